@@ -1,0 +1,13 @@
+#include "app_shell/main.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+
+int main(int argc, char* argv[]) {
+  QGuiApplication app(argc, argv);
+  QGuiApplication::setApplicationName(QStringLiteral("Tarvo"));
+  QGuiApplication::setOrganizationName(QStringLiteral("Tarvo"));
+  QQmlApplicationEngine engine;
+  auto started = appMain(engine);
+  return app.exec();
+}

@@ -1,0 +1,1 @@
+// The shared library App: every package is linked into it whole.

@@ -1,0 +1,28 @@
+#include "common/domain_resources/core/failure.h"
+
+QString ServerFailure::toString() const {
+  return QStringLiteral("ServerFailure{errorObject: ") + jsonText(errorObject) +
+         QStringLiteral(", statusCode: ") + QString::number(statusCode) + '}';
+}
+
+bool ServerFailure::equals(const FailureBase& other) const {
+  if (typeid(other) != typeid(*this)) return false;
+  const auto& o = static_cast<const ServerFailure&>(other);
+  return statusCode == o.statusCode && errorObject == o.errorObject;
+}
+
+bool OtherFailure::equals(const FailureBase& other) const {
+  return typeid(other) == typeid(*this) && static_cast<const OtherFailure&>(other).error == error;
+}
+
+Failure failureFromException(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return OtherFailure(QString::fromUtf8(e.what()));
+  } catch (const QString& text) {
+    return OtherFailure(text);
+  } catch (...) {
+    return OtherFailure(QStringLiteral("unknown error"));
+  }
+}

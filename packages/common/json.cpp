@@ -1,0 +1,133 @@
+#include "common/json.h"
+
+QString jsonText(const Json& value) { return fromStd(value.dump()); }
+
+std::expected<Json, QString> parseJson(const QByteArray& text) {
+  try {
+    return Json::parse(text.constBegin(), text.constEnd());
+  } catch (const Json::parse_error& e) {
+    return std::unexpected(QStringLiteral("malformed JSON at byte %1").arg(e.byte));
+  }
+}
+
+QString jsonTypeName(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::null: return QStringLiteral("null");
+    case Json::value_t::object: return QStringLiteral("an object");
+    case Json::value_t::array: return QStringLiteral("an array");
+    case Json::value_t::string: return QStringLiteral("a string");
+    case Json::value_t::boolean: return QStringLiteral("a boolean");
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return QStringLiteral("an integer");
+    case Json::value_t::number_float: return QStringLiteral("a number");
+    default: return QStringLiteral("an unknown value");
+  }
+}
+
+JsonFields::JsonFields(const Json& object, QString context)
+    : object_(object), context_(std::move(context)) {
+  if (!object_.is_object())
+    error_ = (context_.isEmpty() ? QString() : context_ + QStringLiteral(": ")) +
+             QStringLiteral("expected an object, found ") + jsonTypeName(object_);
+}
+
+bool JsonFields::has(const char* key) const {
+  if (!object_.is_object()) return false;
+  const auto it = object_.find(key);
+  return it != object_.end() && !it->is_null();
+}
+
+void JsonFields::fail(const char* key, const QString& what) {
+  if (!error_.isEmpty()) return;
+  error_ = (context_.isEmpty() ? QString() : context_ + QStringLiteral(": ")) +
+           QStringLiteral("field \"%1\" is %2").arg(QLatin1String(key), what);
+}
+
+const Json* JsonFields::find(const char* key) {
+  if (!object_.is_object()) return nullptr;
+  const auto it = object_.find(key);
+  if (it == object_.end() || it->is_null()) return nullptr;
+  return &*it;
+}
+
+const Json& JsonFields::value(const char* key) {
+  static const Json null;
+  const Json* v = find(key);
+  return v ? *v : null;
+}
+
+std::optional<QString> JsonFields::optString(const char* key) {
+  const Json* v = find(key);
+  if (!v) return std::nullopt;
+  if (!v->is_string()) {
+    fail(key, jsonTypeName(*v) + QStringLiteral(", not a string"));
+    return std::nullopt;
+  }
+  return fromStd(v->get<std::string>());
+}
+
+QString JsonFields::string(const char* key) {
+  if (!find(key)) {
+    fail(key, QStringLiteral("missing"));
+    return {};
+  }
+  return optString(key).value_or(QString());
+}
+
+std::optional<qint64> JsonFields::optInteger(const char* key) {
+  const Json* v = find(key);
+  if (!v) return std::nullopt;
+  if (v->is_number_integer()) return v->get<qint64>();
+  if (v->is_number_unsigned()) {
+    const auto u = v->get<std::uint64_t>();
+    if (u <= static_cast<std::uint64_t>(std::numeric_limits<qint64>::max())) return qint64(u);
+    fail(key, QStringLiteral("an integer out of range"));
+    return std::nullopt;
+  }
+  fail(key, jsonTypeName(*v) + QStringLiteral(", not an integer"));
+  return std::nullopt;
+}
+
+qint64 JsonFields::integer(const char* key) {
+  if (!find(key)) {
+    fail(key, QStringLiteral("missing"));
+    return 0;
+  }
+  return optInteger(key).value_or(0);
+}
+
+std::optional<double> JsonFields::optNumber(const char* key) {
+  const Json* v = find(key);
+  if (!v) return std::nullopt;
+  if (!v->is_number()) {
+    fail(key, jsonTypeName(*v) + QStringLiteral(", not a number"));
+    return std::nullopt;
+  }
+  return v->get<double>();
+}
+
+double JsonFields::number(const char* key) {
+  if (!find(key)) {
+    fail(key, QStringLiteral("missing"));
+    return 0;
+  }
+  return optNumber(key).value_or(0);
+}
+
+std::optional<bool> JsonFields::optBoolean(const char* key) {
+  const Json* v = find(key);
+  if (!v) return std::nullopt;
+  if (!v->is_boolean()) {
+    fail(key, jsonTypeName(*v) + QStringLiteral(", not a boolean"));
+    return std::nullopt;
+  }
+  return v->get<bool>();
+}
+
+bool JsonFields::boolean(const char* key) {
+  if (!find(key)) {
+    fail(key, QStringLiteral("missing"));
+    return false;
+  }
+  return optBoolean(key).value_or(false);
+}

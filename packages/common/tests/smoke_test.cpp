@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "common/logger.h"
+TEST(Smoke, Lines) { EXPECT_EQ(consoleLogLines("a\n\nb").size(), 2); }
