@@ -1,0 +1,1 @@
+// Entities, use cases and repository contracts of the relationship network.
