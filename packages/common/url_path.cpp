@@ -3,9 +3,9 @@
 #include <QUrl>
 
 QString pathSegment(const QString& identifier) {
-  // "." and ".." would still be read as path steps once encoded as themselves.
-  if (identifier == QLatin1String(".")) return QStringLiteral("%2E");
-  if (identifier == QLatin1String("..")) return QStringLiteral("%2E%2E");
+  if (identifier.isEmpty() || identifier == QLatin1String(".") || identifier == QLatin1String(".."))
+    throw std::invalid_argument("an identifier that cannot stand in a request path: \"" +
+                                identifier.toStdString() + "\"");
   return QString::fromLatin1(QUrl::toPercentEncoding(identifier));
 }
 

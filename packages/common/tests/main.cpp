@@ -1,7 +1,3 @@
-#include <QCoreApplication>
-#include <gtest/gtest.h>
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+#include "support/test_main.h"
+
+int main(int argc, char** argv) { return runCoreTests(argc, argv); }

@@ -1,0 +1,41 @@
+#pragma once
+// Settings of the deployment: where the services live and the few identifiers that belong to the
+// organisation running Tarvo rather than to the code. Read once from the JSON file named by the
+// environment variable TARVO_SETTINGS, else compiled-in defaults.
+#include <QByteArray>
+#include <QList>
+#include <QSslCertificate>
+#include <QString>
+#include <expected>
+
+struct DeploymentSettings {
+  // Host names (optionally "host:port") of the twelve service addresses, by ApiHosts field name.
+  QString relationshipHost = QStringLiteral("relationship.tarvo.app");
+  QString coreHost = QStringLiteral("core.tarvo.app");
+  QString squadHost = QStringLiteral("squad.tarvo.app");
+  QString crmHost = QStringLiteral("crm.tarvo.app");
+  QString hrmHost = QStringLiteral("hrm.tarvo.app");
+  QString tmsHost = QStringLiteral("tms.tarvo.app");
+  QString notificationHost = QStringLiteral("notifications.tarvo.app");
+  QString chatHost = QStringLiteral("chat.tarvo.app");
+  QString realtimeHost = QStringLiteral("realtime.tarvo.app");
+  QString deepLinkHost = QStringLiteral("link.tarvo.app");
+  QString accountHost = QStringLiteral("account.tarvo.app");  // e-mail link and password pages
+
+  QString applicationGroup = QStringLiteral("group.app.tarvo");
+  QString voiceAgentId;
+  QString voiceAgentSignature;
+
+  // Extra certificate authorities trusted beside the system's (a private or test CA).
+  QList<QSslCertificate> extraCaCertificates;
+
+  // The settings in force for this process (loaded at first use).
+  static const DeploymentSettings& current();
+  // Replaces the settings in force; tests point the services at their local stubs with it.
+  static void setCurrent(DeploymentSettings settings);
+
+  // Reads a settings file; keys that are absent keep their defaults.
+  static std::expected<DeploymentSettings, QString> fromFile(const QString& path);
+  static std::expected<DeploymentSettings, QString> fromJson(const QByteArray& json,
+                                                             const QString& baseDir = {});
+};

@@ -1,0 +1,182 @@
+#pragma once
+// The HTTP client every service client is built on: a base address, time-outs, an interceptor
+// chain (request, response and error steps, in the order added), JSON decoding of answers and
+// streamed download. Runs on the UI event loop through QNetworkAccessManager.
+#include "common/domain_resources/core/failure.h"
+#include "common/json.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+#include <chrono>
+#include <expected>
+#include <memory>
+#include <variant>
+
+class HttpClient;
+class QNetworkReply;
+
+using Milliseconds = std::chrono::milliseconds;
+
+// Header fields in the order set; names compare case-insensitively.
+class HttpHeaders {
+public:
+  void set(const QByteArray& name, const QByteArray& value);
+  void remove(const QByteArray& name);
+  std::optional<QByteArray> get(const QByteArray& name) const;
+  bool contains(const QByteArray& name) const { return get(name).has_value(); }
+  const QList<std::pair<QByteArray, QByteArray>>& all() const { return fields_; }
+
+private:
+  QList<std::pair<QByteArray, QByteArray>> fields_;
+};
+
+// Lets the caller abandon a request; the request then fails with the kind `cancel`.
+class CancelToken : public QObject {
+  Q_OBJECT
+public:
+  void cancel();
+  bool isCancelled() const { return cancelled_; }
+signals:
+  void cancelled();
+
+private:
+  bool cancelled_ = false;
+};
+
+enum class ResponseType { Json, Bytes };
+
+struct HttpRequestOptions {
+  QByteArray method = "GET";
+  QString baseUrl;
+  QString path;  // relative to baseUrl, or an absolute address
+  QList<std::pair<QString, QString>> queryParameters;
+  HttpHeaders headers;
+  // Body: nothing, JSON (sent as application/json), raw bytes, or a device streamed as it reads.
+  std::variant<std::monostate, Json, QByteArray, std::shared_ptr<QIODevice>> body;
+  Milliseconds connectTimeout{15000};
+  Milliseconds sendTimeout{30000};
+  Milliseconds receiveTimeout{30000};
+  ResponseType responseType = ResponseType::Json;
+  qint64 maxResponseBytes = 64 * 1024 * 1024;  // answers kept in memory
+  QString savePath;                            // set: the body is streamed into this file
+  std::function<void(qint64 sent, qint64 total)> onSendProgress;
+  std::function<void(qint64 received, qint64 total)> onReceiveProgress;
+  std::shared_ptr<CancelToken> cancelToken;
+  QVariantMap extra;  // marks that interceptors leave on a request (e.g. "retried")
+
+  // The full address: base, path and query.
+  QUrl uri() const;
+};
+
+struct HttpResponse {
+  int statusCode = 0;
+  QByteArray statusMessage;
+  HttpHeaders headers;
+  Json data;          // the decoded body: JSON, a text, or null when empty
+  QByteArray rawBody; // the body as received (empty for a streamed download)
+  HttpRequestOptions requestOptions;
+};
+
+enum class HttpErrorKind {
+  connectionTimeout,
+  sendTimeout,
+  receiveTimeout,
+  badCertificate,
+  badResponse,  // the service answered with a status outside 2xx
+  malformedBody,
+  responseTooLarge,
+  cancel,
+  connectionError,
+  unknown,
+};
+QString enumText(HttpErrorKind kind);
+
+struct HttpError {
+  HttpErrorKind kind = HttpErrorKind::unknown;
+  QString message;  // never carries the address, headers or body
+  std::optional<HttpResponse> response;
+  HttpRequestOptions requestOptions;
+};
+
+// The repository rule: an error that carries an answer, or no answer at all, becomes a
+// ServerFailure with the decoded body and status (-1 without an answer); an answer that could not
+// be read becomes an OtherFailure saying why.
+Failure failureFromHttpError(const HttpError& error);
+
+using HttpResult = std::expected<HttpResponse, HttpError>;
+
+// One step of the chain. Each hook returns what happens next:
+//   onRequest: the (changed) options go on, or a response/error ends the request phase;
+//   onResponse: the response goes on, or an error replaces it;
+//   onError: the error goes on, or a response resolves it (e.g. after repeating the request).
+class Interceptor {
+public:
+  using RequestStep = std::variant<HttpRequestOptions, HttpResponse, HttpError>;
+  using ResponseStep = std::variant<HttpResponse, HttpError>;
+  using ErrorStep = std::variant<HttpError, HttpResponse>;
+
+  virtual ~Interceptor() = default;
+  virtual QCoro::Task<RequestStep> onRequest(HttpRequestOptions options, HttpClient& client);
+  virtual QCoro::Task<ResponseStep> onResponse(HttpResponse response, HttpClient& client);
+  virtual QCoro::Task<ErrorStep> onError(HttpError error, HttpClient& client);
+};
+
+struct HttpClientOptions {
+  QString baseUrl;
+  Milliseconds connectTimeout{15000};
+  Milliseconds receiveTimeout{30000};
+  Milliseconds sendTimeout{30000};
+};
+
+class HttpClient {
+public:
+  explicit HttpClient(HttpClientOptions options);
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  const HttpClientOptions& options() const { return options_; }
+  void addInterceptor(std::shared_ptr<Interceptor> interceptor);
+  const QList<std::shared_ptr<Interceptor>>& interceptors() const { return interceptors_; }
+
+  // New request options carrying this client's base address and time-outs.
+  HttpRequestOptions request(QByteArray method, QString path) const;
+
+  // Runs the request through the whole chain.
+  QCoro::Task<HttpResult> fetch(HttpRequestOptions options);
+
+  QCoro::Task<HttpResult> get(QString path, QList<std::pair<QString, QString>> query = {});
+  QCoro::Task<HttpResult> post(QString path, Json body = nullptr);
+  QCoro::Task<HttpResult> put(QString path, Json body = nullptr);
+  QCoro::Task<HttpResult> patch(QString path, Json body = nullptr);
+  QCoro::Task<HttpResult> deleteRequest(QString path, Json body = nullptr);
+  // Streams the answer's body into savePath (written to a temporary name, renamed when complete).
+  QCoro::Task<HttpResult> download(QString path, QString savePath,
+                                   std::function<void(qint64, qint64)> onProgress = {});
+
+private:
+  QCoro::Task<HttpResult> send(HttpRequestOptions options);
+
+  HttpClientOptions options_;
+  QList<std::shared_ptr<Interceptor>> interceptors_;
+  std::unique_ptr<QNetworkAccessManager> network_;
+};
+
+// The address as it may appear in a log: no user information, no fragment, and every query
+// value replaced by "***" (query values carry tokens and signatures).
+QString redactedAddress(const QUrl& url);
+
+// Writes each exchange through consoleLog: method and address of every request, status and
+// address of every response, kind, message, status and address of every error. Never a header
+// value, a body or a query value.
+class LogInterceptor : public Interceptor {
+public:
+  QCoro::Task<RequestStep> onRequest(HttpRequestOptions options, HttpClient& client) override;
+  QCoro::Task<ResponseStep> onResponse(HttpResponse response, HttpClient& client) override;
+  QCoro::Task<ErrorStep> onError(HttpError error, HttpClient& client) override;
+};

@@ -1,0 +1,38 @@
+#include "common/api_url.h"
+#include "common/deployment_settings.h"
+
+#include <gtest/gtest.h>
+
+TEST(ApiHosts, SchemeAndPathAreFixedHostsComeFromSettings) {
+  auto settings = DeploymentSettings::fromJson(R"({
+    "hosts": {"coreApi": "127.0.0.1:8443", "realtimeWebsocket": "rt.example.org",
+              "accountPages": "account.example.org"},
+    "voiceAgentId": "agent-1"
+  })");
+  ASSERT_TRUE(settings) << settings.error().toStdString();
+  const ApiHosts hosts = ApiHosts::fromSettings(*settings);
+  EXPECT_EQ(hosts.coreApi, "https://127.0.0.1:8443/");
+  EXPECT_EQ(hosts.realtimeWebsocket, "wss://rt.example.org/connection/websocket");
+  EXPECT_EQ(hosts.emailOtpLinkPage, "https://account.example.org/authentication/email-otp-link");
+  EXPECT_EQ(hosts.resetPasswordConfirmPage, "https://account.example.org/authentication/reset-password-confirm");
+  EXPECT_EQ(hosts.chatApi, "https://chat.tarvo.app/") << "keys left out keep their defaults";
+  EXPECT_EQ(settings->voiceAgentId, "agent-1");
+}
+
+TEST(DeploymentSettings, RefusesWhatIsNotAHostAndBrokenFiles) {
+  const char* bad[] = {
+      R"({"hosts": {"coreApi": "https://evil.example/"}})",
+      R"({"hosts": {"coreApi": "user@host"}})",
+      R"({"hosts": {"coreApi": "host/path"}})",
+      R"({"hosts": {"coreApi": 5}})",
+      R"({"hosts": )",
+      R"([])",
+  };
+  for (const char* text : bad) EXPECT_FALSE(DeploymentSettings::fromJson(text)) << text;
+}
+
+TEST(DeploymentSettings, MissingCaFileIsAnError) {
+  auto s = DeploymentSettings::fromJson(R"({"caCertificateFile": "/nonexistent/ca.pem"})");
+  ASSERT_FALSE(s);
+  EXPECT_TRUE(s.error().contains("ca.pem"));
+}

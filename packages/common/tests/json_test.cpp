@@ -1,0 +1,54 @@
+#include "common/json.h"
+
+#include <gtest/gtest.h>
+
+TEST(Json, KeepsKeyOrderAndLargeIntegers) {
+  Json body;
+  body["zeta"] = 1;
+  body["alpha"] = 9007199254740993LL;  // not representable as a double
+  EXPECT_EQ(jsonText(body), R"({"zeta":1,"alpha":9007199254740993})");
+  auto back = parseJson(QByteArray::fromStdString(body.dump()));
+  ASSERT_TRUE(back);
+  JsonFields f(*back);
+  EXPECT_EQ(f.integer("alpha"), 9007199254740993LL);
+}
+
+TEST(Json, MalformedTextGivesAMessage) {
+  auto parsed = parseJson("{\"a\": [1, 2");
+  ASSERT_FALSE(parsed);
+  EXPECT_TRUE(parsed.error().startsWith("malformed JSON"));
+}
+
+TEST(JsonFields, ReportsTheFirstProblemWithTheFieldName) {
+  struct Case {
+    const char* json;
+    const char* expectedError;
+  } cases[] = {
+      {R"({"id": 1, "name": "x"})", ""},
+      {R"({"id": 1})", "user: field \"name\" is missing"},
+      {R"({"id": "1", "name": "x"})", "user: field \"id\" is a string, not an integer"},
+      {R"({"id": 1, "name": null})", "user: field \"name\" is missing"},
+      {R"({"id": 1.5, "name": "x"})", "user: field \"id\" is a number, not an integer"},
+      {R"([1])", "user: expected an object, found an array"},
+  };
+  for (const auto& c : cases) {
+    const Json json = Json::parse(c.json);
+    JsonFields f(json, QStringLiteral("user"));
+    f.integer("id");
+    f.string("name");
+    EXPECT_EQ(f.error(), QString::fromUtf8(c.expectedError)) << c.json;
+  }
+}
+
+TEST(JsonFields, OptionalFieldsAndUnknownEnumTexts) {
+  enum class Kind { chat, crm };
+  static const std::pair<const char*, Kind> kinds[] = {{"chat", Kind::chat}, {"crm", Kind::crm}};
+  const Json json = Json::parse(R"({"kind": "crm", "other": "mail", "flag": true})");
+  JsonFields f(json);
+  EXPECT_EQ(f.enumValue("kind", kinds), Kind::crm);
+  EXPECT_EQ(f.optString("missing"), std::nullopt);
+  EXPECT_EQ(f.optBoolean("flag"), true);
+  EXPECT_TRUE(f.ok());
+  f.enumValue("other", kinds);
+  EXPECT_EQ(f.error(), "field \"other\" is an unknown value \"mail\"");
+}

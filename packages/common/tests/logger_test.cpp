@@ -1,0 +1,33 @@
+#include "common/logger.h"
+
+#include <gtest/gtest.h>
+
+#include "support/async.h"
+
+TEST(ConsoleLog, SplitsLinesAndLongLinesInto800CharacterPieces) {
+  struct Case {
+    QString text;
+    QList<int> sizes;
+  } cases[] = {
+      {QString(2000, 'x'), {800, 800, 400}},
+      {QString(800, 'x'), {800}},
+      {QString(801, 'x'), {800, 1}},
+      {QStringLiteral("a\n\nb"), {1, 1}},
+      {QString(), {}},
+      {QStringLiteral("\n\n"), {}},
+      {QStringLiteral("a\r\nb"), {1, 1}},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    consoleLog(c.text);
+    QList<int> sizes;
+    for (const QString& line : log.lines()) sizes << line.size();
+    EXPECT_EQ(sizes, c.sizes) << c.text.left(20).toStdString();
+  }
+}
+
+TEST(ConsoleLog, KeepsTheTextOfEachPiece) {
+  LogCapture log;
+  consoleLog(QStringLiteral("a\n\nb"));
+  EXPECT_EQ(log.lines(), QStringList({"a", "b"}));
+}
