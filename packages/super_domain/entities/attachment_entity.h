@@ -1,0 +1,14 @@
+#pragma once
+#include "common/value_type.h"
+
+#include <QString>
+#include <optional>
+
+// The account core's file reference; the signed-in member's photo is one.
+struct AttachmentEntity {
+  std::optional<qint64> id;
+  QString fileName;
+  std::optional<QString> file;  // the file's address; absent when there is none or it was empty
+  std::optional<QString> uploadUrl;
+  TARVO_VALUE(AttachmentEntity, id, fileName, file, uploadUrl)
+};
