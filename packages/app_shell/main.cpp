@@ -1,12 +1,41 @@
 #include "app_shell/main.h"
 
+#include "app_shell/modules.h"
 #include "common/logger.h"
+#include "di/di.h"
 
+#include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QScreen>
+
+namespace {
+
+// The main window opens centred on its screen, never larger than the screen allows.
+void centre(QQuickWindow* window) {
+  const QScreen* screen = window->screen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  window->setPosition(area.center() - QPoint(window->width() / 2, window->height() / 2));
+}
+
+}  // namespace
 
 QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
-  consoleLog(QStringLiteral("starting Tarvo"));
+  consoleLog(QStringLiteral("Tarvo starting"));
+  co_await initDependencies(getIt());
+  co_await moduleRegistry().ensureInit(QStringLiteral("openConversations"), getIt());
+  consoleLog(QStringLiteral("dependencies ready"));
+
   engine.addImportPath(QStringLiteral("qrc:/"));
   engine.load(QUrl(QStringLiteral("qrc:/Tarvo/app_shell/Main.qml")));
-  co_return;
+  const auto roots = engine.rootObjects();
+  auto* window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+  if (!window) {
+    consoleLog(QStringLiteral("the main window could not be created"));
+    QCoreApplication::exit(1);
+    co_return;
+  }
+  centre(window);
+  consoleLog(QStringLiteral("main window open: %1 x %2").arg(window->width()).arg(window->height()));
 }

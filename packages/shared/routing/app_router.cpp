@@ -7,6 +7,10 @@ AppRouter::Presenter& presenter() {
   static AppRouter::Presenter p;
   return p;
 }
+AppRouter::PageOpener& pageOpener() {
+  static AppRouter::PageOpener p;
+  return p;
+}
 }  // namespace
 
 void AppRouter::showSnackBar(const QString& title, bool isError, bool fromTop, const QString& body) {
@@ -17,3 +21,9 @@ void AppRouter::showSnackBar(const QString& title, bool isError, bool fromTop, c
 bool AppRouter::hasNavigationContext() { return bool(presenter()); }
 
 void AppRouter::setPresenter(Presenter p) { presenter() = std::move(p); }
+
+void AppRouter::pushPage(const QString& pageName) {
+  if (pageOpener()) pageOpener()(pageName);
+}
+
+void AppRouter::setPageOpener(PageOpener opener) { pageOpener() = std::move(opener); }

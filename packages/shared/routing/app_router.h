@@ -21,4 +21,9 @@ public:
 
   static bool hasNavigationContext();
   static void setPresenter(Presenter presenter);
+
+  // Opens a page by name in the main window's navigator; nothing when no navigator is there yet.
+  using PageOpener = std::function<void(const QString& pageName)>;
+  static void pushPage(const QString& pageName);
+  static void setPageOpener(PageOpener opener);
 };

@@ -1,0 +1,39 @@
+#include "app_shell/modules.h"
+
+#include "common/logger.h"
+#include "shared/routing/app_router.h"
+
+QCoro::Task<Either<void>> WorkspaceModule::init(ServiceLocator& locator) {
+  if (!init_) co_return Either<void>();
+  co_return co_await init_(locator);
+}
+
+void WorkspaceModule::open() {
+  if (open_) {
+    open_();
+    return;
+  }
+  AppRouter::pushPage(mainPage_);
+}
+
+namespace {
+std::vector<std::shared_ptr<WorkspaceModule>>& modules() {
+  static std::vector<std::shared_ptr<WorkspaceModule>> list{
+      std::make_shared<NetworkingAppModule>(), std::make_shared<ElevenAgentAppModule>(),
+      std::make_shared<ConversationAppModule>(), std::make_shared<CrmAppModule>(),
+      std::make_shared<HrmAppModule>(), std::make_shared<MailAppModule>(),
+  };
+  return list;
+}
+}  // namespace
+
+WorkspaceModule* workspaceModule(const QString& tag) {
+  for (const auto& module : modules())
+    if (module->eventTag() == tag) return module.get();
+  return nullptr;
+}
+
+ModuleRegistry& moduleRegistry() {
+  static ModuleRegistry registry(std::vector<std::shared_ptr<AppModule>>(modules().begin(), modules().end()));
+  return registry;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The mini-apps of the workspace and the one registry that holds them, in this order:
+// relationship network, voice agent, chat, CRM, hiring, mail.
+#include "app_shell/module_registry.h"
+
+#include <functional>
+
+// A module of the workspace. Its package, when built in, supplies how the module registers
+// itself (`setInit`) and which page opens it (`setOpen`); a module whose package registers
+// everything at start-up has nothing to initialise.
+class WorkspaceModule : public AppModule {
+public:
+  using Init = std::function<QCoro::Task<Either<void>>(ServiceLocator&)>;
+  using Open = std::function<void()>;
+
+  WorkspaceModule(QString eventTag, QString mainPage) : tag_(std::move(eventTag)), mainPage_(std::move(mainPage)) {}
+
+  QString eventTag() const override { return tag_; }
+  QString mainPage() const { return mainPage_; }
+  QCoro::Task<Either<void>> init(ServiceLocator& locator) override;
+  void open() override;
+
+  void setInit(Init init) { init_ = std::move(init); }
+  void setOpen(Open open) { open_ = std::move(open); }
+
+private:
+  QString tag_;
+  QString mainPage_;
+  Init init_;
+  Open open_;
+};
+
+class NetworkingAppModule : public WorkspaceModule {
+public:
+  NetworkingAppModule() : WorkspaceModule(QStringLiteral("openNetworking"), QStringLiteral("NetworkingMainPage")) {}
+};
+class ElevenAgentAppModule : public WorkspaceModule {
+public:
+  ElevenAgentAppModule() : WorkspaceModule(QStringLiteral("openElevenAgent"), QStringLiteral("ElevenAgentPage")) {}
+};
+class ConversationAppModule : public WorkspaceModule {
+public:
+  ConversationAppModule() : WorkspaceModule(QStringLiteral("openConversations"), QStringLiteral("ConversationsPage")) {}
+};
+class CrmAppModule : public WorkspaceModule {
+public:
+  CrmAppModule() : WorkspaceModule(QStringLiteral("openCrm"), QStringLiteral("CrmMainPage")) {}
+};
+class HrmAppModule : public WorkspaceModule {
+public:
+  HrmAppModule() : WorkspaceModule(QStringLiteral("openHrm"), QStringLiteral("HrmMainPage")) {}
+};
+class MailAppModule : public WorkspaceModule {
+public:
+  MailAppModule() : WorkspaceModule(QStringLiteral("openMail"), QStringLiteral("MailMainPage")) {}
+};
+
+// The modules of the application, by tag, for packages to supply their init and open steps.
+WorkspaceModule* workspaceModule(const QString& tag);
+
+// The one registry of the application, created at first use.
+ModuleRegistry& moduleRegistry();

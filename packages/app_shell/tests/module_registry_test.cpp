@@ -1,0 +1,81 @@
+#include "app_shell/modules.h"
+#include "shared/routing/app_router.h"
+
+#include <gtest/gtest.h>
+#include <qcoro/qcorotimer.h>
+
+#include "support/async.h"
+
+namespace {
+class CountingModule : public AppModule {
+public:
+  explicit CountingModule(QString tag, bool fails = false) : tag_(std::move(tag)), fails_(fails) {}
+  QString eventTag() const override { return tag_; }
+  QCoro::Task<Either<void>> init(ServiceLocator&) override {
+    ++inits;
+    co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+    if (fails_) throw std::runtime_error("registrations failed");
+    co_return Either<void>();
+  }
+  void open() override { ++opens; }
+  int inits = 0;
+  int opens = 0;
+
+private:
+  QString tag_;
+  bool fails_;
+};
+}  // namespace
+
+TEST(ModuleRegistry, InitialisesOnceAndOpensOncePerDispatch) {
+  auto crm = std::make_shared<CountingModule>("openCrm");
+  ModuleRegistry registry({crm});
+  ServiceLocator locator;
+  auto twice = [&]() -> QCoro::Task<void> {
+    // Two dispatches in quick succession: the second awaits the first's initialisation.
+    auto a = registry.dispatch("openCrm", locator);
+    auto b = registry.dispatch("openCrm", locator);
+    EXPECT_TRUE(co_await std::move(a));
+    EXPECT_TRUE(co_await std::move(b));
+  };
+  runTask(twice());
+  EXPECT_EQ(crm->inits, 1);
+  EXPECT_EQ(crm->opens, 2);
+  EXPECT_TRUE(runTask(registry.ensureInit("openCrm", locator)));
+  EXPECT_EQ(crm->inits, 1);
+}
+
+TEST(ModuleRegistry, AFailedInitIsRememberedAndNeverOpens) {
+  auto mail = std::make_shared<CountingModule>("openMail", true);
+  ModuleRegistry registry({mail});
+  ServiceLocator locator;
+  for (int i = 0; i < 3; ++i) {
+    auto result = runTask(registry.dispatch("openMail", locator));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), Failure(OtherFailure("registrations failed")));
+  }
+  EXPECT_EQ(mail->inits, 1);
+  EXPECT_EQ(mail->opens, 0);
+}
+
+TEST(ModuleRegistry, UnknownTagsAreNotErrors) {
+  ModuleRegistry registry({std::make_shared<CountingModule>("openCrm")});
+  ServiceLocator locator;
+  EXPECT_TRUE(runTask(registry.ensureInit("openPermission", locator)));
+  EXPECT_TRUE(runTask(registry.dispatch("networkingDeepLink", locator)));
+  EXPECT_FALSE(registry.handles("openPermission"));
+  EXPECT_TRUE(registry.handles("openCrm"));
+}
+
+TEST(ModuleRegistry, TheApplicationsSixModules) {
+  for (const char* tag : {"openNetworking", "openElevenAgent", "openConversations", "openCrm", "openHrm", "openMail"})
+    EXPECT_TRUE(moduleRegistry().handles(tag)) << tag;
+  EXPECT_FALSE(moduleRegistry().handles("networkingDeepLink"));
+
+  QStringList opened;
+  AppRouter::setPageOpener([&](const QString& page) { opened << page; });
+  EXPECT_TRUE(runTask(moduleRegistry().dispatch("openCrm", getIt())));
+  EXPECT_TRUE(runTask(moduleRegistry().dispatch("openHrm", getIt())));
+  AppRouter::setPageOpener({});
+  EXPECT_EQ(opened, QStringList({"CrmMainPage", "HrmMainPage"}));
+}
