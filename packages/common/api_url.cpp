@@ -18,8 +18,8 @@ ApiHosts ApiHosts::fromSettings(const DeploymentSettings& s) {
       .realtimeWebsocket = QStringLiteral("wss://") + s.realtimeHost +
                            QStringLiteral("/connection/websocket"),
       .deepLinkHost = https(s.deepLinkHost),
-      .emailOtpLinkPage = https(s.accountHost, "/authentication/email-otp-link"),
-      .resetPasswordConfirmPage = https(s.accountHost, "/authentication/reset-password-confirm"),
+      .emailOtpLinkPage = https(s.emailOtpLinkHost, "/authentication/email-otp-link"),
+      .resetPasswordConfirmPage = https(s.resetPasswordConfirmHost, "/authentication/reset-password-confirm"),
   };
 }
 

@@ -64,7 +64,8 @@ std::expected<DeploymentSettings, QString> DeploymentSettings::fromJson(const QB
         {"hrmApi", &s.hrmHost},                   {"tmsApi", &s.tmsHost},
         {"notificationApi", &s.notificationHost}, {"chatApi", &s.chatHost},
         {"realtimeWebsocket", &s.realtimeHost},   {"deepLinkHost", &s.deepLinkHost},
-        {"accountPages", &s.accountHost},
+        {"emailOtpLinkPage", &s.emailOtpLinkHost},
+        {"resetPasswordConfirmPage", &s.resetPasswordConfirmHost},
     };
     for (const auto& [key, target] : fields) {
       if (auto v = hosts.optString(key)) {

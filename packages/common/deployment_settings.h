@@ -9,7 +9,8 @@
 #include <expected>
 
 struct DeploymentSettings {
-  // Host names (optionally "host:port") of the twelve service addresses, by ApiHosts field name.
+  // Host names (optionally "host:port") of the twelve service addresses, keyed in the settings
+  // file by the ApiHosts field name.
   QString relationshipHost = QStringLiteral("relationship.tarvo.app");
   QString coreHost = QStringLiteral("core.tarvo.app");
   QString squadHost = QStringLiteral("squad.tarvo.app");
@@ -20,7 +21,8 @@ struct DeploymentSettings {
   QString chatHost = QStringLiteral("chat.tarvo.app");
   QString realtimeHost = QStringLiteral("realtime.tarvo.app");
   QString deepLinkHost = QStringLiteral("link.tarvo.app");
-  QString accountHost = QStringLiteral("account.tarvo.app");  // e-mail link and password pages
+  QString emailOtpLinkHost = QStringLiteral("account.tarvo.app");
+  QString resetPasswordConfirmHost = QStringLiteral("account.tarvo.app");
 
   QString applicationGroup = QStringLiteral("group.app.tarvo");
   QString voiceAgentId;

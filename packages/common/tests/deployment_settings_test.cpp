@@ -6,7 +6,7 @@
 TEST(ApiHosts, SchemeAndPathAreFixedHostsComeFromSettings) {
   auto settings = DeploymentSettings::fromJson(R"({
     "hosts": {"coreApi": "127.0.0.1:8443", "realtimeWebsocket": "rt.example.org",
-              "accountPages": "account.example.org"},
+              "emailOtpLinkPage": "account.example.org", "resetPasswordConfirmPage": "pw.example.org"},
     "voiceAgentId": "agent-1"
   })");
   ASSERT_TRUE(settings) << settings.error().toStdString();
@@ -14,7 +14,7 @@ TEST(ApiHosts, SchemeAndPathAreFixedHostsComeFromSettings) {
   EXPECT_EQ(hosts.coreApi, "https://127.0.0.1:8443/");
   EXPECT_EQ(hosts.realtimeWebsocket, "wss://rt.example.org/connection/websocket");
   EXPECT_EQ(hosts.emailOtpLinkPage, "https://account.example.org/authentication/email-otp-link");
-  EXPECT_EQ(hosts.resetPasswordConfirmPage, "https://account.example.org/authentication/reset-password-confirm");
+  EXPECT_EQ(hosts.resetPasswordConfirmPage, "https://pw.example.org/authentication/reset-password-confirm");
   EXPECT_EQ(hosts.chatApi, "https://chat.tarvo.app/") << "keys left out keep their defaults";
   EXPECT_EQ(settings->voiceAgentId, "agent-1");
 }
