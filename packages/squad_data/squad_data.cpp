@@ -1,0 +1,1 @@
+// Package squad_data.
