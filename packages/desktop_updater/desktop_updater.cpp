@@ -1,0 +1,1 @@
+// Self-update from the release feed.
