@@ -66,6 +66,7 @@ std::expected<DeploymentSettings, QString> DeploymentSettings::fromJson(const QB
         {"realtimeWebsocket", &s.realtimeHost},   {"deepLinkHost", &s.deepLinkHost},
         {"emailOtpLinkPage", &s.emailOtpLinkHost},
         {"resetPasswordConfirmPage", &s.resetPasswordConfirmHost},
+        {"releaseFeedHost", &s.releaseFeedHost},
     };
     for (const auto& [key, target] : fields) {
       if (auto v = hosts.optString(key)) {
@@ -80,6 +81,7 @@ std::expected<DeploymentSettings, QString> DeploymentSettings::fromJson(const QB
   if (auto v = root.optString("applicationGroup")) s.applicationGroup = *v;
   if (auto v = root.optString("voiceAgentId")) s.voiceAgentId = *v;
   if (auto v = root.optString("voiceAgentSignature")) s.voiceAgentSignature = *v;
+  if (auto v = root.optString("updatePublicKey")) s.updatePublicKey = *v;
   if (auto v = root.optString("caCertificateFile")) {
     const QString path = QDir(baseDir.isEmpty() ? QDir::currentPath() : baseDir).filePath(*v);
     s.extraCaCertificates = QSslCertificate::fromPath(path, QSsl::Pem);

@@ -24,6 +24,13 @@ struct DeploymentSettings {
   QString emailOtpLinkHost = QStringLiteral("account.tarvo.app");
   QString resetPasswordConfirmHost = QStringLiteral("account.tarvo.app");
 
+  // Host (optionally "host:port") of the administration service whose release feed the updater
+  // reads at https://<host>/api/app-releases/latest.
+  QString releaseFeedHost = QStringLiteral("admin.tarvo.app");
+  // The Ed25519 public key release archives are signed with (PEM, or base64 of the 32-byte raw
+  // key). Without it no update is ever installed.
+  QString updatePublicKey;
+
   QString applicationGroup = QStringLiteral("group.app.tarvo");
   QString voiceAgentId;
   QString voiceAgentSignature;

@@ -355,10 +355,18 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequestOptions options) {
   QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
     if (phase != Phase::Receiving) arm(Phase::Receiving);
   });
+  // Progress per received chunk: QNetworkReply's own progress signal is throttled and can stay
+  // silent for a burst of chunks.
+  const auto reportReceived = [&] {
+    if (!options.onReceiveProgress) return;
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    options.onReceiveProgress(receivedBytes, length.isValid() ? length.toLongLong() : -1);
+  };
   QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
     arm(Phase::Receiving);
     const QByteArray chunk = reply->readAll();
     receivedBytes += chunk.size();
+    reportReceived();
     if (saveFile) {
       if (saveFile->write(chunk) != chunk.size())
         abortWith(HttpErrorKind::unknown,
@@ -372,9 +380,6 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequestOptions options) {
     }
     received += chunk;
   });
-  QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64 got, qint64 total) {
-    if (options.onReceiveProgress) options.onReceiveProgress(got, total);
-  });
   if (options.cancelToken) {
     if (options.cancelToken->isCancelled())
       abortWith(HttpErrorKind::cancel, QStringLiteral("the request was cancelled"));
@@ -387,6 +392,7 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequestOptions options) {
   if (!abortedFor) {
     const QByteArray rest = reply->readAll();
     receivedBytes += rest.size();
+    if (!rest.isEmpty()) reportReceived();
     if (saveFile) saveFile->write(rest);
     else received += rest;
   }

@@ -1,1 +1,0 @@
-// Self-update from the release feed.
