@@ -1,6 +1,7 @@
 #include "release_kit.h"
 
 #include "desktop_updater/src/services/release_archive.h"
+#include "desktop_updater/src/services/update_lifecycle.h"
 #include "support/async.h"
 
 #include <QFileInfo>
@@ -373,4 +374,31 @@ TEST(UpdateInstall, RestartWithoutAPreparationOnlyEnds) {
   runTask(manager.restartApp(), 5000);
   EXPECT_EQ(env.exitCode, 0);
   EXPECT_TRUE(env.launched.isEmpty());
+}
+
+TEST(UpdateRecheck, RunsOnReturnAfterFiveMinutesAwayUnlessAnUpdateIsUnderWay) {
+  ReleaseEnvironment env;
+  env.publishSigned(QStringLiteral("1.1.0"), 7);
+  UpdateManager manager(env.options());
+  QDateTime now = QDateTime::fromSecsSinceEpoch(1'000'000, Qt::UTC);
+  UpdateRecheckOnResume recheck(manager, [&] { return now; });
+
+  EXPECT_FALSE(recheck.onStateChanged(Qt::ApplicationActive)) << "no departure noted";
+  recheck.onStateChanged(Qt::ApplicationInactive);
+  now = now.addSecs(100);
+  recheck.onStateChanged(Qt::ApplicationHidden);  // a later state does not move the note
+  now = now.addSecs(199);
+  EXPECT_FALSE(recheck.onStateChanged(Qt::ApplicationActive)) << "299 seconds away";
+  recheck.onStateChanged(Qt::ApplicationInactive);
+  now = now.addSecs(300);
+  EXPECT_TRUE(recheck.onStateChanged(Qt::ApplicationActive));
+  EXPECT_TRUE(waitUntil([&] { return manager.status() == UpdateStatus::updateAvailable; }, 10000));
+
+  runTask(manager.startUpdate(), 20000);
+  ASSERT_EQ(manager.status(), UpdateStatus::readyToRestart);
+  const int feedAsks = env.server.requestCount();
+  recheck.onStateChanged(Qt::ApplicationInactive);
+  now = now.addSecs(3600);
+  EXPECT_FALSE(recheck.onStateChanged(Qt::ApplicationActive)) << "a prepared update is not interrupted";
+  EXPECT_EQ(env.server.requestCount(), feedAsks);
 }
