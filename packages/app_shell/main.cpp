@@ -2,6 +2,7 @@
 
 #include "app_shell/modules.h"
 #include "common/logger.h"
+#include "desktop_updater/src/services/update_lifecycle.h"
 #include "di/di.h"
 
 #include <QGuiApplication>
@@ -26,6 +27,9 @@ QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
   co_await initDependencies(getIt());
   co_await moduleRegistry().ensureInit(QStringLiteral("openConversations"), getIt());
   consoleLog(QStringLiteral("dependencies ready"));
+
+  // The first update check runs on its own; start-up does not wait for it.
+  startDesktopUpdater();
 
   engine.addImportPath(QStringLiteral("qrc:/"));
   engine.load(QUrl(QStringLiteral("qrc:/Tarvo/app_shell/Main.qml")));

@@ -1,6 +1,7 @@
 #include "app_shell/main.h"
 #include "common/domain_resources/auth_session.h"
 #include "common/domain_resources/injector.h"
+#include "common/deployment_settings.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>
@@ -10,6 +11,9 @@
 #include "support/async.h"
 
 TEST(StartUp, FillsTheContainerAndOpensTheMainWindow) {
+  // The update check at start-up goes to a closed local port, never off the machine.
+  auto settings = *DeploymentSettings::fromJson(R"({"hosts": {"releaseFeedHost": "127.0.0.1:9"}})");
+  DeploymentSettings::setCurrent(settings);
   QQmlApplicationEngine engine;
   LogCapture log;
   runTask(appMain(engine));
@@ -24,6 +28,8 @@ TEST(StartUp, FillsTheContainerAndOpensTheMainWindow) {
   EXPECT_TRUE(window->isVisible());
   EXPECT_TRUE(log.contains("Tarvo starting"));
   EXPECT_TRUE(log.contains("main window open: 1280 x 820"));
+  EXPECT_TRUE(waitUntil([&] { return log.contains("Update check failed"); }))
+      << "the start-up check ran and failed quietly: " << log.text().toStdString();
 
   if (const QString dir = qEnvironmentVariable("TARVO_SNAPSHOT_DIR"); !dir.isEmpty()) {
     QDir().mkpath(dir);
