@@ -177,7 +177,9 @@ RefreshInterceptor::RefreshInterceptor(std::shared_ptr<AuthApiService> api,
 QCoro::Task<void> RefreshInterceptor::regenerateAccessToken() {
   if (inFlight_) {
     consoleLog(QStringLiteral("refresh already in progress, waiting"));
-    co_await Flight::Awaiter{inFlight_};
+    // A named awaiter: g++ 12 mishandles non-trivial temporaries inside co_await.
+    Flight::Awaiter awaiter{inFlight_};
+    co_await awaiter;
     co_return;
   }
   // No wait between the test above and taking the flight: that is the whole single-flight rule.

@@ -26,7 +26,8 @@ SessionState& session() {
 bool isMissingKeyring(QKeychain::Error error, const QString& message) {
   if (error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented) return true;
   if (error != QKeychain::OtherError) return false;
-  return message.contains(QLatin1String("org.freedesktop.secrets")) ||
+  return message.contains(QLatin1String("Could not connect")) ||
+         message.contains(QLatin1String("org.freedesktop.secrets")) ||
          message.contains(QLatin1String("ServiceUnknown")) ||
          message.contains(QLatin1String("was not provided by any .service files")) ||
          message.contains(QLatin1String("D-Bus")) || message.contains(QLatin1String("DBus"));
@@ -74,7 +75,7 @@ QCoro::Task<std::optional<QString>> KeychainSecureStorage::read(QString key) {
     if (job.error() == QKeychain::NoError) co_return std::optional<QString>(job.textData());
     if (job.error() == QKeychain::EntryNotFound) co_return std::nullopt;
     if (!isMissingKeyring(job.error(), job.errorString()))
-      throw SecureStorageError("the keyring refused a read: " + job.errorString().toStdString());
+      throw SecureStorageError("the keyring refused a read (" + std::to_string(job.error()) + "): " + job.errorString().toStdString());
     switchToSessionOnly();
   }
   const auto& entries = session().entries[service_];
@@ -91,7 +92,7 @@ QCoro::Task<void> KeychainSecureStorage::write(QString key, QString value) {
     co_await runJob(job);
     if (job.error() == QKeychain::NoError) co_return;
     if (!isMissingKeyring(job.error(), job.errorString()))
-      throw SecureStorageError("the keyring refused a write: " + job.errorString().toStdString());
+      throw SecureStorageError("the keyring refused a write (" + std::to_string(job.error()) + "): " + job.errorString().toStdString());
     switchToSessionOnly();
   }
   session().entries[service_].insert(key, value);
@@ -104,7 +105,7 @@ QCoro::Task<void> KeychainSecureStorage::remove(QString key) {
     co_await runJob(job);
     if (job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound) co_return;
     if (!isMissingKeyring(job.error(), job.errorString()))
-      throw SecureStorageError("the keyring refused a delete: " + job.errorString().toStdString());
+      throw SecureStorageError("the keyring refused a delete (" + std::to_string(job.error()) + "): " + job.errorString().toStdString());
     switchToSessionOnly();
   }
   session().entries[service_].remove(key);
