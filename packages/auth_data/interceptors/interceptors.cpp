@@ -23,6 +23,14 @@ bool isHttpish(const QString& scheme) {
 // The request goes to the client's own service (and not to some other host named by an
 // absolute address): only then do credentials go with it.
 bool targetsOwnOrigin(const HttpRequestOptions& options) {
+  // The common case costs no parsing: a plain relative path (no scheme, not "//host") on a client
+  // whose base address is https or http stays on that origin.
+  const bool plainRelative = !options.path.startsWith(QLatin1String("//")) &&
+                             !options.path.contains(QLatin1Char(':')) &&
+                             !options.path.contains(QLatin1Char('\\'));
+  if (plainRelative && (options.baseUrl.startsWith(QLatin1String("https://")) ||
+                        options.baseUrl.startsWith(QLatin1String("http://"))))
+    return true;
   const QUrl base(options.baseUrl);
   if (base.isEmpty() || !base.isValid() || !isHttpish(base.scheme())) return false;
   return sameOrigin(options.uri(), base);
@@ -123,14 +131,17 @@ const std::optional<QString>& HeadersInterceptor::userAgent() {
     } catch (...) {
       info.reset();
     }
-    if (info) userAgent_ = userAgentText(*info);
+    if (info) {
+      userAgent_ = userAgentText(*info);
+      userAgentBytes_ = userAgent_->toLatin1();
+    }
   }
   return userAgent_;
 }
 
 QCoro::Task<Interceptor::RequestStep> HeadersInterceptor::onRequest(HttpRequestOptions options, HttpClient&) {
   options.headers.set("app-platform", QByteArray(""));
-  if (const auto& agent = userAgent()) options.headers.set("user-agent", agent->toLatin1());
+  if (const auto& agent = userAgent()) options.headers.set("user-agent", userAgentBytes_);
   co_return options;
 }
 

@@ -47,6 +47,7 @@ private:
   PackageInfoReader reader_;
   bool userAgentRead_ = false;
   std::optional<QString> userAgent_;
+  QByteArray userAgentBytes_;
 };
 
 class AppInterceptor : public Interceptor {

@@ -27,6 +27,10 @@ public:
   QCoro::Task<void> write(QString key, QString value) override {
     if (failWrites) throw SecureStorageError("write refused");
     ++writes;
+    if (loseAccessOnWrite && key == QLatin1String("access")) {
+      entries.remove(key);  // as if another window logged out at that moment
+      co_return;
+    }
     entries.insert(key, value);
     co_return;
   }
@@ -39,6 +43,7 @@ public:
   int writes = 0;
   bool failReads = false;
   bool failWrites = false;
+  bool loseAccessOnWrite = false;
 };
 
 class AuthFixture : public ::testing::Test {

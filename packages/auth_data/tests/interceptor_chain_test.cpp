@@ -391,3 +391,19 @@ TEST(SameOrigin, SchemeHostAndPortMustAllMatch) {
   };
   for (const auto& c : cases) EXPECT_EQ(sameOrigin(QUrl(c.a), QUrl(c.b)), c.same) << c.a;
 }
+
+TEST_F(InterceptorChainTest, NoAccessTokenAfterASuccessfulRefreshExpiresTheSessionWith401) {
+  storeTokens("old", "ref");
+  serveItems(*server, "new");
+  server->on("POST", "/authorization/token/refresh/", StubResponse::json({{"access", "new"}}));
+  storage->loseAccessOnWrite = true;
+  ExpiredListener expired(*session);
+  LogCapture log;
+  auto result = runTask(serviceClient()->get(QStringLiteral("items")));
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(result.error().cause, (Json{{"reason", "all_logged_out"}}));
+  EXPECT_EQ(failureFromHttpError(result.error()), Failure(ServerFailure(nullptr, 401)));
+  EXPECT_TRUE(log.contains(QStringLiteral("handler.reject Expire1")));
+  EXPECT_EQ(requestsTo(kItems), 1);
+  EXPECT_TRUE(waitUntil([&] { return expired.seen == QStringList{"sessionExpired_super_app"}; }));
+}
