@@ -316,6 +316,8 @@ TEST_F(InterceptorChainTest, TokensGoOnlyToTheClientsOwnOrigin) {
   const QList<Case> cases{
       {"same origin, absolute", server->url("/chat/upload/1").toString(), server.get(), true},
       {"same host, other port", other.url("/upload/1").toString(), &other, false},
+      {"network-path reference", QStringLiteral("//127.0.0.1:%1/upload/2").arg(other.port()), &other, false},
+      {"relative path", QStringLiteral("upload/3"), server.get(), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
