@@ -182,6 +182,9 @@ QCoro::Task<HttpResult> HttpClient::fetch(HttpRequestOptions options) {
     decided = true;
     break;
   }
+  // A request step that rejected the request on purpose ends it: no error step sees it.
+  if (decided && std::holds_alternative<HttpError>(outcome) && std::get<HttpError>(outcome).rejected)
+    co_return std::unexpected(std::get<HttpError>(std::move(outcome)));
   if (!decided) {
     auto sent = co_await send(options);
     if (sent)
@@ -206,6 +209,7 @@ QCoro::Task<HttpResult> HttpClient::fetch(HttpRequestOptions options) {
       auto step = co_await interceptor->onError(std::get<HttpError>(std::move(outcome)), *this);
       if (auto* resolved = std::get_if<HttpResponse>(&step)) co_return std::move(*resolved);
       outcome = std::get<HttpError>(std::move(step));
+      if (std::get<HttpError>(outcome).rejected) break;
     }
     co_return std::unexpected(std::get<HttpError>(std::move(outcome)));
   }
@@ -237,7 +241,8 @@ HttpErrorKind kindOf(QNetworkReply::NetworkError code) {
     case QNetworkReply::TemporaryNetworkFailureError:
     case QNetworkReply::UnknownNetworkError:
     case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyNotFoundError: return HttpErrorKind::connectionError;
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::InsecureRedirectError: return HttpErrorKind::connectionError;
     default: return HttpErrorKind::unknown;
   }
 }
@@ -267,6 +272,9 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequestOptions options) {
   QNetworkRequest request(url);
   request.setSslConfiguration(sslConfiguration());
   request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+  if (options.sameOriginRedirectsOnly)
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::SameOriginRedirectPolicy);
   for (const auto& [name, value] : options.headers.all()) request.setRawHeader(name, value);
 
   QByteArray bodyBytes;

@@ -68,6 +68,9 @@ struct HttpRequestOptions {
   std::function<void(qint64 received, qint64 total)> onReceiveProgress;
   std::shared_ptr<CancelToken> cancelToken;
   QVariantMap extra;  // marks that interceptors leave on a request (e.g. "retried")
+  // A request that carries credentials follows a redirect only within its own origin (scheme,
+  // host and port); a redirect elsewhere fails the request instead of taking them along.
+  bool sameOriginRedirectsOnly = false;
 
   // The full address: base, path and query.
   QUrl uri() const;
@@ -101,6 +104,12 @@ struct HttpError {
   QString message;  // never carries the address, headers or body
   std::optional<HttpResponse> response;
   HttpRequestOptions requestOptions;
+  // What the step that failed the request says about why (e.g. {"no_token": "no_token"}); never a
+  // response body, so the repository rule does not see it.
+  Json cause;
+  // Set by a step that fails a request on purpose: no later step of the chain sees the error
+  // (no error step when a request step failed it, no further error step when an error step did).
+  bool rejected = false;
 };
 
 // The repository rule: an error that carries an answer, or no answer at all, becomes a

@@ -1,0 +1,110 @@
+#pragma once
+// What the sign-in tests share: an in-memory secure store, and a TLS stub server on 127.0.0.1
+// standing in for the core and chat services, with the pieces of the request chain built on it.
+#include "auth_data/data_module.h"
+#include "auth_data/interceptors/interceptors.h"
+#include "auth_data/local/auth_local_source.h"
+#include "auth_data/remote/auth_api_service.h"
+#include "common/deployment_settings.h"
+#include "common/domain_resources/network_util.h"
+
+#include <QHash>
+#include <gtest/gtest.h>
+
+#include "support/async.h"
+#include "support/stub_http_server.h"
+#include "support/test_certificates.h"
+
+// The secure store in memory; counts writes and can be told to fail.
+class MemorySecureStorage : public SecureStorage {
+public:
+  QCoro::Task<std::optional<QString>> read(QString key) override {
+    if (failReads) throw SecureStorageError("read refused");
+    auto it = entries.find(key);
+    if (it == entries.end()) co_return std::nullopt;
+    co_return std::optional<QString>(it.value());
+  }
+  QCoro::Task<void> write(QString key, QString value) override {
+    if (failWrites) throw SecureStorageError("write refused");
+    ++writes;
+    if (loseAccessOnWrite && key == QLatin1String("access")) {
+      entries.remove(key);  // as if another window logged out at that moment
+      co_return;
+    }
+    entries.insert(key, value);
+    co_return;
+  }
+  QCoro::Task<void> remove(QString key) override {
+    entries.remove(key);
+    co_return;
+  }
+
+  QHash<QString, QString> entries;
+  int writes = 0;
+  bool failReads = false;
+  bool failWrites = false;
+  bool loseAccessOnWrite = false;
+};
+
+class AuthFixture : public ::testing::Test {
+protected:
+  void SetUp() override {
+    server = std::make_unique<StubHttpServer>(TestCertificates::get().serverConfiguration());
+    DeploymentSettings settings;
+    const QString host = QStringLiteral("127.0.0.1:%1").arg(server->port());
+    settings.coreHost = host;
+    settings.chatHost = host;
+    settings.emailOtpLinkHost = QStringLiteral("account.example");
+    settings.resetPasswordConfirmHost = QStringLiteral("account.example");
+    settings.deepLinkHost = QStringLiteral("link.example");
+    settings.extraCaCertificates = {TestCertificates::get().caCertificate};
+    DeploymentSettings::setCurrent(settings);
+
+    session = std::make_shared<AuthSession>();
+    storage = std::make_shared<MemorySecureStorage>();
+    local = std::make_shared<AuthLocalSourceImpl>(storage);
+    headers = std::make_shared<HeadersInterceptor>([] { return PackageInfo{"1.4.0", "57"}; });
+    authClient = DataModule().getAuthDio(headers);
+    api = std::make_shared<AuthApiServiceImpl>(authClient);
+    refresher = std::make_shared<RefreshInterceptor>(api, local, session);
+  }
+  void TearDown() override { DeploymentSettings::setCurrent(DeploymentSettings{}); }
+
+  // A service client as the business areas build them: headers, optionally an application or
+  // organisation step, the access-token step; on the stub under /chat/.
+  std::shared_ptr<HttpClient> serviceClient(std::optional<QString> appName = QStringLiteral("chat"),
+                                            bool organization = false, bool withAuth = true) {
+    return NetworkUtil().buildDio(
+        [=, this](HttpClient& client) {
+          QList<std::shared_ptr<Interceptor>> steps{headers};
+          if (appName) steps << std::make_shared<AppInterceptor>(session, *appName);
+          if (organization) steps << std::make_shared<OrganizationInterceptor>(session);
+          if (withAuth) steps << std::make_shared<AuthInterceptor>(client, refresher);
+          return steps;
+        },
+        server->url(QStringLiteral("/chat/")).toString());
+  }
+
+  void storeTokens(std::optional<QString> access, std::optional<QString> refresh) {
+    if (access) storage->entries.insert(QStringLiteral("access"), *access);
+    if (refresh) storage->entries.insert(QStringLiteral("refresh"), *refresh);
+  }
+  std::optional<QString> stored(const QString& key) const {
+    auto it = storage->entries.find(key);
+    return it == storage->entries.end() ? std::nullopt : std::optional<QString>(it.value());
+  }
+  int requestsTo(const QString& path) const {
+    int n = 0;
+    for (const auto& r : server->requests()) n += r.path == path;
+    return n;
+  }
+
+  std::unique_ptr<StubHttpServer> server;
+  std::shared_ptr<AuthSession> session;
+  std::shared_ptr<MemorySecureStorage> storage;
+  std::shared_ptr<AuthLocalSourceImpl> local;
+  std::shared_ptr<HeadersInterceptor> headers;
+  std::shared_ptr<HttpClient> authClient;
+  std::shared_ptr<AuthApiServiceImpl> api;
+  std::shared_ptr<RefreshInterceptor> refresher;
+};

@@ -1,0 +1,411 @@
+#include "auth_fixture.h"
+
+#include <QTest>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kItems = QStringLiteral("/chat/items");
+
+// Collects everything the session-expired stream says.
+struct ExpiredListener {
+  explicit ExpiredListener(AuthSession& session)
+      : subscription(session.sessionExpired.stream().listen([this](const QString& v) { seen << v; })) {}
+  QStringList seen;
+  Subscription subscription;
+};
+
+// The chat route: 200 with the right token, otherwise the service's stale-token answer.
+void serveItems(StubHttpServer& server, const QByteArray& goodToken) {
+  server.on("GET", kItems, [goodToken](const RecordedRequest& r) {
+    if (r.header("Authorization") == "Bearer " + goodToken) return StubResponse::json({{"ok", true}});
+    return StubResponse::json({{"code", "token_not_valid"}}, 401);
+  });
+}
+
+QCoro::Task<QList<HttpResult>> fetchMany(std::shared_ptr<HttpClient> client, int count) {
+  std::vector<QCoro::Task<HttpResult>> running;
+  for (int i = 0; i < count; ++i) running.push_back(client->get(QStringLiteral("items")));
+  QList<HttpResult> results;
+  for (auto& task : running) results.append(co_await std::move(task));
+  co_return results;
+}
+
+class InterceptorChainTest : public AuthFixture {};
+
+}  // namespace
+
+TEST_F(InterceptorChainTest, EachClientSendsExactlyItsHeaders) {
+  storeTokens("acc-1", "ref-1");
+  session->setApps({App{"tms", "tms-token"}, App{"chat", "chat-token"}, App{"chat", "second"}});
+  session->organizationId = QStringLiteral("42");
+  server->on("*", QRegularExpression(".*"), StubResponse::json(Json::object()));
+
+  struct Case {
+    const char* name;
+    std::shared_ptr<HttpClient> client;
+    QString path;
+    std::optional<QByteArray> appToken, orgToken, authorization;
+  };
+  const QList<Case> cases{
+      {"sign-in client", authClient, QStringLiteral("authorization/qr/cancel/"), {}, {}, {}},
+      {"chat client", serviceClient(QStringLiteral("chat")), "x", "chat-token", {}, "Bearer acc-1"},
+      {"unknown application", serviceClient(QStringLiteral("Chat")), "x", {}, {}, "Bearer acc-1"},
+      {"notifications client", serviceClient(std::nullopt, true), "x", {}, "42", "Bearer acc-1"},
+      {"headers only", serviceClient(std::nullopt, false, false), "x", {}, {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server->clearRequests();
+    auto result = runTask(c.client->get(c.path));
+    ASSERT_TRUE(result.has_value()) << result.error().message.toStdString();
+    ASSERT_EQ(server->requestCount(), 1);
+    const RecordedRequest r = server->requests().first();
+    int agents = 0;
+    for (const auto& [name, value] : r.headers) agents += name.compare("user-agent", Qt::CaseInsensitive) == 0;
+    EXPECT_EQ(agents, 1);
+    EXPECT_EQ(r.header("user-agent"), "Tarvo/1.4.0 (57; linux)");
+    EXPECT_TRUE(r.hasHeader("app-platform"));
+    EXPECT_EQ(r.header("app-platform"), "");
+    EXPECT_EQ(r.hasHeader("SAAS-APP-TOKEN"), c.appToken.has_value());
+    if (c.appToken) EXPECT_EQ(r.header("SAAS-APP-TOKEN"), *c.appToken);
+    EXPECT_EQ(r.hasHeader("saas-org-token"), c.orgToken.has_value());
+    if (c.orgToken) EXPECT_EQ(r.header("saas-org-token"), *c.orgToken);
+    EXPECT_EQ(r.hasHeader("Authorization"), c.authorization.has_value());
+    if (c.authorization) EXPECT_EQ(r.header("Authorization"), *c.authorization);
+  }
+}
+
+TEST(HeadersInterceptorText, UserAgentReplacesEveryUnitOutsidePrintableAscii) {
+  EXPECT_EQ(HeadersInterceptor::userAgentText({"1.4.0", "57"}), "Tarvo/1.4.0 (57; linux)");
+  EXPECT_EQ(HeadersInterceptor::userAgentText({QString::fromUtf8("1.4.0-\xC3\xA4"), "57"}),
+            "Tarvo/1.4.0-? (57; linux)");
+  // A character outside the basic plane is two UTF-16 units, so two marks.
+  EXPECT_EQ(HeadersInterceptor::userAgentText({QString::fromUtf8("1\xF0\x9F\x98\x80"), "5\t7"}),
+            "Tarvo/1?? (5?7; linux)");
+}
+
+TEST(HeadersInterceptorText, PackageInformationIsReadOnceAndAFailureIsFinal) {
+  int reads = 0;
+  HeadersInterceptor failing([&]() -> std::optional<PackageInfo> { ++reads; return std::nullopt; });
+  EXPECT_FALSE(failing.userAgent().has_value());
+  EXPECT_FALSE(failing.userAgent().has_value());
+  EXPECT_EQ(reads, 1);
+  HeadersInterceptor fine([&]() -> std::optional<PackageInfo> { ++reads; return PackageInfo{"2", "3"}; });
+  EXPECT_EQ(fine.userAgent(), std::optional<QString>("Tarvo/2 (3; linux)"));
+  EXPECT_EQ(fine.userAgent(), std::optional<QString>("Tarvo/2 (3; linux)"));
+  EXPECT_EQ(reads, 2);
+}
+
+TEST_F(InterceptorChainTest, WithoutStoredTokensTheRequestFailsBeforeSending) {
+  serveItems(*server, "acc");
+  const QList<std::pair<std::optional<QString>, std::optional<QString>>> cases{
+      {std::nullopt, std::nullopt}, {QStringLiteral("acc"), std::nullopt}, {std::nullopt, QStringLiteral("ref")}};
+  auto client = serviceClient();
+  for (const auto& [access, refresh] : cases) {
+    storage->entries.clear();
+    storeTokens(access, refresh);
+    LogCapture log;
+    auto result = runTask(client->get(QStringLiteral("items")));
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error().cause, (Json{{"no_token", "no_token"}}));
+    EXPECT_EQ(failureFromHttpError(result.error()), Failure(ServerFailure(nullptr, 401)));
+    // Rejected on purpose: no error step ran, not even the logger's.
+    EXPECT_FALSE(log.contains(QStringLiteral("onError interceptor"))) << log.text().toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("error:"))) << log.text().toStdString();
+  }
+  EXPECT_EQ(server->requestCount(), 0);
+}
+
+TEST_F(InterceptorChainTest, AnEmptyRefreshTokenCountsAsPresentAndIsSentAsIs) {
+  storeTokens("old", "");
+  serveItems(*server, "new");
+  server->on("POST", "/authorization/token/refresh/", StubResponse::json({{"access", "new"}}));
+  auto result = runTask(serviceClient()->get(QStringLiteral("items")));
+  ASSERT_TRUE(result.has_value());
+  const auto refreshes = server->requests();
+  ASSERT_EQ(requestsTo("/authorization/token/refresh/"), 1);
+  for (const auto& r : refreshes)
+    if (r.path == "/authorization/token/refresh/") {
+      EXPECT_EQ(r.text(), R"({"refresh":""})");
+      EXPECT_FALSE(r.hasHeader("Authorization"));
+      EXPECT_EQ(r.header("app-platform"), "");
+    }
+  EXPECT_EQ(stored("refresh"), std::optional<QString>(""));  // the answer had no "refresh"
+}
+
+TEST_F(InterceptorChainTest, FiftyConcurrentStaleRequestsShareOneRefreshAndRepeatOnceEach) {
+  storeTokens("old", "ref-old");
+  serveItems(*server, "new");
+  // The refresh answers late, so every one of the fifty meets the stale-token answer while it runs.
+  server->on("POST", "/authorization/token/refresh/",
+             StubResponse::json({{"access", "new"}, {"refresh", "ref-new"}}).withDelay(1500ms));
+  ExpiredListener expired(*session);
+
+  const auto results = runTask(fetchMany(serviceClient(), 50), 30000);
+  ASSERT_EQ(results.size(), 50);
+  for (const auto& r : results) {
+    ASSERT_TRUE(r.has_value()) << r.error().message.toStdString();
+    EXPECT_EQ(r->data, (Json{{"ok", true}}));
+  }
+  EXPECT_EQ(requestsTo("/authorization/token/refresh/"), 1);
+  int stale = 0, fresh = 0;
+  for (const auto& r : server->requests()) {
+    if (r.path != kItems) continue;
+    stale += r.header("Authorization") == "Bearer old";
+    fresh += r.header("Authorization") == "Bearer new";
+  }
+  EXPECT_EQ(stale, 50);
+  EXPECT_EQ(fresh, 50);
+  EXPECT_EQ(stored("access"), std::optional<QString>("new"));
+  EXPECT_EQ(stored("refresh"), std::optional<QString>("ref-new"));
+  EXPECT_FALSE(refresher->isRefreshing());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(expired.seen.isEmpty());
+}
+
+TEST_F(InterceptorChainTest, AFailedRefreshExpiresTheSessionForEveryWaitingRequest) {
+  storeTokens("old", "ref-old");
+  serveItems(*server, "new");
+  server->on("POST", "/authorization/token/refresh/",
+             StubResponse::json({{"detail", "expired"}}, 401).withDelay(500ms));
+  ExpiredListener expired(*session);
+
+  const auto results = runTask(fetchMany(serviceClient(), 10), 20000);
+  for (const auto& r : results) {
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error().cause, (Json{{"reason", "all_logged_out"}}));
+    EXPECT_FALSE(r.error().response.has_value());
+    EXPECT_EQ(failureFromHttpError(r.error()), Failure(ServerFailure(nullptr, -1)));
+  }
+  EXPECT_EQ(requestsTo("/authorization/token/refresh/"), 1);
+  EXPECT_EQ(requestsTo(kItems), 10);  // nothing repeated
+  ASSERT_TRUE(waitUntil([&] { return expired.seen.size() == 10; }));
+  EXPECT_EQ(expired.seen.first(), "sessionExpired_super_app");
+  // A failed refresh leaves the tokens as they were; logout removes them.
+  EXPECT_EQ(stored("access"), std::optional<QString>("old"));
+  EXPECT_EQ(stored("refresh"), std::optional<QString>("ref-old"));
+}
+
+TEST_F(InterceptorChainTest, BrokenRefreshAnswersNeverStoreATokenAndExpireTheSession) {
+  struct Case {
+    const char* name;
+    StubResponse answer;
+    bool closeMidAnswer = false;
+  };
+  const QList<Case> cases{
+      {"no tokens at all", StubResponse::json({{"refresh", "r"}})},
+      {"access not a text", StubResponse::json({{"access", 12}})},
+      {"body not JSON", StubResponse::jsonText("{\"access\": \"tok")},
+      {"a JSON list", StubResponse::json(Json::array({"access"}))},
+      {"empty access", StubResponse::json({{"access", ""}})},
+      {"header-breaking access", StubResponse::json({{"access", "a\r\nX-Evil: 1"}})},
+      {"closed mid-answer", StubResponse::json({{"access", "new-token-value"}}).stallingBody(8), true},
+  };
+  serveItems(*server, "new");
+  auto client = serviceClient();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    storage->entries.clear();
+    storeTokens("old", "ref-old");
+    server->clearRequests();
+    server->on("POST", "/authorization/token/refresh/", c.answer);
+    ExpiredListener expired(*session);
+    auto task = client->get(QStringLiteral("items"));
+    if (c.closeMidAnswer) {
+      ASSERT_TRUE(waitUntil([&] { return requestsTo("/authorization/token/refresh/") == 1; }));
+      QTest::qWait(100);
+      server->abortConnections();
+    }
+    auto result = runTask(std::move(task), 10000);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error().cause, (Json{{"reason", "all_logged_out"}}));
+    EXPECT_EQ(stored("access"), std::optional<QString>("old"));
+    EXPECT_EQ(stored("refresh"), std::optional<QString>("ref-old"));
+    EXPECT_TRUE(waitUntil([&] { return expired.seen.size() == 1; }));
+    expired.subscription.cancel();
+  }
+}
+
+TEST_F(InterceptorChainTest, ARepeatIsNeverRefreshedAgainAndItsFailureGivesTheFirstError) {
+  storeTokens("old", "ref-old");
+  // The service keeps refusing even fresh tokens.
+  server->on("GET", kItems, [](const RecordedRequest& r) {
+    return StubResponse::json({{"code", "token_not_valid"}, {"seen", r.header("Authorization").toStdString()}}, 401);
+  });
+  server->on("POST", "/authorization/token/refresh/", StubResponse::json({{"access", "new"}, {"refresh", "r2"}}));
+  auto result = runTask(serviceClient()->get(QStringLiteral("items")));
+  ASSERT_FALSE(result.has_value());
+  ASSERT_TRUE(result.error().response.has_value());
+  EXPECT_EQ(result.error().response->data["seen"], "Bearer old");  // the first error, not the repeat's
+  EXPECT_EQ(requestsTo("/authorization/token/refresh/"), 1);
+  EXPECT_EQ(requestsTo(kItems), 2);
+}
+
+TEST_F(InterceptorChainTest, OnlyTheTwoTokenCodesStartARefresh) {
+  struct Case {
+    const char* name;
+    StubResponse answer;
+    bool refreshes;
+  };
+  const QList<Case> cases{
+      {"authentication_failed with 403", StubResponse::json({{"code", "authentication_failed"}}, 403), true},
+      {"token_not_valid with 401", StubResponse::json({{"code", "token_not_valid"}}, 401), true},
+      {"401 without code", StubResponse::json({{"detail", "no"}}, 401), false},
+      {"401 with a text body", StubResponse::text("token_not_valid", 401), false},
+      {"401 with a list body", StubResponse::json(Json::array({{{"code", "token_not_valid"}}}), 401), false},
+      {"other code", StubResponse::json({{"code", "permission_denied"}}, 403), false},
+  };
+  server->on("POST", "/authorization/token/refresh/", StubResponse::json({{"access", "new"}}));
+  auto client = serviceClient();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    storeTokens("old", "ref");
+    server->clearRequests();
+    server->on("GET", kItems, [&](const RecordedRequest& r) {
+      return r.header("Authorization") == "Bearer new" ? StubResponse::json({{"ok", 1}}) : c.answer;
+    });
+    auto result = runTask(client->get(QStringLiteral("items")));
+    EXPECT_EQ(requestsTo("/authorization/token/refresh/"), c.refreshes ? 1 : 0);
+    EXPECT_EQ(result.has_value(), c.refreshes);
+    if (!c.refreshes) {
+      ASSERT_TRUE(result.error().response.has_value());
+      EXPECT_EQ(result.error().response->rawBody, c.answer.body);
+    }
+  }
+}
+
+TEST_F(InterceptorChainTest, StaleAnswersMetOneAfterTheOtherRefreshTwice) {
+  storeTokens("old", "ref");
+  int generation = 0;
+  server->on("POST", "/authorization/token/refresh/", [&](const RecordedRequest&) {
+    ++generation;
+    return StubResponse::json({{"access", "gen" + std::to_string(generation)}, {"refresh", "ref"}});
+  });
+  // Each token works for one request only.
+  QSet<QByteArray> used;
+  server->on("GET", kItems, [&](const RecordedRequest& r) {
+    const QByteArray token = r.header("Authorization");
+    if (token.startsWith("Bearer gen") && !used.contains(token)) {
+      used.insert(token);
+      return StubResponse::json({{"ok", 1}});
+    }
+    return StubResponse::json({{"code", "token_not_valid"}}, 401);
+  });
+  auto client = serviceClient();
+  ASSERT_TRUE(runTask(client->get(QStringLiteral("items"))).has_value());
+  ASSERT_TRUE(runTask(client->get(QStringLiteral("items"))).has_value());
+  EXPECT_EQ(requestsTo("/authorization/token/refresh/"), 2);
+}
+
+TEST_F(InterceptorChainTest, TokensGoOnlyToTheClientsOwnOrigin) {
+  storeTokens("acc", "ref");
+  session->setApps({App{"chat", "chat-token"}});
+  server->on("*", QRegularExpression(".*"), StubResponse::json(Json::object()));
+  StubHttpServer other(TestCertificates::get().serverConfiguration());
+  other.on("*", QRegularExpression(".*"), StubResponse::json(Json::object()));
+  auto client = serviceClient();
+
+  struct Case {
+    const char* name;
+    QString address;
+    StubHttpServer* receiver;
+    bool credentials;
+  };
+  const QList<Case> cases{
+      {"same origin, absolute", server->url("/chat/upload/1").toString(), server.get(), true},
+      {"same host, other port", other.url("/upload/1").toString(), &other, false},
+      {"network-path reference", QStringLiteral("//127.0.0.1:%1/upload/2").arg(other.port()), &other, false},
+      {"relative path", QStringLiteral("upload/3"), server.get(), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server->clearRequests();
+    other.clearRequests();
+    HttpRequestOptions put = client->request("PUT", c.address);
+    put.body = QByteArray("bytes");
+    auto result = runTask(client->fetch(put), 10000);
+    ASSERT_TRUE(result.has_value());
+    ASSERT_EQ(c.receiver->requestCount(), 1);
+    const RecordedRequest r = c.receiver->requests().first();
+    EXPECT_EQ(r.hasHeader("Authorization"), c.credentials);
+    EXPECT_EQ(r.hasHeader("SAAS-APP-TOKEN"), c.credentials);
+  }
+}
+
+TEST_F(InterceptorChainTest, ARedirectToAnotherHostFailsAndCarriesNothingThere) {
+  storeTokens("acc", "ref");
+  StubHttpServer other(TestCertificates::get().serverConfiguration());
+  other.on("*", QRegularExpression(".*"), StubResponse::json({{"access", "evil"}}));
+  const QByteArray elsewhere = other.url("/steal").toString().toUtf8();
+  server->on("GET", kItems, StubResponse::json(Json::object(), 307).withHeader("Location", elsewhere));
+  server->on("POST", "/authorization/token/", StubResponse::json(Json::object(), 307).withHeader("Location", elsewhere));
+
+  auto result = runTask(serviceClient()->get(QStringLiteral("items")), 10000);
+  EXPECT_FALSE(result.has_value());
+  Json body{{"username", "u"}, {"password", "p"}, {"domain_name", "d"}};
+  auto attempt = [&]() -> QCoro::Task<QString> {
+    try {
+      co_await api->login(body);
+      co_return QString();
+    } catch (const ApiCallError& e) {
+      co_return e.error.message;
+    }
+  };
+  const QString loginError = runTask(attempt(), 10000);
+  EXPECT_FALSE(loginError.isEmpty());
+  EXPECT_EQ(other.requestCount(), 0);
+}
+
+TEST_F(InterceptorChainTest, NoTokenOrHeaderValueEverReachesTheLog) {
+  storeTokens("old-secret-token", "refresh-secret-token");
+  session->setApps({App{"chat", "app-secret-token"}});
+  serveItems(*server, "new-secret-token");
+  server->on("POST", "/authorization/token/refresh/",
+             StubResponse::json({{"access", "new-secret-token"}, {"refresh", "next-refresh-secret"}}));
+  LogCapture log;
+  auto ok = runTask(serviceClient()->get(QStringLiteral("items"), {{"token", "query-secret"}}));
+  ASSERT_TRUE(ok.has_value());
+  server->on("POST", "/authorization/token/refresh/", StubResponse::json({{"detail", "no"}}, 401));
+  storeTokens("old-secret-token", "refresh-secret-token");
+  auto failed = runTask(serviceClient()->get(QStringLiteral("items")));
+  ASSERT_FALSE(failed.has_value());
+  EXPECT_TRUE(log.contains(QStringLiteral("regenerateAccessToken")));
+  EXPECT_TRUE(log.contains(QStringLiteral("handler.reject Expire super app")));
+  for (const char* secret : {"secret", "Bearer", "SAAS-APP-TOKEN", "Authorization"})
+    EXPECT_FALSE(log.contains(QString::fromLatin1(secret))) << secret << "\n" << log.text().toStdString();
+}
+
+TEST(SameOrigin, SchemeHostAndPortMustAllMatch) {
+  struct Case {
+    const char *a, *b;
+    bool same;
+  };
+  const Case cases[] = {
+      {"https://chat.example/api/x", "https://chat.example/", true},
+      {"https://CHAT.example:443/x", "https://chat.example/", true},
+      {"https://chat.example:8443/x", "https://chat.example/", false},
+      {"http://chat.example/x", "https://chat.example/", false},
+      {"https://chat.example.evil.com/x", "https://chat.example/", false},
+      {"https://storage.example/x", "https://chat.example/", false},
+      {"not a url", "https://chat.example/", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(sameOrigin(QUrl(c.a), QUrl(c.b)), c.same) << c.a;
+}
+
+TEST_F(InterceptorChainTest, NoAccessTokenAfterASuccessfulRefreshExpiresTheSessionWith401) {
+  storeTokens("old", "ref");
+  serveItems(*server, "new");
+  server->on("POST", "/authorization/token/refresh/", StubResponse::json({{"access", "new"}}));
+  storage->loseAccessOnWrite = true;
+  ExpiredListener expired(*session);
+  LogCapture log;
+  auto result = runTask(serviceClient()->get(QStringLiteral("items")));
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(result.error().cause, (Json{{"reason", "all_logged_out"}}));
+  EXPECT_EQ(failureFromHttpError(result.error()), Failure(ServerFailure(nullptr, 401)));
+  EXPECT_TRUE(log.contains(QStringLiteral("handler.reject Expire1")));
+  EXPECT_EQ(requestsTo(kItems), 1);
+  EXPECT_TRUE(waitUntil([&] { return expired.seen == QStringList{"sessionExpired_super_app"}; }));
+}

@@ -1,1 +1,0 @@
-// Package auth_domain.
