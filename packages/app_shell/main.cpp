@@ -3,6 +3,9 @@
 #include "app_shell/modules.h"
 #include "common/logger.h"
 #include "di/di.h"
+#include "shared/localization/translations.h"
+#include "shared/shared_qml.h"
+#include "shared/util/desktop_windows.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -27,7 +30,12 @@ QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
   co_await moduleRegistry().ensureInit(QStringLiteral("openConversations"), getIt());
   consoleLog(QStringLiteral("dependencies ready"));
 
+  Translations::instance().initialise();
+  registerSharedQml(engine);
+  auto& windows = DesktopWindows::instance();
+  windows.setEngine(&engine);
   engine.addImportPath(QStringLiteral("qrc:/"));
+  engine.setInitialProperties({{QStringLiteral("navigator"), QVariant::fromValue(windows.mainNavigator())}});
   engine.load(QUrl(QStringLiteral("qrc:/Tarvo/app_shell/Main.qml")));
   const auto roots = engine.rootObjects();
   auto* window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
@@ -37,5 +45,7 @@ QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
     co_return;
   }
   centre(window);
+  windows.setMainWindow(window);
+  windows.installShortcuts();
   consoleLog(QStringLiteral("main window open: %1 x %2").arg(window->width()).arg(window->height()));
 }

@@ -1,0 +1,72 @@
+#include "shared/shared_qml.h"
+
+#include "shared/constants/resources/app_colors.h"
+#include "shared/constants/resources/app_icons.h"
+#include "shared/constants/resources/app_text_styles.h"
+#include "shared/localization/translations.h"
+#include "shared/routing/app_router.h"
+#include "shared/util/desktop_windows.h"
+#include "shared/util/screen_scaler.h"
+#include "shared/widgets/desktop_menu_layout.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QQmlEngine>
+#include <QQuickImageProvider>
+#include <QUrlQuery>
+
+namespace {
+
+class IconProvider : public QQuickImageProvider {
+public:
+  IconProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
+
+  QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override {
+    const QString path = id.section('?', 0, 0);
+    const QUrlQuery query(id.section('?', 1));
+    std::optional<QRgb> tint;
+    if (query.hasQueryItem("color")) {
+      const QColor c(QUrl::fromPercentEncoding(query.queryItemValue("color").toUtf8()));
+      if (c.isValid() && c.alpha() > 0) tint = c.rgba();
+    }
+    QImage image = path.startsWith(QLatin1String("flag/"))
+                       ? AppIcons::renderFlag(path.mid(5), requestedSize)
+                       : AppIcons::renderIcon(path, requestedSize, tint);
+    if (image.isNull()) image = AppIcons::renderIcon(QStringLiteral("placeholderImageIcon"), requestedSize, tint);
+    if (size) *size = image.size();
+    return image;
+  }
+};
+
+}  // namespace
+
+bool loadInterFonts() {
+  static const bool loaded = [] {
+    bool any = QFontDatabase::families().contains(QStringLiteral("Inter"));
+    for (const QString& dir : {QStringLiteral("/usr/share/fonts/opentype/inter"), QStringLiteral("/usr/share/fonts/truetype/inter")}) {
+      for (const QFileInfo& f : QDir(dir).entryInfoList({"Inter-*.otf", "Inter-*.ttf"}, QDir::Files))
+        any |= QFontDatabase::addApplicationFont(f.absoluteFilePath()) >= 0;
+    }
+    return any;
+  }();
+  return loaded;
+}
+
+void registerSharedQml(QQmlEngine& engine) {
+  static const bool once = [] {
+    const char* uri = "Tarvo.Shared";
+    qmlRegisterSingletonType(uri, 1, 0, "AppColors", [](QQmlEngine*, QJSEngine* js) { return AppColors::toScript(js); });
+    qmlRegisterSingletonType<TextStylesQml>(uri, 1, 0, "TextStyles",
+                                            [](QQmlEngine*, QJSEngine*) -> QObject* { return new TextStylesQml; });
+    qmlRegisterSingletonInstance(uri, 1, 0, "ScreenUtil", &ScreenScaler::instance());
+    qmlRegisterSingletonInstance(uri, 1, 0, "I18n", &Translations::instance());
+    qmlRegisterSingletonInstance(uri, 1, 0, "Router", &AppRouter::instance());
+    qmlRegisterSingletonInstance(uri, 1, 0, "Windows", &DesktopWindows::instance());
+    qmlRegisterSingletonInstance(uri, 1, 0, "MenuLayout", &DesktopMenuLayout::instance());
+    qmlRegisterUncreatableType<Navigator>(uri, 1, 0, "Navigator", QStringLiteral("made by the window layer"));
+    return true;
+  }();
+  (void)once;
+  loadInterFonts();
+  if (!engine.imageProvider(QStringLiteral("icons"))) engine.addImageProvider(QStringLiteral("icons"), new IconProvider);
+}
