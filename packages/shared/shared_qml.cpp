@@ -7,6 +7,7 @@
 #include "shared/routing/app_router.h"
 #include "shared/util/desktop_windows.h"
 #include "shared/util/screen_scaler.h"
+#include "shared/widgets/custom_rich_text.h"
 #include "shared/widgets/desktop_menu_layout.h"
 
 #include <QDir>
@@ -38,6 +39,16 @@ public:
   }
 };
 
+template <typename T>
+void registerShared(const char* uri, const char* name, T* (*get)()) {
+  static T* (*getter)() = get;
+  qmlRegisterSingletonType<T>(uri, 1, 0, name, [](QQmlEngine*, QJSEngine*) -> QObject* {
+    T* o = getter();
+    QQmlEngine::setObjectOwnership(o, QQmlEngine::CppOwnership);
+    return o;
+  });
+}
+
 }  // namespace
 
 bool loadInterFonts() {
@@ -55,14 +66,18 @@ bool loadInterFonts() {
 void registerSharedQml(QQmlEngine& engine) {
   static const bool once = [] {
     const char* uri = "Tarvo.Shared";
+    // The shared instances outlive every engine: each engine is handed the same object and must
+    // never delete it.
+    registerShared<ScreenScaler>(uri, "ScreenUtil", [] { return &ScreenScaler::instance(); });
+    registerShared<Translations>(uri, "I18n", [] { return &Translations::instance(); });
+    registerShared<AppRouter>(uri, "Router", [] { return &AppRouter::instance(); });
+    registerShared<DesktopWindows>(uri, "Windows", [] { return &DesktopWindows::instance(); });
+    registerShared<DesktopMenuLayout>(uri, "MenuLayout", [] { return &DesktopMenuLayout::instance(); });
     qmlRegisterSingletonType(uri, 1, 0, "AppColors", [](QQmlEngine*, QJSEngine* js) { return AppColors::toScript(js); });
     qmlRegisterSingletonType<TextStylesQml>(uri, 1, 0, "TextStyles",
                                             [](QQmlEngine*, QJSEngine*) -> QObject* { return new TextStylesQml; });
-    qmlRegisterSingletonInstance(uri, 1, 0, "ScreenUtil", &ScreenScaler::instance());
-    qmlRegisterSingletonInstance(uri, 1, 0, "I18n", &Translations::instance());
-    qmlRegisterSingletonInstance(uri, 1, 0, "Router", &AppRouter::instance());
-    qmlRegisterSingletonInstance(uri, 1, 0, "Windows", &DesktopWindows::instance());
-    qmlRegisterSingletonInstance(uri, 1, 0, "MenuLayout", &DesktopMenuLayout::instance());
+    qmlRegisterSingletonType<RichTextQml>(uri, 1, 0, "RichText",
+                                          [](QQmlEngine*, QJSEngine*) -> QObject* { return new RichTextQml; });
     qmlRegisterUncreatableType<Navigator>(uri, 1, 0, "Navigator", QStringLiteral("made by the window layer"));
     return true;
   }();

@@ -1,6 +1,6 @@
 #pragma once
 // Makes the shared kit reachable from QML: the singletons of module "Tarvo.Shared" (AppColors,
-// TextStyles, ScreenUtil, I18n, Router, Windows) once per process, and the "icons" image provider
+// TextStyles, ScreenUtil, I18n, Router, Windows, MenuLayout, RichText) once per process, and the "icons" image provider
 // (image://icons/<name>?color=%23aarrggbb, image://icons/flag/<code>) on the given engine.
 class QQmlEngine;
 

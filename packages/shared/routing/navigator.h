@@ -38,7 +38,8 @@ public:
   void setWindow(QQuickWindow* window) { window_ = window; }
 
   // Pushes a page (a QML url) under `name`; with `removeUntil` every route below is removed.
-  void push(const QString& name, const QString& url, const QVariantMap& properties = {}, bool removeUntil = false);
+  Q_INVOKABLE void push(const QString& name, const QString& url, const QVariantMap& properties = {},
+                        bool removeUntil = false);
   // A dialog or sheet is a route too: it shows over the page and is popped like one.
   void showDialog(const QString& name, const QString& url, const QVariantMap& properties, bool dismissible,
                   QColor barrier);

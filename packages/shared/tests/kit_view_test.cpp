@@ -1,0 +1,247 @@
+// The window layer and the kit's overlays, driven offscreen: snack bars, popups, sheets, windows.
+#include "shared/localization/translations.h"
+#include "shared/routing/app_router.h"
+#include "shared/shared_qml.h"
+#include "shared/util/desktop_windows.h"
+#include "shared/widgets/custom_rich_text.h"
+
+#include <QElapsedTimer>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QTimer>
+#include <qcoro/qcorotimer.h>
+#include <gtest/gtest.h>
+
+#include "support/async.h"
+#include "support/qml_view.h"
+
+namespace {
+
+const QByteArray kWindow = R"(
+import QtQuick
+import QtQuick.Window
+import Tarvo
+import Tarvo.Shared 1.0
+Window {
+    id: win
+    width: 1000; height: 700; visible: true; color: "#f4f6f8"
+    property Navigator navigator
+    NavigatorHost { anchors.fill: parent; navigator: win.navigator }
+})";
+
+class KitView : public ::testing::Test {
+protected:
+  void SetUp() override {
+    engine_ = std::make_unique<QQmlEngine>();
+    engine_->addImportPath("qrc:/");
+    registerSharedQml(*engine_);
+    saved_ = Translations::instance().table();
+    Translations::instance().changeLanguage("en");
+    auto& windows = DesktopWindows::instance();
+    windows.setEngine(engine_.get());
+    view_ = QmlView::fromText(kWindow, {{"navigator", QVariant::fromValue(windows.mainNavigator())}}, engine_.get());
+    ASSERT_TRUE(view_->root());
+    view_->show();
+    windows.setMainWindow(view_->window());
+    windows.installShortcuts();
+  }
+  void TearDown() override {
+    while (!DesktopWindows::instance().mainNavigator()->routes().isEmpty()) AppRouter::back();
+    view_.reset();
+    Translations::instance().setTable(saved_);
+  }
+  QQuickItem* bar() { return view_->item("topSnackBar"); }
+
+  std::unique_ptr<QQmlEngine> engine_;
+  std::unique_ptr<QmlView> view_;
+  Json saved_;
+};
+
+TEST_F(KitView, SnackBarSitsInTheRightCornerStaysAndSlidesOut) {
+  QElapsedTimer clock;
+  clock.start();
+  AppRouter::showSnackBar("cancel");
+  ASSERT_TRUE(waitUntil([&] { return bar() != nullptr; }, 1000));
+  EXPECT_EQ(view_->text("snackBarText"), "Cancel");
+  EXPECT_EQ(bar()->width(), 380);
+  EXPECT_EQ(bar()->x(), 1000 - 16 - 380);
+  EXPECT_EQ(bar()->y() + bar()->height(), 700 - 16);
+  QTest::qWait(1300);
+  view_->snapshot("snack_bar_bottom");
+  EXPECT_NEAR(bar()->property("progress").toDouble(), 1.0, 1e-6);
+  QTest::qWait(2500);
+  EXPECT_NE(bar(), nullptr) << "still shown 3.8 s after it appeared";
+  ASSERT_TRUE(waitUntil([&] { return bar() == nullptr; }, 3000));
+  EXPECT_GT(clock.elapsed(), 4500);
+  EXPECT_LT(clock.elapsed(), 6500);
+}
+
+TEST_F(KitView, ASecondBarReplacesTheFirstAtOnce) {
+  AppRouter::showSnackBar("first message", /*isError=*/true);
+  ASSERT_TRUE(waitUntil([&] { return bar() != nullptr; }, 1000));
+  QPointer<QQuickItem> first = bar();
+  QTest::qWait(300);
+  AppRouter::showSnackBar("second message", /*isError=*/false, /*fromTop=*/true, "A body line");
+  ASSERT_TRUE(waitUntil([&] { return first.isNull(); }, 200));
+  ASSERT_NE(bar(), nullptr);
+  EXPECT_EQ(view_->text("notificationTitle"), "second message");
+  EXPECT_EQ(view_->text("notificationBody"), "A body line");
+  EXPECT_EQ(bar()->y(), 16);
+  QTest::qWait(1300);
+  view_->snapshot("notification_card_top");
+}
+
+TEST_F(KitView, AnAbsentTitleShowsNothingAndATapRunsTheActionThenSlidesOut) {
+  AppRouter::showSnackBar(QString());
+  QTest::qWait(100);
+  EXPECT_EQ(bar(), nullptr);
+  int taps = 0;
+  AppRouter::showSnackBar("tap me", false, false, {}, [&] { ++taps; });
+  ASSERT_TRUE(waitUntil([&] { return bar() != nullptr; }, 1000));
+  QTest::qWait(1300);
+  view_->click("snackBarTapArea");
+  ASSERT_TRUE(waitUntil([&] { return taps == 1; }, 1000));
+  ASSERT_TRUE(waitUntil([&] { return bar() == nullptr; }, 1500));
+}
+
+TEST_F(KitView, SheetIsACentredDialogOnTheDesktopLayoutAndABottomSheetBelow900) {
+  struct Case {
+    int width;
+    const char* frame;
+  };
+  for (const Case c : {Case{900, "desktopSheetDialog"}, Case{899, "bottomSheet"}}) {
+    view_->window()->resize(c.width, 600);
+    view_->settle();
+    QString chosen;
+    auto shown = AppRouter::showSheet("qrc:/Tarvo/shared/LanguageSheet.qml", {{"currentLanguageCode", "en"}});
+    ASSERT_TRUE(waitUntil([&] { return view_->item(c.frame) != nullptr; }, 1000)) << c.frame;
+    QQuickItem* frame = view_->item(c.frame);
+    if (c.width >= 900) {
+      EXPECT_LE(frame->width(), 460);
+      EXPECT_LE(frame->height(), 600 - 80);
+      EXPECT_FALSE(view_->item("languageSheet")->childItems().isEmpty());
+    } else {
+      EXPECT_EQ(frame->width(), c.width);
+      EXPECT_NEAR(frame->y() + frame->height(), 600, 0.5);
+    }
+    view_->settle();
+    view_->snapshot(QString("language_sheet_%1").arg(c.width));
+    QObject::connect(view_->find("languageSheet"), SIGNAL(selected(QString)), view_->root(), SLOT(deleteLater()),
+                     Qt::UniqueConnection);
+    // Tapping the current language only closes the sheet.
+    ASSERT_TRUE(view_->click("languageRow_en"));
+    ASSERT_TRUE(waitUntil([&] { return view_->item(c.frame) == nullptr; }, 1000));
+    EXPECT_TRUE(DesktopWindows::instance().mainNavigator()->routes().isEmpty());
+    ASSERT_TRUE(view_->root());
+  }
+  view_->window()->resize(1000, 700);
+}
+
+TEST_F(KitView, ConfirmPopupWithoutDismissShowsOnlyConfirmAndIgnoresTheBarrier) {
+  int confirms = 0;
+  auto shown = AppRouter::showDialog("qrc:/Tarvo/shared/ConfirmPopup.qml",
+                                     {{"title", "Session expired"}, {"description", "Please sign in again."},
+                                      {"confirmText", "logout"}, {"canDismiss", false}, {"iconName", "logoutMainIcon"}},
+                                     /*dismissible=*/false, "sessionExpired");
+  ASSERT_TRUE(waitUntil([&] { return view_->item("confirmCard") != nullptr; }, 1000));
+  QObject::connect(view_->find("confirmPopup"), SIGNAL(confirmed()), view_->root(), SLOT(update()));
+  EXPECT_FALSE(view_->item("cancelButton")->isVisible());
+  EXPECT_LE(view_->item("confirmCard")->width(), 400);
+  view_->click("barrier");
+  view_->pressKey(Qt::Key_Escape);
+  QTest::qWait(100);
+  EXPECT_NE(view_->item("confirmCard"), nullptr);
+  EXPECT_EQ(DesktopWindows::instance().mainNavigator()->routes(), QStringList{"sessionExpired"});
+  view_->find("confirmPopup")->setProperty("isLoading", true);
+  view_->settle();
+  EXPECT_TRUE(view_->property("confirmButton", "busy").toBool());
+  view_->snapshot("confirm_popup_busy");
+  (void)confirms;
+}
+
+TEST_F(KitView, DismissibleConfirmPopupClosesThroughCancel) {
+  auto shown = AppRouter::showDialog("qrc:/Tarvo/shared/ConfirmPopup.qml",
+                                     {{"title", "Log out"}, {"description", "Are you sure?"}, {"confirmText", "logout"}});
+  ASSERT_TRUE(waitUntil([&] { return view_->item("cancelButton") != nullptr; }, 1000));
+  view_->settle();
+  view_->snapshot("confirm_popup");
+  EXPECT_EQ(view_->text("buttonText"), "Cancel");
+  ASSERT_TRUE(view_->click("cancelButton"));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("confirmCard") == nullptr; }, 1000));
+}
+
+TEST_F(KitView, OpeningAWindowKeyTwiceBringsTheSameWindowForward) {
+  auto& windows = DesktopWindows::instance();
+  const QString page = "qrc:/Tarvo/shared/LanguageSheet.qml";
+  windows.openChat(page, "42", "Chat");
+  QQuickWindow* first = windows.windowOf("chat:42");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->size(), QSize(900, 720));
+  EXPECT_EQ(first->minimumSize(), QSize(480, 480));
+  windows.open(page, "chat:42", {100, 100}, {300, 300}, "Other");
+  EXPECT_EQ(windows.windowOf("chat:42"), first);
+  EXPECT_EQ(first->title(), "Chat");
+  EXPECT_TRUE(windows.isChatWindow(first));
+  EXPECT_EQ(windows.windowKeyOf(view_->window()), "");
+
+  // A click in the secondary window makes its navigator the current one; closing it hands
+  // navigation back to the main window.
+  QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(windows.currentNavigator(), windows.navigatorOf(first));
+  QPointer<QQuickWindow> gone = first;
+  QTest::keyClick(first, Qt::Key_W, Qt::ControlModifier);
+  ASSERT_TRUE(waitUntil([&] { return gone.isNull(); }, 1000));
+  EXPECT_EQ(windows.currentNavigator(), windows.mainNavigator());
+  EXPECT_FALSE(windows.focus("chat:42"));
+
+  // Ctrl+Shift+W is left alone; Ctrl+W in the main window hides it, and showMain brings it back.
+  QTest::keyClick(view_->window(), Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(view_->window()->isVisible());
+  QTest::keyClick(view_->window(), Qt::Key_W, Qt::ControlModifier);
+  EXPECT_FALSE(view_->window()->isVisible());
+  windows.showMain();
+  EXPECT_TRUE(view_->window()->isVisible());
+}
+
+TEST_F(KitView, AGuardedWindowAsksOnceAndStaysWhenDeclined) {
+  auto& windows = DesktopWindows::instance();
+  windows.open("qrc:/Tarvo/shared/LanguageSheet.qml", "call", {420, 480}, {960, 680}, "Call");
+  QQuickWindow* call = windows.windowOf("call");
+  ASSERT_NE(call, nullptr);
+  int asked = 0;
+  bool answer = false;
+  windows.setCloseGuard("call", {[] { return true; }, [&]() -> QCoro::Task<bool> {
+                                   ++asked;
+                                   QTimer timer;
+                                   timer.setSingleShot(true);
+                                   timer.start(100);
+                                   co_await timer;
+                                   co_return answer;
+                                 }});
+  windows.closeFront(call);
+  windows.closeFront(call);  // while the question is on screen: ignored
+  QTest::qWait(250);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(call->isVisible());
+  answer = true;
+  QPointer<QQuickWindow> gone = call;
+  windows.closeFront(call);
+  ASSERT_TRUE(waitUntil([&] { return gone.isNull(); }, 1000));
+  EXPECT_EQ(asked, 2);
+  windows.removeCloseGuard("call");
+}
+
+TEST(RichText, SplitsMarkedParts) {
+  using S = RichSpan;
+  EXPECT_EQ(splitRichText("plain"), (QList<S>{{"plain", false, -1}}));
+  EXPECT_EQ(splitRichText("Remove %{Ana||=42%} now"),
+            (QList<S>{{"Remove ", false, -1}, {"Ana", true, 0}, {" now", false, -1}}));
+  EXPECT_EQ(splitRichText("%{a%}%{b%}"), (QList<S>{{"", false, -1}, {"a", true, 0}, {"", false, -1}, {"b", true, 1}, {"", false, -1}}));
+  EXPECT_EQ(splitRichText("no %{end"), (QList<S>{{"no %{end", false, -1}}));
+  EXPECT_EQ(splitRichText("a %{line\nbreak%}"), (QList<S>{{"a %{line\nbreak%}", false, -1}}));
+  EXPECT_EQ(RichTextQml::toStyledText("Delete %{<x>%}?"), "Delete <b>&lt;x&gt;</b>?");
+}
+
+}  // namespace
