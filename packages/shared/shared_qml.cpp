@@ -7,6 +7,7 @@
 #include "shared/routing/app_router.h"
 #include "shared/util/desktop_windows.h"
 #include "shared/util/screen_scaler.h"
+#include "shared/widgets/custom_network_image.h"
 #include "shared/widgets/custom_rich_text.h"
 #include "shared/widgets/desktop_menu_layout.h"
 
@@ -83,5 +84,7 @@ void registerSharedQml(QQmlEngine& engine) {
   }();
   (void)once;
   loadInterFonts();
+  if (!engine.imageProvider(QStringLiteral("netimage")))
+    engine.addImageProvider(QStringLiteral("netimage"), new NetworkImageProvider);
   if (!engine.imageProvider(QStringLiteral("icons"))) engine.addImageProvider(QStringLiteral("icons"), new IconProvider);
 }
