@@ -10,6 +10,7 @@
 #include "shared/widgets/custom_network_image.h"
 #include "shared/widgets/custom_rich_text.h"
 #include "shared/widgets/desktop_menu_layout.h"
+#include "shared/widgets/tarvo_orb.h"
 
 #include <QDir>
 #include <QFontDatabase>
@@ -79,6 +80,7 @@ void registerSharedQml(QQmlEngine& engine) {
                                             [](QQmlEngine*, QJSEngine*) -> QObject* { return new TextStylesQml; });
     qmlRegisterSingletonType<RichTextQml>(uri, 1, 0, "RichText",
                                           [](QQmlEngine*, QJSEngine*) -> QObject* { return new RichTextQml; });
+    qmlRegisterType<TarvoOrbController>(uri, 1, 0, "TarvoOrbController");
     qmlRegisterUncreatableType<Navigator>(uri, 1, 0, "Navigator", QStringLiteral("made by the window layer"));
     return true;
   }();

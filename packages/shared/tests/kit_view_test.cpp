@@ -4,6 +4,10 @@
 #include "shared/shared_qml.h"
 #include "shared/util/desktop_windows.h"
 #include "shared/widgets/custom_rich_text.h"
+#include "shared/widgets/tarvo_orb.h"
+
+#include <QFile>
+#include <cmath>
 
 #include <QElapsedTimer>
 #include <QQmlEngine>
@@ -242,6 +246,73 @@ TEST(RichText, SplitsMarkedParts) {
   EXPECT_EQ(splitRichText("no %{end"), (QList<S>{{"no %{end", false, -1}}));
   EXPECT_EQ(splitRichText("a %{line\nbreak%}"), (QList<S>{{"a %{line\nbreak%}", false, -1}}));
   EXPECT_EQ(RichTextQml::toStyledText("Delete %{<x>%}?"), "Delete <b>&lt;x&gt;</b>?");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KitView, ActionMenuPicksByShortcutInAnyCaseAndOpensAboveNearTheBottom) {
+  const QVariantList entries{
+      QVariantMap{{"value", "reply"}, {"icon", "chatBlob"}, {"label", "Reply"}, {"shortcut", "R"}},
+      QVariantMap{{"value", "copy"}, {"icon", "copy"}, {"label", "Copy"}},
+      QVariantMap{{"divider", true}},
+      QVariantMap{{"value", "delete"}, {"icon", "bin"}, {"label", "Delete"}, {"shortcut", "D"}, {"destructive", true}}};
+  auto chosen = AppRouter::showDialog("qrc:/Tarvo/shared/DesktopActionMenu.qml",
+                                      {{"entries", entries}, {"anchorRect", QRectF(900, 650, 40, 20)}});
+  ASSERT_TRUE(waitUntil([&] { return view_->item("desktopActionMenuCard") != nullptr; }, 1000));
+  view_->settle();
+  QQuickItem* card = view_->item("desktopActionMenuCard");
+  EXPECT_NEAR(card->y() + card->height(), 650 - 6, 0.5);        // above the anchor
+  EXPECT_NEAR(card->x() + card->width(), 1000 - 8, 0.5);        // shifted left, 8 from the edge
+  EXPECT_GE(card->width(), 200);
+  QTest::qWait(150);
+  view_->snapshot("desktop_action_menu");
+  view_->typeText("x");  // no item has it
+  EXPECT_NE(view_->item("desktopActionMenuCard"), nullptr);
+  view_->typeText("r");
+  ASSERT_TRUE(waitUntil([&] { return chosen.isReady(); }, 1000));
+  QVariant result = runTask(std::move(chosen));
+  EXPECT_EQ(result.toString(), "reply");
+}
+
+TEST(TarvoOrb, LevelRisesQuicklyAndFallsWithTheDecay) {
+  TarvoOrbController orb;
+  int modeChanges = 0;
+  QObject::connect(&orb, &TarvoOrbController::modeChanged, [&] { ++modeChanges; });
+  orb.listen();
+  orb.listen();
+  orb.speak();
+  EXPECT_EQ(modeChanges, 2);
+  EXPECT_EQ(orb.mode(), 2);
+  orb.tick(-1);  // first frame: nothing advances
+  EXPECT_EQ(orb.time(), 0);
+  orb.setInputLevel(1);
+  orb.tick(0.5);  // capped at 0.1
+  EXPECT_NEAR(orb.time(), 0.1, 1e-12);
+  EXPECT_NEAR(orb.smoothedLevel(), 1 - std::exp(-2.2), 1e-9);
+  orb.setInputLevel(0);
+  const double before = orb.smoothedLevel();
+  orb.tick(0.05);  // the envelope keeps the target up a little while the level falls slowly
+  EXPECT_LT(orb.smoothedLevel(), before + 0.2);
+  for (int i = 0; i < 100; ++i) orb.tick(0.05);
+  EXPECT_LT(orb.level(), 0.01);
+  orb.floorLevel = 0.3;
+  for (int i = 0; i < 100; ++i) orb.tick(0.05);
+  EXPECT_NEAR(orb.level(), 0.3, 1e-3);
+  orb.gain = 5;
+  EXPECT_EQ(orb.level(), 1.0);
+}
+
+TEST_F(KitView, OrbLoadsItsCompiledShader) {
+  EXPECT_TRUE(QFile::exists(":/packages/shared/res/shaders/tarvo_orb.frag.qsb"));
+  auto orb = QmlView::fromText("import QtQuick\nimport Tarvo\nimport Tarvo.Shared 1.0\n"
+                               "TarvoOrb { controller: TarvoOrbController { objectName: \"ctl\" } }",
+                               {}, engine_.get());
+  ASSERT_TRUE(orb->root());
+  EXPECT_EQ(orb->item("tarvoOrb")->width(), 260);
+  ASSERT_TRUE(waitUntil([&] { return orb->property("ctl", "time").toDouble() > 0; }, 2000));
+  EXPECT_TRUE(orb->warnings().isEmpty()) << orb->warnings().join("\n").toStdString();
 }
 
 }  // namespace
