@@ -6,6 +6,7 @@
 #include "shared/localization/translations.h"
 #include "shared/shared_qml.h"
 #include "shared/util/desktop_windows.h"
+#include "shared/util/single_instance.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -23,6 +24,18 @@ void centre(QQuickWindow* window) {
 }
 
 }  // namespace
+
+bool claimSingleInstance() {
+  auto* instance = new SingleInstance(SingleInstance::defaultName(), qApp);
+  if (instance->notifyRunning()) {
+    consoleLog(QStringLiteral("Tarvo is already running; its main window was brought back"));
+    delete instance;
+    return false;
+  }
+  instance->listen();
+  QObject::connect(instance, &SingleInstance::showRequested, [] { DesktopWindows::instance().showMain(); });
+  return true;
+}
 
 QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
   consoleLog(QStringLiteral("Tarvo starting"));

@@ -14,6 +14,8 @@
 
 #include <QDir>
 #include <QFontDatabase>
+#include <QPainter>
+#include <QPainterPath>
 #include <QQmlEngine>
 #include <QQuickImageProvider>
 #include <QUrlQuery>
@@ -35,6 +37,22 @@ public:
     QImage image = path.startsWith(QLatin1String("flag/"))
                        ? AppIcons::renderFlag(path.mid(5), requestedSize)
                        : AppIcons::renderIcon(path, requestedSize, tint);
+    if (query.hasQueryItem("round") && !image.isNull()) {
+      // Clipped to the largest centred circle (a rounded clip the software renderer can draw).
+      QPainter painter(&image);
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+      QPainterPath circle;
+      const qreal d = qMin(image.width(), image.height());
+      circle.addEllipse(QRectF((image.width() - d) / 2, (image.height() - d) / 2, d, d));
+      QImage mask(image.size(), QImage::Format_ARGB32_Premultiplied);
+      mask.fill(Qt::transparent);
+      QPainter m(&mask);
+      m.setRenderHint(QPainter::Antialiasing);
+      m.fillPath(circle, Qt::black);
+      m.end();
+      painter.drawImage(0, 0, mask);
+    }
     if (image.isNull()) image = AppIcons::renderIcon(QStringLiteral("placeholderImageIcon"), requestedSize, tint);
     if (size) *size = image.size();
     return image;

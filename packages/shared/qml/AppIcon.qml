@@ -7,11 +7,12 @@ Image {
     property string name
     property color color: "transparent"
     property bool flag: false
+    property bool round: false
     fillMode: flag ? Image.PreserveAspectCrop : Image.PreserveAspectFit
     smooth: true
     cache: true
     readonly property string tintText: color.a > 0 ? "?color=" + encodeURIComponent(color.toString()) : ""
-    source: name.length === 0 ? "" : "image://icons/" + (flag ? "flag/" + name.toLowerCase() : name + tintText)
+    source: name.length === 0 ? "" : "image://icons/" + (flag ? "flag/" + name.toLowerCase() + (round ? "?round=1" : "") : name + tintText)
     sourceSize.width: width > 0 ? Math.ceil(width * Screen.devicePixelRatio) : 24
     sourceSize.height: height > 0 ? Math.ceil(height * Screen.devicePixelRatio) : 0
 }

@@ -13,6 +13,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <qcoro/qcorotimer.h>
@@ -313,6 +314,78 @@ TEST_F(KitView, OrbLoadsItsCompiledShader) {
   EXPECT_EQ(orb->item("tarvoOrb")->width(), 260);
   ASSERT_TRUE(waitUntil([&] { return orb->property("ctl", "time").toDouble() > 0; }, 2000));
   EXPECT_TRUE(orb->warnings().isEmpty()) << orb->warnings().join("\n").toStdString();
+}
+
+}  // namespace
+
+#include "shared/util/single_instance.h"
+
+namespace {
+
+TEST(SingleInstance, ASecondLaunchAsksTheFirstToShowItself) {
+  const QString name = QString("tarvo-test-%1").arg(QCoreApplication::applicationPid());
+  SingleInstance first(name);
+  SingleInstance second(name);
+  EXPECT_FALSE(second.notifyRunning(200));  // nobody there yet
+  ASSERT_TRUE(first.listen());
+  int shown = 0;
+  QObject::connect(&first, &SingleInstance::showRequested, [&] { ++shown; });
+  EXPECT_TRUE(second.notifyRunning());
+  ASSERT_TRUE(waitUntil([&] { return shown == 1; }, 2000));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KitView, ChangeLanguagePageKeepsOneChoiceAndSavesIt) {
+  struct Case {
+    const char* current;
+    const char* tap1;
+    const char* tap2;
+    const char* saved;
+  };
+  for (const Case c : {Case{"ru", nullptr, nullptr, "ru"}, Case{"de", nullptr, nullptr, "de"}, Case{"en", "en", "ro", "ro"}}) {
+    auto shown = AppRouter::showSheet("qrc:/Tarvo/shared/ChangeLanguagePage.qml", {{"currentLanguageCode", c.current}});
+    ASSERT_TRUE(waitUntil([&] { return view_->item("changeLanguagePage") != nullptr; }, 1000));
+    view_->settle();
+    QObject* page = view_->find("changeLanguagePage");
+    EXPECT_EQ(page->property("selectedCode").toString(), QString(c.current) == "de" ? "" : c.current);
+    for (const char* tap : {c.tap1, c.tap2}) {
+      if (!tap) continue;
+      QTest::qWait(450);  // a new burst
+      ASSERT_TRUE(view_->click(QString("languageCard_") + tap));
+    }
+    if (c.tap2) view_->snapshot("change_language_page");
+    QSignalSpy saved(page, SIGNAL(save(QString)));
+    QMetaObject::invokeMethod(page, "saveLanguage");
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved.first().first().toString(), c.saved);
+    ASSERT_TRUE(waitUntil([&] { return shown.isReady(); }, 1000));  // the sheet closed
+  }
+}
+
+TEST_F(KitView, LanguageButtonShowsTheCodeInCapitals) {
+  auto button = QmlView::fromText("import QtQuick\nimport Tarvo\nSelectLanguageButton { languageCode: \"ro\" }", {},
+                                  engine_.get());
+  EXPECT_EQ(button->text("selectLanguageCode"), "RO");
+}
+
+TEST_F(KitView, SheetFrameDropsItsHandleInTheDesktopDialogAndItsCancelMayDoNothing) {
+  for (int width : {1000, 600}) {
+    view_->window()->resize(width, 700);
+    view_->settle();
+    auto shown = AppRouter::showSheet("qrc:/Tarvo/shared/BaseViewBottomSheet.qml",
+                                      {{"titleKey", "change_language"}, {"allowImplicitBack", false}});
+    ASSERT_TRUE(waitUntil([&] { return view_->item("baseViewBottomSheet") != nullptr; }, 1000));
+    view_->settle();
+    EXPECT_EQ(view_->item("sheetHandle")->isVisible(), width < 900);
+    EXPECT_EQ(view_->text("sheetTitle"), "Change language");
+    view_->snapshot(QString("sheet_frame_%1").arg(width));
+    AppRouter::back();
+    ASSERT_TRUE(waitUntil([&] { return shown.isReady(); }, 1000));
+  }
+  view_->window()->resize(1000, 700);
 }
 
 }  // namespace
