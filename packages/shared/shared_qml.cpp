@@ -5,6 +5,7 @@
 #include "shared/constants/resources/app_text_styles.h"
 #include "shared/localization/translations.h"
 #include "shared/routing/app_router.h"
+#include "shared/scanner/scanner_corners.h"
 #include "shared/util/desktop_windows.h"
 #include "shared/util/screen_scaler.h"
 #include "shared/widgets/custom_network_image.h"
@@ -99,6 +100,7 @@ void registerSharedQml(QQmlEngine& engine) {
     qmlRegisterSingletonType<RichTextQml>(uri, 1, 0, "RichText",
                                           [](QQmlEngine*, QJSEngine*) -> QObject* { return new RichTextQml; });
     qmlRegisterType<TarvoOrbController>(uri, 1, 0, "TarvoOrbController");
+    qmlRegisterType<ScannerCorners>(uri, 1, 0, "ScannerCorners");
     qmlRegisterUncreatableType<Navigator>(uri, 1, 0, "Navigator", QStringLiteral("made by the window layer"));
     return true;
   }();

@@ -389,3 +389,60 @@ TEST_F(KitView, SheetFrameDropsItsHandleInTheDesktopDialogAndItsCancelMayDoNothi
 }
 
 }  // namespace
+
+#include "shared/scanner/scanner_corners.h"
+
+namespace {
+
+// The area of the bracket in one corner: the path intersected with that quadrant.
+qreal cornerArea(const QPainterPath& path, QRectF quadrant) {
+  QPainterPath box;
+  box.addRect(quadrant);
+  const QPainterPath part = path.intersected(box);
+  qreal area = 0;
+  for (const QPolygonF& poly : part.toFillPolygons()) {
+    for (int i = 0; i < poly.size(); ++i) {
+      const QPointF a = poly[i], b = poly[(i + 1) % poly.size()];
+      area += a.x() * b.y() - b.x() * a.y();
+    }
+  }
+  return std::abs(area) / 2;
+}
+
+TEST(ScannerCorners, FourEqualBracketsWhateverTheBoxSize) {
+  for (QSizeF box : {QSizeF(300, 400), QSizeF(600, 500)}) {
+    const qreal span = 390 / 6.0;
+    const QPainterPath path = scannerCornersPath(box, box.width() * 0.8, box.height() * 0.8, 2, span, span);
+    const qreal w = box.width() / 2, h = box.height() / 2;
+    const qreal a = cornerArea(path, {0, 0, w, h});
+    EXPECT_GT(a, 0);
+    EXPECT_NEAR(cornerArea(path, {w, 0, w, h}), a, 0.5);
+    EXPECT_NEAR(cornerArea(path, {0, h, w, h}), a, 0.5);
+    EXPECT_NEAR(cornerArea(path, {w, h, w, h}), a, 0.5);
+    // Each arm is span/2 long on both edges: the bracket fits in a span/2 square at the frame's corner.
+    const QRectF corner = path.intersected([&] { QPainterPath p; p.addRect(0, 0, w, h); return p; }()).boundingRect();
+    EXPECT_NEAR(corner.width(), span / 2, 0.5);
+    EXPECT_NEAR(corner.height(), span / 2, 0.5);
+  }
+}
+
+TEST_F(KitView, ScannerOverlayMovesItsLineAndSweepsOnceWhenDone) {
+  // Over a dark box standing in for the camera picture.
+  auto overlay = QmlView::fromText(
+      "import QtQuick\nimport Tarvo\nRectangle { width: 360; height: 360; color: '#26323f'\n"
+      " property alias scanning: o.scanning\n signal done()\n"
+      " ScannerOverlay { id: o; anchors.fill: parent; onDone: parent.done() } }",
+      {}, engine_.get());
+  ASSERT_TRUE(overlay->root());
+  QQuickItem* line = overlay->item("horizontalScanLine");
+  const qreal start = line->y();
+  QTest::qWait(300);
+  EXPECT_GT(line->y(), start);
+  overlay->snapshot("scanner_overlay");
+  QSignalSpy done(overlay->root(), SIGNAL(done()));
+  overlay->root()->setProperty("scanning", false);
+  ASSERT_TRUE(done.wait(3000));
+  EXPECT_EQ(done.size(), 1);
+}
+
+}  // namespace
