@@ -446,3 +446,26 @@ TEST_F(KitView, ScannerOverlayMovesItsLineAndSweepsOnceWhenDone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KitView, NavBarTitleKeepsItsMarginsAndEmptyStateHidesAButtonWithoutAction) {
+  auto bars = QmlView::fromText(
+      "import QtQuick\nimport Tarvo\nColumn { width: 600\n"
+      " SimpleNavBar { objectName: 'plain'; titleKey: 'notifications'; showBack: false }\n"
+      " SimpleNavBar { objectName: 'withBack'; titleKey: 'notifications' }\n"
+      " EmptyDataWidget { width: 600; text: 'no_data'; buttonText: 'refresh' } }",
+      {}, engine_.get());
+  ASSERT_TRUE(bars->root());
+  bars->settle();
+  const auto titles = bars->root()->findChildren<QQuickItem*>("navBarTitle");
+  ASSERT_EQ(titles.size(), 2);
+  EXPECT_EQ(titles[0]->x(), 32);
+  EXPECT_EQ(titles[1]->x(), 140);
+  EXPECT_EQ(titles[0]->property("text").toString(), "Notifications");
+  EXPECT_FALSE(bars->item("emptyDataButton")->isVisible());
+  EXPECT_EQ(bars->text("emptyDataText"), "Nothing here yet");
+  bars->snapshot("nav_bars_and_empty_state");
+}
+
+}  // namespace

@@ -211,3 +211,29 @@ TEST(DesktopMenuLayout, SubMenuOpensLeftWhenTheRightSideHasNoRoom) {
   EXPECT_EQ(DesktopMenuLayout::subMenuPosition({500, 50, 240, 40}, 990), QPointF(750, 44));
   EXPECT_EQ(DesktopMenuLayout::subMenuPosition({500, 50, 240, 40}, 989), QPointF(250, 44));
 }
+
+#include "shared/view/view_items/edit_text_view_item.h"
+
+TEST(EditTextViewItem, DefaultsAndChanges) {
+  EditTextViewItem item;
+  EXPECT_TRUE(item.enabled);
+  EXPECT_TRUE(item.isRequired);
+  EXPECT_FALSE(item.multiLine);
+  EXPECT_EQ(item.type, EditTextType::none);
+  EXPECT_EQ(item.textInputAction, TextInputAction::next);
+  EXPECT_DOUBLE_EQ(item.effectiveHeight(0.85), 46 * 0.85);
+  EXPECT_DOUBLE_EQ(item.effectiveRadius(0.85), 16 * 0.85);
+  item.labelKey = "email";
+  EXPECT_EQ(item.effectiveHintKey(), "email");
+  item.hintKey = "search_hint";
+  EXPECT_EQ(item.effectiveHintKey(), "search_hint");
+  item.errorMessageKey = "invalid_email";
+  item.applyChange("a@b.co");
+  EXPECT_EQ(item.text, "a@b.co");
+  EXPECT_TRUE(item.errorMessageKey.isEmpty());
+  EXPECT_FALSE(item.checksEmailOnFocusLoss());
+  item.keyboardType = KeyboardKind::email;
+  EXPECT_TRUE(item.checksEmailOnFocusLoss());
+  item.multiLine = true;
+  EXPECT_DOUBLE_EQ(item.effectiveHeight(1), 96);
+}
