@@ -7,6 +7,7 @@ int main(int argc, char* argv[]) {
   QGuiApplication app(argc, argv);
   QGuiApplication::setApplicationName(QStringLiteral("Tarvo"));
   QGuiApplication::setOrganizationName(QStringLiteral("Tarvo"));
+  if (!claimSingleInstance()) return 0;
   QQmlApplicationEngine engine;
   auto started = appMain(engine);
   return app.exec();

@@ -4,6 +4,10 @@
 #include "common/logger.h"
 #include "desktop_updater/src/services/update_lifecycle.h"
 #include "di/di.h"
+#include "shared/localization/translations.h"
+#include "shared/shared_qml.h"
+#include "shared/util/desktop_windows.h"
+#include "shared/util/single_instance.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -22,16 +26,34 @@ void centre(QQuickWindow* window) {
 
 }  // namespace
 
+bool claimSingleInstance() {
+  auto* instance = new SingleInstance(SingleInstance::defaultName(), qApp);
+  if (instance->notifyRunning()) {
+    consoleLog(QStringLiteral("Tarvo is already running; its main window was brought back"));
+    delete instance;
+    return false;
+  }
+  instance->listen();
+  QObject::connect(instance, &SingleInstance::showRequested, [] { DesktopWindows::instance().showMain(); });
+  return true;
+}
+
 QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
   consoleLog(QStringLiteral("Tarvo starting"));
   co_await initDependencies(getIt());
   co_await moduleRegistry().ensureInit(QStringLiteral("openConversations"), getIt());
   consoleLog(QStringLiteral("dependencies ready"));
 
+  Translations::instance().initialise();
+  registerSharedQml(engine);
+  auto& windows = DesktopWindows::instance();
+  windows.setEngine(&engine);
+
   // The first update check runs on its own; start-up does not wait for it.
   startDesktopUpdater();
 
   engine.addImportPath(QStringLiteral("qrc:/"));
+  engine.setInitialProperties({{QStringLiteral("navigator"), QVariant::fromValue(windows.mainNavigator())}});
   engine.load(QUrl(QStringLiteral("qrc:/Tarvo/app_shell/Main.qml")));
   const auto roots = engine.rootObjects();
   auto* window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
@@ -41,5 +63,7 @@ QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
     co_return;
   }
   centre(window);
+  windows.setMainWindow(window);
+  windows.installShortcuts();
   consoleLog(QStringLiteral("main window open: %1 x %2").arg(window->width()).arg(window->height()));
 }

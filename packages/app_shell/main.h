@@ -6,3 +6,8 @@ class QQmlApplicationEngine;
 // The library's entry point: prepares the process in its fixed order, fills the dependency
 // container and opens the main window in the given engine. Completes once the window is open.
 QCoro::Task<void> appMain(QQmlApplicationEngine& engine);
+
+// Keeps one running copy per user: false when another copy answered (it was asked to show its main
+// window, and this launch should end); otherwise this copy answers later launches by bringing its
+// main window back.
+bool claimSingleInstance();

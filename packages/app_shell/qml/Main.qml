@@ -1,7 +1,11 @@
 import QtQuick
 import QtQuick.Window
+import Tarvo
+import Tarvo.Shared 1.0
+import Tarvo.Updater 1.0
 
-// The main window: its size rules and title come from the shell.
+// The main window: its size rules and title come from the shell; the update strip sits on top of
+// the pages of the main navigator, and every length of the kit is scaled against its size.
 Window {
     id: mainWindow
     objectName: "mainWindow"
@@ -12,4 +16,22 @@ Window {
     title: "Tarvo"
     visible: true
     color: "#ffffff"
+    property Navigator navigator
+    onWidthChanged: ScreenUtil.windowSize = Qt.size(width, height)
+    onHeightChanged: ScreenUtil.windowSize = Qt.size(width, height)
+    Component.onCompleted: ScreenUtil.windowSize = Qt.size(width, height)
+
+    // The update strip on top, the pages below it.
+    UpdateBanner {
+        id: updateBanner
+        objectName: "updateBanner"
+        anchors { top: parent.top; left: parent.left; right: parent.right }
+        manager: Updater
+        tr: function (key, args) { return I18n.ta(key, args || []) }
+    }
+
+    NavigatorHost {
+        anchors { top: updateBanner.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+        navigator: mainWindow.navigator
+    }
 }

@@ -1,11 +1,23 @@
 #pragma once
-// Shared navigation helpers. Snack bars go to whatever presenter the window layer installed; with
-// none installed there is no navigation context yet and nothing is shown.
+// Shared navigation helpers on which every feature's router builds: push a page, show a sheet (a
+// centred dialog on the desktop layout, a bottom sheet otherwise), show a dialog, show a snack bar
+// or an in-app notification card. They act on the current window's navigator (the window last
+// clicked in, else the main window); with no navigator yet they do nothing.
+#include <QColor>
+#include <QHash>
+#include <QObject>
 #include <QString>
+#include <QVariant>
 #include <functional>
+#include <qcoro/qcorotask.h>
 
-class AppRouter {
+class Navigator;
+
+class AppRouter : public QObject {
+  Q_OBJECT
 public:
+  static AppRouter& instance();
+
   struct SnackBar {
     QString title;  // already translated
     QString body;
@@ -14,16 +26,49 @@ public:
   };
   using Presenter = std::function<void(const SnackBar&)>;
 
-  // Translates `title` (a text that is not a key is shown as it is) and shows the bar.
-  // An empty title shows nothing.
+  // Translates `title` (a text that is not a key is shown as it is) and shows the bar: a card with
+  // the body when `fromTop` and not `isError`, else a red (error) or green bar; at the top when
+  // `fromTop`, else at the bottom. An empty title shows nothing.
   static void showSnackBar(const QString& title, bool isError = false, bool fromTop = false,
-                           const QString& body = {});
+                           const QString& body = {}, std::function<void()> onTap = {});
 
   static bool hasNavigationContext();
+  // Test hook: snack bars go to this presenter instead of a window.
   static void setPresenter(Presenter presenter);
 
-  // Opens a page by name in the main window's navigator; nothing when no navigator is there yet.
+  // Pages by name: a feature registers its page's QML url once.
+  static void registerPage(const QString& pageName, const QString& url);
+  // Opens a page by name (or by QML url) in the current navigator; nothing when there is none.
   using PageOpener = std::function<void(const QString& pageName)>;
-  static void pushPage(const QString& pageName);
+  static void pushPage(const QString& pageName, const QVariantMap& properties = {});
   static void setPageOpener(PageOpener opener);
+
+  // Pushes a page with a fade (150 ms in, 120 ms out); the route is named `pageName`, else the
+  // current time in milliseconds. Completes with what the page is popped with; nothing without a
+  // navigator.
+  static QCoro::Task<QVariant> pushSlideRight(const QString& url, const QVariantMap& properties = {},
+                                              QString pageName = {}, bool removeUntil = false);
+  // Shows a sheet; completes with the value it is closed with.
+  static QCoro::Task<QVariant> showSheet(const QString& url, const QVariantMap& properties = {},
+                                         bool isDismissible = true, QColor barrierColor = {},
+                                         QString routeName = {});
+  // Shows a centred dialog; completes with the value it is closed with.
+  static QCoro::Task<QVariant> showDialog(const QString& url, const QVariantMap& properties = {},
+                                          bool dismissible = true, QString routeName = {});
+  // Pops the current navigator's top route.
+  static void back(const QVariant& result = {});
+
+  // For QML.
+  Q_INVOKABLE void snackBar(const QString& title, bool isError, bool fromTop, const QString& body) {
+    showSnackBar(title, isError, fromTop, body);
+  }
+  Q_INVOKABLE void push(const QString& pageNameOrUrl, const QVariantMap& properties) {
+    pushPage(pageNameOrUrl, properties);
+  }
+  Q_INVOKABLE void sheet(const QString& url, const QVariantMap& properties) { showSheet(url, properties); }
+  Q_INVOKABLE void pop(const QVariant& result = {}) { back(result); }
+
+private:
+  AppRouter() = default;
+  static QCoro::Task<QVariant> awaitRoute(Navigator* navigator, QString name);
 };

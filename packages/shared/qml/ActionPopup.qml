@@ -1,0 +1,73 @@
+import QtQuick
+import Tarvo.Shared 1.0
+
+// A two-button question panel for a bottom sheet: translated title and description (marked parts
+// bold), cancel and confirm. Cancel closes it; confirm runs `confirmAction` (which may return a
+// promise-like object with `then`) and closes it when that completes, or closes at once.
+Item {
+    id: popup
+    objectName: "actionPopup"
+    property string routeName
+    property bool inDesktopDialog: false
+    property string title
+    property string description
+    property string confirmTextKey
+    property color confirmButtonColor: "transparent"
+    property string iconName
+    property var confirmAction: null
+    signal cancelled()
+    signal confirmedAfterClose()
+    implicitHeight: column.implicitHeight + 48
+
+    Column {
+        id: column
+        x: 12; y: 24
+        width: parent.width - 24
+        spacing: 0
+        AppIcon {
+            visible: popup.iconName.length > 0
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: visible ? 40 : 0; height: width; name: popup.iconName
+        }
+        Item { width: 1; height: popup.iconName.length > 0 ? 12 : 0 }
+        Text {
+            objectName: "actionTitle"
+            width: parent.width; text: I18n.t(popup.title) + I18n.refresh; font: TextStyles.black(22); color: "#0b1420"
+            horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
+        }
+        Item { width: 1; height: 8 }
+        Text {
+            objectName: "actionDescription"
+            width: parent.width; textFormat: Text.StyledText
+            text: RichText.toStyledText(I18n.t(popup.description) + I18n.refresh)
+            font: TextStyles.regular(16); color: "#4f4d7b"
+            horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
+        }
+        Item { width: 1; height: 24 }
+        Row {
+            width: parent.width
+            spacing: 10
+            ButtonWidget {
+                objectName: "actionCancel"
+                width: (parent.width - 10) / 2; buttonHeight: 40; height: ScreenUtil.h(40)
+                text: "cancel"; fillColor: "#e2e4e2"; textColor: "#0b1420"; radius: 100
+                onPressed: { Router.pop(); popup.cancelled() }
+            }
+            ButtonWidget {
+                objectName: "actionConfirm"
+                width: (parent.width - 10) / 2; buttonHeight: 40; height: ScreenUtil.h(40)
+                text: popup.confirmTextKey.length > 0 ? popup.confirmTextKey : "confirm"
+                fillColor: popup.confirmButtonColor; gradient: popup.confirmButtonColor.a === 0; radius: 100
+                onPressed: {
+                    if (popup.confirmAction) {
+                        const result = popup.confirmAction()
+                        if (result && result.then) result.then(function() { Router.pop() })
+                        else Router.pop()
+                    } else {
+                        Router.pop(); popup.confirmedAfterClose()
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,82 @@
+import QtQuick
+import Tarvo.Shared 1.0
+
+// The standard frame of a sheet: handle (not in the desktop dialog), a toolbar with back, title and
+// close (or "more" when `detailsAction` is set), the body, and an optional cancel / save row.
+Item {
+    id: sheet
+    objectName: "baseViewBottomSheet"
+    property string routeName
+    property bool inDesktopDialog: false
+    property string titleKey
+    property bool showBack: false
+    property bool showCancelButton: true
+    property bool allowImplicitBack: true
+    property bool showDivider: false
+    property var detailsAction: null
+    property var rightButtonAction: null
+    property string rightButtonText: "save"
+    property Component body: null
+    implicitHeight: column.implicitHeight + 24
+
+    Column {
+        id: column
+        y: 12
+        width: parent.width
+        spacing: 0
+        Rectangle {
+            objectName: "sheetHandle"
+            visible: !sheet.inDesktopDialog
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: ScreenUtil.w(100); height: 5; radius: 2.5; color: "#d7dce2"
+        }
+        Item { width: 1; height: (sheet.titleKey.length > 0 || sheet.showBack || sheet.showCancelButton) ? 16 : 0 }
+        Item {
+            objectName: "sheetToolbar"
+            width: parent.width; height: 40
+            Rectangle {
+                visible: sheet.showBack
+                x: 20; anchors.verticalCenter: parent.verticalCenter
+                width: 28; height: 28; radius: 8; border.color: "#e8ecf1"; color: "transparent"
+                AppIcon { anchors.centerIn: parent; width: 18; height: 18; name: "arrowBack"; color: "#8a95a4" }
+                MouseArea { anchors.fill: parent; onClicked: Router.pop() }
+            }
+            Text {
+                objectName: "sheetTitle"
+                visible: sheet.titleKey.length > 0
+                anchors.centerIn: parent
+                width: parent.width - 160; horizontalAlignment: Text.AlignHCenter; elide: Text.ElideRight
+                text: I18n.t(sheet.titleKey) + I18n.refresh; font: TextStyles.bold(20); color: "#0b1420"
+            }
+            AppIcon {
+                objectName: "sheetRightButton"
+                visible: sheet.showCancelButton
+                anchors.right: parent.right; anchors.rightMargin: 20; anchors.verticalCenter: parent.verticalCenter
+                width: 24; height: 24
+                name: sheet.detailsAction ? "moreSquare" : "closeSquare"; color: "#3f4a5a"
+                MouseArea { anchors.fill: parent; onClicked: sheet.detailsAction ? sheet.detailsAction() : Router.pop() }
+            }
+        }
+        Item { width: 1; height: sheet.showDivider ? 12 : 0 }
+        Rectangle { visible: sheet.showDivider; width: parent.width; height: 1; color: "#e8ecf1" }
+        Item { width: 1; height: 16 }
+        Loader { x: 16; width: parent.width - 32; sourceComponent: sheet.body }
+        Row {
+            objectName: "sheetButtons"
+            visible: sheet.rightButtonAction !== null
+            x: 16; topPadding: 12; spacing: 8
+            ButtonWidget {
+                objectName: "sheetCancel"
+                width: (column.width - 32 - 8) / 2; buttonHeight: 40; height: ScreenUtil.h(40)
+                text: "cancel"; fillColor: "#e2e4e2"; textColor: "#0b1420"
+                onPressed: if (sheet.allowImplicitBack) Router.pop()
+            }
+            ButtonWidget {
+                objectName: "sheetSave"
+                width: (column.width - 32 - 8) / 2; buttonHeight: 40; height: ScreenUtil.h(40)
+                text: sheet.rightButtonText; fillColor: "#0f766e"
+                onPressed: if (sheet.rightButtonAction) sheet.rightButtonAction()
+            }
+        }
+    }
+}

@@ -1,0 +1,94 @@
+import QtQuick
+import Tarvo.Shared 1.0
+
+// A centred confirmation card: optional icon (in a tinted circle or plain), title, description, a
+// cancel button (only when it can be dismissed) and the confirm button, busy while `isLoading`.
+// The card never closes itself on confirm; the caller does.
+Item {
+    id: popup
+    objectName: "confirmPopup"
+    property string routeName
+    property bool inDesktopDialog: false
+    property string title
+    property string description
+    property string confirmText
+    property var onConfirm: null
+    property string iconName
+    property bool iconInCircle: true
+    property bool canDismiss: true
+    property bool isLoading: false
+    property string secondaryLabel
+    property var onSecondary: null
+    signal confirmed()
+    implicitHeight: card.height
+
+    Rectangle {
+        id: card
+        objectName: "confirmCard"
+        anchors.centerIn: parent
+        width: Math.min(popup.width - 48, popup.width >= 900 ? 400 : popup.width)
+        height: column.implicitHeight + 24 + 20
+        radius: 20
+        color: "#ffffff"
+        MouseArea { anchors.fill: parent }
+        Column {
+            id: column
+            x: 20; y: 24
+            width: parent.width - 40
+            spacing: 0
+            Item {
+                visible: popup.iconName.length > 0
+                width: parent.width; height: visible ? (popup.iconInCircle ? 56 : 24) + 16 : 0
+                Rectangle {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 56; height: 56; radius: 28
+                    color: "#1a0f766e"
+                    visible: popup.iconInCircle
+                }
+                AppIcon {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: popup.iconInCircle ? 16 : 0
+                    width: ScreenUtil.r(24); height: width
+                    name: popup.iconName; color: "#0f766e"
+                }
+            }
+            Text {
+                objectName: "confirmTitle"
+                width: parent.width; text: popup.title; font: TextStyles.bold(18); color: "#0b1420"
+                horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
+            }
+            Item { width: 1; height: 8 }
+            Text {
+                objectName: "confirmDescription"
+                width: parent.width; text: popup.description; font: TextStyles.regular(15); color: "#3f4a5a"
+                horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
+            }
+            Item { width: 1; height: 24 }
+            Row {
+                width: parent.width
+                spacing: 12
+                ButtonWidget {
+                    objectName: "cancelButton"
+                    visible: popup.canDismiss
+                    width: (parent.width - 12) / 2; height: ScreenUtil.h(48)
+                    text: "cancel"; fillColor: "#ffffff"; borderColor: "#d7dce2"; textColor: "#0b1420"; radius: 12
+                    onPressed: Router.pop()
+                }
+                ButtonWidget {
+                    objectName: "confirmButton"
+                    width: popup.canDismiss ? (parent.width - 12) / 2 : parent.width; height: ScreenUtil.h(48)
+                    text: popup.confirmText; gradient: true; radius: 12; busy: popup.isLoading
+                    onPressed: { popup.confirmed(); if (popup.onConfirm) popup.onConfirm() }
+                }
+            }
+            Item { width: 1; height: popup.secondaryLabel.length > 0 ? 8 : 0 }
+            Text {
+                objectName: "secondaryAction"
+                visible: popup.secondaryLabel.length > 0
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: I18n.t(popup.secondaryLabel) + I18n.refresh; font: TextStyles.medium(15); color: "#0f766e"
+                MouseArea { anchors.fill: parent; onClicked: if (popup.onSecondary) popup.onSecondary() }
+            }
+        }
+    }
+}

@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvo.Shared 1.0
+
+// One picture by address: an asset of the application, a file on this device, or a picture from
+// the network (disk-cached); a spinner on a light indigo box while it loads, and the placeholder
+// (or the profile-picture placeholder) when there is nothing to show or loading fails.
+Item {
+    id: root
+    objectName: "networkImage"
+    property string imageUrl
+    property Component placeholder: null
+    property int fillMode: Image.PreserveAspectCrop
+    implicitWidth: ScreenUtil.w(128)
+    implicitHeight: ScreenUtil.h(128)
+    clip: true
+
+    readonly property bool isAsset: imageUrl.length > 0 && imageUrl.indexOf("http") < 0 && !imageUrl.startsWith("/")
+    readonly property bool isLocal: imageUrl.length > 0 && imageUrl.indexOf("http") < 0 && imageUrl.startsWith("/")
+    readonly property bool failed: imageUrl.length === 0 || picture.status === Image.Error
+    readonly property bool loading: picture.status === Image.Loading
+
+    Image {
+        id: picture
+        objectName: "networkImagePicture"
+        anchors.fill: parent
+        fillMode: root.fillMode
+        asynchronous: true
+        sourceSize: Qt.size(Math.ceil(root.width), Math.ceil(root.height))
+        source: root.imageUrl.length === 0 ? ""
+              : root.isAsset ? "qrc:/" + root.imageUrl
+              : root.isLocal ? "file://" + root.imageUrl
+              : "image://netimage/" + encodeURIComponent(root.imageUrl)
+        visible: status === Image.Ready
+    }
+    Rectangle {
+        objectName: "networkImageLoading"
+        visible: root.loading
+        anchors.centerIn: parent
+        width: ScreenUtil.w(200); height: ScreenUtil.h(200)
+        color: "#334f4d7b"
+        BusyIndicator { anchors.centerIn: parent; width: 50; height: 50; running: parent.visible }
+    }
+    Loader {
+        objectName: "networkImagePlaceholder"
+        anchors.centerIn: parent
+        active: root.failed
+        sourceComponent: root.placeholder ? root.placeholder : fallback
+    }
+    Component {
+        id: fallback
+        AppIcon { width: 34; height: 34; name: root.imageUrl.length === 0 ? "person" : "profilePicPlaceholder"; color: "#3f4a5a" }
+    }
+}

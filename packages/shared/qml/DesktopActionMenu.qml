@@ -1,0 +1,73 @@
+import QtQuick
+import Tarvo.Shared 1.0
+
+// A context menu at an anchor rectangle: rows of items and dividers, single-letter shortcuts, and
+// the chosen item's value as its result. `entries` is a list of {value, icon, label, shortcut,
+// destructive} or {divider: true}. Escape and a click outside close it with nothing.
+Item {
+    id: menu
+    objectName: "desktopActionMenu"
+    property string routeName
+    property bool inDesktopDialog: false
+    property var entries: []
+    property rect anchorRect
+    property bool alignEnd: false
+    anchors.fill: parent
+    focus: true
+    opacity: 0
+    NumberAnimation on opacity { to: 1; duration: 110; easing.type: Easing.OutCubic }
+
+    function choose(value) { Router.pop(value) }
+
+    Keys.onPressed: function(event) {
+        if (event.isAutoRepeat) return
+        const ch = event.text.toLowerCase()
+        if (ch.length === 0) return
+        for (let i = 0; i < entries.length; ++i) {
+            const e = entries[i]
+            if (!e.divider && e.shortcut && e.shortcut.toLowerCase() === ch) { event.accepted = true; choose(e.value); return }
+        }
+    }
+    Component.onCompleted: forceActiveFocus()
+
+    Rectangle {
+        id: card
+        objectName: "desktopActionMenuCard"
+        readonly property point at: MenuLayout.actionMenuPosition(menu.anchorRect, Qt.size(width, height),
+                                                                   Qt.size(menu.width, menu.height), menu.alignEnd)
+        x: at.x; y: at.y
+        width: MenuLayout.actionMenuWidth(rows.widest + 12)
+        height: rows.height + 12
+        radius: 12; color: "#ffffff"; border.color: "#e8ecf1"; clip: true
+        Column {
+            id: rows
+            y: 6; width: parent.width
+            property real widest: 0
+            Repeater {
+                model: menu.entries
+                Item {
+                    width: rows.width
+                    height: modelData.divider ? 9 : 34
+                    Rectangle { visible: !!modelData.divider; y: 4; width: parent.width; height: 1; color: "#e8ecf1" }
+                    Rectangle {
+                        visible: !modelData.divider
+                        objectName: "menuItem_" + (modelData.label || "")
+                        x: 6; width: parent.width - 12; height: 34; radius: 8
+                        color: hover.hovered ? "#f1f5f9" : "transparent"
+                        HoverHandler { id: hover }
+                        Row {
+                            id: content
+                            x: 10; anchors.verticalCenter: parent.verticalCenter; spacing: 10
+                            AppIcon { width: 16; height: 16; name: modelData.icon || ""; color: modelData.destructive ? "#ef4444" : "#3f4a5a" }
+                            Text { text: modelData.label || ""; font: TextStyles.regular(14); color: modelData.destructive ? "#ef4444" : "#0b1420" }
+                            Item { width: modelData.shortcut ? 24 : 0; height: 1 }
+                            Text { visible: !!modelData.shortcut; text: (modelData.shortcut || "").toUpperCase(); font: TextStyles.regular(13); color: "#8a95a4" }
+                            Component.onCompleted: rows.widest = Math.max(rows.widest, content.implicitWidth + 20)
+                        }
+                        MouseArea { anchors.fill: parent; onClicked: menu.choose(modelData.value) }
+                    }
+                }
+            }
+        }
+    }
+}

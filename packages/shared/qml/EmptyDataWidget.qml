@@ -1,0 +1,31 @@
+import QtQuick
+import Tarvo.Shared 1.0
+
+// An empty list: an icon, the translated text and, when both a button text and an action are
+// given, a small button under it.
+Column {
+    id: empty
+    objectName: "emptyData"
+    property string text
+    property real textSize: 16
+    property string iconName: "boxIcon"
+    property color color: "#b5bcc5"
+    property string buttonText
+    property var buttonAction: null
+    spacing: 8
+    AppIcon { anchors.horizontalCenter: parent.horizontalCenter; width: 48; height: 48; name: empty.iconName; color: empty.color }
+    Text {
+        objectName: "emptyDataText"
+        anchors.horizontalCenter: parent.horizontalCenter
+        text: I18n.t(empty.text) + I18n.refresh; font: TextStyles.medium(empty.textSize); color: empty.color
+        horizontalAlignment: Text.AlignHCenter
+    }
+    ButtonWidget {
+        objectName: "emptyDataButton"
+        visible: empty.buttonAction !== null && empty.buttonText.length > 0
+        anchors.horizontalCenter: parent.horizontalCenter
+        buttonHeight: 32; height: ScreenUtil.h(32)
+        text: empty.buttonText; fillColor: "#4de2e4e2"; textColor: "#3f4a5a"
+        onPressed: if (empty.buttonAction) empty.buttonAction()
+    }
+}

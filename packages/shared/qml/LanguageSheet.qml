@@ -1,0 +1,66 @@
+import QtQuick
+import Tarvo.Shared 1.0
+
+// The language choice as a sheet: one row per offered language; tapping a row closes the sheet and,
+// when it is not the current language, reports the choice.
+Item {
+    id: sheet
+    objectName: "languageSheet"
+    property string routeName
+    property bool inDesktopDialog: false
+    property string currentLanguageCode
+    signal selected(string code)
+    readonly property var languages: [["en", "english"], ["ro", "romanian"], ["ru", "russian"]]
+    implicitHeight: column.implicitHeight + 24
+
+    Column {
+        id: column
+        x: 16; y: 12
+        width: parent.width - 32
+        spacing: 8
+        Rectangle {
+            visible: !sheet.inDesktopDialog
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: ScreenUtil.w(100); height: 5; radius: 2.5; color: "#d7dce2"
+        }
+        Item {
+            width: parent.width; height: 44
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: I18n.t("change_language") + I18n.refresh; font: TextStyles.bold(18); color: "#0b1420"
+            }
+            Item {
+                objectName: "languageSheetClose"
+                anchors.right: parent.right; width: 44; height: 44
+                AppIcon { anchors.centerIn: parent; width: 20; height: 20; name: "closeThin" }
+                MouseArea { anchors.fill: parent; onClicked: Router.pop() }
+            }
+        }
+        Repeater {
+            model: sheet.languages
+            Rectangle {
+                objectName: "languageRow_" + modelData[0]
+                width: column.width; height: 52; radius: 12
+                color: "#ffffff"; border.color: "#e8ecf1"
+                AppIcon {
+                    objectName: "languageMark_" + modelData[0]
+                    x: 14; anchors.verticalCenter: parent.verticalCenter; width: 22; height: 22
+                    name: modelData[0] === sheet.currentLanguageCode ? "circleCheckedBlue" : "unselectCircle"
+                    color: modelData[0] === sheet.currentLanguageCode ? "#0f766e" : "#b5bcc5"
+                }
+                Text {
+                    x: 48; anchors.verticalCenter: parent.verticalCenter
+                    text: I18n.t(modelData[1]) + I18n.refresh; font: TextStyles.medium(16); color: "#0f766e"
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: {
+                        const code = modelData[0]
+                        Router.pop()
+                        if (code !== sheet.currentLanguageCode) sheet.selected(code)
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,55 @@
+import QtQuick
+import Tarvo.Shared 1.0
+
+// One dialog or sheet route over the page: a barrier that closes it when dismissible, and the
+// content as a centred dialog, a centred desktop sheet card (at most `maxWidth` wide and the
+// window height − 80 high) or a bottom sheet.
+Item {
+    id: route
+    objectName: "modalRoute"
+    property string routeName
+    property string url
+    property var properties: ({})
+    property bool dismissible: true
+    property color barrierColor: "#66000000"
+    property string kind: "dialog"   // "dialog", "desktopSheet", "bottomSheet"
+    property real maxWidth: 460
+    property Navigator navigator
+    readonly property bool inDesktopDialog: kind === "desktopSheet"
+    anchors.fill: parent
+    focus: true
+
+    function dismiss() { if (dismissible && navigator) navigator.pop() }
+    Keys.onEscapePressed: dismiss()
+    Component.onCompleted: forceActiveFocus()
+
+    Rectangle {
+        objectName: "barrier"
+        anchors.fill: parent
+        color: route.barrierColor
+        MouseArea { anchors.fill: parent; onClicked: route.dismiss() }
+    }
+
+    Rectangle {
+        id: frame
+        objectName: route.kind === "desktopSheet" ? "desktopSheetDialog" : (route.kind === "bottomSheet" ? "bottomSheet" : "dialogFrame")
+        color: route.kind === "dialog" ? "transparent" : "#ffffff"
+        radius: route.kind === "desktopSheet" ? 16 : (route.kind === "bottomSheet" ? 15 : 0)
+        clip: route.kind !== "dialog"
+        width: route.kind === "desktopSheet" ? Math.min(route.maxWidth, route.width)
+             : route.kind === "bottomSheet" ? route.width : route.width
+        height: route.kind === "desktopSheet" ? Math.min(loader.implicitHeight, route.height - 80)
+              : route.kind === "bottomSheet" ? Math.min(loader.implicitHeight, route.height - ScreenUtil.h(80))
+              : route.height
+        x: (route.width - width) / 2
+        y: route.kind === "bottomSheet" ? route.height - height : (route.height - height) / 2
+        MouseArea { anchors.fill: parent; enabled: route.kind !== "dialog" }
+        Loader {
+            id: loader
+            objectName: "routeContent"
+            width: parent.width
+            height: route.kind === "dialog" ? parent.height : parent.height
+            Component.onCompleted: setSource(route.url, Object.assign({ routeName: route.routeName, inDesktopDialog: route.inDesktopDialog }, route.properties))
+        }
+    }
+}

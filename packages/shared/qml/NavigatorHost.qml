@@ -1,0 +1,75 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvo.Shared 1.0
+
+// Draws a window's navigator: its pages in a stack with a fade (150 ms in, 120 ms out), dialogs and
+// sheets over them (a sheet is a centred dialog card on the desktop layout, a bottom sheet
+// otherwise), and one snack bar at a time on top of everything.
+Item {
+    id: host
+    objectName: "navigatorHost"
+    property Navigator navigator
+    property alias stack: stack
+    property Item currentBar: null
+    readonly property bool desktop: width >= 900
+
+    StackView {
+        id: stack
+        objectName: "navigatorStack"
+        anchors.fill: parent
+        pushEnter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150; easing.type: Easing.OutCubic } }
+        pushExit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 1; duration: 150 } }
+        popEnter: Transition { NumberAnimation { property: "opacity"; from: 1; to: 1; duration: 120 } }
+        popExit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 120; easing.type: Easing.OutCubic } }
+        replaceEnter: pushEnter
+        replaceExit: pushExit
+    }
+
+    // Dialogs and sheets, newest last.
+    Item { id: modalLayer; anchors.fill: parent; z: 10 }
+    Item { id: barLayer; anchors.fill: parent; z: 20 }
+
+    Component { id: modalComponent; ModalRoute {} }
+    Component { id: barComponent; TopSnackBar {} }
+
+    function modalNamed(name) {
+        for (let i = modalLayer.children.length - 1; i >= 0; --i)
+            if (modalLayer.children[i].routeName === name) return modalLayer.children[i]
+        return null
+    }
+
+    function showBar(map) {
+        if (currentBar) { const old = currentBar; currentBar = null; old.destroy() }
+        const bar = barComponent.createObject(barLayer, {
+            title: map.title, body: map.body || "", fromTop: map.fromTop, isError: map.isError,
+            onTap: map.onTap || null })
+        bar.dismissed.connect(function() { if (host.currentBar === bar) host.currentBar = null; bar.destroy() })
+        currentBar = bar
+    }
+
+    Connections {
+        target: host.navigator
+        function onPushRequested(name, url, properties, replaceAll) {
+            const props = Object.assign({ routeName: name }, properties)
+            if (replaceAll) stack.replace(null, url, props)
+            else stack.push(url, props)
+            stack.currentItem.objectName = stack.currentItem.objectName || name
+        }
+        function onDialogRequested(name, url, properties, dismissible, barrier) {
+            modalComponent.createObject(modalLayer, { routeName: name, url: url, properties: properties,
+                dismissible: dismissible, barrierColor: barrier, kind: "dialog", navigator: host.navigator })
+        }
+        function onSheetRequested(name, url, properties, desktop, dismissible, barrier, maxWidth) {
+            modalComponent.createObject(modalLayer, { routeName: name, url: url, properties: properties,
+                dismissible: dismissible, barrierColor: barrier, kind: desktop ? "desktopSheet" : "bottomSheet",
+                maxWidth: maxWidth, navigator: host.navigator })
+        }
+        function onPopRequested(name) {
+            const modal = host.modalNamed(name)
+            if (modal) { modal.destroy(); return }
+            if (stack.depth > 1) stack.pop()
+            else if (stack.depth === 1) stack.clear()
+        }
+        function onSnackBarRequested(bar) { host.showBar(bar) }
+    }
+}

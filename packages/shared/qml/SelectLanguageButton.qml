@@ -1,0 +1,23 @@
+import QtQuick
+import Tarvo.Shared 1.0
+
+// A small pill with the current language code in capitals; its owner decides what a tap does.
+BouncingWidget {
+    id: button
+    objectName: "selectLanguageButton"
+    property string languageCode
+    signal tapped()
+    onPressed: tapped()
+    width: pill.width; height: pill.height
+    Rectangle {
+        id: pill
+        width: code.implicitWidth + 24; height: code.implicitHeight + 12
+        radius: height / 2; color: "#14000000"
+        Text {
+            id: code
+            objectName: "selectLanguageCode"
+            anchors.centerIn: parent
+            text: button.languageCode.toUpperCase(); font: TextStyles.medium(14); color: "#000000"
+        }
+    }
+}

@@ -1,0 +1,62 @@
+import QtQuick
+import Tarvo.Shared 1.0
+
+// A page's navigation bar: a back pill at the left (or a custom left control), the title block in
+// the middle (32 from each side with no control at all, else 140), and an optional right control.
+Rectangle {
+    id: bar
+    objectName: "simpleNavBar"
+    property string titleKey
+    property bool showBack: true
+    property var onPressBackButton: null
+    property Component backWidget: null
+    property Component rightWidget: null
+    property color backgroundColorNavBar: "transparent"
+    property color textColor: "transparent"
+    property real navBarHeight: ScreenUtil.h(60)
+    property bool showBottomLine: false
+    readonly property bool hasControl: showBack || backWidget !== null || rightWidget !== null
+    width: parent ? parent.width : 0
+    height: navBarHeight
+    color: backgroundColorNavBar.a > 0 ? backgroundColorNavBar : "#f1f5f9"
+
+    function back() { if (onPressBackButton) onPressBackButton(); else Router.pop() }
+
+    Rectangle {
+        objectName: "navBarBack"
+        visible: bar.showBack
+        x: 16; anchors.verticalCenter: parent.verticalCenter
+        height: bar.height - 24; width: 36; radius: height / 2; color: "#e2e4e2"
+        AppIcon { anchors.centerIn: parent; width: 20; height: 20; name: "arrowBack"; color: "#3f4a5a" }
+        MouseArea { anchors.fill: parent; onClicked: bar.back() }
+    }
+    Loader {
+        visible: !bar.showBack && bar.backWidget !== null
+        x: 16; anchors.verticalCenter: parent.verticalCenter
+        sourceComponent: bar.showBack ? null : bar.backWidget
+        MouseArea { anchors.fill: parent; onClicked: bar.back() }
+    }
+    Text {
+        id: title
+        objectName: "navBarTitle"
+        visible: bar.titleKey.length > 0
+        readonly property real margin: bar.hasControl ? 140 : 32
+        x: margin; width: bar.width - 2 * margin
+        anchors.verticalCenter: parent.verticalCenter
+        text: I18n.t(bar.titleKey) + I18n.refresh
+        font: TextStyles.medium(16)
+        color: bar.textColor.a > 0 ? bar.textColor : (bar.backgroundColorNavBar.a > 0 ? "#0b1420" : "#000000")
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap; maximumLineCount: 3
+        fontSizeMode: Text.Fit; minimumPixelSize: 12 * 0.8
+        height: Math.min(implicitHeight, bar.height)
+    }
+    Loader {
+        anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter
+        sourceComponent: bar.rightWidget
+    }
+    Rectangle {
+        visible: bar.showBottomLine
+        anchors.bottom: parent.bottom; width: parent.width; height: 1; color: "#dbe4ef"
+    }
+}

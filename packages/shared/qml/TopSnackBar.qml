@@ -1,0 +1,148 @@
+import QtQuick
+import Tarvo.Shared 1.0
+
+// One message over the window: slides in from its edge (1200 ms, elastic), stays 3 s, slides out
+// (550 ms). A swipe towards its edge dismisses it (upwards at once, downwards with the exit); a tap
+// shrinks it to 96 %, runs the tap action 200 ms after release and slides it out.
+Item {
+    id: bar
+    objectName: "topSnackBar"
+    property string title
+    property string body
+    property bool fromTop: false
+    property bool isError: false
+    property var onTap: null
+    signal dismissed()
+
+    readonly property bool card: fromTop && !isError
+    readonly property real usable: parent ? parent.width - 32 : 0
+    x: usable > 380 ? parent.width - 16 - 380 : 16
+    width: usable > 380 ? 380 : usable
+    height: content.height
+    y: fromTop ? 16 : (parent ? parent.height - 16 - height : 0)
+    z: 1000
+
+    // 0 = outside its edge, 1 = in place.
+    property real progress: 0
+    transform: Translate { y: (1 - bar.progress) * (bar.fromTop ? -(bar.height + 16) : bar.height + 16) }
+
+    NumberAnimation {
+        id: enter; target: bar; property: "progress"; to: 1; duration: 1200
+        easing.type: Easing.OutElastic; easing.amplitude: 1.0; easing.period: 0.4
+        onFinished: hold.start()
+    }
+    NumberAnimation {
+        id: exit; target: bar; property: "progress"; to: 0; duration: 550; easing.type: Easing.OutCubic
+        onFinished: bar.finish()
+    }
+    Timer { id: hold; interval: 3000; onTriggered: bar.leave() }
+    Component.onCompleted: enter.start()
+
+    property bool done: false
+    function leave() { enter.stop(); hold.stop(); if (!exit.running && !done) exit.start() }
+    function vanish() { enter.stop(); exit.stop(); hold.stop(); progress = 0; finish() }
+    function finish() { if (done) return; done = true; hold.stop(); dismissed() }
+
+    Item {
+        id: content
+        width: bar.width
+        height: bar.card ? cardBox.height : snack.height
+        scale: tapArea.pressed ? 0.96 : 1
+        Behavior on scale { NumberAnimation { duration: 200 } }
+        transform: Translate { y: drag.active ? drag.translation.y : 0 }
+
+        // The coloured one-message bar.
+        Rectangle {
+            id: snack
+            visible: !bar.card
+            width: parent.width
+            height: message.implicitHeight + ScreenUtil.h(16) * 2
+            radius: 12
+            color: bar.isError ? "#cf2a2a" : "#0fb16c"
+            Rectangle { z: -1; anchors.fill: parent; anchors.topMargin: 8; anchors.bottomMargin: -8; radius: 14; color: "#42000000"; opacity: 0.5 }
+            Text {
+                id: message
+                objectName: "snackBarText"
+                x: ScreenUtil.w(24)
+                width: parent.width - 2 * ScreenUtil.w(24)
+                anchors.verticalCenter: parent.verticalCenter
+                text: bar.title
+                color: "#ffffff"
+                font: TextStyles.medium(16)
+                wrapMode: Text.Wrap
+                horizontalAlignment: bar.isError ? Text.AlignLeft : Text.AlignHCenter
+            }
+        }
+
+        // The in-app notification card.
+        Rectangle {
+            id: cardBox
+            objectName: "notificationCard"
+            visible: bar.card
+            width: parent.width
+            readonly property bool hasBody: bar.body.trim().length > 0
+            height: Math.max(ScreenUtil.r(40), column.implicitHeight) + ScreenUtil.r(12) * 2
+            radius: ScreenUtil.r(16)
+            color: "#ffffff"
+            border.color: "#e3e8ee"
+            Rectangle { z: -1; anchors.fill: parent; anchors.topMargin: 4; anchors.bottomMargin: -4; radius: parent.radius; color: "#14000000" }
+            Rectangle {
+                id: tile
+                x: ScreenUtil.r(12); y: ScreenUtil.r(12)
+                width: ScreenUtil.r(40); height: width; radius: ScreenUtil.r(12)
+                color: "#e5f4f1"
+                AppIcon { anchors.centerIn: parent; width: ScreenUtil.r(22); height: width; name: "bellRing"; color: "#0f766e" }
+            }
+            Column {
+                id: column
+                x: tile.x + tile.width + ScreenUtil.r(12)
+                y: ScreenUtil.r(12)
+                width: parent.width - x - ScreenUtil.r(12)
+                spacing: ScreenUtil.r(2)
+                Text {
+                    objectName: "notificationTitle"
+                    width: parent.width
+                    text: bar.title
+                    font: TextStyles.bold(15)
+                    color: "#0b1420"
+                    wrapMode: Text.Wrap
+                    maximumLineCount: cardBox.hasBody ? 1 : 2
+                    elide: Text.ElideRight
+                }
+                Text {
+                    objectName: "notificationBody"
+                    visible: cardBox.hasBody
+                    width: parent.width
+                    text: bar.body.trim()
+                    font: TextStyles.regular(13)
+                    color: "#5b6675"
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                }
+            }
+        }
+
+        MouseArea {
+            id: tapArea
+            objectName: "snackBarTapArea"
+            anchors.fill: parent
+            onReleased: tapDelay.restart()
+        }
+        Timer {
+            id: tapDelay; interval: 200
+            onTriggered: { if (bar.onTap) bar.onTap.call(); bar.leave() }
+        }
+        DragHandler {
+            id: drag
+            target: null
+            xAxis.enabled: false
+            onActiveChanged: {
+                if (active) return
+                const t = translation.y
+                if (bar.fromTop && t < -0.2 * content.height) bar.vanish()
+                else if (!bar.fromTop && t > 0.5 * content.height) bar.leave()
+            }
+        }
+    }
+}

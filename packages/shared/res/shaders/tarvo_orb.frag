@@ -1,0 +1,37 @@
+#version 440
+// The assistant orb: a soft glowing sphere whose rim ripples with the voice level.
+// Modes: 0 idle, 1 listening, 2 speaking.
+layout(location = 0) in vec2 qt_TexCoord0;
+layout(location = 0) out vec4 fragColor;
+layout(std140, binding = 0) uniform buf {
+    mat4 qt_Matrix;
+    float qt_Opacity;
+    float width;
+    float height;
+    float time;
+    float level;
+    float mode;
+    float pixelSize;
+};
+
+void main() {
+    vec2 p = qt_TexCoord0 * 2.0 - 1.0;
+    float r = length(p);
+    float a = atan(p.y, p.x);
+    float speed = mode > 1.5 ? 2.4 : (mode > 0.5 ? 1.6 : 0.6);
+    float wobble = (0.02 + 0.08 * level) * sin(a * 5.0 + time * speed * 3.0)
+                 + (0.015 + 0.05 * level) * sin(a * 3.0 - time * speed * 2.0);
+    float radius = 0.62 + 0.12 * level + wobble;
+    float aa = 2.0 / max(pixelSize, 1.0);
+    float body = 1.0 - smoothstep(radius - aa, radius + aa, r);
+    float glow = exp(-6.0 * max(r - radius, 0.0)) * (0.35 + 0.5 * level);
+    vec3 teal = vec3(0.06, 0.46, 0.43);
+    vec3 mint = vec3(0.06, 0.69, 0.42);
+    vec3 light = vec3(0.90, 0.96, 0.95);
+    float shade = clamp(0.5 + 0.5 * sin(a + time * speed), 0.0, 1.0);
+    vec3 core = mix(teal, mint, shade);
+    core = mix(core, light, smoothstep(0.55, 0.0, length(p - vec2(-0.2, -0.25))) * 0.6);
+    vec3 color = core * body + mint * glow * (1.0 - body);
+    float alpha = max(body, glow * (1.0 - body));
+    fragColor = vec4(color * alpha, alpha) * qt_Opacity;
+}

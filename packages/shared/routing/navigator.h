@@ -1,0 +1,70 @@
+#pragma once
+// The navigator of one window: a stack of named routes shown by the window's QML navigator host
+// (a StackView with a sheet, dialog and snack-bar overlay). The C++ side holds the truth about the
+// stack; the host draws it and reports pops.
+#include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+
+class QQuickWindow;
+
+// A C++ callback QML can call (a snack bar's tap action).
+class Callback : public QObject {
+  Q_OBJECT
+public:
+  explicit Callback(std::function<void()> fn, QObject* parent = nullptr) : QObject(parent), fn_(std::move(fn)) {}
+  Q_INVOKABLE void call() {
+    if (fn_) fn_();
+  }
+
+private:
+  std::function<void()> fn_;
+};
+
+class Navigator : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(QStringList routes READ routes NOTIFY routesChanged)
+  Q_PROPERTY(QString label READ label CONSTANT)
+
+public:
+  explicit Navigator(QString label, QObject* parent = nullptr);
+
+  QString label() const { return label_; }
+  QStringList routes() const { return routes_; }
+  QQuickWindow* window() const { return window_; }
+  void setWindow(QQuickWindow* window) { window_ = window; }
+
+  // Pushes a page (a QML url) under `name`; with `removeUntil` every route below is removed.
+  Q_INVOKABLE void push(const QString& name, const QString& url, const QVariantMap& properties = {},
+                        bool removeUntil = false);
+  // A dialog or sheet is a route too: it shows over the page and is popped like one.
+  void showDialog(const QString& name, const QString& url, const QVariantMap& properties, bool dismissible,
+                  QColor barrier);
+  void showSheet(const QString& name, const QString& url, const QVariantMap& properties, bool desktop,
+                 bool dismissible, QColor barrier, qreal maxWidth);
+  void showSnackBar(const QVariantMap& bar);
+  // Pops the top route with a result; nothing when the stack is empty.
+  Q_INVOKABLE void pop(const QVariant& result = {});
+  // Called by the host when a route left the screen on its own (barrier, Escape, close button).
+  Q_INVOKABLE void routeDismissed(const QString& name, const QVariant& result = {});
+
+signals:
+  void routesChanged();
+  void pushRequested(const QString& name, const QString& url, const QVariantMap& properties, bool replaceAll);
+  void dialogRequested(const QString& name, const QString& url, const QVariantMap& properties, bool dismissible,
+                       const QColor& barrier);
+  void sheetRequested(const QString& name, const QString& url, const QVariantMap& properties, bool desktop,
+                      bool dismissible, const QColor& barrier, qreal maxWidth);
+  void popRequested(const QString& name);
+  void snackBarRequested(const QVariantMap& bar);
+  // A route ended with its result (popped, dismissed or removed).
+  void routeCompleted(const QString& name, const QVariant& result);
+
+private:
+  QString label_;
+  QStringList routes_;
+  QPointer<QQuickWindow> window_;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// Pictures from the network for QML ("image://netimage/" + the percent-encoded address), kept in a
+// disk cache for 150 days. A pre-signed storage address (one whose query has "X-Amz-Signature") is
+// cached under the MD5 of the address without its query, so a fresh signature still finds the
+// cached picture. An address that does not answer in time, or answers with something that is not
+// a picture, fails after its retries and the view shows its placeholder.
+#include <QQuickAsyncImageProvider>
+#include <QString>
+#include <chrono>
+#include <optional>
+
+// True when the address does not contain "http" and does not start with "/".
+bool isAssetUrl(const QString& address);
+// True when the address does not contain "http" and starts with "/".
+bool isLocalUrl(const QString& address);
+// The cache key of a pre-signed address; none for any other address (then the full address is the key).
+std::optional<QString> imageCacheKey(const QString& address);
+
+struct NetworkImageSettings {
+  std::chrono::milliseconds timeLimit{60'000};  // per attempt
+  int retries = 10;
+  std::chrono::milliseconds retryDelay{60'000};
+  std::chrono::seconds maxAge{12'960'000};  // 150 days
+  QString cacheFolder;                       // empty: <app data>/image_cache
+};
+
+class NetworkImageProvider : public QQuickAsyncImageProvider {
+public:
+  static NetworkImageSettings& settings();
+  QQuickImageResponse* requestImageResponse(const QString& id, const QSize& requestedSize) override;
+};

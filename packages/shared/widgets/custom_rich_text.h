@@ -1,0 +1,23 @@
+#pragma once
+// Marked rich text: every shortest "%{" … "%}" on one line is a marked part; inside it, the text
+// before the first "||=" is shown and the rest is dropped. Everything else is plain.
+#include <QList>
+#include <QObject>
+#include <QString>
+
+struct RichSpan {
+  QString text;
+  bool marked = false;
+  int index = -1;  // the marked part's position among the marked parts
+  bool operator==(const RichSpan&) const = default;
+};
+
+QList<RichSpan> splitRichText(const QString& text);
+
+class RichTextQml : public QObject {
+  Q_OBJECT
+public:
+  using QObject::QObject;
+  // The spans as Qt's styled text: marked parts bold, as links "part:<index>" when `tappable`.
+  Q_INVOKABLE static QString toStyledText(const QString& text, bool tappable = false);
+};
