@@ -288,7 +288,7 @@ public:
       id = store_->nextId(model.id.id);
       // The record carries the id it was written with: put the new id into its slot.
       const auto bytes = std::span<quint8>(fbb.GetBufferPointer(), fbb.GetSize());
-      const auto view = RecordView::open(model, bytes);
+      const auto view = RecordView::trusted(bytes);
       const size_t at = view.absolutePosition(idProp.slot());
       if (!at) throw StoreError("Record of " + model.name + " lacks its id");
       std::memcpy(bytes.data() + at, &id, sizeof id);

@@ -42,7 +42,11 @@ RecordView RecordView::open(const ModelEntity& entity, std::span<const quint8> b
     if (!ok) fail(entity, ("bad value in slot " + std::to_string(p.slot()) + " (" + p.name + ")").c_str());
   }
   verifier.EndTable();
+  return trusted(bytes);
+}
 
+RecordView RecordView::trusted(std::span<const quint8> bytes) {
+  const auto rootOffset = load<quint32>(bytes.data());
   RecordView view;
   view.data_ = bytes.data();
   view.size_ = bytes.size();

@@ -18,6 +18,8 @@ class RecordView {
 public:
   // Verifies `bytes` as a record of `entity` and returns a view of it; throws RecordError.
   static RecordView open(const ModelEntity& entity, std::span<const quint8> bytes);
+  // A view of a record this process has just built, without verifying it again.
+  static RecordView trusted(std::span<const quint8> bytes);
 
   bool has(int slot) const { return fieldOffset(slot) != 0; }
   qint64 readLong(int slot) const;

@@ -250,16 +250,16 @@ std::shared_ptr<Store> Store::open(ModelDefinition model, const QString& directo
     MDB_val value = val(text.data(), text.size());
     check(mdb_put(txn, impl.meta, &key, &value, 0), "Cannot record the model");
     for (const auto& e : *store->model_.info.entities) {
-      const std::string name = "e" + std::to_string(e.id.id);
+      const QByteArray name = "e" + QByteArray::number(e.id.id);
       MDB_dbi dbi;
-      check(mdb_dbi_open(txn, name.c_str(), MDB_CREATE | MDB_INTEGERKEY, &dbi),
+      check(mdb_dbi_open(txn, name.constData(), MDB_CREATE | MDB_INTEGERKEY, &dbi),
             "Cannot open an entity table");
       impl.entities[e.id.id] = dbi;
       for (const auto& p : e.properties) {
         if (!p.hasIndex()) continue;
-        const std::string iname = "i" + std::to_string(p.indexId.id);
+        const QByteArray iname = "i" + QByteArray::number(p.indexId.id);
         MDB_dbi idbi;
-        check(mdb_dbi_open(txn, iname.c_str(),
+        check(mdb_dbi_open(txn, iname.constData(),
                            MDB_CREATE | MDB_INTEGERKEY | MDB_DUPSORT | MDB_DUPFIXED | MDB_INTEGERDUP,
                            &idbi),
               "Cannot open an index");
