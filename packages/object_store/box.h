@@ -78,9 +78,11 @@ public:
     });
   }
   std::optional<T> findFirst() const {
-    auto all = findIds();
-    if (all.empty()) return std::nullopt;
-    return store_->runInTransaction(TxMode::Read, [&] { return std::optional<T>(readById(all.front())); });
+    return store_->runInTransaction(TxMode::Read, [&]() -> std::optional<T> {
+      const auto ids = findIds();
+      if (ids.empty()) return std::nullopt;
+      return readById(ids.front());
+    });
   }
   std::size_t count() const { return findIds().size(); }
   // Removes every match; gives how many.
@@ -103,6 +105,7 @@ public:
     auto run = [copy, onResult] { onResult(copy.find()); };
     auto sub = store_->observe(binding_->model->id.id, run);
     auto alive = std::make_shared<bool>(true);
+    if (!QCoreApplication::instance()) throw StoreError("Watching a query needs an event loop");
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [alive, run] {
           if (*alive) run();

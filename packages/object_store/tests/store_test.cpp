@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -531,6 +532,13 @@ TEST_F(StoreTest, StoreDirectoryIsPrivateToItsOwner) {
   struct stat st;
   ASSERT_EQ(::stat(QFile::encodeName(path_).constData(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST(StoreOpen, StoresLieUnderTheApplicationDataDirectory) {
+  const QString base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+  EXPECT_FALSE(base.isEmpty());
+  EXPECT_EQ(documentsDirectory(), base);
+  EXPECT_EQ(storeDirectory("obx-squad"), base + "/obx-squad");
 }
 
 TEST(StoreOpen, ApplicationGroupIsChecked) {
