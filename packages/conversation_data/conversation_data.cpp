@@ -1,1 +1,0 @@
-// Package conversation_data.

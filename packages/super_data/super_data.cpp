@@ -1,1 +1,0 @@
-// Package super_data.
