@@ -2,6 +2,7 @@
 
 #include "common/deployment_settings.h"
 #include "common/logger.h"
+#include "websocket/realtime_frame.h"
 
 #include <QRandomGenerator>
 #include <QSslConfiguration>
@@ -60,6 +61,11 @@ QString errorText(const Json& error) {
 }
 
 }  // namespace
+
+QByteArray CentrifugePublicationEvent::data() const {
+  if (!json) return "null";
+  return QByteArray::fromStdString(json->dump(-1, ' ', false, Json::error_handler_t::replace));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Subscription
@@ -132,29 +138,7 @@ Milliseconds CentrifugeClient::backoff(int attempt, Milliseconds min, Millisecon
 
 std::vector<Json> CentrifugeClient::decodeFrame(const QByteArray& frame,
                                                 const std::function<void(const QString&)>& badLine) {
-  std::vector<Json> replies;
-  qsizetype start = 0;
-  while (start <= frame.size()) {
-    qsizetype end = frame.indexOf('\n', start);
-    if (end < 0) end = frame.size();
-    const QByteArrayView line = QByteArrayView(frame).sliced(start, end - start).trimmed();
-    if (!line.isEmpty()) {
-      try {
-        Json value = Json::parse(line.begin(), line.end());
-        if (value.is_object()) {
-          replies.push_back(std::move(value));
-        } else if (badLine) {
-          badLine(QStringLiteral("a reply that is %1").arg(jsonTypeName(value)));
-        }
-      } catch (const Json::exception& e) {
-        // The parser's own message quotes the text it read; only its position is logged.
-        if (badLine) badLine(QStringLiteral("malformed JSON at byte %1").arg(
-                          e.id == 101 ? static_cast<const Json::parse_error&>(e).byte : 0));
-      }
-    }
-    start = end + 1;
-  }
-  return replies;
+  return realtime_frame::decodeFrame(frame, badLine);
 }
 
 QCoro::Task<void> CentrifugeClient::connect() {
@@ -390,13 +374,7 @@ void CentrifugeClient::sendUnsubscribe(const QString& channel) {
 void CentrifugeClient::deliverPublication(const QString& channel, const Json& pub, CentrifugeSubscription* sub) {
   CentrifugePublicationEvent event;
   event.channel = channel;
-  const Json& data = member(pub, "data");
-  try {
-    event.data = QByteArray::fromStdString(data.dump());
-  } catch (const Json::exception&) {
-    error_.add({QStringLiteral("publication on %1 could not be encoded").arg(channel)});
-    return;
-  }
+  event.json = std::make_shared<const Json>(member(pub, "data"));
   const Json& offset = member(pub, "offset");
   if (offset.is_number()) event.offset = integerOf(offset);
   if (sub) {

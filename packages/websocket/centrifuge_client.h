@@ -7,6 +7,8 @@
 //
 // Everything runs on the UI event loop. Events reach listeners through broadcast streams, so a
 // listener never runs inside the call that caused the event.
+#include <qcoro/qcorotask.h>
+
 #include "common/domain_resources/http_client.h"  // Milliseconds
 #include "common/json.h"
 #include "common/stream.h"
@@ -105,8 +107,11 @@ struct CentrifugeUnsubscribedEvent {
 };
 struct CentrifugePublicationEvent {
   QString channel;
-  QByteArray data;  // the publication's data as JSON text (UTF-8)
+  // The publication's data, already decoded from the frame (shared, never changed).
+  std::shared_ptr<const Json> json;
   std::optional<qint64> offset;
+  // The data as JSON text (UTF-8), made on demand.
+  QByteArray data() const;
 };
 
 // One client-side subscription. Made and owned by its client.

@@ -25,6 +25,15 @@ bool hasNonNull(const Json& object, const char* key) {
   return v && !v->is_null();
 }
 
+const char* typeName(const Json& value) {
+  if (value.is_array()) return "an array";
+  if (value.is_object()) return "an object";
+  if (value.is_string()) return "a string";
+  if (value.is_boolean()) return "a boolean";
+  if (value.is_number()) return "a number";
+  return "null";
+}
+
 bool looksLikeMessage(const Json& map) {
   return map.is_object() && hasNonNull(map, "id") && hasNonNull(map, "conversation_id") &&
          map.contains("seq");
@@ -177,7 +186,7 @@ std::optional<TypingEvent> typingEvent(const Json& body) {
       const Json* v = find(*user, key);
       if (v && !v->is_null() && !v->is_string()) {
         consoleLog(QStringLiteral("realtime typing parse failed: \"%1\" of the user is %2, not a string")
-                       .arg(QLatin1String(key), jsonTypeName(*v)));
+                       .arg(QLatin1String(key), QLatin1String(typeName(*v))));
         return std::nullopt;
       }
     }
@@ -215,7 +224,7 @@ std::optional<AgentDelta> agentDelta(const Json& body) {
   const Json* events = find(*data, "events");
   if (events && !events->is_null()) {
     if (!events->is_array()) {
-      consoleLog(QStringLiteral("realtime agent delta parse failed: events is %1, not a list").arg(jsonTypeName(*events)));
+      consoleLog(QStringLiteral("realtime agent delta parse failed: events is %1, not a list").arg(QLatin1String(typeName(*events))));
       return std::nullopt;
     }
     for (const Json& e : *events)

@@ -1,6 +1,7 @@
 #include "websocket/realtime_repository.h"
 
 #include "common/logger.h"
+#include "websocket/realtime_frame.h"
 
 #include <QStringList>
 
@@ -115,8 +116,8 @@ void RealtimeRepository::subscribePersonalChannel() {
     consoleLog(QStringLiteral("realtime subscription error %1 %2").arg(channel, e.error));
   }));
   connectionListeners_.push_back(sub->publication().listen([this](const CentrifugePublicationEvent& e) {
-    consoleLog(QStringLiteral("onPublication %1 (%2 bytes)").arg(e.channel).arg(e.data.size()));
-    if (auto event = decodePublication(e.channel, e.data)) events_.add(std::move(*event));
+    consoleLog(QStringLiteral("onPublication %1").arg(e.channel));
+    if (auto event = decodePublication(e)) events_.add(std::move(*event));
   }));
   sub->subscribe();
 }
@@ -143,9 +144,9 @@ void RealtimeRepository::subscribeOnClient(Remembered& entry) {
     consoleLog(QStringLiteral("realtime subscription error %1 %2").arg(channel, e.error));
   }));
   listeners.push_back(sub->publication().listen([this](const CentrifugePublicationEvent& e) {
-    // The size only: a publication's content is member data and stays out of the log.
-    consoleLog(QStringLiteral("onPublication %1 (%2 bytes)").arg(e.channel).arg(e.data.size()));
-    if (auto event = decodePublication(e.channel, e.data)) events_.add(std::move(*event));
+    // The channel only: a publication's content is member data and stays out of the log.
+    consoleLog(QStringLiteral("onPublication %1").arg(e.channel));
+    if (auto event = decodePublication(e)) events_.add(std::move(*event));
   }));
   entry.listeners = std::move(listeners);
   sub->subscribe();
@@ -198,13 +199,22 @@ QCoro::Task<void> RealtimeRepository::dropClient(bool forgetChannels) {
 }
 
 std::optional<RealtimeEvent> RealtimeRepository::decodePublication(const QString& channel, const QByteArray& data) {
-  auto parsed = parseJson(data);
-  if (!parsed) {
-    consoleLog(QStringLiteral("realtime payload parse failed on \"%1\": %2").arg(channel, parsed.error()));
+  QString error;
+  auto object = realtime_frame::decodePublicationData(data, &error);
+  if (!object) {
+    if (!error.isEmpty())
+      consoleLog(QStringLiteral("realtime payload parse failed on \"%1\": %2").arg(channel, error));
     return std::nullopt;
   }
-  if (!parsed->is_object()) return std::nullopt;
   RealtimeEvent event;
-  event.body = std::move(*parsed);
+  event.body = std::move(*object);
+  return event;
+}
+
+std::optional<RealtimeEvent> RealtimeRepository::decodePublication(const CentrifugePublicationEvent& publication) {
+  if (!publication.json) return decodePublication(publication.channel, publication.data());
+  if (!publication.json->is_object()) return std::nullopt;
+  RealtimeEvent event;
+  event.body = *publication.json;
   return event;
 }

@@ -50,8 +50,12 @@ public:
   QStringList rememberedChannels() const;
   const QString& serverAddress() const { return serverAddress_; }
 
-  // Turns one publication's data into an event (or drops it); see the .cpp.
+  // Turns one publication's data into an event: bytes that are not UTF-8 JSON are logged with
+  // the channel name (never their content) and dropped; JSON that is not an object is dropped
+  // without a word.
   static std::optional<RealtimeEvent> decodePublication(const QString& channel, const QByteArray& data);
+  // The same for data the frame decoder has already decoded.
+  static std::optional<RealtimeEvent> decodePublication(const CentrifugePublicationEvent& publication);
 
 private:
   struct Remembered {
