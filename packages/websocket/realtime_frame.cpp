@@ -13,6 +13,10 @@ std::optional<Json> parse(QByteArrayView text, QString* error) {
     // The parser's own message quotes the text it read; only the position is kept.
     if (error) *error = QStringLiteral("malformed JSON at byte %1").arg(e.byte);
     return std::nullopt;
+  } catch (const Json::exception&) {
+    // A number too large for a double is reported as out of range, not as a parse error.
+    if (error) *error = QStringLiteral("malformed JSON: a number out of range");
+    return std::nullopt;
   }
 }
 

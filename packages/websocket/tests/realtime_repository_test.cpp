@@ -166,6 +166,7 @@ TEST_F(RealtimeRepositoryTest, BadFramesAreLoggedAndTheConnectionSurvives) {
   server.sendRaw(0, R"({"id":9999,"subscribe":{}})");
   server.sendRaw(0, R"({"push":{"channel":"user:u1","pub":"odd"}})");
   server.sendRaw(0, R"({"push":{"channel":7,"join":[]}})");
+  server.sendRaw(0, R"({"push":{"channel":"user:u1","pub":{"data":{"n":1e77773888},"offset":1}}})");
   // Two replies in one frame, the first malformed.
   server.sendRaw(0, QByteArray("{broken\n") +
                         R"({"push":{"channel":"user:u1","pub":{"data":{"event":"ok"},"offset":1}}})");
@@ -173,6 +174,7 @@ TEST_F(RealtimeRepositoryTest, BadFramesAreLoggedAndTheConnectionSurvives) {
   EXPECT_EQ(events[0].body["event"], "ok");
   EXPECT_TRUE(log.contains("realtime frame dropped: malformed JSON at byte"));
   EXPECT_TRUE(log.contains("realtime frame dropped: a reply that is an array"));
+  EXPECT_TRUE(log.contains("realtime frame dropped: malformed JSON: a number out of range"));
   EXPECT_TRUE(log.contains("realtime reply to unknown command 9999 dropped"));
   EXPECT_FALSE(log.contains("this is not json"));
   EXPECT_TRUE(server.isOpen(0));

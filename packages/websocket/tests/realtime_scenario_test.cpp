@@ -206,6 +206,17 @@ TEST_F(RealtimeScenario, TokenAnswersWithoutTokenGiveNone) {
   EXPECT_THROW(runTask(WebsocketModule::tokenProvider(client)()), RealtimeTokenError);
 }
 
+TEST_F(RealtimeScenario, DisconnectWhileTheTokenIsOnItsWayOpensNothing) {
+  tokenAnswer = StubResponse::json(Json{{"token", "tok-1"}}).withDelay(std::chrono::milliseconds(200));
+  makeRepository();
+  runTask(repo->connect("u1"));
+  ASSERT_TRUE(http.waitForRequests(1));
+  runTask(repo->disconnect());
+  waitUntil([] { return false; }, 400);
+  EXPECT_EQ(server.connectionCount(), 0);
+  EXPECT_EQ(repo->client(), nullptr);
+}
+
 TEST_F(RealtimeScenario, TokenServiceFailureIsRetriedWithBackoff) {
   tokenAnswer = StubResponse::json(Json{{"detail", "down"}}, 500);
   makeRepository();
@@ -272,8 +283,11 @@ TEST(RealtimePublicationDecoding, InvalidBytesAreLoggedWithTheChannelAndDropped)
   EXPECT_FALSE(log.contains("not json"));
   EXPECT_EQ(RealtimeRepository::decodePublication("chat:c1", QByteArray("{\"a\":\"\xff\xfe\"}")), std::nullopt);
   EXPECT_EQ(log.count("realtime payload parse failed"), 2);
+  EXPECT_EQ(RealtimeRepository::decodePublication("chat:c1", "{\"n\":1e999999}"), std::nullopt);
+  EXPECT_EQ(log.count("realtime payload parse failed"), 3);
+  EXPECT_FALSE(parseJson("[1e999999]").has_value());
   EXPECT_EQ(RealtimeRepository::decodePublication("chat:c1", "[1]"), std::nullopt);
-  EXPECT_EQ(log.count("realtime payload parse failed"), 2);
+  EXPECT_EQ(log.count("realtime payload parse failed"), 3);
   auto event = RealtimeRepository::decodePublication("chat:c1", "{\"event\":\"x\"}");
   ASSERT_TRUE(event);
   EXPECT_EQ(event->body, (Json{{"event", "x"}}));
