@@ -7,6 +7,9 @@ std::expected<Json, QString> parseJson(const QByteArray& text) {
     return Json::parse(text.constBegin(), text.constEnd());
   } catch (const Json::parse_error& e) {
     return std::unexpected(QStringLiteral("malformed JSON at byte %1").arg(e.byte));
+  } catch (const Json::exception&) {
+    // A number too large for a double ("1e999999") is thrown as out of range, not as a parse error.
+    return std::unexpected(QStringLiteral("malformed JSON: a number out of range"));
   }
 }
 

@@ -1,0 +1,58 @@
+// libFuzzer target for the realtime channel's input: any bytes as one WebSocket frame, split
+// into replies, every publication's data decoded into an event and put through every chat
+// decoding step. Built by scripts/fuzz-realtime, never by the normal build.
+#include "common/logger.h"
+#include "websocket/realtime_event_decoding.h"
+#include "websocket/realtime_frame.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+void decodeEverything(const Json& body) {
+  using namespace realtime_events;
+  (void)realtimeMessage(body);
+  (void)editedMessage(body);
+  (void)deletedMessage(body);
+  (void)messagePinned(body);
+  (void)pollChanged(body);
+  (void)reactionChanged(body);
+  (void)updatedAttachment(body);
+  (void)typingEvent(body);
+  (void)memberRead(body);
+  (void)agentDelta(body);
+  (void)userStatus(body);
+  (void)presenceInCall(body);
+  (void)presenceChanged(body);
+  (void)incomingMessage(body);
+  (void)unreadChanged(body);
+  (void)readAll(body);
+  (void)addedConversation(body);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+  static const bool quiet = [] {
+    setConsoleLogSink([](const QString&) {});
+    return true;
+  }();
+  (void)quiet;
+  const QByteArray frame(reinterpret_cast<const char*>(bytes), qsizetype(size));
+  for (const Json& reply : realtime_frame::decodeFrame(frame, [](const QString&) {})) {
+    decodeEverything(reply);
+    auto push = reply.find("push");
+    if (push == reply.end() || !push->is_object()) continue;
+    auto pub = push->find("pub");
+    if (pub == push->end() || !pub->is_object()) continue;
+    auto data = pub->find("data");
+    if (data == pub->end()) continue;
+    QString error;
+    if (auto event = realtime_frame::decodePublicationData(QByteArray::fromStdString(data->dump()), &error))
+      decodeEverything(*event);
+  }
+  // The same bytes taken directly as a publication's data.
+  if (auto event = realtime_frame::decodePublicationData(frame)) decodeEverything(*event);
+  return 0;
+}
