@@ -297,11 +297,11 @@ QImage AppIcons::render(const QString& path, QSize size, std::optional<QRgb> tin
 }
 
 QImage AppIcons::renderIcon(const QString& name, QSize size, std::optional<QRgb> tint) {
-  const auto spec = find(name);
-  if (!spec) return {};
-  if (spec->fixedTint) tint = spec->fixedTint;
-  if (spec->fixedWidth) size = QSize(qRound(*spec->fixedWidth), 0);
-  return render(prefix() + spec->file, size, tint);
+  const auto icon = find(name);
+  if (!icon) return {};
+  if (icon->fixedTint) tint = icon->fixedTint;
+  if (icon->fixedWidth) size = QSize(qRound(*icon->fixedWidth), 0);
+  return render(prefix() + icon->file, size, tint);
 }
 
 QImage AppIcons::renderFlag(const QString& code, QSize size) {
