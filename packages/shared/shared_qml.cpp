@@ -11,6 +11,8 @@
 #include "shared/widgets/custom_network_image.h"
 #include "shared/widgets/custom_rich_text.h"
 #include "shared/widgets/desktop_menu_layout.h"
+#include "shared/widgets/mini_app/dashed_border_painter.h"
+#include "shared/widgets/mini_app/mini_app_theme.h"
 #include "shared/widgets/tarvo_orb.h"
 
 #include <QDir>
@@ -99,6 +101,9 @@ void registerSharedQml(QQmlEngine& engine) {
                                             [](QQmlEngine*, QJSEngine*) -> QObject* { return new TextStylesQml; });
     qmlRegisterSingletonType<RichTextQml>(uri, 1, 0, "RichText",
                                           [](QQmlEngine*, QJSEngine*) -> QObject* { return new RichTextQml; });
+    qmlRegisterSingletonType<MiniAppTextQml>(uri, 1, 0, "MiniAppText",
+                                             [](QQmlEngine*, QJSEngine*) -> QObject* { return new MiniAppTextQml; });
+    qmlRegisterType<DashedBorderPainter>(uri, 1, 0, "DashedBorderPainter");
     qmlRegisterType<TarvoOrbController>(uri, 1, 0, "TarvoOrbController");
     qmlRegisterType<ScannerCorners>(uri, 1, 0, "ScannerCorners");
     qmlRegisterUncreatableType<Navigator>(uri, 1, 0, "Navigator", QStringLiteral("made by the window layer"));
