@@ -1,6 +1,7 @@
 #include "shared/shared_qml.h"
 
 #include "shared/constants/resources/app_colors.h"
+#include "shared/controllers/base/root_persistent_controller.h"
 #include "shared/constants/resources/app_icons.h"
 #include "shared/constants/resources/app_text_styles.h"
 #include "shared/localization/translations.h"
@@ -95,6 +96,7 @@ void registerSharedQml(QQmlEngine& engine) {
     registerShared<Translations>(uri, "I18n", [] { return &Translations::instance(); });
     registerShared<AppRouter>(uri, "Router", [] { return &AppRouter::instance(); });
     registerShared<DesktopWindows>(uri, "Windows", [] { return &DesktopWindows::instance(); });
+    registerShared<RootPersistentController>(uri, "RootController", [] { return &rootPersistentController(); });
     registerShared<DesktopMenuLayout>(uri, "MenuLayout", [] { return &DesktopMenuLayout::instance(); });
     qmlRegisterSingletonType(uri, 1, 0, "AppColors", [](QQmlEngine*, QJSEngine* js) { return AppColors::toScript(js); });
     qmlRegisterSingletonType<TextStylesQml>(uri, 1, 0, "TextStyles",
