@@ -1,6 +1,7 @@
 #include "shared/shared_qml.h"
 
 #include "shared/constants/resources/app_colors.h"
+#include "shared/controllers/base/root_persistent_controller.h"
 #include "shared/constants/resources/app_icons.h"
 #include "shared/constants/resources/app_text_styles.h"
 #include "shared/localization/translations.h"
@@ -11,6 +12,8 @@
 #include "shared/widgets/custom_network_image.h"
 #include "shared/widgets/custom_rich_text.h"
 #include "shared/widgets/desktop_menu_layout.h"
+#include "shared/widgets/mini_app/dashed_border_painter.h"
+#include "shared/widgets/mini_app/mini_app_theme.h"
 #include "shared/widgets/tarvo_orb.h"
 
 #include <QDir>
@@ -93,12 +96,16 @@ void registerSharedQml(QQmlEngine& engine) {
     registerShared<Translations>(uri, "I18n", [] { return &Translations::instance(); });
     registerShared<AppRouter>(uri, "Router", [] { return &AppRouter::instance(); });
     registerShared<DesktopWindows>(uri, "Windows", [] { return &DesktopWindows::instance(); });
+    registerShared<RootPersistentController>(uri, "RootController", [] { return &rootPersistentController(); });
     registerShared<DesktopMenuLayout>(uri, "MenuLayout", [] { return &DesktopMenuLayout::instance(); });
     qmlRegisterSingletonType(uri, 1, 0, "AppColors", [](QQmlEngine*, QJSEngine* js) { return AppColors::toScript(js); });
     qmlRegisterSingletonType<TextStylesQml>(uri, 1, 0, "TextStyles",
                                             [](QQmlEngine*, QJSEngine*) -> QObject* { return new TextStylesQml; });
     qmlRegisterSingletonType<RichTextQml>(uri, 1, 0, "RichText",
                                           [](QQmlEngine*, QJSEngine*) -> QObject* { return new RichTextQml; });
+    qmlRegisterSingletonType<MiniAppTextQml>(uri, 1, 0, "MiniAppText",
+                                             [](QQmlEngine*, QJSEngine*) -> QObject* { return new MiniAppTextQml; });
+    qmlRegisterType<DashedBorderPainter>(uri, 1, 0, "DashedBorderPainter");
     qmlRegisterType<TarvoOrbController>(uri, 1, 0, "TarvoOrbController");
     qmlRegisterType<ScannerCorners>(uri, 1, 0, "ScannerCorners");
     qmlRegisterUncreatableType<Navigator>(uri, 1, 0, "Navigator", QStringLiteral("made by the window layer"));

@@ -39,6 +39,8 @@ const QStringList& translationKeys() {
       QStringLiteral("pull_to_refresh"),
       QStringLiteral("refresh"),
       QStringLiteral("refreshing"),
+      QStringLiteral("release_ready"),
+      QStringLiteral("restart_coaching"),
       QStringLiteral("refresh_succeeded"),
       QStringLiteral("refresh_failed"),
       QStringLiteral("last_updated"),

@@ -4,6 +4,7 @@
 #include "shared/util/desktop_windows.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <QQuickWindow>
 #include <qcoro/qcorosignal.h>
 
@@ -111,4 +112,27 @@ QCoro::Task<QVariant> AppRouter::showDialog(const QString& url, const QVariantMa
 
 void AppRouter::back(const QVariant& result) {
   if (Navigator* n = navigator()) n->pop(result);
+}
+
+QCoro::Task<void> AppRouter::openFullscreenChatGallery(QVariantList images, int initialIndex,
+                                                      std::function<void()> onNearEnd) {
+  Navigator* n = DesktopWindows::instance().mainNavigator();
+  const QString url = pages().value(QStringLiteral("FullscreenChatImagePage"));
+  if (!n || !n->window() || images.isEmpty() || url.isEmpty()) co_return;
+  const QString name = QStringLiteral("FullscreenChatImagePage");
+  QVariantMap properties{{"images", images},
+                         {"initialIndex", std::clamp(initialIndex, 0, static_cast<int>(images.size()) - 1)}};
+  if (onNearEnd) properties.insert("onNearEnd", QVariant::fromValue(new Callback(std::move(onNearEnd), n)));
+  auto done = awaitRoute(n, name);
+  n->push(name, url, properties, false);
+  co_await std::move(done);
+}
+
+QCoro::Task<void> AppRouter::openFullscreenChatImage(QString id, QString url) {
+  QVariantMap image;
+  image.insert(QStringLiteral("id"), id);
+  image.insert(QStringLiteral("url"), url);
+  QVariantList images;
+  images.append(image);
+  co_await openFullscreenChatGallery(images);
 }

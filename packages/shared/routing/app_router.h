@@ -55,6 +55,15 @@ public:
   // Shows a centred dialog; completes with the value it is closed with.
   static QCoro::Task<QVariant> showDialog(const QString& url, const QVariantMap& properties = {},
                                           bool dismissible = true, QString routeName = {});
+  // Opens the chat's full-screen gallery (the page registered as "FullscreenChatImagePage") on the
+  // main window's navigator with `images` (each {"id", "url"}) starting at `initialIndex`, limited
+  // to the list; the page is given `images`, `initialIndex` and, when `onNearEnd` is set, an object
+  // `onNearEnd` whose call() runs it. Completes when the page is closed; at once when there is no
+  // main navigator, no registered page or no image.
+  static QCoro::Task<void> openFullscreenChatGallery(QVariantList images, int initialIndex = 0,
+                                                     std::function<void()> onNearEnd = {});
+  // The gallery with the one image.
+  static QCoro::Task<void> openFullscreenChatImage(QString id, QString url);
   // Pops the current navigator's top route.
   static void back(const QVariant& result = {});
 

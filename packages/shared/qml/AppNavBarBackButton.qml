@@ -1,0 +1,10 @@
+import QtQuick
+import Tarvo.Shared 1.0
+
+// The round back button: the thin left chevron; without an action it goes back.
+AppNavBarCircleButton {
+    objectName: "appNavBarBackButton"
+    property var onBack: null
+    icon: "chevronLeftThin"; iconColor: "#3d4550"
+    onPressedAction: function() { if (onBack) onBack(); else Router.pop() }
+}

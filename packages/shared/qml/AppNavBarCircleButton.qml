@@ -1,0 +1,19 @@
+import QtQuick
+import Tarvo.Shared 1.0
+
+// A round 44 x 44 button with a light grey border and its icon centred.
+BouncingWidget {
+    id: root
+    property string icon
+    property color iconColor: "transparent"
+    property real iconSize: 21
+    property color backgroundColor: "#ffffff"
+    property var onPressedAction: null
+    width: ScreenUtil.r(44); height: width
+    onPressed: if (onPressedAction) onPressedAction()
+    Rectangle {
+        width: root.width; height: root.height; radius: width / 2
+        color: root.backgroundColor; border.width: 1; border.color: "#e4e7eb"
+        AppIcon { anchors.centerIn: parent; width: ScreenUtil.r(root.iconSize); height: width; name: root.icon; color: root.iconColor }
+    }
+}

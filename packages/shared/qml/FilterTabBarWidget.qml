@@ -1,0 +1,42 @@
+import QtQuick
+import Tarvo.Shared 1.0
+
+// A scrollable row of filter tabs aligned to the start, a 3-thick teal underline under the
+// current one, a light grey line along the bottom.
+Item {
+    id: bar
+    property var tabs: []              // [{label, count}]
+    property int currentIndex: 0
+    signal tabSelected(int index)
+    width: parent ? parent.width : 0
+    height: 43
+    Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: "#e4e7eb" }
+    Flickable {
+        anchors.fill: parent
+        contentWidth: row.width + 10
+        flickableDirection: Flickable.HorizontalFlick
+        clip: true
+        Row {
+            id: row
+            x: 5
+            Repeater {
+                model: bar.tabs
+                Item {
+                    objectName: "filterTab" + index
+                    width: content.width + 22; height: bar.height
+                    FilterTabWidget {
+                        id: content
+                        x: 11; anchors.verticalCenter: parent.verticalCenter
+                        label: modelData.label; count: modelData.count; selected: index === bar.currentIndex
+                    }
+                    Rectangle {
+                        visible: index === bar.currentIndex
+                        x: 11; anchors.bottom: parent.bottom; height: 3; radius: 1.5
+                        width: content.children[0].width; color: "#0f9d8a"
+                    }
+                    MouseArea { anchors.fill: parent; onClicked: { bar.currentIndex = index; bar.tabSelected(index) } }
+                }
+            }
+        }
+    }
+}

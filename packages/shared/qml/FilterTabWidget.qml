@@ -1,0 +1,28 @@
+import QtQuick
+import Tarvo.Shared 1.0
+
+// A filter tab's label and, when there is a count, its badge 7 to the right.
+Row {
+    id: tab
+    property string label
+    property bool selected: false
+    property var count: undefined
+    property real badgeScale: 1
+    spacing: 7
+    Text {
+        objectName: "filterTabLabel"
+        anchors.verticalCenter: parent.verticalCenter
+        text: tab.label
+        font: tab.selected ? TextStyles.bold(15) : TextStyles.medium(15)
+        color: tab.selected ? "#0b1420" : "#8a94a3"
+    }
+    Rectangle {
+        objectName: "filterTabBadge"
+        visible: tab.count !== undefined && tab.count !== null
+        anchors.verticalCenter: parent.verticalCenter
+        width: countText.width + 14; height: countText.height + 2; radius: 9
+        color: tab.selected ? "#d5f2ec" : "#eef0f2"
+        scale: tab.badgeScale
+        Text { id: countText; anchors.centerIn: parent; text: String(tab.count); font: TextStyles.bold(12); color: tab.selected ? "#0b5e48" : "#8a94a3" }
+    }
+}

@@ -1,0 +1,26 @@
+import QtQuick
+
+// A centred circular spinner (stroke 1.5) in a square of twice the radius on a transparent box.
+Item {
+    id: root
+    objectName: "loadingIndicator"
+    property real radius: 12
+    property color color: "#0b5e48"
+    width: 2 * radius; height: width
+    Canvas {
+        id: arc
+        anchors.fill: parent
+        property real turn: 0
+        NumberAnimation on turn { from: 0; to: 2 * Math.PI; duration: 1000; loops: Animation.Infinite; running: root.visible }
+        onTurnChanged: requestPaint()
+        onPaint: {
+            const ctx = getContext("2d")
+            ctx.reset()
+            ctx.strokeStyle = root.color
+            ctx.lineWidth = 1.5
+            ctx.beginPath()
+            ctx.arc(width / 2, height / 2, width / 2 - 1, turn, turn + Math.PI * 1.5)
+            ctx.stroke()
+        }
+    }
+}

@@ -1,0 +1,14 @@
+import QtQuick
+import Tarvo.Shared 1.0
+
+Rectangle {
+    property string text
+    property color backgroundColor: "#3d4550"
+    property real size: 40
+    property bool square: false
+    property real fontSize: 14
+    width: ScreenUtil.r(size); height: width
+    radius: square ? ScreenUtil.r(12) : width / 2
+    color: backgroundColor
+    Text { anchors.centerIn: parent; text: parent.text; color: "#ffffff"; font: TextStyles.black(parent.fontSize) }
+}

@@ -1,0 +1,29 @@
+import QtQuick
+import Tarvo.Shared 1.0
+
+Item {
+    id: root
+    property string title
+    property int count: 0
+    property string linkLabel: "See all"
+    property var linkCallback: null
+    implicitHeight: titleText.height + 2 * ScreenUtil.r(14) + 1
+    width: parent ? parent.width : 0
+    Text {
+        id: titleText; objectName: "miniAppCardTitleText"
+        x: ScreenUtil.r(14); y: ScreenUtil.r(14)
+        text: root.title; font: MiniAppText.cardTitle(); color: MiniAppText.dark
+    }
+    Text {
+        objectName: "miniAppCardTitleCount"
+        anchors.left: titleText.right; anchors.leftMargin: ScreenUtil.r(8); anchors.baseline: titleText.baseline
+        text: String(root.count); font: TextStyles.medium(14); color: MiniAppText.grey
+    }
+    Text {
+        objectName: "miniAppCardTitleLink"
+        anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.baseline: titleText.baseline
+        text: root.linkLabel; font: TextStyles.bold(14); color: MiniAppText.accent
+        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: if (root.linkCallback) root.linkCallback() }
+    }
+    Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: MiniAppText.border }
+}

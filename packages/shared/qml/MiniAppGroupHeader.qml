@@ -1,0 +1,14 @@
+import QtQuick
+import Tarvo.Shared 1.0
+
+Rectangle {
+    property string label
+    width: parent ? parent.width : 0
+    implicitHeight: ScreenUtil.r(36)
+    color: MiniAppText.groupFill
+    Text {
+        x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter
+        text: parent.label; font: MiniAppText.groupLabel(); color: "#3d4550"
+    }
+    Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: MiniAppText.border }
+}

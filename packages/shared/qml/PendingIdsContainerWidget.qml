@@ -1,0 +1,10 @@
+import QtQuick
+import Tarvo.Shared 1.0
+
+// Rebuilds its content from the app-wide pending identifiers each time that list changes.
+Loader {
+    id: root
+    property var builder: null        // function(pendingIds) -> Component
+    readonly property var pendingIds: RootController.pendingIds
+    sourceComponent: builder ? builder(pendingIds) : null
+}

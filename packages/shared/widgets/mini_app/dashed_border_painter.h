@@ -1,0 +1,31 @@
+#pragma once
+// Paints a rounded rectangle (optionally filled) with a dashed 1.5-wide outline: dashes of 5 with
+// gaps of 4 from the start of the outline.
+#include <QColor>
+#include <QQuickPaintedItem>
+
+class DashedBorderPainter : public QQuickPaintedItem {
+  Q_OBJECT
+  Q_PROPERTY(QColor dashColor READ dashColor WRITE setDashColor NOTIFY changed)
+  Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY changed)
+  Q_PROPERTY(QColor fillColor READ fillColor WRITE setFillColor NOTIFY changed)
+
+public:
+  explicit DashedBorderPainter(QQuickItem* parent = nullptr);
+  QColor dashColor() const { return dashColor_; }
+  qreal radius() const { return radius_; }
+  QColor fillColor() const { return fillColor_; }
+  void setDashColor(const QColor& c);
+  void setRadius(qreal r);
+  // A transparent fill colour means no fill.
+  void setFillColor(const QColor& c);
+  void paint(QPainter* painter) override;
+
+signals:
+  void changed();
+
+private:
+  QColor dashColor_{0xC5, 0xCB, 0xD3};
+  qreal radius_ = 14;
+  QColor fillColor_{Qt::transparent};
+};
