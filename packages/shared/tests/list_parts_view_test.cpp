@@ -130,4 +130,38 @@ Rectangle {
   EXPECT_EQ(v.find("busy"), nullptr);
 }
 
+
+TEST_F(ListParts, RoundedFieldsReportChangesAndSelectableFieldOnlyOpensThePicker) {
+  auto& v = load(R"(
+Rectangle {
+    width: 390; height: 300; color: "#ffffff"
+    property var changes: []
+    property int opened: 0
+    Column {
+        x: 16; y: 16; width: 358; spacing: 12
+        EditTextRoundedWidget {
+            objectName: "name"; labelKey: "pull_to_refresh"; keyId: "name"
+            onChanged: function(t, k) { const c = parent.parent.changes.slice(); c.push(k + "=" + t); parent.parent.changes = c }
+        }
+        SelectableFieldWidget { objectName: "picker"; hintKey: "refreshing"; onPressedAction: function() { parent.parent.opened++ } }
+    }
+})");
+  QQuickItem* input = v.item("name")->findChild<QQuickItem*>("editTextInput");
+  ASSERT_TRUE(v.click(input));
+  v.typeText("Ana");
+  EXPECT_EQ(v.root()->property("changes").toStringList(), (QStringList{"name=A", "name=An", "name=Ana"}));
+  QQuickItem* picker = v.item("picker");
+  EXPECT_TRUE(picker->findChild<QQuickItem*>("editTextChevron")->isVisible());
+  EXPECT_EQ(picker->property("borderColor").value<QColor>(), QColor("#eef0f2"));
+  ASSERT_TRUE(v.click(picker->findChild<QQuickItem*>("editTextPressLayer")));
+  EXPECT_EQ(v.root()->property("opened").toInt(), 1);
+  v.typeText("x");
+  EXPECT_EQ(picker->findChild<QQuickItem*>("editTextInput")->property("text").toString(), "");
+  picker->setProperty("hasValue", true);
+  picker->setProperty("choiceText", "Acme");
+  EXPECT_EQ(picker->findChild<QQuickItem*>("editTextInput")->property("text").toString(), "Acme");
+  EXPECT_EQ(picker->findChild<QQuickItem*>("editTextInput")->property("color").value<QColor>(), QColor("#000000"));
+  v.snapshot("rounded_fields");
+}
+
 }  // namespace
