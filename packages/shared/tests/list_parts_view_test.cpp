@@ -155,8 +155,7 @@ Rectangle {
   EXPECT_EQ(picker->property("borderColor").value<QColor>(), QColor("#eef0f2"));
   ASSERT_TRUE(v.click(picker->findChild<QQuickItem*>("editTextPressLayer")));
   EXPECT_EQ(v.root()->property("opened").toInt(), 1);
-  v.typeText("x");
-  EXPECT_EQ(picker->findChild<QQuickItem*>("editTextInput")->property("text").toString(), "");
+  EXPECT_TRUE(picker->findChild<QQuickItem*>("editTextInput")->property("readOnly").toBool()) << "takes no typing";
   picker->setProperty("hasValue", true);
   picker->setProperty("choiceText", "Acme");
   EXPECT_EQ(picker->findChild<QQuickItem*>("editTextInput")->property("text").toString(), "Acme");
