@@ -163,4 +163,26 @@ Rectangle {
   v.snapshot("rounded_fields");
 }
 
+
+TEST_F(ListParts, RichTextTapsReportTheMarkedPart) {
+  auto& v = load(R"(
+Rectangle {
+    width: 390; height: 80; color: "#ffffff"
+    property var taps: []
+    CustomRichTextWidget {
+        x: 16; y: 16; width: 358
+        source: "I agree to the %{Terms||=terms%} and %{Privacy policy%}"
+        onTapIndex: function(i) { const t = parent.taps.slice(); t.push(String(i)); parent.taps = t }
+        onTapText: function(s) { const t = parent.taps.slice(); t.push(s); parent.taps = t }
+    }
+})");
+  QQuickItem* rich = v.item("customRichText");
+  EXPECT_EQ(rich->property("text").toString(),
+            "I agree to the <a href=\"part:0\"><b>Terms</b></a> and <a href=\"part:1\"><b>Privacy policy</b></a>");
+  // A tap on a link arrives as its activation.
+  QMetaObject::invokeMethod(rich, "linkActivated", Q_ARG(QString, "part:1"));
+  EXPECT_EQ(v.root()->property("taps").toStringList(), (QStringList{"1", "Privacy policy"}));
+  v.snapshot("rich_text");
+}
+
 }  // namespace
