@@ -130,4 +130,59 @@ Rectangle {
   EXPECT_EQ(v.find("busy"), nullptr);
 }
 
+
+TEST_F(ListParts, RoundedFieldsReportChangesAndSelectableFieldOnlyOpensThePicker) {
+  auto& v = load(R"(
+Rectangle {
+    width: 390; height: 300; color: "#ffffff"
+    property var changes: []
+    property int opened: 0
+    Column {
+        x: 16; y: 16; width: 358; spacing: 12
+        EditTextRoundedWidget {
+            objectName: "name"; labelKey: "pull_to_refresh"; keyId: "name"
+            onChanged: function(t, k) { const c = parent.parent.changes.slice(); c.push(k + "=" + t); parent.parent.changes = c }
+        }
+        SelectableFieldWidget { objectName: "picker"; hintKey: "refreshing"; onPressedAction: function() { parent.parent.opened++ } }
+    }
+})");
+  QQuickItem* input = v.item("name")->findChild<QQuickItem*>("editTextInput");
+  ASSERT_TRUE(v.click(input));
+  v.typeText("Ana");
+  EXPECT_EQ(v.root()->property("changes").toStringList(), (QStringList{"name=A", "name=An", "name=Ana"}));
+  QQuickItem* picker = v.item("picker");
+  EXPECT_TRUE(picker->findChild<QQuickItem*>("editTextChevron")->isVisible());
+  EXPECT_EQ(picker->property("borderColor").value<QColor>(), QColor("#eef0f2"));
+  ASSERT_TRUE(v.click(picker->findChild<QQuickItem*>("editTextPressLayer")));
+  EXPECT_EQ(v.root()->property("opened").toInt(), 1);
+  EXPECT_TRUE(picker->findChild<QQuickItem*>("editTextInput")->property("readOnly").toBool()) << "takes no typing";
+  picker->setProperty("hasValue", true);
+  picker->setProperty("choiceText", "Acme");
+  EXPECT_EQ(picker->findChild<QQuickItem*>("editTextInput")->property("text").toString(), "Acme");
+  EXPECT_EQ(picker->findChild<QQuickItem*>("editTextInput")->property("color").value<QColor>(), QColor("#000000"));
+  v.snapshot("rounded_fields");
+}
+
+
+TEST_F(ListParts, RichTextTapsReportTheMarkedPart) {
+  auto& v = load(R"(
+Rectangle {
+    width: 390; height: 80; color: "#ffffff"
+    property var taps: []
+    CustomRichTextWidget {
+        x: 16; y: 16; width: 358
+        source: "I agree to the %{Terms||=terms%} and %{Privacy policy%}"
+        onTapIndex: function(i) { const t = parent.taps.slice(); t.push(String(i)); parent.taps = t }
+        onTapText: function(s) { const t = parent.taps.slice(); t.push(s); parent.taps = t }
+    }
+})");
+  QQuickItem* rich = v.item("customRichText");
+  EXPECT_EQ(rich->property("text").toString(),
+            "I agree to the <a href=\"part:0\"><b>Terms</b></a> and <a href=\"part:1\"><b>Privacy policy</b></a>");
+  // A tap on a link arrives as its activation.
+  QMetaObject::invokeMethod(rich, "linkActivated", Q_ARG(QString, "part:1"));
+  EXPECT_EQ(v.root()->property("taps").toStringList(), (QStringList{"1", "Privacy policy"}));
+  v.snapshot("rich_text");
+}
+
 }  // namespace

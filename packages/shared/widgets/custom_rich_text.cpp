@@ -28,3 +28,9 @@ QString RichTextQml::toStyledText(const QString& text, bool tappable) {
   }
   return out;
 }
+
+QString RichTextQml::partText(const QString& text, int index) {
+  for (const RichSpan& span : splitRichText(text))
+    if (span.marked && span.index == index) return span.text;
+  return {};
+}

@@ -1,0 +1,27 @@
+import QtQuick
+import Tarvo.Shared 1.0
+
+// A text whose parts marked "%{…%}" are drawn in the marked style and, when a callback is given,
+// can be tapped: the index callback gets the part's position among the marked parts, then the
+// text callback its shown text.
+Text {
+    id: rich
+    objectName: "customRichText"
+    property string source
+    property var onTapIndex: null
+    property var onTapText: null
+    property color markedColor: "#0f9d8a"
+    readonly property bool tappable: onTapIndex !== null || onTapText !== null
+    textFormat: Text.StyledText
+    text: RichText.toStyledText(source, tappable)
+    linkColor: markedColor
+    font: TextStyles.medium(14)
+    color: "#8a94a3"
+    wrapMode: Text.Wrap
+    function tapPart(index) {
+        if (onTapIndex) onTapIndex(index)
+        if (onTapText) onTapText(RichText.partText(source, index))
+    }
+    onLinkActivated: function(link) { if (link.startsWith("part:")) tapPart(parseInt(link.slice(5))) }
+    HoverHandler { cursorShape: rich.hoveredLink.length > 0 ? Qt.PointingHandCursor : undefined }
+}
