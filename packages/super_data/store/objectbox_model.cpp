@@ -88,9 +88,7 @@ QCoro::Task<std::shared_ptr<Store>> openStore(QString directory) {
 }
 
 QCoro::Task<std::shared_ptr<Store>> openStore(QString directory, QString applicationGroup) {
-  return runOnWorker<std::shared_ptr<Store>>([directory, applicationGroup] {
-    return Store::open(getObjectBoxModel(), directory, applicationGroup);
-  });
+  return openStoreOnWorker(&getObjectBoxModel, std::move(directory), std::move(applicationGroup));
 }
 
 const QueryStringProperty<SettingsBox>& SettingsBox_::userId() {
