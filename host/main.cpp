@@ -1,14 +1,43 @@
 #include "app_shell/main.h"
+#include "common/host/host_channel.h"
+#include "common/logger.h"
+#include "host_startup.h"
+#include "shared/util/desktop_windows.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+namespace {
+
+QCoro::Task<void> run(QQmlApplicationEngine& engine, HostStartup& host, QElapsedTimer clock) {
+  co_await appMain(engine);
+  QQuickWindow* window = DesktopWindows::instance().mainWindow();
+  host.adoptMainWindow(window);
+  if (!window) co_return;
+  // One line when the main window has shown its first frame: start-up measurements read it.
+  auto connection = std::make_shared<QMetaObject::Connection>();
+  *connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [connection, clock] {
+    QObject::disconnect(*connection);
+    consoleLog(QStringLiteral("first frame after %1 ms").arg(clock.elapsed()));
+  }, Qt::QueuedConnection);
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
-  QGuiApplication app(argc, argv);
-  QGuiApplication::setApplicationName(QStringLiteral("Tarvo"));
-  QGuiApplication::setOrganizationName(QStringLiteral("Tarvo"));
+  QElapsedTimer clock;
+  clock.start();
+  // Widgets only for the tray icon's menu; every window is a Qt Quick window.
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Tarvo"));
+  QApplication::setOrganizationName(QStringLiteral("Tarvo"));
+  QApplication::setDesktopFileName(QStringLiteral("tarvo"));
   if (!claimSingleInstance()) return 0;
   QQmlApplicationEngine engine;
-  auto started = appMain(engine);
+  HostStartup host(engine, HostMessenger::instance());
+  host.registerChannels();
+  auto started = run(engine, host, clock);
   return app.exec();
 }

@@ -13,6 +13,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -28,13 +29,17 @@ void centre(QQuickWindow* window) {
 
 bool claimSingleInstance() {
   auto* instance = new SingleInstance(SingleInstance::defaultName(), qApp);
-  if (instance->notifyRunning()) {
+  if (instance->notifyRunning(500, QCoreApplication::arguments().mid(1))) {
     consoleLog(QStringLiteral("Tarvo is already running; its main window was brought back"));
     delete instance;
     return false;
   }
   instance->listen();
   QObject::connect(instance, &SingleInstance::showRequested, [] { DesktopWindows::instance().showMain(); });
+  // Only the kind of link goes to the log: its path and query may carry codes.
+  QObject::connect(instance, &SingleInstance::linkReceived, [](const QUrl& url) {
+    consoleLog(QStringLiteral("link received: %1://%2").arg(url.scheme(), url.host()));
+  });
   return true;
 }
 
@@ -66,4 +71,9 @@ QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
   windows.setMainWindow(window);
   windows.installShortcuts();
   consoleLog(QStringLiteral("main window open: %1 x %2").arg(window->width()).arg(window->height()));
+  // The links this launch was started with go out like those of later launches, now that the
+  // app is up and its listeners are connected.
+  if (SingleInstance* instance = SingleInstance::current()) {
+    QTimer::singleShot(0, instance, [instance] { instance->deliverOwnArguments(QCoreApplication::arguments().mid(1)); });
+  }
 }

@@ -7,7 +7,8 @@ class QQmlApplicationEngine;
 // container and opens the main window in the given engine. Completes once the window is open.
 QCoro::Task<void> appMain(QQmlApplicationEngine& engine);
 
-// Keeps one running copy per user: false when another copy answered (it was asked to show its main
-// window, and this launch should end); otherwise this copy answers later launches by bringing its
-// main window back.
+// Keeps one running copy per user: false when another copy answered (it was handed this launch's
+// arguments and asked to show its main window, and this launch should end); otherwise this copy
+// answers later launches by bringing its main window back and emitting their links through
+// SingleInstance::current()'s linkReceived.
 bool claimSingleInstance();

@@ -8,6 +8,8 @@ const QStringList& translationKeys() {
       QStringLiteral("confirm"),
       QStringLiteral("save"),
       QStringLiteral("close"),
+      QStringLiteral("tray_show_window"),
+      QStringLiteral("tray_quit"),
       QStringLiteral("dismiss"),
       QStringLiteral("done"),
       QStringLiteral("next"),

@@ -1,10 +1,13 @@
 #pragma once
-// One running copy per user: a second launch asks the running one to show its main window and
-// then ends.
+// One running copy per user: a second launch hands its arguments (links included) to the running
+// copy, which shows its main window again, and then ends.
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 
 class QLocalServer;
+class QLocalSocket;
 
 class SingleInstance : public QObject {
   Q_OBJECT
@@ -12,17 +15,35 @@ public:
   explicit SingleInstance(QString name, QObject* parent = nullptr);
   ~SingleInstance() override;
 
-  // The default name: "Tarvo-" followed by the user's name.
+  // The copy that answers later launches in this process (the last one that listened), or null.
+  // Sign-in and deep-link code connects to its linkReceived.
+  static SingleInstance* current();
+
+  // The default name: the socket "tarvo-instance" in the member's private runtime folder
+  // ($XDG_RUNTIME_DIR) when there is one, else "Tarvo-" followed by the user's name.
   static QString defaultName();
-  // True when another copy answered under the name and was asked to show itself.
-  bool notifyRunning(int timeoutMs = 500);
+  // True when another copy answered under the name: it was handed `arguments` (the program's own
+  // path left out) and asked to show itself.
+  bool notifyRunning(int timeoutMs = 500, const QStringList& arguments = {});
   // Starts answering later launches (a stale socket of a crashed copy is removed first).
   bool listen();
 
+  // The arguments that are links: an address with a scheme of at least two letters (so that
+  // "C:" or a plain path is not one), e.g. "tarvo://meet/abc" or "https://…".
+  static QList<QUrl> linksIn(const QStringList& arguments);
+  // Emits linkReceived for each link among this launch's own arguments (once the app is up).
+  void deliverOwnArguments(const QStringList& arguments);
+
 signals:
   void showRequested();
+  // Every argument of a later launch, in order.
+  void argumentsReceived(const QStringList& arguments);
+  // Each link among them, and among this launch's own arguments.
+  void linkReceived(const QUrl& url);
 
 private:
+  void read(QLocalSocket* socket);
+
   QString name_;
   QLocalServer* server_ = nullptr;
 };

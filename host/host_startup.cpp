@@ -1,0 +1,112 @@
+#include "host_startup.h"
+
+#include "chat_window_drops.h"
+#include "clipboard_channel.h"
+#include "common/host/host_channel.h"
+#include "common/logger.h"
+#include "dock_channel.h"
+#include "incoming_call_alert.h"
+#include "office_knock_alert.h"
+#include "popup_photo.h"
+#include "screen_capture_channel.h"
+#include "shared/localization/translations.h"
+#include "shared/util/desktop_windows.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QQuickWindow>
+#include <QSystemTrayIcon>
+
+MainWindowCloseRule::MainWindowCloseRule(QWindow* window) : QObject(window), window_(window) {
+  window->installEventFilter(this);
+  connect(window, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+    if (hideAfterFullScreen_ && state != Qt::WindowFullScreen && window_) {
+      hideAfterFullScreen_ = false;
+      window_->hide();
+    }
+  });
+}
+
+bool MainWindowCloseRule::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != window_ || event->type() != QEvent::Close) return false;
+  // The window system's close (its button, its menu, its shortcut) comes as a spontaneous event.
+  if (!event->spontaneous()) return false;
+  event->ignore();
+  if (window_->windowStates() & Qt::WindowFullScreen) {
+    hideAfterFullScreen_ = true;
+    window_->showNormal();
+  } else {
+    window_->hide();
+  }
+  return true;
+}
+
+HostStartup::HostStartup(QQmlEngine& engine, HostMessenger& messenger, QObject* parent)
+    : QObject(parent), engine_(engine), messenger_(messenger) {}
+
+HostStartup::~HostStartup() { delete menu_; }
+
+void HostStartup::registerChannels() {
+  registerHostQml();
+  IncomingCallAlert::shared().registerChannel(messenger_, &engine_);
+  OfficeKnockAlert::shared().registerChannel(messenger_, &engine_);
+  registerDockChannel(messenger_);
+  registerScreenCaptureChannel(messenger_);
+  registerClipboardChannel(messenger_);
+  // The drop targets answer on "tarvo/window_drop" from the start; the main window is named later.
+  ChatWindowDrops::shared().start(messenger_, nullptr);
+}
+
+void HostStartup::adoptMainWindow(QQuickWindow* window) {
+  if (!window || main_) return;
+  main_ = window;
+  // The program decides about quitting: hiding the main window or closing the last secondary
+  // window leaves it running, in the tray.
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+  new MainWindowCloseRule(window);
+  ChatWindowDrops::shared().start(messenger_, window);
+  qApp->installEventFilter(this);
+  makeTray();
+}
+
+void HostStartup::makeTray() {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;  // the tray needs widgets
+  tray_ = new QSystemTrayIcon(QIcon(QStringLiteral(":/TarvoHost/res/tarvo.svg")), this);
+  menu_ = new QMenu;
+  QAction* show = menu_->addAction(tr("tray_show_window"));
+  QAction* quit = menu_->addAction(tr("tray_quit"));
+  connect(show, &QAction::triggered, this, [] { DesktopWindows::instance().showMain(); });
+  connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+  connect(&Translations::instance(), &Translations::tableChanged, this, [show, quit] {
+    show->setText(tr("tray_show_window"));
+    quit->setText(tr("tray_quit"));
+  });
+  tray_->setContextMenu(menu_);
+  const auto tooltip = [this] {
+    const QString badge = DockTile::shared().badgeLabel();
+    tray_->setToolTip(badge.isEmpty() ? QStringLiteral("Tarvo") : QStringLiteral("Tarvo (%1)").arg(badge));
+  };
+  tooltip();
+  connect(&DockTile::shared(), &DockTile::badgeLabelChanged, this, tooltip);
+  connect(tray_, &QSystemTrayIcon::activated, this, [](QSystemTrayIcon::ActivationReason reason) {
+    if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+      DesktopWindows::instance().showMain();
+  });
+  tray_->show();
+}
+
+bool HostStartup::eventFilter(QObject* watched, QEvent* event) {
+  // Ctrl+Q in any window of the program quits it.
+  if (event->type() == QEvent::KeyPress && qobject_cast<QQuickWindow*>(watched)) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const auto mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() == Qt::Key_Q && mods == Qt::ControlModifier && !key->isAutoRepeat()) {
+      QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+      return true;
+    }
+  }
+  return false;
+}

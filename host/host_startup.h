@@ -1,0 +1,52 @@
+#pragma once
+// The host program around the library: the host channels, the close-hides rule of the main window,
+// the tray icon with its menu (show, quit) and Ctrl+Q.
+#include <QObject>
+#include <QPointer>
+
+class HostMessenger;
+class QMenu;
+class QQmlEngine;
+#include <QQuickWindow>
+class QSystemTrayIcon;
+class QWindow;
+
+// Closing the main window by the member hides it (leaving full screen first); a close the program
+// makes itself, with no member behind it, really closes it.
+class MainWindowCloseRule : public QObject {
+  Q_OBJECT
+public:
+  explicit MainWindowCloseRule(QWindow* window);
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  QPointer<QWindow> window_;
+  bool hideAfterFullScreen_ = false;
+};
+
+class HostStartup : public QObject {
+  Q_OBJECT
+public:
+  explicit HostStartup(QQmlEngine& engine, HostMessenger& messenger, QObject* parent = nullptr);
+  ~HostStartup() override;
+
+  // The six channels, before the library starts, so that its first calls find them.
+  void registerChannels();
+  // Once the library has opened its main window: the close rule, the drop targets of the other
+  // windows, the tray icon and the quit shortcut.
+  void adoptMainWindow(QQuickWindow* window);
+  QSystemTrayIcon* trayIcon() const { return tray_; }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void makeTray();
+  QQmlEngine& engine_;
+  HostMessenger& messenger_;
+  QPointer<QQuickWindow> main_;
+  QSystemTrayIcon* tray_ = nullptr;
+  QMenu* menu_ = nullptr;
+};

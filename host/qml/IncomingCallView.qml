@@ -1,0 +1,170 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Window
+
+// The incoming call's floating popup: title, who calls, the avatar, three call buttons and a close
+// button on the top-left corner. It floats above other windows and never takes the focus.
+Window {
+    id: popupWindow
+    objectName: "incomingCallPopup"
+    property var popup: ({})
+    signal action(string name)
+
+    flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint | Qt.WindowDoesNotAcceptFocus
+    color: "transparent"
+    title: popup.title || ""
+    width: card.width
+    height: card.height
+    minimumWidth: width; maximumWidth: width
+    minimumHeight: height; maximumHeight: height
+
+    readonly property color green: Qt.rgba(0.42, 0.75, 0.42, 1)
+    readonly property color red: Qt.rgba(0.86, 0.33, 0.27, 1)
+    readonly property color primaryText: "#1d1d1f"
+
+    Rectangle {
+        id: card
+        objectName: "incomingCallCard"
+        width: 300
+        height: content.implicitHeight + 32
+        radius: 16
+        color: "#f2f4f4f6"
+
+        // Dragging the background moves the popup.
+        MouseArea {
+            anchors.fill: parent
+            onPressed: popupWindow.startSystemMove()
+        }
+
+        Column {
+            id: content
+            x: 16; y: 16
+            width: parent.width - 32
+            spacing: 8
+
+            Text {
+                objectName: "incomingCallTitle"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: popupWindow.popup.title || ""
+                font.pixelSize: 14
+                font.weight: Font.Medium
+                color: popupWindow.primaryText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            Text {
+                objectName: "incomingCallSubtitle"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: popupWindow.popup.subtitle || ""
+                font.pixelSize: 14
+                color: popupWindow.primaryText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            PopupAvatar {
+                objectName: "incomingCallAvatar"
+                anchors.horizontalCenter: parent.horizontalCenter
+                size: 48
+                initialsSize: 17
+                initials: popupWindow.popup.initials || ""
+                fill: popupWindow.popup.color || "#8e8e93"
+                photoUrl: popupWindow.popup.photoUrl || ""
+            }
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 12
+                CallButton {
+                    objectName: "acceptVideoButton"
+                    label: popupWindow.popup.acceptVideo || ""
+                    icon: "qrc:/TarvoHost/res/icons/video.svg"
+                    fill: popupWindow.green
+                    textColor: popupWindow.primaryText
+                    onClicked: popupWindow.action("acceptVideo")
+                }
+                CallButton {
+                    objectName: "acceptAudioButton"
+                    label: popupWindow.popup.acceptAudio || ""
+                    icon: "qrc:/TarvoHost/res/icons/phone.svg"
+                    fill: popupWindow.green
+                    textColor: popupWindow.primaryText
+                    onClicked: popupWindow.action("acceptAudio")
+                }
+                CallButton {
+                    objectName: "declineButton"
+                    label: popupWindow.popup.decline || ""
+                    icon: "qrc:/TarvoHost/res/icons/phone_down.svg"
+                    fill: popupWindow.red
+                    textColor: popupWindow.primaryText
+                    onClicked: popupWindow.action("decline")
+                }
+            }
+        }
+
+        // The one-pixel light rim just inside the card's edge.
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: "transparent"
+            border.width: 1
+            border.color: Qt.rgba(1, 1, 1, 0.3)
+        }
+
+        Rectangle {
+            id: closeButton
+            objectName: "closeButton"
+            x: 9; y: 9
+            width: 16; height: 16
+            radius: 8
+            color: Qt.rgba(0, 0, 0, 0.65)
+            Image {
+                anchors.centerIn: parent
+                width: 7.5; height: 7.5
+                sourceSize: Qt.size(16, 16)
+                source: "qrc:/TarvoHost/res/icons/xmark.svg"
+            }
+            HoverHandler { id: closeHover }
+            ToolTip.visible: closeHover.hovered
+            ToolTip.text: popupWindow.popup.close || ""
+            TapHandler { onTapped: popupWindow.action("dismiss") }
+        }
+    }
+
+    component CallButton: Item {
+        id: button
+        property string label
+        property string icon
+        property color fill
+        property color textColor
+        signal clicked()
+        width: 66
+        height: buttonColumn.implicitHeight
+        Column {
+            id: buttonColumn
+            width: parent.width
+            spacing: 4
+            Rectangle {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 40; height: 40; radius: 20
+                color: button.fill
+                Image {
+                    anchors.centerIn: parent
+                    width: 18; height: 18
+                    sourceSize: Qt.size(36, 36)
+                    source: button.icon
+                }
+            }
+            Text {
+                objectName: button.objectName + "Label"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: button.label
+                font.pixelSize: 11.5
+                color: button.textColor
+            }
+        }
+        TapHandler { onTapped: button.clicked() }
+    }
+}

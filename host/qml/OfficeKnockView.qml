@@ -1,0 +1,181 @@
+import QtQuick
+import QtQuick.Window
+
+// The office knock's floating popup: a hand knocking at a door, the knocker with a presence dot,
+// "<name> is knocking", and the buttons "Not now" and "Let in". No close button.
+Window {
+    id: popupWindow
+    objectName: "officeKnockPopup"
+    property var popup: ({})
+    signal action(string name)
+
+    flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint | Qt.WindowDoesNotAcceptFocus
+    color: "transparent"
+    title: popup.name || ""
+    width: card.width
+    height: card.height
+    minimumWidth: width; maximumWidth: width
+    minimumHeight: height; maximumHeight: height
+
+    readonly property color ink1: "#0B1420"
+    readonly property color ink3: "#5B6675"
+    readonly property color ink4: "#8A95A4"
+    readonly property color borderColor: "#D7DCE2"
+    readonly property color teal: "#0F766E"
+    readonly property color ok: "#0E9F6E"
+
+    // The hand's swing: two strikes in the first 0.7 s of every 1.4 s, then rest.
+    property real strength: 0
+    function strengthAt(seconds) {
+        var p = (seconds % 1.4) / 1.4
+        return p < 0.5 ? Math.abs(Math.sin(4 * Math.PI * p)) : 0
+    }
+    FrameAnimation {
+        running: popupWindow.visible
+        onTriggered: popupWindow.strength = popupWindow.strengthAt(Date.now() / 1000)
+    }
+
+    Rectangle {
+        id: card
+        objectName: "officeKnockCard"
+        width: 320
+        height: content.implicitHeight + 32
+        radius: 12
+        color: "white"
+        border.width: 1
+        border.color: Qt.rgba(0, 0, 0, 0.06)
+
+        MouseArea {
+            anchors.fill: parent
+            onPressed: popupWindow.startSystemMove()
+        }
+
+        Column {
+            id: content
+            x: 16; y: 16
+            width: parent.width - 32
+            spacing: 12
+
+            // The knocking animation.
+            Item {
+                width: parent.width
+                height: 36
+                Row {
+                    anchors.centerIn: parent
+                    spacing: 14
+                    Rectangle {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 3; height: 32; radius: 1.5
+                        color: popupWindow.ink4
+                    }
+                    Image {
+                        objectName: "knockingHand"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 24; height: 24
+                        sourceSize: Qt.size(48, 48)
+                        source: "qrc:/TarvoHost/res/icons/hand.svg"
+                        transform: [
+                            Rotation { origin.x: 12; origin.y: 12; angle: -8 * popupWindow.strength },
+                            Translate { x: -6 * popupWindow.strength }
+                        ]
+                    }
+                }
+            }
+
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 10
+                Item {
+                    width: 28; height: 28
+                    anchors.verticalCenter: parent.verticalCenter
+                    PopupAvatar {
+                        objectName: "knockAvatar"
+                        size: 28
+                        initialsSize: 11
+                        initials: popupWindow.popup.initials || ""
+                        fill: popupWindow.popup.color || "#8e8e93"
+                        photoUrl: popupWindow.popup.photoUrl || ""
+                    }
+                    // The presence dot on the bottom-right corner.
+                    Rectangle {
+                        x: 28 - 10 + 2; y: 28 - 10 + 2
+                        width: 10; height: 10; radius: 5
+                        color: popupWindow.ok
+                        border.width: 2
+                        border.color: "white"
+                    }
+                }
+                Text {
+                    objectName: "knockLine"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, content.width - 38)
+                    text: (popupWindow.popup.name || "") + " " + (popupWindow.popup.text || "")
+                    font.pixelSize: 14
+                    font.weight: Font.DemiBold
+                    color: popupWindow.ink1
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+            }
+
+            Row {
+                width: parent.width
+                spacing: 8
+                KnockButton {
+                    objectName: "notNowButton"
+                    width: (parent.width - parent.spacing) / 2
+                    label: popupWindow.popup.notNow || ""
+                    icon: "qrc:/TarvoHost/res/icons/clock.svg"
+                    fill: "white"
+                    outline: popupWindow.borderColor
+                    textColor: popupWindow.ink1
+                    onClicked: popupWindow.action("decline")
+                }
+                KnockButton {
+                    objectName: "letInButton"
+                    width: (parent.width - parent.spacing) / 2
+                    label: popupWindow.popup.letIn || ""
+                    icon: "qrc:/TarvoHost/res/icons/door.svg"
+                    fill: popupWindow.teal
+                    outline: popupWindow.teal
+                    textColor: "white"
+                    onClicked: popupWindow.action("admit")
+                }
+            }
+        }
+    }
+
+    component KnockButton: Rectangle {
+        id: button
+        property string label
+        property string icon
+        property color fill
+        property color outline
+        property color textColor
+        signal clicked()
+        height: 34
+        radius: 6
+        color: fill
+        border.width: 1
+        border.color: outline
+        Row {
+            anchors.centerIn: parent
+            spacing: 6
+            Image {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 14; height: 14
+                sourceSize: Qt.size(28, 28)
+                source: button.icon
+            }
+            Text {
+                objectName: button.objectName + "Label"
+                anchors.verticalCenter: parent.verticalCenter
+                text: button.label
+                font.pixelSize: 13.5
+                font.weight: Font.Medium
+                color: button.textColor
+            }
+        }
+        TapHandler { onTapped: button.clicked() }
+    }
+}

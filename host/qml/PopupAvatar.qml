@@ -1,0 +1,35 @@
+import QtQuick
+import Tarvo.Host 1.0
+
+// The caller's or knocker's avatar: initials in white on a coloured circle, covered by the photo
+// once it has loaded.
+Item {
+    id: avatar
+    property real size: 48
+    property real initialsSize: 17
+    property string initials
+    property color fill: "#8e8e93"
+    property string photoUrl
+    implicitWidth: size
+    implicitHeight: size
+
+    Rectangle {
+        anchors.fill: parent
+        radius: width / 2
+        color: avatar.fill
+    }
+    Text {
+        objectName: "avatarInitials"
+        anchors.centerIn: parent
+        text: avatar.initials
+        color: "white"
+        font.pixelSize: avatar.initialsSize
+        font.weight: Font.DemiBold
+    }
+    PopupPhoto {
+        objectName: "avatarPhoto"
+        anchors.fill: parent
+        source: avatar.photoUrl
+        visible: ready
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The incoming call's ringtone: the desktop's sound theme's "phone-incoming-call" when installed,
+// else the program's own, looping until stopped. Played through QtMultimedia, made on first use.
+#include <QObject>
+#include <QUrl>
+
+class QMediaPlayer;
+class QAudioOutput;
+
+class Ringtone : public QObject {
+  Q_OBJECT
+public:
+  explicit Ringtone(QObject* parent = nullptr);
+  ~Ringtone() override;
+
+  // The sound that rings: the theme's file when it exists, else the built-in one.
+  static QUrl source();
+  void start();
+  void stop();
+  bool isRinging() const { return ringing_; }
+  QMediaPlayer* player() const { return player_; }
+
+private:
+  QMediaPlayer* player_ = nullptr;
+  QAudioOutput* output_ = nullptr;
+  bool ringing_ = false;
+};

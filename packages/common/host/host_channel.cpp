@@ -1,0 +1,162 @@
+#include "common/host/host_channel.h"
+
+#include <QMetaType>
+#include <limits>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+#include <qcoro/qcorosignal.h>
+
+QString HostReply::describe() const {
+  switch (kind) {
+    case Kind::Value: return QStringLiteral("value");
+    case Kind::NotImplemented: return QStringLiteral("not implemented");
+    case Kind::MissingHandler: return QStringLiteral("no handler");
+    case Kind::Error: return QStringLiteral("error ") + error.code + QStringLiteral(": ") + error.message;
+  }
+  return {};
+}
+
+QVariantMap hostArgumentsMap(const QVariant& arguments) {
+  if (arguments.typeId() == QMetaType::QVariantMap) return arguments.toMap();
+  if (arguments.typeId() == QMetaType::QVariantHash) {
+    QVariantMap map;
+    const QVariantHash hash = arguments.toHash();
+    for (auto it = hash.begin(); it != hash.end(); ++it) map.insert(it.key(), it.value());
+    return map;
+  }
+  return {};
+}
+
+std::optional<QVariant> hostChannelCopy(const QVariant& value) {
+  if (!value.isValid()) return QVariant();
+  switch (value.typeId()) {
+    case QMetaType::Nullptr: return QVariant();
+    case QMetaType::Bool: return QVariant(value.toBool());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::LongLong: return QVariant(value.toLongLong());
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: {
+      bool ok = false;
+      const qulonglong v = value.toULongLong(&ok);
+      if (!ok || v > qulonglong(std::numeric_limits<qint64>::max())) return std::nullopt;
+      return QVariant(qint64(v));
+    }
+    case QMetaType::Float:
+    case QMetaType::Double: return QVariant(value.toDouble());
+    case QMetaType::QString: return QVariant(QString(value.toString()));
+    case QMetaType::QByteArray: {
+      const QByteArray bytes = value.toByteArray();
+      return QVariant(QByteArray(bytes.constData(), bytes.size()));
+    }
+    case QMetaType::QStringList: {
+      QVariantList list;
+      for (const QString& s : value.toStringList()) list.append(QString(s));
+      return QVariant(list);
+    }
+    case QMetaType::QVariantList: {
+      QVariantList list;
+      for (const QVariant& item : value.toList()) {
+        auto copy = hostChannelCopy(item);
+        if (!copy) return std::nullopt;
+        list.append(*copy);
+      }
+      return QVariant(list);
+    }
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash: {
+      QVariantMap map;
+      const QVariantMap source = hostArgumentsMap(value);
+      for (auto it = source.begin(); it != source.end(); ++it) {
+        auto copy = hostChannelCopy(it.value());
+        if (!copy) return std::nullopt;
+        map.insert(QString(it.key()), *copy);
+      }
+      return QVariant(map);
+    }
+    default: return std::nullopt;
+  }
+}
+
+HostMessenger& HostMessenger::instance() {
+  static HostMessenger* messenger = new HostMessenger;
+  return *messenger;
+}
+
+HostMessenger::HostMessenger(QObject* parent) : QObject(parent) {}
+
+void HostMessenger::setHandler(Side side, const QString& channel, HostCallHandler handler) {
+  auto& table = side == Side::Host ? host_ : library_;
+  if (handler) table.insert(channel, std::move(handler));
+  else table.remove(channel);
+}
+
+bool HostMessenger::hasHandler(Side side, const QString& channel) const {
+  return (side == Side::Host ? host_ : library_).contains(channel);
+}
+
+namespace {
+// Copies a reply on its way back; a value the channel cannot carry becomes an error.
+HostReply copyReply(HostReply reply) {
+  if (reply.kind == HostReply::Kind::Value) {
+    auto value = hostChannelCopy(reply.value);
+    if (!value) return HostReply::failure(QStringLiteral("invalid_result"), QStringLiteral("the result cannot be sent"));
+    reply.value = *value;
+  } else if (reply.kind == HostReply::Kind::Error) {
+    reply.error.details = hostChannelCopy(reply.error.details).value_or(QVariant());
+  }
+  return reply;
+}
+}  // namespace
+
+void HostMessenger::send(Side toSide, const QString& channel, const QString& method, const QVariant& arguments,
+                         std::function<void(HostReply)> onReply) {
+  auto deliverReply = [onReply = std::move(onReply)](HostReply reply) {
+    if (!onReply) return;
+    // The reply, too, arrives on a later turn of the loop, whenever the handler gives it.
+    QTimer::singleShot(0, [onReply, reply = copyReply(std::move(reply))] { onReply(reply); });
+  };
+  auto copied = hostChannelCopy(arguments);
+  if (!copied) {
+    deliverReply(HostReply::failure(QStringLiteral("invalid_arguments"), QStringLiteral("the arguments cannot be sent")));
+    return;
+  }
+  QPointer<HostMessenger> self(this);
+  QTimer::singleShot(0, this, [self, toSide, channel, method, args = *copied, deliverReply] {
+    if (!self) return;
+    const auto& table = toSide == Side::Host ? self->host_ : self->library_;
+    const auto it = table.constFind(channel);
+    if (it == table.constEnd()) {
+      deliverReply(HostReply::missingHandler());
+      return;
+    }
+    // The handler may replace itself while it runs: keep this one alive for the call.
+    const HostCallHandler handler = it.value();
+    auto once = std::make_shared<bool>(false);
+    handler(method, args, [once, deliverReply](HostReply reply) {
+      if (*once) return;  // a second answer to one call is ignored
+      *once = true;
+      deliverReply(std::move(reply));
+    });
+  });
+}
+
+QCoro::Task<HostReply> HostMessenger::call(Side toSide, QString channel, QString method, QVariant arguments) {
+  auto waiter = std::make_unique<host_channel_detail::ReplyWaiter>();
+  auto result = std::make_shared<std::optional<HostReply>>();
+  QPointer<host_channel_detail::ReplyWaiter> target(waiter.get());
+  send(toSide, channel, method, arguments, [result, target](HostReply reply) {
+    *result = std::move(reply);
+    if (target) emit target->arrived();
+  });
+  if (!*result) co_await qCoro(waiter.get(), &host_channel_detail::ReplyWaiter::arrived);
+  co_return std::move(**result);
+}
+

@@ -1,0 +1,96 @@
+#pragma once
+// Named message channels between the application library and the host program. Both ends live in
+// this one process and this one event loop: a call is a method name and arguments, and it is
+// answered with a value, "not implemented" or an error (code, message, details). Arguments and
+// results are copied on the way across and restricted to what a channel may carry: absent, booleans,
+// integers, doubles, texts, byte arrays, lists and maps with text keys. A message is delivered on
+// the next turn of the event loop, never inside the sender's call.
+#include <QObject>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+struct HostChannelError {
+  QString code;
+  QString message;
+  QVariant details;
+};
+
+struct HostReply {
+  enum class Kind {
+    Value,           // a value, possibly absent
+    NotImplemented,  // the handler does not know the method
+    Error,           // the handler failed: see `error`
+    MissingHandler,  // nobody listens on that channel at the other end
+  };
+  Kind kind = Kind::Value;
+  QVariant value;
+  HostChannelError error;
+
+  static HostReply success(QVariant value = {}) { return {Kind::Value, std::move(value), {}}; }
+  static HostReply notImplemented() { return {Kind::NotImplemented, {}, {}}; }
+  static HostReply failure(QString code, QString message, QVariant details = {}) {
+    return {Kind::Error, {}, {std::move(code), std::move(message), std::move(details)}};
+  }
+  static HostReply missingHandler() { return {Kind::MissingHandler, {}, {}}; }
+  bool isValue() const { return kind == Kind::Value; }
+  // A short description for logs: never the value itself.
+  QString describe() const;
+};
+
+// The end of a channel that answers: given the method, the arguments and a callback that must be
+// called once with the reply (now or later).
+using HostCallHandler = std::function<void(const QString& method, const QVariant& arguments,
+                                           std::function<void(HostReply)> reply)>;
+
+// The arguments as a map with text keys; an empty map when they are anything else.
+QVariantMap hostArgumentsMap(const QVariant& arguments);
+
+// A copy of a value made only of what a channel carries; nullopt when it holds anything else.
+std::optional<QVariant> hostChannelCopy(const QVariant& value);
+
+namespace host_channel_detail {
+// Wakes a coroutine waiting for a reply.
+class ReplyWaiter : public QObject {
+  Q_OBJECT
+public:
+  using QObject::QObject;
+signals:
+  void arrived();
+};
+}  // namespace host_channel_detail
+
+class HostMessenger : public QObject {
+  Q_OBJECT
+public:
+  enum class Side { Host, Library };
+
+  // The one messenger of the process: every window talks through it.
+  static HostMessenger& instance();
+  explicit HostMessenger(QObject* parent = nullptr);
+
+  // Sets (or, with an empty handler, removes) the answering end of a channel on one side.
+  void setHandler(Side side, const QString& channel, HostCallHandler handler);
+  bool hasHandler(Side side, const QString& channel) const;
+
+  // The library calls the host (`toSide` Host) or the host calls the library (`toSide` Library).
+  // The reply comes through `onReply` on a later turn of the event loop; arguments that a channel
+  // cannot carry give the error "invalid_arguments" without reaching the other end.
+  void send(Side toSide, const QString& channel, const QString& method, const QVariant& arguments = {},
+            std::function<void(HostReply)> onReply = {});
+
+  // The same, awaited.
+  QCoro::Task<HostReply> call(Side toSide, QString channel, QString method, QVariant arguments = {});
+
+  // Library-side shorthand: calls the host.
+  QCoro::Task<HostReply> invokeHost(QString channel, QString method, QVariant arguments = {}) {
+    return call(Side::Host, std::move(channel), std::move(method), std::move(arguments));
+  }
+
+private:
+  QHash<QString, HostCallHandler> host_;
+  QHash<QString, HostCallHandler> library_;
+};

@@ -1,0 +1,86 @@
+#include "common/host/host_channel.h"
+
+#include <QCoreApplication>
+#include <QObject>
+#include <gtest/gtest.h>
+
+#include "support/async.h"
+
+namespace {
+
+using Side = HostMessenger::Side;
+
+TEST(HostChannel, CallReachesTheHandlerOnALaterTurnAndTheReplyComesBack) {
+  HostMessenger messenger;
+  QString seenMethod;
+  QVariant seenArguments;
+  messenger.setHandler(Side::Host, "tarvo/test", [&](const QString& method, const QVariant& arguments, auto reply) {
+    seenMethod = method;
+    seenArguments = arguments;
+    reply(HostReply::success(QVariantMap{{"ok", true}}));
+  });
+  std::optional<HostReply> reply;
+  messenger.send(Side::Host, "tarvo/test", "ping", QVariantMap{{"n", 3}}, [&](HostReply r) { reply = r; });
+  EXPECT_TRUE(seenMethod.isEmpty()) << "delivered inside the sender's call";
+  ASSERT_TRUE(waitUntil([&] { return reply.has_value(); }));
+  EXPECT_EQ(seenMethod, "ping");
+  EXPECT_EQ(seenArguments.toMap().value("n").toLongLong(), 3);
+  EXPECT_EQ(reply->kind, HostReply::Kind::Value);
+  EXPECT_EQ(reply->value.toMap().value("ok").toBool(), true);
+}
+
+TEST(HostChannel, EachKindOfReplyArrivesAsGiven) {
+  HostMessenger messenger;
+  messenger.setHandler(Side::Library, "tarvo/test", [](const QString& method, const QVariant&, auto reply) {
+    if (method == "fail") return reply(HostReply::failure("relaunch_failed", "no shell"));
+    if (method == "twice") {
+      reply(HostReply::success(1));
+      return reply(HostReply::success(2));  // a second answer is ignored
+    }
+    reply(HostReply::notImplemented());
+  });
+  auto fail = runTask(messenger.call(Side::Library, "tarvo/test", "fail"));
+  EXPECT_EQ(fail.kind, HostReply::Kind::Error);
+  EXPECT_EQ(fail.error.code, "relaunch_failed");
+  EXPECT_EQ(fail.error.message, "no shell");
+  auto other = runTask(messenger.call(Side::Library, "tarvo/test", "whatever"));
+  EXPECT_EQ(other.kind, HostReply::Kind::NotImplemented);
+  auto twice = runTask(messenger.call(Side::Library, "tarvo/test", "twice"));
+  EXPECT_EQ(twice.value.toLongLong(), 1);
+  // The handler belongs to one side only.
+  auto wrongSide = runTask(messenger.call(Side::Host, "tarvo/test", "fail"));
+  EXPECT_EQ(wrongSide.kind, HostReply::Kind::MissingHandler);
+}
+
+TEST(HostChannel, ArgumentsAreCopiedAndOnlyWhatAChannelCarriesPasses) {
+  HostMessenger messenger;
+  QVariantMap received;
+  messenger.setHandler(Side::Host, "tarvo/test", [&](const QString&, const QVariant& arguments, auto reply) {
+    received = arguments.toMap();
+    reply(HostReply::success());
+  });
+  QVariantMap sent{{"list", QVariantList{1, "two", QVariantMap{{"three", 3.5}}}}, {"none", QVariant()},
+                   {"bytes", QByteArray("ab")}};
+  auto reply = runTask(messenger.call(Side::Host, "tarvo/test", "m", sent));
+  ASSERT_TRUE(reply.isValue());
+  sent["list"] = QVariantList{};  // the sender changing its map changes nothing on the other side
+  EXPECT_EQ(received.value("list").toList().size(), 3);
+  EXPECT_EQ(received.value("list").toList().at(2).toMap().value("three").toDouble(), 3.5);
+  EXPECT_TRUE(received.contains("none"));
+  EXPECT_FALSE(received.value("none").isValid());
+
+  QObject object;
+  auto refused = runTask(messenger.call(Side::Host, "tarvo/test", "m", QVariantMap{{"o", QVariant::fromValue(&object)}}));
+  EXPECT_EQ(refused.kind, HostReply::Kind::Error);
+  EXPECT_EQ(refused.error.code, "invalid_arguments");
+}
+
+TEST(HostChannel, ArgumentsMapIsEmptyForAnythingButAMap) {
+  EXPECT_TRUE(hostArgumentsMap(QVariant()).isEmpty());
+  EXPECT_TRUE(hostArgumentsMap(QVariant(5)).isEmpty());
+  EXPECT_TRUE(hostArgumentsMap(QVariantList{1, 2}).isEmpty());
+  EXPECT_EQ(hostArgumentsMap(QVariantMap{{"a", 1}}).value("a").toInt(), 1);
+  EXPECT_EQ(hostArgumentsMap(QVariantHash{{"a", 2}}).value("a").toInt(), 2);
+}
+
+}  // namespace
