@@ -143,6 +143,10 @@ void FloatingAlert::showWindow(const QVariantMap& popup) {
     return;
   }
   QQmlComponent component(engine_, config_.view);
+  if (!component.isReady()) {
+    consoleLog(QStringLiteral("Alert on %1 could not be made: %2").arg(config_.channel, component.errorString()));
+    return;
+  }
   QObject* made = component.createWithInitialProperties({{QStringLiteral("popup"), popup}});
   auto* window = qobject_cast<QQuickWindow*>(made);
   if (!window) {
@@ -201,7 +205,10 @@ void FloatingAlert::close() {
   if (wasUp) emit closed();
 }
 
-void FloatingAlert::onAction(const QString& action, const QString& id) {
+void FloatingAlert::onAction(const QString& actionName, const QString& callerId) {
+  // Copies: the caller may hand in the very identifier that closing clears.
+  const QString action = actionName;
+  const QString id = callerId;
   if (!current_ || *current_ != id) return;
   close();
   if (config_.activating.contains(action)) {

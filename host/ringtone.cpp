@@ -1,7 +1,9 @@
 #include "ringtone.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QFileInfo>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 
 Ringtone::Ringtone(QObject* parent) : QObject(parent) {}
@@ -14,6 +16,10 @@ QUrl Ringtone::source() {
 }
 
 void Ringtone::start() {
+  ringing_ = true;
+  // Without any audio output the popup shows without sound; a player without one would only stall
+  // when stopped.
+  if (QMediaDevices::defaultAudioOutput().isNull()) return;
   if (!player_) {
     player_ = new QMediaPlayer(this);
     output_ = new QAudioOutput(this);
@@ -22,10 +28,9 @@ void Ringtone::start() {
   }
   player_->setSource(source());
   player_->play();
-  ringing_ = true;
 }
 
 void Ringtone::stop() {
-  if (player_) player_->stop();
   ringing_ = false;
+  if (player_ && player_->playbackState() != QMediaPlayer::StoppedState) player_->stop();
 }

@@ -17,7 +17,9 @@ public:
   static QUrl source();
   void start();
   void stop();
+  // Between start and stop, whether or not an audio output plays it.
   bool isRinging() const { return ringing_; }
+  // The player, made on the first start that finds an audio output.
   QMediaPlayer* player() const { return player_; }
 
 private:

@@ -45,6 +45,9 @@ Window {
             Text {
                 objectName: "incomingCallTitle"
                 width: parent.width
+                // Clear of the close button on the corner, and still centred.
+                leftPadding: 14
+                rightPadding: 14
                 horizontalAlignment: Text.AlignHCenter
                 text: popupWindow.popup.title || ""
                 font.pixelSize: 14
@@ -161,7 +164,7 @@ Window {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: button.label
-                font.pixelSize: 11.5
+                font.pixelSize: 12
                 color: button.textColor
             }
         }

@@ -171,7 +171,7 @@ Window {
                 objectName: button.objectName + "Label"
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.label
-                font.pixelSize: 13.5
+                font.pixelSize: 14
                 font.weight: Font.Medium
                 color: button.textColor
             }
