@@ -7,6 +7,8 @@
 #include "common/logger.h"
 
 #include <QGuiApplication>
+#include <QPainterPath>
+#include <QRegion>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -165,6 +167,12 @@ void FloatingAlert::showWindow(const QVariantMap& popup) {
       if (self) self->onAction(action, id);
     });
     QMetaObject::connect(window, index, relay, relay->metaObject()->indexOfSlot("relay(QString)"));
+  }
+  // Outside its rounded corners the popup is see-through even where no compositor blends windows.
+  if (const qreal radius = window->property("cornerRadius").toReal(); radius > 0) {
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(QPointF(0, 0), window->size()), radius, radius);
+    window->setMask(QRegion(shape.toFillPolygon().toPolygon()));
   }
   window->setPosition(popupPosition(QGuiApplication::primaryScreen(), window->size()));
   window->show();

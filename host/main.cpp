@@ -19,7 +19,9 @@ QCoro::Task<void> run(QQmlApplicationEngine& engine, HostStartup& host, QElapsed
   // One line when the main window has shown its first frame: start-up measurements read it.
   auto connection = std::make_shared<QMetaObject::Connection>();
   *connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [connection, clock] {
+    if (!*connection) return;  // a second frame queued before the first was told
     QObject::disconnect(*connection);
+    *connection = {};
     consoleLog(QStringLiteral("first frame after %1 ms").arg(clock.elapsed()));
   }, Qt::QueuedConnection);
 }

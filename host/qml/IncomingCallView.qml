@@ -9,6 +9,8 @@ Window {
     objectName: "incomingCallPopup"
     property var popup: ({})
     signal action(string name)
+    // The card's corner radius: the host cuts the window to it.
+    readonly property real cornerRadius: 16
 
     flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint | Qt.WindowDoesNotAcceptFocus
     color: "transparent"
@@ -27,7 +29,7 @@ Window {
         objectName: "incomingCallCard"
         width: 300
         height: content.implicitHeight + 32
-        radius: 16
+        radius: popupWindow.cornerRadius
         color: "#f2f4f4f6"
 
         // Dragging the background moves the popup.

@@ -8,6 +8,8 @@ Window {
     objectName: "officeKnockPopup"
     property var popup: ({})
     signal action(string name)
+    // The card's corner radius: the host cuts the window to it.
+    readonly property real cornerRadius: 12
 
     flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint | Qt.WindowDoesNotAcceptFocus
     color: "transparent"
@@ -40,7 +42,7 @@ Window {
         objectName: "officeKnockCard"
         width: 320
         height: content.implicitHeight + 32
-        radius: 12
+        radius: popupWindow.cornerRadius
         color: "white"
         border.width: 1
         border.color: Qt.rgba(0, 0, 0, 0.06)

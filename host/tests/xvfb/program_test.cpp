@@ -1,0 +1,185 @@
+#include "xvfb_server.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+extern XvfbServer* g_xvfb;
+
+namespace {
+
+// Runs an X tool against the test's display and gives its output.
+QString xtool(const QString& program, const QStringList& arguments) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", g_xvfb->display());
+  p.setProcessEnvironment(env);
+  p.start(program, arguments);
+  p.waitForFinished(5000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+struct WindowState {
+  quint32 id = 0;
+  int width = 0, height = 0;
+  QString mapState;
+};
+
+// The window by its id, or the first one named "Tarvo" (the main window, when it is the only one
+// with that name and a size).
+WindowState mainWindowState(quint32 id = 0) {
+  WindowState state;
+  if (id == 0) {
+    const QString tree = xtool("xwininfo", {"-root", "-tree"});
+    const auto match = QRegularExpression(R"((0x[0-9a-f]+) "Tarvo": \("Tarvo")").match(tree);
+    if (!match.hasMatch()) return state;
+    id = match.captured(1).toUInt(nullptr, 16);
+  }
+  const QString info = xtool("xwininfo", {"-id", QString::number(id)});
+  const auto grab = [&](const char* pattern) {
+    return QRegularExpression(pattern).match(info).captured(1);
+  };
+  state.id = grab(R"(Window id: (0x[0-9a-f]+))").toUInt(nullptr, 16);
+  state.width = grab(R"(Width: (\d+))").toInt();
+  state.height = grab(R"(Height: (\d+))").toInt();
+  state.mapState = grab(R"(Map State: (\w+))");
+  return state;
+}
+
+// What a window manager sends when the member clicks the close button: WM_DELETE_WINDOW.
+void sendDeleteWindow(quint32 window) {
+  xcb_connection_t* c = xcb_connect(g_xvfb->display().toUtf8().constData(), nullptr);
+  ASSERT_FALSE(xcb_connection_has_error(c));
+  const auto atom = [c](const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, strlen(name), name), nullptr);
+    const xcb_atom_t a = reply ? reply->atom : XCB_ATOM_NONE;
+    free(reply);
+    return a;
+  };
+  xcb_client_message_event_t event{};
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = window;
+  event.type = atom("WM_PROTOCOLS");
+  event.data.data32[0] = atom("WM_DELETE_WINDOW");
+  event.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+  xcb_flush(c);
+  xcb_disconnect(c);
+}
+
+class Program : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(home_.isValid() && runtime_.isValid());
+    QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Every service address points at a closed local port: the program never reaches off the machine.
+    const QString settings = home_.filePath("settings.json");
+    QFile f(settings);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray hosts;
+    for (const char* key : {"relationshipApi", "coreApi", "squadApi", "crmApi", "hrmApi", "tmsApi", "notificationApi",
+                            "chatApi", "realtimeWebsocket", "deepLinkHost", "emailOtpLinkPage",
+                            "resetPasswordConfirmPage", "releaseFeedHost"})
+      hosts += QByteArray(hosts.isEmpty() ? "" : ",") + "\"" + key + "\":\"127.0.0.1:9\"";
+    f.write("{\"hosts\":{" + hosts + "}}");
+    f.close();
+    env_ = QProcessEnvironment::systemEnvironment();
+    env_.insert("DISPLAY", g_xvfb->display());
+    env_.insert("QT_QPA_PLATFORM", "xcb");
+    env_.insert("HOME", home_.path());
+    env_.insert("XDG_RUNTIME_DIR", runtime_.path());
+    env_.insert("XDG_CONFIG_HOME", home_.filePath("config"));
+    env_.insert("XDG_DATA_HOME", home_.filePath("data"));
+    env_.insert("XDG_CACHE_HOME", home_.filePath("cache"));
+    env_.insert("TMPDIR", home_.path());
+    env_.insert("TARVO_SETTINGS", settings);
+    env_.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home_.filePath("no-bus"));
+  }
+  void TearDown() override {
+    for (QProcess* p : {&first_, &second_}) {
+      if (p->state() != QProcess::NotRunning) {
+        p->kill();
+        p->waitForFinished(3000);
+      }
+    }
+  }
+  bool waitForOutput(QProcess& p, QByteArray& out, const QByteArray& text, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!out.contains(text) && clock.elapsed() < ms && p.state() == QProcess::Running) {
+      p.waitForReadyRead(100);
+      out += p.readAllStandardOutput();
+    }
+    out += p.readAllStandardOutput();
+    return out.contains(text);
+  }
+  bool waitForMapState(quint32 id, const QString& state, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+      if (mainWindowState(id).mapState == state) return true;
+      QThread::msleep(50);
+    }
+    return false;
+  }
+
+  QTemporaryDir home_;
+  QTemporaryDir runtime_;
+  QProcessEnvironment env_;
+  QProcess first_;
+  QProcess second_;
+};
+
+TEST_F(Program, MainWindowSizeCloseHidesAndASecondLaunchShowsItAgainWithItsLink) {
+  first_.setProcessEnvironment(env_);
+  first_.start(TARVO_PROGRAM, {});
+  ASSERT_TRUE(first_.waitForStarted(5000));
+  QByteArray out;
+  ASSERT_TRUE(waitForOutput(first_, out, "first frame after", 30000)) << out.toStdString();
+
+  const WindowState shown = mainWindowState();
+  ASSERT_NE(shown.id, 0u) << "no window named Tarvo";
+  EXPECT_EQ(shown.width, 1280);
+  EXPECT_EQ(shown.height, 820);
+  EXPECT_EQ(shown.mapState, "IsViewable");
+  const QString hints = xtool("xprop", {"-id", QString::number(shown.id), "WM_NORMAL_HINTS"});
+  EXPECT_TRUE(hints.contains("program specified minimum size: 900 by 640")) << hints.toStdString();
+
+  // The member closes it: hidden, and the program still runs.
+  sendDeleteWindow(shown.id);
+  ASSERT_TRUE(waitForMapState(shown.id, "IsUnMapped", 5000)) << xtool("xwininfo", {"-root", "-tree"}).toStdString()
+                                                   << (out + first_.readAllStandardOutput()).toStdString();
+  QThread::msleep(200);
+  EXPECT_EQ(first_.state(), QProcess::Running);
+
+  // A second launch with a link hands it over, shows the window again and ends with 0.
+  second_.setProcessEnvironment(env_);
+  second_.start(TARVO_PROGRAM, {"tarvo://meet/abc-defg-hij"});
+  ASSERT_TRUE(second_.waitForFinished(15000));
+  EXPECT_EQ(second_.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(second_.exitCode(), 0);
+  EXPECT_TRUE(second_.readAllStandardOutput().contains("already running"));
+  EXPECT_TRUE(waitForOutput(first_, out, "link received: tarvo://meet", 5000)) << out.toStdString();
+  EXPECT_FALSE(out.contains("abc-defg-hij")) << "the link's code stays out of the log";
+  EXPECT_TRUE(waitForMapState(shown.id, "IsViewable", 5000)) << xtool("xwininfo", {"-root", "-tree"}).toStdString() << out.toStdString();
+  EXPECT_EQ(first_.state(), QProcess::Running);
+}
+
+TEST_F(Program, TheFirstLaunchsOwnLinkIsDeliveredOnceItIsUp) {
+  first_.setProcessEnvironment(env_);
+  first_.start(TARVO_PROGRAM, {"tarvo://qr-login?sid=s1&n=n1"});
+  ASSERT_TRUE(first_.waitForStarted(5000));
+  QByteArray out;
+  ASSERT_TRUE(waitForOutput(first_, out, "link received: tarvo://qr-login", 30000)) << out.toStdString();
+  EXPECT_FALSE(out.contains("sid=s1"));
+}
+
+}  // namespace
