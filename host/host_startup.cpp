@@ -19,29 +19,61 @@
 #include <QMenu>
 #include <QQuickWindow>
 #include <QSystemTrayIcon>
+#include <QTimer>
+
+namespace {
+bool g_closingAllowed = false;
+}  // namespace
+
+void MainWindowCloseRule::allowClosing(bool allow) { g_closingAllowed = allow; }
+
+void requestQuit() {
+  MainWindowCloseRule::allowClosing(true);
+  QCoreApplication::quit();
+  // Still here: something kept the program open (a window that would not close). The member's
+  // closes hide the main window again.
+  QTimer::singleShot(0, [] { MainWindowCloseRule::allowClosing(false); });
+}
+
+void MainWindowCloseRule::closeForReal() {
+  if (!window_) return;
+  closingForReal_ = true;
+  window_->close();
+  closingForReal_ = false;
+}
 
 MainWindowCloseRule::MainWindowCloseRule(QWindow* window) : QObject(window), window_(window) {
   window->installEventFilter(this);
   connect(window, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
-    if (hideAfterFullScreen_ && state != Qt::WindowFullScreen && window_) {
-      hideAfterFullScreen_ = false;
-      window_->hide();
-    }
+    if (hideAfterFullScreen_ && state != Qt::WindowFullScreen) hideNow();
   });
 }
 
 bool MainWindowCloseRule::eventFilter(QObject* watched, QEvent* event) {
   if (watched != window_ || event->type() != QEvent::Close) return false;
-  // The window system's close (its button, its menu, its shortcut) comes as a spontaneous event.
-  if (!event->spontaneous()) return false;
+  // The window system's close (its button, its menu, its shortcut) and QWindow::close() look alike
+  // here, so the program says when it means to close.
+  if (closingForReal_ || g_closingAllowed) return false;
   event->ignore();
   if (window_->windowStates() & Qt::WindowFullScreen) {
     hideAfterFullScreen_ = true;
     window_->showNormal();
+    // Should the window system never confirm leaving full screen, hide it all the same.
+    QTimer::singleShot(1500, this, [this] {
+      if (hideAfterFullScreen_) hideNow();
+    });
   } else {
     window_->hide();
   }
   return true;
+}
+
+void MainWindowCloseRule::hideNow() {
+  hideAfterFullScreen_ = false;
+  // After the state change has run its course: showNormal() shows the window once more at its end.
+  QTimer::singleShot(0, this, [this] {
+    if (window_) window_->hide();
+  });
 }
 
 HostStartup::HostStartup(QQmlEngine& engine, HostMessenger& messenger, QObject* parent)
@@ -54,7 +86,7 @@ void HostStartup::registerChannels() {
   IncomingCallAlert::shared().registerChannel(messenger_, &engine_);
   OfficeKnockAlert::shared().registerChannel(messenger_, &engine_);
   registerDockChannel(messenger_);
-  registerScreenCaptureChannel(messenger_);
+  registerScreenCaptureChannel(messenger_, {.terminate = [] { requestQuit(); }});
   registerClipboardChannel(messenger_);
   // The drop targets answer on "tarvo/window_drop" from the start; the main window is named later.
   ChatWindowDrops::shared().start(messenger_, nullptr);
@@ -79,7 +111,7 @@ void HostStartup::makeTray() {
   QAction* show = menu_->addAction(tr("tray_show_window"));
   QAction* quit = menu_->addAction(tr("tray_quit"));
   connect(show, &QAction::triggered, this, [] { DesktopWindows::instance().showMain(); });
-  connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+  connect(quit, &QAction::triggered, this, [] { requestQuit(); }, Qt::QueuedConnection);
   connect(&Translations::instance(), &Translations::tableChanged, this, [show, quit] {
     show->setText(tr("tray_show_window"));
     quit->setText(tr("tray_quit"));
@@ -104,7 +136,7 @@ bool HostStartup::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     const auto mods = key->modifiers() & ~Qt::KeypadModifier;
     if (key->key() == Qt::Key_Q && mods == Qt::ControlModifier && !key->isAutoRepeat()) {
-      QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+      QTimer::singleShot(0, qApp, [] { requestQuit(); });
       return true;
     }
   }

@@ -11,18 +11,27 @@ class QQmlEngine;
 class QSystemTrayIcon;
 class QWindow;
 
+// Ends the program the ordinary way (tray menu, Ctrl+Q, relaunch): the main window lets itself be
+// closed for it.
+void requestQuit();
+
 // Closing the main window by the member hides it (leaving full screen first); a close the program
-// makes itself, with no member behind it, really closes it.
+// makes itself (closeForReal, or while quitting) really closes it.
 class MainWindowCloseRule : public QObject {
   Q_OBJECT
 public:
   explicit MainWindowCloseRule(QWindow* window);
+  void closeForReal();
+  // While set, every close goes through (the program is quitting).
+  static void allowClosing(bool allow);
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  void hideNow();
   QPointer<QWindow> window_;
+  bool closingForReal_ = false;
   bool hideAfterFullScreen_ = false;
 };
 

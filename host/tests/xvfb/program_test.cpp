@@ -154,6 +154,7 @@ TEST_F(Program, MainWindowSizeCloseHidesAndASecondLaunchShowsItAgainWithItsLink)
   EXPECT_TRUE(hints.contains("program specified minimum size: 900 by 640")) << hints.toStdString();
 
   // The member closes it: hidden, and the program still runs.
+  QThread::msleep(150);  // the window system has settled the new window
   sendDeleteWindow(shown.id);
   ASSERT_TRUE(waitForMapState(shown.id, "IsUnMapped", 5000)) << xtool("xwininfo", {"-root", "-tree"}).toStdString()
                                                    << (out + first_.readAllStandardOutput()).toStdString();

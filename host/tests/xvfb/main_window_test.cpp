@@ -1,0 +1,76 @@
+#include "host_startup.h"
+#include "xvfb_server.h"
+
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include "support/async.h"
+
+extern XvfbServer* g_xvfb;
+
+namespace {
+
+// What the window manager sends when the member closes a window.
+void closeAsTheMember(QWindow& window) {
+  xcb_connection_t* c = xcb_connect(g_xvfb->display().toUtf8().constData(), nullptr);
+  ASSERT_FALSE(xcb_connection_has_error(c));
+  const auto atom = [c](const char* name) {
+    auto* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, strlen(name), name), nullptr);
+    const xcb_atom_t a = reply ? reply->atom : XCB_ATOM_NONE;
+    free(reply);
+    return a;
+  };
+  xcb_client_message_event_t event{};
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = xcb_window_t(window.winId());
+  event.type = atom("WM_PROTOCOLS");
+  event.data.data32[0] = atom("WM_DELETE_WINDOW");
+  event.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(c, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+  xcb_flush(c);
+  xcb_disconnect(c);
+}
+
+TEST(MainWindowClose, TheMembersCloseHidesLeavingFullScreenFirstAndTheProgramsCloseCloses) {
+  QQuickWindow window;
+  window.resize(500, 400);
+  auto* rule = new MainWindowCloseRule(&window);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QTest::qWait(100);  // the window system has settled the window
+
+  closeAsTheMember(window);
+  ASSERT_TRUE(waitUntil([&] { return !window.isVisible(); }, 3000));
+  EXPECT_NE(window.handle(), nullptr) << "hidden, not closed";
+
+  window.showFullScreen();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(window.windowStates() & Qt::WindowFullScreen);
+  QTest::qWait(100);
+  closeAsTheMember(window);
+  ASSERT_TRUE(waitUntil([&] { return !window.isVisible(); }, 3000));
+  EXPECT_FALSE(window.windowStates() & Qt::WindowFullScreen) << "left full screen before hiding";
+
+  // A close the program makes itself, with no member behind it, really closes the window; so does
+  // any close while the program quits.
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  rule->closeForReal();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(window.handle(), nullptr);
+
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_FALSE(window.close()) << "an ordinary close is the member's: hidden";
+  EXPECT_NE(window.handle(), nullptr);
+  MainWindowCloseRule::allowClosing(true);
+  window.show();
+  EXPECT_TRUE(window.close());
+  MainWindowCloseRule::allowClosing(false);
+  EXPECT_EQ(window.handle(), nullptr);
+}
+
+}  // namespace
