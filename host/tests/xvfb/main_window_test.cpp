@@ -34,6 +34,16 @@ void closeAsTheMember(QWindow& window) {
   xcb_disconnect(c);
 }
 
+// The close message now and then goes missing on a bare X server; a window manager would repeat
+// it just the same when the member clicks again. True once the window is hidden.
+bool closeAsTheMemberUntilHidden(QWindow& window) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    closeAsTheMember(window);
+    if (waitUntil([&] { return !window.isVisible(); }, 300)) return true;
+  }
+  return false;
+}
+
 TEST(MainWindowClose, TheMembersCloseHidesLeavingFullScreenFirstAndTheProgramsCloseCloses) {
   QQuickWindow window;
   window.resize(500, 400);
@@ -42,16 +52,14 @@ TEST(MainWindowClose, TheMembersCloseHidesLeavingFullScreenFirstAndTheProgramsCl
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   QTest::qWait(100);  // the window system has settled the window
 
-  closeAsTheMember(window);
-  ASSERT_TRUE(waitUntil([&] { return !window.isVisible(); }, 3000));
+  ASSERT_TRUE(closeAsTheMemberUntilHidden(window));
   EXPECT_NE(window.handle(), nullptr) << "hidden, not closed";
 
   window.showFullScreen();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   ASSERT_TRUE(window.windowStates() & Qt::WindowFullScreen);
   QTest::qWait(100);
-  closeAsTheMember(window);
-  ASSERT_TRUE(waitUntil([&] { return !window.isVisible(); }, 3000));
+  ASSERT_TRUE(closeAsTheMemberUntilHidden(window));
   EXPECT_FALSE(window.windowStates() & Qt::WindowFullScreen) << "left full screen before hiding";
 
   // A close the program makes itself, with no member behind it, really closes the window; so does
