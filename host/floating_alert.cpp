@@ -13,6 +13,7 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QScreen>
+#include <xcb/xcb.h>
 
 QColor defaultPopupColor() { return QColor(142, 142, 147); }
 
@@ -52,6 +53,23 @@ QString popupText(const QVariantMap& map, const QString& key, const QString& fal
   const QVariant value = map.value(key);
   return value.typeId() == QMetaType::QString ? value.toString() : fallback;
 }
+
+namespace {
+// On X11 the popup is on every workspace: _NET_WM_DESKTOP 0xFFFFFFFF, set before it is mapped.
+void showOnAllWorkspaces(QWindow* window) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11 || !x11->connection()) return;
+  xcb_connection_t* c = x11->connection();
+  const char name[] = "_NET_WM_DESKTOP";
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof(name) - 1, name), nullptr);
+  if (!reply) return;
+  const quint32 everywhere = 0xFFFFFFFFu;
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), reply->atom, XCB_ATOM_CARDINAL, 32, 1,
+                      &everywhere);
+  free(reply);
+  xcb_flush(c);
+}
+}  // namespace
 
 QPoint popupPosition(const QScreen* screen, QSize size) {
   if (!screen) return {0, 0};
@@ -175,6 +193,7 @@ void FloatingAlert::showWindow(const QVariantMap& popup) {
     window->setMask(QRegion(shape.toFillPolygon().toPolygon()));
   }
   window->setPosition(popupPosition(QGuiApplication::primaryScreen(), window->size()));
+  showOnAllWorkspaces(window);
   window->show();
   panel_ = window;
 }

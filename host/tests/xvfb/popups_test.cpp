@@ -4,6 +4,7 @@
 #include "popup_photo.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -75,6 +76,14 @@ TEST(PopupsOnX11, BothPopupsStandAtTheTopRightWithoutTakingTheFocus) {
     EXPECT_FALSE(panel->mask().contains(QPoint(panel->width() - 1, panel->height() - 1)));
     EXPECT_TRUE(panel->mask().contains(QPoint(panel->width() / 2, panel->height() / 2)));
     EXPECT_TRUE(panel->mask().contains(QPoint(panel->width() / 2, 1)));
+    // On every workspace.
+    QProcess xprop;
+    xprop.start("xprop", {"-display", qEnvironmentVariable("DISPLAY"), "-id", QString::number(panel->winId()),
+                          "_NET_WM_DESKTOP", "_NET_WM_STATE"});
+    ASSERT_TRUE(xprop.waitForFinished(5000));
+    const QString props = QString::fromUtf8(xprop.readAllStandardOutput());
+    EXPECT_TRUE(props.contains("_NET_WM_DESKTOP(CARDINAL) = 4294967295")) << props.toStdString();
+    EXPECT_TRUE(props.contains("_NET_WM_STATE_ABOVE")) << props.toStdString();
   }
   EXPECT_EQ(callPanel->width(), 300);
   EXPECT_EQ(knockPanel->width(), 320);
