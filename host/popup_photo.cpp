@@ -1,6 +1,9 @@
 #include "popup_photo.h"
 
+#include "common/deployment_settings.h"
+
 #include <QNetworkAccessManager>
+#include <QSslConfiguration>
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
@@ -34,6 +37,10 @@ void PopupPhoto::load() {
   // Never follow a redirect off https.
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
   request.setTransferTimeout(15000);
+  // Certificates are checked the ordinary way, with the deployment's own authorities beside the system's.
+  QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+  if (const auto& extra = DeploymentSettings::current().extraCaCertificates; !extra.isEmpty()) tls.addCaCertificates(extra);
+  request.setSslConfiguration(tls);
   QNetworkReply* reply = manager->get(request);
   reply_ = reply;
   connect(reply, &QNetworkReply::finished, this, [this, reply] {

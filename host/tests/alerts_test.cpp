@@ -6,7 +6,9 @@
 #include "private_bus.h"
 #include "ringtone.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -19,7 +21,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "common/deployment_settings.h"
 #include "support/async.h"
+#include "support/stub_http_server.h"
+#include "support/test_certificates.h"
 
 namespace {
 
@@ -313,6 +318,42 @@ TEST_F(Alerts, ANonHttpsPhotoLeavesTheInitials) {
   EXPECT_EQ(find(call_.panel(), "avatarInitials")->property("text").toString(), "JD");
 }
 
+TEST_F(Alerts, AnHttpsPhotoCoversTheInitialsAndAPlainHttpOneIsNeverFetched) {
+  QImage picture(64, 64, QImage::Format_RGB32);
+  picture.fill(QColor(200, 40, 40));
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "PNG");
+  StubHttpServer secure(TestCertificates::get().serverConfiguration());
+  StubHttpServer plain;
+  secure.on("GET", "/p.png", StubResponse::bytes(png, "image/png"));
+  plain.on("GET", "/p.png", StubResponse::bytes(png, "image/png"));
+  const DeploymentSettings saved = DeploymentSettings::current();
+  DeploymentSettings trusting = saved;
+  trusting.extraCaCertificates = {TestCertificates::get().caCertificate};
+  DeploymentSettings::setCurrent(trusting);
+
+  call("tarvo/incoming_call", "show",
+       QVariantMap{{"callId", "c"}, {"initials", "JD"}, {"photoUrl", plain.url("/p.png").toString()}});
+  auto* photo = find<PopupPhoto>(call_.panel(), "avatarPhoto");
+  ASSERT_NE(photo, nullptr);
+  QTest::qWait(100);
+  EXPECT_FALSE(photo->ready());
+  EXPECT_EQ(plain.requestCount(), 0) << "an http address is never fetched";
+
+  call("tarvo/incoming_call", "show",
+       QVariantMap{{"callId", "c"}, {"initials", "JD"}, {"photoUrl", secure.url("/p.png").toString()}});
+  photo = find<PopupPhoto>(call_.panel(), "avatarPhoto");
+  ASSERT_NE(photo, nullptr);
+  EXPECT_TRUE(waitUntil([&] { return photo->ready(); }, 5000));
+  EXPECT_TRUE(photo->isVisible());
+  EXPECT_EQ(secure.requestCount(), 1);
+  DeploymentSettings::setCurrent(saved);
+  QTest::qWait(50);
+  snapshot(call_.panel(), "incoming_call_popup_photo");
+}
+
 TEST_F(Alerts, KnockPopupShowsTheLineAndButtonsAndReportsTheChoice) {
   call("tarvo/office_knock", "show",
        QVariantMap{{"knockId", "k1"}, {"name", "Someone"}, {"text", "is knocking"}, {"initials", "S"},
@@ -328,7 +369,12 @@ TEST_F(Alerts, KnockPopupShowsTheLineAndButtonsAndReportsTheChoice) {
   // Both popups can be up at once; closing one leaves the other.
   call("tarvo/incoming_call", "show", QVariantMap{{"callId", "c1"}});
   ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
-  QTest::qWait(200);  // a few frames of the knocking hand
+  // The hand swings: within a 1.4 s cycle its strength goes up towards 1 and back to rest.
+  double most = 0;
+  EXPECT_TRUE(waitUntil([&] {
+    most = std::max(most, panel->property("strength").toDouble());
+    return most > 0.5;
+  }, 3000)) << most;
   snapshot(panel, "office_knock_popup");
   clickItem(panel, "letInButton");
   ASSERT_TRUE(waitUntil([&] { return actions_.size() == 1; }));
