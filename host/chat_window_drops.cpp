@@ -48,6 +48,8 @@ void ChatWindowDrops::start(HostMessenger& messenger, QWindow* mainWindow) {
   messenger_ = &messenger;
   mainWindow_ = mainWindow;
   if (mainWindow) mainWindow->setProperty(kViewId, qint64(0));
+  if (watching_) return;  // started again once the main window is known
+  watching_ = true;
   connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) { windowBecameKey(window); });
 }
 

@@ -22,7 +22,8 @@ public:
   explicit ChatWindowDrops(QObject* parent = nullptr);
 
   // Opens the channel, keeps the main window (never given a drop target) and watches windows
-  // becoming active: each secondary window gets its drop target on its first activation.
+  // becoming active: each secondary window gets its drop target on its first activation. May run
+  // again to name the main window once it exists.
   void start(HostMessenger& messenger, QWindow* mainWindow);
   // What happens when `window` becomes active (public for tests).
   void windowBecameKey(QWindow* window);
@@ -49,4 +50,5 @@ private:
   QPointer<QWindow> mainWindow_;
   QString folder_;
   qint64 nextViewId_ = 1;
+  bool watching_ = false;
 };
