@@ -1,6 +1,7 @@
 #include "host_startup.h"
 #include "xvfb_server.h"
 
+#include <QGuiApplication>
 #include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -79,6 +80,34 @@ TEST(MainWindowClose, TheMembersCloseHidesLeavingFullScreenFirstAndTheProgramsCl
   EXPECT_TRUE(window.close());
   MainWindowCloseRule::allowClosing(false);
   EXPECT_EQ(window.handle(), nullptr);
+}
+
+}  // namespace
+
+#include "chat_window_drops.h"
+#include "common/host/host_channel.h"
+
+namespace {
+
+TEST(WindowDropOnX11, ASecondaryWindowGetsItsDropTargetWhenItFirstBecomesActive) {
+  HostMessenger messenger;
+  QQuickWindow main;
+  QQuickWindow chat;
+  ChatWindowDrops drops;
+  drops.start(messenger, &main);
+  for (QQuickWindow* w : {&main, &chat}) {
+    w->resize(300, 200);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  }
+  EXPECT_FALSE(drops.hasDropTarget(&chat)) << "not before it is active";
+  main.requestActivate();
+  ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == &main; }, 3000));
+  chat.requestActivate();
+  ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == &chat; }, 3000));
+  EXPECT_TRUE(drops.hasDropTarget(&chat));
+  EXPECT_FALSE(drops.hasDropTarget(&main));
+  EXPECT_GT(ChatWindowDrops::viewIdOf(&chat), 0);
 }
 
 }  // namespace
