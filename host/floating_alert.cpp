@@ -208,6 +208,7 @@ void FloatingAlert::showNotification(const QVariantMap& popup) {
   QPointer<DesktopNotifications> service(notifications_);
   notifications_->notify(text.summary, text.body, text.actions, hints, [self, service, serial](quint32 id) {
     if (!self) return;
+    if (id == 0) consoleLog(QStringLiteral("Alert on %1: the desktop did not show the notification").arg(self->config_.channel));
     if (self->showSerial_ != serial || !self->current_) {
       // Closed or replaced while the service was answering.
       if (service) service->close(id);
