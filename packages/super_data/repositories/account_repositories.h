@@ -52,7 +52,8 @@ public:
                               std::shared_ptr<SecureStorage> storage, std::shared_ptr<AuthSession> session);
 
   QCoro::Task<CurrentOrganization> getCurrentOrganization() override;
-  QCoro::Task<void> setCurrentOrganization(QString domainName, std::optional<qint64> organizationId) override;
+  QCoro::Task<void> setCurrentOrganization(QString domainName,
+                                           std::optional<qint64> organizationId = std::nullopt) override;
   QCoro::Task<void> clearCurrentOrganization() override;
   QCoro::Task<Either<QList<OrganizationEntity>>> getAllOrganizations(QString email) override;
   QCoro::Task<Either<QList<AuthMethodEntity>>> getAuthMethods(QString domainName) override;
