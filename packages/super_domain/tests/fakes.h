@@ -32,7 +32,7 @@ public:
   }
   QCoro::Task<Either<void>> logout() override {
     calls << "logout";
-    co_return logoutResult;
+    co_return Either<void>(logoutResult);
   }
   QCoro::Task<void> removeCurrentUser() override {
     calls << "removeCurrentUser";
@@ -44,7 +44,7 @@ public:
     calls << "setUserTokenId " + id;
     co_return;
   }
-  QCoro::Task<std::optional<QString>> getCachedOrganizationDomain() override { co_return cachedDomain; }
+  QCoro::Task<std::optional<QString>> getCachedOrganizationDomain() override { co_return std::optional<QString>(cachedDomain); }
   QCoro::Task<Either<PasskeyRegisterEntity>> initRegisterPassKeyAuth(QString n) override {
     calls << "initRegisterPassKeyAuth " + n;
     co_return PasskeyRegisterEntity{};
@@ -63,7 +63,7 @@ public:
   QStringList calls;
   CurrentOrganization current;
 
-  QCoro::Task<CurrentOrganization> getCurrentOrganization() override { co_return current; }
+  QCoro::Task<CurrentOrganization> getCurrentOrganization() override { co_return CurrentOrganization(current); }
   QCoro::Task<void> setCurrentOrganization(QString d, std::optional<qint64> id) override {
     calls << "setCurrentOrganization " + d + " " + (id ? QString::number(*id) : QStringLiteral("null"));
     current = {d, id ? id : current.organizationId};
