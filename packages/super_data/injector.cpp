@@ -68,6 +68,6 @@ QCoro::Task<void> initSuperData(ServiceLocator& locator) {
   locator.registerLazy<CurrentUserRepository>([l] {
     return std::make_shared<CurrentUserRepositoryImpl>(
         l->get<CurrentUserApiService>(), l->get<MainCurrentUserApiService>(), l->get<CurrentUserLocalSource>(),
-        l->get<SharedPreferencesSource>(), l->get<AuthLocalSource>());
+        l->get<SharedPreferencesSource>(), l->get<AuthLocalSource>(), l->get<AuthSession>());
   });
 }

@@ -26,12 +26,14 @@ CurrentUserRepositoryImpl::CurrentUserRepositoryImpl(std::shared_ptr<CurrentUser
                                                      std::shared_ptr<MainCurrentUserApiService> mainApi,
                                                      std::shared_ptr<CurrentUserLocalSource> local,
                                                      std::shared_ptr<SharedPreferencesSource> preferences,
-                                                     std::shared_ptr<AuthLocalSource> authLocal)
+                                                     std::shared_ptr<AuthLocalSource> authLocal,
+                                                     std::shared_ptr<AuthSession> session)
     : api_(std::move(api)),
       mainApi_(std::move(mainApi)),
       local_(std::move(local)),
       preferences_(std::move(preferences)),
-      authLocal_(std::move(authLocal)) {}
+      authLocal_(std::move(authLocal)),
+      session_(std::move(session)) {}
 
 QCoro::Task<Either<std::optional<QString>>> CurrentUserRepositoryImpl::getProfileFromApi(QString domainName) {
   try {
@@ -113,7 +115,10 @@ QCoro::Task<Either<void>> CurrentUserRepositoryImpl::logout() {
   }
 }
 
-QCoro::Task<void> CurrentUserRepositoryImpl::removeCurrentUser() { return local_->removeCurrentUser(); }
+QCoro::Task<void> CurrentUserRepositoryImpl::removeCurrentUser() {
+  if (session_) session_->setApps({});
+  co_await local_->removeCurrentUser();
+}
 
 QCoro::Task<std::optional<AccessToken>> CurrentUserRepositoryImpl::getAccessToken() {
   const auto access = co_await authLocal_->getAccessToken();

@@ -17,7 +17,8 @@ public:
                             std::shared_ptr<MainCurrentUserApiService> mainApi,
                             std::shared_ptr<CurrentUserLocalSource> local,
                             std::shared_ptr<SharedPreferencesSource> preferences,
-                            std::shared_ptr<AuthLocalSource> authLocal);
+                            std::shared_ptr<AuthLocalSource> authLocal,
+                            std::shared_ptr<AuthSession> session = nullptr);
 
   QCoro::Task<Either<std::optional<QString>>> getProfileFromApi(QString domainName) override;
   Stream<std::optional<CurrentUserEntity>> streamCurrentUser() override;
@@ -26,6 +27,8 @@ public:
   QCoro::Task<Either<void>> updateProfile(Json body) override;
   QCoro::Task<Either<void>> changePassword(QString password, QString newPassword, QString confirmPassword) override;
   QCoro::Task<Either<void>> logout() override;
+  // Also withdraws the applications' tokens from the session at once, so no request of the next
+  // member's session can carry them.
   QCoro::Task<void> removeCurrentUser() override;
   QCoro::Task<std::optional<AccessToken>> getAccessToken() override;
   QCoro::Task<std::optional<QString>> getUserTokenId() override;
@@ -40,6 +43,7 @@ private:
   std::shared_ptr<CurrentUserLocalSource> local_;
   std::shared_ptr<SharedPreferencesSource> preferences_;
   std::shared_ptr<AuthLocalSource> authLocal_;
+  std::shared_ptr<AuthSession> session_;
 };
 
 class OrganizationsRepositoryImpl : public OrganizationsRepository {

@@ -60,7 +60,7 @@ protected:
     currentUser = std::make_shared<CurrentUserRepositoryImpl>(
         std::make_shared<CurrentUserApiService>(module.getUsersDio(headers, refresh)),
         std::make_shared<MainCurrentUserApiService>(module.getPlatformUsersDio(headers, refresh)), local,
-        std::make_shared<SharedPreferencesSourceImpl>(keyring), authLocal);
+        std::make_shared<SharedPreferencesSourceImpl>(keyring), authLocal, session);
     organizations = std::make_shared<OrganizationsRepositoryImpl>(
         std::make_shared<OrganizationsApiService>(module.getPlatformMainDio(headers)),
         std::make_shared<OrganizationSettingsApiService>(module.getCrmMainDio(headers, refresh)), keyring, session);

@@ -123,6 +123,7 @@ TEST_F(AccountFixture, LogoutWithTheServiceDownStillClearsTheMemberApplicationsA
   fake.profiles["acme"] = profileAnswer("acme", {{1, "chat"}, {2, "crm"}});
   ASSERT_TRUE(runTask(currentUser->getProfileFromApi("acme")).has_value());
   runTask(organizations->setCurrentOrganization("acme", 3));
+  session->setApps({App{"chat", "tok-1"}, App{"crm", "tok-2"}});
   fake.down = true;
 
   LogoutCurrentUserUseCase logout(currentUser, authRepository, organizations);
@@ -136,6 +137,7 @@ TEST_F(AccountFixture, LogoutWithTheServiceDownStillClearsTheMemberApplicationsA
   EXPECT_FALSE(keyring->entries.contains("refresh"));
   EXPECT_FALSE(keyring->entries.contains("application_tokens"));
   EXPECT_EQ(runTask(currentUser->getAccessToken()), std::nullopt);
+  EXPECT_TRUE(session->apps().isEmpty());
   // The next member starts without this member's organisation identifier; the domain stays as a hint.
   EXPECT_FALSE(keyring->entries.contains("organization_id"));
   EXPECT_EQ(session->organizationId, std::nullopt);
