@@ -95,7 +95,15 @@ std::optional<QString> pushConversationId(const QVariant& data) {
 void FirebaseManager::configure(std::shared_ptr<PushProvider> provider, FirebaseManagerHooks hooks) {
   auto& s = state();
   if (provider) s.provider = std::move(provider);
-  s.hooks = std::move(hooks);
+  auto keep = [](auto& current, auto& given) {
+    if (given) current = std::move(given);
+  };
+  keep(s.hooks.currentSsoId, hooks.currentSsoId);
+  keep(s.hooks.openConversationId, hooks.openConversationId);
+  keep(s.hooks.hasNavigationContext, hooks.hasNavigationContext);
+  keep(s.hooks.showBanner, hooks.showBanner);
+  keep(s.hooks.routeMessage, hooks.routeMessage);
+  keep(s.hooks.setDeviceToken, hooks.setDeviceToken);
 }
 
 QCoro::Task<void> FirebaseManager::initialize() {

@@ -30,6 +30,8 @@ public:
   static constexpr std::chrono::seconds kRemoteConfigMinimumFetchInterval{1800};
   static constexpr std::chrono::milliseconds kRouteDelay{1000};
 
+  // Sets the platform layer (when given) and the hooks that are set in `hooks`; hooks left empty
+  // keep what an earlier call gave (start-up gives the registration, the screens the rest).
   static void configure(std::shared_ptr<PushProvider> provider, FirebaseManagerHooks hooks);
 
   static QCoro::Task<void> initialize();

@@ -87,8 +87,11 @@ protected:
       tap = std::move(onTap);
     };
     hooks.routeMessage = [this](const QVariantMap& data) { routed << data; };
-    hooks.setDeviceToken = [this] { return std::make_shared<SetDeviceTokenUseCase>(repository); };
     FirebaseManager::configure(provider, hooks);
+    // As start-up gives it, separately from the screens' hooks.
+    FirebaseManagerHooks registration;
+    registration.setDeviceToken = [this] { return std::make_shared<SetDeviceTokenUseCase>(repository); };
+    FirebaseManager::configure(nullptr, registration);
   }
   void TearDown() override {
     FirebaseManager::resetForTesting();
