@@ -185,3 +185,20 @@ TEST_F(AccountFixture, PasskeyRegistrationReadsOptionsAndRefusesACredentialThatI
   EXPECT_EQ(fake.passkeyVerifications.last(),
             (Json{{"platform", "mobile"}, {"credential", Json{{"id", "cred"}}}, {"name", "laptop"}}));
 }
+
+TEST(PasskeyDtos, OptionsRoundTripAndAbsentFieldsStayAbsent) {
+  const Json full{{"rp", Json{{"name", "Tarvo"}, {"id", "tarvo.app"}}},
+                  {"user", Json{{"id", "dTE"}, {"name", "ana"}, {"displayName", "Ana"}}},
+                  {"challenge", "c"},
+                  {"pubKeyCredParams", Json::array({Json{{"type", "public-key"}, {"alg", -257}}})},
+                  {"timeout", 60000},
+                  {"excludeCredentials", Json::array({Json{{"id", "x"}, {"type", "public-key"}}})},
+                  {"authenticatorSelection", Json{{"residentKey", "required"}, {"requireResidentKey", true}, {"userVerification", "preferred"}}},
+                  {"attestation", "none"}};
+  const auto dto = PasskeyRegisterApiDto::fromJson(full);
+  EXPECT_EQ(dto.toJson(), full);
+  EXPECT_EQ(PasskeyRegisterApiDto::fromJson(dto.toJson()).options, dto.options);
+  const auto empty = PasskeyRegisterApiDto::fromJson(Json::object());
+  EXPECT_EQ(empty.options, PasskeyRegisterEntity{});
+  EXPECT_THROW(PasskeyRegisterApiDto::fromJson(Json{{"timeout", "soon"}}), std::runtime_error);
+}
