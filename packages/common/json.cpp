@@ -1,5 +1,7 @@
 #include "common/json.h"
 
+#include <cmath>
+
 QString jsonText(const Json& value) { return fromStd(value.dump()); }
 
 std::expected<Json, QString> parseJson(const QByteArray& text) {
@@ -97,6 +99,27 @@ qint64 JsonFields::integer(const char* key) {
     return 0;
   }
   return optInteger(key).value_or(0);
+}
+
+std::optional<qint64> JsonFields::optTruncatedInteger(const char* key) {
+  const Json* v = find(key);
+  if (!v) return std::nullopt;
+  if (v->is_number_integer() || v->is_number_unsigned()) return optInteger(key);
+  const auto d = optNumber(key);
+  if (!d) return std::nullopt;
+  if (!std::isfinite(*d) || std::abs(*d) >= 9.2e18) {
+    fail(key, QStringLiteral("a number out of range"));
+    return std::nullopt;
+  }
+  return qint64(std::trunc(*d));
+}
+
+qint64 JsonFields::truncatedInteger(const char* key) {
+  if (!find(key)) {
+    fail(key, QStringLiteral("missing"));
+    return 0;
+  }
+  return optTruncatedInteger(key).value_or(0);
 }
 
 std::optional<double> JsonFields::optNumber(const char* key) {

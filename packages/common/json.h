@@ -33,6 +33,9 @@ public:
   qint64 integer(const char* key);
   std::optional<qint64> optInteger(const char* key);
   double number(const char* key);
+  // Any JSON number read as an integer, a fractional one truncated toward zero (3.0 -> 3).
+  qint64 truncatedInteger(const char* key);
+  std::optional<qint64> optTruncatedInteger(const char* key);
   std::optional<double> optNumber(const char* key);
   bool boolean(const char* key);
   std::optional<bool> optBoolean(const char* key);

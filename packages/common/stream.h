@@ -47,6 +47,9 @@ struct State {
     std::function<void(const T&)> onValue;
   };
   bool singleListener = false;
+  // A stream made by Stream::fromSource starts the source once per listener and stops it when
+  // that listener is cancelled; the source's values go to that listener only.
+  std::function<Subscription(std::function<void(const T&)>)> source;
   quint64 nextId = 1;
   std::vector<Listener> listeners;
   std::vector<T> buffered;  // single-listener values waiting for their listener
@@ -77,6 +80,10 @@ public:
   // A single-listener stream refuses a second listener while the first one is active.
   [[nodiscard]] Subscription listen(std::function<void(const T&)> onValue) const {
     auto& s = *state_;
+    if (s.source) {
+      auto upstream = std::make_shared<Subscription>(s.source(std::move(onValue)));
+      return Subscription([upstream] { upstream->cancel(); });
+    }
     if (s.singleListener && !s.listeners.empty())
       throw std::logic_error("single-listener stream has already been listened to");
     const quint64 id = s.nextId++;
@@ -90,6 +97,14 @@ public:
       if (auto st = weak.lock())
         std::erase_if(st->listeners, [id](const auto& l) { return l.id == id; });
     });
+  }
+
+  // A stream that runs `source` for each listener (e.g. a watched query): `source` gets the
+  // listener's sink and answers the subscription that stops it.
+  static Stream fromSource(std::function<Subscription(std::function<void(const T&)>)> source) {
+    auto state = std::make_shared<stream_detail::State<T>>();
+    state->source = std::move(source);
+    return Stream(std::move(state));
   }
 
   static void post(const std::shared_ptr<stream_detail::State<T>>& state, T value) {

@@ -3,6 +3,8 @@
 #include "auth_data/interceptors/interceptors.h"
 #include "auth_di/di.h"
 #include "common/domain_resources/auth_session.h"
+#include "notifications_di/di.h"
+#include "super_di/di.h"
 #include "websocket/websocket_module.h"
 
 namespace {
@@ -27,5 +29,8 @@ QCoro::Task<void> initDependencies(ServiceLocator& locator) {
   initAuthDi(locator);
   // 3. The realtime client and its use cases.
   initWebsocketDi(locator, &websocketInterceptors);
-  co_return;
+  // 4. The account core: its data package (opens the account store), then its domain package.
+  co_await initSuperDi(locator);
+  // 5. Notifications: the service client, its use cases and the push manager's platform layer.
+  initNotificationsDi(locator);
 }

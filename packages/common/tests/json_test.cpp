@@ -52,3 +52,19 @@ TEST(JsonFields, OptionalFieldsAndUnknownEnumTexts) {
   f.enumValue("other", kinds);
   EXPECT_EQ(f.error(), "field \"other\" is an unknown value \"mail\"");
 }
+
+TEST(JsonFields, TruncatedIntegersAcceptAnyNumber) {
+  const Json object{{"a", -7.0}, {"b", 3.9}, {"c", 12}, {"d", "12"}, {"e", 1e300}, {"f", nullptr}};
+  const std::tuple<const char*, std::optional<qint64>, bool> cases[] = {
+      {"a", -7, true}, {"b", 3, true}, {"c", 12, true}, {"d", std::nullopt, false},
+      {"e", std::nullopt, false}, {"f", std::nullopt, true}, {"missing", std::nullopt, true},
+  };
+  for (const auto& [key, expected, ok] : cases) {
+    JsonFields f(object);
+    EXPECT_EQ(f.optTruncatedInteger(key), expected) << key;
+    EXPECT_EQ(f.ok(), ok) << key;
+  }
+  JsonFields required(object);
+  required.truncatedInteger("missing");
+  EXPECT_FALSE(required.ok());
+}

@@ -44,3 +44,26 @@ TEST(Stream, DestroyedSubscriptionStopsDelivery) {
   QCoreApplication::processEvents();
   EXPECT_EQ(calls, 0);
 }
+
+TEST(Stream, ASourcedStreamRunsItsSourcePerListenerAndStopsItOnCancel) {
+  int started = 0, stopped = 0;
+  std::vector<std::function<void(const int&)>> sinks;
+  auto stream = Stream<int>::fromSource([&](std::function<void(const int&)> sink) {
+    ++started;
+    sinks.push_back(std::move(sink));
+    return Subscription([&] { ++stopped; });
+  });
+  std::vector<int> first, second;
+  auto a = stream.listen([&](const int& v) { first.push_back(v); });
+  {
+    auto b = stream.listen([&](const int& v) { second.push_back(v); });
+    EXPECT_EQ(started, 2);
+    sinks[0](1);
+    sinks[1](2);
+  }
+  EXPECT_EQ(stopped, 1);
+  EXPECT_EQ(first, std::vector<int>{1});  // each listener gets its own source's values
+  EXPECT_EQ(second, std::vector<int>{2});
+  a.cancel();
+  EXPECT_EQ(stopped, 2);
+}

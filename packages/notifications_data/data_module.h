@@ -1,0 +1,16 @@
+#pragma once
+// Builds the notifications service's HTTP client.
+#include "auth_data/interceptors/interceptors.h"
+#include "common/domain_resources/auth_session.h"
+#include "common/domain_resources/network_util.h"
+
+class NotificationsDataModule {
+public:
+  // Notifications service: headers, organisation, access token; 60 s, 120 s, 60 s.
+  std::shared_ptr<HttpClient> notificationsDio(std::shared_ptr<AuthSession> session,
+                                               std::shared_ptr<HeadersInterceptor> headers,
+                                               std::shared_ptr<RefreshInterceptor> refresh) const;
+
+private:
+  NetworkUtil networkUtil_;
+};

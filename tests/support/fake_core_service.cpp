@@ -1,0 +1,121 @@
+#include "support/fake_core_service.h"
+
+#include "support/test_certificates.h"
+
+namespace {
+StubResponse unavailable() { return StubResponse::closeConnection(); }
+}  // namespace
+
+FakeCoreService::FakeCoreService()
+    : server_(std::make_unique<StubHttpServer>(TestCertificates::get().serverConfiguration())) {
+  auto& s = *server_;
+  s.on("POST", "/users/login/user/", [this](const RecordedRequest& r) {
+    if (down) return unavailable();
+    const Json body = r.json();
+    const QString domain = body.is_object() && body.contains("domain_name") && body["domain_name"].is_string()
+                               ? fromStd(body["domain_name"].get<std::string>())
+                               : QString();
+    if (!profiles.contains(domain)) return StubResponse::json(Json{{"detail", "Not found."}}, 404);
+    return StubResponse::json(profiles.value(domain));
+  });
+  s.on("PATCH", QRegularExpression("/users/\\d+/"), [this](const RecordedRequest& r) {
+    if (down) return unavailable();
+    Json user = r.json();
+    user["id"] = r.path.section('/', 2, 2).toLongLong();
+    user["email"] = "member@example.org";
+    return StubResponse::json(user);
+  });
+  s.on("PATCH", "/account/user/", [this](const RecordedRequest&) {
+    if (down) return unavailable();
+    return StubResponse::json(Json{{"detail", "ok"}});
+  });
+  s.on("GET", "/authorization/token/logout/", [this](const RecordedRequest&) {
+    if (down) return unavailable();
+    ++logouts;
+    if (failStatus) return StubResponse::json(Json{{"detail", "failed"}}, *failStatus);
+    return StubResponse::json(Json::object());
+  });
+  s.on("POST", "/applications/networking/organizations/by-email/", [this](const RecordedRequest& r) {
+    if (down) return unavailable();
+    const Json body = r.json();
+    const QString email = body.contains("email") ? fromStd(body["email"].get<std::string>()) : QString();
+    const auto all = organizationsByEmail.value(email);
+    const int page = r.queryValue("page").toInt();
+    Json results = Json::array();
+    for (int i = (page - 1) * pageSize; page >= 1 && i < page * pageSize && i < all.size(); ++i) results.push_back(all[i]);
+    Json answer = Json::object();
+    if (countOverride) {
+      if (!countOverride->is_null()) answer["count"] = *countOverride;
+    } else {
+      answer["count"] = all.size();
+    }
+    answer["results"] = results;
+    return StubResponse::json(answer);
+  });
+  s.on("GET", QRegularExpression("/organizations/info/[^/]+/"), [this](const RecordedRequest& r) {
+    if (down) return unavailable();
+    const QString domain = QUrl::fromPercentEncoding(r.path.section('/', 3, 3).toUtf8());
+    if (!authMethods.contains(domain)) return StubResponse::json(Json{{"detail", "Not found."}}, 404);
+    return StubResponse::json(Json{{"auth_methods", authMethods.value(domain)}});
+  });
+  s.on("GET", "/integrations/tarvo-calls/config", [this](const RecordedRequest&) {
+    if (down) return unavailable();
+    return StubResponse::json(crmConfig);
+  });
+  s.on("GET", "/account/sessions/", [this](const RecordedRequest&) {
+    if (down) return unavailable();
+    if (failStatus) return StubResponse::json(Json{{"detail", "failed"}}, *failStatus);
+    if (sessionsAnswer) return StubResponse::json(*sessionsAnswer);
+    Json list = Json::array();
+    for (const auto& session : sessions) list.push_back(session);
+    return StubResponse::json(Json{{"results", list}});
+  });
+  s.on("DELETE", "/account/sessions/revoke-all-others/", [this](const RecordedRequest&) {
+    if (down) return unavailable();
+    if (failStatus) return StubResponse::json(Json{{"detail", "failed"}}, *failStatus);
+    QList<Json> kept;
+    for (const auto& session : sessions)
+      if (session.value("is_current", false)) kept << session;
+    sessions = kept;
+    return StubResponse::bytes({}, "application/json", 204);
+  });
+  s.on("DELETE", QRegularExpression("/account/sessions/[^/]+/"), [this](const RecordedRequest& r) {
+    if (down) return unavailable();
+    if (failStatus) return StubResponse::json(Json{{"detail", "failed"}}, *failStatus);
+    const QString id = QUrl::fromPercentEncoding(r.path.section('/', 3, 3).toUtf8());
+    for (qsizetype i = 0; i < sessions.size(); ++i)
+      if (sessions[i].value("id", std::string()) == toStd(id)) sessions.removeAt(i--);
+    return StubResponse::bytes({}, "application/json", 204);
+  });
+  s.on("POST", "/authorization/qr/scan/", [this](const RecordedRequest& r) {
+    if (down) return unavailable();
+    qrScans << r.json();
+    return StubResponse::json(Json{{"status", "scanned"},
+                                   {"web_device", Json{{"device_name", "Firefox on Linux"}, {"ip_address", "10.1.2.3"},
+                                                       {"city", "Cluj"}, {"country_code", "RO"},
+                                                       {"user_agent_summary", "Firefox 128"}}},
+                                   {"organization_name", "Acme"},
+                                   {"expires_at", "2026-01-01T10:00:00Z"}});
+  });
+  s.on("POST", "/authorization/qr/approve/", [this](const RecordedRequest& r) {
+    if (down) return unavailable();
+    qrApprovals << r.json();
+    return StubResponse::json(Json{{"status", "approved"}});
+  });
+  s.on("POST", "/authorization/qr/deny/", [this](const RecordedRequest& r) {
+    if (down) return unavailable();
+    qrDenials << r.json();
+    return StubResponse::json(Json{{"status", "denied"}});
+  });
+  s.on("POST", "/account/passkeys/register/start/", [this](const RecordedRequest&) {
+    if (down) return unavailable();
+    return StubResponse::json(passkeyOptions);
+  });
+  s.on("POST", "/account/passkeys/register/verify/", [this](const RecordedRequest& r) {
+    if (down) return unavailable();
+    passkeyVerifications << r.json();
+    return StubResponse::json(Json{{"id", 5}, {"name", "laptop"}});
+  });
+}
+
+QString FakeCoreService::host() const { return QStringLiteral("127.0.0.1:%1").arg(server_->port()); }

@@ -1,0 +1,49 @@
+#pragma once
+// A fake core service (and CRM integration endpoint) on 127.0.0.1 over TLS, answering from
+// in-memory state that a test sets up and reads back: the member's profile per organisation
+// domain, organisations per e-mail address (paged by "count"), sign-in methods, device sessions,
+// QR approvals and passkey registration. `down` makes every request fail without an answer.
+#include <QMap>
+#include <QString>
+#include <memory>
+
+#include "common/json.h"
+#include "support/stub_http_server.h"
+
+class FakeCoreService {
+public:
+  FakeCoreService();
+
+  // The address part "127.0.0.1:<port>" that deployment settings take as a host.
+  QString host() const;
+  StubHttpServer& server() { return *server_; }
+
+  // Profile answers by the "domain_name" the request names (the whole JSON object answered).
+  QMap<QString, Json> profiles;
+  // Organisations that each e-mail address belongs to, served `pageSize` per page; "count" is
+  // the list's length unless `countOverride` is set (null: the key is left out).
+  QMap<QString, QList<Json>> organizationsByEmail;
+  int pageSize = 2;
+  std::optional<Json> countOverride;
+  // "auth_methods" by domain name.
+  QMap<QString, Json> authMethods;
+  // The member's sessions; answered under "results" unless `sessionsAnswer` replaces the body.
+  QList<Json> sessions;
+  std::optional<Json> sessionsAnswer;
+  // The CRM call-recorder configuration answer.
+  Json crmConfig = Json::object();
+  // Passkey registration options answered to "start".
+  Json passkeyOptions = Json::object();
+  // What arrived at the QR endpoints and the passkey "verify" endpoint, in order.
+  QList<Json> qrScans, qrApprovals, qrDenials, passkeyVerifications;
+  int logouts = 0;
+  // Every request is dropped without an answer while set.
+  bool down = false;
+  // Status answered by the session and logout endpoints instead of success, when set.
+  std::optional<int> failStatus;
+
+  QList<RecordedRequest> requests() const { return server_->requests(); }
+
+private:
+  std::unique_ptr<StubHttpServer> server_;
+};

@@ -1,0 +1,38 @@
+#pragma once
+// A fake notifications service on 127.0.0.1 over TLS, answering from in-memory state: the feed
+// per member ("user"), paged by "next"; the template catalogue, paged by "next"; the organisation
+// settings (read and replaced); the registered device tokens.
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "common/json.h"
+#include "support/stub_http_server.h"
+
+class FakeNotificationsService {
+public:
+  FakeNotificationsService();
+
+  QString host() const;
+  StubHttpServer& server() { return *server_; }
+
+  // Feed items per single-sign-on identifier, served `pageSize` per page with "next" naming the
+  // following page (null on the last) and "count" the total.
+  QMap<QString, QList<Json>> feed;
+  // Template catalogue, `pageSize` per page.
+  QList<Json> templates;
+  int pageSize = 2;
+  // The organisation settings answer (replaced by a PUT's body).
+  Json organizationSettings = Json::object();
+  // Registered device tokens: token -> sso_id.
+  QMap<QString, QString> deviceTokens;
+  QStringList deletedDeviceTokens, deletedCallTokens;
+  bool down = false;
+  std::optional<int> failStatus;  // answered by every endpoint instead of success, when set
+
+  QList<RecordedRequest> requests() const { return server_->requests(); }
+
+private:
+  std::unique_ptr<StubHttpServer> server_;
+};
