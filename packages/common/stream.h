@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <algorithm>
+#include <type_traits>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -50,6 +52,8 @@ struct State {
   quint64 nextId = 1;
   std::vector<Listener> listeners;
   std::vector<T> buffered;  // single-listener values waiting for their listener
+  // A stream made from a source starts the source anew for each listener (see Stream::fromSource).
+  std::function<Subscription(std::function<void(const T&)>)> source;
 
   void deliver(const T& value) {
     if (singleListener && listeners.empty()) {
@@ -77,6 +81,7 @@ public:
   // A single-listener stream refuses a second listener while the first one is active.
   [[nodiscard]] Subscription listen(std::function<void(const T&)> onValue) const {
     auto& s = *state_;
+    if (s.source) return s.source(std::move(onValue));
     if (s.singleListener && !s.listeners.empty())
       throw std::logic_error("single-listener stream has already been listened to");
     const quint64 id = s.nextId++;
@@ -89,6 +94,25 @@ public:
     return Subscription([weak, id] {
       if (auto st = weak.lock())
         std::erase_if(st->listeners, [id](const auto& l) { return l.id == id; });
+    });
+  }
+
+  // A stream whose every listener gets its own run of `source` (e.g. a watched store query that
+  // gives the current rows at once and again after each change); cancelling the listener cancels
+  // the run.
+  static Stream fromSource(std::function<Subscription(std::function<void(const T&)>)> source) {
+    auto state = std::make_shared<stream_detail::State<T>>();
+    state->source = std::move(source);
+    return Stream(std::move(state));
+  }
+
+  // The stream with each value turned by `convert`.
+  template <class F>
+  auto map(F convert) const -> Stream<std::invoke_result_t<F, const T&>> {
+    using U = std::invoke_result_t<F, const T&>;
+    Stream self = *this;
+    return Stream<U>::fromSource([self, convert](std::function<void(const U&)> onValue) {
+      return self.listen([convert, onValue](const T& value) { onValue(convert(value)); });
     });
   }
 

@@ -3,6 +3,7 @@
 #include "auth_data/interceptors/interceptors.h"
 #include "auth_di/di.h"
 #include "common/domain_resources/auth_session.h"
+#include "squad_di/di.h"
 #include "websocket/websocket_module.h"
 
 namespace {
@@ -27,5 +28,7 @@ QCoro::Task<void> initDependencies(ServiceLocator& locator) {
   initAuthDi(locator);
   // 3. The realtime client and its use cases.
   initWebsocketDi(locator, &websocketInterceptors);
+  // 5.3 The AI agents (after the account core's registrations): opens the agents store.
+  co_await initSquadDi(locator);
   co_return;
 }

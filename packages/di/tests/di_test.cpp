@@ -4,6 +4,7 @@
 #include "di/di.h"
 #include "websocket/realtime_repository.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "support/async.h"
@@ -11,6 +12,9 @@
 // The registrations of start-up, in their order, wired together: every HTTP client is its own,
 // while the headers step and the one refresh step are shared by all of them.
 TEST(StartUpRegistrations, ClientsAreOwnButHeadersAndRefreshAreShared) {
+  // The local stores open under a private documents folder.
+  QTemporaryDir documents;
+  qputenv("XDG_DATA_HOME", documents.path().toUtf8());
   ServiceLocator locator;
   runTask(initDependencies(locator));
 
