@@ -31,6 +31,13 @@ QString ElevenAgentController::memberId() const {
   return QString::number(id.value_or(0));
 }
 
+int ElevenAgentController::lastMemberMessageIndex() const {
+  const auto& messages = chat_.messages();
+  for (int i = int(messages.size()) - 1; i >= 0; --i)
+    if (messages[i].authorId != AgentChatMessages::kAgentAuthor) return i;
+  return -1;
+}
+
 void ElevenAgentController::onInit() {
   BaseGetXController::onInit();
   connection_->onSpeechStart = [this] { setSpeaking(true); };

@@ -46,6 +46,8 @@ public:
   Q_INVOKABLE void resend(const QString& text) { resendTextOnlyMessage(text); }
   Q_INVOKABLE void replay(const QString& messageId);
   Q_INVOKABLE QString memberId() const;
+  // The row of the member's last message in the conversation, -1 when there is none.
+  Q_INVOKABLE int lastMemberMessageIndex() const;
   // The page that owns this controller starts it when shown and closes it when it goes.
   Q_INVOKABLE void pageOpened() { start(); }
   Q_INVOKABLE void pageClosed() { close(); }

@@ -11,6 +11,13 @@ Rectangle {
     objectName: "conversationAgentPage"
     color: "#f8fafc"
     property ElevenAgentController controller
+    // The row of the member's last message, which offers the resend action.
+    property int lastMemberIndex: -1
+    Connections {
+        target: page.controller ? page.controller.chatController : null
+        function onCountChanged() { page.lastMemberIndex = page.controller.lastMemberMessageIndex() }
+    }
+    Component.onCompleted: if (controller) lastMemberIndex = controller.lastMemberMessageIndex()
 
     SimpleNavBar {
         id: bar
@@ -31,6 +38,8 @@ Rectangle {
             required property string text
             required property bool isAgent
             required property bool hasAudio
+            required property int index
+            readonly property bool lastOfMember: !isAgent && page.lastMemberIndex === index
             objectName: "message_" + messageId
             width: ListView.view.width
             height: bubble.height
@@ -64,6 +73,15 @@ Rectangle {
                     onClicked: { Qt.inputMethod.hide(); page.controller.replay(row.messageId) }
                 }
             }
+            // Asks the agent again: its last answer goes, and the same text is sent once more.
+            Rectangle {
+                objectName: "resend"
+                visible: row.lastOfMember
+                anchors.right: bubble.left; anchors.rightMargin: 8; anchors.verticalCenter: bubble.verticalCenter
+                width: 28; height: 28; radius: 14; color: "#e2e8f0"
+                Text { anchors.centerIn: parent; text: "\u21bb"; color: "#0f766e"; font.pixelSize: 16 }
+                MouseArea { anchors.fill: parent; onClicked: page.controller.resend(row.text) }
+            }
         }
     }
 
@@ -83,8 +101,8 @@ Rectangle {
             id: sendButton
             objectName: "conversationSend"
             anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
-            width: 40; height: 40; radius: 20; color: "#0f766e"
-            AppIcon { anchors.centerIn: parent; width: 20; height: 20; name: "sendIcon"; color: "#ffffff" }
+            width: 40; height: 40; radius: 20; color: "#ccfbf1"
+            AppIcon { anchors.centerIn: parent; width: 22; height: 22; name: "sendIcon" }
             MouseArea { anchors.fill: parent; onClicked: page.sendTyped() }
         }
     }
