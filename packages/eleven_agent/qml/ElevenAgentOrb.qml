@@ -8,7 +8,7 @@ Item {
     objectName: "elevenAgentOrb"
     property bool listening: false
     property bool speaking: false
-    readonly property alias state: orbState
+    readonly property alias orbState: orbState
     signal tapped()
     width: 260; height: 260
 

@@ -1,4 +1,5 @@
 #include "eleven_agent/controllers/eleven_agent_controller.h"
+#include "eleven_agent/controllers/eleven_agent_orb_state.h"
 #include "eleven_agent/eleven_agent_module.h"
 #include "eleven_agent/voice_utils/recorder.h"
 #include "shared/localization/translations.h"
@@ -62,10 +63,19 @@ TEST_F(PagesView, TheOrbStartsAndStopsListening) {
   ASSERT_TRUE(waitUntil([&] { return controller->connection().isConnected(); }));
   ASSERT_TRUE(server->socket().waitForConnections(1));
   view->snapshot("eleven_agent_listening");
+  auto* orbState = view->find("elevenAgentOrb")->property("orbState").value<ElevenAgentOrbState*>();
+  ASSERT_NE(orbState, nullptr);
+  EXPECT_EQ(orbState->controller()->mode(), 1);  // listening
+  server->sendAudio(0, QByteArray(4000, 's'));
+  ASSERT_TRUE(waitUntil([&] { return orbState->controller()->mode() == 2; }));  // the agent speaks
+  EXPECT_FALSE(view->property("elevenAgentTranscriptButton", "active").toBool());
 
   ASSERT_TRUE(view->click("elevenAgentOrbTap"));
   EXPECT_EQ(view->text("elevenAgentStatus"), "Tap to speak");
   EXPECT_TRUE(view->property("elevenAgentHint", "visible").toBool());
+  EXPECT_EQ(orbState->controller()->mode(), 0);
+  // The conversation and its speech ended together: the transcript button is active again.
+  EXPECT_TRUE(view->property("elevenAgentTranscriptButton", "active").toBool());
   ASSERT_TRUE(waitUntil([&] { return !server->socket().isOpen(0); }));
   EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
 }
