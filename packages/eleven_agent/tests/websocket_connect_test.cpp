@@ -265,6 +265,21 @@ TEST_F(WebsocketConnectTest, TheServicesCloseClearsTheConnectedState) {
   EXPECT_TRUE(connection->isConnected());
 }
 
+TEST_F(WebsocketConnectTest, NothingOfAConversationTheServiceClosedIsCarriedOver) {
+  open();
+  speak({QByteArray(700, 'o')});
+  server->socket().close(0);
+  ASSERT_TRUE(waitUntil([&] { return !connection->isConnected(); }));
+  EXPECT_EQ(connection->queuedChunks(), 1) << "speech already received still plays";
+  open();
+  ASSERT_TRUE(server->socket().waitForConnections(2));
+  EXPECT_EQ(connection->queuedChunks(), 0);
+  EXPECT_EQ(speechEnds, 1);
+  server->sendAgentResponse(1, "fresh");
+  ASSERT_TRUE(waitUntil([&] { return responses.size() == 1; }));
+  EXPECT_TRUE(responses[0].second.isEmpty());
+}
+
 TEST_F(WebsocketConnectTest, TextTypedWhileConnectingIsSentOnceOpen) {
   auto pending = connection->connect();
   EXPECT_TRUE(connection->isConnecting());

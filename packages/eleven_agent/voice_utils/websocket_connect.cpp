@@ -45,7 +45,9 @@ void WebsocketConnect::setConnected(bool connected) {
 }
 
 QCoro::Task<std::expected<void, QString>> WebsocketConnect::connect(std::optional<QString> initialText) {
-  if (connected_ || connecting_ || channel_) co_await stop();
+  // Whatever is left of the previous conversation goes first, also when the service closed it
+  // while its speech was still playing: nothing of it is carried over.
+  if (connected_ || connecting_ || channel_ || playerStarted_) co_await stop();
   const quint64 generation = ++generation_;
   nextSequence_ = nextToApply_ = 0;
   decodedAhead_.clear();
