@@ -7,7 +7,7 @@
 #include <QQmlEngine>
 
 QString ElevenAgentCurrentUserController::userId() const {
-  return ElevenAgentController().memberId();
+  return ElevenAgentController::currentMemberId();
 }
 
 namespace {

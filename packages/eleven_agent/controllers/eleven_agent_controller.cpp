@@ -25,7 +25,9 @@ ElevenAgentController::ElevenAgentController(Devices devices, QObject* parent)
       connection_(std::make_unique<WebsocketConnect>(devices_.connection)),
       messagePlayer_(devices_.makeMessagePlayer()) {}
 
-QString ElevenAgentController::memberId() const {
+QString ElevenAgentController::memberId() const { return currentMemberId(); }
+
+QString ElevenAgentController::currentMemberId() {
   const auto& provider = userIdProvider();
   const auto id = provider ? provider() : std::nullopt;
   return QString::number(id.value_or(0));

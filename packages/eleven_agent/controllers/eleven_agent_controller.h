@@ -26,6 +26,8 @@ public:
 
   // The member's user id for their messages; none gives "0". Set by the module's registrations.
   static void setUserIdProvider(std::function<std::optional<qint64>()> provider);
+  // The member's user id in decimal, "0" when no member is loaded.
+  static QString currentMemberId();
 
   bool isListening() const { return isListening_; }
   bool isSpeaking() const { return isSpeaking_; }

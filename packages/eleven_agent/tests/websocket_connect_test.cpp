@@ -64,6 +64,20 @@ TEST_F(WebsocketConnectTest, OpensTheConversationAddressAndSendsThePingFirst) {
   EXPECT_EQ(clock.intervalOfLast(), 80ms);
 }
 
+TEST(ConversationUrl, SettingsCannotAddOrChangeParameters) {
+  DeploymentSettings settings;
+  settings.voiceAgentHost = "voice.example.org";
+  settings.voiceAgentId = "Agent0123456789abcde";
+  settings.voiceAgentSignature = "Sig0123456789abcdefg";
+  EXPECT_EQ(WebsocketConnect::conversationUrl(settings).toString(),
+            "wss://voice.example.org/v1/convai/conversation?agent_id=Agent0123456789abcde"
+            "&conversation_signature=Sig0123456789abcdefg");
+  settings.voiceAgentId = "a&agent_id=evil";
+  const QUrlQuery query(WebsocketConnect::conversationUrl(settings));
+  EXPECT_EQ(query.allQueryItemValues("agent_id", QUrl::FullyDecoded), QStringList{"a&agent_id=evil"});
+  EXPECT_EQ(query.queryItems().size(), 2);
+}
+
 TEST_F(WebsocketConnectTest, FrameShapes) {
   open();
   const QString tricky = QStringLiteral("She said \"hi\" \\ and left\nnext line\ttab ü");
