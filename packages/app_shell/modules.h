@@ -2,6 +2,7 @@
 // The mini-apps of the workspace and the one registry that holds them, in this order:
 // relationship network, voice agent, chat, CRM, hiring, mail.
 #include "app_shell/module_registry.h"
+#include "eleven_agent/eleven_agent_module.h"
 
 #include <functional>
 
@@ -36,7 +37,10 @@ public:
 };
 class ElevenAgentAppModule : public WorkspaceModule {
 public:
-  ElevenAgentAppModule() : WorkspaceModule(QStringLiteral("openElevenAgent"), QStringLiteral("ElevenAgentPage")) {}
+  // Registers the voice agent's QML types, pages and its current-user controller when first opened.
+  ElevenAgentAppModule() : WorkspaceModule(QStringLiteral("openElevenAgent"), QStringLiteral("ElevenAgentPage")) {
+    setInit(&initElevenChat);
+  }
 };
 class ConversationAppModule : public WorkspaceModule {
 public:

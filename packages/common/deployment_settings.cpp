@@ -79,6 +79,7 @@ std::expected<DeploymentSettings, QString> DeploymentSettings::fromJson(const QB
     if (!hosts.ok()) return std::unexpected(hosts.error());
   }
   if (auto v = root.optString("applicationGroup")) s.applicationGroup = *v;
+  if (auto v = root.optString("voiceAgentHost")) s.voiceAgentHost = *v;
   if (auto v = root.optString("voiceAgentId")) s.voiceAgentId = *v;
   if (auto v = root.optString("voiceAgentSignature")) s.voiceAgentSignature = *v;
   if (auto v = root.optString("updatePublicKey")) s.updatePublicKey = *v;

@@ -32,6 +32,9 @@ struct DeploymentSettings {
   QString updatePublicKey;
 
   QString applicationGroup = QStringLiteral("group.app.tarvo");
+  // The voice agent: the conversational-AI service's host (optionally "host:port"), the agent's
+  // identifier and the conversation signature, an access credential that is never logged.
+  QString voiceAgentHost = QStringLiteral("api.elevenlabs.io");
   QString voiceAgentId;
   QString voiceAgentSignature;
 

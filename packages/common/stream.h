@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <algorithm>
+#include <type_traits>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -99,12 +101,23 @@ public:
     });
   }
 
-  // A stream that runs `source` for each listener (e.g. a watched query): `source` gets the
-  // listener's sink and answers the subscription that stops it.
+  // A stream whose every listener gets its own run of `source` (e.g. a watched store query that
+  // gives the current rows at once and again after each change); cancelling the listener cancels
+  // the run.
   static Stream fromSource(std::function<Subscription(std::function<void(const T&)>)> source) {
     auto state = std::make_shared<stream_detail::State<T>>();
     state->source = std::move(source);
     return Stream(std::move(state));
+  }
+
+  // The stream with each value turned by `convert`.
+  template <class F>
+  auto map(F convert) const -> Stream<std::invoke_result_t<F, const T&>> {
+    using U = std::invoke_result_t<F, const T&>;
+    Stream self = *this;
+    return Stream<U>::fromSource([self, convert](std::function<void(const U&)> onValue) {
+      return self.listen([convert, onValue](const T& value) { onValue(convert(value)); });
+    });
   }
 
   static void post(const std::shared_ptr<stream_detail::State<T>>& state, T value) {

@@ -4,6 +4,7 @@
 #include "auth_di/di.h"
 #include "common/domain_resources/auth_session.h"
 #include "notifications_di/di.h"
+#include "squad_di/di.h"
 #include "super_di/di.h"
 #include "websocket/websocket_module.h"
 
@@ -31,6 +32,8 @@ QCoro::Task<void> initDependencies(ServiceLocator& locator) {
   initWebsocketDi(locator, &websocketInterceptors);
   // 4. The account core: its data package (opens the account store), then its domain package.
   co_await initSuperDi(locator);
-  // 5. Notifications: the service client, its use cases and the push manager's platform layer.
+  // 5. The AI agents (after the account core): opens the agents store.
+  co_await initSquadDi(locator);
+  // 6. Notifications: the service client, its use cases and the push manager's platform layer.
   initNotificationsDi(locator);
 }

@@ -79,3 +79,12 @@ TEST(ModuleRegistry, TheApplicationsSixModules) {
   AppRouter::setPageOpener({});
   EXPECT_EQ(opened, QStringList({"CrmMainPage", "HrmMainPage"}));
 }
+
+TEST(ModuleRegistry, TheVoiceAgentRegistersItsPagesWhenFirstOpened) {
+  QStringList opened;
+  AppRouter::setPageOpener([&](const QString& page) { opened << page; });
+  EXPECT_TRUE(runTask(moduleRegistry().dispatch("openElevenAgent", getIt())));
+  AppRouter::setPageOpener({});
+  EXPECT_EQ(opened, QStringList{"ElevenAgentPage"});
+  EXPECT_TRUE(ControllerRegistry::instance().isRegistered<ElevenAgentCurrentUserController>());
+}

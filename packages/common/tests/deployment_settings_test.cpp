@@ -7,7 +7,7 @@ TEST(ApiHosts, SchemeAndPathAreFixedHostsComeFromSettings) {
   auto settings = DeploymentSettings::fromJson(R"({
     "hosts": {"coreApi": "127.0.0.1:8443", "realtimeWebsocket": "rt.example.org",
               "emailOtpLinkPage": "account.example.org", "resetPasswordConfirmPage": "pw.example.org"},
-    "voiceAgentId": "agent-1"
+    "voiceAgentId": "agent-1", "voiceAgentHost": "voice.example.org:444"
   })");
   ASSERT_TRUE(settings) << settings.error().toStdString();
   const ApiHosts hosts = ApiHosts::fromSettings(*settings);
@@ -17,6 +17,7 @@ TEST(ApiHosts, SchemeAndPathAreFixedHostsComeFromSettings) {
   EXPECT_EQ(hosts.resetPasswordConfirmPage, "https://pw.example.org/authentication/reset-password-confirm");
   EXPECT_EQ(hosts.chatApi, "https://chat.tarvo.app/") << "keys left out keep their defaults";
   EXPECT_EQ(settings->voiceAgentId, "agent-1");
+  EXPECT_EQ(settings->voiceAgentHost, "voice.example.org:444");
 }
 
 TEST(DeploymentSettings, RefusesWhatIsNotAHostAndBrokenFiles) {

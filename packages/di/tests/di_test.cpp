@@ -12,8 +12,9 @@
 // The registrations of start-up, in their order, wired together: every HTTP client is its own,
 // while the headers step and the one refresh step are shared by all of them.
 TEST(StartUpRegistrations, ClientsAreOwnButHeadersAndRefreshAreShared) {
-  QTemporaryDir data;  // the account store opens under the data folder
-  qputenv("XDG_DATA_HOME", data.path().toUtf8());
+  // The local stores open under a private documents folder.
+  QTemporaryDir documents;
+  qputenv("XDG_DATA_HOME", documents.path().toUtf8());
   ServiceLocator locator;
   runTask(initDependencies(locator));
 

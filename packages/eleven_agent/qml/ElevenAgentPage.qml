@@ -1,0 +1,102 @@
+import QtQuick
+import Tarvo
+import Tarvo.Shared 1.0
+import Tarvo.ElevenAgent 1.0
+
+// The voice agent's main page: the orb (tap to start or stop listening), the status line and,
+// while not listening, the hint. The round button at the top right opens the transcript while
+// neither the member nor the agent is talking.
+Rectangle {
+    id: page
+    objectName: "elevenAgentPage"
+    color: "#0b1220"
+    property ElevenAgentController controller: ElevenAgentController {}
+    readonly property bool transcriptEnabled: !controller.isListening && !controller.isSpeaking
+
+    Component.onCompleted: controller.pageOpened()
+    Component.onDestruction: controller.pageClosed()
+
+    Item {
+        id: bar
+        objectName: "elevenAgentBar"
+        width: parent.width; height: 64
+
+        Rectangle {
+            objectName: "elevenAgentClose"
+            x: 16; anchors.verticalCenter: parent.verticalCenter
+            width: 36; height: 36; radius: 18; color: "#1e293b"
+            AppIcon { anchors.centerIn: parent; width: 18; height: 18; name: "closeThin"; color: "#e2e8f0" }
+            MouseArea { anchors.fill: parent; onClicked: Router.pop() }
+        }
+
+        Row {
+            anchors.centerIn: parent
+            spacing: 8
+            AppIcon { width: 20; height: 20; name: "chatSimpleIcon"; color: "#e2e8f0"; anchors.verticalCenter: parent.verticalCenter }
+            Text {
+                objectName: "elevenAgentTitle"
+                text: I18n.t("eleven_agent_title") + I18n.refresh
+                color: "#f8fafc"; font.pixelSize: 18; font.weight: Font.DemiBold
+            }
+        }
+
+        Rectangle {
+            objectName: "elevenAgentTranscriptButton"
+            readonly property bool active: page.transcriptEnabled
+            anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter
+            width: 40; height: 40; radius: 20
+            gradient: Gradient {
+                GradientStop { position: 0; color: page.transcriptEnabled ? "#14b8a6" : "#334155" }
+                GradientStop { position: 1; color: page.transcriptEnabled ? "#0f766e" : "#1e293b" }
+            }
+            AppIcon {
+                anchors.centerIn: parent; width: 20; height: 20; name: "sound"
+                color: page.transcriptEnabled ? "#ffffff" : "#64748b"
+            }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: if (page.transcriptEnabled) ElevenAgentRoutes.openConversation(page.controller)
+            }
+        }
+    }
+
+    Column {
+        objectName: "elevenAgentBody"
+        visible: !Qt.inputMethod.visible
+        anchors.centerIn: parent
+        spacing: 24
+
+        ElevenAgentOrb {
+            id: orb
+            anchors.horizontalCenter: parent.horizontalCenter
+            listening: page.controller.isListening
+            speaking: page.controller.isSpeaking
+            onTapped: page.controller.toggleListen()
+        }
+
+        Text {
+            objectName: "elevenAgentStatus"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: I18n.t(page.controller.isListening ? "ai_chat_listening" : "ai_chat_tap_to_speak") + I18n.refresh
+            color: page.controller.isListening ? "#5eead4" : "#94a3b8"
+            opacity: page.controller.isListening ? 1 : 0.7
+            font.pixelSize: 16
+        }
+
+        Rectangle {
+            objectName: "elevenAgentHint"
+            visible: !page.controller.isListening
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(page.width - 48, 420); height: hint.implicitHeight + 28
+            radius: 16; color: "transparent"; border.color: "#334155"; border.width: 1
+            Text {
+                id: hint
+                anchors.centerIn: parent
+                width: parent.width - 32
+                horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap
+                text: I18n.t("agent_suggestion_action") + I18n.refresh
+                color: "#cbd5e1"; font.pixelSize: 14
+            }
+        }
+    }
+}
