@@ -2,6 +2,7 @@
 
 #include "auth_data/interceptors/interceptors.h"
 #include "auth_di/di.h"
+#include "conversation_di/di.h"
 #include "common/domain_resources/auth_session.h"
 #include "websocket/websocket_module.h"
 
@@ -27,5 +28,7 @@ QCoro::Task<void> initDependencies(ServiceLocator& locator) {
   initAuthDi(locator);
   // 3. The realtime client and its use cases.
   initWebsocketDi(locator, &websocketInterceptors);
+  // 4. The chat area: its data package, then its use cases.
+  initConversationDi(locator);
   co_return;
 }
