@@ -286,8 +286,11 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
       if (!conversation) return notFound();
       if (m == "GET") return ok(*conversation);
       if (m == "PATCH") {
-        for (auto& [k, v] : r.json().items()) (*conversation)[k == "archived" ? "archived_at" : k] =
-            k == "archived" ? (v.get<bool>() ? Json("2025-01-01T00:00:00Z") : Json(nullptr)) : v;
+        const Json changes = r.json();
+        for (const auto& [k, v] : changes.items()) {
+          if (k == "archived") (*conversation)["archived_at"] = v == Json(true) ? Json("2025-01-01T00:00:00Z") : Json(nullptr);
+          else (*conversation)[k] = v;
+        }
         return ok();
       }
     }
@@ -407,6 +410,11 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
     if (sub == QLatin1String("poll")) {
       if (!message->contains("poll")) return notFound();
       Json& poll = (*message)["poll"];
+      if (!poll.contains("my_votes") || !poll["my_votes"].is_array()) poll["my_votes"] = Json::array();
+      if (!poll.contains("total_voters") || !poll["total_voters"].is_number()) poll["total_voters"] = 0;
+      if (!poll.contains("options") || !poll["options"].is_array()) poll["options"] = Json::array();
+      for (auto& o : poll["options"])
+        if (!o.contains("votes") || !o["votes"].is_number()) o["votes"] = 0;
       if (at(4) == QLatin1String("vote")) {
         const Json chosen = r.json().value("options", Json::array());
         for (auto& o : poll["options"]) {
@@ -448,8 +456,10 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
     }
     if (sub == QLatin1String("activity")) return ok();
     if (sub == QLatin1String("preferences")) {
-      if (m == "PATCH")
-        for (auto& [k, v] : r.json().items()) preferences[k] = v;
+      if (m == "PATCH") {
+        const Json changes = r.json();
+        for (const auto& [k, v] : changes.items()) preferences[k] = v;
+      }
       return ok(preferences);
     }
     return notFound();

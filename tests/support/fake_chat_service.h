@@ -22,8 +22,6 @@ class QTcpServer;
 class QTcpSocket;
 
 class FakeChatService : public QObject {
-  Q_OBJECT
-
 public:
   explicit FakeChatService(QObject* parent = nullptr);
   ~FakeChatService() override;

@@ -91,9 +91,11 @@ QCoro::Task<Either<ConversationsPageEntity>> ConversationRepositoryImpl::getConv
     if (page.results)
       for (const auto& c : *page.results) records << CachedEntry{c.id, jsonTextOf(c.toJson())};
     if (scope) {
-      if (!q && !cursor && kinds.size() <= 1 && meeting != true)
-        co_await conversations_->setConversations(
-            *scope, kinds.isEmpty() ? QStringLiteral("all") : wireText(kinds.first()), records);
+      if (!q && !cursor && kinds.size() <= 1 && meeting != true) {
+        QString listKey = QStringLiteral("all");
+        if (!kinds.isEmpty()) listKey = wireText(kinds.first());
+        co_await conversations_->setConversations(*scope, listKey, records);
+      }
       co_await conversations_->setConversationDetails(*scope, records);
     }
     co_return page.toEntity();
@@ -572,8 +574,9 @@ QCoro::Task<QList<ConversationEntity>> ConversationRepositoryImpl::getCachedConv
   const auto scope = cacheScope();
   if (!scope) co_return out;
   try {
-    const QStringList texts = co_await conversations_->getConversations(
-        *scope, kind ? wireText(*kind) : QStringLiteral("all"));
+    QString listKey = QStringLiteral("all");
+    if (kind) listKey = wireText(*kind);
+    const QStringList texts = co_await conversations_->getConversations(*scope, listKey);
     for (const auto& text : texts) {
       // A row that no longer reads is left out; the others still show.
       try {
@@ -695,10 +698,12 @@ QCoro::Task<Either<MeetingEntity>> MeetingRepositoryImpl::createMeeting(
 QCoro::Task<Either<QList<MeetingEntity>>> MeetingRepositoryImpl::getMeetings(
     std::optional<QDateTime> from, std::optional<QDateTime> to, bool unread) {
   GUARDED({
-    const Json answer = co_await service_->getMeetings(
-        from ? std::optional<QString>(chatjson::utcTime(*from)) : std::nullopt,
-        to ? std::optional<QString>(chatjson::utcTime(*to)) : std::nullopt,
-        unread ? std::optional<bool>(true) : std::nullopt);
+    std::optional<QString> fromText, toText;
+    if (from) fromText = chatjson::utcTime(*from);
+    if (to) toText = chatjson::utcTime(*to);
+    std::optional<bool> unreadOnly;
+    if (unread) unreadOnly = true;
+    const Json answer = co_await service_->getMeetings(fromText, toText, unreadOnly);
     QList<MeetingEntity> out;
     for (const auto& item : answer)
       if (auto m = MeetingApiDto::fromJson(item).toEntity()) out << *m;
