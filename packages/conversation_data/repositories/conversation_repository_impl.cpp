@@ -550,7 +550,6 @@ QCoro::Task<Either<AttachmentEntity>> ConversationRepositoryImpl::uploadAttachme
     put.body = std::shared_ptr<QIODevice>(file);
     put.headers.set("content-type", contentType.toUtf8());
     put.headers.set("content-length", QByteArray::number(size));
-    put.responseType = ResponseType::Bytes;
     put.sameOriginRedirectsOnly = true;
     auto sent = co_await client->fetch(std::move(put));
     if (!sent) throw ApiCallError(std::move(sent.error()));

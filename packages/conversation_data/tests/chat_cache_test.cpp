@@ -33,7 +33,7 @@ TEST_F(ChatCache, FirstPagesReplaceTheirListAndReadBackInOrder) {
   EXPECT_TRUE(cachedIds(ConversationKind::dm).isEmpty());
 }
 
-TEST_F(ChatCache, OnlyPlainFirstPagesWriteALiveButEveryPageWritesDetails) {
+TEST_F(ChatCache, OnlyPlainFirstPagesWriteAListButEveryPageWritesDetails) {
   chat.conversations = {conversationJson("a", "channel"), conversationJson("b", "group")};
   struct Case {
     const char* name;
