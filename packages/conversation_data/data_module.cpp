@@ -10,7 +10,7 @@ constexpr Milliseconds kSend{60000};
 constexpr Milliseconds kUploadSend{300000};
 }  // namespace
 
-std::shared_ptr<HttpClient> ConversationDataModule::chatClient(
+std::shared_ptr<HttpClient> ConversationDataModule::getSquadDio(
     std::shared_ptr<HeadersInterceptor> headers, std::shared_ptr<AuthSession> session,
     std::shared_ptr<RefreshInterceptor> refresher, std::optional<QString> baseUrl) const {
   return networkUtil_.buildDio(
@@ -22,7 +22,7 @@ std::shared_ptr<HttpClient> ConversationDataModule::chatClient(
       baseUrl.value_or(ApiUrl::hosts().chatApi), kConnect, kReceive, kSend);
 }
 
-std::shared_ptr<HttpClient> ConversationDataModule::coreClient(
+std::shared_ptr<HttpClient> ConversationDataModule::getCoreDio(
     std::shared_ptr<HeadersInterceptor> headers, std::shared_ptr<RefreshInterceptor> refresher,
     std::optional<QString> baseUrl) const {
   return networkUtil_.buildDio(
@@ -33,7 +33,7 @@ std::shared_ptr<HttpClient> ConversationDataModule::coreClient(
       baseUrl.value_or(ApiUrl::hosts().coreApi), kConnect, kReceive, kSend);
 }
 
-std::shared_ptr<HttpClient> ConversationDataModule::uploadClient() const {
+std::shared_ptr<HttpClient> ConversationDataModule::getUploadDio() const {
   return networkUtil_.buildDio([](HttpClient&) { return QList<std::shared_ptr<Interceptor>>{}; },
                                QString(), kConnect, kReceive, kUploadSend);
 }

@@ -28,14 +28,14 @@ void initConversationDi(ServiceLocator& locator) {
 
   locator.registerFactory<HttpClient>(
       [module, l] {
-        return module->chatClient(l->get<HeadersInterceptor>(), l->get<AuthSession>(),
+        return module->getSquadDio(l->get<HeadersInterceptor>(), l->get<AuthSession>(),
                                   l->get<RefreshInterceptor>());
       },
       chatDio);
   locator.registerFactory<HttpClient>(
-      [module, l] { return module->coreClient(l->get<HeadersInterceptor>(), l->get<RefreshInterceptor>()); },
+      [module, l] { return module->getCoreDio(l->get<HeadersInterceptor>(), l->get<RefreshInterceptor>()); },
       coreDio);
-  locator.registerFactory<HttpClient>([module] { return module->uploadClient(); }, uploadDio);
+  locator.registerFactory<HttpClient>([module] { return module->getUploadDio(); }, uploadDio);
   // Opened at its first use, not at start-up.
   locator.registerLazy<objectstore::Store>(
       [] {
@@ -120,6 +120,23 @@ void initConversationDi(ServiceLocator& locator) {
   useCase<VotePollUseCase, R>(locator);
   useCase<UploadAttachmentUseCase, R>(locator);
   useCase<WatchConversationUseCase, R>(locator);
+  useCase<ParseRealtimeMessageUseCase, R>(locator);
+  useCase<ParseEditedMessageUseCase, R>(locator);
+  useCase<ParseDeletedMessageUseCase, R>(locator);
+  useCase<ParseMessagePinnedUseCase, R>(locator);
+  useCase<ParsePollChangedUseCase, R>(locator);
+  useCase<ParseReactionChangedUseCase, R>(locator);
+  useCase<ParseUpdatedAttachmentUseCase, R>(locator);
+  useCase<ParseTypingEventUseCase, R>(locator);
+  useCase<ParseMemberReadUseCase, R>(locator);
+  useCase<ParseAgentDeltaUseCase, R>(locator);
+  useCase<ParseUserStatusUseCase, R>(locator);
+  useCase<ParsePresenceChangedUseCase, R>(locator);
+  useCase<ParsePresenceInCallUseCase, R>(locator);
+  useCase<ParseIncomingMessageUseCase, R>(locator);
+  useCase<ParseUnreadChangedUseCase, R>(locator);
+  useCase<ParseReadAllUseCase, R>(locator);
+  useCase<ParseAddedConversationUseCase, R>(locator);
   useCase<CreateMeetingUseCase, MeetingRepository>(locator);
   useCase<GetMeetingsUseCase, MeetingRepository>(locator);
   useCase<GetMeetingUseCase, MeetingRepository>(locator);

@@ -617,11 +617,14 @@ QCoro::Task<QList<MessageEntity>> ConversationRepositoryImpl::getCachedMessages(
   co_return out;
 }
 
+struct ConversationRepositoryImpl::ConversationWatch {
+  StreamController<ConversationEntity> controller;
+  Subscription source;
+};
+
 Stream<ConversationEntity> ConversationRepositoryImpl::watchConversation(QString conversationId) {
-  struct Mapping {
-    StreamController<ConversationEntity> controller;
-    Subscription source;
-  };
+  using Mapping = ConversationWatch;
+  std::erase_if(watches_, [](const auto& w) { return !w->controller.hasListener(); });
   auto mapping = std::make_shared<Mapping>();
   const auto scope = cacheScope();
   if (!scope) return mapping->controller.stream();

@@ -81,6 +81,24 @@ public:
   QCoro::Task<QStringList> getRecentSearches() override;
   QCoro::Task<void> saveRecentSearches(QStringList searches) override;
 
+  std::optional<MessageEntity> parseRealtimeMessage(const Json& body) override;
+  std::optional<MessageEntity> parseEditedMessage(const Json& body) override;
+  std::optional<MessageDeletion> parseDeletedMessage(const Json& body) override;
+  std::optional<MessagePinChange> parseMessagePinned(const Json& body) override;
+  std::optional<PollChange> parsePollChanged(const Json& body) override;
+  std::optional<ReactionChange> parseReactionChanged(const Json& body) override;
+  std::optional<AttachmentUpdate> parseUpdatedAttachment(const Json& body) override;
+  std::optional<TypingEventEntity> parseTypingEvent(const Json& body) override;
+  std::optional<MemberReadChange> parseMemberRead(const Json& body) override;
+  std::shared_ptr<AgentDeltaEntity> parseAgentDelta(const Json& body) override;
+  std::optional<UserStatusChange> parseUserStatus(const Json& body) override;
+  std::optional<PresenceChange> parsePresenceChanged(const Json& body) override;
+  std::optional<PresenceInCallChange> parsePresenceInCall(const Json& body) override;
+  std::optional<IncomingMessageNotice> parseIncomingMessage(const Json& body) override;
+  std::optional<QString> parseUnreadChanged(const Json& body) override;
+  std::optional<QList<ReadAllItem>> parseReadAll(const Json& body) override;
+  std::optional<ConversationEntity> parseAddedConversation(const Json& body) override;
+
   // The activity client identifier: the stored one, or a new one that is then stored.
   QCoro::Task<QString> activityClientId();
   // The cache scope now: the digest of the "chat" application's token, none without one.
@@ -97,7 +115,9 @@ private:
   std::shared_ptr<ConversationsLocalSource> conversations_;
   std::shared_ptr<MessagesLocalSource> messages_;
   std::shared_ptr<AuthSession> session_;
-  std::vector<std::shared_ptr<void>> watches_;
+  // Live conversation watches; one whose stream nobody listens to any more is let go.
+  struct ConversationWatch;
+  std::vector<std::shared_ptr<ConversationWatch>> watches_;
 };
 
 class MeetingRepositoryImpl : public MeetingRepository {

@@ -197,7 +197,7 @@ TEST_F(ChatEndpoints, ErrorsBecomeServerOrOtherFailures) {
   EXPECT_TRUE(failure(repository->getConversation("c2")).is<OtherFailure>());
   // No answer at all: status -1 and no body.
   auto offline = std::make_shared<ConversationApiService>(
-      ConversationDataModule().chatClient(headers, session, refresher, "http://127.0.0.1:1/"));
+      ConversationDataModule().getSquadDio(headers, session, refresher, "http://127.0.0.1:1/"));
   ConversationRepositoryImpl unreachable(offline, offline->client(), uploadClient, preferences,
                                          conversationsSource, messagesSource, session);
   const Failure none = failure(unreachable.getUnreadSummary());

@@ -60,8 +60,8 @@ public:
                                                      local, session);
     core.on("POST", "/authorization/token/refresh/",
             StubResponse::json(Json{{"access", "access-2"}, {"refresh", "refresh-2"}}));
-    chatClient = ConversationDataModule().chatClient(headers, session, refresher, chat.baseUrl());
-    uploadClient = ConversationDataModule().uploadClient();
+    chatClient = ConversationDataModule().getSquadDio(headers, session, refresher, chat.baseUrl());
+    uploadClient = ConversationDataModule().getUploadDio();
     store = runTask(conversation_store::openStore(dir.path() + "/obx-conversation", "group.test"));
     conversationsSource = std::make_shared<ConversationsLocalSourceImpl>(store);
     messagesSource = std::make_shared<MessagesLocalSourceImpl>(store);

@@ -8,7 +8,7 @@ protected:
   void SetUp() override {
     ChatFixture::SetUp();
     meetings = std::make_shared<MeetingRepositoryImpl>(std::make_shared<MeetingApiService>(chatClient));
-    auto coreClient = ConversationDataModule().coreClient(headers, refresher, chat.baseUrl());
+    auto coreClient = ConversationDataModule().getCoreDio(headers, refresher, chat.baseUrl());
     users = std::make_shared<UserRepositoryImpl>(std::make_shared<UserApiService>(coreClient), storage);
     chat.meetings = {
         Json{{"id", "mt1"}, {"code", "a/b?c#d"}, {"starts_at", "2025-03-05T09:00:00Z"}, {"duration_minutes", 30}},

@@ -4,6 +4,7 @@
 #include "common/domain_resources/core/failure.h"
 #include "common/stream.h"
 #include "conversation_domain/entities/chat_entities.h"
+#include "conversation_domain/entities/realtime_changes.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -95,6 +96,26 @@ public:
   virtual QCoro::Task<void> saveTabOrder(QStringList order) = 0;
   virtual QCoro::Task<QStringList> getRecentSearches() = 0;
   virtual QCoro::Task<void> saveRecentSearches(QStringList searches) = 0;
+
+  // Realtime events, each given as the event's whole object: pure and synchronous, each accepts
+  // only its own event names and gives nothing for any other event or a malformed one.
+  virtual std::optional<MessageEntity> parseRealtimeMessage(const Json& body) = 0;
+  virtual std::optional<MessageEntity> parseEditedMessage(const Json& body) = 0;
+  virtual std::optional<MessageDeletion> parseDeletedMessage(const Json& body) = 0;
+  virtual std::optional<MessagePinChange> parseMessagePinned(const Json& body) = 0;
+  virtual std::optional<PollChange> parsePollChanged(const Json& body) = 0;
+  virtual std::optional<ReactionChange> parseReactionChanged(const Json& body) = 0;
+  virtual std::optional<AttachmentUpdate> parseUpdatedAttachment(const Json& body) = 0;
+  virtual std::optional<TypingEventEntity> parseTypingEvent(const Json& body) = 0;
+  virtual std::optional<MemberReadChange> parseMemberRead(const Json& body) = 0;
+  virtual std::shared_ptr<AgentDeltaEntity> parseAgentDelta(const Json& body) = 0;
+  virtual std::optional<UserStatusChange> parseUserStatus(const Json& body) = 0;
+  virtual std::optional<PresenceChange> parsePresenceChanged(const Json& body) = 0;
+  virtual std::optional<PresenceInCallChange> parsePresenceInCall(const Json& body) = 0;
+  virtual std::optional<IncomingMessageNotice> parseIncomingMessage(const Json& body) = 0;
+  virtual std::optional<QString> parseUnreadChanged(const Json& body) = 0;
+  virtual std::optional<QList<ReadAllItem>> parseReadAll(const Json& body) = 0;
+  virtual std::optional<ConversationEntity> parseAddedConversation(const Json& body) = 0;
 };
 
 class MeetingRepository {

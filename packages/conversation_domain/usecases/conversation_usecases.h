@@ -310,6 +310,37 @@ private:
   std::shared_ptr<ConversationRepository> repository_;
 };
 
+// ---- Realtime events: one parse use case per kind of event ----
+
+#define TARVO_CHAT_PARSE(Name, Result, operation)                                        \
+  class Name {                                                                          \
+  public:                                                                               \
+    explicit Name(std::shared_ptr<ConversationRepository> repository)                   \
+        : repository_(std::move(repository)) {}                                         \
+    Result call(const Json& body) { return repository_->operation(body); }              \
+                                                                                        \
+  private:                                                                              \
+    std::shared_ptr<ConversationRepository> repository_;                                \
+  };
+
+TARVO_CHAT_PARSE(ParseRealtimeMessageUseCase, std::optional<MessageEntity>, parseRealtimeMessage)
+TARVO_CHAT_PARSE(ParseEditedMessageUseCase, std::optional<MessageEntity>, parseEditedMessage)
+TARVO_CHAT_PARSE(ParseDeletedMessageUseCase, std::optional<MessageDeletion>, parseDeletedMessage)
+TARVO_CHAT_PARSE(ParseMessagePinnedUseCase, std::optional<MessagePinChange>, parseMessagePinned)
+TARVO_CHAT_PARSE(ParsePollChangedUseCase, std::optional<PollChange>, parsePollChanged)
+TARVO_CHAT_PARSE(ParseReactionChangedUseCase, std::optional<ReactionChange>, parseReactionChanged)
+TARVO_CHAT_PARSE(ParseUpdatedAttachmentUseCase, std::optional<AttachmentUpdate>, parseUpdatedAttachment)
+TARVO_CHAT_PARSE(ParseTypingEventUseCase, std::optional<TypingEventEntity>, parseTypingEvent)
+TARVO_CHAT_PARSE(ParseMemberReadUseCase, std::optional<MemberReadChange>, parseMemberRead)
+TARVO_CHAT_PARSE(ParseAgentDeltaUseCase, std::shared_ptr<AgentDeltaEntity>, parseAgentDelta)
+TARVO_CHAT_PARSE(ParseUserStatusUseCase, std::optional<UserStatusChange>, parseUserStatus)
+TARVO_CHAT_PARSE(ParsePresenceChangedUseCase, std::optional<PresenceChange>, parsePresenceChanged)
+TARVO_CHAT_PARSE(ParsePresenceInCallUseCase, std::optional<PresenceInCallChange>, parsePresenceInCall)
+TARVO_CHAT_PARSE(ParseIncomingMessageUseCase, std::optional<IncomingMessageNotice>, parseIncomingMessage)
+TARVO_CHAT_PARSE(ParseUnreadChangedUseCase, std::optional<QString>, parseUnreadChanged)
+TARVO_CHAT_PARSE(ParseReadAllUseCase, std::optional<QList<ReadAllItem>>, parseReadAll)
+TARVO_CHAT_PARSE(ParseAddedConversationUseCase, std::optional<ConversationEntity>, parseAddedConversation)
+
 // ---- Meetings ----
 
 struct CreateMeetingUseCaseParams {
