@@ -366,3 +366,20 @@ TEST(UserModel, ConversionAndPhotos) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RoundTrips, EveryEnvelopeReadsBackEqual) {
+  expectRoundTrip<ConversationsPageApiDto>(Json::parse(R"({"results": [{"id": "a", "line": {"id": "l", "key": "k", "name": "n"}}], "next_cursor": "c"})"));
+  expectRoundTrip<UnreadSummaryApiDto>(Json::parse(R"({"total_unread": 3, "by_kind": {"dm": {"total_unread": 1}, "x": {}}, "meetings": {"unread_conversations": 1}})"));
+  expectRoundTrip<MessagesPageApiDto>(Json::parse(std::string(R"({"results": [)") + kMessage + R"(], "has_more": true, "conversation_last_seq": 9})"), QString("c"));
+  expectRoundTrip<ThreadPageApiDto>(Json::parse(R"({"post": {"id": "p", "seq": 1}, "results": [{"id": "r", "seq": 2, "thread_seq": 1}]})"), QString("c"));
+  expectRoundTrip<UsersPageApiDto>(Json::parse(R"({"count": 1, "results": [{"id": 1, "photo": {"file": "f.png", "id": 2}, "settings": {"theme": "dark"}}]})"));
+  expectRoundTrip<ConversationMemberApiDto>(Json::parse(R"({"user": {"sso_id": "u", "photo": "p", "is_online": true}, "status": {"text": "t"}})"));
+  expectRoundTrip<MessageReactionApiDto>(Json::parse(R"({"emoji": "x", "users": [{"sso_id": "u"}]})"));
+  // A flat cached text reads back to the same entity as the answer it came from.
+  const auto dto = ConversationApiDto::fromJson(Json::parse(kFullConversation));
+  EXPECT_EQ(ConversationApiDto::fromJson(Json::parse(dto.toJson().dump())).toEntity(), dto.toEntity());
+}
+
+}  // namespace
