@@ -45,6 +45,10 @@ TEST_F(MeetingsAndUsers, ListsDropMeetingsWithoutAStartAndSingleReadsFail) {
   value(meetings->getMeetings(from, from.addDays(7), false));
   EXPECT_EQ(chat.requests.last().query, (QList<std::pair<QString, QString>>{
                                             {"from", "2025-03-01T00:00:00.000Z"}, {"to", "2025-03-08T00:00:00.000Z"}}));
+  EXPECT_EQ(value(meetings->getMeeting("mt3")).code, "plain");
+  EXPECT_EQ(chat.requests.last().method, "GET");
+  EXPECT_EQ(chat.requests.last().path, "/api/meetings/mt3/");
+  EXPECT_TRUE(chat.requests.last().body.isEmpty());
   const Failure noStart = failure(meetings->getMeeting("mt2"));
   ASSERT_TRUE(noStart.is<OtherFailure>());
   EXPECT_EQ(noStart.as<OtherFailure>()->error, "The meeting has no start");

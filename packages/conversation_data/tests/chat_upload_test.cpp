@@ -59,6 +59,9 @@ TEST_F(ChatUpload, AFiftyMegabyteFileStreamsToAForeignHostWithoutTokens) {
   ASSERT_NE(announce, nullptr);
   EXPECT_EQ(QString::fromUtf8(announce->body), QString(R"({"filename":"report.pdf","content_type":"application/pdf","size":%1})").arg(size));
   EXPECT_EQ(chat.confirmedAttachments, QStringList{a.id});
+  const RecordedRequest* confirm = chat.last("POST", "/api/attachments/" + a.id + "/confirm/");
+  ASSERT_NE(confirm, nullptr);
+  EXPECT_TRUE(confirm->body.isEmpty());
   AttachmentEntity expected;
   expected.id = a.id;
   expected.filename = "report.pdf";
