@@ -42,7 +42,8 @@ qint64 seqOf(const Json& m) {
 // counted and dropped as they arrive.
 class FakeChatService::Connection : public QObject {
 public:
-  Connection(FakeChatService* service, QTcpSocket* socket) : service_(service), socket_(socket) {
+  Connection(FakeChatService* service, QTcpSocket* socket)
+      : QObject(service), service_(service), socket_(socket) {
     socket_->setParent(this);
     connect(socket_, &QTcpSocket::readyRead, this, [this] { read(); });
     connect(socket_, &QTcpSocket::disconnected, this, &QObject::deleteLater);
