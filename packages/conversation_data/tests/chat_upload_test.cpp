@@ -41,6 +41,7 @@ TEST_F(ChatUpload, AFiftyMegabyteFileStreamsToAForeignHostWithoutTokens) {
   const qint64 before = peakResidentKb();
   const AttachmentEntity a = value(repository->uploadAttachment(path, std::nullopt, false));
   const qint64 grownKb = peakResidentKb() - before;
+  RecordProperty("peak_growth_kb", std::to_string(grownKb));
   ASSERT_GT(before, 0);
   EXPECT_LT(grownKb, 16 * 1024) << "peak memory grew by " << grownKb << " kB for a 51200 kB file";
 
