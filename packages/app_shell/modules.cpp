@@ -1,7 +1,14 @@
 #include "app_shell/modules.h"
 
 #include "common/logger.h"
+#include "conversation_di/di.h"
 #include "shared/routing/app_router.h"
+
+QCoro::Task<Either<void>> initConversation(ServiceLocator& locator) {
+  // A failed registration throws; the registry turns that into the module's remembered failure.
+  initConversationDi(locator);
+  co_return Either<void>();
+}
 
 QCoro::Task<Either<void>> WorkspaceModule::init(ServiceLocator& locator) {
   if (!init_) co_return Either<void>();

@@ -42,9 +42,14 @@ public:
     setInit(&initElevenChat);
   }
 };
+// The chat module's initialisation: the chat data layer and its use cases join the container.
+QCoro::Task<Either<void>> initConversation(ServiceLocator& locator);
+
 class ConversationAppModule : public WorkspaceModule {
 public:
-  ConversationAppModule() : WorkspaceModule(QStringLiteral("openConversations"), QStringLiteral("ConversationsPage")) {}
+  ConversationAppModule() : WorkspaceModule(QStringLiteral("openConversations"), QStringLiteral("ConversationsPage")) {
+    setInit(&initConversation);
+  }
 };
 class CrmAppModule : public WorkspaceModule {
 public:

@@ -292,6 +292,8 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequestOptions options) {
   } else if (auto* device = std::get_if<std::shared_ptr<QIODevice>>(&options.body)) {
     bodyDevice = device->get();
     hasBody = bodyDevice != nullptr;
+    // A streamed body goes whole every time, also when a step sends the request once more.
+    if (hasBody && !bodyDevice->isSequential()) bodyDevice->seek(0);
   }
   if (hasBody && !bodyDevice) {
     bodyBuffer = std::make_unique<QBuffer>(&bodyBytes);

@@ -1,0 +1,398 @@
+#pragma once
+// One use case per chat operation. Each holds the repository and forwards its one call to one
+// repository operation, field by field; it adds no logic of its own.
+#include "common/domain_resources/core/usecase.h"
+#include "conversation_domain/repositories/conversation_repository.h"
+
+#include <memory>
+
+// ---- Parameters ----
+
+struct AddConversationMembersUseCaseParams {
+  QString conversationId;
+  QStringList ssoIds;
+  TARVO_VALUE(AddConversationMembersUseCaseParams, conversationId, ssoIds)
+};
+struct ArchiveConversationUseCaseParams {
+  QString conversationId;
+  bool archived = false;
+  TARVO_VALUE(ArchiveConversationUseCaseParams, conversationId, archived)
+};
+struct CreateConversationUseCaseParams {
+  ConversationKind kind = ConversationKind::group;
+  QString name;
+  QString topic;
+  bool isPrivate = false;
+  QStringList memberSsoIds;
+  TARVO_VALUE(CreateConversationUseCaseParams, kind, name, topic, isPrivate, memberSsoIds)
+};
+struct CreateDirectConversationUseCaseParams {
+  QString ssoId;
+  TARVO_VALUE(CreateDirectConversationUseCaseParams, ssoId)
+};
+struct CreatePollUseCaseParams {
+  QString conversationId;
+  QString clientMsgId;
+  QString question;
+  QStringList options;
+  bool anonymous = false;
+  bool multiple = false;
+  std::optional<QDateTime> closesAt;
+  std::optional<qint64> threadSeq;
+  TARVO_VALUE(CreatePollUseCaseParams, conversationId, clientMsgId, question, options, anonymous,
+              multiple, closesAt, threadSeq)
+};
+struct DeleteMessageUseCaseParams {
+  QString messageId;
+  TARVO_VALUE(DeleteMessageUseCaseParams, messageId)
+};
+struct EditMessageUseCaseParams {
+  QString conversationId;
+  QString messageId;
+  QString body;
+  TARVO_VALUE(EditMessageUseCaseParams, conversationId, messageId, body)
+};
+struct ForwardMessageUseCaseParams {
+  QString messageId;
+  QStringList conversationIds;
+  QString comment;
+  TARVO_VALUE(ForwardMessageUseCaseParams, messageId, conversationIds, comment)
+};
+struct GetAgentConversationsParams {
+  std::optional<QString> agentId;
+  qint64 limit = 20;
+  std::optional<QString> cursor;
+  TARVO_VALUE(GetAgentConversationsParams, agentId, limit, cursor)
+};
+struct GetCachedConversationsUseCaseParams {
+  std::optional<ConversationKind> kind;
+  TARVO_VALUE(GetCachedConversationsUseCaseParams, kind)
+};
+struct GetCachedMessagesUseCaseParams {
+  QString conversationId;
+  TARVO_VALUE(GetCachedMessagesUseCaseParams, conversationId)
+};
+struct GetConversationMembersUseCaseParams {
+  QString conversationId;
+  TARVO_VALUE(GetConversationMembersUseCaseParams, conversationId)
+};
+struct GetConversationUseCaseParams {
+  QString conversationId;
+  TARVO_VALUE(GetConversationUseCaseParams, conversationId)
+};
+struct GetConversationsUseCaseParams {
+  std::optional<QString> search;
+  QList<ConversationKind> kinds;
+  std::optional<bool> meeting;
+  bool agents = false;
+  qint64 limit = 50;
+  std::optional<QString> cursor;
+  TARVO_VALUE(GetConversationsUseCaseParams, search, kinds, meeting, agents, limit, cursor)
+};
+struct GetMessagesUseCaseParams {
+  QString conversationId;
+  qint64 limit = 50;
+  std::optional<qint64> beforeSeq;
+  TARVO_VALUE(GetMessagesUseCaseParams, conversationId, limit, beforeSeq)
+};
+struct GetSharedItemsUseCaseParams {
+  QString conversationId;
+  SharedItemsTab tab = SharedItemsTab::media;
+  std::optional<QString> cursor;
+  qint64 limit = 50;
+  TARVO_VALUE(GetSharedItemsUseCaseParams, conversationId, tab, cursor, limit)
+};
+struct GetThreadUseCaseParams {
+  QString conversationId;
+  qint64 seq = 0;
+  qint64 limit = 50;
+  std::optional<qint64> afterSeq;
+  std::optional<qint64> beforeSeq;
+  std::optional<qint64> page;
+  TARVO_VALUE(GetThreadUseCaseParams, conversationId, seq, limit, afterSeq, beforeSeq, page)
+};
+struct MarkAllConversationsReadUseCaseParams {
+  QStringList conversationIds;
+  TARVO_VALUE(MarkAllConversationsReadUseCaseParams, conversationIds)
+};
+struct MarkConversationReadUseCaseParams {
+  QString conversationId;
+  qint64 seq = 0;
+  TARVO_VALUE(MarkConversationReadUseCaseParams, conversationId, seq)
+};
+struct MuteConversationUseCaseParams {
+  QString conversationId;
+  std::optional<QDateTime> until;
+  TARVO_VALUE(MuteConversationUseCaseParams, conversationId, until)
+};
+struct RemoveConversationMemberUseCaseParams {
+  QString conversationId;
+  QString ssoId;
+  TARVO_VALUE(RemoveConversationMemberUseCaseParams, conversationId, ssoId)
+};
+struct RenameConversationUseCaseParams {
+  QString conversationId;
+  QString name;
+  TARVO_VALUE(RenameConversationUseCaseParams, conversationId, name)
+};
+struct SendActivityUseCaseParams {
+  bool active = false;
+  TARVO_VALUE(SendActivityUseCaseParams, active)
+};
+struct SendMessageUseCaseParams {
+  QString conversationId;
+  QString body;
+  QString clientMsgId;
+  QStringList attachmentIds;
+  std::optional<QString> subject;
+  std::optional<qint64> threadSeq;
+  std::optional<qint64> replyToSeq;
+  std::optional<Json> pageContext;
+  TARVO_VALUE(SendMessageUseCaseParams, conversationId, body, clientMsgId, attachmentIds, subject,
+              threadSeq, replyToSeq, pageContext)
+};
+struct SendTypingUseCaseParams {
+  QString conversationId;
+  TARVO_VALUE(SendTypingUseCaseParams, conversationId)
+};
+struct SetMessagePinnedUseCaseParams {
+  QString messageId;
+  bool pinned = false;
+  TARVO_VALUE(SetMessagePinnedUseCaseParams, messageId, pinned)
+};
+struct SetReactionUseCaseParams {
+  QString messageId;
+  QString emoji;
+  bool add = false;
+  TARVO_VALUE(SetReactionUseCaseParams, messageId, emoji, add)
+};
+struct UnmuteConversationUseCaseParams {
+  QString conversationId;
+  TARVO_VALUE(UnmuteConversationUseCaseParams, conversationId)
+};
+struct VotePollUseCaseParams {
+  QString messageId;
+  QList<qint64> optionIds;
+  TARVO_VALUE(VotePollUseCaseParams, messageId, optionIds)
+};
+struct UploadAttachmentUseCaseParams {
+  QString filePath;
+  bool voice = false;
+  std::optional<Duration> duration;
+  TARVO_VALUE(UploadAttachmentUseCaseParams, filePath, voice, duration)
+};
+
+// ---- Use cases ----
+
+#define TARVO_CHAT_USECASE(Name, Base, Repo, Signature, ...)                         \
+  class Name : public Base {                                                         \
+  public:                                                                            \
+    explicit Name(std::shared_ptr<Repo> repository) : repository_(std::move(repository)) {} \
+    Signature override { co_return co_await repository_->__VA_ARGS__; }              \
+                                                                                     \
+  private:                                                                           \
+    std::shared_ptr<Repo> repository_;                                               \
+  };
+
+template <class Result, class Params>
+using ChatUseCase = UseCase<Result, Params>;
+
+#define TARVO_CHAT_EITHER(Name, Result, Params, ...)                                 \
+  TARVO_CHAT_USECASE(Name, ChatUseCase<Result TARVO_COMMA Params>, ConversationRepository, \
+                     QCoro::Task<Either<Result>> call(Params p), __VA_ARGS__)
+#define TARVO_COMMA ,
+
+using OptionalPoll = std::optional<PollEntity>;
+using OptionalStatus = std::optional<MemberStatusEntity>;
+using MemberList = QList<ConversationMemberEntity>;
+using MessageList = QList<MessageEntity>;
+using ConversationList = QList<ConversationEntity>;
+
+TARVO_CHAT_EITHER(AddConversationMembersUseCase, void, AddConversationMembersUseCaseParams,
+                  addMembers(p.conversationId, p.ssoIds))
+TARVO_CHAT_EITHER(ArchiveConversationUseCase, void, ArchiveConversationUseCaseParams,
+                  setConversationArchived(p.conversationId, p.archived))
+TARVO_CHAT_EITHER(ClosePollUseCase, OptionalPoll, QString, closePoll(p))
+TARVO_CHAT_EITHER(CreateConversationUseCase, ConversationEntity, CreateConversationUseCaseParams,
+                  createConversation(p.kind, p.name, p.memberSsoIds))
+TARVO_CHAT_EITHER(CreateDirectConversationUseCase, ConversationEntity,
+                  CreateDirectConversationUseCaseParams, createDirectConversation(p.ssoId))
+TARVO_CHAT_EITHER(CreatePollUseCase, MessageEntity, CreatePollUseCaseParams,
+                  createPoll(PollDraft{p.conversationId, p.clientMsgId, p.question, p.options,
+                                       p.anonymous, p.multiple, p.closesAt, p.threadSeq}))
+TARVO_CHAT_EITHER(DeleteMessageUseCase, void, DeleteMessageUseCaseParams, deleteMessage(p.messageId))
+TARVO_CHAT_EITHER(EditMessageUseCase, MessageEntity, EditMessageUseCaseParams,
+                  editMessage(p.messageId, p.conversationId, p.body))
+TARVO_CHAT_EITHER(ForwardMessageUseCase, void, ForwardMessageUseCaseParams,
+                  forwardMessage(p.messageId, p.conversationIds))
+TARVO_CHAT_EITHER(GetAgentConversationsUseCase, ConversationsPageEntity, GetAgentConversationsParams,
+                  getAgentConversations(p.cursor))
+TARVO_CHAT_EITHER(GetConversationMembersUseCase, MemberList, GetConversationMembersUseCaseParams,
+                  getMembers(p.conversationId))
+TARVO_CHAT_EITHER(GetConversationUseCase, ConversationEntity, GetConversationUseCaseParams,
+                  getConversation(p.conversationId))
+TARVO_CHAT_EITHER(GetConversationsUseCase, ConversationsPageEntity, GetConversationsUseCaseParams,
+                  getConversations(p.search, p.kinds, p.meeting, p.agents, p.cursor))
+TARVO_CHAT_EITHER(GetMessagesUseCase, MessagesPageEntity, GetMessagesUseCaseParams,
+                  getMessages(p.conversationId, p.beforeSeq))
+TARVO_CHAT_EITHER(GetPinnedMessagesUseCase, MessageList, QString, getPinnedMessages(p))
+TARVO_CHAT_EITHER(GetSharedItemsUseCase, SharedItemsPageEntity, GetSharedItemsUseCaseParams,
+                  getSharedItems(p.conversationId, p.tab, p.cursor))
+TARVO_CHAT_EITHER(GetThreadUseCase, ThreadPageEntity, GetThreadUseCaseParams,
+                  getThread(p.conversationId, p.seq, p.beforeSeq))
+TARVO_CHAT_EITHER(MarkAllConversationsReadUseCase, void, MarkAllConversationsReadUseCaseParams,
+                  markAllRead(p.conversationIds))
+TARVO_CHAT_EITHER(MarkConversationReadUseCase, void, MarkConversationReadUseCaseParams,
+                  markRead(p.conversationId, p.seq))
+TARVO_CHAT_EITHER(MuteConversationUseCase, void, MuteConversationUseCaseParams,
+                  muteConversation(p.conversationId, p.until))
+TARVO_CHAT_EITHER(RemoveConversationMemberUseCase, void, RemoveConversationMemberUseCaseParams,
+                  removeMember(p.conversationId, p.ssoId))
+TARVO_CHAT_EITHER(RenameConversationUseCase, void, RenameConversationUseCaseParams,
+                  renameConversation(p.conversationId, p.name))
+TARVO_CHAT_EITHER(SendActivityUseCase, void, SendActivityUseCaseParams, sendActivity(p.active))
+TARVO_CHAT_EITHER(SendMessageUseCase, MessageEntity, SendMessageUseCaseParams,
+                  sendMessage(MessageDraft{p.conversationId, p.body, p.clientMsgId,
+                                           p.attachmentIds, p.subject, p.threadSeq, p.replyToSeq,
+                                           p.pageContext}))
+TARVO_CHAT_EITHER(SendTypingUseCase, void, SendTypingUseCaseParams, sendTyping(p.conversationId))
+TARVO_CHAT_EITHER(SetAutoNotesUseCase, void, AutoNotesMode, setAutoNotes(p))
+TARVO_CHAT_EITHER(SetMessagePinnedUseCase, void, SetMessagePinnedUseCaseParams,
+                  setMessagePinned(p.messageId, p.pinned))
+TARVO_CHAT_EITHER(SetMyStatusUseCase, void, OptionalStatus, setMyStatus(p))
+TARVO_CHAT_EITHER(SetReactionUseCase, void, SetReactionUseCaseParams,
+                  setReaction(p.messageId, p.emoji, p.add))
+TARVO_CHAT_EITHER(UnmuteConversationUseCase, void, UnmuteConversationUseCaseParams,
+                  unmuteConversation(p.conversationId))
+TARVO_CHAT_EITHER(VotePollUseCase, OptionalPoll, VotePollUseCaseParams,
+                  votePoll(p.messageId, p.optionIds))
+TARVO_CHAT_EITHER(UploadAttachmentUseCase, AttachmentEntity, UploadAttachmentUseCaseParams,
+                  uploadAttachment(p.filePath, p.duration, p.voice))
+
+TARVO_CHAT_USECASE(GetAutoNotesUseCase, UseCaseNoParams<AutoNotesMode>, ConversationRepository,
+                   QCoro::Task<Either<AutoNotesMode>> call(), getAutoNotes())
+TARVO_CHAT_USECASE(GetMyStatusUseCase, UseCaseNoParams<OptionalStatus>, ConversationRepository,
+                   QCoro::Task<Either<OptionalStatus>> call(), getMyStatus())
+TARVO_CHAT_USECASE(GetUnreadSummaryUseCase, UseCaseNoParams<UnreadSummaryEntity>,
+                   ConversationRepository, QCoro::Task<Either<UnreadSummaryEntity>> call(),
+                   getUnreadSummary())
+TARVO_CHAT_USECASE(ClearCachedConversationsUseCase, UseCaseNoEitherNoParamsNoReturn,
+                   ConversationRepository, QCoro::Task<void> call(), clearCachedConversations())
+TARVO_CHAT_USECASE(GetCachedConversationsUseCase,
+                   UseCaseNoEither<ConversationList TARVO_COMMA GetCachedConversationsUseCaseParams>,
+                   ConversationRepository,
+                   QCoro::Task<ConversationList> call(GetCachedConversationsUseCaseParams p),
+                   getCachedConversations(p.kind))
+TARVO_CHAT_USECASE(GetCachedMessagesUseCase,
+                   UseCaseNoEither<MessageList TARVO_COMMA GetCachedMessagesUseCaseParams>,
+                   ConversationRepository,
+                   QCoro::Task<MessageList> call(GetCachedMessagesUseCaseParams p),
+                   getCachedMessages(p.conversationId))
+TARVO_CHAT_USECASE(GetConversationTabOrderUseCase, UseCaseNoEitherNoParams<QStringList>,
+                   ConversationRepository, QCoro::Task<QStringList> call(), getTabOrder())
+TARVO_CHAT_USECASE(GetRecentSearchesUseCase, UseCaseNoEitherNoParams<QStringList>,
+                   ConversationRepository, QCoro::Task<QStringList> call(), getRecentSearches())
+TARVO_CHAT_USECASE(SaveConversationTabOrderUseCase, UseCaseNoEitherNoReturn<QStringList>,
+                   ConversationRepository, QCoro::Task<void> call(QStringList p), saveTabOrder(p))
+TARVO_CHAT_USECASE(SaveRecentSearchesUseCase, UseCaseNoEitherNoReturn<QStringList>,
+                   ConversationRepository, QCoro::Task<void> call(QStringList p),
+                   saveRecentSearches(p))
+
+class WatchConversationUseCase {
+public:
+  explicit WatchConversationUseCase(std::shared_ptr<ConversationRepository> repository)
+      : repository_(std::move(repository)) {}
+  Stream<ConversationEntity> call(const QString& conversationId) {
+    return repository_->watchConversation(conversationId);
+  }
+
+private:
+  std::shared_ptr<ConversationRepository> repository_;
+};
+
+// ---- Realtime events: one parse use case per kind of event ----
+
+#define TARVO_CHAT_PARSE(Name, Result, operation)                                        \
+  class Name {                                                                          \
+  public:                                                                               \
+    explicit Name(std::shared_ptr<ConversationRepository> repository)                   \
+        : repository_(std::move(repository)) {}                                         \
+    Result call(const Json& body) { return repository_->operation(body); }              \
+                                                                                        \
+  private:                                                                              \
+    std::shared_ptr<ConversationRepository> repository_;                                \
+  };
+
+TARVO_CHAT_PARSE(ParseRealtimeMessageUseCase, std::optional<MessageEntity>, parseRealtimeMessage)
+TARVO_CHAT_PARSE(ParseEditedMessageUseCase, std::optional<MessageEntity>, parseEditedMessage)
+TARVO_CHAT_PARSE(ParseDeletedMessageUseCase, std::optional<MessageDeletion>, parseDeletedMessage)
+TARVO_CHAT_PARSE(ParseMessagePinnedUseCase, std::optional<MessagePinChange>, parseMessagePinned)
+TARVO_CHAT_PARSE(ParsePollChangedUseCase, std::optional<PollChange>, parsePollChanged)
+TARVO_CHAT_PARSE(ParseReactionChangedUseCase, std::optional<ReactionChange>, parseReactionChanged)
+TARVO_CHAT_PARSE(ParseUpdatedAttachmentUseCase, std::optional<AttachmentUpdate>, parseUpdatedAttachment)
+TARVO_CHAT_PARSE(ParseTypingEventUseCase, std::optional<TypingEventEntity>, parseTypingEvent)
+TARVO_CHAT_PARSE(ParseMemberReadUseCase, std::optional<MemberReadChange>, parseMemberRead)
+TARVO_CHAT_PARSE(ParseAgentDeltaUseCase, std::shared_ptr<AgentDeltaEntity>, parseAgentDelta)
+TARVO_CHAT_PARSE(ParseUserStatusUseCase, std::optional<UserStatusChange>, parseUserStatus)
+TARVO_CHAT_PARSE(ParsePresenceChangedUseCase, std::optional<PresenceChange>, parsePresenceChanged)
+TARVO_CHAT_PARSE(ParsePresenceInCallUseCase, std::optional<PresenceInCallChange>, parsePresenceInCall)
+TARVO_CHAT_PARSE(ParseIncomingMessageUseCase, std::optional<IncomingMessageNotice>, parseIncomingMessage)
+TARVO_CHAT_PARSE(ParseUnreadChangedUseCase, std::optional<QString>, parseUnreadChanged)
+TARVO_CHAT_PARSE(ParseReadAllUseCase, std::optional<QList<ReadAllItem>>, parseReadAll)
+TARVO_CHAT_PARSE(ParseAddedConversationUseCase, std::optional<ConversationEntity>, parseAddedConversation)
+
+// ---- Meetings ----
+
+struct CreateMeetingUseCaseParams {
+  QString title;
+  QDateTime startsAt;
+  qint64 durationMinutes = 0;
+  QString timezone;
+  QString repeat = QStringLiteral("none");
+  qint64 reminderMinutes = 0;
+  bool remindGuests = false;
+  QStringList memberSsoIds;
+  QStringList guestEmails;
+  std::optional<QString> conversationId;
+  TARVO_VALUE(CreateMeetingUseCaseParams, title, startsAt, durationMinutes, timezone, repeat,
+              reminderMinutes, remindGuests, memberSsoIds, guestEmails, conversationId)
+};
+struct GetMeetingsUseCaseParams {
+  std::optional<QDateTime> from;
+  std::optional<QDateTime> to;
+  bool unread = false;
+  TARVO_VALUE(GetMeetingsUseCaseParams, from, to, unread)
+};
+struct RsvpMeetingUseCaseParams {
+  QString meetingId;
+  QString response;
+  TARVO_VALUE(RsvpMeetingUseCaseParams, meetingId, response)
+};
+using MeetingList = QList<MeetingEntity>;
+
+TARVO_CHAT_USECASE(CreateMeetingUseCase, UseCase<MeetingEntity TARVO_COMMA CreateMeetingUseCaseParams>,
+                   MeetingRepository, QCoro::Task<Either<MeetingEntity>> call(CreateMeetingUseCaseParams p),
+                   createMeeting(p.title, p.startsAt, p.durationMinutes, p.timezone, p.repeat,
+                                 p.reminderMinutes, p.remindGuests, p.memberSsoIds, p.guestEmails,
+                                 p.conversationId))
+TARVO_CHAT_USECASE(GetMeetingsUseCase, UseCase<MeetingList TARVO_COMMA GetMeetingsUseCaseParams>,
+                   MeetingRepository, QCoro::Task<Either<MeetingList>> call(GetMeetingsUseCaseParams p),
+                   getMeetings(p.from, p.to, p.unread))
+TARVO_CHAT_USECASE(GetMeetingUseCase, UseCase<MeetingEntity TARVO_COMMA QString>, MeetingRepository,
+                   QCoro::Task<Either<MeetingEntity>> call(QString p), getMeeting(p))
+TARVO_CHAT_USECASE(EnterMeetingUseCase, UseCase<MeetingEntity TARVO_COMMA QString>, MeetingRepository,
+                   QCoro::Task<Either<MeetingEntity>> call(QString p), enterMeeting(p))
+TARVO_CHAT_USECASE(RsvpMeetingUseCase, UseCase<void TARVO_COMMA RsvpMeetingUseCaseParams>,
+                   MeetingRepository, QCoro::Task<Either<void>> call(RsvpMeetingUseCaseParams p),
+                   rsvp(p.meetingId, p.response))
+
+// ---- User directory ----
+
+struct GetUsersUseCaseParams {
+  std::optional<qint64> page;
+  std::optional<QString> search;
+  TARVO_VALUE(GetUsersUseCaseParams, page, search)
+};
+TARVO_CHAT_USECASE(GetUsersUseCase, UseCase<UsersPageEntity TARVO_COMMA GetUsersUseCaseParams>,
+                   UserRepository, QCoro::Task<Either<UsersPageEntity>> call(GetUsersUseCaseParams p),
+                   getUsers(p.page, p.search))

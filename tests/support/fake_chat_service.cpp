@@ -1,0 +1,500 @@
+#include "support/fake_chat_service.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace {
+
+QString segment(const QString& raw) { return QUrl::fromPercentEncoding(raw.toUtf8()); }
+
+StubResponse ok(const Json& body = Json::object()) { return StubResponse::json(body); }
+StubResponse notFound() { return StubResponse::json(Json{{"detail", "Not found."}}, 404); }
+
+const char* reason(int status) {
+  switch (status) {
+    case 200: return "OK";
+    case 201: return "Created";
+    case 204: return "No Content";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    default: return "Status";
+  }
+}
+
+QString text(const Json& o, const char* key) {
+  auto it = o.find(key);
+  return it != o.end() && it->is_string() ? fromStd(it->get<std::string>()) : QString();
+}
+
+qint64 seqOf(const Json& m) {
+  auto it = m.find("seq");
+  return it != m.end() && it->is_number() ? it->get<qint64>() : 0;
+}
+
+}  // namespace
+
+// One client connection: HTTP/1.1 with keep-alive and Content-Length bodies. Upload bodies are
+// counted and dropped as they arrive.
+class FakeChatService::Connection : public QObject {
+public:
+  Connection(FakeChatService* service, QTcpSocket* socket)
+      : QObject(service), service_(service), socket_(socket) {
+    socket_->setParent(this);
+    connect(socket_, &QTcpSocket::readyRead, this, [this] { read(); });
+    connect(socket_, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+  }
+
+private:
+  void read() {
+    buffer_ += socket_->readAll();
+    while (true) {
+      if (!inBody_) {
+        const qsizetype end = buffer_.indexOf("\r\n\r\n");
+        if (end < 0) return;
+        startRequest(buffer_.left(end));
+        buffer_.remove(0, end + 4);
+        inBody_ = true;
+      }
+      if (streaming_) {
+        const qint64 take = std::min<qint64>(buffer_.size(), remaining_);
+        counted_ += take;
+        remaining_ -= take;
+        if (take == buffer_.size()) buffer_.clear();
+        else buffer_.remove(0, take);
+      } else {
+        if (buffer_.size() < remaining_) return;
+        request_.body = buffer_.left(remaining_);
+        buffer_.remove(0, remaining_);
+        remaining_ = 0;
+      }
+      if (remaining_ > 0) return;
+      finishRequest();
+      inBody_ = false;
+      if (buffer_.isEmpty()) return;
+    }
+  }
+
+  void startRequest(const QByteArray& head) {
+    request_ = RecordedRequest{};
+    const QList<QByteArray> lines = head.split('\n');
+    const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+    request_.method = QString::fromLatin1(first.value(0));
+    request_.target = first.value(1);
+    const qsizetype q = request_.target.indexOf('?');
+    request_.path = QString::fromLatin1(q < 0 ? request_.target : request_.target.left(q));
+    if (q >= 0) {
+      const QUrlQuery query(QString::fromLatin1(request_.target.mid(q + 1)));
+      for (const auto& [k, v] : query.queryItems(QUrl::FullyDecoded)) request_.query.append({k, v});
+    }
+    qint64 length = 0;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+      const QByteArray line = lines[i].trimmed();
+      const qsizetype colon = line.indexOf(':');
+      if (colon <= 0) continue;
+      const QByteArray name = line.left(colon).trimmed();
+      const QByteArray value = line.mid(colon + 1).trimmed();
+      request_.headers.append({name, value});
+      if (name.compare("content-length", Qt::CaseInsensitive) == 0) length = value.toLongLong();
+    }
+    remaining_ = length;
+    streaming_ = request_.method == QLatin1String("PUT") &&
+                 request_.path.startsWith(QLatin1String("/upload/"));
+    counted_ = 0;
+  }
+
+  void finishRequest() {
+    StubResponse response;
+    if (streaming_) {
+      Upload upload{segment(request_.path.mid(8)), counted_, request_.headers};
+      service_->uploads.append(upload);
+      service_->requests.append(request_);
+      if (service_->tokenRejectionsForUploads > 0) {
+        --service_->tokenRejectionsForUploads;
+        response = StubResponse::json(Json{{"code", "token_not_valid"}}, 401);
+      } else {
+        response = StubResponse::bytes({}, "text/plain", service_->uploadStatus.value_or(200));
+      }
+    } else {
+      response = service_->handle(request_);
+    }
+    streaming_ = false;
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reason(response.status) + "\r\n";
+    bool hasType = false;
+    for (const auto& [name, value] : response.headers) {
+      out += name + ": " + value + "\r\n";
+      hasType |= name.compare("content-type", Qt::CaseInsensitive) == 0;
+    }
+    if (!hasType) out += "Content-Type: application/json\r\n";
+    out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n";
+    out += response.body;
+    socket_->write(out);
+  }
+
+  FakeChatService* service_;
+  QTcpSocket* socket_;
+  QByteArray buffer_;
+  RecordedRequest request_;
+  bool inBody_ = false;
+  bool streaming_ = false;
+  qint64 remaining_ = 0;
+  qint64 counted_ = 0;
+};
+
+FakeChatService::FakeChatService(QObject* parent) : QObject(parent), server_(new QTcpServer(this)) {
+  server_->listen(QHostAddress::LocalHost, 0);
+  connect(server_, &QTcpServer::newConnection, this, [this] {
+    while (QTcpSocket* socket = server_->nextPendingConnection()) new Connection(this, socket);
+  });
+  unreadSummary = Json{{"unread_conversations", 0}, {"total_unread", 0}, {"total_unread_mentions", 0}};
+}
+
+FakeChatService::~FakeChatService() = default;
+
+quint16 FakeChatService::port() const { return server_->serverPort(); }
+
+QString FakeChatService::baseUrl() const {
+  return QStringLiteral("http://127.0.0.1:%1/").arg(port());
+}
+
+QList<RecordedRequest> FakeChatService::requestsTo(const QString& method, const QString& path) const {
+  QList<RecordedRequest> out;
+  for (const auto& r : requests)
+    if (r.method == method && r.path == path) out << r;
+  return out;
+}
+
+const RecordedRequest* FakeChatService::last(const QString& method, const QString& path) const {
+  for (auto it = requests.rbegin(); it != requests.rend(); ++it)
+    if (it->method == method && it->path == path) return &*it;
+  return nullptr;
+}
+
+void FakeChatService::override(const QString& method, const QRegularExpression& path, Handler handler) {
+  overrides_.prepend({{method, path}, std::move(handler)});
+}
+
+Json FakeChatService::addMessage(const QString& conversationId, Json message) {
+  auto& list = messages[conversationId];
+  const qint64 seq = list.isEmpty() ? 1 : seqOf(list.last()) + 1;
+  if (!message.contains("id")) message["id"] = toStd(QStringLiteral("m%1").arg(nextId_++));
+  message["seq"] = seq;
+  if (!message.contains("conversation_id")) message["conversation_id"] = toStd(conversationId);
+  list.append(message);
+  return message;
+}
+
+StubResponse FakeChatService::handle(const RecordedRequest& request) {
+  requests.append(request);
+  for (const auto& [key, handler] : overrides_) {
+    const auto& [method, path] = key;
+    if ((method.isEmpty() || method == request.method) &&
+        QRegularExpression(QRegularExpression::anchoredPattern(path.pattern())).match(request.path).hasMatch())
+      return handler(request);
+  }
+  return route(request);
+}
+
+StubResponse FakeChatService::route(const RecordedRequest& r) {
+  const QStringList parts = r.path.split('/', Qt::SkipEmptyParts);
+  const QString m = r.method;
+  const int n = int(parts.size());
+  auto at = [&](int i) { return i < n ? segment(parts[i]) : QString(); };
+  auto findConversation = [&](const QString& id) -> Json* {
+    for (auto& c : conversations)
+      if (text(c, "id") == id) return &c;
+    return nullptr;
+  };
+  auto findMessage = [&](const QString& id) -> Json* {
+    for (auto& list : messages)
+      for (auto& msg : list)
+        if (text(msg, "id") == id) return &msg;
+    return nullptr;
+  };
+  auto page = [&](const QList<Json>& all, qint64 limit) {
+    const qint64 start = r.queryValue("cursor").isNull() ? 0 : r.queryValue("cursor").toLongLong();
+    Json results = Json::array();
+    for (qint64 i = start; i < all.size() && i < start + limit; ++i) results.push_back(all[i]);
+    Json next = start + limit < all.size() ? Json(std::to_string(start + limit)) : Json(nullptr);
+    return Json{{"results", results}, {"next_cursor", next}};
+  };
+
+  if (n >= 1 && parts[0] == QLatin1String("users") && m == "GET") {
+    const qint64 pageNumber = r.queryValue("page").isNull() ? 1 : r.queryValue("page").toLongLong();
+    QList<Json> matching;
+    const QString search = r.queryValue("search");
+    for (const auto& u : users)
+      if (search.isEmpty() || text(u, "first_name").contains(search, Qt::CaseInsensitive) ||
+          text(u, "last_name").contains(search, Qt::CaseInsensitive))
+        matching << u;
+    Json results = Json::array();
+    const qint64 start = (pageNumber - 1) * usersPageSize;
+    for (qint64 i = start; i < matching.size() && i < start + usersPageSize; ++i) results.push_back(matching[i]);
+    return ok(Json{{"count", matching.size()},
+                   {"next", start + usersPageSize < matching.size() ? Json(pageNumber + 1) : Json(nullptr)},
+                   {"previous", pageNumber > 1 ? Json(pageNumber - 1) : Json(nullptr)},
+                   {"results", results}});
+  }
+  if (n < 2 || parts[0] != QLatin1String("api")) return notFound();
+  const QString area = parts[1];
+
+  if (area == QLatin1String("conversations")) {
+    if (n == 2 && m == "GET") {
+      QList<Json> matching;
+      const QStringList kinds = [&] {
+        QStringList k;
+        for (const auto& [key, value] : r.query)
+          if (key == QLatin1String("kind")) k << value;
+        return k;
+      }();
+      for (const auto& c : conversations) {
+        if (!kinds.isEmpty() && !kinds.contains(text(c, "kind"))) continue;
+        if (r.hasQuery("q") && !text(c, "name").contains(r.queryValue("q"), Qt::CaseInsensitive)) continue;
+        matching << c;
+      }
+      return ok(page(matching, r.queryValue("limit").toLongLong()));
+    }
+    if (n == 2 && m == "POST") {
+      Json body = r.json();
+      Json c{{"id", toStd(QStringLiteral("c%1").arg(nextId_++))},
+             {"kind", body.value("kind", Json(nullptr))},
+             {"name", body.value("name", Json(nullptr))},
+             {"member_count", body.value("member_sso_ids", Json::array()).size() + 1}};
+      conversations.append(c);
+      return ok(c);
+    }
+    if (n == 3 && parts[2] == QLatin1String("agent") && m == "GET") {
+      QList<Json> agents;
+      for (const auto& c : conversations)
+        if (text(c, "kind") == QLatin1String("agent")) agents << c;
+      return ok(page(agents, r.queryValue("limit").toLongLong()));
+    }
+    if (n == 3 && parts[2] == QLatin1String("dm") && m == "POST") {
+      Json c{{"id", toStd(QStringLiteral("c%1").arg(nextId_++))}, {"kind", "dm"},
+             {"name", r.json().value("sso_id", Json(""))}};
+      conversations.append(c);
+      return ok(c);
+    }
+    if (n == 3 && parts[2] == QLatin1String("unread-summary") && m == "GET") return ok(unreadSummary);
+    if (n == 3 && parts[2] == QLatin1String("read-all") && m == "POST") return ok();
+    const QString id = at(2);
+    Json* conversation = findConversation(id);
+    if (n == 3) {
+      if (!conversation) return notFound();
+      if (m == "GET") return ok(*conversation);
+      if (m == "PATCH") {
+        const Json changes = r.json();
+        for (const auto& [k, v] : changes.items()) {
+          if (k == "archived") (*conversation)["archived_at"] = v == Json(true) ? Json("2025-01-01T00:00:00Z") : Json(nullptr);
+          else (*conversation)[k] = v;
+        }
+        return ok();
+      }
+    }
+    const QString sub = at(3);
+    if (sub == QLatin1String("read") || sub == QLatin1String("mute") || sub == QLatin1String("typing"))
+      return ok();
+    if (sub == QLatin1String("members")) {
+      if (m == "GET") {
+        const auto& all = members.value(id);
+        Json answer = page(all, membersPageSize);
+        if (endlessMemberCursor) {
+          const qint64 start = r.queryValue("cursor").isNull() ? 0 : r.queryValue("cursor").toLongLong();
+          answer["next_cursor"] = std::to_string(start + membersPageSize);
+        }
+        return ok(answer);
+      }
+      return ok();
+    }
+    if (sub == QLatin1String("messages")) {
+      if (m == "GET") {
+        QList<Json> older;
+        const bool before = r.hasQuery("before_seq");
+        const qint64 beforeSeq = r.queryValue("before_seq").toLongLong();
+        for (const auto& msg : messages.value(id))
+          if (!before || seqOf(msg) < beforeSeq) older << msg;
+        const qint64 limit = r.queryValue("limit").toLongLong();
+        const QList<Json> newest = older.mid(std::max<qsizetype>(0, older.size() - limit));
+        Json results = Json::array();
+        for (const auto& msg : newest) results.push_back(msg);
+        if (messagesNewestFirst) std::reverse(results.begin(), results.end());
+        const qint64 lastSeq = messages.value(id).isEmpty() ? 0 : seqOf(messages.value(id).last());
+        return ok(Json{{"results", results},
+                       {"has_more", older.size() > newest.size()},
+                       {"conversation_last_seq", lastSeq}});
+      }
+      if (m == "POST") {
+        Json body = r.json();
+        Json message{{"sender", Json{{"sso_id", "me"}, {"display_name", "Me"}}},
+                     {"kind", body.value("kind", Json("text"))},
+                     {"body", body.value("body", Json(""))},
+                     {"client_msg_id", body.value("client_msg_id", Json(nullptr))},
+                     {"created_at", "2025-03-05T10:00:00.000Z"}};
+        if (body.contains("poll")) {
+          Json poll = body["poll"];
+          Json options = Json::array();
+          qint64 optionId = 1;
+          for (const auto& o : poll["options"])
+            options.push_back(Json{{"id", optionId++}, {"text", o.value("text", Json(""))}, {"votes", 0}});
+          poll["options"] = options;
+          poll["total_voters"] = 0;
+          poll["my_votes"] = Json::array();
+          message["poll"] = poll;
+        }
+        if (body.contains("thread_seq")) message["thread_seq"] = body["thread_seq"];
+        return ok(addMessage(id, message));
+      }
+    }
+    if (sub == QLatin1String("threads") && m == "GET") {
+      const qint64 root = at(4).toLongLong();
+      Json post = nullptr;
+      Json replies = Json::array();
+      for (const auto& msg : messages.value(id)) {
+        if (seqOf(msg) == root) post = msg;
+        auto t = msg.find("thread_seq");
+        if (t != msg.end() && t->is_number() && t->get<qint64>() == root) replies.push_back(msg);
+      }
+      if (post.is_null()) return notFound();
+      return ok(Json{{"post", post}, {"results", replies}, {"has_more", false}});
+    }
+    if (sub == QLatin1String("pins") && m == "GET") {
+      Json results = Json::array();
+      for (const auto& msg : messages.value(id))
+        if (msg.contains("pinned") && !msg["pinned"].is_null() && msg["pinned"] != Json(false))
+          results.push_back(msg);
+      return ok(Json{{"results", results}});
+    }
+    if (sub == QLatin1String("shared") && m == "GET") {
+      QList<Json> items;
+      for (const auto& msg : messages.value(id))
+        if (msg.contains("attachments") && msg["attachments"].is_array())
+          for (const auto& a : msg["attachments"])
+            items << Json{{"message_id", msg["id"]}, {"seq", msg["seq"]},
+                          {"sender", msg.value("sender", Json(nullptr))}, {"attachment", a}};
+      return ok(page(items, r.queryValue("limit").toLongLong()));
+    }
+    return notFound();
+  }
+
+  if (area == QLatin1String("messages")) {
+    Json* message = findMessage(at(2));
+    if (!message) return notFound();
+    const QString sub = at(3);
+    if (n == 3 && m == "PATCH") {
+      (*message)["body"] = r.json().value("body", Json(""));
+      (*message)["edited_at"] = "2025-03-05T11:00:00.000Z";
+      return ok(*message);
+    }
+    if (n == 3 && m == "DELETE") {
+      (*message)["deleted_at"] = "2025-03-05T11:00:00.000Z";
+      return ok();
+    }
+    if (sub == QLatin1String("pin")) {
+      (*message)["pinned"] = m == "PUT" ? Json{{"pinned_by", Json{{"display_name", "Me"}}}} : Json(false);
+      return ok();
+    }
+    if (sub == QLatin1String("forward")) return ok();
+    if (sub == QLatin1String("reactions")) {
+      const std::string emoji = toStd(at(4));
+      Json reactions = message->value("reactions", Json::array());
+      Json kept = Json::array();
+      for (const auto& x : reactions)
+        if (x.value("emoji", Json("")) != emoji) kept.push_back(x);
+      if (m == "PUT") kept.push_back(Json{{"emoji", emoji}, {"count", 1}, {"me", true}});
+      (*message)["reactions"] = kept;
+      return ok();
+    }
+    if (sub == QLatin1String("poll")) {
+      if (!message->contains("poll")) return notFound();
+      Json& poll = (*message)["poll"];
+      if (!poll.contains("my_votes") || !poll["my_votes"].is_array()) poll["my_votes"] = Json::array();
+      if (!poll.contains("total_voters") || !poll["total_voters"].is_number()) poll["total_voters"] = 0;
+      if (!poll.contains("options") || !poll["options"].is_array()) poll["options"] = Json::array();
+      for (auto& o : poll["options"])
+        if (!o.contains("votes") || !o["votes"].is_number()) o["votes"] = 0;
+      if (at(4) == QLatin1String("vote")) {
+        const Json chosen = r.json().value("options", Json::array());
+        for (auto& o : poll["options"]) {
+          const bool had = std::find(poll["my_votes"].begin(), poll["my_votes"].end(), o["id"]) != poll["my_votes"].end();
+          const bool has = std::find(chosen.begin(), chosen.end(), o["id"]) != chosen.end();
+          o["votes"] = o["votes"].get<qint64>() + (has ? 1 : 0) - (had ? 1 : 0);
+        }
+        if (poll["my_votes"].empty() && !chosen.empty()) poll["total_voters"] = poll["total_voters"].get<qint64>() + 1;
+        poll["my_votes"] = chosen;
+      } else {
+        poll["closed_at"] = "2025-03-05T12:00:00.000Z";
+      }
+      return ok(Json{{"poll", poll}});
+    }
+    return notFound();
+  }
+
+  if (area == QLatin1String("attachments")) {
+    if (n == 2 && m == "POST") {
+      const QString id = QStringLiteral("a%1").arg(nextId_++);
+      const QString url = (uploadBase.isEmpty() ? baseUrl() + QStringLiteral("upload/") : uploadBase) + id;
+      return ok(Json{{"attachment_id", toStd(id)}, {"upload_url", toStd(url)},
+                     {"object_key", toStd("uploads/" + id)}, {"expires_in", 900}});
+    }
+    if (n == 4 && at(3) == QLatin1String("confirm") && m == "POST") {
+      confirmedAttachments << at(2);
+      return ok();
+    }
+    return notFound();
+  }
+
+  if (area == QLatin1String("me")) {
+    const QString sub = at(2);
+    if (sub == QLatin1String("status")) {
+      if (m == "GET") return myStatus.is_null() ? notFound() : ok(myStatus);
+      if (m == "PUT") myStatus = r.json();
+      if (m == "DELETE") myStatus = nullptr;
+      return ok();
+    }
+    if (sub == QLatin1String("activity")) return ok();
+    if (sub == QLatin1String("preferences")) {
+      if (m == "PATCH") {
+        const Json changes = r.json();
+        for (const auto& [k, v] : changes.items()) preferences[k] = v;
+      }
+      return ok(preferences);
+    }
+    return notFound();
+  }
+
+  if (area == QLatin1String("meetings")) {
+    if (n == 2 && m == "GET") {
+      Json all = Json::array();
+      for (const auto& x : meetings) all.push_back(x);
+      return ok(all);
+    }
+    if (n == 2 && m == "POST") {
+      Json body = r.json();
+      Json meeting{{"id", toStd(QStringLiteral("mt%1").arg(nextId_++))},
+                   {"code", "abc-defg"},
+                   {"title", body["title"]},
+                   {"starts_at", body["starts_at"]},
+                   {"duration_minutes", body["duration_minutes"]},
+                   {"conversation_id", body["conversation_id"]},
+                   {"source", body["source"]}};
+      meetings.append(meeting);
+      return ok(meeting);
+    }
+    if (n == 5 && at(2) == QLatin1String("by-code") && at(4) == QLatin1String("enter") && m == "POST") {
+      for (const auto& x : meetings)
+        if (text(x, "code") == at(3)) return ok(x);
+      return notFound();
+    }
+    for (const auto& x : meetings)
+      if (text(x, "id") == at(2)) {
+        if (n == 3 && m == "GET") return ok(x);
+        if (n == 4 && at(3) == QLatin1String("rsvp") && m == "POST") return StubResponse::text(QString());
+      }
+    return notFound();
+  }
+  return notFound();
+}

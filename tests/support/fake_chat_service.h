@@ -1,0 +1,89 @@
+#pragma once
+// The chat service's REST endpoints over an in-memory state, on 127.0.0.1 (plain HTTP, a free
+// port), so that tests and end-to-end runs exercise real HTTP: conversations, messages, threads,
+// members, pins, shared items, reactions, polls, attachments with their raw upload, the member's
+// status, activity and preferences, meetings and the core service's user directory.
+//
+// Every request is recorded (method, raw target, decoded query, headers, body) before it is
+// answered. Upload bodies ("PUT /upload/<id>") are counted and dropped as they arrive, never kept
+// in memory, so a large upload measures the client alone. Tests seed the state, can answer any
+// path with a scripted response instead, and can make uploads fail with a token error once.
+#include "support/stub_http_server.h"
+
+#include <QHash>
+#include <QObject>
+#include <QRegularExpression>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QTcpServer;
+class QTcpSocket;
+
+class FakeChatService : public QObject {
+public:
+  explicit FakeChatService(QObject* parent = nullptr);
+  ~FakeChatService() override;
+
+  quint16 port() const;
+  // "http://127.0.0.1:<port>/", the chat client's base address.
+  QString baseUrl() const;
+
+  // ---- State ----
+  // Conversation objects as the service sends them, in list order.
+  QList<Json> conversations;
+  // Messages by conversation id, in ascending "seq".
+  QHash<QString, QList<Json>> messages;
+  // Member items by conversation id (either shape: with "user" or flat).
+  QHash<QString, QList<Json>> members;
+  int membersPageSize = 50;
+  // The members' paging never ends: every page names a next cursor.
+  bool endlessMemberCursor = false;
+  // Pages of messages are answered newest first.
+  bool messagesNewestFirst = false;
+  Json unreadSummary = Json::object();
+  Json myStatus = nullptr;  // null: answered 404
+  Json preferences = Json{{"auto_notes", "never"}};
+  QList<Json> meetings;
+  QList<Json> users;  // the core service's directory
+  int usersPageSize = 2;
+  // Where announced uploads go: empty for this service's own "/upload/<id>" address, else the
+  // base of another host's address (the id is appended).
+  QString uploadBase;
+  // How many of the next uploads are refused with a token error after their body was read.
+  int tokenRejectionsForUploads = 0;
+  // Uploads answered with this status instead of 200 when set.
+  std::optional<int> uploadStatus;
+
+  struct Upload {
+    QString id;
+    qint64 bytes = 0;  // body bytes received by the attempt
+    HeaderList headers;
+  };
+  // Every upload attempt, in order.
+  QList<Upload> uploads;
+  QStringList confirmedAttachments;
+
+  // ---- Requests ----
+  QList<RecordedRequest> requests;
+  // Requests whose path (as sent, percent-encoding kept) equals `path`.
+  QList<RecordedRequest> requestsTo(const QString& method, const QString& path) const;
+  const RecordedRequest* last(const QString& method, const QString& path) const;
+
+  using Handler = std::function<StubResponse(const RecordedRequest&)>;
+  // Answers matching requests (method; whole path, as sent) with `handler` instead of the state.
+  void override(const QString& method, const QRegularExpression& path, Handler handler);
+
+  // Adds a message to a conversation's state with the next sequence number; returns it.
+  Json addMessage(const QString& conversationId, Json message);
+
+private:
+  class Connection;
+  StubResponse handle(const RecordedRequest& request);
+  StubResponse route(const RecordedRequest& request);
+
+  QTcpServer* server_ = nullptr;
+  QList<std::pair<std::pair<QString, QRegularExpression>, Handler>> overrides_;
+  int nextId_ = 1;
+};
