@@ -17,6 +17,21 @@ Item {
     property real value: 0
     property bool windowOpen: false
 
+    // Below the content: a control inside (a switch, a link) takes its own presses first.
+    MouseArea {
+        id: area
+        objectName: "bouncingArea"
+        anchors.fill: parent
+        cursorShape: root.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+        property bool cancelled: false
+        onPressed: { cancelled = false; if (root.enabled) { up.stop(); down.start() } }
+        onPositionChanged: if (pressed && !containsMouse && !cancelled) { cancelled = true; release.stop(); root.springBack() }
+        onReleased: {
+            if (cancelled) return
+            if (root.enabled) { release.restart(); root.press() }
+        }
+        onCanceled: { cancelled = true; release.stop(); root.springBack() }
+    }
     Item {
         id: holder
         anchors.fill: parent
@@ -37,18 +52,4 @@ Item {
         burst.restart()
     }
 
-    MouseArea {
-        id: area
-        objectName: "bouncingArea"
-        anchors.fill: parent
-        cursorShape: root.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-        property bool cancelled: false
-        onPressed: { cancelled = false; if (root.enabled) { up.stop(); down.start() } }
-        onPositionChanged: if (pressed && !containsMouse && !cancelled) { cancelled = true; release.stop(); root.springBack() }
-        onReleased: {
-            if (cancelled) return
-            if (root.enabled) { release.restart(); root.press() }
-        }
-        onCanceled: { cancelled = true; release.stop(); root.springBack() }
-    }
 }

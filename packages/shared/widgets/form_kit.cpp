@@ -4,6 +4,7 @@
 #include "common/logger.h"
 #include "shared/constants/app_regex.h"
 #include "shared/localization/translations.h"
+#include "shared/util/enums_mapping.h"
 #include "shared/widgets/phone_number/phone_number_view_item.h"
 
 #include <QEasingCurve>
@@ -90,6 +91,17 @@ QString dateFieldText(const QDate& date, const QString& language) {
   return date.toString(QStringLiteral("M/d/yyyy"));
 }
 
+QString filterExplanationKey(int sectionFilterType) {
+  switch (static_cast<SectionFilterType>(sectionFilterType)) {
+    case SectionFilterType::notifications: return QStringLiteral("allowance_notifications");
+    case SectionFilterType::contacts: return QStringLiteral("allowance_contacts");
+    case SectionFilterType::bidirectionalSync: return QStringLiteral("bidirectional_sync_description");
+    case SectionFilterType::biometricLogin: return QStringLiteral("biometric_login");
+    case SectionFilterType::jwtLogin: return QStringLiteral("common_auth");
+    default: return {};
+  }
+}
+
 void parseErrorField(const ServerFailure& failure, const QList<BaseViewItem*>& items) {
   const Json& body = failure.errorObject;
   const char* kind = body.is_object() ? "map" : body.is_array() ? "list" : body.is_string() ? "text" : body.is_null() ? "null" : "value";
@@ -159,4 +171,15 @@ void registerFormKitQml(const char* uri) {
   qmlRegisterSingletonType<FormKitQml>(uri, 1, 0, "FormKit", [](QQmlEngine*, QJSEngine*) -> QObject* { return new FormKitQml; });
   qmlRegisterType<PhoneNumberViewItem>(uri, 1, 0, "PhoneNumberViewItem");
   qmlRegisterType<SupportRowCountdown>(uri, 1, 0, "SupportRowCountdown");
+}
+
+QString FormKitQml::filterTitle(int sectionFilterType) const {
+  if (sectionFilterType < 0 || sectionFilterType > static_cast<int>(SectionFilterType::jwtLogin)) return {};
+  return title(static_cast<SectionFilterType>(sectionFilterType));
+}
+
+QString FormKitQml::settingIcon(int settingType) const {
+  if (settingType < 0 || settingType > static_cast<int>(SettingType::recordings)) return {};
+  const auto ref = icon(static_cast<SettingType>(settingType));
+  return ref ? ref->name : QString();
 }

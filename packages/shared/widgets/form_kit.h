@@ -57,6 +57,9 @@ CompactChips compactChips(int chipCount);
 // in English, day.month.year in Romanian and Russian).
 QString dateFieldText(const QDate& date, const QString& language);
 
+// The explanation key an option toggle shows under the title of its kind; empty for none.
+QString filterExplanationKey(int sectionFilterType);
+
 // Spreads a server's per-field error body over a form's field models: each key that names a
 // text field's keyId (or "phone", the first phone field) gets the first message of its list (an
 // empty list clears it). Other bodies change nothing.
@@ -81,6 +84,10 @@ public:
   Q_INVOKABLE QString emailError(const QString& text) const { return FormKit::emailError(text).value_or(QString()); }
   Q_INVOKABLE QVariantMap compactChips(int chipCount) const;
   Q_INVOKABLE QString dateFieldText(const QDate& date) const;
+  // A section-filter kind's translated title and its explanation key; a settings row's icon name.
+  Q_INVOKABLE QString filterTitle(int sectionFilterType) const;
+  Q_INVOKABLE QString filterExplanationKey(int sectionFilterType) const { return FormKit::filterExplanationKey(sectionFilterType); }
+  Q_INVOKABLE QString settingIcon(int settingType) const;
 };
 
 // Registers FormKit, PhoneNumberViewItem and SupportRowCountdown in the given QML module.
