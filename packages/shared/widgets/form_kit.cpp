@@ -102,6 +102,23 @@ QString filterExplanationKey(int sectionFilterType) {
   }
 }
 
+QColor colorForString(const QString& text) {
+  // A stable hash (not Qt's seeded one), so a name keeps its colour between runs.
+  quint32 hash = 2166136261u;
+  for (const QChar c : text) hash = (hash ^ c.unicode()) * 16777619u;
+  return QColor::fromHsl(static_cast<int>(hash % 360), 140, 110);
+}
+
+QString initials(const QString& name) {
+  const QStringList words = name.simplified().split(' ', Qt::SkipEmptyParts);
+  QString out;
+  for (const QString& w : words.mid(0, 2)) {
+    const qsizetype end = w.size() > 1 && w[0].isHighSurrogate() ? 2 : 1;
+    out += w.left(end).toUpper();
+  }
+  return out;
+}
+
 void parseErrorField(const ServerFailure& failure, const QList<BaseViewItem*>& items) {
   const Json& body = failure.errorObject;
   const char* kind = body.is_object() ? "map" : body.is_array() ? "list" : body.is_string() ? "text" : body.is_null() ? "null" : "value";

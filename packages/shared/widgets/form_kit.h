@@ -3,6 +3,7 @@
 // can be read and tested on their own. QML reaches them through the singleton "FormKit".
 #include "common/json.h"
 
+#include <QColor>
 #include <QDate>
 #include <QList>
 #include <QLocale>
@@ -60,6 +61,11 @@ QString dateFieldText(const QDate& date, const QString& language);
 // The explanation key an option toggle shows under the title of its kind; empty for none.
 QString filterExplanationKey(int sectionFilterType);
 
+// The background colour of a name's initials avatar: always the same for the same name.
+QColor colorForString(const QString& text);
+// The initials of a name: the first letters of its first two words, in capitals.
+QString initials(const QString& name);
+
 // Spreads a server's per-field error body over a form's field models: each key that names a
 // text field's keyId (or "phone", the first phone field) gets the first message of its list (an
 // empty list clears it). Other bodies change nothing.
@@ -88,6 +94,8 @@ public:
   Q_INVOKABLE QString filterTitle(int sectionFilterType) const;
   Q_INVOKABLE QString filterExplanationKey(int sectionFilterType) const { return FormKit::filterExplanationKey(sectionFilterType); }
   Q_INVOKABLE QString settingIcon(int settingType) const;
+  Q_INVOKABLE QColor colorForString(const QString& text) const { return FormKit::colorForString(text); }
+  Q_INVOKABLE QString initials(const QString& name) const { return FormKit::initials(name); }
 };
 
 // Registers FormKit, PhoneNumberViewItem and SupportRowCountdown in the given QML module.
