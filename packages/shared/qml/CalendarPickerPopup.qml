@@ -53,7 +53,7 @@ Popup {
             Text { objectName: "calendarNext"; text: "›"; font: TextStyles.bold(22); width: 30; horizontalAlignment: Text.AlignRight
                    MouseArea { anchors.fill: parent; onClicked: { if (picker.shownMonth === 11) { picker.shownMonth = 0; picker.shownYear++ } else picker.shownMonth++ } } }
         }
-        DayOfWeekRow { width: parent.width; locale: Qt.locale(I18n.language) }
+        DayOfWeekRow { width: parent.width; locale: Qt.locale(I18n.language); font: TextStyles.medium(12) }
         MonthGrid {
             id: grid
             objectName: "calendarGrid"

@@ -201,4 +201,37 @@ Rectangle {
   v.snapshot("toolbars");
 }
 
+TEST_F(RowsAndBars, PagedListLoadsWithin70OfItsEndAndShowsNoMoreWithoutIcon) {
+  auto& v = load(R"(
+Rectangle {
+    width: 360; height: 400; color: "#ffffff"
+    property int loads: 0
+    ListView {
+        id: paged; objectName: "list"; anchors.fill: parent
+        model: 20
+        delegate: Text { height: 50; text: "Row " + index }
+        footer: LoadMoreFooter { list: paged; onLoadMore: paged.parent.loads++ }
+    }
+})");
+  QQuickItem* list = v.item("list");
+  QQuickItem* footer = v.item("loadMoreFooter");
+  ASSERT_NE(footer, nullptr);
+  const double end = list->property("contentHeight").toDouble() - list->height() + list->property("originY").toDouble();
+  list->setProperty("contentY", end - 71);
+  EXPECT_EQ(root("loads").toInt(), 0) << "71 from the end: not yet";
+  list->setProperty("contentY", end - 70);
+  EXPECT_EQ(root("loads").toInt(), 1) << "within 70 of the end, without a pull";
+  list->setProperty("contentY", end - 60);
+  EXPECT_EQ(root("loads").toInt(), 1) << "one load at a time";
+  footer->setProperty("loadState", "succeeded");
+  EXPECT_EQ(v.text("loadMoreText"), tr("refresh_succeeded"));
+  EXPECT_TRUE(v.item("loadMoreMessage")->isVisible());
+  footer->setProperty("loadState", "noMore");
+  list->setProperty("contentY", end);
+  EXPECT_EQ(root("loads").toInt(), 1) << "nothing more: no further loads";
+  EXPECT_EQ(v.text("loadMoreText"), tr("no_more"));
+  EXPECT_FALSE(v.item("loadMoreIcon")->isVisible());
+  v.snapshot("load_more_footer");
+}
+
 }  // namespace
