@@ -8,6 +8,10 @@ Item {
     objectName: "errorFieldAlert"
     property string text
     readonly property bool shown: text.length > 0
+    // The last message stays drawn while the line slides shut.
+    property string lastText
+    onTextChanged: if (text.length > 0) lastText = text
+    Component.onCompleted: lastText = text
     width: parent ? parent.width : 300
     height: shown ? row.implicitHeight + 2 * ScreenUtil.h(4) : 0
     clip: true
@@ -22,7 +26,7 @@ Item {
         Text {
             objectName: "errorFieldText"
             width: row.width - sign.width - row.spacing
-            text: alert.text
+            text: alert.lastText
             font: TextStyles.medium(11)
             color: "#000000"
             wrapMode: Text.Wrap

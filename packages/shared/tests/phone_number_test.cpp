@@ -154,6 +154,20 @@ TEST(PhoneNumberViewItem, ANumberOfARegionMissingFromTheListLeavesNoCountry) {
   EXPECT_EQ(item.e164(), "+38343201234");
 }
 
+class SignUpForm : public FieldTextValidationMixin {
+public:
+  void fail(const ServerFailure& f, const QList<BaseViewItem*>& items) { parseErrorField(f, items); }
+};
+
+TEST(ParseErrorField, AFormControllerSpreadsTheBodyThroughTheMixin) {
+  EditTextViewItem email;
+  email.keyId = "email";
+  SignUpForm form;
+  form.fail(ServerFailure(Json::parse(R"({"email":["Invalid"]})"), 400), {&email});
+  EXPECT_EQ(email.errorMessageKey, "Invalid");
+  EXPECT_EQ(enumText(EditTextType::selectable), "EditTextType.selectable");
+}
+
 TEST(ParseErrorField, ServerMessagesReachTheirFieldsAndThePhoneField) {
   EditTextViewItem email;
   email.keyId = "email";

@@ -152,6 +152,16 @@ void parseErrorField(const ServerFailure& failure, const QList<BaseViewItem*>& i
 
 }  // namespace FormKit
 
+QString enumText(EditTextType type) {
+  switch (type) {
+    case EditTextType::none: return QStringLiteral("EditTextType.none");
+    case EditTextType::search: return QStringLiteral("EditTextType.search");
+    case EditTextType::selectable: return QStringLiteral("EditTextType.selectable");
+    case EditTextType::password: return QStringLiteral("EditTextType.password");
+  }
+  return {};
+}
+
 bool FormKitQml::badgeShouldBounce(const QVariantList& before, const QVariantList& after) const {
   const auto read = [](const QVariantList& list) {
     QList<FormKit::BadgeState> out;

@@ -73,6 +73,14 @@ void parseErrorField(const ServerFailure& failure, const QList<BaseViewItem*>& i
 
 }  // namespace FormKit
 
+// Form controllers take this in to spread a server's field errors over their field models.
+class FieldTextValidationMixin {
+protected:
+  void parseErrorField(const ServerFailure& failure, const QList<BaseViewItem*>& items) const {
+    FormKit::parseErrorField(failure, items);
+  }
+};
+
 // The same rules for QML.
 class FormKitQml : public QObject {
   Q_OBJECT
