@@ -170,7 +170,11 @@ Rectangle {
 }
 
 TEST_F(ChoiceControls, OptionTogglesPermissionKindsLockedRowsAndExplanations) {
-  AppRouter::instance();
+  QList<AppRouter::SnackBar> bars;
+  AppRouter::setPresenter([&](const AppRouter::SnackBar& bar) { bars << bar; });
+  struct Reset {
+    ~Reset() { AppRouter::setPresenter({}); }
+  } reset;
   auto& v = load(R"(
 Rectangle {
     width: 380; height: 700; color: "#ffffff"
@@ -218,6 +222,13 @@ Rectangle {
   QTest::qWait(50);
   EXPECT_EQ(root("reports").toList().size(), 2);
   EXPECT_TRUE(sw(2)->property("checked").toBool());
+  EXPECT_TRUE(bars.isEmpty()) << "a press on a locked switch says nothing";
+  ASSERT_TRUE(v.click(toggle(2)->findChild<QQuickItem*>("optionToggleTitle")));
+  ASSERT_EQ(bars.size(), 1);
+  EXPECT_EQ(bars[0].title, tr("error_filter_crm"));
+  EXPECT_TRUE(bars[0].isError);
+  ASSERT_TRUE(v.click(toggle(0)->findChild<QQuickItem*>("optionToggleTitle")));
+  EXPECT_EQ(bars.size(), 1) << "an enabled row says nothing";
 
   // Explanations only for the kinds that have one.
   for (int i : {3, 4, 5, 6, 7}) EXPECT_FALSE(toggle(i)->findChild<QQuickItem*>("optionToggleExplanation")->isVisible()) << i;

@@ -16,6 +16,7 @@ TEST(BounceScale, PopsTo130PercentAtAThirdAndSettlesBack) {
   EXPECT_DOUBLE_EQ(FormKit::bounceScale(0.0), 1.0);
   EXPECT_NEAR(FormKit::bounceScale(0.35), 1.3, 1e-9);
   EXPECT_NEAR(FormKit::bounceScale(1.0), 1.0, 1e-9);
+  EXPECT_EQ(BounceOnChangeWidget::scaleAnimation(0.2), FormKit::bounceScale(0.2));
   // Rising through the first part, never past 1.3 there; the elastic return overshoots below 1.
   double last = 1.0;
   for (double t = 0.02; t <= 0.35; t += 0.03) {

@@ -73,6 +73,12 @@ void parseErrorField(const ServerFailure& failure, const QList<BaseViewItem*>& i
 
 }  // namespace FormKit
 
+// The pop of badges and counters: the scale at the progress (0..1) of the caller's own animation,
+// whose duration (450 ms on the conversation pages and the bottom bar) and start the caller owns.
+struct BounceOnChangeWidget {
+  static double scaleAnimation(double progress) { return FormKit::bounceScale(progress); }
+};
+
 // Form controllers take this in to spread a server's field errors over their field models.
 class FieldTextValidationMixin {
 protected:
