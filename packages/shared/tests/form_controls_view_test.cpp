@@ -544,6 +544,7 @@ Rectangle {
   EXPECT_TRUE(visibleNow()) << "the top shows";
   QTest::qWait(300);
   EXPECT_NEAR(v.item("scrollAwayHeaderBox")->height(), 80, 0.5);
+  v.snapshot("scroll_away_shown");
   list->setProperty("contentY", 600.0);
   QTest::qWait(300);
   EXPECT_NEAR(v.item("scrollAwayHeaderBox")->height(), 0, 0.5) << "slid away over 200 ms";
