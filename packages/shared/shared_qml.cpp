@@ -12,6 +12,7 @@
 #include "shared/widgets/custom_network_image.h"
 #include "shared/widgets/custom_rich_text.h"
 #include "shared/widgets/desktop_menu_layout.h"
+#include "shared/widgets/form_kit.h"
 #include "shared/widgets/mini_app/dashed_border_painter.h"
 #include "shared/widgets/mini_app/mini_app_theme.h"
 #include "shared/widgets/tarvo_orb.h"
@@ -109,6 +110,7 @@ void registerSharedQml(QQmlEngine& engine) {
     qmlRegisterType<TarvoOrbController>(uri, 1, 0, "TarvoOrbController");
     qmlRegisterType<ScannerCorners>(uri, 1, 0, "ScannerCorners");
     qmlRegisterUncreatableType<Navigator>(uri, 1, 0, "Navigator", QStringLiteral("made by the window layer"));
+    registerFormKitQml(uri);
     return true;
   }();
   (void)once;

@@ -1,16 +1,37 @@
 import QtQuick
 
-// Presses with a small shrink (to 91 %) and runs `pressed` at most once per burst of presses 400 ms
-// apart.
+// The tap wrapper of every tappable control. A press shrinks the content to 91 % within 100 ms;
+// the release reports `pressed` at once and springs the content back 100 ms later. Presses less
+// than 400 ms apart make one burst that reports once; a press inside the burst pushes its end out
+// to 400 ms after itself. Dragging off before the release springs back at once and reports
+// nothing. A disabled control neither moves nor reports but still takes the press, so nothing
+// behind it gets it. With `hasAction` false the control moves but opens no burst.
 Item {
     id: root
     property bool enabled: true
+    property bool hasAction: true
     default property alias content: holder.data
     signal pressed()
     implicitWidth: holder.childrenRect.width
     implicitHeight: holder.childrenRect.height
     property real value: 0
+    property bool windowOpen: false
 
+    // Below the content: a control inside (a switch, a link) takes its own presses first.
+    MouseArea {
+        id: area
+        objectName: "bouncingArea"
+        anchors.fill: parent
+        cursorShape: root.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+        property bool cancelled: false
+        onPressed: { cancelled = false; if (root.enabled) { up.stop(); down.start() } }
+        onPositionChanged: if (pressed && !containsMouse && !cancelled) { cancelled = true; release.stop(); root.springBack() }
+        onReleased: {
+            if (cancelled) return
+            if (root.enabled) { release.restart(); root.press() }
+        }
+        onCanceled: { cancelled = true; release.stop(); root.springBack() }
+    }
     Item {
         id: holder
         anchors.fill: parent
@@ -18,20 +39,17 @@ Item {
     }
     NumberAnimation on value { id: down; running: false; to: 0.1; duration: 100 }
     NumberAnimation on value { id: up; running: false; to: 0; duration: 100 }
-    Timer { id: release; interval: 100; onTriggered: { down.stop(); up.start() } }
-    Timer { id: burst; interval: 400 }
+    Timer { id: release; interval: 100; onTriggered: root.springBack() }
+    Timer { id: burst; interval: 400; onTriggered: root.windowOpen = false }
 
+    function springBack() { down.stop(); up.start() }
+    // A completed tap: the first of a burst reports; every one restarts the 400 ms window.
     function press() {
-        if (!burst.running) root.pressed()
+        if (!root.enabled || !root.hasAction) return
+        const wasOpen = root.windowOpen
+        root.windowOpen = true
+        if (!wasOpen) root.pressed()
         burst.restart()
     }
 
-    MouseArea {
-        anchors.fill: parent
-        enabled: root.enabled
-        cursorShape: Qt.PointingHandCursor
-        onPressed: { up.stop(); down.start() }
-        onReleased: { release.restart(); root.press() }
-        onCanceled: { down.stop(); up.start() }
-    }
 }

@@ -2,51 +2,108 @@ import QtQuick
 import QtQuick.Controls
 import Tarvo.Shared 1.0
 
-// The kit's button: a key or text centred and shrunk to fit (down to 10), filled, or with a dark teal
-// gradient; a white spinner replaces the content while busy.
+// The standard pill button. The label is a translation key, or a text with runs marked "%{…%}"
+// shown as rich text unchanged; it takes up to two lines and shrinks from 16 down to 10 to fit.
+// Optional leading and trailing components sit beside it. Disabled: grey fill 0xFFE2E4E2 (a
+// gradient button keeps its gradient) and grey label 0xFFB2B8B1, presses ignored. Loading: a white
+// spinner in place of the content; a press still reports unless the button is disabled.
 BouncingWidget {
     id: button
     property string text
-    property color fillColor: enabled ? "#0f766e" : "#e2e4e2"
+    property color backgroundColor: "#115e59"
+    property alias fillColor: button.backgroundColor
     property color borderColor: "transparent"
-    property color textColor: enabled ? "#ffffff" : "#8d8a95"
+    property color textColor: "#ffffff"
+    property var textFont: undefined
     property real buttonHeight: 48
     property real fontSize: 16
-    property bool gradient: false
-    property bool busy: false
+    property bool isGradient: false
+    property alias gradient: button.isGradient
+    property bool isLoading: false
+    property alias busy: button.isLoading
+    property bool labelPadding: false
+    property string mainAxisSize: "max"     // "max": as wide as offered; "min": as wide as its content
     property real radius: 50
+    property Component leading: null
+    property Component trailing: null
+    readonly property bool hasLabel: text.length > 0
+    readonly property bool rich: text.indexOf("%{") >= 0
+    readonly property color labelColor: enabled ? textColor : "#b2b8b1"
+    readonly property color fill: enabled ? backgroundColor : "#e2e4e2"
+    readonly property real sidePadding: ScreenUtil.h(hasLabel ? 10 : 11)
+    readonly property real labelGap: leading !== null || trailing !== null ? ScreenUtil.h(8) : (labelPadding ? ScreenUtil.h(5) : 0)
     implicitHeight: ScreenUtil.h(buttonHeight)
-    implicitWidth: label.implicitWidth + 32
+    implicitWidth: contentRow.implicitWidth + 2 * sidePadding
+    width: mainAxisSize === "max" && parent ? parent.width : implicitWidth
 
     Rectangle {
+        id: box
+        objectName: "buttonBox"
         width: button.width
         height: button.height
-        radius: Math.min(button.radius, height / 2)
-        color: button.fillColor
+        radius: Math.min(ScreenUtil.r(button.radius), height / 2)
+        color: button.fill
         border.color: button.borderColor
         border.width: button.borderColor.a > 0 ? 1 : 0
-        gradient: button.gradient ? teal : null
-        Gradient { id: teal; GradientStop { position: 0; color: "#0f766e" } GradientStop { position: 1; color: "#115e59" } }
-        Text {
-            id: label
-            objectName: "buttonText"
+        gradient: button.isGradient ? teal : null
+        Gradient { id: teal; GradientStop { position: 0; color: "#143e38" } GradientStop { position: 1; color: "#054c47" } }
+
+        Row {
+            id: contentRow
+            objectName: "buttonContent"
             anchors.centerIn: parent
-            width: parent.width - 24
-            visible: !button.busy
-            text: I18n.t(button.text) + I18n.refresh
-            color: button.textColor
-            font: TextStyles.medium(button.fontSize)
-            horizontalAlignment: Text.AlignHCenter
-            fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: 10
-            elide: Text.ElideRight
+            visible: !button.isLoading
+            spacing: 0
+            Loader { sourceComponent: button.leading; anchors.verticalCenter: parent.verticalCenter; active: button.leading !== null }
+            Item {
+                visible: button.hasLabel
+                anchors.verticalCenter: parent.verticalCenter
+                readonly property real natural: button.rich ? richLabel.implicitWidth : label.implicitWidth
+                width: (button.mainAxisSize === "min" ? natural
+                        : Math.min(natural, button.width - 2 * button.sidePadding - 2 * button.labelGap
+                                   - (button.leading !== null ? 24 : 0) - (button.trailing !== null ? 24 : 0))) + 2 * button.labelGap
+                height: box.height - ScreenUtil.h(10)
+                Text {
+                    id: label
+                    objectName: "buttonText"
+                    x: button.labelGap
+                    width: parent.width - 2 * button.labelGap
+                    height: parent.height
+                    visible: !button.rich
+                    text: button.rich ? "" : I18n.t(button.text) + I18n.refresh
+                    color: button.labelColor
+                    font: button.textFont !== undefined ? button.textFont : TextStyles.regular(button.fontSize)
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    fontSizeMode: Text.Fit
+                    minimumPixelSize: 10
+                    elide: Text.ElideRight
+                }
+                CustomRichTextWidget {
+                    id: richLabel
+                    objectName: "buttonRichText"
+                    x: button.labelGap
+                    width: parent.width - 2 * button.labelGap
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: button.rich
+                    source: button.rich ? button.text : ""
+                    color: button.labelColor
+                    markedColor: button.labelColor
+                    font: button.textFont !== undefined ? button.textFont : TextStyles.regular(button.fontSize)
+                    horizontalAlignment: Text.AlignHCenter
+                }
+            }
+            Loader { sourceComponent: button.trailing; anchors.verticalCenter: parent.verticalCenter; active: button.trailing !== null }
         }
         BusyIndicator {
             objectName: "buttonBusy"
             anchors.centerIn: parent
-            visible: button.busy
+            visible: button.isLoading
             running: visible
-            width: 18; height: 18
+            width: ScreenUtil.h(18); height: ScreenUtil.h(18)
+            palette.dark: "#ffffff"
         }
     }
 }

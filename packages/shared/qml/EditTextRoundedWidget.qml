@@ -1,62 +1,216 @@
 import QtQuick
 import Tarvo.Shared 1.0
 
-// The rounded text field: a label above, a rounded box with the input (or, for a selectable field,
-// the current choice, a down chevron and a press layer), and the error below. Each change is
-// reported at once, or 400 ms after the last keystroke when `debounce` is set.
+// The text field of every form: a label, a rounded box with the input and its icons, an optional
+// grey sub-line and the animated error line. The field writes each accepted change into its own
+// `text` (and clears `errorMessageKey`) before it reports `changed(text, keyId)`; with `debounce`
+// only the last change of a burst arrives, 400 ms after it. `type` picks the behaviour: "none",
+// "password" (hidden characters, eye toggle), "search" (clear button) or "selectable" (read-only:
+// the whole box is one press target).
 Column {
     id: field
     property string labelKey
     property string keyId
     property string hintKey
+    property string hintSubText
     property string text
     property string errorMessageKey
-    property string type: "none"          // "none", "search", "selectable", "password"
+    property string type: "none"
     property bool debounce: false
     property bool enabled: true
-    property real fieldHeight: ScreenUtil.r(46)
+    property bool isRequired: true
+    property string keyboardType: "text"  // "email" switches the e-mail check on
+    property bool multiLine: false
+    property real fieldHeight: ScreenUtil.h(46)
+    property real multiLineHeight: ScreenUtil.h(96)
     property real borderRadius: ScreenUtil.r(16)
-    property color borderColor: "#dbe4ef"
-    property font textFont: TextStyles.medium(14)
-    property color textColor: "#0b1420"
-    property font hintFont: TextStyles.medium(14)
-    property color hintColor: "#a0a9b8"
-    property bool obscured: type === "password"
+    property color borderColor: "#0f766e"          // the border of a focused, filled, enabled field
+    property color inactiveBorderColor: "#dfe0e4"
+    property color labelColor: "#115e59"
+    property var textFont: undefined
+    property color textColor: enabled ? "#000000" : "#b2b8b1"
+    property font hintFont: TextStyles.regular(14)
+    property color hintColor: "#b5bcc5"
+    property bool passwordVisible: false
+    property bool obscured: type === "password" && !passwordVisible
+    property Component leftIcon: null
+    property string rightIconName                 // the model's own right picture
+    property var onRightIconTap: null
+    property Component suffixWidget: null
+    property Component outerRightIcon: null       // beside the box; its press runs onAdd
+    property var onAdd: null
+    property var onSubmit: null
+    property var onNextFocus: null
+    readonly property bool isSelectMode: type === "selectable"
+    readonly property bool isSearchMode: type === "search"
+    readonly property bool isPassword: type === "password"
+    readonly property bool isFocused: editor.activeFocus
+    readonly property Item editor: multiLine ? area : input
+    readonly property font inputFont: textFont !== undefined ? textFont : TextStyles.medium(16)
     signal changed(string text, string keyId)
     signal pressed()
     width: parent ? parent.width : ScreenUtil.r(300)
-    spacing: 6
+    spacing: 0
 
-    function report() { field.text = input.text; field.errorMessageKey = ""; field.changed(input.text, field.keyId) }
-
-    Text { visible: field.labelKey.length > 0; text: I18n.t(field.labelKey) + I18n.refresh; font: TextStyles.medium(14); color: "#3f4a5a" }
-    Rectangle {
-        width: field.width; height: field.fieldHeight; radius: field.borderRadius
-        color: "#ffffff"; border.width: 1
-        border.color: field.errorMessageKey.length > 0 ? "#cf2a2a" : field.borderColor
-        TextInput {
-            id: input; objectName: "editTextInput"
-            anchors.left: parent.left; anchors.leftMargin: ScreenUtil.r(16)
-            anchors.right: trailing.left; anchors.rightMargin: 8; anchors.verticalCenter: parent.verticalCenter
-            text: field.text; font: field.textFont; color: field.textColor; clip: true
-            readOnly: field.type === "selectable" || !field.enabled
-            echoMode: field.obscured ? TextInput.Password : TextInput.Normal
-            passwordCharacter: "•"
-            onTextEdited: { if (field.debounce) pause.restart(); else field.report() }
-            Text { visible: input.text.length === 0; anchors.verticalCenter: parent.verticalCenter; text: I18n.t(field.hintKey.length > 0 ? field.hintKey : field.labelKey) + I18n.refresh; font: field.hintFont; color: field.hintColor }
-        }
-        Item {
-            id: trailing
-            anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter
-            width: 24; height: 24
-            AppIcon { objectName: "editTextChevron"; visible: field.type === "selectable"; anchors.fill: parent; name: "chevronDown"; color: "#8a94a3" }
-            AppIcon { objectName: "editTextEye"; visible: field.type === "password"; anchors.fill: parent; name: field.obscured ? "eyeHiddenIcon" : "eyeShownIcon"; color: "#8a94a3"
-                MouseArea { anchors.fill: parent; onClicked: field.obscured = !field.obscured } }
-            AppIcon { objectName: "editTextClear"; visible: field.type === "search" && input.text.length > 0; anchors.fill: parent; name: "closeCircleFilled"; color: "#b5bcc5"
-                MouseArea { anchors.fill: parent; onClicked: { input.clear(); field.report() } } }
-        }
-        MouseArea { objectName: "editTextPressLayer"; visible: field.type === "selectable"; anchors.fill: parent; onClicked: field.pressed() }
+    function accept(value) { field.text = value; field.errorMessageKey = ""; field.changed(value, field.keyId) }
+    function searchChanged(value) { if (field.debounce) { pending.value = value; pending.restart() } else field.accept(value) }
+    function validateEmail() {
+        const error = FormKit.emailError(field.text)
+        if (error.length > 0) field.errorMessageKey = error
     }
-    Text { objectName: "editTextError"; visible: field.errorMessageKey.length > 0; text: I18n.t(field.errorMessageKey) + I18n.refresh; font: TextStyles.regular(12); color: "#cf2a2a" }
-    Timer { id: pause; interval: 400; onTriggered: field.report() }
+    function submit() {
+        if (field.onSubmit) field.onSubmit()
+        if (field.onNextFocus) field.onNextFocus()
+        if (field.keyboardType === "email" && field.isRequired) field.validateEmail()
+    }
+    Component.onDestruction: pending.stop()
+
+    Text {
+        objectName: "editTextLabel"
+        visible: field.labelKey.length > 0
+        text: I18n.t(field.labelKey) + I18n.refresh
+        font: TextStyles.medium(14); color: field.labelColor
+        bottomPadding: 6
+    }
+    Row {
+        width: field.width
+        spacing: 8
+        Rectangle {
+            id: box
+            objectName: "editTextBox"
+            width: field.width - (outer.active ? outer.width + 8 : 0)
+            height: field.multiLine ? field.multiLineHeight : field.fieldHeight
+            radius: field.borderRadius
+            color: field.isFocused || field.text.length > 0 ? "#ffffff" : "#f8fafb"
+            border.width: Math.max(1, ScreenUtil.h(1))
+            border.color: field.enabled && field.isFocused && field.text.length > 0 ? field.borderColor : field.inactiveBorderColor
+
+            Row {
+                id: inner
+                x: ScreenUtil.h(14); width: box.width - x - ScreenUtil.h(16)
+                height: box.height
+                spacing: 0
+                Loader { id: left; active: field.leftIcon !== null; sourceComponent: field.leftIcon; anchors.verticalCenter: parent.verticalCenter }
+                Item { width: left.active ? ScreenUtil.h(10) : 0; height: 1 }
+                Item {
+                    id: inputSlot
+                    width: inner.width - (left.active ? left.width + ScreenUtil.h(10) : 0) - (suffix.active ? suffix.width : 0)
+                           - (trailing.visible ? trailing.width + 12 : 0)
+                    height: inner.height
+                    TextInput {
+                        id: input
+                        objectName: "editTextInput"
+                        visible: !field.multiLine
+                        width: parent.width; anchors.verticalCenter: parent.verticalCenter
+                        text: field.text
+                        font.family: field.inputFont.family
+                        font.pointSize: field.inputFont.pointSize
+                        font.weight: field.inputFont.weight
+                        font.letterSpacing: field.isPassword ? 1.5 : 0
+                        color: field.textColor; clip: true
+                        readOnly: field.isSelectMode || !field.enabled
+                        enabled: !field.isSelectMode
+                        echoMode: field.obscured ? TextInput.Password : TextInput.Normal
+                        passwordCharacter: "•"
+                        maximumLength: 16777216  // the default (32767) would cut a long pasted text
+                        inputMethodHints: (field.keyboardType === "email" ? Qt.ImhEmailCharactersOnly : 0)
+                                          | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase | (field.obscured ? Qt.ImhSensitiveData : 0)
+                        selectByMouse: true
+                        onTextEdited: field.searchChanged(text)
+                        onAccepted: field.submit()
+                        onActiveFocusChanged: if (!activeFocus && field.keyboardType === "email" && field.isRequired) field.validateEmail()
+                    }
+                    Flickable {
+                        id: areaFlick
+                        visible: field.multiLine
+                        anchors.fill: parent; anchors.topMargin: ScreenUtil.h(12); anchors.bottomMargin: ScreenUtil.h(12)
+                        contentHeight: area.implicitHeight; clip: true
+                        flickableDirection: Flickable.VerticalFlick
+                        TextEdit {
+                            id: area
+                            objectName: "editTextArea"
+                            width: areaFlick.width
+                            text: field.multiLine ? field.text : ""
+                            font: field.inputFont
+                            color: field.textColor; wrapMode: TextEdit.Wrap
+                            readOnly: !field.enabled
+                            onTextChanged: if (activeFocus && text !== field.text) field.searchChanged(text)
+                            onCursorRectangleChanged: if (cursorRectangle.y + cursorRectangle.height > areaFlick.contentY + areaFlick.height) areaFlick.contentY = cursorRectangle.y + cursorRectangle.height - areaFlick.height
+                        }
+                    }
+                    Text {
+                        objectName: "editTextHint"
+                        visible: field.editor.text.length === 0
+                        y: field.multiLine ? ScreenUtil.h(12) : (parent.height - height) / 2
+                        width: parent.width; elide: Text.ElideRight
+                        text: I18n.t(field.hintKey.length > 0 ? field.hintKey : field.labelKey) + I18n.refresh
+                        font: field.hintFont; color: field.hintColor
+                    }
+                }
+                Loader { id: suffix; active: field.suffixWidget !== null && field.isFocused; sourceComponent: field.suffixWidget; anchors.verticalCenter: parent.verticalCenter }
+                Item { width: trailing.visible ? 12 : 0; height: 1 }
+                Item {
+                    id: trailing
+                    visible: field.rightIconName.length > 0 || field.isPassword || field.isSearchMode || field.isSelectMode
+                    width: field.isSelectMode && field.rightIconName.length === 0 ? ScreenUtil.h(16) : ScreenUtil.h(20)
+                    height: inner.height
+                    BouncingWidget {
+                        objectName: "editTextRightIcon"
+                        visible: field.rightIconName.length > 0
+                        anchors.fill: parent
+                        enabled: field.onRightIconTap !== null && field.enabled
+                        onPressed: field.onRightIconTap()
+                        AppIcon { x: (trailing.width - width) / 2; y: (trailing.height - height) / 2; width: ScreenUtil.h(20); height: width; name: field.rightIconName }
+                    }
+                    BouncingWidget {
+                        objectName: "editTextEye"
+                        visible: field.rightIconName.length === 0 && field.isPassword
+                        anchors.fill: parent
+                        onPressed: field.passwordVisible = !field.passwordVisible
+                        AppIcon { objectName: "editTextEyeIcon"; x: (trailing.width - width) / 2; y: (trailing.height - height) / 2; width: ScreenUtil.h(20); height: width; color: "#0f766e"
+                                  name: field.passwordVisible ? "eyeHiddenIcon" : "eyeShownIcon" }
+                    }
+                    AppIcon {
+                        objectName: "editTextChevron"
+                        visible: field.rightIconName.length === 0 && field.isSelectMode
+                        anchors.centerIn: parent; width: ScreenUtil.h(16); height: width; name: "chevronDown"; color: "#0b1420"
+                    }
+                    BouncingWidget {
+                        objectName: "editTextClear"
+                        visible: field.rightIconName.length === 0 && field.isSearchMode
+                        anchors.fill: parent
+                        onPressed: input.clear()
+                        AppIcon { x: (trailing.width - width) / 2; y: (trailing.height - height) / 2; width: ScreenUtil.h(20); height: width; name: "closeCircle"; color: "#b2b8b1" }
+                    }
+                }
+            }
+            BouncingWidget {
+                objectName: "editTextPressLayer"
+                visible: field.isSelectMode
+                anchors.fill: parent
+                onPressed: field.pressed()
+            }
+        }
+        BouncingWidget {
+            id: outer
+            objectName: "editTextOuterIcon"
+            readonly property bool active: field.outerRightIcon !== null
+            visible: active
+            width: outerLoader.implicitWidth; height: box.height
+            onPressed: if (field.onAdd) field.onAdd()
+            Loader { id: outerLoader; y: (box.height - height) / 2; sourceComponent: field.outerRightIcon }
+        }
+    }
+    Text {
+        objectName: "editTextSubLine"
+        visible: field.hintSubText.length > 0
+        width: field.width; topPadding: 4
+        text: field.hintSubText; font: TextStyles.regular(12); color: "#b2b8b1"; wrapMode: Text.Wrap
+    }
+    ErrorFieldAlertWidget {
+        objectName: "editTextError"
+        width: field.width
+        text: field.errorMessageKey.length > 0 ? I18n.t(field.errorMessageKey) + I18n.refresh : ""
+    }
+    Timer { id: pending; interval: 400; property string value; onTriggered: field.accept(value) }
 }

@@ -24,7 +24,7 @@ Column {
         objectName: "emptyDataButton"
         visible: empty.buttonAction !== null && empty.buttonText.length > 0
         anchors.horizontalCenter: parent.horizontalCenter
-        buttonHeight: 32; height: ScreenUtil.h(32)
+        buttonHeight: 32; height: ScreenUtil.h(32); mainAxisSize: "min"
         text: empty.buttonText; fillColor: "#4de2e4e2"; textColor: "#3f4a5a"
         onPressed: if (empty.buttonAction) empty.buttonAction()
     }

@@ -9,8 +9,7 @@ EditTextRoundedWidget {
     property var onPressedAction: null
     type: "selectable"
     text: choiceText
-    textColor: hasValue ? "#000000" : "#a0a9b8"
-    hintColor: "#a0a9b8"
-    borderColor: hasValue ? "#dbe4ef" : "#eef0f2"
+    textColor: hasValue ? "#000000" : "#b2b8b1"
+    inactiveBorderColor: hasValue ? "#dfe0e4" : "#ececed"
     onPressed: if (onPressedAction) onPressedAction()
 }

@@ -152,7 +152,7 @@ Rectangle {
   EXPECT_EQ(v.root()->property("changes").toStringList(), (QStringList{"name=A", "name=An", "name=Ana"}));
   QQuickItem* picker = v.item("picker");
   EXPECT_TRUE(picker->findChild<QQuickItem*>("editTextChevron")->isVisible());
-  EXPECT_EQ(picker->property("borderColor").value<QColor>(), QColor("#eef0f2"));
+  EXPECT_EQ(picker->property("inactiveBorderColor").value<QColor>(), QColor("#ececed"));
   ASSERT_TRUE(v.click(picker->findChild<QQuickItem*>("editTextPressLayer")));
   EXPECT_EQ(v.root()->property("opened").toInt(), 1);
   EXPECT_TRUE(picker->findChild<QQuickItem*>("editTextInput")->property("readOnly").toBool()) << "takes no typing";

@@ -10,6 +10,8 @@ struct BaseViewItem {
 };
 
 enum class EditTextType { none, search, selectable, password };
+// "EditTextType." followed by the value's name.
+QString enumText(EditTextType type);
 enum class KeyboardKind { text, email, phone, number, multiline };
 enum class TextInputAction { next, done, search, newline };
 

@@ -1,0 +1,94 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvo.Shared 1.0
+
+// The date picker the date field opens: a month grid with the month's name and arrows, an
+// optional time of day, and a confirm button that hands the picked dates to `onResult` (an empty
+// list when closed without a pick). With `futureOnly`, days before today cannot be picked.
+Popup {
+    id: picker
+    objectName: "calendarPicker"
+    property bool futureOnly: false
+    property bool showTime: false
+    property string titleKey
+    property var onResult: null
+    property date picked: new Date(NaN)
+    property int hour: 9
+    property int minute: 0
+    property int shownMonth: new Date().getMonth()
+    property int shownYear: new Date().getFullYear()
+    readonly property bool hasPick: !isNaN(picked.getTime())
+    parent: Overlay.overlay
+    modal: true
+    anchors.centerIn: parent
+    width: 340
+    padding: 16
+    background: Rectangle { radius: 16; color: "#ffffff"; border.color: "#e3e8ee" }
+
+    function isBeforeToday(d) {
+        const t = new Date(); t.setHours(0, 0, 0, 0)
+        const day = new Date(d); day.setHours(0, 0, 0, 0)
+        return day.getTime() < t.getTime()
+    }
+    function pick(d) { if (futureOnly && isBeforeToday(d)) return; picked = d }
+    function finish(list) { const cb = onResult; close(); if (cb) cb(list) }
+    function confirm() {
+        if (!hasPick) { finish([]); return }
+        const d = new Date(picked)
+        if (showTime || futureOnly) d.setHours(hour, minute, 0, 0)
+        finish([d])
+    }
+    onOpened: { picked = new Date(NaN); shownMonth = new Date().getMonth(); shownYear = new Date().getFullYear() }
+
+    contentItem: Column {
+        spacing: 10
+        Text { visible: picker.titleKey.length > 0; text: I18n.t(picker.titleKey) + I18n.refresh; font: TextStyles.bold(16); color: "#0b1420" }
+        Row {
+            width: parent.width
+            Text { objectName: "calendarPrev"; text: "‹"; font: TextStyles.bold(22); width: 30
+                   MouseArea { anchors.fill: parent; onClicked: { if (picker.shownMonth === 0) { picker.shownMonth = 11; picker.shownYear-- } else picker.shownMonth-- } } }
+            Text { objectName: "calendarMonth"; width: parent.width - 60; horizontalAlignment: Text.AlignHCenter
+                   text: Qt.locale(I18n.language).standaloneMonthName(picker.shownMonth) + " " + picker.shownYear + I18n.refresh
+                   font: TextStyles.medium(15); color: "#0b1420" }
+            Text { objectName: "calendarNext"; text: "›"; font: TextStyles.bold(22); width: 30; horizontalAlignment: Text.AlignRight
+                   MouseArea { anchors.fill: parent; onClicked: { if (picker.shownMonth === 11) { picker.shownMonth = 0; picker.shownYear++ } else picker.shownMonth++ } } }
+        }
+        DayOfWeekRow { width: parent.width; locale: Qt.locale(I18n.language); font: TextStyles.medium(12) }
+        MonthGrid {
+            id: grid
+            objectName: "calendarGrid"
+            width: parent.width
+            height: 6 * 38
+            month: picker.shownMonth; year: picker.shownYear
+            locale: Qt.locale(I18n.language)
+            delegate: Rectangle {
+                required property var model
+                readonly property bool blocked: picker.futureOnly && picker.isBeforeToday(model.date)
+                readonly property bool chosen: picker.hasPick && model.date.toDateString() === picker.picked.toDateString()
+                objectName: "calendarDay_" + model.year + "_" + (model.month + 1) + "_" + model.day
+                implicitHeight: 36
+                radius: 18
+                color: chosen ? "#0f766e" : "transparent"
+                opacity: model.month === grid.month ? 1 : 0.35
+                Text {
+                    anchors.centerIn: parent
+                    text: parent.model.day
+                    font: TextStyles.medium(14)
+                    color: parent.chosen ? "#ffffff" : parent.blocked ? "#b2b8b1" : (parent.model.today ? "#0f766e" : "#0b1420")
+                }
+            }
+            onClicked: function(date) { picker.pick(date) }
+        }
+        Row {
+            visible: picker.showTime
+            spacing: 8
+            SpinBox { objectName: "calendarHour"; from: 0; to: 23; value: picker.hour; onValueModified: picker.hour = value; editable: true }
+            SpinBox { objectName: "calendarMinute"; from: 0; to: 59; value: picker.minute; onValueModified: picker.minute = value; editable: true }
+        }
+        Row {
+            spacing: 8
+            ButtonWidget { objectName: "calendarCancel"; width: 146; buttonHeight: 40; text: "cancel"; backgroundColor: "#dfe0e4"; textColor: "#0b1420"; onPressed: picker.finish([]) }
+            ButtonWidget { objectName: "calendarConfirm"; width: 146; buttonHeight: 40; text: "confirm"; backgroundColor: "#0f766e"; enabled: picker.hasPick; onPressed: picker.confirm() }
+        }
+    }
+}

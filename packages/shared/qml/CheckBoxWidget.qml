@@ -1,0 +1,78 @@
+import QtQuick
+import Tarvo.Shared 1.0
+
+// A vertical list of options, each a square check box or a round mark and a translated text whose
+// "%{…%}" runs are tappable links (reported by their index). A tap anywhere on a row flips that
+// option's `isChecked` in place, then reports the option and its new state. The list enforces no
+// single choice, not even for round marks: an owner that wants one clears the others itself.
+//
+// An option: { text, isChecked, isRadio, id, useExpandedMark, checkedIcon, trailing (Component) }.
+Flickable {
+    id: list
+    objectName: "checkBoxList"
+    property var options: []
+    property var onChanged: null
+    property var onItemChanged: null
+    property var onLinkTap: null
+    property bool isPadded: false
+    property int revision: 0
+    width: parent ? parent.width : 320
+    height: column.height
+    contentHeight: column.height
+    interactive: contentHeight > height
+    clip: true
+
+    function markOf(o) {
+        if (o.isRadio) return o.isChecked ? "circleChecked" : "circleUnchecked"
+        if (!o.isChecked) return "squareUncheckedIcon"
+        if (o.useExpandedMark) return "expandedCheckmark"
+        return o.checkedIcon ? o.checkedIcon : "squareCheckedIcon"
+    }
+    function tap(index) {
+        const o = options[index]
+        o.isChecked = !o.isChecked
+        revision++
+        if (onItemChanged) onItemChanged(o)
+        if (onChanged) onChanged(o.isChecked)
+    }
+
+    Column {
+        id: column
+        width: list.width
+        Repeater {
+            model: list.options.length
+            delegate: Item {
+                id: row
+                objectName: "checkBoxRow" + index
+                required property int index
+                readonly property var option: { list.revision; return list.options[index] }
+                readonly property real pad: list.isPadded ? ScreenUtil.h(8) : 0
+                width: column.width
+                height: Math.max(mark.height, text.implicitHeight) + pad
+                MouseArea { objectName: "checkBoxTap"; anchors.fill: parent; onClicked: list.tap(row.index) }
+                AppIcon {
+                    id: mark
+                    objectName: "checkBoxMark"
+                    x: row.pad; y: row.pad
+                    width: 20; height: 20
+                    name: { list.revision; return list.markOf(row.option) }
+                }
+                CustomRichTextWidget {
+                    id: text
+                    objectName: "checkBoxText"
+                    x: mark.x + mark.width + 8; y: row.pad
+                    width: row.width - x - row.pad - (trailing.active ? trailing.width + 8 : 0)
+                    source: I18n.t(row.option.text) + I18n.refresh
+                    font: TextStyles.regular(14); color: "#3f4a5a"; markedColor: "#115e59"
+                    onTapIndex: function(i) { if (list.onLinkTap) list.onLinkTap(i) }
+                }
+                Loader {
+                    id: trailing
+                    active: row.option.trailing !== undefined && row.option.trailing !== null
+                    sourceComponent: active ? row.option.trailing : null
+                    x: text.x + text.width + 8; y: row.pad
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,53 @@
+import QtQuick
+import Tarvo.Shared 1.0
+
+// One chip: a small white pill with a "#" tag badge (or, with `showSelection`, a selection
+// circle) and its translated text; a press runs `onTap`.
+Item {
+    id: chipItem
+    objectName: "chip"
+    property var chip: ({})       // { textKey, id, selected }
+    property var onTap: null
+    property real radius: 20
+    property bool hasGap: false
+    property bool showSelection: false
+    property bool selected: chip.selected === true
+    implicitWidth: pill.width + (hasGap ? ScreenUtil.w(8) : 0)
+    implicitHeight: pill.height
+    width: implicitWidth; height: implicitHeight
+
+    Rectangle {
+        id: pill
+        height: ScreenUtil.h(32)
+        width: content.width + 2 * ScreenUtil.w(10)
+        radius: chipItem.radius
+        color: "#ffffff"; border.width: 1; border.color: "#d5dde6"
+        Row {
+            id: content
+            anchors.centerIn: parent
+            spacing: ScreenUtil.h(8)
+            Rectangle {
+                objectName: "chipTag"
+                visible: !chipItem.showSelection
+                width: ScreenUtil.h(18); height: width; radius: width / 2
+                anchors.verticalCenter: parent.verticalCenter
+                gradient: Gradient { GradientStop { position: 0; color: "#0f766e" } GradientStop { position: 1; color: "#115e59" } }
+                Text { anchors.centerIn: parent; text: "#"; font: TextStyles.bold(11); color: "#ffffff" }
+            }
+            AppIcon {
+                objectName: "chipSelection"
+                visible: chipItem.showSelection
+                width: ScreenUtil.h(18); height: width
+                anchors.verticalCenter: parent.verticalCenter
+                name: chipItem.selected ? "selectCircle" : "unselectCircle"
+            }
+            Text {
+                objectName: "chipText"
+                anchors.verticalCenter: parent.verticalCenter
+                text: I18n.t(chipItem.chip.textKey || "") + I18n.refresh
+                font: TextStyles.medium(14); color: "#0b1420"
+            }
+        }
+        MouseArea { anchors.fill: parent; onClicked: if (chipItem.onTap) chipItem.onTap() }
+    }
+}

@@ -1,0 +1,26 @@
+import QtQuick
+import Tarvo.Shared 1.0
+
+// The signed-in member in the settings list: the round photo (or initials), the full name and the
+// e-mail address.
+Row {
+    id: row
+    objectName: "currentUserRow"
+    property var item: ({ photo: "", fullName: "", email: "" })
+    width: parent ? parent.width : 360
+    spacing: 12
+    UserAvatarWidget {
+        objectName: "currentUserPhoto"
+        size: 80; fontSize: 28; initialsColor: "#dfe0e4"
+        name: row.item.fullName || ""
+        photoUrl: row.item.photo || ""
+        anchors.verticalCenter: parent.verticalCenter
+    }
+    Column {
+        width: row.width - 80 - row.spacing
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 6
+        Text { objectName: "currentUserName"; width: parent.width; text: row.item.fullName || ""; font: TextStyles.bold(20); color: "#0b1420"; elide: Text.ElideRight }
+        Text { objectName: "currentUserEmail"; width: parent.width; text: row.item.email || ""; font: TextStyles.regular(14); color: "#3f4a5a"; elide: Text.ElideRight }
+    }
+}

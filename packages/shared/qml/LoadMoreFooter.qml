@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvo.Shared 1.0
+
+// The load-more indicator under every paged list. It asks for the next page by itself once the end
+// of `list` comes within 70 of the view, and shows what the last load did: loading (a spinner),
+// done, failed, or nothing more (the text alone, no icon), with the time of the last load.
+// The owner answers each `loadMore` by setting `loadState` to "succeeded", "failed" or "noMore".
+Item {
+    id: footer
+    objectName: "loadMoreFooter"
+    property Flickable list: null
+    property string loadState: "idle"    // "idle", "loading", "succeeded", "failed", "noMore"
+    property date lastLoaded: new Date(NaN)
+    readonly property real triggerDistance: 70
+    readonly property string textKey: ({ idle: "loading", loading: "loading", succeeded: "refresh_succeeded",
+                                         failed: "refresh_failed", noMore: "no_more" })[loadState]
+    signal loadMore()
+    width: parent ? parent.width : 360
+    height: 56
+
+    function check() {
+        if (!list || loadState === "loading" || loadState === "noMore") return
+        const remaining = list.contentHeight - (list.contentY - list.originY) - list.height
+        if (remaining <= triggerDistance) { loadState = "loading"; loadMore() }
+    }
+    onLoadStateChanged: if (loadState === "succeeded" || loadState === "failed") lastLoaded = new Date()
+    Connections { target: footer.list; function onContentYChanged() { footer.check() } }
+
+    Row {
+        x: 16
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 16
+        Item {
+            objectName: "loadMoreIcon"
+            visible: footer.loadState !== "noMore"
+            width: 24; height: 24
+            anchors.verticalCenter: parent.verticalCenter
+            BusyIndicator { anchors.fill: parent; running: footer.loadState === "loading" || footer.loadState === "idle"; visible: running }
+            AppIcon { anchors.fill: parent; visible: footer.loadState === "succeeded"; name: "tickCircle"; color: "#8d8a95" }
+            AppIcon { anchors.fill: parent; visible: footer.loadState === "failed"; name: "warning"; color: "#8d8a95" }
+        }
+        Column {
+            anchors.verticalCenter: parent.verticalCenter
+            Text { objectName: "loadMoreText"; text: I18n.t(footer.textKey) + I18n.refresh; font: TextStyles.regular(14); color: "#8d8a95" }
+            Text {
+                objectName: "loadMoreMessage"
+                visible: !isNaN(footer.lastLoaded.getTime())
+                text: visible ? I18n.ta("last_updated", [Qt.formatTime(footer.lastLoaded, "hh:mm")]) + I18n.refresh : ""
+                font: TextStyles.regular(12); color: "#8d8a95"
+            }
+        }
+    }
+}

@@ -1,0 +1,41 @@
+import QtQuick
+
+// An animated two-state switch: a rounded track and a round thumb (or the given thumb pictures).
+// A press on an enabled switch flips `checked`; every later change of `checked` (not the first
+// value) emits `switched` with the new value and slides the thumb. Disabled, it is drawn at half opacity and takes no press.
+Item {
+    id: sw
+    objectName: "twoStateSwitch"
+    property bool checked: false
+    property color onColor: "#4caf50"
+    property color offColor: "#9e9e9e"
+    property string onThumb
+    property string offThumb
+    property bool enabled: true
+    property bool tappable: true
+    property bool ready: false
+    signal switched(bool value)
+    width: 34; height: 20
+    opacity: enabled ? 1 : 0.5
+    onCheckedChanged: if (ready) switched(checked)
+    Component.onCompleted: ready = true
+
+    Rectangle {
+        objectName: "switchTrack"
+        anchors.fill: parent
+        radius: Math.min(15, height / 2)
+        color: sw.checked ? sw.onColor : sw.offColor
+        Behavior on color { ColorAnimation { duration: 150 } }
+    }
+    Item {
+        id: thumb
+        objectName: "switchThumb"
+        width: sw.height - 4; height: width
+        y: 2
+        x: sw.checked ? sw.width - width - 2 : 2
+        Behavior on x { NumberAnimation { duration: 150; easing.type: Easing.OutQuad } }
+        Rectangle { anchors.fill: parent; radius: width / 2; color: "#ffffff"; visible: (sw.checked ? sw.onThumb : sw.offThumb).length === 0 }
+        AppIcon { anchors.fill: parent; name: sw.checked ? sw.onThumb : sw.offThumb; visible: name.length > 0 }
+    }
+    MouseArea { anchors.fill: parent; enabled: sw.enabled && sw.tappable; onClicked: sw.checked = !sw.checked }
+}

@@ -1,0 +1,35 @@
+import QtQuick
+import Tarvo.Shared 1.0
+
+// A person's round avatar: the photo when there is one and it loads, else the initials of the
+// name on a colour that the name alone decides.
+Item {
+    id: avatar
+    objectName: "userAvatar"
+    property string name
+    property string photoUrl
+    property real size: 40
+    property real fontSize: 14
+    property color initialsColor: "transparent"   // none: the name's own colour
+    readonly property bool hasPhoto: photoUrl.length > 0
+    width: size; height: size
+
+    Component {
+        id: initialsAvatar
+        Rectangle {
+            objectName: "avatarInitials"
+            width: avatar.size; height: avatar.size; radius: avatar.size / 2
+            color: avatar.initialsColor.a > 0 ? avatar.initialsColor : FormKit.colorForString(avatar.name)
+            Text { objectName: "avatarInitialsText"; anchors.centerIn: parent; text: FormKit.initials(avatar.name); font: TextStyles.bold(avatar.fontSize); color: "#ffffff" }
+        }
+    }
+    Loader { active: !avatar.hasPhoto; sourceComponent: initialsAvatar }
+    CustomNetworkImage {
+        objectName: "avatarPhoto"
+        visible: avatar.hasPhoto
+        width: avatar.size; height: avatar.size
+        imageUrl: avatar.photoUrl
+        placeholder: initialsAvatar
+        layer.enabled: false
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The few things the phone field asks of the phone-number library (libphonenumber): parsing a
+// typed number for a region, the number's forms, and formatting while the member types.
+#include <QString>
+#include <optional>
+
+struct ParsedPhoneNumber {
+  QString e164;           // "+37369123456"
+  QString international;  // "+373 69 123 456"
+  QString regionCode;     // the number's own region, upper case ("MD"); empty when none
+};
+
+namespace PhoneNumberLibrary {
+// A valid number read from `text` (national, or international with "+") for the region given as
+// its two-letter code (any case); none when the library cannot read it or the number is not one
+// that can exist there.
+std::optional<ParsedPhoneNumber> parse(const QString& text, const QString& regionCode);
+// The text as the library formats it while typing for the region: its digits (and a leading "+")
+// fed one by one to the as-you-type formatter.
+QString formatAsYouType(const QString& text, const QString& regionCode);
+// The region's calling code (373 for "md"); 0 for a region the library does not know.
+int callingCode(const QString& regionCode);
+// An example mobile number of the region in national form; empty when the library has none.
+QString exampleNumber(const QString& regionCode);
+}  // namespace PhoneNumberLibrary
