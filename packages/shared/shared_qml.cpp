@@ -14,6 +14,8 @@
 #include "shared/widgets/desktop_menu_layout.h"
 #include "shared/widgets/mini_app/dashed_border_painter.h"
 #include "shared/widgets/mini_app/mini_app_theme.h"
+#include "shared/widgets/mini_app/mini_app_tint.h"
+#include "shared/widgets/lucide_icon.h"
 #include "shared/widgets/tarvo_orb.h"
 
 #include <QDir>
@@ -63,6 +65,21 @@ public:
   }
 };
 
+// image://lucide/<name>?color=%23aarrggbb: a Lucide line icon stroked in that colour.
+class LucideIconProvider : public QQuickImageProvider {
+public:
+  LucideIconProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
+  QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override {
+    const QUrlQuery query(id.section('?', 1));
+    QColor color(QUrl::fromPercentEncoding(query.queryItemValue("color").toUtf8()));
+    if (!color.isValid()) color = Qt::black;
+    const auto icon = lucideIconFromName(id.section('?', 0, 0));
+    QImage image = icon ? renderLucideIcon(*icon, color, requestedSize) : QImage();
+    if (size) *size = image.size();
+    return image;
+  }
+};
+
 template <typename T>
 void registerShared(const char* uri, const char* name, T* (*get)()) {
   static T* (*getter)() = get;
@@ -105,6 +122,8 @@ void registerSharedQml(QQmlEngine& engine) {
                                           [](QQmlEngine*, QJSEngine*) -> QObject* { return new RichTextQml; });
     qmlRegisterSingletonType<MiniAppTextQml>(uri, 1, 0, "MiniAppText",
                                              [](QQmlEngine*, QJSEngine*) -> QObject* { return new MiniAppTextQml; });
+    qmlRegisterSingletonType<MiniAppTintsQml>(uri, 1, 0, "MiniAppTints",
+                                              [](QQmlEngine*, QJSEngine*) -> QObject* { return new MiniAppTintsQml; });
     qmlRegisterType<DashedBorderPainter>(uri, 1, 0, "DashedBorderPainter");
     qmlRegisterType<TarvoOrbController>(uri, 1, 0, "TarvoOrbController");
     qmlRegisterType<ScannerCorners>(uri, 1, 0, "ScannerCorners");
@@ -116,4 +135,6 @@ void registerSharedQml(QQmlEngine& engine) {
   if (!engine.imageProvider(QStringLiteral("netimage")))
     engine.addImageProvider(QStringLiteral("netimage"), new NetworkImageProvider);
   if (!engine.imageProvider(QStringLiteral("icons"))) engine.addImageProvider(QStringLiteral("icons"), new IconProvider);
+  if (!engine.imageProvider(QStringLiteral("lucide")))
+    engine.addImageProvider(QStringLiteral("lucide"), new LucideIconProvider);
 }
