@@ -16,6 +16,8 @@
 #include "shared/widgets/mini_app/mini_app_theme.h"
 #include "shared/widgets/mini_app/mini_app_tint.h"
 #include "shared/widgets/lucide_icon.h"
+#include "shared/util/keyboard.h"
+#include "shared/controllers/internet_connection_controller.h"
 #include "shared/widgets/tarvo_orb.h"
 
 #include <QDir>
@@ -115,6 +117,7 @@ void registerSharedQml(QQmlEngine& engine) {
     registerShared<DesktopWindows>(uri, "Windows", [] { return &DesktopWindows::instance(); });
     registerShared<RootPersistentController>(uri, "RootController", [] { return &rootPersistentController(); });
     registerShared<DesktopMenuLayout>(uri, "MenuLayout", [] { return &DesktopMenuLayout::instance(); });
+    registerShared<InternetConnectionController>(uri, "Connectivity", [] { return &internetConnectionController(); });
     qmlRegisterSingletonType(uri, 1, 0, "AppColors", [](QQmlEngine*, QJSEngine* js) { return AppColors::toScript(js); });
     qmlRegisterSingletonType<TextStylesQml>(uri, 1, 0, "TextStyles",
                                             [](QQmlEngine*, QJSEngine*) -> QObject* { return new TextStylesQml; });
@@ -124,6 +127,8 @@ void registerSharedQml(QQmlEngine& engine) {
                                              [](QQmlEngine*, QJSEngine*) -> QObject* { return new MiniAppTextQml; });
     qmlRegisterSingletonType<MiniAppTintsQml>(uri, 1, 0, "MiniAppTints",
                                               [](QQmlEngine*, QJSEngine*) -> QObject* { return new MiniAppTintsQml; });
+    qmlRegisterSingletonType<KeyboardQml>(uri, 1, 0, "Keyboard",
+                                          [](QQmlEngine*, QJSEngine*) -> QObject* { return new KeyboardQml; });
     qmlRegisterType<DashedBorderPainter>(uri, 1, 0, "DashedBorderPainter");
     qmlRegisterType<TarvoOrbController>(uri, 1, 0, "TarvoOrbController");
     qmlRegisterType<ScannerCorners>(uri, 1, 0, "ScannerCorners");
