@@ -17,6 +17,8 @@
 #include "shared/widgets/mini_app/mini_app_tint.h"
 #include "shared/widgets/lucide_icon.h"
 #include "shared/util/keyboard.h"
+#include "shared/scanner/code_reader.h"
+#include "shared/scanner/scanner_controller.h"
 #include "shared/controllers/internet_connection_controller.h"
 #include "shared/widgets/tarvo_orb.h"
 
@@ -132,6 +134,8 @@ void registerSharedQml(QQmlEngine& engine) {
     qmlRegisterType<DashedBorderPainter>(uri, 1, 0, "DashedBorderPainter");
     qmlRegisterType<TarvoOrbController>(uri, 1, 0, "TarvoOrbController");
     qmlRegisterType<ScannerCorners>(uri, 1, 0, "ScannerCorners");
+    qmlRegisterType<CodeReader>(uri, 1, 0, "CodeReader");
+    qmlRegisterType<ScannerController>(uri, 1, 0, "ScannerController");
     qmlRegisterUncreatableType<Navigator>(uri, 1, 0, "Navigator", QStringLiteral("made by the window layer"));
     return true;
   }();
