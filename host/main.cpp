@@ -2,8 +2,10 @@
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 int main(int argc, char* argv[]) {
+  QtWebEngineQuick::initialize();
   QGuiApplication app(argc, argv);
   QGuiApplication::setApplicationName(QStringLiteral("Tarvo"));
   QGuiApplication::setOrganizationName(QStringLiteral("Tarvo"));

@@ -18,6 +18,7 @@
 #include "shared/widgets/lucide_icon.h"
 #include "shared/util/keyboard.h"
 #include "shared/scanner/code_reader.h"
+#include "shared/widgets/web_page_policy.h"
 #include "shared/scanner/scanner_controller.h"
 #include "shared/controllers/internet_connection_controller.h"
 #include "shared/widgets/tarvo_orb.h"
@@ -135,6 +136,8 @@ void registerSharedQml(QQmlEngine& engine) {
     qmlRegisterType<TarvoOrbController>(uri, 1, 0, "TarvoOrbController");
     qmlRegisterType<ScannerCorners>(uri, 1, 0, "ScannerCorners");
     qmlRegisterType<CodeReader>(uri, 1, 0, "CodeReader");
+    qmlRegisterSingletonType<WebPagePolicy>(uri, 1, 0, "WebPagePolicy",
+                                            [](QQmlEngine*, QJSEngine*) -> QObject* { return new WebPagePolicy; });
     qmlRegisterType<ScannerController>(uri, 1, 0, "ScannerController");
     qmlRegisterUncreatableType<Navigator>(uri, 1, 0, "Navigator", QStringLiteral("made by the window layer"));
     return true;
