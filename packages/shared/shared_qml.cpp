@@ -17,6 +17,7 @@
 #include "shared/widgets/mini_app/mini_app_tint.h"
 #include "shared/widgets/lucide_icon.h"
 #include "shared/util/keyboard.h"
+#include "shared/util/console_log_qml.h"
 #include "shared/scanner/code_reader.h"
 #include "shared/widgets/web_page_policy.h"
 #include "shared/scanner/scanner_controller.h"
@@ -132,6 +133,8 @@ void registerSharedQml(QQmlEngine& engine) {
                                               [](QQmlEngine*, QJSEngine*) -> QObject* { return new MiniAppTintsQml; });
     qmlRegisterSingletonType<KeyboardQml>(uri, 1, 0, "Keyboard",
                                           [](QQmlEngine*, QJSEngine*) -> QObject* { return new KeyboardQml; });
+    qmlRegisterSingletonType<ConsoleLogQml>(uri, 1, 0, "Console",
+                                            [](QQmlEngine*, QJSEngine*) -> QObject* { return new ConsoleLogQml; });
     qmlRegisterType<DashedBorderPainter>(uri, 1, 0, "DashedBorderPainter");
     qmlRegisterType<TarvoOrbController>(uri, 1, 0, "TarvoOrbController");
     qmlRegisterType<ScannerCorners>(uri, 1, 0, "ScannerCorners");
