@@ -64,7 +64,9 @@ Item {
             height: message.implicitHeight + ScreenUtil.h(16) * 2
             radius: 12
             color: bar.isError ? "#cf2a2a" : "#0fb16c"
-            Rectangle { z: -1; anchors.fill: parent; anchors.topMargin: 8; anchors.bottomMargin: -8; radius: 14; color: "#42000000"; opacity: 0.5 }
+            // A soft shadow 8 below without a blur: two faint layers rather than one hard edge.
+            Rectangle { z: -1; anchors.fill: parent; anchors.topMargin: 8; anchors.bottomMargin: -8; anchors.leftMargin: 2; anchors.rightMargin: 2; radius: 14; color: "#14000000" }
+            Rectangle { z: -1; anchors.fill: parent; anchors.topMargin: 4; anchors.bottomMargin: -4; radius: 13; color: "#14000000" }
             Text {
                 id: message
                 objectName: "snackBarText"

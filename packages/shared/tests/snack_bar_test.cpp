@@ -30,7 +30,8 @@ import Tarvo.Shared 1.0
 Rectangle {
     width: %1; height: 700; color: "#f4f6f8"
     property int dismissals: 0
-    TopSnackBar { objectName: "bar"; title: "Saved"; fromTop: %2; onDismissed: parent.dismissals++ }
+    property int taps: 0
+    TopSnackBar { objectName: "bar"; title: "Saved"; fromTop: %2; onDismissed: parent.dismissals++; onTap: function() { parent.taps++ } }
 })")
                                   .arg(width)
                                   .arg(fromTop ? "true" : "false")
@@ -113,6 +114,35 @@ TEST_F(SnackBar, ADownwardSwipeOnABottomCardPlaysTheExitSlide) {
   EXPECT_LT(bar->property("progress").toDouble(), 1.0);  // sliding out
   ASSERT_TRUE(waitUntil([&] { return dismissals() == 1; }, 1500));
   EXPECT_NEAR(clock.elapsed(), 550, 150);
+}
+
+TEST_F(SnackBar, ATapRunsTheActionTwoHundredMillisecondsAfterReleaseThenSlidesOut) {
+  QQuickItem* bar = load(412, true);
+  QTest::qWait(1300);
+  const QPoint at = bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2)).toPoint();
+  QTest::mousePress(view_->window(), Qt::LeftButton, {}, at);
+  QTest::qWait(100);
+  EXPECT_LT(bar->findChild<QQuickItem*>("snackBarTapArea")->parentItem()->scale(), 1.0);  // pressed in
+  QElapsedTimer clock;
+  QTest::mouseRelease(view_->window(), Qt::LeftButton, {}, at);
+  clock.start();
+  ASSERT_TRUE(waitUntil([&] { return view_->root()->property("taps").toInt() == 1; }, 1000));
+  EXPECT_NEAR(clock.elapsed(), 200, 60);
+  ASSERT_TRUE(waitUntil([&] { return dismissals() == 1; }, 1500));
+  EXPECT_NEAR(clock.elapsed(), 200 + 550, 150);
+  view_->snapshot("snack_bar_after_tap");
+}
+
+TEST_F(SnackBar, ACardHeldPressedStillSlidesOutWhenItsTimeIsUp) {
+  QQuickItem* bar = load(413, false);
+  QTest::qWait(1250);
+  view_->snapshot("snack_bar_wide_bottom");
+  const QPoint at = bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2)).toPoint();
+  QTest::mousePress(view_->window(), Qt::LeftButton, {}, at);
+  EXPECT_TRUE(bar->findChild<QQuickItem*>("snackBarTapArea")->property("pressed").toBool());
+  ASSERT_TRUE(waitUntil([&] { return bar->property("progress").toDouble() < 0.99; }, 4000));  // leaving
+  QTest::mouseRelease(view_->window(), Qt::LeftButton, {}, at);
+  ASSERT_TRUE(waitUntil([&] { return dismissals() == 1; }, 1500));
 }
 
 }  // namespace
