@@ -28,24 +28,30 @@ Item {
 
     // Shown: the page and every item above it visible, with an area.
     readonly property bool shown: page.visible && page.width > 0 && page.height > 0
-    readonly property bool appActive: Qt.application.state === Qt.ApplicationActive
+    // Whether the application is in front; a test may drive it.
+    property bool appActive: Qt.application.state === Qt.ApplicationActive
     property bool wasShown: false
+    // Focus is gained and lost in turn, never twice in a row (the application coming to the front
+    // as the first page shows is no second gain).
+    property bool focused: false
+    function gainFocus() { if (focused) return; focused = true; if (onFocusGained) onFocusGained() }
+    function loseFocus() { if (!focused) return; focused = false; if (onFocusLost) onFocusLost() }
     function notifyShown() {
         if (shown === wasShown) return
         wasShown = shown
         if (shown) {
-            if (onFocusGained) onFocusGained()
+            gainFocus()
             if (onVisibilityGained) onVisibilityGained()
-        } else if (onFocusLost) {
-            onFocusLost()
+        } else {
+            loseFocus()
         }
     }
     onShownChanged: notifyShown()
     Component.onCompleted: notifyShown()
     onAppActiveChanged: {
         if (!shown) return
-        if (appActive) { if (onFocusGained) onFocusGained() }
-        else if (onFocusLost) onFocusLost()
+        if (appActive) gainFocus()
+        else loseFocus()
     }
 
     Rectangle { anchors.fill: parent; color: page.backgroundColor }

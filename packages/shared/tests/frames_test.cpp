@@ -166,10 +166,22 @@ Item {
         onVisibilityGained: () => log = log.concat(["visible"])
     }
 })");
+  QQuickItem* page = v.item("page");
+  page->setProperty("appActive", true);  // coming to the front while focused is no second gain
   EXPECT_EQ(v.root()->property("log").toStringList(), (QStringList{"focus", "visible"}));
-  v.item("page")->setVisible(false);
-  v.item("page")->setVisible(true);
+  page->setVisible(false);
+  page->setVisible(true);
   EXPECT_EQ(v.root()->property("log").toStringList(), (QStringList{"focus", "visible", "lost", "focus", "visible"}));
+  // Going to the back and returning while shown: focus lost and gained, no visibility gain.
+  page->setProperty("appActive", false);
+  page->setProperty("appActive", true);
+  const QStringList shownThenBack{"focus", "visible", "lost", "focus", "visible", "lost", "focus"};
+  EXPECT_EQ(v.root()->property("log").toStringList(), shownThenBack);
+  // While hidden, the application's state says nothing to the page.
+  page->setVisible(false);
+  page->setProperty("appActive", false);
+  page->setProperty("appActive", true);
+  EXPECT_EQ(v.root()->property("log").toStringList(), shownThenBack + QStringList{"lost"});
 }
 
 // A connection source the test switches by hand.
