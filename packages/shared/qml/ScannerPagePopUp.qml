@@ -18,6 +18,8 @@ BaseView {
     implicitWidth: 420; implicitHeight: 640
 
     function close() { Router.pop() }
+    // The camera or its reading failed: the sheet goes away after 500 ms with an error message.
+    function cameraFailed() { if (!failure.running) failure.start() }
     function readFile(url) { if (scannerView) scannerView.readFile(url) }
     CodeReader { id: probe }
 
@@ -53,7 +55,7 @@ BaseView {
                     height: parent.height - y - steps.height
                     accepts: sheet.accepts
                     cameraAvailable: sheet.cameraAvailable
-                    onCameraError: () => failure.start()
+                    onCameraError: () => sheet.cameraFailed()
                     onResult: function(code) {
                         sheet.controller.initResults(code)
                         sheet.controller.showResult(function(value) { if (sheet.onResult) sheet.onResult(value) })

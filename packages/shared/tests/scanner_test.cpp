@@ -265,4 +265,17 @@ TEST_F(ScannerSheet, BusyLayerCoversTheSheetAndTheCloseMarkClosesWithoutAResult)
   EXPECT_TRUE(got().isEmpty());
 }
 
+TEST_F(ScannerSheet, ACameraFailureClosesTheSheetAfterHalfASecondWithAnErrorMessage) {
+  QQuickItem* sheet = open(false);
+  ASSERT_TRUE(sheet);
+  QElapsedTimer clock;
+  clock.start();
+  QMetaObject::invokeMethod(sheet, "cameraFailed");
+  ASSERT_TRUE(waitUntil([&] { return view_->item("scannerPagePopUp") == nullptr; }, 2000));
+  EXPECT_NEAR(clock.elapsed(), 500, 120);
+  ASSERT_TRUE(waitUntil([&] { return view_->item("topSnackBar") != nullptr; }, 1000));
+  EXPECT_EQ(view_->text("snackBarText"), "Something went wrong. Try again later");
+  EXPECT_TRUE(got().isEmpty());
+}
+
 }  // namespace
