@@ -172,6 +172,18 @@ TEST_F(WebViewer, NavigationStaysOnThePagesOriginAndClickedLinksOpenOutside) {
   EXPECT_EQ(web()->property("url").toUrl().path(), "/terms");
 }
 
+TEST_F(WebViewer, AnAddressThatFailsLeavesTheSpinnerAndLogsTheError) {
+  server_.on("GET", "/gone", StubResponse::closeConnection());
+  auto& v = open(server_.url("/gone"), true);
+  ASSERT_TRUE(web());
+  ASSERT_TRUE(waitUntil(
+      [&] { return std::any_of(log_.begin(), log_.end(), [](const QString& l) { return l.startsWith("get error "); }); },
+      20000))
+      << log_.join("\n").toStdString();
+  EXPECT_FALSE(v.root()->property("isLoaded").toBool());
+  EXPECT_TRUE(v.item("webViewSpinner")->isVisible());
+}
+
 TEST_F(WebViewer, PlainHttpIsRefusedWithoutTheLoopbackSwitch) {
   auto& v = open(server_.url("/terms"), false);
   QTest::qWait(300);
