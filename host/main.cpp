@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 namespace {
 
@@ -31,6 +32,8 @@ QCoro::Task<void> run(QQmlApplicationEngine& engine, HostStartup& host, QElapsed
 int main(int argc, char* argv[]) {
   QElapsedTimer clock;
   clock.start();
+  // The web page viewer's browser shares the windows' graphics context, set up before the application.
+  QtWebEngineQuick::initialize();
   // Widgets only for the tray icon's menu; every window is a Qt Quick window.
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tarvo"));

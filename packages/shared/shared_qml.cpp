@@ -15,6 +15,14 @@
 #include "shared/widgets/form_kit.h"
 #include "shared/widgets/mini_app/dashed_border_painter.h"
 #include "shared/widgets/mini_app/mini_app_theme.h"
+#include "shared/widgets/mini_app/mini_app_tint.h"
+#include "shared/widgets/lucide_icon.h"
+#include "shared/util/keyboard.h"
+#include "shared/util/console_log_qml.h"
+#include "shared/scanner/code_reader.h"
+#include "shared/widgets/web_page_policy.h"
+#include "shared/scanner/scanner_controller.h"
+#include "shared/controllers/internet_connection_controller.h"
 #include "shared/widgets/tarvo_orb.h"
 
 #include <QDir>
@@ -64,6 +72,21 @@ public:
   }
 };
 
+// image://lucide/<name>?color=%23aarrggbb: a Lucide line icon stroked in that colour.
+class LucideIconProvider : public QQuickImageProvider {
+public:
+  LucideIconProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
+  QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override {
+    const QUrlQuery query(id.section('?', 1));
+    QColor color(QUrl::fromPercentEncoding(query.queryItemValue("color").toUtf8()));
+    if (!color.isValid()) color = Qt::black;
+    const auto icon = lucideIconFromName(id.section('?', 0, 0));
+    QImage image = icon ? renderLucideIcon(*icon, color, requestedSize) : QImage();
+    if (size) *size = image.size();
+    return image;
+  }
+};
+
 template <typename T>
 void registerShared(const char* uri, const char* name, T* (*get)()) {
   static T* (*getter)() = get;
@@ -99,6 +122,7 @@ void registerSharedQml(QQmlEngine& engine) {
     registerShared<DesktopWindows>(uri, "Windows", [] { return &DesktopWindows::instance(); });
     registerShared<RootPersistentController>(uri, "RootController", [] { return &rootPersistentController(); });
     registerShared<DesktopMenuLayout>(uri, "MenuLayout", [] { return &DesktopMenuLayout::instance(); });
+    registerShared<InternetConnectionController>(uri, "Connectivity", [] { return &internetConnectionController(); });
     qmlRegisterSingletonType(uri, 1, 0, "AppColors", [](QQmlEngine*, QJSEngine* js) { return AppColors::toScript(js); });
     qmlRegisterSingletonType<TextStylesQml>(uri, 1, 0, "TextStyles",
                                             [](QQmlEngine*, QJSEngine*) -> QObject* { return new TextStylesQml; });
@@ -106,9 +130,19 @@ void registerSharedQml(QQmlEngine& engine) {
                                           [](QQmlEngine*, QJSEngine*) -> QObject* { return new RichTextQml; });
     qmlRegisterSingletonType<MiniAppTextQml>(uri, 1, 0, "MiniAppText",
                                              [](QQmlEngine*, QJSEngine*) -> QObject* { return new MiniAppTextQml; });
+    qmlRegisterSingletonType<MiniAppTintsQml>(uri, 1, 0, "MiniAppTints",
+                                              [](QQmlEngine*, QJSEngine*) -> QObject* { return new MiniAppTintsQml; });
+    qmlRegisterSingletonType<KeyboardQml>(uri, 1, 0, "Keyboard",
+                                          [](QQmlEngine*, QJSEngine*) -> QObject* { return new KeyboardQml; });
+    qmlRegisterSingletonType<ConsoleLogQml>(uri, 1, 0, "Console",
+                                            [](QQmlEngine*, QJSEngine*) -> QObject* { return new ConsoleLogQml; });
     qmlRegisterType<DashedBorderPainter>(uri, 1, 0, "DashedBorderPainter");
     qmlRegisterType<TarvoOrbController>(uri, 1, 0, "TarvoOrbController");
     qmlRegisterType<ScannerCorners>(uri, 1, 0, "ScannerCorners");
+    qmlRegisterType<CodeReader>(uri, 1, 0, "CodeReader");
+    qmlRegisterSingletonType<WebPagePolicy>(uri, 1, 0, "WebPagePolicy",
+                                            [](QQmlEngine*, QJSEngine*) -> QObject* { return new WebPagePolicy; });
+    qmlRegisterType<ScannerController>(uri, 1, 0, "ScannerController");
     qmlRegisterUncreatableType<Navigator>(uri, 1, 0, "Navigator", QStringLiteral("made by the window layer"));
     registerFormKitQml(uri);
     return true;
@@ -118,4 +152,6 @@ void registerSharedQml(QQmlEngine& engine) {
   if (!engine.imageProvider(QStringLiteral("netimage")))
     engine.addImageProvider(QStringLiteral("netimage"), new NetworkImageProvider);
   if (!engine.imageProvider(QStringLiteral("icons"))) engine.addImageProvider(QStringLiteral("icons"), new IconProvider);
+  if (!engine.imageProvider(QStringLiteral("lucide")))
+    engine.addImageProvider(QStringLiteral("lucide"), new LucideIconProvider);
 }

@@ -4,8 +4,8 @@
 #include <numbers>
 
 ElevenAgentOrbState::ElevenAgentOrbState(QObject* parent) : QObject(parent) {
-  orb_.floorLevel = 0.02;
-  orb_.decayRate = 16;
+  orb_.drive = 0.02;
+  orb_.release = 16;
   orb_.gain = 1.15;
   pulse_.setDuration(kPulseMs);
   pulse_.setStartValue(0.0);
@@ -26,7 +26,7 @@ double ElevenAgentOrbState::levelAt(double t) {
 }
 
 void ElevenAgentOrbState::onPulse(double t) {
-  if (speaking_) orb_.setInputLevel(levelAt(t));
+  if (speaking_) orb_.setLevel(levelAt(t));
 }
 
 void ElevenAgentOrbState::setListening(bool value) {
@@ -51,7 +51,7 @@ void ElevenAgentOrbState::applyMode() {
   }
   if (listening_) orb_.listen();
   else orb_.idle();  // whatever the speaking input
-  orb_.setInputLevel(0);
+  orb_.setLevel(0);
   pulse_.stop();
   pulse_.setCurrentTime(0);
 }

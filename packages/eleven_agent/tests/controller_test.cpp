@@ -141,8 +141,8 @@ TEST(ElevenAgentOrb, ModesFollowListeningAndSpeaking) {
   ElevenAgentOrbState orb;
   EXPECT_EQ(orb.controller()->mode(), 0);
   EXPECT_EQ(orb.controller()->gain, 1.15);
-  EXPECT_EQ(orb.controller()->decayRate, 16);
-  EXPECT_EQ(orb.controller()->floorLevel, 0.02);
+  EXPECT_EQ(orb.controller()->release, 16);
+  EXPECT_EQ(orb.controller()->drive, 0.02);
 
   orb.setSpeaking(true);  // speaking without listening: still idle
   EXPECT_EQ(orb.controller()->mode(), 0);
@@ -151,13 +151,13 @@ TEST(ElevenAgentOrb, ModesFollowListeningAndSpeaking) {
   EXPECT_EQ(orb.controller()->mode(), 2);
   EXPECT_TRUE(orb.pulsing());
   QTest::qWait(120);
-  const double level = orb.controller()->inputLevel();
+  const double level = orb.controller()->level();
   EXPECT_GE(level, 0.3);
   EXPECT_LE(level, 0.85);
   orb.setSpeaking(false);
   EXPECT_EQ(orb.controller()->mode(), 1);
   EXPECT_FALSE(orb.pulsing());
-  EXPECT_EQ(orb.controller()->inputLevel(), 0);
+  EXPECT_EQ(orb.controller()->level(), 0);
   orb.setListening(false);
   EXPECT_EQ(orb.controller()->mode(), 0);
 }

@@ -119,6 +119,16 @@ const QStringList& translationKeys() {
       QStringLiteral("standard_login"),
       QStringLiteral("search_contacts"),
       QStringLiteral("home"),
+      QStringLiteral("you_are_offline"),
+      QStringLiteral("online"),
+      QStringLiteral("try_again_later"),
+      QStringLiteral("terms_delete_account"),
+      QStringLiteral("no_text"),
+      QStringLiteral("yes_text"),
+      QStringLiteral("scan_no_camera"),
+      QStringLiteral("scan_pick_image"),
+      QStringLiteral("scan_no_code_found"),
+      QStringLiteral("scan_unexpected_code"),
   };
   return keys;
 }

@@ -19,6 +19,8 @@ Item {
     signal confirmedAfterClose()
     implicitHeight: column.implicitHeight + 48
 
+    // As in every popup body: a tap on empty space takes the focus from a field.
+    MouseArea { objectName: "actionPopupBackground"; anchors.fill: parent; onClicked: Keyboard.hide(popup) }
     Column {
         id: column
         x: 12; y: 24

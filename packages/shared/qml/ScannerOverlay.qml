@@ -39,7 +39,7 @@ Item {
         visible: !overlay.scanning
         y: overlay.height * 0.15
         width: ScreenUtil.r(2); height: overlay.height * 0.7; radius: 4
-        color: "#8acf56"
+        color: "#d1fae1"   // the lightest shade of the primary green
         NumberAnimation on x {
             running: !overlay.scanning && overlay.width > 0
             from: overlay.width * 0.15; to: overlay.width - overlay.screenWidth / 6; duration: 2000

@@ -20,7 +20,7 @@ Item {
         id: effect
         anchors.fill: parent
         property real time: orb.controller ? orb.controller.time : 0
-        property real level: orb.controller ? orb.controller.level : 0
+        property real level: orb.controller ? orb.controller.intensity : 0
         property real mode: orb.controller ? orb.controller.mode : 0
         property real pixelSize: Math.min(width, height) * Screen.devicePixelRatio
         fragmentShader: "qrc:/packages/shared/res/shaders/tarvo_orb.frag.qsb"

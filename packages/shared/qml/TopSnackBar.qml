@@ -19,8 +19,13 @@ Item {
     x: usable > 380 ? parent.width - 16 - 380 : 16
     width: usable > 380 ? 380 : usable
     height: content.height
-    y: fromTop ? 16 : (parent ? parent.height - 16 - height : 0)
+    y: fromTop ? 16 : (parent ? parent.height - 16 - height - lift : 0)
     z: 1000
+    // A card at the bottom stays above the on-screen keyboard, following it over 200 ms; one at
+    // the top does not move with it.
+    property real keyboardInset: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
+    property real lift: fromTop ? 0 : keyboardInset
+    Behavior on lift { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
 
     // 0 = outside its edge, 1 = in place.
     property real progress: 0
@@ -59,7 +64,9 @@ Item {
             height: message.implicitHeight + ScreenUtil.h(16) * 2
             radius: 12
             color: bar.isError ? "#cf2a2a" : "#0fb16c"
-            Rectangle { z: -1; anchors.fill: parent; anchors.topMargin: 8; anchors.bottomMargin: -8; radius: 14; color: "#42000000"; opacity: 0.5 }
+            // A soft shadow 8 below without a blur: two faint layers rather than one hard edge.
+            Rectangle { z: -1; anchors.fill: parent; anchors.topMargin: 8; anchors.bottomMargin: -8; anchors.leftMargin: 2; anchors.rightMargin: 2; radius: 14; color: "#14000000" }
+            Rectangle { z: -1; anchors.fill: parent; anchors.topMargin: 4; anchors.bottomMargin: -4; radius: 13; color: "#14000000" }
             Text {
                 id: message
                 objectName: "snackBarText"
@@ -141,7 +148,7 @@ Item {
                 if (active) return
                 const t = translation.y
                 if (bar.fromTop && t < -0.2 * content.height) bar.vanish()
-                else if (!bar.fromTop && t > 0.5 * content.height) bar.leave()
+                else if (!bar.fromTop && t > 0.4 * content.height) bar.leave()
             }
         }
     }

@@ -289,21 +289,21 @@ TEST(TarvoOrb, LevelRisesQuicklyAndFallsWithTheDecay) {
   EXPECT_EQ(orb.mode(), 2);
   orb.tick(-1);  // first frame: nothing advances
   EXPECT_EQ(orb.time(), 0);
-  orb.setInputLevel(1);
+  orb.setLevel(1);
   orb.tick(0.5);  // capped at 0.1
   EXPECT_NEAR(orb.time(), 0.1, 1e-12);
   EXPECT_NEAR(orb.smoothedLevel(), 1 - std::exp(-2.2), 1e-9);
-  orb.setInputLevel(0);
+  orb.setLevel(0);
   const double before = orb.smoothedLevel();
   orb.tick(0.05);  // the envelope keeps the target up a little while the level falls slowly
   EXPECT_LT(orb.smoothedLevel(), before + 0.2);
   for (int i = 0; i < 100; ++i) orb.tick(0.05);
-  EXPECT_LT(orb.level(), 0.01);
-  orb.floorLevel = 0.3;
+  EXPECT_LT(orb.intensity(), 0.01);
+  orb.drive = 0.3;
   for (int i = 0; i < 100; ++i) orb.tick(0.05);
-  EXPECT_NEAR(orb.level(), 0.3, 1e-3);
+  EXPECT_NEAR(orb.intensity(), 0.3, 1e-3);
   orb.gain = 5;
-  EXPECT_EQ(orb.level(), 1.0);
+  EXPECT_EQ(orb.intensity(), 1.0);
 }
 
 TEST_F(KitView, OrbLoadsItsCompiledShader) {

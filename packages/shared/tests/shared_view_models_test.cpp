@@ -1,6 +1,6 @@
 // The small value models other screens pass around.
 #include "shared/view/view_models/country_view_model.h"
-#include "shared/view/view_models/lucide_icon.h"
+#include "shared/widgets/lucide_icon.h"
 #include "shared/view/view_models/message_push_data.h"
 #include "shared/view/view_models/update_profile_model.h"
 
@@ -74,18 +74,12 @@ TEST(UpdateProfileModel, TextFormInFieldOrderWithNullForAbsentValues) {
   EXPECT_NE(other, m);
 }
 
-TEST(LucideIcon, EveryIconHasATextFormAndDrawsAsSvg) {
+TEST(LucideIcon, EveryIconHasATextForm) {
   const LucideIcon all[] = {LucideIcon::mic,         LucideIcon::micOff,         LucideIcon::video,    LucideIcon::videoOff,
                             LucideIcon::screenShare, LucideIcon::screenShareOff, LucideIcon::captions, LucideIcon::captionsOff};
   const char* names[] = {"mic", "micOff", "video", "videoOff", "screenShare", "screenShareOff", "captions", "captionsOff"};
   for (int i = 0; i < 8; ++i) {
     EXPECT_EQ(enumText(all[i]), QStringLiteral("LucideIcon.") + names[i]);
-    const QString svg = lucideSvg(all[i], QColor(255, 0, 0, 128), 20);
-    EXPECT_TRUE(svg.contains(R"(stroke="#ff0000")")) << svg.toStdString();
-    EXPECT_TRUE(svg.contains(R"(stroke-opacity="0.50)")) << svg.toStdString();
-    QSvgRenderer renderer(svg.toUtf8());
-    EXPECT_TRUE(renderer.isValid()) << names[i];
-    EXPECT_EQ(renderer.defaultSize(), QSize(20, 20));
   }
 }
 

@@ -1,16 +1,21 @@
 #pragma once
-// The assistant orb's state: a mode, a voice level and the smoothing that turns the raw level into
-// what the shader draws. `tick` advances it by one frame; the QML orb calls it every frame and
-// feeds the shader with time, level and mode.
+// The assistant orb's state: a mode, an activity level and the attack-and-release envelope that
+// turns it into the intensity the shader draws. `tick` advances it by one frame; the QML orb calls
+// it every frame and feeds the shader with time, intensity and mode. `drive` is a level the caller
+// imposes (pulsed while the assistant speaks); `release` is the envelope's fall rate per second.
 #include <QObject>
+#include <QVariant>
 #include <optional>
 
 class TarvoOrbController : public QObject {
   Q_OBJECT
   Q_PROPERTY(int mode READ mode NOTIFY modeChanged)  // 0 idle, 1 listening, 2 speaking
-  Q_PROPERTY(double inputLevel READ inputLevel WRITE setInputLevel NOTIFY changed)
+  Q_PROPERTY(double level READ level WRITE setLevel NOTIFY changed)
+  Q_PROPERTY(double release MEMBER release)
+  Q_PROPERTY(double gain MEMBER gain)
+  Q_PROPERTY(QVariant drive READ driveValue WRITE setDriveValue NOTIFY changed)  // a number, or undefined
   Q_PROPERTY(double time READ time NOTIFY changed)
-  Q_PROPERTY(double level READ level NOTIFY changed)
+  Q_PROPERTY(double intensity READ intensity NOTIFY changed)
 
 public:
   enum class Mode { idle, listening, speaking };
@@ -21,19 +26,26 @@ public:
   Q_INVOKABLE void speak() { setMode(Mode::speaking); }
   Q_INVOKABLE void idle() { setMode(Mode::idle); }
 
-  double inputLevel() const { return input_; }
-  void setInputLevel(double level) { input_ = level; }
-  double decayRate = 8;
+  double level() const { return input_; }
+  void setLevel(double level) { input_ = level; }
+  double release = 8;
   double gain = 1;
-  std::optional<double> floorLevel;
+  std::optional<double> drive;
+  QVariant driveValue() const { return drive ? QVariant(*drive) : QVariant(); }
+  void setDriveValue(const QVariant& v) {
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    drive = v.isValid() && ok ? std::optional<double>(d) : std::nullopt;
+  }
 
   // One frame, `elapsedSeconds` after the previous one (capped at 0.1; pass a negative value for
   // the first frame, which advances nothing).
   Q_INVOKABLE void tick(double elapsedSeconds);
   double time() const { return time_; }
   double smoothedLevel() const { return smoothed_; }
-  // What the shader gets: the smoothed level times the gain, within 0..1.
-  double level() const;
+  double peak() const { return envelope_; }
+  // What the shader gets: the envelope times the gain, within 0..1.
+  double intensity() const;
 
 signals:
   void modeChanged();

@@ -296,9 +296,47 @@ QImage AppIcons::render(const QString& path, QSize size, std::optional<QRgb> tin
   return image;
 }
 
+const QList<std::pair<QString, QString>>& AppIcons::rasterPictures() {
+  static const QList<std::pair<QString, QString>> pictures{
+      {QStringLiteral("remindersExample"), QStringLiteral("reminders_example.png")},
+      {QStringLiteral("interactionsExample"), QStringLiteral("interactions_example.png")},
+      {QStringLiteral("promoBanner"), QStringLiteral("promo_banner.png")},
+      {QStringLiteral("inactiveButtonImage"), QStringLiteral("inactive_button_image.png")},
+      {QStringLiteral("buttonImage"), QStringLiteral("button_image.png")},
+  };
+  return pictures;
+}
+
+QImage AppIcons::renderPicture(const QString& name, QSize size) {
+  static QHash<QString, QImage> loaded;  // each file read once for the process
+  auto it = loaded.find(name);
+  if (it == loaded.end()) {
+    QString file;
+    for (const auto& [n, f] : rasterPictures())
+      if (n == name) file = f;
+    if (file.isEmpty()) return {};
+    it = loaded.insert(name, QImage(prefix() + file));
+  }
+  const QImage& own = *it;
+  if (own.isNull()) return {};
+  QSize target = size;
+  if (target.width() <= 0 && target.height() <= 0) return own;
+  if (target.height() <= 0) target.setHeight(qMax(1, qRound(target.width() * qreal(own.height()) / own.width())));
+  else if (target.width() <= 0) target.setWidth(qMax(1, qRound(target.height() * qreal(own.width()) / own.height())));
+  QImage image(target, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  const QSizeF fitted = QSizeF(own.size()).scaled(QSizeF(target), Qt::KeepAspectRatio);
+  painter.drawImage(QRectF((target.width() - fitted.width()) / 2, (target.height() - fitted.height()) / 2, fitted.width(),
+                           fitted.height()),
+                    own);
+  return image;
+}
+
 QImage AppIcons::renderIcon(const QString& name, QSize size, std::optional<QRgb> tint) {
   const auto icon = find(name);
-  if (!icon) return {};
+  if (!icon) return renderPicture(name, size);
   if (icon->fixedTint) tint = icon->fixedTint;
   if (icon->fixedWidth) size = QSize(qRound(*icon->fixedWidth), 0);
   return render(prefix() + icon->file, size, tint);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 struct IconSpec {
   QString name;
@@ -30,6 +31,12 @@ public:
   static QImage render(const QString& path, QSize size, std::optional<QRgb> tint);
   // The icon of that name drawn by the catalogue's rules; a null image for an unknown name.
   static QImage renderIcon(const QString& name, QSize size, std::optional<QRgb> tint);
+  // The raster pictures by name ("remindersExample", "interactionsExample", "promoBanner",
+  // "buttonImage", "inactiveButtonImage") and their PNG files, relative to prefix().
+  static const QList<std::pair<QString, QString>>& rasterPictures();
+  // A raster picture, read once and kept, drawn contained in `size` by the same size rules as the
+  // icons (renderIcon falls back to it). A null image for an unknown name.
+  static QImage renderPicture(const QString& name, QSize size);
   // A flag fills its box and is cropped (cover).
   static QImage renderFlag(const QString& code, QSize size);
 };

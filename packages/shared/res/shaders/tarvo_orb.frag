@@ -19,8 +19,8 @@ void main() {
     float r = length(p);
     float a = atan(p.y, p.x);
     float speed = mode > 1.5 ? 2.4 : (mode > 0.5 ? 1.6 : 0.6);
-    float wobble = (0.02 + 0.08 * level) * sin(a * 5.0 + time * speed * 3.0)
-                 + (0.015 + 0.05 * level) * sin(a * 3.0 - time * speed * 2.0);
+    float wobble = (0.012 + 0.04 * level) * sin(a * 5.0 + time * speed * 3.0)
+                 + (0.010 + 0.03 * level) * sin(a * 3.0 - time * speed * 2.0);
     float radius = 0.62 + 0.12 * level + wobble;
     float aa = 2.0 / max(pixelSize, 1.0);
     float body = 1.0 - smoothstep(radius - aa, radius + aa, r);
@@ -28,10 +28,13 @@ void main() {
     vec3 teal = vec3(0.06, 0.46, 0.43);
     vec3 mint = vec3(0.06, 0.69, 0.42);
     vec3 light = vec3(0.90, 0.96, 0.95);
-    float shade = clamp(0.5 + 0.5 * sin(a + time * speed), 0.0, 1.0);
+    // Shaded by position, not by angle, so that the centre has no pinch point.
+    float shade = clamp(0.5 + 0.35 * sin(p.x * 2.5 + time * speed) + 0.25 * cos(p.y * 2.0 - time * speed * 0.7), 0.0, 1.0);
     vec3 core = mix(teal, mint, shade);
     core = mix(core, light, smoothstep(0.55, 0.0, length(p - vec2(-0.2, -0.25))) * 0.6);
-    vec3 color = core * body + mint * glow * (1.0 - body);
-    float alpha = max(body, glow * (1.0 - body));
-    fragColor = vec4(color * alpha, alpha) * qt_Opacity;
+    // Premultiplied: the body over its glow, each colour weighted once by its own coverage.
+    float glowAlpha = glow * (1.0 - body);
+    vec3 color = core * body + mint * glowAlpha;
+    float alpha = body + glowAlpha;
+    fragColor = vec4(color, alpha) * qt_Opacity;
 }

@@ -1,0 +1,43 @@
+import QtQuick
+import Tarvo.Shared 1.0
+
+// One row of a pop-up menu card: 40 high, the leading icon centred in 20 x 20, the label on one
+// line, a chevron when the item has sub-items; light grey while hovered or highlighted.
+Rectangle {
+    id: row
+    objectName: "popupMenuRow_" + (item && item.label ? item.label : "")
+    property var item: ({})
+    property bool highlighted: false
+    readonly property bool hasChildren: !!(item && item.children && item.children.length > 0)
+    signal tapped()
+    signal hovered()
+    height: 40; radius: 8
+    color: highlighted || mouse.containsMouse ? "#f5f6f8" : "transparent"
+    Item {
+        id: lead
+        x: 10; width: 20; height: 20; anchors.verticalCenter: parent.verticalCenter
+        AppIcon { anchors.centerIn: parent; width: 18; height: 18; name: row.item && row.item.leading ? row.item.leading : ""; color: "#3f4a5a" }
+    }
+    Text {
+        objectName: "popupMenuRowLabel"
+        anchors.left: lead.right; anchors.leftMargin: 10
+        anchors.right: chevron.visible ? chevron.left : parent.right; anchors.rightMargin: 10
+        anchors.verticalCenter: parent.verticalCenter
+        text: row.item && row.item.label ? row.item.label : ""
+        font: TextStyles.medium(14); color: "#111827"; elide: Text.ElideRight; maximumLineCount: 1
+    }
+    AppIcon {
+        id: chevron
+        objectName: "popupMenuRowChevron"
+        visible: row.hasChildren
+        anchors.right: parent.right; anchors.rightMargin: 10; anchors.verticalCenter: parent.verticalCenter
+        width: 18; height: 18; name: "chevronRightThin"; color: "#8a95a4"
+    }
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        hoverEnabled: true
+        onEntered: row.hovered()
+        onClicked: row.tapped()
+    }
+}

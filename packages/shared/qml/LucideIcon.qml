@@ -1,0 +1,15 @@
+import QtQuick
+
+// A Lucide line icon ("mic", "micOff", "video", "videoOff", "screenShare", "screenShareOff",
+// "captions", "captionsOff") stroked in `color`, `size` x `size`.
+Image {
+    id: icon
+    property string name
+    property color color: "#000000"
+    property real size: 24
+    width: size; height: size
+    smooth: true
+    source: name.length === 0 ? "" : "image://lucide/" + name + "?color=" + encodeURIComponent(color.toString())
+    sourceSize.width: Math.ceil(size * Screen.devicePixelRatio)
+    sourceSize.height: Math.ceil(size * Screen.devicePixelRatio)
+}

@@ -1,0 +1,136 @@
+import QtQuick
+import Tarvo.Shared 1.0
+
+// A centred card with an optional icon, a title, an optional description and either one button
+// or a pair of "no" and "yes" buttons. With `enableButton` it first asks the member to tick the
+// "terms_delete_account" agreement, and the single button is enabled only while it is ticked. The
+// close mark runs `onCancel` (when given) and closes the popup.
+BaseView {
+    id: popup
+    objectName: "messagePopup"
+    property string routeName
+    property bool inDesktopDialog: false
+    property string title
+    property string description
+    property string buttonText
+    property var onTap: null
+    property var onCancel: null
+    property string iconName
+    property bool doubleButton: false
+    property bool enableButton: false
+    property color buttonColor: "#ff5c33"
+    // The agreement, unticked each time the popup opens.
+    property bool agreed: false
+    readonly property bool singleEnabled: !enableButton || agreed
+    implicitWidth: 420
+    implicitHeight: cardHeight + 2 * ScreenUtil.h(16)
+    property real cardHeight: 0
+
+    function close() { Router.pop() }
+    function setAgreed(value) {
+        agreed = value
+        Console.log("is checked " + (value ? "true" : "false"))
+    }
+
+    builder: Component {
+        Item {
+            Rectangle {
+                id: card
+                objectName: "messagePopupCard"
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 2 * ScreenUtil.h(16), 420)
+                height: column.implicitHeight + 2 * ScreenUtil.h(24)
+                onHeightChanged: popup.cardHeight = height
+                Component.onCompleted: popup.cardHeight = height
+                radius: ScreenUtil.r(40)
+                color: "#f6f7f9"
+                MouseArea { anchors.fill: parent }
+                Column {
+                    id: column
+                    x: ScreenUtil.h(24); y: ScreenUtil.h(24)
+                    width: parent.width - 2 * ScreenUtil.h(24)
+                    AppIcon {
+                        visible: popup.iconName.length > 0
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: visible ? 56 : 0; height: visible ? 56 : 0
+                        name: popup.iconName
+                    }
+                    Item { width: 1; height: ScreenUtil.h(12) }
+                    Text {
+                        objectName: "messagePopupTitle"
+                        width: parent.width
+                        text: I18n.t(popup.title) + I18n.refresh
+                        font: TextStyles.bold(20); color: "#0b1420"
+                        horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
+                        fontSizeMode: Text.HorizontalFit; minimumPixelSize: 12
+                    }
+                    Item { visible: popup.description.length > 0; width: 1; height: ScreenUtil.h(16) }
+                    Text {
+                        objectName: "messagePopupDescription"
+                        visible: popup.description.length > 0
+                        width: parent.width
+                        text: popup.description.length > 0 ? I18n.t(popup.description) + I18n.refresh : ""
+                        font: TextStyles.regular(14); color: "#8d8a95"
+                        horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
+                    }
+                    Item { width: 1; height: ScreenUtil.h(16) }
+                    Row {
+                        objectName: "messagePopupAgreement"
+                        visible: popup.enableButton
+                        width: parent.width
+                        spacing: 10
+                        AppIcon {
+                            objectName: "messagePopupCheckBox"
+                            width: 24; height: 24
+                            name: popup.agreed ? "squareCheckedIcon" : "squareUncheckedIcon"
+                            MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: popup.setAgreed(!popup.agreed) }
+                        }
+                        Text {
+                            width: parent.width - 34
+                            text: I18n.t("terms_delete_account") + I18n.refresh
+                            font: TextStyles.regular(14); color: "#0b1420"; wrapMode: Text.Wrap
+                            MouseArea { anchors.fill: parent; onClicked: popup.setAgreed(!popup.agreed) }
+                        }
+                    }
+                    Item { visible: popup.enableButton; width: 1; height: ScreenUtil.h(16) }
+                    Row {
+                        visible: popup.doubleButton
+                        width: parent.width
+                        spacing: 10
+                        ButtonWidget {
+                            objectName: "messagePopupNo"
+                            width: (parent.width - 10) / 2
+                            text: I18n.t("no_text") + I18n.refresh
+                            fillColor: "#e2e4e2"; textColor: "#0b1420"
+                            onPressed: popup.close()
+                        }
+                        ButtonWidget {
+                            objectName: "messagePopupYes"
+                            width: (parent.width - 10) / 2
+                            text: I18n.t("yes_text") + I18n.refresh
+                            onPressed: { if (popup.onTap) popup.onTap(); popup.close() }
+                        }
+                    }
+                    ButtonWidget {
+                        objectName: "messagePopupButton"
+                        visible: !popup.doubleButton
+                        width: parent.width
+                        enabled: popup.singleEnabled
+                        text: I18n.t(popup.buttonText.length > 0 ? popup.buttonText : "close") + I18n.refresh
+                        fillColor: enabled ? popup.buttonColor : "#e2e4e2"
+                        radius: ScreenUtil.r(100)
+                        onPressed: if (popup.onTap) popup.onTap()
+                    }
+                }
+                BouncingWidget {
+                    objectName: "messagePopupClose"
+                    anchors.top: parent.top; anchors.right: parent.right
+                    anchors.topMargin: ScreenUtil.h(24); anchors.rightMargin: ScreenUtil.h(24)
+                    width: 24; height: 24
+                    AppIcon { width: 24; height: 24; name: "closeSquare"; color: "#8d8a95" }
+                    onPressed: { if (popup.onCancel) popup.onCancel(); popup.close() }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,24 @@
+import QtQuick
+import QtMultimedia
+import Tarvo.Shared 1.0
+
+// The live camera picture, scaled to cover its box, read for codes a few times a second. Loaded
+// only where a camera exists; the camera stops when the view goes away.
+Item {
+    id: view
+    objectName: "qrScannerCamera"
+    signal scan(var text)
+    signal failed()
+    Camera {
+        id: camera
+        active: true
+        onErrorOccurred: function(error, message) { if (error !== Camera.NoError) view.failed() }
+    }
+    CaptureSession { camera: camera; videoOutput: output }
+    VideoOutput { id: output; anchors.fill: parent; fillMode: VideoOutput.PreserveAspectCrop }
+    CodeReader {
+        videoSink: output.videoSink
+        onDetected: function(text) { view.scan(text) }
+    }
+    Component.onDestruction: camera.active = false
+}

@@ -1,0 +1,148 @@
+// The top snack bar on its own: where it sits for a window width, how it follows the on-screen
+// keyboard, and how swipes dismiss it.
+#include "shared/shared_qml.h"
+
+#include <QElapsedTimer>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "support/async.h"
+#include "support/qml_view.h"
+
+namespace {
+
+class SnackBar : public ::testing::Test {
+protected:
+  void SetUp() override {
+    engine_ = std::make_unique<QQmlEngine>();
+    engine_->addImportPath("qrc:/");
+    registerSharedQml(*engine_);
+  }
+  void TearDown() override { view_.reset(); }
+  QQuickItem* load(int width, bool fromTop) {
+    view_ = QmlView::fromText(QString(R"(
+import QtQuick
+import Tarvo
+import Tarvo.Shared 1.0
+Rectangle {
+    width: %1; height: 700; color: "#f4f6f8"
+    property int dismissals: 0
+    property int taps: 0
+    TopSnackBar { objectName: "bar"; title: "Saved"; fromTop: %2; onDismissed: parent.dismissals++; onTap: function() { parent.taps++ } }
+})")
+                                  .arg(width)
+                                  .arg(fromTop ? "true" : "false")
+                                  .toUtf8(),
+                              {}, engine_.get());
+    EXPECT_TRUE(view_ && view_->root());
+    view_->show();
+    view_->settle();
+    return view_->item("bar");
+  }
+  int dismissals() { return view_->root()->property("dismissals").toInt(); }
+  // A vertical drag of `dy` from the bar's centre, in small steps.
+  void drag(QQuickItem* bar, int dy) {
+    const QPoint start = bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2)).toPoint();
+    QTest::mousePress(view_->window(), Qt::LeftButton, {}, start);
+    for (int i = 1; i <= 10; ++i) {
+      QTest::mouseMove(view_->window(), start + QPoint(0, dy * i / 10), 10);
+    }
+    QTest::mouseRelease(view_->window(), Qt::LeftButton, {}, start + QPoint(0, dy), 10);
+    view_->settle();
+  }
+  std::unique_ptr<QQmlEngine> engine_;
+  std::unique_ptr<QmlView> view_;
+};
+
+TEST_F(SnackBar, NarrowWindowsGiveAFullWidthCardWideOnesA380CardOnTheRight) {
+  struct Case {
+    int window;
+    qreal x, width;
+  };
+  for (const Case& c : {Case{412, 16, 380}, Case{413, 413 - 16 - 380, 380}, Case{360, 16, 328}, Case{1000, 604, 380}}) {
+    QQuickItem* bar = load(c.window, true);
+    EXPECT_EQ(bar->x(), c.x) << c.window;
+    EXPECT_EQ(bar->width(), c.width) << c.window;
+    EXPECT_EQ(bar->y(), 16);
+  }
+}
+
+TEST_F(SnackBar, ABottomCardRisesAboveTheKeyboardAndATopCardStays) {
+  QQuickItem* bottom = load(412, false);
+  const qreal rest = bottom->y();
+  EXPECT_EQ(rest + bottom->height(), 700 - 16);
+  bottom->setProperty("keyboardInset", 300);
+  QTest::qWait(100);
+  EXPECT_GT(bottom->y(), rest - 300);  // on its way
+  EXPECT_LT(bottom->y(), rest);
+  QTest::qWait(200);
+  EXPECT_EQ(bottom->y(), rest - 300);
+  bottom->setProperty("keyboardInset", 0);
+  QTest::qWait(300);
+  EXPECT_EQ(bottom->y(), rest);
+
+  QQuickItem* top = load(412, true);
+  top->setProperty("keyboardInset", 300);
+  QTest::qWait(300);
+  EXPECT_EQ(top->y(), 16);
+}
+
+TEST_F(SnackBar, AnUpwardSwipeRemovesATopCardAtOnce) {
+  QQuickItem* bar = load(412, true);
+  QTest::qWait(1300);  // in place
+  drag(bar, -int(bar->height() * 0.1));  // not far enough
+  QTest::qWait(100);
+  EXPECT_EQ(dismissals(), 0);
+  QElapsedTimer clock;
+  drag(bar, -int(bar->height() * 0.5));
+  clock.start();
+  ASSERT_TRUE(waitUntil([&] { return dismissals() == 1; }, 1000));
+  EXPECT_LT(clock.elapsed(), 100);  // no exit slide
+}
+
+TEST_F(SnackBar, ADownwardSwipeOnABottomCardPlaysTheExitSlide) {
+  QQuickItem* bar = load(412, false);
+  QTest::qWait(1300);
+  QElapsedTimer clock;
+  drag(bar, int(bar->height() * 0.6));
+  clock.start();
+  QTest::qWait(200);
+  EXPECT_EQ(dismissals(), 0);
+  EXPECT_LT(bar->property("progress").toDouble(), 1.0);  // sliding out
+  ASSERT_TRUE(waitUntil([&] { return dismissals() == 1; }, 1500));
+  EXPECT_NEAR(clock.elapsed(), 550, 150);
+}
+
+TEST_F(SnackBar, ATapRunsTheActionTwoHundredMillisecondsAfterReleaseThenSlidesOut) {
+  QQuickItem* bar = load(412, true);
+  QTest::qWait(1300);
+  const QPoint at = bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2)).toPoint();
+  QTest::mousePress(view_->window(), Qt::LeftButton, {}, at);
+  QTest::qWait(100);
+  EXPECT_LT(bar->findChild<QQuickItem*>("snackBarTapArea")->parentItem()->scale(), 1.0);  // pressed in
+  QElapsedTimer clock;
+  QTest::mouseRelease(view_->window(), Qt::LeftButton, {}, at);
+  clock.start();
+  ASSERT_TRUE(waitUntil([&] { return view_->root()->property("taps").toInt() == 1; }, 1000));
+  EXPECT_NEAR(clock.elapsed(), 200, 60);
+  ASSERT_TRUE(waitUntil([&] { return dismissals() == 1; }, 1500));
+  EXPECT_NEAR(clock.elapsed(), 200 + 550, 150);
+  view_->snapshot("snack_bar_after_tap");
+}
+
+TEST_F(SnackBar, ACardHeldPressedStillSlidesOutWhenItsTimeIsUp) {
+  QQuickItem* bar = load(413, false);
+  QTest::qWait(1250);
+  view_->snapshot("snack_bar_wide_bottom");
+  const QPoint at = bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2)).toPoint();
+  QTest::mousePress(view_->window(), Qt::LeftButton, {}, at);
+  EXPECT_TRUE(bar->findChild<QQuickItem*>("snackBarTapArea")->property("pressed").toBool());
+  ASSERT_TRUE(waitUntil([&] { return bar->property("progress").toDouble() < 0.99; }, 4000));  // leaving
+  QTest::mouseRelease(view_->window(), Qt::LeftButton, {}, at);
+  ASSERT_TRUE(waitUntil([&] { return dismissals() == 1; }, 1500));
+}
+
+}  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+// `Console.log(text)` for QML: the one logging function of the application.
+#include "common/logger.h"
+
+#include <QObject>
+
+class ConsoleLogQml : public QObject {
+  Q_OBJECT
+public:
+  using QObject::QObject;
+  Q_INVOKABLE static void log(const QString& text) { consoleLog(text); }
+};
