@@ -8,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 namespace {
 
@@ -32,8 +31,9 @@ QCoro::Task<void> run(QQmlApplicationEngine& engine, HostStartup& host, QElapsed
 int main(int argc, char* argv[]) {
   QElapsedTimer clock;
   clock.start();
-  // The web page viewer's browser shares the windows' graphics context, set up before the application.
-  QtWebEngineQuick::initialize();
+  // The web page viewer's browser shares the windows' graphics context. Setting that up before the
+  // application exists is all the browser needs, so its large library loads only when a page opens.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   // Widgets only for the tray icon's menu; every window is a Qt Quick window.
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tarvo"));
