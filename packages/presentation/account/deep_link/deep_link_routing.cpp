@@ -153,7 +153,7 @@ QCoro::Task<void> routeItem(A* a, DeeplinkViewItem item) {
   if (state.latch) co_return;
   state.latch = true;
   const quint64 generation = ++state.generation;
-  QTimer::singleShot(DeepLinkRouting::latchMs, [generation] {
+  QTimer::singleShot(DeepLinkRouting::latchMs, Qt::PreciseTimer, [generation] {
     if (routingState().generation == generation) routingState().latch = false;
   });
 
