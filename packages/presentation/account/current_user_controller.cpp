@@ -40,7 +40,8 @@ void CurrentUserController::setCurrentUser(std::optional<CurrentUserEntity> user
 }
 
 QCoro::Task<void> CurrentUserController::initCurrentUser() {
-  auto user = co_await getUseCase<GetCurrentUserUseCase>()->call();
+  const auto useCase1 = getUseCase<GetCurrentUserUseCase>();
+  auto user = co_await useCase1->call();
   setCurrentUser(std::move(user));
 }
 
@@ -58,7 +59,8 @@ void CurrentUserController::streamCurrentUser() {
 }
 
 QCoro::Task<CurrentOrganization> CurrentUserController::getCurrentOrganization() {
-  co_return co_await getUseCase<GetCurrentOrganizationUseCase>()->call();
+  const auto useCase2 = getUseCase<GetCurrentOrganizationUseCase>();
+  co_return co_await useCase2->call();
 }
 
 QCoro::Task<void> CurrentUserController::streamApplications() {
@@ -107,30 +109,35 @@ void CurrentUserController::applyRealtime() {
 
 QCoro::Task<void> CurrentUserController::stopRealtime() {
   realtimeFollow_ = false;
-  co_await getUseCase<DisconnectRealtimeUseCase>()->call();
+  const auto useCase3 = getUseCase<DisconnectRealtimeUseCase>();
+  co_await useCase3->call();
 }
 
 QCoro::Task<void> CurrentUserController::reconnectRealtime() {
   if (!currentUser_ || !currentUser_->ssoId || currentUser_->ssoId->isEmpty()) co_return;
   const QString ssoId = *currentUser_->ssoId;
   QPointer<CurrentUserController> self(this);
-  co_await getUseCase<DisconnectRealtimeUseCase>()->call();
+  const auto useCase4 = getUseCase<DisconnectRealtimeUseCase>();
+  co_await useCase4->call();
   if (!self) co_return;
   ConnectRealtimeUseCaseParams params;
   params.userId = ssoId;
-  co_await getUseCase<ConnectRealtimeUseCase>()->call(params);
+  const auto useCase5 = getUseCase<ConnectRealtimeUseCase>();
+  co_await useCase5->call(params);
 }
 
 QCoro::Task<void> CurrentUserController::syncMyProfile() {
   streamApplications();
   QPointer<CurrentUserController> self(this);
   const QStringList none;
-  auto domain = co_await launchGuarded(this, getUseCase<EnsureOrganizationUseCase>()->call(), none);
+  const auto useCase6 = getUseCase<EnsureOrganizationUseCase>();
+  auto domain = co_await launchGuarded(this, useCase6->call(), none);
   if (!self || !domain) co_return;
   SyncCurrentUserParams params;
   params.domainName = *domain;
   const QStringList ids{QStringLiteral("getProfile"), QStringLiteral("getApps")};
-  co_await launchGuarded(this, getUseCase<SyncCurrentUserUseCase>()->call(params), ids);
+  const auto useCase7 = getUseCase<SyncCurrentUserUseCase>();
+  co_await launchGuarded(this, useCase7->call(params), ids);
 }
 
 QCoro::Task<void> CurrentUserController::switchOrganization() {
@@ -169,18 +176,26 @@ QCoro::Task<void> CurrentUserController::runLogout(std::function<void()> complet
   auto pushTokens = [](CurrentUserController* c) -> QCoro::Task<void> {
     auto deviceToken = [](CurrentUserController* c) -> QCoro::Task<void> {
       try {
-        auto token = c->readPushToken ? co_await c->readPushToken() : std::optional<QString>();
+        std::optional<QString> token;
+        if (c->readPushToken) token = co_await c->readPushToken();
         DeleteDeviceTokenParams params;
         if (token) params.token = *token;
-        if (token) co_await getIt().get<DeleteDeviceTokenUseCase>()->call(params);
+        if (token) {
+          const auto useCase8 = getIt().get<DeleteDeviceTokenUseCase>();
+          co_await useCase8->call(params);
+        }
       } catch (const std::exception& e) {
         consoleLog(QStringLiteral("deleteDeviceToken failed ") + QString::fromUtf8(e.what()));
       }
     };
     auto callToken = [](CurrentUserController* c) -> QCoro::Task<void> {
       try {
-        auto token = c->readCallPushToken ? co_await c->readCallPushToken() : std::optional<QString>();
-        if (token) co_await getIt().get<DeleteCallPushTokenUseCase>()->call(*token);
+        std::optional<QString> token;
+        if (c->readCallPushToken) token = co_await c->readCallPushToken();
+        if (token) {
+          const auto useCase9 = getIt().get<DeleteCallPushTokenUseCase>();
+          co_await useCase9->call(*token);
+        }
       } catch (const std::exception& e) {
         consoleLog(QStringLiteral("deleteCallPushToken failed ") + QString::fromUtf8(e.what()));
       }
@@ -203,7 +218,8 @@ QCoro::Task<void> CurrentUserController::runLogout(std::function<void()> complet
   }
   if (!self) co_return;
   const QStringList none;
-  co_await launchGuarded(this, getUseCase<LogoutCurrentUserUseCase>()->call(), none);
+  const auto useCase10 = getUseCase<LogoutCurrentUserUseCase>();
+  co_await launchGuarded(this, useCase10->call(), none);
   if (!self) co_return;
   removePendingIds({QStringLiteral("logout")});
   if (onLoggedOut) onLoggedOut();

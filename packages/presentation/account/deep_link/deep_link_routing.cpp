@@ -44,9 +44,13 @@ QCoro::Task<std::optional<OrganizationEntity>> organizationWhere(A* a, std::func
   if (!a->isSignedIn() || !email || email->isEmpty()) co_return std::nullopt;
   auto result = co_await a->organizations(*email);
   if (!result) co_return std::nullopt;
+  std::optional<OrganizationEntity> found;
   for (const OrganizationEntity& o : *result)
-    if (test(o)) co_return o;
-  co_return std::nullopt;
+    if (test(o)) {
+      found = o;
+      break;
+    }
+  co_return found;
 }
 
 // Waits (polling the loop, at most the switch wait) until a condition holds.
@@ -71,12 +75,16 @@ QCoro::Task<bool> switchOrganization(A* a, OrganizationEntity organization) {
   });
   co_await a->setOrganization(organization);
   a->switchOrganization();
-  co_return co_await waitFor([changed] { return *changed; }, DeepLinkRouting::switchWaitMs);
+  std::function<bool()> done = [changed] { return *changed; };
+  const bool ok = co_await waitFor(done, DeepLinkRouting::switchWaitMs);
+  co_return ok;
 }
 
 QCoro::Task<bool> chatAppReady(A* a) {
   if (a->hasChatApp()) co_return true;
-  co_return co_await waitFor([a] { return a->hasChatApp(); }, DeepLinkRouting::chatAppWaitMs);
+  std::function<bool()> ready = [a] { return a->hasChatApp(); };
+  const bool ok = co_await waitFor(ready, DeepLinkRouting::chatAppWaitMs);
+  co_return ok;
 }
 
 QCoro::Task<void> enterMeeting(A* a, QString code) {
@@ -98,9 +106,10 @@ QCoro::Task<void> openMeeting(A* a, MeetingLinkData data) {
   const CurrentOrganization current = co_await a->currentOrganization();
   if (data.host && current.domainName && !DeepLinkRouting::isDomainOf(*data.host, *current.domainName)) {
     const QString host = *data.host;
-    auto other = co_await organizationWhere(a, [host](const OrganizationEntity& o) {
+    std::function<bool(const OrganizationEntity&)> test = [host](const OrganizationEntity& o) {
       return DeepLinkRouting::isDomainOf(host, o.domainName);
-    });
+    };
+    auto other = co_await organizationWhere(a, test);
     if (other) {
       const OrganizationEntity organization = *other;
       const QString code = data.code;
@@ -124,7 +133,10 @@ QCoro::Task<void> openMessage(A* a, MessagePushData data) {
     std::optional<OrganizationEntity> other;
     if (data.domain) {
       const QString domain = *data.domain;
-      other = co_await organizationWhere(a, [domain](const OrganizationEntity& o) { return o.domainName == domain; });
+      std::function<bool(const OrganizationEntity&)> test = [domain](const OrganizationEntity& o) {
+        return o.domainName == domain;
+      };
+      other = co_await organizationWhere(a, test);
     }
     if (!other) {
       consoleLog(QStringLiteral("message push from an organization the user is not in ") + data.toString());
