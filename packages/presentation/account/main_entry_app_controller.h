@@ -39,7 +39,7 @@ public:
   QCoro::Task<bool> getOnboarding();
   QCoro::Task<bool> getTutorialPassed();
   void setOnboarding();
-  void changeLanguageApp(const QString& code);
+  Q_INVOKABLE void changeLanguageApp(const QString& code);
   Q_INVOKABLE void startCountDownTimer();
 
 signals:

@@ -5,6 +5,7 @@
 #include "presentation/account/main_entry_app_controller.h"
 #include "shared/controllers/main_super_app_controller.h"
 #include "shared/localization/translations.h"
+#include "shared/routing/app_router.h"
 
 SuperSettingsController::SuperSettingsController(QObject* parent) : BaseGetXController(parent) {
   auto& user = currentUserController();
@@ -63,7 +64,12 @@ void SuperSettingsController::tapRow(int type) {
       break;
     case SettingType::notifications: MainAppRouter::openNotificationSettingsSheet(); break;
     case SettingType::devices: MainAppRouter::openDeviceManagerPage(); break;
-    case SettingType::changeLanguage: emit languageSheetRequested(mainSuperAppController().currentLanguage()); break;
+    case SettingType::changeLanguage: {
+      QVariantMap properties;
+      properties.insert(QStringLiteral("currentLanguageCode"), mainSuperAppController().currentLanguage());
+      AppRouter::showSheet(QStringLiteral("qrc:/Tarvo/presentation/account/AccountLanguageSheet.qml"), properties);
+      break;
+    }
     case SettingType::logout: emitEvent(EventViewModel{QStringLiteral("logout"), {}}); break;
   }
 }

@@ -35,6 +35,4 @@ public:
 
 signals:
   void rowsChanged();
-  // The language sheet should open with the current code.
-  void languageSheetRequested(const QString& currentCode);
 };
