@@ -1,5 +1,6 @@
 #include "app_shell/main.h"
 
+#include "app_shell/account_start.h"
 #include "app_shell/modules.h"
 #include "common/logger.h"
 #include "desktop_updater/src/services/update_lifecycle.h"
@@ -40,12 +41,14 @@ bool claimSingleInstance() {
 
 QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
   consoleLog(QStringLiteral("Tarvo starting"));
+  registerDesktopPermissions();
   co_await initDependencies(getIt());
   co_await moduleRegistry().ensureInit(QStringLiteral("openConversations"), getIt());
   consoleLog(QStringLiteral("dependencies ready"));
 
   Translations::instance().initialise();
   registerSharedQml(engine);
+  co_await startAccount(engine, QCoreApplication::arguments());
   auto& windows = DesktopWindows::instance();
   windows.setEngine(&engine);
 
@@ -66,4 +69,5 @@ QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
   windows.setMainWindow(window);
   windows.installShortcuts();
   consoleLog(QStringLiteral("main window open: %1 x %2").arg(window->width()).arg(window->height()));
+  listenAccountLinks();
 }
