@@ -73,7 +73,7 @@ void MainEntryAppController::startCountDownTimer() {
   ticks_ = 0;
   countdownTimer_ = std::make_unique<QTimer>();
   countdownTimer_->setTimerType(Qt::PreciseTimer);
-  countdownTimer_->setInterval(1000);
+  countdownTimer_->setInterval(countdownTickMs);
   connect(countdownTimer_.get(), &QTimer::timeout, this, [this] {
     ++ticks_;
     if (ticks_ >= 30) {

@@ -29,6 +29,8 @@ public:
   bool biometricCheckPending = true;
   // Set after every sign-out.
   bool isAfterLogout = false;
+  // The countdown's tick (one second); tests shorten it.
+  int countdownTickMs = 1000;
 
   QCoro::Task<void> iniCurrentLanguageApp();
   // Fills the application version and the device identifier and logs them.
