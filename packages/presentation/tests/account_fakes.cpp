@@ -1,11 +1,20 @@
 #include "account_fakes.h"
 
+#include <QTimer>
+#include <qcoro/qcorotimer.h>
+
 namespace {
 
 class FakeCurrentUserRepository : public CurrentUserRepository {
 public:
   QCoro::Task<Either<std::optional<QString>>> getProfileFromApi(QString domain) override {
     world().journal << "getProfileFromApi " + domain;
+    if (world().profileDelayMs > 0) {
+      QTimer delay;
+      delay.setSingleShot(true);
+      delay.start(world().profileDelayMs);
+      co_await delay;
+    }
     if (world().syncFailure) co_return left(*world().syncFailure);
     world().storedMember = world().serverMember;
     world().storedApps[domain] = world().serverApps[domain];

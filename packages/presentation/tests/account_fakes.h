@@ -25,6 +25,7 @@ struct AccountWorld {
   std::optional<CurrentUserEntity> serverMember;
   std::map<QString, QList<ApplicationEntity>> serverApps;
   std::optional<Failure> syncFailure;
+  int profileDelayMs = 0;  // the service takes this long to answer
   CurrentOrganization organization;
   QList<OrganizationEntity> organizations;
   std::optional<Failure> organizationsFailure;
