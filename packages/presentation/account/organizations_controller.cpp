@@ -5,10 +5,31 @@
 #include "presentation/account/launch.h"
 #include "super_domain/usecases/organizations_usecases.h"
 
+#include <QColor>
 #include <QElapsedTimer>
+#include <QUrl>
 #include <QPointer>
 #include <QTimer>
 #include <qcoro/qcorotimer.h>
+
+quint32 organizationBadgeColor(const QString& domainName) {
+  static const quint32 colors[] = {0xFF0F7B5F, 0xFF2F6FED, 0xFF7C3AED, 0xFFB54708};
+  quint32 hash = 2166136261u;
+  for (char c : domainName.toUtf8()) {
+    hash ^= quint8(c);
+    hash *= 16777619u;
+  }
+  return colors[hash % 4];
+}
+
+QString organizationInitial(const QString& name) {
+  const QString trimmed = name.trimmed();
+  return trimmed.isEmpty() ? QString() : trimmed.left(1).toUpper();
+}
+
+bool isSvgAddress(const QString& address) {
+  return QUrl(address).path().toLower().endsWith(QLatin1String(".svg"));
+}
 
 QVariantList OrganizationsController::organizationsForView() const {
   QVariantList out;
@@ -16,7 +37,10 @@ QVariantList OrganizationsController::organizationsForView() const {
     out << QVariantMap{{"title", i.title},
                        {"selected", i.selected},
                        {"domainName", i.item.domainName},
-                       {"imageUrl", i.item.imageUrl.value_or(QString())}};
+                       {"imageUrl", i.item.imageUrl.value_or(QString())},
+                       {"badgeColor", QColor::fromRgba(organizationBadgeColor(i.item.domainName))},
+                       {"initial", organizationInitial(i.item.name)},
+                       {"isSvg", isSvgAddress(i.item.imageUrl.value_or(QString()))}};
   return out;
 }
 

@@ -22,6 +22,14 @@ struct VerticalSelectableItem {
   bool operator==(const VerticalSelectableItem&) const = default;
 };
 
+// The badge colour of an organisation without a logo: a stable hash of the domain name (FNV-1a of
+// its UTF-8 text) modulo 4 picks one of four colours, as ARGB.
+quint32 organizationBadgeColor(const QString& domainName);
+// The first character of the trimmed name, upper-cased; empty for an empty name.
+QString organizationInitial(const QString& name);
+// Whether a logo address names an SVG picture (its path, lower-cased, ends in ".svg").
+bool isSvgAddress(const QString& address);
+
 class OrganizationsController : public BaseGetXController {
   Q_OBJECT
   Q_PROPERTY(QVariantList organizations READ organizationsForView NOTIFY organizationsChanged)

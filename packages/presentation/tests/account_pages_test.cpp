@@ -96,9 +96,19 @@ TEST_F(AccountPagesTest, SettingsDialogShowsTheMemberAndFiveRows) {
   const auto chevrons = named(*view, "settingsRowChevron", true).size();
   EXPECT_EQ(titles, (QStringList{"Workspace", "Notifications", "Devices", "Voice and language", "Sign out"}));
   EXPECT_EQ(values, (QStringList{"Acme Inc", "English"}));
-  EXPECT_EQ(chevrons, 4);
+  EXPECT_EQ(chevrons, 3) << "the workspace row opens in place and shows an arrow instead";
+  EXPECT_TRUE(view->property("workspaceArrow", "visible").toBool());
   EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join("\n").toStdString();
   view->snapshot("account_settings_dialog");
+
+  // The workspace row opens the organisations in place; choosing another one switches.
+  ASSERT_TRUE(waitUntil([&] { return currentUserController().containPendingKey("getOrganizations") == false; }));
+  ASSERT_TRUE(view->click("workspaceArrow"));
+  ASSERT_TRUE(waitUntil([&] { return named(*view, "organizationOption").size() == 3; }));
+  view->settle();
+  view->snapshot("account_settings_workspace_dropdown");
+  ASSERT_TRUE(view->click(named(*view, "organizationOption")[2]));
+  EXPECT_TRUE(waitUntil([] { return world().journal.contains("setCurrentOrganization gamma"); }));
 }
 
 TEST_F(AccountPagesTest, SettingsPageFormWithFirstNameOnlyAndRomanian) {

@@ -73,3 +73,26 @@ TEST_F(OrganizationsControllerTest, WorkspaceChoiceSwitchesOnceAndIgnoresTheSele
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OrganizationLogoTest, BadgeColourInitialAndSvgReading) {
+  const QList<quint32> palette{0xFF0F7B5F, 0xFF2F6FED, 0xFF7C3AED, 0xFFB54708};
+  // FNV-1a: "acme" 0x..., taken modulo 4, picks the colour; the same domain always the same one.
+  for (const QString& domain : {QStringLiteral("acme"), QStringLiteral("beta.io"), QString()}) {
+    quint32 hash = 2166136261u;
+    for (char c : domain.toUtf8()) {
+      hash ^= quint8(c);
+      hash *= 16777619u;
+    }
+    EXPECT_EQ(organizationBadgeColor(domain), palette[int(hash % 4)]) << domain.toStdString();
+  }
+  EXPECT_EQ(organizationInitial("  acme inc"), "A");
+  EXPECT_EQ(organizationInitial("   "), "");
+  EXPECT_TRUE(isSvgAddress("https://cdn.io/logos/ACME.SVG"));
+  EXPECT_TRUE(isSvgAddress("https://cdn.io/l.svg?v=2"));
+  EXPECT_FALSE(isSvgAddress("https://cdn.io/l.png"));
+  EXPECT_FALSE(isSvgAddress("https://cdn.io/svg"));
+}
+
+}  // namespace

@@ -120,35 +120,30 @@ Rectangle {
                         delegate: Item {
                             id: row
                             objectName: "settingsRow_" + modelData.titleKey
+                            readonly property var rowData: modelData
+                            readonly property bool inPlaceWorkspace: page.asDialog && modelData.type === 0
                             width: rows.width; height: 56
-                            AppIcon { id: rowIcon; x: 16; anchors.verticalCenter: parent.verticalCenter; width: 22; height: 22; name: modelData.icon }
-                            Text {
-                                objectName: "settingsRowTitle"
-                                anchors.left: rowIcon.right; anchors.leftMargin: 12; anchors.verticalCenter: parent.verticalCenter
-                                anchors.right: valueText.left; anchors.rightMargin: 8
-                                text: I18n.t(modelData.titleKey) + I18n.refresh
-                                elide: Text.ElideRight; maximumLineCount: 1
-                                font: TextStyles.medium(15); color: modelData.type === 4 ? "#d92d20" : "#0b1420"
+                            Loader {
+                                anchors.fill: parent
+                                active: !row.inPlaceWorkspace
+                                sourceComponent: rowVisual
+                                property var rowData: row.rowData
+                                property bool showChevron: row.rowData.chevron
                             }
-                            Text {
-                                id: valueText
-                                objectName: "settingsRowValue"
-                                visible: modelData.value.length > 0
-                                anchors.right: chevron.visible ? chevron.left : parent.right; anchors.rightMargin: chevron.visible ? 8 : 16
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: visible ? Math.min(implicitWidth, 140) : 0
-                                text: modelData.value; elide: Text.ElideRight; maximumLineCount: 1
-                                font: TextStyles.regular(14); color: "#5b6675"
-                            }
-                            AppIcon {
-                                id: chevron
-                                objectName: "settingsRowChevron"
-                                visible: modelData.chevron
-                                anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter
-                                width: 16; height: 16; name: "chevronRightThin"; color: "#8a94a3"
+                            MouseArea { anchors.fill: parent; enabled: !row.inPlaceWorkspace; onClicked: controller.tapRow(modelData.type) }
+                            Loader {
+                                anchors.fill: parent
+                                active: row.inPlaceWorkspace
+                                sourceComponent: WorkspaceDropdownRow {
+                                    width: row.width
+                                    rowComponent: Loader {
+                                        sourceComponent: rowVisual
+                                        property var rowData: row.rowData
+                                        property bool showChevron: false
+                                    }
+                                }
                             }
                             Rectangle { visible: index < controller.rows.length - 1; x: 16; anchors.bottom: parent.bottom; width: parent.width - 32; height: 1; color: "#eef0f3" }
-                            MouseArea { anchors.fill: parent; onClicked: controller.tapRow(modelData.type) }
                         }
                     }
                 }
@@ -160,6 +155,39 @@ Rectangle {
                 width: parent.width; horizontalAlignment: Text.AlignHCenter
                 text: I18n.ta("version_key", [MainEntry.appVersion]) + I18n.refresh
                 font: TextStyles.regular(12); color: "#8a94a3"
+            }
+        }
+    }
+
+    // One row as drawn: icon, title, value and (unless told otherwise) a chevron.
+    Component {
+        id: rowVisual
+        Item {
+            width: parent ? parent.width : 0; height: 56
+            AppIcon { id: rowIcon; x: 16; anchors.verticalCenter: parent.verticalCenter; width: 22; height: 22; name: rowData.icon }
+            Text {
+                objectName: "settingsRowTitle"
+                anchors.left: rowIcon.right; anchors.leftMargin: 12; anchors.verticalCenter: parent.verticalCenter
+                anchors.right: valueText.left; anchors.rightMargin: 8
+                text: I18n.t(rowData.titleKey) + I18n.refresh
+                elide: Text.ElideRight; maximumLineCount: 1
+                font: TextStyles.medium(15); color: rowData.type === 4 ? "#d92d20" : "#0b1420"
+            }
+            Text {
+                id: valueText
+                objectName: "settingsRowValue"
+                visible: rowData.value.length > 0
+                anchors.right: parent.right; anchors.rightMargin: 40
+                anchors.verticalCenter: parent.verticalCenter
+                width: visible ? Math.min(implicitWidth, 140) : 0
+                text: rowData.value; elide: Text.ElideRight; maximumLineCount: 1
+                font: TextStyles.regular(14); color: "#5b6675"
+            }
+            AppIcon {
+                objectName: "settingsRowChevron"
+                visible: showChevron
+                anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter
+                width: 16; height: 16; name: "chevronRightThin"; color: "#8a94a3"
             }
         }
     }
