@@ -196,6 +196,17 @@ TEST_F(AccountPagesTest, OrganisationsSheetPreselectsTheCurrentAndSwitches) {
   EXPECT_TRUE(waitUntil([] { return world().journal.contains("getProfileFromApi beta.io"); }));
 }
 
+TEST_F(AccountPagesTest, CallRecorderPopupShowsTheVersionOnlyWhenGiven) {
+  for (const QString& version : {QStringLiteral("2.4.1"), QString()}) {
+    view = load("qrc:/Tarvo/presentation/account/CrmIntegrationPopUpWidget.qml", {{"version", version}}, {420, 560});
+    ASSERT_TRUE(view && view->root());
+    EXPECT_EQ(view->property("crmVersion", "visible").toBool(), !version.isEmpty());
+    EXPECT_EQ(view->text("crmTitle"), tr("download_call_recorder_title"));
+    EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join("\n").toStdString();
+    view->snapshot(version.isEmpty() ? "account_call_recorder_popup_no_version" : "account_call_recorder_popup");
+  }
+}
+
 TEST(MainAppRouterTest, DialogHeightIsTheWindowLess80WithinTheRange) {
   EXPECT_EQ(MainAppRouter::dialogSize(560, 1200, 360, 680), QSize(560, 680));
   EXPECT_EQ(MainAppRouter::dialogSize(560, 500, 360, 680), QSize(560, 420));

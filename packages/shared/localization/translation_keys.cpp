@@ -133,6 +133,11 @@ const QStringList& translationKeys() {
       QStringLiteral("meeting_join_failed"),
       QStringLiteral("message_other_organization_title"),
       QStringLiteral("message_other_organization_description"),
+      QStringLiteral("calls_recorder_key"),
+      QStringLiteral("download_call_recorder_title"),
+      QStringLiteral("download_call_recorder_description"),
+      QStringLiteral("access_request_download"),
+      QStringLiteral("confirm_download"),
   };
   return keys;
 }
