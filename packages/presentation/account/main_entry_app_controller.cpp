@@ -88,6 +88,37 @@ void MainEntryAppController::startCountDownTimer() {
   countdownTimer_->start();
 }
 
+QCoro::Task<void> MainEntryAppController::getPasskeyRegistered() {
+  const auto& user = currentUserController().currentUser();
+  if (!user) {
+    consoleLog(QStringLiteral("getPasskeyRegistered null"));
+    co_return;
+  }
+  const QString id = QString::number(user->id);
+  consoleLog(QStringLiteral("getPasskeyRegistered ") + id);
+  auto useCase = getUseCase<GetPasskeyRegisteredUseCase>();
+  GetPasskeyRegisteredUseCaseParams params;
+  params.memberId = id;
+  passkeyRegistered = co_await useCase->call(params);
+  emit flagsChanged();
+}
+
+QCoro::Task<void> MainEntryAppController::getPasskeyDismissed() {
+  const auto& user = currentUserController().currentUser();
+  if (!user) co_return;
+  auto useCase = getUseCase<GetPasskeyDismissedUseCase>();
+  GetPasskeyDismissedUseCaseParams params;
+  params.memberId = QString::number(user->id);
+  passkeyDismissed = co_await useCase->call(params);
+  emit flagsChanged();
+}
+
+QCoro::Task<PermissionStatus> MainEntryAppController::getPushNotificationsStatus() {
+  auto* platform = PermissionHandlerPlatform::instance();
+  if (!platform) co_return PermissionStatus::denied;
+  co_return co_await platform->checkPermissionStatus(Permission::notification);
+}
+
 void MainEntryAppController::onNewEvent(const EventViewModel& event) {
   consoleLog(QStringLiteral("eventStreamSubscription ") + event.tag);
   if (event.tag == QLatin1String("updateProfile") && event.payload.canConvert<UpdateProfileModel>())

@@ -4,6 +4,7 @@
 // flags the entry view and the main page read.
 #include "presentation/account/deep_link/deep_link_factory.h"
 #include "shared/controllers/base/base_getx_controller.h"
+#include "shared/util/desktop_permissions.h"
 
 #include <QTimer>
 #include <QUrl>
@@ -26,6 +27,9 @@ public:
   bool tutorialPassed() const { return tutorialPassed_; }
   bool passkeyRegistered = false;
   bool passkeyDismissed = false;
+  // The sign-in in progress that the sign-in screens remember (social or passkey); cleared when the
+  // main page opens.
+  std::optional<NotificationType> signInMethodInProgress;
   bool biometricCheckPending = true;
   // Set after every sign-out.
   bool isAfterLogout = false;
@@ -43,6 +47,11 @@ public:
   void setOnboarding();
   Q_INVOKABLE void changeLanguageApp(const QString& code);
   Q_INVOKABLE void startCountDownTimer();
+  // The passkey flags of the signed-in member; nothing without one.
+  QCoro::Task<void> getPasskeyRegistered();
+  QCoro::Task<void> getPasskeyDismissed();
+  // The notification permission as the desktop answers it.
+  QCoro::Task<PermissionStatus> getPushNotificationsStatus();
 
 signals:
   void resendCountdownChanged();
