@@ -86,7 +86,12 @@ void AppDeepLinkActions::showActionPopup(const QString& titleKey, const QString&
   }(::tr(titleKey), ::tr(descriptionKey, {argument}), std::move(onConfirm));
 }
 
-void AppDeepLinkActions::openDeviceManagerForQrLogin() { MainAppRouter::openDeviceManagerPage(); }
+void AppDeepLinkActions::openDeviceManagerForQrLogin() {
+  // The full page, whatever the window's width: only it carries the scanner the member approves with.
+  QVariantMap properties;
+  properties.insert(QStringLiteral("asDialog"), false);
+  AppRouter::pushSlideRight(QString::fromLatin1(MainAppRouter::deviceManagerPage), properties);
+}
 
 void AppDeepLinkActions::startCallRecordApproval(const QString& sessionId, const QString& nonce) {
   // The desktop cannot hand a result back to the app that opened the link; the scan still tells
