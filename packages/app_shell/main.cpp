@@ -1,5 +1,6 @@
 #include "app_shell/main.h"
 
+#include "app_shell/account_start.h"
 #include "app_shell/modules.h"
 #include "common/logger.h"
 #include "desktop_updater/src/services/update_lifecycle.h"
@@ -13,7 +14,6 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QScreen>
-#include <QTimer>
 
 namespace {
 
@@ -45,12 +45,14 @@ bool claimSingleInstance() {
 
 QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
   consoleLog(QStringLiteral("Tarvo starting"));
+  registerDesktopPermissions();
   co_await initDependencies(getIt());
   co_await moduleRegistry().ensureInit(QStringLiteral("openConversations"), getIt());
   consoleLog(QStringLiteral("dependencies ready"));
 
   Translations::instance().initialise();
   registerSharedQml(engine);
+  co_await startAccount(engine, QCoreApplication::arguments());
   auto& windows = DesktopWindows::instance();
   windows.setEngine(&engine);
 
@@ -71,9 +73,6 @@ QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
   windows.setMainWindow(window);
   windows.installShortcuts();
   consoleLog(QStringLiteral("main window open: %1 x %2").arg(window->width()).arg(window->height()));
-  // The links this launch was started with go out like those of later launches, now that the
-  // app is up and its listeners are connected.
-  if (SingleInstance* instance = SingleInstance::current()) {
-    QTimer::singleShot(0, instance, [instance] { instance->deliverOwnArguments(QCoreApplication::arguments().mid(1)); });
-  }
+  // The link this launch was started with was read at start-up; later launches hand theirs over.
+  listenAccountLinks();
 }

@@ -33,13 +33,15 @@ void check(int rc, const char* what) {
 
 MDB_val val(const void* data, size_t size) { return MDB_val{size, const_cast<void*>(data)}; }
 
+// Never destroyed: a store held by another static object (the application's container) closes
+// during exit, after function-local statics of this file may already be gone.
 std::mutex& openPathsMutex() {
-  static std::mutex m;
-  return m;
+  static auto* m = new std::mutex;
+  return *m;
 }
 std::set<QString>& openPaths() {
-  static std::set<QString> paths;
-  return paths;
+  static auto* paths = new std::set<QString>;
+  return *paths;
 }
 
 // The model as recorded in the store.

@@ -22,7 +22,7 @@
 #include "shared/scanner/code_reader.h"
 #include "shared/widgets/web_page_policy.h"
 #include "shared/scanner/scanner_controller.h"
-#include "shared/controllers/internet_connection_controller.h"
+#include "shared/controllers/base/internet_connection_controller.h"
 #include "shared/widgets/tarvo_orb.h"
 
 #include <QDir>

@@ -183,8 +183,9 @@ TEST_F(Program, TheFirstLaunchsOwnLinkIsDeliveredOnceItIsUp) {
   first_.start(TARVO_PROGRAM, {"tarvo://qr-login?sid=s1&n=n1"});
   ASSERT_TRUE(first_.waitForStarted(5000));
   QByteArray out;
-  ASSERT_TRUE(waitForOutput(first_, out, "link received: tarvo://qr-login", 30000)) << out.toStdString();
+  ASSERT_TRUE(waitForOutput(first_, out, "get initial deeplink NotificationType.qrLogin", 30000)) << out.toStdString();
   EXPECT_FALSE(out.contains("sid=s1"));
+  EXPECT_FALSE(out.contains("n=n1"));
 }
 
 }  // namespace

@@ -27,12 +27,12 @@ Item {
         if (connected) hideTimer.restart()
     }
     Component.onCompleted: {
-        offline = controller ? !controller.connected : false   // fixed here; later only by changes
+        offline = controller ? !controller.isConnected : false   // fixed here; later only by changes
         t = Qt.binding(() => host.shown ? 1 : 0)
     }
     Connections {
         target: host.controller
-        function onConnectedChanged(connected) { host.connectionChanged(connected) }
+        function onIsConnectedChanged() { host.connectionChanged(host.controller.isConnected) }
     }
     Timer { id: hideTimer; objectName: "offlineBannerTimer"; interval: 2000; onTriggered: host.showOnline = false }
 

@@ -1,6 +1,6 @@
 // Page and view frames with their busy layer, and the offline banner, driven offscreen.
 #include "shared/controllers/base/root_persistent_controller.h"
-#include "shared/controllers/internet_connection_controller.h"
+#include "shared/controllers/base/internet_connection_controller.h"
 #include "shared/localization/translations.h"
 #include "shared/shared_qml.h"
 
@@ -185,13 +185,15 @@ Item {
 }
 
 // A connection source the test switches by hand.
-class HandSource : public ConnectivitySource {
+class HandSource : public ConnectivityService {
 public:
   explicit HandSource(bool connected) : connected_(connected) {}
-  bool connected() const override { return connected_; }
+  QList<ConnectionKind> checkConnectivity() override {
+    return {connected_ ? ConnectionKind::wifi : ConnectionKind::none};
+  }
   void set(bool connected) {
     connected_ = connected;
-    emit connectedChanged(connected);
+    emit connectivityChanged();
   }
 
 private:
@@ -201,9 +203,10 @@ private:
 class OfflineBanner : public Frames {
 protected:
   QmlView& host(bool connectedAtStart) {
-    auto source = std::make_unique<HandSource>(connectedAtStart);
+    auto source = std::make_shared<HandSource>(connectedAtStart);
     source_ = source.get();
-    controller_ = std::make_unique<InternetConnectionController>(std::move(source));
+    controller_ = std::make_shared<InternetConnectionController>(source);
+    controller_->start();
     return load(R"(
 OfflineBannerHost {
     width: 390; height: 300; topInset: 24
@@ -219,7 +222,7 @@ OfflineBannerHost {
     controller_.reset();
   }
   HandSource* source_ = nullptr;
-  std::unique_ptr<InternetConnectionController> controller_;
+  std::shared_ptr<InternetConnectionController> controller_;
 };
 
 TEST_F(OfflineBanner, OnlineAtStartShowsNothing) {

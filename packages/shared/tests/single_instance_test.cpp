@@ -51,12 +51,6 @@ TEST(SingleInstanceLinks, ASecondLaunchHandsOverItsArgumentsAndLinks) {
   EXPECT_EQ(arguments, sent);
   EXPECT_EQ(links[0], QUrl("tarvo://meet/abc"));
   EXPECT_EQ(links[1].host(), "x.example");
-
-  // The first launch's own links go out the same way.
-  links.clear();
-  first.deliverOwnArguments({"tarvo://callrecord?sid=1&nonce=2", "/tmp/file"});
-  ASSERT_EQ(links.size(), 1);
-  EXPECT_EQ(links[0].host(), "callrecord");
 }
 
 TEST(SingleInstanceLinks, AnOlderLaunchMessageStillShowsAndOversizedOnesAreDropped) {

@@ -97,6 +97,3 @@ QList<QUrl> SingleInstance::linksIn(const QStringList& arguments) {
   return links;
 }
 
-void SingleInstance::deliverOwnArguments(const QStringList& arguments) {
-  for (const QUrl& url : linksIn(arguments)) emit linkReceived(url);
-}

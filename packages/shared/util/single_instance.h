@@ -31,8 +31,6 @@ public:
   // The arguments that are links: an address with a scheme of at least two letters (so that
   // "C:" or a plain path is not one), e.g. "tarvo://meet/abc" or "https://…".
   static QList<QUrl> linksIn(const QStringList& arguments);
-  // Emits linkReceived for each link among this launch's own arguments (once the app is up).
-  void deliverOwnArguments(const QStringList& arguments);
 
 signals:
   void showRequested();

@@ -28,8 +28,12 @@ TEST_F(ProvidersRepositoryTest, ProvidersAndTheirModelsAreStored) {
                                  {{"key", "openai"}, {"label", "OpenAI 2"}, {"default", false}},
                                  {{"label", "No key"}}});
   fake->models["openai"] = Json::array({{{"id", "gpt-4o"}, {"label", "GPT-4o"}}, {{"id", "o3"}}});
+  LogCapture log;
   ASSERT_TRUE(runTask(repository()->syncProviders()).has_value());
   ASSERT_TRUE(waitUntil([&] { return modelRequests() == 2; }));
+  // Both answers are handled before the test ends: a request still in flight at exit would be
+  // torn down with the TLS library under it.
+  ASSERT_TRUE(waitUntil([&] { return log.count("syncModels 2 to openai") == 2; }));
   ASSERT_TRUE(waitUntil([&] {
     auto rows = stored();
     return rows.size() == 2 && modelIds(rows[0]) == QStringList{"gpt-4o", "o3"};

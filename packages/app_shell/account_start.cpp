@@ -1,0 +1,59 @@
+#include "app_shell/account_start.h"
+
+#include "common/logger.h"
+#include "presentation/account/account_qml.h"
+#include "presentation/account/current_user_controller.h"
+#include "presentation/account/main_entry_app_controller.h"
+#include "shared/controllers/base/internet_connection_controller.h"
+#include "shared/controllers/main_super_app_controller.h"
+#include "shared/util/desktop_permissions.h"
+#include "shared/util/single_instance.h"
+
+#include <QUrl>
+
+namespace {
+std::optional<DeeplinkViewItem> initialItem;
+}
+
+void registerDesktopPermissions() { DesktopPermissionHandler::registerWith(); }
+
+QCoro::Task<void> startAccount(QQmlEngine& engine, QStringList arguments) {
+  Q_UNUSED(engine);
+  registerAccountQml();
+  co_await RootBinding::dependencies();
+  mainSuperAppController();
+  internetConnectionController();
+  // The link the app was started with is its first argument that reads as one.
+  for (const QString& argument : arguments.mid(1)) {
+    const QUrl url(argument, QUrl::StrictMode);
+    if (url.isValid() && !url.scheme().isEmpty() && url.scheme() != QLatin1String("file")) {
+      AppLinks::instance().initialLink = url;
+      break;
+    }
+  }
+  try {
+    auto& user = currentUserController();
+    user.getSupportedTemplates();
+    co_await user.initCurrentUser();
+    co_await user.getCurrentOrganization();
+    consoleLog(QStringLiteral("get user session ") + (user.isCurrentUserLoggedIn() ? QStringLiteral("member loaded")
+                                                                                   : QStringLiteral("null")));
+    co_await mainEntryAppController().iniCurrentLanguageApp();
+    mainEntryAppController().getDeviceId();
+    mainSuperAppController().initKeyboardListener();
+    user.streamCurrentUser();
+    if (user.isCurrentUserLoggedIn()) user.syncMyProfile();
+  } catch (const std::exception& e) {
+    // Without the account data registrations the account area stays signed out.
+    consoleLog(QStringLiteral("account start-up skipped ") + QString::fromUtf8(e.what()));
+  }
+  initialItem = DeepLinkFactory().getInitialDeepLink();
+}
+
+void listenAccountLinks() {
+  mainEntryAppController().listenDeepLinks(initialItem);
+  if (SingleInstance* instance = SingleInstance::current()) {
+    QObject::connect(instance, &SingleInstance::linkReceived, &mainEntryAppController(),
+                     [](const QUrl& link) { mainEntryAppController().handleLink(link); });
+  }
+}

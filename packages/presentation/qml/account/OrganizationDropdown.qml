@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvo
+import Tarvo.Shared 1.0
+
+// A drop-down of organisations under an anchor: logo, name and domain per option, the selected one
+// ticked; with an address, a closing line saying where to ask when an organisation is missing.
+Item {
+    id: dropdown
+    property var options: []
+    property bool loading: false
+    property string email
+    property real panelWidth: 0
+    property bool alignRight: true
+    property Component anchorComponent
+    readonly property bool open: panel.opened
+    signal chosen(int index)
+    width: anchorLoader.width; height: anchorLoader.height
+
+    function toggle() { if (panel.opened) panel.close(); else panel.open() }
+
+    Loader { id: anchorLoader; width: dropdown.width > 0 ? dropdown.width : implicitWidth; sourceComponent: dropdown.anchorComponent }
+
+    Popup {
+        id: panel
+        objectName: "organizationDropdownPanel"
+        y: anchorLoader.height + 8
+        width: dropdown.panelWidth > 0 ? dropdown.panelWidth : dropdown.width
+        x: dropdown.alignRight ? dropdown.width - width : 0
+        padding: 6
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+        background: Rectangle { radius: 12; color: "#ffffff"; border.color: "#e4e7eb" }
+        contentItem: Column {
+            width: panel.availableWidth
+            BusyIndicator { visible: dropdown.loading; running: visible; anchors.horizontalCenter: parent.horizontalCenter }
+            ListView {
+                id: optionsList
+                visible: !dropdown.loading
+                width: parent.width
+                height: Math.min(contentHeight, 280)
+                clip: true
+                model: dropdown.loading ? [] : dropdown.options
+                delegate: Rectangle {
+                    objectName: "organizationOption"
+                    width: optionsList.width; height: 50; radius: 8
+                    color: modelData.selected ? "#eef6f4" : (optionArea.containsMouse ? "#f4f6f8" : "transparent")
+                    OrganizationLogo { id: optionLogo; x: 8; anchors.verticalCenter: parent.verticalCenter; item: modelData }
+                    Column {
+                        anchors.left: optionLogo.right; anchors.leftMargin: 10
+                        anchors.right: tick.visible ? tick.left : parent.right; anchors.rightMargin: 8
+                        anchors.verticalCenter: parent.verticalCenter
+                        Text { width: parent.width; text: modelData.title; elide: Text.ElideRight; maximumLineCount: 1; font: modelData.selected ? TextStyles.bold(14) : TextStyles.medium(14); color: "#0b1420" }
+                        Text { width: parent.width; text: modelData.domainName; elide: Text.ElideRight; maximumLineCount: 1; font: TextStyles.regular(12); color: "#5b6675" }
+                    }
+                    Text { id: tick; visible: modelData.selected; anchors.right: parent.right; anchors.rightMargin: 12; anchors.verticalCenter: parent.verticalCenter; text: "\u2713"; font: TextStyles.bold(16); color: "#0f766e" }
+                    MouseArea { id: optionArea; anchors.fill: parent; hoverEnabled: true; onClicked: { panel.close(); dropdown.chosen(index) } }
+                }
+            }
+            Rectangle { visible: dropdown.email.length > 0; width: parent.width; height: 1; color: "#eef0f3" }
+            Text {
+                objectName: "organizationNotListed"
+                visible: dropdown.email.length > 0
+                width: parent.width; wrapMode: Text.WordWrap; padding: 8
+                textFormat: Text.StyledText
+                readonly property string template: I18n.t("organization_not_listed") + I18n.refresh
+                readonly property string bold: "<b>" + dropdown.email.replace(/&/g, "&amp;").replace(/</g, "&lt;") + "</b>"
+                text: template.indexOf("{}") >= 0 ? template.replace("{}", bold) : template + " " + bold
+                font: TextStyles.regular(12); color: "#5b6675"
+            }
+        }
+    }
+}

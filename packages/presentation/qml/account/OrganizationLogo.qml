@@ -1,0 +1,43 @@
+import QtQuick
+import Tarvo
+import Tarvo.Shared 1.0
+
+// An organisation's logo, or its initial on a coloured badge while the picture loads, when it
+// fails or when there is none. Fitted whole when the box is not square, filling it when it is.
+Item {
+    id: logo
+    property var item: ({})
+    property real logoHeight: 30
+    property real logoWidth: 50
+    property real radius: 8
+    property real initialsSize: 13
+    width: logoWidth; height: logoHeight
+
+    Rectangle {
+        id: clipBox
+        anchors.fill: parent
+        radius: logo.radius
+        color: "transparent"
+        clip: true
+        Rectangle {
+            objectName: "organizationBadge"
+            visible: picture.status !== Image.Ready
+            anchors.centerIn: parent
+            width: logo.logoHeight; height: logo.logoHeight; radius: logo.radius
+            color: logo.item.badgeColor || "#2f6fed"
+            Text {
+                anchors.centerIn: parent
+                text: logo.item.initial || ""
+                color: "#ffffff"; font: TextStyles.black(logo.initialsSize)
+            }
+        }
+        Image {
+            id: picture
+            anchors.fill: parent
+            visible: status === Image.Ready
+            source: logo.item.imageUrl || ""
+            sourceSize.width: logo.logoWidth * 2; sourceSize.height: logo.logoHeight * 2
+            fillMode: logo.logoWidth === logo.logoHeight ? Image.PreserveAspectCrop : Image.PreserveAspectFit
+        }
+    }
+}

@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvo
+import Tarvo.Shared 1.0
+import Tarvo.Account 1.0
+
+// The organisations of the member's address, the current one selected; continue makes the chosen
+// one current and switches to it, then the sheet closes.
+Item {
+    id: sheet
+    objectName: "organizationsSheet"
+    property string email
+    property string routeName
+    property bool inDesktopDialog: false
+    width: parent ? parent.width : 460
+    implicitHeight: column.implicitHeight + 24
+
+    OrganizationsController {
+        id: controller
+        onFinished: Router.pop()
+    }
+    Component.onCompleted: controller.startPage(sheet.email)
+    Component.onDestruction: controller.closePage()
+
+    Column {
+        id: column
+        x: 16; y: 12; width: parent.width - 32; spacing: 10
+        Rectangle {
+            visible: !sheet.inDesktopDialog
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 100; height: 5; radius: 2.5; color: "#d7dce2"
+        }
+        Item {
+            width: parent.width; height: 44
+            Text { anchors.verticalCenter: parent.verticalCenter; text: I18n.t("choose_organization") + I18n.refresh; font: TextStyles.bold(18); color: "#0b1420" }
+            Rectangle {
+                objectName: "organizationsClose"
+                anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter
+                width: 32; height: 32; radius: 16; color: "#eef2f6"
+                AppIcon { anchors.centerIn: parent; width: 16; height: 16; name: "closeThin"; color: "#3f4a5a" }
+                MouseArea { anchors.fill: parent; onClicked: Router.pop() }
+            }
+        }
+        BusyIndicator {
+            visible: controller.organizations.length === 0 && controller.pendingIds.indexOf("getOrganizations") >= 0
+            running: visible
+            anchors.horizontalCenter: parent.horizontalCenter
+        }
+        Repeater {
+            model: controller.organizations
+            delegate: Rectangle {
+                objectName: "organizationRow"
+                width: column.width; height: 56; radius: 12; color: "#ffffff"
+                border.color: modelData.selected ? "#0f766e" : "#e4e7eb"
+                Rectangle {
+                    id: circle
+                    x: 14; anchors.verticalCenter: parent.verticalCenter
+                    width: 20; height: 20; radius: 10
+                    color: modelData.selected ? "#0f766e" : "transparent"
+                    border.color: modelData.selected ? "#0f766e" : "#b8c0ca"; border.width: 2
+                    Rectangle { visible: modelData.selected; anchors.centerIn: parent; width: 8; height: 8; radius: 4; color: "#ffffff" }
+                }
+                Text {
+                    anchors.left: circle.right; anchors.leftMargin: 12; anchors.right: parent.right; anchors.rightMargin: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: modelData.title; maximumLineCount: 2; wrapMode: Text.WordWrap; elide: Text.ElideRight
+                    font: modelData.selected ? TextStyles.bold(15) : TextStyles.medium(15); color: "#0b1420"
+                }
+                MouseArea { anchors.fill: parent; onClicked: controller.select(index) }
+            }
+        }
+        ButtonWidget {
+            objectName: "organizationsContinue"
+            visible: controller.organizations.length > 0
+            width: parent.width; text: "continue_text"
+            enabled: controller.canContinue
+            busy: controller.switching || controller.pendingIds.indexOf("login") >= 0
+            onPressed: controller.continueWithSelection()
+        }
+    }
+}

@@ -1,0 +1,194 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvo
+import Tarvo.Shared 1.0
+import Tarvo.Account 1.0
+
+// The member's account settings: the member card and one card of five rows. As a dialog the header
+// has the title at the left and a close button; as a page a back button and the centred title.
+Rectangle {
+    id: page
+    objectName: "superSettingsPage"
+    property bool asDialog: false
+    property string routeName
+    property bool inDesktopDialog: false
+    width: parent ? parent.width : 520
+    height: parent ? parent.height : 640
+    color: "#f4f6f8"
+    radius: asDialog ? 16 : 0
+    clip: true
+
+    SuperSettingsController { id: controller }
+    Component.onCompleted: controller.startPage()
+    Component.onDestruction: controller.closePage()
+
+    readonly property string fullName: CurrentUser.fullName
+    readonly property string initials: {
+        var parts = [CurrentUser.firstName, CurrentUser.lastName].filter(function(p) { return p && p.length > 0 })
+        return parts.map(function(p) { return p.charAt(0).toUpperCase() }).join("")
+    }
+
+    // Header
+    Item {
+        id: header
+        width: parent.width; height: 60
+        SimpleNavBar {
+            visible: !page.asDialog
+            titleKey: "settings"
+            backgroundColorNavBar: "#f4f6f8"
+        }
+        Text {
+            objectName: "settingsDialogTitle"
+            visible: page.asDialog
+            x: 20; anchors.verticalCenter: parent.verticalCenter
+            text: I18n.t("settings") + I18n.refresh
+            font: TextStyles.bold(20); color: "#0b1420"
+        }
+        Rectangle {
+            objectName: "settingsClose"
+            visible: page.asDialog
+            anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter
+            width: 32; height: 32; radius: 16; color: closeArea.containsMouse ? "#e2e4e2" : "transparent"
+            AppIcon { anchors.centerIn: parent; width: 18; height: 18; name: "closeThin"; color: "#3f4a5a" }
+            ToolTip.visible: closeArea.containsMouse; ToolTip.text: I18n.t("close") + I18n.refresh
+            MouseArea { id: closeArea; anchors.fill: parent; hoverEnabled: true; onClicked: Router.pop() }
+        }
+    }
+
+    Flickable {
+        id: list
+        y: header.height
+        width: parent.width; height: parent.height - header.height
+        contentHeight: column.height + 24
+        boundsBehavior: Flickable.DragAndOvershootBounds
+        clip: true
+        Column {
+            id: column
+            x: 16; width: list.width - 32
+            spacing: 14
+
+            // Member card
+            Rectangle {
+                objectName: "memberCard"
+                width: parent.width; height: 76; radius: 16; color: "#ffffff"; border.color: "#e4e7eb"
+                Rectangle {
+                    id: avatar
+                    x: 16; anchors.verticalCenter: parent.verticalCenter
+                    width: 44; height: 44; radius: 22; clip: true
+                    color: page.asDialog ? "#7c3aed" : "#2f6fed"
+                    Text {
+                        objectName: "memberInitials"
+                        anchors.centerIn: parent
+                        visible: photo.status !== Image.Ready
+                        text: page.initials; color: "#ffffff"; font: TextStyles.bold(16)
+                    }
+                    Image {
+                        id: photo
+                        anchors.fill: parent
+                        visible: status === Image.Ready
+                        source: CurrentUser.photoUrl
+                        fillMode: Image.PreserveAspectCrop
+                    }
+                }
+                Column {
+                    anchors.left: avatar.right; anchors.leftMargin: 12
+                    anchors.right: jobPill.visible ? jobPill.left : parent.right; anchors.rightMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 2
+                    Text { objectName: "memberName"; width: parent.width; text: page.fullName; elide: Text.ElideRight; font: TextStyles.bold(16); color: "#0b1420" }
+                    Text { objectName: "memberEmail"; width: parent.width; text: CurrentUser.email; elide: Text.ElideRight; font: TextStyles.regular(13); color: "#5b6675" }
+                }
+                Rectangle {
+                    id: jobPill
+                    objectName: "memberJob"
+                    visible: CurrentUser.jobTitle.length > 0
+                    anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(jobText.implicitWidth + 20, 140); height: 26; radius: 13; color: "#eef2f6"
+                    Text { id: jobText; anchors.centerIn: parent; width: parent.width - 20; horizontalAlignment: Text.AlignHCenter; text: CurrentUser.jobTitle; elide: Text.ElideRight; font: TextStyles.medium(12); color: "#3f4a5a" }
+                }
+            }
+
+            // The rows
+            Rectangle {
+                objectName: "settingsCard"
+                width: parent.width; height: rows.height; radius: 16; color: "#ffffff"; border.color: "#e4e7eb"; clip: true
+                Column {
+                    id: rows
+                    width: parent.width
+                    Repeater {
+                        model: controller.rows
+                        delegate: Item {
+                            id: row
+                            objectName: "settingsRow_" + modelData.titleKey
+                            readonly property var rowData: modelData
+                            readonly property bool inPlaceWorkspace: page.asDialog && modelData.type === 0
+                            width: rows.width; height: 56
+                            Loader {
+                                anchors.fill: parent
+                                active: !row.inPlaceWorkspace
+                                sourceComponent: rowVisual
+                                property var rowData: row.rowData
+                                property bool showChevron: row.rowData.chevron
+                            }
+                            MouseArea { anchors.fill: parent; enabled: !row.inPlaceWorkspace; onClicked: controller.tapRow(modelData.type) }
+                            Loader {
+                                anchors.fill: parent
+                                active: row.inPlaceWorkspace
+                                sourceComponent: WorkspaceDropdownRow {
+                                    width: row.width
+                                    rowComponent: Loader {
+                                        sourceComponent: rowVisual
+                                        property var rowData: row.rowData
+                                        property bool showChevron: false
+                                    }
+                                }
+                            }
+                            Rectangle { visible: index < controller.rows.length - 1; x: 16; anchors.bottom: parent.bottom; width: parent.width - 32; height: 1; color: "#eef0f3" }
+                        }
+                    }
+                }
+            }
+
+            Text {
+                objectName: "settingsVersion"
+                visible: MainEntry.appVersion.length > 0
+                width: parent.width; horizontalAlignment: Text.AlignHCenter
+                text: I18n.ta("version_key", [MainEntry.appVersion]) + I18n.refresh
+                font: TextStyles.regular(12); color: "#8a94a3"
+            }
+        }
+    }
+
+    // One row as drawn: icon, title, value and (unless told otherwise) a chevron.
+    Component {
+        id: rowVisual
+        Item {
+            width: parent ? parent.width : 0; height: 56
+            AppIcon { id: rowIcon; x: 16; anchors.verticalCenter: parent.verticalCenter; width: 22; height: 22; name: rowData.icon }
+            Text {
+                objectName: "settingsRowTitle"
+                anchors.left: rowIcon.right; anchors.leftMargin: 12; anchors.verticalCenter: parent.verticalCenter
+                anchors.right: valueText.left; anchors.rightMargin: 8
+                text: I18n.t(rowData.titleKey) + I18n.refresh
+                elide: Text.ElideRight; maximumLineCount: 1
+                font: TextStyles.medium(15); color: rowData.type === 4 ? "#d92d20" : "#0b1420"
+            }
+            Text {
+                id: valueText
+                objectName: "settingsRowValue"
+                visible: rowData.value.length > 0
+                anchors.right: parent.right; anchors.rightMargin: 40
+                anchors.verticalCenter: parent.verticalCenter
+                width: visible ? Math.min(implicitWidth, 140) : 0
+                text: rowData.value; elide: Text.ElideRight; maximumLineCount: 1
+                font: TextStyles.regular(14); color: "#5b6675"
+            }
+            AppIcon {
+                objectName: "settingsRowChevron"
+                visible: showChevron
+                anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter
+                width: 16; height: 16; name: "chevronRightThin"; color: "#8a94a3"
+            }
+        }
+    }
+}
