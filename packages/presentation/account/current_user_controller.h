@@ -9,27 +9,12 @@
 #include "shared/controllers/i_current_user_provider.h"
 #include "shared/view/view_items/template_view_item.h"
 #include "super_domain/entities/application_entity.h"
+#include "shared/view/view_models/update_profile_model.h"
 #include "super_domain/entities/current_user_entity.h"
 #include "super_domain/entities/organization_entities.h"
 
 #include <functional>
 
-// The profile values an "updateProfile" event carries.
-struct UpdateProfileModel {
-  qint64 userId = 0;
-  std::optional<QString> firstName;
-  std::optional<QString> lastName;
-  std::optional<QString> phone;
-  std::optional<qint64> photoId;
-  std::optional<QString> jobTitle;
-  std::optional<QString> organization;
-  std::optional<QString> website;
-  std::optional<QString> linkedin;
-  std::optional<QString> birthday;
-  std::optional<QString> address;
-  bool operator==(const UpdateProfileModel&) const = default;
-};
-Q_DECLARE_METATYPE(UpdateProfileModel)
 
 
 class CurrentUserController : public BaseGetXController, public ICurrentUserProvider {

@@ -8,7 +8,7 @@
 
 namespace {
 
-CurrentUserEntity member(AttachmentEntity photo) {
+CurrentUserEntity member(super_domain::AttachmentEntity photo) {
   return CurrentUserEntity{.id = 42,
                            .ssoId = QStringLiteral("sso-1"),
                            .firstName = QStringLiteral("Ana"),
@@ -23,7 +23,7 @@ CurrentUserEntity member(AttachmentEntity photo) {
 TEST(ModelMappingTest, CurrentUserModelFromEntity) {
   struct Case {
     const char* name;
-    AttachmentEntity photo;
+    super_domain::AttachmentEntity photo;
     AttachmentModel expected;
   };
   const Case cases[] = {
@@ -70,7 +70,7 @@ TEST(ModelMappingTest, TextForms) {
           model.photo.toString() + QStringLiteral(", logoUrl: null, jobTitle: CTO)"));
   EXPECT_TRUE(
       member({}).toString().startsWith(QStringLiteral("CurrentUserEntity(id: 42, ssoId: sso-1")));
-  EXPECT_EQ(AttachmentEntity{}.toString(),
+  EXPECT_EQ(super_domain::AttachmentEntity{}.toString(),
             QStringLiteral("AttachmentEntity(id: null, fileName: , file: null, uploadUrl: null)"));
 }
 

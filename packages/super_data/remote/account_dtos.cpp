@@ -186,7 +186,7 @@ CurrentUserEntity dbToEntity(const super_store::CurrentUserBox& box) {
   e.lastName = box.lastName;
   e.email = box.email;
   e.phone = box.phone;
-  e.photo = AttachmentEntity{box.photoId, QString(),
+  e.photo = super_domain::AttachmentEntity{box.photoId, QString(),
                              box.photoPath && !box.photoPath->isEmpty() ? box.photoPath : std::nullopt,
                              std::nullopt};
   e.logoUrl = box.logoUrl;

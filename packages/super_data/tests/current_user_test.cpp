@@ -42,7 +42,7 @@ TEST(CurrentUserDtos, RecordsAndEntities) {
   member.photoId = 12;
   member.photoPath = QString();
   const auto entity = dbToEntity(member);
-  EXPECT_EQ(entity.photo, (AttachmentEntity{12, "", std::nullopt, std::nullopt}));
+  EXPECT_EQ(entity.photo, (super_domain::AttachmentEntity{12, "", std::nullopt, std::nullopt}));
   EXPECT_EQ(entity.firstName, "");
 }
 

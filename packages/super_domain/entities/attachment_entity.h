@@ -4,7 +4,10 @@
 #include <QString>
 #include <optional>
 
-// The account core's file reference; the signed-in member's photo is one.
+namespace super_domain {
+
+// The account core's file reference; the signed-in member's photo is one. Its own namespace keeps
+// it apart from the chat's attachment of the same name: both live in one library.
 struct AttachmentEntity {
   std::optional<qint64> id;
   QString fileName;
@@ -12,3 +15,5 @@ struct AttachmentEntity {
   std::optional<QString> uploadUrl;
   TARVO_VALUE(AttachmentEntity, id, fileName, file, uploadUrl)
 };
+
+}  // namespace super_domain

@@ -13,7 +13,7 @@ struct CurrentUserEntity {
   QString lastName;
   QString email;
   QString phone;
-  AttachmentEntity photo;          // always present; its fields may be empty
+  super_domain::AttachmentEntity photo;          // always present; its fields may be empty
   std::optional<QString> logoUrl;  // the current organisation's photo
   std::optional<QString> jobTitle;
   TARVO_VALUE(CurrentUserEntity, id, ssoId, firstName, lastName, email, phone, photo, logoUrl,

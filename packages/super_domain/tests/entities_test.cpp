@@ -47,7 +47,7 @@ TEST(SessionAuthMethodType, ReadsExactServiceTexts) {
 }
 
 TEST(AccountEntities, TextFormsNameTheClassAndEveryField) {
-  const CurrentUserEntity user{5, std::nullopt, "Ana", "", "a@x.org", "", AttachmentEntity{12, "", std::nullopt, std::nullopt},
+  const CurrentUserEntity user{5, std::nullopt, "Ana", "", "a@x.org", "", super_domain::AttachmentEntity{12, "", std::nullopt, std::nullopt},
                                std::nullopt, "CTO"};
   EXPECT_TRUE(user.toString().startsWith("CurrentUserEntity(id: 5, ssoId: null, firstName: Ana"));
   EXPECT_TRUE(user.toString().contains("photo: AttachmentEntity(id: 12, fileName: , file: null, uploadUrl: null)"));

@@ -2,6 +2,7 @@
 #include "common/value_type.h"
 #include "shared/view/view_models/address_view_model.h"
 
+#include <QMetaType>
 #include <QString>
 #include <optional>
 
@@ -21,3 +22,4 @@ struct UpdateProfileModel {
   TARVO_VALUE(UpdateProfileModel, userId, firstName, lastName, phone, photoId, jobTitle, organization,
               website, linkedin, birthday, address)
 };
+Q_DECLARE_METATYPE(UpdateProfileModel)
