@@ -1,6 +1,6 @@
 #include "floating_alert.h"
 
-#include "desktop_notifications.h"
+#include "action_notifications.h"
 #include "ringtone.h"
 #include "shared/util/desktop_windows.h"
 
@@ -113,16 +113,16 @@ void FloatingAlert::registerChannel(HostMessenger& messenger, QQmlEngine* engine
                        });
 }
 
-void FloatingAlert::setNotifications(DesktopNotifications* notifications) {
+void FloatingAlert::setNotifications(ActionNotifications* notifications) {
   if (notifications_ == notifications) return;
   if (notifications_) disconnect(notifications_, nullptr, this, nullptr);
   notifications_ = notifications;
   if (!notifications_) return;
-  connect(notifications_, &DesktopNotifications::actionInvoked, this, [this](quint32 id, const QString& action) {
+  connect(notifications_, &ActionNotifications::actionInvoked, this, [this](quint32 id, const QString& action) {
     if (!current_ || id == 0 || id != notificationId_) return;
     if (config_.actions.contains(action)) onAction(action, *current_);
   });
-  connect(notifications_, &DesktopNotifications::notificationClosed, this, [this](quint32 id, quint32 reason) {
+  connect(notifications_, &ActionNotifications::notificationClosed, this, [this](quint32 id, quint32 reason) {
     if (!current_ || id == 0 || id != notificationId_) return;
     notificationId_ = 0;  // already gone from the screen
     if (reason == 2 && !config_.dismissedAction.isEmpty()) onAction(config_.dismissedAction, *current_);
@@ -199,13 +199,13 @@ void FloatingAlert::showWindow(const QVariantMap& popup) {
 }
 
 void FloatingAlert::showNotification(const QVariantMap& popup) {
-  if (!notifications_) setNotifications(new DesktopNotifications(QDBusConnection::sessionBus(), this));
+  if (!notifications_) setNotifications(new ActionNotifications(QDBusConnection::sessionBus(), this));
   const NotificationText text = notificationText(popup);
   QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("tarvo")},
                     {QStringLiteral("urgency"), QVariant::fromValue<uchar>(text.critical ? 2 : 1)}};
   const quint64 serial = showSerial_;
   QPointer<FloatingAlert> self(this);
-  QPointer<DesktopNotifications> service(notifications_);
+  QPointer<ActionNotifications> service(notifications_);
   notifications_->notify(text.summary, text.body, text.actions, hints, [self, service, serial](quint32 id) {
     if (!self) return;
     if (id == 0) consoleLog(QStringLiteral("Alert on %1: the desktop did not show the notification").arg(self->config_.channel));

@@ -20,7 +20,7 @@ class HostMessenger;
 #include <QQuickWindow>
 class QScreen;
 class Ringtone;
-class DesktopNotifications;
+class ActionNotifications;
 
 // The default avatar colour: red 142, green 142, blue 147.
 QColor defaultPopupColor();
@@ -62,7 +62,7 @@ public:
   Presentation presentation() const { return presentation_; }
   static Presentation presentationFor(const QString& platformName);
   // The notifications service to use (the session bus's by default).
-  void setNotifications(DesktopNotifications* notifications);
+  void setNotifications(ActionNotifications* notifications);
   // What "bring the application to the front" does (the main window is shown and activated by default).
   void setActivateApplication(std::function<void()> activate) { activate_ = std::move(activate); }
 
@@ -105,7 +105,7 @@ private:
   std::optional<QString> current_;
   QPointer<QQuickWindow> panel_;
   Ringtone* ringtone_ = nullptr;
-  DesktopNotifications* notifications_ = nullptr;
+  ActionNotifications* notifications_ = nullptr;
   quint32 notificationId_ = 0;
   quint64 showSerial_ = 0;
   std::function<void()> activate_;

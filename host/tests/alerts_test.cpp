@@ -1,5 +1,5 @@
 #include "common/host/host_channel.h"
-#include "desktop_notifications.h"
+#include "action_notifications.h"
 #include "incoming_call_alert.h"
 #include "office_knock_alert.h"
 #include "popup_photo.h"
@@ -432,7 +432,7 @@ protected:
     client_ = bus_.connect("notification-client");
     for (FloatingAlert* alert : {static_cast<FloatingAlert*>(&call_), static_cast<FloatingAlert*>(&knock_)}) {
       alert->setPresentation(FloatingAlert::Presentation::Notification);
-      alert->setNotifications(new DesktopNotifications(client_, alert));
+      alert->setNotifications(new ActionNotifications(client_, alert));
     }
   }
   PrivateBus bus_;

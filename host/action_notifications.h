@@ -1,16 +1,17 @@
 #pragma once
-// freedesktop notifications over D-Bus (org.freedesktop.Notifications): show one with actions,
-// close it, and hear which action the member chose or that it was closed.
+// The popups' fallback where no floating window can be placed: freedesktop notifications with
+// actions over D-Bus (org.freedesktop.Notifications). Shows one, closes it, and hears which action
+// the member chose or that it was closed.
 #include <QDBusConnection>
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
 
-class DesktopNotifications : public QObject {
+class ActionNotifications : public QObject {
   Q_OBJECT
 public:
-  explicit DesktopNotifications(QDBusConnection bus, QObject* parent = nullptr);
+  explicit ActionNotifications(QDBusConnection bus, QObject* parent = nullptr);
 
   // Shows a notification; `done` gets its identifier, 0 when the service did not answer.
   void notify(const QString& summary, const QString& body, const QStringList& actions, const QVariantMap& hints,

@@ -1,4 +1,4 @@
-#include "desktop_notifications.h"
+#include "action_notifications.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -10,13 +10,13 @@ const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 }  // namespace
 
-DesktopNotifications::DesktopNotifications(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(bus) {
+ActionNotifications::ActionNotifications(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(bus) {
   bus_.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this, SLOT(onActionInvoked(quint32, QString)));
   bus_.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
                SLOT(onNotificationClosed(quint32, quint32)));
 }
 
-void DesktopNotifications::notify(const QString& summary, const QString& body, const QStringList& actions,
+void ActionNotifications::notify(const QString& summary, const QString& body, const QStringList& actions,
                                   const QVariantMap& hints, std::function<void(quint32)> done) {
   QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
   call << QStringLiteral("Tarvo") << quint32(0) << QStringLiteral("tarvo") << summary << body << actions << hints
@@ -29,12 +29,12 @@ void DesktopNotifications::notify(const QString& summary, const QString& body, c
   });
 }
 
-void DesktopNotifications::close(quint32 id) {
+void ActionNotifications::close(quint32 id) {
   if (id == 0) return;
   QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("CloseNotification"));
   call << id;
   bus_.asyncCall(call);
 }
 
-void DesktopNotifications::onActionInvoked(quint32 id, const QString& action) { emit actionInvoked(id, action); }
-void DesktopNotifications::onNotificationClosed(quint32 id, quint32 reason) { emit notificationClosed(id, reason); }
+void ActionNotifications::onActionInvoked(quint32 id, const QString& action) { emit actionInvoked(id, action); }
+void ActionNotifications::onNotificationClosed(quint32 id, quint32 reason) { emit notificationClosed(id, reason); }
