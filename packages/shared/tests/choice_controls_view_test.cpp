@@ -1,9 +1,6 @@
 // Check-box lists, chips, switches, option toggles and settings rows, driven offscreen.
-#include "shared/localization/translations.h"
 #include "shared/routing/app_router.h"
-#include "shared/shared_qml.h"
 
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -11,38 +8,11 @@
 #include "support/async.h"
 #include "support/qml_view.h"
 
+#include "kit_view_fixture.h"
+
 namespace {
 
-class ChoiceControls : public ::testing::Test {
-protected:
-  void SetUp() override {
-    engine_ = std::make_unique<QQmlEngine>();
-    engine_->addImportPath("qrc:/");
-    registerSharedQml(*engine_);
-    Translations::instance().changeLanguage("en");
-  }
-  QmlView& load(const QByteArray& body) {
-    view_ = QmlView::fromText("import QtQuick\nimport Tarvo\nimport Tarvo.Shared 1.0\n" + body, {}, engine_.get());
-    EXPECT_TRUE(view_ && view_->root());
-    view_->show();
-    view_->settle();
-    return *view_;
-  }
-  // The first item of that name under the named one, through the visual tree (a repeater's items
-  // have no object parent).
-  static QQuickItem* below(QQuickItem* p, const QString& name) {
-    if (!p) return nullptr;
-    for (QQuickItem* c : p->childItems()) {
-      if (c->objectName() == name) return c;
-      if (QQuickItem* found = below(c, name)) return found;
-    }
-    return nullptr;
-  }
-  QQuickItem* child(const QString& parent, const QString& name) { return below(view_->item(parent), name); }
-  QVariant root(const char* name) { return view_->root()->property(name); }
-  std::unique_ptr<QQmlEngine> engine_;
-  std::unique_ptr<QmlView> view_;
-};
+class ChoiceControls : public KitViewFixture {};
 
 TEST_F(ChoiceControls, CheckBoxesFlipInPlaceAndReportLinksByIndex) {
   auto& v = load(R"(

@@ -1,12 +1,9 @@
 // Buttons, the rounded text field, the phone field, the bottom bar and the scroll-away header,
 // driven offscreen with real clicks and key presses.
-#include "shared/localization/translations.h"
-#include "shared/shared_qml.h"
 #include "shared/widgets/phone_number/phone_number_view_item.h"
 
 #include <QElapsedTimer>
 #include <QJSValue>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -15,24 +12,14 @@
 #include "support/async.h"
 #include "support/qml_view.h"
 
+#include "kit_view_fixture.h"
+
 namespace {
 
-class FormControls : public ::testing::Test {
+class FormControls : public KitViewFixture {
 protected:
-  void SetUp() override {
-    engine_ = std::make_unique<QQmlEngine>();
-    engine_->addImportPath("qrc:/");
-    registerSharedQml(*engine_);
-    Translations::instance().changeLanguage("en");
-  }
-  QmlView& load(const QByteArray& body, const QVariantMap& props = {}) {
-    view_ = QmlView::fromText("import QtQuick\nimport Tarvo\nimport Tarvo.Shared 1.0\n" + body, props, engine_.get());
-    EXPECT_TRUE(view_ && view_->root());
-    view_->show();
-    view_->settle();
-    return *view_;
-  }
-  int count(const char* name) { return view_->root()->property(name).toInt(); }
+  int count(const char* name) { return root(name).toInt(); }
+  // Through the object tree, unlike the fixture's child().
   QQuickItem* child(const QString& parent, const char* name) {
     QQuickItem* p = view_->item(parent);
     return p ? p->findChild<QQuickItem*>(name) : nullptr;
@@ -45,8 +32,6 @@ protected:
     const QPoint c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint() + offset;
     QTest::mouseRelease(view_->window(), Qt::LeftButton, {}, c);
   }
-  std::unique_ptr<QQmlEngine> engine_;
-  std::unique_ptr<QmlView> view_;
 };
 
 const QByteArray kBouncing = R"(

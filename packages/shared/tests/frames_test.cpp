@@ -1,10 +1,7 @@
 // Page and view frames with their busy layer, and the offline banner, driven offscreen.
 #include "shared/controllers/base/root_persistent_controller.h"
 #include "shared/controllers/base/internet_connection_controller.h"
-#include "shared/localization/translations.h"
-#include "shared/shared_qml.h"
 
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -13,28 +10,15 @@
 #include "support/async.h"
 #include "support/qml_view.h"
 
+#include "kit_view_fixture.h"
+
 namespace {
 
-class Frames : public ::testing::Test {
+class Frames : public KitViewFixture {
 protected:
-  void SetUp() override {
-    engine_ = std::make_unique<QQmlEngine>();
-    engine_->addImportPath("qrc:/");
-    registerSharedQml(*engine_);
-    Translations::instance().changeLanguage("en");
-  }
   void TearDown() override {
-    auto& root = rootPersistentController();
-    root.removePendingIds(root.pendingIds());
-    QTest::qWait(1);
-    view_.reset();
-  }
-  QmlView& load(const QByteArray& body, const QVariantMap& props = {}) {
-    view_ = QmlView::fromText("import QtQuick\nimport Tarvo\nimport Tarvo.Shared 1.0\n" + body, props, engine_.get());
-    EXPECT_TRUE(view_ && view_->root());
-    view_->show();
-    view_->settle();
-    return *view_;
+    clearPendingIds();
+    KitViewFixture::TearDown();
   }
   static void setPending(const QStringList& add, const QStringList& remove = {}) {
     if (!add.isEmpty()) rootPersistentController().addPendingIds(add);
@@ -48,8 +32,6 @@ protected:
     ADD_FAILURE() << "no busy layer in " << frame.toStdString();
     return false;
   }
-  std::unique_ptr<QQmlEngine> engine_;
-  std::unique_ptr<QmlView> view_;
 };
 
 const QByteArray kTwoFrames = R"(

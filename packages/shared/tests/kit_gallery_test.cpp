@@ -1,12 +1,7 @@
 // The kit's small components that no other test shows, rendered together and read, and the action
 // popup opened on a navigator.
-#include "shared/localization/translations.h"
-#include "shared/routing/app_router.h"
-#include "shared/shared_qml.h"
-#include "shared/util/desktop_windows.h"
 #include "shared/util/screen_scaler.h"
 
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -14,17 +9,14 @@
 #include "support/async.h"
 #include "support/qml_view.h"
 
+#include "kit_view_fixture.h"
+
 namespace {
 
-TEST(KitGallery, SmallComponentsShowWhatTheyAreGiven) {
-  QQmlEngine engine;
-  engine.addImportPath("qrc:/");
-  registerSharedQml(engine);
-  Translations::instance().changeLanguage("en");
-  auto view = QmlView::fromText(R"(
-import QtQuick
-import Tarvo
-import Tarvo.Shared 1.0
+class KitGallery : public KitViewFixture {};
+
+TEST_F(KitGallery, SmallComponentsShowWhatTheyAreGiven) {
+  load(R"(
 Rectangle {
     width: 420; height: 760; color: "#f5f6f8"
     property var calls: []
@@ -54,11 +46,9 @@ Rectangle {
             Repeater { model: ["mic", "videoOff", "screenShare", "captionsOff"]; LucideIcon { name: modelData; size: 28; color: "#0f766e" } }
         }
     }
-})",
-                                {}, &engine);
+})");
+  QmlView* view = view_.get();
   ASSERT_TRUE(view && view->root());
-  view->show();
-  view->settle();
   QTest::qWait(300);  // reveals and tabs settle
   EXPECT_NEAR(view->item("detailBar")->height(), ScreenScaler::instance().h(56), 0.01);
   EXPECT_GT(view->item("reveal")->height(), ScreenScaler::instance().r(46));
@@ -68,18 +58,9 @@ Rectangle {
   EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join("\n").toStdString();
 }
 
-const QByteArray kWindow = R"(
-import QtQuick
-import QtQuick.Window
-import Tarvo
-import Tarvo.Shared 1.0
-Window {
-    id: win
-    width: 1000; height: 700; visible: true; color: "#f4f6f8"
-    property Navigator navigator
+const QByteArray kWindowMembers = R"(
     property var log: []
     property var resolve: null
-    NavigatorHost { anchors.fill: parent; navigator: win.navigator }
     function open(withAction, color) {
         const props = { title: "confirm", description: "scan_qr_step_1", confirmTextKey: "close" }
         if (color) props.confirmButtonColor = color
@@ -88,26 +69,13 @@ Window {
             return { then: function(done) { win.resolve = done } }
         }
         Router.sheet("qrc:/Tarvo/shared/ActionPopup.qml", props)
-    }
-})";
+    })";
 
-class ActionPopupView : public ::testing::Test {
+class ActionPopupView : public NavigatorWindowFixture {
 protected:
   void SetUp() override {
-    engine_ = std::make_unique<QQmlEngine>();
-    engine_->addImportPath("qrc:/");
-    registerSharedQml(*engine_);
-    Translations::instance().changeLanguage("en");
-    auto& windows = DesktopWindows::instance();
-    windows.setEngine(engine_.get());
-    view_ = QmlView::fromText(kWindow, {{"navigator", QVariant::fromValue(windows.mainNavigator())}}, engine_.get());
-    ASSERT_TRUE(view_->root());
-    view_->show();
-    windows.setMainWindow(view_->window());
-  }
-  void TearDown() override {
-    while (!DesktopWindows::instance().mainNavigator()->routes().isEmpty()) AppRouter::back();
-    view_.reset();
+    NavigatorWindowFixture::SetUp();
+    showMainWindow(kWindowMembers);
   }
   QQuickItem* open(bool withAction, const QString& color = {}) {
     QMetaObject::invokeMethod(view_->root(), "open", Q_ARG(QVariant, withAction), Q_ARG(QVariant, color));
@@ -115,8 +83,6 @@ protected:
     view_->settle();
     return view_->item("actionPopup");
   }
-  std::unique_ptr<QQmlEngine> engine_;
-  std::unique_ptr<QmlView> view_;
 };
 
 TEST_F(ActionPopupView, ConfirmWaitsForItsActionAndAGivenColourShows) {

@@ -1,7 +1,6 @@
 // The window layer and the kit's overlays, driven offscreen: snack bars, popups, sheets, windows.
 #include "shared/localization/translations.h"
 #include "shared/routing/app_router.h"
-#include "shared/shared_qml.h"
 #include "shared/util/desktop_windows.h"
 #include "shared/widgets/custom_rich_text.h"
 #include "shared/widgets/tarvo_orb.h"
@@ -11,7 +10,6 @@
 #include <cmath>
 
 #include <QElapsedTimer>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -23,45 +21,24 @@
 #include "support/async.h"
 #include "support/qml_view.h"
 
+#include "kit_view_fixture.h"
+
 namespace {
 
-const QByteArray kWindow = R"(
-import QtQuick
-import QtQuick.Window
-import Tarvo
-import Tarvo.Shared 1.0
-Window {
-    id: win
-    width: 1000; height: 700; visible: true; color: "#f4f6f8"
-    property Navigator navigator
-    NavigatorHost { anchors.fill: parent; navigator: win.navigator }
-})";
-
-class KitView : public ::testing::Test {
+class KitView : public NavigatorWindowFixture {
 protected:
   void SetUp() override {
-    engine_ = std::make_unique<QQmlEngine>();
-    engine_->addImportPath("qrc:/");
-    registerSharedQml(*engine_);
-    saved_ = Translations::instance().table();
-    Translations::instance().changeLanguage("en");
-    auto& windows = DesktopWindows::instance();
-    windows.setEngine(engine_.get());
-    view_ = QmlView::fromText(kWindow, {{"navigator", QVariant::fromValue(windows.mainNavigator())}}, engine_.get());
-    ASSERT_TRUE(view_->root());
-    view_->show();
-    windows.setMainWindow(view_->window());
-    windows.installShortcuts();
+    saved_ = Translations::instance().table();  // before the fixture turns the texts English
+    NavigatorWindowFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(showMainWindow());
+    DesktopWindows::instance().installShortcuts();
   }
   void TearDown() override {
-    while (!DesktopWindows::instance().mainNavigator()->routes().isEmpty()) AppRouter::back();
-    view_.reset();
+    NavigatorWindowFixture::TearDown();
     Translations::instance().setTable(saved_);
   }
   QQuickItem* bar() { return view_->item("topSnackBar"); }
 
-  std::unique_ptr<QQmlEngine> engine_;
-  std::unique_ptr<QmlView> view_;
   Json saved_;
 };
 

@@ -2,9 +2,7 @@
 // pending-identifier container, driven offscreen.
 #include "shared/controllers/base/root_persistent_controller.h"
 #include "shared/localization/translations.h"
-#include "shared/shared_qml.h"
 
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -12,26 +10,11 @@
 #include "support/async.h"
 #include "support/qml_view.h"
 
+#include "kit_view_fixture.h"
+
 namespace {
 
-class ListParts : public ::testing::Test {
-protected:
-  void SetUp() override {
-    engine_ = std::make_unique<QQmlEngine>();
-    engine_->addImportPath("qrc:/");
-    registerSharedQml(*engine_);
-    Translations::instance().changeLanguage("en");
-  }
-  QmlView& load(const QByteArray& body) {
-    view_ = QmlView::fromText("import QtQuick\nimport Tarvo\nimport Tarvo.Shared 1.0\n" + body, {}, engine_.get());
-    EXPECT_TRUE(view_ && view_->root());
-    view_->show();
-    view_->settle();
-    return *view_;
-  }
-  std::unique_ptr<QQmlEngine> engine_;
-  std::unique_ptr<QmlView> view_;
-};
+class ListParts : public KitViewFixture {};
 
 TEST_F(ListParts, FilterTabsBadgesAndSectionCard) {
   auto& v = load(R"(

@@ -1,12 +1,7 @@
 // The message popup opened on the window's navigator, driven offscreen: the agreement gate, the
 // single and the double buttons, and the close mark.
 #include "common/logger.h"
-#include "shared/localization/translations.h"
-#include "shared/routing/app_router.h"
-#include "shared/shared_qml.h"
-#include "shared/util/desktop_windows.h"
 
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -14,45 +9,28 @@
 #include "support/async.h"
 #include "support/qml_view.h"
 
+#include "kit_view_fixture.h"
+
 namespace {
 
-const QByteArray kWindow = R"(
-import QtQuick
-import QtQuick.Window
-import Tarvo
-import Tarvo.Shared 1.0
-Window {
-    id: win
-    width: 1000; height: 700; visible: true; color: "#f4f6f8"
-    property Navigator navigator
+const QByteArray kWindowMembers = R"(
     property var log: []
-    NavigatorHost { anchors.fill: parent; navigator: win.navigator }
     function open(props) {
         props.onTap = function() { win.log = win.log.concat(["tap"]) }
         if (props.withCancel) props.onCancel = function() { win.log = win.log.concat(["cancel"]) }
         delete props.withCancel
         Router.sheet("qrc:/Tarvo/shared/MessagePopup.qml", props)
-    }
-})";
+    })";
 
-class MessagePopup : public ::testing::Test {
+class MessagePopup : public NavigatorWindowFixture {
 protected:
   void SetUp() override {
-    engine_ = std::make_unique<QQmlEngine>();
-    engine_->addImportPath("qrc:/");
-    registerSharedQml(*engine_);
-    Translations::instance().changeLanguage("en");
+    NavigatorWindowFixture::SetUp();
     setConsoleLogSink([this](const QString& line) { lines_ << line; });
-    auto& windows = DesktopWindows::instance();
-    windows.setEngine(engine_.get());
-    view_ = QmlView::fromText(kWindow, {{"navigator", QVariant::fromValue(windows.mainNavigator())}}, engine_.get());
-    ASSERT_TRUE(view_->root());
-    view_->show();
-    windows.setMainWindow(view_->window());
+    showMainWindow(kWindowMembers);
   }
   void TearDown() override {
-    while (!DesktopWindows::instance().mainNavigator()->routes().isEmpty()) AppRouter::back();
-    view_.reset();
+    NavigatorWindowFixture::TearDown();
     setConsoleLogSink(nullptr);
   }
   QQuickItem* open(const QVariantMap& props) {
@@ -70,8 +48,6 @@ protected:
   bool enabled(const QString& name) { return view_->property(name, "enabled").toBool(); }
 
   QStringList lines_;
-  std::unique_ptr<QQmlEngine> engine_;
-  std::unique_ptr<QmlView> view_;
 };
 
 TEST_F(MessagePopup, TheAgreementGatesTheSingleButtonAndEachChangeIsLogged) {

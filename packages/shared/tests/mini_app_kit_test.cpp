@@ -1,9 +1,7 @@
 // The mini-app kit driven offscreen: page frames and hand-up, the board strip, the search field,
 // chips, icons, avatars and buttons.
-#include "shared/shared_qml.h"
 #include "shared/util/screen_scaler.h"
 
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -11,28 +9,16 @@
 #include "support/async.h"
 #include "support/qml_view.h"
 
+#include "kit_view_fixture.h"
+
 namespace {
 
-class MiniAppKit : public ::testing::Test {
+class MiniAppKit : public KitViewFixture {
 protected:
   void SetUp() override {
-    engine_ = std::make_unique<QQmlEngine>();
-    engine_->addImportPath("qrc:/");
-    registerSharedQml(*engine_);
+    KitViewFixture::SetUp();
     k_ = ScreenScaler::instance().r(1.0);
   }
-  void TearDown() override {
-    view_.reset();
-  }
-  QmlView& load(const QByteArray& body) {
-    view_ = QmlView::fromText("import QtQuick\nimport Tarvo\nimport Tarvo.Shared 1.0\n" + body, {}, engine_.get());
-    EXPECT_TRUE(view_ && view_->root());
-    view_->show();
-    view_->settle();
-    return *view_;
-  }
-  std::unique_ptr<QQmlEngine> engine_;
-  std::unique_ptr<QmlView> view_;
   qreal k_ = 1;  // the scaler's factor for the kit's logical sizes
 };
 

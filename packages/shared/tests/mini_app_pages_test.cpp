@@ -1,10 +1,8 @@
 // The paged and board pages of the mini-app kit, the preset tints and the Lucide line icons,
 // driven offscreen.
-#include "shared/shared_qml.h"
 #include "shared/widgets/lucide_icon.h"
 #include "shared/widgets/mini_app/mini_app_tint.h"
 
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickItemGrabResult>
 #include <QQuickWindow>
@@ -15,26 +13,11 @@
 #include "support/async.h"
 #include "support/qml_view.h"
 
+#include "kit_view_fixture.h"
+
 namespace {
 
-class MiniAppPages : public ::testing::Test {
-protected:
-  void SetUp() override {
-    engine_ = std::make_unique<QQmlEngine>();
-    engine_->addImportPath("qrc:/");
-    registerSharedQml(*engine_);
-  }
-  void TearDown() override { view_.reset(); }
-  QmlView& load(const QByteArray& body) {
-    view_ = QmlView::fromText("import QtQuick\nimport Tarvo\nimport Tarvo.Shared 1.0\n" + body, {}, engine_.get());
-    EXPECT_TRUE(view_ && view_->root());
-    view_->show();
-    view_->settle();
-    return *view_;
-  }
-  std::unique_ptr<QQmlEngine> engine_;
-  std::unique_ptr<QmlView> view_;
-};
+class MiniAppPages : public KitViewFixture {};
 
 const QByteArray kPaged = R"(
 Rectangle {

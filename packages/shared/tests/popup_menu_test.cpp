@@ -1,8 +1,5 @@
 // The drop-down pop-up menu driven offscreen: opening under its anchor, sub-menus by hover and
 // click, the sub-menu's side at the window's right edge, picking, Escape and clicks outside.
-#include "shared/shared_qml.h"
-
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -10,6 +7,8 @@
 
 #include "support/async.h"
 #include "support/qml_view.h"
+
+#include "kit_view_fixture.h"
 
 namespace {
 
@@ -55,20 +54,13 @@ Window {
       .toUtf8();
 }
 
-class PopupMenu : public ::testing::Test {
+class PopupMenu : public KitViewFixture {
 protected:
-  void SetUp() override {
-    engine_ = std::make_unique<QQmlEngine>();
-    engine_->addImportPath("qrc:/");
-    registerSharedQml(*engine_);
-  }
-  void TearDown() override { view_.reset(); }
+  // The window brings its own imports.
   QmlView& load(int w, int anchorRight) {
-    view_ = QmlView::fromText(menuWindow(w, anchorRight), {}, engine_.get());
-    EXPECT_TRUE(view_ && view_->root());
-    view_->show();
-    view_->settle();
-    return *view_;
+    QmlView& v = show(menuWindow(w, anchorRight));
+    v.settle();
+    return v;
   }
   QQuickItem* row(const QString& label) { return view_->item("popupMenuRow_" + label); }
   void hover(QQuickItem* item) {
@@ -88,9 +80,6 @@ protected:
     }
     return {};
   }
-
-  std::unique_ptr<QQmlEngine> engine_;
-  std::unique_ptr<QmlView> view_;
 };
 
 TEST_F(PopupMenu, OpensUnderTheAnchorsRightEdgeAndTheAnchorTogglesIt) {

@@ -1,11 +1,8 @@
 // The date field, the two-button row, avatars, the help row, the current-member row, the mini-app
 // tab strip and the sheet toolbar, driven offscreen.
-#include "shared/localization/translations.h"
-#include "shared/shared_qml.h"
 #include "shared/widgets/form_kit.h"
 
 #include <QDate>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -13,36 +10,11 @@
 #include "support/async.h"
 #include "support/qml_view.h"
 
+#include "kit_view_fixture.h"
+
 namespace {
 
-class RowsAndBars : public ::testing::Test {
-protected:
-  void SetUp() override {
-    engine_ = std::make_unique<QQmlEngine>();
-    engine_->addImportPath("qrc:/");
-    registerSharedQml(*engine_);
-    Translations::instance().changeLanguage("en");
-  }
-  QmlView& load(const QByteArray& body) {
-    view_ = QmlView::fromText("import QtQuick\nimport Tarvo\nimport Tarvo.Shared 1.0\n" + body, {}, engine_.get());
-    EXPECT_TRUE(view_ && view_->root());
-    view_->show();
-    view_->settle();
-    return *view_;
-  }
-  static QQuickItem* below(QQuickItem* p, const QString& name) {
-    if (!p) return nullptr;
-    for (QQuickItem* c : p->childItems()) {
-      if (c->objectName() == name) return c;
-      if (QQuickItem* found = below(c, name)) return found;
-    }
-    return nullptr;
-  }
-  QQuickItem* child(const QString& parent, const QString& name) { return below(view_->item(parent), name); }
-  QVariant root(const char* name) { return view_->root()->property(name); }
-  std::unique_ptr<QQmlEngine> engine_;
-  std::unique_ptr<QmlView> view_;
-};
+class RowsAndBars : public KitViewFixture {};
 
 QString dayName(const QDate& d) { return QString("calendarDay_%1_%2_%3").arg(d.year()).arg(d.month()).arg(d.day()); }
 

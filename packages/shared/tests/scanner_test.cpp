@@ -2,12 +2,8 @@
 // controller's hand-over, and the sheet on a machine without a camera, driven offscreen.
 #include "common/logger.h"
 #include "shared/controllers/base/root_persistent_controller.h"
-#include "shared/localization/translations.h"
-#include "shared/routing/app_router.h"
 #include "shared/scanner/code_reader.h"
 #include "shared/scanner/scanner_controller.h"
-#include "shared/shared_qml.h"
-#include "shared/util/desktop_windows.h"
 
 #include <QElapsedTimer>
 #include <QJSEngine>
@@ -23,6 +19,8 @@
 
 #include "support/async.h"
 #include "support/qml_view.h"
+
+#include "kit_view_fixture.h"
 
 namespace {
 
@@ -149,46 +147,26 @@ TEST(ScannerController, AFailingCallbackIsLoggedAndCalledAgainWithNoValue) {
       << log.lines.join("\n").toStdString();
 }
 
-const QByteArray kWindow = R"(
-import QtQuick
-import QtQuick.Window
-import Tarvo
-import Tarvo.Shared 1.0
-Window {
-    id: win
-    width: 480; height: 760; visible: true; color: "#f4f6f8"
-    property Navigator navigator
+const QByteArray kWindowMembers = R"(
     property var got: []
-    NavigatorHost { anchors.fill: parent; navigator: win.navigator }
     function open(onlyLinks) {
         Router.sheet("qrc:/Tarvo/shared/ScannerPagePopUp.qml", {
             cameraAvailable: false,
             onResult: function(v) { win.got = win.got.concat([v === undefined ? "<none>" : v]) },
             accepts: onlyLinks ? function(code) { return code.startsWith("tarvo://") } : null })
-    }
-})";
+    })";
 
-class ScannerSheet : public ::testing::Test {
+class ScannerSheet : public NavigatorWindowFixture {
 protected:
   void SetUp() override {
-    engine_ = std::make_unique<QQmlEngine>();
-    engine_->addImportPath("qrc:/");
-    registerSharedQml(*engine_);
-    Translations::instance().changeLanguage("en");
-    auto& windows = DesktopWindows::instance();
-    windows.setEngine(engine_.get());
-    view_ = QmlView::fromText(kWindow, {{"navigator", QVariant::fromValue(windows.mainNavigator())}}, engine_.get());
-    ASSERT_TRUE(view_->root());
-    view_->show();
-    windows.setMainWindow(view_->window());
+    NavigatorWindowFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(showMainWindow(kWindowMembers, {480, 760}));
     ASSERT_TRUE(dir_.isValid());
   }
   void TearDown() override {
-    while (!DesktopWindows::instance().mainNavigator()->routes().isEmpty()) AppRouter::back();
-    auto& root = rootPersistentController();
-    root.removePendingIds(root.pendingIds());
-    QTest::qWait(1);
-    view_.reset();
+    closeRoutes();
+    clearPendingIds();  // after the sheet has gone, before the window goes
+    KitViewFixture::TearDown();
   }
   QQuickItem* open(bool onlyLinks) {
     QMetaObject::invokeMethod(view_->root(), "open", Q_ARG(QVariant, onlyLinks));
@@ -208,8 +186,6 @@ protected:
 
   QTemporaryDir dir_;
   int files_ = 0;
-  std::unique_ptr<QQmlEngine> engine_;
-  std::unique_ptr<QmlView> view_;
 };
 
 TEST_F(ScannerSheet, WithoutACameraAPickedPictureIsReadAndHandedOnAfterTheSweep) {

@@ -1,9 +1,6 @@
 // The top snack bar on its own: where it sits for a window width, how it follows the on-screen
 // keyboard, and how swipes dismiss it.
-#include "shared/shared_qml.h"
-
 #include <QElapsedTimer>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -12,34 +9,23 @@
 #include "support/async.h"
 #include "support/qml_view.h"
 
+#include "kit_view_fixture.h"
+
 namespace {
 
-class SnackBar : public ::testing::Test {
+class SnackBar : public KitViewFixture {
 protected:
-  void SetUp() override {
-    engine_ = std::make_unique<QQmlEngine>();
-    engine_->addImportPath("qrc:/");
-    registerSharedQml(*engine_);
-  }
-  void TearDown() override { view_.reset(); }
   QQuickItem* load(int width, bool fromTop) {
-    view_ = QmlView::fromText(QString(R"(
-import QtQuick
-import Tarvo
-import Tarvo.Shared 1.0
+    KitViewFixture::load(QString(R"(
 Rectangle {
     width: %1; height: 700; color: "#f4f6f8"
     property int dismissals: 0
     property int taps: 0
     TopSnackBar { objectName: "bar"; title: "Saved"; fromTop: %2; onDismissed: parent.dismissals++; onTap: function() { parent.taps++ } }
 })")
-                                  .arg(width)
-                                  .arg(fromTop ? "true" : "false")
-                                  .toUtf8(),
-                              {}, engine_.get());
-    EXPECT_TRUE(view_ && view_->root());
-    view_->show();
-    view_->settle();
+                             .arg(width)
+                             .arg(fromTop ? "true" : "false")
+                             .toUtf8());
     return view_->item("bar");
   }
   int dismissals() { return view_->root()->property("dismissals").toInt(); }
@@ -53,8 +39,6 @@ Rectangle {
     QTest::mouseRelease(view_->window(), Qt::LeftButton, {}, start + QPoint(0, dy), 10);
     view_->settle();
   }
-  std::unique_ptr<QQmlEngine> engine_;
-  std::unique_ptr<QmlView> view_;
 };
 
 TEST_F(SnackBar, NarrowWindowsGiveAFullWidthCardWideOnesA380CardOnTheRight) {

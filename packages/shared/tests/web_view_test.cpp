@@ -1,12 +1,9 @@
 // The in-app web page viewer: what it may load and where it may go, and a real page served from
 // 127.0.0.1 shown by the browser offscreen.
 #include "common/logger.h"
-#include "shared/localization/translations.h"
-#include "shared/shared_qml.h"
 #include "shared/util/url_launcher_utils.h"
 #include "shared/widgets/web_page_policy.h"
 
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -15,6 +12,8 @@
 #include "support/async.h"
 #include "support/qml_view.h"
 #include "support/stub_http_server.h"
+
+#include "kit_view_fixture.h"
 
 namespace {
 
@@ -71,13 +70,10 @@ public:
   QList<QUrl> launched;
 };
 
-class WebViewer : public ::testing::Test {
+class WebViewer : public KitViewFixture {
 protected:
   void SetUp() override {
-    engine_ = std::make_unique<QQmlEngine>();
-    engine_->addImportPath("qrc:/");
-    registerSharedQml(*engine_);
-    Translations::instance().changeLanguage("en");
+    KitViewFixture::SetUp();
     setConsoleLogSink([this](const QString& line) { log_ << line; });
     launcher_ = std::make_shared<RecordingLauncher>();
     UrlLauncherUtils::setLauncher(launcher_);
@@ -95,7 +91,7 @@ protected:
     other_.on("GET", QRegularExpression(".*"), StubResponse::bytes("<html><body>other</body></html>", "text/html"));
   }
   void TearDown() override {
-    view_.reset();
+    KitViewFixture::TearDown();
     qInstallMessageHandler(previous_);
     setConsoleLogSink(nullptr);
     UrlLauncherUtils::setLauncher(nullptr);
@@ -105,18 +101,10 @@ protected:
     static QStringList list;
     return list;
   }
+  // Shown, not settled: the tests look at it before the page has loaded.
   QmlView& open(const QUrl& url, bool loopbackSwitch) {
-    view_ = QmlView::fromText(QString(R"(
-import QtQuick
-import Tarvo
-import Tarvo.Shared 1.0
-WebViewPage { width: 800; height: 600; title: "close"; url: "%1"; allowLoopbackHttp: %2 })")
-                                  .arg(url.toString(), loopbackSwitch ? "true" : "false")
-                                  .toUtf8(),
-                              {}, engine_.get());
-    EXPECT_TRUE(view_ && view_->root());
-    view_->show();
-    return *view_;
+    const QString page = R"(WebViewPage { width: 800; height: 600; title: "close"; url: "%1"; allowLoopbackHttp: %2 })";
+    return show(kKitImports + page.arg(url.toString(), loopbackSwitch ? "true" : "false").toUtf8());
   }
   QObject* web() { return view_->root()->property("webView").value<QObject*>(); }
   void run(const QString& script) { QMetaObject::invokeMethod(web(), "runJavaScript", Q_ARG(QString, script)); }
@@ -126,8 +114,6 @@ WebViewPage { width: 800; height: 600; title: "close"; url: "%1"; allowLoopbackH
   std::shared_ptr<RecordingLauncher> launcher_;
   QtMessageHandler previous_ = nullptr;
   QStringList log_;
-  std::unique_ptr<QQmlEngine> engine_;
-  std::unique_ptr<QmlView> view_;
 };
 
 TEST_F(WebViewer, ShowsAPageFromLoopbackWithTheSpinnerUntilItHasLoaded) {
