@@ -134,7 +134,7 @@ QCoro::Task<bool> DesktopNotifications::isAllowed() {
                                                      QStringLiteral("Get"));
   call << kInterface << QStringLiteral("Inhibited");
   QDBusPendingReply<QDBusVariant> reply = co_await s.bus().asyncCall(call, 5000);
-  // Servers before version 1.3 of the specification have no "Inhibited": they always show.
+  // Notification servers older than protocol version 1.3 have no "Inhibited": they always show.
   if (reply.isError()) co_return true;
   co_return !reply.value().variant().toBool();
 }
