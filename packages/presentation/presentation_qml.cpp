@@ -1,9 +1,9 @@
 #include "presentation/presentation_qml.h"
 
+#include "presentation/account/account_qml.h"
 #include "presentation/auth/auth_links.h"
 #include "presentation/auth/biometric_sign_in.h"
 #include "presentation/auth/desktop_qr_sign_in.h"
-#include "presentation/auth/entry_view_state.h"
 #include "presentation/auth/otp_sign_in_controller.h"
 #include "presentation/auth/password_controllers.h"
 #include "presentation/auth/qr_code_image.h"
@@ -24,12 +24,9 @@ void registerPresentationQml(QQmlEngine& engine) {
     qmlRegisterType<CreateNewPasswordController>(uri, 1, 0, "CreateNewPasswordController");
     qmlRegisterType<BiometricsToggleController>(uri, 1, 0, "BiometricsToggleController");
     qmlRegisterType<AuthLinks>(uri, 1, 0, "AuthLinks");
-    qmlRegisterSingletonType<EntryViewState>(uri, 1, 0, "MainEntry", [](QQmlEngine*, QJSEngine*) -> QObject* {
-      auto* controller = &EntryViewState::instance();
-      QQmlEngine::setObjectOwnership(controller, QQmlEngine::CppOwnership);
-      return controller;
-    });
   }
+  // The signed-out screens read the app-wide entry controller ("MainEntry" in Tarvo.Account).
+  registerAccountQml();
   if (!engine.imageProvider(QStringLiteral("qrcode")))
     engine.addImageProvider(QStringLiteral("qrcode"), new QrCodeImageProvider);
 }

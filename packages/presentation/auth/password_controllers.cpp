@@ -2,8 +2,8 @@
 
 #include "auth_domain/usecases/auth_usecases.h"
 #include "common/deployment_settings.h"
+#include "presentation/account/main_entry_app_controller.h"
 #include "presentation/auth/auth_services.h"
-#include "presentation/auth/entry_view_state.h"
 #include "shared/constants/app_regex.h"
 #include "shared/routing/app_router.h"
 #include "super_domain/usecases/current_user_usecases.h"
@@ -60,7 +60,7 @@ void ForgotPasswordController::sendEmail(std::function<void()> onSent) {
 }
 
 void ForgotPasswordController::send() {
-  sendEmail([] { EntryViewState::instance().startCountDownTimer(); });
+  sendEmail([] { mainEntryAppController().startCountDownTimer(); });
 }
 
 void ForgotPasswordController::openEmailApp() {

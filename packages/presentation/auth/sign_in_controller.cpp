@@ -4,14 +4,15 @@
 #include "common/api_url.h"
 #include "common/deployment_settings.h"
 #include "common/logger.h"
+#include "presentation/account/main_entry_app_controller.h"
 #include "presentation/auth/auth_links.h"
-#include "presentation/auth/entry_view_state.h"
 #include "presentation/auth/passkey_authenticator.h"
 #include "shared/constants/app_regex.h"
 #include "shared/localization/translations.h"
 #include "shared/routing/app_router.h"
 #include "shared/util/single_instance.h"
 
+#include <QDateTime>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -368,7 +369,7 @@ void SignInController::onLoginUser() {
   const QString domain = selectedDomainName();
   if (codeMode_) {
     sendOtpCode(domain, [domain, this](const OtpRequestEntity& answer) {
-      EntryViewState::instance().startCountDownTimer();
+      mainEntryAppController().startCountDownTimer();
       if (auto& open = AuthServices::current().openOtpSignInPage)
         open(domain, email_, answer.maskedDestination.value_or(QString()), answer.otpAccessToken);
     });
@@ -395,15 +396,14 @@ void SignInController::tapMethod(const QString& kind) {
       onLoginUser();
     }
   } else if (kind == QLatin1String("google") || kind == QLatin1String("microsoft")) {
-    const QString pending = kind == QLatin1String("google") ? QStringLiteral("googleSignIn")
-                                                            : QStringLiteral("entraIdSignIn");
-    EntryViewState::instance().setPendingSignInKind(pending);
+    mainEntryAppController().signInMethodInProgress =
+        kind == QLatin1String("google") ? NotificationType::googleSignIn : NotificationType::entraIdSignIn;
     QPointer<SignInController> self(this);
     QTimer::singleShot(socialStartDelayMs, this, [self, kind] {
       if (self) self->startSocial(kind);
     });
   } else if (kind == QLatin1String("passkey")) {
-    EntryViewState::instance().setPendingSignInKind(QStringLiteral("passkey"));
+    mainEntryAppController().signInMethodInProgress = NotificationType::passkey;
     passkeySignIn();
   }
 }
@@ -435,8 +435,13 @@ bool SignInController::handleSocialLink(const QUrl& link) {
     consoleLog(QStringLiteral("social sign-in link ignored: another provider was started"));
     return false;
   }
+  // The state value stays with this page (socialState_); the item carries the provider and code.
+  const NotificationType type = provider == QLatin1String("google")  ? NotificationType::googleSignIn
+                                : provider == QLatin1String("apple") ? NotificationType::apple
+                                                                     : NotificationType::entraIdSignIn;
   emitEvent(EventViewModel{QStringLiteral("socialLogin"),
-                           QVariant::fromValue(DeeplinkViewItem{provider, code, state})});
+                           QVariant::fromValue(DeeplinkViewItem{
+                               QString::number(QDateTime::currentMSecsSinceEpoch()), type, code})});
   return true;
 }
 
@@ -444,9 +449,16 @@ void SignInController::onNewEvent(const EventViewModel& event) {
   if (event.tag != QLatin1String("socialLogin")) return;
   if (!event.payload.canConvert<DeeplinkViewItem>()) return;
   const auto item = event.payload.value<DeeplinkViewItem>();
-  if (item.data.typeId() != QMetaType::QString) return;
-  const QString provider = item.kind.isEmpty() ? QStringLiteral("entraid") : item.kind;
-  socialLogin({}, item.data.toString(), provider);
+  const QString* code = item.get<QString>();
+  if (!code) return;
+  QString provider;
+  switch (item.type) {
+    case NotificationType::googleSignIn: provider = QStringLiteral("google"); break;
+    case NotificationType::apple: provider = QStringLiteral("apple"); break;
+    case NotificationType::entraIdSignIn: provider = QStringLiteral("entraid"); break;
+    default: return;
+  }
+  socialLogin({}, *code, provider);
 }
 
 void SignInController::socialLogin(std::function<void()> onDone, const QString& code, const QString& provider) {

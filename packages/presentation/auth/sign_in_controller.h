@@ -3,6 +3,8 @@
 // organisations, the selected organisation's sign-in methods, password and one-time-code
 // sign-in, the QR result, and the social and passkey steps.
 #include "auth_domain/entities/auth_entities.h"
+#include "presentation/account/deep_link/deeplink_view_item.h"
+#include "presentation/account/organizations_controller.h"
 #include "presentation/auth/auth_services.h"
 #include "shared/controllers/base/base_getx_controller.h"
 #include "super_domain/usecases/organizations_usecases.h"
@@ -10,28 +12,6 @@
 #include <QPointer>
 #include <QUrl>
 #include <QVariantList>
-
-struct OrganizationItem {
-  qint64 id = 0;
-  QString name;
-  QString domainName;
-  std::optional<QString> imageUrl;
-  bool flag = false;
-};
-
-struct VerticalSelectableItem {
-  bool selected = false;
-  OrganizationItem item;
-  QString title;
-};
-
-// A social provider's link back into the program, as the deep-link router hands it on.
-struct DeeplinkViewItem {
-  QString kind;  // the provider's name: "google", "entraid", "apple"; empty when unknown
-  QVariant data;  // the authorisation code
-  QString state;  // the state value the provider sent back
-};
-Q_DECLARE_METATYPE(DeeplinkViewItem)
 
 class SignInController : public BaseGetXController {
   Q_OBJECT

@@ -8,7 +8,7 @@
 #include "auth_domain/injector.h"
 #include "common/deployment_settings.h"
 #include "presentation/auth/auth_services.h"
-#include "presentation/auth/entry_view_state.h"
+#include "presentation/account/main_entry_app_controller.h"
 #include "presentation/presentation_qml.h"
 #include "shared/localization/translations.h"
 #include "shared/routing/app_router.h"
@@ -25,6 +25,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "account_fakes.h"
 #include "support/async.h"
 #include "support/qml_view.h"
 #include "support/stub_http_server.h"
@@ -82,12 +83,15 @@ protected:
     AppRouter::setPresenter([this](const AppRouter::SnackBar& bar) { snackBars << bar.title; });
     savedTable = Translations::instance().table();
     Translations::instance().changeLanguage(QStringLiteral("en"));
-    EntryViewState::instance().stopCountDownTimer();
-    EntryViewState::instance().setTickInterval(1000);
+    mainEntryAppController().stopCountDownTimer();
+    mainEntryAppController().setCountdownTickMs(1000);
 
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    EntryViewState::instance().reloadSettings();
+    // The app-wide entry controller reads its flags through the container's settings use cases.
+    registerAccountFakes();
+    world().termsAccepted = false;
+    runTask(mainEntryAppController().getOnboarding());
 
     engine = std::make_unique<QQmlEngine>();
     engine->addImportPath(QStringLiteral("qrc:/"));
@@ -100,8 +104,9 @@ protected:
     engine.reset();
     AuthServices::current() = saved;
     AppRouter::setPresenter({});
-    EntryViewState::instance().stopCountDownTimer();
-    EntryViewState::instance().setTickInterval(1000);
+    mainEntryAppController().stopCountDownTimer();
+    mainEntryAppController().setCountdownTickMs(1000);
+    mainEntryAppController().signInMethodInProgress.reset();
     Translations::instance().setTable(savedTable);
     DeploymentSettings::setCurrent(DeploymentSettings{});
   }

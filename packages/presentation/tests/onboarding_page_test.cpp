@@ -37,8 +37,8 @@ TEST_F(OnboardingTest, TheStartWaitsForTheTermsAndLeadsToASignInPageThatCanGoBac
     EXPECT_EQ(opened.last(), "signIn|||0");
   }
   // Stored for the next start; this run's flag stays as loaded.
-  EXPECT_TRUE(QSettings().value("onboarding").toBool());
-  EXPECT_FALSE(EntryViewState::instance().termsAccepted());
+  EXPECT_TRUE(world().termsAccepted);
+  EXPECT_FALSE(mainEntryAppController().termsAccepted());
 }
 
 TEST_F(OnboardingTest, TheMarkedPartsOfTheTermsOpenTheCookiesNoticeAndThePrivacyPolicy) {
@@ -53,15 +53,15 @@ TEST_F(OnboardingTest, TheMarkedPartsOfTheTermsOpenTheCookiesNoticeAndThePrivacy
 }
 
 TEST_F(OnboardingTest, AfterAcceptanceTheNextStartShowsNoTermsAndAnEnabledButton) {
-  QSettings().setValue("onboarding", true);
-  EntryViewState::instance().reloadSettings();
+  world().termsAccepted = true;
+  runTask(mainEntryAppController().getOnboarding());
   openPage({1280, 820});
   EXPECT_EQ(view->item("termsTick"), nullptr);
   EXPECT_TRUE(startEnabled());
   EXPECT_TRUE(view->item("welcomeBounce")->property("active").toBool());
   snapshot("onboarding_wide_accepted");
-  QSettings().remove("onboarding");
-  EntryViewState::instance().reloadSettings();
+  world().termsAccepted = false;
+  runTask(mainEntryAppController().getOnboarding());
 }
 
 TEST_F(OnboardingTest, TheWelcomeButtonBouncesOnlyWhileItCanStart) {

@@ -67,16 +67,16 @@ TEST_F(OtpPageTest, AWrongCodeShowsTheServiceMessageThenTheRejectionAndKeepsTheC
 }
 
 TEST_F(OtpPageTest, ResendClearsTheFieldReplacesTheTokenAndLeavesTheCountdownRunning) {
-  EntryViewState::instance().setTickInterval(20);
+  mainEntryAppController().setCountdownTickMs(20);
   server->on("POST", "/authorization/token/otp/request/",
              StubResponse::json(Json{{"sent", true}, {"otp_access_token", "otp-2"}}));
   server->on("POST", "/authorization/token/otp/verify/", StubResponse::json(Json{{"access", "acc"}, {"refresh", "ref"}}));
   open();
-  auto& entry = EntryViewState::instance();
-  ASSERT_TRUE(waitUntil([&] { return entry.hasCountdown() && entry.countdownValue() <= 20; }));
+  auto& entry = mainEntryAppController();
+  ASSERT_TRUE(waitUntil([&] { return entry.resendCountdown() && *entry.resendCountdown() <= 20; }));
   EXPECT_TRUE(view->text("resendLine").contains(QStringLiteral("try again (")));
-  entry.setTickInterval(1000);  // hold the count still while we look
-  const int before = entry.countdownValue();
+  entry.setCountdownTickMs(1000);  // hold the count still while we look
+  const int before = entry.resendCountdown().value_or(0);
   snapshot("otp_countdown");
   auto* i = view->item("otpInput");
   i->forceActiveFocus();
@@ -86,7 +86,7 @@ TEST_F(OtpPageTest, ResendClearsTheFieldReplacesTheTokenAndLeavesTheCountdownRun
   ASSERT_TRUE(waitUntil([&] { return controller()->codeAccessToken() == "otp-2"; }));
   EXPECT_EQ(i->property("text").toString(), "");
   EXPECT_TRUE(entry.isCountdownRunning());
-  EXPECT_LE(entry.countdownValue(), before);
+  EXPECT_LE(entry.resendCountdown().value_or(0), before);
   auto request = lastRequestTo("/authorization/token/otp/request/");
   EXPECT_EQ(request->json().value("username", ""), "ana@example.org");
   typeCode("111111");
@@ -98,12 +98,12 @@ TEST_F(OtpPageTest, TheResendLineCountsDownThenOffersTheLinkAgain) {
   struct Case { bool running; int seconds; QString argument; };
   const QList<Case> cases{{true, 29, "try again (29)"}, {true, 5, "try again (05)"}, {false, 0, "try again "}};
   for (const auto& c : cases) EXPECT_EQ(OtpSignInController::resendArgument(c.running, c.seconds), c.argument);
-  EntryViewState::instance().setTickInterval(5);
+  mainEntryAppController().setCountdownTickMs(5);
   open({600, 820});
-  auto& entry = EntryViewState::instance();
+  auto& entry = mainEntryAppController();
   ASSERT_TRUE(waitUntil([&] { return entry.isCountdownRunning(); }));
   ASSERT_TRUE(waitUntil([&] { return !entry.isCountdownRunning(); }, 3000));
-  EXPECT_FALSE(entry.hasCountdown());
+  EXPECT_FALSE(entry.resendCountdown().has_value());
   view->settle();
   EXPECT_EQ(view->text("resendLine").contains("("), false);
   snapshot("otp_narrow_resend_ready");

@@ -52,13 +52,13 @@ TEST_F(PasswordPagesTest, ForgotPageChecksTheAddressSendsAndCountsDown) {
   press("forgotButton");
   ASSERT_TRUE(waitUntil([&] { return view->property("forgotController", "sent").toBool(); }));
   EXPECT_EQ(lastRequestTo("/authorization/v2/password/request/")->json().value("username", ""), "ana@example.org");
-  EXPECT_TRUE(EntryViewState::instance().isCountdownRunning());
+  EXPECT_TRUE(mainEntryAppController().isCountdownRunning());
   snapshot("forgot_password_sent");
   // Another e-mail from the resend line while the countdown runs does not restart it.
   auto* line = view->item("forgotResendLine");
   QMetaObject::invokeMethod(line, "tapPart", Q_ARG(QVariant, 0));
   ASSERT_TRUE(waitUntil([&] { return requestsTo("/authorization/v2/password/request/") == 2; }));
-  EXPECT_TRUE(EntryViewState::instance().isCountdownRunning());
+  EXPECT_TRUE(mainEntryAppController().isCountdownRunning());
   externalOpens = false;
   press("forgotButton");
   EXPECT_EQ(opened.mid(opened.size() - 2),

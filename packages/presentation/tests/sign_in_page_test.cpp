@@ -176,7 +176,7 @@ TEST_F(SignInPageTest, CodeModeSendsACodeAndOpensTheCodePage) {
   ASSERT_TRUE(view->click("mainButton"));
   ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }));
   EXPECT_EQ(opened.last(), "otp|alpha|ana@example.org|a***@example.org|otp-t");
-  EXPECT_TRUE(EntryViewState::instance().isCountdownRunning());
+  EXPECT_TRUE(mainEntryAppController().isCountdownRunning());
   auto request = lastRequestTo("/authorization/token/otp/request/");
   ASSERT_TRUE(request);
   EXPECT_EQ(QString::fromStdString(request->json().value("username", "")), "ana@example.org");
@@ -246,7 +246,7 @@ TEST_F(SignInPageTest, ThePasskeyButtonSaysPasskeysAreUnavailableHere) {
   ASSERT_TRUE(waitUntil([&] { return !snackBars.isEmpty(); }));
   EXPECT_EQ(snackBars.last(), "Passkeys are not available on this computer.");
   EXPECT_EQ(requestsTo("/authorization/passkey/authenticate/start/"), 0);
-  EXPECT_EQ(EntryViewState::instance().pendingSignInKind(), "passkey");
+  EXPECT_EQ(mainEntryAppController().signInMethodInProgress, NotificationType::passkey);
 }
 
 TEST_F(SignInPageTest, GoogleSignInFinishesOnlyWithTheLinkThatAnswersItsOwnStart) {

@@ -2,10 +2,13 @@ import QtQuick
 import Tarvo
 import Tarvo.Shared 1.0
 import Tarvo.Auth 1.0
+import Tarvo.Account 1.0
 
 // Asks the core service to e-mail a reset link; then says so and offers the mail program.
 Rectangle {
     id: page
+    // The resend countdown runs app-wide; it is empty while the link can be used.
+    readonly property bool counting: MainEntry.resendCountdown !== undefined
     objectName: "forgotPasswordPage"
     property string email
     property alias controller: forgot
@@ -65,8 +68,8 @@ Rectangle {
             objectName: "forgotResendLine"
             visible: forgot.sent
             width: parent.width; horizontalAlignment: Text.AlignHCenter
-            source: I18n.ta("try_again_desc", [otpText.resendArgument(MainEntry.hasCountdown, MainEntry.countdown)]) + I18n.refresh
-            markedColor: MainEntry.hasCountdown ? "#0b1420" : "#0f9d8a"
+            source: I18n.ta("try_again_desc", [otpText.resendArgument(page.counting, page.counting ? MainEntry.resendCountdown : 0)]) + I18n.refresh
+            markedColor: page.counting ? "#0b1420" : "#0f9d8a"
             onTapIndex: function(index) { forgot.send() }
         }
         ButtonWidget {

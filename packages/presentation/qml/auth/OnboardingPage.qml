@@ -2,6 +2,7 @@ import QtQuick
 import Tarvo
 import Tarvo.Shared 1.0
 import Tarvo.Auth 1.0
+import Tarvo.Account 1.0
 
 // The first screen of a member who is not signed in: the product, the terms to accept once, and
 // the way to sign-in.
@@ -55,7 +56,7 @@ Rectangle {
         visible: !page.wide
         anchors.fill: parent; anchors.margins: 24
         spacing: 16
-        SelectLanguageButton { anchors.right: parent.right; languageCode: MainEntry.languageCode }
+        SelectLanguageButton { anchors.right: parent.right; languageCode: I18n.language }
         Item { width: 1; height: (parent.height - 460) / 2 }
         AppIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "logoPlaceholder"; width: page.width / 3; height: page.width / 3 }
         Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: I18n.t("app_description") + I18n.refresh; font: TextStyles.black(36); color: "#0b1420" }

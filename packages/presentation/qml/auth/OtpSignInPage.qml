@@ -2,11 +2,14 @@ import QtQuick
 import Tarvo
 import Tarvo.Shared 1.0
 import Tarvo.Auth 1.0
+import Tarvo.Account 1.0
 
 // The one-time-code page: six cells, the "sign in" button and the resend line with the shared
 // 30-second countdown; the brand panel beside it on a wide window.
 Rectangle {
     id: page
+    // The resend countdown runs app-wide; it is empty while the link can be used.
+    readonly property bool counting: MainEntry.resendCountdown !== undefined
     objectName: "otpSignInPage"
     property string identifier
     property string destination
@@ -21,7 +24,7 @@ Rectangle {
     Component.onCompleted: { MainEntry.startCountDownTimer(); otp.initCode(codeAccessToken) }
 
     readonly property string resendSource:
-        I18n.ta("try_again_desc", [otp.resendArgument(MainEntry.hasCountdown, MainEntry.countdown)]) + I18n.refresh
+        I18n.ta("try_again_desc", [otp.resendArgument(page.counting, page.counting ? MainEntry.resendCountdown : 0)]) + I18n.refresh
     function verify(code) { if (code.length >= 6) Qt.inputMethod.hide(); otp.onVerify(code) }
     function resend() { codeField.clear(); otp.resendCode(domainName, identifier) }
 
@@ -50,7 +53,7 @@ Rectangle {
             SelectLanguageButton {
                 visible: page.wide
                 anchors.right: parent.right; anchors.rightMargin: 40; y: 36
-                languageCode: MainEntry.languageCode
+                languageCode: I18n.language
             }
             Column {
                 anchors.centerIn: parent
@@ -74,7 +77,7 @@ Rectangle {
                     visible: !page.wide
                     width: parent.width; horizontalAlignment: Text.AlignHCenter
                     source: page.resendSource
-                    markedColor: MainEntry.hasCountdown ? "#9aa3ae" : "#0f9d8a"
+                    markedColor: page.counting ? "#9aa3ae" : "#0f9d8a"
                     onTapIndex: function(index) { page.resend() }
                 }
                 ButtonWidget {
@@ -87,7 +90,7 @@ Rectangle {
                     visible: page.wide
                     width: parent.width; horizontalAlignment: Text.AlignHCenter
                     source: page.resendSource
-                    markedColor: MainEntry.hasCountdown ? "#9aa3ae" : "#0f9d8a"
+                    markedColor: page.counting ? "#9aa3ae" : "#0f9d8a"
                     onTapIndex: function(index) { page.resend() }
                 }
             }

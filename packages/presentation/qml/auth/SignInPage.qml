@@ -3,6 +3,7 @@ import Tarvo
 import QtQuick.Controls
 import Tarvo.Shared 1.0
 import Tarvo.Auth 1.0
+import Tarvo.Account 1.0
 
 // The sign-in page: e-mail, organisation, the organisation's methods; beside the form on a wide
 // window, the QR pane and the brand panel.
@@ -50,7 +51,7 @@ Rectangle {
             }
             SelectLanguageButton {
                 anchors.right: parent.right; anchors.rightMargin: 40; y: 36
-                languageCode: MainEntry.languageCode
+                languageCode: I18n.language
             }
             Flickable {
                 id: wideScroll
