@@ -259,6 +259,7 @@ TEST_F(SignInPageTest, GoogleSignInFinishesOnlyWithTheLinkThatAnswersItsOwnStart
   lookUp("ana@example.org");
   controller()->socialStartDelayMs = 10;
   ASSERT_TRUE(clickIn("socialAuthSection", "oauth_google_compact"));
+  EXPECT_EQ(mainEntryAppController().signInMethodInProgress, NotificationType::googleSignIn);
   ASSERT_TRUE(waitUntil([&] { return opened.contains("external|https://accounts.example/auth?x=1"); }));
   auto start = lastRequestTo("/authorization/social/google/start/");
   ASSERT_TRUE(start);
@@ -281,6 +282,34 @@ TEST_F(SignInPageTest, GoogleSignInFinishesOnlyWithTheLinkThatAnswersItsOwnStart
   EXPECT_EQ(body.value("state", ""), "st-1");
   EXPECT_EQ(body.value("provider", ""), "google");
   EXPECT_EQ(storage->entries.value("access"), "acc");
+}
+
+// The deep-link router puts a provider's link on the bus as a link item; the page exchanges its
+// code under the provider the item's kind names, and ignores items without a code.
+TEST_F(SignInPageTest, ASocialLinkItemFromTheRouterFinishesTheSignInWithItsProvider) {
+  serveOrganizations({{1, "Alpha", "alpha"}});
+  serveMethods("alpha", {"password", "google"});
+  server->on("POST", "/authorization/social/google/start/",
+             StubResponse::json(Json{{"provider", "google"}, {"auth_url", "https://accounts.example/auth"}, {"state", "st-3"}}));
+  server->on("POST", "/authorization/social/exchange/", StubResponse::json(Json{{"access", "acc"}, {"refresh", "ref"}}));
+  load("SignInPage.qml");
+  lookUp("ana@example.org");
+  controller()->socialStartDelayMs = 10;
+  ASSERT_TRUE(clickIn("socialAuthSection", "oauth_google_compact"));
+  ASSERT_TRUE(waitUntil([&] { return opened.contains("external|https://accounts.example/auth"); }));
+  auto post = [](NotificationType type, DeeplinkPayload payload) {
+    rootPersistentController().addNewEvent(EventViewModel{
+        QStringLiteral("socialLogin"), QVariant::fromValue(DeeplinkViewItem{QStringLiteral("1"), type, payload})});
+  };
+  post(NotificationType::googleSignIn, std::monostate{});
+  post(NotificationType::meetingLink, QStringLiteral("not-a-sign-in"));
+  post(NotificationType::googleSignIn, QStringLiteral("c9"));
+  ASSERT_TRUE(waitUntil([&] { return opened.contains("main"); }));
+  EXPECT_EQ(requestsTo("/authorization/social/exchange/"), 1);
+  const Json body = lastRequestTo("/authorization/social/exchange/")->json();
+  EXPECT_EQ(body.value("code", ""), "c9");
+  EXPECT_EQ(body.value("state", ""), "st-3");
+  EXPECT_EQ(body.value("provider", ""), "google");
 }
 
 // A second launch of the program hands the browser's answer to the running copy, whose sign-in
