@@ -43,6 +43,8 @@ QCoro::Task<void> startAccount(QQmlEngine& engine, QStringList arguments) {
     mainSuperAppController().initKeyboardListener();
     user.streamCurrentUser();
     if (user.isCurrentUserLoggedIn()) user.syncMyProfile();
+    // The onboarding page shows the terms only until they were accepted once.
+    co_await mainEntryAppController().getOnboarding();
   } catch (const std::exception& e) {
     // Without the account data registrations the account area stays signed out.
     consoleLog(QStringLiteral("account start-up skipped ") + QString::fromUtf8(e.what()));

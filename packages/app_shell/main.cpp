@@ -5,6 +5,7 @@
 #include "common/logger.h"
 #include "desktop_updater/src/services/update_lifecycle.h"
 #include "di/di.h"
+#include "presentation/presentation_qml.h"
 #include "shared/localization/translations.h"
 #include "shared/shared_qml.h"
 #include "shared/util/desktop_windows.h"
@@ -52,6 +53,7 @@ QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
 
   Translations::instance().initialise();
   registerSharedQml(engine);
+  registerPresentationQml(engine);
   co_await startAccount(engine, QCoreApplication::arguments());
   auto& windows = DesktopWindows::instance();
   windows.setEngine(&engine);

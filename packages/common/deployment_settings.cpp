@@ -67,6 +67,7 @@ std::expected<DeploymentSettings, QString> DeploymentSettings::fromJson(const QB
         {"emailOtpLinkPage", &s.emailOtpLinkHost},
         {"resetPasswordConfirmPage", &s.resetPasswordConfirmHost},
         {"releaseFeedHost", &s.releaseFeedHost},
+        {"website", &s.websiteHost},
     };
     for (const auto& [key, target] : fields) {
       if (auto v = hosts.optString(key)) {
@@ -83,6 +84,8 @@ std::expected<DeploymentSettings, QString> DeploymentSettings::fromJson(const QB
   if (auto v = root.optString("voiceAgentId")) s.voiceAgentId = *v;
   if (auto v = root.optString("voiceAgentSignature")) s.voiceAgentSignature = *v;
   if (auto v = root.optString("updatePublicKey")) s.updatePublicKey = *v;
+  if (auto v = root.optString("supportEmail")) s.supportEmail = *v;
+  if (auto v = root.optString("webMailAddress")) s.webMailAddress = *v;
   if (auto v = root.optString("caCertificateFile")) {
     const QString path = QDir(baseDir.isEmpty() ? QDir::currentPath() : baseDir).filePath(*v);
     s.extraCaCertificates = QSslCertificate::fromPath(path, QSsl::Pem);

@@ -37,6 +37,11 @@ struct DeploymentSettings {
   QString voiceAgentHost = QStringLiteral("api.elevenlabs.io");
   QString voiceAgentId;
   QString voiceAgentSignature;
+  // The company web site (its "/en/privacy-policy" and "/en/cookies" pages), the support address
+  // of the sign-in page's help link, and the web mail opened when no mail program is.
+  QString websiteHost = QStringLiteral("tarvo.app");
+  QString supportEmail = QStringLiteral("support@tarvo.app");
+  QString webMailAddress = QStringLiteral("https://mail.google.com/");
 
   // Extra certificate authorities trusted beside the system's (a private or test CA).
   QList<QSslCertificate> extraCaCertificates;

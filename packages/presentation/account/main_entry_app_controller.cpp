@@ -88,6 +88,19 @@ void MainEntryAppController::startCountDownTimer() {
   countdownTimer_->start();
 }
 
+void MainEntryAppController::setCountdownTickMs(int ms) {
+  countdownTickMs = ms;
+  if (countdownTimer_) countdownTimer_->setInterval(ms);
+}
+
+void MainEntryAppController::stopCountDownTimer() {
+  countdownTimer_.reset();
+  ticks_ = 0;
+  if (!resendCountdown_) return;
+  resendCountdown_.reset();
+  emit resendCountdownChanged();
+}
+
 QCoro::Task<void> MainEntryAppController::getPasskeyRegistered() {
   const auto& user = currentUserController().currentUser();
   if (!user) {

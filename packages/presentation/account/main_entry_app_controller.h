@@ -35,6 +35,11 @@ public:
   bool isAfterLogout = false;
   // The countdown's tick (one second); tests shorten it.
   int countdownTickMs = 1000;
+  // Also changes the tick of a countdown that runs.
+  void setCountdownTickMs(int ms);
+  bool isCountdownRunning() const { return countdownTimer_ && countdownTimer_->isActive(); }
+  // Stops a running countdown and empties its value.
+  void stopCountDownTimer();
 
   QCoro::Task<void> iniCurrentLanguageApp();
   // Fills the application version and the device identifier and logs them.
@@ -44,7 +49,8 @@ public:
   Q_INVOKABLE void handleLink(const QUrl& link);
   QCoro::Task<bool> getOnboarding();
   QCoro::Task<bool> getTutorialPassed();
-  void setOnboarding();
+  // Stores the acceptance for the next start; this run's termsAccepted stays as loaded.
+  Q_INVOKABLE void setOnboarding();
   Q_INVOKABLE void changeLanguageApp(const QString& code);
   Q_INVOKABLE void startCountDownTimer();
   // The passkey flags of the signed-in member; nothing without one.

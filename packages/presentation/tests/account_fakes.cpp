@@ -109,8 +109,12 @@ public:
     language = iso;
     co_return;
   }
-  QCoro::Task<bool> getAcceptedTerms() override { co_return true; }
-  QCoro::Task<void> setAcceptedTerms() override { co_return; }
+  QCoro::Task<bool> getAcceptedTerms() override { co_return world().termsAccepted; }
+  QCoro::Task<void> setAcceptedTerms() override {
+    world().journal << "setAcceptedTerms";
+    world().termsAccepted = true;
+    co_return;
+  }
   QCoro::Task<bool> getBiometricEnabled(QString) override { co_return false; }
   QCoro::Task<void> setBiometricEnabled(bool, QString) override { co_return; }
   QCoro::Task<bool> getTutorialPassed(std::optional<QString>) override { co_return false; }
@@ -254,6 +258,8 @@ void registerAccountFakes() {
   add<GetEnableBiometricsUseCase>(l, settings);
   add<GetLanguageUseCase>(l, settings);
   add<SetLanguageUseCase>(l, settings);
+  add<GetOnboardingUseCase>(l, settings);
+  add<SetOnboardingUseCase>(l, settings);
   l.registerLazy<GetSupportedTemplatesUseCase>(
       [] { return std::make_shared<GetSupportedTemplatesUseCase>(std::make_shared<FakeTemplatesRepository>()); });
   add<StreamAccountSessionUseCase>(l, devices);

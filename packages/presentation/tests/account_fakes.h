@@ -35,6 +35,7 @@ struct AccountWorld {
   QList<AccountSessionEntity> sessions;
   std::optional<Failure> scanFailure;
   ScanQrAuthResultEntity scanResult;
+  bool termsAccepted = false;  // the stored acceptance of the terms
 
   std::vector<std::shared_ptr<StreamController<std::optional<CurrentUserEntity>>>> memberStreams;
   std::vector<std::pair<QString, std::shared_ptr<StreamController<QList<ApplicationEntity>>>>> appStreams;

@@ -202,3 +202,15 @@ TEST(PasskeyDtos, OptionsRoundTripAndAbsentFieldsStayAbsent) {
   EXPECT_EQ(empty.options, PasskeyRegisterEntity{});
   EXPECT_THROW(PasskeyRegisterApiDto::fromJson(Json{{"timeout", "soon"}}), std::runtime_error);
 }
+
+TEST_F(AccountFixture, PasswordChangeSendsTheThreeFieldsAsTheSignedInMember) {
+  const auto ok = runTask(currentUser->changePassword("old", "New12345", "New12345"));
+  ASSERT_TRUE(ok.has_value());
+  const auto request = fake.requests().last();
+  EXPECT_EQ(request.method, "PATCH");
+  EXPECT_EQ(request.path, "/account/user/");
+  EXPECT_EQ(request.json(), (Json{{"password", "old"}, {"new_password", "New12345"}, {"confirm_password", "New12345"}}));
+  EXPECT_TRUE(request.hasHeader("Authorization"));
+  fake.down = true;
+  EXPECT_FALSE(runTask(currentUser->changePassword("old", "New12345", "New12345")).has_value());
+}

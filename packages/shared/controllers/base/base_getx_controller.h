@@ -47,6 +47,13 @@ public:
                     shouldHandleError);
   }
 
+  template <class P>
+  void launchUseCaseNoReturn(std::shared_ptr<UseCaseNoReturn<P>> useCase, P params, QStringList ids,
+                             std::function<void(const Either<void>&)> callback, bool shouldHandleError = true) {
+    launchEither<void>([useCase, params = std::move(params)] { return useCase->call(params); }, std::move(ids),
+                       std::move(callback), shouldHandleError);
+  }
+
   template <class R, class P>
   void launchUseCaseNoEither(std::shared_ptr<UseCaseNoEither<R, P>> useCase, P params,
                              QStringList ids, std::function<void(const R&)> callback) {

@@ -1,0 +1,44 @@
+#pragma once
+// What the signed-out screens need from the rest of the program, in one replaceable place: the
+// container their use cases come from, the pages they open, the browser and mail launchers and
+// the profile synchronisation after a sign-in. The program's start-up keeps the defaults (the
+// shared router, the system's URL handlers, the process container); tests put recorders here.
+#include "common/domain_resources/injector.h"
+
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <qcoro/qcorotask.h>
+
+struct AuthServices {
+  ServiceLocator* locator = nullptr;  // null: the process container
+
+  std::function<void(QString domainName, QString email, QString destination, QString codeToken)> openOtpSignInPage;
+  std::function<void(QString email)> openForgotPasswordPage;
+  std::function<void(QString email, QString domainName, bool removeUntil)> openSignInPage;
+  std::function<void()> openSuperMainPage;
+  std::function<void()> openIncludedOnboardingPage;
+  std::function<void(QString url, QString titleKey)> openWebViewPage;
+  std::function<void()> back;
+  std::function<void()> backToSignIn;
+  // Opens an address outside the program (browser, mail client); false when nothing could.
+  std::function<bool(QUrl url)> openExternal;
+  // The profile and applications synchronisation (by default the account core's); none: nothing
+  // to do.
+  std::function<QCoro::Task<void>()> syncMyProfile;
+  // The settings page of the system for this program (notifications, biometrics).
+  std::function<void()> openSystemSettings;
+
+  static AuthServices& current();
+  // The defaults: the shared router's pages, QDesktopServices, the process container.
+  static AuthServices defaults();
+  ServiceLocator& container() const;
+};
+
+// The account core's synchronisation after a sign-in: makes sure of the current organisation,
+// then fetches and stores the member's profile and applications. Completes also on failure.
+QCoro::Task<void> syncProfileWithAccountCore(ServiceLocator& container);
+
+// The steps after any successful sign-in: the profile synchronisation starts (not awaited), the
+// main page replaces the navigation stack, then `onRoute` runs.
+void onUserSignedIn(std::function<void()> onRoute = {});

@@ -1,0 +1,96 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvo
+import Tarvo.Shared 1.0
+
+// The wide layout's organisation row: a header with the number found, a field showing the
+// selected organisation, and the list that a tap on the field opens.
+Column {
+    id: field
+    objectName: "desktopOrganizationField"
+    property var controller
+    property bool open: false
+    onOpenChanged: open ? panel.open() : panel.close()
+    width: parent ? parent.width : 360
+    spacing: 8
+    z: 10
+
+    Item {
+        width: field.width; height: 20
+        Text { text: I18n.t("organization") + I18n.refresh; font: TextStyles.medium(14); color: "#3f4a5a" }
+        Text { objectName: "organizationsCount"; anchors.right: parent.right; text: field.controller.organizationsCountText + I18n.refresh; font: TextStyles.regular(12); color: "#8a94a3" }
+    }
+    Rectangle {
+        id: closed
+        objectName: "organizationFieldBox"
+        width: field.width; height: 52; radius: 16; color: "#ffffff"
+        border.width: field.open ? 2 : 1
+        border.color: field.open ? "#0f9d8a" : "#dbe4ef"
+        Rectangle { visible: field.open; anchors.fill: parent; anchors.margins: -4; radius: 20; color: "transparent"; border.width: 3; border.color: "#330f9d8a" }
+        Row {
+            x: 12; anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - 24; spacing: 10
+            Rectangle {
+                visible: field.controller.selectedIndex >= 0
+                width: 24; height: 24; radius: 7
+                color: Qt.hsla((Math.abs(field.controller.domainName.split("").reduce(function(a, c) { return ((a << 5) - a + c.charCodeAt(0)) | 0 }, 0)) % 360) / 360, 0.55, 0.5, 1)
+                Text { anchors.centerIn: parent; text: field.controller.selectedName.charAt(0).toUpperCase(); color: "#ffffff"; font: TextStyles.bold(12) }
+            }
+            Text {
+                objectName: "organizationFieldName"
+                width: parent.width - 24 - 10 - domain.width - 10 - 16 - 10
+                text: field.controller.selectedIndex >= 0 ? field.controller.selectedName : I18n.t("choose_organization") + I18n.refresh
+                color: field.controller.selectedIndex >= 0 ? "#0b1420" : "#a0a9b8"
+                font: TextStyles.medium(14); elide: Text.ElideRight; maximumLineCount: 1
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Text {
+                id: domain
+                objectName: "organizationFieldDomain"
+                visible: field.controller.selectedIndex >= 0
+                width: Math.min(implicitWidth, 170)
+                text: field.controller.domainName; elide: Text.ElideRight; color: "#8a94a3"; font: TextStyles.regular(12)
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            AppIcon { name: field.open ? "chevronUp" : "chevronDown"; width: 16; height: 16; color: "#8a94a3"; anchors.verticalCenter: parent.verticalCenter }
+        }
+        MouseArea { objectName: "organizationFieldTap"; anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: field.open = !field.open }
+
+        // The list: closed by Escape or a press outside it.
+        Popup {
+            id: panel
+            y: closed.height + 8
+            width: field.width; height: Math.min(280, list.height + 16)
+            padding: 0
+            focus: true
+            closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+            onClosed: field.open = false
+            background: Rectangle { radius: 14; color: "#ffffff"; border.color: "#dbe4ef" }
+            contentItem: Item {
+            objectName: "organizationList"
+            clip: true
+            Column {
+                id: list
+                x: 8; y: 8; width: parent.width - 16
+                Repeater {
+                    model: field.controller.organizations
+                    delegate: Rectangle {
+                        objectName: "organizationOption_" + index
+                        width: list.width; height: 40; radius: 10
+                        color: modelData.selected ? "#e8f6f3" : (optionMouse.containsMouse ? "#f4f6f8" : "transparent")
+                        Text { x: 12; anchors.verticalCenter: parent.verticalCenter; text: modelData.title; font: TextStyles.medium(14); color: "#0b1420" }
+                        Text { anchors.right: parent.right; anchors.rightMargin: 12; anchors.verticalCenter: parent.verticalCenter; text: modelData.domainName; font: TextStyles.regular(12); color: "#8a94a3" }
+                        MouseArea { id: optionMouse; anchors.fill: parent; hoverEnabled: true; onClicked: { field.open = false; field.controller.pickOrganization(index) } }
+                    }
+                }
+                Text {
+                    visible: field.controller.emailText.length > 0
+                    width: list.width; topPadding: 8; wrapMode: Text.Wrap; textFormat: Text.StyledText
+                    text: I18n.t("organization_not_listed").replace("{email}", "<b>" + field.controller.emailText + "</b>") + I18n.refresh
+                    font: TextStyles.regular(12); color: "#6b7685"
+                }
+            }
+            }
+        }
+    }
+}

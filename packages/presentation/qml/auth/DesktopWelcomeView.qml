@@ -1,0 +1,67 @@
+import QtQuick
+import Tarvo
+import Tarvo.Shared 1.0
+
+// The wide onboarding: the product's pitch, the terms when they still need accepting, and the
+// button to sign-in, which bounces while it can be pressed.
+Rectangle {
+    id: view
+    objectName: "desktopWelcomeView"
+    property Component terms: null
+    property bool canStart: false
+    property var startAction: null
+    color: "#f6f8f9"
+
+    Flickable {
+        anchors.fill: parent
+        contentHeight: Math.max(height, column.height + 96)
+        boundsBehavior: Flickable.StopAtBounds
+        Column {
+            id: column
+            width: Math.min(640, view.width - 48)
+            x: (view.width - width) / 2
+            y: Math.max(48, (view.height - height) / 2)
+            spacing: 24
+            AppIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "logoPlaceholder"; width: 150; height: 150 }
+            Text { objectName: "welcomeTitle"; width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: I18n.t("app_description") + I18n.refresh; font: TextStyles.weighted(800, 40); color: "#0b1420" }
+            Text { objectName: "welcomeSubtitle"; width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: I18n.t("welcome_desktop_subtitle") + I18n.refresh; font: TextStyles.regular(17); color: "#6b7685" }
+            Loader { width: parent.width; sourceComponent: view.terms; visible: view.terms !== null }
+            Item {
+                id: bounce
+                objectName: "welcomeBounce"
+                width: 240; height: 52
+                anchors.horizontalCenter: parent.horizontalCenter
+                property real lift: 0
+                readonly property bool active: view.canStart && !reduceMotion
+                readonly property bool reduceMotion: false
+                SequentialAnimation on lift {
+                    id: bouncing
+                    running: bounce.active
+                    loops: Animation.Infinite
+                    NumberAnimation { from: 0; to: 8; duration: 400; easing.type: Easing.OutQuad }
+                    NumberAnimation { from: 8; to: 0; duration: 700; easing.type: Easing.OutBounce }
+                    PauseAnimation { duration: 900 }
+                }
+                onActiveChanged: if (!active) lift = 0
+                Rectangle {
+                    objectName: "welcomeStartButton"
+                    y: -bounce.lift
+                    width: parent.width; height: parent.height; radius: height / 2
+                    color: "#0f766e"
+                    opacity: view.canStart ? 1 : 0.5
+                    Row {
+                        anchors.centerIn: parent; spacing: 10
+                        Text { objectName: "welcomeStartText"; text: I18n.t("log_in") + I18n.refresh; color: "#ffffff"; font: TextStyles.bold(17) }
+                        Text { text: "\u2192"; color: "#ffffff"; font: TextStyles.bold(17) }
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        enabled: view.canStart
+                        cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+                        onClicked: if (view.startAction) view.startAction()
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,72 @@
+import QtQuick
+import Tarvo
+import Tarvo.Shared 1.0
+import Tarvo.Auth 1.0
+import Tarvo.Account 1.0
+
+// The first screen of a member who is not signed in: the product, the terms to accept once, and
+// the way to sign-in.
+Rectangle {
+    id: page
+    objectName: "onboardingPage"
+    readonly property bool wide: width >= 900
+    property bool termsTicked: false
+    readonly property bool canStart: MainEntry.termsAccepted || termsTicked
+    color: "#f6f8f9"
+    width: 1280; height: 820
+
+    AuthLinks { id: links }
+    function start() {
+        MainEntry.setOnboarding()
+        links.openSignInPage()
+    }
+
+    Component {
+        id: termsCheck
+        Row {
+            objectName: "termsCheckBox"
+            spacing: 10
+            width: parent ? parent.width : 400
+            Rectangle {
+                objectName: "termsTick"
+                width: 22; height: 22; radius: 4
+                color: page.termsTicked ? "#0f766e" : "#ffffff"
+                border.color: page.termsTicked ? "#0f766e" : "#b5bcc5"; border.width: 1.5
+                Text { anchors.centerIn: parent; visible: page.termsTicked; text: "\u2713"; color: "#ffffff"; font: TextStyles.bold(14) }
+                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.termsTicked = !page.termsTicked }
+            }
+            CustomRichTextWidget {
+                objectName: "termsText"
+                width: parent.width - 32
+                source: I18n.t("terms_conditions_description") + I18n.refresh
+                onTapIndex: function(index) { if (index === 0) links.openCookies(); else links.openPrivacyPolicy() }
+            }
+        }
+    }
+
+    DesktopWelcomeView {
+        visible: page.wide
+        anchors.fill: parent
+        terms: page.wide && !MainEntry.termsAccepted ? termsCheck : null
+        canStart: page.canStart
+        startAction: function() { page.start() }
+    }
+
+    Column {
+        visible: !page.wide
+        anchors.fill: parent; anchors.margins: 24
+        spacing: 16
+        SelectLanguageButton { anchors.right: parent.right; languageCode: I18n.language }
+        Item { width: 1; height: (parent.height - 460) / 2 }
+        AppIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "logoPlaceholder"; width: page.width / 3; height: page.width / 3 }
+        Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: I18n.t("app_description") + I18n.refresh; font: TextStyles.black(36); color: "#0b1420" }
+        Item { width: 1; height: (parent.height - 460) / 2 }
+        Loader { width: parent.width; sourceComponent: !page.wide && !MainEntry.termsAccepted ? termsCheck : null }
+        ButtonWidget {
+            objectName: "onboardingNext"
+            width: parent.width; text: "next"
+            enabled: page.canStart
+            onPressed: page.start()
+        }
+    }
+}

@@ -1,0 +1,49 @@
+import QtQuick
+import Tarvo
+import Tarvo.Shared 1.0
+import Tarvo.Auth 1.0
+
+// Six cells for a one-time code: digits only after white space and hyphens are dropped (so a
+// pasted "123-456" fills all six); the sixth digit completes the code.
+Item {
+    id: field
+    objectName: "otpCodeField"
+    property real cellSize: 52
+    property real gap: 12
+    property alias text: input.text
+    signal completed(string code)
+    width: cellSize * 6 + gap * 5
+    height: cellSize
+    function clear() { input.text = "" }
+
+    TextInput {
+        id: input
+        objectName: "otpInput"
+        anchors.fill: parent
+        opacity: 0
+        inputMethodHints: Qt.ImhDigitsOnly
+        maximumLength: 64
+        focus: true
+        onTextEdited: {
+            var filtered = text.replace(/[\s-]/g, "").slice(0, 6)
+            if (filtered !== text) text = filtered
+            if (filtered.length === 6) field.completed(filtered)
+        }
+    }
+    Row {
+        spacing: field.gap
+        Repeater {
+            model: 6
+            delegate: Rectangle {
+                readonly property bool filled: index < input.text.length
+                readonly property bool current: input.activeFocus && index === Math.min(input.text.length, 5)
+                width: field.cellSize; height: field.cellSize; radius: 12
+                color: filled ? "#ecf8f5" : "#ffffff"
+                border.width: current ? 1.5 : 1
+                border.color: current || filled ? "#0f9d8a" : "#d5dbe2"
+                Text { anchors.centerIn: parent; text: parent.filled ? input.text.charAt(index) : ""; font: TextStyles.bold(22); color: "#0b1420" }
+            }
+        }
+    }
+    MouseArea { anchors.fill: parent; onClicked: input.forceActiveFocus() }
+}

@@ -1,0 +1,108 @@
+import QtQuick
+import Tarvo
+import Tarvo.Shared 1.0
+import Tarvo.Auth 1.0
+import Tarvo.Account 1.0
+
+// The one-time-code page: six cells, the "sign in" button and the resend line with the shared
+// 30-second countdown; the brand panel beside it on a wide window.
+Rectangle {
+    id: page
+    // The resend countdown runs app-wide; it is empty while the link can be used.
+    readonly property bool counting: MainEntry.resendCountdown !== undefined
+    objectName: "otpSignInPage"
+    property string identifier
+    property string destination
+    property string codeAccessToken
+    property string domainName
+    property alias controller: otp
+    readonly property bool wide: width >= 900
+    color: "#f6f8f9"
+    width: 1280; height: 820
+
+    OtpSignInController { id: otp; objectName: "otpController" }
+    Component.onCompleted: { MainEntry.startCountDownTimer(); otp.initCode(codeAccessToken) }
+
+    readonly property string resendSource:
+        I18n.ta("try_again_desc", [otp.resendArgument(page.counting, page.counting ? MainEntry.resendCountdown : 0)]) + I18n.refresh
+    function verify(code) { if (code.length >= 6) Qt.inputMethod.hide(); otp.onVerify(code) }
+    function resend() { codeField.clear(); otp.resendCode(domainName, identifier) }
+
+    Row {
+        anchors.fill: parent
+        DesktopAuthBrandPanel {
+            visible: page.wide
+            width: page.wide ? page.width / 2 : 0; height: page.height
+            onPrivacyPolicy: function() { signInLinks.openPrivacyPolicy() }
+            onCookies: function() { signInLinks.openCookies() }
+        }
+        Item {
+            width: page.wide ? page.width / 2 : page.width; height: page.height
+            SimpleNavBar {
+                visible: !page.wide
+                width: parent.width
+                onPressBackButton: function() { signInLinks.onBack(true) }
+            }
+            AppNavBarCircleButton {
+                objectName: "otpBackButton"
+                visible: page.wide
+                x: 40; y: 32
+                icon: "chevronLeftThin"
+                onPressedAction: function() { signInLinks.onBack(true) }
+            }
+            SelectLanguageButton {
+                visible: page.wide
+                anchors.right: parent.right; anchors.rightMargin: 40; y: 36
+                languageCode: I18n.language
+            }
+            Column {
+                anchors.centerIn: parent
+                width: Math.min(420, parent.width - 48)
+                spacing: 24
+                Text { objectName: "otpTitle"; width: parent.width; wrapMode: Text.Wrap; text: I18n.t("enter_verification_code") + I18n.refresh; font: TextStyles.bold(page.wide ? 32 : 36); color: "#0b1420" }
+                Text {
+                    objectName: "otpDescription"; width: parent.width; wrapMode: Text.Wrap
+                    text: I18n.t("otp_sent_desc").replace("{email}", page.destination) + I18n.refresh
+                    font: TextStyles.regular(15); color: "#6b7685"
+                }
+                OtpCodeField {
+                    id: codeField
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    cellSize: page.wide ? 56 : 48
+                    gap: page.wide ? 12 : 6
+                    onCompleted: function(code) { page.verify(code) }
+                }
+                // Narrow: the resend line comes before the button; wide: after it.
+                CustomRichTextWidget {
+                    visible: !page.wide
+                    width: parent.width; horizontalAlignment: Text.AlignHCenter
+                    source: page.resendSource
+                    markedColor: page.counting ? "#9aa3ae" : "#0f9d8a"
+                    onTapIndex: function(index) { page.resend() }
+                }
+                ButtonWidget {
+                    objectName: "otpSignInButton"
+                    width: parent.width; text: "sign_in"; busy: otp.busy
+                    onPressed: page.verify(codeField.text)
+                }
+                CustomRichTextWidget {
+                    objectName: "resendLine"
+                    visible: page.wide
+                    width: parent.width; horizontalAlignment: Text.AlignHCenter
+                    source: page.resendSource
+                    markedColor: page.counting ? "#9aa3ae" : "#0f9d8a"
+                    onTapIndex: function(index) { page.resend() }
+                }
+            }
+        }
+    }
+    // Only for the brand panel's links and the back step.
+    AuthLinks { id: signInLinks }
+
+    Rectangle {
+        objectName: "busyOverlay"
+        anchors.fill: parent; visible: otp.busy; color: "#59ffffff"
+        MouseArea { anchors.fill: parent }
+        LoadingIndicatorWidget { anchors.centerIn: parent }
+    }
+}

@@ -1,0 +1,86 @@
+// The onboarding page and the welcome view, offscreen.
+#include "auth_page_fixture.h"
+
+namespace {
+
+class OnboardingTest : public AuthPageFixture {
+protected:
+  bool startEnabled() {
+    auto* b = view->item(page.width() >= 900 ? "welcomeStartButton" : "onboardingNext");
+    return b && (page.width() >= 900 ? b->opacity() == 1.0 : b->property("enabled").toBool());
+  }
+  void openPage(QSize size) {
+    page = size;
+    load("OnboardingPage.qml", {}, size);
+  }
+  QSize page;
+};
+
+TEST_F(OnboardingTest, TheStartWaitsForTheTermsAndLeadsToASignInPageThatCanGoBack) {
+  for (QSize size : {QSize(1280, 820), QSize(480, 820)}) {
+    opened.clear();
+    openPage(size);
+    EXPECT_FALSE(startEnabled()) << size.width();
+    ASSERT_TRUE(view->click("termsTick"));
+    view->settle();
+    EXPECT_TRUE(startEnabled()) << size.width();
+    ASSERT_TRUE(view->click("termsTick"));
+    view->settle();
+    EXPECT_FALSE(startEnabled());
+    // A tap while disabled does nothing.
+    view->click(size.width() >= 900 ? "welcomeStartButton" : "onboardingNext");
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_TRUE(view->click("termsTick"));
+    snapshot(size.width() >= 900 ? "onboarding_wide" : "onboarding_narrow");
+    ASSERT_TRUE(view->click(size.width() >= 900 ? "welcomeStartButton" : "onboardingNext"));
+    ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened.last(), "signIn|||0");
+  }
+  // Stored for the next start; this run's flag stays as loaded.
+  EXPECT_TRUE(world().termsAccepted);
+  EXPECT_FALSE(mainEntryAppController().termsAccepted());
+}
+
+TEST_F(OnboardingTest, TheMarkedPartsOfTheTermsOpenTheCookiesNoticeAndThePrivacyPolicy) {
+  openPage({1280, 820});
+  auto* terms = view->item("termsText");
+  ASSERT_NE(terms, nullptr);
+  EXPECT_TRUE(terms->property("text").toString().contains("cookies notice"));
+  QMetaObject::invokeMethod(terms, "tapPart", Q_ARG(QVariant, 0));
+  QMetaObject::invokeMethod(terms, "tapPart", Q_ARG(QVariant, 1));
+  EXPECT_EQ(opened, (QStringList{"web|https://www.example/en/cookies|cookies_notice",
+                                 "web|https://www.example/en/privacy-policy|privacy_policy"}));
+}
+
+TEST_F(OnboardingTest, AfterAcceptanceTheNextStartShowsNoTermsAndAnEnabledButton) {
+  world().termsAccepted = true;
+  runTask(mainEntryAppController().getOnboarding());
+  openPage({1280, 820});
+  EXPECT_EQ(view->item("termsTick"), nullptr);
+  EXPECT_TRUE(startEnabled());
+  EXPECT_TRUE(view->item("welcomeBounce")->property("active").toBool());
+  snapshot("onboarding_wide_accepted");
+  world().termsAccepted = false;
+  runTask(mainEntryAppController().getOnboarding());
+}
+
+TEST_F(OnboardingTest, TheWelcomeButtonBouncesOnlyWhileItCanStart) {
+  openPage({1280, 820});
+  auto* bounce = view->item("welcomeBounce");
+  QTest::qWait(300);
+  EXPECT_EQ(bounce->property("lift").toDouble(), 0.0);
+  ASSERT_TRUE(view->click("termsTick"));
+  ASSERT_TRUE(waitUntil([&] { return bounce->property("lift").toDouble() > 1.0; }, 1500));
+  ASSERT_TRUE(view->click("termsTick"));
+  view->settle();
+  EXPECT_EQ(bounce->property("lift").toDouble(), 0.0);
+}
+
+TEST_F(OnboardingTest, TheBrandPanelShowsTheYearOfTheLocalClock) {
+  load("DesktopAuthBrandPanel.qml", {}, {640, 820});
+  EXPECT_EQ(view->text("brandCopyright"), QStringLiteral("© %1 Tarvo").arg(QDate::currentDate().year()));
+  EXPECT_EQ(view->text("brandTitle"), "One workspace for your whole team");
+  snapshot("brand_panel");
+}
+
+}  // namespace
