@@ -2,6 +2,7 @@
 #include "common/host/host_channel.h"
 #include "common/logger.h"
 #include "host_startup.h"
+#include "scene_graph.h"
 #include "shared/util/desktop_windows.h"
 
 #include <QApplication>
@@ -31,15 +32,15 @@ QCoro::Task<void> run(QQmlApplicationEngine& engine, HostStartup& host, QElapsed
 int main(int argc, char* argv[]) {
   QElapsedTimer clock;
   clock.start();
-  // The web page viewer's browser shares the windows' graphics context. Setting that up before the
-  // application exists is all the browser needs, so its large library loads only when a page opens.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  const SceneGraph sceneGraph = chooseSceneGraph(QProcessEnvironment::systemEnvironment(), QStringLiteral("/dev/dri"));
+  applySceneGraph(sceneGraph);
   // Widgets only for the tray icon's menu; every window is a Qt Quick window.
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tarvo"));
   QApplication::setOrganizationName(QStringLiteral("Tarvo"));
   QApplication::setDesktopFileName(QStringLiteral("tarvo"));
   if (!claimSingleInstance()) return 0;
+  if (sceneGraph == SceneGraph::software) consoleLog(QStringLiteral("drawing with the software renderer"));
   QQmlApplicationEngine engine;
   HostStartup host(engine, HostMessenger::instance());
   host.registerChannels();

@@ -20,10 +20,12 @@
 #include "shared/util/keyboard.h"
 #include "shared/util/console_log_qml.h"
 #include "shared/scanner/code_reader.h"
+#include "shared/scanner/video_frame_picture.h"
 #include "shared/widgets/web_page_policy.h"
 #include "shared/scanner/scanner_controller.h"
 #include "shared/controllers/base/internet_connection_controller.h"
 #include "shared/widgets/tarvo_orb.h"
+#include "shared/widgets/tarvo_orb_picture.h"
 
 #include <QDir>
 #include <QFontDatabase>
@@ -138,8 +140,10 @@ void registerSharedQml(QQmlEngine& engine) {
                                             [](QQmlEngine*, QJSEngine*) -> QObject* { return new ConsoleLogQml; });
     qmlRegisterType<DashedBorderPainter>(uri, 1, 0, "DashedBorderPainter");
     qmlRegisterType<TarvoOrbController>(uri, 1, 0, "TarvoOrbController");
+    qmlRegisterType<TarvoOrbPicture>(uri, 1, 0, "TarvoOrbPicture");
     qmlRegisterType<ScannerCorners>(uri, 1, 0, "ScannerCorners");
     qmlRegisterType<CodeReader>(uri, 1, 0, "CodeReader");
+    qmlRegisterType<VideoFramePicture>(uri, 1, 0, "VideoFramePicture");
     qmlRegisterSingletonType<WebPagePolicy>(uri, 1, 0, "WebPagePolicy",
                                             [](QQmlEngine*, QJSEngine*) -> QObject* { return new WebPagePolicy; });
     qmlRegisterType<ScannerController>(uri, 1, 0, "ScannerController");

@@ -16,6 +16,12 @@ Item {
     }
     CaptureSession { camera: camera; videoOutput: output }
     VideoOutput { id: output; anchors.fill: parent; fillMode: VideoOutput.PreserveAspectCrop }
+    // The software renderer draws nothing of a VideoOutput: the frames are drawn on the CPU there.
+    Loader {
+        anchors.fill: parent
+        active: view.GraphicsInfo.api === GraphicsInfo.Software
+        sourceComponent: VideoFramePicture { objectName: "qrScannerFrames"; videoSink: output.videoSink }
+    }
     CodeReader {
         videoSink: output.videoSink
         onDetected: function(text) { view.scan(text) }

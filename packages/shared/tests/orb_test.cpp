@@ -2,6 +2,7 @@
 // (Xvfb with Mesa's software GL, started by the test itself).
 #include "shared/shared_qml.h"
 #include "shared/widgets/tarvo_orb.h"
+#include "shared/widgets/tarvo_orb_picture.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -83,14 +84,13 @@ TEST(OrbEnvelope, DriveAboveOneIsLimitedAndGainIsClampedAtOne) {
   EXPECT_FALSE(half.drive);
 }
 
-// The orb's shader draws nothing offscreen (software scene graph); on an xcb display with GL it
-// must draw a round, coloured orb that moves. This test runs itself again under Xvfb.
-TEST(OrbPicture, TheShaderDrawsARoundMovingOrbOnGl) {
-  if (qEnvironmentVariable("QT_QPA_PLATFORM") == "xcb") {
-    QQmlEngine engine;
-    engine.addImportPath("qrc:/");
-    registerSharedQml(engine);
-    auto view = QmlView::fromText(R"(
+// Shows an orb at level 0.6 on white and checks its picture: the centre coloured teal-green, the
+// corners untouched white, round (left and right, top and bottom of the centre alike), and moving.
+void expectARoundMovingOrb(const char* snapshotName, bool drawnOnTheCpu) {
+  QQmlEngine engine;
+  engine.addImportPath("qrc:/");
+  registerSharedQml(engine);
+  auto view = QmlView::fromText(R"(
 import QtQuick
 import Tarvo
 import Tarvo.Shared 1.0
@@ -98,28 +98,52 @@ Rectangle {
     width: 300; height: 300; color: "#ffffff"
     TarvoOrb { x: 20; y: 20; controller: TarvoOrbController { objectName: "ctl"; level: 0.6 } }
 })",
-                                  {}, &engine);
-    ASSERT_TRUE(view && view->root());
-    view->show();
-    QObject* ctl = view->find("ctl");
-    ASSERT_TRUE(waitUntil([&] { return ctl->property("time").toDouble() > 0.3; }, 5000));
-    const QImage first = view->window()->grabWindow();
-    view->snapshot("tarvo_orb_gl");
-    // Centre coloured teal-green; corners untouched white; the picture round (left and right,
-    // top and bottom of the centre alike).
-    const QColor centre = first.pixelColor(150, 150);
-    EXPECT_GT(centre.green(), centre.red() + 40) << centre.name().toStdString();
-    auto nearWhite = [&](int x, int y) {
-      const QColor c = first.pixelColor(x, y);
-      return c.red() >= 240 && c.green() >= 240 && c.blue() >= 240;
-    };
-    EXPECT_TRUE(nearWhite(22, 22));
-    EXPECT_TRUE(nearWhite(278, 278));
-    auto inside = [&](int x, int y) { return !nearWhite(x, y); };
-    EXPECT_TRUE(inside(150, 60) && inside(150, 240) && inside(60, 150) && inside(240, 150));
-    ctl->setProperty("level", 0.0);
-    QTest::qWait(400);
-    EXPECT_NE(view->window()->grabWindow(), first);  // it moves
+                                {}, &engine);
+  ASSERT_TRUE(view && view->root());
+  view->show();
+  QObject* ctl = view->find("ctl");
+  ASSERT_TRUE(waitUntil([&] { return ctl->property("time").toDouble() > 0.3; }, 5000));
+  EXPECT_EQ(view->find("tarvoOrbPicture") != nullptr, drawnOnTheCpu);
+  const QImage first = view->window()->grabWindow();
+  view->snapshot(snapshotName);
+  const QColor centre = first.pixelColor(150, 150);
+  EXPECT_GT(centre.green(), centre.red() + 40) << centre.name().toStdString();
+  auto nearWhite = [&](int x, int y) {
+    const QColor c = first.pixelColor(x, y);
+    return c.red() >= 240 && c.green() >= 240 && c.blue() >= 240;
+  };
+  EXPECT_TRUE(nearWhite(22, 22));
+  EXPECT_TRUE(nearWhite(278, 278));
+  auto inside = [&](int x, int y) { return !nearWhite(x, y); };
+  EXPECT_TRUE(inside(150, 60) && inside(150, 240) && inside(60, 150) && inside(240, 150));
+  ctl->setProperty("level", 0.0);
+  QTest::qWait(400);
+  EXPECT_NE(view->window()->grabWindow(), first);  // it moves
+}
+
+// Offscreen, windows are drawn by the software renderer, which runs no shaders: the orb is drawn on
+// the CPU instead.
+TEST(OrbPicture, TheSoftwareRendererDrawsARoundMovingOrb) { expectARoundMovingOrb("tarvo_orb_software", true); }
+
+// The CPU picture is the shader's formula: at rest its rim is at 0.62 of the half-width, so a pixel
+// just inside is solid and one well outside is only glow, fading further out.
+TEST(OrbPicture, TheCpuPictureFollowsTheShadersRim) {
+  const QImage picture = TarvoOrbPicture::render(200, 0, 0, 0);
+  ASSERT_EQ(picture.size(), QSize(200, 200));
+  auto alphaAt = [&](double radius) {  // along the vertical axis, above the centre
+    return qAlpha(picture.pixel(100, int(100 - radius * 100)));
+  };
+  EXPECT_EQ(alphaAt(0.3), 255);
+  EXPECT_EQ(alphaAt(0.55), 255);
+  EXPECT_LT(alphaAt(0.75), 120);
+  EXPECT_GT(alphaAt(0.75), alphaAt(0.95));
+  EXPECT_NE(TarvoOrbPicture::render(200, 1.0, 0.5, 2), picture);
+}
+
+// On an xcb display with GL the shader draws it. This test runs itself again under Xvfb.
+TEST(OrbPicture, TheShaderDrawsARoundMovingOrbOnGl) {
+  if (qEnvironmentVariable("QT_QPA_PLATFORM") == "xcb") {
+    expectARoundMovingOrb("tarvo_orb_gl", false);
     return;
   }
   const QString xvfb = QStandardPaths::findExecutable("Xvfb");
@@ -138,7 +162,7 @@ Rectangle {
   env.insert("LIBGL_ALWAYS_SOFTWARE", "1");
   self.setProcessEnvironment(env);
   self.setProcessChannelMode(QProcess::MergedChannels);
-  self.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=OrbPicture.*"});
+  self.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=OrbPicture.TheShaderDrawsARoundMovingOrbOnGl"});
   ASSERT_TRUE(self.waitForFinished(60000));
   const QByteArray out = self.readAll();
   server.terminate();

@@ -3,6 +3,7 @@
 #include "common/logger.h"
 #include "shared/controllers/base/root_persistent_controller.h"
 #include "shared/scanner/code_reader.h"
+#include "shared/shared_qml.h"
 #include "shared/scanner/scanner_controller.h"
 
 #include <QElapsedTimer>
@@ -12,6 +13,9 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QVideoFrame>
+#include <QVideoFrameFormat>
+#include <QVideoSink>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <qrencode.h>
@@ -89,6 +93,50 @@ TEST(CodeReader, ReadsPickedFilesAndNeverFetchesAddresses) {
   reader.readFile(QUrl("https://127.0.0.1:1/code.png"));
   EXPECT_EQ(seen, QStringList{"picked from a file"});
   EXPECT_EQ(nothing, 3);
+}
+
+// Windows drawn by the software renderer show nothing of a VideoOutput; the camera's frames are
+// drawn on the CPU there, covering the box: a 4:3 frame in a square box loses its sides.
+TEST(CameraPicture, TheSoftwareRendererShowsTheFramesCroppedToCoverTheBox) {
+  QQmlEngine engine;
+  engine.addImportPath("qrc:/");
+  registerSharedQml(engine);
+  auto view = QmlView::fromText(R"(
+import QtQuick
+import QtMultimedia
+import Tarvo.Shared 1.0
+Rectangle {
+    width: 200; height: 200; color: "#ffffff"
+    VideoOutput { id: output; objectName: "output"; anchors.fill: parent }
+    VideoFramePicture { anchors.fill: parent; videoSink: output.videoSink }
+})",
+                                {}, &engine);
+  ASSERT_TRUE(view && view->root());
+  view->show();
+  auto* sink = view->find("output")->property("videoSink").value<QVideoSink*>();
+  ASSERT_NE(sink, nullptr);
+  // Three bands across: green, red, blue; the middle band is a third of the frame's width.
+  QVideoFrame frame(QVideoFrameFormat(QSize(300, 225), QVideoFrameFormat::Format_BGRA8888));
+  ASSERT_TRUE(frame.map(QVideoFrame::WriteOnly));
+  for (int y = 0; y < 225; ++y) {
+    auto* line = reinterpret_cast<quint32*>(frame.bits(0) + y * frame.bytesPerLine(0));
+    for (int x = 0; x < 300; ++x) line[x] = x < 100 ? 0xFF00FF00 : x < 200 ? 0xFFFF0000 : 0xFF0000FF;
+  }
+  frame.unmap();
+  sink->setVideoFrame(frame);
+  QImage shown;
+  ASSERT_TRUE(waitUntil([&] {
+    shown = view->window()->grabWindow();
+    return shown.pixelColor(100, 100) == QColor(Qt::red);
+  }, 3000)) << shown.pixelColor(100, 100).name().toStdString();
+  // Scaled to the box's height (267 wide), 33 pixels are cut on each side: the outer bands show
+  // 56 pixels each, the middle one 89.
+  EXPECT_EQ(shown.pixelColor(2, 100), QColor(Qt::green));
+  EXPECT_EQ(shown.pixelColor(52, 2), QColor(Qt::green));
+  EXPECT_EQ(shown.pixelColor(60, 197), QColor(Qt::red));
+  EXPECT_EQ(shown.pixelColor(140, 100), QColor(Qt::red));
+  EXPECT_EQ(shown.pixelColor(148, 2), QColor(Qt::blue));
+  EXPECT_EQ(shown.pixelColor(197, 100), QColor(Qt::blue));
 }
 
 class LogCapture {
