@@ -3,6 +3,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -186,6 +190,51 @@ TEST_F(Program, TheFirstLaunchsOwnLinkIsDeliveredOnceItIsUp) {
   ASSERT_TRUE(waitForOutput(first_, out, "get initial deeplink NotificationType.qrLogin", 30000)) << out.toStdString();
   EXPECT_FALSE(out.contains("sid=s1"));
   EXPECT_FALSE(out.contains("n=n1"));
+}
+
+// Without a graphics device the program draws with Qt Quick's software renderer and never loads
+// the CPU emulation of OpenGL (Mesa's LLVM), which alone costs tens of megabytes; asked for OpenGL,
+// it does load it. Either way the window is drawn: the red "no keyring" bar shows at its bottom.
+TEST_F(Program, WithoutAGraphicsDeviceItDrawsInSoftwareAndLoadsNoGlEmulation) {
+  struct Case {
+    const char* name;
+    const char* key;
+    const char* value;
+    bool software;
+  };
+  for (const Case& c : {Case{"software forced", "LIBGL_ALWAYS_SOFTWARE", "1", true},
+                        Case{"OpenGL asked for", "QSG_RHI_BACKEND", "opengl", false}}) {
+    SCOPED_TRACE(c.name);
+    QProcessEnvironment env = env_;
+    env.insert(c.key, c.value);
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(TARVO_PROGRAM, {});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    QByteArray out;
+    ASSERT_TRUE(waitForOutput(program, out, "first frame after", 30000)) << out.toStdString();
+    EXPECT_EQ(out.contains("drawing with the software renderer"), c.software);
+    QFile maps(QString("/proc/%1/maps").arg(program.processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    EXPECT_EQ(maps.readAll().contains("libLLVM"), !c.software);
+
+    const WindowState shown = mainWindowState();
+    ASSERT_NE(shown.id, 0u);
+    bool barShown = false;
+    QElapsedTimer clock;
+    clock.start();
+    while (!barShown && clock.elapsed() < 5000) {
+      const QImage window = QGuiApplication::primaryScreen()->grabWindow(shown.id).toImage();
+      for (int x = window.width() / 2; x < window.width() && !barShown; x += 4) {
+        const QColor pixel = window.pixelColor(x, window.height() - 30);
+        barShown = pixel.red() > 180 && pixel.green() < 80 && pixel.blue() < 80;
+      }
+      if (!barShown) QThread::msleep(100);
+    }
+    EXPECT_TRUE(barShown);
+    program.kill();
+    program.waitForFinished(3000);
+  }
 }
 
 }  // namespace
