@@ -90,29 +90,40 @@ QImage TarvoOrbPicture::render(int size, double time, double level, double mode)
     down[i] = float(0.25 * std::cos(g.coordinate[i] * 2.0 - time * speed * 0.7));
   }
 
-  const double aa = 2.0 / std::max(size, 1);
-  const double glowStrength = 0.35 + 0.5 * level;
-  constexpr double teal[3] = {0.06, 0.46, 0.43};
-  constexpr double mint[3] = {0.06, 0.69, 0.42};
-  constexpr double pale[3] = {0.90, 0.96, 0.95};
+  // The glow's fall-off by distance outside the rim, in steps of 1/1024 of the half-width.
+  constexpr int glowSteps = 1024;
+  const float glowStrength = float(0.35 + 0.5 * level);
+  std::vector<float> glowBeyond(2 * glowSteps + 1);
+  for (int i = 0; i <= 2 * glowSteps; ++i) glowBeyond[i] = float(std::exp(-6.0 * i / glowSteps)) * glowStrength;
+
+  const float aa = 2.0f / float(size);
+  constexpr float teal[3] = {0.06f, 0.46f, 0.43f};
+  constexpr float mint[3] = {0.06f, 0.69f, 0.42f};
+  constexpr float pale[3] = {0.90f, 0.96f, 0.95f};
   for (int y = 0; y < size; ++y) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < size; ++x) {
       const size_t k = size_t(y) * size + x;
-      const double r = g.radius[k];
-      const double edge = rim[g.angle[k]];
-      const double body = 1 - smoothstep(edge - aa, edge + aa, r);
-      const double glow = r > edge ? std::exp(-6 * (r - edge)) * glowStrength : glowStrength;
-      const double glowAlpha = glow * (1 - body);
-      const double shade = std::clamp(0.5 + across[x] + down[y], 0.0, 1.0);
-      double colour[3];
-      for (int c = 0; c < 3; ++c) {
-        const double core = teal[c] + (mint[c] - teal[c]) * shade;
-        colour[c] = (core + (pale[c] - core) * g.light[k]) * body + mint[c] * glowAlpha;
+      const float r = g.radius[k];
+      const float edge = rim[g.angle[k]];
+      float body = 1;
+      if (r > edge - aa) {
+        const float t = std::min((r - edge + aa) / (2 * aa), 1.0f);
+        body = 1 - t * t * (3 - 2 * t);
       }
-      const double alpha = std::min(body + glowAlpha, 1.0);
-      auto channel = [](double v) { return int(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
-      line[x] = qRgba(channel(colour[0]), channel(colour[1]), channel(colour[2]), channel(alpha));
+      const float beyond = r - edge;
+      const float glow = beyond > 0 ? glowBeyond[std::min(int(beyond * glowSteps), 2 * glowSteps)] : glowStrength;
+      const float glowAlpha = glow * (1 - body);
+      const float shade = std::clamp(0.5f + across[x] + down[y], 0.0f, 1.0f);
+      const float light = g.light[k];
+      int channel[3];
+      for (int c = 0; c < 3; ++c) {
+        const float core = teal[c] + (mint[c] - teal[c]) * shade;
+        const float colour = (core + (pale[c] - core) * light) * body + mint[c] * glowAlpha;
+        channel[c] = int(colour * 255 + 0.5f);  // never above the alpha: each part is weighted by its own cover
+      }
+      const float alpha = std::min(body + glowAlpha, 1.0f);
+      line[x] = qRgba(channel[0], channel[1], channel[2], int(alpha * 255 + 0.5f));
     }
   }
   return image;
