@@ -23,6 +23,21 @@ protected:
     ASSERT_TRUE(waitUntil([&] { return controller()->methodsLoaded(); }));
     settleAnimations();
   }
+  // Alpha offers Google: the member looks up their e-mail and starts a Google sign-in, whose start
+  // answers with `state` and `authUrl`; waits until the browser was sent there. The exchange
+  // answers with the tokens "acc" and "ref".
+  void startGoogleSignIn(const std::string& state, const QString& authUrl) {
+    serveOrganizations({{1, "Alpha", "alpha"}});
+    serveMethods("alpha", {"password", "google"});
+    server->on("POST", "/authorization/social/google/start/",
+               StubResponse::json(Json{{"provider", "google"}, {"auth_url", authUrl.toStdString()}, {"state", state}}));
+    server->on("POST", "/authorization/social/exchange/", StubResponse::json(Json{{"access", "acc"}, {"refresh", "ref"}}));
+    load("SignInPage.qml");
+    lookUp("ana@example.org");
+    controller()->socialStartDelayMs = 10;
+    ASSERT_TRUE(clickIn("socialAuthSection", "oauth_google_compact"));
+    ASSERT_TRUE(waitUntil([&] { return opened.contains("external|" + authUrl); }));
+  }
   QString shown(const QString& name) { return view->text(name); }
   bool visible(const QString& name) {
     auto* i = view->item(name);
@@ -250,17 +265,8 @@ TEST_F(SignInPageTest, ThePasskeyButtonSaysPasskeysAreUnavailableHere) {
 }
 
 TEST_F(SignInPageTest, GoogleSignInFinishesOnlyWithTheLinkThatAnswersItsOwnStart) {
-  serveOrganizations({{1, "Alpha", "alpha"}});
-  serveMethods("alpha", {"password", "google"});
-  server->on("POST", "/authorization/social/google/start/",
-             StubResponse::json(Json{{"provider", "google"}, {"auth_url", "https://accounts.example/auth?x=1"}, {"state", "st-1"}}));
-  server->on("POST", "/authorization/social/exchange/", StubResponse::json(Json{{"access", "acc"}, {"refresh", "ref"}}));
-  load("SignInPage.qml");
-  lookUp("ana@example.org");
-  controller()->socialStartDelayMs = 10;
-  ASSERT_TRUE(clickIn("socialAuthSection", "oauth_google_compact"));
+  ASSERT_NO_FATAL_FAILURE(startGoogleSignIn("st-1", "https://accounts.example/auth?x=1"));
   EXPECT_EQ(mainEntryAppController().signInMethodInProgress, NotificationType::googleSignIn);
-  ASSERT_TRUE(waitUntil([&] { return opened.contains("external|https://accounts.example/auth?x=1"); }));
   auto start = lastRequestTo("/authorization/social/google/start/");
   ASSERT_TRUE(start);
   EXPECT_EQ(QString::fromStdString(start->json().dump()).contains("link.example"), true);
@@ -287,16 +293,7 @@ TEST_F(SignInPageTest, GoogleSignInFinishesOnlyWithTheLinkThatAnswersItsOwnStart
 // The deep-link router puts a provider's link on the bus as a link item; the page exchanges its
 // code under the provider the item's kind names, and ignores items without a code.
 TEST_F(SignInPageTest, ASocialLinkItemFromTheRouterFinishesTheSignInWithItsProvider) {
-  serveOrganizations({{1, "Alpha", "alpha"}});
-  serveMethods("alpha", {"password", "google"});
-  server->on("POST", "/authorization/social/google/start/",
-             StubResponse::json(Json{{"provider", "google"}, {"auth_url", "https://accounts.example/auth"}, {"state", "st-3"}}));
-  server->on("POST", "/authorization/social/exchange/", StubResponse::json(Json{{"access", "acc"}, {"refresh", "ref"}}));
-  load("SignInPage.qml");
-  lookUp("ana@example.org");
-  controller()->socialStartDelayMs = 10;
-  ASSERT_TRUE(clickIn("socialAuthSection", "oauth_google_compact"));
-  ASSERT_TRUE(waitUntil([&] { return opened.contains("external|https://accounts.example/auth"); }));
+  ASSERT_NO_FATAL_FAILURE(startGoogleSignIn("st-3", "https://accounts.example/auth"));
   auto post = [](NotificationType type, DeeplinkPayload payload) {
     rootPersistentController().addNewEvent(EventViewModel{
         QStringLiteral("socialLogin"), QVariant::fromValue(DeeplinkViewItem{QStringLiteral("1"), type, payload})});
@@ -318,16 +315,7 @@ TEST_F(SignInPageTest, TheSocialSignInLinkArrivesThroughTheRunningCopy) {
   QTemporaryDir dir;
   SingleInstance running(dir.filePath("instance"));
   ASSERT_TRUE(running.listen());
-  serveOrganizations({{1, "Alpha", "alpha"}});
-  serveMethods("alpha", {"password", "google"});
-  server->on("POST", "/authorization/social/google/start/",
-             StubResponse::json(Json{{"provider", "google"}, {"auth_url", "https://accounts.example/auth"}, {"state", "st-2"}}));
-  server->on("POST", "/authorization/social/exchange/", StubResponse::json(Json{{"access", "acc"}, {"refresh", "ref"}}));
-  load("SignInPage.qml");
-  lookUp("ana@example.org");
-  controller()->socialStartDelayMs = 10;
-  ASSERT_TRUE(clickIn("socialAuthSection", "oauth_google_compact"));
-  ASSERT_TRUE(waitUntil([&] { return opened.contains("external|https://accounts.example/auth"); }));
+  ASSERT_NO_FATAL_FAILURE(startGoogleSignIn("st-2", "https://accounts.example/auth"));
 
   SingleInstance secondLaunch(dir.filePath("instance"));
   ASSERT_TRUE(secondLaunch.notifyRunning(1000, {"tarvo://meet/abc", "tarvo://social-login/google?code=c2&state=st-2"}));
