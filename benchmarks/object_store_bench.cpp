@@ -2,7 +2,7 @@
 // transaction, all of them read back by id, and an equality query over them. SQLite gets the
 // same rows, prepared statements, one transaction per step, WAL, and indexes on the two text keys
 // that the object store hash-indexes.
-#include "conversation_data/store/objectbox_model.h"
+#include "conversation_data/store/store_schema.h"
 
 #include <QCoreApplication>
 #include <QDir>

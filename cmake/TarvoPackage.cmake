@@ -5,15 +5,17 @@ set(TARVO_PACKAGES "" CACHE INTERNAL "")
 
 # tarvo_package(<name> [DEPS <package or Qt target>...])
 # Sources: every .cpp/.h in packages/<name>/ and its subfolders except qml/ and tests/.
-# Screens: every .qml under packages/<name>/qml/ joins the one QML module "Tarvo" that App
-# carries, at qrc:/Tarvo/<name>/<path under qml/>. C++ types reach QML through each package's
+# Screens: every .qml in the package (beside its controller, or under qml/ in the kit) joins the one
+# QML module "Tarvo" that App carries, at qrc:/Tarvo/<name>/<path, without a leading qml/>. C++ types reach QML through each package's
 # own registration function (qmlRegister*), since the QML module is built in App.
 function(tarvo_package name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE qml_files CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/qml/*.qml"
-    "${CMAKE_CURRENT_SOURCE_DIR}/qml/*.js")
+  file(GLOB_RECURSE qml_files CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.qml"
+    "${CMAKE_CURRENT_SOURCE_DIR}/*.js")
+  list(FILTER qml_files EXCLUDE REGEX "/tests/")
   foreach(f IN LISTS qml_files)
-    file(RELATIVE_PATH rel "${CMAKE_CURRENT_SOURCE_DIR}/qml" "${f}")
+    file(RELATIVE_PATH rel "${CMAKE_CURRENT_SOURCE_DIR}" "${f}")
+    string(REGEX REPLACE "^qml/" "" rel "${rel}")
     set_source_files_properties("${f}" DIRECTORY "${CMAKE_SOURCE_DIR}"
       PROPERTIES QT_RESOURCE_ALIAS "${name}/${rel}")
     set_property(GLOBAL APPEND PROPERTY TARVO_QML_FILES "${f}")
@@ -34,6 +36,21 @@ function(tarvo_precompile target)
     <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QVariant> <QtCore/QHash>
     <QtCore/QList> <QtCore/QTimer> <QtCore/QUrl> <QtCore/QDateTime>
     <nlohmann/json.hpp> <qcoro/qcorotask.h> <expected> <functional> <memory> <optional>)
+endfunction()
+
+# tarvo_package_assets(<name> FILES <path relative to the package>...)
+# Compiles data files into the package's archive at ":/packages/<name>/<path>", so they travel with
+# the package wherever App carries it.
+function(tarvo_package_assets name)
+  cmake_parse_arguments(ARG "" "" "FILES" ${ARGN})
+  set(qrc "<RCC>\n  <qresource prefix=\"/packages/${name}\">\n")
+  foreach(f IN LISTS ARG_FILES)
+    string(APPEND qrc "    <file alias=\"${f}\">${CMAKE_CURRENT_SOURCE_DIR}/${f}</file>\n")
+  endforeach()
+  string(APPEND qrc "  </qresource>\n</RCC>\n")
+  file(CONFIGURE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/${name}_assets.qrc" CONTENT "${qrc}")
+  target_sources(${name} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/${name}_assets.qrc")
+  set_target_properties(${name} PROPERTIES AUTORCC ON)
 endfunction()
 
 # Links the packages whole into a shared library. Consumers of that library get the packages'

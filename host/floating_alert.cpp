@@ -2,7 +2,7 @@
 
 #include "action_notifications.h"
 #include "ringtone.h"
-#include "shared/util/desktop_windows.h"
+#include "desktop/desktop_windows.h"
 
 #include "common/logger.h"
 

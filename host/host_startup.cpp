@@ -9,8 +9,8 @@
 #include "office_knock_alert.h"
 #include "popup_photo.h"
 #include "screen_capture_channel.h"
-#include "shared/localization/translations.h"
-#include "shared/util/desktop_windows.h"
+#include "localization/translations.h"
+#include "desktop/desktop_windows.h"
 
 #include <QApplication>
 #include <QCloseEvent>

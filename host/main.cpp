@@ -3,7 +3,7 @@
 #include "common/logger.h"
 #include "host_startup.h"
 #include "scene_graph.h"
-#include "shared/util/desktop_windows.h"
+#include "desktop/desktop_windows.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

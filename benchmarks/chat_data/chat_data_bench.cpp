@@ -5,7 +5,7 @@
 //     entities, as the conversation view shows them before the service answers.
 #include "conversation_data/repositories/conversation_repository_impl.h"
 #include "conversation_data/store/cache_scope.h"
-#include "conversation_data/store/objectbox_model.h"
+#include "conversation_data/store/store_schema.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

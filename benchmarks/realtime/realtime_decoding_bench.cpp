@@ -2,8 +2,8 @@
 // newline-separated publication pushes is split into replies, each publication's data is taken
 // out as the client does and turned into a RealtimeEvent (the work between the socket and the
 // events stream). Reports events per second.
-#include "websocket/realtime_frame.h"
-#include "websocket/realtime_repository.h"
+#include "realtime/realtime_frame.h"
+#include "realtime/realtime_repository.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

@@ -2,8 +2,8 @@
 // into replies, every publication's data decoded into an event and put through every chat
 // decoding step. Built by scripts/fuzz-realtime, never by the normal build.
 #include "common/logger.h"
-#include "websocket/realtime_event_decoding.h"
-#include "websocket/realtime_frame.h"
+#include "realtime/realtime_event_decoding.h"
+#include "realtime/realtime_frame.h"
 
 #include <cstddef>
 #include <cstdint>

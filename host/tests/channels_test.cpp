@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QProcess>
@@ -186,7 +187,8 @@ TEST(ScreenCaptureChannel, RelaunchAnswersFirstThenEndsAndStartsAgainOnlyAfterTh
   EXPECT_FALSE(terminatedBeforeReply) << "the library gets its answer before the program ends";
   EXPECT_FALSE(QFile::exists(mark)) << "started again while the old process still runs";
   ASSERT_TRUE(running.waitForFinished(3000));
-  ASSERT_TRUE(waitUntil([&] { return QFile::exists(mark); }, 3000));
+  // The new process creates the mark and then writes it: wait for the text, not just the file.
+  ASSERT_TRUE(waitUntil([&] { return QFileInfo(mark).size() > 0; }, 3000));
   QFile written(mark);
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   EXPECT_EQ(written.readAll().trimmed(), "again");

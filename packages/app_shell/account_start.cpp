@@ -1,13 +1,13 @@
 #include "app_shell/account_start.h"
 
 #include "common/logger.h"
-#include "presentation/account/account_qml.h"
-#include "presentation/account/current_user_controller.h"
-#include "presentation/account/main_entry_app_controller.h"
-#include "shared/controllers/base/internet_connection_controller.h"
-#include "shared/controllers/main_super_app_controller.h"
-#include "shared/util/desktop_permissions.h"
-#include "shared/util/single_instance.h"
+#include "account/account_qml.h"
+#include "account/current_user_controller.h"
+#include "account/main_entry_app_controller.h"
+#include "ui_kit/controllers/base/internet_connection_controller.h"
+#include "account/main_app_controller.h"
+#include "desktop/desktop_permissions.h"
+#include "desktop/single_instance.h"
 
 #include <QUrl>
 

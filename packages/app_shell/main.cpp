@@ -3,13 +3,13 @@
 #include "app_shell/account_start.h"
 #include "app_shell/modules.h"
 #include "common/logger.h"
-#include "desktop_updater/src/services/update_lifecycle.h"
+#include "desktop_updater/services/update_lifecycle.h"
 #include "di/di.h"
-#include "presentation/presentation_qml.h"
-#include "shared/localization/translations.h"
-#include "shared/shared_qml.h"
-#include "shared/util/desktop_windows.h"
-#include "shared/util/single_instance.h"
+#include "auth/auth_qml.h"
+#include "localization/translations.h"
+#include "ui_kit/ui_kit_qml.h"
+#include "desktop/desktop_windows.h"
+#include "desktop/single_instance.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -52,8 +52,8 @@ QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
   consoleLog(QStringLiteral("dependencies ready"));
 
   Translations::instance().initialise();
-  registerSharedQml(engine);
-  registerPresentationQml(engine);
+  registerUiKitQml(engine);
+  registerAuthQml(engine);
   co_await startAccount(engine, QCoreApplication::arguments());
   auto& windows = DesktopWindows::instance();
   windows.setEngine(&engine);

@@ -2,7 +2,7 @@
 // Knows the mini-app modules by event tag, initialises each at most once and opens them.
 // A module's initialisation is remembered for the life of the process, failure included: a module
 // whose init failed fails every later request with the same failure and is never opened.
-#include "shared/modules/app_module.h"
+#include "ui_kit/modules/app_module.h"
 
 #include <QObject>
 #include <map>

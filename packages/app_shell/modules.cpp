@@ -1,8 +1,8 @@
 #include "app_shell/modules.h"
 
 #include "common/logger.h"
-#include "conversation_di/di.h"
-#include "shared/routing/app_router.h"
+#include "di/conversation.h"
+#include "desktop/app_router.h"
 
 QCoro::Task<Either<void>> initConversation(ServiceLocator& locator) {
   // A failed registration throws; the registry turns that into the module's remembered failure.

@@ -2,7 +2,7 @@
 // The mini-apps of the workspace and the one registry that holds them, in this order:
 // relationship network, voice agent, chat, CRM, hiring, mail.
 #include "app_shell/module_registry.h"
-#include "eleven_agent/eleven_agent_module.h"
+#include "voice_agent/voice_agent_module.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "conversation_data/data_module.h"
 
 #include "common/api_url.h"
-#include "conversation_data/store/objectbox_model.h"
+#include "conversation_data/store/store_schema.h"
 
 namespace {
 constexpr Milliseconds kConnect{60000};

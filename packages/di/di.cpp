@@ -1,12 +1,12 @@
 #include "di/di.h"
 
 #include "auth_data/interceptors/interceptors.h"
-#include "auth_di/di.h"
+#include "di/auth.h"
 #include "common/domain_resources/auth_session.h"
-#include "notifications_di/di.h"
-#include "squad_di/di.h"
-#include "super_di/di.h"
-#include "websocket/websocket_module.h"
+#include "di/notifications.h"
+#include "di/agents.h"
+#include "di/account.h"
+#include "realtime/realtime_module.h"
 
 namespace {
 
@@ -31,9 +31,9 @@ QCoro::Task<void> initDependencies(ServiceLocator& locator) {
   // 3. The realtime client and its use cases.
   initWebsocketDi(locator, &websocketInterceptors);
   // 4. The account core: its data package (opens the account store), then its domain package.
-  co_await initSuperDi(locator);
+  co_await initAccountDi(locator);
   // 5. The AI agents (after the account core): opens the agents store.
-  co_await initSquadDi(locator);
+  co_await initAgentsDi(locator);
   // 6. Notifications: the service client, its use cases and the push manager's platform layer.
   initNotificationsDi(locator);
 }

@@ -1,5 +1,5 @@
 #include "app_shell/modules.h"
-#include "shared/routing/app_router.h"
+#include "desktop/app_router.h"
 
 #include <gtest/gtest.h>
 #include <qcoro/qcorotimer.h>

@@ -5,7 +5,7 @@
 // several rows is one write transaction, so a reader never sees a list half replaced.
 #include "auth_data/local/secure_storage.h"
 #include "common/stream.h"
-#include "conversation_data/store/objectbox_model.h"
+#include "conversation_data/store/store_schema.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -3,7 +3,7 @@
 #include "conversation_data/repositories/conversation_repository_impl.h"
 
 #include "common/logger.h"
-#include "websocket/realtime_event_decoding.h"
+#include "realtime/realtime_event_decoding.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "conversation_data/store/cache_scope.h"
-#include "conversation_data/store/objectbox_model.h"
+#include "conversation_data/store/store_schema.h"
 
 #include "object_store/testing/schema_checks.h"
 #include "support/async.h"

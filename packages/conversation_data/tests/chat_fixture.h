@@ -7,7 +7,7 @@
 #include "conversation_data/data_module.h"
 #include "conversation_data/repositories/conversation_repository_impl.h"
 #include "conversation_data/store/cache_scope.h"
-#include "conversation_data/store/objectbox_model.h"
+#include "conversation_data/store/store_schema.h"
 
 #include <QHash>
 #include <QTemporaryDir>

@@ -3,8 +3,8 @@
 // archives of a program folder, a TLS feed server on 127.0.0.1 and a fake installed program.
 #include "common/deployment_settings.h"
 #include "common/json.h"
-#include "desktop_updater/src/config/update_config.h"
-#include "desktop_updater/src/services/update_manager.h"
+#include "desktop_updater/config/update_config.h"
+#include "desktop_updater/services/update_manager.h"
 #include "support/stub_http_server.h"
 #include "support/test_certificates.h"
 

@@ -1,5 +1,5 @@
-#include "desktop_updater/src/config/update_config.h"
-#include "desktop_updater/src/models/update_info.h"
+#include "desktop_updater/config/update_config.h"
+#include "desktop_updater/models/update_info.h"
 
 #include "common/deployment_settings.h"
 

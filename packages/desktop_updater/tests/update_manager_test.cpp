@@ -1,7 +1,7 @@
 #include "release_kit.h"
 
-#include "desktop_updater/src/services/release_archive.h"
-#include "desktop_updater/src/services/update_lifecycle.h"
+#include "desktop_updater/services/release_archive.h"
+#include "desktop_updater/services/update_lifecycle.h"
 #include "support/async.h"
 
 #include <QFileInfo>

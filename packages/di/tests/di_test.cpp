@@ -2,7 +2,7 @@
 #include "auth_domain/usecases/auth_usecases.h"
 #include "common/domain_resources/auth_session.h"
 #include "di/di.h"
-#include "websocket/realtime_repository.h"
+#include "realtime/realtime_repository.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

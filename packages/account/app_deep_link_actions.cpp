@@ -1,0 +1,100 @@
+#include "account/app_deep_link_actions.h"
+
+#include "common/logger.h"
+#include "account/current_user_controller.h"
+#include "account/device_manager_controller.h"
+#include "account/main_app_router.h"
+#include "ui_kit/controllers/base/root_persistent_controller.h"
+#include "localization/translations.h"
+#include "desktop/app_router.h"
+#include "account_domain/usecases/organizations_usecases.h"
+
+namespace {
+const QString kPopup = QStringLiteral("qrc:/Tarvo/account/OtherOrganizationPopup.qml");
+}
+
+bool AppDeepLinkActions::hasNavigation() const { return AppRouter::hasNavigationContext(); }
+bool AppDeepLinkActions::isSignedIn() const { return currentUserController().isCurrentUserLoggedIn(); }
+std::optional<QString> AppDeepLinkActions::memberEmail() const {
+  const auto& user = currentUserController().currentUser();
+  return user ? std::optional(user->email) : std::nullopt;
+}
+bool AppDeepLinkActions::hasChatApp() const { return currentUserController().hasChatApp(); }
+
+QCoro::Task<CurrentOrganization> AppDeepLinkActions::currentOrganization() {
+  co_return co_await currentUserController().getCurrentOrganization();
+}
+
+QCoro::Task<Either<QList<OrganizationEntity>>> AppDeepLinkActions::organizations(QString email) {
+  auto useCase = BaseGetXController::getUseCase<GetOrganizationsUseCase>();
+  GetOrganizationsParams params;
+  params.email = email;
+  co_return co_await useCase->call(params);
+}
+
+QCoro::Task<void> AppDeepLinkActions::setOrganization(OrganizationEntity organization) {
+  auto useCase = BaseGetXController::getUseCase<SetOrganizationUseCase>();
+  SetOrganizationParams params;
+  params.domainName = organization.domainName;
+  params.organizationId = organization.id;
+  co_await useCase->call(params);
+}
+
+void AppDeepLinkActions::switchOrganization() { currentUserController().switchOrganization(); }
+
+void AppDeepLinkActions::emitEvent(const QString& tag, const QVariant& payload) {
+  rootPersistentController().addNewEvent(EventViewModel{tag, payload});
+}
+
+void AppDeepLinkActions::openResetPasswordPage(const QString& token) {
+  AppRouter::pushPage(QStringLiteral("ResetPasswordPage"), {{"resetToken", token}});
+}
+
+void AppDeepLinkActions::verifyEmailLink(const QString& token, std::function<void()> onSignedIn) {
+  currentUserController().verifyCodeOtpAuth(std::move(onSignedIn), token);
+}
+
+void AppDeepLinkActions::onSignedIn() {
+  // The e-mail link's check already synchronised the profile; the main page follows.
+  AppRouter::pushPage(QStringLiteral("MainIncludedPage"));
+}
+
+void AppDeepLinkActions::openMessagesPage(const QString& conversationId, std::optional<qint64> focusSeq) {
+  AppRouter::pushPage(QStringLiteral("MessagesPage"),
+                      {{"conversationId", conversationId}, {"focusSeq", focusSeq ? QVariant(*focusSeq) : QVariant()}});
+}
+
+QCoro::Task<Either<MeetingEntryResult>> AppDeepLinkActions::enterMeeting(QString code) {
+  Q_UNUSED(code);
+  co_return left(OtherFailure(QStringLiteral("meetings are not available in this build")));
+}
+
+void AppDeepLinkActions::openCallPage(const QString& conversationId, const QString& title, bool video) {
+  AppRouter::pushPage(QStringLiteral("CallPage"), {{"conversationId", conversationId}, {"title", title}, {"video", video}});
+}
+
+void AppDeepLinkActions::showErrorSnackBar(const QString& key) { AppRouter::showSnackBar(key, true); }
+
+void AppDeepLinkActions::showActionPopup(const QString& titleKey, const QString& descriptionKey,
+                                         const QString& argument, std::function<void()> onConfirm) {
+  [](QString title, QString description, std::function<void()> onConfirm) -> QCoro::Task<void> {
+    QVariantMap properties;
+    properties.insert(QStringLiteral("title"), title);
+    properties.insert(QStringLiteral("description"), description);
+    const QVariant result = co_await AppRouter::showSheet(kPopup, properties);
+    if (result.toBool() && onConfirm) onConfirm();
+  }(::tr(titleKey), ::tr(descriptionKey, {argument}), std::move(onConfirm));
+}
+
+void AppDeepLinkActions::openDeviceManagerForQrLogin() {
+  // The full page, whatever the window's width: only it carries the scanner the member approves with.
+  QVariantMap properties;
+  properties.insert(QStringLiteral("asDialog"), false);
+  AppRouter::pushSlideRight(QString::fromLatin1(MainAppRouter::deviceManagerPage), properties);
+}
+
+void AppDeepLinkActions::startCallRecordApproval(const QString& sessionId, const QString& nonce) {
+  // The desktop cannot hand a result back to the app that opened the link; the scan still tells
+  // the service, and the member decides in the device manager.
+  deviceController().initScanCode(nonce, {}, sessionId);
+}

@@ -1,0 +1,128 @@
+#include "account/deep_link/deep_link_factory.h"
+
+#include "common/json.h"
+#include "common/logger.h"
+#include "account/deep_link/deep_link_routing.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUrlQuery>
+
+namespace {
+
+// A push's "data" value as wire JSON: text stays text (it may hold JSON itself), anything else
+// goes through Qt's JSON form.
+Json pushDataJson(const QVariant& value) {
+  if (value.typeId() == QMetaType::QString) return Json(value.toString().toStdString());
+  const QJsonDocument doc = QJsonDocument::fromVariant(value);
+  if (doc.isNull()) return Json();
+  return parseJson(doc.toJson(QJsonDocument::Compact)).value_or(Json());
+}
+
+}  // namespace
+
+namespace {
+QString nowId() { return QString::number(QDateTime::currentMSecsSinceEpoch()); }
+
+// Links carry one-time tokens and nonces in their query: the log shows the link without it.
+// Only the kind of link: its path and query carry meeting codes, tokens and nonces.
+QString loggable(const QUrl& link) {
+  return link.toString(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
+}
+
+DeeplinkPayload tokenOf(const QUrl& link) {
+  const QUrlQuery query(link);
+  if (!query.hasQueryItem(QStringLiteral("token"))) return std::monostate{};
+  return query.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
+}
+}  // namespace
+
+AppLinks& AppLinks::instance() {
+  static AppLinks links;
+  return links;
+}
+
+std::optional<DeeplinkViewItem> DeepLinkFactory::parseLink(const QUrl& link) const {
+  const QStringList segments = link.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  consoleLog(QStringLiteral("_parseLink ") + loggable(link));
+  consoleLog(QStringLiteral("parse path segments: %1").arg(segments.size()));
+  const QString scheme = link.scheme().toLower();
+  if (auto meeting = MeetingLinkData::parse(link))
+    return DeeplinkViewItem{nowId(), NotificationType::meetingLink, *meeting};
+  if (segments.contains(QStringLiteral("email-otp-link")))
+    return DeeplinkViewItem{nowId(), NotificationType::emailOtp, tokenOf(link)};
+  if (segments.contains(QStringLiteral("reset-password-confirm")))
+    return DeeplinkViewItem{nowId(), NotificationType::resetPassword, tokenOf(link)};
+  if (scheme == QLatin1String("tarvo") && link.host() == QLatin1String("qr-login"))
+    return DeeplinkViewItem{nowId(), NotificationType::qrLogin, link.toString(QUrl::FullyEncoded)};
+  if (scheme == QLatin1String("tarvo") && link.host() == QLatin1String("callrecord"))
+    return DeeplinkViewItem{nowId(), NotificationType::callRecordLogin, link.toString(QUrl::FullyEncoded)};
+  return std::nullopt;
+}
+
+std::optional<DeeplinkViewItem> DeepLinkFactory::getInitialDeepLink() const {
+  const auto& initial = AppLinks::instance().initialLink;
+  if (!initial) return std::nullopt;
+  return parseLink(*initial);
+}
+
+Subscription DeepLinkFactory::initAppLinks(std::function<void(const DeeplinkViewItem&)> callback) const {
+  return AppLinks::instance().stream().listen([callback](const QUrl& link) {
+    if (auto item = DeepLinkFactory().parseLink(link); item && callback) callback(*item);
+  });
+}
+
+DeeplinkViewItem DeepLinkFactory::deepLinkFromPush(const QVariantMap& data) const {
+  const QString typeText = data.value(QStringLiteral("type")).toString();
+  // A push of a type this app does not know reads as "add_contact", the sender's fallback kind.
+  NotificationType type = NotificationType::addContact;
+  for (NotificationType t : allNotificationTypes())
+    if (notificationTypeText(t) == typeText) {
+      type = t;
+      break;
+    }
+  consoleLog(QStringLiteral("get notification type ") + enumText(type));
+  DeeplinkPayload payload;
+  switch (type) {
+    case NotificationType::message:
+      if (auto message = MessagePushData::fromPush(pushDataJson(data.value(QStringLiteral("data"))))) payload = *message;
+      break;
+    case NotificationType::shareContact: {
+      bool ok = false;
+      const qint64 id = data.value(QStringLiteral("contact_id")).toString().toLongLong(&ok);
+      if (ok) payload = id;
+      break;
+    }
+    case NotificationType::addContact:
+    case NotificationType::remindContact:
+    case NotificationType::syncContact: {
+      if (!data.contains(QStringLiteral("contact_ids"))) break;
+      const QVariant raw = data.value(QStringLiteral("contact_ids"));
+      const QJsonDocument doc = QJsonDocument::fromJson(raw.toString().toUtf8());
+      ContactIds ids;
+      for (const QJsonValue& v : doc.array()) {
+        if (v.isDouble()) ids << qint64(v.toDouble());
+        else if (v.isString()) {
+          bool ok = false;
+          const qint64 n = v.toString().toLongLong(&ok);
+          ids << (ok ? std::optional<qint64>(n) : std::nullopt);
+        }
+      }
+      DeeplinkViewItem probe{{}, type, ids};
+      consoleLog(QStringLiteral("get contact_ids ") + raw.toString() + QStringLiteral(" | ") +
+                 QString::fromLatin1(raw.typeName()) + QStringLiteral(" | ") +
+                 QString::fromUtf8(doc.toJson(QJsonDocument::Compact)) + QStringLiteral(" | ") + probe.payloadText());
+      payload = ids;
+      break;
+    }
+    default: break;
+  }
+  return DeeplinkViewItem{nowId(), type, payload};
+}
+
+void DeepLinkFactory::routeDeepLink(const DeeplinkViewItem& item, DeepLinkRoutingActions* actions) const {
+  if (!actions) actions = appDeepLinkActions();
+  if (!actions || !actions->hasNavigation()) return;
+  DeepLinkRouting(*actions).route(item);
+}

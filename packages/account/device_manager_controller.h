@@ -1,0 +1,93 @@
+#pragma once
+// The member's other signed-in devices: the list, revoking one or all, and approving or denying a
+// new device's sign-in whose QR code the member scanned in the app.
+#include "ui_kit/controllers/base/base_getx_controller.h"
+#include "ui_kit/util/infinite_page_loader.h"
+#include "account_domain/entities/account_session_entities.h"
+
+#include <QVariantList>
+#include <QVariantMap>
+#include <functional>
+
+// One row of the list.
+struct AccountSessionViewItem {
+  QString id;  // empty when the session had none
+  QString title;
+  QString ipAddress;  // "-" when absent
+  std::optional<QString> authMethod;
+  std::optional<QString> createdAt;
+  bool isMobile = false;
+  TARVO_VALUE(AccountSessionViewItem, id, title, ipAddress, authMethod, createdAt, isMobile)
+};
+
+// The device found by the last successful scan.
+struct SessionDeviceViewItem {
+  QString sessionId;
+  std::optional<QString> deviceName;
+  std::optional<QString> ipAddress;
+  bool isNearby = false;
+  TARVO_VALUE(SessionDeviceViewItem, sessionId, deviceName, ipAddress, isNearby)
+};
+
+class DeviceManagerController : public BaseGetXController {
+  Q_OBJECT
+  Q_PROPERTY(QVariantList sessions READ sessionsForView NOTIFY sessionsChanged)
+  Q_PROPERTY(QVariantMap scannedDevice READ scannedDeviceForView NOTIFY scannedDeviceChanged)
+public:
+  using BaseGetXController::BaseGetXController;
+
+  const QList<AccountSessionViewItem>& sessions() const { return sessions_; }
+  const std::optional<SessionDeviceViewItem>& scannedDevice() const { return scannedDevice_; }
+  QVariantList sessionsForView() const;
+  QVariantMap scannedDeviceForView() const;
+  InfinitePageLoader sessionsPageLoader;
+
+  Q_INVOKABLE void getSessions();
+  Q_INVOKABLE void syncSessions();
+  void revokeSession(const QString& id, std::function<void()> onSuccess);
+  void revokeAllSessions(std::function<void()> onSuccess);
+  // Checks a scanned code ("tarvo://qr-login?sid=…&n=…") and tells the service of the scan; other
+  // codes are ignored without a word.
+  void deepLinkFromQrCode(const std::optional<QString>& code, std::function<void(const ScanQrAuthResultEntity&)> onScanned);
+  void initScanCode(const QString& nonce, std::function<void(const ScanQrAuthResultEntity&)> onScanned,
+                    const QString& sessionId);
+  void acceptConnect(const QString& sessionId, std::function<void()> onSuccess = {});
+  void denyConnect(const QString& sessionId, std::function<void()> onSuccess = {});
+
+  // For the page: the same operations with the snack bars the page shows.
+  Q_INVOKABLE void revokeSessionFromView(const QString& id);
+  Q_INVOKABLE void revokeAllFromView();
+  Q_INVOKABLE void scanFromView(const QString& code);
+  Q_INVOKABLE void allowScannedDevice();
+  Q_INVOKABLE void denyScannedDevice();
+
+  // The machine's addresses (loopback and link-local left out); tests give their own.
+  std::function<QStringList()> interfaceAddresses;
+
+  static std::optional<QString> appPlatform(const std::optional<QString>& deviceName,
+                                            const std::optional<QString>& userAgent);
+  static bool isMobile(const std::optional<QString>& deviceName, const std::optional<QString>& userAgent);
+  static QString displayName(const std::optional<QString>& deviceName, const std::optional<QString>& userAgent);
+  bool isOnSameSubnet(const QString& ip) const;
+  static QList<AccountSessionViewItem> toRows(const QList<AccountSessionEntity>& sessions);
+
+signals:
+  void sessionsChanged();
+  void scannedDeviceChanged();
+  // A scan succeeded and the pair dialog should ask the member.
+  void deviceScanned();
+  // The revoke popup may close.
+  void sessionRevoked();
+
+protected:
+  void onNewEvent(const EventViewModel& event) override;
+
+private:
+  QList<AccountSessionViewItem> sessions_;
+  std::optional<QList<AccountSessionEntity>> lastEmitted_;
+  std::optional<SessionDeviceViewItem> scannedDevice_;
+  Subscription sessionsSubscription_;
+};
+
+// The application-wide instance that serves the QR operations of links.
+DeviceManagerController& deviceController();

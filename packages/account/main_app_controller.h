@@ -1,0 +1,66 @@
+#pragma once
+// The app-wide view controller: the chosen language, the countries that country pickers and phone
+// fields list, the dark-theme flag, whether the on-screen keyboard shows and whether the
+// session-expired popup is up; switches the application's language.
+#include "common/stream.h"
+#include "ui_kit/controllers/base/controller.h"
+
+#include <QMetaObject>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <qcoro/qcorotask.h>
+
+// One country as pickers show it: numeric id (0 when unknown), its names by language ("en", "ro",
+// "ru"), the two-letter region code in lower case and its flag picture.
+struct CountryViewItem {
+  int id = 0;
+  QVariantMap names;
+  QString regionCode;
+  QString flagAsset;
+  bool operator==(const CountryViewItem&) const = default;
+};
+
+class MainSuperAppController : public Controller {
+  Q_OBJECT
+  Q_PROPERTY(QString currentLanguage READ currentLanguage NOTIFY currentLanguageChanged)
+  Q_PROPERTY(bool isDarkTheme READ isDarkTheme NOTIFY isDarkThemeChanged)
+  Q_PROPERTY(bool isKeyboardVisible READ isKeyboardVisible NOTIFY isKeyboardVisibleChanged)
+public:
+  using Controller::Controller;
+
+  QString currentLanguage() const { return currentLanguage_; }
+  bool isDarkTheme() const { return isDarkTheme_; }
+  bool isKeyboardVisible() const { return isKeyboardVisible_; }
+  bool isSessionExpiredShown = false;
+  const QList<CountryViewItem>& countries() const { return countries_; }
+
+  // Keeps the code as the current language without touching the texts on screen.
+  QCoro::Task<void> iniCurrentLanguageApp(QString code);
+  // Runs `store` first, then makes the lower-cased code current, rebuilds the countries and
+  // reloads the texts, so every screen redraws even when the code did not change.
+  QCoro::Task<void> changeLanguageApp(QString code, std::function<void()> store);
+  QCoro::Task<void> initCountries();
+  // Follows the on-screen keyboard's visibility; `source` stands in for the input method in tests.
+  void initKeyboardListener(QObject* source = nullptr);
+  void setKeyboardVisible(bool visible);
+
+signals:
+  void currentLanguageChanged();
+  void isDarkThemeChanged();
+  void isKeyboardVisibleChanged();
+  void countriesChanged();
+
+protected:
+  void onClose() override;
+
+private:
+  QString currentLanguage_ = QStringLiteral("en");
+  bool isDarkTheme_ = false;
+  bool isKeyboardVisible_ = false;
+  QList<CountryViewItem> countries_;
+  QMetaObject::Connection keyboardSubscription_;
+};
+
+// The registered controller, made and kept on first use.
+MainSuperAppController& mainSuperAppController();

@@ -1,0 +1,45 @@
+#include "account/main_app_router.h"
+
+#include "common/logger.h"
+#include "desktop/app_router.h"
+#include "desktop/desktop_windows.h"
+
+#include <QQuickWindow>
+#include <algorithm>
+
+QSize MainAppRouter::dialogSize(int width, int windowHeight, int minHeight, int maxHeight) {
+  return {width, std::clamp(windowHeight - 80, minHeight, maxHeight)};
+}
+
+QSize MainAppRouter::windowSize() {
+  auto* window = DesktopWindows::instance().mainWindow();
+  return window ? window->size() : QSize();
+}
+
+namespace {
+void openAsDialogOrPage(const QString& url, int width, int minHeight, int maxHeight) {
+  const QSize window = MainAppRouter::windowSize();
+  if (!AppRouter::hasNavigationContext() || window.width() < 900) {
+    AppRouter::pushSlideRight(url, {{"asDialog", false}});
+    return;
+  }
+  const QSize size = MainAppRouter::dialogSize(width, window.height(), minHeight, maxHeight);
+  AppRouter::showDialog(url, {{"asDialog", true}, {"width", size.width()}, {"height", size.height()}});
+}
+}  // namespace
+
+void MainAppRouter::openSuperSettingsPage() { openAsDialogOrPage(QString::fromLatin1(settingsPage), 520, 400, 760); }
+
+void MainAppRouter::openDeviceManagerPage() {
+  openAsDialogOrPage(QString::fromLatin1(deviceManagerPage), 560, 360, 680);
+}
+
+QCoro::Task<void> MainAppRouter::openOrganizationsSheet(QString email) {
+  QVariantMap properties;
+  properties.insert(QStringLiteral("email"), email);
+  co_await AppRouter::showSheet(QString::fromLatin1(organizationsSheet), properties);
+}
+
+void MainAppRouter::openNotificationSettingsSheet() {
+  consoleLog(QStringLiteral("notification settings are not available in this build"));
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The navigation entry points of the account area: each builds its page or sheet and hands it to
+// the shared router. Dialog routes are dialogs in the desktop layout (window at least 900 wide) and
+// pushed pages otherwise.
+#include <QSize>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+class MainAppRouter {
+public:
+  static constexpr const char* settingsPage = "qrc:/Tarvo/account/SuperSettingsPage.qml";
+  static constexpr const char* deviceManagerPage = "qrc:/Tarvo/account/DeviceManagerPage.qml";
+  static constexpr const char* organizationsSheet = "qrc:/Tarvo/account/OrganizationsSheet.qml";
+
+  static void openSuperSettingsPage();
+  static void openDeviceManagerPage();
+  // Completes when the sheet closes.
+  static QCoro::Task<void> openOrganizationsSheet(QString email);
+  // The notification settings sheet is not part of this build; nothing opens.
+  static void openNotificationSettingsSheet();
+
+  // A dialog route's size in a window of the given height: the width fixed, the height the window's
+  // less 80, kept within the range.
+  static QSize dialogSize(int width, int windowHeight, int minHeight, int maxHeight);
+  // The main window's size, or an empty size without one.
+  static QSize windowSize();
+};

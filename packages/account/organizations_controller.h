@@ -1,0 +1,70 @@
+#pragma once
+// The organisations of the member's e-mail address with the current one selected, and the switch
+// to the one chosen; one per organisations sheet or workspace row.
+#include "ui_kit/controllers/base/base_getx_controller.h"
+#include "account_domain/entities/organization_entities.h"
+
+#include <QVariantList>
+
+struct OrganizationItem {
+  qint64 id = 0;
+  QString name;
+  QString domainName;
+  std::optional<QString> imageUrl;
+  bool selected = false;
+  bool operator==(const OrganizationItem&) const = default;
+};
+
+struct VerticalSelectableItem {
+  bool selected = false;
+  OrganizationItem item;
+  QString title;
+  bool operator==(const VerticalSelectableItem&) const = default;
+};
+
+// The badge colour of an organisation without a logo: a stable hash of the domain name (FNV-1a of
+// its UTF-8 text) modulo 4 picks one of four colours, as ARGB.
+quint32 organizationBadgeColor(const QString& domainName);
+// The first character of the trimmed name, upper-cased; empty for an empty name.
+QString organizationInitial(const QString& name);
+// Whether a logo address names an SVG picture (its path, lower-cased, ends in ".svg").
+bool isSvgAddress(const QString& address);
+
+class OrganizationsController : public BaseGetXController {
+  Q_OBJECT
+  Q_PROPERTY(QVariantList organizations READ organizationsForView NOTIFY organizationsChanged)
+  Q_PROPERTY(bool switching READ switching NOTIFY switchingChanged)
+  Q_PROPERTY(bool canContinue READ canContinue NOTIFY organizationsChanged)
+public:
+  using BaseGetXController::BaseGetXController;
+
+  const QList<VerticalSelectableItem>& organizations() const { return list_; }
+  QVariantList organizationsForView() const;
+  bool switching() const { return switching_; }
+  bool canContinue() const { return const_cast<OrganizationsController*>(this)->validateButton(); }
+
+  Q_INVOKABLE void startPage(const QString& email);
+  Q_INVOKABLE void closePage() { close(); }
+  void getOrganizations(const QString& email);
+  // True when an organisation is selected; then `onSelect` gets it.
+  bool validateButton(std::function<void(const OrganizationItem&)> onSelect = {});
+  void changeOrganization(const OrganizationItem& item, std::function<void()> completion);
+  Q_INVOKABLE void select(int index);
+  // The sheet's continue: makes the selection current, switches and waits at most `switchWaitMs`;
+  // `done` runs afterwards (the sheet closes). Nothing while a switch runs.
+  Q_INVOKABLE void continueWithSelection();
+  // The workspace row's choice: nothing for the selected item or while a switch runs.
+  Q_INVOKABLE void switchTo(int index);
+
+  int switchWaitMs = 30000;
+
+signals:
+  void organizationsChanged();
+  void switchingChanged();
+  void finished();
+
+private:
+  QCoro::Task<void> runSwitch(OrganizationItem item, bool reloadWorkspace);
+  QList<VerticalSelectableItem> list_;
+  bool switching_ = false;
+};

@@ -1,0 +1,79 @@
+#pragma once
+// In-memory stand-ins for the account repositories and the use cases the account screens run,
+// registered once in the process's container. Every call lands in one journal, so tests can read
+// the order of steps.
+#include "auth_domain/usecases/auth_usecases.h"
+#include "common/domain_resources/auth_session.h"
+#include "common/domain_resources/injector.h"
+#include "notifications_domain/usecases/notifications_usecases.h"
+#include "account_domain/usecases/current_user_usecases.h"
+#include "account_domain/usecases/device_manager_usecases.h"
+#include "account_domain/usecases/organizations_usecases.h"
+#include "account_domain/usecases/settings_usecases.h"
+#include "account_domain/usecases/templates_usecases.h"
+#include "realtime/realtime_usecases.h"
+
+#include <QHash>
+#include <QStringList>
+#include <map>
+
+struct AccountWorld {
+  QStringList journal;
+  std::optional<CurrentUserEntity> storedMember;
+  std::map<QString, QList<ApplicationEntity>> storedApps;
+  // What the core service answers.
+  std::optional<CurrentUserEntity> serverMember;
+  std::map<QString, QList<ApplicationEntity>> serverApps;
+  std::optional<Failure> syncFailure;
+  int profileDelayMs = 0;  // the service takes this long to answer
+  CurrentOrganization organization;
+  QList<OrganizationEntity> organizations;
+  std::optional<Failure> organizationsFailure;
+  QList<AuthMethodEntity> authMethods;
+  std::optional<QString> userTokenId;
+  std::optional<Failure> otpLinkFailure;
+  QList<AccountSessionEntity> sessions;
+  std::optional<Failure> scanFailure;
+  ScanQrAuthResultEntity scanResult;
+  bool termsAccepted = false;  // the stored acceptance of the terms
+
+  std::vector<std::shared_ptr<StreamController<std::optional<CurrentUserEntity>>>> memberStreams;
+  std::vector<std::pair<QString, std::shared_ptr<StreamController<QList<ApplicationEntity>>>>> appStreams;
+  std::vector<std::shared_ptr<StreamController<QList<AccountSessionEntity>>>> sessionStreams;
+
+  void reset() { *this = AccountWorld(); }
+  void publishMember() {
+    for (auto& s : memberStreams) s->add(storedMember);
+  }
+  void publishApps(const QString& domain) {
+    for (auto& [d, s] : appStreams)
+      if (d == domain) s->add(storedApps[domain]);
+  }
+  void publishSessions() {
+    for (auto& s : sessionStreams) s->add(sessions);
+  }
+};
+
+AccountWorld& world();
+
+// Registers the fakes in the process's container; safe to call from every test.
+void registerAccountFakes();
+
+inline ApplicationEntity app(qint64 id, ApplicationType type, const QString& token) {
+  ApplicationEntity a;
+  a.id = id;
+  a.name = applicationTypeName(type);
+  a.token = token;
+  a.type = type;
+  return a;
+}
+
+inline CurrentUserEntity member(qint64 id, std::optional<QString> ssoId, const QString& email = QStringLiteral("ana@acme.io")) {
+  CurrentUserEntity m;
+  m.id = id;
+  m.ssoId = std::move(ssoId);
+  m.firstName = QStringLiteral("Ana");
+  m.lastName = QStringLiteral("Pop");
+  m.email = email;
+  return m;
+}

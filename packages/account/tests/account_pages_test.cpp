@@ -1,0 +1,217 @@
+// The account pages offscreen: what they show for a signed-in member, driven through their
+// controllers, written to PNG when TARVO_SNAPSHOT_DIR is set.
+#include "account_fakes.h"
+#include "account/account_qml.h"
+#include "account/current_user_controller.h"
+#include "account/main_app_router.h"
+#include "account/main_app_controller.h"
+#include "localization/translations.h"
+#include "ui_kit/ui_kit_qml.h"
+#include "desktop/desktop_windows.h"
+
+#include "support/async.h"
+#include "support/qml_view.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every item of the scene, depth first (Repeater rows included).
+QList<QQuickItem*> sceneItems(QmlView& view) {
+  QList<QQuickItem*> out;
+  std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+    out << item;
+    for (QQuickItem* child : item->childItems()) walk(child);
+  };
+  walk(view.window()->contentItem());
+  return out;
+}
+
+QList<QQuickItem*> named(QmlView& view, const QString& name, bool visibleOnly = false) {
+  QList<QQuickItem*> out;
+  for (QQuickItem* i : sceneItems(view))
+    if (i->objectName() == name && (!visibleOnly || i->isVisible())) out << i;
+  return out;
+}
+
+QStringList texts(const QList<QQuickItem*>& items) {
+  QStringList out;
+  for (QQuickItem* i : items) out << i->property("text").toString();
+  return out;
+}
+
+class AccountPagesTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    registerAccountFakes();
+    world().reset();
+    world().organization = {QStringLiteral("acme"), 1};
+    CurrentUserEntity m = member(7, "sso-1");
+    m.jobTitle = QStringLiteral("Product lead");
+    world().storedMember = m;
+    world().storedApps["acme"] = {app(1, ApplicationType::chat, "t")};
+    world().organizations = {{1, "Acme Inc", "acme", std::nullopt}, {2, "Beta Ltd", "beta.io", std::nullopt},
+                             {3, "Gamma Studio", "gamma", std::nullopt}};
+    engine = std::make_unique<QQmlEngine>();
+    engine->addImportPath("qrc:/");
+    registerUiKitQml(*engine);
+    registerAccountQml();
+    Translations::instance().changeLanguage("en");
+    currentUserController().streamCurrentUser();
+    ASSERT_TRUE(waitUntil([] { return currentUserController().isCurrentUserLoggedIn(); }));
+  }
+  void TearDown() override {
+    view.reset();
+    engine.reset();
+  }
+  std::unique_ptr<QmlView> load(const char* url, const QVariantMap& props, QSize size) {
+    auto v = QmlView::fromUrl(QUrl(QString::fromLatin1(url)), props, engine.get());
+    if (v && v->root()) {
+      v->window()->resize(size);
+      if (auto* item = qobject_cast<QQuickItem*>(v->root())) item->setSize(size);
+      v->show();
+      v->settle();
+    }
+    return v;
+  }
+  std::unique_ptr<QQmlEngine> engine;
+  std::unique_ptr<QmlView> view;
+};
+
+TEST_F(AccountPagesTest, SettingsDialogShowsTheMemberAndFiveRows) {
+  view = load(MainAppRouter::settingsPage, {{"asDialog", true}}, {520, 640});
+  ASSERT_TRUE(view && view->root());
+  ASSERT_TRUE(waitUntil([&] { return currentUserController().workspaceNameText() == "Acme Inc"; }, 2000));
+  view->settle();
+  EXPECT_EQ(view->text("memberName"), "Ana Pop");
+  EXPECT_EQ(view->text("memberEmail"), "ana@acme.io");
+  EXPECT_EQ(view->text("memberInitials"), "AP");
+  EXPECT_TRUE(view->property("memberJob", "visible").toBool());
+  EXPECT_TRUE(view->property("settingsDialogTitle", "visible").toBool());
+  // The workspace row shows the organisation's name; the sign-out row has no chevron.
+  const QStringList titles = texts(named(*view, "settingsRowTitle"));
+  const QStringList values = texts(named(*view, "settingsRowValue", true));
+  const auto chevrons = named(*view, "settingsRowChevron", true).size();
+  EXPECT_EQ(titles, (QStringList{"Workspace", "Notifications", "Devices", "Voice and language", "Sign out"}));
+  EXPECT_EQ(values, (QStringList{"Acme Inc", "English"}));
+  EXPECT_EQ(chevrons, 3) << "the workspace row opens in place and shows an arrow instead";
+  EXPECT_TRUE(view->property("workspaceArrow", "visible").toBool());
+  EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join("\n").toStdString();
+  view->snapshot("account_settings_dialog");
+
+  // The workspace row opens the organisations in place; choosing another one switches.
+  ASSERT_TRUE(waitUntil([&] { return currentUserController().containPendingKey("getOrganizations") == false; }));
+  ASSERT_TRUE(view->click("workspaceArrow"));
+  ASSERT_TRUE(waitUntil([&] { return named(*view, "organizationOption").size() == 3; }));
+  view->settle();
+  view->snapshot("account_settings_workspace_dropdown");
+  ASSERT_TRUE(view->click(named(*view, "organizationOption")[2]));
+  EXPECT_TRUE(waitUntil([] { return world().journal.contains("setCurrentOrganization gamma"); }));
+}
+
+TEST_F(AccountPagesTest, SettingsPageFormWithFirstNameOnlyAndRomanian) {
+  CurrentUserEntity m = member(8, "sso-2");
+  m.lastName.clear();
+  world().storedMember = m;
+  world().publishMember();
+  ASSERT_TRUE(waitUntil([] { return currentUserController().lastName().isEmpty(); }));
+  runTask(mainSuperAppController().iniCurrentLanguageApp("ro"));
+  view = load(MainAppRouter::settingsPage, {{"asDialog", false}}, {420, 700});
+  ASSERT_TRUE(view && view->root());
+  EXPECT_EQ(view->text("memberName"), "Ana");
+  EXPECT_EQ(view->text("memberInitials"), "A");
+  EXPECT_FALSE(view->property("settingsDialogTitle", "visible").toBool());
+  EXPECT_TRUE(texts(named(*view, "settingsRowValue", true)).contains(tr("romanian")));
+  view->snapshot("account_settings_page");
+  runTask(mainSuperAppController().iniCurrentLanguageApp("en"));
+}
+
+TEST_F(AccountPagesTest, DeviceManagerListsOtherDevicesAndAsksBeforePairing) {
+  AccountSessionEntity phone;
+  phone.id = "s2";
+  phone.userAgent = "Tarvo/3.1.0 (42; iOS 17.2)";
+  phone.ipAddress = "10.0.0.9";
+  phone.authMethod = "qr_login";
+  phone.createdAt = "2026-03-01T10:15:00Z";
+  AccountSessionEntity laptop;
+  laptop.id = "s3";
+  laptop.deviceName = "Firefox on Linux";
+  laptop.ipAddress = "192.168.1.4";
+  laptop.authMethod = "password";
+  AccountSessionEntity mine;
+  mine.id = "s1";
+  mine.isCurrent = true;
+  mine.authMethod = "password";
+  world().sessions = {mine, phone, laptop};
+  view = load(MainAppRouter::deviceManagerPage, {{"asDialog", false}}, {480, 760});
+  ASSERT_TRUE(view && view->root());
+  ASSERT_TRUE(waitUntil([&] { return named(*view, "sessionTitle").size() == 2; }));
+  view->settle();
+  EXPECT_FALSE(view->property("emptySessions", "visible").toBool());
+  EXPECT_TRUE(view->property("addSessionSection", "visible").toBool());
+  EXPECT_EQ(texts(named(*view, "sessionTitle")), (QStringList{"Mobile app on iOS", "Firefox on Linux"}));
+  view->snapshot("account_device_manager_page");
+
+  // Scanning a code from the app opens the pair dialog with the device the scan returned.
+  world().scanResult.webDevice = WebDeviceEntity{"Chrome on Linux", "10.0.0.7", {}, {}, {}};
+  QObject* controller = view->root()->property("controller").value<QObject*>();
+  ASSERT_TRUE(controller);
+  QMetaObject::invokeMethod(controller, "scanFromView", Q_ARG(QString, "tarvo://qr-login?sid=web-1&n=n-1"));
+  ASSERT_TRUE(waitUntil([&] { return view->property("pairDialog", "visible").toBool(); }));
+  view->settle();
+  EXPECT_EQ(view->text("pairDeviceName"), "Chrome on Linux");
+  EXPECT_EQ(view->text("pairDeviceAddress"), "10.0.0.7");
+  view->snapshot("account_device_pair_dialog");
+  ASSERT_TRUE(view->click("pairAllow"));
+  ASSERT_TRUE(waitUntil([] { return world().journal.contains("acceptQrAuth web-1 1"); }));
+  EXPECT_FALSE(view->property("pairDialog", "visible").toBool());
+}
+
+TEST_F(AccountPagesTest, DeviceManagerDialogWithoutDevicesShowsTheEmptyViewAndNoScanner) {
+  view = load(MainAppRouter::deviceManagerPage, {{"asDialog", true}}, {560, 600});
+  ASSERT_TRUE(view && view->root());
+  ASSERT_TRUE(waitUntil([] { return world().journal.contains("syncActiveSessions"); }));
+  view->settle();
+  EXPECT_TRUE(view->property("emptySessions", "visible").toBool());
+  EXPECT_FALSE(view->property("addSessionSection", "visible").toBool());
+  EXPECT_TRUE(view->property("deviceManagerClose", "visible").toBool());
+  view->snapshot("account_device_manager_dialog_empty");
+}
+
+TEST_F(AccountPagesTest, OrganisationsSheetPreselectsTheCurrentAndSwitches) {
+  world().serverMember = world().storedMember;
+  world().serverApps["beta.io"] = {app(5, ApplicationType::chat, "b")};
+  view = load(MainAppRouter::organizationsSheet, {{"email", "ana@acme.io"}, {"inDesktopDialog", true}}, {460, 320});
+  ASSERT_TRUE(view && view->root());
+  ASSERT_TRUE(waitUntil([&] { return named(*view, "organizationRow").size() == 3; }));
+  view->settle();
+  EXPECT_TRUE(view->property("organizationsContinue", "enabled").toBool());
+  view->snapshot("account_organizations_sheet");
+  const QList<QQuickItem*> rows = named(*view, "organizationRow");
+  ASSERT_TRUE(view->click(rows[1]));
+  ASSERT_TRUE(view->click("organizationsContinue"));
+  ASSERT_TRUE(waitUntil([] { return world().journal.contains("setCurrentOrganization beta.io"); }));
+  EXPECT_TRUE(waitUntil([] { return world().journal.contains("getProfileFromApi beta.io"); }));
+}
+
+TEST_F(AccountPagesTest, CallRecorderPopupShowsTheVersionOnlyWhenGiven) {
+  for (const QString& version : {QStringLiteral("2.4.1"), QString()}) {
+    view = load("qrc:/Tarvo/account/CrmIntegrationPopUpWidget.qml", {{"version", version}}, {420, 560});
+    ASSERT_TRUE(view && view->root());
+    EXPECT_EQ(view->property("crmVersion", "visible").toBool(), !version.isEmpty());
+    EXPECT_EQ(view->text("crmTitle"), tr("download_call_recorder_title"));
+    EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join("\n").toStdString();
+    view->snapshot(version.isEmpty() ? "account_call_recorder_popup_no_version" : "account_call_recorder_popup");
+  }
+}
+
+TEST(MainAppRouterTest, DialogHeightIsTheWindowLess80WithinTheRange) {
+  EXPECT_EQ(MainAppRouter::dialogSize(560, 1200, 360, 680), QSize(560, 680));
+  EXPECT_EQ(MainAppRouter::dialogSize(560, 500, 360, 680), QSize(560, 420));
+  EXPECT_EQ(MainAppRouter::dialogSize(560, 300, 360, 680), QSize(560, 360));
+  EXPECT_EQ(MainAppRouter::dialogSize(520, 900, 400, 760), QSize(520, 760));
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+// The app-wide controller: language and countries, keyboard visibility.
+#include "account/main_app_controller.h"
+#include "localization/translations.h"
+
+#include "support/async.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MainSuperAppControllerTest, ChangeLanguageStoresFirstLowerCasesAndReloadsTexts) {
+  MainSuperAppController controller;
+  QStringList order;
+  QSignalSpy reloads(&Translations::instance(), &Translations::tableChanged);
+  QObject::connect(&controller, &MainSuperAppController::currentLanguageChanged, [&] {
+    order << "language " + controller.currentLanguage();
+  });
+  runTask(controller.changeLanguageApp(QStringLiteral("RO"), [&] { order << "store"; }));
+  EXPECT_EQ(order, (QStringList{"store", "language ro"}));
+  EXPECT_EQ(controller.currentLanguage(), QStringLiteral("ro"));
+  EXPECT_EQ(Translations::instance().language(), QStringLiteral("ro"));
+  const int afterFirst = reloads.count();
+  EXPECT_GE(afterFirst, 1);
+  // The same language again still reloads the texts.
+  runTask(controller.changeLanguageApp(QStringLiteral("ro"), {}));
+  EXPECT_GT(reloads.count(), afterFirst);
+  runTask(controller.changeLanguageApp(QStringLiteral("en"), {}));
+}
+
+TEST(MainSuperAppControllerTest, IniCurrentLanguageKeepsTheCodeWithoutReloading) {
+  MainSuperAppController controller;
+  QSignalSpy reloads(&Translations::instance(), &Translations::tableChanged);
+  runTask(controller.iniCurrentLanguageApp(QStringLiteral("ru")));
+  EXPECT_EQ(controller.currentLanguage(), QStringLiteral("ru"));
+  EXPECT_EQ(reloads.count(), 0);
+}
+
+TEST(MainSuperAppControllerTest, CountriesCarryThreeNamesAndLowerCaseFlags) {
+  MainSuperAppController controller;
+  runTask(controller.initCountries());
+  ASSERT_FALSE(controller.countries().isEmpty());
+  const auto md = std::find_if(controller.countries().begin(), controller.countries().end(),
+                               [](const CountryViewItem& c) { return c.regionCode == QStringLiteral("md"); });
+  ASSERT_NE(md, controller.countries().end());
+  EXPECT_EQ(md->id, 498);
+  EXPECT_EQ(md->flagAsset, QStringLiteral("res/assets/images/flags/md.svg"));
+  EXPECT_EQ(md->names.keys(), (QStringList{"en", "ro", "ru"}));
+  EXPECT_NE(md->names.value("ru").toString(), md->names.value("en").toString());
+  // Ordered by the English name.
+  for (qsizetype i = 1; i < controller.countries().size(); ++i)
+    EXPECT_LE(controller.countries()[i - 1].names.value("en").toString().localeAwareCompare(
+                  controller.countries()[i].names.value("en").toString()),
+              0);
+}
+
+TEST(MainSuperAppControllerTest, KeyboardVisibilityFollowsTheInputMethod) {
+  MainSuperAppController controller;
+  QSignalSpy spy(&controller, &MainSuperAppController::isKeyboardVisibleChanged);
+  controller.setKeyboardVisible(true);
+  controller.setKeyboardVisible(true);
+  EXPECT_TRUE(controller.isKeyboardVisible());
+  EXPECT_EQ(spy.count(), 1);
+  controller.initKeyboardListener();  // the application's input method; offscreen it stays hidden
+  controller.setKeyboardVisible(false);
+  EXPECT_FALSE(controller.isKeyboardVisible());
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#include "account_data/data_module.h"
+
+#include "common/api_url.h"
+#include "account_data/store/store_schema.h"
+
+namespace account_data {
+
+namespace {
+using std::chrono::seconds;
+using Steps = QList<std::shared_ptr<Interceptor>>;
+}  // namespace
+
+std::shared_ptr<SecureStorage> DataModule::publicStorage() const {
+  return std::make_shared<KeychainSecureStorage>();
+}
+
+QCoro::Task<std::shared_ptr<objectstore::Store>> DataModule::asyncCreateStore() const {
+  co_return co_await account_store::openStore(
+      objectstore::storeDirectory(QString::fromLatin1(account_store::kStoreDirectoryName)));
+}
+
+std::shared_ptr<HttpClient> DataModule::getCrmMainDio(std::shared_ptr<HeadersInterceptor> headers,
+                                                      std::shared_ptr<RefreshInterceptor> refresh) const {
+  return networkUtil_.buildDio(
+      [headers, refresh](HttpClient& client) {
+        return Steps{headers, std::make_shared<AuthInterceptor>(client, refresh)};
+      },
+      ApiUrl::hosts().crmApi, seconds(60), seconds(120), seconds(120));
+}
+
+std::shared_ptr<HttpClient> DataModule::getAiChatDio(std::shared_ptr<AuthSession> session,
+                                                     std::shared_ptr<HeadersInterceptor> headers,
+                                                     std::shared_ptr<RefreshInterceptor> refresh) const {
+  return networkUtil_.buildDio(
+      [session, headers, refresh](HttpClient& client) {
+        return Steps{headers, std::make_shared<AppInterceptor>(session, QStringLiteral("ai_chat")),
+                     std::make_shared<AuthInterceptor>(client, refresh)};
+      },
+      ApiUrl::hosts().squadApi, seconds(60), seconds(120), seconds(60));
+}
+
+std::shared_ptr<HttpClient> DataModule::getUsersDio(std::shared_ptr<HeadersInterceptor> headers,
+                                                    std::shared_ptr<RefreshInterceptor> refresh) const {
+  return networkUtil_.buildDio(
+      [headers, refresh](HttpClient& client) {
+        return Steps{headers, std::make_shared<AuthInterceptor>(client, refresh)};
+      },
+      ApiUrl::hosts().coreApi, seconds(60), seconds(120), seconds(60));
+}
+
+std::shared_ptr<HttpClient> DataModule::getMainDio(std::shared_ptr<HeadersInterceptor> headers) const {
+  return networkUtil_.buildDio([headers](HttpClient&) { return Steps{headers}; }, ApiUrl::hosts().relationshipApi,
+                               seconds(60), seconds(120), seconds(120));
+}
+
+std::shared_ptr<HttpClient> DataModule::getPlatformMainDio(std::shared_ptr<HeadersInterceptor> headers) const {
+  return networkUtil_.buildDio([headers](HttpClient&) { return Steps{headers}; }, ApiUrl::hosts().coreApi,
+                               seconds(60), seconds(120), seconds(120));
+}
+
+std::shared_ptr<HttpClient> DataModule::getPlatformUsersDio(std::shared_ptr<HeadersInterceptor> headers,
+                                                            std::shared_ptr<RefreshInterceptor> refresh) const {
+  return networkUtil_.buildDio(
+      [headers, refresh](HttpClient& client) {
+        return Steps{headers, std::make_shared<AuthInterceptor>(client, refresh)};
+      },
+      ApiUrl::hosts().coreApi, seconds(60), seconds(120), seconds(60));
+}
+
+}  // namespace account_data

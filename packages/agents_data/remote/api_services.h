@@ -1,0 +1,77 @@
+#pragma once
+// The REST operations of the agents service, one class per group, each on the one HTTP client it
+// is given. A status outside 2xx or a transport failure throws SquadApiError with the client's
+// error; an answer without a body or of another shape throws SquadReadError.
+#include "common/domain_resources/http_client.h"
+#include "agents_data/remote/agent_dtos.h"
+
+#include <memory>
+
+class SquadApiError : public std::runtime_error {
+public:
+  explicit SquadApiError(HttpError error);
+  HttpError error;
+};
+
+// The repository rule: the client's error becomes a ServerFailure (body, status or -1), anything
+// else an OtherFailure.
+Failure squadFailure(std::exception_ptr error);
+// The error's text for a log line: the kind and message of a client error (never a body), else
+// what was thrown.
+QString squadErrorText(std::exception_ptr error);
+
+class SquadApiBase {
+public:
+  explicit SquadApiBase(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
+  const std::shared_ptr<HttpClient>& client() const { return client_; }
+
+protected:
+  // The answer's decoded body; throws as described above.
+  QCoro::Task<Json> send(QByteArray method, QString path, Json body = nullptr,
+                         QList<std::pair<QString, QString>> query = {}, bool needBody = true);
+
+private:
+  std::shared_ptr<HttpClient> client_;
+};
+
+// Declares no operation; holds the client without the application token.
+class CommonAgentsApiService : public SquadApiBase {
+public:
+  using SquadApiBase::SquadApiBase;
+};
+
+class AgentsApiService : public SquadApiBase {
+public:
+  using SquadApiBase::SquadApiBase;
+  QCoro::Task<QList<AgentApiDto>> getAgents();
+  QCoro::Task<AgentApiDto> getAgent(QString id);
+  QCoro::Task<DefaultAgentApiDto> getDefaultAgent();
+};
+
+class ProvidersApiService : public SquadApiBase {
+public:
+  using SquadApiBase::SquadApiBase;
+  QCoro::Task<ResponseProviderApiDto> getProviders();
+  QCoro::Task<ResponseAiModelApiDto> getProviderModels(QString key);
+};
+
+class ChatApiService : public SquadApiBase {
+public:
+  using SquadApiBase::SquadApiBase;
+  QCoro::Task<Json> startRun(Json body);
+  QCoro::Task<Json> resumeRun(Json body);
+  QCoro::Task<void> cancelRun(QString runId);
+  QCoro::Task<VoiceSessionApiDto> openVoiceSession(Json body);
+};
+
+class CardPauseApiService : public SquadApiBase {
+public:
+  using SquadApiBase::SquadApiBase;
+  QCoro::Task<CardPauseApiDto> getCardPause(qint64 opportunityId);
+};
+
+// Declared only: agent threads are read through the chat service.
+class ThreadsApiService : public SquadApiBase {
+public:
+  using SquadApiBase::SquadApiBase;
+};

@@ -1,0 +1,64 @@
+#include "auth/otp_sign_in_controller.h"
+
+#include "auth_domain/usecases/auth_usecases.h"
+#include "auth/auth_services.h"
+#include "desktop/app_router.h"
+
+#include <QRegularExpression>
+
+bool OtpSignInController::busy() const {
+  return containPendingKeys({QStringLiteral("login"), QStringLiteral("getOrganizations"), QStringLiteral("getSharableLink"),
+                             QStringLiteral("getProfile"), QStringLiteral("confirmEmail"),
+                             QStringLiteral("requestSignInOtpPendingId"), QStringLiteral("verifyOtpCodePendingId"),
+                             QStringLiteral("requestSignInLinkPendingId")});
+}
+
+void OtpSignInController::initCode(const QString& token) {
+  token_ = token;
+  emit codeAccessTokenChanged();
+}
+
+void OtpSignInController::verifyCode(const QString& code, std::function<void()> onFailure,
+                                     std::function<void()> onSuccess) {
+  if (token_.isEmpty()) return;
+  auto useCase = AuthServices::current().container().get<VerifyOtpCodeUseCase>();
+  launchUseCase<void, VerifyOtpCodeParams>(useCase, VerifyOtpCodeParams{code, token_},
+                                           {QStringLiteral("verifyOtpCodePendingId")},
+                                           [onFailure, onSuccess](const Either<void>& result) {
+                                             if (result) {
+                                               if (onSuccess) onSuccess();
+                                             } else if (onFailure) {
+                                               onFailure();
+                                             }
+                                           });
+}
+
+void OtpSignInController::resendCode(const QString& domainName, const QString& identifier) {
+  auto useCase = AuthServices::current().container().get<RequestOtpCodeUseCase>();
+  launchUseCase<OtpRequestEntity, RequestOtpCodeParams>(
+      useCase,
+      RequestOtpCodeParams{identifier, domainName.isEmpty() ? std::nullopt : std::optional<QString>(domainName)},
+      {QStringLiteral("requestSignInOtpPendingId")}, [this](const Either<OtpRequestEntity>& result) {
+        if (result) initCode(result->otpAccessToken);
+      });
+}
+
+void OtpSignInController::onVerify(const QString& code) {
+  if (code.size() < 6) return;
+  verifyCode(
+      code, [] { AppRouter::showSnackBar(QStringLiteral("no_organization_found"), true); },
+      [] { onUserSignedIn(); });
+}
+
+QString OtpSignInController::filterCode(const QString& text) {
+  static const QRegularExpression separators(QStringLiteral("[\\s-]"));
+  QString out = text;
+  out.remove(separators);
+  return out;
+}
+
+QString OtpSignInController::resendArgument(bool running, int seconds) {
+  QString argument = QStringLiteral("try again ");
+  if (running) argument += '(' + QStringLiteral("%1").arg(seconds, 2, 10, QLatin1Char('0')) + ')';
+  return argument;
+}

@@ -1,0 +1,159 @@
+// The biometric gate and toggles, and the notification permission prompt.
+#include "auth_page_fixture.h"
+#include "auth/biometric_sign_in.h"
+#include "auth/permission_handler.h"
+
+#include <qcoro/qcorotimer.h>
+
+namespace {
+
+class ScriptedBiometrics : public BiometricAuthenticator {
+public:
+  bool isSupported() const override { return true; }
+  QCoro::Task<Outcome> authenticate(QString) override {
+    ++prompts;
+    co_return outcome;
+  }
+  Outcome outcome = Outcome::success;
+  int prompts = 0;
+};
+
+class MemoryPreferences : public BiometricPreferenceStore {
+public:
+  bool enabled(const QString& id) override { return values.value(id, false); }
+  void setEnabled(const QString& id, bool on) override { values[id] = on; }
+  QHash<QString, bool> values;
+};
+
+class BiometricTest : public AuthPageFixture {
+protected:
+  void SetUp() override {
+    AuthPageFixture::SetUp();
+    savedAuthenticator = BiometricAuthenticator::current();
+    savedStore = BiometricPreferenceStore::current();
+    BiometricPreferenceStore::current() = preferences;
+  }
+  void TearDown() override {
+    BiometricAuthenticator::current() = savedAuthenticator;
+    BiometricPreferenceStore::current() = savedStore;
+    AuthPageFixture::TearDown();
+  }
+  QVariantList rows() { return view->property("togglesController", "rows").toList(); }
+
+  std::shared_ptr<MemoryPreferences> preferences = std::make_shared<MemoryPreferences>();
+  std::shared_ptr<BiometricAuthenticator> savedAuthenticator;
+  std::shared_ptr<BiometricPreferenceStore> savedStore;
+};
+
+TEST_F(BiometricTest, WithoutABiometricServiceTheToggleIsHiddenAndTheGatePasses) {
+  BiometricAuthenticator::current() = std::make_shared<UnsupportedBiometricAuthenticator>();
+  preferences->values["7"] = true;  // even a switch stored elsewhere cannot hold the member back
+  int opened = 0;
+  checkBiometrics("7", [&] { ++opened; });
+  EXPECT_EQ(opened, 1);
+  load("BiometricsTogglesPopupWidget.qml", {{"memberId", "7"}}, {480, 320});
+  ASSERT_EQ(rows().size(), 1);
+  EXPECT_EQ(rows()[0].toMap().value("type"), "jwtLogin");
+  EXPECT_EQ(view->item("toggleRow_biometricLogin"), nullptr);
+  snapshot("biometrics_toggles");
+}
+
+TEST_F(BiometricTest, TheSwitchOnScreenAndTheStoredSwitchNeverDisagree) {
+  auto biometrics = std::make_shared<ScriptedBiometrics>();
+  BiometricAuthenticator::current() = biometrics;
+  preferences->values["7"] = true;
+  load("BiometricsTogglesPopupWidget.qml", {{"memberId", "7"}}, {480, 320});
+  ASSERT_EQ(rows().size(), 2);
+  EXPECT_TRUE(rows()[1].toMap().value("value").toBool());  // shows what is stored
+  struct Case { BiometricAuthenticator::Outcome outcome; bool tapTo; bool expected; };
+  const QList<Case> cases{
+      {BiometricAuthenticator::Outcome::cancelled, false, true},
+      {BiometricAuthenticator::Outcome::success, false, false},
+      {BiometricAuthenticator::Outcome::lockedOut, true, false},
+      {BiometricAuthenticator::Outcome::failure, true, false},
+      {BiometricAuthenticator::Outcome::success, true, true},
+  };
+  for (const auto& c : cases) {
+    biometrics->outcome = c.outcome;
+    const int before = biometrics->prompts;
+    ASSERT_TRUE(view->click("toggleSwitch_biometricLogin"));
+    ASSERT_TRUE(waitUntil([&] { return biometrics->prompts == before + 1; }));
+    view->settle();
+    EXPECT_EQ(rows()[1].toMap().value("value").toBool(), c.expected) << int(c.outcome);
+    EXPECT_EQ(preferences->values.value("7"), c.expected) << int(c.outcome);
+    EXPECT_EQ(view->item("toggleSwitch_biometricLogin")->property("on").toBool(), c.expected);
+  }
+  // The standard row cannot be switched off.
+  view->click("toggleSwitch_jwtLogin");
+  EXPECT_TRUE(rows()[0].toMap().value("value").toBool());
+}
+
+TEST_F(BiometricTest, TheGatePromptsWhenTheSwitchIsOnAndOpensOnlyOnSuccess) {
+  auto biometrics = std::make_shared<ScriptedBiometrics>();
+  BiometricAuthenticator::current() = biometrics;
+  int opened = 0;
+  checkBiometrics("7", [&] { ++opened; });
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(biometrics->prompts, 0);
+  preferences->values["7"] = true;
+  biometrics->outcome = BiometricAuthenticator::Outcome::cancelled;
+  checkBiometrics("7", [&] { ++opened; });
+  ASSERT_TRUE(waitUntil([&] { return biometrics->prompts == 1; }));
+  QTest::qWait(20);
+  EXPECT_EQ(opened, 1);
+  biometrics->outcome = BiometricAuthenticator::Outcome::success;
+  checkBiometrics("7", [&] { ++opened; });
+  ASSERT_TRUE(waitUntil([&] { return opened == 2; }));
+}
+
+class NotificationTest : public ::testing::Test {
+protected:
+  void SetUp() override { saved = NotificationServices::current(); }
+  void TearDown() override { NotificationServices::current() = saved; }
+  // Records every step; the popup answers `confirm`.
+  void script(NotificationPermission status, bool confirm) {
+    auto& s = NotificationServices::current();
+    s.requestToken = [this] { steps << "token"; };
+    s.status = [status] { return status; };
+    s.initPushNotifications = [this] { steps << "init"; };
+    s.askPushNotifications = [this]() -> QCoro::Task<void> {
+      steps << "ask";
+      QTimer timer;
+      timer.setSingleShot(true);
+      timer.start(50);
+      co_await timer;
+      steps << "answered";
+    };
+    s.openSettings = [this] { steps << "settings"; };
+    s.actionPopup = [this, confirm](std::function<void()> onConfirm) -> QCoro::Task<void> {
+      steps << "popup";
+      if (confirm && onConfirm) onConfirm();
+      co_return;
+    };
+  }
+  NotificationServices saved;
+  QStringList steps;
+};
+
+TEST_F(NotificationTest, EachPermissionStatusLeadsToItsSteps) {
+  struct Case { NotificationPermission status; bool confirm; QStringList steps; };
+  const QList<Case> cases{
+      {NotificationPermission::granted, true, {"token", "init"}},
+      {NotificationPermission::denied, true, {"token", "popup", "init", "ask", "answered"}},
+      {NotificationPermission::permanentlyDenied, true, {"token", "popup", "init", "settings"}},
+      {NotificationPermission::denied, false, {"token", "popup"}},
+  };
+  for (const auto& c : cases) {
+    steps.clear();
+    script(c.status, c.confirm);
+    runTask(requestNotificationPermission());
+    EXPECT_EQ(steps, c.steps) << int(c.status) << c.confirm;
+  }
+}
+
+TEST_F(NotificationTest, OnThisPlatformNothingIsAskedAndPushListeningStarts) {
+  EXPECT_EQ(NotificationServices::current().status(), NotificationPermission::granted);
+  runTask(requestNotificationPermission());  // with the defaults: completes without a popup
+}
+
+}  // namespace

@@ -1,0 +1,426 @@
+// The sign-in page driven offscreen against the stub core service.
+#include "auth_page_fixture.h"
+#include "auth/passkey_authenticator.h"
+#include "auth/sign_in_controller.h"
+#include "desktop/single_instance.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class SignInPageTest : public AuthPageFixture {
+protected:
+  void SetUp() override {
+    AuthPageFixture::SetUp();
+    serveQrPending();
+  }
+  SignInController* controller() { return qobject_cast<SignInController*>(view->find("signInController")); }
+  // Finds organisations for the e-mail with the "next" button and waits for the methods.
+  void lookUp(const QString& email) {
+    type("emailField", email);
+    ASSERT_TRUE(view->click("nextButton"));
+    ASSERT_TRUE(waitUntil([&] { return controller()->methodsLoaded(); }));
+    settleAnimations();
+  }
+  // Alpha offers Google: the member looks up their e-mail and starts a Google sign-in, whose start
+  // answers with `state` and `authUrl`; waits until the browser was sent there. The exchange
+  // answers with the tokens "acc" and "ref".
+  void startGoogleSignIn(const std::string& state, const QString& authUrl) {
+    serveOrganizations({{1, "Alpha", "alpha"}});
+    serveMethods("alpha", {"password", "google"});
+    server->on("POST", "/authorization/social/google/start/",
+               StubResponse::json(Json{{"provider", "google"}, {"auth_url", authUrl.toStdString()}, {"state", state}}));
+    server->on("POST", "/authorization/social/exchange/", StubResponse::json(Json{{"access", "acc"}, {"refresh", "ref"}}));
+    load("SignInPage.qml");
+    lookUp("ana@example.org");
+    controller()->socialStartDelayMs = 10;
+    ASSERT_TRUE(clickIn("socialAuthSection", "oauth_google_compact"));
+    ASSERT_TRUE(waitUntil([&] { return opened.contains("external|" + authUrl); }));
+  }
+  QString shown(const QString& name) { return view->text(name); }
+  bool visible(const QString& name) {
+    auto* i = view->item(name);
+    if (!i) return false;
+    for (auto* p = i; p; p = p->parentItem())
+      if (!p->isVisible() || p->opacity() == 0 || p->height() == 0) return false;
+    return true;
+  }
+  QString fieldError(const QString& field) {
+    auto* f = view->item(field);
+    auto* e = f ? f->findChild<QQuickItem*>("editTextError") : nullptr;
+    return e && e->isVisible() ? e->property("text").toString() : QString();
+  }
+};
+
+TEST_F(SignInPageTest, EmailStepChecksTheAddressBeforeAnyLookUp) {
+  load("SignInPage.qml");
+  EXPECT_EQ(shown("signInTitle"), "Log in");
+  EXPECT_EQ(shown("signInDescription"), "Enter your work e-mail to find your organisation.");
+  snapshot("sign_in_email_step");
+  struct Case { QString typed; QString error; };
+  const QList<Case> cases{{"", "This field is required"}, {"not-an-address", "Enter a valid e-mail address"}, {"a@b", "Enter a valid e-mail address"}};
+  for (const auto& c : cases) {
+    retype("emailField", c.typed);
+    if (c.typed.isEmpty()) controller()->onEmailChanged({});
+    QTest::qWait(420);  // the kit's button takes one press per 400 ms
+    ASSERT_TRUE(view->click("nextButton"));
+    view->settle();
+    EXPECT_EQ(controller()->emailError(), c.error == "This field is required" ? "field_required" : "invalid_email")
+        << c.typed.toStdString();
+    EXPECT_EQ(fieldError("emailField"), c.error) << c.typed.toStdString();
+  }
+  EXPECT_EQ(requestsTo("/applications/networking/organizations/by-email/"), 0);
+}
+
+TEST_F(SignInPageTest, OpenedFromSignOutSelectsThePreferredOrganisationAndShowsThePasswordForm) {
+  serveOrganizations({{1, "Alpha", "alpha"}, {2, "Beta", "beta"}, {3, "Gamma", "gamma"}});
+  serveMethods("beta", {"password", "email_otp"});
+  load("SignInPage.qml", {{"email", "ana@example.org"}, {"domainName", "beta"}, {"canGoBack", false}});
+  ASSERT_TRUE(waitUntil([&] { return controller()->methodsLoaded(); }));
+  settleAnimations();
+  EXPECT_EQ(controller()->selectedName(), "Beta");
+  EXPECT_EQ(shown("organizationFieldName"), "Beta");
+  EXPECT_EQ(shown("organizationFieldDomain"), "beta");
+  EXPECT_EQ(shown("organizationsCount"), "3 organisations for ana@example.org");
+  EXPECT_EQ(shown("signInDescription"), "Enter your password to sign in.");
+  EXPECT_TRUE(visible("passwordField"));
+  EXPECT_EQ(view->item("mainButton")->findChild<QQuickItem*>("buttonText")->property("text").toString(), "Log in");
+  EXPECT_TRUE(view->text("helpLink").contains("Reset your password"));
+  // The organisation became current before any sign-in.
+  EXPECT_EQ(storage->entries.value("organization"), "beta");
+  EXPECT_EQ(storage->entries.value("organization_id"), "2");
+  EXPECT_EQ(session->organizationId, std::optional<QString>("2"));
+  auto lookUp = lastRequestTo("/applications/networking/organizations/by-email/");
+  ASSERT_TRUE(lookUp);
+  EXPECT_EQ(lookUp->json(), (Json{{"email", "ana@example.org"}}));
+  snapshot("sign_in_password_step");
+
+  // Back on a page that replaced the stack leads to the onboarding.
+  ASSERT_TRUE(view->click("backButton"));
+  EXPECT_EQ(opened.last(), "onboarding");
+}
+
+TEST_F(SignInPageTest, AnUnknownPreferredDomainSelectsTheFirstOrganisation) {
+  serveOrganizations({{1, "Alpha", "alpha"}, {2, "Beta", "beta"}});
+  serveMethods("alpha", {"password"});
+  load("SignInPage.qml", {{"email", "ana@example.org"}, {"domainName", "nowhere"}});
+  ASSERT_TRUE(waitUntil([&] { return controller()->methodsLoaded(); }));
+  EXPECT_EQ(controller()->selectedDomainName(), "alpha");
+}
+
+TEST_F(SignInPageTest, NoOrganisationForTheAddressIsSaidOnTheField) {
+  serveOrganizations({});
+  load("SignInPage.qml");
+  type("emailField", "nobody@example.org");
+  ASSERT_TRUE(view->click("nextButton"));
+  ASSERT_TRUE(waitUntil([&] { return !controller()->emailError().isEmpty(); }));
+  view->settle();
+  EXPECT_EQ(fieldError("emailField"), "No organisation was found for this e-mail.");
+  EXPECT_FALSE(controller()->hasOrganizations());
+  EXPECT_TRUE(snackBars.isEmpty());
+}
+
+TEST_F(SignInPageTest, EditingTheEmailAfterTheMethodsGoesBackToTheEmailStep) {
+  serveOrganizations({{1, "Alpha", "alpha"}});
+  serveMethods("alpha", {"password"});
+  load("SignInPage.qml");
+  lookUp("ana@example.org");
+  type("passwordField", "Secret123");
+  EXPECT_EQ(controller()->passwordText(), "Secret123");
+  type("emailField", "x");
+  view->settle();
+  EXPECT_FALSE(controller()->hasOrganizations());
+  EXPECT_FALSE(controller()->methodsLoaded());
+  EXPECT_EQ(controller()->passwordText(), "");
+  EXPECT_EQ(shown("signInDescription"), "Enter your work e-mail to find your organisation.");
+}
+
+TEST_F(SignInPageTest, PasswordSignInStoresTheTokensAndOpensTheMainPage) {
+  serveOrganizations({{1, "Alpha", "alpha"}});
+  serveMethods("alpha", {"password"});
+  server->on("POST", "/authorization/token/", StubResponse::json(Json{{"access", "acc"}, {"refresh", "ref"}}));
+  load("SignInPage.qml");
+  lookUp("ana@example.org");
+  // Empty password: the field says so and nothing is sent.
+  ASSERT_TRUE(view->click("mainButton"));
+  view->settle();
+  EXPECT_EQ(fieldError("passwordField"), "This field is required");
+  EXPECT_EQ(requestsTo("/authorization/token/"), 0);
+
+  type("passwordField", "Secret123");
+  QTest::qWait(420);
+  ASSERT_TRUE(view->click("mainButton"));
+  ASSERT_TRUE(waitUntil([&] { return opened.contains("main"); }));
+  auto login = lastRequestTo("/authorization/token/");
+  ASSERT_TRUE(login);
+  EXPECT_EQ(QString::fromStdString(login->json().value("password", "")), "Secret123");
+  EXPECT_EQ(storage->entries.value("access"), "acc");
+  EXPECT_EQ(profileSyncs, 1);
+}
+
+TEST_F(SignInPageTest, AWrongPasswordShowsTheServiceMessageAndKeepsThePage) {
+  serveOrganizations({{1, "Alpha", "alpha"}});
+  serveMethods("alpha", {"password"});
+  server->on("POST", "/authorization/token/", StubResponse::json(Json{{"detail", "Wrong password"}}, 400));
+  load("SignInPage.qml");
+  lookUp("ana@example.org");
+  type("passwordField", "nope");
+  ASSERT_TRUE(view->click("mainButton"));
+  ASSERT_TRUE(waitUntil([&] { return !snackBars.isEmpty(); }));
+  EXPECT_EQ(snackBars.last(), "Wrong password");
+  EXPECT_FALSE(opened.contains("main"));
+  EXPECT_EQ(controller()->passwordText(), "nope");
+}
+
+TEST_F(SignInPageTest, CodeModeSendsACodeAndOpensTheCodePage) {
+  serveOrganizations({{1, "Alpha", "alpha"}});
+  serveMethods("alpha", {"password", "email_otp"});
+  server->on("POST", "/authorization/token/otp/request/",
+             StubResponse::json(Json{{"sent", true}, {"masked_destination", "a***@example.org"}, {"otp_access_token", "otp-t"}}));
+  load("SignInPage.qml");
+  lookUp("ana@example.org");
+  ASSERT_TRUE(clickIn("socialAuthSection", "oauth_otp_compact"));
+  settleAnimations();
+  EXPECT_TRUE(controller()->codeMode());
+  EXPECT_FALSE(visible("passwordField"));
+  EXPECT_EQ(view->item("mainButton")->findChild<QQuickItem*>("buttonText")->property("text").toString(), "Send code");
+  EXPECT_EQ(itemsIn("socialAuthSection", "oauth_form_compact").size(), 1);
+  snapshot("sign_in_code_step");
+  QTest::qWait(420);
+  ASSERT_TRUE(view->click("mainButton"));
+  ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }));
+  EXPECT_EQ(opened.last(), "otp|alpha|ana@example.org|a***@example.org|otp-t");
+  EXPECT_TRUE(mainEntryAppController().isCountdownRunning());
+  auto request = lastRequestTo("/authorization/token/otp/request/");
+  ASSERT_TRUE(request);
+  EXPECT_EQ(QString::fromStdString(request->json().value("username", "")), "ana@example.org");
+  EXPECT_EQ(QString::fromStdString(request->json().value("domain_name", "")), "alpha");
+  // Toggling back restores the password form.
+  ASSERT_TRUE(clickIn("socialAuthSection", "oauth_form_compact"));
+  EXPECT_FALSE(controller()->codeMode());
+}
+
+TEST_F(SignInPageTest, TheMethodSectionFollowsTheOrganisationsMethods) {
+  struct Case {
+    QStringList enabled;
+    QString layout;
+    QStringList kinds;
+    bool divider;
+  };
+  const QList<Case> cases{
+      {{"email_otp", "google", "entraid", "passkey"}, "row", {"otp", "google", "microsoft", "passkey"}, false},
+      {{"email_otp", "google"}, "buttons", {"otp", "google", "passkey"}, false},
+      {{"apple", "passkey"}, "buttons", {"passkey"}, false},
+      {{"password"}, "column", {"passkey"}, true},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const QString domain = QStringLiteral("org%1").arg(n++);
+    serveOrganizations({{n, "Org", domain}});
+    serveMethods(domain, c.enabled);
+    load("SignInPage.qml");
+    lookUp(QStringLiteral("m%1@example.org").arg(n));
+    EXPECT_EQ(controller()->sectionLayout(), c.layout) << c.enabled.join(",").toStdString();
+    QStringList kinds;
+    for (const auto& e : controller()->sectionEntries()) kinds << e.toMap().value("kind").toString();
+    EXPECT_EQ(kinds, c.kinds) << c.enabled.join(",").toStdString();
+    EXPECT_EQ(controller()->showDivider(), c.divider);
+    if (c.layout == "buttons") {
+      QStringList labels;
+      for (auto* b : itemsIn("socialAuthSection", "oauthLabel"))
+        if (b->isVisible() && !b->property("text").toString().isEmpty()) labels << b->property("text").toString();
+      EXPECT_EQ(labels.size(), c.kinds.size());
+    }
+    if (n == 1) snapshot("sign_in_methods_row");
+    if (n == 2) snapshot("sign_in_methods_buttons");
+  }
+}
+
+TEST_F(SignInPageTest, WithCodesButNoPasswordFormTheCodeButtonRequestsACode) {
+  serveOrganizations({{1, "Alpha", "alpha"}});
+  serveMethods("alpha", {"email_otp"});
+  server->on("POST", "/authorization/token/otp/request/",
+             StubResponse::json(Json{{"sent", true}, {"otp_access_token", "otp-t"}}));
+  load("SignInPage.qml");
+  lookUp("ana@example.org");
+  EXPECT_EQ(shown("signInDescription"), "Choose how you want to sign in.");
+  EXPECT_TRUE(view->text("helpLink").contains("Contact support"));
+  ASSERT_TRUE(clickIn("socialAuthSection", "oauth_otp"));
+  ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }));
+  EXPECT_EQ(opened.last(), "otp|alpha|ana@example.org||otp-t");
+  EXPECT_EQ(requestsTo("/authorization/token/otp/request/"), 1);
+}
+
+TEST_F(SignInPageTest, ThePasskeyButtonSaysPasskeysAreUnavailableHere) {
+  serveOrganizations({{1, "Alpha", "alpha"}});
+  serveMethods("alpha", {"password"});
+  load("SignInPage.qml");
+  lookUp("ana@example.org");
+  ASSERT_TRUE(clickIn("socialAuthSection", "oauth_passkey_compact"));
+  ASSERT_TRUE(waitUntil([&] { return !snackBars.isEmpty(); }));
+  EXPECT_EQ(snackBars.last(), "Passkeys are not available on this computer.");
+  EXPECT_EQ(requestsTo("/authorization/passkey/authenticate/start/"), 0);
+  EXPECT_EQ(mainEntryAppController().signInMethodInProgress, NotificationType::passkey);
+}
+
+TEST_F(SignInPageTest, GoogleSignInFinishesOnlyWithTheLinkThatAnswersItsOwnStart) {
+  ASSERT_NO_FATAL_FAILURE(startGoogleSignIn("st-1", "https://accounts.example/auth?x=1"));
+  EXPECT_EQ(mainEntryAppController().signInMethodInProgress, NotificationType::googleSignIn);
+  auto start = lastRequestTo("/authorization/social/google/start/");
+  ASSERT_TRUE(start);
+  EXPECT_EQ(QString::fromStdString(start->json().dump()).contains("link.example"), true);
+
+  struct Case { QString link; bool taken; };
+  const QList<Case> cases{
+      {"tarvo://social-login/google?code=c1&state=forged", false},
+      {"tarvo://social-login/google?state=st-1", false},
+      {"tarvo://social-login/entraid?code=c1&state=st-1", false},
+      {"https://social-login/google?code=c1&state=st-1", false},
+      {"tarvo://social-login/google?code=c%2B1&state=st-1", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(controller()->handleSocialLink(QUrl(c.link)), c.taken) << c.link.toStdString();
+  ASSERT_TRUE(waitUntil([&] { return opened.contains("main"); }));
+  EXPECT_EQ(requestsTo("/authorization/social/exchange/"), 1);
+  auto exchange = lastRequestTo("/authorization/social/exchange/");
+  const Json body = exchange->json();
+  EXPECT_EQ(body.value("code", ""), "c+1");
+  EXPECT_EQ(body.value("state", ""), "st-1");
+  EXPECT_EQ(body.value("provider", ""), "google");
+  EXPECT_EQ(storage->entries.value("access"), "acc");
+}
+
+// The deep-link router puts a provider's link on the bus as a link item; the page exchanges its
+// code under the provider the item's kind names, and ignores items without a code.
+TEST_F(SignInPageTest, ASocialLinkItemFromTheRouterFinishesTheSignInWithItsProvider) {
+  ASSERT_NO_FATAL_FAILURE(startGoogleSignIn("st-3", "https://accounts.example/auth"));
+  auto post = [](NotificationType type, DeeplinkPayload payload) {
+    rootPersistentController().addNewEvent(EventViewModel{
+        QStringLiteral("socialLogin"), QVariant::fromValue(DeeplinkViewItem{QStringLiteral("1"), type, payload})});
+  };
+  post(NotificationType::googleSignIn, std::monostate{});
+  post(NotificationType::meetingLink, QStringLiteral("not-a-sign-in"));
+  post(NotificationType::googleSignIn, QStringLiteral("c9"));
+  ASSERT_TRUE(waitUntil([&] { return opened.contains("main"); }));
+  EXPECT_EQ(requestsTo("/authorization/social/exchange/"), 1);
+  const Json body = lastRequestTo("/authorization/social/exchange/")->json();
+  EXPECT_EQ(body.value("code", ""), "c9");
+  EXPECT_EQ(body.value("state", ""), "st-3");
+  EXPECT_EQ(body.value("provider", ""), "google");
+}
+
+// A second launch of the program hands the browser's answer to the running copy, whose sign-in
+// page finishes the social sign-in; the other links of that launch are left alone.
+TEST_F(SignInPageTest, TheSocialSignInLinkArrivesThroughTheRunningCopy) {
+  QTemporaryDir dir;
+  SingleInstance running(dir.filePath("instance"));
+  ASSERT_TRUE(running.listen());
+  ASSERT_NO_FATAL_FAILURE(startGoogleSignIn("st-2", "https://accounts.example/auth"));
+
+  SingleInstance secondLaunch(dir.filePath("instance"));
+  ASSERT_TRUE(secondLaunch.notifyRunning(1000, {"tarvo://meet/abc", "tarvo://social-login/google?code=c2&state=st-2"}));
+  ASSERT_TRUE(waitUntil([&] { return opened.contains("main"); }));
+  EXPECT_EQ(requestsTo("/authorization/social/exchange/"), 1);
+  EXPECT_EQ(lastRequestTo("/authorization/social/exchange/")->json().value("code", ""), "c2");
+  EXPECT_EQ(storage->entries.value("access"), "acc");
+  EXPECT_FALSE(SignInController::isSocialSignInLink(QUrl("tarvo://meet/abc")));
+}
+
+TEST_F(SignInPageTest, AQrResultWithoutDomainMakesTheSelectedOrganisationCurrentFirst) {
+  serveOrganizations({{1, "Alpha", "alpha"}, {7, "Beta", "beta"}});
+  serveMethods("alpha", {"password"});
+  load("SignInPage.qml");
+  lookUp("ana@example.org");
+  storage->entries.clear();
+  QrLoginResultEntity result;
+  result.status = QrLoginStatus::approved;
+  result.organizationId = 42;
+  runTask(controller()->onQrSignedIn(result));
+  EXPECT_EQ(storage->entries.value("organization"), "alpha");
+  EXPECT_EQ(storage->entries.value("organization_id"), "42");
+  EXPECT_EQ(profileSyncs, 1);
+  EXPECT_EQ(opened.last(), "main");
+}
+
+TEST_F(SignInPageTest, HelpLinkOpensTheResetPageOrTheSupportMail) {
+  serveOrganizations({{1, "Alpha", "alpha"}});
+  serveMethods("alpha", {"password"});
+  load("SignInPage.qml");
+  lookUp("ana@example.org");
+  controller()->onHelpLink();
+  EXPECT_EQ(opened.last(), "forgot|ana@example.org");
+  serveMethods("alpha", {"google"});
+  controller()->pickOrganizationInSheet(0);
+  ASSERT_TRUE(waitUntil([&] { return controller()->methodsLoaded(); }));
+  controller()->onHelpLink();
+  EXPECT_EQ(opened.last(), "external|mailto:help@example.org");
+}
+
+TEST_F(SignInPageTest, NarrowLayoutPicksTheOrganisationInASheet) {
+  serveOrganizations({{1, "Alpha", "alpha"}, {2, "Beta", "beta"}});
+  serveMethods("alpha", {"password"});
+  serveMethods("beta", {"password", "email_otp"});
+  load("SignInPage.qml", {}, {480, 820});
+  type("emailField", "ana@example.org");
+  ASSERT_TRUE(view->click("nextButtonNarrow"));
+  ASSERT_TRUE(waitUntil([&] { return controller()->methodsLoaded(); }));
+  snapshot("sign_in_narrow");
+  auto* field = view->item("narrowOrganizationField");
+  ASSERT_NE(field, nullptr);
+  ASSERT_TRUE(view->click(field->findChild<QQuickItem*>("editTextPressLayer")));
+  view->settle();
+  EXPECT_TRUE(view->item("organizationPickerSheet")->isVisible());
+  snapshot("sign_in_narrow_sheet");
+  ASSERT_TRUE(view->click("sheetOrganization_1"));
+  ASSERT_TRUE(waitUntil([&] { return controller()->methodsLoaded() && controller()->selectedDomainName() == "beta"; }));
+  EXPECT_TRUE(controller()->methodNames().contains("otp"));
+  ASSERT_TRUE(view->click("navBarBack"));
+  EXPECT_EQ(opened.last(), "back");
+}
+
+}  // namespace
+
+namespace {
+
+class SignInDropdownTest : public AuthPageFixture {
+protected:
+  SignInController* controller() { return qobject_cast<SignInController*>(view->find("signInController")); }
+};
+
+TEST_F(SignInDropdownTest, TheWideDropDownSwitchesOrganisationButIgnoresTheSelectedOne) {
+  serveQrPending();
+  serveOrganizations({{1, "Alpha", "alpha"}, {2, "Beta", "beta"}});
+  serveMethods("alpha", {"password"});
+  serveMethods("beta", {"password", "email_otp"});
+  load("SignInPage.qml", {{"email", "ana@example.org"}});
+  ASSERT_TRUE(waitUntil([&] { return controller()->methodsLoaded(); }));
+  settleAnimations();
+  // Enter in the e-mail field on the password step moves the focus to the password field.
+  auto* email = input("emailField");
+  email->forceActiveFocus();
+  view->pressKey(Qt::Key_Return);
+  EXPECT_TRUE(input("passwordField")->hasActiveFocus());
+
+  ASSERT_TRUE(view->click("organizationFieldTap"));
+  view->settle();
+  ASSERT_TRUE(view->item("organizationList")->isVisible());
+  snapshot("sign_in_organization_dropdown");
+  const int before = requestsTo("/organizations/info/alpha/");
+  ASSERT_TRUE(view->click("organizationOption_0"));  // already selected
+  QTest::qWait(100);
+  EXPECT_EQ(requestsTo("/organizations/info/alpha/"), before);
+  EXPECT_TRUE(controller()->methodsLoaded());
+  ASSERT_TRUE(view->click("organizationFieldTap"));
+  view->settle();
+  view->pressKey(Qt::Key_Escape);  // Escape closes the list
+  view->settle();
+  EXPECT_FALSE(view->item("organizationList")->isVisible());
+  ASSERT_TRUE(view->click("organizationFieldTap"));
+  view->settle();
+  ASSERT_TRUE(view->click("organizationOption_1"));
+  ASSERT_TRUE(waitUntil([&] { return controller()->methodsLoaded() && controller()->selectedDomainName() == "beta"; }));
+  EXPECT_EQ(storage->entries.value("organization"), "beta");
+  EXPECT_TRUE(controller()->methodNames().contains("otp"));
+}
+
+}  // namespace

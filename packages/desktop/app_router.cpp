@@ -1,0 +1,138 @@
+#include "desktop/app_router.h"
+
+#include "localization/translations.h"
+#include "desktop/desktop_windows.h"
+
+#include <QDateTime>
+#include <algorithm>
+#include <QQuickWindow>
+#include <qcoro/qcorosignal.h>
+
+namespace {
+AppRouter::Presenter& presenter() {
+  static AppRouter::Presenter p;
+  return p;
+}
+AppRouter::PageOpener& pageOpener() {
+  static AppRouter::PageOpener p;
+  return p;
+}
+QHash<QString, QString>& pages() {
+  static QHash<QString, QString> p;
+  return p;
+}
+Navigator* navigator() {
+  Navigator* n = DesktopWindows::instance().currentNavigator();
+  return n && n->window() ? n : nullptr;
+}
+QString nowName() { return QString::number(QDateTime::currentMSecsSinceEpoch()); }
+}  // namespace
+
+AppRouter& AppRouter::instance() {
+  static AppRouter* router = new AppRouter;
+  return *router;
+}
+
+void AppRouter::showSnackBar(const QString& title, bool isError, bool fromTop, const QString& body,
+                             std::function<void()> onTap) {
+  if (title.isNull()) return;
+  const SnackBar bar{::tr(title), body, fromTop, isError};
+  if (presenter()) {
+    presenter()(bar);
+    return;
+  }
+  Navigator* n = navigator();
+  if (!n) return;
+  QVariantMap map{{"title", bar.title}, {"body", bar.body}, {"fromTop", fromTop}, {"isError", isError}};
+  if (onTap) {
+    // Lives with the navigator; one small object per tappable bar.
+    map.insert("onTap", QVariant::fromValue(new Callback(std::move(onTap), n)));
+  }
+  n->showSnackBar(map);
+}
+
+bool AppRouter::hasNavigationContext() { return bool(presenter()) || navigator() != nullptr; }
+
+void AppRouter::setPresenter(Presenter p) { presenter() = std::move(p); }
+
+void AppRouter::registerPage(const QString& pageName, const QString& url) { pages().insert(pageName, url); }
+
+void AppRouter::pushPage(const QString& pageName, const QVariantMap& properties) {
+  if (pageOpener()) {
+    pageOpener()(pageName);
+    return;
+  }
+  const QString url = pages().value(pageName, pageName.contains(QLatin1String(":/")) ? pageName : QString());
+  if (url.isEmpty()) return;
+  pushSlideRight(url, properties, pageName);
+}
+
+void AppRouter::setPageOpener(PageOpener opener) { pageOpener() = std::move(opener); }
+
+QCoro::Task<QVariant> AppRouter::awaitRoute(Navigator* navigator, QString name) {
+  QPointer<Navigator> guard(navigator);
+  while (guard) {
+    auto [done, result] = co_await qCoro(navigator, &Navigator::routeCompleted);
+    if (done == name) co_return QVariant(result);
+  }
+  co_return QVariant();
+}
+
+QCoro::Task<QVariant> AppRouter::pushSlideRight(const QString& url, const QVariantMap& properties, QString pageName,
+                                                bool removeUntil) {
+  Navigator* n = navigator();
+  if (!n) co_return QVariant();
+  if (pageName.isEmpty()) pageName = nowName();
+  auto done = awaitRoute(n, pageName);
+  n->push(pageName, url, properties, removeUntil);
+  co_return co_await std::move(done);
+}
+
+QCoro::Task<QVariant> AppRouter::showSheet(const QString& url, const QVariantMap& properties, bool isDismissible,
+                                           QColor barrierColor, QString routeName) {
+  Navigator* n = navigator();
+  if (!n) co_return QVariant();
+  if (routeName.isEmpty()) routeName = QStringLiteral("sheet ") + nowName();
+  const bool desktop = isDesktopLayout(n->window()->width());
+  if (!barrierColor.isValid()) barrierColor = QColor::fromRgba(0x66000000);
+  auto done = awaitRoute(n, routeName);
+  n->showSheet(routeName, url, properties, desktop, isDismissible, barrierColor, 460);
+  co_return co_await std::move(done);
+}
+
+QCoro::Task<QVariant> AppRouter::showDialog(const QString& url, const QVariantMap& properties, bool dismissible,
+                                            QString routeName) {
+  Navigator* n = navigator();
+  if (!n) co_return QVariant();
+  if (routeName.isEmpty()) routeName = QStringLiteral("dialog ") + nowName();
+  auto done = awaitRoute(n, routeName);
+  n->showDialog(routeName, url, properties, dismissible, QColor::fromRgba(0x66000000));
+  co_return co_await std::move(done);
+}
+
+void AppRouter::back(const QVariant& result) {
+  if (Navigator* n = navigator()) n->pop(result);
+}
+
+QCoro::Task<void> AppRouter::openFullscreenChatGallery(QVariantList images, int initialIndex,
+                                                      std::function<void()> onNearEnd) {
+  Navigator* n = DesktopWindows::instance().mainNavigator();
+  const QString url = pages().value(QStringLiteral("FullscreenChatImagePage"));
+  if (!n || !n->window() || images.isEmpty() || url.isEmpty()) co_return;
+  const QString name = QStringLiteral("FullscreenChatImagePage");
+  QVariantMap properties{{"images", images},
+                         {"initialIndex", std::clamp(initialIndex, 0, static_cast<int>(images.size()) - 1)}};
+  if (onNearEnd) properties.insert("onNearEnd", QVariant::fromValue(new Callback(std::move(onNearEnd), n)));
+  auto done = awaitRoute(n, name);
+  n->push(name, url, properties, false);
+  co_await std::move(done);
+}
+
+QCoro::Task<void> AppRouter::openFullscreenChatImage(QString id, QString url) {
+  QVariantMap image;
+  image.insert(QStringLiteral("id"), id);
+  image.insert(QStringLiteral("url"), url);
+  QVariantList images;
+  images.append(image);
+  co_await openFullscreenChatGallery(images);
+}

@@ -1,0 +1,188 @@
+#include "desktop/desktop_notifications.h"
+
+#include "common/logger.h"
+
+#include <QDBusArgument>
+#include <QDBusInterface>
+#include <QDBusPendingCall>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
+#include <QDesktopServices>
+#include <QHash>
+#include <QObject>
+#include <QUrl>
+#include <qcoro/qcorodbuspendingcall.h>
+#include <qcoro/qcorosignal.h>
+
+namespace {
+const QString kService = QStringLiteral("org.freedesktop.Notifications");
+const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
+const QString kAppName = QStringLiteral("Tarvo");
+
+class NotificationsState : public QObject {
+  Q_OBJECT
+public:
+  std::optional<QDBusConnection> connection;
+  bool started = false;
+  std::optional<bool> answer;
+  QHash<int, uint> serverIdByKeyId;  // our identifier -> the service's identifier
+  QHash<uint, QString> payloadByServerId;
+  StreamController<QString> clicks;
+  bool listening = false;
+
+  QDBusConnection bus() {
+    if (!connection) connection = QDBusConnection::sessionBus();
+    return *connection;
+  }
+
+  void reset() {
+    if (listening && connection) {
+      connection->disconnect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
+                             SLOT(onActionInvoked(uint, QString)));
+      connection->disconnect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
+                             SLOT(onClosed(uint, uint)));
+    }
+    listening = false;
+    started = false;
+    answer.reset();
+    serverIdByKeyId.clear();
+    payloadByServerId.clear();
+    connection.reset();
+  }
+
+signals:
+  void initialized(bool ok);
+
+public slots:
+  void onActionInvoked(uint serverId, const QString& action) {
+    if (action != QLatin1String("default")) return;
+    const QString payload = payloadByServerId.value(serverId);
+    if (payload.isEmpty()) return;
+    clicks.add(payload);
+  }
+  void onClosed(uint serverId, uint) {
+    payloadByServerId.remove(serverId);
+    for (auto it = serverIdByKeyId.begin(); it != serverIdByKeyId.end();) {
+      if (it.value() == serverId) it = serverIdByKeyId.erase(it);
+      else ++it;
+    }
+  }
+};
+
+NotificationsState& state() {
+  static auto* s = new NotificationsState;
+  return *s;
+}
+
+QCoro::Task<void> runInitialize() {
+  auto& s = state();
+  bool ok = false;
+  QString error;
+  QDBusConnection bus = s.bus();
+  if (!bus.isConnected()) {
+    error = QStringLiteral("no session bus");
+  } else {
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
+                                                       QStringLiteral("GetServerInformation"));
+    QDBusPendingReply<QString, QString, QString, QString> reply = co_await bus.asyncCall(call, 5000);
+    if (reply.isError()) {
+      error = reply.error().message();
+    } else {
+      ok = true;
+      s.listening = bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), &s,
+                                SLOT(onActionInvoked(uint, QString)));
+      bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), &s,
+                  SLOT(onClosed(uint, uint)));
+    }
+  }
+  if (!ok) consoleLog(QStringLiteral("desktop notifications unavailable ") + error);
+  s.answer = ok;
+  emit s.initialized(ok);
+}
+}  // namespace
+
+QCoro::Task<bool> DesktopNotifications::initialize() {
+  auto& s = state();
+  if (s.answer) co_return *s.answer;
+  if (!s.started) {
+    s.started = true;
+    runInitialize();
+    if (s.answer) co_return *s.answer;
+  }
+  const bool ok = co_await qCoro(&s, &NotificationsState::initialized);
+  co_return ok;
+}
+
+int DesktopNotifications::idFor(const QString& key) {
+  quint32 hash = 2166136261u;
+  for (char c : key.toUtf8()) {
+    hash ^= quint8(c);
+    hash *= 16777619u;
+  }
+  return int(hash & 0x7fffffffu);
+}
+
+Stream<QString> DesktopNotifications::clicks() { return state().clicks.stream(); }
+
+QCoro::Task<bool> DesktopNotifications::isAllowed() {
+  co_await initialize();
+  auto& s = state();
+  if (!s.answer.value_or(false)) co_return false;
+  QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath,
+                                                     QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                     QStringLiteral("Get"));
+  call << kInterface << QStringLiteral("Inhibited");
+  QDBusPendingReply<QDBusVariant> reply = co_await s.bus().asyncCall(call, 5000);
+  // Notification servers older than protocol version 1.3 have no "Inhibited": they always show.
+  if (reply.isError()) co_return true;
+  co_return !reply.value().variant().toBool();
+}
+
+QCoro::Task<void> DesktopNotifications::openSettings() {
+  // Desktops name no common address for their notification settings.
+  consoleLog(QStringLiteral("opening notification settings failed no settings address on this desktop"));
+  co_return;
+}
+
+QCoro::Task<bool> DesktopNotifications::show(int id, const QString& title, const QString& body,
+                                             const QString& payload) {
+  if (!co_await initialize()) co_return false;
+  auto& s = state();
+  QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
+  QVariantMap hints;
+  hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("tarvo"));
+  call << kAppName << s.serverIdByKeyId.value(id, 0u) << QString() << title << body
+       << QStringList{QStringLiteral("default"), title} << hints << int(-1);
+  QDBusPendingReply<uint> reply = co_await s.bus().asyncCall(call, 5000);
+  if (reply.isError()) {
+    consoleLog(QStringLiteral("desktop notification failed ") + reply.error().message());
+    co_return false;
+  }
+  const uint serverId = reply.value();
+  if (auto old = s.serverIdByKeyId.find(id); old != s.serverIdByKeyId.end() && old.value() != serverId)
+    s.payloadByServerId.remove(old.value());
+  s.serverIdByKeyId.insert(id, serverId);
+  s.payloadByServerId.insert(serverId, payload);
+  co_return true;
+}
+
+QCoro::Task<void> DesktopNotifications::cancel(int id) {
+  if (!co_await initialize()) co_return;
+  auto& s = state();
+  const auto it = s.serverIdByKeyId.find(id);
+  if (it == s.serverIdByKeyId.end()) co_return;
+  const uint serverId = it.value();
+  s.serverIdByKeyId.erase(it);
+  s.payloadByServerId.remove(serverId);
+  QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
+                                                     QStringLiteral("CloseNotification"));
+  call << serverId;
+  co_await s.bus().asyncCall(call, 5000);
+}
+
+void DesktopNotifications::useConnection(const QDBusConnection& connection) { state().connection = connection; }
+
+void DesktopNotifications::resetForTesting() { state().reset(); }
+
+#include "desktop_notifications.moc"

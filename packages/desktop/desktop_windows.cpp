@@ -1,0 +1,169 @@
+#include "desktop/desktop_windows.h"
+
+#include "common/logger.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+
+bool isDesktopLayout(qreal windowWidth) { return windowWidth >= 900; }
+
+DesktopWindows& DesktopWindows::instance() {
+  static DesktopWindows* windows = new DesktopWindows;
+  return *windows;
+}
+
+Navigator* DesktopWindows::mainNavigator() {
+  if (!mainNavigator_) mainNavigator_ = new Navigator(QStringLiteral("main window"), this);
+  return mainNavigator_;
+}
+
+void DesktopWindows::setMainWindow(QQuickWindow* window) {
+  main_ = window;
+  mainNavigator()->setWindow(window);
+  if (window) navigators_.insert(window, mainNavigator());
+  if (!current_) makeCurrent(mainNavigator());
+}
+
+Navigator* DesktopWindows::currentNavigator() const { return current_ ? current_.data() : mainNavigator_.data(); }
+
+Navigator* DesktopWindows::navigatorOf(QQuickWindow* window) const { return navigators_.value(window); }
+
+void DesktopWindows::makeCurrent(Navigator* navigator) {
+  if (current_ == navigator) return;
+  current_ = navigator;
+  emit currentNavigatorChanged();
+}
+
+QQuickWindow* DesktopWindows::windowOf(const QString& key) const { return windows_.value(key); }
+
+void DesktopWindows::open(const QString& pageUrl, const QString& key, QSize minimumSize, QSize size,
+                          const QString& title, const QVariantMap& pageProperties) {
+  if (focus(key)) return;
+  if (!engine_) {
+    consoleLog(QStringLiteral("a window cannot open before the engine is set"));
+    return;
+  }
+  auto* navigator = new Navigator(QStringLiteral("window ") + key, this);
+  QQmlComponent component(engine_, QUrl(QStringLiteral("qrc:/Tarvo/ui_kit/SecondaryWindow.qml")));
+  QObject* made = component.createWithInitialProperties(
+      {{"windowKey", key}, {"navigator", QVariant::fromValue(navigator)}, {"firstPage", pageUrl},
+       {"firstPageProperties", pageProperties}, {"title", title}, {"width", size.width()},
+       {"height", size.height()}, {"minimumWidth", minimumSize.width()}, {"minimumHeight", minimumSize.height()}});
+  auto* window = qobject_cast<QQuickWindow*>(made);
+  if (!window) {
+    consoleLog(QStringLiteral("window %1 could not be created: %2").arg(key, component.errorString()));
+    delete made;
+    delete navigator;
+    return;
+  }
+  QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
+  navigator->setWindow(window);
+  navigators_.insert(window, navigator);
+  windows_.insert(key, window);
+  connect(window, &QObject::destroyed, this, [this, window, navigator] {
+    navigators_.remove(window);
+    if (current_ == navigator) makeCurrent(mainNavigator());
+    navigator->deleteLater();
+  });
+  if (QScreen* screen = window->screen()) {
+    const QRect area = screen->availableGeometry();
+    window->setPosition(area.center() - QPoint(window->width() / 2, window->height() / 2));
+  }
+  window->show();
+  window->requestActivate();
+}
+
+void DesktopWindows::openChat(const QString& pageUrl, const QString& conversationId, const QString& title,
+                              const QVariantMap& pageProperties) {
+  open(pageUrl, QStringLiteral("chat:") + conversationId, {480, 480}, {900, 720}, title, pageProperties);
+}
+
+bool DesktopWindows::focus(const QString& key) {
+  QQuickWindow* window = windows_.value(key);
+  if (!window || !window->isVisible()) return false;
+  window->raise();
+  window->requestActivate();
+  return true;
+}
+
+QString DesktopWindows::windowKeyOf(QQuickWindow* window) const {
+  for (auto it = windows_.begin(); it != windows_.end(); ++it)
+    if (it.value() == window && window) return it.key();
+  return {};
+}
+
+void DesktopWindows::close(QQuickWindow* window) {
+  const QString key = windowKeyOf(window);
+  if (key.isEmpty()) return;
+  window->setProperty("closeAllowed", true);
+  window->close();
+  window->deleteLater();
+}
+
+void DesktopWindows::closeFront(QQuickWindow* window) {
+  const QString key = windowKeyOf(window);
+  if (key.isEmpty()) {
+    if (main_) main_->hide();
+    return;
+  }
+  if (allowClose(window)) close(window);
+}
+
+bool DesktopWindows::allowClose(QQuickWindow* window) {
+  const QString key = windowKeyOf(window);
+  if (key.isEmpty() || window->property("closeAllowed").toBool()) return true;
+  const auto guard = guards_.find(key);
+  if (guard == guards_.end() || !guard->shouldGuard || !guard->shouldGuard()) return true;
+  if (!confirming_.contains(key)) confirmAndClose(key, window);
+  return false;
+}
+
+QCoro::Task<void> DesktopWindows::confirmAndClose(QString key, QPointer<QQuickWindow> window) {
+  confirming_.insert(key);
+  window->requestActivate();
+  const auto guard = guards_.value(key);
+  const bool yes = guard.confirmClose ? co_await guard.confirmClose() : true;
+  confirming_.remove(key);
+  if (yes && window) close(window);
+}
+
+void DesktopWindows::setCloseGuard(const QString& key, CloseGuard guard) { guards_.insert(key, std::move(guard)); }
+void DesktopWindows::removeCloseGuard(const QString& key) { guards_.remove(key); }
+
+void DesktopWindows::showMain() {
+  if (!main_) return;
+  if (main_->isVisible()) {
+    main_->raise();
+    main_->requestActivate();
+  } else {
+    main_->show();
+    main_->raise();
+    main_->requestActivate();
+  }
+}
+
+void DesktopWindows::installShortcuts() {
+  if (shortcutsInstalled_) return;
+  shortcutsInstalled_ = true;
+  qApp->installEventFilter(this);
+}
+
+bool DesktopWindows::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) {
+    if (auto* window = qobject_cast<QQuickWindow*>(watched))
+      if (Navigator* n = navigators_.value(window)) makeCurrent(n);
+  } else if (event->type() == QEvent::KeyPress && qobject_cast<QQuickWindow*>(watched)) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const auto mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() != Qt::Key_W || key->isAutoRepeat() || mods != Qt::ControlModifier) return false;
+    QQuickWindow* target = qobject_cast<QQuickWindow*>(QGuiApplication::focusWindow());
+    if (!target && currentNavigator()) target = currentNavigator()->window();
+    if (!target) return false;
+    closeFront(target);
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
+}

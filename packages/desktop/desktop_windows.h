@@ -1,0 +1,89 @@
+#pragma once
+// The windows of the one QML engine: the main window and secondary windows under keys ("call",
+// "chat:" + conversation id), a navigator per window, the close shortcut and close guards.
+// Context-free navigation, dialogs and snack bars go to the navigator of the window the member last
+// clicked in, and back to the main window's when that window closes.
+#include "desktop/navigator.h"
+
+#include <QHash>
+#include <QQuickWindow>
+#include <QSet>
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <functional>
+#include <qcoro/qcorotask.h>
+
+class QQmlEngine;
+class QQuickWindow;
+
+// True when the window is at least 900 logical pixels wide.
+bool isDesktopLayout(qreal windowWidth);
+
+class DesktopWindows : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(Navigator* currentNavigator READ currentNavigator NOTIFY currentNavigatorChanged)
+
+public:
+  static DesktopWindows& instance();
+
+  void setEngine(QQmlEngine* engine) { engine_ = engine; }
+  QQmlEngine* engine() const { return engine_; }
+
+  // The main window's navigator, created on first use (label "main window").
+  Navigator* mainNavigator();
+  void setMainWindow(QQuickWindow* window);
+  QQuickWindow* mainWindow() const { return main_; }
+  Navigator* currentNavigator() const;
+  Navigator* navigatorOf(QQuickWindow* window) const;
+
+  // Brings the window of `key` forward, or opens it with `pageUrl` as its first page.
+  void open(const QString& pageUrl, const QString& key, QSize minimumSize, QSize size, const QString& title,
+            const QVariantMap& pageProperties = {});
+  void openChat(const QString& pageUrl, const QString& conversationId, const QString& title,
+                const QVariantMap& pageProperties = {});
+  Q_INVOKABLE bool focus(const QString& key);
+  // Closes the secondary window, bypassing its guard; nothing for the main window.
+  Q_INVOKABLE void close(QQuickWindow* window);
+  // What Ctrl+W does for that window: asks its guard first; hides the main window.
+  Q_INVOKABLE void closeFront(QQuickWindow* window);
+  Q_INVOKABLE void showMain();
+  // The key of a secondary window; empty for the main window.
+  Q_INVOKABLE QString windowKeyOf(QQuickWindow* window) const;
+  bool isChatWindow(QQuickWindow* window) const { return windowKeyOf(window).startsWith(QLatin1String("chat:")); }
+  QQuickWindow* windowOf(const QString& key) const;
+
+  // A page that must confirm the closing of its window.
+  struct CloseGuard {
+    std::function<bool()> shouldGuard;
+    std::function<QCoro::Task<bool>()> confirmClose;
+  };
+  void setCloseGuard(const QString& key, CloseGuard guard);
+  void removeCloseGuard(const QString& key);
+  // Asked by a secondary window when it is about to close; false keeps it open.
+  Q_INVOKABLE bool allowClose(QQuickWindow* window);
+
+  // Installs Ctrl+W and the pointer tracking once for the process.
+  void installShortcuts();
+
+signals:
+  void currentNavigatorChanged();
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  DesktopWindows() = default;
+  void makeCurrent(Navigator* navigator);
+  QCoro::Task<void> confirmAndClose(QString key, QPointer<QQuickWindow> window);
+
+  QQmlEngine* engine_ = nullptr;
+  QPointer<QQuickWindow> main_;
+  QPointer<Navigator> mainNavigator_;
+  QPointer<Navigator> current_;
+  QHash<QString, QPointer<QQuickWindow>> windows_;
+  QHash<QQuickWindow*, QPointer<Navigator>> navigators_;
+  QHash<QString, CloseGuard> guards_;
+  QSet<QString> confirming_;
+  bool shortcutsInstalled_ = false;
+};

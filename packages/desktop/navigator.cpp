@@ -1,0 +1,48 @@
+#include "desktop/navigator.h"
+
+#include <QColor>
+
+Navigator::Navigator(QString label, QObject* parent) : QObject(parent), label_(std::move(label)) {}
+
+void Navigator::push(const QString& name, const QString& url, const QVariantMap& properties, bool removeUntil) {
+  if (removeUntil) {
+    const QStringList removed = routes_;
+    routes_.clear();
+    for (const QString& r : removed) emit routeCompleted(r, {});
+  }
+  routes_.append(name);
+  emit routesChanged();
+  emit pushRequested(name, url, properties, removeUntil);
+}
+
+void Navigator::showDialog(const QString& name, const QString& url, const QVariantMap& properties, bool dismissible,
+                           QColor barrier) {
+  routes_.append(name);
+  emit routesChanged();
+  emit dialogRequested(name, url, properties, dismissible, barrier);
+}
+
+void Navigator::showSheet(const QString& name, const QString& url, const QVariantMap& properties, bool desktop,
+                          bool dismissible, QColor barrier, qreal maxWidth) {
+  routes_.append(name);
+  emit routesChanged();
+  emit sheetRequested(name, url, properties, desktop, dismissible, barrier, maxWidth);
+}
+
+void Navigator::showSnackBar(const QVariantMap& bar) { emit snackBarRequested(bar); }
+
+void Navigator::pop(const QVariant& result) {
+  if (routes_.isEmpty()) return;
+  const QString name = routes_.takeLast();
+  emit routesChanged();
+  emit popRequested(name);
+  emit routeCompleted(name, result);
+}
+
+void Navigator::routeDismissed(const QString& name, const QVariant& result) {
+  const auto at = routes_.lastIndexOf(name);
+  if (at < 0) return;
+  routes_.removeAt(at);
+  emit routesChanged();
+  emit routeCompleted(name, result);
+}

@@ -1,0 +1,58 @@
+#include "desktop/share_utils.h"
+
+#include "localization/translations.h"
+#include "desktop/app_router.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+
+// zxing-cpp hands decoded text out as UTF-8 with this set.
+#ifndef ZX_USE_UTF8
+#define ZX_USE_UTF8
+#endif
+#include <ZXing/ReadBarcode.h>
+
+namespace {
+std::shared_ptr<ShareSheet>& sheetSlot() {
+  static std::shared_ptr<ShareSheet> slot = std::make_shared<ClipboardShareSheet>();
+  return slot;
+}
+}  // namespace
+
+void ClipboardShareSheet::share(const QString& text, const QString&, const QString&) {
+  if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
+}
+
+void ShareUtils::setShareSheet(std::shared_ptr<ShareSheet> sheet) {
+  sheetSlot() = sheet ? std::move(sheet) : std::make_shared<ClipboardShareSheet>();
+}
+
+ShareSheet& ShareUtils::shareSheet() { return *sheetSlot(); }
+
+std::optional<QString> ShareUtils::decodeQrCode(const QByteArray& picture) {
+  QImage image;
+  if (!image.loadFromData(picture)) return std::nullopt;
+  image = image.convertToFormat(QImage::Format_Grayscale8);
+  if (image.isNull()) return std::nullopt;
+  const ZXing::ImageView view(image.constBits(), image.width(), image.height(),
+                              ZXing::ImageFormat::Lum, static_cast<int>(image.bytesPerLine()));
+  ZXing::DecodeHints hints;
+  hints.setFormats(ZXing::BarcodeFormat::QRCode);
+  const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+  if (!result.isValid()) return std::nullopt;
+  return QString::fromStdString(result.text());
+}
+
+void ShareUtils::shareQrCode(const QByteArray& picture, const QString& name, bool profileShare) {
+  const auto text = decodeQrCode(picture);
+  if (!text) {
+    if (AppRouter::hasNavigationContext())
+      AppRouter::showSnackBar(QStringLiteral("error_qr_code"), /*isError=*/true);
+    return;
+  }
+  const QString subject = tr(QStringLiteral("contact_card_params"), {name + QStringLiteral("'s")});
+  const QString title =
+      tr(profileShare ? QStringLiteral("share_my_card") : QStringLiteral("share_card_contact"));
+  shareSheet().share(*text, subject, title);
+}

@@ -1,0 +1,202 @@
+// Desktop notifications against a stub notification service on a private D-Bus session bus.
+#include "desktop/desktop_notifications.h"
+
+#include "desktop/desktop_permissions.h"
+#include "support/async.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Posted {
+  QString appName;
+  uint replacesId = 0;
+  QString summary;
+  QString body;
+  QStringList actions;
+  QVariantMap hints;
+  int timeout = 0;
+};
+
+// Answers like a notification server and records what it was sent.
+class StubNotificationServer : public QObject {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+  QList<Posted> posted;
+  QList<uint> closed;
+  int informationCalls = 0;
+  uint nextId = 100;
+
+public slots:
+  QString GetServerInformation(QString& vendor, QString& version, QString& specVersion) {
+    ++informationCalls;
+    vendor = QStringLiteral("stub");
+    version = QStringLiteral("1");
+    specVersion = QStringLiteral("1.2");
+    return QStringLiteral("stub-server");
+  }
+  QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
+  uint Notify(const QString& appName, uint replacesId, const QString& icon, const QString& summary,
+              const QString& body, const QStringList& actions, const QVariantMap& hints, int timeout) {
+    Q_UNUSED(icon);
+    posted.append({appName, replacesId, summary, body, actions, hints, timeout});
+    return replacesId != 0 ? replacesId : nextId++;
+  }
+  void CloseNotification(uint id) { closed.append(id); }
+};
+
+class DesktopNotificationsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    daemon_.start(QStringLiteral("dbus-daemon"),
+                  {QStringLiteral("--session"), QStringLiteral("--print-address"), QStringLiteral("--nofork")});
+    ASSERT_TRUE(daemon_.waitForStarted(5000));
+    ASSERT_TRUE(waitUntil([&] { return daemon_.canReadLine(); }, 5000)) << "dbus-daemon gave no address";
+    address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+    client_ = QDBusConnection::connectToBus(address_, QStringLiteral("tarvo-test-client"));
+    ASSERT_TRUE(client_.isConnected());
+    DesktopNotifications::resetForTesting();
+    DesktopNotifications::useConnection(client_);
+  }
+
+  void startServer() {
+    server_ = QDBusConnection::connectToBus(address_, QStringLiteral("tarvo-test-server"));
+    ASSERT_TRUE(server_.isConnected());
+    ASSERT_TRUE(server_.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &stub_,
+                                       QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(server_.registerService(QStringLiteral("org.freedesktop.Notifications")));
+  }
+
+  void click(uint serverId, const QString& action = QStringLiteral("default")) {
+    QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
+                                                     QStringLiteral("org.freedesktop.Notifications"),
+                                                     QStringLiteral("ActionInvoked"));
+    signal << serverId << action;
+    server_.send(signal);
+  }
+
+  void TearDown() override {
+    DesktopNotifications::resetForTesting();
+    QDBusConnection::disconnectFromBus(QStringLiteral("tarvo-test-client"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("tarvo-test-server"));
+    daemon_.kill();
+    daemon_.waitForFinished(3000);
+  }
+
+  QProcess daemon_;
+  QString address_;
+  QDBusConnection client_{QString()};
+  QDBusConnection server_{QString()};
+  StubNotificationServer stub_;
+};
+
+TEST_F(DesktopNotificationsTest, PostsTheFieldsAndGivesTheClickedPayloadBack) {
+  startServer();
+  QStringList clicks;
+  Subscription sub = DesktopNotifications::clicks().listen([&](const QString& p) { clicks << p; });
+
+  const int id = DesktopNotifications::idFor(QStringLiteral("c-42"));
+  ASSERT_TRUE(runTask(DesktopNotifications::show(id, QStringLiteral("Ana"), QStringLiteral("Hello"),
+                                                 QStringLiteral("chat:c-42"))));
+  ASSERT_EQ(stub_.posted.size(), 1);
+  const Posted& p = stub_.posted.first();
+  EXPECT_EQ(p.appName, QStringLiteral("Tarvo"));
+  EXPECT_EQ(p.replacesId, 0u);
+  EXPECT_EQ(p.summary, QStringLiteral("Ana"));
+  EXPECT_EQ(p.body, QStringLiteral("Hello"));
+  EXPECT_EQ(p.actions, (QStringList{QStringLiteral("default"), QStringLiteral("Ana")}));
+  EXPECT_EQ(p.hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("tarvo"));
+  EXPECT_EQ(p.timeout, -1);
+
+  click(100);
+  ASSERT_TRUE(waitUntil([&] { return !clicks.isEmpty(); }));
+  EXPECT_EQ(clicks, QStringList{QStringLiteral("chat:c-42")});
+
+  // Posting again under the same key replaces the shown notification.
+  ASSERT_TRUE(runTask(DesktopNotifications::show(id, QStringLiteral("Ana"), QStringLiteral("Again"),
+                                                 QStringLiteral("chat:c-42"))));
+  EXPECT_EQ(stub_.posted.last().replacesId, 100u);
+
+  runTask(DesktopNotifications::cancel(id));
+  EXPECT_EQ(stub_.closed, QList<uint>{100u});
+}
+
+TEST_F(DesktopNotificationsTest, ClicksWithoutPayloadOrOnOtherActionsGiveNothing) {
+  startServer();
+  QStringList clicks;
+  Subscription sub = DesktopNotifications::clicks().listen([&](const QString& p) { clicks << p; });
+  ASSERT_TRUE(runTask(DesktopNotifications::show(1, QStringLiteral("t"), QStringLiteral("b"), QString())));
+  ASSERT_TRUE(runTask(DesktopNotifications::show(2, QStringLiteral("t"), QStringLiteral("b"),
+                                                 QStringLiteral("chat:7"))));
+  click(100);                            // empty payload
+  click(101, QStringLiteral("reply"));   // not the notification's own click
+  click(999);                            // not ours
+  click(101);                            // the only one that counts
+  ASSERT_TRUE(waitUntil([&] { return !clicks.isEmpty(); }));
+  waitUntil([] { return false; }, 100);
+  EXPECT_EQ(clicks, QStringList{QStringLiteral("chat:7")});
+}
+
+TEST_F(DesktopNotificationsTest, InitialisesOnceForEveryCaller) {
+  startServer();
+  auto a = DesktopNotifications::initialize();
+  auto b = DesktopNotifications::initialize();
+  auto c = DesktopNotifications::initialize();
+  EXPECT_TRUE(runTask(std::move(a)));
+  EXPECT_TRUE(runTask(std::move(b)));
+  EXPECT_TRUE(runTask(std::move(c)));
+  EXPECT_EQ(stub_.informationCalls, 1);
+  EXPECT_TRUE(runTask(DesktopNotifications::isAllowed()));
+}
+
+TEST_F(DesktopNotificationsTest, WithoutAServiceNotificationsStayOff) {
+  EXPECT_FALSE(runTask(DesktopNotifications::initialize()));
+  EXPECT_FALSE(runTask(DesktopNotifications::isAllowed()));
+  // Even once a server appears, the first answer holds for the run.
+  startServer();
+  EXPECT_FALSE(runTask(DesktopNotifications::show(1, QStringLiteral("t"), QStringLiteral("b"), QStringLiteral("p"))));
+  EXPECT_TRUE(stub_.posted.isEmpty());
+}
+
+TEST_F(DesktopNotificationsTest, NotificationPermissionFollowsTheServiceOthersReadGranted) {
+  DesktopPermissionHandler handler;
+  using Map = QHash<Permission, PermissionStatus>;
+  // No service on the bus: notifications read permanently denied, the rest granted.
+  EXPECT_EQ(runTask(handler.checkPermissionStatus(Permission::notification)), PermissionStatus::permanentlyDenied);
+  EXPECT_EQ(runTask(handler.requestPermissions({Permission::microphone, Permission::notification})),
+            (Map{{Permission::microphone, PermissionStatus::granted},
+                 {Permission::notification, PermissionStatus::permanentlyDenied}}));
+  EXPECT_EQ(runTask(handler.requestPermissions({})), Map{});
+
+  DesktopNotifications::resetForTesting();
+  DesktopNotifications::useConnection(client_);
+  startServer();
+  EXPECT_EQ(runTask(handler.checkPermissionStatus(Permission::notification)), PermissionStatus::granted);
+  EXPECT_EQ(runTask(handler.checkPermissionStatus(Permission::camera)), PermissionStatus::granted);
+}
+
+TEST(DesktopNotificationIdTest, StableNonNegative31BitIdentifiers) {
+  struct Case {
+    QString key;
+    int expected;  // FNV-1a of the UTF-8 text, low 31 bits
+  };
+  const Case cases[] = {
+      {QString(), int(2166136261u & 0x7fffffffu)},
+      {QStringLiteral("a"), int(0xe40c292cu & 0x7fffffffu)},
+      {QStringLiteral("foobar"), int(0xbf9cf968u & 0x7fffffffu)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DesktopNotifications::idFor(c.key), c.expected) << c.key.toStdString();
+    EXPECT_GE(DesktopNotifications::idFor(c.key), 0);
+  }
+  EXPECT_EQ(DesktopNotifications::idFor(QStringLiteral("conv-1")), DesktopNotifications::idFor(QStringLiteral("conv-1")));
+  EXPECT_NE(DesktopNotifications::idFor(QStringLiteral("conv-1")), DesktopNotifications::idFor(QStringLiteral("conv-2")));
+}
+
+}  // namespace
+
+#include "desktop_notifications_test.moc"

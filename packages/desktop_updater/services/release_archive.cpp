@@ -1,0 +1,186 @@
+#include "desktop_updater/services/release_archive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace release_archive {
+
+namespace {
+QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+std::expected<void, QString> checkPrivate(const QByteArray& native, const QString& path) {
+  struct stat st {};
+  if (::lstat(native.constData(), &st) != 0)
+    return std::unexpected(QStringLiteral("cannot inspect %1: %2").arg(path, errnoText()));
+  if (!S_ISDIR(st.st_mode)) return std::unexpected(QStringLiteral("%1 is not a folder").arg(path));
+  if (st.st_uid != ::geteuid())
+    return std::unexpected(QStringLiteral("%1 belongs to another user").arg(path));
+  if ((st.st_mode & 077) != 0 && ::chmod(native.constData(), 0700) != 0)
+    return std::unexpected(QStringLiteral("cannot make %1 private: %2").arg(path, errnoText()));
+  return {};
+}
+}  // namespace
+
+std::expected<void, QString> ensurePrivateDir(const QString& path) {
+  const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+  const QString parent = QFileInfo(clean).path();
+  if (!QDir().mkpath(parent))
+    return std::unexpected(QStringLiteral("cannot create %1").arg(parent));
+  const QByteArray native = QFile::encodeName(clean);
+  if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+    return std::unexpected(QStringLiteral("cannot create %1: %2").arg(clean, errnoText()));
+  return checkPrivate(native, clean);
+}
+
+std::expected<QString, QString> makeRandomDir(const QString& parent, const QString& prefix) {
+  QByteArray templ = QFile::encodeName(QDir(parent).filePath(prefix + QStringLiteral("XXXXXX")));
+  if (!::mkdtemp(templ.data()))
+    return std::unexpected(QStringLiteral("cannot create a folder in %1: %2").arg(parent, errnoText()));
+  return QFile::decodeName(templ);
+}
+
+bool isRegularFile(const QString& path) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isRealDir(const QString& path) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::expected<QByteArray, QString> parsePublicKey(const QString& text) {
+  const QByteArray trimmed = text.trimmed().toLatin1();
+  if (trimmed.isEmpty()) return std::unexpected(QStringLiteral("no update key is configured"));
+  EVP_PKEY* key = nullptr;
+  if (trimmed.startsWith("-----BEGIN")) {
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(trimmed.constData(), int(trimmed.size())),
+                                                  &BIO_free);
+    key = PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr);
+  } else {
+    const auto raw = QByteArray::fromBase64Encoding(trimmed, QByteArray::AbortOnBase64DecodingErrors);
+    if (raw && raw.decoded.size() == 32)
+      key = EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
+                                        reinterpret_cast<const unsigned char*>(raw.decoded.constData()), 32);
+  }
+  if (!key || EVP_PKEY_get_id(key) != EVP_PKEY_ED25519) {
+    if (key) EVP_PKEY_free(key);
+    return std::unexpected(QStringLiteral("the update key is not an Ed25519 public key"));
+  }
+  unsigned char* der = nullptr;
+  const int len = i2d_PUBKEY(key, &der);
+  EVP_PKEY_free(key);
+  if (len <= 0) return std::unexpected(QStringLiteral("the update key cannot be encoded"));
+  QByteArray out(reinterpret_cast<const char*>(der), len);
+  OPENSSL_free(der);
+  return out;
+}
+
+std::expected<QByteArray, QString> parseSignature(const QByteArray& content) {
+  if (content.size() == 64) return content;
+  const auto decoded =
+      QByteArray::fromBase64Encoding(content.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+  if (decoded && decoded.decoded.size() == 64) return decoded.decoded;
+  return std::unexpected(QStringLiteral("the signature file is not an Ed25519 signature"));
+}
+
+std::expected<void, QString> verifyFile(const QString& path, const QByteArray& signature,
+                                        const QByteArray& publicKeyDer) {
+  const auto* p = reinterpret_cast<const unsigned char*>(publicKeyDer.constData());
+  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(d2i_PUBKEY(nullptr, &p, publicKeyDer.size()),
+                                                          &EVP_PKEY_free);
+  if (!key) return std::unexpected(QStringLiteral("the update key cannot be read"));
+  if (!isRegularFile(path)) return std::unexpected(QStringLiteral("the archive is not a plain file"));
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return std::unexpected(QStringLiteral("cannot read the archive: ") + file.errorString());
+  // Ed25519 signs the whole message at once; mapping the file keeps it out of the heap.
+  const qint64 size = file.size();
+  const uchar* data = size > 0 ? file.map(0, size) : nullptr;
+  if (size > 0 && !data) return std::unexpected(QStringLiteral("cannot map the archive"));
+  static const unsigned char empty = 0;
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+  const bool ok =
+      ctx && EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) == 1 &&
+      EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.constData()),
+                       size_t(signature.size()), data ? data : &empty, size_t(size)) == 1;
+  if (!ok) return std::unexpected(QStringLiteral("the release signature is not valid"));
+  return {};
+}
+
+std::expected<void, QString> extract(const QString& archivePath, const QString& target) {
+  std::unique_ptr<archive, decltype(&archive_read_free)> in(archive_read_new(), &archive_read_free);
+  std::unique_ptr<archive, decltype(&archive_write_free)> out(archive_write_disk_new(), &archive_write_free);
+  archive_read_support_filter_all(in.get());
+  archive_read_support_format_all(in.get());
+  archive_write_disk_set_options(out.get(), ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_TIME |
+                                                ARCHIVE_EXTRACT_SECURE_SYMLINKS |
+                                                ARCHIVE_EXTRACT_SECURE_NODOTDOT |
+                                                ARCHIVE_EXTRACT_NO_OVERWRITE);
+  const QByteArray source = QFile::encodeName(archivePath);
+  if (archive_read_open_filename(in.get(), source.constData(), 64 * 1024) != ARCHIVE_OK)
+    return std::unexpected(QStringLiteral("cannot open the archive: ") +
+                           QString::fromLocal8Bit(archive_error_string(in.get())));
+  const QDir root(target);
+  int entries = 0;
+  for (;;) {
+    archive_entry* entry = nullptr;
+    const int r = archive_read_next_header(in.get(), &entry);
+    if (r == ARCHIVE_EOF) break;
+    if (r != ARCHIVE_OK)
+      return std::unexpected(QStringLiteral("cannot read the archive: ") +
+                             QString::fromLocal8Bit(archive_error_string(in.get())));
+    const mode_t type = archive_entry_filetype(entry);
+    const QString name = QString::fromUtf8(archive_entry_pathname(entry));
+    if (type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK)
+      return std::unexpected(QStringLiteral("the archive holds a special file: ") + name);
+    if (archive_entry_hardlink(entry))
+      return std::unexpected(QStringLiteral("the archive holds a hard link: ") + name);
+    // Each entry lands under the target: an absolute name or a ".." step is refused here, and
+    // writing through a symbolic link the archive made is refused by the secure flags.
+    if (name.isEmpty() || name.startsWith('/') || name.split('/').contains(QStringLiteral("..")))
+      return std::unexpected(QStringLiteral("the archive holds an unsafe path: ") + name);
+    const QByteArray dest = QFile::encodeName(root.filePath(name));
+    archive_entry_set_pathname(entry, dest.constData());
+    archive_entry_set_perm(entry, archive_entry_perm(entry) & 0755);
+    if (archive_write_header(out.get(), entry) != ARCHIVE_OK)
+      return std::unexpected(QStringLiteral("refused entry %1: %2")
+                                 .arg(name, QString::fromLocal8Bit(archive_error_string(out.get()))));
+    if (type == AE_IFREG) {
+      const void* buffer = nullptr;
+      size_t size = 0;
+      la_int64_t offset = 0;
+      for (;;) {
+        const int rb = archive_read_data_block(in.get(), &buffer, &size, &offset);
+        if (rb == ARCHIVE_EOF) break;
+        if (rb != ARCHIVE_OK)
+          return std::unexpected(QStringLiteral("cannot read the archive: ") +
+                                 QString::fromLocal8Bit(archive_error_string(in.get())));
+        if (archive_write_data_block(out.get(), buffer, size, offset) != ARCHIVE_OK)
+          return std::unexpected(QStringLiteral("cannot write %1: %2")
+                                     .arg(name, QString::fromLocal8Bit(archive_error_string(out.get()))));
+      }
+    }
+    if (archive_write_finish_entry(out.get()) != ARCHIVE_OK)
+      return std::unexpected(QStringLiteral("cannot finish %1: %2")
+                                 .arg(name, QString::fromLocal8Bit(archive_error_string(out.get()))));
+    ++entries;
+  }
+  if (entries == 0) return std::unexpected(QStringLiteral("the archive is empty"));
+  return {};
+}
+
+}  // namespace release_archive

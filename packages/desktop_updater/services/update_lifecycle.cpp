@@ -1,0 +1,35 @@
+#include "desktop_updater/services/update_lifecycle.h"
+
+#include "desktop_updater/config/update_config.h"
+#include "desktop_updater/services/update_manager.h"
+#include "desktop_updater/widgets/update_banner.h"
+
+#include <QGuiApplication>
+
+UpdateRecheckOnResume::UpdateRecheckOnResume(UpdateManager& manager, std::function<QDateTime()> now,
+                                             QObject* parent)
+    : QObject(parent), manager_(manager), now_(std::move(now)) {
+  if (qGuiApp)
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) { onStateChanged(state); });
+}
+
+bool UpdateRecheckOnResume::onStateChanged(Qt::ApplicationState state) {
+  if (state != Qt::ApplicationActive) {
+    if (!backgroundedAt_) backgroundedAt_ = now_();
+    return false;
+  }
+  const auto since = backgroundedAt_;
+  backgroundedAt_.reset();
+  if (!since || !manager_.shouldRecheckAfter(since->secsTo(now_()))) return false;
+  manager_.requestCheck();
+  return true;
+}
+
+void startDesktopUpdater() {
+  UpdateConfig::instance().configure(UpdateConfig::deploymentFeedUrl());
+  registerDesktopUpdaterQml();
+  static auto* recheck = new UpdateRecheckOnResume(UpdateManager::instance());
+  Q_UNUSED(recheck);
+  UpdateManager::instance().requestCheck();
+}

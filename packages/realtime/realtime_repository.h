@@ -1,0 +1,82 @@
+#pragma once
+// The one realtime connection of the process: the member's personal channel always, chat and
+// office channels while they are wanted. Every publication becomes a RealtimeEvent on one
+// broadcast stream; `reconnected` fires when the personal channel is subscribed again after a
+// loss of connection that the server did not recover.
+#include "realtime/centrifuge_client.h"
+#include "realtime/realtime_event.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class HttpClient;
+
+// The value of the `reconnected` stream: it carries nothing.
+struct RealtimeReconnected {
+  bool operator==(const RealtimeReconnected&) const = default;
+};
+
+class RealtimeRepository {
+public:
+  // Fetches a connection token: a text, or none when the service refuses one. Other failures
+  // are thrown and make the client retry after its back-off.
+  using TokenProvider = std::function<QCoro::Task<std::optional<QString>>()>;
+
+  // The client settings the system uses: 10 s time-outs, back-off 0.5 s to 20 s, 10 s of grace
+  // after the server's ping interval, no initial token, an empty client version.
+  static CentrifugeConfig defaultClientConfig();
+
+  RealtimeRepository(QString serverAddress, TokenProvider tokenProvider,
+                     CentrifugeConfig clientConfig = defaultClientConfig());
+  ~RealtimeRepository();
+  RealtimeRepository(const RealtimeRepository&) = delete;
+  RealtimeRepository& operator=(const RealtimeRepository&) = delete;
+
+  QCoro::Task<void> connect(QString userId);
+  QCoro::Task<void> disconnect();
+  void subscribeChannel(const QString& channel);
+  QCoro::Task<void> unsubscribeChannel(QString channel);
+  void subscribeChatChannel(const QString& conversationId);
+  QCoro::Task<void> unsubscribeChatChannel(QString conversationId);
+
+  Stream<RealtimeEvent> events() const { return events_.stream(); }
+  Stream<RealtimeReconnected> reconnected() const { return reconnected_.stream(); }
+
+  // For inspection: the present client (null while disconnected) and the wanted channels.
+  CentrifugeClient* client() const { return client_.get(); }
+  QStringList rememberedChannels() const;
+  const QString& serverAddress() const { return serverAddress_; }
+
+  // Turns one publication's data into an event: bytes that are not UTF-8 JSON are logged with
+  // the channel name (never their content) and dropped; JSON that is not an object is dropped
+  // without a word.
+  static std::optional<RealtimeEvent> decodePublication(const QString& channel, const QByteArray& data);
+  // The same for data the frame decoder has already decoded.
+  static std::optional<RealtimeEvent> decodePublication(const CentrifugePublicationEvent& publication);
+
+private:
+  struct Remembered {
+    QString channel;
+    std::vector<Subscription> listeners;
+  };
+  void subscribePersonalChannel();
+  void subscribeOnClient(Remembered& entry);
+  Remembered* find(const QString& channel);
+  QCoro::Task<void> dropClient(bool forgetChannels);
+
+  QString serverAddress_;
+  TokenProvider tokenProvider_;
+  CentrifugeConfig clientConfig_;
+  StreamController<RealtimeEvent> events_;
+  StreamController<RealtimeReconnected> reconnected_;
+  bool personalChannelSeen_ = false;
+  std::vector<Subscription> connectionListeners_;
+  std::vector<Remembered> remembered_;  // in the order they were asked for
+  std::unique_ptr<CentrifugeClient> client_;
+  std::optional<QString> userId_;
+  // The member the remembered channels were wanted for; kept across `disconnect`.
+  std::optional<QString> channelsOwner_;
+};

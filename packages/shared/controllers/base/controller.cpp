@@ -1,6 +1,0 @@
-#include "shared/controllers/base/controller.h"
-
-ControllerRegistry& ControllerRegistry::instance() {
-  static ControllerRegistry registry;
-  return registry;
-}

@@ -1,0 +1,69 @@
+#include "ui_kit/controllers/base/base_getx_controller.h"
+
+#include "common/logger.h"
+#include "ui_kit/controllers/base/error_parser.h"
+#include "desktop/app_router.h"
+
+#include <QGuiApplication>
+
+bool BaseGetXController::containPendingKeys(const QStringList& ids) const {
+  for (const QString& id : ids)
+    if (pendingIds_.contains(id)) return true;
+  return false;
+}
+
+void BaseGetXController::addPendingIds(const QStringList& ids) {
+  if (ids.isEmpty()) return;
+  pendingIds_ += ids;
+  emit pendingIdsChanged();
+  rootPersistentController().addPendingIds(ids);
+}
+
+void BaseGetXController::removePendingIds(const QStringList& ids) {
+  if (ids.isEmpty()) return;
+  for (const QString& id : ids) pendingIds_.removeAll(id);
+  emit pendingIdsChanged();
+  rootPersistentController().removePendingIds(ids);
+}
+
+void BaseGetXController::release(const QPointer<BaseGetXController>& self, const QStringList& ids) {
+  if (self) self->removePendingIds(ids);
+  else rootPersistentController().removePendingIds(ids);
+}
+
+void BaseGetXController::handleThrown(const QPointer<BaseGetXController>& self) {
+  const Failure failure = failureFromException(std::current_exception());
+  consoleLog(QStringLiteral("use case failed: ") + failure.toString());
+  if (self) self->handleResponse(failure);
+}
+
+void BaseGetXController::handleResponse(const Failure& failure, bool shouldHandleError) {
+  if (!shouldHandleError) return;
+  const ErrorViewModel error = parseErrorMessage(failure);
+  if (!error.detail) return;
+  if (AppRouter::hasNavigationContext() && !error.detail->isEmpty())
+    AppRouter::showSnackBar(*error.detail, /*isError=*/true);
+}
+
+void BaseGetXController::onInit() {
+  eventSubscription_.cancel();
+  eventSubscription_ = rootPersistentController().eventBus.stream().listen(
+      [this](const EventViewModel& event) { onNewEvent(event); });
+  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    lifecycle_ = connect(app, &QGuiApplication::applicationStateChanged, this,
+                         [this](Qt::ApplicationState state) {
+                           switch (state) {
+                             case Qt::ApplicationActive: onResumed(); break;
+                             case Qt::ApplicationInactive: onInactive(); break;
+                             case Qt::ApplicationHidden: onHidden(); break;
+                             case Qt::ApplicationSuspended: onPaused(); break;
+                           }
+                         });
+  }
+}
+
+void BaseGetXController::onClose() {
+  eventSubscription_.cancel();
+  disconnect(lifecycle_);
+  rootPersistentController().removePendingIds(QStringList(pendingIds_));
+}

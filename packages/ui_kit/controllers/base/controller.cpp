@@ -1,0 +1,6 @@
+#include "ui_kit/controllers/base/controller.h"
+
+ControllerRegistry& ControllerRegistry::instance() {
+  static ControllerRegistry registry;
+  return registry;
+}

@@ -1,0 +1,31 @@
+#include "ui_kit/controllers/base/root_persistent_controller.h"
+
+#include <QPointer>
+
+void RootPersistentController::addPendingIds(const QStringList& ids) {
+  if (ids.isEmpty()) return;
+  QMetaObject::invokeMethod(
+      this,
+      [this, ids] {
+        pendingIds_ += ids;
+        emit pendingIdsChanged();
+      },
+      Qt::QueuedConnection);
+}
+
+void RootPersistentController::removePendingIds(const QStringList& ids) {
+  if (ids.isEmpty()) return;
+  QMetaObject::invokeMethod(
+      this,
+      [this, ids] {
+        for (const QString& id : ids) pendingIds_.removeAll(id);
+        emit pendingIdsChanged();
+      },
+      Qt::QueuedConnection);
+}
+
+RootPersistentController& rootPersistentController() {
+  auto& registry = ControllerRegistry::instance();
+  if (auto existing = registry.find<RootPersistentController>()) return *existing;
+  return *registry.put(std::make_shared<RootPersistentController>(), {}, true);
+}

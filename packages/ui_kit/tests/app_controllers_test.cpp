@@ -1,0 +1,72 @@
+// The app-wide connectivity controller.
+#include "ui_kit/controllers/base/internet_connection_controller.h"
+#include "localization/translations.h"
+
+#include "support/async.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FakeConnectivity : public ConnectivityService {
+public:
+  QList<ConnectionKind> kinds{ConnectionKind::wifi};
+  int checks = 0;
+  QList<ConnectionKind> checkConnectivity() override {
+    ++checks;
+    return kinds;
+  }
+  void change(QList<ConnectionKind> next) {
+    kinds = std::move(next);
+    emit connectivityChanged();
+  }
+};
+
+TEST(InternetConnectionControllerTest, OfflineOnlyWhenEveryConnectionIsOff) {
+  struct Case {
+    QList<ConnectionKind> kinds;
+    bool connected;
+  };
+  const Case cases[] = {
+      {{ConnectionKind::ethernet}, true},
+      {{ConnectionKind::wifi, ConnectionKind::vpn}, true},
+      {{ConnectionKind::other}, true},
+      {{ConnectionKind::none}, false},
+  };
+  auto service = std::make_shared<FakeConnectivity>();
+  auto controller = std::make_shared<InternetConnectionController>(service);
+  controller->start();
+  EXPECT_TRUE(controller->isConnected());
+  for (const Case& c : cases) {
+    service->change(c.kinds);
+    EXPECT_EQ(controller->isConnected(), c.connected);
+  }
+  controller->close();
+  service->change({ConnectionKind::wifi});
+  EXPECT_FALSE(controller->isConnected()) << "a closed controller stops following";
+}
+
+TEST(InternetConnectionControllerTest, ResumeAfterHideChecksTwiceResumeWithoutHideNever) {
+  auto service = std::make_shared<FakeConnectivity>();
+  auto controller = std::make_shared<InternetConnectionController>(service);
+  controller->recheckDelayMs = 50;
+  controller->start();
+  const int base = service->checks;
+
+  controller->onPaused();
+  controller->onResumed();
+  waitUntil([] { return false; }, 120);
+  EXPECT_EQ(service->checks, base);
+
+  controller->onHidden();
+  controller->onResumed();
+  EXPECT_EQ(service->checks, base + 1);
+  EXPECT_TRUE(waitUntil([&] { return service->checks == base + 2; }, 1000));
+  controller->onResumed();  // the hide was consumed
+  waitUntil([] { return false; }, 120);
+  EXPECT_EQ(service->checks, base + 2);
+  controller->close();
+}
+
+}  // namespace

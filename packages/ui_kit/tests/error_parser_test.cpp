@@ -1,0 +1,72 @@
+#include "ui_kit/controllers/base/error_parser.h"
+#include "localization/translations.h"
+
+#include <gtest/gtest.h>
+
+#include "support/async.h"
+
+namespace {
+class ErrorParser : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Translations::instance().setTable(
+        Json::parse(R"({"not_found": "Not found", "server_error": "Server error {}"})"));
+  }
+  void TearDown() override { Translations::instance().setTable(Json::object()); }
+};
+
+std::optional<QString> detailOf(int status, const char* body) {
+  return parseErrorMessage(ServerFailure(body ? Json::parse(body) : Json(nullptr), status)).detail;
+}
+}  // namespace
+
+TEST_F(ErrorParser, EveryRowOfTheRules) {
+  struct Case {
+    int status;
+    const char* body;
+    std::optional<QString> detail;
+  } cases[] = {
+      {404, R"({"detail": "gone"})", QStringLiteral("Not found")},
+      {500, nullptr, QStringLiteral("Server error 500")},
+      {502, R"({"detail": "x"})", QStringLiteral("Server error 502")},
+      {504, nullptr, QStringLiteral("Server error 504")},
+      {503, R"({"detail": "maintenance"})", QStringLiteral("maintenance")},
+      {501, R"("not implemented")", QStringLiteral("not implemented")},
+      {-1, nullptr, std::nullopt},
+      {400, R"({"code": "bad", "detail": "wrong input"})", QStringLiteral("wrong input")},
+      {400, R"({"code": "bad", "errors": [{"field": "a"}, {"field": "b"}]})",
+       QStringLiteral(" {field: a} {field: b}")},
+      {400, R"({"email": ["taken"], "phone": ["invalid"]})", QStringLiteral(" taken invalid")},
+      {400, R"({"first": "one", "second": ["two"]})", QStringLiteral("one two")},
+      {400, R"({"outer": {"inner": "deep"}})", QStringLiteral("deep")},
+      {400, R"({"outer": {"list": ["a", 1]}})", QStringLiteral(" a 1")},
+      {400, R"({"count": 3})", QStringLiteral("")},
+      {400, R"({"code": "only_code"})", QStringLiteral("")},
+      {400, R"({"detail": 5, "msg": "text wins"})", QStringLiteral("text wins")},
+      {400, R"(["a", "b"])", QStringLiteral(" a b")},
+      {400, R"([])", QStringLiteral("")},
+      {400, R"("plain text")", QStringLiteral("plain text")},
+      {418, R"(12)", QStringLiteral("12")},
+      {400, R"({"a": "x", "b": true, "c": null})", QStringLiteral("x")},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(detailOf(c.status, c.body), c.detail) << c.status << " " << (c.body ? c.body : "null");
+}
+
+TEST_F(ErrorParser, OtherAndResourcesFailures) {
+  EXPECT_EQ(parseErrorMessage(OtherFailure(QStringLiteral("disk full"))).detail, "disk full");
+  EXPECT_EQ(parseErrorMessage(ResourcesFailure()).detail, std::nullopt);
+  // A failure derived from ServerFailure is read as one.
+  struct Busy : ServerFailure {
+    using ServerFailure::ServerFailure;
+  };
+  EXPECT_EQ(parseErrorMessage(Busy(Json::parse(R"({"detail":"busy"})"), 409)).detail, "busy");
+}
+
+TEST_F(ErrorParser, LogsTheFailureAndTheResult) {
+  LogCapture log;
+  parseErrorMessage(ServerFailure(Json::parse(R"({"detail":"no"})"), 400));
+  ASSERT_EQ(log.lines().size(), 2);
+  EXPECT_EQ(log.lines()[0], R"(parseErrorMessage failure: ServerFailure{errorObject: {"detail":"no"}, statusCode: 400} )");
+  EXPECT_EQ(log.lines()[1], "get my errors {detail: no}  to no");
+}

@@ -1,0 +1,545 @@
+// Buttons, the rounded text field, the phone field, the bottom bar and the scroll-away header,
+// driven offscreen with real clicks and key presses.
+#include "ui_kit/widgets/phone_number/phone_number_view_item.h"
+
+#include <QElapsedTimer>
+#include <QJSValue>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "support/async.h"
+#include "support/qml_view.h"
+
+#include "kit_view_fixture.h"
+
+namespace {
+
+class FormControls : public KitViewFixture {
+protected:
+  int count(const char* name) { return root(name).toInt(); }
+  // Through the object tree, unlike the fixture's child().
+  QQuickItem* child(const QString& parent, const char* name) {
+    QQuickItem* p = view_->item(parent);
+    return p ? p->findChild<QQuickItem*>(name) : nullptr;
+  }
+  void press(QQuickItem* item) {
+    const QPoint c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mousePress(view_->window(), Qt::LeftButton, {}, c);
+  }
+  void release(QQuickItem* item, QPoint offset = {}) {
+    const QPoint c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint() + offset;
+    QTest::mouseRelease(view_->window(), Qt::LeftButton, {}, c);
+  }
+};
+
+const QByteArray kBouncing = R"(
+Rectangle {
+    width: 300; height: 200; color: "#ffffff"
+    property int calls: 0
+    property int behind: 0
+    MouseArea { anchors.fill: parent; onClicked: parent.behind++ }
+    BouncingWidget {
+        objectName: "bouncer"; x: 50; y: 50; width: 120; height: 60
+        onPressed: parent.calls++
+        Rectangle { width: 120; height: 60; color: "#0f766e" }
+    }
+    BouncingWidget {
+        objectName: "disabled"; x: 180; y: 50; width: 100; height: 60; enabled: false
+        onPressed: parent.calls += 100
+        Rectangle { width: 100; height: 60; color: "#e2e4e2" }
+    }
+    BouncingWidget {
+        objectName: "noAction"; x: 50; y: 130; width: 100; height: 50; hasAction: false
+        Rectangle { width: 100; height: 50; color: "#b2b8b1" }
+    }
+})";
+
+TEST_F(FormControls, BouncingControlReportsOncePerBurstOfTaps) {
+  auto& v = load(kBouncing);
+  QQuickItem* b = v.item("bouncer");
+  // Two taps 150 ms apart: one call; a third 450 ms after the second: a second call.
+  ASSERT_TRUE(v.click(b));
+  QTest::qWait(150);
+  ASSERT_TRUE(v.click(b));
+  EXPECT_EQ(count("calls"), 1);
+  QTest::qWait(450);
+  ASSERT_TRUE(v.click(b));
+  EXPECT_EQ(count("calls"), 2);
+  QTest::qWait(450);
+  // Taps every 300 ms for two seconds: one call, and the window stays open throughout.
+  for (int i = 0; i < 7; ++i) {
+    ASSERT_TRUE(v.click(b));
+    QTest::qWait(300);
+  }
+  EXPECT_EQ(count("calls"), 3);
+  EXPECT_EQ(count("behind"), 0) << "a tap never reaches what lies behind";
+}
+
+TEST_F(FormControls, BouncingControlShrinksOnPressAndSpringsBackAfterTheRelease) {
+  auto& v = load(kBouncing);
+  QQuickItem* b = v.item("bouncer");
+  press(b);
+  QTest::qWait(160);
+  EXPECT_NEAR(b->property("value").toDouble(), 0.1, 1e-6) << "shrunk to 91 %";
+  release(b);
+  EXPECT_EQ(count("calls"), 1) << "reported on release";
+  QTest::qWait(60);
+  EXPECT_NEAR(b->property("value").toDouble(), 0.1, 1e-6) << "still shrunk within 100 ms of the release";
+  ASSERT_TRUE(waitUntil([&] { return b->property("value").toDouble() == 0.0; }, 500));
+
+  // Dragging off before the release springs back at once and reports nothing.
+  QTest::qWait(450);
+  press(b);
+  QTest::qWait(120);
+  QTest::mouseMove(v.window(), b->mapToScene(QPointF(-30, -30)).toPoint());
+  QTest::qWait(130);
+  EXPECT_LT(b->property("value").toDouble(), 0.1);
+  release(b, QPoint(-100, -80));
+  QTest::qWait(50);
+  EXPECT_EQ(count("calls"), 1);
+}
+
+TEST_F(FormControls, DisabledControlAbsorbsTapsAndAControlWithoutActionOpensNoWindow) {
+  auto& v = load(kBouncing);
+  QQuickItem* d = v.item("disabled");
+  press(d);
+  QTest::qWait(150);
+  EXPECT_EQ(d->property("value").toDouble(), 0.0) << "does not shrink";
+  release(d);
+  EXPECT_EQ(count("calls"), 0);
+  EXPECT_EQ(count("behind"), 0) << "the tap does not reach the parent";
+  QQuickItem* n = v.item("noAction");
+  press(n);
+  QTest::qWait(150);
+  EXPECT_GT(n->property("value").toDouble(), 0.0);
+  release(n);
+  EXPECT_FALSE(n->property("windowOpen").toBool());
+  ASSERT_TRUE(waitUntil([&] { return n->property("value").toDouble() == 0.0; }, 500));
+}
+
+TEST_F(FormControls, RemovingAControlRightAfterTheReleaseIsHarmless) {
+  auto& v = load(R"(
+Rectangle {
+    width: 200; height: 120
+    property int calls: 0
+    Loader {
+        id: holder; objectName: "holder"
+        sourceComponent: BouncingWidget { objectName: "doomed"; width: 100; height: 60; onPressed: holder.parent.calls++; Rectangle { width: 100; height: 60 } }
+    }
+})");
+  ASSERT_TRUE(v.click("doomed"));
+  v.item("holder")->setProperty("active", false);
+  QTest::qWait(250);
+  EXPECT_EQ(count("calls"), 1);
+  EXPECT_TRUE(v.warnings().isEmpty()) << v.warnings().join('\n').toStdString();
+}
+
+TEST_F(FormControls, ButtonStatesLabelsAndPresses) {
+  auto& v = load(R"(
+Rectangle {
+    width: 360; height: 470; color: "#f4f6f8"
+    property int calls: 0
+    Column {
+        x: 16; y: 16; width: 328; spacing: 12
+        ButtonWidget { objectName: "plain"; text: "confirm"; onPressed: parent.parent.calls++ }
+        ButtonWidget { objectName: "off"; text: "confirm"; enabled: false; onPressed: parent.parent.calls += 100 }
+        ButtonWidget { objectName: "offGradient"; text: "save"; enabled: false; isGradient: true }
+        ButtonWidget { objectName: "loading"; text: "save"; isLoading: true; onPressed: parent.parent.calls += 10 }
+        ButtonWidget { objectName: "rich"; text: "I agree to the %{terms%}"; backgroundColor: "#ffffff"; textColor: "#0b1420"; borderColor: "#d5dde6" }
+        ButtonWidget { objectName: "long"; width: 200; text: "A very long label that cannot fit on a single line of this small button at all, not even on two"
+                       leading: Component { AppIcon { name: "tagPrice"; width: 18; height: 18 } } }
+        ButtonWidget { objectName: "min"; mainAxisSize: "min"; text: "ok" }
+    }
+})");
+  auto box = [&](const char* n) { return child(n, "buttonBox"); };
+  EXPECT_EQ(box("plain")->property("color").value<QColor>(), QColor("#115e59"));
+  EXPECT_EQ(child("plain", "buttonText")->property("text").toString(), "Confirm");
+  EXPECT_EQ(box("off")->property("color").value<QColor>(), QColor("#e2e4e2"));
+  EXPECT_EQ(child("off", "buttonText")->property("color").value<QColor>(), QColor("#b2b8b1"));
+  EXPECT_TRUE(box("offGradient")->property("gradient").value<QJSValue>().isQObject()) << "a disabled gradient button keeps it";
+  EXPECT_FALSE(box("off")->property("gradient").value<QJSValue>().isQObject());
+  EXPECT_EQ(child("offGradient", "buttonText")->property("color").value<QColor>(), QColor("#b2b8b1"));
+  EXPECT_TRUE(child("loading", "buttonBusy")->isVisible());
+  EXPECT_FALSE(child("loading", "buttonContent")->isVisible());
+  EXPECT_TRUE(child("rich", "buttonRichText")->isVisible());
+  EXPECT_TRUE(child("rich", "buttonRichText")->property("text").toString().contains("<b>terms</b>")) << "shown unchanged, not translated";
+  QQuickItem* longText = child("long", "buttonText");
+  EXPECT_EQ(longText->property("lineCount").toInt(), 2);
+  EXPECT_TRUE(longText->property("truncated").toBool()) << "shrunk to 10, then cut";
+  EXPECT_LT(v.item("min")->width(), 100);
+  EXPECT_EQ(v.item("plain")->width(), 328);
+
+  ASSERT_TRUE(v.click("plain"));
+  ASSERT_TRUE(v.click("off"));
+  ASSERT_TRUE(v.click("loading"));
+  EXPECT_EQ(count("calls"), 11) << "the disabled one ignores presses, the loading one still reports";
+  v.snapshot("buttons");
+}
+
+TEST_F(FormControls, TextFieldDebounceDeliversTheLastChangeOnce) {
+  auto& v = load(R"(
+Rectangle {
+    width: 360; height: 200; color: "#ffffff"
+    property var changes: []
+    Column {
+        x: 16; y: 16; width: 328; spacing: 12
+        EditTextRoundedWidget {
+            objectName: "slow"; labelKey: "search"; keyId: "q"; debounce: true; errorMessageKey: "invalid_email"
+            onChanged: function(t, k) { const c = parent.parent.changes.slice(); c.push(k + "=" + t); parent.parent.changes = c }
+        }
+    }
+})");
+  QQuickItem* field = v.item("slow");
+  ASSERT_TRUE(v.click(child("slow", "editTextInput")));
+  QElapsedTimer clock;
+  clock.start();
+  for (const char* c : {"h", "e", "l", "l", "o"}) {
+    v.typeText(c);
+    QTest::qWait(100);
+  }
+  EXPECT_TRUE(v.root()->property("changes").toStringList().isEmpty());
+  EXPECT_EQ(child("slow", "editTextInput")->property("text").toString(), "hello") << "shown at once";
+  ASSERT_TRUE(waitUntil([&] { return !v.root()->property("changes").toStringList().isEmpty(); }, 1000));
+  EXPECT_EQ(v.root()->property("changes").toStringList(), QStringList{"q=hello"});
+  EXPECT_EQ(field->property("text").toString(), "hello");
+  EXPECT_TRUE(field->property("errorMessageKey").toString().isEmpty()) << "an accepted change clears the error";
+}
+
+TEST_F(FormControls, TextFieldKeepsWorkingWithLongRightToLeftAndEmojiText) {
+  auto& v = load(R"(
+Rectangle {
+    width: 360; height: 200; color: "#ffffff"
+    property var last: ""
+    property int changes: 0
+    EditTextRoundedWidget {
+        objectName: "field"; x: 16; y: 16; width: 328; labelKey: "search"; keyId: "k"
+        onChanged: function(t) { parent.last = t; parent.changes++ }
+    }
+})");
+  QQuickItem* input = child("field", "editTextInput");
+  ASSERT_TRUE(v.click(input));
+  const QString rtl = QString::fromUtf8("مرحبا بالعالم שלום");
+  const QString emoji = QString::fromUtf8("👩‍👩‍👧‍👦🇲🇩 ok");
+  const QString longText = QString("lorem ipsum ").repeated(30);
+  for (const QString& text : {rtl, emoji, longText}) {
+    input->setProperty("text", "");
+    v.typeText(text);
+    EXPECT_EQ(v.root()->property("last").toString(), text);
+    EXPECT_EQ(v.item("field")->property("text").toString(), text);
+    EXPECT_EQ(input->property("text").toString(), text);
+  }
+  // A very long text (given at once) still takes typing at its end and reports all of it.
+  const QString huge = QString::fromUtf8("ab مرحبا 👍 ").repeated(3000);  // beyond the input's default limit of 32767
+  input->setProperty("text", huge);
+  input->setProperty("cursorPosition", huge.size());
+  v.typeText("Z");
+  const QString reported = v.root()->property("last").toString();
+  EXPECT_TRUE(reported == huge + "Z") << "reported " << reported.size() << " characters of " << huge.size() + 1;
+  // Deleting the last character of the emoji text removes whole characters, never half a pair.
+  input->setProperty("text", emoji);
+  input->setProperty("cursorPosition", 2);
+  v.pressKey(Qt::Key_Backspace);
+  const QString after = input->property("text").toString();
+  EXPECT_FALSE(after.isEmpty());
+  for (QChar c : after) EXPECT_FALSE(c.isLowSurrogate() && after.indexOf(c) == 0);
+  EXPECT_LE(v.item("field")->childrenRect().width(), 360) << "long text stays inside the box";
+  input->setProperty("text", rtl);
+  v.settle();
+  v.snapshot("text_field_rtl");
+  input->setProperty("text", emoji);
+  v.snapshot("text_field_emoji");
+}
+
+TEST_F(FormControls, EmailPasswordSearchAndSelectableFields) {
+  auto& v = load(R"(
+Rectangle {
+    width: 360; height: 520; color: "#ffffff"
+    property int opened: 0
+    property var order: []
+    Column {
+        x: 16; y: 16; width: 328; spacing: 10
+        EditTextRoundedWidget { objectName: "email"; labelKey: "email"; keyboardType: "email"
+            onSubmit: function() { const o = parent.parent.order.slice(); o.push("submit"); parent.parent.order = o }
+            onNextFocus: function() { const o = parent.parent.order.slice(); o.push("next"); parent.parent.order = o } }
+        EditTextRoundedWidget { objectName: "optional"; labelKey: "email"; keyboardType: "email"; isRequired: false }
+        EditTextRoundedWidget { objectName: "password"; labelKey: "password"; type: "password"; text: "secret" }
+        EditTextRoundedWidget { objectName: "search"; hintKey: "search"; type: "search"; text: "abc" }
+        EditTextRoundedWidget { objectName: "pick"; labelKey: "select"; type: "selectable"; onPressed: parent.parent.opened++ }
+        EditTextRoundedWidget { objectName: "notes"; labelKey: "notes"; multiLine: true; hintSubText: "Up to 10 lines" }
+    }
+})");
+  QQuickItem* email = child("email", "editTextInput");
+  struct Case {
+    const char* typed;
+    const char* error;
+  };
+  for (const Case c : {Case{"", "field_required"}, Case{"ana.example.org", "invalid_email"}, Case{"ana@example", "invalid_email"},
+                       Case{"ana+x@example.org", "invalid_email"}, Case{"ana@example.org", ""}}) {
+    v.item("email")->setProperty("errorMessageKey", "");
+    ASSERT_TRUE(v.click(email));
+    email->setProperty("text", "");
+    v.typeText(c.typed);
+    ASSERT_TRUE(v.click(child("optional", "editTextInput")));  // focus leaves the e-mail field
+    EXPECT_EQ(v.item("email")->property("errorMessageKey").toString(), c.error) << c.typed;
+  }
+  ASSERT_TRUE(v.click(child("password", "editTextInput")));  // the optional field, left empty, shows nothing
+  EXPECT_EQ(v.item("optional")->property("errorMessageKey").toString(), "");
+  ASSERT_TRUE(v.click(email));
+  v.item("email")->setProperty("text", "");
+  v.pressKey(Qt::Key_Return);
+  EXPECT_EQ(v.root()->property("order").toStringList(), (QStringList{"submit", "next"}));
+  EXPECT_EQ(v.item("email")->property("errorMessageKey").toString(), "field_required") << "then the e-mail check";
+  v.settle();
+  QTest::qWait(550);
+  EXPECT_TRUE(child("email", "errorFieldText")->isVisible());
+  EXPECT_EQ(child("email", "errorFieldText")->property("text").toString(), tr("field_required"));
+
+  QQuickItem* pw = child("password", "editTextInput");
+  EXPECT_EQ(pw->property("displayText").toString(), QString(6, QChar(0x2022)));
+  EXPECT_EQ(child("password", "editTextEyeIcon")->property("name").toString(), "eyeShownIcon");
+  ASSERT_TRUE(v.click(child("password", "editTextEye")));
+  EXPECT_EQ(pw->property("displayText").toString(), "secret");
+  EXPECT_EQ(child("password", "editTextEyeIcon")->property("name").toString(), "eyeHiddenIcon");
+
+  ASSERT_TRUE(v.click(child("search", "editTextClear")));
+  EXPECT_EQ(child("search", "editTextInput")->property("text").toString(), "");
+  EXPECT_EQ(v.item("search")->property("text").toString(), "abc") << "the model's text is left alone";
+
+  ASSERT_TRUE(v.click(child("pick", "editTextPressLayer")));
+  EXPECT_EQ(count("opened"), 1);
+  EXPECT_TRUE(child("pick", "editTextChevron")->isVisible());
+  EXPECT_FALSE(child("pick", "editTextInput")->property("enabled").toBool());
+  EXPECT_NEAR(child("notes", "editTextBox")->height() / child("email", "editTextBox")->height(), 96.0 / 46.0, 1e-6);
+  v.item("email")->setProperty("text", "set@by.controller");
+  EXPECT_EQ(email->property("text").toString(), "set@by.controller") << "a controller's change is shown";
+  v.snapshot("text_fields");
+}
+
+TEST_F(FormControls, PhoneFieldSelectsMoldovaFormatsWhileTypingAndChecksAfterFocusLeaves) {
+  PhoneNumberViewItem phone;
+  auto& v = load(R"(
+Rectangle {
+    width: 380; height: 200; color: "#ffffff"
+    required property PhoneNumberViewItem phone
+    property int countryTaps: 0
+    Column {
+        x: 16; y: 16; width: 348; spacing: 12
+        PhoneNumberWidget { phone: parent.parent.phone }
+        EditTextRoundedWidget { objectName: "other"; labelKey: "search" }
+    }
+    Connections { target: phone; function onCountryTapRequested() { countryTaps++ } }
+})", {{"phone", QVariant::fromValue(&phone)}});
+  ASSERT_TRUE(waitUntil([&] { return phone.regionCode() == "md"; }, 1000));
+  EXPECT_EQ(v.text("phonePrefix"), "+373 ");
+  EXPECT_EQ(v.property("phoneFlag", "name").toString(), "md");
+  EXPECT_TRUE(v.item("phoneHint")->isVisible());
+
+  ASSERT_TRUE(v.click("phoneInput"));
+  v.typeText("069123456");
+  EXPECT_EQ(v.text("phoneInput"), "0691 23 456");
+  EXPECT_EQ(phone.number(), "0691 23 456");
+  EXPECT_EQ(phone.e164(), "+37369123456");
+
+  v.pressKey(Qt::Key_Backspace);
+  EXPECT_TRUE(phone.e164().isEmpty()) << "the stored number follows the text at once";
+  ASSERT_TRUE(v.click(child("other", "editTextInput")));  // focus leaves the phone field
+  QTest::qWait(450);
+  EXPECT_TRUE(phone.error().isEmpty()) << "checked only 600 ms after focus left";
+  ASSERT_TRUE(waitUntil([&] { return phone.error() == "invalid_phone"; }, 1000));
+  QTest::qWait(550);
+  EXPECT_EQ(v.text("errorFieldText"), "Invalid phone number");
+  v.snapshot("phone_field_invalid");
+
+  ASSERT_TRUE(v.click("phoneInput"));
+  v.typeText("6");
+  EXPECT_TRUE(phone.error().isEmpty()) << "typing clears the error at once";
+  EXPECT_EQ(phone.e164(), "+37369123456");
+  ASSERT_TRUE(v.click("phoneCountryButton"));
+  EXPECT_EQ(v.root()->property("countryTaps").toInt(), 1);
+  phone.pickCountry("gb");
+  v.settle();
+  EXPECT_EQ(v.text("phonePrefix"), "+44 ");
+  EXPECT_TRUE(phone.e164().isEmpty()) << "the Moldovan number is no British one";
+  v.snapshot("phone_field");
+}
+
+TEST_F(FormControls, PhoneFieldShowsAHeldInternationalNumberWithoutItsCallingCode) {
+  PhoneNumberViewItem phone;
+  phone.edit("+40721234567");
+  auto& v = load(R"(
+Rectangle {
+    width: 380; height: 140; color: "#ffffff"
+    required property PhoneNumberViewItem phone
+    PhoneNumberWidget { x: 16; y: 16; width: 348; phone: parent.phone }
+})", {{"phone", QVariant::fromValue(&phone)}});
+  ASSERT_TRUE(waitUntil([&] { return v.text("phoneInput") == "721 234 567"; }, 1000));
+  EXPECT_EQ(v.text("phonePrefix"), "+40 ");
+  EXPECT_EQ(phone.regionCode(), "ro");
+  EXPECT_TRUE(phone.validatePhone());
+}
+
+const QByteArray kBottomNav = R"(
+Rectangle {
+    width: 600; height: 140; color: "#eaeef2"
+    property var picked: []
+    property var toggles: []
+    property var searches: []
+    property bool withSearch: true
+    function icon(name) { return function(selected) { return name } }
+    AppBottomNavWidget {
+        objectName: "nav"; y: 20; width: 600
+        items: [
+            { iconBuilder: parent.icon("navConversations"), labelKey: "conversations", badgeCount: 1 },
+            { iconBuilder: parent.icon("navOffice"), labelKey: "office", badgeCount: 99 },
+            { iconBuilder: parent.icon("navTasks"), labelKey: "tasks", badgeCount: 100 },
+            { iconBuilder: parent.icon("navHome"), labelKey: "home", badgeCount: 250 }
+        ]
+        selectedIndex: 0
+        onTabChange: function(i) { const p = parent.picked.slice(); p.push(i); parent.picked = p }
+        onSearch: parent.withSearch ? function(t) { const s = parent.searches.slice(); s.push(t); parent.searches = s } : null
+        onSearchToggle: function(open) { const t = parent.toggles.slice(); t.push(open); parent.toggles = t }
+        searchHintKey: "search_contacts"
+    }
+})";
+
+TEST_F(FormControls, BottomBarBadgesInsetsAndSelection) {
+  auto& v = load(kBottomNav);
+  QQuickItem* nav = v.item("nav");
+  auto badge = [&](int i) { return child(QString("bottomNavTab%1").arg(i), "bottomNavBadgeText"); };
+  const char* texts[] = {"1", "99", "99+", "99+"};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(badge(i)->property("text").toString(), texts[i]) << i;
+  // Four tabs: 18 on each side of the pill's content; five: 12.
+  auto pill = [&](int i) { return child(QString("bottomNavTab%1").arg(i), "bottomNavTabPill"); };
+  QTest::qWait(600);
+  const double unselected4 = pill(1)->width();
+  EXPECT_NEAR(unselected4 - 24, 2 * 18 * nav->property("height").toDouble() / 84, 0.5);
+  QVariantList five = nav->property("items").toList();
+  QVariantMap extra = five[0].toMap();
+  extra["badgeCount"] = 0;
+  extra["labelKey"] = "calendar";
+  five.append(extra);
+  nav->setProperty("items", five);
+  QTest::qWait(600);
+  EXPECT_NEAR(pill(1)->width() - 24, 2 * 12 * nav->property("height").toDouble() / 84, 0.5);
+  EXPECT_FALSE(badge(4)->parentItem()->isVisible()) << "a count of 0 shows no badge";
+  nav->setProperty("selectedIndex", 7);
+  v.settle();
+  EXPECT_TRUE(child("bottomNavTab4", "bottomNavLabel")->isVisible()) << "an index past the end selects the last tab";
+  ASSERT_TRUE(v.click("bottomNavTab2"));
+  EXPECT_EQ(v.root()->property("picked").toList(), QVariantList{2});
+  QTest::qWait(600);
+  v.snapshot("bottom_nav");
+}
+
+TEST_F(FormControls, BottomBarBadgeBouncesOnChangeAndAgainEveryRest) {
+  auto& v = load(kBottomNav);
+  QQuickItem* nav = v.item("nav");
+  // It bounces as it first shows, then rests 2 s.
+  ASSERT_TRUE(waitUntil([&] { return nav->property("badgeScale").toDouble() > 1.2; }, 300));
+  ASSERT_TRUE(waitUntil([&] { return v.find("badgeRest")->property("running").toBool(); }, 800));
+  QTest::qWait(100);
+  EXPECT_NEAR(nav->property("badgeScale").toDouble(), 1.0, 1e-6);
+  // Replacing a badge's identity with the same count bounces at once.
+  QVariantList items = nav->property("items").toList();
+  QVariantMap first = items[0].toMap();
+  first["badgeKey"] = "message-2";
+  items[0] = first;
+  nav->setProperty("items", items);
+  EXPECT_LT(nav->property("bounceProgress").toDouble(), 0.2);
+  EXPECT_FALSE(v.find("badgeRest")->property("running").toBool());
+}
+
+TEST_F(FormControls, BottomBarHidesForTheKeyboardAndSwapsToSearch) {
+  auto& v = load(kBottomNav);
+  QQuickItem* nav = v.item("nav");
+  nav->setProperty("hideOnKeyboard", true);
+  nav->setProperty("keyboardHeight", 300);
+  EXPECT_FALSE(nav->isVisible());
+  EXPECT_EQ(nav->height(), 0);
+  nav->setProperty("keyboardHeight", 0);
+  EXPECT_TRUE(nav->isVisible());
+
+  ASSERT_TRUE(v.click("bottomNavSearchButton"));
+  v.settle();
+  EXPECT_TRUE(v.item("bottomNavSearch")->isVisible());
+  EXPECT_FALSE(v.item("bottomNavTabs")->isVisible());
+  nav->setProperty("keyboardHeight", 300);
+  EXPECT_TRUE(nav->isVisible()) << "in search mode the bar stays above the keyboard";
+  QQuickItem* field = v.item("bottomNavSearchField");
+  ASSERT_TRUE(v.click(field->findChild<QQuickItem*>("editTextInput")));
+  v.typeText("ana");
+  ASSERT_TRUE(waitUntil([&] { return !v.root()->property("searches").toList().isEmpty(); }, 1000));
+  EXPECT_EQ(v.root()->property("searches").toStringList(), QStringList{"ana"});
+  QTest::qWait(350);
+  v.snapshot("bottom_nav_search");
+  // The close button is the search button of the search row.
+  QList<QQuickItem*> buttons;
+  for (QQuickItem* b : v.root()->findChildren<QQuickItem*>("bottomNavSearchButton"))
+    if (b->isVisible()) buttons << b;
+  ASSERT_EQ(buttons.size(), 1);
+  ASSERT_TRUE(v.click(buttons[0]));
+  EXPECT_EQ(v.root()->property("toggles").toList(), (QVariantList{true, false}));
+  EXPECT_EQ(field->property("text").toString(), "");
+  EXPECT_EQ(v.root()->property("searches").toStringList(), QStringList{"ana"}) << "closing reports no search";
+  nav->setProperty("keyboardHeight", 0);
+  ASSERT_TRUE(waitUntil([&] { return v.item("bottomNavSearchButton") && v.item("bottomNavSearchButton")->isVisible(); }, 1000));
+  QTest::qWait(450);
+  ASSERT_TRUE(v.click("bottomNavSearchButton"));
+  EXPECT_EQ(field->findChild<QQuickItem*>("editTextInput")->property("text").toString(), "") << "reopens empty";
+  // Without a search callback there is no search button.
+  nav->setProperty("searchOpen", false);
+  v.root()->setProperty("withSearch", false);
+  v.settle();
+  int shown = 0;
+  for (QQuickItem* b : v.root()->findChildren<QQuickItem*>("bottomNavSearchButton")) shown += b->isVisible() ? 1 : 0;
+  EXPECT_EQ(shown, 0);
+}
+
+TEST_F(FormControls, ScrollAwayHeaderFollowsTheListsSteps) {
+  auto& v = load(R"(
+Rectangle {
+    width: 360; height: 400; color: "#ffffff"
+    ScrollAwayHeaderWidget {
+        id: w; objectName: "away"; anchors.fill: parent
+        flickable: contentItem
+        collapsibleHeader: Rectangle { height: 80; color: "#0f766e"; Text { anchors.centerIn: parent; text: "Header"; color: "white" } }
+        content: ListView {
+            objectName: "list"; clip: true
+            model: 100
+            delegate: Text { height: 40; text: "Row " + index }
+        }
+    }
+})");
+  QQuickItem* w = v.item("away");
+  QQuickItem* list = v.item("list");
+  auto visibleNow = [&] { return w->property("headerVisible").toBool(); };
+  list->setProperty("contentY", 200.0);
+  EXPECT_FALSE(visibleNow()) << "+200 hides";
+  list->setProperty("contentY", 198.0);
+  EXPECT_FALSE(visibleNow()) << "-2 changes nothing";
+  list->setProperty("contentY", 195.0);
+  EXPECT_TRUE(visibleNow()) << "-3 shows";
+  list->setProperty("contentY", 197.0);
+  EXPECT_TRUE(visibleNow()) << "+2 changes nothing";
+  list->setProperty("contentY", 200.0);
+  EXPECT_FALSE(visibleNow()) << "+3 hides";
+  list->setProperty("contentY", 0.0);
+  EXPECT_TRUE(visibleNow()) << "the top shows";
+  QTest::qWait(300);
+  EXPECT_NEAR(v.item("scrollAwayHeaderBox")->height(), 80, 0.5);
+  v.snapshot("scroll_away_shown");
+  list->setProperty("contentY", 600.0);
+  QTest::qWait(300);
+  EXPECT_NEAR(v.item("scrollAwayHeaderBox")->height(), 0, 0.5) << "slid away over 200 ms";
+  v.snapshot("scroll_away_hidden");
+  // A horizontal list inside the content reports its own steps: they always show the header.
+  QVariant ret;
+  QMetaObject::invokeMethod(w, "onScroll", Q_RETURN_ARG(QVariant, ret), Q_ARG(QVariant, true), Q_ARG(QVariant, 50),
+                            Q_ARG(QVariant, 0), Q_ARG(QVariant, 500), Q_ARG(QVariant, 20));
+  EXPECT_TRUE(visibleNow());
+  EXPECT_FALSE(ret.toBool()) << "the step travels on";
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+#pragma once
+// The fixture of the kit's offscreen view tests: a QML engine that knows the shared QML types,
+// English texts, and a view loaded from QML text written in the test.
+#include "ui_kit/controllers/base/root_persistent_controller.h"
+#include "localization/translations.h"
+#include "desktop/app_router.h"
+#include "ui_kit/ui_kit_qml.h"
+#include "desktop/desktop_windows.h"
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "support/qml_view.h"
+
+class KitViewFixture : public ::testing::Test {
+protected:
+  // What load() puts before a body.
+  static constexpr const char* kKitImports = "import QtQuick\nimport Tarvo\nimport Tarvo.Shared 1.0\n";
+
+  void SetUp() override {
+    engine_ = std::make_unique<QQmlEngine>();
+    engine_->addImportPath("qrc:/");
+    registerUiKitQml(*engine_);
+    Translations::instance().changeLanguage("en");
+  }
+  void TearDown() override { view_.reset(); }
+
+  // QML text as it stands (with its own imports), loaded and shown, not settled yet.
+  QmlView& show(const QByteArray& qml, const QVariantMap& props = {}) {
+    view_ = QmlView::fromText(qml, props, engine_.get());
+    EXPECT_TRUE(view_ && view_->root());
+    view_->show();
+    return *view_;
+  }
+  // A body after the kit's imports, loaded, shown and settled.
+  QmlView& load(const QByteArray& body, const QVariantMap& props = {}) {
+    QmlView& v = show(kKitImports + body, props);
+    v.settle();
+    return v;
+  }
+
+  // The first item of that name under the given one, through the visual tree (a repeater's items
+  // have no object parent).
+  static QQuickItem* below(QQuickItem* p, const QString& name) {
+    if (!p) return nullptr;
+    for (QQuickItem* c : p->childItems()) {
+      if (c->objectName() == name) return c;
+      if (QQuickItem* found = below(c, name)) return found;
+    }
+    return nullptr;
+  }
+  QQuickItem* child(const QString& parent, const QString& name) { return below(view_->item(parent), name); }
+  // A property of the loaded root.
+  QVariant root(const char* name) { return view_->root()->property(name); }
+
+  // Drops every pending identifier; the removal applies on the next turn of the loop.
+  static void clearPendingIds() {
+    auto& root = rootPersistentController();
+    root.removePendingIds(root.pendingIds());
+    QTest::qWait(1);
+  }
+
+  std::unique_ptr<QQmlEngine> engine_;
+  std::unique_ptr<QmlView> view_;
+};
+
+// The same with a test window as the app's main window, showing the main navigator: the sheets,
+// popups and snack bars the router opens.
+class NavigatorWindowFixture : public KitViewFixture {
+protected:
+  // Loads and shows the window, `size` large, with `members` (properties and functions, which
+  // know the window as `win`) added to it; a fatal failure when it does not load.
+  void showMainWindow(const QByteArray& members = {}, QSize size = {1000, 700}) {
+    const QByteArray qml = QString(R"(
+import QtQuick
+import QtQuick.Window
+import Tarvo
+import Tarvo.Shared 1.0
+Window {
+    id: win
+    width: %1; height: %2; visible: true; color: "#f4f6f8"
+    property Navigator navigator
+    NavigatorHost { anchors.fill: parent; navigator: win.navigator }
+%3
+})")
+                               .arg(size.width())
+                               .arg(size.height())
+                               .arg(QString::fromUtf8(members))
+                               .toUtf8();
+    auto& windows = DesktopWindows::instance();
+    windows.setEngine(engine_.get());
+    view_ = QmlView::fromText(qml, {{"navigator", QVariant::fromValue(windows.mainNavigator())}}, engine_.get());
+    ASSERT_TRUE(view_->root());
+    view_->show();
+    windows.setMainWindow(view_->window());
+  }
+  // Goes back until the main navigator holds no route.
+  static void closeRoutes() {
+    while (!DesktopWindows::instance().mainNavigator()->routes().isEmpty()) AppRouter::back();
+  }
+  void TearDown() override {
+    closeRoutes();
+    KitViewFixture::TearDown();
+  }
+};

@@ -1,0 +1,490 @@
+// The window layer and the kit's overlays, driven offscreen: snack bars, popups, sheets, windows.
+#include "localization/translations.h"
+#include "desktop/app_router.h"
+#include "desktop/desktop_windows.h"
+#include "ui_kit/widgets/custom_rich_text.h"
+#include "ui_kit/widgets/tarvo_orb.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+
+#include <QElapsedTimer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <qcoro/qcorotimer.h>
+#include <gtest/gtest.h>
+
+#include "support/async.h"
+#include "support/qml_view.h"
+
+#include "kit_view_fixture.h"
+
+namespace {
+
+class KitView : public NavigatorWindowFixture {
+protected:
+  void SetUp() override {
+    saved_ = Translations::instance().table();  // before the fixture turns the texts English
+    NavigatorWindowFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(showMainWindow());
+    DesktopWindows::instance().installShortcuts();
+  }
+  void TearDown() override {
+    NavigatorWindowFixture::TearDown();
+    Translations::instance().setTable(saved_);
+  }
+  QQuickItem* bar() { return view_->item("topSnackBar"); }
+
+  Json saved_;
+};
+
+TEST_F(KitView, SnackBarSitsInTheRightCornerStaysAndSlidesOut) {
+  QElapsedTimer clock;
+  clock.start();
+  AppRouter::showSnackBar("cancel");
+  ASSERT_TRUE(waitUntil([&] { return bar() != nullptr; }, 1000));
+  EXPECT_EQ(view_->text("snackBarText"), "Cancel");
+  EXPECT_EQ(bar()->width(), 380);
+  EXPECT_EQ(bar()->x(), 1000 - 16 - 380);
+  EXPECT_EQ(bar()->y() + bar()->height(), 700 - 16);
+  QTest::qWait(1300);
+  view_->snapshot("snack_bar_bottom");
+  EXPECT_NEAR(bar()->property("progress").toDouble(), 1.0, 1e-6);
+  QTest::qWait(2500);
+  EXPECT_NE(bar(), nullptr) << "still shown 3.8 s after it appeared";
+  ASSERT_TRUE(waitUntil([&] { return bar() == nullptr; }, 3000));
+  EXPECT_GT(clock.elapsed(), 4500);
+  EXPECT_LT(clock.elapsed(), 6500);
+}
+
+TEST_F(KitView, ASecondBarReplacesTheFirstAtOnce) {
+  AppRouter::showSnackBar("first message", /*isError=*/true);
+  ASSERT_TRUE(waitUntil([&] { return bar() != nullptr; }, 1000));
+  QPointer<QQuickItem> first = bar();
+  QTest::qWait(300);
+  AppRouter::showSnackBar("second message", /*isError=*/false, /*fromTop=*/true, "A body line");
+  ASSERT_TRUE(waitUntil([&] { return first.isNull(); }, 200));
+  ASSERT_NE(bar(), nullptr);
+  EXPECT_EQ(view_->text("notificationTitle"), "second message");
+  EXPECT_EQ(view_->text("notificationBody"), "A body line");
+  EXPECT_EQ(bar()->y(), 16);
+  QTest::qWait(1300);
+  view_->snapshot("notification_card_top");
+}
+
+TEST_F(KitView, AnAbsentTitleShowsNothingAndATapRunsTheActionThenSlidesOut) {
+  AppRouter::showSnackBar(QString());
+  QTest::qWait(100);
+  EXPECT_EQ(bar(), nullptr);
+  int taps = 0;
+  AppRouter::showSnackBar("tap me", false, false, {}, [&] { ++taps; });
+  ASSERT_TRUE(waitUntil([&] { return bar() != nullptr; }, 1000));
+  QTest::qWait(1300);
+  view_->click("snackBarTapArea");
+  ASSERT_TRUE(waitUntil([&] { return taps == 1; }, 1000));
+  ASSERT_TRUE(waitUntil([&] { return bar() == nullptr; }, 1500));
+}
+
+TEST_F(KitView, SheetIsACentredDialogOnTheDesktopLayoutAndABottomSheetBelow900) {
+  struct Case {
+    int width;
+    const char* frame;
+  };
+  for (const Case c : {Case{900, "desktopSheetDialog"}, Case{899, "bottomSheet"}}) {
+    view_->window()->resize(c.width, 600);
+    view_->settle();
+    QString chosen;
+    auto shown = AppRouter::showSheet("qrc:/Tarvo/ui_kit/LanguageSheet.qml", {{"currentLanguageCode", "en"}});
+    ASSERT_TRUE(waitUntil([&] { return view_->item(c.frame) != nullptr; }, 1000)) << c.frame;
+    QQuickItem* frame = view_->item(c.frame);
+    if (c.width >= 900) {
+      EXPECT_LE(frame->width(), 460);
+      EXPECT_LE(frame->height(), 600 - 80);
+      EXPECT_FALSE(view_->item("languageSheet")->childItems().isEmpty());
+    } else {
+      EXPECT_EQ(frame->width(), c.width);
+      EXPECT_NEAR(frame->y() + frame->height(), 600, 0.5);
+    }
+    view_->settle();
+    view_->snapshot(QString("language_sheet_%1").arg(c.width));
+    QObject::connect(view_->find("languageSheet"), SIGNAL(selected(QString)), view_->root(), SLOT(deleteLater()),
+                     Qt::UniqueConnection);
+    // Tapping the current language only closes the sheet.
+    ASSERT_TRUE(view_->click("languageRow_en"));
+    ASSERT_TRUE(waitUntil([&] { return view_->item(c.frame) == nullptr; }, 1000));
+    EXPECT_TRUE(DesktopWindows::instance().mainNavigator()->routes().isEmpty());
+    ASSERT_TRUE(view_->root());
+  }
+  view_->window()->resize(1000, 700);
+}
+
+TEST_F(KitView, ConfirmPopupWithoutDismissShowsOnlyConfirmAndIgnoresTheBarrier) {
+  int confirms = 0;
+  auto shown = AppRouter::showDialog("qrc:/Tarvo/ui_kit/ConfirmPopup.qml",
+                                     {{"title", "Session expired"}, {"description", "Please sign in again."},
+                                      {"confirmText", "logout"}, {"canDismiss", false}, {"iconName", "logoutMainIcon"}},
+                                     /*dismissible=*/false, "sessionExpired");
+  ASSERT_TRUE(waitUntil([&] { return view_->item("confirmCard") != nullptr; }, 1000));
+  QObject::connect(view_->find("confirmPopup"), SIGNAL(confirmed()), view_->root(), SLOT(update()));
+  EXPECT_FALSE(view_->item("cancelButton")->isVisible());
+  EXPECT_LE(view_->item("confirmCard")->width(), 400);
+  view_->click("barrier");
+  view_->pressKey(Qt::Key_Escape);
+  QTest::qWait(100);
+  EXPECT_NE(view_->item("confirmCard"), nullptr);
+  EXPECT_EQ(DesktopWindows::instance().mainNavigator()->routes(), QStringList{"sessionExpired"});
+  view_->find("confirmPopup")->setProperty("isLoading", true);
+  view_->settle();
+  EXPECT_TRUE(view_->property("confirmButton", "busy").toBool());
+  view_->snapshot("confirm_popup_busy");
+  (void)confirms;
+}
+
+TEST_F(KitView, DismissibleConfirmPopupClosesThroughCancel) {
+  auto shown = AppRouter::showDialog("qrc:/Tarvo/ui_kit/ConfirmPopup.qml",
+                                     {{"title", "Log out"}, {"description", "Are you sure?"}, {"confirmText", "logout"}});
+  ASSERT_TRUE(waitUntil([&] { return view_->item("cancelButton") != nullptr; }, 1000));
+  view_->settle();
+  view_->snapshot("confirm_popup");
+  EXPECT_EQ(view_->text("buttonText"), "Cancel");
+  ASSERT_TRUE(view_->click("cancelButton"));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("confirmCard") == nullptr; }, 1000));
+}
+
+TEST_F(KitView, OpeningAWindowKeyTwiceBringsTheSameWindowForward) {
+  auto& windows = DesktopWindows::instance();
+  const QString page = "qrc:/Tarvo/ui_kit/LanguageSheet.qml";
+  windows.openChat(page, "42", "Chat");
+  QQuickWindow* first = windows.windowOf("chat:42");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->size(), QSize(900, 720));
+  EXPECT_EQ(first->minimumSize(), QSize(480, 480));
+  windows.open(page, "chat:42", {100, 100}, {300, 300}, "Other");
+  EXPECT_EQ(windows.windowOf("chat:42"), first);
+  EXPECT_EQ(first->title(), "Chat");
+  EXPECT_TRUE(windows.isChatWindow(first));
+  EXPECT_EQ(windows.windowKeyOf(view_->window()), "");
+
+  // A click in the secondary window makes its navigator the current one; closing it hands
+  // navigation back to the main window.
+  QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(windows.currentNavigator(), windows.navigatorOf(first));
+  QPointer<QQuickWindow> gone = first;
+  QTest::keyClick(first, Qt::Key_W, Qt::ControlModifier);
+  ASSERT_TRUE(waitUntil([&] { return gone.isNull(); }, 1000));
+  EXPECT_EQ(windows.currentNavigator(), windows.mainNavigator());
+  EXPECT_FALSE(windows.focus("chat:42"));
+
+  // Ctrl+Shift+W is left alone; Ctrl+W in the main window hides it, and showMain brings it back.
+  QTest::keyClick(view_->window(), Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(view_->window()->isVisible());
+  QTest::keyClick(view_->window(), Qt::Key_W, Qt::ControlModifier);
+  EXPECT_FALSE(view_->window()->isVisible());
+  windows.showMain();
+  EXPECT_TRUE(view_->window()->isVisible());
+}
+
+TEST_F(KitView, AGuardedWindowAsksOnceAndStaysWhenDeclined) {
+  auto& windows = DesktopWindows::instance();
+  windows.open("qrc:/Tarvo/ui_kit/LanguageSheet.qml", "call", {420, 480}, {960, 680}, "Call");
+  QQuickWindow* call = windows.windowOf("call");
+  ASSERT_NE(call, nullptr);
+  int asked = 0;
+  bool answer = false;
+  windows.setCloseGuard("call", {[] { return true; }, [&]() -> QCoro::Task<bool> {
+                                   ++asked;
+                                   QTimer timer;
+                                   timer.setSingleShot(true);
+                                   timer.start(100);
+                                   co_await timer;
+                                   co_return answer;
+                                 }});
+  windows.closeFront(call);
+  windows.closeFront(call);  // while the question is on screen: ignored
+  QTest::qWait(250);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(call->isVisible());
+  answer = true;
+  QPointer<QQuickWindow> gone = call;
+  windows.closeFront(call);
+  ASSERT_TRUE(waitUntil([&] { return gone.isNull(); }, 1000));
+  EXPECT_EQ(asked, 2);
+  windows.removeCloseGuard("call");
+}
+
+TEST(RichText, SplitsMarkedParts) {
+  using S = RichSpan;
+  EXPECT_EQ(splitRichText("plain"), (QList<S>{{"plain", false, -1}}));
+  EXPECT_EQ(splitRichText("Remove %{Ana||=42%} now"),
+            (QList<S>{{"Remove ", false, -1}, {"Ana", true, 0}, {" now", false, -1}}));
+  EXPECT_EQ(splitRichText("%{a%}%{b%}"), (QList<S>{{"", false, -1}, {"a", true, 0}, {"", false, -1}, {"b", true, 1}, {"", false, -1}}));
+  EXPECT_EQ(splitRichText("no %{end"), (QList<S>{{"no %{end", false, -1}}));
+  EXPECT_EQ(splitRichText("a %{line\nbreak%}"), (QList<S>{{"a %{line\nbreak%}", false, -1}}));
+  EXPECT_EQ(RichTextQml::toStyledText("Delete %{<x>%}?"), "Delete <b>&lt;x&gt;</b>?");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KitView, ActionMenuPicksByShortcutInAnyCaseAndOpensAboveNearTheBottom) {
+  const QVariantList entries{
+      QVariantMap{{"value", "reply"}, {"icon", "chatBlob"}, {"label", "Reply"}, {"shortcut", "R"}},
+      QVariantMap{{"value", "copy"}, {"icon", "copy"}, {"label", "Copy"}},
+      QVariantMap{{"divider", true}},
+      QVariantMap{{"value", "delete"}, {"icon", "bin"}, {"label", "Delete"}, {"shortcut", "D"}, {"destructive", true}}};
+  auto chosen = AppRouter::showDialog("qrc:/Tarvo/ui_kit/DesktopActionMenu.qml",
+                                      {{"entries", entries}, {"anchorRect", QRectF(900, 650, 40, 20)}});
+  ASSERT_TRUE(waitUntil([&] { return view_->item("desktopActionMenuCard") != nullptr; }, 1000));
+  view_->settle();
+  QQuickItem* card = view_->item("desktopActionMenuCard");
+  EXPECT_NEAR(card->y() + card->height(), 650 - 6, 0.5);        // above the anchor
+  EXPECT_NEAR(card->x() + card->width(), 1000 - 8, 0.5);        // shifted left, 8 from the edge
+  EXPECT_GE(card->width(), 200);
+  QTest::qWait(150);
+  view_->snapshot("desktop_action_menu");
+  view_->typeText("x");  // no item has it
+  EXPECT_NE(view_->item("desktopActionMenuCard"), nullptr);
+  view_->typeText("r");
+  ASSERT_TRUE(waitUntil([&] { return chosen.isReady(); }, 1000));
+  QVariant result = runTask(std::move(chosen));
+  EXPECT_EQ(result.toString(), "reply");
+}
+
+TEST(TarvoOrb, LevelRisesQuicklyAndFallsWithTheDecay) {
+  TarvoOrbController orb;
+  int modeChanges = 0;
+  QObject::connect(&orb, &TarvoOrbController::modeChanged, [&] { ++modeChanges; });
+  orb.listen();
+  orb.listen();
+  orb.speak();
+  EXPECT_EQ(modeChanges, 2);
+  EXPECT_EQ(orb.mode(), 2);
+  orb.tick(-1);  // first frame: nothing advances
+  EXPECT_EQ(orb.time(), 0);
+  orb.setLevel(1);
+  orb.tick(0.5);  // capped at 0.1
+  EXPECT_NEAR(orb.time(), 0.1, 1e-12);
+  EXPECT_NEAR(orb.smoothedLevel(), 1 - std::exp(-2.2), 1e-9);
+  orb.setLevel(0);
+  const double before = orb.smoothedLevel();
+  orb.tick(0.05);  // the envelope keeps the target up a little while the level falls slowly
+  EXPECT_LT(orb.smoothedLevel(), before + 0.2);
+  for (int i = 0; i < 100; ++i) orb.tick(0.05);
+  EXPECT_LT(orb.intensity(), 0.01);
+  orb.drive = 0.3;
+  for (int i = 0; i < 100; ++i) orb.tick(0.05);
+  EXPECT_NEAR(orb.intensity(), 0.3, 1e-3);
+  orb.gain = 5;
+  EXPECT_EQ(orb.intensity(), 1.0);
+}
+
+TEST_F(KitView, OrbLoadsItsCompiledShader) {
+  EXPECT_TRUE(QFile::exists(":/packages/ui_kit/res/shaders/tarvo_orb.frag.qsb"));
+  auto orb = QmlView::fromText("import QtQuick\nimport Tarvo\nimport Tarvo.Shared 1.0\n"
+                               "TarvoOrb { controller: TarvoOrbController { objectName: \"ctl\" } }",
+                               {}, engine_.get());
+  ASSERT_TRUE(orb->root());
+  EXPECT_EQ(orb->item("tarvoOrb")->width(), 260);
+  ASSERT_TRUE(waitUntil([&] { return orb->property("ctl", "time").toDouble() > 0; }, 2000));
+  EXPECT_TRUE(orb->warnings().isEmpty()) << orb->warnings().join("\n").toStdString();
+}
+
+}  // namespace
+
+#include "desktop/single_instance.h"
+
+namespace {
+
+TEST(SingleInstance, ASecondLaunchAsksTheFirstToShowItself) {
+  const QString name = QString("tarvo-test-%1").arg(QCoreApplication::applicationPid());
+  SingleInstance first(name);
+  SingleInstance second(name);
+  EXPECT_FALSE(second.notifyRunning(200));  // nobody there yet
+  ASSERT_TRUE(first.listen());
+  int shown = 0;
+  QObject::connect(&first, &SingleInstance::showRequested, [&] { ++shown; });
+  EXPECT_TRUE(second.notifyRunning());
+  ASSERT_TRUE(waitUntil([&] { return shown == 1; }, 2000));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KitView, ChangeLanguagePageKeepsOneChoiceAndSavesIt) {
+  struct Case {
+    const char* current;
+    const char* tap1;
+    const char* tap2;
+    const char* saved;
+  };
+  for (const Case c : {Case{"ru", nullptr, nullptr, "ru"}, Case{"de", nullptr, nullptr, "de"}, Case{"en", "en", "ro", "ro"}}) {
+    auto shown = AppRouter::showSheet("qrc:/Tarvo/ui_kit/ChangeLanguagePage.qml", {{"currentLanguageCode", c.current}});
+    ASSERT_TRUE(waitUntil([&] { return view_->item("changeLanguagePage") != nullptr; }, 1000));
+    view_->settle();
+    QObject* page = view_->find("changeLanguagePage");
+    EXPECT_EQ(page->property("selectedCode").toString(), QString(c.current) == "de" ? "" : c.current);
+    for (const char* tap : {c.tap1, c.tap2}) {
+      if (!tap) continue;
+      QTest::qWait(450);  // a new burst
+      ASSERT_TRUE(view_->click(QString("languageCard_") + tap));
+    }
+    if (c.tap2) view_->snapshot("change_language_page");
+    QSignalSpy saved(page, SIGNAL(save(QString)));
+    QMetaObject::invokeMethod(page, "saveLanguage");
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved.first().first().toString(), c.saved);
+    ASSERT_TRUE(waitUntil([&] { return shown.isReady(); }, 1000));  // the sheet closed
+  }
+}
+
+TEST_F(KitView, LanguageButtonShowsTheCodeInCapitals) {
+  auto button = QmlView::fromText("import QtQuick\nimport Tarvo\nSelectLanguageButton { languageCode: \"ro\" }", {},
+                                  engine_.get());
+  EXPECT_EQ(button->text("selectLanguageCode"), "RO");
+}
+
+TEST_F(KitView, SheetFrameDropsItsHandleInTheDesktopDialogAndItsCancelMayDoNothing) {
+  for (int width : {1000, 600}) {
+    view_->window()->resize(width, 700);
+    view_->settle();
+    auto shown = AppRouter::showSheet("qrc:/Tarvo/ui_kit/BaseViewBottomSheet.qml",
+                                      {{"titleKey", "change_language"}, {"allowImplicitBack", false}});
+    ASSERT_TRUE(waitUntil([&] { return view_->item("baseViewBottomSheet") != nullptr; }, 1000));
+    view_->settle();
+    EXPECT_EQ(view_->item("sheetHandle")->isVisible(), width < 900);
+    EXPECT_EQ(view_->text("sheetTitle"), "Change language");
+    view_->snapshot(QString("sheet_frame_%1").arg(width));
+    AppRouter::back();
+    ASSERT_TRUE(waitUntil([&] { return shown.isReady(); }, 1000));
+  }
+  view_->window()->resize(1000, 700);
+}
+
+}  // namespace
+
+#include "ui_kit/scanner/scanner_corners.h"
+
+namespace {
+
+// The area of the bracket in one corner: the path intersected with that quadrant.
+qreal cornerArea(const QPainterPath& path, QRectF quadrant) {
+  QPainterPath box;
+  box.addRect(quadrant);
+  const QPainterPath part = path.intersected(box);
+  qreal area = 0;
+  for (const QPolygonF& poly : part.toFillPolygons()) {
+    for (int i = 0; i < poly.size(); ++i) {
+      const QPointF a = poly[i], b = poly[(i + 1) % poly.size()];
+      area += a.x() * b.y() - b.x() * a.y();
+    }
+  }
+  return std::abs(area) / 2;
+}
+
+TEST(ScannerCorners, FourEqualBracketsWhateverTheBoxSize) {
+  for (QSizeF box : {QSizeF(300, 400), QSizeF(600, 500)}) {
+    const qreal span = 390 / 6.0;
+    const QPainterPath path = scannerCornersPath(box, box.width() * 0.8, box.height() * 0.8, 2, span, span);
+    const qreal w = box.width() / 2, h = box.height() / 2;
+    const qreal a = cornerArea(path, {0, 0, w, h});
+    EXPECT_GT(a, 0);
+    EXPECT_NEAR(cornerArea(path, {w, 0, w, h}), a, 0.5);
+    EXPECT_NEAR(cornerArea(path, {0, h, w, h}), a, 0.5);
+    EXPECT_NEAR(cornerArea(path, {w, h, w, h}), a, 0.5);
+    // Each arm is span/2 long on both edges: the bracket fits in a span/2 square at the frame's corner.
+    const QRectF corner = path.intersected([&] { QPainterPath p; p.addRect(0, 0, w, h); return p; }()).boundingRect();
+    EXPECT_NEAR(corner.width(), span / 2, 0.5);
+    EXPECT_NEAR(corner.height(), span / 2, 0.5);
+  }
+}
+
+TEST_F(KitView, ScannerOverlayMovesItsLineAndSweepsOnceWhenDone) {
+  // Over a dark box standing in for the camera picture.
+  auto overlay = QmlView::fromText(
+      "import QtQuick\nimport Tarvo\nRectangle { width: 360; height: 360; color: '#26323f'\n"
+      " property alias scanning: o.scanning\n signal done()\n"
+      " ScannerOverlay { id: o; anchors.fill: parent; onDone: parent.done() } }",
+      {}, engine_.get());
+  ASSERT_TRUE(overlay->root());
+  QQuickItem* line = overlay->item("horizontalScanLine");
+  const qreal start = line->y();
+  QTest::qWait(300);
+  EXPECT_GT(line->y(), start);
+  overlay->snapshot("scanner_overlay");
+  QSignalSpy done(overlay->root(), SIGNAL(done()));
+  overlay->root()->setProperty("scanning", false);
+  ASSERT_TRUE(done.wait(3000));
+  EXPECT_EQ(done.size(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KitView, NavBarTitleKeepsItsMarginsAndEmptyStateHidesAButtonWithoutAction) {
+  auto bars = QmlView::fromText(
+      "import QtQuick\nimport Tarvo\nColumn { width: 600\n"
+      " SimpleNavBar { objectName: 'plain'; titleKey: 'notifications'; showBack: false }\n"
+      " SimpleNavBar { objectName: 'withBack'; titleKey: 'notifications' }\n"
+      " EmptyDataWidget { width: 600; text: 'no_data'; buttonText: 'refresh' } }",
+      {}, engine_.get());
+  ASSERT_TRUE(bars->root());
+  bars->settle();
+  const auto titles = bars->root()->findChildren<QQuickItem*>("navBarTitle");
+  ASSERT_EQ(titles.size(), 2);
+  EXPECT_EQ(titles[0]->x(), 32);
+  EXPECT_EQ(titles[1]->x(), 140);
+  EXPECT_EQ(titles[0]->property("text").toString(), "Notifications");
+  EXPECT_FALSE(bars->item("emptyDataButton")->isVisible());
+  EXPECT_EQ(bars->text("emptyDataText"), "Nothing here yet");
+  bars->snapshot("nav_bars_and_empty_state");
+}
+
+TEST_F(KitView, ChatGalleryOpensClampedAndCompletesWhenClosed) {
+  QTemporaryDir dir;
+  QFile page(dir.filePath("Gallery.qml"));
+  ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+  page.write("import QtQuick\nRectangle { objectName: 'gallery'; property var images: []; property int initialIndex: -1;"
+             " property QtObject onNearEnd: null; property string routeName; color: 'black' }\n");
+  page.close();
+  AppRouter::registerPage("FullscreenChatImagePage", QUrl::fromLocalFile(page.fileName()).toString());
+  auto* nav = DesktopWindows::instance().mainNavigator();
+  // No images: nothing opens and the task completes at once.
+  auto empty = AppRouter::openFullscreenChatGallery({}, 0);
+  EXPECT_TRUE(empty.isReady());
+  EXPECT_TRUE(nav->routes().isEmpty());
+
+  struct Case {
+    int images;
+    int initial;
+    int shown;
+  };
+  for (const Case& c : {Case{3, 7, 2}, Case{3, -4, 0}, Case{1, 0, 0}}) {
+    QVariantList images;
+    for (int i = 0; i < c.images; ++i) images.append(QVariantMap{{"id", QString("img%1").arg(i)}, {"url", "http://127.0.0.1:9/x.png"}});
+    int nearEnd = 0;
+    auto task = AppRouter::openFullscreenChatGallery(images, c.initial, [&] { ++nearEnd; });
+    ASSERT_TRUE(waitUntil([&] { return view_->find("gallery") != nullptr; }, 2000));
+    EXPECT_EQ(nav->routes().value(0), "FullscreenChatImagePage");
+    EXPECT_EQ(view_->property("gallery", "initialIndex").toInt(), c.shown);
+    EXPECT_EQ(view_->property("gallery", "images").toList().size(), c.images);
+    QMetaObject::invokeMethod(view_->property("gallery", "onNearEnd").value<QObject*>(), "call");
+    EXPECT_EQ(nearEnd, 1);
+    EXPECT_FALSE(task.isReady());
+    AppRouter::back();
+    EXPECT_TRUE(waitUntil([&] { return task.isReady(); }, 2000));
+  }
+  auto single = AppRouter::openFullscreenChatImage("chat_info_media_5", "http://127.0.0.1:9/y.png");
+  ASSERT_TRUE(waitUntil([&] { return view_->find("gallery") != nullptr; }, 2000));
+  EXPECT_EQ(view_->property("gallery", "images").toList().value(0).toMap().value("id"), "chat_info_media_5");
+  AppRouter::back();
+  EXPECT_TRUE(waitUntil([&] { return single.isReady(); }, 2000));
+}
+
+}  // namespace

@@ -1,0 +1,272 @@
+// The paged and board pages of the mini-app kit, the preset tints and the Lucide line icons,
+// driven offscreen.
+#include "ui_kit/widgets/lucide_icon.h"
+#include "ui_kit/widgets/mini_app/mini_app_tint.h"
+
+#include <QQuickItem>
+#include <QQuickItemGrabResult>
+#include <QQuickWindow>
+#include <QSvgRenderer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "support/async.h"
+#include "support/qml_view.h"
+
+#include "kit_view_fixture.h"
+
+namespace {
+
+class MiniAppPages : public KitViewFixture {};
+
+const QByteArray kPaged = R"(
+Rectangle {
+    width: 390; height: 600; color: "#f5f6f8"
+    property var changes: []
+    %1 {
+        objectName: "holder"
+        anchors.fill: parent
+        MiniAppPagedScrollPage {
+            objectName: "paged"
+            gap: 16
+            pageCount: 3
+            storagePrefix: "deals"
+            pageChanged: function(i) { changes = changes.concat([i]) }
+            MiniAppPageHeader { objectName: "header"; title: "Deals"; height: 60 }
+            MiniAppSearchField { objectName: "search"; hint: "Search" }
+            pageBuilder: Component {
+                Item {
+                    property int pageIndex
+                    Repeater {
+                        model: 12
+                        MiniAppCard {
+                            objectName: "card_" + pageIndex + "_" + index
+                            MiniAppRow { last: true; content: Component { Text { text: "Deal " + index } } }
+                        }
+                    }
+                }
+            }
+            refreshWrapper: Component {
+                Item {
+                    objectName: "wrapper_" + pageIndex
+                    property int pageIndex
+                    property Item scrollView
+                    anchors.fill: parent
+                    Component.onCompleted: scrollView.parent = this
+                }
+            }
+        }
+    }
+})";
+
+TEST_F(MiniAppPages, PagedPagePinsItsHeaderAndKeepsEachPagesOffset) {
+  auto& v = load(QString::fromUtf8(kPaged).arg("Item").toUtf8());
+  QTest::qWait(30);
+  v.settle();
+  QQuickItem* pinned = v.item("miniAppPinnedHeader");
+  QQuickItem* search = v.item("search");
+  ASSERT_TRUE(pinned && search);
+  EXPECT_EQ(v.item("header")->parentItem(), pinned);
+  EXPECT_EQ(search->y(), 4 + 60 + 16);
+  EXPECT_EQ(pinned->height(), search->y() + search->height() + 8);
+  QQuickItem* pages = v.item("miniAppPages");
+  EXPECT_EQ(pages->y(), pinned->height());
+  // Page 0's list: spaced by the gap, padded 16, inside the refresh wrapper, always scrollable.
+  QQuickItem* scroll = v.item("miniAppPageScroll_0");
+  ASSERT_TRUE(scroll);
+  EXPECT_EQ(scroll->parentItem()->objectName(), "wrapper_0");
+  EXPECT_EQ(v.item("card_0_0")->y(), 8);
+  EXPECT_EQ(v.item("card_0_0")->x(), 16);
+  EXPECT_EQ(v.item("card_0_0")->mapToScene(QPointF(0, 0)), QPointF(16, pages->y() + 8));
+  EXPECT_TRUE(v.item("card_0_0")->isVisible());
+  EXPECT_EQ(v.item("card_0_0")->width(), 390 - 32);
+  EXPECT_EQ(v.item("card_0_1")->y(), v.item("card_0_0")->y() + v.item("card_0_0")->height() + 16);
+  EXPECT_EQ(v.item("miniAppPageBody_0")->height(),
+            v.item("card_0_11")->y() + v.item("card_0_11")->height() + 48);
+  v.snapshot("mini_app_paged_page");
+
+  // Scroll page 0, go to page 2 (page 0 is dropped), come back: its offset is restored.
+  scroll->setProperty("contentY", 150.0);
+  v.root()->findChild<QObject*>("paged")->metaObject()->invokeMethod(v.root()->findChild<QObject*>("paged"), "goToPage",
+                                                                    Q_ARG(QVariant, 2));
+  v.settle();
+  ASSERT_TRUE(waitUntil([&] { return v.item("miniAppPageScroll_0") == nullptr; }, 1000));
+  EXPECT_TRUE(v.property("paged", "storedOffsets").toMap().contains("deals_0"));
+  EXPECT_EQ(v.property("paged", "currentPage").toInt(), 2);
+  v.root()->findChild<QObject*>("paged")->metaObject()->invokeMethod(v.root()->findChild<QObject*>("paged"), "goToPage",
+                                                                    Q_ARG(QVariant, 0));
+  v.settle();
+  ASSERT_TRUE(waitUntil([&] { return v.item("miniAppPageScroll_0") != nullptr; }, 1000));
+  EXPECT_EQ(v.property("miniAppPageScroll_0", "contentY").toDouble(), 150.0);
+  EXPECT_EQ(v.root()->property("changes").toList(), (QVariantList{2, 0}));
+  EXPECT_TRUE(v.warnings().isEmpty()) << v.warnings().join("\n").toStdString();
+}
+
+TEST_F(MiniAppPages, PagedPageUnderATabHostHandsItsTitleHeaderUp) {
+  auto& v = load(QString::fromUtf8(kPaged).arg("MiniAppTabHost").toUtf8());
+  QTest::qWait(50);
+  v.settle();
+  EXPECT_EQ(v.item("header")->parentItem(), v.item("tabHostHeader"));
+  EXPECT_EQ(v.item("search")->y(), 4);  // the search field is now the first pinned component
+  // Under a host the body ends with 200 of space.
+  EXPECT_EQ(v.item("miniAppPageBody_0")->height(), v.item("card_0_11")->y() + v.item("card_0_11")->height() + 200);
+}
+
+QByteArray board(int columns, double fraction) {
+  return QString(R"qml(
+Rectangle {
+    width: 390; height: 500; color: "#f5f6f8"
+    MiniAppBoardPage {
+        objectName: "board"
+        columnCount: %1
+        viewportFraction: %2
+        MiniAppBoardStrip {
+            columnTitles: ["Lead", "Qualified", "Won"].slice(0, %1)
+            columnColors: ["#1d4fb8", "#5b21b6", "#0b6e54"].slice(0, %1)
+            currentIndex: board.currentPage
+            id: strip
+        }
+        id: board
+        columnBuilder: Component {
+            Rectangle {
+                property int columnIndex
+                property real bottomPadding
+                objectName: "column_" + columnIndex
+                radius: 16; color: "#ffffff"; border.color: "#e4e7eb"
+                Text { x: 14; y: 14; text: "Column " + (parent.columnIndex + 1) + " (bottom " + parent.bottomPadding + ")" }
+            }
+        }
+    }
+})qml")
+      .arg(columns)
+      .arg(fraction)
+      .toUtf8();
+}
+
+TEST_F(MiniAppPages, BoardColumnsArePaddedAtTheOuterSidesAndBetween) {
+  struct Case {
+    int columns;
+    int index;
+    qreal left, right;
+  };
+  for (const Case& c : {Case{1, 0, 32, 32}, Case{3, 0, 32, 10}, Case{3, 1, 10, 10}, Case{3, 2, 10, 32}}) {
+    SCOPED_TRACE(QString("%1 of %2").arg(c.index).arg(c.columns).toStdString());
+    auto& v = load(board(c.columns, 1));
+    QObject* b = v.root()->findChild<QObject*>("board");
+    b->metaObject()->invokeMethod(b, "goToPage", Q_ARG(QVariant, c.index));
+    v.settle();
+    QQuickItem* column = v.item(QString("miniAppBoardColumn_%1").arg(c.index));
+    QQuickItem* content = v.item(QString("miniAppBoardColumnContent_%1").arg(c.index));
+    ASSERT_TRUE(column && content);
+    EXPECT_EQ(content->x(), c.left);
+    EXPECT_EQ(column->width() - content->x() - content->width(), c.right);
+    EXPECT_EQ(content->y(), 7);
+    EXPECT_EQ(v.property(QString("column_%1").arg(c.index), "bottomPadding").toDouble(), 48);
+    EXPECT_EQ(v.property("board", "currentPage").toInt(), c.index);
+    if (c.columns == 3 && c.index == 1) v.snapshot("mini_app_board_page");
+  }
+}
+
+TEST_F(MiniAppPages, BoardWithANarrowViewportStartsAtTheLeftAndEndsAtTheRight) {
+  auto& v = load(board(3, 0.85));
+  QQuickItem* first = v.item("miniAppBoardColumn_0");
+  ASSERT_TRUE(first);
+  EXPECT_NEAR(first->width(), 390 * 0.85, 0.01);
+  EXPECT_EQ(first->mapToScene(QPointF(0, 0)).x(), 0);  // not padded to the middle
+  v.snapshot("mini_app_board_page_peek");
+  QObject* b = v.root()->findChild<QObject*>("board");
+  b->metaObject()->invokeMethod(b, "goToPage", Q_ARG(QVariant, 2));
+  v.settle();
+  QQuickItem* last = v.item("miniAppBoardColumn_2");
+  ASSERT_TRUE(last);
+  EXPECT_NEAR(last->mapToScene(QPointF(last->width(), 0)).x(), 390, 0.5);
+}
+
+TEST(LucideIcon, SvgCarriesTheColourAsStrokeAndItsAlphaAsOpacity) {
+  struct Case {
+    QColor color;
+    const char* stroke;
+    const char* opacity;
+  };
+  for (const Case& c : {Case{QColor::fromRgbF(1, 0, 0, 0.5), R"(stroke="#ff0000")", R"(stroke-opacity="0.5")"},
+                        Case{QColor(0x0f, 0x7b, 0x5f), R"(stroke="#0f7b5f")", R"(stroke-opacity="1")"},
+                        Case{QColor(0, 0, 1, 0), R"(stroke="#000001")", R"(stroke-opacity="0")"}}) {
+    const QString svg = lucideIconSvg(LucideIcon::mic, c.color);
+    EXPECT_TRUE(svg.contains(c.stroke)) << svg.toStdString();
+    EXPECT_TRUE(svg.contains(c.opacity)) << svg.toStdString();
+    EXPECT_TRUE(svg.contains(R"(viewBox="0 0 24 24")"));
+    EXPECT_TRUE(svg.contains(R"(fill="none")"));
+    EXPECT_TRUE(svg.contains(R"(stroke-linecap="round")") && svg.contains(R"(stroke-linejoin="round")"));
+  }
+}
+
+TEST(LucideIcon, EveryIconIsAValidPictureStrokedOnlyInItsColour) {
+  for (const char* name : {"mic", "micOff", "video", "videoOff", "screenShare", "screenShareOff", "captions", "captionsOff"}) {
+    SCOPED_TRACE(name);
+    const auto icon = lucideIconFromName(name);
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(lucideIconName(*icon), name);
+    EXPECT_TRUE(QSvgRenderer(lucideIconSvg(*icon, Qt::black).toUtf8()).isValid());
+    const QImage image = renderLucideIcon(*icon, QColor(0x1d, 0x4f, 0xb8), QSize(48, 48));
+    ASSERT_EQ(image.size(), QSize(48, 48));
+    int inked = 0;
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 48; ++x) {
+        const QColor p = QColor::fromRgba(image.pixel(x, y));
+        if (p.alpha() < 255) continue;
+        ++inked;
+        // Premultiplied storage may round a channel by one.
+        EXPECT_NEAR(p.red(), 0x1d, 2);
+        EXPECT_NEAR(p.green(), 0x4f, 2);
+        EXPECT_NEAR(p.blue(), 0xb8, 2);
+      }
+    EXPECT_GT(inked, 40);            // something is drawn
+    EXPECT_LT(inked, 48 * 48 / 2);   // as lines, not filled
+  }
+  // The crossed-out forms differ from the plain ones.
+  EXPECT_NE(renderLucideIcon(LucideIcon::mic, Qt::black, QSize(24, 24)),
+            renderLucideIcon(LucideIcon::micOff, Qt::black, QSize(24, 24)));
+  EXPECT_FALSE(lucideIconFromName("camera"));
+}
+
+TEST_F(MiniAppPages, LineIconsAndPresetTintsShowTheirColours) {
+  auto& v = load(R"(
+Rectangle {
+    width: 390; height: 160; color: "#ffffff"
+    Row {
+        x: 12; y: 12; spacing: 12
+        Repeater {
+            model: ["mic", "micOff", "video", "videoOff", "screenShare", "screenShareOff", "captions", "captionsOff"]
+            LucideIcon { objectName: "lucide_" + modelData; name: modelData; size: 32; color: "#c9372c" }
+        }
+    }
+    Flow {
+        x: 12; y: 64; width: 366; spacing: 8
+        Repeater {
+            model: MiniAppTints.all
+            MiniAppChip { objectName: "tint_" + index; label: "Tint " + index; dot: true; tint: modelData }
+        }
+    }
+})");
+  QQuickItem* mic = v.item("lucide_micOff");
+  ASSERT_TRUE(mic);
+  EXPECT_EQ(mic->width(), 32);
+  ASSERT_TRUE(waitUntil([&] { return mic->property("status").toInt() == 1; }, 1000));  // Image.Ready
+  const QImage shot = v.window()->grabWindow();
+  int red = 0;
+  const QPointF at = mic->mapToScene(QPointF(0, 0));
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x)
+      if ((shot.pixel(int(at.x()) + x, int(at.y()) + y) & 0xFFFFFF) == 0xc9372c) ++red;
+  EXPECT_GT(red, 20);
+  for (size_t i = 0; i < MiniAppTints::all.size(); ++i) {
+    QQuickItem* chip = v.item(QString("tint_%1").arg(i));
+    ASSERT_TRUE(chip);
+    EXPECT_EQ(chip->property("color").value<QColor>(), MiniAppTints::all[i].background);
+    EXPECT_EQ(chip->findChild<QQuickItem*>("miniAppChipLabel")->property("color").value<QColor>(),
+              MiniAppTints::all[i].foreground);
+  }
+  v.snapshot("lucide_icons_and_tints");
+}
+
+}  // namespace

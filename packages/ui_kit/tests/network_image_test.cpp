@@ -1,0 +1,104 @@
+// Pictures by address: cache keys, the disk cache, and the placeholder for every bad answer.
+#include "ui_kit/ui_kit_qml.h"
+#include "ui_kit/widgets/custom_network_image.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "support/async.h"
+#include "support/qml_view.h"
+#include "support/stub_http_server.h"
+
+namespace {
+
+TEST(ImageAddress, KindsAndCacheKeys) {
+  EXPECT_TRUE(isAssetUrl("packages/ui_kit/res/assets/images/person.svg"));
+  EXPECT_FALSE(isAssetUrl("/home/me/a.png"));
+  EXPECT_TRUE(isLocalUrl("/home/me/a.png"));
+  EXPECT_FALSE(isLocalUrl("https://x.example/a.png"));
+  const auto a = imageCacheKey("https://s3.example/b/pic.jpg?X-Amz-Date=1&X-Amz-Signature=aaa");
+  const auto b = imageCacheKey("https://s3.example/b/pic.jpg?X-Amz-Date=2&X-Amz-Signature=bbb");
+  ASSERT_TRUE(a.has_value());
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(*a, QString(QCryptographicHash::hash("https://s3.example/b/pic.jpg?", QCryptographicHash::Md5).toHex()));
+  EXPECT_FALSE(imageCacheKey("https://x.example/pic.jpg?size=2").has_value());
+  EXPECT_FALSE(imageCacheKey("http://[bad").has_value());
+}
+
+QByteArray png() {
+  QImage image(8, 8, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return data;
+}
+
+class NetworkImageView : public ::testing::Test {
+protected:
+  void SetUp() override {
+    saved_ = NetworkImageProvider::settings();
+    auto& s = NetworkImageProvider::settings();
+    s.timeLimit = std::chrono::milliseconds(400);
+    s.retries = 1;
+    s.retryDelay = std::chrono::milliseconds(50);
+    s.cacheFolder = dir_.path();
+    engine_.addImportPath("qrc:/");
+    registerUiKitQml(engine_);
+  }
+  void TearDown() override { NetworkImageProvider::settings() = saved_; }
+
+  std::unique_ptr<QmlView> show(const QString& url) {
+    auto view = QmlView::fromText(
+        "import QtQuick\nimport Tarvo\nItem { width: 128; height: 128\n"
+        " property alias url: img.imageUrl\n CustomNetworkImage { id: img; anchors.fill: parent } }",
+        {{"url", url}}, &engine_);
+    return view;
+  }
+  bool shows(QmlView& view, const char* name) {
+    return waitUntil([&] { return view.item(name) && view.item(name)->isVisible() && (QString(name) != "networkImagePlaceholder" || view.property(name, "active").toBool()); }, 3000);
+  }
+
+  NetworkImageSettings saved_;
+  QTemporaryDir dir_;
+  QQmlEngine engine_;
+  StubHttpServer server_;
+};
+
+TEST_F(NetworkImageView, APictureLoadsAndIsServedFromTheCacheAfterwards) {
+  server_.on("GET", "/pic.png", StubResponse::bytes(png(), "image/png"));
+  auto view = show(server_.url("/pic.png").toString());
+  ASSERT_TRUE(shows(*view, "networkImagePicture"));
+  EXPECT_FALSE(view->property("networkImagePlaceholder", "active").toBool());
+  view->snapshot("network_image_loaded");
+  const int before = server_.requestCount();
+  // A second picture of another size cannot come from the view's memory: it comes from the disk.
+  auto again = QmlView::fromText(
+      "import QtQuick\nimport Tarvo\nCustomNetworkImage { width: 64; height: 64; imageUrl: \"" +
+          server_.url("/pic.png").toString().toUtf8() + "\" }",
+      {}, &engine_);
+  ASSERT_TRUE(waitUntil([&] { return again->item("networkImagePicture")->isVisible(); }, 3000));
+  EXPECT_EQ(server_.requestCount(), before);
+}
+
+TEST_F(NetworkImageView, EveryBadAnswerEndsInThePlaceholder) {
+  server_.on("GET", "/text", StubResponse::text("not a picture"));
+  server_.on("GET", "/missing", StubResponse::text("nope", 404));
+  server_.on("GET", "/slow", StubResponse::stall());
+  server_.on("GET", "/closed", StubResponse::closeConnection());
+  for (const char* path : {"/text", "/missing", "/slow", "/closed"}) {
+    auto view = show(server_.url(path).toString());
+    ASSERT_TRUE(shows(*view, "networkImagePlaceholder")) << path;
+    EXPECT_FALSE(view->item("networkImagePicture")->isVisible()) << path;
+  }
+  auto empty = show("");
+  ASSERT_TRUE(shows(*empty, "networkImagePlaceholder"));
+  empty->snapshot("network_image_placeholder");
+}
+
+}  // namespace
