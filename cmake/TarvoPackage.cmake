@@ -26,6 +26,8 @@ function(tarvo_package name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/packages")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  # The package's logging category is "tarvo.<name>" (see common/logger.h).
+  target_compile_definitions(${name} PRIVATE TARVO_PACKAGE="${name}")
   tarvo_precompile(${name})
   set(TARVO_PACKAGES ${TARVO_PACKAGES} ${name} CACHE INTERNAL "")
 endfunction()

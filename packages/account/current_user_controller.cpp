@@ -326,7 +326,7 @@ void CurrentUserController::setSecureToken() {
   if (!currentUser_) return;
   launchUseCaseNoEitherNoReturn<SetUserTokenIdParams>(getUseCase<SetUserTokenIdUseCase>(),
                                                       {memberIdText(currentUser_)}, {},
-                                                      [] { consoleLog(QStringLiteral("setSecureToken  callback")); });
+                                                      [] { consoleLog(QStringLiteral("member token id stored")); });
 }
 
 void CurrentUserController::updateProfile(const UpdateProfileModel& model) {

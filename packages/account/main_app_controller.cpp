@@ -26,7 +26,7 @@ QCoro::Task<void> MainSuperAppController::changeLanguageApp(QString code, std::f
 }
 
 QCoro::Task<void> MainSuperAppController::initCountries() {
-  consoleLog(QStringLiteral("initCountries from shared"));
+  consoleLog(QStringLiteral("countries read from the built-in tables"));
   countries_.clear();
   for (const CountryRow& row : countriesEn()) {
     CountryViewItem item;

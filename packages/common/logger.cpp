@@ -20,7 +20,8 @@ QStringList consoleLogLines(const QString& text) {
   return out;
 }
 
-void consoleLog(const QString& text) {
+void consoleLog(const QLoggingCategory& category, const QString& text) {
+  if (!category.isInfoEnabled()) return;
   for (const QString& piece : consoleLogLines(text)) {
     if (sink()) {
       sink()(piece);

@@ -159,7 +159,7 @@ bool UrlLauncherUtils::sendEmail(const QString& email, const EmailDraft& draft) 
     return launch(parseEncoded(url.toEncoded()), LaunchMode::platformDefault);
   } catch (const std::exception& e) {
     // No stack trace is available for a caught C++ exception; the error text stands alone.
-    consoleLog(QStringLiteral("get error on launch  ") + QString::fromUtf8(e.what()));
+    consoleLog(QStringLiteral("could not open the address: ") + QString::fromUtf8(e.what()));
     return false;
   }
 }

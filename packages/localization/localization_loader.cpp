@@ -47,19 +47,19 @@ std::expected<Json, QString> LocalizationLoader::load() const {
   const QString english = folder_ + QStringLiteral("/localization_en.json");
   Json englishTable = Json::object();
   if (auto en = readTable(english)) englishTable = std::move(*en);
-  else consoleLog(QStringLiteral("get error on localization 1 %1").arg(en.error()));
+  else consoleLog(QStringLiteral("translations: the English file did not load: %1").arg(en.error()));
 
   Json current;
   if (auto cur = readTable(folder_ + QStringLiteral("/localization_") + currentLanguage() + QStringLiteral(".json"))) {
     current = std::move(*cur);
   } else {
     auto second = readTable(english);
-    consoleLog(QStringLiteral("get error on localization2 %1").arg(cur.error()));
+    consoleLog(QStringLiteral("translations: the current language's file did not load, English is used: %1").arg(cur.error()));
     if (second) {
       current = std::move(*second);
     } else {
       auto third = readTable(english);
-      consoleLog(QStringLiteral("get error on localization 3%1").arg(second.error()));
+      consoleLog(QStringLiteral("translations: the English file did not load either: %1").arg(second.error()));
       if (!third) return std::unexpected(third.error());
       current = std::move(*third);
     }

@@ -164,9 +164,9 @@ QCoro::Task<std::optional<QString>> SharedPreferencesSourceImpl::getUserTokenId(
   try {
     co_return co_await storage_->read(QString::fromLatin1(kUserTokenIdKey));
   } catch (const SecureStorageError& e) {
-    consoleLog(QStringLiteral("get exception keychain |") + QString::fromUtf8(e.what()));
+    consoleLog(QStringLiteral("keyring error: ") + QString::fromUtf8(e.what()));
   } catch (...) {
-    consoleLog(QStringLiteral("setTouchId  error ") + exceptionText(std::current_exception()));
+    consoleLog(QStringLiteral("member token id: unexpected error ") + exceptionText(std::current_exception()));
   }
   co_return std::nullopt;
 }
@@ -175,8 +175,8 @@ QCoro::Task<void> SharedPreferencesSourceImpl::setUserTokenId(QString value) {
   try {
     co_await storage_->write(QString::fromLatin1(kUserTokenIdKey), value);
   } catch (const SecureStorageError& e) {
-    consoleLog(QStringLiteral("get exception keychain |") + QString::fromUtf8(e.what()));
+    consoleLog(QStringLiteral("keyring error: ") + QString::fromUtf8(e.what()));
   } catch (...) {
-    consoleLog(QStringLiteral("setTouchId  error ") + exceptionText(std::current_exception()));
+    consoleLog(QStringLiteral("member token id: unexpected error ") + exceptionText(std::current_exception()));
   }
 }

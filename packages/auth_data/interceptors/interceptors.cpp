@@ -241,12 +241,12 @@ QCoro::Task<Interceptor::RequestStep> AuthInterceptor::onRequest(HttpRequestOpti
 }
 
 QCoro::Task<Interceptor::ErrorStep> AuthInterceptor::onError(HttpError error, HttpClient&) {
-  consoleLog(QStringLiteral("onError interceptor super app  ") + bodyTypeName(error));
+  consoleLog(QStringLiteral("request failed, answer body: ") + bodyTypeName(error));
   const bool repeat = error.requestOptions.extra.contains(QLatin1String(kRepeatedMark));
   const bool foreign = error.requestOptions.extra.contains(QLatin1String(kRetriedWithoutTokens));
   if (isTokenAnswer(error) && !repeat && !foreign) {
     try {
-      consoleLog(QStringLiteral("ERROR AUTH refreshing token  super app ") +
+      consoleLog(QStringLiteral("access token refused; refreshing it for ") +
                  redactedAddress(error.requestOptions.uri()));
       co_await refresher_->regenerateAccessToken();
       const bool ok = refresher_->lastRefreshSucceeded();
@@ -254,12 +254,12 @@ QCoro::Task<Interceptor::ErrorStep> AuthInterceptor::onError(HttpError error, Ht
                  (ok ? QStringLiteral("true") : QStringLiteral("false")));
       if (!ok) {
         refresher_->session()->sessionExpired.add(QLatin1String(kSessionExpired));
-        consoleLog(QStringLiteral("handler.reject Expire super app "));
+        consoleLog(QStringLiteral("session expired: the token refresh failed"));
         co_return rejection(error.requestOptions, false, Json{{"reason", "all_logged_out"}});
       }
       const std::optional<QString> access = co_await refresher_->localSource()->getAccessToken();
       if (!access) {
-        consoleLog(QStringLiteral("handler.reject Expire1"));
+        consoleLog(QStringLiteral("session expired: no access token after the refresh"));
         refresher_->session()->sessionExpired.add(QLatin1String(kSessionExpired));
         co_return rejection(error.requestOptions, true, Json{{"reason", "all_logged_out"}});
       }
@@ -268,11 +268,11 @@ QCoro::Task<Interceptor::ErrorStep> AuthInterceptor::onError(HttpError error, Ht
       again.extra[QLatin1String(kRepeatedMark)] = true;
       auto repeated = co_await client_.fetch(std::move(again));
       if (repeated) co_return std::move(*repeated);
-      consoleLog(QStringLiteral("Error console log ") + describeHttpError(repeated.error()));
+      consoleLog(QStringLiteral("the repeated request failed: ") + describeHttpError(repeated.error()));
     } catch (...) {
-      consoleLog(QStringLiteral("Error console log ") + exceptionText(std::current_exception()));
+      consoleLog(QStringLiteral("refreshing the token failed: ") + exceptionText(std::current_exception()));
     }
   }
-  consoleLog(QStringLiteral("handler.reject super app  ") + describeHttpError(error));
+  consoleLog(QStringLiteral("request failed: ") + describeHttpError(error));
   co_return error;
 }

@@ -112,7 +112,7 @@ TEST_F(InterceptorChainTest, WithoutStoredTokensTheRequestFailsBeforeSending) {
     EXPECT_EQ(result.error().cause, (Json{{"no_token", "no_token"}}));
     EXPECT_EQ(failureFromHttpError(result.error()), Failure(ServerFailure(nullptr, 401)));
     // Rejected on purpose: no error step ran, not even the logger's.
-    EXPECT_FALSE(log.contains(QStringLiteral("onError interceptor"))) << log.text().toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("request failed, answer body"))) << log.text().toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("error:"))) << log.text().toStdString();
   }
   EXPECT_EQ(server->requestCount(), 0);
@@ -372,7 +372,7 @@ TEST_F(InterceptorChainTest, NoTokenOrHeaderValueEverReachesTheLog) {
   auto failed = runTask(serviceClient()->get(QStringLiteral("items")));
   ASSERT_FALSE(failed.has_value());
   EXPECT_TRUE(log.contains(QStringLiteral("regenerateAccessToken")));
-  EXPECT_TRUE(log.contains(QStringLiteral("handler.reject Expire super app")));
+  EXPECT_TRUE(log.contains(QStringLiteral("session expired: the token refresh failed")));
   for (const char* secret : {"secret", "Bearer", "SAAS-APP-TOKEN", "Authorization"})
     EXPECT_FALSE(log.contains(QString::fromLatin1(secret))) << secret << "\n" << log.text().toStdString();
 }
@@ -405,7 +405,7 @@ TEST_F(InterceptorChainTest, NoAccessTokenAfterASuccessfulRefreshExpiresTheSessi
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error().cause, (Json{{"reason", "all_logged_out"}}));
   EXPECT_EQ(failureFromHttpError(result.error()), Failure(ServerFailure(nullptr, 401)));
-  EXPECT_TRUE(log.contains(QStringLiteral("handler.reject Expire1")));
+  EXPECT_TRUE(log.contains(QStringLiteral("session expired: no access token after the refresh")));
   EXPECT_EQ(requestsTo(kItems), 1);
   EXPECT_TRUE(waitUntil([&] { return expired.seen == QStringList{"sessionExpired_super_app"}; }));
 }

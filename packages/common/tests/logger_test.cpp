@@ -1,4 +1,5 @@
 #include "common/logger.h"
+#include "common/domain_resources/auth_session.h"
 
 #include <gtest/gtest.h>
 
@@ -30,4 +31,30 @@ TEST(ConsoleLog, KeepsTheTextOfEachPiece) {
   LogCapture log;
   consoleLog(QStringLiteral("a\n\nb"));
   EXPECT_EQ(log.lines(), QStringList({"a", "b"}));
+}
+
+// Each package logs under "tarvo.<package>": a rule that switches one package off leaves the
+// others (and code outside the packages, "tarvo.app") as they were.
+TEST(ConsoleLog, EachPackageHasACategoryTheLoggingRulesSwitch) {
+  struct Restore {
+    ~Restore() { QLoggingCategory::setFilterRules(QString()); }
+  } restore;
+  struct Case {
+    const char* rules;
+    QStringList expected;
+  } cases[] = {
+      {"", {"apps: (chat)", "outside"}},
+      {"tarvo.common.info=false", {"outside"}},
+      {"tarvo.app.info=false", {"apps: (chat)"}},
+      {"tarvo.*.info=false", {}},
+      {"tarvo.common.debug=false", {"apps: (chat)", "outside"}},
+  };
+  for (const Case& c : cases) {
+    QLoggingCategory::setFilterRules(QString::fromLatin1(c.rules));
+    LogCapture log;
+    AuthSession session;
+    session.setApps({App{QStringLiteral("chat"), QString()}});  // logs from the common package
+    consoleLog(QStringLiteral("outside"));
+    EXPECT_EQ(log.lines(), c.expected) << c.rules;
+  }
 }

@@ -205,7 +205,7 @@ TEST_F(UrlLauncherTest, EmailDrafts) {
 TEST_F(UrlLauncherTest, EmailLogsLauncherErrors) {
   launcher->throwOnLaunch = true;
   EXPECT_FALSE(UrlLauncherUtils::sendEmail(QStringLiteral("ana@example.com")));
-  EXPECT_EQ(logs, QStringList({QStringLiteral("get error on launch  boom")}));
+  EXPECT_EQ(logs, QStringList({QStringLiteral("could not open the address: boom")}));
 }
 
 TEST_F(UrlLauncherTest, PlaceholdersAreReplacedOnceAndLiterally) {

@@ -58,14 +58,14 @@ const LoaderCase kCases[] = {
      "xx", R"({"p":{"other":"N"}})", nullptr},
     {"current language English", R"({"a":"A"})", nullptr, "en", R"({"a":"A"})", nullptr},
     {"no file for the current language gives English", R"({"a":"A","b":"B"})", nullptr, "de",
-     R"({"a":"A","b":"B"})", "get error on localization2 "},
+     R"({"a":"A","b":"B"})", "translations: the current language's file did not load, English is used: "},
     {"a broken current file gives English", R"({"a":"A"})", "{not json", "xx", R"({"a":"A"})",
-     "get error on localization2 "},
+     "translations: the current language's file did not load, English is used: "},
     {"a current file that is not an object gives English", R"({"a":"A"})", "[1,2]", "xx", R"({"a":"A"})",
-     "get error on localization2 "},
+     "translations: the current language's file did not load, English is used: "},
     {"no English file: empty table even with a good current file", nullptr, R"({"a":"aa"})", "xx", "{}",
-     "get error on localization 1 "},
-    {"neither file: the load fails", nullptr, nullptr, "xx", nullptr, "get error on localization 3"},
+     "translations: the English file did not load: "},
+    {"neither file: the load fails", nullptr, nullptr, "xx", nullptr, "translations: the English file did not load either: "},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, LoaderTest, ::testing::ValuesIn(kCases));

@@ -68,5 +68,5 @@ TEST_F(ErrorParser, LogsTheFailureAndTheResult) {
   parseErrorMessage(ServerFailure(Json::parse(R"({"detail":"no"})"), 400));
   ASSERT_EQ(log.lines().size(), 2);
   EXPECT_EQ(log.lines()[0], R"(parseErrorMessage failure: ServerFailure{errorObject: {"detail":"no"}, statusCode: 400} )");
-  EXPECT_EQ(log.lines()[1], "get my errors {detail: no}  to no");
+  EXPECT_EQ(log.lines()[1], "error body {detail: no} gives the message no");
 }

@@ -126,7 +126,7 @@ void parseErrorField(const ServerFailure& failure, const QList<BaseViewItem*>& i
   QStringList keys;
   if (body.is_object())
     for (auto it = body.begin(); it != body.end(); ++it) keys << fromStd(it.key());
-  consoleLog(QStringLiteral("get error here {%1} %2").arg(keys.join(QStringLiteral(", ")), QLatin1String(kind)));
+  consoleLog(QStringLiteral("field errors {%1} in a %2 body").arg(keys.join(QStringLiteral(", ")), QLatin1String(kind)));
   if (!body.is_object()) return;
   for (auto it = body.begin(); it != body.end(); ++it) {
     if (!it.value().is_array()) continue;

@@ -108,7 +108,7 @@ ErrorViewModel parseErrorMessage(const Failure& failure) {
   }
 
   if (message == QLatin1String("null")) message.reset();
-  consoleLog(QStringLiteral("get my errors ") + parts.text() + QStringLiteral("  to ") +
+  consoleLog(QStringLiteral("error body ") + parts.text() + QStringLiteral(" gives the message ") +
              message.value_or(QStringLiteral("null")));
   return ErrorViewModel{message};
 }
