@@ -1,5 +1,6 @@
 #include "account/app_deep_link_actions.h"
 
+#include "common/detached_task.h"
 #include "common/logger.h"
 #include "account/current_user_controller.h"
 #include "account/device_manager_controller.h"
@@ -40,7 +41,9 @@ QCoro::Task<void> AppDeepLinkActions::setOrganization(OrganizationEntity organiz
   co_await useCase->call(params);
 }
 
-void AppDeepLinkActions::switchOrganization() { currentUserController().switchOrganization(); }
+void AppDeepLinkActions::switchOrganization() {
+  detachLogged(currentUserController().switchOrganization(), "switchOrganization");
+}
 
 void AppDeepLinkActions::emitEvent(const QString& tag, const QVariant& payload) {
   rootPersistentController().addNewEvent(EventViewModel{tag, payload});

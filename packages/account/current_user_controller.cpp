@@ -1,6 +1,7 @@
 #include "account/current_user_controller.h"
 
 #include "auth_domain/usecases/auth_usecases.h"
+#include "common/detached_task.h"
 #include "common/domain_resources/auth_session.h"
 #include "common/logger.h"
 #include "notifications_domain/usecases/notifications_usecases.h"
@@ -54,7 +55,7 @@ void CurrentUserController::streamCurrentUser() {
         userSeen_ = true;
         setCurrentUser(user);
         getBiometricEnabledUser();
-        streamApplications();
+        detachLogged(streamApplications(), "streamApplications");
       });
 }
 
@@ -84,7 +85,7 @@ void CurrentUserController::onApplications(const QList<ApplicationEntity>& list)
   getIt().get<AuthSession>()->setApps(apps);
   if (!list.isEmpty()) {
     if (hasChatApp()) syncRealtimeWithCurrentUser();
-    else stopRealtime();
+    else detachLogged(stopRealtime(), "stopRealtime");
     if (afterAppsLoaded_) {
       auto step = std::exchange(afterAppsLoaded_, {});
       step();
@@ -101,10 +102,10 @@ void CurrentUserController::syncRealtimeWithCurrentUser() {
 
 void CurrentUserController::applyRealtime() {
   if (!currentUser_ || !currentUser_->ssoId || currentUser_->ssoId->isEmpty()) {
-    getUseCase<DisconnectRealtimeUseCase>()->call();
+    detachLogged(getUseCase<DisconnectRealtimeUseCase>()->call(), "disconnectRealtime");
     return;
   }
-  getUseCase<ConnectRealtimeUseCase>()->call({*currentUser_->ssoId});
+  detachLogged(getUseCase<ConnectRealtimeUseCase>()->call({*currentUser_->ssoId}), "connectRealtime");
 }
 
 QCoro::Task<void> CurrentUserController::stopRealtime() {
@@ -127,7 +128,7 @@ QCoro::Task<void> CurrentUserController::reconnectRealtime() {
 }
 
 QCoro::Task<void> CurrentUserController::syncMyProfile() {
-  streamApplications();
+  detachLogged(streamApplications(), "streamApplications");
   QPointer<CurrentUserController> self(this);
   const QStringList none;
   const auto useCase6 = getUseCase<EnsureOrganizationUseCase>();
@@ -147,13 +148,13 @@ QCoro::Task<void> CurrentUserController::switchOrganization() {
   // moves over and the features that show organisation data hear of the switch.
   afterAppsLoaded_ = [self] {
     if (!self || !self->hasChatApp()) return;
-    [](QPointer<CurrentUserController> c) -> QCoro::Task<void> {
+    detachLogged([](QPointer<CurrentUserController> c) -> QCoro::Task<void> {
       co_await c->reconnectRealtime();
       if (c) c->emitEvent(EventViewModel{QStringLiteral("organizationChanged"), {}});
-    }(self);
+    }(self), "reconnectRealtime");
   };
   auto sync = syncMyProfile();
-  streamApplications();
+  detachLogged(streamApplications(), "streamApplications");
   co_await std::move(sync);
 }
 

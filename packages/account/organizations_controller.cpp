@@ -1,5 +1,6 @@
 #include "account/organizations_controller.h"
 
+#include "common/detached_task.h"
 #include "common/logger.h"
 #include "account/current_user_controller.h"
 #include "account/launch.h"
@@ -106,7 +107,7 @@ void OrganizationsController::continueWithSelection() {
 void OrganizationsController::switchTo(int index) {
   if (index < 0 || index >= list_.size() || list_[index].selected || switching_) return;
   select(index);
-  runSwitch(list_[index].item, true);
+  detachLogged(runSwitch(list_[index].item, true), "switching organization");
 }
 
 QCoro::Task<void> OrganizationsController::runSwitch(OrganizationItem item, bool reloadWorkspace) {
@@ -139,6 +140,6 @@ QCoro::Task<void> OrganizationsController::runSwitch(OrganizationItem item, bool
   if (!self) co_return;
   switching_ = false;
   emit switchingChanged();
-  if (reloadWorkspace) currentUserController().loadWorkspaceName();
+  if (reloadWorkspace) detachLogged(currentUserController().loadWorkspaceName(), "loadWorkspaceName");
   emit finished();
 }

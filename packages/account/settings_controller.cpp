@@ -1,5 +1,6 @@
 #include "account/settings_controller.h"
 
+#include "common/detached_task.h"
 #include "account/current_user_controller.h"
 #include "account/main_app_router.h"
 #include "account/main_entry_app_controller.h"
@@ -51,7 +52,7 @@ QVariantList SuperSettingsController::rowsForView() const {
 
 void SuperSettingsController::startPage() {
   start();
-  currentUserController().loadWorkspaceName();
+  detachLogged(currentUserController().loadWorkspaceName(), "loadWorkspaceName");
 }
 
 void SuperSettingsController::tapRow(int type) {

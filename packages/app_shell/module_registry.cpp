@@ -1,5 +1,7 @@
 #include "app_shell/module_registry.h"
 
+#include "common/detached_task.h"
+
 #include <qcoro/qcorosignal.h>
 
 ModuleRegistry::ModuleRegistry(std::vector<std::shared_ptr<AppModule>> modules) {
@@ -23,7 +25,8 @@ QCoro::Task<void> ModuleState::runInit(ServiceLocator& locator) {
 QCoro::Task<Either<void>> ModuleState::ensureInit(ServiceLocator& locator) {
   if (!started_) {
     started_ = true;
-    runInit(locator);  // runs on by itself; its end is announced by initFinished
+    // Runs on by itself; its end is announced by initFinished.
+    detachLogged(runInit(locator), "module init");
   }
   if (!result_) co_await qCoro(this, &ModuleState::initFinished);
   // A copy: QCoro moves from an lvalue handed to co_return, and the result must stay for later.

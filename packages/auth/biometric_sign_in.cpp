@@ -1,5 +1,6 @@
 #include "auth/biometric_sign_in.h"
 
+#include "common/detached_task.h"
 #include "common/logger.h"
 
 #include <QPointer>
@@ -53,7 +54,7 @@ void BiometricsToggleController::initSettings() {
 
 void BiometricsToggleController::handleToggle(bool value, int row) {
   if (row < 0 || row >= rows_.size() || !rows_[row].toMap().value("changeable").toBool()) return;
-  toggle(value, row);
+  detachLogged(toggle(value, row), "biometrics toggle");
 }
 
 QCoro::Task<void> BiometricsToggleController::toggle(bool value, int row) {

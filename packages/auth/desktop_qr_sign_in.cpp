@@ -1,5 +1,6 @@
 #include "auth/desktop_qr_sign_in.h"
 
+#include "common/detached_task.h"
 #include "auth_domain/usecases/auth_usecases.h"
 #include "common/logger.h"
 #include "auth/auth_services.h"
@@ -121,7 +122,7 @@ void DesktopQrSignInController::started(const Either<QrLoginSessionEntity>& resu
   }
   session_ = *result;
   setStage(Stage::showing);
-  wait(*result, g);
+  detachLogged(wait(*result, g), "waiting for the QR sign-in");
 }
 
 void DesktopQrSignInController::finishApproved(const QrLoginResultEntity& result) {
@@ -189,6 +190,6 @@ QCoro::Task<void> DesktopQrSignInController::wait(QrLoginSessionEntity session, 
   }
   if (next == Next::renew && self && !self->stale(g)) {
     self->session_.reset();
-    self->run(false);
+    detachLogged(self->run(false), "renewing the QR sign-in");
   }
 }

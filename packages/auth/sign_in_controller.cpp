@@ -1,5 +1,6 @@
 #include "auth/sign_in_controller.h"
 
+#include "common/detached_task.h"
 #include "auth_domain/usecases/auth_usecases.h"
 #include "common/api_url.h"
 #include "common/deployment_settings.h"
@@ -293,7 +294,7 @@ void SignInController::qrApproved(const QVariantMap& map) {
   r.status = QrLoginStatus::approved;
   if (map.contains("organizationId")) r.organizationId = map.value("organizationId").toLongLong();
   if (!map.value("organizationDomain").toString().isEmpty()) r.organizationDomain = map.value("organizationDomain").toString();
-  onQrSignedIn(r);
+  detachLogged(onQrSignedIn(r), "onQrSignedIn");
 }
 
 void SignInController::initGoogleAuth(const QString& domainName,
@@ -404,7 +405,7 @@ void SignInController::tapMethod(const QString& kind) {
     });
   } else if (kind == QLatin1String("passkey")) {
     mainEntryAppController().signInMethodInProgress = NotificationType::passkey;
-    passkeySignIn();
+    detachLogged(passkeySignIn(), "passkeySignIn");
   }
 }
 

@@ -48,7 +48,7 @@ void JsonFields::fail(const char* key, const QString& what) {
            QStringLiteral("field \"%1\" is %2").arg(QLatin1String(key), what);
 }
 
-const Json* JsonFields::find(const char* key) {
+const Json* JsonFields::find(const char* key) const {
   if (!object_.is_object()) return nullptr;
   const auto it = object_.find(key);
   if (it == object_.end() || it->is_null()) return nullptr;
@@ -156,4 +156,31 @@ bool JsonFields::boolean(const char* key) {
     return false;
   }
   return optBoolean(key).value_or(false);
+}
+
+std::optional<QString> JsonFields::lenientString(const char* key) const {
+  const Json* v = find(key);
+  if (!v || !v->is_string()) return std::nullopt;
+  return fromStd(v->get<std::string>());
+}
+
+std::optional<qint64> JsonFields::lenientInteger(const char* key) const {
+  const Json* v = find(key);
+  if (!v || !v->is_number()) return std::nullopt;
+  if (v->is_number_unsigned()) {
+    const auto u = v->get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max())) return std::nullopt;
+    return qint64(u);
+  }
+  if (v->is_number_integer()) return v->get<qint64>();
+  const double d = v->get<double>();
+  if (!std::isfinite(d) || std::abs(d) >= 9.2e18) return std::nullopt;
+  return qint64(std::trunc(d));
+}
+
+QString JsonFields::textForm(const char* key) const {
+  const Json* v = find(key);
+  if (!v) return QString();
+  if (v->is_string()) return fromStd(v->get<std::string>());
+  return jsonText(*v);
 }

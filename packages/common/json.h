@@ -41,6 +41,14 @@ public:
   std::optional<bool> optBoolean(const char* key);
   const Json& value(const char* key);  // any type, null when missing
 
+  // Lenient reads, for answers whose optional parts are taken when usable and otherwise ignored:
+  // they never record an error. A missing key, null or a value of another type gives none.
+  std::optional<QString> lenientString(const char* key) const;
+  // An integer, or any other number truncated toward zero; none out of the 64-bit range.
+  std::optional<qint64> lenientInteger(const char* key) const;
+  // The text form of any value: a text as itself, null or missing as "", anything else its JSON.
+  QString textForm(const char* key) const;
+
   // Reads an enum's wire text through a table; an unknown text is an error.
   template <class E, std::size_t N>
   E enumValue(const char* key, const std::pair<const char*, E> (&table)[N]) {
@@ -56,7 +64,7 @@ public:
   bool ok() const { return error_.isEmpty(); }
 
 private:
-  const Json* find(const char* key);
+  const Json* find(const char* key) const;
   void fail(const char* key, const QString& what);
 
   const Json& object_;

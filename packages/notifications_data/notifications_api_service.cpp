@@ -1,35 +1,32 @@
 #include "notifications_data/notifications_api_service.h"
 
-namespace {
-QList<std::pair<QString, QString>> query(std::initializer_list<std::pair<const char*, QString>> items) {
-  QList<std::pair<QString, QString>> out;
-  for (const auto& [k, v] : items) out.append({QString::fromLatin1(k), v});
-  return out;
-}
-}  // namespace
-
 QCoro::Task<HttpResponse> NotificationsApiService::send(QByteArray method, QString path,
                                                         QList<std::pair<QString, QString>> queryItems,
                                                         std::optional<QString> applicationToken,
                                                         std::optional<Json> body) {
-  HttpRequestOptions options = client_->request(std::move(method), std::move(path));
-  options.queryParameters = std::move(queryItems);
-  if (applicationToken) options.headers.set("SAAS-APP-TOKEN", applicationToken->toUtf8());
-  if (body) options.body = std::move(*body);
-  options.sameOriginRedirectsOnly = true;  // tokens travel here
-  co_return co_await fetchOrThrow(*client_, std::move(options));
+  QList<std::pair<QByteArray, QByteArray>> headers;  // tokens travel here: same origin only
+  if (applicationToken) headers.append({"SAAS-APP-TOKEN", applicationToken->toUtf8()});
+  co_return co_await caller_.send(std::move(method), std::move(path), std::move(queryItems),
+                                  std::move(body), std::move(headers));
 }
 
 QCoro::Task<NotificationsPageApiDto> NotificationsApiService::getNotifications(QString ssoId, qint64 page) {
-  auto q = query({{"user", ssoId}, {"status", QStringLiteral("distributed")}, {"page", QString::number(page)}});
-  auto r = co_await send("GET", QStringLiteral("notification/items/"), std::move(q), std::nullopt, std::nullopt);
+  const QueryList q = QueryBuilder()
+                          .add("user", ssoId)
+                          .add("status", QStringLiteral("distributed"))
+                          .add("page", std::optional<qint64>(page))
+                          .build();
+  auto r = co_await send("GET", QStringLiteral("notification/items/"), q, std::nullopt, std::nullopt);
   co_return NotificationsPageApiDto::fromJson(r.data);
 }
 
 QCoro::Task<NotificationTemplatesPageApiDto> NotificationsApiService::getTemplates(
     qint64 page, std::optional<QString> applicationToken) {
-  auto q = query({{"forced_delivery", QStringLiteral("false")}, {"page", QString::number(page)}});
-  auto r = co_await send("GET", QStringLiteral("template/"), std::move(q), std::move(applicationToken), std::nullopt);
+  const QueryList q = QueryBuilder()
+                          .add("forced_delivery", std::optional<bool>(false))
+                          .add("page", std::optional<qint64>(page))
+                          .build();
+  auto r = co_await send("GET", QStringLiteral("template/"), q, std::move(applicationToken), std::nullopt);
   co_return NotificationTemplatesPageApiDto::fromJson(r.data);
 }
 
@@ -50,11 +47,11 @@ QCoro::Task<void> NotificationsApiService::setFirebaseToken(Json body) {
 }
 
 QCoro::Task<void> NotificationsApiService::removeFirebaseToken(QString token) {
-  auto q = query({{"token", token}});
-  co_await send("DELETE", QStringLiteral("users/firebase-token/"), std::move(q), std::nullopt, std::nullopt);
+  const QueryList q = QueryBuilder().add("token", token).build();
+  co_await send("DELETE", QStringLiteral("users/firebase-token/"), q, std::nullopt, std::nullopt);
 }
 
 QCoro::Task<void> NotificationsApiService::removeCallPushToken(QString token) {
-  auto q = query({{"token", token}});
-  co_await send("DELETE", QStringLiteral("users/call-push-token/"), std::move(q), std::nullopt, std::nullopt);
+  const QueryList q = QueryBuilder().add("token", token).build();
+  co_await send("DELETE", QStringLiteral("users/call-push-token/"), q, std::nullopt, std::nullopt);
 }

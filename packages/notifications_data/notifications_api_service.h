@@ -8,8 +8,8 @@
 
 class NotificationsApiService {
 public:
-  explicit NotificationsApiService(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
-  const std::shared_ptr<HttpClient>& client() const { return client_; }
+  explicit NotificationsApiService(std::shared_ptr<HttpClient> client) : caller_(std::move(client)) {}
+  const std::shared_ptr<HttpClient>& client() const { return caller_.client(); }
 
   QCoro::Task<NotificationsPageApiDto> getNotifications(QString ssoId, qint64 page);
   QCoro::Task<NotificationTemplatesPageApiDto> getTemplates(qint64 page, std::optional<QString> applicationToken);
@@ -22,5 +22,5 @@ public:
 private:
   QCoro::Task<HttpResponse> send(QByteArray method, QString path, QList<std::pair<QString, QString>> query,
                                  std::optional<QString> applicationToken, std::optional<Json> body);
-  std::shared_ptr<HttpClient> client_;
+  ServiceCaller caller_;
 };

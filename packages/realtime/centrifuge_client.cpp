@@ -1,5 +1,6 @@
 #include "realtime/centrifuge_client.h"
 
+#include "common/detached_task.h"
 #include "common/deployment_settings.h"
 #include "common/logger.h"
 #include "realtime/realtime_frame.h"
@@ -114,7 +115,8 @@ CentrifugeClient::CentrifugeClient(QUrl url, CentrifugeConfig config, QObject* p
     closeTransport(CentrifugeCodes::commandTimeout, QStringLiteral("connect timeout"), true);
   });
   QObject::connect(&reconnectTimer_, &QTimer::timeout, this, [this] {
-    if (state_ == CentrifugeState::connecting) startAttempt();
+    if (state_ == CentrifugeState::connecting)
+      detachLogged(startAttempt(), "centrifuge connect attempt");
   });
   QObject::connect(&pingTimer_, &QTimer::timeout, this, [this] {
     closeTransport(CentrifugeCodes::noPing, QStringLiteral("no ping"), true);
@@ -145,7 +147,7 @@ QCoro::Task<void> CentrifugeClient::connect() {
   if (state_ != CentrifugeState::disconnected) co_return;
   state_ = CentrifugeState::connecting;
   reconnectAttempts_ = 0;
-  startAttempt();
+  detachLogged(startAttempt(), "centrifuge connect attempt");
 }
 
 QCoro::Task<void> CentrifugeClient::disconnect() {

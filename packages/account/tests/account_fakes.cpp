@@ -185,6 +185,7 @@ public:
   FakeConnect() : ConnectRealtimeUseCase(nullptr) {}
   QCoro::Task<void> call(ConnectRealtimeUseCaseParams p) override {
     world().journal << "connect " + p.userId;
+    if (world().realtimeError) throw std::runtime_error(world().realtimeError->toStdString());
     co_return;
   }
 };
@@ -193,6 +194,7 @@ public:
   FakeDisconnect() : DisconnectRealtimeUseCase(nullptr) {}
   QCoro::Task<void> call() override {
     world().journal << "disconnect";
+    if (world().realtimeError) throw std::runtime_error(world().realtimeError->toStdString());
     co_return;
   }
 };

@@ -81,6 +81,24 @@ TEST_F(CurrentUserControllerTest, MemberWithoutSsoIdIsNeverConnected) {
   EXPECT_FALSE(world().journal.join(",").contains("connect "));
 }
 
+TEST_F(CurrentUserControllerTest, RealtimeConnectAndDisconnectThatFailAreLogged) {
+  LogCapture log;
+  world().realtimeError = QStringLiteral("the socket closed");
+  signedInToAcme();
+  ASSERT_TRUE(waitUntil([&] { return log.contains(QStringLiteral("connectRealtime failed")); }))
+      << log.text().toStdString();
+  EXPECT_EQ(log.count(QStringLiteral("connectRealtime failed: the socket closed")), count("connect sso-1"));
+  EXPECT_FALSE(log.contains(QStringLiteral("disconnectRealtime failed")));
+
+  // The member loses the id realtime follows: the connection is closed, and that fails too.
+  world().storedMember = member(7, std::nullopt);
+  world().publishMember();
+  ASSERT_TRUE(waitUntil([&] { return log.contains(QStringLiteral("disconnectRealtime failed")); }))
+      << log.text().toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("disconnectRealtime failed: the socket closed")));
+  EXPECT_GE(count("disconnect"), 1);
+}
+
 TEST_F(CurrentUserControllerTest, SwitchToAnOrganisationWithChatReconnectsAndAnnouncesOnce) {
   signedInToAcme();
   world().journal.clear();

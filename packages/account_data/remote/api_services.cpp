@@ -5,13 +5,11 @@
 QCoro::Task<HttpResponse> SuperApiServiceBase::send(QByteArray method, QString path, std::optional<Json> body,
                                                     QList<std::pair<QString, QString>> query,
                                                     std::optional<QString> applicationToken) {
-  HttpRequestOptions options = client_->request(std::move(method), std::move(path));
-  if (body) options.body = std::move(*body);
-  options.queryParameters = std::move(query);
-  if (applicationToken) options.headers.set("SAAS-APP-TOKEN", applicationToken->toUtf8());
-  // Tokens and passwords travel here: never follow them to another origin.
-  options.sameOriginRedirectsOnly = true;
-  co_return co_await fetchOrThrow(*client_, std::move(options));
+  // Tokens and passwords travel here: the caller never follows them to another origin.
+  QList<std::pair<QByteArray, QByteArray>> headers;
+  if (applicationToken) headers.append({"SAAS-APP-TOKEN", applicationToken->toUtf8()});
+  co_return co_await caller_.send(std::move(method), std::move(path), std::move(query),
+                                  std::move(body), std::move(headers));
 }
 
 QCoro::Task<CurrentUserResponseApiDtoDto> CurrentUserApiService::getProfile(Json body) {
@@ -44,10 +42,9 @@ QCoro::Task<VerifyRegisterResponseApiDto> MainCurrentUserApiService::verifyRegis
 
 QCoro::Task<OrganizationResponseApiDto> OrganizationsApiService::getOrganizationsByEmail(Json body, qint64 page) {
   // (built outside the co_await: g++ 12 miscompiles a braced list inside one)
-  QList<std::pair<QString, QString>> query;
-  query.append({QStringLiteral("page"), QString::number(page)});
+  const QueryList query = QueryBuilder().add("page", std::optional<qint64>(page)).build();
   auto r = co_await send("POST", QStringLiteral("applications/networking/organizations/by-email/"), std::move(body),
-                         std::move(query));
+                         query);
   co_return OrganizationResponseApiDto::fromJson(r.data);
 }
 

@@ -10,14 +10,14 @@
 
 class SuperApiServiceBase {
 public:
-  explicit SuperApiServiceBase(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
-  const std::shared_ptr<HttpClient>& client() const { return client_; }
+  explicit SuperApiServiceBase(std::shared_ptr<HttpClient> client) : caller_(std::move(client)) {}
+  const std::shared_ptr<HttpClient>& client() const { return caller_.client(); }
 
 protected:
   QCoro::Task<HttpResponse> send(QByteArray method, QString path, std::optional<Json> body = std::nullopt,
                                  QList<std::pair<QString, QString>> query = {},
                                  std::optional<QString> applicationToken = std::nullopt);
-  std::shared_ptr<HttpClient> client_;
+  ServiceCaller caller_;
 };
 
 // The member's requests (the core service with the access token).

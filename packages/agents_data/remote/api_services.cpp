@@ -2,30 +2,6 @@
 
 #include <QUrl>
 
-SquadApiError::SquadApiError(HttpError e)
-    : std::runtime_error((enumText(e.kind) + QStringLiteral(": ") + e.message).toStdString()),
-      error(std::move(e)) {}
-
-Failure squadFailure(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const SquadApiError& e) {
-    return failureFromHttpError(e.error);
-  } catch (...) {
-    return failureFromException(std::current_exception());
-  }
-}
-
-QString squadErrorText(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("unknown error");
-  }
-}
-
 namespace {
 // A path segment made from an identifier: it can never reach another path of the service.
 QString segment(const QString& id) {
@@ -35,13 +11,12 @@ QString segment(const QString& id) {
 
 QCoro::Task<Json> SquadApiBase::send(QByteArray method, QString path, Json body,
                                      QList<std::pair<QString, QString>> query, bool needBody) {
-  auto options = client_->request(std::move(method), std::move(path));
-  options.queryParameters = std::move(query);
-  if (!body.is_null()) options.body = std::move(body);
-  auto result = co_await client_->fetch(std::move(options));
-  if (!result) throw SquadApiError(std::move(result.error()));
-  if (needBody && result->data.is_null()) throw SquadReadError("the answer has no body");
-  co_return std::move(result->data);
+  std::optional<Json> sent;
+  if (!body.is_null()) sent = std::move(body);
+  Json answer = co_await caller_.call(std::move(method), std::move(path), std::move(query),
+                                      std::move(sent));
+  if (needBody && answer.is_null()) throw SquadReadError("the answer has no body");
+  co_return answer;
 }
 
 QCoro::Task<QList<AgentApiDto>> AgentsApiService::getAgents() {
@@ -88,8 +63,8 @@ QCoro::Task<VoiceSessionApiDto> ChatApiService::openVoiceSession(Json body) {
 }
 
 QCoro::Task<CardPauseApiDto> CardPauseApiService::getCardPause(qint64 opportunityId) {
-  QList<std::pair<QString, QString>> query;
-  query.append({QString::fromLatin1("opportunity_id"), QString::number(opportunityId)});
+  const QueryList query =
+      QueryBuilder().add("opportunity_id", std::optional<qint64>(opportunityId)).build();
   co_return CardPauseApiDto::fromJson(
-      co_await send("GET", QString::fromLatin1("api/card-pause/"), nullptr, std::move(query)));
+      co_await send("GET", QString::fromLatin1("api/card-pause/"), nullptr, query));
 }

@@ -1,29 +1,18 @@
 #pragma once
 // The REST operations of the agents service, one class per group, each on the one HTTP client it
-// is given. A status outside 2xx or a transport failure throws SquadApiError with the client's
+// is given. A status outside 2xx or a transport failure throws ApiRequestError with the client's
 // error; an answer without a body or of another shape throws SquadReadError.
-#include "common/domain_resources/http_client.h"
+#include "common/domain_resources/api_call.h"
 #include "agents_data/remote/agent_dtos.h"
 
 #include <memory>
 
-class SquadApiError : public std::runtime_error {
-public:
-  explicit SquadApiError(HttpError error);
-  HttpError error;
-};
-
-// The repository rule: the client's error becomes a ServerFailure (body, status or -1), anything
-// else an OtherFailure.
-Failure squadFailure(std::exception_ptr error);
-// The error's text for a log line: the kind and message of a client error (never a body), else
-// what was thrown.
-QString squadErrorText(std::exception_ptr error);
-
 class SquadApiBase {
 public:
-  explicit SquadApiBase(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
-  const std::shared_ptr<HttpClient>& client() const { return client_; }
+  // Redirects are followed as the client's options say, to any origin.
+  explicit SquadApiBase(std::shared_ptr<HttpClient> client)
+      : caller_(std::move(client), ServiceCaller::Redirects::any) {}
+  const std::shared_ptr<HttpClient>& client() const { return caller_.client(); }
 
 protected:
   // The answer's decoded body; throws as described above.
@@ -31,7 +20,7 @@ protected:
                          QList<std::pair<QString, QString>> query = {}, bool needBody = true);
 
 private:
-  std::shared_ptr<HttpClient> client_;
+  ServiceCaller caller_;
 };
 
 // Declares no operation; holds the client without the application token.

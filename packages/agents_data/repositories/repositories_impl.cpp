@@ -23,7 +23,7 @@ QString textForm(const Json& object, const char* key) {
 
 void logFailure(const QString& operation, std::exception_ptr error) {
   // The stack trace is not available in C++; the error text stands for both.
-  consoleLog(QStringLiteral("error on ") + operation + ' ' + squadErrorText(error) + ' ');
+  consoleLog(QStringLiteral("error on ") + operation + ' ' + exceptionText(error) + ' ');
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ QCoro::Task<Either<AgentEntity>> AgentsRepositoryImpl::getAgent(QString id) {
     const auto dto = co_await api_->getAgent(id);
     co_return toEntity(toBox(dto));
   } catch (...) {
-    co_return left(squadFailure(std::current_exception()));
+    co_return left(failureFromApiCall(std::current_exception()));
   }
 }
 
@@ -41,12 +41,12 @@ QCoro::Task<Either<std::optional<DefaultAgentEntity>>> AgentsRepositoryImpl::get
   try {
     const auto dto = co_await api_->getDefaultAgent();
     co_return toEntity(dto);
-  } catch (const SquadApiError& e) {
-    if (e.error.response && e.error.response->statusCode == 404)
+  } catch (const ApiRequestError& e) {
+    if (e.status() == 404)
       co_return std::optional<DefaultAgentEntity>();  // the member has no default agent
     co_return left(failureFromHttpError(e.error));
   } catch (...) {
-    co_return left(squadFailure(std::current_exception()));
+    co_return left(failureFromApiCall(std::current_exception()));
   }
 }
 
@@ -60,7 +60,7 @@ QCoro::Task<Either<void>> AgentsRepositoryImpl::syncAgents() {
     local_->syncAgents(std::move(boxes));
     co_return Either<void>();
   } catch (...) {
-    co_return left(squadFailure(std::current_exception()));
+    co_return left(failureFromApiCall(std::current_exception()));
   }
 }
 
@@ -88,7 +88,7 @@ QCoro::Task<Either<void>> ProvidersRepositoryImpl::syncProviders() {
     co_return Either<void>();
   } catch (...) {
     logFailure(QStringLiteral("syncProviders"), std::current_exception());
-    co_return left(squadFailure(std::current_exception()));
+    co_return left(failureFromApiCall(std::current_exception()));
   }
 }
 
@@ -99,7 +99,7 @@ QCoro::Task<Either<void>> ProvidersRepositoryImpl::syncModels(QString providerKe
     co_return Either<void>();
   } catch (...) {
     logFailure(QStringLiteral("syncModels"), std::current_exception());
-    co_return left(squadFailure(std::current_exception()));
+    co_return left(failureFromApiCall(std::current_exception()));
   }
 }
 
@@ -144,7 +144,7 @@ QCoro::Task<Either<AgentRunEntity>> ChatRepositoryImpl::run(QCoro::Task<Json> re
     co_return AgentRunEntity{runId, threadId};
   } catch (...) {
     logFailure(QStringLiteral("agent run"), std::current_exception());
-    co_return left(squadFailure(std::current_exception()));
+    co_return left(failureFromApiCall(std::current_exception()));
   }
 }
 
@@ -170,7 +170,7 @@ QCoro::Task<Either<bool>> ChatRepositoryImpl::cancelRun(QString runId) {
     co_return true;
   } catch (...) {
     logFailure(QStringLiteral("cancelRun"), std::current_exception());
-    co_return left(squadFailure(std::current_exception()));
+    co_return left(failureFromApiCall(std::current_exception()));
   }
 }
 
@@ -227,7 +227,7 @@ QCoro::Task<Either<VoiceSessionEntity>> ChatRepositoryImpl::openVoiceSession(QSt
     co_return dto.toEntity();
   } catch (...) {
     logFailure(QStringLiteral("openVoiceSession"), std::current_exception());
-    co_return left(squadFailure(std::current_exception()));
+    co_return left(failureFromApiCall(std::current_exception()));
   }
 }
 
@@ -237,6 +237,6 @@ QCoro::Task<Either<CardPauseEntity>> CardPauseRepositoryImpl::getCardPause(qint6
     co_return dto.toEntity();
   } catch (...) {
     logFailure(QStringLiteral("getCardPause"), std::current_exception());
-    co_return left(squadFailure(std::current_exception()));
+    co_return left(failureFromApiCall(std::current_exception()));
   }
 }

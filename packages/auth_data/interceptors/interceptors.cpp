@@ -74,16 +74,6 @@ HttpError rejection(const HttpRequestOptions& options, bool with401, Json cause)
   return error;
 }
 
-QString exceptionText(std::exception_ptr e) {
-  try {
-    std::rethrow_exception(e);
-  } catch (const std::exception& ex) {
-    return QString::fromUtf8(ex.what());
-  } catch (...) {
-    return QStringLiteral("unknown error");
-  }
-}
-
 }  // namespace
 
 // ---- helpers ----
@@ -211,7 +201,7 @@ QCoro::Task<void> RefreshInterceptor::regenerate() {
     const AccessTokenApiDto answer = co_await api_->refresh(std::move(body));
     co_await local_->setTokens(answer.access, answer.refresh.value_or(QString()));
     succeeded_ = true;
-  } catch (const ApiCallError& e) {
+  } catch (const ApiRequestError& e) {
     consoleLog(QStringLiteral("regenerate error ") + describeHttpError(e.error));
   } catch (...) {
     consoleLog(QStringLiteral("regenerate error ") + exceptionText(std::current_exception()));

@@ -1,22 +1,15 @@
 #include "auth_data/remote/auth_api_service.h"
 
-ApiCallError::ApiCallError(HttpError e)
-    : std::runtime_error((enumText(e.kind) + QStringLiteral(": ") + e.message).toStdString()),
-      error(std::move(e)) {}
-
-AuthApiServiceImpl::AuthApiServiceImpl(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
+AuthApiServiceImpl::AuthApiServiceImpl(std::shared_ptr<HttpClient> client) : caller_(std::move(client)) {}
 
 QCoro::Task<HttpResponse> AuthApiServiceImpl::call(QByteArray method, QString path,
                                                    std::optional<Json> body,
                                                    std::optional<QString> authorization) {
-  HttpRequestOptions options = client_->request(std::move(method), std::move(path));
-  if (body) options.body = std::move(*body);
-  if (authorization) options.headers.set("Authorization", authorization->toUtf8());
-  // Passwords, codes and tokens travel here: never follow them to another origin.
-  options.sameOriginRedirectsOnly = true;
-  auto result = co_await client_->fetch(std::move(options));
-  if (!result) throw ApiCallError(std::move(result.error()));
-  co_return std::move(*result);
+  // Passwords, codes and tokens travel here: the caller never follows them to another origin.
+  QList<std::pair<QByteArray, QByteArray>> headers;
+  if (authorization) headers.append({"Authorization", authorization->toUtf8()});
+  co_return co_await caller_.send(std::move(method), std::move(path), {}, std::move(body),
+                                  std::move(headers));
 }
 
 QCoro::Task<AccessTokenApiDto> AuthApiServiceImpl::login(Json body) {

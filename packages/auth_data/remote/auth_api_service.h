@@ -1,18 +1,12 @@
 #pragma once
 // The sign-in endpoints of the core service, one method per endpoint, on the sign-in client
 // (common headers only: no access token, no refresh). Every call sends JSON. A status outside
-// 2xx, a transport failure or a time-out throws ApiCallError with the client's error; an answer
+// 2xx, a transport failure or a time-out throws ApiRequestError with the client's error; an answer
 // that does not read as the expected transfer object throws ApiReadError.
 #include "auth_data/remote/auth_dtos.h"
-#include "common/domain_resources/http_client.h"
+#include "common/domain_resources/api_call.h"
 
 #include <memory>
-
-class ApiCallError : public std::runtime_error {
-public:
-  explicit ApiCallError(HttpError error);
-  HttpError error;
-};
 
 class AuthApiService {
 public:
@@ -59,11 +53,11 @@ public:
   QCoro::Task<Json> cancelQrLogin(Json body) override;
   QCoro::Task<Json> myOrganizations(std::optional<QString> authorization) override;
 
-  const std::shared_ptr<HttpClient>& client() const { return client_; }
+  const std::shared_ptr<HttpClient>& client() const { return caller_.client(); }
 
 private:
   QCoro::Task<HttpResponse> call(QByteArray method, QString path, std::optional<Json> body,
                                  std::optional<QString> authorization = std::nullopt);
 
-  std::shared_ptr<HttpClient> client_;
+  ServiceCaller caller_;
 };

@@ -12,25 +12,10 @@ AccessTokenEntity toEntity(const AccessTokenApiDto& dto) {
 
 Json text(const QString& value) { return Json(toStd(value)); }
 
-std::optional<QString> optText(const Json& object, const char* key) {
-  auto it = object.find(key);
-  if (it == object.end() || !it->is_string()) return std::nullopt;
-  return fromStd(it->get<std::string>());
-}
-
-std::optional<qint64> optNumber(const Json& object, const char* key) {
-  auto it = object.find(key);
-  if (it == object.end()) return std::nullopt;
-  if (it->is_number_integer()) return it->get<qint64>();
-  if (it->is_number_float()) return static_cast<qint64>(it->get<double>());
-  return std::nullopt;
-}
-
-QString requiredText(const Json& object, const char* key) {
-  auto it = object.find(key);
-  if (it == object.end() || !it->is_string())
-    throw ApiReadError(std::string("the answer's \"") + key + "\" is missing or not a string");
-  return fromStd(it->get<std::string>());
+QString stringOrThrow(const JsonFields& answer, const char* key) {
+  const std::optional<QString> text = answer.lenientString(key);
+  if (!text) throw ApiReadError(std::string("the answer's \"") + key + "\" is missing or not a string");
+  return *text;
 }
 
 void requireObject(const Json& answer) {
@@ -49,16 +34,6 @@ enum Provider { Google, Apple, Entra };
 
 }  // namespace
 
-Failure authFailure(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const ApiCallError& e) {
-    return failureFromHttpError(e.error);
-  } catch (...) {
-    return failureFromException(std::current_exception());
-  }
-}
-
 AuthRepositoryImpl::AuthRepositoryImpl(std::shared_ptr<AuthApiService> api,
                                        std::shared_ptr<AuthLocalSource> local)
     : api_(std::move(api)), local_(std::move(local)) {}
@@ -74,7 +49,7 @@ QCoro::Task<Either<void>> AuthRepositoryImpl::login(QString username, QString pa
     co_await storeTokens(answer);
     co_return Either<void>{};
   } catch (...) {
-    co_return left(authFailure(std::current_exception()));
+    co_return left(failureFromApiCall(std::current_exception()));
   }
 }
 
@@ -88,7 +63,7 @@ QCoro::Task<Either<OtpRequestEntity>> AuthRepositoryImpl::requestOtpCodeAuth(std
     co_return OtpRequestEntity{answer.sent, answer.maskedDestination, answer.waitingTime,
                                answer.otpAccessToken};
   } catch (...) {
-    co_return left(authFailure(std::current_exception()));
+    co_return left(failureFromApiCall(std::current_exception()));
   }
 }
 
@@ -100,7 +75,7 @@ QCoro::Task<Either<void>> AuthRepositoryImpl::verifyOtpCodeAuth(QString code, QS
     co_await storeTokens(answer);
     co_return Either<void>{};
   } catch (...) {
-    co_return left(authFailure(std::current_exception()));
+    co_return left(failureFromApiCall(std::current_exception()));
   }
 }
 
@@ -113,7 +88,7 @@ QCoro::Task<Either<AccessTokenEntity>> AuthRepositoryImpl::verifyOtpLinkAuth(QSt
     co_await storeTokens(answer);
     co_return toEntity(answer);
   } catch (...) {
-    co_return left(authFailure(std::current_exception()));
+    co_return left(failureFromApiCall(std::current_exception()));
   }
 }
 
@@ -123,15 +98,16 @@ QCoro::Task<Either<QrLoginSessionEntity>> AuthRepositoryImpl::startQrLogin(std::
     if (domainName && !domainName->isEmpty()) body["domain_name"] = text(*domainName);
     const Json answer = co_await api_->startQrLogin(std::move(body));
     requireObject(answer);
+    const JsonFields fields(answer);
     QrLoginSessionEntity session;
-    session.sessionId = requiredText(answer, "session_id");
-    session.webToken = requiredText(answer, "web_token");
-    session.qrPayload = requiredText(answer, "qr_payload");
-    session.expiresIn = std::chrono::seconds(optNumber(answer, "expires_in").value_or(120));
-    session.pollInterval = std::chrono::seconds(optNumber(answer, "poll_interval").value_or(2));
+    session.sessionId = stringOrThrow(fields, "session_id");
+    session.webToken = stringOrThrow(fields, "web_token");
+    session.qrPayload = stringOrThrow(fields, "qr_payload");
+    session.expiresIn = std::chrono::seconds(fields.lenientInteger("expires_in").value_or(120));
+    session.pollInterval = std::chrono::seconds(fields.lenientInteger("poll_interval").value_or(2));
     co_return session;
   } catch (...) {
-    co_return left(authFailure(std::current_exception()));
+    co_return left(failureFromApiCall(std::current_exception()));
   }
 }
 
@@ -140,20 +116,21 @@ QCoro::Task<Either<QrLoginResultEntity>> AuthRepositoryImpl::waitQrLogin(QString
     Json body{{"session_id", text(sessionId)}, {"web_token", text(webToken)}};
     const Json answer = co_await api_->waitQrLogin(std::move(body));
     requireObject(answer);
-    const QrLoginStatus status = qrLoginStatusFrom(optText(answer, "status"));
-    const std::optional<QString> access = optText(answer, "access");
+    const JsonFields fields(answer);
+    const QrLoginStatus status = qrLoginStatusFrom(fields.lenientString("status"));
+    const std::optional<QString> access = fields.lenientString("access");
     if (status != QrLoginStatus::approved || !access)
       co_return QrLoginResultEntity{status, std::nullopt, std::nullopt};
-    const std::optional<qint64> organizationId = optNumber(answer, "organization_id");
-    co_await local_->setTokens(*access, optText(answer, "refresh").value_or(QString()));
+    const std::optional<qint64> organizationId = fields.lenientInteger("organization_id");
+    co_await local_->setTokens(*access, fields.lenientString("refresh").value_or(QString()));
     const std::optional<QString> domain = co_await organizationDomain(*access, organizationId);
     co_return QrLoginResultEntity{QrLoginStatus::approved, organizationId, domain};
-  } catch (const ApiCallError& e) {
+  } catch (const ApiRequestError& e) {
     if (e.error.kind == HttpErrorKind::receiveTimeout)
       co_return QrLoginResultEntity{QrLoginStatus::pending, std::nullopt, std::nullopt};
     co_return left(failureFromHttpError(e.error));
   } catch (...) {
-    co_return left(authFailure(std::current_exception()));
+    co_return left(failureFromApiCall(std::current_exception()));
   }
 }
 
@@ -187,7 +164,7 @@ QCoro::Task<std::optional<QString>> AuthRepositoryImpl::organizationDomain(QStri
       }
     if (!picked && objects.size() == 1) picked = objects.front();
     if (!picked) co_return std::nullopt;
-    co_return optText(*picked, "domain_name");
+    co_return JsonFields(*picked).lenientString("domain_name");
   } catch (...) {
     co_return std::nullopt;
   }
@@ -199,7 +176,7 @@ QCoro::Task<Either<void>> AuthRepositoryImpl::cancelQrLogin(QString sessionId, Q
     co_await api_->cancelQrLogin(std::move(body));
     co_return Either<void>{};
   } catch (...) {
-    co_return left(authFailure(std::current_exception()));
+    co_return left(failureFromApiCall(std::current_exception()));
   }
 }
 
@@ -209,7 +186,7 @@ QCoro::Task<Either<QString>> AuthRepositoryImpl::resetPassword(QString email) {
     QString answer = co_await api_->resetPassword(std::move(body));
     co_return answer;
   } catch (...) {
-    co_return left(authFailure(std::current_exception()));
+    co_return left(failureFromApiCall(std::current_exception()));
   }
 }
 
@@ -220,7 +197,7 @@ QCoro::Task<Either<void>> AuthRepositoryImpl::changePassword(QString password, Q
     co_await api_->resetPasswordConfirm(std::move(body));
     co_return Either<void>{};
   } catch (...) {
-    co_return left(authFailure(std::current_exception()));
+    co_return left(failureFromApiCall(std::current_exception()));
   }
 }
 
@@ -240,7 +217,7 @@ QCoro::Task<Either<SocialProviderEntity>> AuthRepositoryImpl::startSocial(int pr
     pendingSocialState_ = answer.state;
     co_return SocialProviderEntity{answer.provider, answer.authUrl, answer.state};
   } catch (...) {
-    co_return left(authFailure(std::current_exception()));
+    co_return left(failureFromApiCall(std::current_exception()));
   }
 }
 
@@ -266,7 +243,7 @@ QCoro::Task<Either<PasskeyResponseEntity>> AuthRepositoryImpl::initPassKeyAuth()
     co_return PasskeyResponseEntity{answer.challenge, answer.challengeId, answer.allowCredentials,
                                     answer.relyingPartyId, answer.userVerification};
   } catch (...) {
-    co_return left(authFailure(std::current_exception()));
+    co_return left(failureFromApiCall(std::current_exception()));
   }
 }
 
@@ -285,7 +262,7 @@ QCoro::Task<Either<void>> AuthRepositoryImpl::socialSignIn(QString code, QString
     co_await storeTokens(answer);
     co_return Either<void>{};
   } catch (...) {
-    co_return left(authFailure(std::current_exception()));
+    co_return left(failureFromApiCall(std::current_exception()));
   }
 }
 
@@ -302,7 +279,7 @@ QCoro::Task<Either<void>> AuthRepositoryImpl::verifyPassKeyAuth(std::optional<QS
     co_await storeTokens(answer);
     co_return Either<void>{};
   } catch (...) {
-    co_return left(authFailure(std::current_exception()));
+    co_return left(failureFromApiCall(std::current_exception()));
   }
 }
 

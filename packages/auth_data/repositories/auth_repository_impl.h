@@ -43,7 +43,3 @@ private:
   // The state value of the last social start, until one exchange uses it.
   std::optional<QString> pendingSocialState_;
 };
-
-// The repository rule for anything thrown: the client's error becomes a ServerFailure (body and
-// status, or -1) and anything else an OtherFailure holding its text.
-Failure authFailure(std::exception_ptr error);

@@ -349,7 +349,7 @@ TEST_F(InterceptorChainTest, ARedirectToAnotherHostFailsAndCarriesNothingThere) 
     try {
       co_await api->login(body);
       co_return QString();
-    } catch (const ApiCallError& e) {
+    } catch (const ApiRequestError& e) {
       co_return e.error.message;
     }
   };

@@ -68,3 +68,40 @@ TEST(JsonFields, TruncatedIntegersAcceptAnyNumber) {
   required.truncatedInteger("missing");
   EXPECT_FALSE(required.ok());
 }
+
+TEST(JsonFields, LenientReadsTakeWhatIsUsableAndNeverFail) {
+  const Json object = Json::parse(R"({"null": null, "text": "abc", "empty": "", "int": -42,
+    "big": 18446744073709551615, "float": -3.9, "huge": 1e30, "yes": true, "list": [1, "a"],
+    "object": {"k": 1}})");
+  struct Case {
+    const char* key;
+    std::optional<QString> string;
+    std::optional<qint64> integer;
+    QString text;
+  } cases[] = {
+      {"missing", std::nullopt, std::nullopt, ""},
+      {"null", std::nullopt, std::nullopt, ""},
+      {"text", QStringLiteral("abc"), std::nullopt, "abc"},
+      {"empty", QString(""), std::nullopt, ""},
+      {"int", std::nullopt, -42, "-42"},
+      {"big", std::nullopt, std::nullopt, "18446744073709551615"},
+      {"float", std::nullopt, -3, "-3.9"},
+      {"huge", std::nullopt, std::nullopt, "1e+30"},
+      {"yes", std::nullopt, std::nullopt, "true"},
+      {"list", std::nullopt, std::nullopt, R"([1,"a"])"},
+      {"object", std::nullopt, std::nullopt, R"({"k":1})"},
+  };
+  JsonFields fields(object);
+  for (const auto& c : cases) {
+    EXPECT_EQ(fields.lenientString(c.key), c.string) << c.key;
+    EXPECT_EQ(fields.lenientInteger(c.key), c.integer) << c.key;
+    EXPECT_EQ(fields.textForm(c.key), c.text) << c.key;
+  }
+  EXPECT_TRUE(fields.ok()) << fields.error().toStdString();
+
+  // Not an object: every key reads as missing.
+  JsonFields notAnObject(Json::parse("[1]"));
+  EXPECT_EQ(notAnObject.lenientString("0"), std::nullopt);
+  EXPECT_EQ(notAnObject.lenientInteger("0"), std::nullopt);
+  EXPECT_EQ(notAnObject.textForm("0"), QString());
+}

@@ -6,35 +6,6 @@ namespace {
 QString seg(const QString& id) { return pathSegment(id); }
 }  // namespace
 
-QueryBuilder& QueryBuilder::add(const QString& key, const std::optional<QString>& value) {
-  if (value) items_.append({key, *value});
-  return *this;
-}
-QueryBuilder& QueryBuilder::add(const QString& key, const std::optional<qint64>& value) {
-  if (value) items_.append({key, QString::number(*value)});
-  return *this;
-}
-QueryBuilder& QueryBuilder::add(const QString& key, const std::optional<bool>& value) {
-  if (value) items_.append({key, *value ? QStringLiteral("true") : QStringLiteral("false")});
-  return *this;
-}
-QueryBuilder& QueryBuilder::addAll(const QString& key, const QStringList& values) {
-  for (const auto& v : values) items_.append({key, v});
-  return *this;
-}
-
-QCoro::Task<Json> ServiceCaller::call(QByteArray method, QString path, QueryList query,
-                                      std::optional<Json> body) {
-  HttpRequestOptions options = client_->request(std::move(method), std::move(path));
-  options.queryParameters = std::move(query);
-  if (body) options.body = std::move(*body);
-  // Tokens travel with these requests: never follow a redirect to another origin.
-  options.sameOriginRedirectsOnly = true;
-  auto result = co_await client_->fetch(std::move(options));
-  if (!result) throw ApiCallError(std::move(result.error()));
-  co_return std::move(result->data);
-}
-
 #define GET_TYPED(Type, ...) Type::fromJson(co_await caller_.call(__VA_ARGS__))
 
 QCoro::Task<ConversationsPageApiDto> ConversationApiService::getConversations(

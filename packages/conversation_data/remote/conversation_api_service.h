@@ -1,40 +1,12 @@
 #pragma once
 // The chat service's REST endpoints, one method per endpoint, on the chat client. A status
-// outside 2xx, a transport failure or a time-out throws ApiCallError; an answer that does not read
+// outside 2xx, a transport failure or a time-out throws ApiRequestError; an answer that does not read
 // as the expected transfer object throws JsonTypeError. Identifiers reach the path through
 // pathSegment, so none can change which resource a request names.
-#include "auth_data/remote/auth_api_service.h"
-#include "common/domain_resources/http_client.h"
+#include "common/domain_resources/api_call.h"
 #include "conversation_data/models/chat_dtos.h"
 
 #include <memory>
-
-using QueryList = QList<std::pair<QString, QString>>;
-
-// Builds a query: null values are left out, lists repeat their key, booleans are "true"/"false".
-class QueryBuilder {
-public:
-  QueryBuilder& add(const QString& key, const std::optional<QString>& value);
-  QueryBuilder& add(const QString& key, const std::optional<qint64>& value);
-  QueryBuilder& add(const QString& key, const std::optional<bool>& value);
-  QueryBuilder& addAll(const QString& key, const QStringList& values);
-  QueryList build() const { return items_; }
-
-private:
-  QueryList items_;
-};
-
-// Sends requests on one client and hands back the decoded answer.
-class ServiceCaller {
-public:
-  explicit ServiceCaller(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
-  QCoro::Task<Json> call(QByteArray method, QString path, QueryList query = {},
-                         std::optional<Json> body = std::nullopt);
-  const std::shared_ptr<HttpClient>& client() const { return client_; }
-
-private:
-  std::shared_ptr<HttpClient> client_;
-};
 
 class ConversationApiService {
 public:

@@ -16,18 +16,8 @@
   try {                                                 \
     __VA_ARGS__                                         \
   } catch (...) {                                       \
-    co_return left(chatFailure(std::current_exception())); \
+    co_return left(failureFromApiCall(std::current_exception())); \
   }
-
-Failure chatFailure(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const ApiCallError& e) {
-    return failureFromHttpError(e.error);
-  } catch (...) {
-    return failureFromException(std::current_exception());
-  }
-}
 
 namespace {
 
@@ -35,16 +25,6 @@ constexpr qint64 kPageLimit = 50;
 constexpr qint64 kAgentPageLimit = 20;
 // A member list longer than this many pages is reported as partial rather than read for ever.
 constexpr int kMaxMemberPages = 1000;
-
-QString stackText(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("unknown error");
-  }
-}
 
 Json textList(const QStringList& list) {
   Json out = Json::array();
@@ -100,8 +80,8 @@ QCoro::Task<Either<ConversationsPageEntity>> ConversationRepositoryImpl::getConv
     }
     co_return page.toEntity();
   } catch (...) {
-    consoleLog(stackText(std::current_exception()));
-    co_return left(chatFailure(std::current_exception()));
+    consoleLog(exceptionText(std::current_exception()));
+    co_return left(failureFromApiCall(std::current_exception()));
   }
 }
 
@@ -111,8 +91,8 @@ QCoro::Task<Either<ConversationsPageEntity>> ConversationRepositoryImpl::getAgen
     const auto page = co_await service_->getAgentConversations(std::nullopt, kAgentPageLimit, cursor);
     co_return page.toEntity();
   } catch (...) {
-    consoleLog(stackText(std::current_exception()));
-    co_return left(chatFailure(std::current_exception()));
+    consoleLog(exceptionText(std::current_exception()));
+    co_return left(failureFromApiCall(std::current_exception()));
   }
 }
 
@@ -469,12 +449,12 @@ QCoro::Task<Either<std::optional<MemberStatusEntity>>> ConversationRepositoryImp
     auto status = MemberStatusApiDto::fromJson(*value).toEntity();
     if (status && !status->isActive()) status.reset();
     co_return status;
-  } catch (const ApiCallError& e) {
-    if (e.error.response && e.error.response->statusCode == 404)
+  } catch (const ApiRequestError& e) {
+    if (e.status() == 404)
       co_return std::optional<MemberStatusEntity>();
     co_return left(failureFromHttpError(e.error));
   } catch (...) {
-    co_return left(chatFailure(std::current_exception()));
+    co_return left(failureFromApiCall(std::current_exception()));
   }
 }
 
@@ -551,8 +531,7 @@ QCoro::Task<Either<AttachmentEntity>> ConversationRepositoryImpl::uploadAttachme
     put.headers.set("content-type", contentType.toUtf8());
     put.headers.set("content-length", QByteArray::number(size));
     put.sameOriginRedirectsOnly = true;
-    auto sent = co_await client->fetch(std::move(put));
-    if (!sent) throw ApiCallError(std::move(sent.error()));
+    co_await fetchOrThrow(*client, std::move(put));
 
     co_await service_->confirmAttachment(created.attachmentId);
     AttachmentEntity attachment;

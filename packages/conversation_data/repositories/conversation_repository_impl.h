@@ -10,8 +10,6 @@
 #include "auth_data/interceptors/interceptors.h"
 #include "conversation_domain/repositories/conversation_repository.h"
 
-Failure chatFailure(std::exception_ptr error);
-
 class ConversationRepositoryImpl : public ConversationRepository {
 public:
   ConversationRepositoryImpl(std::shared_ptr<ConversationApiService> service,

@@ -1,5 +1,6 @@
 #include "voice_agent/controllers/voice_agent_controller.h"
 
+#include "common/detached_task.h"
 #include "voice_agent/voice_utils/recorder.h"
 
 #include <QTimer>
@@ -91,10 +92,11 @@ QCoro::Task<void> ElevenAgentController::startListen() {
   // Recording and the conversation start side by side; pieces captured before the socket is
   // open go nowhere.
   QPointer<WebsocketConnect> connection = connection_.get();
-  startRealtimeRecording([connection](const QString& piece) {
-    if (connection) connection->sendMessage(piece);
-  });
-  connection_->connect();
+  detachLogged(startRealtimeRecording([connection](const QString& piece) {
+                 if (connection) connection->sendMessage(piece);
+               }),
+               "startRealtimeRecording");
+  detachLogged(connection_->connect(), "voice agent connect");
 }
 
 QCoro::Task<void> ElevenAgentController::sendTextOnlyMessage(QString text, bool insertMsg) {
@@ -109,7 +111,7 @@ QCoro::Task<void> ElevenAgentController::sendTextOnlyMessage(QString text, bool 
 void ElevenAgentController::resendTextOnlyMessage(const QString& text) {
   if (text.isEmpty()) return;
   chat_.removeLastNotBy(memberId());
-  sendTextOnlyMessage(text, false);
+  detachLogged(sendTextOnlyMessage(text, false), "sendTextOnlyMessage");
 }
 
 QCoro::Task<void> ElevenAgentController::playMessageAudio(QString messageId) {
