@@ -59,3 +59,16 @@ TEST(DetachLogged, WritesNothingWhenTheTaskSucceeds) {
   ASSERT_TRUE(waitUntil([&] { return done; }));
   EXPECT_TRUE(log.lines().isEmpty()) << log.text().toStdString();
 }
+
+// A service's answer body can echo what the member sent: the log line carries its status only.
+TEST(DetachLogged, LogsAServiceFailureByItsStatusNotItsBody) {
+  LogCapture log;
+  detachLogged(
+      []() -> QCoro::Task<Either<int>> {
+        co_return left(ServerFailure(Json{{"password", "hunter2"}}, 400));
+      }(),
+      "saving the profile");
+  ASSERT_TRUE(waitUntil([&] { return !log.lines().isEmpty(); }));
+  EXPECT_EQ(log.lines(), QStringList{QStringLiteral("saving the profile failed: ServerFailure(status 400)")});
+  EXPECT_FALSE(log.contains(QStringLiteral("hunter2")));
+}
