@@ -2,15 +2,15 @@
 // a service client (common headers, application token, access token, logging), against the same
 // GET sent with a bare QNetworkAccessManager and through the client without any steps.
 #include "auth_data/interceptors/interceptors.h"
-#include "common/logger.h"
 #include "common/domain_resources/network_util.h"
+#include "common/logger.h"
 
+#include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <benchmark/benchmark.h>
 
 #include "support/async.h"
 #include "support/stub_http_server.h"
@@ -80,12 +80,14 @@ void BM_FullServiceChain(benchmark::State& state) {
   storage->entries.insert("refresh", "refresh-token");
   auto local = std::make_shared<AuthLocalSourceImpl>(storage);
   auto headers = std::make_shared<HeadersInterceptor>();
-  auto signIn = std::make_shared<AuthApiServiceImpl>(NetworkUtil().buildDio({}, server().baseUrl().toString()));
+  auto signIn = std::make_shared<AuthApiServiceImpl>(
+      NetworkUtil().buildDio({}, server().baseUrl().toString()));
   auto refresher = std::make_shared<RefreshInterceptor>(signIn, local, session);
   auto client = NetworkUtil().buildDio(
       [&](HttpClient& c) {
-        return QList<std::shared_ptr<Interceptor>>{headers, std::make_shared<AppInterceptor>(session, "chat"),
-                                                   std::make_shared<AuthInterceptor>(c, refresher)};
+        return QList<std::shared_ptr<Interceptor>>{
+            headers, std::make_shared<AppInterceptor>(session, "chat"),
+            std::make_shared<AuthInterceptor>(c, refresher)};
       },
       server().url(QStringLiteral("/chat/")).toString());
   for (auto _ : state) {

@@ -4,14 +4,14 @@
 // that the object store hash-indexes.
 #include "conversation_data/store/store_schema.h"
 
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
-#include <cstdio>
 #include <malloc.h>
+#include <cstdio>
 #include <map>
 #include <stdexcept>
 

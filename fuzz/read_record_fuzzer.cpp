@@ -38,7 +38,8 @@ struct Bindings {
   std::vector<EntityBinding<Target>> targets;
   Bindings() {
     // Slots out of order and with gaps, as retired property ids leave them.
-    sample.id({3, 103}, "id", &Sample::id, PropertyFlags::Id | PropertyFlags::IdSelfAssignable, true)
+    sample
+        .id({3, 103}, "id", &Sample::id, PropertyFlags::Id | PropertyFlags::IdSelfAssignable, true)
         .property({1, 101}, "text", &Sample::text)
         .property({2, 102}, "optionalText", &Sample::optionalText)
         .property({4, 104}, "number", &Sample::number)

@@ -14,8 +14,8 @@ public:
   explicit ActionNotifications(QDBusConnection bus, QObject* parent = nullptr);
 
   // Shows a notification; `done` gets its identifier, 0 when the service did not answer.
-  void notify(const QString& summary, const QString& body, const QStringList& actions, const QVariantMap& hints,
-              std::function<void(quint32)> done);
+  void notify(const QString& summary, const QString& body, const QStringList& actions,
+              const QVariantMap& hints, std::function<void(quint32)> done);
   void close(quint32 id);
 
 signals:

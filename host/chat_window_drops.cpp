@@ -50,7 +50,8 @@ void ChatWindowDrops::start(HostMessenger& messenger, QWindow* mainWindow) {
   if (mainWindow) mainWindow->setProperty(kViewId, qint64(0));
   if (watching_) return;  // started again once the main window is known
   watching_ = true;
-  connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) { windowBecameKey(window); });
+  connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
+          [this](QWindow* window) { windowBecameKey(window); });
 }
 
 qint64 ChatWindowDrops::viewIdOf(const QWindow* window) {
@@ -77,7 +78,8 @@ void ChatWindowDrops::send(qint64 viewId, const QString& phase, const QStringLis
   if (!messenger_) return;
   QVariantMap message{{QStringLiteral("viewId"), viewId}, {QStringLiteral("phase"), phase}};
   if (paths) message.insert(QStringLiteral("paths"), *paths);
-  messenger_->send(HostMessenger::Side::Library, QStringLiteral("tarvo/window_drop"), QStringLiteral("drag"), message);
+  messenger_->send(HostMessenger::Side::Library, QStringLiteral("tarvo/window_drop"),
+                   QStringLiteral("drag"), message);
 }
 
 bool ChatWindowDrops::eventFilter(QObject* watched, QEvent* event) {
@@ -106,7 +108,8 @@ bool ChatWindowDrops::eventFilter(QObject* watched, QEvent* event) {
       auto* drop = static_cast<QDropEvent*>(event);
       if (!hasFiles(drop->mimeData())) return false;
       const QString folder = dropFolder();
-      const QStringList paths = folder.isEmpty() ? QStringList() : copyDroppedFiles(fileUrls(drop->mimeData()), folder);
+      const QStringList paths =
+          folder.isEmpty() ? QStringList() : copyDroppedFiles(fileUrls(drop->mimeData()), folder);
       send(viewIdOf(window), QStringLiteral("dropped"), &paths);
       if (paths.isEmpty()) {
         drop->ignore();
@@ -116,7 +119,8 @@ bool ChatWindowDrops::eventFilter(QObject* watched, QEvent* event) {
       }
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -127,7 +131,8 @@ QString ChatWindowDrops::dropFolder() {
   QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/tarvo-drops-XXXXXX"));
   if (!dir.isValid()) return {};
   dir.setAutoRemove(false);  // the copies belong to the library once announced
-  QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  QFile::setPermissions(dir.path(),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   folder_ = dir.path();
   return folder_;
 }
@@ -138,7 +143,8 @@ QStringList ChatWindowDrops::copyDroppedFiles(const QList<QUrl>& urls, const QSt
     if (!url.isLocalFile()) continue;
     const QFileInfo source(url.toLocalFile());
     if (!source.exists() || !source.isFile()) continue;  // folders are not dropped
-    const QString name = QStringLiteral("dropped_") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() +
+    const QString name = QStringLiteral("dropped_") +
+                         QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() +
                          QLatin1Char('_') + source.fileName();
     const QString destination = QDir(folder).filePath(name);
     if (QFile::copy(source.filePath(), destination)) paths.append(destination);

@@ -15,7 +15,8 @@ QStringList mozUrl(const QMimeData* data) {
   const QByteArray bytes = data->data(format);
   QString text;
   if (bytes.size() >= 2 && bytes.size() % 2 == 0 && (bytes.at(1) == 0 || bytes.at(0) == 0)) {
-    auto decoder = QStringDecoder(bytes.at(1) == 0 ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+    auto decoder =
+        QStringDecoder(bytes.at(1) == 0 ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
     text = decoder(bytes);
   } else {
     text = QString::fromUtf8(bytes);
@@ -26,23 +27,29 @@ QStringList mozUrl(const QMimeData* data) {
 }  // namespace
 
 QVariantMap clipboardLink(const QMimeData* data) {
-  QVariantMap link{{QStringLiteral("html"), QVariant()}, {QStringLiteral("url"), QVariant()},
+  QVariantMap link{{QStringLiteral("html"), QVariant()},
+                   {QStringLiteral("url"), QVariant()},
                    {QStringLiteral("title"), QVariant()}};
   if (!data) return link;
   if (data->hasHtml()) link[QStringLiteral("html")] = data->html();
   const QStringList moz = mozUrl(data);
-  if (!moz.isEmpty() && !moz.first().trimmed().isEmpty()) link[QStringLiteral("url")] = moz.first().trimmed();
-  else if (data->hasUrls() && !data->urls().isEmpty()) link[QStringLiteral("url")] = data->urls().first().toString();
-  if (moz.size() > 1 && !moz.at(1).trimmed().isEmpty()) link[QStringLiteral("title")] = moz.at(1).trimmed();
+  if (!moz.isEmpty() && !moz.first().trimmed().isEmpty())
+    link[QStringLiteral("url")] = moz.first().trimmed();
+  else if (data->hasUrls() && !data->urls().isEmpty())
+    link[QStringLiteral("url")] = data->urls().first().toString();
+  if (moz.size() > 1 && !moz.at(1).trimmed().isEmpty())
+    link[QStringLiteral("title")] = moz.at(1).trimmed();
   else if (data->hasFormat(QStringLiteral("public.url-name")))
-    link[QStringLiteral("title")] = QString::fromUtf8(data->data(QStringLiteral("public.url-name")));
+    link[QStringLiteral("title")] =
+        QString::fromUtf8(data->data(QStringLiteral("public.url-name")));
   return link;
 }
 
 void registerClipboardChannel(HostMessenger& messenger) {
-  messenger.setHandler(HostMessenger::Side::Host, QStringLiteral("tarvo/clipboard"),
-                       [](const QString& method, const QVariant&, auto reply) {
-                         if (method != QLatin1String("link")) return reply(HostReply::notImplemented());
-                         reply(HostReply::success(clipboardLink(QGuiApplication::clipboard()->mimeData())));
-                       });
+  messenger.setHandler(
+      HostMessenger::Side::Host, QStringLiteral("tarvo/clipboard"),
+      [](const QString& method, const QVariant&, auto reply) {
+        if (method != QLatin1String("link")) return reply(HostReply::notImplemented());
+        reply(HostReply::success(clipboardLink(QGuiApplication::clipboard()->mimeData())));
+      });
 }

@@ -16,7 +16,8 @@ std::optional<qint64> dockBadgeCount(const QVariant& arguments) {
     case QMetaType::Long:
     case QMetaType::ULong:
     case QMetaType::Short:
-    case QMetaType::UShort: return count.toLongLong();
+    case QMetaType::UShort:
+      return count.toLongLong();
     case QMetaType::Double:
     case QMetaType::Float: {
       // A number's integer value, as the codec gives it for a whole double.
@@ -26,7 +27,8 @@ std::optional<qint64> dockBadgeCount(const QVariant& arguments) {
       if (value <= -9.2e18) return std::numeric_limits<qint64>::min();
       return qint64(value);
     }
-    default: return std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -38,7 +40,9 @@ std::optional<QString> textFor(std::optional<qint64> count) {
 }
 }  // namespace
 
-std::optional<QString> dockBadgeText(const QVariant& arguments) { return textFor(dockBadgeCount(arguments)); }
+std::optional<QString> dockBadgeText(const QVariant& arguments) {
+  return textFor(dockBadgeCount(arguments));
+}
 
 DockTile& DockTile::shared() {
   static DockTile* tile = new DockTile;
@@ -58,12 +62,12 @@ void DockTile::setBadge(std::optional<qint64> count) {
   QDBusConnection bus = bus_ ? bus_() : QDBusConnection::sessionBus();
   if (!bus.isConnected()) return;  // no desktop session: nothing to tell
   const bool visible = !label.isEmpty();
-  // The launcher protocol carries a number, not a text: it gets the true count (the launcher decides
-  // how to shorten it), while the program's own label (tray tooltip) says "99+".
+  // The launcher protocol carries a number, not a text: it gets the true count (the launcher
+  // decides how to shorten it), while the program's own label (tray tooltip) says "99+".
   const qint64 shown = visible ? *count : 0;
-  QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/com/canonical/unity/launcherentry/tarvo"),
-                                                   QStringLiteral("com.canonical.Unity.LauncherEntry"),
-                                                   QStringLiteral("Update"));
+  QDBusMessage signal = QDBusMessage::createSignal(
+      QStringLiteral("/com/canonical/unity/launcherentry/tarvo"),
+      QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"));
   signal << applicationUri()
          << QVariantMap{{QStringLiteral("count"), QVariant::fromValue<qint64>(shown)},
                         {QStringLiteral("count-visible"), visible}};
@@ -73,7 +77,8 @@ void DockTile::setBadge(std::optional<qint64> count) {
 void registerDockChannel(HostMessenger& messenger, DockTile& tile) {
   messenger.setHandler(HostMessenger::Side::Host, QStringLiteral("tarvo/dock"),
                        [&tile](const QString& method, const QVariant& arguments, auto reply) {
-                         if (method != QLatin1String("setBadge")) return reply(HostReply::notImplemented());
+                         if (method != QLatin1String("setBadge"))
+                           return reply(HostReply::notImplemented());
                          // The answer does not wait for the launcher.
                          reply(HostReply::success());
                          tile.setBadge(dockBadgeCount(arguments));

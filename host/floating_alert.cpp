@@ -1,19 +1,19 @@
 #include "floating_alert.h"
 
 #include "action_notifications.h"
-#include "ringtone.h"
 #include "desktop/desktop_windows.h"
+#include "ringtone.h"
 
 #include "common/logger.h"
 
+#include <xcb/xcb.h>
 #include <QGuiApplication>
 #include <QPainterPath>
-#include <QRegion>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QRegion>
 #include <QScreen>
-#include <xcb/xcb.h>
 
 QColor defaultPopupColor() { return QColor(142, 142, 147); }
 
@@ -25,7 +25,9 @@ QColor popupColor(const QVariant& value) {
     case QMetaType::Long:
     case QMetaType::ULong:
     case QMetaType::LongLong:
-    case QMetaType::ULongLong: argb = quint32(value.toULongLong() & 0xFFFFFFFFull); break;
+    case QMetaType::ULongLong:
+      argb = quint32(value.toULongLong() & 0xFFFFFFFFull);
+      break;
     case QMetaType::Double:
     case QMetaType::Float: {
       const double d = value.toDouble();
@@ -33,7 +35,8 @@ QColor popupColor(const QVariant& value) {
       argb = quint32(qint64(d) & 0xFFFFFFFFll);
       break;
     }
-    default: return defaultPopupColor();
+    default:
+      return defaultPopupColor();
   }
   return QColor((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
 }
@@ -45,7 +48,8 @@ std::optional<QUrl> popupPhotoUrl(const QVariant& value) {
   const QUrl url(text, QUrl::StrictMode);
   // Only an encrypted, authenticated fetch: a popup must not reach plain-text, local-file or other
   // schemes on the word of a message.
-  if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty()) return std::nullopt;
+  if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty())
+    return std::nullopt;
   return url;
 }
 
@@ -61,11 +65,12 @@ void showOnAllWorkspaces(QWindow* window) {
   if (!x11 || !x11->connection()) return;
   xcb_connection_t* c = x11->connection();
   const char name[] = "_NET_WM_DESKTOP";
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof(name) - 1, name), nullptr);
+  xcb_intern_atom_reply_t* reply =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof(name) - 1, name), nullptr);
   if (!reply) return;
   const quint32 everywhere = 0xFFFFFFFFu;
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), reply->atom, XCB_ATOM_CARDINAL, 32, 1,
-                      &everywhere);
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), reply->atom,
+                      XCB_ATOM_CARDINAL, 32, 1, &everywhere);
   free(reply);
   xcb_flush(c);
 }
@@ -82,7 +87,8 @@ namespace {
 class ActionRelay : public QObject {
   Q_OBJECT
 public:
-  ActionRelay(QObject* parent, std::function<void(const QString&)> f) : QObject(parent), f_(std::move(f)) {}
+  ActionRelay(QObject* parent, std::function<void(const QString&)> f)
+      : QObject(parent), f_(std::move(f)) {}
 public slots:
   void relay(const QString& action) { f_(action); }
 
@@ -91,14 +97,16 @@ private:
 };
 }  // namespace
 
-FloatingAlert::FloatingAlert(Config config, QObject* parent) : QObject(parent), config_(std::move(config)) {}
+FloatingAlert::FloatingAlert(Config config, QObject* parent)
+    : QObject(parent), config_(std::move(config)) {}
 
 FloatingAlert::~FloatingAlert() {
   if (panel_) panel_->deleteLater();
 }
 
 FloatingAlert::Presentation FloatingAlert::presentationFor(const QString& platformName) {
-  return platformName.startsWith(QLatin1String("wayland")) ? Presentation::Notification : Presentation::Window;
+  return platformName.startsWith(QLatin1String("wayland")) ? Presentation::Notification
+                                                           : Presentation::Window;
 }
 
 void FloatingAlert::registerChannel(HostMessenger& messenger, QQmlEngine* engine) {
@@ -107,7 +115,8 @@ void FloatingAlert::registerChannel(HostMessenger& messenger, QQmlEngine* engine
   presentation_ = presentationFor(QGuiApplication::platformName());
   QPointer<FloatingAlert> self(this);
   messenger.setHandler(HostMessenger::Side::Host, config_.channel,
-                       [self](const QString& method, const QVariant& arguments, std::function<void(HostReply)> reply) {
+                       [self](const QString& method, const QVariant& arguments,
+                              std::function<void(HostReply)> reply) {
                          if (!self) return reply(HostReply::success());
                          self->handle(method, arguments, std::move(reply));
                        });
@@ -118,19 +127,24 @@ void FloatingAlert::setNotifications(ActionNotifications* notifications) {
   if (notifications_) disconnect(notifications_, nullptr, this, nullptr);
   notifications_ = notifications;
   if (!notifications_) return;
-  connect(notifications_, &ActionNotifications::actionInvoked, this, [this](quint32 id, const QString& action) {
-    if (!current_ || id == 0 || id != notificationId_) return;
-    if (config_.actions.contains(action)) onAction(action, *current_);
-  });
-  connect(notifications_, &ActionNotifications::notificationClosed, this, [this](quint32 id, quint32 reason) {
-    if (!current_ || id == 0 || id != notificationId_) return;
-    notificationId_ = 0;  // already gone from the screen
-    if (reason == 2 && !config_.dismissedAction.isEmpty()) onAction(config_.dismissedAction, *current_);
-    else if (reason == 2) close();
-  });
+  connect(notifications_, &ActionNotifications::actionInvoked, this,
+          [this](quint32 id, const QString& action) {
+            if (!current_ || id == 0 || id != notificationId_) return;
+            if (config_.actions.contains(action)) onAction(action, *current_);
+          });
+  connect(notifications_, &ActionNotifications::notificationClosed, this,
+          [this](quint32 id, quint32 reason) {
+            if (!current_ || id == 0 || id != notificationId_) return;
+            notificationId_ = 0;  // already gone from the screen
+            if (reason == 2 && !config_.dismissedAction.isEmpty())
+              onAction(config_.dismissedAction, *current_);
+            else if (reason == 2)
+              close();
+          });
 }
 
-void FloatingAlert::handle(const QString& method, const QVariant& arguments, std::function<void(HostReply)> reply) {
+void FloatingAlert::handle(const QString& method, const QVariant& arguments,
+                           std::function<void(HostReply)> reply) {
   const QVariantMap map = hostArgumentsMap(arguments);
   if (method == QLatin1String("show")) {
     if (auto popup = readPopup(map)) show(*popup);
@@ -152,8 +166,10 @@ void FloatingAlert::show(const QVariantMap& popup) {
     if (!ringtone_) ringtone_ = new Ringtone(this);
     ringtone_->start();
   }
-  if (presentation_ == Presentation::Notification) showNotification(popup);
-  else showWindow(popup);
+  if (presentation_ == Presentation::Notification)
+    showNotification(popup);
+  else
+    showWindow(popup);
   emit shown(*current_);
 }
 
@@ -164,13 +180,15 @@ void FloatingAlert::showWindow(const QVariantMap& popup) {
   }
   QQmlComponent component(engine_, config_.view);
   if (!component.isReady()) {
-    consoleLog(QStringLiteral("Alert on %1 could not be made: %2").arg(config_.channel, component.errorString()));
+    consoleLog(QStringLiteral("Alert on %1 could not be made: %2")
+                   .arg(config_.channel, component.errorString()));
     return;
   }
   QObject* made = component.createWithInitialProperties({{QStringLiteral("popup"), popup}});
   auto* window = qobject_cast<QQuickWindow*>(made);
   if (!window) {
-    consoleLog(QStringLiteral("Alert on %1 could not be made: %2").arg(config_.channel, component.errorString()));
+    consoleLog(QStringLiteral("Alert on %1 could not be made: %2")
+                   .arg(config_.channel, component.errorString()));
     delete made;
     return;
   }
@@ -199,23 +217,27 @@ void FloatingAlert::showWindow(const QVariantMap& popup) {
 }
 
 void FloatingAlert::showNotification(const QVariantMap& popup) {
-  if (!notifications_) setNotifications(new ActionNotifications(QDBusConnection::sessionBus(), this));
+  if (!notifications_)
+    setNotifications(new ActionNotifications(QDBusConnection::sessionBus(), this));
   const NotificationText text = notificationText(popup);
   QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("tarvo")},
                     {QStringLiteral("urgency"), QVariant::fromValue<uchar>(text.critical ? 2 : 1)}};
   const quint64 serial = showSerial_;
   QPointer<FloatingAlert> self(this);
   QPointer<ActionNotifications> service(notifications_);
-  notifications_->notify(text.summary, text.body, text.actions, hints, [self, service, serial](quint32 id) {
-    if (!self) return;
-    if (id == 0) consoleLog(QStringLiteral("Alert on %1: the desktop did not show the notification").arg(self->config_.channel));
-    if (self->showSerial_ != serial || !self->current_) {
-      // Closed or replaced while the service was answering.
-      if (service) service->close(id);
-      return;
-    }
-    self->notificationId_ = id;
-  });
+  notifications_->notify(
+      text.summary, text.body, text.actions, hints, [self, service, serial](quint32 id) {
+        if (!self) return;
+        if (id == 0)
+          consoleLog(QStringLiteral("Alert on %1: the desktop did not show the notification")
+                         .arg(self->config_.channel));
+        if (self->showSerial_ != serial || !self->current_) {
+          // Closed or replaced while the service was answering.
+          if (service) service->close(id);
+          return;
+        }
+        self->notificationId_ = id;
+      });
 }
 
 void FloatingAlert::close() {
@@ -240,8 +262,10 @@ void FloatingAlert::onAction(const QString& actionName, const QString& callerId)
   if (!current_ || *current_ != id) return;
   close();
   if (config_.activating.contains(action)) {
-    if (activate_) activate_();
-    else DesktopWindows::instance().showMain();
+    if (activate_)
+      activate_();
+    else
+      DesktopWindows::instance().showMain();
   }
   if (messenger_)
     messenger_->send(HostMessenger::Side::Library, config_.channel, QStringLiteral("action"),

@@ -43,13 +43,13 @@ public:
   enum class Presentation { Window, Notification };
 
   struct Config {
-    QString channel;                 // "tarvo/incoming_call"
-    QString idKey;                   // "callId"
-    QUrl view;                       // the popup window's QML
-    bool rings = false;              // a looping ringtone while up
-    QStringList actions;             // the actions its buttons send
-    QStringList activating;          // actions that bring the application to the front
-    QString dismissedAction;         // sent when the member closes the notification ("" sends nothing)
+    QString channel;          // "tarvo/incoming_call"
+    QString idKey;            // "callId"
+    QUrl view;                // the popup window's QML
+    bool rings = false;       // a looping ringtone while up
+    QStringList actions;      // the actions its buttons send
+    QStringList activating;   // actions that bring the application to the front
+    QString dismissedAction;  // sent when the member closes the notification ("" sends nothing)
   };
 
   FloatingAlert(Config config, QObject* parent = nullptr);
@@ -63,7 +63,8 @@ public:
   static Presentation presentationFor(const QString& platformName);
   // The notifications service to use (the session bus's by default).
   void setNotifications(ActionNotifications* notifications);
-  // What "bring the application to the front" does (the main window is shown and activated by default).
+  // What "bring the application to the front" does (the main window is shown and activated by
+  // default).
   void setActivateApplication(std::function<void()> activate) { activate_ = std::move(activate); }
 
   bool isShowing() const { return current_.has_value(); }
@@ -92,7 +93,8 @@ protected:
   virtual NotificationText notificationText(const QVariantMap& popup) const = 0;
 
 private:
-  void handle(const QString& method, const QVariant& arguments, std::function<void(HostReply)> reply);
+  void handle(const QString& method, const QVariant& arguments,
+              std::function<void(HostReply)> reply);
   void show(const QVariantMap& popup);
   void close();
   void showWindow(const QVariantMap& popup);

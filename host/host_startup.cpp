@@ -4,13 +4,13 @@
 #include "clipboard_channel.h"
 #include "common/host/host_channel.h"
 #include "common/logger.h"
+#include "desktop/desktop_windows.h"
 #include "dock_channel.h"
 #include "incoming_call_alert.h"
+#include "localization/translations.h"
 #include "office_knock_alert.h"
 #include "popup_photo.h"
 #include "screen_capture_channel.h"
-#include "localization/translations.h"
-#include "desktop/desktop_windows.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -111,7 +111,8 @@ void HostStartup::makeTray() {
   QAction* show = menu_->addAction(tr("tray_show_window"));
   QAction* quit = menu_->addAction(tr("tray_quit"));
   connect(show, &QAction::triggered, this, [] { DesktopWindows::instance().showMain(); });
-  connect(quit, &QAction::triggered, this, [] { requestQuit(); }, Qt::QueuedConnection);
+  connect(
+      quit, &QAction::triggered, this, [] { requestQuit(); }, Qt::QueuedConnection);
   connect(&Translations::instance(), &Translations::tableChanged, this, [show, quit] {
     show->setText(tr("tray_show_window"));
     quit->setText(tr("tray_quit"));
@@ -119,7 +120,8 @@ void HostStartup::makeTray() {
   tray_->setContextMenu(menu_);
   const auto tooltip = [this] {
     const QString badge = DockTile::shared().badgeLabel();
-    tray_->setToolTip(badge.isEmpty() ? QStringLiteral("Tarvo") : QStringLiteral("Tarvo (%1)").arg(badge));
+    tray_->setToolTip(badge.isEmpty() ? QStringLiteral("Tarvo")
+                                      : QStringLiteral("Tarvo (%1)").arg(badge));
   };
   tooltip();
   connect(&DockTile::shared(), &DockTile::badgeLabelChanged, this, tooltip);

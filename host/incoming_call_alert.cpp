@@ -10,8 +10,10 @@ std::optional<IncomingCallPopup> IncomingCallPopup::fromArguments(const QVariant
   popup.initials = popupText(map, QStringLiteral("initials"));
   popup.color = popupColor(map.value(QStringLiteral("color")));
   popup.photoUrl = popupPhotoUrl(map.value(QStringLiteral("photoUrl")));
-  popup.acceptVideo = popupText(map, QStringLiteral("acceptVideo"), QStringLiteral("Accept with video"));
-  popup.acceptAudio = popupText(map, QStringLiteral("acceptAudio"), QStringLiteral("Accept with audio"));
+  popup.acceptVideo =
+      popupText(map, QStringLiteral("acceptVideo"), QStringLiteral("Accept with video"));
+  popup.acceptAudio =
+      popupText(map, QStringLiteral("acceptAudio"), QStringLiteral("Accept with audio"));
   popup.decline = popupText(map, QStringLiteral("decline"), QStringLiteral("Decline call"));
   popup.close = popupText(map, QStringLiteral("close"), QStringLiteral("Close"));
   return popup;
@@ -40,8 +42,8 @@ IncomingCallAlert::IncomingCallAlert(QObject* parent)
                      .idKey = QStringLiteral("callId"),
                      .view = QUrl(QStringLiteral("qrc:/TarvoHost/qml/IncomingCallView.qml")),
                      .rings = true,
-                     .actions = {QStringLiteral("acceptVideo"), QStringLiteral("acceptAudio"), QStringLiteral("decline"),
-                                 QStringLiteral("dismiss")},
+                     .actions = {QStringLiteral("acceptVideo"), QStringLiteral("acceptAudio"),
+                                 QStringLiteral("decline"), QStringLiteral("dismiss")},
                      .activating = {QStringLiteral("acceptVideo"), QStringLiteral("acceptAudio")},
                      .dismissedAction = QStringLiteral("dismiss")},
                     parent) {}
@@ -52,11 +54,13 @@ std::optional<QVariantMap> IncomingCallAlert::readPopup(const QVariantMap& argum
   return popup->toViewMap();
 }
 
-FloatingAlert::NotificationText IncomingCallAlert::notificationText(const QVariantMap& popup) const {
+FloatingAlert::NotificationText IncomingCallAlert::notificationText(
+    const QVariantMap& popup) const {
   const auto text = [&](const char* key) { return popup.value(QLatin1String(key)).toString(); };
-  return {.summary = text("title"),
-          .body = text("subtitle"),
-          .actions = {QStringLiteral("acceptVideo"), text("acceptVideo"), QStringLiteral("acceptAudio"),
-                      text("acceptAudio"), QStringLiteral("decline"), text("decline")},
-          .critical = true};
+  return {
+      .summary = text("title"),
+      .body = text("subtitle"),
+      .actions = {QStringLiteral("acceptVideo"), text("acceptVideo"), QStringLiteral("acceptAudio"),
+                  text("acceptAudio"), QStringLiteral("decline"), text("decline")},
+      .critical = true};
 }

@@ -1,9 +1,9 @@
 #include "app_shell/main.h"
 #include "common/host/host_channel.h"
 #include "common/logger.h"
+#include "desktop/desktop_windows.h"
 #include "host_startup.h"
 #include "scene_graph.h"
-#include "desktop/desktop_windows.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,12 +19,15 @@ QCoro::Task<void> run(QQmlApplicationEngine& engine, HostStartup& host, QElapsed
   if (!window) co_return;
   // One line when the main window has shown its first frame: start-up measurements read it.
   auto connection = std::make_shared<QMetaObject::Connection>();
-  *connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [connection, clock] {
-    if (!*connection) return;  // a second frame queued before the first was told
-    QObject::disconnect(*connection);
-    *connection = {};
-    consoleLog(QStringLiteral("first frame after %1 ms").arg(clock.elapsed()));
-  }, Qt::QueuedConnection);
+  *connection = QObject::connect(
+      window, &QQuickWindow::frameSwapped, window,
+      [connection, clock] {
+        if (!*connection) return;  // a second frame queued before the first was told
+        QObject::disconnect(*connection);
+        *connection = {};
+        consoleLog(QStringLiteral("first frame after %1 ms").arg(clock.elapsed()));
+      },
+      Qt::QueuedConnection);
 }
 
 }  // namespace
@@ -32,7 +35,8 @@ QCoro::Task<void> run(QQmlApplicationEngine& engine, HostStartup& host, QElapsed
 int main(int argc, char* argv[]) {
   QElapsedTimer clock;
   clock.start();
-  const SceneGraph sceneGraph = chooseSceneGraph(QProcessEnvironment::systemEnvironment(), QStringLiteral("/dev/dri"));
+  const SceneGraph sceneGraph =
+      chooseSceneGraph(QProcessEnvironment::systemEnvironment(), QStringLiteral("/dev/dri"));
   applySceneGraph(sceneGraph);
   // Widgets only for the tray icon's menu; every window is a Qt Quick window.
   QApplication app(argc, argv);
@@ -40,7 +44,8 @@ int main(int argc, char* argv[]) {
   QApplication::setOrganizationName(QStringLiteral("Tarvo"));
   QApplication::setDesktopFileName(QStringLiteral("tarvo"));
   if (!claimSingleInstance()) return 0;
-  if (sceneGraph == SceneGraph::software) consoleLog(QStringLiteral("drawing with the software renderer"));
+  if (sceneGraph == SceneGraph::software)
+    consoleLog(QStringLiteral("drawing with the software renderer"));
   QQmlApplicationEngine engine;
   HostStartup host(engine, HostMessenger::instance());
   host.registerChannels();

@@ -60,6 +60,7 @@ FloatingAlert::NotificationText OfficeKnockAlert::notificationText(const QVarian
   const auto text = [&](const char* key) { return popup.value(QLatin1String(key)).toString(); };
   return {.summary = text("name") + QLatin1Char(' ') + text("text"),
           .body = QString(),
-          .actions = {QStringLiteral("decline"), text("notNow"), QStringLiteral("admit"), text("letIn")},
+          .actions = {QStringLiteral("decline"), text("notNow"), QStringLiteral("admit"),
+                      text("letIn")},
           .critical = false};
 }

@@ -3,11 +3,11 @@
 #include "common/deployment_settings.h"
 
 #include <QNetworkAccessManager>
-#include <QSslConfiguration>
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
 #include <QQmlEngine>
+#include <QSslConfiguration>
 
 PopupPhoto::PopupPhoto(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
 
@@ -35,18 +35,22 @@ void PopupPhoto::load() {
   if (!manager) return;
   QNetworkRequest request(source_);
   // Never follow a redirect off https.
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                       QNetworkRequest::NoLessSafeRedirectPolicy);
   request.setTransferTimeout(15000);
-  // Certificates are checked the ordinary way, with the deployment's own authorities beside the system's.
+  // Certificates are checked the ordinary way, with the deployment's own authorities beside the
+  // system's.
   QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-  if (const auto& extra = DeploymentSettings::current().extraCaCertificates; !extra.isEmpty()) tls.addCaCertificates(extra);
+  if (const auto& extra = DeploymentSettings::current().extraCaCertificates; !extra.isEmpty())
+    tls.addCaCertificates(extra);
   request.setSslConfiguration(tls);
   QNetworkReply* reply = manager->get(request);
   reply_ = reply;
   connect(reply, &QNetworkReply::finished, this, [this, reply] {
     reply->deleteLater();
     if (reply != reply_) return;
-    if (reply->error() != QNetworkReply::NoError || reply->url().scheme() != QLatin1String("https")) return;
+    if (reply->error() != QNetworkReply::NoError || reply->url().scheme() != QLatin1String("https"))
+      return;
     const QImage image = QImage::fromData(reply->read(8 * 1024 * 1024));
     if (image.isNull()) return;
     image_ = image;
@@ -64,8 +68,8 @@ void PopupPhoto::paint(QPainter* painter) {
   painter->setClipPath(circle);
   // Scaled to fill the circle, the overflow cropped evenly.
   const QSizeF scaled = QSizeF(image_.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
-  const QRectF target((box.width() - scaled.width()) / 2, (box.height() - scaled.height()) / 2, scaled.width(),
-                      scaled.height());
+  const QRectF target((box.width() - scaled.width()) / 2, (box.height() - scaled.height()) / 2,
+                      scaled.width(), scaled.height());
   painter->drawImage(target, image_);
 }
 

@@ -10,7 +10,8 @@ Ringtone::Ringtone(QObject* parent) : QObject(parent) {}
 Ringtone::~Ringtone() { stop(); }
 
 QUrl Ringtone::source() {
-  const QString themed = QStringLiteral("/usr/share/sounds/freedesktop/stereo/phone-incoming-call.oga");
+  const QString themed =
+      QStringLiteral("/usr/share/sounds/freedesktop/stereo/phone-incoming-call.oga");
   if (QFileInfo(themed).isReadable()) return QUrl::fromLocalFile(themed);
   return QUrl(QStringLiteral("qrc:/TarvoHost/res/ringtone.wav"));
 }

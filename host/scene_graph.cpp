@@ -15,8 +15,8 @@ SceneGraph chooseSceneGraph(const QProcessEnvironment& environment, const QStrin
     return SceneGraph::software;
   // A render node the member may open is what a GPU driver needs; without one Mesa falls back to
   // its CPU rasteriser.
-  const QFileInfoList nodes = QDir(deviceDir).entryInfoList({QStringLiteral("renderD*")},
-                                                            QDir::Files | QDir::System | QDir::Readable | QDir::Writable);
+  const QFileInfoList nodes = QDir(deviceDir).entryInfoList(
+      {QStringLiteral("renderD*")}, QDir::Files | QDir::System | QDir::Readable | QDir::Writable);
   return nodes.isEmpty() ? SceneGraph::software : SceneGraph::gpu;
 }
 
@@ -26,7 +26,8 @@ void applySceneGraph(SceneGraph sceneGraph) {
     // Nothing draws with OpenGL then, and the shared context below would load the CPU emulation
     // all the same: the X11 platform is told to leave OpenGL out (the browser composites in
     // software without it).
-    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+      qputenv("QT_XCB_GL_INTEGRATION", "none");
   }
   // The web page viewer's browser expects the windows' shared graphics context to have been asked
   // for before the application exists (it crashes on its first page otherwise, even in software).

@@ -24,17 +24,18 @@ bool isWayland(const QString& platform) { return platform.startsWith(QLatin1Stri
 // Asks the portal for its ScreenCast version: an answer means the portal can capture.
 void askPortal(QDBusConnection bus, std::function<void(HostReply)> reply) {
   if (!bus.isConnected()) return reply(HostReply::success(QStringLiteral("denied")));
-  QDBusMessage get = QDBusMessage::createMethodCall(kPortalService, kPortalPath,
-                                                    QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                    QStringLiteral("Get"));
+  QDBusMessage get = QDBusMessage::createMethodCall(
+      kPortalService, kPortalPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+      QStringLiteral("Get"));
   get << kScreenCast << QStringLiteral("version");
   auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(get, 3000));
-  QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [reply](QDBusPendingCallWatcher* w) {
-    const QDBusPendingReply<QDBusVariant> answer = *w;
-    const bool offered = !answer.isError() && answer.value().variant().toUInt() > 0;
-    reply(HostReply::success(offered ? QStringLiteral("granted") : QStringLiteral("denied")));
-    w->deleteLater();
-  });
+  QObject::connect(
+      watcher, &QDBusPendingCallWatcher::finished, watcher, [reply](QDBusPendingCallWatcher* w) {
+        const QDBusPendingReply<QDBusVariant> answer = *w;
+        const bool offered = !answer.isError() && answer.value().variant().toUInt() > 0;
+        reply(HostReply::success(offered ? QStringLiteral("granted") : QStringLiteral("denied")));
+        w->deleteLater();
+      });
 }
 
 }  // namespace
@@ -49,9 +50,11 @@ void registerScreenCaptureChannel(HostMessenger& messenger, ScreenCaptureOptions
       HostMessenger::Side::Host, QStringLiteral("tarvo/screen_capture"),
       [options](const QString& method, const QVariant&, std::function<void(HostReply)> reply) {
         if (method == QLatin1String("requestAccess")) {
-          const QString platform = options.platformName.isEmpty() ? QGuiApplication::platformName() : options.platformName;
+          const QString platform = options.platformName.isEmpty() ? QGuiApplication::platformName()
+                                                                  : options.platformName;
           if (!isWayland(platform)) return reply(HostReply::success(QStringLiteral("granted")));
-          return askPortal(options.bus ? options.bus() : QDBusConnection::sessionBus(), std::move(reply));
+          return askPortal(options.bus ? options.bus() : QDBusConnection::sessionBus(),
+                           std::move(reply));
         }
         if (method == QLatin1String("openSettings")) {
           // Screen recording has no settings pane of its own on Linux desktops: the portal asks
@@ -61,19 +64,24 @@ void registerScreenCaptureChannel(HostMessenger& messenger, ScreenCaptureOptions
         if (method == QLatin1String("relaunch")) {
           const QString program =
               options.program.isEmpty() ? QCoreApplication::applicationFilePath() : options.program;
-          const qint64 pid = options.waitForPid > 0 ? options.waitForPid : QCoreApplication::applicationPid();
+          const qint64 pid =
+              options.waitForPid > 0 ? options.waitForPid : QCoreApplication::applicationPid();
           QProcess process;
           process.setProgram(QStringLiteral("/bin/sh"));
-          process.setArguments(QStringList{QStringLiteral("-c"), relaunchScript(pid), program} + options.programArguments);
+          process.setArguments(QStringList{QStringLiteral("-c"), relaunchScript(pid), program} +
+                               options.programArguments);
           process.setStandardInputFile(QProcess::nullDevice());
           if (!process.startDetached()) {
-            return reply(HostReply::failure(QStringLiteral("relaunch_failed"), process.errorString()));
+            return reply(
+                HostReply::failure(QStringLiteral("relaunch_failed"), process.errorString()));
           }
           reply(HostReply::success());
           // The library gets its answer first; the program then ends the ordinary way.
           QTimer::singleShot(0, qApp, [terminate = options.terminate] {
-            if (terminate) terminate();
-            else QCoreApplication::quit();
+            if (terminate)
+              terminate();
+            else
+              QCoreApplication::quit();
           });
           return;
         }

@@ -20,7 +20,8 @@ struct ScreenCaptureOptions {
   QString program;
   QStringList programArguments;
   qint64 waitForPid = 0;
-  // How the running program ends after "relaunch" has been answered: QCoreApplication::quit when empty.
+  // How the running program ends after "relaunch" has been answered: QCoreApplication::quit when
+  // empty.
   std::function<void()> terminate;
 };
 

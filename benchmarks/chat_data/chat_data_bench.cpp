@@ -7,45 +7,63 @@
 #include "conversation_data/store/cache_scope.h"
 #include "conversation_data/store/store_schema.h"
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <qcoro/qcorotask.h>
+#include <QCoreApplication>
+#include <QTemporaryDir>
 
 namespace {
 
 Json messageJson(int i) {
-  Json m = {{"id", "0b7c1f0e-3c1e-4d6a-9a53-" + std::to_string(100000000000 + i)},
-            {"conversation_id", "c7d2c9b8-5e0f-4b1a-8e55-21c3d4e5f6a7"},
-            {"seq", 1000 + i},
-            {"sender", {{"sso_id", "u-" + std::to_string(i % 7)}, {"email", "ann@example.org"},
-                        {"first_name", "Ann"}, {"last_name", "Example"}, {"display_name", "Ann Example"},
-                        {"is_active", true}, {"photo", {{"url", "https://cdn.example.org/p/ann.png"}}}}},
-            {"kind", "text"},
-            {"body", "Hello team, the build is green again. Shall we ship it this afternoon? @bob"},
-            {"client_msg_id", "5f1e2d3c-4b5a-6978-8796-" + std::to_string(200000000000 + i)},
-            {"created_at", "2026-12-16T04:00:00.000Z"},
-            {"mentioned_users", {{"u-bob", {{"sso_id", "u-bob"}, {"display_name", "Bob"}}}}},
-            {"reactions", Json::array({{{"emoji", "👍"}, {"count", 2}, {"me", false},
-                                        {"users", Json::array({{{"sso_id", "u-1"}, {"display_name", "One"}},
-                                                               {{"sso_id", "u-2"}, {"display_name", "Two"}}})}}})},
-            {"pinned", false}};
+  Json m = {
+      {"id", "0b7c1f0e-3c1e-4d6a-9a53-" + std::to_string(100000000000 + i)},
+      {"conversation_id", "c7d2c9b8-5e0f-4b1a-8e55-21c3d4e5f6a7"},
+      {"seq", 1000 + i},
+      {"sender",
+       {{"sso_id", "u-" + std::to_string(i % 7)},
+        {"email", "ann@example.org"},
+        {"first_name", "Ann"},
+        {"last_name", "Example"},
+        {"display_name", "Ann Example"},
+        {"is_active", true},
+        {"photo", {{"url", "https://cdn.example.org/p/ann.png"}}}}},
+      {"kind", "text"},
+      {"body", "Hello team, the build is green again. Shall we ship it this afternoon? @bob"},
+      {"client_msg_id", "5f1e2d3c-4b5a-6978-8796-" + std::to_string(200000000000 + i)},
+      {"created_at", "2026-12-16T04:00:00.000Z"},
+      {"mentioned_users", {{"u-bob", {{"sso_id", "u-bob"}, {"display_name", "Bob"}}}}},
+      {"reactions",
+       Json::array({{{"emoji", "👍"},
+                     {"count", 2},
+                     {"me", false},
+                     {"users", Json::array({{{"sso_id", "u-1"}, {"display_name", "One"}},
+                                            {{"sso_id", "u-2"}, {"display_name", "Two"}}})}}})},
+      {"pinned", false}};
   if (i % 5 == 0)
-    m["attachments"] = Json::array({{{"id", "a" + std::to_string(i)}, {"filename", "photo.jpg"},
-                                     {"content_type", "image/jpeg"}, {"size", 482113},
-                                     {"link", {{"url", "https://files.example.org/a?sig=x"}, {"expires_at", "2026-12-16T05:00:00Z"}}},
-                                     {"thumbnail", {{"url", "https://files.example.org/t"}}},
-                                     {"width", 1280}, {"height", 960}}});
+    m["attachments"] = Json::array(
+        {{{"id", "a" + std::to_string(i)},
+          {"filename", "photo.jpg"},
+          {"content_type", "image/jpeg"},
+          {"size", 482113},
+          {"link",
+           {{"url", "https://files.example.org/a?sig=x"}, {"expires_at", "2026-12-16T05:00:00Z"}}},
+          {"thumbnail", {{"url", "https://files.example.org/t"}}},
+          {"width", 1280},
+          {"height", 960}}});
   if (i % 10 == 3)
-    m["thread"] = {{"reply_count", 2}, {"last_reply_seq", 2000 + i},
-                   {"latest_replies", Json::array({{{"id", "r" + std::to_string(i)}, {"seq", 2000 + i}, {"body", "ok"}}})}};
+    m["thread"] = {
+        {"reply_count", 2},
+        {"last_reply_seq", 2000 + i},
+        {"latest_replies",
+         Json::array({{{"id", "r" + std::to_string(i)}, {"seq", 2000 + i}, {"body", "ok"}}})}};
   return m;
 }
 
 QByteArray pageText(int count) {
   Json results = Json::array();
   for (int i = 0; i < count; ++i) results.push_back(messageJson(i));
-  return QByteArray::fromStdString(Json{{"results", results}, {"has_more", true}, {"conversation_last_seq", 5000}}.dump());
+  return QByteArray::fromStdString(
+      Json{{"results", results}, {"has_more", true}, {"conversation_last_seq", 5000}}.dump());
 }
 
 void decodeMessagesPage(benchmark::State& state) {
@@ -64,7 +82,8 @@ BENCHMARK(decodeMessagesPage)->Unit(benchmark::kMicrosecond);
 
 void readCachedMessages(benchmark::State& state) {
   QTemporaryDir dir;
-  auto store = QCoro::waitFor(conversation_store::openStore(dir.path() + "/obx-conversation", "group.bench"));
+  auto store = QCoro::waitFor(
+      conversation_store::openStore(dir.path() + "/obx-conversation", "group.bench"));
   auto session = std::make_shared<AuthSession>();
   session->setApps({App{"chat", "bench-token"}});
   auto messages = std::make_shared<MessagesLocalSourceImpl>(store);
@@ -74,11 +93,12 @@ void readCachedMessages(benchmark::State& state) {
     texts << QString::fromStdString(MessageApiDto::fromJson(m).toJson().dump());
     ids << QString::fromStdString(m["id"].get<std::string>());
   }
-  QCoro::waitFor(messages->setMessages(conversation_store::cacheScope("bench-token"), "c", texts, ids));
+  QCoro::waitFor(
+      messages->setMessages(conversation_store::cacheScope("bench-token"), "c", texts, ids));
   auto client = std::make_shared<HttpClient>(HttpClientOptions{"http://127.0.0.1:1/"});
-  ConversationRepositoryImpl repository(std::make_shared<ConversationApiService>(client), client, client,
-                                        nullptr, std::make_shared<ConversationsLocalSourceImpl>(store),
-                                        messages, session);
+  ConversationRepositoryImpl repository(
+      std::make_shared<ConversationApiService>(client), client, client, nullptr,
+      std::make_shared<ConversationsLocalSourceImpl>(store), messages, session);
   qint64 read = 0;
   for (auto _ : state) {
     const auto list = QCoro::waitFor(repository.getCachedMessages("c"));

@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     auto data = pub->find("data");
     if (data == pub->end()) continue;
     QString error;
-    if (auto event = realtime_frame::decodePublicationData(QByteArray::fromStdString(data->dump()), &error))
+    if (auto event =
+            realtime_frame::decodePublicationData(QByteArray::fromStdString(data->dump()), &error))
       decodeEverything(*event);
   }
   // The same bytes taken directly as a publication's data.

@@ -1,25 +1,25 @@
-#include "common/host/host_channel.h"
 #include "action_notifications.h"
+#include "common/host/host_channel.h"
 #include "incoming_call_alert.h"
 #include "office_knock_alert.h"
 #include "popup_photo.h"
 #include "private_bus.h"
 #include "ringtone.h"
 
+#include <gtest/gtest.h>
+#include <QAudioDevice>
 #include <QBuffer>
 #include <QDir>
-#include <QImage>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
+#include <QMediaDevices>
+#include <QMediaPlayer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
-#include <QAudioDevice>
-#include <QMediaDevices>
-#include <QMediaPlayer>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "common/deployment_settings.h"
 #include "support/async.h"
@@ -40,7 +40,7 @@ TEST(PopupValues, ColourIsOpaqueArgbAndDefaultsToGrey) {
   const Case cases[] = {
       {qint64(0xFF336699), QColor(0x33, 0x66, 0x99)},
       {qint64(0x00336699), QColor(0x33, 0x66, 0x99)},  // alpha 0 still opaque
-      {int(0x80102030), QColor(0x10, 0x20, 0x30)},      // a negative 32-bit int is the same bits
+      {int(0x80102030), QColor(0x10, 0x20, 0x30)},     // a negative 32-bit int is the same bits
       {double(0xFFAABBCC), QColor(0xAA, 0xBB, 0xCC)},
       {"#ff0000", QColor(142, 142, 147)},
       {QVariant(), QColor(142, 142, 147)},
@@ -91,8 +91,11 @@ TEST(PopupValues, IncomingCallDefaultsAndWrongTypes) {
   EXPECT_EQ(bare->acceptAudio, "Accept with audio");
   EXPECT_EQ(bare->decline, "Decline call");
   EXPECT_EQ(bare->close, "Close");
-  const auto typed = IncomingCallPopup::fromArguments(
-      {{"callId", "c2"}, {"title", 5}, {"acceptVideo", "Video"}, {"decline", QVariantList{}}, {"photoUrl", "http://x.org/p"}});
+  const auto typed = IncomingCallPopup::fromArguments({{"callId", "c2"},
+                                                       {"title", 5},
+                                                       {"acceptVideo", "Video"},
+                                                       {"decline", QVariantList{}},
+                                                       {"photoUrl", "http://x.org/p"}});
   ASSERT_TRUE(typed);
   EXPECT_EQ(typed->title, "");
   EXPECT_EQ(typed->acceptVideo, "Video");
@@ -116,8 +119,8 @@ TEST(PopupValues, TheHandStrikesTwiceThenRests) {
     double t;
     double k;
   };
-  const Case cases[] = {{0.0, 0.0},   {0.175, 1.0}, {0.35, 0.0}, {0.525, 1.0}, {0.7, 0.0},
-                        {1.0, 0.0},   {1.39, 0.0},  {1.575, 1.0}, {14.175, 1.0}};
+  const Case cases[] = {{0.0, 0.0}, {0.175, 1.0}, {0.35, 0.0},  {0.525, 1.0}, {0.7, 0.0},
+                        {1.0, 0.0}, {1.39, 0.0},  {1.575, 1.0}, {14.175, 1.0}};
   for (const Case& c : cases) EXPECT_NEAR(knockStrength(c.t), c.k, 1e-9) << c.t;
 }
 
@@ -125,7 +128,8 @@ TEST(PopupValues, PlacedSixteenPixelsFromTheTopRightOfTheFreeArea) {
   QScreen* screen = QGuiApplication::primaryScreen();
   ASSERT_NE(screen, nullptr);
   const QRect area = screen->availableGeometry();
-  EXPECT_EQ(popupPosition(screen, {300, 200}), QPoint(area.right() + 1 - 300 - 16, area.top() + 16));
+  EXPECT_EQ(popupPosition(screen, {300, 200}),
+            QPoint(area.right() + 1 - 300 - 16, area.top() + 16));
   EXPECT_EQ(popupPosition(nullptr, {300, 200}), QPoint(0, 0));
 }
 
@@ -144,10 +148,12 @@ protected:
     call_.setActivateApplication([this] { ++activations_; });
     knock_.setActivateApplication([this] { ++activations_; });
     for (const char* channel : {"tarvo/incoming_call", "tarvo/office_knock"}) {
-      messenger_.setHandler(Side::Library, channel, [this, channel](const QString& method, const QVariant& args, auto reply) {
-        actions_.append({QString(channel) + " " + method, args.toMap()});
-        reply(HostReply::success());
-      });
+      messenger_.setHandler(
+          Side::Library, channel,
+          [this, channel](const QString& method, const QVariant& args, auto reply) {
+            actions_.append({QString(channel) + " " + method, args.toMap()});
+            reply(HostReply::success());
+          });
     }
   }
   HostReply call(const QString& channel, const QString& method, const QVariant& args) {
@@ -180,9 +186,10 @@ protected:
 };
 
 TEST_F(Alerts, ShowPutsTheCallPopupAtTheTopRightWithItsTextsAndRings) {
-  const QVariantMap show{{"callId", "c1"},         {"title", "Weekly sync"},   {"subtitle", "Ana Pop is calling"},
-                         {"initials", "AP"},       {"color", qint64(0xFF2E7D32)}, {"acceptVideo", "Video"},
-                         {"acceptAudio", "Audio"}, {"decline", "Decline"},     {"close", "Close"}};
+  const QVariantMap show{
+      {"callId", "c1"},         {"title", "Weekly sync"},      {"subtitle", "Ana Pop is calling"},
+      {"initials", "AP"},       {"color", qint64(0xFF2E7D32)}, {"acceptVideo", "Video"},
+      {"acceptAudio", "Audio"}, {"decline", "Decline"},        {"close", "Close"}};
   auto reply = call("tarvo/incoming_call", "show", show);
   EXPECT_TRUE(reply.isValue());
   EXPECT_FALSE(reply.value.isValid());
@@ -225,7 +232,8 @@ TEST_F(Alerts, ASecondShowReplacesTheFirstWithoutAnAction) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(actions_.isEmpty());
   // "hide" for the replaced call, or for no call, leaves the popup alone; its own closes it.
-  for (const QVariant& args : {QVariant(QVariantMap{{"callId", "c1"}}), QVariant(QVariantMap{}), QVariant("c2")}) {
+  for (const QVariant& args :
+       {QVariant(QVariantMap{{"callId", "c1"}}), QVariant(QVariantMap{}), QVariant("c2")}) {
     EXPECT_TRUE(call("tarvo/incoming_call", "hide", args).isValue());
     EXPECT_EQ(call_.currentId(), "c2");
   }
@@ -233,11 +241,13 @@ TEST_F(Alerts, ASecondShowReplacesTheFirstWithoutAnAction) {
   EXPECT_FALSE(call_.isShowing());
   EXPECT_EQ(call_.panel(), nullptr);
   EXPECT_FALSE(call_.ringtone()->isRinging());
-  EXPECT_TRUE(call("tarvo/incoming_call", "hide", QVariantMap{{"callId", "c2"}}).isValue()) << "nothing up";
+  EXPECT_TRUE(call("tarvo/incoming_call", "hide", QVariantMap{{"callId", "c2"}}).isValue())
+      << "nothing up";
 }
 
 TEST_F(Alerts, BadArgumentsShowNothingAndOtherMethodsAreNotImplemented) {
-  const QVariant bad[] = {QVariant(), QVariant("c1"), QVariant(QVariantList{"c1"}), QVariant(QVariantMap{{"callId", 7}}),
+  const QVariant bad[] = {QVariant(), QVariant("c1"), QVariant(QVariantList{"c1"}),
+                          QVariant(QVariantMap{{"callId", 7}}),
                           QVariant(QVariantMap{{"title", "no id"}})};
   for (const QVariant& args : bad) {
     auto reply = call("tarvo/incoming_call", "show", args);
@@ -247,8 +257,10 @@ TEST_F(Alerts, BadArgumentsShowNothingAndOtherMethodsAreNotImplemented) {
     EXPECT_TRUE(knockReply.isValue());
     EXPECT_FALSE(knock_.isShowing());
   }
-  EXPECT_EQ(call("tarvo/incoming_call", "open", QVariantMap{{"callId", "c1"}}).kind, HostReply::Kind::NotImplemented);
-  EXPECT_EQ(call("tarvo/office_knock", "action", QVariantMap{}).kind, HostReply::Kind::NotImplemented);
+  EXPECT_EQ(call("tarvo/incoming_call", "open", QVariantMap{{"callId", "c1"}}).kind,
+            HostReply::Kind::NotImplemented);
+  EXPECT_EQ(call("tarvo/office_knock", "action", QVariantMap{}).kind,
+            HostReply::Kind::NotImplemented);
 }
 
 TEST_F(Alerts, ButtonsCloseThePopupThenReportTheAction) {
@@ -286,9 +298,12 @@ TEST_F(Alerts, LongTitleIsElidedAndLongLabelsMakeThePopupTaller) {
   call("tarvo/incoming_call", "show", QVariantMap{{"callId", "c"}, {"title", "T"}});
   const int shortHeight = call_.panel()->height();
   call("tarvo/incoming_call", "show",
-       QVariantMap{{"callId", "c"},
-                   {"title", QString("A very long meeting title that does not fit on one line at all, not even close")},
-                   {"acceptVideo", QString("Accept this call with the camera switched on")}});
+       QVariantMap{
+           {"callId", "c"},
+           {"title",
+            QString(
+                "A very long meeting title that does not fit on one line at all, not even close")},
+           {"acceptVideo", QString("Accept this call with the camera switched on")}});
   QQuickWindow* panel = call_.panel();
   auto* title = find<QQuickItem>(panel, "incomingCallTitle");
   ASSERT_NE(title, nullptr);
@@ -335,7 +350,8 @@ TEST_F(Alerts, AnHttpsPhotoCoversTheInitialsAndAPlainHttpOneIsNeverFetched) {
   DeploymentSettings::setCurrent(trusting);
 
   call("tarvo/incoming_call", "show",
-       QVariantMap{{"callId", "c"}, {"initials", "JD"}, {"photoUrl", plain.url("/p.png").toString()}});
+       QVariantMap{
+           {"callId", "c"}, {"initials", "JD"}, {"photoUrl", plain.url("/p.png").toString()}});
   auto* photo = find<PopupPhoto>(call_.panel(), "avatarPhoto");
   ASSERT_NE(photo, nullptr);
   QTest::qWait(100);
@@ -343,7 +359,8 @@ TEST_F(Alerts, AnHttpsPhotoCoversTheInitialsAndAPlainHttpOneIsNeverFetched) {
   EXPECT_EQ(plain.requestCount(), 0) << "an http address is never fetched";
 
   call("tarvo/incoming_call", "show",
-       QVariantMap{{"callId", "c"}, {"initials", "JD"}, {"photoUrl", secure.url("/p.png").toString()}});
+       QVariantMap{
+           {"callId", "c"}, {"initials", "JD"}, {"photoUrl", secure.url("/p.png").toString()}});
   photo = find<PopupPhoto>(call_.panel(), "avatarPhoto");
   ASSERT_NE(photo, nullptr);
   EXPECT_TRUE(waitUntil([&] { return photo->ready(); }, 5000));
@@ -356,8 +373,13 @@ TEST_F(Alerts, AnHttpsPhotoCoversTheInitialsAndAPlainHttpOneIsNeverFetched) {
 
 TEST_F(Alerts, KnockPopupShowsTheLineAndButtonsAndReportsTheChoice) {
   call("tarvo/office_knock", "show",
-       QVariantMap{{"knockId", "k1"}, {"name", "Someone"}, {"text", "is knocking"}, {"initials", "S"},
-                   {"color", qint64(0xFF6A1B9A)}, {"notNow", "Not now"}, {"letIn", "Let in"}});
+       QVariantMap{{"knockId", "k1"},
+                   {"name", "Someone"},
+                   {"text", "is knocking"},
+                   {"initials", "S"},
+                   {"color", qint64(0xFF6A1B9A)},
+                   {"notNow", "Not now"},
+                   {"letIn", "Let in"}});
   QQuickWindow* panel = knock_.panel();
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->width(), 320);
@@ -371,10 +393,13 @@ TEST_F(Alerts, KnockPopupShowsTheLineAndButtonsAndReportsTheChoice) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
   // The hand swings: within a 1.4 s cycle its strength goes up towards 1 and back to rest.
   double most = 0;
-  EXPECT_TRUE(waitUntil([&] {
-    most = std::max(most, panel->property("strength").toDouble());
-    return most > 0.5;
-  }, 3000)) << most;
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        most = std::max(most, panel->property("strength").toDouble());
+        return most > 0.5;
+      },
+      3000))
+      << most;
   snapshot(panel, "office_knock_popup");
   clickItem(panel, "letInButton");
   ASSERT_TRUE(waitUntil([&] { return actions_.size() == 1; }));
@@ -426,11 +451,13 @@ protected:
     Alerts::SetUp();
     ASSERT_TRUE(bus_.isRunning());
     server_ = bus_.connect("notification-server");
-    ASSERT_TRUE(server_.registerObject("/org/freedesktop/Notifications", &stub_,
-                                       QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+    ASSERT_TRUE(server_.registerObject(
+        "/org/freedesktop/Notifications", &stub_,
+        QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
     ASSERT_TRUE(server_.registerService("org.freedesktop.Notifications"));
     client_ = bus_.connect("notification-client");
-    for (FloatingAlert* alert : {static_cast<FloatingAlert*>(&call_), static_cast<FloatingAlert*>(&knock_)}) {
+    for (FloatingAlert* alert :
+         {static_cast<FloatingAlert*>(&call_), static_cast<FloatingAlert*>(&knock_)}) {
       alert->setPresentation(FloatingAlert::Presentation::Notification);
       alert->setNotifications(new ActionNotifications(client_, alert));
     }
@@ -443,14 +470,17 @@ protected:
 
 TEST_F(NotificationFallback, ACallBecomesANotificationWhoseActionComesBack) {
   call("tarvo/incoming_call", "show",
-       QVariantMap{{"callId", "c1"}, {"title", "Weekly sync"}, {"subtitle", "Ana is calling"}, {"acceptAudio", "Answer"}});
+       QVariantMap{{"callId", "c1"},
+                   {"title", "Weekly sync"},
+                   {"subtitle", "Ana is calling"},
+                   {"acceptAudio", "Answer"}});
   ASSERT_TRUE(waitUntil([&] { return call_.notificationId() == 7; }, 3000));
   EXPECT_EQ(call_.panel(), nullptr) << "no window where the window system cannot place it";
   ASSERT_EQ(stub_.shown.size(), 1);
   EXPECT_EQ(stub_.shown[0].summary, "Weekly sync");
   EXPECT_EQ(stub_.shown[0].body, "Ana is calling");
-  EXPECT_EQ(stub_.shown[0].actions,
-            (QStringList{"acceptVideo", "Accept with video", "acceptAudio", "Answer", "decline", "Decline call"}));
+  EXPECT_EQ(stub_.shown[0].actions, (QStringList{"acceptVideo", "Accept with video", "acceptAudio",
+                                                 "Answer", "decline", "Decline call"}));
   EXPECT_EQ(stub_.shown[0].hints.value("urgency").toInt(), 2);
   EXPECT_TRUE(call_.ringtone()->isRinging());
 
@@ -480,7 +510,8 @@ TEST_F(NotificationFallback, ClosingTheCallNotificationDismissesAndHideClosesIt)
 }
 
 TEST_F(NotificationFallback, AKnockNotificationAdmits) {
-  call("tarvo/office_knock", "show", QVariantMap{{"knockId", "k1"}, {"name", "Dan"}, {"text", "is knocking"}});
+  call("tarvo/office_knock", "show",
+       QVariantMap{{"knockId", "k1"}, {"name", "Dan"}, {"text", "is knocking"}});
   ASSERT_TRUE(waitUntil([&] { return knock_.notificationId() == 7; }, 3000));
   EXPECT_EQ(stub_.shown[0].summary, "Dan is knocking");
   EXPECT_EQ(stub_.shown[0].actions, (QStringList{"decline", "Not now", "admit", "Let in"}));

@@ -4,6 +4,7 @@
 #include "private_bus.h"
 #include "screen_capture_channel.h"
 
+#include <gtest/gtest.h>
 #include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -15,7 +16,6 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "support/async.h"
 
@@ -45,7 +45,8 @@ TEST(DockChannel, BadgeTextFollowsTheCount) {
       {QVariant(12), std::nullopt},  // arguments that are no map
       {QVariant(), std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(dockBadgeText(c.arguments), c.text) << c.arguments.toString().toStdString();
+  for (const Case& c : cases)
+    EXPECT_EQ(dockBadgeText(c.arguments), c.text) << c.arguments.toString().toStdString();
 }
 
 // Receives the launcher-entry signal on the private bus.
@@ -54,7 +55,9 @@ class LauncherListener : public QObject {
 public:
   QList<std::pair<QString, QVariantMap>> updates;
 public slots:
-  void update(const QString& uri, const QVariantMap& properties) { updates.append({uri, properties}); }
+  void update(const QString& uri, const QVariantMap& properties) {
+    updates.append({uri, properties});
+  }
 };
 
 TEST(DockChannel, SetBadgeSendsTheLauncherEntrySignalAndAnswersAtOnce) {
@@ -76,13 +79,16 @@ TEST(DockChannel, SetBadgeSendsTheLauncherEntrySignalAndAnswersAtOnce) {
     bool visible;
     QString label;
   };
-  const Case cases[] = {{5, 5, true, "5"}, {0, 0, false, ""}, {-3, 0, false, ""}, {150, 150, true, "99+"}};
+  const Case cases[] = {
+      {5, 5, true, "5"}, {0, 0, false, ""}, {-3, 0, false, ""}, {150, 150, true, "99+"}};
   for (const Case& c : cases) {
     const int before = listener.updates.size();
-    auto reply = runTask(messenger.call(Side::Host, "tarvo/dock", "setBadge", QVariantMap{{"count", c.count}}));
+    auto reply = runTask(
+        messenger.call(Side::Host, "tarvo/dock", "setBadge", QVariantMap{{"count", c.count}}));
     EXPECT_TRUE(reply.isValue());
     EXPECT_FALSE(reply.value.isValid()) << "setBadge answers an absent value";
-    ASSERT_TRUE(waitUntil([&] { return listener.updates.size() == before + 1; }, 3000)) << c.count.toInt();
+    ASSERT_TRUE(waitUntil([&] { return listener.updates.size() == before + 1; }, 3000))
+        << c.count.toInt();
     const auto& [uri, properties] = listener.updates.last();
     EXPECT_EQ(uri, "application://tarvo.desktop");
     EXPECT_EQ(properties.value("count").toLongLong(), c.shown) << c.count.toInt();
@@ -98,12 +104,14 @@ TEST(DockChannel, OtherMethodsAreNotImplementedAndBadArgumentsClearTheBadge) {
   registerDockChannel(messenger, tile);
   runTask(messenger.call(Side::Host, "tarvo/dock", "setBadge", QVariantMap{{"count", 3}}));
   EXPECT_EQ(tile.badgeLabel(), "3");
-  for (const QVariant& bad : {QVariant("x"), QVariant(QVariantMap{{"count", "3"}}), QVariant(QVariantList{3})}) {
+  for (const QVariant& bad :
+       {QVariant("x"), QVariant(QVariantMap{{"count", "3"}}), QVariant(QVariantList{3})}) {
     auto reply = runTask(messenger.call(Side::Host, "tarvo/dock", "setBadge", bad));
     EXPECT_TRUE(reply.isValue());
     EXPECT_EQ(tile.badgeLabel(), "");
   }
-  EXPECT_EQ(runTask(messenger.call(Side::Host, "tarvo/dock", "clearBadge")).kind, HostReply::Kind::NotImplemented);
+  EXPECT_EQ(runTask(messenger.call(Side::Host, "tarvo/dock", "clearBadge")).kind,
+            HostReply::Kind::NotImplemented);
 }
 
 // ---- "tarvo/screen_capture" ----
@@ -123,7 +131,8 @@ TEST(ScreenCaptureChannel, X11IsGrantedAndWaylandAsksThePortal) {
   QDBusConnection client = bus.connect("capture-client");
   HostMessenger messenger;
   auto request = [&](const QString& platform) {
-    registerScreenCaptureChannel(messenger, {.platformName = platform, .bus = [client] { return client; }});
+    registerScreenCaptureChannel(messenger,
+                                 {.platformName = platform, .bus = [client] { return client; }});
     return runTask(messenger.call(Side::Host, "tarvo/screen_capture", "requestAccess"));
   };
   EXPECT_EQ(request("xcb").value.toString(), "granted");
@@ -131,7 +140,8 @@ TEST(ScreenCaptureChannel, X11IsGrantedAndWaylandAsksThePortal) {
 
   QDBusConnection portal = bus.connect("portal");
   PortalScreenCast screenCast;
-  ASSERT_TRUE(portal.registerObject("/org/freedesktop/portal/desktop", &screenCast, QDBusConnection::ExportAllProperties));
+  ASSERT_TRUE(portal.registerObject("/org/freedesktop/portal/desktop", &screenCast,
+                                    QDBusConnection::ExportAllProperties));
   ASSERT_TRUE(portal.registerService("org.freedesktop.portal.Desktop"));
   EXPECT_EQ(request("wayland").value.toString(), "granted");
   EXPECT_EQ(request("wayland-egl").value.toString(), "granted");
@@ -149,7 +159,8 @@ TEST(ScreenCaptureChannel, SettingsAnswerAbsentAndOtherMethodsAreNotImplemented)
   EXPECT_EQ(runTask(messenger.call(Side::Host, "tarvo/screen_capture", "shareScreen")).kind,
             HostReply::Kind::NotImplemented);
   // Arguments nobody asked for change nothing.
-  EXPECT_EQ(runTask(messenger.call(Side::Host, "tarvo/screen_capture", "requestAccess", "junk")).value.toString(),
+  EXPECT_EQ(runTask(messenger.call(Side::Host, "tarvo/screen_capture", "requestAccess", "junk"))
+                .value.toString(),
             "granted");
 }
 
@@ -195,7 +206,8 @@ TEST(ScreenCaptureChannel, RelaunchAnswersFirstThenEndsAndStartsAgainOnlyAfterTh
 }
 
 TEST(ScreenCaptureChannel, RelaunchScriptNamesOnlyTheProcess) {
-  EXPECT_EQ(relaunchScript(4242), "while kill -0 4242 2>/dev/null; do sleep 0.2; done; exec \"$0\" \"$@\"");
+  EXPECT_EQ(relaunchScript(4242),
+            "while kill -0 4242 2>/dev/null; do sleep 0.2; done; exec \"$0\" \"$@\"");
 }
 
 // ---- "tarvo/clipboard" ----
@@ -213,10 +225,18 @@ TEST(ClipboardChannel, LinkReadsHtmlUrlAndTitle) {
   const Case cases[] = {
       {"plain text only", [](QMimeData& d) { d.setText("hello"); }, {}, {}, {}},
       {"html only", [](QMimeData& d) { d.setHtml("<b>x</b>"); }, "<b>x</b>", {}, {}},
-      {"a link", [](QMimeData& d) { d.setUrls({QUrl("https://example.org/a")}); }, {}, "https://example.org/a", {}},
+      {"a link",
+       [](QMimeData& d) { d.setUrls({QUrl("https://example.org/a")}); },
+       {},
+       "https://example.org/a",
+       {}},
       {"a link with its title (x-moz-url)",
-       [&](QMimeData& d) { d.setData("text/x-moz-url", mozUrl("https://example.org/b\nThe page")); }, {},
-       "https://example.org/b", "The page"},
+       [&](QMimeData& d) {
+         d.setData("text/x-moz-url", mozUrl("https://example.org/b\nThe page"));
+       },
+       {},
+       "https://example.org/b",
+       "The page"},
       {"a link, its name and html",
        [](QMimeData& d) {
          d.setUrls({QUrl("https://example.org/c")});
@@ -252,7 +272,8 @@ TEST(ClipboardChannel, TheChannelAnswersFromTheClipboard) {
   EXPECT_EQ(link.value("url").toString(), "https://example.org/x");
   EXPECT_EQ(link.value("html").toString(), "<i>x</i>");
   EXPECT_FALSE(link.value("title").isValid());
-  EXPECT_EQ(runTask(messenger.call(Side::Host, "tarvo/clipboard", "paste")).kind, HostReply::Kind::NotImplemented);
+  EXPECT_EQ(runTask(messenger.call(Side::Host, "tarvo/clipboard", "paste")).kind,
+            HostReply::Kind::NotImplemented);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 // The host's tests run offscreen in a QApplication (the tray menu needs widgets); the tests that
 // need a real X server start their own Xvfb.

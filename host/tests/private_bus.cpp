@@ -6,12 +6,13 @@ PrivateBus::PrivateBus() {
   const QString config = dir_.filePath("bus.conf");
   QFile file(config);
   if (!file.open(QIODevice::WriteOnly)) return;
-  file.write(("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-              "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-              "<busconfig><type>session</type><listen>unix:dir=" +
-              dir_.path().toUtf8() +
-              "</listen><auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\" "
-              "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n"));
+  file.write(
+      ("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+       "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+       "<busconfig><type>session</type><listen>unix:dir=" +
+       dir_.path().toUtf8() +
+       "</listen><auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\" "
+       "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n"));
   file.close();
   daemon_ = std::make_unique<QProcess>();
   daemon_->start("dbus-daemon", {"--config-file=" + config, "--nofork", "--print-address=1"});

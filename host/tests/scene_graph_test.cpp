@@ -1,9 +1,9 @@
 #include "scene_graph.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -18,8 +18,14 @@ TEST(SceneGraphChoice, SoftwareWithoutARenderNodeOrWhenSoftwareGlIsForced) {
       {"no graphics device", {}, {}, SceneGraph::software},
       {"a display device but no render node", {"card0"}, {}, SceneGraph::software},
       {"a render node", {"card0", "renderD128"}, {}, SceneGraph::gpu},
-      {"software GL forced", {"renderD128"}, {{"LIBGL_ALWAYS_SOFTWARE", "1"}}, SceneGraph::software},
-      {"software GL switched off", {"renderD128"}, {{"LIBGL_ALWAYS_SOFTWARE", "0"}}, SceneGraph::gpu},
+      {"software GL forced",
+       {"renderD128"},
+       {{"LIBGL_ALWAYS_SOFTWARE", "1"}},
+       SceneGraph::software},
+      {"software GL switched off",
+       {"renderD128"},
+       {{"LIBGL_ALWAYS_SOFTWARE", "0"}},
+       SceneGraph::gpu},
       {"Qt Quick backend chosen", {}, {{"QT_QUICK_BACKEND", "software"}}, SceneGraph::asConfigured},
       {"graphics interface chosen", {}, {{"QSG_RHI_BACKEND", "opengl"}}, SceneGraph::asConfigured},
   };

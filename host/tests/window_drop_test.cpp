@@ -1,6 +1,8 @@
 #include "chat_window_drops.h"
 #include "common/host/host_channel.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -11,8 +13,6 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "support/async.h"
 
@@ -26,10 +26,11 @@ protected:
     // The copies go under a temporary folder of this test only.
     savedTmp_ = qgetenv("TMPDIR");
     qputenv("TMPDIR", tmp_.path().toUtf8());
-    messenger_.setHandler(Side::Library, "tarvo/window_drop", [this](const QString& method, const QVariant& args, auto reply) {
-      messages_.append({method, args.toMap()});
-      reply(HostReply::success());
-    });
+    messenger_.setHandler(Side::Library, "tarvo/window_drop",
+                          [this](const QString& method, const QVariant& args, auto reply) {
+                            messages_.append({method, args.toMap()});
+                            reply(HostReply::success());
+                          });
     drops_.start(messenger_, &main_);
     drops_.windowBecameKey(&chat_);
   }
@@ -44,12 +45,14 @@ protected:
   }
   // Sends a drag's enter, then its drop or leave, to the window the way the window system does.
   bool enter(QWindow& window, QMimeData& data) {
-    QDragEnterEvent event(QPoint(10, 10), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent event(QPoint(10, 10), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                          Qt::NoModifier);
     QCoreApplication::sendEvent(&window, &event);
     return event.isAccepted();
   }
   bool drop(QWindow& window, QMimeData& data) {
-    QDropEvent event(QPointF(10, 10), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent event(QPointF(10, 10), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                     Qt::NoModifier);
     QCoreApplication::sendEvent(&window, &event);
     return event.isAccepted();
   }
@@ -57,7 +60,10 @@ protected:
     QDragLeaveEvent event;
     QCoreApplication::sendEvent(&window, &event);
   }
-  void settle() { QCoreApplication::processEvents(); QCoreApplication::processEvents(); }
+  void settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+  }
 
   QTemporaryDir tmp_;
   QTemporaryDir sources_;
@@ -74,7 +80,8 @@ TEST_F(WindowDrop, TwoFilesAndAFolderGiveEnteredThenDroppedWithTwoPrivateCopies)
   const QString b = makeFile("photo one.jpg", "jpg bytes");
   QDir(sources_.path()).mkdir("folder");
   QMimeData data;
-  data.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(sources_.path() + "/folder"), QUrl::fromLocalFile(b)});
+  data.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(sources_.path() + "/folder"),
+                QUrl::fromLocalFile(b)});
   EXPECT_TRUE(enter(chat_, data));
   EXPECT_TRUE(drop(chat_, data));
   ASSERT_TRUE(waitUntil([&] { return messages_.size() == 2; }));
@@ -87,7 +94,8 @@ TEST_F(WindowDrop, TwoFilesAndAFolderGiveEnteredThenDroppedWithTwoPrivateCopies)
   EXPECT_EQ(dropped.value("viewId").toLongLong(), viewId);
   const QStringList paths = dropped.value("paths").toStringList();
   ASSERT_EQ(paths.size(), 2);
-  const QRegularExpression name("^dropped_[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}_(.+)$");
+  const QRegularExpression name(
+      "^dropped_[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}_(.+)$");
   const QStringList originals{"report.pdf", "photo one.jpg"};
   const QByteArray contents[] = {"pdf bytes", "jpg bytes"};
   for (int i = 0; i < 2; ++i) {
@@ -99,7 +107,8 @@ TEST_F(WindowDrop, TwoFilesAndAFolderGiveEnteredThenDroppedWithTwoPrivateCopies)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), contents[i]);
   }
-  // The folder of the copies: inside the temporary folder, with a name of its own, for the member only.
+  // The folder of the copies: inside the temporary folder, with a name of its own, for the member
+  // only.
   const QFileInfo folder(QFileInfo(paths[0]).absolutePath());
   EXPECT_EQ(QFileInfo(paths[1]).absolutePath(), folder.absoluteFilePath());
   EXPECT_EQ(folder.absolutePath(), QFileInfo(tmp_.path()).absoluteFilePath());
@@ -137,7 +146,8 @@ TEST_F(WindowDrop, TextDragSendsNothingUntilItLeaves) {
 
 TEST_F(WindowDrop, NothingUsableStillSendsDroppedWithAnEmptyListAndRefusesTheDrop) {
   QMimeData data;
-  data.setUrls({QUrl::fromLocalFile(sources_.path() + "/missing.txt"), QUrl::fromLocalFile(sources_.path())});
+  data.setUrls({QUrl::fromLocalFile(sources_.path() + "/missing.txt"),
+                QUrl::fromLocalFile(sources_.path())});
   EXPECT_FALSE(drop(chat_, data));
   ASSERT_TRUE(waitUntil([&] { return messages_.size() == 1; }));
   EXPECT_EQ(messages_[0].second.value("phase").toString(), "dropped");

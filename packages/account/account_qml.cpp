@@ -2,10 +2,10 @@
 
 #include "account/current_user_controller.h"
 #include "account/device_manager_controller.h"
+#include "account/main_app_controller.h"
 #include "account/main_entry_app_controller.h"
 #include "account/organizations_controller.h"
 #include "account/settings_controller.h"
-#include "account/main_app_controller.h"
 
 #include <QQmlEngine>
 

@@ -1,21 +1,23 @@
 #include "account/app_deep_link_actions.h"
 
-#include "common/detached_task.h"
-#include "common/logger.h"
 #include "account/current_user_controller.h"
 #include "account/device_manager_controller.h"
 #include "account/main_app_router.h"
-#include "ui_kit/controllers/base/root_persistent_controller.h"
-#include "localization/translations.h"
-#include "desktop/app_router.h"
 #include "account_domain/usecases/organizations_usecases.h"
+#include "common/detached_task.h"
+#include "common/logger.h"
+#include "desktop/app_router.h"
+#include "localization/translations.h"
+#include "ui_kit/controllers/base/root_persistent_controller.h"
 
 namespace {
 const QString kPopup = QStringLiteral("qrc:/Tarvo/account/OtherOrganizationPopup.qml");
 }
 
 bool AppDeepLinkActions::hasNavigation() const { return AppRouter::hasNavigationContext(); }
-bool AppDeepLinkActions::isSignedIn() const { return currentUserController().isCurrentUserLoggedIn(); }
+bool AppDeepLinkActions::isSignedIn() const {
+  return currentUserController().isCurrentUserLoggedIn();
+}
 std::optional<QString> AppDeepLinkActions::memberEmail() const {
   const auto& user = currentUserController().currentUser();
   return user ? std::optional(user->email) : std::nullopt;
@@ -62,9 +64,11 @@ void AppDeepLinkActions::onSignedIn() {
   AppRouter::pushPage(QStringLiteral("MainIncludedPage"));
 }
 
-void AppDeepLinkActions::openMessagesPage(const QString& conversationId, std::optional<qint64> focusSeq) {
+void AppDeepLinkActions::openMessagesPage(const QString& conversationId,
+                                          std::optional<qint64> focusSeq) {
   AppRouter::pushPage(QStringLiteral("MessagesPage"),
-                      {{"conversationId", conversationId}, {"focusSeq", focusSeq ? QVariant(*focusSeq) : QVariant()}});
+                      {{"conversationId", conversationId},
+                       {"focusSeq", focusSeq ? QVariant(*focusSeq) : QVariant()}});
 }
 
 QCoro::Task<Either<MeetingEntryResult>> AppDeepLinkActions::enterMeeting(QString code) {
@@ -72,11 +76,15 @@ QCoro::Task<Either<MeetingEntryResult>> AppDeepLinkActions::enterMeeting(QString
   co_return left(OtherFailure(QStringLiteral("meetings are not available in this build")));
 }
 
-void AppDeepLinkActions::openCallPage(const QString& conversationId, const QString& title, bool video) {
-  AppRouter::pushPage(QStringLiteral("CallPage"), {{"conversationId", conversationId}, {"title", title}, {"video", video}});
+void AppDeepLinkActions::openCallPage(const QString& conversationId, const QString& title,
+                                      bool video) {
+  AppRouter::pushPage(QStringLiteral("CallPage"),
+                      {{"conversationId", conversationId}, {"title", title}, {"video", video}});
 }
 
-void AppDeepLinkActions::showErrorSnackBar(const QString& key) { AppRouter::showSnackBar(key, true); }
+void AppDeepLinkActions::showErrorSnackBar(const QString& key) {
+  AppRouter::showSnackBar(key, true);
+}
 
 void AppDeepLinkActions::showActionPopup(const QString& titleKey, const QString& descriptionKey,
                                          const QString& argument, std::function<void()> onConfirm) {
@@ -90,7 +98,8 @@ void AppDeepLinkActions::showActionPopup(const QString& titleKey, const QString&
 }
 
 void AppDeepLinkActions::openDeviceManagerForQrLogin() {
-  // The full page, whatever the window's width: only it carries the scanner the member approves with.
+  // The full page, whatever the window's width: only it carries the scanner the member approves
+  // with.
   QVariantMap properties;
   properties.insert(QStringLiteral("asDialog"), false);
   AppRouter::pushSlideRight(QString::fromLatin1(MainAppRouter::deviceManagerPage), properties);

@@ -21,8 +21,8 @@ public:
   QCoro::Task<Either<MeetingEntryResult>> enterMeeting(QString code) override;
   void openCallPage(const QString& conversationId, const QString& title, bool video) override;
   void showErrorSnackBar(const QString& key) override;
-  void showActionPopup(const QString& titleKey, const QString& descriptionKey, const QString& argument,
-                       std::function<void()> onConfirm) override;
+  void showActionPopup(const QString& titleKey, const QString& descriptionKey,
+                       const QString& argument, std::function<void()> onConfirm) override;
   void openDeviceManagerForQrLogin() override;
   void startCallRecordApproval(const QString& sessionId, const QString& nonce) override;
 };

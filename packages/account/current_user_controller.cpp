@@ -1,16 +1,16 @@
 #include "account/current_user_controller.h"
 
+#include "account/current_user_mapping.h"
+#include "account/launch.h"
+#include "account_domain/usecases/current_user_usecases.h"
+#include "account_domain/usecases/organizations_usecases.h"
+#include "account_domain/usecases/settings_usecases.h"
+#include "account_domain/usecases/templates_usecases.h"
 #include "auth_domain/usecases/auth_usecases.h"
 #include "common/detached_task.h"
 #include "common/domain_resources/auth_session.h"
 #include "common/logger.h"
 #include "notifications_domain/usecases/notifications_usecases.h"
-#include "account/launch.h"
-#include "account/current_user_mapping.h"
-#include "account_domain/usecases/current_user_usecases.h"
-#include "account_domain/usecases/organizations_usecases.h"
-#include "account_domain/usecases/settings_usecases.h"
-#include "account_domain/usecases/templates_usecases.h"
 #include "realtime/realtime_usecases.h"
 
 #include <QPointer>
@@ -68,14 +68,13 @@ QCoro::Task<void> CurrentUserController::streamApplications() {
   QPointer<CurrentUserController> self(this);
   const CurrentOrganization organization = co_await getCurrentOrganization();
   if (!self) co_return;
-  consoleLog(QStringLiteral("_streamApplications ") + organization.domainName.value_or(QStringLiteral("null")));
+  consoleLog(QStringLiteral("_streamApplications ") +
+             organization.domainName.value_or(QStringLiteral("null")));
   applicationSubscription_.cancel();
   StreamApplicationsParams params;
   params.domainName = organization.domainName.value_or(QString());
-  applicationSubscription_ =
-      getUseCase<StreamApplicationsUseCase>()
-          ->callStream(params)
-          .listen([this](const QList<ApplicationEntity>& list) { onApplications(list); });
+  applicationSubscription_ = getUseCase<StreamApplicationsUseCase>()->callStream(params).listen(
+      [this](const QList<ApplicationEntity>& list) { onApplications(list); });
 }
 
 void CurrentUserController::onApplications(const QList<ApplicationEntity>& list) {
@@ -84,8 +83,10 @@ void CurrentUserController::onApplications(const QList<ApplicationEntity>& list)
   for (const ApplicationEntity& app : list) apps << toApp(app);
   getIt().get<AuthSession>()->setApps(apps);
   if (!list.isEmpty()) {
-    if (hasChatApp()) syncRealtimeWithCurrentUser();
-    else detachLogged(stopRealtime(), "stopRealtime");
+    if (hasChatApp())
+      syncRealtimeWithCurrentUser();
+    else
+      detachLogged(stopRealtime(), "stopRealtime");
     if (afterAppsLoaded_) {
       auto step = std::exchange(afterAppsLoaded_, {});
       step();
@@ -105,7 +106,8 @@ void CurrentUserController::applyRealtime() {
     detachLogged(getUseCase<DisconnectRealtimeUseCase>()->call(), "disconnectRealtime");
     return;
   }
-  detachLogged(getUseCase<ConnectRealtimeUseCase>()->call({*currentUser_->ssoId}), "connectRealtime");
+  detachLogged(getUseCase<ConnectRealtimeUseCase>()->call({*currentUser_->ssoId}),
+               "connectRealtime");
 }
 
 QCoro::Task<void> CurrentUserController::stopRealtime() {
@@ -148,10 +150,12 @@ QCoro::Task<void> CurrentUserController::switchOrganization() {
   // moves over and the features that show organisation data hear of the switch.
   afterAppsLoaded_ = [self] {
     if (!self || !self->hasChatApp()) return;
-    detachLogged([](QPointer<CurrentUserController> c) -> QCoro::Task<void> {
-      co_await c->reconnectRealtime();
-      if (c) c->emitEvent(EventViewModel{QStringLiteral("organizationChanged"), {}});
-    }(self), "reconnectRealtime");
+    detachLogged(
+        [](QPointer<CurrentUserController> c) -> QCoro::Task<void> {
+          co_await c->reconnectRealtime();
+          if (c) c->emitEvent(EventViewModel{QStringLiteral("organizationChanged"), {}});
+        }(self),
+        "reconnectRealtime");
   };
   auto sync = syncMyProfile();
   detachLogged(streamApplications(), "streamApplications");
@@ -238,8 +242,9 @@ QCoro::Task<void> CurrentUserController::loadWorkspaceName() {
   getOrganizations(mail, [self, organization](const QList<OrganizationEntity>& list) {
     if (!self) return;
     for (const OrganizationEntity& o : list) {
-      const bool match = organization.organizationId ? o.id == *organization.organizationId
-                                                     : std::optional(o.domainName) == organization.domainName;
+      const bool match = organization.organizationId
+                             ? o.id == *organization.organizationId
+                             : std::optional(o.domainName) == organization.domainName;
       if (match) {
         self->workspaceName_ = o.name;
         emit self->workspaceNameChanged();
@@ -249,8 +254,8 @@ QCoro::Task<void> CurrentUserController::loadWorkspaceName() {
   });
 }
 
-void CurrentUserController::getOrganizations(const QString& email,
-                                             std::function<void(const QList<OrganizationEntity>&)> action) {
+void CurrentUserController::getOrganizations(
+    const QString& email, std::function<void(const QList<OrganizationEntity>&)> action) {
   launchUseCase<QList<OrganizationEntity>, GetOrganizationsParams>(
       getUseCase<GetOrganizationsUseCase>(), {email}, {QStringLiteral("getOrganizations")},
       [action](const Either<QList<OrganizationEntity>>& result) {
@@ -258,8 +263,8 @@ void CurrentUserController::getOrganizations(const QString& email,
       });
 }
 
-void CurrentUserController::getAuthMethods(const QString& domainName,
-                                           std::function<void(const QList<AuthMethodType>&)> action) {
+void CurrentUserController::getAuthMethods(
+    const QString& domainName, std::function<void(const QList<AuthMethodType>&)> action) {
   launchUseCase<QList<AuthMethodEntity>, GetAuthMethodsParams>(
       getUseCase<GetAuthMethodsUseCase>(), {domainName}, {QStringLiteral("getAuthMethods")},
       [action](const Either<QList<AuthMethodEntity>>& result) {
@@ -274,15 +279,17 @@ void CurrentUserController::getAuthMethods(const QString& domainName,
             kept << t;
             keptNames << enumText(t);
           }
-        consoleLog(QStringLiteral("init methods [") + names.join(QStringLiteral(", ")) + QStringLiteral("] | [") +
-                   keptNames.join(QStringLiteral(", ")) + QStringLiteral("]"));
+        consoleLog(QStringLiteral("init methods [") + names.join(QStringLiteral(", ")) +
+                   QStringLiteral("] | [") + keptNames.join(QStringLiteral(", ")) +
+                   QStringLiteral("]"));
         if (action) action(kept);
       });
 }
 
 void CurrentUserController::getSupportedTemplates() {
   launchUseCaseNoParams<QList<TemplateEntity>>(
-      getUseCase<GetSupportedTemplatesUseCase>(), {}, [this](const Either<QList<TemplateEntity>>& result) {
+      getUseCase<GetSupportedTemplatesUseCase>(), {},
+      [this](const Either<QList<TemplateEntity>>& result) {
         if (!result) return;
         supportedTemplates_.clear();
         for (const TemplateEntity& t : *result) {
@@ -299,13 +306,13 @@ void CurrentUserController::getSupportedTemplates() {
 }
 
 void CurrentUserController::getBiometricEnabledUser(std::function<void(bool)> onCallBack) {
-  launchUseCaseNoEither<bool, GetEnableBiometricsParams>(
-      getUseCase<GetEnableBiometricsUseCase>(), {memberIdText(currentUser_)}, {},
-      [this, onCallBack](const bool& enabled) {
-        if (onCallBack) onCallBack(enabled);
-        emit currentUserChanged();
-        if (realtimeFollow_) applyRealtime();
-      });
+  launchUseCaseNoEither<bool, GetEnableBiometricsParams>(getUseCase<GetEnableBiometricsUseCase>(),
+                                                         {memberIdText(currentUser_)}, {},
+                                                         [this, onCallBack](const bool& enabled) {
+                                                           if (onCallBack) onCallBack(enabled);
+                                                           emit currentUserChanged();
+                                                           if (realtimeFollow_) applyRealtime();
+                                                         });
 }
 
 void CurrentUserController::checkSecureToken(std::function<void(bool)> onCallBack) {
@@ -325,19 +332,20 @@ void CurrentUserController::checkSecureToken(std::function<void(bool)> onCallBac
 
 void CurrentUserController::setSecureToken() {
   if (!currentUser_) return;
-  launchUseCaseNoEitherNoReturn<SetUserTokenIdParams>(getUseCase<SetUserTokenIdUseCase>(),
-                                                      {memberIdText(currentUser_)}, {},
-                                                      [] { consoleLog(QStringLiteral("member token id stored")); });
+  launchUseCaseNoEitherNoReturn<SetUserTokenIdParams>(
+      getUseCase<SetUserTokenIdUseCase>(), {memberIdText(currentUser_)}, {},
+      [] { consoleLog(QStringLiteral("member token id stored")); });
 }
 
 void CurrentUserController::updateProfile(const UpdateProfileModel& model) {
-  UpdateProfileParams params{model.firstName, model.lastName, model.phone, model.jobTitle,
+  UpdateProfileParams params{model.firstName, model.lastName, model.phone,  model.jobTitle,
                              model.linkedin,  model.birthday, model.photoId};
   auto useCase = getUseCase<UpdateProfileUseCase>();
   launchGuarded(this, useCase->call(params), QStringList());
 }
 
-void CurrentUserController::initPasskeysAuth(std::function<void(const PasskeyResponseEntity&)> action) {
+void CurrentUserController::initPasskeysAuth(
+    std::function<void(const PasskeyResponseEntity&)> action) {
   launchUseCase<PasskeyResponseEntity, InitPasskeyAuthUseCaseParams>(
       getUseCase<InitPasskeyAuthUseCase>(), {}, {QStringLiteral("initPasskeyAuth")},
       [action](const Either<PasskeyResponseEntity>& result) {
@@ -345,21 +353,24 @@ void CurrentUserController::initPasskeysAuth(std::function<void(const PasskeyRes
       });
 }
 
-void CurrentUserController::verifyLoginPasskey(const QString& challengeId, const QString& credential,
+void CurrentUserController::verifyLoginPasskey(const QString& challengeId,
+                                               const QString& credential,
                                                std::function<void()> completion) {
   launchUseCase<void, VerifyPasskeyAuthUseCaseParams>(
-      getUseCase<VerifyPasskeyAuthUseCase>(), {challengeId, credential}, {QStringLiteral("verifyPasskeyAuth")},
-      [completion](const Either<void>& result) {
+      getUseCase<VerifyPasskeyAuthUseCase>(), {challengeId, credential},
+      {QStringLiteral("verifyPasskeyAuth")}, [completion](const Either<void>& result) {
         if (result && completion) completion();
       });
 }
 
-void CurrentUserController::verifyCodeOtpAuth(std::function<void()> completion, const QString& linkToken) {
+void CurrentUserController::verifyCodeOtpAuth(std::function<void()> completion,
+                                              const QString& linkToken) {
   if (!signInLinkEmail) return;
   QPointer<CurrentUserController> self(this);
   launchUseCase<void, VerifyOtpLinkParams>(
       getUseCase<VerifyOtpLinkUseCase>(), {linkToken, *signInLinkEmail},
-      {QStringLiteral("requestSignInLinkPendingId")}, [self, completion](const Either<void>& result) {
+      {QStringLiteral("requestSignInLinkPendingId")},
+      [self, completion](const Either<void>& result) {
         // A link that did not sign the member in leads nowhere: no profile, no main page.
         if (!self || !result) return;
         [](QPointer<CurrentUserController> c, std::function<void()> done) -> QCoro::Task<void> {

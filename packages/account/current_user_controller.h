@@ -4,18 +4,16 @@
 // sign-out. It also keeps the process's one realtime connection in line with the member: open only
 // while the current organisation has a chat application and a member with a single-sign-on id is
 // loaded.
+#include "account_domain/entities/application_entity.h"
+#include "account_domain/entities/current_user_entity.h"
+#include "account_domain/entities/organization_entities.h"
 #include "auth_domain/entities/auth_entities.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
 #include "ui_kit/controllers/i_current_user_provider.h"
 #include "ui_kit/view/view_items/template_view_item.h"
-#include "account_domain/entities/application_entity.h"
 #include "ui_kit/view/view_models/update_profile_model.h"
-#include "account_domain/entities/current_user_entity.h"
-#include "account_domain/entities/organization_entities.h"
 
 #include <functional>
-
-
 
 class CurrentUserController : public BaseGetXController, public ICurrentUserProvider {
   Q_OBJECT
@@ -53,7 +51,9 @@ public:
   QString fullName() const { return (firstName() + QLatin1Char(' ') + lastName()).trimmed(); }
   QString email() const { return currentUser_ ? currentUser_->email : QString(); }
   QString photoUrl() const;
-  QString jobTitle() const { return currentUser_ ? currentUser_->jobTitle.value_or(QString()) : QString(); }
+  QString jobTitle() const {
+    return currentUser_ ? currentUser_->jobTitle.value_or(QString()) : QString();
+  }
 
   QCoro::Task<void> initCurrentUser();
   void streamCurrentUser();
@@ -66,15 +66,18 @@ public:
   // member was loaded, so the shell never strands on the page it left.
   void logout(std::function<void()> completion);
   QCoro::Task<void> loadWorkspaceName();
-  void getOrganizations(const QString& email, std::function<void(const QList<OrganizationEntity>&)> action);
-  void getAuthMethods(const QString& domainName, std::function<void(const QList<AuthMethodType>&)> action);
+  void getOrganizations(const QString& email,
+                        std::function<void(const QList<OrganizationEntity>&)> action);
+  void getAuthMethods(const QString& domainName,
+                      std::function<void(const QList<AuthMethodType>&)> action);
   void getSupportedTemplates();
   void getBiometricEnabledUser(std::function<void(bool)> onCallBack = {});
   void checkSecureToken(std::function<void(bool)> onCallBack = {});
   void setSecureToken();
   void updateProfile(const UpdateProfileModel& model);
   void initPasskeysAuth(std::function<void(const PasskeyResponseEntity&)> action);
-  void verifyLoginPasskey(const QString& challengeId, const QString& credential, std::function<void()> completion);
+  void verifyLoginPasskey(const QString& challengeId, const QString& credential,
+                          std::function<void()> completion);
   // Checks an e-mail sign-in link; the completion runs only when the sign-in succeeded.
   void verifyCodeOtpAuth(std::function<void()> completion, const QString& linkToken);
   void syncRealtimeWithCurrentUser();

@@ -1,12 +1,12 @@
 #include "account/device_manager_controller.h"
 
-#include "common/logger.h"
 #include "account/launch.h"
-#include "common/parser.h"
-#include "localization/translations.h"
-#include "desktop/app_router.h"
 #include "account_domain/usecases/device_manager_usecases.h"
 #include "account_domain/usecases/organizations_usecases.h"
+#include "common/logger.h"
+#include "common/parser.h"
+#include "desktop/app_router.h"
+#include "localization/translations.h"
 
 #include <QHostAddress>
 #include <QNetworkInterface>
@@ -15,27 +15,32 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-std::optional<QString> DeviceManagerController::appPlatform(const std::optional<QString>& deviceName,
-                                                            const std::optional<QString>& userAgent) {
+std::optional<QString> DeviceManagerController::appPlatform(
+    const std::optional<QString>& deviceName, const std::optional<QString>& userAgent) {
   static const QRegularExpression agent(
       QStringLiteral(R"(^Tarvo/\S+ \([^;]*;\s*([A-Za-z ]+?)(?:\s+[\d.]+)?\s*(?:;|\)))"),
       QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression browser(QStringLiteral("^Unknown Browser on (iOS|Android)$"),
                                           QRegularExpression::CaseInsensitiveOption);
   QString candidate;
-  if (auto m = agent.match(userAgent.value_or(QString())); m.hasMatch()) candidate = m.captured(1);
-  else if (auto b = browser.match(deviceName.value_or(QString())); b.hasMatch()) candidate = b.captured(1);
-  else return std::nullopt;
+  if (auto m = agent.match(userAgent.value_or(QString())); m.hasMatch())
+    candidate = m.captured(1);
+  else if (auto b = browser.match(deviceName.value_or(QString())); b.hasMatch())
+    candidate = b.captured(1);
+  else
+    return std::nullopt;
   QString platform = candidate.toLower().remove(QLatin1Char(' '));
   if (platform.startsWith(QLatin1String("macos"))) platform = QStringLiteral("macos");
   return platform;
 }
 
-bool DeviceManagerController::isMobile(const std::optional<QString>& deviceName, const std::optional<QString>& userAgent) {
+bool DeviceManagerController::isMobile(const std::optional<QString>& deviceName,
+                                       const std::optional<QString>& userAgent) {
   if (auto platform = appPlatform(deviceName, userAgent))
     return *platform == QLatin1String("ios") || *platform == QLatin1String("android");
   if (!deviceName) return false;
-  static const QRegularExpression mobile(QStringLiteral(" on (iOS|Android)$"), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression mobile(QStringLiteral(" on (iOS|Android)$"),
+                                         QRegularExpression::CaseInsensitiveOption);
   return mobile.match(*deviceName).hasMatch();
 }
 
@@ -43,14 +48,18 @@ QString DeviceManagerController::displayName(const std::optional<QString>& devic
                                              const std::optional<QString>& userAgent) {
   const auto platform = appPlatform(deviceName, userAgent);
   if (!platform) return deviceName && !deviceName->isEmpty() ? *deviceName : QStringLiteral("-");
-  static const QHash<QString, QString> labels{{"ios", "iOS"},         {"android", "Android"}, {"macos", "macOS"},
-                                              {"windows", "Windows"}, {"linux", "Linux"}};
+  static const QHash<QString, QString> labels{{"ios", "iOS"},
+                                              {"android", "Android"},
+                                              {"macos", "macOS"},
+                                              {"windows", "Windows"},
+                                              {"linux", "Linux"}};
   const QString label = labels.value(*platform, *platform);
   const bool mobile = *platform == QLatin1String("ios") || *platform == QLatin1String("android");
   return ::tr(mobile ? QStringLiteral("mobile_app_on") : QStringLiteral("desktop_app_on"), {label});
 }
 
-QList<AccountSessionViewItem> DeviceManagerController::toRows(const QList<AccountSessionEntity>& sessions) {
+QList<AccountSessionViewItem> DeviceManagerController::toRows(
+    const QList<AccountSessionEntity>& sessions) {
   QList<AccountSessionViewItem> rows;
   for (const AccountSessionEntity& s : sessions) {
     if (s.isCurrent || !s.authMethod) continue;
@@ -70,13 +79,16 @@ QVariantList DeviceManagerController::sessionsForView() const {
   QVariantList list;
   for (const AccountSessionViewItem& row : sessions_) {
     QString second = row.ipAddress;
-    if (row.createdAt && !row.createdAt->isEmpty()) second += QStringLiteral(" / ") + *row.createdAt;
-    list << QVariantMap{{"id", row.id},
-                        {"title", row.title},
-                        {"subtitle", second},
-                        {"authLabelKey", row.authMethod ? sessionAuthMethodLabelKey(sessionAuthMethodFromString(row.authMethod))
-                                                        : QString()},
-                        {"isMobile", row.isMobile}};
+    if (row.createdAt && !row.createdAt->isEmpty())
+      second += QStringLiteral(" / ") + *row.createdAt;
+    list << QVariantMap{
+        {"id", row.id},
+        {"title", row.title},
+        {"subtitle", second},
+        {"authLabelKey",
+         row.authMethod ? sessionAuthMethodLabelKey(sessionAuthMethodFromString(row.authMethod))
+                        : QString()},
+        {"isMobile", row.isMobile}};
   }
   return list;
 }
@@ -103,23 +115,25 @@ void DeviceManagerController::getSessions() {
 }
 
 void DeviceManagerController::syncSessions() {
-  launchUseCaseNoParams<void>(getUseCase<SyncAccountSessionsUseCase>(), {}, [this](const Either<void>& result) {
-    sessionsPageLoader.onLoadComplete(false, !result.has_value());
-  });
+  launchUseCaseNoParams<void>(getUseCase<SyncAccountSessionsUseCase>(), {},
+                              [this](const Either<void>& result) {
+                                sessionsPageLoader.onLoadComplete(false, !result.has_value());
+                              });
 }
 
 void DeviceManagerController::revokeSession(const QString& id, std::function<void()> onSuccess) {
   launchNoReturn(this, getUseCase<RevokeSessionUseCase>(), RevokeSessionParams{id},
-                                          QStringList{QStringLiteral("revokeSessionPendingId")},
-                                          [this, onSuccess](const Either<void>& result) {
-                                            if (!result) return;
-                                            if (onSuccess) onSuccess();
-                                            syncSessions();
-                                          });
+                 QStringList{QStringLiteral("revokeSessionPendingId")},
+                 [this, onSuccess](const Either<void>& result) {
+                   if (!result) return;
+                   if (onSuccess) onSuccess();
+                   syncSessions();
+                 });
 }
 
 void DeviceManagerController::revokeAllSessions(std::function<void()> onSuccess) {
-  launchUseCaseNoParams<void>(getUseCase<RevokeAllSessionsUseCase>(), {QStringLiteral("revokeAllSessionsPendingId")},
+  launchUseCaseNoParams<void>(getUseCase<RevokeAllSessionsUseCase>(),
+                              {QStringLiteral("revokeAllSessionsPendingId")},
                               [this, onSuccess](const Either<void>& result) {
                                 if (!result) return;
                                 if (onSuccess) onSuccess();
@@ -127,13 +141,17 @@ void DeviceManagerController::revokeAllSessions(std::function<void()> onSuccess)
                               });
 }
 
-void DeviceManagerController::deepLinkFromQrCode(const std::optional<QString>& code,
-                                                 std::function<void(const ScanQrAuthResultEntity&)> onScanned) {
+void DeviceManagerController::deepLinkFromQrCode(
+    const std::optional<QString>& code,
+    std::function<void(const ScanQrAuthResultEntity&)> onScanned) {
   if (!code) return;
   const QUrl url(*code, QUrl::StrictMode);
-  if (!url.isValid() || url.scheme() != QLatin1String("tarvo") || url.host() != QLatin1String("qr-login")) return;
+  if (!url.isValid() || url.scheme() != QLatin1String("tarvo") ||
+      url.host() != QLatin1String("qr-login"))
+    return;
   const QUrlQuery query(url);
-  if (!query.hasQueryItem(QStringLiteral("sid")) || !query.hasQueryItem(QStringLiteral("n"))) return;
+  if (!query.hasQueryItem(QStringLiteral("sid")) || !query.hasQueryItem(QStringLiteral("n")))
+    return;
   const QString sid = query.queryItemValue(QStringLiteral("sid"), QUrl::FullyDecoded);
   const QString nonce = query.queryItemValue(QStringLiteral("n"), QUrl::FullyDecoded);
   // The nonce proves the scan; it stays out of the log.
@@ -141,9 +159,9 @@ void DeviceManagerController::deepLinkFromQrCode(const std::optional<QString>& c
   initScanCode(nonce, std::move(onScanned), sid);
 }
 
-void DeviceManagerController::initScanCode(const QString& nonce,
-                                           std::function<void(const ScanQrAuthResultEntity&)> onScanned,
-                                           const QString& sessionId) {
+void DeviceManagerController::initScanCode(
+    const QString& nonce, std::function<void(const ScanQrAuthResultEntity&)> onScanned,
+    const QString& sessionId) {
   launchUseCase<ScanQrAuthResultEntity, ScanQrAuthParams>(
       getUseCase<ScanQrAuthUseCase>(), {sessionId, nonce}, {QStringLiteral("scanQrAuthPendingId")},
       [this, onScanned, sessionId](const Either<ScanQrAuthResultEntity>& result) {
@@ -172,35 +190,39 @@ bool DeviceManagerController::isOnSameSubnet(const QString& ip) const {
   }
   for (const QString& address : addresses) {
     const QStringList mine = address.split(QLatin1Char('.'));
-    if (mine.size() >= 3 && mine[0] == parts[0] && mine[1] == parts[1] && mine[2] == parts[2]) return true;
+    if (mine.size() >= 3 && mine[0] == parts[0] && mine[1] == parts[1] && mine[2] == parts[2])
+      return true;
   }
   return false;
 }
 
-void DeviceManagerController::acceptConnect(const QString& sessionId, std::function<void()> onSuccess) {
+void DeviceManagerController::acceptConnect(const QString& sessionId,
+                                            std::function<void()> onSuccess) {
   QPointer<DeviceManagerController> self(this);
   auto organizations = getUseCase<GetCurrentOrganizationUseCase>();
-  [](QPointer<DeviceManagerController> self, std::shared_ptr<GetCurrentOrganizationUseCase> organizations,
-     QString sessionId, std::function<void()> onSuccess) -> QCoro::Task<void> {
+  [](QPointer<DeviceManagerController> self,
+     std::shared_ptr<GetCurrentOrganizationUseCase> organizations, QString sessionId,
+     std::function<void()> onSuccess) -> QCoro::Task<void> {
     const CurrentOrganization organization = co_await organizations->call();
     if (!self) co_return;
     AcceptQrAuthParams params{sessionId, organization.organizationId};
-    launchNoReturn(
-        self.data(), self->getUseCase<AcceptQrAuthUseCase>(), params, QStringList{QStringLiteral("acceptPairingPendingId")},
-        [self, onSuccess](const Either<void>& result) {
-          if (!result || !self) return;
-          if (onSuccess) onSuccess();
-          self->syncSessions();
-        });
+    launchNoReturn(self.data(), self->getUseCase<AcceptQrAuthUseCase>(), params,
+                   QStringList{QStringLiteral("acceptPairingPendingId")},
+                   [self, onSuccess](const Either<void>& result) {
+                     if (!result || !self) return;
+                     if (onSuccess) onSuccess();
+                     self->syncSessions();
+                   });
   }(self, organizations, sessionId, std::move(onSuccess));
 }
 
-void DeviceManagerController::denyConnect(const QString& sessionId, std::function<void()> onSuccess) {
+void DeviceManagerController::denyConnect(const QString& sessionId,
+                                          std::function<void()> onSuccess) {
   launchNoReturn(this, getUseCase<DenyQrAuthUseCase>(), DenyQrAuthParams{sessionId},
-                                       QStringList{QStringLiteral("denyPairingPendingId")},
-                                       [onSuccess](const Either<void>& result) {
-                                         if (result && onSuccess) onSuccess();
-                                       });
+                 QStringList{QStringLiteral("denyPairingPendingId")},
+                 [onSuccess](const Either<void>& result) {
+                   if (result && onSuccess) onSuccess();
+                 });
 }
 
 void DeviceManagerController::revokeSessionFromView(const QString& id) {
@@ -223,16 +245,19 @@ void DeviceManagerController::scanFromView(const QString& code) {
 
 void DeviceManagerController::allowScannedDevice() {
   if (!scannedDevice_) return;
-  acceptConnect(scannedDevice_->sessionId, [] { AppRouter::showSnackBar(QStringLiteral("device_pair_success")); });
+  acceptConnect(scannedDevice_->sessionId,
+                [] { AppRouter::showSnackBar(QStringLiteral("device_pair_success")); });
 }
 
 void DeviceManagerController::denyScannedDevice() {
   if (!scannedDevice_) return;
-  denyConnect(scannedDevice_->sessionId, [] { AppRouter::showSnackBar(QStringLiteral("device_pair_decline")); });
+  denyConnect(scannedDevice_->sessionId,
+              [] { AppRouter::showSnackBar(QStringLiteral("device_pair_decline")); });
 }
 
 void DeviceManagerController::onNewEvent(const EventViewModel& event) {
-  consoleLog(QStringLiteral("onNewEvent receipted ") + event.tag + QStringLiteral(" and ") + event.payload.toString());
+  consoleLog(QStringLiteral("onNewEvent receipted ") + event.tag + QStringLiteral(" and ") +
+             event.payload.toString());
 }
 
 DeviceManagerController& deviceController() {

@@ -1,9 +1,9 @@
 #pragma once
 // The member's other signed-in devices: the list, revoking one or all, and approving or denying a
 // new device's sign-in whose QR code the member scanned in the app.
+#include "account_domain/entities/account_session_entities.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
 #include "ui_kit/util/infinite_page_loader.h"
-#include "account_domain/entities/account_session_entities.h"
 
 #include <QVariantList>
 #include <QVariantMap>
@@ -48,8 +48,10 @@ public:
   void revokeAllSessions(std::function<void()> onSuccess);
   // Checks a scanned code ("tarvo://qr-login?sid=…&n=…") and tells the service of the scan; other
   // codes are ignored without a word.
-  void deepLinkFromQrCode(const std::optional<QString>& code, std::function<void(const ScanQrAuthResultEntity&)> onScanned);
-  void initScanCode(const QString& nonce, std::function<void(const ScanQrAuthResultEntity&)> onScanned,
+  void deepLinkFromQrCode(const std::optional<QString>& code,
+                          std::function<void(const ScanQrAuthResultEntity&)> onScanned);
+  void initScanCode(const QString& nonce,
+                    std::function<void(const ScanQrAuthResultEntity&)> onScanned,
                     const QString& sessionId);
   void acceptConnect(const QString& sessionId, std::function<void()> onSuccess = {});
   void denyConnect(const QString& sessionId, std::function<void()> onSuccess = {});
@@ -66,8 +68,10 @@ public:
 
   static std::optional<QString> appPlatform(const std::optional<QString>& deviceName,
                                             const std::optional<QString>& userAgent);
-  static bool isMobile(const std::optional<QString>& deviceName, const std::optional<QString>& userAgent);
-  static QString displayName(const std::optional<QString>& deviceName, const std::optional<QString>& userAgent);
+  static bool isMobile(const std::optional<QString>& deviceName,
+                       const std::optional<QString>& userAgent);
+  static QString displayName(const std::optional<QString>& deviceName,
+                             const std::optional<QString>& userAgent);
   bool isOnSameSubnet(const QString& ip) const;
   static QList<AccountSessionViewItem> toRows(const QList<AccountSessionEntity>& sessions);
 

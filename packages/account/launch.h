@@ -17,8 +17,10 @@ QCoro::Task<Either<R>> launchGuarded(BaseGetXController* controller, QCoro::Task
   } catch (...) {
     result.emplace(left(failureFromException(std::current_exception())));
   }
-  if (self) self->removePendingIds(ids);
-  else rootPersistentController().removePendingIds(ids);
+  if (self)
+    self->removePendingIds(ids);
+  else
+    rootPersistentController().removePendingIds(ids);
   if (!result->has_value() && self) self->handleResponse(result->error(), shouldHandleError);
   co_return std::move(*result);
 }
@@ -26,13 +28,13 @@ QCoro::Task<Either<R>> launchGuarded(BaseGetXController* controller, QCoro::Task
 // For use cases that answer nothing but success or a failure: runs the call as above, then hands
 // the result to the callback while the controller still exists.
 template <class U, class P>
-void launchNoReturn(BaseGetXController* controller, std::shared_ptr<U> useCase, P params, QStringList ids,
-                    std::function<void(const Either<void>&)> callback) {
+void launchNoReturn(BaseGetXController* controller, std::shared_ptr<U> useCase, P params,
+                    QStringList ids, std::function<void(const Either<void>&)> callback) {
   [](QPointer<BaseGetXController> self, std::shared_ptr<U> useCase, P params, QStringList ids,
      std::function<void(const Either<void>&)> callback) -> QCoro::Task<void> {
     auto task = useCase->call(params);
     const Either<void> result = co_await launchGuarded<void>(self.data(), std::move(task), ids);
     if (self && callback) callback(result);
   }(QPointer<BaseGetXController>(controller), std::move(useCase), std::move(params), std::move(ids),
-    std::move(callback));
+                                                        std::move(callback));
 }

@@ -5,11 +5,11 @@
 #include "common/stream.h"
 #include "ui_kit/controllers/base/controller.h"
 
+#include <qcoro/qcorotask.h>
 #include <QMetaObject>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
-#include <qcoro/qcorotask.h>
 
 // One country as pickers show it: numeric id (0 when unknown), its names by language ("en", "ro",
 // "ru"), the two-letter region code in lower case and its flag picture.

@@ -24,11 +24,14 @@ void openAsDialogOrPage(const QString& url, int width, int minHeight, int maxHei
     return;
   }
   const QSize size = MainAppRouter::dialogSize(width, window.height(), minHeight, maxHeight);
-  AppRouter::showDialog(url, {{"asDialog", true}, {"width", size.width()}, {"height", size.height()}});
+  AppRouter::showDialog(url,
+                        {{"asDialog", true}, {"width", size.width()}, {"height", size.height()}});
 }
 }  // namespace
 
-void MainAppRouter::openSuperSettingsPage() { openAsDialogOrPage(QString::fromLatin1(settingsPage), 520, 400, 760); }
+void MainAppRouter::openSuperSettingsPage() {
+  openAsDialogOrPage(QString::fromLatin1(settingsPage), 520, 400, 760);
+}
 
 void MainAppRouter::openDeviceManagerPage() {
   openAsDialogOrPage(QString::fromLatin1(deviceManagerPage), 560, 360, 680);

@@ -2,9 +2,9 @@
 // The navigation entry points of the account area: each builds its page or sheet and hands it to
 // the shared router. Dialog routes are dialogs in the desktop layout (window at least 900 wide) and
 // pushed pages otherwise.
+#include <qcoro/qcorotask.h>
 #include <QSize>
 #include <QString>
-#include <qcoro/qcorotask.h>
 
 class MainAppRouter {
 public:

@@ -1,11 +1,11 @@
 #include "account/main_entry_app_controller.h"
 
-#include "common/logger.h"
 #include "account/app_deep_link_actions.h"
 #include "account/current_user_controller.h"
 #include "account/device_manager_controller.h"
 #include "account/main_app_controller.h"
 #include "account_domain/usecases/settings_usecases.h"
+#include "common/logger.h"
 
 #include <QCoreApplication>
 #include <QSysInfo>
@@ -25,14 +25,17 @@ void MainEntryAppController::getDeviceId() {
   deviceId = machine.isEmpty() ? std::nullopt : std::optional(QString::fromLatin1(machine));
   emit appVersionChanged();
   consoleLog(QStringLiteral("get packageInfo ") + appVersion.value_or(QStringLiteral("null")));
-  consoleLog(QStringLiteral("get device id result ") + (deviceId ? QStringLiteral("known") : QStringLiteral("null")));
+  consoleLog(QStringLiteral("get device id result ") +
+             (deviceId ? QStringLiteral("known") : QStringLiteral("null")));
 }
 
 void MainEntryAppController::listenDeepLinks(std::optional<DeeplinkViewItem> initial) {
   DeepLinkFactory factory;
   linkSubscription_.cancel();
-  linkSubscription_ = factory.initAppLinks([](const DeeplinkViewItem& item) { DeepLinkFactory().routeDeepLink(item); });
-  consoleLog(QStringLiteral("get initial deeplink ") + (initial ? enumText(initial->type) : QStringLiteral("null")));
+  linkSubscription_ = factory.initAppLinks(
+      [](const DeeplinkViewItem& item) { DeepLinkFactory().routeDeepLink(item); });
+  consoleLog(QStringLiteral("get initial deeplink ") +
+             (initial ? enumText(initial->type) : QStringLiteral("null")));
   if (initial) factory.routeDeepLink(*initial);
 }
 

@@ -3,8 +3,8 @@
 // switch, the one-time-code resend countdown, and the onboarding, tutorial, passkey and biometric
 // flags the entry view and the main page read.
 #include "account/deep_link/deep_link_factory.h"
-#include "ui_kit/controllers/base/base_getx_controller.h"
 #include "desktop/desktop_permissions.h"
+#include "ui_kit/controllers/base/base_getx_controller.h"
 
 #include <QTimer>
 #include <QUrl>
@@ -21,7 +21,9 @@ public:
   std::optional<QString> deviceId;
   std::optional<QString> appVersion;
   std::optional<int> resendCountdown() const { return resendCountdown_; }
-  QVariant resendCountdownForView() const { return resendCountdown_ ? QVariant(*resendCountdown_) : QVariant(); }
+  QVariant resendCountdownForView() const {
+    return resendCountdown_ ? QVariant(*resendCountdown_) : QVariant();
+  }
   QString appVersionText() const { return appVersion.value_or(QString()); }
   bool termsAccepted() const { return termsAccepted_; }
   bool tutorialPassed() const { return tutorialPassed_; }

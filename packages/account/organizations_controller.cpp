@@ -1,17 +1,17 @@
 #include "account/organizations_controller.h"
 
-#include "common/detached_task.h"
-#include "common/logger.h"
 #include "account/current_user_controller.h"
 #include "account/launch.h"
 #include "account_domain/usecases/organizations_usecases.h"
+#include "common/detached_task.h"
+#include "common/logger.h"
 
+#include <qcoro/qcorotimer.h>
 #include <QColor>
 #include <QElapsedTimer>
-#include <QUrl>
 #include <QPointer>
 #include <QTimer>
-#include <qcoro/qcorotimer.h>
+#include <QUrl>
 
 quint32 organizationBadgeColor(const QString& domainName) {
   static const quint32 colors[] = {0xFF0F7B5F, 0xFF2F6FED, 0xFF7C3AED, 0xFFB54708};
@@ -63,7 +63,8 @@ void OrganizationsController::getOrganizations(const QString& email) {
     if (!self || !result) co_return;
     QList<VerticalSelectableItem> list;
     for (const OrganizationEntity& o : *result) {
-      const bool selected = current.domainName ? o.domainName == *current.domainName : list.isEmpty();
+      const bool selected =
+          current.domainName ? o.domainName == *current.domainName : list.isEmpty();
       OrganizationItem item{o.id, o.name, o.domainName, o.imageUrl, selected};
       list << VerticalSelectableItem{selected, item, o.name};
     }
@@ -72,7 +73,8 @@ void OrganizationsController::getOrganizations(const QString& email) {
   }(self, email);
 }
 
-bool OrganizationsController::validateButton(std::function<void(const OrganizationItem&)> onSelect) {
+bool OrganizationsController::validateButton(
+    std::function<void(const OrganizationItem&)> onSelect) {
   for (const VerticalSelectableItem& i : list_)
     if (i.selected) {
       if (onSelect) onSelect(i.item);
@@ -81,10 +83,11 @@ bool OrganizationsController::validateButton(std::function<void(const Organizati
   return false;
 }
 
-void OrganizationsController::changeOrganization(const OrganizationItem& item, std::function<void()> completion) {
-  launchUseCaseNoEitherNoReturn<SetOrganizationParams>(getUseCase<SetOrganizationUseCase>(),
-                                                       {item.domainName, item.id}, {QStringLiteral("login")},
-                                                       std::move(completion));
+void OrganizationsController::changeOrganization(const OrganizationItem& item,
+                                                 std::function<void()> completion) {
+  launchUseCaseNoEitherNoReturn<SetOrganizationParams>(
+      getUseCase<SetOrganizationUseCase>(), {item.domainName, item.id}, {QStringLiteral("login")},
+      std::move(completion));
 }
 
 void OrganizationsController::select(int index) {
@@ -95,7 +98,8 @@ void OrganizationsController::select(int index) {
     list_[i].item.selected = i == index;
     pairs << list_[i].title + QStringLiteral(": ") + (list_[i].selected ? "true" : "false");
   }
-  consoleLog(QStringLiteral("get selected {") + pairs.join(QStringLiteral(", ")) + QStringLiteral("}"));
+  consoleLog(QStringLiteral("get selected {") + pairs.join(QStringLiteral(", ")) +
+             QStringLiteral("}"));
   emit organizationsChanged();
 }
 
@@ -140,6 +144,7 @@ QCoro::Task<void> OrganizationsController::runSwitch(OrganizationItem item, bool
   if (!self) co_return;
   switching_ = false;
   emit switchingChanged();
-  if (reloadWorkspace) detachLogged(currentUserController().loadWorkspaceName(), "loadWorkspaceName");
+  if (reloadWorkspace)
+    detachLogged(currentUserController().loadWorkspaceName(), "loadWorkspaceName");
   emit finished();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The organisations of the member's e-mail address with the current one selected, and the switch
 // to the one chosen; one per organisations sheet or workspace row.
-#include "ui_kit/controllers/base/base_getx_controller.h"
 #include "account_domain/entities/organization_entities.h"
+#include "ui_kit/controllers/base/base_getx_controller.h"
 
 #include <QVariantList>
 

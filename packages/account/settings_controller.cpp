@@ -1,20 +1,23 @@
 #include "account/settings_controller.h"
 
-#include "common/detached_task.h"
 #include "account/current_user_controller.h"
+#include "account/main_app_controller.h"
 #include "account/main_app_router.h"
 #include "account/main_entry_app_controller.h"
-#include "account/main_app_controller.h"
-#include "localization/translations.h"
+#include "common/detached_task.h"
 #include "desktop/app_router.h"
+#include "localization/translations.h"
 
 SuperSettingsController::SuperSettingsController(QObject* parent) : BaseGetXController(parent) {
   auto& user = currentUserController();
-  connect(&user, &CurrentUserController::workspaceNameChanged, this, &SuperSettingsController::rowsChanged);
-  connect(&user, &CurrentUserController::currentUserChanged, this, &SuperSettingsController::rowsChanged);
+  connect(&user, &CurrentUserController::workspaceNameChanged, this,
+          &SuperSettingsController::rowsChanged);
+  connect(&user, &CurrentUserController::currentUserChanged, this,
+          &SuperSettingsController::rowsChanged);
   connect(&mainSuperAppController(), &MainSuperAppController::currentLanguageChanged, this,
           &SuperSettingsController::rowsChanged);
-  connect(&Translations::instance(), &Translations::tableChanged, this, &SuperSettingsController::rowsChanged);
+  connect(&Translations::instance(), &Translations::tableChanged, this,
+          &SuperSettingsController::rowsChanged);
 }
 
 QString SuperSettingsController::languageName() const {
@@ -26,7 +29,8 @@ QString SuperSettingsController::languageName() const {
 
 QList<QList<SettingViewItem>> SuperSettingsController::sections() const {
   return {{
-      {QStringLiteral("workspace"), currentUserController().workspaceName(), SettingType::organizations},
+      {QStringLiteral("workspace"), currentUserController().workspaceName(),
+       SettingType::organizations},
       {QStringLiteral("notifications"), std::nullopt, SettingType::notifications},
       {QStringLiteral("devices"), std::nullopt, SettingType::devices},
       {QStringLiteral("voice_and_language"), languageName(), SettingType::changeLanguage},
@@ -35,11 +39,12 @@ QList<QList<SettingViewItem>> SuperSettingsController::sections() const {
 }
 
 QVariantList SuperSettingsController::rowsForView() const {
-  static const QHash<SettingType, QString> icons{{SettingType::organizations, "settingsWorkspace"},
-                                                 {SettingType::notifications, "settingsNotifications"},
-                                                 {SettingType::devices, "settingsDevices"},
-                                                 {SettingType::changeLanguage, "settingsLanguage"},
-                                                 {SettingType::logout, "settingsLogout"}};
+  static const QHash<SettingType, QString> icons{
+      {SettingType::organizations, "settingsWorkspace"},
+      {SettingType::notifications, "settingsNotifications"},
+      {SettingType::devices, "settingsDevices"},
+      {SettingType::changeLanguage, "settingsLanguage"},
+      {SettingType::logout, "settingsLogout"}};
   QVariantList rows;
   for (const SettingViewItem& item : sections().value(0))
     rows << QVariantMap{{"titleKey", item.titleKey},
@@ -63,16 +68,26 @@ void SuperSettingsController::tapRow(int type) {
         co_await currentUserController().loadWorkspaceName();
       }(currentUserController().email());
       break;
-    case SettingType::notifications: MainAppRouter::openNotificationSettingsSheet(); break;
-    case SettingType::devices: MainAppRouter::openDeviceManagerPage(); break;
+    case SettingType::notifications:
+      MainAppRouter::openNotificationSettingsSheet();
+      break;
+    case SettingType::devices:
+      MainAppRouter::openDeviceManagerPage();
+      break;
     case SettingType::changeLanguage: {
       QVariantMap properties;
-      properties.insert(QStringLiteral("currentLanguageCode"), mainSuperAppController().currentLanguage());
-      AppRouter::showSheet(QStringLiteral("qrc:/Tarvo/account/AccountLanguageSheet.qml"), properties);
+      properties.insert(QStringLiteral("currentLanguageCode"),
+                        mainSuperAppController().currentLanguage());
+      AppRouter::showSheet(QStringLiteral("qrc:/Tarvo/account/AccountLanguageSheet.qml"),
+                           properties);
       break;
     }
-    case SettingType::logout: emitEvent(EventViewModel{QStringLiteral("logout"), {}}); break;
+    case SettingType::logout:
+      emitEvent(EventViewModel{QStringLiteral("logout"), {}});
+      break;
   }
 }
 
-void SuperSettingsController::chooseLanguage(const QString& code) { mainEntryAppController().changeLanguageApp(code); }
+void SuperSettingsController::chooseLanguage(const QString& code) {
+  mainEntryAppController().changeLanguageApp(code);
+}

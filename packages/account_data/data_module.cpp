@@ -1,7 +1,7 @@
 #include "account_data/data_module.h"
 
-#include "common/api_url.h"
 #include "account_data/store/store_schema.h"
+#include "common/api_url.h"
 
 namespace account_data {
 
@@ -19,8 +19,9 @@ QCoro::Task<std::shared_ptr<objectstore::Store>> DataModule::asyncCreateStore() 
       objectstore::storeDirectory(QString::fromLatin1(account_store::kStoreDirectoryName)));
 }
 
-std::shared_ptr<HttpClient> DataModule::getCrmMainDio(std::shared_ptr<HeadersInterceptor> headers,
-                                                      std::shared_ptr<RefreshInterceptor> refresh) const {
+std::shared_ptr<HttpClient> DataModule::getCrmMainDio(
+    std::shared_ptr<HeadersInterceptor> headers,
+    std::shared_ptr<RefreshInterceptor> refresh) const {
   return networkUtil_.buildDio(
       [headers, refresh](HttpClient& client) {
         return Steps{headers, std::make_shared<AuthInterceptor>(client, refresh)};
@@ -28,9 +29,9 @@ std::shared_ptr<HttpClient> DataModule::getCrmMainDio(std::shared_ptr<HeadersInt
       ApiUrl::hosts().crmApi, seconds(60), seconds(120), seconds(120));
 }
 
-std::shared_ptr<HttpClient> DataModule::getAiChatDio(std::shared_ptr<AuthSession> session,
-                                                     std::shared_ptr<HeadersInterceptor> headers,
-                                                     std::shared_ptr<RefreshInterceptor> refresh) const {
+std::shared_ptr<HttpClient> DataModule::getAiChatDio(
+    std::shared_ptr<AuthSession> session, std::shared_ptr<HeadersInterceptor> headers,
+    std::shared_ptr<RefreshInterceptor> refresh) const {
   return networkUtil_.buildDio(
       [session, headers, refresh](HttpClient& client) {
         return Steps{headers, std::make_shared<AppInterceptor>(session, QStringLiteral("ai_chat")),
@@ -39,8 +40,9 @@ std::shared_ptr<HttpClient> DataModule::getAiChatDio(std::shared_ptr<AuthSession
       ApiUrl::hosts().squadApi, seconds(60), seconds(120), seconds(60));
 }
 
-std::shared_ptr<HttpClient> DataModule::getUsersDio(std::shared_ptr<HeadersInterceptor> headers,
-                                                    std::shared_ptr<RefreshInterceptor> refresh) const {
+std::shared_ptr<HttpClient> DataModule::getUsersDio(
+    std::shared_ptr<HeadersInterceptor> headers,
+    std::shared_ptr<RefreshInterceptor> refresh) const {
   return networkUtil_.buildDio(
       [headers, refresh](HttpClient& client) {
         return Steps{headers, std::make_shared<AuthInterceptor>(client, refresh)};
@@ -48,18 +50,22 @@ std::shared_ptr<HttpClient> DataModule::getUsersDio(std::shared_ptr<HeadersInter
       ApiUrl::hosts().coreApi, seconds(60), seconds(120), seconds(60));
 }
 
-std::shared_ptr<HttpClient> DataModule::getMainDio(std::shared_ptr<HeadersInterceptor> headers) const {
-  return networkUtil_.buildDio([headers](HttpClient&) { return Steps{headers}; }, ApiUrl::hosts().relationshipApi,
-                               seconds(60), seconds(120), seconds(120));
+std::shared_ptr<HttpClient> DataModule::getMainDio(
+    std::shared_ptr<HeadersInterceptor> headers) const {
+  return networkUtil_.buildDio([headers](HttpClient&) { return Steps{headers}; },
+                               ApiUrl::hosts().relationshipApi, seconds(60), seconds(120),
+                               seconds(120));
 }
 
-std::shared_ptr<HttpClient> DataModule::getPlatformMainDio(std::shared_ptr<HeadersInterceptor> headers) const {
-  return networkUtil_.buildDio([headers](HttpClient&) { return Steps{headers}; }, ApiUrl::hosts().coreApi,
-                               seconds(60), seconds(120), seconds(120));
+std::shared_ptr<HttpClient> DataModule::getPlatformMainDio(
+    std::shared_ptr<HeadersInterceptor> headers) const {
+  return networkUtil_.buildDio([headers](HttpClient&) { return Steps{headers}; },
+                               ApiUrl::hosts().coreApi, seconds(60), seconds(120), seconds(120));
 }
 
-std::shared_ptr<HttpClient> DataModule::getPlatformUsersDio(std::shared_ptr<HeadersInterceptor> headers,
-                                                            std::shared_ptr<RefreshInterceptor> refresh) const {
+std::shared_ptr<HttpClient> DataModule::getPlatformUsersDio(
+    std::shared_ptr<HeadersInterceptor> headers,
+    std::shared_ptr<RefreshInterceptor> refresh) const {
   return networkUtil_.buildDio(
       [headers, refresh](HttpClient& client) {
         return Steps{headers, std::make_shared<AuthInterceptor>(client, refresh)};

@@ -32,8 +32,9 @@ public:
   // Core service: headers only (no access token); 60 s, 120 s, 120 s.
   std::shared_ptr<HttpClient> getPlatformMainDio(std::shared_ptr<HeadersInterceptor> headers) const;
   // Core service: headers, access token; 60 s, 120 s, 60 s.
-  std::shared_ptr<HttpClient> getPlatformUsersDio(std::shared_ptr<HeadersInterceptor> headers,
-                                                  std::shared_ptr<RefreshInterceptor> refresh) const;
+  std::shared_ptr<HttpClient> getPlatformUsersDio(
+      std::shared_ptr<HeadersInterceptor> headers,
+      std::shared_ptr<RefreshInterceptor> refresh) const;
 
 private:
   NetworkUtil networkUtil_;

@@ -11,34 +11,49 @@ QCoro::Task<void> initSuperData(ServiceLocator& locator) {
   auto client = [l](const char* name) { return l->get<HttpClient>(QString::fromLatin1(name)); };
 
   locator.registerLazy<SecureStorage>([module] { return module->publicStorage(); }, publicStorage);
-  locator.registerLazy<SharedPreferencesSource>(
-      [l, publicStorage] { return std::make_shared<SharedPreferencesSourceImpl>(l->get<SecureStorage>(publicStorage)); });
-  locator.registerLazy<TemplatesDataService>([] { return std::make_shared<TemplatesDataServiceImpl>(); });
-  co_await locator.registerAsync<objectstore::Store>([module] { return module->asyncCreateStore(); }, store);
-  locator.registerFactory<HttpClient>(
-      [module, l] { return module->getCrmMainDio(l->get<HeadersInterceptor>(), l->get<RefreshInterceptor>()); },
-      QStringLiteral("crm_main_dio"));
-  locator.registerLazy<OrganizationSettingsApiService>(
-      [client] { return std::make_shared<OrganizationSettingsApiService>(client("crm_main_dio")); });
+  locator.registerLazy<SharedPreferencesSource>([l, publicStorage] {
+    return std::make_shared<SharedPreferencesSourceImpl>(l->get<SecureStorage>(publicStorage));
+  });
+  locator.registerLazy<TemplatesDataService>(
+      [] { return std::make_shared<TemplatesDataServiceImpl>(); });
+  co_await locator.registerAsync<objectstore::Store>(
+      [module] { return module->asyncCreateStore(); }, store);
   locator.registerFactory<HttpClient>(
       [module, l] {
-        return module->getAiChatDio(l->get<AuthSession>(), l->get<HeadersInterceptor>(), l->get<RefreshInterceptor>());
+        return module->getCrmMainDio(l->get<HeadersInterceptor>(), l->get<RefreshInterceptor>());
+      },
+      QStringLiteral("crm_main_dio"));
+  locator.registerLazy<OrganizationSettingsApiService>([client] {
+    return std::make_shared<OrganizationSettingsApiService>(client("crm_main_dio"));
+  });
+  locator.registerFactory<HttpClient>(
+      [module, l] {
+        return module->getAiChatDio(l->get<AuthSession>(), l->get<HeadersInterceptor>(),
+                                    l->get<RefreshInterceptor>());
       },
       QStringLiteral("ai_chat_dio"));
   locator.registerFactory<HttpClient>(
-      [module, l] { return module->getUsersDio(l->get<HeadersInterceptor>(), l->get<RefreshInterceptor>()); },
+      [module, l] {
+        return module->getUsersDio(l->get<HeadersInterceptor>(), l->get<RefreshInterceptor>());
+      },
       QStringLiteral("super_user_dio"));
-  locator.registerFactory<HttpClient>([module, l] { return module->getMainDio(l->get<HeadersInterceptor>()); },
-                                      QStringLiteral("super_main_dio"));
-  locator.registerFactory<HttpClient>([module, l] { return module->getPlatformMainDio(l->get<HeadersInterceptor>()); },
-                                      QStringLiteral("super_platform_main_dio"));
+  locator.registerFactory<HttpClient>(
+      [module, l] { return module->getMainDio(l->get<HeadersInterceptor>()); },
+      QStringLiteral("super_main_dio"));
+  locator.registerFactory<HttpClient>(
+      [module, l] { return module->getPlatformMainDio(l->get<HeadersInterceptor>()); },
+      QStringLiteral("super_platform_main_dio"));
   locator.registerLazy<CurrentUserApiService>(
       [client] { return std::make_shared<CurrentUserApiService>(client("super_user_dio")); });
   locator.registerFactory<HttpClient>(
-      [module, l] { return module->getPlatformUsersDio(l->get<HeadersInterceptor>(), l->get<RefreshInterceptor>()); },
+      [module, l] {
+        return module->getPlatformUsersDio(l->get<HeadersInterceptor>(),
+                                           l->get<RefreshInterceptor>());
+      },
       QStringLiteral("super_platform_user_dio"));
-  locator.registerLazy<SettingsLocaleSource>(
-      [l, store] { return std::make_shared<SettingsLocaleSourceImpl>(l->get<objectstore::Store>(store)); });
+  locator.registerLazy<SettingsLocaleSource>([l, store] {
+    return std::make_shared<SettingsLocaleSourceImpl>(l->get<objectstore::Store>(store));
+  });
   // Besides the store, the keyring: the applications' tokens are kept there, not in the store file.
   locator.registerLazy<CurrentUserLocalSource>([l, store, publicStorage] {
     return std::make_shared<CurrentUserLocalSourceImpl>(l->get<objectstore::Store>(store),
@@ -46,14 +61,18 @@ QCoro::Task<void> initSuperData(ServiceLocator& locator) {
   });
   locator.registerLazy<TemplatesRepository>(
       [l] { return std::make_shared<TemplatesRepositoryImpl>(l->get<TemplatesDataService>()); });
-  locator.registerLazy<DeviceManagerLocaleSource>(
-      [l, store] { return std::make_shared<DeviceManagerLocaleSourceImpl>(l->get<objectstore::Store>(store)); });
-  locator.registerLazy<MainCurrentUserApiService>(
-      [client] { return std::make_shared<MainCurrentUserApiService>(client("super_platform_user_dio")); });
-  locator.registerLazy<DeviceManagerApiService>(
-      [client] { return std::make_shared<DeviceManagerApiService>(client("super_platform_user_dio")); });
-  locator.registerLazy<OrganizationsApiService>(
-      [client] { return std::make_shared<OrganizationsApiService>(client("super_platform_main_dio")); });
+  locator.registerLazy<DeviceManagerLocaleSource>([l, store] {
+    return std::make_shared<DeviceManagerLocaleSourceImpl>(l->get<objectstore::Store>(store));
+  });
+  locator.registerLazy<MainCurrentUserApiService>([client] {
+    return std::make_shared<MainCurrentUserApiService>(client("super_platform_user_dio"));
+  });
+  locator.registerLazy<DeviceManagerApiService>([client] {
+    return std::make_shared<DeviceManagerApiService>(client("super_platform_user_dio"));
+  });
+  locator.registerLazy<OrganizationsApiService>([client] {
+    return std::make_shared<OrganizationsApiService>(client("super_platform_main_dio"));
+  });
   locator.registerLazy<UserSettingsRepository>(
       [l] { return std::make_shared<UserSettingsRepositoryImpl>(l->get<SettingsLocaleSource>()); });
   locator.registerLazy<DeviceManagerRepository>([l] {
@@ -61,13 +80,14 @@ QCoro::Task<void> initSuperData(ServiceLocator& locator) {
                                                          l->get<DeviceManagerLocaleSource>());
   });
   locator.registerLazy<OrganizationsRepository>([l, publicStorage] {
-    return std::make_shared<OrganizationsRepositoryImpl>(l->get<OrganizationsApiService>(),
-                                                         l->get<OrganizationSettingsApiService>(),
-                                                         l->get<SecureStorage>(publicStorage), l->get<AuthSession>());
+    return std::make_shared<OrganizationsRepositoryImpl>(
+        l->get<OrganizationsApiService>(), l->get<OrganizationSettingsApiService>(),
+        l->get<SecureStorage>(publicStorage), l->get<AuthSession>());
   });
   locator.registerLazy<CurrentUserRepository>([l] {
     return std::make_shared<CurrentUserRepositoryImpl>(
-        l->get<CurrentUserApiService>(), l->get<MainCurrentUserApiService>(), l->get<CurrentUserLocalSource>(),
-        l->get<SharedPreferencesSource>(), l->get<AuthLocalSource>(), l->get<AuthSession>());
+        l->get<CurrentUserApiService>(), l->get<MainCurrentUserApiService>(),
+        l->get<CurrentUserLocalSource>(), l->get<SharedPreferencesSource>(),
+        l->get<AuthLocalSource>(), l->get<AuthSession>());
   });
 }

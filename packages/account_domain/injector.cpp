@@ -46,8 +46,9 @@ ServiceLocator& initSuperDomain(ServiceLocator& locator) {
   // Besides the server sign-out's two repositories, the organisations repository: the signed-out
   // member's organisation identifier must not carry into the next member's session.
   locator.registerLazy<LogoutCurrentUserUseCase>([l] {
-    return std::make_shared<LogoutCurrentUserUseCase>(
-        l->get<CurrentUserRepository>(), l->get<AuthRepository>(), l->get<OrganizationsRepository>());
+    return std::make_shared<LogoutCurrentUserUseCase>(l->get<CurrentUserRepository>(),
+                                                      l->get<AuthRepository>(),
+                                                      l->get<OrganizationsRepository>());
   });
   add<GetSupportedTemplatesUseCase, TemplatesRepository>(locator);
   add<GetEnableBiometricsUseCase, UserSettingsRepository>(locator);

@@ -1,7 +1,7 @@
 #include "agents_data/data_module.h"
 
-#include "common/api_url.h"
 #include "agents_data/store/store_schema.h"
+#include "common/api_url.h"
 
 namespace {
 constexpr Milliseconds kConnect{60000};
@@ -9,9 +9,9 @@ constexpr Milliseconds kReceive{120000};
 constexpr Milliseconds kSend{60000};
 }  // namespace
 
-std::shared_ptr<HttpClient> SquadDataModule::getSquadDio(std::shared_ptr<AuthSession> session,
-                                                         std::shared_ptr<HeadersInterceptor> headers,
-                                                         std::shared_ptr<RefreshInterceptor> refresh) const {
+std::shared_ptr<HttpClient> SquadDataModule::getSquadDio(
+    std::shared_ptr<AuthSession> session, std::shared_ptr<HeadersInterceptor> headers,
+    std::shared_ptr<RefreshInterceptor> refresh) const {
   return networkUtil_.buildDio(
       [=](HttpClient& client) {
         return QList<std::shared_ptr<Interceptor>>{
@@ -22,7 +22,8 @@ std::shared_ptr<HttpClient> SquadDataModule::getSquadDio(std::shared_ptr<AuthSes
 }
 
 std::shared_ptr<HttpClient> SquadDataModule::getCommonSquadDio(
-    std::shared_ptr<HeadersInterceptor> headers, std::shared_ptr<RefreshInterceptor> refresh) const {
+    std::shared_ptr<HeadersInterceptor> headers,
+    std::shared_ptr<RefreshInterceptor> refresh) const {
   return networkUtil_.buildDio(
       [=](HttpClient& client) {
         return QList<std::shared_ptr<Interceptor>>{
@@ -33,5 +34,5 @@ std::shared_ptr<HttpClient> SquadDataModule::getCommonSquadDio(
 
 QCoro::Task<std::shared_ptr<objectstore::Store>> SquadDataModule::asyncCreateStore() const {
   co_return co_await agents_store::openStore(objectstore::documentsDirectory() + '/' +
-                                            agents_store::kStoreDirectoryName);
+                                             agents_store::kStoreDirectoryName);
 }

@@ -8,7 +8,8 @@ QCoro::Task<void> initSquadData(ServiceLocator& l) {
   const QString store = QStringLiteral("squadStore");
   const QString commonDio = QStringLiteral("common_squad_dio");
   const QString squadDio = QStringLiteral("squad_dio");
-  co_await l.registerAsync<objectstore::Store>([module] { return module->asyncCreateStore(); }, store);
+  co_await l.registerAsync<objectstore::Store>([module] { return module->asyncCreateStore(); },
+                                               store);
   l.registerFactory<HttpClient>(
       [&l, module] {
         return module->getCommonSquadDio(l.get<HeadersInterceptor>(), l.get<RefreshInterceptor>());
@@ -20,22 +21,28 @@ QCoro::Task<void> initSquadData(ServiceLocator& l) {
                                    l.get<RefreshInterceptor>());
       },
       squadDio);
-  l.registerLazy<ProvidersLocalSource>(
-      [&l, store] { return std::make_shared<ProvidersLocalSourceImpl>(l.get<objectstore::Store>(store)); });
-  l.registerLazy<AgentsLocalSource>(
-      [&l, store] { return std::make_shared<AgentsLocalSourceImpl>(l.get<objectstore::Store>(store)); });
-  l.registerLazy<ThreadsLocalSource>(
-      [&l, store] { return std::make_shared<ThreadsLocalSourceImpl>(l.get<objectstore::Store>(store)); });
-  l.registerLazy<CommonAgentsApiService>(
-      [&l, commonDio] { return std::make_shared<CommonAgentsApiService>(l.get<HttpClient>(commonDio)); });
+  l.registerLazy<ProvidersLocalSource>([&l, store] {
+    return std::make_shared<ProvidersLocalSourceImpl>(l.get<objectstore::Store>(store));
+  });
+  l.registerLazy<AgentsLocalSource>([&l, store] {
+    return std::make_shared<AgentsLocalSourceImpl>(l.get<objectstore::Store>(store));
+  });
+  l.registerLazy<ThreadsLocalSource>([&l, store] {
+    return std::make_shared<ThreadsLocalSourceImpl>(l.get<objectstore::Store>(store));
+  });
+  l.registerLazy<CommonAgentsApiService>([&l, commonDio] {
+    return std::make_shared<CommonAgentsApiService>(l.get<HttpClient>(commonDio));
+  });
   l.registerLazy<AgentsApiService>(
       [&l, squadDio] { return std::make_shared<AgentsApiService>(l.get<HttpClient>(squadDio)); });
-  l.registerLazy<CardPauseApiService>(
-      [&l, squadDio] { return std::make_shared<CardPauseApiService>(l.get<HttpClient>(squadDio)); });
+  l.registerLazy<CardPauseApiService>([&l, squadDio] {
+    return std::make_shared<CardPauseApiService>(l.get<HttpClient>(squadDio));
+  });
   l.registerLazy<ChatApiService>(
       [&l, squadDio] { return std::make_shared<ChatApiService>(l.get<HttpClient>(squadDio)); });
-  l.registerLazy<ProvidersApiService>(
-      [&l, squadDio] { return std::make_shared<ProvidersApiService>(l.get<HttpClient>(squadDio)); });
+  l.registerLazy<ProvidersApiService>([&l, squadDio] {
+    return std::make_shared<ProvidersApiService>(l.get<HttpClient>(squadDio));
+  });
   l.registerLazy<ThreadsApiService>(
       [&l, squadDio] { return std::make_shared<ThreadsApiService>(l.get<HttpClient>(squadDio)); });
   l.registerLazy<CardPauseRepository>(
@@ -45,7 +52,8 @@ QCoro::Task<void> initSquadData(ServiceLocator& l) {
     l.get<CommonAgentsApiService>();  // requested, not kept
     return std::make_shared<AgentsRepositoryImpl>(api, l.get<AgentsLocalSource>());
   });
-  l.registerLazy<ChatRepository>([&l] { return std::make_shared<ChatRepositoryImpl>(l.get<ChatApiService>()); });
+  l.registerLazy<ChatRepository>(
+      [&l] { return std::make_shared<ChatRepositoryImpl>(l.get<ChatApiService>()); });
   l.registerLazy<ThreadRepository>([&l] {
     l.get<ThreadsApiService>();
     l.get<ThreadsLocalSource>();

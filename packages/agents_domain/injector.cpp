@@ -8,7 +8,8 @@ ServiceLocator& initSquadDomain(ServiceLocator& l) {
   l.registerLazy<GetAgentUseCase>([agents] { return std::make_shared<GetAgentUseCase>(agents()); });
   l.registerLazy<GetDefaultAgentUseCase>(
       [agents] { return std::make_shared<GetDefaultAgentUseCase>(agents()); });
-  l.registerLazy<SyncAgentsUseCase>([agents] { return std::make_shared<SyncAgentsUseCase>(agents()); });
+  l.registerLazy<SyncAgentsUseCase>(
+      [agents] { return std::make_shared<SyncAgentsUseCase>(agents()); });
   l.registerLazy<StreamProvidersUseCase>([&l] {
     l.get<ProvidersRepository>();  // requested, not kept
     return std::make_shared<StreamProvidersUseCase>();
@@ -31,17 +32,21 @@ ServiceLocator& initSquadDomain(ServiceLocator& l) {
   });
   l.registerLazy<SyncProvidersUseCase>(
       [&l] { return std::make_shared<SyncProvidersUseCase>(l.get<ProvidersRepository>()); });
-  l.registerLazy<StreamAgentsUseCase>([agents] { return std::make_shared<StreamAgentsUseCase>(agents()); });
+  l.registerLazy<StreamAgentsUseCase>(
+      [agents] { return std::make_shared<StreamAgentsUseCase>(agents()); });
   l.registerLazy<CancelRunUseCase>([chat] { return std::make_shared<CancelRunUseCase>(chat()); });
-  l.registerLazy<OpenVoiceSessionUseCase>([chat] { return std::make_shared<OpenVoiceSessionUseCase>(chat()); });
+  l.registerLazy<OpenVoiceSessionUseCase>(
+      [chat] { return std::make_shared<OpenVoiceSessionUseCase>(chat()); });
   l.registerLazy<ParseApprovalPayloadUseCase>(
       [chat] { return std::make_shared<ParseApprovalPayloadUseCase>(chat()); });
-  l.registerLazy<ResumeAgentRunUseCase>([chat] { return std::make_shared<ResumeAgentRunUseCase>(chat()); });
+  l.registerLazy<ResumeAgentRunUseCase>(
+      [chat] { return std::make_shared<ResumeAgentRunUseCase>(chat()); });
   l.registerLazy<ResumeChatUseCase>([chat] {
     chat();
     return std::make_shared<ResumeChatUseCase>();
   });
-  l.registerLazy<StartAgentRunUseCase>([chat] { return std::make_shared<StartAgentRunUseCase>(chat()); });
+  l.registerLazy<StartAgentRunUseCase>(
+      [chat] { return std::make_shared<StartAgentRunUseCase>(chat()); });
   l.registerLazy<GetCardPauseUseCase>(
       [&l] { return std::make_shared<GetCardPauseUseCase>(l.get<CardPauseRepository>()); });
   return l;

@@ -1,13 +1,13 @@
 #include "app_shell/account_start.h"
 
-#include "common/logger.h"
 #include "account/account_qml.h"
 #include "account/current_user_controller.h"
-#include "account/main_entry_app_controller.h"
-#include "ui_kit/controllers/base/internet_connection_controller.h"
 #include "account/main_app_controller.h"
+#include "account/main_entry_app_controller.h"
+#include "common/logger.h"
 #include "desktop/desktop_permissions.h"
 #include "desktop/single_instance.h"
+#include "ui_kit/controllers/base/internet_connection_controller.h"
 
 #include <QUrl>
 
@@ -36,8 +36,9 @@ QCoro::Task<void> startAccount(QQmlEngine& engine, QStringList arguments) {
     user.getSupportedTemplates();
     co_await user.initCurrentUser();
     co_await user.getCurrentOrganization();
-    consoleLog(QStringLiteral("get user session ") + (user.isCurrentUserLoggedIn() ? QStringLiteral("member loaded")
-                                                                                   : QStringLiteral("null")));
+    consoleLog(QStringLiteral("get user session ") + (user.isCurrentUserLoggedIn()
+                                                          ? QStringLiteral("member loaded")
+                                                          : QStringLiteral("null")));
     co_await mainEntryAppController().iniCurrentLanguageApp();
     mainEntryAppController().getDeviceId();
     mainSuperAppController().initKeyboardListener();

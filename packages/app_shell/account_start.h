@@ -2,8 +2,8 @@
 // The account area's part of start-up: the root controllers, the language, the keyboard and
 // connectivity controllers, and links (the one the app was started with, and those a second
 // launch hands over).
-#include <QStringList>
 #include <qcoro/qcorotask.h>
+#include <QStringList>
 
 class QQmlEngine;
 

@@ -2,14 +2,14 @@
 
 #include "app_shell/account_start.h"
 #include "app_shell/modules.h"
-#include "common/logger.h"
-#include "desktop_updater/services/update_lifecycle.h"
-#include "di/di.h"
 #include "auth/auth_qml.h"
-#include "localization/translations.h"
-#include "ui_kit/ui_kit_qml.h"
+#include "common/logger.h"
 #include "desktop/desktop_windows.h"
 #include "desktop/single_instance.h"
+#include "desktop_updater/services/update_lifecycle.h"
+#include "di/di.h"
+#include "localization/translations.h"
+#include "ui_kit/ui_kit_qml.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -36,7 +36,8 @@ bool claimSingleInstance() {
     return false;
   }
   instance->listen();
-  QObject::connect(instance, &SingleInstance::showRequested, [] { DesktopWindows::instance().showMain(); });
+  QObject::connect(instance, &SingleInstance::showRequested,
+                   [] { DesktopWindows::instance().showMain(); });
   // Only the kind of link goes to the log: its path and query may carry codes.
   QObject::connect(instance, &SingleInstance::linkReceived, [](const QUrl& url) {
     consoleLog(QStringLiteral("link received: %1://%2").arg(url.scheme(), url.host()));
@@ -62,7 +63,8 @@ QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
   startDesktopUpdater();
 
   engine.addImportPath(QStringLiteral("qrc:/"));
-  engine.setInitialProperties({{QStringLiteral("navigator"), QVariant::fromValue(windows.mainNavigator())}});
+  engine.setInitialProperties(
+      {{QStringLiteral("navigator"), QVariant::fromValue(windows.mainNavigator())}});
   engine.load(QUrl(QStringLiteral("qrc:/Tarvo/app_shell/Main.qml")));
   const auto roots = engine.rootObjects();
   auto* window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
@@ -74,7 +76,8 @@ QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
   centre(window);
   windows.setMainWindow(window);
   windows.installShortcuts();
-  consoleLog(QStringLiteral("main window open: %1 x %2").arg(window->width()).arg(window->height()));
+  consoleLog(
+      QStringLiteral("main window open: %1 x %2").arg(window->width()).arg(window->height()));
   // The link this launch was started with was read at start-up; later launches hand theirs over.
   listenAccountLinks();
 }

@@ -1,8 +1,8 @@
 #include "app_shell/modules.h"
 
 #include "common/logger.h"
-#include "di/conversation.h"
 #include "desktop/app_router.h"
+#include "di/conversation.h"
 
 QCoro::Task<Either<void>> initConversation(ServiceLocator& locator) {
   // A failed registration throws; the registry turns that into the module's remembered failure.
@@ -26,9 +26,9 @@ void WorkspaceModule::open() {
 namespace {
 std::vector<std::shared_ptr<WorkspaceModule>>& modules() {
   static std::vector<std::shared_ptr<WorkspaceModule>> list{
-      std::make_shared<NetworkingAppModule>(), std::make_shared<ElevenAgentAppModule>(),
+      std::make_shared<NetworkingAppModule>(),   std::make_shared<ElevenAgentAppModule>(),
       std::make_shared<ConversationAppModule>(), std::make_shared<CrmAppModule>(),
-      std::make_shared<HrmAppModule>(), std::make_shared<MailAppModule>(),
+      std::make_shared<HrmAppModule>(),          std::make_shared<MailAppModule>(),
   };
   return list;
 }
@@ -41,6 +41,7 @@ WorkspaceModule* workspaceModule(const QString& tag) {
 }
 
 ModuleRegistry& moduleRegistry() {
-  static ModuleRegistry registry(std::vector<std::shared_ptr<AppModule>>(modules().begin(), modules().end()));
+  static ModuleRegistry registry(
+      std::vector<std::shared_ptr<AppModule>>(modules().begin(), modules().end()));
   return registry;
 }

@@ -14,7 +14,8 @@ public:
   using Init = std::function<QCoro::Task<Either<void>>(ServiceLocator&)>;
   using Open = std::function<void()>;
 
-  WorkspaceModule(QString eventTag, QString mainPage) : tag_(std::move(eventTag)), mainPage_(std::move(mainPage)) {}
+  WorkspaceModule(QString eventTag, QString mainPage)
+      : tag_(std::move(eventTag)), mainPage_(std::move(mainPage)) {}
 
   QString eventTag() const override { return tag_; }
   QString mainPage() const { return mainPage_; }
@@ -33,12 +34,14 @@ private:
 
 class NetworkingAppModule : public WorkspaceModule {
 public:
-  NetworkingAppModule() : WorkspaceModule(QStringLiteral("openNetworking"), QStringLiteral("NetworkingMainPage")) {}
+  NetworkingAppModule()
+      : WorkspaceModule(QStringLiteral("openNetworking"), QStringLiteral("NetworkingMainPage")) {}
 };
 class ElevenAgentAppModule : public WorkspaceModule {
 public:
   // Registers the voice agent's QML types, pages and its current-user controller when first opened.
-  ElevenAgentAppModule() : WorkspaceModule(QStringLiteral("openElevenAgent"), QStringLiteral("ElevenAgentPage")) {
+  ElevenAgentAppModule()
+      : WorkspaceModule(QStringLiteral("openElevenAgent"), QStringLiteral("ElevenAgentPage")) {
     setInit(&initElevenChat);
   }
 };
@@ -47,7 +50,8 @@ QCoro::Task<Either<void>> initConversation(ServiceLocator& locator);
 
 class ConversationAppModule : public WorkspaceModule {
 public:
-  ConversationAppModule() : WorkspaceModule(QStringLiteral("openConversations"), QStringLiteral("ConversationsPage")) {
+  ConversationAppModule()
+      : WorkspaceModule(QStringLiteral("openConversations"), QStringLiteral("ConversationsPage")) {
     setInit(&initConversation);
   }
 };

@@ -10,21 +10,22 @@
 #include <QImageReader>
 #include <QImageWriter>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <libheif/heif.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <qpdf/Pl_Flate.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
-const QStringList imageExtensions = {QStringLiteral(".jpg"),  QStringLiteral(".jpeg"), QStringLiteral(".png"),
-                                     QStringLiteral(".webp"), QStringLiteral(".heic"), QStringLiteral(".heif")};
+const QStringList imageExtensions = {QStringLiteral(".jpg"),  QStringLiteral(".jpeg"),
+                                     QStringLiteral(".png"),  QStringLiteral(".webp"),
+                                     QStringLiteral(".heic"), QStringLiteral(".heif")};
 
 QString extensionOf(const QString& file) {
   const QString name = QFileInfo(file).fileName();
@@ -35,24 +36,32 @@ QString extensionOf(const QString& file) {
 ImageFormat formatFor(const QString& extension) {
   if (extension == QLatin1String(".png")) return ImageFormat::png;
   if (extension == QLatin1String(".webp")) return ImageFormat::webp;
-  if (extension == QLatin1String(".heic") || extension == QLatin1String(".heif")) return ImageFormat::heic;
+  if (extension == QLatin1String(".heic") || extension == QLatin1String(".heif"))
+    return ImageFormat::heic;
   return ImageFormat::jpg;
 }
 
 QString extensionFor(ImageFormat format) {
   switch (format) {
-    case ImageFormat::jpg: return QStringLiteral(".jpg");
-    case ImageFormat::png: return QStringLiteral(".png");
-    case ImageFormat::webp: return QStringLiteral(".webp");
-    case ImageFormat::heic: return QStringLiteral(".heic");
+    case ImageFormat::jpg:
+      return QStringLiteral(".jpg");
+    case ImageFormat::png:
+      return QStringLiteral(".png");
+    case ImageFormat::webp:
+      return QStringLiteral(".webp");
+    case ImageFormat::heic:
+      return QStringLiteral(".heic");
   }
   return {};
 }
 
 std::expected<qint64, CompressionError> readSourceSize(const QString& file) {
   const QFileInfo info(file);
-  if (!info.exists() || !info.isFile()) return std::unexpected(CompressionError::fileSystem(QStringLiteral("File does not exist"), file));
-  if (info.size() == 0) return std::unexpected(CompressionError::fileSystem(QStringLiteral("File is empty"), file));
+  if (!info.exists() || !info.isFile())
+    return std::unexpected(
+        CompressionError::fileSystem(QStringLiteral("File does not exist"), file));
+  if (info.size() == 0)
+    return std::unexpected(CompressionError::fileSystem(QStringLiteral("File is empty"), file));
   return info.size();
 }
 
@@ -61,7 +70,8 @@ std::expected<QString, CompressionError> checkImageExtension(const QString& file
   if (imageExtensions.contains(ext)) return ext;
   return std::unexpected(CompressionError::invalidArgument(
       QStringLiteral("file"), file,
-      QStringLiteral("Unsupported image format \"%1\". Supported formats: %2").arg(ext, imageExtensions.join(QStringLiteral(", ")))));
+      QStringLiteral("Unsupported image format \"%1\". Supported formats: %2")
+          .arg(ext, imageExtensions.join(QStringLiteral(", ")))));
 }
 
 // Removes the output folder when the program ends.
@@ -78,32 +88,39 @@ OutputFolder& outputFolderSlot() {
 }
 
 // A new output file with its own name: "compressed_" + microseconds since the epoch + extension.
-std::expected<QString, CompressionError> writeBytes(const QString& extension, const QByteArray& bytes) {
+std::expected<QString, CompressionError> writeBytes(const QString& extension,
+                                                    const QByteArray& bytes) {
   const QString folder = FileCompressor::outputFolder();
   if (folder.isEmpty())
-    return std::unexpected(CompressionError::fileSystem(QStringLiteral("Cannot create the output folder")));
+    return std::unexpected(
+        CompressionError::fileSystem(QStringLiteral("Cannot create the output folder")));
   qint64 stamp = QDateTime::currentMSecsSinceEpoch() * 1000;
   static qint64 last = 0;
   if (stamp <= last) stamp = last + 1;
   last = stamp;
   for (int attempt = 0; attempt < 100; ++attempt, ++stamp) {
-    const QString path = QDir(folder).filePath(QStringLiteral("compressed_%1%2").arg(stamp).arg(extension));
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const QString path =
+        QDir(folder).filePath(QStringLiteral("compressed_%1%2").arg(stamp).arg(extension));
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
       if (errno == EEXIST) continue;
-      return std::unexpected(CompressionError::fileSystem(QStringLiteral("Cannot write the compressed file"), path));
+      return std::unexpected(
+          CompressionError::fileSystem(QStringLiteral("Cannot write the compressed file"), path));
     }
     last = stamp;
     QFile out;
-    if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) || out.write(bytes) != bytes.size() ||
-        !out.flush()) {
+    if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) ||
+        out.write(bytes) != bytes.size() || !out.flush()) {
       out.close();
       QFile::remove(path);
-      return std::unexpected(CompressionError::fileSystem(QStringLiteral("Cannot write the compressed file"), path));
+      return std::unexpected(
+          CompressionError::fileSystem(QStringLiteral("Cannot write the compressed file"), path));
     }
     return path;
   }
-  return std::unexpected(CompressionError::fileSystem(QStringLiteral("Cannot name the compressed file")));
+  return std::unexpected(
+      CompressionError::fileSystem(QStringLiteral("Cannot name the compressed file")));
 }
 
 // Scales down so that the picture still covers at least minWidth x minHeight.
@@ -111,13 +128,14 @@ QImage bounded(const QImage& image) {
   const double scale = std::min(double(image.width()) / FileCompressor::minWidth,
                                 double(image.height()) / FileCompressor::minHeight);
   if (scale <= 1) return image;
-  return image.scaled(qRound(image.width() / scale), qRound(image.height() / scale), Qt::IgnoreAspectRatio,
-                      Qt::SmoothTransformation);
+  return image.scaled(qRound(image.width() / scale), qRound(image.height() / scale),
+                      Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 // The pixels alone: a fresh image carries none of the source's text or metadata.
 QImage pixelsOnly(const QImage& image) {
-  const QImage src = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  const QImage src =
+      image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
   QImage clean(src.size(), src.format());
   for (int y = 0; y < src.height(); ++y)
     std::memcpy(clean.scanLine(y), src.constScanLine(y), size_t(src.bytesPerLine()));
@@ -125,15 +143,20 @@ QImage pixelsOnly(const QImage& image) {
 }
 
 std::optional<QImage> decodeHeif(const QString& file) {
-  std::unique_ptr<heif_context, decltype(&heif_context_free)> ctx(heif_context_alloc(), &heif_context_free);
-  if (heif_context_read_from_file(ctx.get(), QFile::encodeName(file).constData(), nullptr).code != heif_error_Ok)
+  std::unique_ptr<heif_context, decltype(&heif_context_free)> ctx(heif_context_alloc(),
+                                                                  &heif_context_free);
+  if (heif_context_read_from_file(ctx.get(), QFile::encodeName(file).constData(), nullptr).code !=
+      heif_error_Ok)
     return std::nullopt;
   heif_image_handle* handle = nullptr;
-  if (heif_context_get_primary_image_handle(ctx.get(), &handle).code != heif_error_Ok) return std::nullopt;
-  std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handleOwner(handle, &heif_image_handle_release);
+  if (heif_context_get_primary_image_handle(ctx.get(), &handle).code != heif_error_Ok)
+    return std::nullopt;
+  std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handleOwner(
+      handle, &heif_image_handle_release);
   heif_image* img = nullptr;
   // Decoding applies the stored rotation and mirroring.
-  if (heif_decode_image(handle, &img, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code != heif_error_Ok)
+  if (heif_decode_image(handle, &img, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr)
+          .code != heif_error_Ok)
     return std::nullopt;
   std::unique_ptr<heif_image, decltype(&heif_image_release)> imgOwner(img, &heif_image_release);
   int stride = 0;
@@ -151,14 +174,19 @@ heif_error appendBytes(heif_context*, const void* data, size_t size, void* userd
 
 QByteArray encodeHeif(const QImage& source) {
   const QImage image = source.convertToFormat(QImage::Format_RGBA8888);
-  std::unique_ptr<heif_context, decltype(&heif_context_free)> ctx(heif_context_alloc(), &heif_context_free);
+  std::unique_ptr<heif_context, decltype(&heif_context_free)> ctx(heif_context_alloc(),
+                                                                  &heif_context_free);
   heif_encoder* encoder = nullptr;
-  if (heif_context_get_encoder_for_format(ctx.get(), heif_compression_HEVC, &encoder).code != heif_error_Ok) return {};
-  std::unique_ptr<heif_encoder, decltype(&heif_encoder_release)> encoderOwner(encoder, &heif_encoder_release);
+  if (heif_context_get_encoder_for_format(ctx.get(), heif_compression_HEVC, &encoder).code !=
+      heif_error_Ok)
+    return {};
+  std::unique_ptr<heif_encoder, decltype(&heif_encoder_release)> encoderOwner(
+      encoder, &heif_encoder_release);
   heif_encoder_set_lossy_quality(encoder, FileCompressor::quality);
   heif_image* img = nullptr;
-  if (heif_image_create(image.width(), image.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGBA, &img).code !=
-      heif_error_Ok)
+  if (heif_image_create(image.width(), image.height(), heif_colorspace_RGB,
+                        heif_chroma_interleaved_RGBA, &img)
+          .code != heif_error_Ok)
     return {};
   std::unique_ptr<heif_image, decltype(&heif_image_release)> imgOwner(img, &heif_image_release);
   heif_image_add_plane(img, heif_channel_interleaved, image.width(), image.height(), 8);
@@ -167,7 +195,8 @@ QByteArray encodeHeif(const QImage& source) {
   if (!plane) return {};
   for (int y = 0; y < image.height(); ++y)
     std::memcpy(plane + qsizetype(y) * stride, image.constScanLine(y), size_t(image.width()) * 4);
-  if (heif_context_encode_image(ctx.get(), img, encoder, nullptr, nullptr).code != heif_error_Ok) return {};
+  if (heif_context_encode_image(ctx.get(), img, encoder, nullptr, nullptr).code != heif_error_Ok)
+    return {};
   QByteArray out;
   heif_writer writer{1, &appendBytes};
   if (heif_context_write(ctx.get(), &writer, &out).code != heif_error_Ok) return {};
@@ -192,19 +221,25 @@ QByteArray encodeImage(const QString& file, ImageFormat format) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  const char* name = format == ImageFormat::png ? "png" : format == ImageFormat::webp ? "webp" : "jpeg";
+  const char* name = format == ImageFormat::png    ? "png"
+                     : format == ImageFormat::webp ? "webp"
+                                                   : "jpeg";
   QImageWriter writer(&buffer, name);
-  writer.setQuality(format == ImageFormat::png ? 0 : FileCompressor::quality);  // PNG: strongest deflate
+  writer.setQuality(
+      format == ImageFormat::png ? 0 : FileCompressor::quality);  // PNG: strongest deflate
   if (format == ImageFormat::jpg) writer.setOptimizedWrite(true);
-  if (!writer.write(format == ImageFormat::jpg ? image.convertToFormat(QImage::Format_RGB32) : image)) return {};
+  if (!writer.write(format == ImageFormat::jpg ? image.convertToFormat(QImage::Format_RGB32)
+                                               : image))
+    return {};
   return bytes;
 }
 
 // Whether picture bytes hold an EXIF block (JPEG APP1, PNG eXIf, WebP EXIF, HEIF Exif item) or
 // XMP. A false alarm only means the clean re-encoded form is sent.
 bool carriesMetadata(const QByteArray& bytes) {
-  return bytes.contains(QByteArrayView("Exif\0\0", 6)) || bytes.contains("eXIf") || bytes.contains("EXIF") ||
-         bytes.contains("<x:xmpmeta") || bytes.contains("http://ns.adobe.com/xap/");
+  return bytes.contains(QByteArrayView("Exif\0\0", 6)) || bytes.contains("eXIf") ||
+         bytes.contains("EXIF") || bytes.contains("<x:xmpmeta") ||
+         bytes.contains("http://ns.adobe.com/xap/");
 }
 
 QByteArray readFile(const QString& file) {
@@ -216,7 +251,8 @@ QByteArray readFile(const QString& file) {
 QString FileCompressor::outputFolder() {
   auto& slot = outputFolderSlot();
   if (slot.path.isEmpty() || !QFileInfo(slot.path).isDir()) {
-    QByteArray templ = QFile::encodeName(QDir(QDir::tempPath()).filePath(QStringLiteral("tarvo-compressed-XXXXXX")));
+    QByteArray templ = QFile::encodeName(
+        QDir(QDir::tempPath()).filePath(QStringLiteral("tarvo-compressed-XXXXXX")));
     if (!::mkdtemp(templ.data())) return {};
     slot.path = QFile::decodeName(templ);
   }
@@ -233,8 +269,10 @@ BatchCompressionResult FileCompressor::compressBatch(const QList<QString>& files
   BatchCompressionResult batch;
   for (const QString& file : files) {
     auto result = compress(file);
-    if (result) batch.results.append(*result);
-    else batch.failures.append({file, result.error()});
+    if (result)
+      batch.results.append(*result);
+    else
+      batch.failures.append({file, result.error()});
   }
   return batch;
 }
@@ -245,10 +283,12 @@ std::expected<CompressionResult, CompressionError> FileCompressor::compress(cons
   if (imageExtensions.contains(ext)) return compressImageWithResult(file);
   return std::unexpected(CompressionError::invalidArgument(
       QStringLiteral("file"), file,
-      QStringLiteral("Cannot compress \"%1\". Supported: %2, .pdf").arg(ext, imageExtensions.join(QStringLiteral(", ")))));
+      QStringLiteral("Cannot compress \"%1\". Supported: %2, .pdf")
+          .arg(ext, imageExtensions.join(QStringLiteral(", ")))));
 }
 
-std::expected<CompressionResult, CompressionError> FileCompressor::compressImageWithResult(const QString& file) {
+std::expected<CompressionResult, CompressionError> FileCompressor::compressImageWithResult(
+    const QString& file) {
   const auto size = readSourceSize(file);
   if (!size) return std::unexpected(size.error());
   const auto ext = checkImageExtension(file);
@@ -256,8 +296,8 @@ std::expected<CompressionResult, CompressionError> FileCompressor::compressImage
   const ImageFormat format = formatFor(*ext);
   const QByteArray compressed = encodeImage(QFileInfo(file).absoluteFilePath(), format);
   if (compressed.isEmpty())
-    return std::unexpected(
-        CompressionError::fileSystem(QStringLiteral("Compression failed: the image encoder returned no data"), file));
+    return std::unexpected(CompressionError::fileSystem(
+        QStringLiteral("Compression failed: the image encoder returned no data"), file));
   // The source's own bytes are kept when they are smaller, unless they carry metadata (EXIF with
   // its location, XMP): then the clean re-encoded picture is sent even though it is larger.
   const QByteArray source = readFile(file);
@@ -268,13 +308,15 @@ std::expected<CompressionResult, CompressionError> FileCompressor::compressImage
   return CompressionResult{*out, *size, bytes.size(), skipped};
 }
 
-std::expected<CompressionResult, CompressionError> FileCompressor::compressPdfWithResult(const QString& file) {
+std::expected<CompressionResult, CompressionError> FileCompressor::compressPdfWithResult(
+    const QString& file) {
   const auto size = readSourceSize(file);
   if (!size) return std::unexpected(size.error());
   const QString ext = extensionOf(file);
   if (ext != QLatin1String(".pdf"))
     return std::unexpected(CompressionError::invalidArgument(
-        QStringLiteral("file"), file, QStringLiteral("Invalid file format: expected .pdf, got \"%1\"").arg(ext)));
+        QStringLiteral("file"), file,
+        QStringLiteral("Invalid file format: expected .pdf, got \"%1\"").arg(ext)));
   const QByteArray input = readFile(file);
   auto kept = compressPdfBytes(input);
   if (!kept) return std::unexpected(kept.error());
@@ -284,10 +326,11 @@ std::expected<CompressionResult, CompressionError> FileCompressor::compressPdfWi
   return CompressionResult{*out, *size, kept->size(), skipped};
 }
 
-std::expected<QByteArray, CompressionError> FileCompressor::compressPdfBytes(const QByteArray& bytes) {
+std::expected<QByteArray, CompressionError> FileCompressor::compressPdfBytes(
+    const QByteArray& bytes) {
   if (bytes.isEmpty())
-    return std::unexpected(CompressionError::invalidArgument(QStringLiteral("bytes"), QString(),
-                                                             QStringLiteral("The PDF data is empty")));
+    return std::unexpected(CompressionError::invalidArgument(
+        QStringLiteral("bytes"), QString(), QStringLiteral("The PDF data is empty")));
   QByteArray saved;
   try {
     QPDF pdf;
@@ -295,10 +338,12 @@ std::expected<QByteArray, CompressionError> FileCompressor::compressPdfBytes(con
     try {
       pdf.processMemoryFile("attachment.pdf", bytes.constData(), size_t(bytes.size()));
     } catch (const std::exception&) {
-      return std::unexpected(CompressionError::fileSystem(QStringLiteral("The data is not a readable PDF document")));
+      return std::unexpected(
+          CompressionError::fileSystem(QStringLiteral("The data is not a readable PDF document")));
     }
     if (QPDFPageDocumentHelper(pdf).getAllPages().empty())
-      return std::unexpected(CompressionError::fileSystem(QStringLiteral("The PDF document has no pages")));
+      return std::unexpected(
+          CompressionError::fileSystem(QStringLiteral("The PDF document has no pages")));
     Pl_Flate::setCompressionLevel(9);
     QPDFWriter writer(pdf);
     writer.setOutputMemory();
@@ -307,11 +352,15 @@ std::expected<QByteArray, CompressionError> FileCompressor::compressPdfBytes(con
     writer.setObjectStreamMode(qpdf_o_generate);
     writer.write();
     auto buffer = writer.getBufferSharedPointer();
-    if (buffer) saved = QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), qsizetype(buffer->getSize()));
+    if (buffer)
+      saved = QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()),
+                         qsizetype(buffer->getSize()));
   } catch (const std::exception&) {
-    return std::unexpected(CompressionError::fileSystem(QStringLiteral("The data is not a readable PDF document")));
+    return std::unexpected(
+        CompressionError::fileSystem(QStringLiteral("The data is not a readable PDF document")));
   }
   if (saved.isEmpty())
-    return std::unexpected(CompressionError::fileSystem(QStringLiteral("Compression failed: the document saved as empty")));
+    return std::unexpected(CompressionError::fileSystem(
+        QStringLiteral("Compression failed: the document saved as empty")));
   return saved.size() < bytes.size() ? saved : bytes;
 }

@@ -19,8 +19,10 @@ public:
   // Every file in order; a file that fails becomes a failure and the batch goes on.
   static BatchCompressionResult compressBatch(const QList<QString>& files);
   static std::expected<CompressionResult, CompressionError> compress(const QString& file);
-  static std::expected<CompressionResult, CompressionError> compressImageWithResult(const QString& file);
-  static std::expected<CompressionResult, CompressionError> compressPdfWithResult(const QString& file);
+  static std::expected<CompressionResult, CompressionError> compressImageWithResult(
+      const QString& file);
+  static std::expected<CompressionResult, CompressionError> compressPdfWithResult(
+      const QString& file);
   // The re-saved document, or the very same bytes when re-saving did not make them smaller.
   static std::expected<QByteArray, CompressionError> compressPdfBytes(const QByteArray& bytes);
 

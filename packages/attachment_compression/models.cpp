@@ -37,10 +37,12 @@ double CompressionResult::savedPercentage() const {
 
 QString CompressionResult::toString() const {
   if (skipped)
-    return QStringLiteral("CompressionResult(path: %1, skipped: the original was already smaller at %2)")
+    return QStringLiteral(
+               "CompressionResult(path: %1, skipped: the original was already smaller at %2)")
         .arg(path, formatBytes(originalSize));
   return QStringLiteral("CompressionResult(path: %1, %2 -> %3, saved %4%)")
-      .arg(path, readableOriginalSize(), readableCompressedSize(), QString::number(savedPercentage(), 'f', 1));
+      .arg(path, readableOriginalSize(), readableCompressedSize(),
+           QString::number(savedPercentage(), 'f', 1));
 }
 
 QString CompressionFailure::toString() const {

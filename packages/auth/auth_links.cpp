@@ -1,7 +1,7 @@
 #include "auth/auth_links.h"
 
-#include "common/deployment_settings.h"
 #include "auth/auth_services.h"
+#include "common/deployment_settings.h"
 
 namespace {
 QString website() { return QStringLiteral("https://") + DeploymentSettings::current().websiteHost; }

@@ -2,8 +2,8 @@
 
 #include "common/logger.h"
 #include "desktop/app_router.h"
-#include "desktop/navigator.h"
 #include "desktop/desktop_windows.h"
+#include "desktop/navigator.h"
 
 #include "account_domain/usecases/current_user_usecases.h"
 #include "account_domain/usecases/organizations_usecases.h"
@@ -47,19 +47,23 @@ ServiceLocator& AuthServices::container() const { return locator ? *locator : ge
 
 AuthServices AuthServices::defaults() {
   AuthServices s;
-  s.openOtpSignInPage = [](QString domainName, QString email, QString destination, QString codeToken) {
+  s.openOtpSignInPage = [](QString domainName, QString email, QString destination,
+                           QString codeToken) {
     AppRouter::pushSlideRight(QStringLiteral("qrc:/Tarvo/auth/OtpSignInPage.qml"),
-                              {{"domainName", domainName}, {"identifier", email},
-                               {"destination", destination}, {"codeAccessToken", codeToken}});
+                              {{"domainName", domainName},
+                               {"identifier", email},
+                               {"destination", destination},
+                               {"codeAccessToken", codeToken}});
   };
   s.openForgotPasswordPage = [](QString email) {
     AppRouter::pushSlideRight(QStringLiteral("qrc:/Tarvo/auth/ForgotPasswordPage.qml"),
                               {{"email", email}});
   };
   s.openSignInPage = [](QString email, QString domainName, bool removeUntil) {
-    AppRouter::pushSlideRight(QStringLiteral("qrc:/Tarvo/auth/SignInPage.qml"),
-                              {{"email", email}, {"domainName", domainName}, {"canGoBack", !removeUntil}},
-                              QStringLiteral("sign_in"), removeUntil);
+    AppRouter::pushSlideRight(
+        QStringLiteral("qrc:/Tarvo/auth/SignInPage.qml"),
+        {{"email", email}, {"domainName", domainName}, {"canGoBack", !removeUntil}},
+        QStringLiteral("sign_in"), removeUntil);
   };
   s.openSuperMainPage = [] { AppRouter::pushPage(QStringLiteral("MainIncludedPage")); };
   s.openIncludedOnboardingPage = [] {
@@ -74,7 +78,8 @@ AuthServices AuthServices::defaults() {
       if (auto& open = AuthServices::current().openSignInPage) open(QString(), QString(), false);
       return;
     }
-    while (!navigator->routes().isEmpty() && navigator->routes().last() != QLatin1String("sign_in")) navigator->pop();
+    while (!navigator->routes().isEmpty() && navigator->routes().last() != QLatin1String("sign_in"))
+      navigator->pop();
   };
   s.openExternal = [](QUrl url) { return QDesktopServices::openUrl(url); };
   s.openSystemSettings = [] {};

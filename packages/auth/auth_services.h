@@ -5,15 +5,16 @@
 // shared router, the system's URL handlers, the process container); tests put recorders here.
 #include "common/domain_resources/injector.h"
 
+#include <qcoro/qcorotask.h>
 #include <QString>
 #include <QUrl>
 #include <functional>
-#include <qcoro/qcorotask.h>
 
 struct AuthServices {
   ServiceLocator* locator = nullptr;  // null: the process container
 
-  std::function<void(QString domainName, QString email, QString destination, QString codeToken)> openOtpSignInPage;
+  std::function<void(QString domainName, QString email, QString destination, QString codeToken)>
+      openOtpSignInPage;
   std::function<void(QString email)> openForgotPasswordPage;
   std::function<void(QString email, QString domainName, bool removeUntil)> openSignInPage;
   std::function<void()> openSuperMainPage;

@@ -7,12 +7,14 @@
 #include <QSettings>
 
 std::shared_ptr<BiometricAuthenticator>& BiometricAuthenticator::current() {
-  static std::shared_ptr<BiometricAuthenticator> authenticator = std::make_shared<UnsupportedBiometricAuthenticator>();
+  static std::shared_ptr<BiometricAuthenticator> authenticator =
+      std::make_shared<UnsupportedBiometricAuthenticator>();
   return authenticator;
 }
 
 std::shared_ptr<BiometricPreferenceStore>& BiometricPreferenceStore::current() {
-  static std::shared_ptr<BiometricPreferenceStore> store = std::make_shared<SettingsBiometricPreferenceStore>();
+  static std::shared_ptr<BiometricPreferenceStore> store =
+      std::make_shared<SettingsBiometricPreferenceStore>();
   return store;
 }
 
@@ -41,13 +43,18 @@ void checkBiometrics(const QString& memberId, std::function<void()> action) {
 
 void BiometricsToggleController::initSettings() {
   rows_.clear();
-  rows_ << QVariantMap{{"type", "jwtLogin"}, {"titleKey", "standard_login"}, {"descriptionKey", "common_auth"},
-                       {"value", true}, {"changeable", false}};
+  rows_ << QVariantMap{{"type", "jwtLogin"},
+                       {"titleKey", "standard_login"},
+                       {"descriptionKey", "common_auth"},
+                       {"value", true},
+                       {"changeable", false}};
   if (BiometricAuthenticator::current()->isSupported()) {
     // The row shows what is stored, so screen and stored switch agree from the start.
-    rows_ << QVariantMap{{"type", "biometricLogin"}, {"titleKey", "biometrics_login"},
+    rows_ << QVariantMap{{"type", "biometricLogin"},
+                         {"titleKey", "biometrics_login"},
                          {"descriptionKey", "biometric_login"},
-                         {"value", BiometricPreferenceStore::current()->enabled(memberId)}, {"changeable", true}};
+                         {"value", BiometricPreferenceStore::current()->enabled(memberId)},
+                         {"changeable", true}};
   }
   emit rowsChanged();
 }
@@ -72,7 +79,8 @@ QCoro::Task<void> BiometricsToggleController::toggle(bool value, int row) {
   addPendingIds({QStringLiteral("setBiometricPreference")});
   store->setEnabled(member, value);
   removePendingIds({QStringLiteral("setBiometricPreference")});
-  const auto outcome = co_await BiometricAuthenticator::current()->authenticate(QStringLiteral("use_biometrics"));
+  const auto outcome =
+      co_await BiometricAuthenticator::current()->authenticate(QStringLiteral("use_biometrics"));
   if (outcome == BiometricAuthenticator::Outcome::success) co_return;
   store->setEnabled(member, before);
   if (self && row < self->rows_.size()) setRow(row, before);

@@ -1,12 +1,12 @@
 #include "auth/desktop_qr_sign_in.h"
 
-#include "common/detached_task.h"
-#include "auth_domain/usecases/auth_usecases.h"
-#include "common/logger.h"
 #include "auth/auth_services.h"
+#include "auth_domain/usecases/auth_usecases.h"
+#include "common/detached_task.h"
+#include "common/logger.h"
 
-#include <QElapsedTimer>
 #include <qcoro/qcorotimer.h>
+#include <QElapsedTimer>
 
 namespace {
 
@@ -41,22 +41,32 @@ DesktopQrSignInController::~DesktopQrSignInController() { dispose(); }
 
 QString DesktopQrSignInController::stageName() const {
   switch (stage_) {
-    case Stage::loading: return QStringLiteral("loading");
-    case Stage::showing: return QStringLiteral("showing");
-    case Stage::scanned: return QStringLiteral("scanned");
-    case Stage::signingIn: return QStringLiteral("signingIn");
-    case Stage::denied: return QStringLiteral("denied");
-    case Stage::failed: return QStringLiteral("failed");
+    case Stage::loading:
+      return QStringLiteral("loading");
+    case Stage::showing:
+      return QStringLiteral("showing");
+    case Stage::scanned:
+      return QStringLiteral("scanned");
+    case Stage::signingIn:
+      return QStringLiteral("signingIn");
+    case Stage::denied:
+      return QStringLiteral("denied");
+    case Stage::failed:
+      return QStringLiteral("failed");
   }
   return {};
 }
 
 QString DesktopQrSignInController::note() const {
   switch (stage_) {
-    case Stage::scanned: return QStringLiteral("qr_sign_in_scanned");
-    case Stage::denied: return QStringLiteral("qr_sign_in_denied");
-    case Stage::failed: return QStringLiteral("qr_sign_in_error");
-    default: return QStringLiteral("qr_sign_in_desc");
+    case Stage::scanned:
+      return QStringLiteral("qr_sign_in_scanned");
+    case Stage::denied:
+      return QStringLiteral("qr_sign_in_denied");
+    case Stage::failed:
+      return QStringLiteral("qr_sign_in_error");
+    default:
+      return QStringLiteral("qr_sign_in_desc");
   }
 }
 
@@ -103,7 +113,8 @@ QCoro::Task<void> DesktopQrSignInController::run(bool first) {
   cancel();
   if (!first) setStage(Stage::loading);
   QPointer<DesktopQrSignInController> self(this);
-  const StartQrLoginParams params{domainName_.isEmpty() ? std::nullopt : std::optional<QString>(domainName_)};
+  const StartQrLoginParams params{domainName_.isEmpty() ? std::nullopt
+                                                        : std::optional<QString>(domainName_)};
   Either<QrLoginSessionEntity> result = left(OtherFailure(QStringLiteral("not started")));
   try {
     std::shared_ptr<StartQrLoginUseCase> startUseCase = useCase<StartQrLoginUseCase>();
@@ -130,14 +141,15 @@ void DesktopQrSignInController::finishApproved(const QrLoginResultEntity& result
   setStage(Stage::signingIn);
   QVariantMap map;
   if (result.organizationId) map.insert(QStringLiteral("organizationId"), *result.organizationId);
-  if (result.organizationDomain) map.insert(QStringLiteral("organizationDomain"), *result.organizationDomain);
+  if (result.organizationDomain)
+    map.insert(QStringLiteral("organizationDomain"), *result.organizationDomain);
   if (onApproved) onApproved(result);
   emit approved(map);
 }
 
 // One poll answer: what the loop does next.
-DesktopQrSignInController::Next DesktopQrSignInController::handleAnswer(const Either<QrLoginResultEntity>& answer,
-                                                                        int& failures) {
+DesktopQrSignInController::Next DesktopQrSignInController::handleAnswer(
+    const Either<QrLoginResultEntity>& answer, int& failures) {
   if (!answer) {
     ++failures;
     consoleLog(QStringLiteral("qr sign in wait failed ") + answer.error().toString());
@@ -167,10 +179,12 @@ QCoro::Task<void> DesktopQrSignInController::wait(QrLoginSessionEntity session, 
   QPointer<DesktopQrSignInController> self(this);
   std::shared_ptr<QrClock> clock = clock_;
   const QrLoginSessionParams params{session.sessionId, session.webToken};
-  const std::chrono::milliseconds expires =
-      session.expiresIn.count() > 0 ? std::chrono::milliseconds(session.expiresIn) : std::chrono::milliseconds(120000);
-  const std::chrono::milliseconds interval =
-      session.pollInterval.count() > 0 ? std::chrono::milliseconds(session.pollInterval) : std::chrono::milliseconds(2000);
+  const std::chrono::milliseconds expires = session.expiresIn.count() > 0
+                                                ? std::chrono::milliseconds(session.expiresIn)
+                                                : std::chrono::milliseconds(120000);
+  const std::chrono::milliseconds interval = session.pollInterval.count() > 0
+                                                 ? std::chrono::milliseconds(session.pollInterval)
+                                                 : std::chrono::milliseconds(2000);
   const std::chrono::milliseconds deadline = clock->now() + expires;
   int failures = 0;
   Next next = Next::poll;

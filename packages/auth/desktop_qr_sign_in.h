@@ -5,6 +5,7 @@
 #include "auth_domain/entities/auth_entities.h"
 #include "common/domain_resources/core/failure.h"
 
+#include <qcoro/qcorotask.h>
 #include <QObject>
 #include <QPointer>
 #include <QVariantMap>
@@ -12,7 +13,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 // The pane's time: now, and a pause. Tests use a clock that moves on by itself.
 class QrClock {

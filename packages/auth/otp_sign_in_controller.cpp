@@ -1,16 +1,17 @@
 #include "auth/otp_sign_in_controller.h"
 
-#include "auth_domain/usecases/auth_usecases.h"
 #include "auth/auth_services.h"
+#include "auth_domain/usecases/auth_usecases.h"
 #include "desktop/app_router.h"
 
 #include <QRegularExpression>
 
 bool OtpSignInController::busy() const {
-  return containPendingKeys({QStringLiteral("login"), QStringLiteral("getOrganizations"), QStringLiteral("getSharableLink"),
-                             QStringLiteral("getProfile"), QStringLiteral("confirmEmail"),
-                             QStringLiteral("requestSignInOtpPendingId"), QStringLiteral("verifyOtpCodePendingId"),
-                             QStringLiteral("requestSignInLinkPendingId")});
+  return containPendingKeys(
+      {QStringLiteral("login"), QStringLiteral("getOrganizations"),
+       QStringLiteral("getSharableLink"), QStringLiteral("getProfile"),
+       QStringLiteral("confirmEmail"), QStringLiteral("requestSignInOtpPendingId"),
+       QStringLiteral("verifyOtpCodePendingId"), QStringLiteral("requestSignInLinkPendingId")});
 }
 
 void OtpSignInController::initCode(const QString& token) {
@@ -37,8 +38,10 @@ void OtpSignInController::resendCode(const QString& domainName, const QString& i
   auto useCase = AuthServices::current().container().get<RequestOtpCodeUseCase>();
   launchUseCase<OtpRequestEntity, RequestOtpCodeParams>(
       useCase,
-      RequestOtpCodeParams{identifier, domainName.isEmpty() ? std::nullopt : std::optional<QString>(domainName)},
-      {QStringLiteral("requestSignInOtpPendingId")}, [this](const Either<OtpRequestEntity>& result) {
+      RequestOtpCodeParams{
+          identifier, domainName.isEmpty() ? std::nullopt : std::optional<QString>(domainName)},
+      {QStringLiteral("requestSignInOtpPendingId")},
+      [this](const Either<OtpRequestEntity>& result) {
         if (result) initCode(result->otpAccessToken);
       });
 }

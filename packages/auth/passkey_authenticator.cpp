@@ -27,11 +27,13 @@ QString PasskeyAssertion::toJson() const {
 }
 
 std::shared_ptr<PasskeyAuthenticator>& PasskeyAuthenticator::current() {
-  static std::shared_ptr<PasskeyAuthenticator> authenticator = std::make_shared<UnavailablePasskeyAuthenticator>();
+  static std::shared_ptr<PasskeyAuthenticator> authenticator =
+      std::make_shared<UnavailablePasskeyAuthenticator>();
   return authenticator;
 }
 
-QCoro::Task<PasskeyAssertion> UnavailablePasskeyAuthenticator::authenticate(PasskeyAuthenticationRequest) {
+QCoro::Task<PasskeyAssertion> UnavailablePasskeyAuthenticator::authenticate(
+    PasskeyAuthenticationRequest) {
   throw PasskeyError(PasskeyError::Kind::unavailable, "no passkey authenticator on this platform");
   co_return PasskeyAssertion{};
 }

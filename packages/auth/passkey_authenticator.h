@@ -3,9 +3,9 @@
 // its form reports "unavailable" at once, and the sign-in page says so.
 #include "auth_domain/entities/auth_entities.h"
 
+#include <qcoro/qcorotask.h>
 #include <QStringList>
 #include <memory>
-#include <qcoro/qcorotask.h>
 #include <stdexcept>
 
 struct PasskeyAuthenticationRequest {

@@ -1,12 +1,12 @@
 #include "auth/password_controllers.h"
 
+#include "account/main_entry_app_controller.h"
+#include "account_domain/usecases/current_user_usecases.h"
+#include "auth/auth_services.h"
 #include "auth_domain/usecases/auth_usecases.h"
 #include "common/deployment_settings.h"
-#include "account/main_entry_app_controller.h"
-#include "auth/auth_services.h"
-#include "ui_kit/constants/app_regex.h"
 #include "desktop/app_router.h"
-#include "account_domain/usecases/current_user_usecases.h"
+#include "ui_kit/constants/app_regex.h"
 
 #include <QRegularExpression>
 
@@ -109,9 +109,12 @@ void PasswordFormController::refreshCriteria3(bool v) {
 bool PasswordFormController::validateNewPassword() {
   QString* field = &newPasswordError_;
   QString key;
-  if (!c1_) key = QStringLiteral("password_validation_1");
-  else if (!c2_) key = QStringLiteral("password_validation_2");
-  else if (!c3_) key = QStringLiteral("password_validation_3");
+  if (!c1_)
+    key = QStringLiteral("password_validation_1");
+  else if (!c2_)
+    key = QStringLiteral("password_validation_2");
+  else if (!c3_)
+    key = QStringLiteral("password_validation_3");
   else if (newPassword_ != repeat_) {
     key = QStringLiteral("passwords_not_matching");
     field = &repeatError_;
@@ -128,8 +131,8 @@ void ResetPasswordController::resetPassword(std::function<void()> onDone, const 
   if (!validateFields()) return;
   auto useCase = AuthServices::current().container().get<ResetPasswordConfirmUseCase>();
   launchUseCase<void, ResetPasswordConfirmParams>(
-      useCase, ResetPasswordConfirmParams{repeat_, newPassword_, token}, {QStringLiteral("resetPassword")},
-      [this, onDone](const Either<void>& result) {
+      useCase, ResetPasswordConfirmParams{repeat_, newPassword_, token},
+      {QStringLiteral("resetPassword")}, [this, onDone](const Either<void>& result) {
         if (!result) return;
         if (onDone) onDone();
         done_ = true;
@@ -145,8 +148,10 @@ void ResetPasswordController::resetItems() {
 
 // ----- change while signed in
 
-CreateNewPasswordController::CreateNewPasswordController(QObject* parent) : PasswordFormController(parent) {
-  connect(this, &PasswordFormController::criteriaChanged, this, &PasswordFormController::fieldsChanged);
+CreateNewPasswordController::CreateNewPasswordController(QObject* parent)
+    : PasswordFormController(parent) {
+  connect(this, &PasswordFormController::criteriaChanged, this,
+          &PasswordFormController::fieldsChanged);
 }
 
 void CreateNewPasswordController::setCurrentPassword(const QString& text) {
@@ -157,7 +162,8 @@ void CreateNewPasswordController::setCurrentPassword(const QString& text) {
 }
 
 bool CreateNewPasswordController::canSubmit() const {
-  return !newPassword_.isEmpty() && newPassword_ == repeat_ && c1_ && c2_ && c3_ && !current_.isEmpty();
+  return !newPassword_.isEmpty() && newPassword_ == repeat_ && c1_ && c2_ && c3_ &&
+         !current_.isEmpty();
 }
 
 bool CreateNewPasswordController::validateFields() {
@@ -169,18 +175,19 @@ bool CreateNewPasswordController::validateFields() {
   return newOk && !current_.isEmpty();
 }
 
-void CreateNewPasswordController::changePassword(std::function<void()> onFailure, std::function<void()> onSuccess) {
+void CreateNewPasswordController::changePassword(std::function<void()> onFailure,
+                                                 std::function<void()> onSuccess) {
   if (!validateFields()) return;
   auto useCase = AuthServices::current().container().get<ChangePasswordUseCase>();
-  launchUseCaseNoReturn<ChangePasswordParams>(useCase, ChangePasswordParams{current_, newPassword_, repeat_},
-                                              {QStringLiteral("changePassword")},
-                                              [onFailure, onSuccess](const Either<void>& result) {
-                                                if (result) {
-                                                  if (onSuccess) onSuccess();
-                                                } else if (onFailure) {
-                                                  onFailure();
-                                                }
-                                              });
+  launchUseCaseNoReturn<ChangePasswordParams>(
+      useCase, ChangePasswordParams{current_, newPassword_, repeat_},
+      {QStringLiteral("changePassword")}, [onFailure, onSuccess](const Either<void>& result) {
+        if (result) {
+          if (onSuccess) onSuccess();
+        } else if (onFailure) {
+          onFailure();
+        }
+      });
 }
 
 void CreateNewPasswordController::submit() {

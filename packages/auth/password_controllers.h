@@ -5,9 +5,9 @@
 #include "ui_kit/controllers/base/base_getx_controller.h"
 
 struct PasswordCriteria {
-  bool length = false;      // at least 8 characters
-  bool digit = false;       // an ASCII digit
-  bool mixedCase = false;   // an ASCII capital and an ASCII small letter
+  bool length = false;     // at least 8 characters
+  bool digit = false;      // an ASCII digit
+  bool mixedCase = false;  // an ASCII capital and an ASCII small letter
   static PasswordCriteria of(const QString& text);
 };
 
@@ -116,7 +116,8 @@ public:
   QString currentPassword() const { return current_; }
   QString currentPasswordError() const { return currentError_; }
   bool busy() const {
-    return containPendingKeys({QStringLiteral("changePassword"), QStringLiteral("resetPasswordConfirm")});
+    return containPendingKeys(
+        {QStringLiteral("changePassword"), QStringLiteral("resetPasswordConfirm")});
   }
   Q_INVOKABLE void setCurrentPassword(const QString& text);
   bool canSubmit() const;

@@ -2,14 +2,14 @@
 // After the main page opens: register for push, check the notification permission and, when it
 // is missing, ask the member in a popup. This platform's desktop notifications need no
 // permission, so the usual answer is "granted" and nothing is shown.
+#include <qcoro/qcorotask.h>
 #include <functional>
 #include <memory>
-#include <qcoro/qcorotask.h>
 
 enum class NotificationPermission { granted, denied, permanentlyDenied };
 
 struct NotificationServices {
-  std::function<void()> requestToken;                      // push token (none on this platform)
+  std::function<void()> requestToken;  // push token (none on this platform)
   std::function<NotificationPermission()> status;
   std::function<void()> initPushNotifications;
   std::function<QCoro::Task<void>()> askPushNotifications;  // the system's own question

@@ -1,17 +1,17 @@
 #include "auth/sign_in_controller.h"
 
-#include "common/detached_task.h"
-#include "auth_domain/usecases/auth_usecases.h"
-#include "common/api_url.h"
-#include "common/deployment_settings.h"
-#include "common/logger.h"
 #include "account/main_entry_app_controller.h"
 #include "auth/auth_links.h"
 #include "auth/passkey_authenticator.h"
-#include "ui_kit/constants/app_regex.h"
-#include "localization/translations.h"
+#include "auth_domain/usecases/auth_usecases.h"
+#include "common/api_url.h"
+#include "common/deployment_settings.h"
+#include "common/detached_task.h"
+#include "common/logger.h"
 #include "desktop/app_router.h"
 #include "desktop/single_instance.h"
+#include "localization/translations.h"
+#include "ui_kit/constants/app_regex.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -25,12 +25,18 @@ const QStringList kLoadingIds{QStringLiteral("login"), QStringLiteral("getOrgani
 
 QString kindName(AuthMethodType t) {
   switch (t) {
-    case AuthMethodType::otp: return QStringLiteral("otp");
-    case AuthMethodType::form: return QStringLiteral("form");
-    case AuthMethodType::google: return QStringLiteral("google");
-    case AuthMethodType::apple: return QStringLiteral("apple");
-    case AuthMethodType::microsoft: return QStringLiteral("microsoft");
-    case AuthMethodType::passkey: return QStringLiteral("passkey");
+    case AuthMethodType::otp:
+      return QStringLiteral("otp");
+    case AuthMethodType::form:
+      return QStringLiteral("form");
+    case AuthMethodType::google:
+      return QStringLiteral("google");
+    case AuthMethodType::apple:
+      return QStringLiteral("apple");
+    case AuthMethodType::microsoft:
+      return QStringLiteral("microsoft");
+    case AuthMethodType::passkey:
+      return QStringLiteral("passkey");
   }
   return {};
 }
@@ -99,8 +105,8 @@ QString SignInController::selectedDomainName() const {
 }
 
 QString SignInController::organizationsCountText() const {
-  return Translations::instance().plural(QStringLiteral("organizations_for_email"), organizations_.size(),
-                                         {{"email", email_}});
+  return Translations::instance().plural(QStringLiteral("organizations_for_email"),
+                                         organizations_.size(), {{"email", email_}});
 }
 
 QStringList SignInController::methodNames() const {
@@ -202,7 +208,8 @@ void SignInController::findOrganizations(const QString& preferredDomain) {
         organizations_.clear();
         for (int i = 0; i < result->size(); ++i) {
           const auto& o = (*result)[i];
-          organizations_ << VerticalSelectableItem{i == chosen, {o.id, o.name, o.domainName, o.imageUrl, false}, o.name};
+          organizations_ << VerticalSelectableItem{
+              i == chosen, {o.id, o.name, o.domainName, o.imageUrl, false}, o.name};
         }
         ++selectionGeneration_;
         emit organizationsChanged();
@@ -233,7 +240,8 @@ void SignInController::loadAuthMethods() {
       [this, s, generation] {
         // The account core's method look-up: only the kinds the organisation has enabled.
         launchUseCase<QList<AuthMethodEntity>, GetAuthMethodsParams>(
-            useCase<GetAuthMethodsUseCase>(), GetAuthMethodsParams{s.domainName}, {QStringLiteral("getAuthMethods")},
+            useCase<GetAuthMethodsUseCase>(), GetAuthMethodsParams{s.domainName},
+            {QStringLiteral("getAuthMethods")},
             [this, generation](const Either<QList<AuthMethodEntity>>& result) {
               if (!result) return;
               QStringList enabled;
@@ -258,10 +266,11 @@ void SignInController::loadAuthMethods() {
 
 void SignInController::logIn(const QString& domainName, std::function<void()> onSuccess) {
   if (!validFields(true)) return;
-  launchUseCase<void, LoginParams>(useCase<LoginUseCase>(), LoginParams{email_, password_, domainName},
-                                   {QStringLiteral("login")}, [onSuccess](const Either<void>& result) {
-                                     if (result && onSuccess) onSuccess();
-                                   });
+  launchUseCase<void, LoginParams>(
+      useCase<LoginUseCase>(), LoginParams{email_, password_, domainName},
+      {QStringLiteral("login")}, [onSuccess](const Either<void>& result) {
+        if (result && onSuccess) onSuccess();
+      });
 }
 
 void SignInController::sendOtpCode(const QString& domainName,
@@ -282,7 +291,8 @@ QCoro::Task<void> SignInController::onQrSignedIn(QrLoginResultEntity result) {
   auto& services = AuthServices::current();
   if (!domain.isEmpty()) {
     auto setOrganization = services.container().get<SetOrganizationUseCase>();
-    const SetOrganizationParams params{domain, result.organizationId};  // not a temporary in co_await
+    const SetOrganizationParams params{domain,
+                                       result.organizationId};  // not a temporary in co_await
     co_await setOrganization->call(params);
   }
   if (services.syncMyProfile) co_await services.syncMyProfile();
@@ -293,15 +303,17 @@ void SignInController::qrApproved(const QVariantMap& map) {
   QrLoginResultEntity r;
   r.status = QrLoginStatus::approved;
   if (map.contains("organizationId")) r.organizationId = map.value("organizationId").toLongLong();
-  if (!map.value("organizationDomain").toString().isEmpty()) r.organizationDomain = map.value("organizationDomain").toString();
+  if (!map.value("organizationDomain").toString().isEmpty())
+    r.organizationDomain = map.value("organizationDomain").toString();
   detachLogged(onQrSignedIn(r), "onQrSignedIn");
 }
 
 void SignInController::initGoogleAuth(const QString& domainName,
-                                       std::function<void(std::optional<QString>, QString)> cb) {
+                                      std::function<void(std::optional<QString>, QString)> cb) {
   launchUseCase<SocialProviderEntity, InitGoogleAuthUseCaseParams>(
       useCase<InitGoogleAuthUseCase>(), InitGoogleAuthUseCaseParams{domainName, redirectAddress()},
-      {QStringLiteral("initGoogleAuth")}, [this, cb, domainName](const Either<SocialProviderEntity>& r) {
+      {QStringLiteral("initGoogleAuth")},
+      [this, cb, domainName](const Either<SocialProviderEntity>& r) {
         if (!r) return;
         socialState_ = r->state;
         socialProviderPending_ = QStringLiteral("google");
@@ -313,8 +325,10 @@ void SignInController::initMicrosoft(const QString& domainName,
                                      std::function<void(std::optional<QString>, QString)> cb) {
   consoleLog(QStringLiteral("init microsoft ") + domainName);
   launchUseCase<SocialProviderEntity, InitEntraIdAuthUseCaseParams>(
-      useCase<InitEntraIdAuthUseCase>(), InitEntraIdAuthUseCaseParams{domainName, redirectAddress()},
-      {QStringLiteral("initEntraIdAuth")}, [this, cb, domainName](const Either<SocialProviderEntity>& r) {
+      useCase<InitEntraIdAuthUseCase>(),
+      InitEntraIdAuthUseCaseParams{domainName, redirectAddress()},
+      {QStringLiteral("initEntraIdAuth")},
+      [this, cb, domainName](const Either<SocialProviderEntity>& r) {
         if (!r) return;
         socialState_ = r->state;
         socialProviderPending_ = QStringLiteral("entraid");
@@ -397,8 +411,9 @@ void SignInController::tapMethod(const QString& kind) {
       onLoginUser();
     }
   } else if (kind == QLatin1String("google") || kind == QLatin1String("microsoft")) {
-    mainEntryAppController().signInMethodInProgress =
-        kind == QLatin1String("google") ? NotificationType::googleSignIn : NotificationType::entraIdSignIn;
+    mainEntryAppController().signInMethodInProgress = kind == QLatin1String("google")
+                                                          ? NotificationType::googleSignIn
+                                                          : NotificationType::entraIdSignIn;
     QPointer<SignInController> self(this);
     QTimer::singleShot(socialStartDelayMs, this, [self, kind] {
       if (self) self->startSocial(kind);
@@ -416,8 +431,10 @@ void SignInController::startSocial(const QString& kind) {
     if (!url.isValid()) return;
     if (auto& external = AuthServices::current().openExternal) external(url);
   };
-  if (kind == QLatin1String("google")) initGoogleAuth(selectedDomainName(), open);
-  else initMicrosoft(selectedDomainName(), open);
+  if (kind == QLatin1String("google"))
+    initGoogleAuth(selectedDomainName(), open);
+  else
+    initMicrosoft(selectedDomainName(), open);
 }
 
 bool SignInController::handleSocialLink(const QUrl& link) {
@@ -437,9 +454,10 @@ bool SignInController::handleSocialLink(const QUrl& link) {
     return false;
   }
   // The state value stays with this page (socialState_); the item carries the provider and code.
-  const NotificationType type = provider == QLatin1String("google")  ? NotificationType::googleSignIn
-                                : provider == QLatin1String("apple") ? NotificationType::apple
-                                                                     : NotificationType::entraIdSignIn;
+  const NotificationType type = provider == QLatin1String("google") ? NotificationType::googleSignIn
+                                : provider == QLatin1String("apple")
+                                    ? NotificationType::apple
+                                    : NotificationType::entraIdSignIn;
   emitEvent(EventViewModel{QStringLiteral("socialLogin"),
                            QVariant::fromValue(DeeplinkViewItem{
                                QString::number(QDateTime::currentMSecsSinceEpoch()), type, code})});
@@ -454,15 +472,23 @@ void SignInController::onNewEvent(const EventViewModel& event) {
   if (!code) return;
   QString provider;
   switch (item.type) {
-    case NotificationType::googleSignIn: provider = QStringLiteral("google"); break;
-    case NotificationType::apple: provider = QStringLiteral("apple"); break;
-    case NotificationType::entraIdSignIn: provider = QStringLiteral("entraid"); break;
-    default: return;
+    case NotificationType::googleSignIn:
+      provider = QStringLiteral("google");
+      break;
+    case NotificationType::apple:
+      provider = QStringLiteral("apple");
+      break;
+    case NotificationType::entraIdSignIn:
+      provider = QStringLiteral("entraid");
+      break;
+    default:
+      return;
   }
   socialLogin({}, *code, provider);
 }
 
-void SignInController::socialLogin(std::function<void()> onDone, const QString& code, const QString& provider) {
+void SignInController::socialLogin(std::function<void()> onDone, const QString& code,
+                                   const QString& provider) {
   launchUseCase<void, SocialLoginUseCaseParams>(
       useCase<SocialLoginUseCase>(),
       SocialLoginUseCaseParams{code, socialState_.value_or(QString()), redirectAddress(), provider},
@@ -508,7 +534,8 @@ QCoro::Task<void> SignInController::passkeySignIn() {
   consoleLog(QStringLiteral("passkey rpId: ") + challenge->relyingPartyId.value_or(QString()));
   PasskeyAssertion assertion;
   try {
-    assertion = co_await authenticator->authenticate(PasskeyAuthenticationRequest::from(*challenge));
+    assertion =
+        co_await authenticator->authenticate(PasskeyAuthenticationRequest::from(*challenge));
   } catch (const std::exception& e) {
     consoleLog(QStringLiteral("failed to auth ") + QString::fromUtf8(e.what()));
     if (self) AppRouter::showSnackBar(QStringLiteral("no_passkey_registered"), true);
@@ -516,7 +543,8 @@ QCoro::Task<void> SignInController::passkeySignIn() {
   }
   if (!self) co_return;
   launchUseCase<void, VerifyPasskeyAuthUseCaseParams>(
-      useCase<VerifyPasskeyAuthUseCase>(), VerifyPasskeyAuthUseCaseParams{challenge->challengeId, assertion.toJson()},
+      useCase<VerifyPasskeyAuthUseCase>(),
+      VerifyPasskeyAuthUseCaseParams{challenge->challengeId, assertion.toJson()},
       {QStringLiteral("verifyPasskeyAuth")}, [](const Either<void>& result) {
         if (result) onUserSignedIn();
       });
@@ -533,7 +561,8 @@ void SignInController::onHelpLink() {
   QUrl mail;
   mail.setScheme(QStringLiteral("mailto"));
   mail.setPath(support);
-  if (!services.openExternal(mail)) consoleLog(QStringLiteral("get error on launch on simulator mail client did not open"));
+  if (!services.openExternal(mail))
+    consoleLog(QStringLiteral("get error on launch on simulator mail client did not open"));
 }
 
 void SignInController::onBack(bool canGoBack) { AuthLinks::onBack(canGoBack); }

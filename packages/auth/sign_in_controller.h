@@ -2,12 +2,12 @@
 // The sign-in page's controller: the e-mail and password fields, the look-up of the e-mail's
 // organisations, the selected organisation's sign-in methods, password and one-time-code
 // sign-in, the QR result, and the social and passkey steps.
-#include "auth_domain/entities/auth_entities.h"
 #include "account/deep_link/deeplink_view_item.h"
 #include "account/organizations_controller.h"
-#include "auth/auth_services.h"
-#include "ui_kit/controllers/base/base_getx_controller.h"
 #include "account_domain/usecases/organizations_usecases.h"
+#include "auth/auth_services.h"
+#include "auth_domain/entities/auth_entities.h"
+#include "ui_kit/controllers/base/base_getx_controller.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -68,7 +68,9 @@ public:
   QString sectionLayout() const;
   QVariantList sectionEntries() const;
   bool showDivider() const;
-  QString mainButtonKey() const { return codeMode_ ? QStringLiteral("send_code") : QStringLiteral("log_in"); }
+  QString mainButtonKey() const {
+    return codeMode_ ? QStringLiteral("send_code") : QStringLiteral("log_in");
+  }
   std::optional<QString> socialState() const { return socialState_; }
 
   // What runs after a QR or social sign-in; the page sets the main page's opening.
@@ -84,8 +86,10 @@ public:
   void logIn(const QString& domainName, std::function<void()> onSuccess);
   void sendOtpCode(const QString& domainName, std::function<void(const OtpRequestEntity&)> onSent);
   QCoro::Task<void> onQrSignedIn(QrLoginResultEntity result);
-  void initGoogleAuth(const QString& domainName, std::function<void(std::optional<QString>, QString)> cb);
-  void initMicrosoft(const QString& domainName, std::function<void(std::optional<QString>, QString)> cb);
+  void initGoogleAuth(const QString& domainName,
+                      std::function<void(std::optional<QString>, QString)> cb);
+  void initMicrosoft(const QString& domainName,
+                     std::function<void(std::optional<QString>, QString)> cb);
 
   // Page handlers.
   Q_INVOKABLE void onEmailChanged(const QString& text);
@@ -136,7 +140,9 @@ private:
   QCoro::Task<void> passkeySignIn();
   void setCodeMode(bool on);
   template <class U>
-  std::shared_ptr<U> useCase() { return AuthServices::current().container().get<U>(); }
+  std::shared_ptr<U> useCase() {
+    return AuthServices::current().container().get<U>();
+  }
 
   QString email_;
   QString emailError_;

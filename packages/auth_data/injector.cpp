@@ -11,17 +11,21 @@ ServiceLocator& initAuthData(ServiceLocator& locator) {
   locator.registerLazy<SecureStorage>([module] { return module->publicStorage(); },
                                       QStringLiteral("secure_storage"));
   locator.registerFactory<HttpClient>(
-      [module, l] { return module->getAuthDio(l->get<HeadersInterceptor>()); }, QStringLiteral("auth_dio"));
+      [module, l] { return module->getAuthDio(l->get<HeadersInterceptor>()); },
+      QStringLiteral("auth_dio"));
   locator.registerLazy<AuthLocalSource>([l] {
-    return std::make_shared<AuthLocalSourceImpl>(l->get<SecureStorage>(QStringLiteral("secure_storage")));
+    return std::make_shared<AuthLocalSourceImpl>(
+        l->get<SecureStorage>(QStringLiteral("secure_storage")));
   });
-  locator.registerLazy<AuthApiService>(
-      [l] { return std::make_shared<AuthApiServiceImpl>(l->get<HttpClient>(QStringLiteral("auth_dio"))); });
+  locator.registerLazy<AuthApiService>([l] {
+    return std::make_shared<AuthApiServiceImpl>(l->get<HttpClient>(QStringLiteral("auth_dio")));
+  });
   locator.registerLazy<RefreshInterceptor>([l] {
     auto api = l->get<AuthApiService>();
     auto local = l->get<AuthLocalSource>();
     auto session = l->get<AuthSession>();
-    return std::make_shared<RefreshInterceptor>(std::move(api), std::move(local), std::move(session));
+    return std::make_shared<RefreshInterceptor>(std::move(api), std::move(local),
+                                                std::move(session));
   });
   locator.registerLazy<AuthRepository>([l] {
     auto api = l->get<AuthApiService>();

@@ -5,7 +5,8 @@
 namespace {
 template <class U>
 void addUseCase(ServiceLocator& locator) {
-  locator.registerLazy<U>([&locator] { return std::make_shared<U>(locator.get<AuthRepository>()); });
+  locator.registerLazy<U>(
+      [&locator] { return std::make_shared<U>(locator.get<AuthRepository>()); });
 }
 }  // namespace
 

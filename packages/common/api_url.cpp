@@ -15,11 +15,12 @@ ApiHosts ApiHosts::fromSettings(const DeploymentSettings& s) {
       .tmsApi = https(s.tmsHost),
       .notificationApi = https(s.notificationHost),
       .chatApi = https(s.chatHost),
-      .realtimeWebsocket = QStringLiteral("wss://") + s.realtimeHost +
-                           QStringLiteral("/connection/websocket"),
+      .realtimeWebsocket =
+          QStringLiteral("wss://") + s.realtimeHost + QStringLiteral("/connection/websocket"),
       .deepLinkHost = https(s.deepLinkHost),
       .emailOtpLinkPage = https(s.emailOtpLinkHost, "/authentication/email-otp-link"),
-      .resetPasswordConfirmPage = https(s.resetPasswordConfirmHost, "/authentication/reset-password-confirm"),
+      .resetPasswordConfirmPage =
+          https(s.resetPasswordConfirmHost, "/authentication/reset-password-confirm"),
   };
 }
 

@@ -18,9 +18,8 @@ struct ApiHosts {
   QString deepLinkHost;
   QString emailOtpLinkPage;
   QString resetPasswordConfirmPage;
-  TARVO_VALUE(ApiHosts, relationshipApi, coreApi, squadApi, crmApi, hrmApi, tmsApi,
-              notificationApi, chatApi, realtimeWebsocket, deepLinkHost, emailOtpLinkPage,
-              resetPasswordConfirmPage)
+  TARVO_VALUE(ApiHosts, relationshipApi, coreApi, squadApi, crmApi, hrmApi, tmsApi, notificationApi,
+              chatApi, realtimeWebsocket, deepLinkHost, emailOtpLinkPage, resetPasswordConfirmPage)
 
   static ApiHosts fromSettings(const DeploymentSettings& settings);
 };

@@ -59,11 +59,16 @@ std::expected<DeploymentSettings, QString> DeploymentSettings::fromJson(const QB
   if (root.has("hosts")) {
     JsonFields hosts(root.value("hosts"), QStringLiteral("settings.hosts"));
     const std::pair<const char*, QString*> fields[] = {
-        {"relationshipApi", &s.relationshipHost}, {"coreApi", &s.coreHost},
-        {"squadApi", &s.squadHost},               {"crmApi", &s.crmHost},
-        {"hrmApi", &s.hrmHost},                   {"tmsApi", &s.tmsHost},
-        {"notificationApi", &s.notificationHost}, {"chatApi", &s.chatHost},
-        {"realtimeWebsocket", &s.realtimeHost},   {"deepLinkHost", &s.deepLinkHost},
+        {"relationshipApi", &s.relationshipHost},
+        {"coreApi", &s.coreHost},
+        {"squadApi", &s.squadHost},
+        {"crmApi", &s.crmHost},
+        {"hrmApi", &s.hrmHost},
+        {"tmsApi", &s.tmsHost},
+        {"notificationApi", &s.notificationHost},
+        {"chatApi", &s.chatHost},
+        {"realtimeWebsocket", &s.realtimeHost},
+        {"deepLinkHost", &s.deepLinkHost},
         {"emailOtpLinkPage", &s.emailOtpLinkHost},
         {"resetPasswordConfirmPage", &s.resetPasswordConfirmHost},
         {"releaseFeedHost", &s.releaseFeedHost},

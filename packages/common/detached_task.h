@@ -13,7 +13,8 @@ struct IsExpected : std::false_type {};
 template <class T, class E>
 struct IsExpected<std::expected<T, E>> : std::true_type {};
 
-// A service's answer can echo what the member sent: only its status goes to the log, never its body.
+// A service's answer can echo what the member sent: only its status goes to the log, never its
+// body.
 inline QString errorText(const Failure& failure) {
   if (const auto* server = failure.as<ServerFailure>())
     return QStringLiteral("ServerFailure(status %1)").arg(server->statusCode);

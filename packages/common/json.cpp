@@ -17,15 +17,23 @@ std::expected<Json, QString> parseJson(const QByteArray& text) {
 
 QString jsonTypeName(const Json& value) {
   switch (value.type()) {
-    case Json::value_t::null: return QStringLiteral("null");
-    case Json::value_t::object: return QStringLiteral("an object");
-    case Json::value_t::array: return QStringLiteral("an array");
-    case Json::value_t::string: return QStringLiteral("a string");
-    case Json::value_t::boolean: return QStringLiteral("a boolean");
+    case Json::value_t::null:
+      return QStringLiteral("null");
+    case Json::value_t::object:
+      return QStringLiteral("an object");
+    case Json::value_t::array:
+      return QStringLiteral("an array");
+    case Json::value_t::string:
+      return QStringLiteral("a string");
+    case Json::value_t::boolean:
+      return QStringLiteral("a boolean");
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return QStringLiteral("an integer");
-    case Json::value_t::number_float: return QStringLiteral("a number");
-    default: return QStringLiteral("an unknown value");
+    case Json::value_t::number_unsigned:
+      return QStringLiteral("an integer");
+    case Json::value_t::number_float:
+      return QStringLiteral("a number");
+    default:
+      return QStringLiteral("an unknown value");
   }
 }
 

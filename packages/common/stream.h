@@ -10,9 +10,9 @@
 #include <QMetaObject>
 
 #include <algorithm>
-#include <type_traits>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 // Cancels its listener when cancelled or destroyed.

@@ -38,18 +38,18 @@
 #define TARVO_FOR_EACH_AGAIN() TARVO_FOR_EACH_HELPER
 #define TARVO_FIELD_NAME(field) #field,
 
-#define TARVO_VALUE(Class, ...)                                                           \
-  static constexpr const char* valueTypeName = #Class;                                    \
-  static constexpr const char* valueFieldNames[] = {TARVO_FOR_EACH(TARVO_FIELD_NAME,      \
-                                                                   __VA_ARGS__)};         \
-  auto valueFields() const { return std::tie(__VA_ARGS__); }                              \
-  bool operator==(const Class&) const = default;                                         \
-  QString toString() const { return value_type_detail::describe(*this); }                 \
-  template <class Member, class V>                                                        \
-  Class copyWith(Member Class::*member, V&& value) const {                                \
-    Class copy = *this;                                                                   \
-    copy.*member = std::forward<V>(value);                                                \
-    return copy;                                                                          \
+#define TARVO_VALUE(Class, ...)                                           \
+  static constexpr const char* valueTypeName = #Class;                    \
+  static constexpr const char* valueFieldNames[] = {                      \
+      TARVO_FOR_EACH(TARVO_FIELD_NAME, __VA_ARGS__)};                     \
+  auto valueFields() const { return std::tie(__VA_ARGS__); }              \
+  bool operator==(const Class&) const = default;                          \
+  QString toString() const { return value_type_detail::describe(*this); } \
+  template <class Member, class V>                                        \
+  Class copyWith(Member Class::*member, V&& value) const {                \
+    Class copy = *this;                                                   \
+    copy.*member = std::forward<V>(value);                                \
+    return copy;                                                          \
   }
 
 template <class T>

@@ -11,9 +11,9 @@
 class ConversationDataModule {
 public:
   std::shared_ptr<HttpClient> getSquadDio(std::shared_ptr<HeadersInterceptor> headers,
-                                         std::shared_ptr<AuthSession> session,
-                                         std::shared_ptr<RefreshInterceptor> refresher,
-                                         std::optional<QString> baseUrl = std::nullopt) const;
+                                          std::shared_ptr<AuthSession> session,
+                                          std::shared_ptr<RefreshInterceptor> refresher,
+                                          std::optional<QString> baseUrl = std::nullopt) const;
   std::shared_ptr<HttpClient> getCoreDio(std::shared_ptr<HeadersInterceptor> headers,
                                          std::shared_ptr<RefreshInterceptor> refresher,
                                          std::optional<QString> baseUrl = std::nullopt) const;

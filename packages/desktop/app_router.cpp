@@ -1,12 +1,12 @@
 #include "desktop/app_router.h"
 
-#include "localization/translations.h"
 #include "desktop/desktop_windows.h"
+#include "localization/translations.h"
 
-#include <QDateTime>
-#include <algorithm>
-#include <QQuickWindow>
 #include <qcoro/qcorosignal.h>
+#include <QDateTime>
+#include <QQuickWindow>
+#include <algorithm>
 
 namespace {
 AppRouter::Presenter& presenter() {
@@ -43,7 +43,8 @@ void AppRouter::showSnackBar(const QString& title, bool isError, bool fromTop, c
   }
   Navigator* n = navigator();
   if (!n) return;
-  QVariantMap map{{"title", bar.title}, {"body", bar.body}, {"fromTop", fromTop}, {"isError", isError}};
+  QVariantMap map{
+      {"title", bar.title}, {"body", bar.body}, {"fromTop", fromTop}, {"isError", isError}};
   if (onTap) {
     // Lives with the navigator; one small object per tappable bar.
     map.insert("onTap", QVariant::fromValue(new Callback(std::move(onTap), n)));
@@ -55,14 +56,17 @@ bool AppRouter::hasNavigationContext() { return bool(presenter()) || navigator()
 
 void AppRouter::setPresenter(Presenter p) { presenter() = std::move(p); }
 
-void AppRouter::registerPage(const QString& pageName, const QString& url) { pages().insert(pageName, url); }
+void AppRouter::registerPage(const QString& pageName, const QString& url) {
+  pages().insert(pageName, url);
+}
 
 void AppRouter::pushPage(const QString& pageName, const QVariantMap& properties) {
   if (pageOpener()) {
     pageOpener()(pageName);
     return;
   }
-  const QString url = pages().value(pageName, pageName.contains(QLatin1String(":/")) ? pageName : QString());
+  const QString url =
+      pages().value(pageName, pageName.contains(QLatin1String(":/")) ? pageName : QString());
   if (url.isEmpty()) return;
   pushSlideRight(url, properties, pageName);
 }
@@ -78,8 +82,8 @@ QCoro::Task<QVariant> AppRouter::awaitRoute(Navigator* navigator, QString name) 
   co_return QVariant();
 }
 
-QCoro::Task<QVariant> AppRouter::pushSlideRight(const QString& url, const QVariantMap& properties, QString pageName,
-                                                bool removeUntil) {
+QCoro::Task<QVariant> AppRouter::pushSlideRight(const QString& url, const QVariantMap& properties,
+                                                QString pageName, bool removeUntil) {
   Navigator* n = navigator();
   if (!n) co_return QVariant();
   if (pageName.isEmpty()) pageName = nowName();
@@ -88,8 +92,9 @@ QCoro::Task<QVariant> AppRouter::pushSlideRight(const QString& url, const QVaria
   co_return co_await std::move(done);
 }
 
-QCoro::Task<QVariant> AppRouter::showSheet(const QString& url, const QVariantMap& properties, bool isDismissible,
-                                           QColor barrierColor, QString routeName) {
+QCoro::Task<QVariant> AppRouter::showSheet(const QString& url, const QVariantMap& properties,
+                                           bool isDismissible, QColor barrierColor,
+                                           QString routeName) {
   Navigator* n = navigator();
   if (!n) co_return QVariant();
   if (routeName.isEmpty()) routeName = QStringLiteral("sheet ") + nowName();
@@ -100,8 +105,8 @@ QCoro::Task<QVariant> AppRouter::showSheet(const QString& url, const QVariantMap
   co_return co_await std::move(done);
 }
 
-QCoro::Task<QVariant> AppRouter::showDialog(const QString& url, const QVariantMap& properties, bool dismissible,
-                                            QString routeName) {
+QCoro::Task<QVariant> AppRouter::showDialog(const QString& url, const QVariantMap& properties,
+                                            bool dismissible, QString routeName) {
   Navigator* n = navigator();
   if (!n) co_return QVariant();
   if (routeName.isEmpty()) routeName = QStringLiteral("dialog ") + nowName();
@@ -115,14 +120,16 @@ void AppRouter::back(const QVariant& result) {
 }
 
 QCoro::Task<void> AppRouter::openFullscreenChatGallery(QVariantList images, int initialIndex,
-                                                      std::function<void()> onNearEnd) {
+                                                       std::function<void()> onNearEnd) {
   Navigator* n = DesktopWindows::instance().mainNavigator();
   const QString url = pages().value(QStringLiteral("FullscreenChatImagePage"));
   if (!n || !n->window() || images.isEmpty() || url.isEmpty()) co_return;
   const QString name = QStringLiteral("FullscreenChatImagePage");
-  QVariantMap properties{{"images", images},
-                         {"initialIndex", std::clamp(initialIndex, 0, static_cast<int>(images.size()) - 1)}};
-  if (onNearEnd) properties.insert("onNearEnd", QVariant::fromValue(new Callback(std::move(onNearEnd), n)));
+  QVariantMap properties{
+      {"images", images},
+      {"initialIndex", std::clamp(initialIndex, 0, static_cast<int>(images.size()) - 1)}};
+  if (onNearEnd)
+    properties.insert("onNearEnd", QVariant::fromValue(new Callback(std::move(onNearEnd), n)));
   auto done = awaitRoute(n, name);
   n->push(name, url, properties, false);
   co_await std::move(done);

@@ -3,13 +3,13 @@
 // centred dialog on the desktop layout, a bottom sheet otherwise), show a dialog, show a snack bar
 // or an in-app notification card. They act on the current window's navigator (the window last
 // clicked in, else the main window); with no navigator yet they do nothing.
+#include <qcoro/qcorotask.h>
 #include <QColor>
 #include <QHash>
 #include <QObject>
 #include <QString>
 #include <QVariant>
 #include <functional>
-#include <qcoro/qcorotask.h>
 
 class Navigator;
 
@@ -46,7 +46,8 @@ public:
   // Pushes a page with a fade (150 ms in, 120 ms out); the route is named `pageName`, else the
   // current time in milliseconds. Completes with what the page is popped with; nothing without a
   // navigator.
-  static QCoro::Task<QVariant> pushSlideRight(const QString& url, const QVariantMap& properties = {},
+  static QCoro::Task<QVariant> pushSlideRight(const QString& url,
+                                              const QVariantMap& properties = {},
                                               QString pageName = {}, bool removeUntil = false);
   // Shows a sheet; completes with the value it is closed with.
   static QCoro::Task<QVariant> showSheet(const QString& url, const QVariantMap& properties = {},
@@ -74,7 +75,9 @@ public:
   Q_INVOKABLE void push(const QString& pageNameOrUrl, const QVariantMap& properties) {
     pushPage(pageNameOrUrl, properties);
   }
-  Q_INVOKABLE void sheet(const QString& url, const QVariantMap& properties) { showSheet(url, properties); }
+  Q_INVOKABLE void sheet(const QString& url, const QVariantMap& properties) {
+    showSheet(url, properties);
+  }
   Q_INVOKABLE void pop(const QVariant& result = {}) { back(result); }
 
 private:

@@ -2,6 +2,8 @@
 
 #include "common/logger.h"
 
+#include <qcoro/qcorodbuspendingcall.h>
+#include <qcoro/qcorosignal.h>
 #include <QDBusArgument>
 #include <QDBusInterface>
 #include <QDBusPendingCall>
@@ -11,8 +13,6 @@
 #include <QHash>
 #include <QObject>
 #include <QUrl>
-#include <qcoro/qcorodbuspendingcall.h>
-#include <qcoro/qcorosignal.h>
 
 namespace {
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
@@ -40,8 +40,8 @@ public:
     if (listening && connection) {
       connection->disconnect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
                              SLOT(onActionInvoked(uint, QString)));
-      connection->disconnect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
-                             SLOT(onClosed(uint, uint)));
+      connection->disconnect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"),
+                             this, SLOT(onClosed(uint, uint)));
     }
     listening = false;
     started = false;
@@ -64,8 +64,10 @@ public slots:
   void onClosed(uint serverId, uint) {
     payloadByServerId.remove(serverId);
     for (auto it = serverIdByKeyId.begin(); it != serverIdByKeyId.end();) {
-      if (it.value() == serverId) it = serverIdByKeyId.erase(it);
-      else ++it;
+      if (it.value() == serverId)
+        it = serverIdByKeyId.erase(it);
+      else
+        ++it;
     }
   }
 };
@@ -85,7 +87,8 @@ QCoro::Task<void> runInitialize() {
   } else {
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
                                                        QStringLiteral("GetServerInformation"));
-    QDBusPendingReply<QString, QString, QString, QString> reply = co_await bus.asyncCall(call, 5000);
+    QDBusPendingReply<QString, QString, QString, QString> reply =
+        co_await bus.asyncCall(call, 5000);
     if (reply.isError()) {
       error = reply.error().message();
     } else {
@@ -129,9 +132,8 @@ QCoro::Task<bool> DesktopNotifications::isAllowed() {
   co_await initialize();
   auto& s = state();
   if (!s.answer.value_or(false)) co_return false;
-  QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath,
-                                                     QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                     QStringLiteral("Get"));
+  QDBusMessage call = QDBusMessage::createMethodCall(
+      kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
   call << kInterface << QStringLiteral("Inhibited");
   QDBusPendingReply<QDBusVariant> reply = co_await s.bus().asyncCall(call, 5000);
   // Notification servers older than protocol version 1.3 have no "Inhibited": they always show.
@@ -141,7 +143,8 @@ QCoro::Task<bool> DesktopNotifications::isAllowed() {
 
 QCoro::Task<void> DesktopNotifications::openSettings() {
   // Desktops name no common address for their notification settings.
-  consoleLog(QStringLiteral("opening notification settings failed no settings address on this desktop"));
+  consoleLog(
+      QStringLiteral("opening notification settings failed no settings address on this desktop"));
   co_return;
 }
 
@@ -149,7 +152,8 @@ QCoro::Task<bool> DesktopNotifications::show(int id, const QString& title, const
                                              const QString& payload) {
   if (!co_await initialize()) co_return false;
   auto& s = state();
-  QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
   QVariantMap hints;
   hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("tarvo"));
   call << kAppName << s.serverIdByKeyId.value(id, 0u) << QString() << title << body
@@ -160,7 +164,8 @@ QCoro::Task<bool> DesktopNotifications::show(int id, const QString& title, const
     co_return false;
   }
   const uint serverId = reply.value();
-  if (auto old = s.serverIdByKeyId.find(id); old != s.serverIdByKeyId.end() && old.value() != serverId)
+  if (auto old = s.serverIdByKeyId.find(id);
+      old != s.serverIdByKeyId.end() && old.value() != serverId)
     s.payloadByServerId.remove(old.value());
   s.serverIdByKeyId.insert(id, serverId);
   s.payloadByServerId.insert(serverId, payload);
@@ -181,7 +186,9 @@ QCoro::Task<void> DesktopNotifications::cancel(int id) {
   co_await s.bus().asyncCall(call, 5000);
 }
 
-void DesktopNotifications::useConnection(const QDBusConnection& connection) { state().connection = connection; }
+void DesktopNotifications::useConnection(const QDBusConnection& connection) {
+  state().connection = connection;
+}
 
 void DesktopNotifications::resetForTesting() { state().reset(); }
 

@@ -7,9 +7,9 @@
 // kept here under the service's own identifier; a click ("default" action) gives it back.
 #include "common/stream.h"
 
+#include <qcoro/qcorotask.h>
 #include <QDBusConnection>
 #include <QString>
-#include <qcoro/qcorotask.h>
 
 class DesktopNotifications {
 public:
@@ -33,7 +33,8 @@ public:
 
   // Posts (or replaces) the notification kept under `id`. False when notifications are off or the
   // service refused it.
-  static QCoro::Task<bool> show(int id, const QString& title, const QString& body, const QString& payload);
+  static QCoro::Task<bool> show(int id, const QString& title, const QString& body,
+                                const QString& payload);
   // Removes the notification kept under `id`, when this run posted one.
   static QCoro::Task<void> cancel(int id);
 

@@ -15,9 +15,12 @@ void PermissionHandlerPlatform::setInstance(std::unique_ptr<PermissionHandlerPla
   installed() = std::move(platform);
 }
 
-void DesktopPermissionHandler::registerWith() { setInstance(std::make_unique<DesktopPermissionHandler>()); }
+void DesktopPermissionHandler::registerWith() {
+  setInstance(std::make_unique<DesktopPermissionHandler>());
+}
 
-QCoro::Task<PermissionStatus> DesktopPermissionHandler::checkPermissionStatus(Permission permission) {
+QCoro::Task<PermissionStatus> DesktopPermissionHandler::checkPermissionStatus(
+    Permission permission) {
   if (permission != Permission::notification) co_return PermissionStatus::granted;
   const bool allowed = co_await DesktopNotifications::isAllowed();
   co_return allowed ? PermissionStatus::granted : PermissionStatus::permanentlyDenied;

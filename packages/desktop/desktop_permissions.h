@@ -1,20 +1,28 @@
 #pragma once
 // The permission service that features ask ("may I post notifications?") and its desktop answer.
 // Only the notification permission depends on the desktop; every other permission reads granted.
+#include <qcoro/qcorotask.h>
 #include <QHash>
 #include <QList>
 #include <memory>
-#include <qcoro/qcorotask.h>
 
 enum class Permission { notification, microphone, camera, contacts, photos, location };
-enum class PermissionStatus { denied, granted, restricted, limited, permanentlyDenied, provisional };
+enum class PermissionStatus {
+  denied,
+  granted,
+  restricted,
+  limited,
+  permanentlyDenied,
+  provisional
+};
 
 // The platform side of the permission service.
 class PermissionHandlerPlatform {
 public:
   virtual ~PermissionHandlerPlatform() = default;
   virtual QCoro::Task<PermissionStatus> checkPermissionStatus(Permission permission) = 0;
-  virtual QCoro::Task<QHash<Permission, PermissionStatus>> requestPermissions(QList<Permission> permissions) = 0;
+  virtual QCoro::Task<QHash<Permission, PermissionStatus>> requestPermissions(
+      QList<Permission> permissions) = 0;
   virtual QCoro::Task<bool> openAppSettings() = 0;
 
   // The installed platform answer; null until one is registered.
@@ -29,7 +37,8 @@ public:
 
   QCoro::Task<PermissionStatus> checkPermissionStatus(Permission permission) override;
   // No dialog of its own: each permission's current status, in the order asked.
-  QCoro::Task<QHash<Permission, PermissionStatus>> requestPermissions(QList<Permission> permissions) override;
+  QCoro::Task<QHash<Permission, PermissionStatus>> requestPermissions(
+      QList<Permission> permissions) override;
   // Opens the desktop's privacy settings where the desktop names an address; false otherwise.
   QCoro::Task<bool> openAppSettings() override;
 };

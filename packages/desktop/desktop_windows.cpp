@@ -27,9 +27,13 @@ void DesktopWindows::setMainWindow(QQuickWindow* window) {
   if (!current_) makeCurrent(mainNavigator());
 }
 
-Navigator* DesktopWindows::currentNavigator() const { return current_ ? current_.data() : mainNavigator_.data(); }
+Navigator* DesktopWindows::currentNavigator() const {
+  return current_ ? current_.data() : mainNavigator_.data();
+}
 
-Navigator* DesktopWindows::navigatorOf(QQuickWindow* window) const { return navigators_.value(window); }
+Navigator* DesktopWindows::navigatorOf(QQuickWindow* window) const {
+  return navigators_.value(window);
+}
 
 void DesktopWindows::makeCurrent(Navigator* navigator) {
   if (current_ == navigator) return;
@@ -48,13 +52,20 @@ void DesktopWindows::open(const QString& pageUrl, const QString& key, QSize mini
   }
   auto* navigator = new Navigator(QStringLiteral("window ") + key, this);
   QQmlComponent component(engine_, QUrl(QStringLiteral("qrc:/Tarvo/ui_kit/SecondaryWindow.qml")));
-  QObject* made = component.createWithInitialProperties(
-      {{"windowKey", key}, {"navigator", QVariant::fromValue(navigator)}, {"firstPage", pageUrl},
-       {"firstPageProperties", pageProperties}, {"title", title}, {"width", size.width()},
-       {"height", size.height()}, {"minimumWidth", minimumSize.width()}, {"minimumHeight", minimumSize.height()}});
+  QObject* made =
+      component.createWithInitialProperties({{"windowKey", key},
+                                             {"navigator", QVariant::fromValue(navigator)},
+                                             {"firstPage", pageUrl},
+                                             {"firstPageProperties", pageProperties},
+                                             {"title", title},
+                                             {"width", size.width()},
+                                             {"height", size.height()},
+                                             {"minimumWidth", minimumSize.width()},
+                                             {"minimumHeight", minimumSize.height()}});
   auto* window = qobject_cast<QQuickWindow*>(made);
   if (!window) {
-    consoleLog(QStringLiteral("window %1 could not be created: %2").arg(key, component.errorString()));
+    consoleLog(
+        QStringLiteral("window %1 could not be created: %2").arg(key, component.errorString()));
     delete made;
     delete navigator;
     return;
@@ -76,9 +87,10 @@ void DesktopWindows::open(const QString& pageUrl, const QString& key, QSize mini
   window->requestActivate();
 }
 
-void DesktopWindows::openChat(const QString& pageUrl, const QString& conversationId, const QString& title,
-                              const QVariantMap& pageProperties) {
-  open(pageUrl, QStringLiteral("chat:") + conversationId, {480, 480}, {900, 720}, title, pageProperties);
+void DesktopWindows::openChat(const QString& pageUrl, const QString& conversationId,
+                              const QString& title, const QVariantMap& pageProperties) {
+  open(pageUrl, QStringLiteral("chat:") + conversationId, {480, 480}, {900, 720}, title,
+       pageProperties);
 }
 
 bool DesktopWindows::focus(const QString& key) {
@@ -130,7 +142,9 @@ QCoro::Task<void> DesktopWindows::confirmAndClose(QString key, QPointer<QQuickWi
   if (yes && window) close(window);
 }
 
-void DesktopWindows::setCloseGuard(const QString& key, CloseGuard guard) { guards_.insert(key, std::move(guard)); }
+void DesktopWindows::setCloseGuard(const QString& key, CloseGuard guard) {
+  guards_.insert(key, std::move(guard));
+}
 void DesktopWindows::removeCloseGuard(const QString& key) { guards_.remove(key); }
 
 void DesktopWindows::showMain() {

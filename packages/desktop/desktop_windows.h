@@ -5,14 +5,14 @@
 // clicked in, and back to the main window's when that window closes.
 #include "desktop/navigator.h"
 
+#include <qcoro/qcorotask.h>
 #include <QHash>
-#include <QQuickWindow>
-#include <QSet>
 #include <QObject>
 #include <QPointer>
+#include <QQuickWindow>
+#include <QSet>
 #include <QSize>
 #include <functional>
-#include <qcoro/qcorotask.h>
 
 class QQmlEngine;
 class QQuickWindow;
@@ -38,8 +38,8 @@ public:
   Navigator* navigatorOf(QQuickWindow* window) const;
 
   // Brings the window of `key` forward, or opens it with `pageUrl` as its first page.
-  void open(const QString& pageUrl, const QString& key, QSize minimumSize, QSize size, const QString& title,
-            const QVariantMap& pageProperties = {});
+  void open(const QString& pageUrl, const QString& key, QSize minimumSize, QSize size,
+            const QString& title, const QVariantMap& pageProperties = {});
   void openChat(const QString& pageUrl, const QString& conversationId, const QString& title,
                 const QVariantMap& pageProperties = {});
   Q_INVOKABLE bool focus(const QString& key);
@@ -50,7 +50,9 @@ public:
   Q_INVOKABLE void showMain();
   // The key of a secondary window; empty for the main window.
   Q_INVOKABLE QString windowKeyOf(QQuickWindow* window) const;
-  bool isChatWindow(QQuickWindow* window) const { return windowKeyOf(window).startsWith(QLatin1String("chat:")); }
+  bool isChatWindow(QQuickWindow* window) const {
+    return windowKeyOf(window).startsWith(QLatin1String("chat:"));
+  }
   QQuickWindow* windowOf(const QString& key) const;
 
   // A page that must confirm the closing of its window.

@@ -4,7 +4,8 @@
 
 Navigator::Navigator(QString label, QObject* parent) : QObject(parent), label_(std::move(label)) {}
 
-void Navigator::push(const QString& name, const QString& url, const QVariantMap& properties, bool removeUntil) {
+void Navigator::push(const QString& name, const QString& url, const QVariantMap& properties,
+                     bool removeUntil) {
   if (removeUntil) {
     const QStringList removed = routes_;
     routes_.clear();
@@ -15,15 +16,15 @@ void Navigator::push(const QString& name, const QString& url, const QVariantMap&
   emit pushRequested(name, url, properties, removeUntil);
 }
 
-void Navigator::showDialog(const QString& name, const QString& url, const QVariantMap& properties, bool dismissible,
-                           QColor barrier) {
+void Navigator::showDialog(const QString& name, const QString& url, const QVariantMap& properties,
+                           bool dismissible, QColor barrier) {
   routes_.append(name);
   emit routesChanged();
   emit dialogRequested(name, url, properties, dismissible, barrier);
 }
 
-void Navigator::showSheet(const QString& name, const QString& url, const QVariantMap& properties, bool desktop,
-                          bool dismissible, QColor barrier, qreal maxWidth) {
+void Navigator::showSheet(const QString& name, const QString& url, const QVariantMap& properties,
+                          bool desktop, bool dismissible, QColor barrier, qreal maxWidth) {
   routes_.append(name);
   emit routesChanged();
   emit sheetRequested(name, url, properties, desktop, dismissible, barrier, maxWidth);

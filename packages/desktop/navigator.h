@@ -15,7 +15,8 @@ class QQuickWindow;
 class Callback : public QObject {
   Q_OBJECT
 public:
-  explicit Callback(std::function<void()> fn, QObject* parent = nullptr) : QObject(parent), fn_(std::move(fn)) {}
+  explicit Callback(std::function<void()> fn, QObject* parent = nullptr)
+      : QObject(parent), fn_(std::move(fn)) {}
   Q_INVOKABLE void call() {
     if (fn_) fn_();
   }
@@ -41,10 +42,10 @@ public:
   Q_INVOKABLE void push(const QString& name, const QString& url, const QVariantMap& properties = {},
                         bool removeUntil = false);
   // A dialog or sheet is a route too: it shows over the page and is popped like one.
-  void showDialog(const QString& name, const QString& url, const QVariantMap& properties, bool dismissible,
-                  QColor barrier);
-  void showSheet(const QString& name, const QString& url, const QVariantMap& properties, bool desktop,
-                 bool dismissible, QColor barrier, qreal maxWidth);
+  void showDialog(const QString& name, const QString& url, const QVariantMap& properties,
+                  bool dismissible, QColor barrier);
+  void showSheet(const QString& name, const QString& url, const QVariantMap& properties,
+                 bool desktop, bool dismissible, QColor barrier, qreal maxWidth);
   void showSnackBar(const QVariantMap& bar);
   // Pops the top route with a result; nothing when the stack is empty.
   Q_INVOKABLE void pop(const QVariant& result = {});
@@ -53,11 +54,12 @@ public:
 
 signals:
   void routesChanged();
-  void pushRequested(const QString& name, const QString& url, const QVariantMap& properties, bool replaceAll);
-  void dialogRequested(const QString& name, const QString& url, const QVariantMap& properties, bool dismissible,
-                       const QColor& barrier);
-  void sheetRequested(const QString& name, const QString& url, const QVariantMap& properties, bool desktop,
-                      bool dismissible, const QColor& barrier, qreal maxWidth);
+  void pushRequested(const QString& name, const QString& url, const QVariantMap& properties,
+                     bool replaceAll);
+  void dialogRequested(const QString& name, const QString& url, const QVariantMap& properties,
+                       bool dismissible, const QColor& barrier);
+  void sheetRequested(const QString& name, const QString& url, const QVariantMap& properties,
+                      bool desktop, bool dismissible, const QColor& barrier, qreal maxWidth);
   void popRequested(const QString& name);
   void snackBarRequested(const QVariantMap& bar);
   // A route ended with its result (popped, dismissed or removed).

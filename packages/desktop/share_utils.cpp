@@ -1,7 +1,7 @@
 #include "desktop/share_utils.h"
 
-#include "localization/translations.h"
 #include "desktop/app_router.h"
+#include "localization/translations.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -12,7 +12,8 @@ QPointer<SingleInstance> g_current;
 constexpr qsizetype kMaxMessage = 256 * 1024;
 }  // namespace
 
-SingleInstance::SingleInstance(QString name, QObject* parent) : QObject(parent), name_(std::move(name)) {}
+SingleInstance::SingleInstance(QString name, QObject* parent)
+    : QObject(parent), name_(std::move(name)) {}
 
 SingleInstance::~SingleInstance() = default;
 
@@ -20,7 +21,8 @@ SingleInstance* SingleInstance::current() { return g_current.data(); }
 
 QString SingleInstance::defaultName() {
   const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) return QDir(runtime).filePath(QStringLiteral("tarvo-instance"));
+  if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
+    return QDir(runtime).filePath(QStringLiteral("tarvo-instance"));
   QString user = qEnvironmentVariable("USER");
   if (user.isEmpty()) user = QStringLiteral("user");
   return QStringLiteral("Tarvo-") + user;
@@ -30,9 +32,11 @@ bool SingleInstance::notifyRunning(int timeoutMs, const QStringList& arguments) 
   QLocalSocket socket;
   socket.connectToServer(name_);
   if (!socket.waitForConnected(timeoutMs)) return false;
-  // "show", then one line per argument (percent-encoded, so that any text fits on a line), then "end".
+  // "show", then one line per argument (percent-encoded, so that any text fits on a line), then
+  // "end".
   QByteArray message = "show\n";
-  for (const QString& argument : arguments) message += "arg " + QUrl::toPercentEncoding(argument) + '\n';
+  for (const QString& argument : arguments)
+    message += "arg " + QUrl::toPercentEncoding(argument) + '\n';
   message += "end\n";
   socket.write(message);
   socket.waitForBytesWritten(timeoutMs);
@@ -75,8 +79,10 @@ void SingleInstance::read(QLocalSocket* socket) {
   QStringList arguments;
   bool show = false;
   for (const QByteArray& line : buffer.split('\n')) {
-    if (line == "show") show = true;
-    else if (line.startsWith("arg ")) arguments.append(QUrl::fromPercentEncoding(line.mid(4)));
+    if (line == "show")
+      show = true;
+    else if (line.startsWith("arg "))
+      arguments.append(QUrl::fromPercentEncoding(line.mid(4)));
   }
   socket->disconnectFromServer();
   if (!show) return;
@@ -96,4 +102,3 @@ QList<QUrl> SingleInstance::linksIn(const QStringList& arguments) {
   }
   return links;
 }
-

@@ -10,8 +10,10 @@ void initAuthDi(ServiceLocator& locator) {
   initAuthDomain(locator);
   // With no keyring on this machine, tokens live in memory for the session only: tell the member
   // once, so that having to sign in again next time is no surprise.
-  static Subscription notice = KeychainSecureStorage::notRememberedNotice().listen([](const QString&) {
-    AppRouter::showSnackBar(
-        QStringLiteral("No keyring is available: you will have to sign in again next time."), true);
-  });
+  static Subscription notice =
+      KeychainSecureStorage::notRememberedNotice().listen([](const QString&) {
+        AppRouter::showSnackBar(
+            QStringLiteral("No keyring is available: you will have to sign in again next time."),
+            true);
+      });
 }

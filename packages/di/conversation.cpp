@@ -29,20 +29,22 @@ void initConversationDi(ServiceLocator& locator) {
   locator.registerFactory<HttpClient>(
       [module, l] {
         return module->getSquadDio(l->get<HeadersInterceptor>(), l->get<AuthSession>(),
-                                  l->get<RefreshInterceptor>());
+                                   l->get<RefreshInterceptor>());
       },
       chatDio);
   locator.registerFactory<HttpClient>(
-      [module, l] { return module->getCoreDio(l->get<HeadersInterceptor>(), l->get<RefreshInterceptor>()); },
+      [module, l] {
+        return module->getCoreDio(l->get<HeadersInterceptor>(), l->get<RefreshInterceptor>());
+      },
       coreDio);
   locator.registerFactory<HttpClient>([module] { return module->getUploadDio(); }, uploadDio);
   // Opened at its first use, not at start-up.
   locator.registerLazy<objectstore::Store>(
       [] {
-        return objectstore::Store::open(
-            conversation_store::getObjectBoxModel(),
-            objectstore::storeDirectory(QString::fromLatin1(conversation_store::kStoreDirectoryName)),
-            DeploymentSettings::current().applicationGroup);
+        return objectstore::Store::open(conversation_store::getObjectBoxModel(),
+                                        objectstore::storeDirectory(QString::fromLatin1(
+                                            conversation_store::kStoreDirectoryName)),
+                                        DeploymentSettings::current().applicationGroup);
       },
       store);
 
@@ -56,8 +58,9 @@ void initConversationDi(ServiceLocator& locator) {
     return std::make_shared<ConversationPreferencesSourceImpl>(
         l->get<SecureStorage>(QStringLiteral("secure_storage")));
   });
-  locator.registerLazy<ConversationApiService>(
-      [l, chatDio] { return std::make_shared<ConversationApiService>(l->get<HttpClient>(chatDio)); });
+  locator.registerLazy<ConversationApiService>([l, chatDio] {
+    return std::make_shared<ConversationApiService>(l->get<HttpClient>(chatDio));
+  });
   locator.registerLazy<MeetingApiService>(
       [l, chatDio] { return std::make_shared<MeetingApiService>(l->get<HttpClient>(chatDio)); });
   locator.registerLazy<UserApiService>(
@@ -72,8 +75,8 @@ void initConversationDi(ServiceLocator& locator) {
   locator.registerLazy<MeetingRepository>(
       [l] { return std::make_shared<MeetingRepositoryImpl>(l->get<MeetingApiService>()); });
   locator.registerLazy<UserRepository>([l] {
-    return std::make_shared<UserRepositoryImpl>(l->get<UserApiService>(),
-                                                l->get<SecureStorage>(QStringLiteral("secure_storage")));
+    return std::make_shared<UserRepositoryImpl>(
+        l->get<UserApiService>(), l->get<SecureStorage>(QStringLiteral("secure_storage")));
   });
 
   using R = ConversationRepository;

@@ -1,18 +1,19 @@
 #include "di/di.h"
 
 #include "auth_data/interceptors/interceptors.h"
-#include "di/auth.h"
 #include "common/domain_resources/auth_session.h"
-#include "di/notifications.h"
-#include "di/agents.h"
 #include "di/account.h"
+#include "di/agents.h"
+#include "di/auth.h"
+#include "di/notifications.h"
 #include "realtime/realtime_module.h"
 
 namespace {
 
 // The realtime client's token requests go to the chat service with the common headers, the chat
 // application's token and the access token, refreshed through the one shared refresh.
-QList<std::shared_ptr<Interceptor>> websocketInterceptors(ServiceLocator& locator, HttpClient& client) {
+QList<std::shared_ptr<Interceptor>> websocketInterceptors(ServiceLocator& locator,
+                                                          HttpClient& client) {
   auto session = locator.get<AuthSession>();
   return {
       locator.get<HeadersInterceptor>(),

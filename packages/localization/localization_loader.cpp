@@ -8,10 +8,12 @@ namespace {
 
 std::expected<Json, QString> readTable(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::unexpected(QStringLiteral("Unable to load asset: %1").arg(path));
+  if (!file.open(QIODevice::ReadOnly))
+    return std::unexpected(QStringLiteral("Unable to load asset: %1").arg(path));
   try {
     Json json = Json::parse(file.readAll().toStdString());
-    if (!json.is_object()) return std::unexpected(QStringLiteral("%1 does not hold a JSON object").arg(path));
+    if (!json.is_object())
+      return std::unexpected(QStringLiteral("%1 does not hold a JSON object").arg(path));
     return json;
   } catch (const std::exception& e) {
     return std::unexpected(QString::fromUtf8(e.what()));
@@ -26,7 +28,8 @@ LocalizationLoader& LocalizationLoader::instance() {
 }
 
 LocalizationLoader::LocalizationLoader()
-    : codes_{QStringLiteral("ro"), QStringLiteral("ru"), QStringLiteral("en"), QStringLiteral("de")},
+    : codes_{QStringLiteral("ro"), QStringLiteral("ru"), QStringLiteral("en"),
+             QStringLiteral("de")},
       folder_(defaultAssetFolder()) {}
 
 QString LocalizationLoader::defaultAssetFolder() {
@@ -46,20 +49,26 @@ QString LocalizationLoader::currentLanguage() const {
 std::expected<Json, QString> LocalizationLoader::load() const {
   const QString english = folder_ + QStringLiteral("/localization_en.json");
   Json englishTable = Json::object();
-  if (auto en = readTable(english)) englishTable = std::move(*en);
-  else consoleLog(QStringLiteral("translations: the English file did not load: %1").arg(en.error()));
+  if (auto en = readTable(english))
+    englishTable = std::move(*en);
+  else
+    consoleLog(QStringLiteral("translations: the English file did not load: %1").arg(en.error()));
 
   Json current;
-  if (auto cur = readTable(folder_ + QStringLiteral("/localization_") + currentLanguage() + QStringLiteral(".json"))) {
+  if (auto cur = readTable(folder_ + QStringLiteral("/localization_") + currentLanguage() +
+                           QStringLiteral(".json"))) {
     current = std::move(*cur);
   } else {
     auto second = readTable(english);
-    consoleLog(QStringLiteral("translations: the current language's file did not load, English is used: %1").arg(cur.error()));
+    consoleLog(QStringLiteral(
+                   "translations: the current language's file did not load, English is used: %1")
+                   .arg(cur.error()));
     if (second) {
       current = std::move(*second);
     } else {
       auto third = readTable(english);
-      consoleLog(QStringLiteral("translations: the English file did not load either: %1").arg(second.error()));
+      consoleLog(QStringLiteral("translations: the English file did not load either: %1")
+                     .arg(second.error()));
       if (!third) return std::unexpected(third.error());
       current = std::move(*third);
     }

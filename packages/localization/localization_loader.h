@@ -22,7 +22,9 @@ public:
   void setAssetFolder(const QString& folder) { folder_ = folder; }
 
   // The language whose file is merged over English; asked at every load.
-  void setCurrentLanguageProvider(std::function<QString()> provider) { language_ = std::move(provider); }
+  void setCurrentLanguageProvider(std::function<QString()> provider) {
+    language_ = std::move(provider);
+  }
   QString currentLanguage() const;
 
   // The merged table, or the error when neither the current file nor English can be read.

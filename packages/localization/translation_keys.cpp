@@ -1,7 +1,8 @@
 #include "localization/translation_keys.h"
 
 // Every key a screen shows. The English file must hold each of them (a test checks it), so a
-// missing text fails a test instead of showing a raw key. Add a key here when a screen starts using it.
+// missing text fails a test instead of showing a raw key. Add a key here when a screen starts using
+// it.
 const QStringList& translationKeys() {
   static const QStringList keys{
       QStringLiteral("cancel"),
@@ -264,16 +265,11 @@ const QStringList& translationKeys() {
 
 const QStringList& pluralTranslationKeys() {
   static const QStringList keys{
-      QStringLiteral("replies_count"),
-      QStringLiteral("show_earlier_replies"),
-      QStringLiteral("every_weeks"),
-      QStringLiteral("every_months"),
-      QStringLiteral("every_years"),
-      QStringLiteral("organizations_for_email"),
-      QStringLiteral("meeting_notes_people"),
-      QStringLiteral("crm_chat_attachments"),
-      QStringLiteral("contacts_cardinal"),
-      QStringLiteral("add_relationships"),
+      QStringLiteral("replies_count"),        QStringLiteral("show_earlier_replies"),
+      QStringLiteral("every_weeks"),          QStringLiteral("every_months"),
+      QStringLiteral("every_years"),          QStringLiteral("organizations_for_email"),
+      QStringLiteral("meeting_notes_people"), QStringLiteral("crm_chat_attachments"),
+      QStringLiteral("contacts_cardinal"),    QStringLiteral("add_relationships"),
   };
   return keys;
 }

@@ -15,7 +15,8 @@ QString fill(QString text, const QStringList& args, const QVariantMap& named) {
     text.replace(at, 2, arg);
     from = at + arg.size();
   }
-  for (auto n = named.begin(); n != named.end(); ++n) text.replace('{' + n.key() + '}', n.value().toString());
+  for (auto n = named.begin(); n != named.end(); ++n)
+    text.replace('{' + n.key() + '}', n.value().toString());
   return text;
 }
 
@@ -57,7 +58,8 @@ void Translations::initialise() {
   changeLanguage(code);
 }
 
-QString Translations::translate(const QString& key, const QStringList& args, const QVariantMap& named) const {
+QString Translations::translate(const QString& key, const QStringList& args,
+                                const QVariantMap& named) const {
   const auto it = table_.find(key.toStdString());
   if (it == table_.end() || !it->is_string()) return key;
   return fill(fromStd(it->get<std::string>()), args, named);
@@ -72,7 +74,8 @@ QString Translations::ta(const QString& key, const QVariantList& args) const {
 QString Translations::plural(const QString& key, qint64 count, const QVariantMap& named) const {
   const auto it = table_.find(key.toStdString());
   if (it == table_.end()) return key;
-  if (it->is_string()) return fill(fromStd(it->get<std::string>()), {QString::number(count)}, named);
+  if (it->is_string())
+    return fill(fromStd(it->get<std::string>()), {QString::number(count)}, named);
   if (!it->is_object()) return key;
   const char* form = count == 0 ? "zero" : count == 1 ? "one" : count == 2 ? "two" : "other";
   auto f = it->find(form);

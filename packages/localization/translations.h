@@ -34,15 +34,19 @@ public:
 
   // The value of `key` with "{}" placeholders filled in order from `args` and "{name}"
   // placeholders from `named`.
-  QString translate(const QString& key, const QStringList& args = {}, const QVariantMap& named = {}) const;
+  QString translate(const QString& key, const QStringList& args = {},
+                    const QVariantMap& named = {}) const;
   // A plural key: 0 takes "zero", 1 "one", 2 "two", any other count "other"; a missing form falls
   // back to "other"; the count fills the "{}" placeholder.
   QString plural(const QString& key, qint64 count, const QVariantMap& named = {}) const;
 
-  // For QML: `I18n.t("cancel")`, `I18n.ta("server_error", [500])`, `I18n.pluralOf("replies_count", 3)`.
+  // For QML: `I18n.t("cancel")`, `I18n.ta("server_error", [500])`, `I18n.pluralOf("replies_count",
+  // 3)`.
   Q_INVOKABLE QString t(const QString& key) const { return translate(key); }
   Q_INVOKABLE QString ta(const QString& key, const QVariantList& args) const;
-  Q_INVOKABLE QString pluralOf(const QString& key, double count) const { return plural(key, qint64(count)); }
+  Q_INVOKABLE QString pluralOf(const QString& key, double count) const {
+    return plural(key, qint64(count));
+  }
 
 signals:
   void tableChanged();

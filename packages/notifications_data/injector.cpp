@@ -8,12 +8,16 @@ ServiceLocator& initNotificationsData(ServiceLocator& locator) {
   ServiceLocator* l = &locator;
   locator.registerFactory<HttpClient>(
       [module, l] {
-        return module->notificationsDio(l->get<AuthSession>(), l->get<HeadersInterceptor>(), l->get<RefreshInterceptor>());
+        return module->notificationsDio(l->get<AuthSession>(), l->get<HeadersInterceptor>(),
+                                        l->get<RefreshInterceptor>());
       },
       QStringLiteral("notifications_dio"));
-  locator.registerLazy<NotificationsApiService>(
-      [l] { return std::make_shared<NotificationsApiService>(l->get<HttpClient>(QStringLiteral("notifications_dio"))); });
-  locator.registerLazy<NotificationsRepository>(
-      [l] { return std::make_shared<NotificationsRepositoryImpl>(l->get<NotificationsApiService>()); });
+  locator.registerLazy<NotificationsApiService>([l] {
+    return std::make_shared<NotificationsApiService>(
+        l->get<HttpClient>(QStringLiteral("notifications_dio")));
+  });
+  locator.registerLazy<NotificationsRepository>([l] {
+    return std::make_shared<NotificationsRepositoryImpl>(l->get<NotificationsApiService>());
+  });
   return locator;
 }

@@ -8,11 +8,13 @@
 
 class NotificationsApiService {
 public:
-  explicit NotificationsApiService(std::shared_ptr<HttpClient> client) : caller_(std::move(client)) {}
+  explicit NotificationsApiService(std::shared_ptr<HttpClient> client)
+      : caller_(std::move(client)) {}
   const std::shared_ptr<HttpClient>& client() const { return caller_.client(); }
 
   QCoro::Task<NotificationsPageApiDto> getNotifications(QString ssoId, qint64 page);
-  QCoro::Task<NotificationTemplatesPageApiDto> getTemplates(qint64 page, std::optional<QString> applicationToken);
+  QCoro::Task<NotificationTemplatesPageApiDto> getTemplates(
+      qint64 page, std::optional<QString> applicationToken);
   QCoro::Task<Json> getOrganizationSettings(std::optional<QString> applicationToken);
   QCoro::Task<void> updateOrganizationSettings(std::optional<QString> applicationToken, Json body);
   QCoro::Task<void> setFirebaseToken(Json body);
@@ -20,7 +22,8 @@ public:
   QCoro::Task<void> removeCallPushToken(QString token);
 
 private:
-  QCoro::Task<HttpResponse> send(QByteArray method, QString path, QList<std::pair<QString, QString>> query,
+  QCoro::Task<HttpResponse> send(QByteArray method, QString path,
+                                 QList<std::pair<QString, QString>> query,
                                  std::optional<QString> applicationToken, std::optional<Json> body);
   ServiceCaller caller_;
 };

@@ -8,7 +8,8 @@ void check(const JsonFields& f) {
 }
 void requireObject(const Json& json, const char* what) {
   if (!json.is_object())
-    throw std::runtime_error(std::string(what) + ": " + jsonTypeName(json).toStdString() + ", not an object");
+    throw std::runtime_error(std::string(what) + ": " + jsonTypeName(json).toStdString() +
+                             ", not an object");
 }
 Json text(const std::optional<QString>& v) { return v ? Json(toStd(*v)) : Json(nullptr); }
 Json flag(const std::optional<bool>& v) { return v ? Json(*v) : Json(nullptr); }
@@ -19,7 +20,8 @@ QList<T> readResults(const Json& json) {
   QList<T> out;
   const auto it = json.find("results");
   if (it == json.end() || it->is_null()) return out;
-  if (!it->is_array()) throw std::runtime_error("results: " + jsonTypeName(*it).toStdString() + ", not an array");
+  if (!it->is_array())
+    throw std::runtime_error("results: " + jsonTypeName(*it).toStdString() + ", not an array");
   for (const auto& item : *it) out.append(T::fromJson(item));
   return out;
 }
@@ -117,7 +119,8 @@ NotificationTemplateApiDto NotificationTemplateApiDto::fromJson(const Json& json
     if (!channels.is_array()) throw std::runtime_error("template.channels_available: not an array");
     QStringList list;
     for (const auto& c : channels) {
-      if (!c.is_string()) throw std::runtime_error("template.channels_available: an entry is not a text");
+      if (!c.is_string())
+        throw std::runtime_error("template.channels_available: an entry is not a text");
       list << fromStd(c.get<std::string>());
     }
     d.channelsAvailable = list;
@@ -131,8 +134,12 @@ Json NotificationTemplateApiDto::toJson() const {
     channels = Json::array();
     for (const auto& c : *channelsAvailable) channels.push_back(toStd(c));
   }
-  return Json{{"id", id},           {"name", text(name)},       {"description", text(description)},
-              {"category", text(category)}, {"enabled", flag(enabled)}, {"channels_available", channels}};
+  return Json{{"id", id},
+              {"name", text(name)},
+              {"description", text(description)},
+              {"category", text(category)},
+              {"enabled", flag(enabled)},
+              {"channels_available", channels}};
 }
 
 NotificationTemplateEntity NotificationTemplateApiDto::toEntity() const {

@@ -15,8 +15,8 @@ struct NotificationApiDto {
   std::optional<QString> messageSubject;
   std::optional<QString> messageBody;
   std::optional<QString> redirectUrl;
-  TARVO_VALUE(NotificationApiDto, id, createdAt, distributionDate, isRead, isSeen, messageCategory, messageSubject,
-              messageBody, redirectUrl)
+  TARVO_VALUE(NotificationApiDto, id, createdAt, distributionDate, isRead, isSeen, messageCategory,
+              messageSubject, messageBody, redirectUrl)
   static NotificationApiDto fromJson(const Json& json);
   Json toJson() const;
   NotificationEntity toEntity() const;
@@ -39,7 +39,8 @@ struct NotificationTemplateApiDto {
   std::optional<QString> category;
   std::optional<bool> enabled;
   std::optional<QStringList> channelsAvailable;
-  TARVO_VALUE(NotificationTemplateApiDto, id, name, description, category, enabled, channelsAvailable)
+  TARVO_VALUE(NotificationTemplateApiDto, id, name, description, category, enabled,
+              channelsAvailable)
   static NotificationTemplateApiDto fromJson(const Json& json);
   Json toJson() const;
   NotificationTemplateEntity toEntity() const;

@@ -27,7 +27,8 @@ DisabledCategories disabledCategoriesFromJson(const Json& answer) {
   return map;
 }
 
-QCoro::Task<Either<NotificationsPageEntity>> NotificationsRepositoryImpl::getNotifications(qint64 page, QString ssoId) {
+QCoro::Task<Either<NotificationsPageEntity>> NotificationsRepositoryImpl::getNotifications(
+    qint64 page, QString ssoId) {
   try {
     const auto dto = co_await api_->getNotifications(ssoId, page);
     co_return dto.toEntity();
@@ -36,8 +37,8 @@ QCoro::Task<Either<NotificationsPageEntity>> NotificationsRepositoryImpl::getNot
   }
 }
 
-QCoro::Task<Either<QList<NotificationTemplateEntity>>> NotificationsRepositoryImpl::getNotificationTemplates(
-    std::optional<QString> applicationToken) {
+QCoro::Task<Either<QList<NotificationTemplateEntity>>>
+NotificationsRepositoryImpl::getNotificationTemplates(std::optional<QString> applicationToken) {
   try {
     QList<NotificationTemplateEntity> out;
     qint64 page = 1;
@@ -65,8 +66,8 @@ QCoro::Task<Either<DisabledCategories>> NotificationsRepositoryImpl::getDisabled
   }
 }
 
-QCoro::Task<Either<void>> NotificationsRepositoryImpl::saveDisabledNotifications(std::optional<QString> applicationToken,
-                                                                                DisabledCategories categories) {
+QCoro::Task<Either<void>> NotificationsRepositoryImpl::saveDisabledNotifications(
+    std::optional<QString> applicationToken, DisabledCategories categories) {
   try {
     Json map = Json::object();
     for (const auto& [category, channels] : categories.entries()) {
@@ -83,7 +84,8 @@ QCoro::Task<Either<void>> NotificationsRepositoryImpl::saveDisabledNotifications
   }
 }
 
-QCoro::Task<Either<void>> NotificationsRepositoryImpl::setFirebaseToken(QString token, QString ssoId) {
+QCoro::Task<Either<void>> NotificationsRepositoryImpl::setFirebaseToken(QString token,
+                                                                        QString ssoId) {
   try {
     Json body = Json::object();
     body["token"] = toStd(token);

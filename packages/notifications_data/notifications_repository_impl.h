@@ -4,12 +4,15 @@
 
 class NotificationsRepositoryImpl : public NotificationsRepository {
 public:
-  explicit NotificationsRepositoryImpl(std::shared_ptr<NotificationsApiService> api) : api_(std::move(api)) {}
+  explicit NotificationsRepositoryImpl(std::shared_ptr<NotificationsApiService> api)
+      : api_(std::move(api)) {}
 
-  QCoro::Task<Either<NotificationsPageEntity>> getNotifications(qint64 page, QString ssoId) override;
+  QCoro::Task<Either<NotificationsPageEntity>> getNotifications(qint64 page,
+                                                                QString ssoId) override;
   QCoro::Task<Either<QList<NotificationTemplateEntity>>> getNotificationTemplates(
       std::optional<QString> applicationToken) override;
-  QCoro::Task<Either<DisabledCategories>> getDisabledNotifications(std::optional<QString> applicationToken) override;
+  QCoro::Task<Either<DisabledCategories>> getDisabledNotifications(
+      std::optional<QString> applicationToken) override;
   QCoro::Task<Either<void>> saveDisabledNotifications(std::optional<QString> applicationToken,
                                                       DisabledCategories categories) override;
   QCoro::Task<Either<void>> setFirebaseToken(QString token, QString ssoId) override;

@@ -4,12 +4,12 @@
 #include "object_store/relations.h"
 #include "object_store/store.h"
 
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotask.h>
 #include <QCoreApplication>
 #include <QFuture>
 #include <QPromise>
 #include <QThreadPool>
-#include <qcoro/qcorofuture.h>
-#include <qcoro/qcorotask.h>
 
 #include <algorithm>
 #include <cstring>
@@ -46,11 +46,13 @@ QCoro::Task<R> runOnWorker(std::function<R()> fn) {
 
 // Opens a store of the given model on a worker thread: what every schema's openStore does.
 inline QCoro::Task<std::shared_ptr<Store>> openStoreOnWorker(std::function<ModelDefinition()> model,
-                                                             QString directory, QString applicationGroup) {
-  return runOnWorker<std::shared_ptr<Store>>(
-      [model = std::move(model), directory = std::move(directory), applicationGroup = std::move(applicationGroup)] {
-        return Store::open(model(), directory, applicationGroup);
-      });
+                                                             QString directory,
+                                                             QString applicationGroup) {
+  return runOnWorker<std::shared_ptr<Store>>([model = std::move(model),
+                                              directory = std::move(directory),
+                                              applicationGroup = std::move(applicationGroup)] {
+    return Store::open(model(), directory, applicationGroup);
+  });
 }
 
 enum class Order { Ascending, Descending };
@@ -116,7 +118,8 @@ public:
     auto alive = std::make_shared<bool>(true);
     if (!QCoreApplication::instance()) throw StoreError("Watching a query needs an event loop");
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [alive, run] {
+        QCoreApplication::instance(),
+        [alive, run] {
           if (*alive) run();
         },
         Qt::QueuedConnection);
@@ -305,14 +308,14 @@ public:
       if (!at) throw StoreError("Record of " + model.name + " lacks its id");
       std::memcpy(bytes.data() + at, &id, sizeof id);
     } else if (written < 0) {
-      throw ArgumentError("Id of " + model.name + " must not be negative: " +
-                          std::to_string(written));
+      throw ArgumentError("Id of " + model.name +
+                          " must not be negative: " + std::to_string(written));
     } else if (!reserved && !store_->rawGet(model.id.id, written)) {
       const Id last = store_->lastId(model.id.id);
       if (!(idProp.flags & PropertyFlags::IdSelfAssignable) && written > last)
-        throw ArgumentError("ID is higher or equal to internal ID sequence: " +
-                            std::to_string(written) + " (vs. " + std::to_string(last + 1) +
-                            "). Use ID 0 (zero) to insert new entities.");
+        throw ArgumentError(
+            "ID is higher or equal to internal ID sequence: " + std::to_string(written) + " (vs. " +
+            std::to_string(last + 1) + "). Use ID 0 (zero) to insert new entities.");
       store_->raiseLastId(model.id.id, written);
     }
     store_->rawPut(model, id, {fbb.GetBufferPointer(), fbb.GetSize()});

@@ -114,7 +114,7 @@ public:
       return writeRecordOf(o, fbb, fields, idMember, idPropertyId);
     };
     b.readRecord = [fields, toMany, idMember, entry, idSlot](Store* store,
-                                                              std::span<const quint8> bytes) {
+                                                             std::span<const quint8> bytes) {
       const auto view = RecordView::open(*entry, bytes);
       T o{};
       for (const auto& f : fields) {
@@ -147,12 +147,18 @@ private:
   template <class M>
   static constexpr PropertyType typeOf() {
     using V = std::remove_cvref_t<decltype(unwrap(std::declval<M>()))>;
-    if constexpr (std::is_same_v<V, qint64>) return PropertyType::Long;
-    else if constexpr (std::is_same_v<V, bool>) return PropertyType::Bool;
-    else if constexpr (std::is_same_v<V, QString>) return PropertyType::String;
-    else if constexpr (std::is_same_v<V, QDateTime>) return PropertyType::Date;
-    else if constexpr (std::is_same_v<V, QList<qint64>>) return PropertyType::LongVector;
-    else static_assert(sizeof(V) == 0, "unsupported field type");
+    if constexpr (std::is_same_v<V, qint64>)
+      return PropertyType::Long;
+    else if constexpr (std::is_same_v<V, bool>)
+      return PropertyType::Bool;
+    else if constexpr (std::is_same_v<V, QString>)
+      return PropertyType::String;
+    else if constexpr (std::is_same_v<V, QDateTime>)
+      return PropertyType::Date;
+    else if constexpr (std::is_same_v<V, QList<qint64>>)
+      return PropertyType::LongVector;
+    else
+      static_assert(sizeof(V) == 0, "unsupported field type");
   }
   template <class V>
   static V unwrap(const std::optional<V>&);
@@ -172,9 +178,7 @@ private:
   }
 
   static std::optional<Id> readIdOf(const T& o, const IdMember& m) {
-    return std::visit(
-        [&](auto member) -> std::optional<Id> { return o.*member; },
-        m);
+    return std::visit([&](auto member) -> std::optional<Id> { return o.*member; }, m);
   }
   static void assignIdTo(T& o, qint64 T::*m, Id id) { o.*m = id; }
   static void assignIdTo(T& o, std::optional<qint64> T::*m, Id id) { o.*m = id; }
@@ -253,8 +257,8 @@ private:
   static flatbuffers::uoffset_t vectorOf(flatbuffers::FlatBufferBuilder& fbb,
                                          const QList<qint64>& values) {
     static_assert(sizeof(qint64) == sizeof(int64_t));
-    return fbb.CreateVector(reinterpret_cast<const int64_t*>(values.constData()),
-                            size_t(values.size()))
+    return fbb
+        .CreateVector(reinterpret_cast<const int64_t*>(values.constData()), size_t(values.size()))
         .o;
   }
 

@@ -72,8 +72,8 @@ bool Condition::matches(const RecordView& record) const {
       return std::any_of(texts_.begin(), texts_.end(), same);
     return false;
   }
-  const qint64 v = property_->type == PropertyType::Bool ? qint64(record.readBool(slot))
-                                                         : record.readLong(slot);
+  const qint64 v =
+      property_->type == PropertyType::Bool ? qint64(record.readBool(slot)) : record.readLong(slot);
   switch (kind_) {
     case Kind::Equal:
     case Kind::OneOf:
@@ -93,8 +93,7 @@ std::optional<std::vector<Id>> Condition::candidates(Store& store) const {
       if (auto ids = c.candidates(store)) return ids;
     return std::nullopt;
   }
-  if ((kind_ != Kind::Equal && kind_ != Kind::OneOf) || !property_->hasIndex())
-    return std::nullopt;
+  if ((kind_ != Kind::Equal && kind_ != Kind::OneOf) || !property_->hasIndex()) return std::nullopt;
   std::vector<Id> ids;
   if (property_->type == PropertyType::String) {
     for (const auto& t : texts_) {

@@ -59,7 +59,9 @@ public:
     return Condition::make(Condition::Kind::OneOf, entityId_, property_)
         .withTexts(std::move(texts));
   }
-  Condition isNull() const { return Condition::make(Condition::Kind::IsNull, entityId_, property_); }
+  Condition isNull() const {
+    return Condition::make(Condition::Kind::IsNull, entityId_, property_);
+  }
   Condition notNull() const {
     return Condition::make(Condition::Kind::NotNull, entityId_, property_);
   }
@@ -89,7 +91,9 @@ public:
   Condition lessThan(qint64 value) const {
     return Condition::make(Condition::Kind::Less, entityId_, property_).withNumber(value);
   }
-  Condition isNull() const { return Condition::make(Condition::Kind::IsNull, entityId_, property_); }
+  Condition isNull() const {
+    return Condition::make(Condition::Kind::IsNull, entityId_, property_);
+  }
   Condition notNull() const {
     return Condition::make(Condition::Kind::NotNull, entityId_, property_);
   }

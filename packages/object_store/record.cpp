@@ -39,7 +39,8 @@ RecordView RecordView::open(const ModelEntity& entity, std::span<const quint8> b
              verifier.VerifyVector(table->GetPointer<const flatbuffers::Vector<int64_t>*>(field));
         break;
     }
-    if (!ok) fail(entity, ("bad value in slot " + std::to_string(p.slot()) + " (" + p.name + ")").c_str());
+    if (!ok)
+      fail(entity, ("bad value in slot " + std::to_string(p.slot()) + " (" + p.name + ")").c_str());
   }
   verifier.EndTable();
   return trusted(bytes);

@@ -7,8 +7,8 @@
 #include <QStandardPaths>
 
 #include <lmdb.h>
-#include <nlohmann/json.hpp>
 #include <sys/stat.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstring>
@@ -51,17 +51,24 @@ nlohmann::json modelToJson(const ModelInfo& info) {
   for (const auto& e : *info.entities) {
     nlohmann::json props = nlohmann::json::array();
     for (const auto& p : e.properties)
-      props.push_back({{"id", idUid(p.id)}, {"name", p.name}, {"type", int(p.type)},
-                       {"flags", p.flags}, {"index", idUid(p.indexId)}});
+      props.push_back({{"id", idUid(p.id)},
+                       {"name", p.name},
+                       {"type", int(p.type)},
+                       {"flags", p.flags},
+                       {"index", idUid(p.indexId)}});
     nlohmann::json rels = nlohmann::json::array();
     for (const auto& r : e.relations)
       rels.push_back({{"id", idUid(r.id)}, {"name", r.name}, {"target", idUid(r.targetId)}});
-    entities.push_back({{"id", idUid(e.id)}, {"name", e.name},
-                        {"lastPropertyId", idUid(e.lastPropertyId)}, {"properties", props},
+    entities.push_back({{"id", idUid(e.id)},
+                        {"name", e.name},
+                        {"lastPropertyId", idUid(e.lastPropertyId)},
+                        {"properties", props},
                         {"relations", rels}});
   }
-  return {{"entities", entities}, {"lastEntityId", idUid(info.lastEntityId)},
-          {"lastIndexId", idUid(info.lastIndexId)}, {"lastRelationId", idUid(info.lastRelationId)}};
+  return {{"entities", entities},
+          {"lastEntityId", idUid(info.lastEntityId)},
+          {"lastIndexId", idUid(info.lastIndexId)},
+          {"lastRelationId", idUid(info.lastRelationId)}};
 }
 
 IdUid idUidOf(const nlohmann::json& j) { return {j.at(0).get<quint32>(), j.at(1).get<quint64>()}; }
@@ -81,7 +88,7 @@ void checkModelFits(const nlohmann::json& stored, const ModelInfo& model) {
 
   std::map<quint64, const nlohmann::json*> storedEntities;
   std::map<quint32, quint64> storedEntityIds;
-  std::map<quint64, quint32> storedIndexes;   // uid -> id
+  std::map<quint64, quint32> storedIndexes;                        // uid -> id
   std::map<quint64, std::pair<quint32, quint64>> storedRelations;  // uid -> id, target uid
   for (const auto& e : stored.at("entities")) {
     const auto id = idUidOf(e.at("id"));
@@ -106,8 +113,7 @@ void checkModelFits(const nlohmann::json& stored, const ModelInfo& model) {
       continue;
     }
     const auto& se = *it->second;
-    if (idUidOf(se.at("id")).id != e.id.id)
-      fail("entity " + e.name + " changed its id");
+    if (idUidOf(se.at("id")).id != e.id.id) fail("entity " + e.name + " changed its id");
     const IdUid storedLastProperty = idUidOf(se.at("lastPropertyId"));
     if (e.lastPropertyId.id < storedLastProperty.id)
       fail("last property id of " + e.name + " went back");
@@ -125,7 +131,8 @@ void checkModelFits(const nlohmann::json& stored, const ModelInfo& model) {
                std::to_string(p.id.id));
         continue;
       }
-      if (sp->second.first != p.id.id) fail("property " + e.name + "." + p.name + " changed its id");
+      if (sp->second.first != p.id.id)
+        fail("property " + e.name + "." + p.name + " changed its id");
       if (sp->second.second != int(p.type))
         fail("property " + e.name + "." + p.name + " changed its type");
     }
@@ -138,9 +145,9 @@ void checkModelFits(const nlohmann::json& stored, const ModelInfo& model) {
     }
     for (const auto& r : e.relations) {
       auto sr = storedRelations.find(r.id.uid);
-      if (sr != storedRelations.end() ? (sr->second.first != r.id.id ||
-                                         sr->second.second != r.targetId.uid)
-                                      : r.id.id <= storedLastRelation.id)
+      if (sr != storedRelations.end()
+              ? (sr->second.first != r.id.id || sr->second.second != r.targetId.uid)
+              : r.id.id <= storedLastRelation.id)
         fail("relation " + e.name + "." + r.name + " does not keep its id or target");
     }
   }
@@ -214,7 +221,8 @@ std::shared_ptr<Store> Store::open(ModelDefinition model, const QString& directo
   check(mdb_env_set_maxdbs(impl.env, kMaxDbs), "Cannot configure the store");
   check(mdb_env_set_mapsize(impl.env, kMapSize), "Cannot configure the store");
   int rc = mdb_env_open(impl.env, nativePath.constData(), MDB_NOTLS, 0600);
-  if (rc != MDB_SUCCESS) throwLmdb(("Cannot open the store in " + directory.toStdString()).c_str(), rc);
+  if (rc != MDB_SUCCESS)
+    throwLmdb(("Cannot open the store in " + directory.toStdString()).c_str(), rc);
 
   // A data file shorter than its own last page would fault on first touch: refuse it now.
   MDB_envinfo info;
@@ -261,9 +269,9 @@ std::shared_ptr<Store> Store::open(ModelDefinition model, const QString& directo
         if (!p.hasIndex()) continue;
         const QByteArray iname = "i" + QByteArray::number(p.indexId.id);
         MDB_dbi idbi;
-        check(mdb_dbi_open(txn, iname.constData(),
-                           MDB_CREATE | MDB_INTEGERKEY | MDB_DUPSORT | MDB_DUPFIXED | MDB_INTEGERDUP,
-                           &idbi),
+        check(mdb_dbi_open(
+                  txn, iname.constData(),
+                  MDB_CREATE | MDB_INTEGERKEY | MDB_DUPSORT | MDB_DUPFIXED | MDB_INTEGERDUP, &idbi),
               "Cannot open an index");
         impl.indexes[p.indexId.id] = idbi;
       }
@@ -306,8 +314,8 @@ Store::TxScope::TxScope(Store& store, TxMode mode) : store_(store) {
   }
   state_ = new TxState;
   state_->write = mode == TxMode::Write;
-  const int rc = mdb_txn_begin(store.impl_->env, nullptr, state_->write ? 0 : MDB_RDONLY,
-                               &state_->txn);
+  const int rc =
+      mdb_txn_begin(store.impl_->env, nullptr, state_->write ? 0 : MDB_RDONLY, &state_->txn);
   if (rc != MDB_SUCCESS) {
     delete state_;
     throwLmdb("Cannot begin a transaction", rc);
@@ -404,8 +412,8 @@ void Store::rawPut(const ModelEntity& entity, Id id, std::span<const quint8> rec
       // A damaged old record cannot name its index keys; its entries are then left behind and
       // filtered out by every query, which re-checks each candidate record.
       try {
-        const auto view = RecordView::open(
-            entity, {static_cast<const quint8*>(old.mv_data), old.mv_size});
+        const auto view =
+            RecordView::open(entity, {static_cast<const quint8*>(old.mv_data), old.mv_size});
         for (const auto& [indexId, ikey] : indexKeys(entity, view)) {
           MDB_val ik = val(&ikey, sizeof ikey);
           MDB_val iv = val(&k, sizeof k);
@@ -517,7 +525,8 @@ Id Store::lastId(quint32 entityId) {
   MDB_val data;
   quint64 last = 0;
   const int rc = mdb_get(t.txn, impl_->meta, &k, &data);
-  if (rc == MDB_SUCCESS && data.mv_size == sizeof last) std::memcpy(&last, data.mv_data, sizeof last);
+  if (rc == MDB_SUCCESS && data.mv_size == sizeof last)
+    std::memcpy(&last, data.mv_data, sizeof last);
   if (t.write) t.sequences[entityId] = last;
   return Id(last);
 }

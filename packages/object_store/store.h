@@ -69,8 +69,7 @@ public:
   bool rawRemove(const ModelEntity& entity, Id id);
   quint64 rawCount(quint32 entityId);
   // Visits every record in ascending id until `visit` returns false.
-  void rawForEach(quint32 entityId,
-                  const std::function<bool(Id, std::span<const quint8>)>& visit);
+  void rawForEach(quint32 entityId, const std::function<bool(Id, std::span<const quint8>)>& visit);
   std::vector<Id> rawAllIds(quint32 entityId);
   // Ids stored under one key of a property's index, ascending.
   std::vector<Id> indexLookup(const ModelProperty& property, quint64 key);

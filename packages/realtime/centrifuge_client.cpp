@@ -1,7 +1,7 @@
 #include "realtime/centrifuge_client.h"
 
-#include "common/detached_task.h"
 #include "common/deployment_settings.h"
+#include "common/detached_task.h"
 #include "common/logger.h"
 #include "realtime/realtime_frame.h"
 
@@ -13,18 +13,24 @@
 
 QString enumText(CentrifugeState state) {
   switch (state) {
-    case CentrifugeState::disconnected: return QStringLiteral("disconnected");
-    case CentrifugeState::connecting: return QStringLiteral("connecting");
-    case CentrifugeState::connected: return QStringLiteral("connected");
+    case CentrifugeState::disconnected:
+      return QStringLiteral("disconnected");
+    case CentrifugeState::connecting:
+      return QStringLiteral("connecting");
+    case CentrifugeState::connected:
+      return QStringLiteral("connected");
   }
   return {};
 }
 
 QString enumText(CentrifugeSubscriptionState state) {
   switch (state) {
-    case CentrifugeSubscriptionState::unsubscribed: return QStringLiteral("unsubscribed");
-    case CentrifugeSubscriptionState::subscribing: return QStringLiteral("subscribing");
-    case CentrifugeSubscriptionState::subscribed: return QStringLiteral("subscribed");
+    case CentrifugeSubscriptionState::unsubscribed:
+      return QStringLiteral("unsubscribed");
+    case CentrifugeSubscriptionState::subscribing:
+      return QStringLiteral("subscribing");
+    case CentrifugeSubscriptionState::subscribed:
+      return QStringLiteral("subscribed");
   }
   return {};
 }
@@ -58,7 +64,9 @@ const Json& member(const Json& object, const char* key) {
 }
 
 QString errorText(const Json& error) {
-  return QStringLiteral("%1 %2").arg(integerOf(member(error, "code"))).arg(textOf(member(error, "message")));
+  return QStringLiteral("%1 %2")
+      .arg(integerOf(member(error, "code")))
+      .arg(textOf(member(error, "message")));
 }
 
 }  // namespace
@@ -98,7 +106,8 @@ void CentrifugeSubscription::unsubscribe() {
   // A subscribe command in flight may still succeed at the server: unsubscribe there too.
   if ((wasSubscribed || commandInFlight) && client_->state() == CentrifugeState::connected)
     client_->sendUnsubscribe(channel_);
-  unsubscribed_.add({channel_, CentrifugeCodes::unsubscribeCalled, QStringLiteral("unsubscribe called")});
+  unsubscribed_.add(
+      {channel_, CentrifugeCodes::unsubscribeCalled, QStringLiteral("unsubscribe called")});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -133,13 +142,14 @@ CentrifugeClient::~CentrifugeClient() {
 
 Milliseconds CentrifugeClient::backoff(int attempt, Milliseconds min, Milliseconds max) {
   attempt = std::clamp(attempt, 0, 31);
-  const double ceiling = std::min(double(max.count()), double(min.count()) * double(1ll << attempt));
+  const double ceiling =
+      std::min(double(max.count()), double(min.count()) * double(1ll << attempt));
   const qint64 interval = qint64(QRandomGenerator::global()->bounded(ceiling + 1.0));
   return Milliseconds(std::min<qint64>(max.count(), min.count() + interval));
 }
 
-std::vector<Json> CentrifugeClient::decodeFrame(const QByteArray& frame,
-                                                const std::function<void(const QString&)>& badLine) {
+std::vector<Json> CentrifugeClient::decodeFrame(
+    const QByteArray& frame, const std::function<void(const QString&)>& badLine) {
   return realtime_frame::decodeFrame(frame, badLine);
 }
 
@@ -155,7 +165,8 @@ QCoro::Task<void> CentrifugeClient::disconnect() {
   closeTransport(CentrifugeCodes::disconnectCalled, QStringLiteral("disconnect called"), false);
 }
 
-std::shared_ptr<CentrifugeSubscription> CentrifugeClient::getSubscription(const QString& channel) const {
+std::shared_ptr<CentrifugeSubscription> CentrifugeClient::getSubscription(
+    const QString& channel) const {
   auto it = subscriptions_.find(channel);
   return it == subscriptions_.end() ? nullptr : it->second;
 }
@@ -169,7 +180,8 @@ std::shared_ptr<CentrifugeSubscription> CentrifugeClient::newSubscription(const 
   return sub;
 }
 
-QCoro::Task<void> CentrifugeClient::removeSubscription(std::shared_ptr<CentrifugeSubscription> subscription) {
+QCoro::Task<void> CentrifugeClient::removeSubscription(
+    std::shared_ptr<CentrifugeSubscription> subscription) {
   if (!subscription) co_return;
   auto it = subscriptions_.find(subscription->channel());
   if (it == subscriptions_.end() || it->second != subscription) co_return;
@@ -224,19 +236,26 @@ void CentrifugeClient::openTransport() {
   QObject::connect(socket, &QWebSocket::disconnected, this, [this, socket] {
     if (socket == socket_) onTransportClosed();
   });
-  QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this, socket](QAbstractSocket::SocketError) {
-    // Failures before the handshake completed end the attempt; later ones also end in
-    // `disconnected`, which finds this socket gone.
-    if (socket == socket_ && socket->state() != QAbstractSocket::ConnectedState)
-      QMetaObject::invokeMethod(this, [this, socket] { if (socket == socket_) onTransportClosed(); },
-                                Qt::QueuedConnection);
-  });
-  QObject::connect(socket, &QWebSocket::textMessageReceived, this, [this, socket](const QString& text) {
-    if (socket == socket_) onFrame(text);
-  });
-  QObject::connect(socket, &QWebSocket::binaryMessageReceived, this, [this, socket](const QByteArray&) {
-    if (socket == socket_) error_.add({QStringLiteral("binary frame ignored")});
-  });
+  QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+                   [this, socket](QAbstractSocket::SocketError) {
+                     // Failures before the handshake completed end the attempt; later ones also end
+                     // in `disconnected`, which finds this socket gone.
+                     if (socket == socket_ && socket->state() != QAbstractSocket::ConnectedState)
+                       QMetaObject::invokeMethod(
+                           this,
+                           [this, socket] {
+                             if (socket == socket_) onTransportClosed();
+                           },
+                           Qt::QueuedConnection);
+                   });
+  QObject::connect(socket, &QWebSocket::textMessageReceived, this,
+                   [this, socket](const QString& text) {
+                     if (socket == socket_) onFrame(text);
+                   });
+  QObject::connect(socket, &QWebSocket::binaryMessageReceived, this,
+                   [this, socket](const QByteArray&) {
+                     if (socket == socket_) error_.add({QStringLiteral("binary frame ignored")});
+                   });
   connectTimer_.start(config_.timeout);
   socket_->open(url_);
 }
@@ -285,7 +304,8 @@ void CentrifugeClient::handleConnectReply(const Json& result) {
   std::vector<CentrifugeSubscription*> waiting;
   for (auto& [channel, sub] : subscriptions_)
     if (sub->state_ == CentrifugeSubscriptionState::subscribing) waiting.push_back(sub.get());
-  std::sort(waiting.begin(), waiting.end(), [](auto* a, auto* b) { return a->sequence_ < b->sequence_; });
+  std::sort(waiting.begin(), waiting.end(),
+            [](auto* a, auto* b) { return a->sequence_ < b->sequence_; });
   for (auto* sub : waiting) sendSubscribe(sub);
   connected_.add({clientId_});
   handleServerSubs(member(result, "subs"));
@@ -329,10 +349,11 @@ void CentrifugeClient::sendSubscribe(CentrifugeSubscription* sub) {
     if (!sub->epoch_.isEmpty()) params["epoch"] = toStd(sub->epoch_);
   }
   std::weak_ptr<CentrifugeSubscription> weak = getSubscription(sub->channel_);
-  sub->pendingCommand_ = sendCommand("subscribe", std::move(params), [this, weak](const Json& reply) {
-    // A subscription removed meanwhile has already sent its unsubscribe command.
-    if (auto s = weak.lock()) handleSubscribeReply(s.get(), reply);
-  });
+  sub->pendingCommand_ =
+      sendCommand("subscribe", std::move(params), [this, weak](const Json& reply) {
+        // A subscription removed meanwhile has already sent its unsubscribe command.
+        if (auto s = weak.lock()) handleSubscribeReply(s.get(), reply);
+      });
 }
 
 void CentrifugeClient::handleSubscribeReply(CentrifugeSubscription* sub, const Json& reply) {
@@ -347,7 +368,8 @@ void CentrifugeClient::handleSubscribeReply(CentrifugeSubscription* sub, const J
       return;
     }
     sub->state_ = CentrifugeSubscriptionState::unsubscribed;
-    sub->unsubscribed_.add({sub->channel_, int(integerOf(member(err, "code"))), textOf(member(err, "message"))});
+    sub->unsubscribed_.add(
+        {sub->channel_, int(integerOf(member(err, "code"))), textOf(member(err, "message"))});
     return;
   }
   const Json& result = member(reply, "subscribe");
@@ -373,7 +395,8 @@ void CentrifugeClient::sendUnsubscribe(const QString& channel) {
   });
 }
 
-void CentrifugeClient::deliverPublication(const QString& channel, const Json& pub, CentrifugeSubscription* sub) {
+void CentrifugeClient::deliverPublication(const QString& channel, const Json& pub,
+                                          CentrifugeSubscription* sub) {
   CentrifugePublicationEvent event;
   event.channel = channel;
   event.json = std::make_shared<const Json>(member(pub, "data"));
@@ -392,7 +415,8 @@ void CentrifugeClient::deliverPublication(const QString& channel, const Json& pu
   }
 }
 
-quint64 CentrifugeClient::sendCommand(const char* method, Json params, std::function<void(const Json&)> onReply) {
+quint64 CentrifugeClient::sendCommand(const char* method, Json params,
+                                      std::function<void(const Json&)> onReply) {
   const quint64 id = nextCommandId_++;
   Json command = Json::object();
   command["id"] = id;
@@ -434,7 +458,8 @@ void CentrifugeClient::onFrame(const QString& text) {
         restartPingWatch();
       }
     } catch (const std::exception& e) {
-      consoleLog(QStringLiteral("realtime reply dropped: %1").arg(QString::fromUtf8(e.what()).left(120)));
+      consoleLog(
+          QStringLiteral("realtime reply dropped: %1").arg(QString::fromUtf8(e.what()).left(120)));
     }
   }
 }
@@ -458,14 +483,16 @@ void CentrifugeClient::handlePush(const Json& push) {
   CentrifugeSubscription* sub = subIt == subscriptions_.end() ? nullptr : subIt->second.get();
   if (push.contains("pub")) {
     if (sub) {
-      if (sub->state_ == CentrifugeSubscriptionState::subscribed) deliverPublication(channel, push["pub"], sub);
+      if (sub->state_ == CentrifugeSubscriptionState::subscribed)
+        deliverPublication(channel, push["pub"], sub);
     } else {
       deliverPublication(channel, push["pub"], nullptr);
     }
   } else if (push.contains("join") || push.contains("leave")) {
     const bool join = push.contains("join");
     const Json& info = member(member(push, join ? "join" : "leave"), "info");
-    CentrifugeJoinLeaveEvent event{channel, textOf(member(info, "user")), textOf(member(info, "client"))};
+    CentrifugeJoinLeaveEvent event{channel, textOf(member(info, "user")),
+                                   textOf(member(info, "client"))};
     if (sub) {
       (join ? sub->join_ : sub->leave_).add(std::move(event));
     } else if (serverSubs_.contains(channel)) {
@@ -536,7 +563,8 @@ void CentrifugeClient::onTransportClosed() {
   closeTransport(code, reason, reconnect);
 }
 
-void CentrifugeClient::closeTransport(int code, const QString& reason, bool reconnect, bool immediate) {
+void CentrifugeClient::closeTransport(int code, const QString& reason, bool reconnect,
+                                      bool immediate) {
   if (state_ == CentrifugeState::disconnected) return;
   const bool wasConnected = state_ == CentrifugeState::connected;
   ++generation_;
@@ -546,7 +574,8 @@ void CentrifugeClient::closeTransport(int code, const QString& reason, bool reco
   failPendingCommands();
   for (auto& [channel, sub] : subscriptions_) {
     sub->resubscribeTimer_.stop();
-    if (sub->state_ == CentrifugeSubscriptionState::subscribed) sub->state_ = CentrifugeSubscriptionState::subscribing;
+    if (sub->state_ == CentrifugeSubscriptionState::subscribed)
+      sub->state_ = CentrifugeSubscriptionState::subscribing;
   }
   dropSocket();
   if (code == CentrifugeCodes::unauthorized && !reconnect) token_.clear();

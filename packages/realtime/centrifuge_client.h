@@ -191,7 +191,9 @@ public:
   Stream<CentrifugeJoinLeaveEvent> join() const { return join_.stream(); }
   Stream<CentrifugeJoinLeaveEvent> leave() const { return leave_.stream(); }
   Stream<CentrifugeSubscribedEvent> serverSubscribed() const { return serverSubscribed_.stream(); }
-  Stream<CentrifugePublicationEvent> serverPublication() const { return serverPublication_.stream(); }
+  Stream<CentrifugePublicationEvent> serverPublication() const {
+    return serverPublication_.stream();
+  }
 
   // The back-off before reconnect attempt `attempt` (0 first): full jitter between the minimum
   // and min(maximum, minimum * 2^attempt).

@@ -105,14 +105,16 @@ const Json* dataOf(const Json& body, std::initializer_list<const char*> names) {
 
 std::optional<MessageSource> realtimeMessage(const Json& body) {
   const Json* event = find(body, "event");
-  if (event && !event->is_null() && !(event->is_string() && event->get<std::string>() == "message.new"))
+  if (event && !event->is_null() &&
+      !(event->is_string() && event->get<std::string>() == "message.new"))
     return std::nullopt;
   return messageByRule(body);
 }
 
 std::optional<MessageSource> editedMessage(const Json& body) {
   const Json* event = find(body, "event");
-  if (!event || !event->is_string() || event->get<std::string>() != "message.edited") return std::nullopt;
+  if (!event || !event->is_string() || event->get<std::string>() != "message.edited")
+    return std::nullopt;
   return messageByRule(body);
 }
 
@@ -153,8 +155,8 @@ std::optional<ReactionChanged> reactionChanged(const Json& body) {
   auto conversationId = textOf(*data, "conversation_id");
   auto messageId = textOf(*data, "message_id");
   const Json* user = find(*data, "user");
-  if (!conversationId || !messageId || !isNonEmptyText(*data, "emoji") || !isNumber(*data, "count") ||
-      !isBoolean(*data, "added") || !user || !user->is_object())
+  if (!conversationId || !messageId || !isNonEmptyText(*data, "emoji") ||
+      !isNumber(*data, "count") || !isBoolean(*data, "added") || !user || !user->is_object())
     return std::nullopt;
   ReactionChanged result;
   result.conversationId = *conversationId;
@@ -185,8 +187,9 @@ std::optional<TypingEvent> typingEvent(const Json& body) {
     for (const char* key : {"first_name", "display_name", "email", "sso_id"}) {
       const Json* v = find(*user, key);
       if (v && !v->is_null() && !v->is_string()) {
-        consoleLog(QStringLiteral("realtime typing parse failed: \"%1\" of the user is %2, not a string")
-                       .arg(QLatin1String(key), QLatin1String(typeName(*v))));
+        consoleLog(
+            QStringLiteral("realtime typing parse failed: \"%1\" of the user is %2, not a string")
+                .arg(QLatin1String(key), QLatin1String(typeName(*v))));
         return std::nullopt;
       }
     }
@@ -224,7 +227,8 @@ std::optional<AgentDelta> agentDelta(const Json& body) {
   const Json* events = find(*data, "events");
   if (events && !events->is_null()) {
     if (!events->is_array()) {
-      consoleLog(QStringLiteral("realtime agent delta parse failed: events is %1, not a list").arg(QLatin1String(typeName(*events))));
+      consoleLog(QStringLiteral("realtime agent delta parse failed: events is %1, not a list")
+                     .arg(QLatin1String(typeName(*events))));
       return std::nullopt;
     }
     for (const Json& e : *events)
@@ -255,13 +259,15 @@ std::optional<PresenceInCall> presenceInCall(const Json& body) {
 
 std::optional<PresenceChanged> presenceChanged(const Json& body) {
   const Json* data = dataOf(body, {"presence.changed"});
-  if (!data || !isNonEmptyText(*data, "sso_id") || !isBoolean(*data, "online") || !isNumber(*data, "version"))
+  if (!data || !isNonEmptyText(*data, "sso_id") || !isBoolean(*data, "online") ||
+      !isNumber(*data, "version"))
     return std::nullopt;
   PresenceChanged result;
   result.ssoId = *textOf(*data, "sso_id");
   result.online = (*data)["online"].get<bool>();
   const Json* level = find(*data, "level");
-  const QString levelText = level && level->is_string() ? fromStd(level->get<std::string>()) : QString();
+  const QString levelText =
+      level && level->is_string() ? fromStd(level->get<std::string>()) : QString();
   if (levelText == QLatin1String("active") || levelText == QLatin1String("idle") ||
       levelText == QLatin1String("offline"))
     result.level = levelText;
@@ -270,14 +276,16 @@ std::optional<PresenceChanged> presenceChanged(const Json& body) {
   if (isBoolean(*data, "in_call")) result.inCall = (*data)["in_call"].get<bool>();
   const Json* lastSeen = find(*data, "last_seen_at");
   result.hasLastSeen = lastSeen != nullptr;
-  if (lastSeen && lastSeen->is_string()) result.lastSeenAt = parseLocalDateTime(fromStd(lastSeen->get<std::string>()));
+  if (lastSeen && lastSeen->is_string())
+    result.lastSeenAt = parseLocalDateTime(fromStd(lastSeen->get<std::string>()));
   result.version = asInteger((*data)["version"]);
   return result;
 }
 
 std::optional<IncomingMessage> incomingMessage(const Json& body) {
   const Json* data = dataOf(body, {"unread.changed"});
-  if (!data || !isNonEmptyText(*data, "conversation_id") || !isNumber(*data, "message_seq")) return std::nullopt;
+  if (!data || !isNonEmptyText(*data, "conversation_id") || !isNumber(*data, "message_seq"))
+    return std::nullopt;
   return IncomingMessage{*textOf(*data, "conversation_id"), asInteger((*data)["message_seq"])};
 }
 
@@ -294,7 +302,8 @@ std::optional<QList<ReadAllItem>> readAll(const Json& body) {
   if (!conversations || !conversations->is_array()) return std::nullopt;
   QList<ReadAllItem> items;
   for (const Json& e : *conversations) {
-    if (!e.is_object() || !hasNonNull(e, "conversation_id") || !isNumber(e, "last_read_seq")) continue;
+    if (!e.is_object() || !hasNonNull(e, "conversation_id") || !isNumber(e, "last_read_seq"))
+      continue;
     items << ReadAllItem{*textOf(e, "conversation_id"), asInteger(e["last_read_seq"])};
   }
   return items;

@@ -22,20 +22,29 @@ std::optional<Json> parse(QByteArrayView text, QString* error) {
 
 const char* typeName(const Json& value) {
   switch (value.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::object: return "an object";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::boolean: return "a boolean";
-    case Json::value_t::binary: return "binary";
-    case Json::value_t::discarded: return "nothing";
-    default: return "a number";
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::object:
+      return "an object";
+    case Json::value_t::array:
+      return "an array";
+    case Json::value_t::string:
+      return "a string";
+    case Json::value_t::boolean:
+      return "a boolean";
+    case Json::value_t::binary:
+      return "binary";
+    case Json::value_t::discarded:
+      return "nothing";
+    default:
+      return "a number";
   }
 }
 
 }  // namespace
 
-std::vector<Json> decodeFrame(const QByteArray& frame, const std::function<void(const QString&)>& badLine) {
+std::vector<Json> decodeFrame(const QByteArray& frame,
+                              const std::function<void(const QString&)>& badLine) {
   std::vector<Json> replies;
   qsizetype start = 0;
   while (start <= frame.size()) {

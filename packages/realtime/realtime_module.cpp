@@ -26,7 +26,8 @@ QCoro::Task<std::optional<QString>> requestToken(std::shared_ptr<HttpClient> dio
 
 }  // namespace
 
-std::shared_ptr<HttpClient> WebsocketModule::getWebsocketDio(const NetworkUtil::InterceptorsFactory& interceptors) const {
+std::shared_ptr<HttpClient> WebsocketModule::getWebsocketDio(
+    const NetworkUtil::InterceptorsFactory& interceptors) const {
   return networkUtil_.buildDio(interceptors, ApiUrl::hosts().chatApi, Milliseconds(30000),
                                Milliseconds(30000), Milliseconds(30000));
 }
@@ -35,8 +36,10 @@ RealtimeRepository::TokenProvider WebsocketModule::tokenProvider(std::shared_ptr
   return [dio = std::move(dio)] { return requestToken(dio); };
 }
 
-std::shared_ptr<RealtimeRepository> WebsocketModule::getRealtimeRepository(std::shared_ptr<HttpClient> dio) const {
-  return std::make_shared<RealtimeRepository>(ApiUrl::hosts().realtimeWebsocket, tokenProvider(std::move(dio)));
+std::shared_ptr<RealtimeRepository> WebsocketModule::getRealtimeRepository(
+    std::shared_ptr<HttpClient> dio) const {
+  return std::make_shared<RealtimeRepository>(ApiUrl::hosts().realtimeWebsocket,
+                                              tokenProvider(std::move(dio)));
 }
 
 void initWebsocketDi(ServiceLocator& locator, WebsocketInterceptorsFactory interceptors) {
@@ -52,15 +55,20 @@ void initWebsocketDi(ServiceLocator& locator, WebsocketInterceptorsFactory inter
   locator.registerLazy<RealtimeRepository>(
       [module, l] { return module->getRealtimeRepository(l->get<HttpClient>(websocketDioName)); });
   auto repo = [l] { return l->get<RealtimeRepository>(); };
-  locator.registerLazy<ConnectRealtimeUseCase>([repo] { return std::make_shared<ConnectRealtimeUseCase>(repo()); });
-  locator.registerLazy<DisconnectRealtimeUseCase>([repo] { return std::make_shared<DisconnectRealtimeUseCase>(repo()); });
-  locator.registerLazy<StreamRealtimeEventsUseCase>([repo] { return std::make_shared<StreamRealtimeEventsUseCase>(repo()); });
+  locator.registerLazy<ConnectRealtimeUseCase>(
+      [repo] { return std::make_shared<ConnectRealtimeUseCase>(repo()); });
+  locator.registerLazy<DisconnectRealtimeUseCase>(
+      [repo] { return std::make_shared<DisconnectRealtimeUseCase>(repo()); });
+  locator.registerLazy<StreamRealtimeEventsUseCase>(
+      [repo] { return std::make_shared<StreamRealtimeEventsUseCase>(repo()); });
   locator.registerLazy<StreamRealtimeReconnectedUseCase>(
       [repo] { return std::make_shared<StreamRealtimeReconnectedUseCase>(repo()); });
   locator.registerLazy<SubscribeConversationUseCase>(
       [repo] { return std::make_shared<SubscribeConversationUseCase>(repo()); });
-  locator.registerLazy<SubscribeOfficeUseCase>([repo] { return std::make_shared<SubscribeOfficeUseCase>(repo()); });
+  locator.registerLazy<SubscribeOfficeUseCase>(
+      [repo] { return std::make_shared<SubscribeOfficeUseCase>(repo()); });
   locator.registerLazy<UnsubscribeConversationUseCase>(
       [repo] { return std::make_shared<UnsubscribeConversationUseCase>(repo()); });
-  locator.registerLazy<UnsubscribeOfficeUseCase>([repo] { return std::make_shared<UnsubscribeOfficeUseCase>(repo()); });
+  locator.registerLazy<UnsubscribeOfficeUseCase>(
+      [repo] { return std::make_shared<UnsubscribeOfficeUseCase>(repo()); });
 }

@@ -14,7 +14,8 @@ using WebsocketInterceptorsFactory =
 class WebsocketModule {
 public:
   // A new client on the chat service, 30 s to connect, receive and send.
-  std::shared_ptr<HttpClient> getWebsocketDio(const NetworkUtil::InterceptorsFactory& interceptors) const;
+  std::shared_ptr<HttpClient> getWebsocketDio(
+      const NetworkUtil::InterceptorsFactory& interceptors) const;
   // A new repository for the realtime server of ApiHosts, its tokens fetched through `dio`.
   std::shared_ptr<RealtimeRepository> getRealtimeRepository(std::shared_ptr<HttpClient> dio) const;
 

@@ -73,9 +73,10 @@ QCoro::Task<void> RealtimeRepository::connect(QString userId) {
   connectionListeners_.push_back(client->connected().listen([](const CentrifugeConnectedEvent& e) {
     consoleLog(QStringLiteral("realtime connected %1").arg(e.client));
   }));
-  connectionListeners_.push_back(client->disconnected().listen([](const CentrifugeDisconnectedEvent& e) {
-    consoleLog(QStringLiteral("realtime disconnected %1 %2").arg(e.code).arg(e.reason));
-  }));
+  connectionListeners_.push_back(
+      client->disconnected().listen([](const CentrifugeDisconnectedEvent& e) {
+        consoleLog(QStringLiteral("realtime disconnected %1 %2").arg(e.code).arg(e.reason));
+      }));
   connectionListeners_.push_back(client->error().listen([](const CentrifugeErrorEvent& e) {
     consoleLog(QStringLiteral("realtime error %1").arg(e.error));
   }));
@@ -101,24 +102,29 @@ void RealtimeRepository::subscribePersonalChannel() {
   const QString channel = personalPrefix + *userId_;
   auto sub = client_->getSubscription(channel);
   if (!sub) sub = client_->newSubscription(channel);
-  connectionListeners_.push_back(sub->subscribed().listen([this](const CentrifugeSubscribedEvent& e) {
+  connectionListeners_.push_back(sub->subscribed().listen([this](
+                                                              const CentrifugeSubscribedEvent& e) {
     consoleLog(QStringLiteral("realtime subscribed %1 recovered=%2")
                    .arg(e.channel, e.recovered ? QStringLiteral("true") : QStringLiteral("false")));
     // The first notice after a connect is the initial subscription; a later one follows a lost
     // connection and needs a resynchronisation unless the server recovered what was missed.
-    if (personalChannelSeen_ && !(e.wasRecovering && e.recovered)) reconnected_.add(RealtimeReconnected{});
+    if (personalChannelSeen_ && !(e.wasRecovering && e.recovered))
+      reconnected_.add(RealtimeReconnected{});
     personalChannelSeen_ = true;
   }));
-  connectionListeners_.push_back(sub->unsubscribed().listen([](const CentrifugeUnsubscribedEvent& e) {
-    consoleLog(QStringLiteral("realtime unsubscribed %1 %2 %3").arg(e.channel).arg(e.code).arg(e.reason));
+  connectionListeners_.push_back(sub->unsubscribed().listen([](const CentrifugeUnsubscribedEvent&
+                                                                   e) {
+    consoleLog(
+        QStringLiteral("realtime unsubscribed %1 %2 %3").arg(e.channel).arg(e.code).arg(e.reason));
   }));
   connectionListeners_.push_back(sub->error().listen([channel](const CentrifugeErrorEvent& e) {
     consoleLog(QStringLiteral("realtime subscription error %1 %2").arg(channel, e.error));
   }));
-  connectionListeners_.push_back(sub->publication().listen([this](const CentrifugePublicationEvent& e) {
-    consoleLog(QStringLiteral("onPublication %1").arg(e.channel));
-    if (auto event = decodePublication(e)) events_.add(std::move(*event));
-  }));
+  connectionListeners_.push_back(
+      sub->publication().listen([this](const CentrifugePublicationEvent& e) {
+        consoleLog(QStringLiteral("onPublication %1").arg(e.channel));
+        if (auto event = decodePublication(e)) events_.add(std::move(*event));
+      }));
   sub->subscribe();
 }
 
@@ -138,7 +144,8 @@ void RealtimeRepository::subscribeOnClient(Remembered& entry) {
     consoleLog(QStringLiteral("realtime subscribed %1").arg(e.channel));
   }));
   listeners.push_back(sub->unsubscribed().listen([](const CentrifugeUnsubscribedEvent& e) {
-    consoleLog(QStringLiteral("realtime unsubscribed %1 %2 %3").arg(e.channel).arg(e.code).arg(e.reason));
+    consoleLog(
+        QStringLiteral("realtime unsubscribed %1 %2 %3").arg(e.channel).arg(e.code).arg(e.reason));
   }));
   listeners.push_back(sub->error().listen([channel](const CentrifugeErrorEvent& e) {
     consoleLog(QStringLiteral("realtime subscription error %1 %2").arg(channel, e.error));
@@ -198,7 +205,8 @@ QCoro::Task<void> RealtimeRepository::dropClient(bool forgetChannels) {
   personalChannelSeen_ = false;
 }
 
-std::optional<RealtimeEvent> RealtimeRepository::decodePublication(const QString& channel, const QByteArray& data) {
+std::optional<RealtimeEvent> RealtimeRepository::decodePublication(const QString& channel,
+                                                                   const QByteArray& data) {
   QString error;
   auto object = realtime_frame::decodePublicationData(data, &error);
   if (!object) {
@@ -211,7 +219,8 @@ std::optional<RealtimeEvent> RealtimeRepository::decodePublication(const QString
   return event;
 }
 
-std::optional<RealtimeEvent> RealtimeRepository::decodePublication(const CentrifugePublicationEvent& publication) {
+std::optional<RealtimeEvent> RealtimeRepository::decodePublication(
+    const CentrifugePublicationEvent& publication) {
   if (!publication.json) return decodePublication(publication.channel, publication.data());
   if (!publication.json->is_object()) return std::nullopt;
   RealtimeEvent event;

@@ -53,9 +53,11 @@ public:
   // Turns one publication's data into an event: bytes that are not UTF-8 JSON are logged with
   // the channel name (never their content) and dropped; JSON that is not an object is dropped
   // without a word.
-  static std::optional<RealtimeEvent> decodePublication(const QString& channel, const QByteArray& data);
+  static std::optional<RealtimeEvent> decodePublication(const QString& channel,
+                                                        const QByteArray& data);
   // The same for data the frame decoder has already decoded.
-  static std::optional<RealtimeEvent> decodePublication(const CentrifugePublicationEvent& publication);
+  static std::optional<RealtimeEvent> decodePublication(
+      const CentrifugePublicationEvent& publication);
 
 private:
   struct Remembered {

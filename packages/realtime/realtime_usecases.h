@@ -52,7 +52,9 @@ class SubscribeConversationUseCase {
 public:
   explicit SubscribeConversationUseCase(std::shared_ptr<RealtimeRepository> repository)
       : repository_(std::move(repository)) {}
-  void call(const QString& conversationId) const { repository_->subscribeChatChannel(conversationId); }
+  void call(const QString& conversationId) const {
+    repository_->subscribeChatChannel(conversationId);
+  }
 
 private:
   std::shared_ptr<RealtimeRepository> repository_;
@@ -72,7 +74,9 @@ class SubscribeOfficeUseCase {
 public:
   explicit SubscribeOfficeUseCase(std::shared_ptr<RealtimeRepository> repository)
       : repository_(std::move(repository)) {}
-  void call(const QString& officeId) const { repository_->subscribeChannel(QStringLiteral("office:") + officeId); }
+  void call(const QString& officeId) const {
+    repository_->subscribeChannel(QStringLiteral("office:") + officeId);
+  }
 
 private:
   std::shared_ptr<RealtimeRepository> repository_;

@@ -1,8 +1,8 @@
 #include "voice_agent/voice_agent_module.h"
 
+#include "desktop/app_router.h"
 #include "voice_agent/controllers/voice_agent_controller.h"
 #include "voice_agent/controllers/voice_agent_orb_state.h"
-#include "desktop/app_router.h"
 
 #include <QQmlEngine>
 
@@ -28,10 +28,12 @@ void registerVoiceAgentQml() {
     qmlRegisterType<ElevenAgentOrbState>(uri, 1, 0, "ElevenAgentOrbState");
     qmlRegisterUncreatableType<AgentChatMessages>(uri, 1, 0, "AgentChatMessages",
                                                   QStringLiteral("made by the controller"));
-    qmlRegisterSingletonType<ElevenAgentRoutes>(uri, 1, 0, "ElevenAgentRoutes",
-                                                [](QQmlEngine*, QJSEngine*) -> QObject* { return new ElevenAgentRoutes; });
+    qmlRegisterSingletonType<ElevenAgentRoutes>(
+        uri, 1, 0, "ElevenAgentRoutes",
+        [](QQmlEngine*, QJSEngine*) -> QObject* { return new ElevenAgentRoutes; });
     AppRouter::registerPage(QStringLiteral("ElevenAgentPage"), ElevenAgentRouter::kMainPage);
-    AppRouter::registerPage(QStringLiteral("ConversationAgentPage"), ElevenAgentRouter::kConversationPage);
+    AppRouter::registerPage(QStringLiteral("ConversationAgentPage"),
+                            ElevenAgentRouter::kConversationPage);
     return true;
   }();
   (void)once;
@@ -50,7 +52,8 @@ void ElevenAgentRouter::openAgent() {
 }
 
 void ElevenAgentRouter::openConversationAgent(ElevenAgentController* controller) {
-  AppRouter::pushSlideRight(kConversationPage, {{QStringLiteral("controller"), QVariant::fromValue(controller)}},
+  AppRouter::pushSlideRight(kConversationPage,
+                            {{QStringLiteral("controller"), QVariant::fromValue(controller)}},
                             QStringLiteral("ConversationAgentPage"));
 }
 

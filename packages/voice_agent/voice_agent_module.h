@@ -28,8 +28,10 @@ QCoro::Task<Either<void>> initElevenChat(ServiceLocator& locator);
 // The module's routes.
 class ElevenAgentRouter {
 public:
-  static inline const QString kMainPage = QStringLiteral("qrc:/Tarvo/voice_agent/ElevenAgentPage.qml");
-  static inline const QString kConversationPage = QStringLiteral("qrc:/Tarvo/voice_agent/ConversationPage.qml");
+  static inline const QString kMainPage =
+      QStringLiteral("qrc:/Tarvo/voice_agent/ElevenAgentPage.qml");
+  static inline const QString kConversationPage =
+      QStringLiteral("qrc:/Tarvo/voice_agent/ConversationPage.qml");
   // Pushes the main page (route "ElevenAgentPage").
   static void openAgent();
   // Pushes the transcript of the main page's conversation (route "ConversationAgentPage").

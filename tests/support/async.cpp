@@ -23,7 +23,8 @@ void spin(const std::shared_ptr<RunState>& state, int timeoutMs) {
   loop.exec();
   state->loop = nullptr;
   if (!state->done)
-    throw TaskTimeout("runTask: the coroutine did not finish within " + std::to_string(timeoutMs) + " ms");
+    throw TaskTimeout("runTask: the coroutine did not finish within " + std::to_string(timeoutMs) +
+                      " ms");
 }
 
 void finish(const std::shared_ptr<RunState>& state) {

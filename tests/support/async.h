@@ -1,13 +1,13 @@
 #pragma once
 // Driving the event loop from a test: everything in this program runs on the one thread's event
 // loop, so a test that waits for network traffic, a timer or a coroutine has to spin it.
+#include <qcoro/qcorotask.h>
 #include <QString>
 #include <QStringList>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <qcoro/qcorotask.h>
 #include <stdexcept>
 #include <string>
 #include <type_traits>

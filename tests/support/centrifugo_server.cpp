@@ -1,11 +1,11 @@
 #include "support/centrifugo_server.h"
 
+#include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QWebSocket>
 #include <QWebSocketServer>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -29,17 +29,20 @@ Json errorReply(int code, const QString& message, bool temporary = false) {
 }
 
 const char* methodOf(const Json& command) {
-  for (const char* method : {"connect", "subscribe", "unsubscribe", "refresh", "publish", "presence",
-                             "presence_stats", "history", "rpc", "send", "sub_refresh"})
+  for (const char* method : {"connect", "subscribe", "unsubscribe", "refresh", "publish",
+                             "presence", "presence_stats", "history", "rpc", "send", "sub_refresh"})
     if (command.contains(method)) return method;
   return "";
 }
 
 }  // namespace
 
-CentrifugoTestServer::CentrifugoTestServer(QObject* parent) : QObject(parent) { start(std::nullopt); }
+CentrifugoTestServer::CentrifugoTestServer(QObject* parent) : QObject(parent) {
+  start(std::nullopt);
+}
 
-CentrifugoTestServer::CentrifugoTestServer(const QSslConfiguration& tls, QObject* parent) : QObject(parent) {
+CentrifugoTestServer::CentrifugoTestServer(const QSslConfiguration& tls, QObject* parent)
+    : QObject(parent) {
   start(tls);
 }
 
@@ -55,8 +58,9 @@ CentrifugoTestServer::~CentrifugoTestServer() {
 }
 
 void CentrifugoTestServer::start(std::optional<QSslConfiguration> tls) {
-  server_ = new QWebSocketServer(QStringLiteral("centrifugo-test"),
-                                 tls ? QWebSocketServer::SecureMode : QWebSocketServer::NonSecureMode, this);
+  server_ = new QWebSocketServer(
+      QStringLiteral("centrifugo-test"),
+      tls ? QWebSocketServer::SecureMode : QWebSocketServer::NonSecureMode, this);
   if (tls) server_->setSslConfiguration(*tls);
   if (!server_->listen(QHostAddress::LocalHost, 0)) ADD_FAILURE() << "test server cannot listen";
   port_ = server_->serverPort();
@@ -72,7 +76,9 @@ QUrl CentrifugoTestServer::url() const {
 }
 
 void CentrifugoTestServer::setPingInterval(int seconds) { pingInterval_ = seconds; }
-void CentrifugoTestServer::setConnectHandler(ConnectHandler handler) { connectHandler_ = std::move(handler); }
+void CentrifugoTestServer::setConnectHandler(ConnectHandler handler) {
+  connectHandler_ = std::move(handler);
+}
 void CentrifugoTestServer::setCommandHook(CommandHook hook) { commandHook_ = std::move(hook); }
 void CentrifugoTestServer::addServerSideSubscription(const QString& user, const QString& channel) {
   serverSideSubs_[user] << channel;
@@ -101,7 +107,8 @@ void CentrifugoTestServer::accept() {
 CentrifugoTestServer::Channel& CentrifugoTestServer::channel(const QString& name) {
   auto it = channels_.find(name);
   if (it == channels_.end())
-    it = channels_.emplace(name, Channel{QStringLiteral("epoch-%1").arg(nextEpoch_++), 0, {}}).first;
+    it =
+        channels_.emplace(name, Channel{QStringLiteral("epoch-%1").arg(nextEpoch_++), 0, {}}).first;
   return it->second;
 }
 
@@ -141,9 +148,10 @@ std::optional<Json> CentrifugoTestServer::handle(int index, const Json& command)
     const QString token = textOf(member(params, "token"));
     ConnectDecision decision = connectHandler_ ? connectHandler_(token) : ConnectDecision{};
     if (!decision.accept)
-      return errorReply(decision.errorCode ? decision.errorCode : 101,
-                        decision.errorMessage.isEmpty() ? QStringLiteral("unauthorized") : decision.errorMessage,
-                        decision.temporary);
+      return errorReply(
+          decision.errorCode ? decision.errorCode : 101,
+          decision.errorMessage.isEmpty() ? QStringLiteral("unauthorized") : decision.errorMessage,
+          decision.temporary);
     conn.connected = true;
     conn.user = decision.user;
     conn.client = QStringLiteral("client-%1").arg(nextClient_++);
@@ -193,7 +201,8 @@ std::optional<Json> CentrifugoTestServer::handle(int index, const Json& command)
     const QString token = textOf(member(params, "token"));
     ConnectDecision decision = connectHandler_ ? connectHandler_(token) : ConnectDecision{};
     if (!decision.accept)
-      return errorReply(decision.errorCode ? decision.errorCode : 101, QStringLiteral("unauthorized"));
+      return errorReply(decision.errorCode ? decision.errorCode : 101,
+                        QStringLiteral("unauthorized"));
     Json result = {{"client", toStd(conn.client)}, {"version", "0.0.0-test"}};
     if (decision.ttlSeconds > 0) {
       result["expires"] = true;
@@ -205,7 +214,8 @@ std::optional<Json> CentrifugoTestServer::handle(int index, const Json& command)
 }
 
 Json CentrifugoTestServer::subscribeResult(Channel& ch, const Json& params) {
-  Json result = {{"recoverable", true}, {"positioned", true}, {"epoch", toStd(ch.epoch)}, {"offset", ch.top}};
+  Json result = {
+      {"recoverable", true}, {"positioned", true}, {"epoch", toStd(ch.epoch)}, {"offset", ch.top}};
   if (member(params, "recover").is_boolean() && member(params, "recover").get<bool>()) {
     result["was_recovering"] = true;
     const Json& offsetValue = member(params, "offset");
@@ -239,12 +249,14 @@ void CentrifugoTestServer::resetHistory(const QString& name) {
   ch.epoch = QStringLiteral("epoch-%1").arg(nextEpoch_++);
 }
 
-void CentrifugoTestServer::pushJoin(const QString& name, const QString& user, const QString& client) {
+void CentrifugoTestServer::pushJoin(const QString& name, const QString& user,
+                                    const QString& client) {
   pushTo(name, Json{{"channel", toStd(name)},
                     {"join", {{"info", {{"user", toStd(user)}, {"client", toStd(client)}}}}}});
 }
 
-void CentrifugoTestServer::pushLeave(const QString& name, const QString& user, const QString& client) {
+void CentrifugoTestServer::pushLeave(const QString& name, const QString& user,
+                                     const QString& client) {
   pushTo(name, Json{{"channel", toStd(name)},
                     {"leave", {{"info", {{"user", toStd(user)}, {"client", toStd(client)}}}}}});
 }
@@ -253,7 +265,9 @@ void CentrifugoTestServer::pushTo(const QString& name, const Json& push) {
   for (int index : subscribers(name)) send(index, Json{{"push", push}});
 }
 
-void CentrifugoTestServer::send(int index, const Json& reply) { sendRaw(index, QByteArray::fromStdString(reply.dump())); }
+void CentrifugoTestServer::send(int index, const Json& reply) {
+  sendRaw(index, QByteArray::fromStdString(reply.dump()));
+}
 
 void CentrifugoTestServer::sendRaw(int index, const QByteArray& frame) {
   Conn& c = conns_[size_t(index)];

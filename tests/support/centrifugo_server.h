@@ -31,8 +31,8 @@ public:
   // What the server does with a connect command's token.
   struct ConnectDecision {
     bool accept = true;
-    QString user;           // the connection's user identifier
-    int errorCode = 0;      // refused: the error reply's code (e.g. 101 unauthorized, 109 expired)
+    QString user;       // the connection's user identifier
+    int errorCode = 0;  // refused: the error reply's code (e.g. 101 unauthorized, 109 expired)
     QString errorMessage;
     bool temporary = false;
     qint64 ttlSeconds = 0;  // > 0: the reply says the token expires after this many seconds
@@ -80,7 +80,7 @@ public:
   bool resumeListening();
 
   // Observations.
-  int connectionCount() const;      // handshakes completed so far
+  int connectionCount() const;  // handshakes completed so far
   int openConnectionCount() const;
   bool isOpen(int connection) const;
   QString clientId(int connection) const;  // empty until its connect command was accepted

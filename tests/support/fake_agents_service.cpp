@@ -32,13 +32,15 @@ StubResponse FakeAgentsService::answer(const RecordedRequest& request) {
           return StubResponse::json(agent);
       return notFound;
     }
-    if (path == QLatin1String("api/providers/")) return StubResponse::json({{"results", providers}});
+    if (path == QLatin1String("api/providers/"))
+      return StubResponse::json({{"results", providers}});
     if (auto m = modelsPath.match(path); m.hasMatch()) {
       const auto it = models.find(QUrl::fromPercentEncoding(m.captured(1).toUtf8()));
       return it == models.end() ? notFound : StubResponse::json({{"results", *it}});
     }
     if (path == QLatin1String("api/card-pause/")) {
-      const auto it = cardPauses.find(request.queryValue(QStringLiteral("opportunity_id")).toLongLong());
+      const auto it =
+          cardPauses.find(request.queryValue(QStringLiteral("opportunity_id")).toLongLong());
       return it == cardPauses.end() ? notFound : StubResponse::json(*it);
     }
   }

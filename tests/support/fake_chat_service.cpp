@@ -15,14 +15,22 @@ StubResponse notFound() { return StubResponse::json(Json{{"detail", "Not found."
 
 const char* reason(int status) {
   switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    default: return "Status";
+    case 200:
+      return "OK";
+    case 201:
+      return "Created";
+    case 204:
+      return "No Content";
+    case 400:
+      return "Bad Request";
+    case 401:
+      return "Unauthorized";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    default:
+      return "Status";
   }
 }
 
@@ -64,8 +72,10 @@ private:
         const qint64 take = std::min<qint64>(buffer_.size(), remaining_);
         counted_ += take;
         remaining_ -= take;
-        if (take == buffer_.size()) buffer_.clear();
-        else buffer_.remove(0, take);
+        if (take == buffer_.size())
+          buffer_.clear();
+        else
+          buffer_.remove(0, take);
       } else {
         if (buffer_.size() < remaining_) return;
         request_.body = buffer_.left(remaining_);
@@ -123,7 +133,8 @@ private:
       response = service_->handle(request_);
     }
     streaming_ = false;
-    QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reason(response.status) + "\r\n";
+    QByteArray out =
+        "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reason(response.status) + "\r\n";
     bool hasType = false;
     for (const auto& [name, value] : response.headers) {
       out += name + ": " + value + "\r\n";
@@ -150,7 +161,8 @@ FakeChatService::FakeChatService(QObject* parent) : QObject(parent), server_(new
   connect(server_, &QTcpServer::newConnection, this, [this] {
     while (QTcpSocket* socket = server_->nextPendingConnection()) new Connection(this, socket);
   });
-  unreadSummary = Json{{"unread_conversations", 0}, {"total_unread", 0}, {"total_unread_mentions", 0}};
+  unreadSummary =
+      Json{{"unread_conversations", 0}, {"total_unread", 0}, {"total_unread_mentions", 0}};
 }
 
 FakeChatService::~FakeChatService() = default;
@@ -161,7 +173,8 @@ QString FakeChatService::baseUrl() const {
   return QStringLiteral("http://127.0.0.1:%1/").arg(port());
 }
 
-QList<RecordedRequest> FakeChatService::requestsTo(const QString& method, const QString& path) const {
+QList<RecordedRequest> FakeChatService::requestsTo(const QString& method,
+                                                   const QString& path) const {
   QList<RecordedRequest> out;
   for (const auto& r : requests)
     if (r.method == method && r.path == path) out << r;
@@ -174,7 +187,8 @@ const RecordedRequest* FakeChatService::last(const QString& method, const QStrin
   return nullptr;
 }
 
-void FakeChatService::override(const QString& method, const QRegularExpression& path, Handler handler) {
+void FakeChatService::override(const QString& method, const QRegularExpression& path,
+                               Handler handler) {
   overrides_.prepend({{method, path}, std::move(handler)});
 }
 
@@ -193,7 +207,9 @@ StubResponse FakeChatService::handle(const RecordedRequest& request) {
   for (const auto& [key, handler] : overrides_) {
     const auto& [method, path] = key;
     if ((method.isEmpty() || method == request.method) &&
-        QRegularExpression(QRegularExpression::anchoredPattern(path.pattern())).match(request.path).hasMatch())
+        QRegularExpression(QRegularExpression::anchoredPattern(path.pattern()))
+            .match(request.path)
+            .hasMatch())
       return handler(request);
   }
   return route(request);
@@ -233,11 +249,13 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
         matching << u;
     Json results = Json::array();
     const qint64 start = (pageNumber - 1) * usersPageSize;
-    for (qint64 i = start; i < matching.size() && i < start + usersPageSize; ++i) results.push_back(matching[i]);
-    return ok(Json{{"count", matching.size()},
-                   {"next", start + usersPageSize < matching.size() ? Json(pageNumber + 1) : Json(nullptr)},
-                   {"previous", pageNumber > 1 ? Json(pageNumber - 1) : Json(nullptr)},
-                   {"results", results}});
+    for (qint64 i = start; i < matching.size() && i < start + usersPageSize; ++i)
+      results.push_back(matching[i]);
+    return ok(Json{
+        {"count", matching.size()},
+        {"next", start + usersPageSize < matching.size() ? Json(pageNumber + 1) : Json(nullptr)},
+        {"previous", pageNumber > 1 ? Json(pageNumber - 1) : Json(nullptr)},
+        {"results", results}});
   }
   if (n < 2 || parts[0] != QLatin1String("api")) return notFound();
   const QString area = parts[1];
@@ -253,7 +271,8 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
       }();
       for (const auto& c : conversations) {
         if (!kinds.isEmpty() && !kinds.contains(text(c, "kind"))) continue;
-        if (r.hasQuery("q") && !text(c, "name").contains(r.queryValue("q"), Qt::CaseInsensitive)) continue;
+        if (r.hasQuery("q") && !text(c, "name").contains(r.queryValue("q"), Qt::CaseInsensitive))
+          continue;
         matching << c;
       }
       return ok(page(matching, r.queryValue("limit").toLongLong()));
@@ -274,12 +293,14 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
       return ok(page(agents, r.queryValue("limit").toLongLong()));
     }
     if (n == 3 && parts[2] == QLatin1String("dm") && m == "POST") {
-      Json c{{"id", toStd(QStringLiteral("c%1").arg(nextId_++))}, {"kind", "dm"},
+      Json c{{"id", toStd(QStringLiteral("c%1").arg(nextId_++))},
+             {"kind", "dm"},
              {"name", r.json().value("sso_id", Json(""))}};
       conversations.append(c);
       return ok(c);
     }
-    if (n == 3 && parts[2] == QLatin1String("unread-summary") && m == "GET") return ok(unreadSummary);
+    if (n == 3 && parts[2] == QLatin1String("unread-summary") && m == "GET")
+      return ok(unreadSummary);
     if (n == 3 && parts[2] == QLatin1String("read-all") && m == "POST") return ok();
     const QString id = at(2);
     Json* conversation = findConversation(id);
@@ -289,21 +310,26 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
       if (m == "PATCH") {
         const Json changes = r.json();
         for (const auto& [k, v] : changes.items()) {
-          if (k == "archived") (*conversation)["archived_at"] = v == Json(true) ? Json("2025-01-01T00:00:00Z") : Json(nullptr);
-          else (*conversation)[k] = v;
+          if (k == "archived")
+            (*conversation)["archived_at"] =
+                v == Json(true) ? Json("2025-01-01T00:00:00Z") : Json(nullptr);
+          else
+            (*conversation)[k] = v;
         }
         return ok();
       }
     }
     const QString sub = at(3);
-    if (sub == QLatin1String("read") || sub == QLatin1String("mute") || sub == QLatin1String("typing"))
+    if (sub == QLatin1String("read") || sub == QLatin1String("mute") ||
+        sub == QLatin1String("typing"))
       return ok();
     if (sub == QLatin1String("members")) {
       if (m == "GET") {
         const auto& all = members.value(id);
         Json answer = page(all, membersPageSize);
         if (endlessMemberCursor) {
-          const qint64 start = r.queryValue("cursor").isNull() ? 0 : r.queryValue("cursor").toLongLong();
+          const qint64 start =
+              r.queryValue("cursor").isNull() ? 0 : r.queryValue("cursor").toLongLong();
           answer["next_cursor"] = std::to_string(start + membersPageSize);
         }
         return ok(answer);
@@ -339,7 +365,8 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
           Json options = Json::array();
           qint64 optionId = 1;
           for (const auto& o : poll["options"])
-            options.push_back(Json{{"id", optionId++}, {"text", o.value("text", Json(""))}, {"votes", 0}});
+            options.push_back(
+                Json{{"id", optionId++}, {"text", o.value("text", Json(""))}, {"votes", 0}});
           poll["options"] = options;
           poll["total_voters"] = 0;
           poll["my_votes"] = Json::array();
@@ -373,8 +400,10 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
       for (const auto& msg : messages.value(id))
         if (msg.contains("attachments") && msg["attachments"].is_array())
           for (const auto& a : msg["attachments"])
-            items << Json{{"message_id", msg["id"]}, {"seq", msg["seq"]},
-                          {"sender", msg.value("sender", Json(nullptr))}, {"attachment", a}};
+            items << Json{{"message_id", msg["id"]},
+                          {"seq", msg["seq"]},
+                          {"sender", msg.value("sender", Json(nullptr))},
+                          {"attachment", a}};
       return ok(page(items, r.queryValue("limit").toLongLong()));
     }
     return notFound();
@@ -394,7 +423,8 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
       return ok();
     }
     if (sub == QLatin1String("pin")) {
-      (*message)["pinned"] = m == "PUT" ? Json{{"pinned_by", Json{{"display_name", "Me"}}}} : Json(false);
+      (*message)["pinned"] =
+          m == "PUT" ? Json{{"pinned_by", Json{{"display_name", "Me"}}}} : Json(false);
       return ok();
     }
     if (sub == QLatin1String("forward")) return ok();
@@ -411,19 +441,23 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
     if (sub == QLatin1String("poll")) {
       if (!message->contains("poll")) return notFound();
       Json& poll = (*message)["poll"];
-      if (!poll.contains("my_votes") || !poll["my_votes"].is_array()) poll["my_votes"] = Json::array();
-      if (!poll.contains("total_voters") || !poll["total_voters"].is_number()) poll["total_voters"] = 0;
+      if (!poll.contains("my_votes") || !poll["my_votes"].is_array())
+        poll["my_votes"] = Json::array();
+      if (!poll.contains("total_voters") || !poll["total_voters"].is_number())
+        poll["total_voters"] = 0;
       if (!poll.contains("options") || !poll["options"].is_array()) poll["options"] = Json::array();
       for (auto& o : poll["options"])
         if (!o.contains("votes") || !o["votes"].is_number()) o["votes"] = 0;
       if (at(4) == QLatin1String("vote")) {
         const Json chosen = r.json().value("options", Json::array());
         for (auto& o : poll["options"]) {
-          const bool had = std::find(poll["my_votes"].begin(), poll["my_votes"].end(), o["id"]) != poll["my_votes"].end();
+          const bool had = std::find(poll["my_votes"].begin(), poll["my_votes"].end(), o["id"]) !=
+                           poll["my_votes"].end();
           const bool has = std::find(chosen.begin(), chosen.end(), o["id"]) != chosen.end();
           o["votes"] = o["votes"].get<qint64>() + (has ? 1 : 0) - (had ? 1 : 0);
         }
-        if (poll["my_votes"].empty() && !chosen.empty()) poll["total_voters"] = poll["total_voters"].get<qint64>() + 1;
+        if (poll["my_votes"].empty() && !chosen.empty())
+          poll["total_voters"] = poll["total_voters"].get<qint64>() + 1;
         poll["my_votes"] = chosen;
       } else {
         poll["closed_at"] = "2025-03-05T12:00:00.000Z";
@@ -436,9 +470,12 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
   if (area == QLatin1String("attachments")) {
     if (n == 2 && m == "POST") {
       const QString id = QStringLiteral("a%1").arg(nextId_++);
-      const QString url = (uploadBase.isEmpty() ? baseUrl() + QStringLiteral("upload/") : uploadBase) + id;
-      return ok(Json{{"attachment_id", toStd(id)}, {"upload_url", toStd(url)},
-                     {"object_key", toStd("uploads/" + id)}, {"expires_in", 900}});
+      const QString url =
+          (uploadBase.isEmpty() ? baseUrl() + QStringLiteral("upload/") : uploadBase) + id;
+      return ok(Json{{"attachment_id", toStd(id)},
+                     {"upload_url", toStd(url)},
+                     {"object_key", toStd("uploads/" + id)},
+                     {"expires_in", 900}});
     }
     if (n == 4 && at(3) == QLatin1String("confirm") && m == "POST") {
       confirmedAttachments << at(2);
@@ -484,7 +521,8 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
       meetings.append(meeting);
       return ok(meeting);
     }
-    if (n == 5 && at(2) == QLatin1String("by-code") && at(4) == QLatin1String("enter") && m == "POST") {
+    if (n == 5 && at(2) == QLatin1String("by-code") && at(4) == QLatin1String("enter") &&
+        m == "POST") {
       for (const auto& x : meetings)
         if (text(x, "code") == at(3)) return ok(x);
       return notFound();
@@ -492,7 +530,8 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
     for (const auto& x : meetings)
       if (text(x, "id") == at(2)) {
         if (n == 3 && m == "GET") return ok(x);
-        if (n == 4 && at(3) == QLatin1String("rsvp") && m == "POST") return StubResponse::text(QString());
+        if (n == 4 && at(3) == QLatin1String("rsvp") && m == "POST")
+          return StubResponse::text(QString());
       }
     return notFound();
   }

@@ -12,9 +12,10 @@ FakeCoreService::FakeCoreService()
   s.on("POST", "/users/login/user/", [this](const RecordedRequest& r) {
     if (down) return unavailable();
     const Json body = r.json();
-    const QString domain = body.is_object() && body.contains("domain_name") && body["domain_name"].is_string()
-                               ? fromStd(body["domain_name"].get<std::string>())
-                               : QString();
+    const QString domain =
+        body.is_object() && body.contains("domain_name") && body["domain_name"].is_string()
+            ? fromStd(body["domain_name"].get<std::string>())
+            : QString();
     if (!profiles.contains(domain)) return StubResponse::json(Json{{"detail", "Not found."}}, 404);
     return StubResponse::json(profiles.value(domain));
   });
@@ -35,27 +36,31 @@ FakeCoreService::FakeCoreService()
     if (failStatus) return StubResponse::json(Json{{"detail", "failed"}}, *failStatus);
     return StubResponse::json(Json::object());
   });
-  s.on("POST", "/applications/networking/organizations/by-email/", [this](const RecordedRequest& r) {
-    if (down) return unavailable();
-    const Json body = r.json();
-    const QString email = body.contains("email") ? fromStd(body["email"].get<std::string>()) : QString();
-    const auto all = organizationsByEmail.value(email);
-    const int page = r.queryValue("page").toInt();
-    Json results = Json::array();
-    for (int i = (page - 1) * pageSize; page >= 1 && i < page * pageSize && i < all.size(); ++i) results.push_back(all[i]);
-    Json answer = Json::object();
-    if (countOverride) {
-      if (!countOverride->is_null()) answer["count"] = *countOverride;
-    } else {
-      answer["count"] = all.size();
-    }
-    answer["results"] = results;
-    return StubResponse::json(answer);
-  });
+  s.on(
+      "POST", "/applications/networking/organizations/by-email/", [this](const RecordedRequest& r) {
+        if (down) return unavailable();
+        const Json body = r.json();
+        const QString email =
+            body.contains("email") ? fromStd(body["email"].get<std::string>()) : QString();
+        const auto all = organizationsByEmail.value(email);
+        const int page = r.queryValue("page").toInt();
+        Json results = Json::array();
+        for (int i = (page - 1) * pageSize; page >= 1 && i < page * pageSize && i < all.size(); ++i)
+          results.push_back(all[i]);
+        Json answer = Json::object();
+        if (countOverride) {
+          if (!countOverride->is_null()) answer["count"] = *countOverride;
+        } else {
+          answer["count"] = all.size();
+        }
+        answer["results"] = results;
+        return StubResponse::json(answer);
+      });
   s.on("GET", QRegularExpression("/organizations/info/[^/]+/"), [this](const RecordedRequest& r) {
     if (down) return unavailable();
     const QString domain = QUrl::fromPercentEncoding(r.path.section('/', 3, 3).toUtf8());
-    if (!authMethods.contains(domain)) return StubResponse::json(Json{{"detail", "Not found."}}, 404);
+    if (!authMethods.contains(domain))
+      return StubResponse::json(Json{{"detail", "Not found."}}, 404);
     return StubResponse::json(Json{{"auth_methods", authMethods.value(domain)}});
   });
   s.on("GET", "/integrations/tarvo-calls/config", [this](const RecordedRequest&) {
@@ -91,8 +96,10 @@ FakeCoreService::FakeCoreService()
     if (down) return unavailable();
     qrScans << r.json();
     return StubResponse::json(Json{{"status", "scanned"},
-                                   {"web_device", Json{{"device_name", "Firefox on Linux"}, {"ip_address", "10.1.2.3"},
-                                                       {"city", "Cluj"}, {"country_code", "RO"},
+                                   {"web_device", Json{{"device_name", "Firefox on Linux"},
+                                                       {"ip_address", "10.1.2.3"},
+                                                       {"city", "Cluj"},
+                                                       {"country_code", "RO"},
                                                        {"user_agent_summary", "Firefox 128"}}},
                                    {"organization_name", "Acme"},
                                    {"expires_at", "2026-01-01T10:00:00Z"}});
@@ -118,4 +125,6 @@ FakeCoreService::FakeCoreService()
   });
 }
 
-QString FakeCoreService::host() const { return QStringLiteral("127.0.0.1:%1").arg(server_->port()); }
+QString FakeCoreService::host() const {
+  return QStringLiteral("127.0.0.1:%1").arg(server_->port());
+}

@@ -5,9 +5,11 @@
 namespace {
 Json page(const QList<Json>& all, int page, int size) {
   Json results = Json::array();
-  for (int i = (page - 1) * size; page >= 1 && i < page * size && i < all.size(); ++i) results.push_back(all[i]);
+  for (int i = (page - 1) * size; page >= 1 && i < page * size && i < all.size(); ++i)
+    results.push_back(all[i]);
   const bool more = page >= 1 && page * size < all.size();
-  return Json{{"count", all.size()}, {"next", more ? Json(page + 1) : Json(nullptr)}, {"results", results}};
+  return Json{
+      {"count", all.size()}, {"next", more ? Json(page + 1) : Json(nullptr)}, {"results", results}};
 }
 }  // namespace
 
@@ -22,7 +24,8 @@ FakeNotificationsService::FakeNotificationsService()
   };
   auto& s = *server_;
   s.on("GET", "/notification/items/", guard([this](const RecordedRequest& r) {
-         return StubResponse::json(page(feed.value(r.queryValue("user")), r.queryValue("page").toInt(), pageSize));
+         return StubResponse::json(
+             page(feed.value(r.queryValue("user")), r.queryValue("page").toInt(), pageSize));
        }));
   s.on("GET", "/template/", guard([this](const RecordedRequest& r) {
          return StubResponse::json(page(templates, r.queryValue("page").toInt(), pageSize));
@@ -35,7 +38,8 @@ FakeNotificationsService::FakeNotificationsService()
        }));
   s.on("POST", "/users/firebase-token/", guard([this](const RecordedRequest& r) {
          const Json body = r.json();
-         deviceTokens.insert(fromStd(body.value("token", std::string())), fromStd(body.value("sso_id", std::string())));
+         deviceTokens.insert(fromStd(body.value("token", std::string())),
+                             fromStd(body.value("sso_id", std::string())));
          return StubResponse::json(Json{{"ok", true}}, 201);
        }));
   s.on("DELETE", "/users/firebase-token/", guard([this](const RecordedRequest& r) {
@@ -49,4 +53,6 @@ FakeNotificationsService::FakeNotificationsService()
        }));
 }
 
-QString FakeNotificationsService::host() const { return QStringLiteral("127.0.0.1:%1").arg(server_->port()); }
+QString FakeNotificationsService::host() const {
+  return QStringLiteral("127.0.0.1:%1").arg(server_->port());
+}

@@ -1,5 +1,7 @@
 #include "support/qml_view.h"
 
+#include <QtQuickTest/quicktest.h>
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -11,9 +13,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QtMath>
-#include <QtQuickTest/quicktest.h>
 #include <QtTest/QTest>
-#include <gtest/gtest.h>
 
 #include "support/async.h"
 
@@ -22,17 +22,19 @@ constexpr int kDefaultWidth = 640;
 constexpr int kDefaultHeight = 480;
 }  // namespace
 
-std::unique_ptr<QmlView> QmlView::fromUrl(const QUrl& url, const QVariantMap& initialProperties, QQmlEngine* engine) {
+std::unique_ptr<QmlView> QmlView::fromUrl(const QUrl& url, const QVariantMap& initialProperties,
+                                          QQmlEngine* engine) {
   return create(url, nullptr, initialProperties, engine);
 }
 
-std::unique_ptr<QmlView> QmlView::fromText(const QByteArray& qml, const QVariantMap& initialProperties,
+std::unique_ptr<QmlView> QmlView::fromText(const QByteArray& qml,
+                                           const QVariantMap& initialProperties,
                                            QQmlEngine* engine) {
   return create({}, &qml, initialProperties, engine);
 }
 
-std::unique_ptr<QmlView> QmlView::create(const QUrl& url, const QByteArray* qml, const QVariantMap& properties,
-                                         QQmlEngine* engine) {
+std::unique_ptr<QmlView> QmlView::create(const QUrl& url, const QByteArray* qml,
+                                         const QVariantMap& properties, QQmlEngine* engine) {
   std::unique_ptr<QmlView> view(new QmlView);
   if (!engine) {
     view->ownEngine_ = std::make_unique<QQmlEngine>();
@@ -40,8 +42,8 @@ std::unique_ptr<QmlView> QmlView::create(const QUrl& url, const QByteArray* qml,
     engine = view->ownEngine_.get();
   }
   view->engine_ = engine;
-  view->warningsConnection_ =
-      QObject::connect(engine, &QQmlEngine::warnings, [warnings = view->warnings_](const QList<QQmlError>& list) {
+  view->warningsConnection_ = QObject::connect(
+      engine, &QQmlEngine::warnings, [warnings = view->warnings_](const QList<QQmlError>& list) {
         for (const QQmlError& error : list) warnings->append(error.toString());
       });
 
@@ -53,12 +55,14 @@ std::unique_ptr<QmlView> QmlView::create(const QUrl& url, const QByteArray* qml,
     component.loadUrl(url, QQmlComponent::PreferSynchronous);
   if (component.isLoading()) waitUntil([&] { return !component.isLoading(); }, 5000);
   if (!component.isReady()) {
-    ADD_FAILURE() << "cannot load " << what.toStdString() << ":\n" << component.errorString().toStdString();
+    ADD_FAILURE() << "cannot load " << what.toStdString() << ":\n"
+                  << component.errorString().toStdString();
     return view;
   }
   QObject* root = component.createWithInitialProperties(properties);
   if (!root) {
-    ADD_FAILURE() << "cannot create " << what.toStdString() << ":\n" << component.errorString().toStdString();
+    ADD_FAILURE() << "cannot create " << what.toStdString() << ":\n"
+                  << component.errorString().toStdString();
     return view;
   }
   QQmlEngine::setObjectOwnership(root, QQmlEngine::CppOwnership);
@@ -70,8 +74,10 @@ std::unique_ptr<QmlView> QmlView::create(const QUrl& url, const QByteArray* qml,
   } else if (auto* item = qobject_cast<QQuickItem*>(root)) {
     view->ownWindow_ = std::make_unique<QQuickWindow>();
     view->window_ = view->ownWindow_.get();
-    if (item->width() <= 0) item->setWidth(item->implicitWidth() > 0 ? item->implicitWidth() : kDefaultWidth);
-    if (item->height() <= 0) item->setHeight(item->implicitHeight() > 0 ? item->implicitHeight() : kDefaultHeight);
+    if (item->width() <= 0)
+      item->setWidth(item->implicitWidth() > 0 ? item->implicitWidth() : kDefaultWidth);
+    if (item->height() <= 0)
+      item->setHeight(item->implicitHeight() > 0 ? item->implicitHeight() : kDefaultHeight);
     item->setParentItem(view->ownWindow_->contentItem());
     view->ownWindow_->resize(qCeil(item->width()), qCeil(item->height()));
     view->show();
@@ -124,7 +130,9 @@ QObject* QmlView::find(const QString& objectName) const {
   return nullptr;
 }
 
-QQuickItem* QmlView::item(const QString& objectName) const { return qobject_cast<QQuickItem*>(find(objectName)); }
+QQuickItem* QmlView::item(const QString& objectName) const {
+  return qobject_cast<QQuickItem*>(find(objectName));
+}
 
 QVariant QmlView::property(const QString& objectName, const char* name) const {
   QObject* object = find(objectName);
@@ -135,7 +143,9 @@ QVariant QmlView::property(const QString& objectName, const char* name) const {
   return object->property(name);
 }
 
-QString QmlView::text(const QString& objectName) const { return property(objectName, "text").toString(); }
+QString QmlView::text(const QString& objectName) const {
+  return property(objectName, "text").toString();
+}
 
 void QmlView::settle() {
   QCoreApplication::processEvents();
@@ -160,7 +170,8 @@ bool QmlView::click(QQuickItem* target) {
     return false;
   }
   if (!target->isVisible() || target->width() <= 0 || target->height() <= 0) {
-    ADD_FAILURE() << "item \"" << name << "\" is not visible or has no area, so it cannot be clicked";
+    ADD_FAILURE() << "item \"" << name
+                  << "\" is not visible or has no area, so it cannot be clicked";
     return false;
   }
   const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
@@ -180,7 +191,8 @@ void QmlView::typeText(const QString& text) {
   // Character by character, with the text each key produces, so any script types as it reads.
   for (const char32_t c : text.toUcs4()) {
     const Qt::Key code = c < 128 ? QTest::asciiToKey(char(c)) : Qt::Key(QChar::toUpper(c));
-    QTest::sendKeyEvent(QTest::Click, window_.data(), code, QString::fromUcs4(&c, 1), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, window_.data(), code, QString::fromUcs4(&c, 1),
+                        Qt::NoModifier);
   }
   QCoreApplication::processEvents();
 }

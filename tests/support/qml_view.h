@@ -26,10 +26,12 @@ public:
   // makes its own, with import path "qrc:/"; a given engine stays the caller's. Properties in
   // `initialProperties` are set before the component completes (required properties included).
   // A component that does not load fails the current test; root() is then null.
-  static std::unique_ptr<QmlView> fromUrl(const QUrl& url, const QVariantMap& initialProperties = {},
+  static std::unique_ptr<QmlView> fromUrl(const QUrl& url,
+                                          const QVariantMap& initialProperties = {},
                                           QQmlEngine* engine = nullptr);
   // The same for QML text written in the test.
-  static std::unique_ptr<QmlView> fromText(const QByteArray& qml, const QVariantMap& initialProperties = {},
+  static std::unique_ptr<QmlView> fromText(const QByteArray& qml,
+                                           const QVariantMap& initialProperties = {},
                                            QQmlEngine* engine = nullptr);
   ~QmlView();
   QmlView(const QmlView&) = delete;
@@ -72,8 +74,8 @@ public:
 
 private:
   QmlView() = default;
-  static std::unique_ptr<QmlView> create(const QUrl& url, const QByteArray* qml, const QVariantMap& properties,
-                                         QQmlEngine* engine);
+  static std::unique_ptr<QmlView> create(const QUrl& url, const QByteArray* qml,
+                                         const QVariantMap& properties, QQmlEngine* engine);
 
   std::unique_ptr<QQmlEngine> ownEngine_;
   QQmlEngine* engine_ = nullptr;

@@ -1,11 +1,11 @@
 #include "support/stub_http_server.h"
 
+#include <gtest/gtest.h>
 #include <QHostAddress>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTimer>
 #include <QUrlQuery>
-#include <gtest/gtest.h>
 
 #include "support/async.h"
 
@@ -67,7 +67,8 @@ StubResponse StubResponse::text(const QString& text, int status) {
   return bytes(text.toUtf8(), "text/plain; charset=utf-8", status);
 }
 
-StubResponse StubResponse::bytes(const QByteArray& body, const QByteArray& contentType, int status) {
+StubResponse StubResponse::bytes(const QByteArray& body, const QByteArray& contentType,
+                                 int status) {
   StubResponse r;
   r.status = status;
   r.headers.append({"Content-Type", contentType});
@@ -115,37 +116,68 @@ constexpr qsizetype kCompactAfter = 1024 * 1024;
 
 QByteArray reasonPhrase(int status) {
   switch (status) {
-    case 100: return "Continue";
-    case 200: return "OK";
-    case 201: return "Created";
-    case 202: return "Accepted";
-    case 204: return "No Content";
-    case 206: return "Partial Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 304: return "Not Modified";
-    case 307: return "Temporary Redirect";
-    case 308: return "Permanent Redirect";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 409: return "Conflict";
-    case 410: return "Gone";
-    case 413: return "Content Too Large";
-    case 415: return "Unsupported Media Type";
-    case 422: return "Unprocessable Content";
-    case 426: return "Upgrade Required";
-    case 429: return "Too Many Requests";
-    case 431: return "Request Header Fields Too Large";
-    case 500: return "Internal Server Error";
-    case 501: return "Not Implemented";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    case 504: return "Gateway Timeout";
-    default: return "Status";
+    case 100:
+      return "Continue";
+    case 200:
+      return "OK";
+    case 201:
+      return "Created";
+    case 202:
+      return "Accepted";
+    case 204:
+      return "No Content";
+    case 206:
+      return "Partial Content";
+    case 301:
+      return "Moved Permanently";
+    case 302:
+      return "Found";
+    case 304:
+      return "Not Modified";
+    case 307:
+      return "Temporary Redirect";
+    case 308:
+      return "Permanent Redirect";
+    case 400:
+      return "Bad Request";
+    case 401:
+      return "Unauthorized";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 405:
+      return "Method Not Allowed";
+    case 408:
+      return "Request Timeout";
+    case 409:
+      return "Conflict";
+    case 410:
+      return "Gone";
+    case 413:
+      return "Content Too Large";
+    case 415:
+      return "Unsupported Media Type";
+    case 422:
+      return "Unprocessable Content";
+    case 426:
+      return "Upgrade Required";
+    case 429:
+      return "Too Many Requests";
+    case 431:
+      return "Request Header Fields Too Large";
+    case 500:
+      return "Internal Server Error";
+    case 501:
+      return "Not Implemented";
+    case 502:
+      return "Bad Gateway";
+    case 503:
+      return "Service Unavailable";
+    case 504:
+      return "Gateway Timeout";
+    default:
+      return "Status";
   }
 }
 
@@ -237,7 +269,9 @@ private:
     bool progress = true;
     while (progress) {
       switch (state_) {
-        case State::Head: progress = parseHead(); break;
+        case State::Head:
+          progress = parseHead();
+          break;
         case State::Body:
         case State::ChunkData: {
           const qsizetype n = qMin<qint64>(available(), remaining_);
@@ -291,7 +325,9 @@ private:
           break;
         }
         case State::Busy:
-        case State::Closed: progress = false; break;
+        case State::Closed:
+          progress = false;
+          break;
       }
     }
     compact();
@@ -329,10 +365,12 @@ private:
     request_.method = QString::fromLatin1(requestLine[0]);
     request_.target = requestLine[1];
     const qsizetype question = request_.target.indexOf('?');
-    request_.path = QString::fromLatin1(request_.target.left(question < 0 ? request_.target.size() : question));
+    request_.path =
+        QString::fromLatin1(request_.target.left(question < 0 ? request_.target.size() : question));
     if (question >= 0) {
       const QUrlQuery query(QString::fromLatin1(request_.target.mid(question + 1)));
-      for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) request_.query.append({key, value});
+      for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded))
+        request_.query.append({key, value});
     }
     for (qsizetype i = 1; i < lines.size(); ++i) {
       const QByteArray line = lines[i].trimmed();
@@ -346,7 +384,7 @@ private:
 
     const QByteArray connection = request_.header("Connection");
     closeAfterResponse_ = requestLine[2] == "HTTP/1.0" ? !hasToken(connection, "keep-alive")
-                                                      : hasToken(connection, "close");
+                                                       : hasToken(connection, "close");
 
     bool hasBody = false;
     if (hasToken(request_.header("Transfer-Encoding"), "chunked")) {
@@ -403,7 +441,8 @@ private:
       case StubResponse::Mode::StallBody:
         write(response, head);
         break;  // stays busy: nothing more is read or written
-      case StubResponse::Mode::Stall: break;
+      case StubResponse::Mode::Stall:
+        break;
       case StubResponse::Mode::Close:
         state_ = State::Closed;
         socket_->disconnectFromHost();
@@ -413,18 +452,21 @@ private:
 
   void write(const StubResponse& response, bool head) {
     const bool stallBody = response.mode == StubResponse::Mode::StallBody;
-    const bool noBody = response.status / 100 == 1 || response.status == 204 || response.status == 304;
+    const bool noBody =
+        response.status / 100 == 1 || response.status == 204 || response.status == 304;
     const bool hasLength = hasHeaderNamed(response.headers, "Content-Length");
     const bool hasCoding = hasHeaderNamed(response.headers, "Transfer-Encoding");
     const bool chunkStall = stallBody && !hasLength && !hasCoding;
 
-    QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
+                     reasonPhrase(response.status) + "\r\n";
     for (const auto& [name, value] : response.headers) out += name + ": " + value + "\r\n";
     if (chunkStall)
       out += "Transfer-Encoding: chunked\r\n";
     else if (!hasLength && !hasCoding && !noBody)
       out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
-    if (closeAfterResponse_ && !hasHeaderNamed(response.headers, "Connection")) out += "Connection: close\r\n";
+    if (closeAfterResponse_ && !hasHeaderNamed(response.headers, "Connection"))
+      out += "Connection: close\r\n";
     out += "\r\n";
     socket_->write(out);
     if (head || noBody) return;
@@ -445,8 +487,8 @@ private:
   void fail(const char* why, int status = 400) {
     const QByteArray body = "{\"error\":\"" + QByteArray(why) + "\"}";
     socket_->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) +
-                   "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) +
-                   "\r\nConnection: close\r\n\r\n" + body);
+                   "\r\nContent-Type: application/json\r\nContent-Length: " +
+                   QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
     state_ = State::Closed;
     socket_->disconnectFromHost();
   }
@@ -469,7 +511,8 @@ private:
 
 StubHttpServer::StubHttpServer(QObject* parent) : QObject(parent) { start(); }
 
-StubHttpServer::StubHttpServer(const QSslConfiguration& tls, QObject* parent) : QObject(parent), tls_(tls) {
+StubHttpServer::StubHttpServer(const QSslConfiguration& tls, QObject* parent)
+    : QObject(parent), tls_(tls) {
   start();
 }
 
@@ -488,7 +531,8 @@ void StubHttpServer::accept(qintptr descriptor) {
   QTcpSocket* socket = tls_ ? new QSslSocket : new QTcpSocket;
   if (auto* ssl = qobject_cast<QSslSocket*>(socket)) ssl->setSslConfiguration(*tls_);
   if (!socket->setSocketDescriptor(descriptor)) {
-    ADD_FAILURE() << "StubHttpServer cannot take a connection: " << socket->errorString().toStdString();
+    ADD_FAILURE() << "StubHttpServer cannot take a connection: "
+                  << socket->errorString().toStdString();
     delete socket;
     return;
   }
@@ -511,9 +555,12 @@ QUrl StubHttpServer::url(const QString& pathAndQuery) const {
   return QUrl(baseUrl().toString() + pathAndQuery);
 }
 
-void StubHttpServer::addRoute(const QString& method, const QRegularExpression& path, Handler handler) {
-  if (!path.isValid()) ADD_FAILURE() << "invalid route pattern: " << path.errorString().toStdString();
-  const QRegularExpression whole(QRegularExpression::anchoredPattern(path.pattern()), path.patternOptions());
+void StubHttpServer::addRoute(const QString& method, const QRegularExpression& path,
+                              Handler handler) {
+  if (!path.isValid())
+    ADD_FAILURE() << "invalid route pattern: " << path.errorString().toStdString();
+  const QRegularExpression whole(QRegularExpression::anchoredPattern(path.pattern()),
+                                 path.patternOptions());
   routes_.append(std::make_shared<Route>(Route{method, whole, std::move(handler)}));
 }
 
@@ -529,7 +576,8 @@ void StubHttpServer::on(const QString& method, const QString& path, const StubRe
   on(method, path, [response](const RecordedRequest&) { return response; });
 }
 
-void StubHttpServer::on(const QString& method, const QRegularExpression& path, const StubResponse& response) {
+void StubHttpServer::on(const QString& method, const QRegularExpression& path,
+                        const StubResponse& response) {
   on(method, path, [response](const RecordedRequest&) { return response; });
 }
 

@@ -23,12 +23,12 @@ using HeaderList = QList<std::pair<QByteArray, QByteArray>>;
 
 // One request as the server received it.
 struct RecordedRequest {
-  QString method;      // "GET", "POST", ...
-  QString path;        // the target's path as sent (percent-encoding kept), without the query
-  QByteArray target;   // the raw request target, path and query exactly as sent
+  QString method;     // "GET", "POST", ...
+  QString path;       // the target's path as sent (percent-encoding kept), without the query
+  QByteArray target;  // the raw request target, path and query exactly as sent
   QList<std::pair<QString, QString>> query;  // decoded query items, in order
-  HeaderList headers;  // in order, names as sent
-  QByteArray body;     // the body as the client meant it (chunked transfer coding removed)
+  HeaderList headers;                        // in order, names as sent
+  QByteArray body;       // the body as the client meant it (chunked transfer coding removed)
   bool chunked = false;  // the body came with "Transfer-Encoding: chunked"
   int connection = 0;    // which TCP connection carried it: 0, 1, ... in order of acceptance
 
@@ -69,7 +69,8 @@ struct StubResponse {
   // Content-Type text/plain; charset=utf-8.
   static StubResponse text(const QString& text, int status = 200);
   // Any bytes with the given content type.
-  static StubResponse bytes(const QByteArray& body, const QByteArray& contentType = "application/octet-stream",
+  static StubResponse bytes(const QByteArray& body,
+                            const QByteArray& contentType = "application/octet-stream",
                             int status = 200);
   static StubResponse stall();
   static StubResponse closeConnection();

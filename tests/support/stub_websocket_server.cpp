@@ -1,11 +1,11 @@
 #include "support/stub_websocket_server.h"
 
+#include <gtest/gtest.h>
 #include <QHostAddress>
 #include <QNetworkRequest>
 #include <QWebSocket>
 #include <QWebSocketCorsAuthenticator>
 #include <QWebSocketServer>
-#include <gtest/gtest.h>
 
 #include "support/async.h"
 
@@ -17,7 +17,8 @@ QByteArray StubWebSocketServer::Connection::header(QByteArrayView name) const {
 
 StubWebSocketServer::StubWebSocketServer(QObject* parent) : QObject(parent) { start(std::nullopt); }
 
-StubWebSocketServer::StubWebSocketServer(const QSslConfiguration& tls, QObject* parent) : QObject(parent) {
+StubWebSocketServer::StubWebSocketServer(const QSslConfiguration& tls, QObject* parent)
+    : QObject(parent) {
   start(tls);
 }
 
@@ -30,13 +31,16 @@ StubWebSocketServer::~StubWebSocketServer() {
 }
 
 void StubWebSocketServer::start(std::optional<QSslConfiguration> tls) {
-  server_ = new QWebSocketServer(QStringLiteral("StubWebSocketServer"),
-                                 tls ? QWebSocketServer::SecureMode : QWebSocketServer::NonSecureMode, this);
+  server_ = new QWebSocketServer(
+      QStringLiteral("StubWebSocketServer"),
+      tls ? QWebSocketServer::SecureMode : QWebSocketServer::NonSecureMode, this);
   if (tls) server_->setSslConfiguration(*tls);
   connect(server_, &QWebSocketServer::newConnection, this, [this] { accept(); });
   // Asked for every upgrade request; refusing it answers 403 without a connection.
   connect(server_, &QWebSocketServer::originAuthenticationRequired, this,
-          [this](QWebSocketCorsAuthenticator* authenticator) { authenticator->setAllowed(!rejectHandshakes_); });
+          [this](QWebSocketCorsAuthenticator* authenticator) {
+            authenticator->setAllowed(!rejectHandshakes_);
+          });
   if (!server_->listen(QHostAddress::LocalHost, 0))
     ADD_FAILURE() << "StubWebSocketServer cannot listen: " << server_->errorString().toStdString();
   port_ = server_->serverPort();
@@ -52,7 +56,8 @@ void StubWebSocketServer::accept() {
     connection.url = ws->requestUrl();
     connection.path = connection.url.path();
     const QNetworkRequest request = ws->request();
-    for (const QByteArray& name : request.rawHeaderList()) connection.headers.append({name, request.rawHeader(name)});
+    for (const QByteArray& name : request.rawHeaderList())
+      connection.headers.append({name, request.rawHeader(name)});
     connections_.append(connection);
     sockets_.append(ws);
 
@@ -96,7 +101,9 @@ QWebSocket* StubWebSocketServer::socket(int index) const {
   return index >= 0 && index < sockets_.size() ? sockets_[index] : nullptr;
 }
 
-bool StubWebSocketServer::isTls() const { return server_->secureMode() == QWebSocketServer::SecureMode; }
+bool StubWebSocketServer::isTls() const {
+  return server_->secureMode() == QWebSocketServer::SecureMode;
+}
 
 quint16 StubWebSocketServer::port() const { return port_; }
 
@@ -120,7 +127,8 @@ int StubWebSocketServer::openConnectionCount() const {
 
 StubWebSocketServer::Connection StubWebSocketServer::connection(int index) const {
   if (index < 0 || index >= connections_.size()) {
-    ADD_FAILURE() << "no WebSocket connection " << index << " (there are " << connections_.size() << ')';
+    ADD_FAILURE() << "no WebSocket connection " << index << " (there are " << connections_.size()
+                  << ')';
     return {};
   }
   return connections_[index];
@@ -160,7 +168,8 @@ void StubWebSocketServer::sendBinary(int connection, const QByteArray& data) {
     ADD_FAILURE() << "sendBinary: WebSocket connection " << connection << " is not open";
 }
 
-void StubWebSocketServer::close(int connection, QWebSocketProtocol::CloseCode code, const QString& reason) {
+void StubWebSocketServer::close(int connection, QWebSocketProtocol::CloseCode code,
+                                const QString& reason) {
   if (QWebSocket* s = socket(connection))
     s->close(code, reason);
   else
@@ -172,8 +181,7 @@ void StubWebSocketServer::abort(int connection) {
     aborting_ = connection;
     s->abort();
     aborting_ = -1;
-  }
-  else
+  } else
     ADD_FAILURE() << "abort: WebSocket connection " << connection << " is not open";
 }
 

@@ -78,7 +78,8 @@ public:
   void sendText(int connection, const QString& text);
   void sendBinary(int connection, const QByteArray& data);
   // Starts the closing handshake with a code and reason.
-  void close(int connection, QWebSocketProtocol::CloseCode code = QWebSocketProtocol::CloseCodeNormal,
+  void close(int connection,
+             QWebSocketProtocol::CloseCode code = QWebSocketProtocol::CloseCodeNormal,
              const QString& reason = {});
   // Drops the TCP connection without a closing handshake.
   void abort(int connection);

@@ -3,9 +3,9 @@
 //   int main(int argc, char** argv) { return runGuiTests(argc, argv); }
 // or, for a program without views, runCoreTests. Views render offscreen unless QT_QPA_PLATFORM
 // names another platform (xcb under Xvfb for the GPU path).
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <gtest/gtest.h>
 
 inline int runCoreTests(int& argc, char** argv) {
   QCoreApplication app(argc, argv);

@@ -1,7 +1,7 @@
 #include "xvfb_server.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <iostream>
 
 XvfbServer* g_xvfb = nullptr;

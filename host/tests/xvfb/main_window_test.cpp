@@ -1,11 +1,11 @@
 #include "host_startup.h"
 #include "xvfb_server.h"
 
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QTest>
-#include <gtest/gtest.h>
-#include <xcb/xcb.h>
 
 #include "support/async.h"
 
@@ -30,7 +30,8 @@ void closeAsTheMember(QWindow& window) {
   event.type = atom("WM_PROTOCOLS");
   event.data.data32[0] = atom("WM_DELETE_WINDOW");
   event.data.data32[1] = XCB_CURRENT_TIME;
-  xcb_send_event(c, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+  xcb_send_event(c, 0, event.window, XCB_EVENT_MASK_NO_EVENT,
+                 reinterpret_cast<const char*>(&event));
   xcb_flush(c);
   xcb_disconnect(c);
 }

@@ -3,14 +3,14 @@
 #include "office_knock_alert.h"
 #include "popup_photo.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
-#include <QProcess>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "support/async.h"
 
@@ -78,8 +78,8 @@ TEST(PopupsOnX11, BothPopupsStandAtTheTopRightWithoutTakingTheFocus) {
     EXPECT_TRUE(panel->mask().contains(QPoint(panel->width() / 2, 1)));
     // On every workspace.
     QProcess xprop;
-    xprop.start("xprop", {"-display", qEnvironmentVariable("DISPLAY"), "-id", QString::number(panel->winId()),
-                          "_NET_WM_DESKTOP", "_NET_WM_STATE"});
+    xprop.start("xprop", {"-display", qEnvironmentVariable("DISPLAY"), "-id",
+                          QString::number(panel->winId()), "_NET_WM_DESKTOP", "_NET_WM_STATE"});
     ASSERT_TRUE(xprop.waitForFinished(5000));
     const QString props = QString::fromUtf8(xprop.readAllStandardOutput());
     EXPECT_TRUE(props.contains("_NET_WM_DESKTOP(CARDINAL) = 4294967295")) << props.toStdString();

@@ -1,19 +1,19 @@
 #include "xvfb_server.h"
 
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
-#include <QScreen>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
-#include <xcb/xcb.h>
 
 extern XvfbServer* g_xvfb;
 
@@ -62,7 +62,8 @@ void sendDeleteWindow(quint32 window) {
   xcb_connection_t* c = xcb_connect(g_xvfb->display().toUtf8().constData(), nullptr);
   ASSERT_FALSE(xcb_connection_has_error(c));
   const auto atom = [c](const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, strlen(name), name), nullptr);
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, strlen(name), name), nullptr);
     const xcb_atom_t a = reply ? reply->atom : XCB_ATOM_NONE;
     free(reply);
     return a;
@@ -84,14 +85,15 @@ protected:
   void SetUp() override {
     ASSERT_TRUE(home_.isValid() && runtime_.isValid());
     QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    // Every service address points at a closed local port: the program never reaches off the machine.
+    // Every service address points at a closed local port: the program never reaches off the
+    // machine.
     const QString settings = home_.filePath("settings.json");
     QFile f(settings);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     QByteArray hosts;
-    for (const char* key : {"relationshipApi", "coreApi", "squadApi", "crmApi", "hrmApi", "tmsApi", "notificationApi",
-                            "chatApi", "realtimeWebsocket", "deepLinkHost", "emailOtpLinkPage",
-                            "resetPasswordConfirmPage", "releaseFeedHost"})
+    for (const char* key : {"relationshipApi", "coreApi", "squadApi", "crmApi", "hrmApi", "tmsApi",
+                            "notificationApi", "chatApi", "realtimeWebsocket", "deepLinkHost",
+                            "emailOtpLinkPage", "resetPasswordConfirmPage", "releaseFeedHost"})
       hosts += QByteArray(hosts.isEmpty() ? "" : ",") + "\"" + key + "\":\"127.0.0.1:9\"";
     f.write("{\"hosts\":{" + hosts + "}}");
     f.close();
@@ -158,14 +160,15 @@ TEST_F(Program, MainWindowSizeCloseHidesAndASecondLaunchShowsItAgainWithItsLink)
   EXPECT_TRUE(hints.contains("program specified minimum size: 900 by 640")) << hints.toStdString();
 
   // The member closes it: hidden, and the program still runs.
-  // (The close message now and then goes missing on a bare X server: sent again, as a member would.)
+  // (The close message now and then goes missing on a bare X server: sent again, as a member
+  // would.)
   bool hidden = false;
   for (int attempt = 0; attempt < 10 && !hidden; ++attempt) {
     sendDeleteWindow(shown.id);
     hidden = waitForMapState(shown.id, "IsUnMapped", 400);
   }
   ASSERT_TRUE(hidden) << xtool("xwininfo", {"-root", "-tree"}).toStdString()
-                                                   << (out + first_.readAllStandardOutput()).toStdString();
+                      << (out + first_.readAllStandardOutput()).toStdString();
   QThread::msleep(200);
   EXPECT_EQ(first_.state(), QProcess::Running);
 
@@ -178,7 +181,8 @@ TEST_F(Program, MainWindowSizeCloseHidesAndASecondLaunchShowsItAgainWithItsLink)
   EXPECT_TRUE(second_.readAllStandardOutput().contains("already running"));
   EXPECT_TRUE(waitForOutput(first_, out, "link received: tarvo://meet", 5000)) << out.toStdString();
   EXPECT_FALSE(out.contains("abc-defg-hij")) << "the link's code stays out of the log";
-  EXPECT_TRUE(waitForMapState(shown.id, "IsViewable", 5000)) << xtool("xwininfo", {"-root", "-tree"}).toStdString() << out.toStdString();
+  EXPECT_TRUE(waitForMapState(shown.id, "IsViewable", 5000))
+      << xtool("xwininfo", {"-root", "-tree"}).toStdString() << out.toStdString();
   EXPECT_EQ(first_.state(), QProcess::Running);
 }
 
@@ -187,7 +191,8 @@ TEST_F(Program, TheFirstLaunchsOwnLinkIsDeliveredOnceItIsUp) {
   first_.start(TARVO_PROGRAM, {"tarvo://qr-login?sid=s1&n=n1"});
   ASSERT_TRUE(first_.waitForStarted(5000));
   QByteArray out;
-  ASSERT_TRUE(waitForOutput(first_, out, "get initial deeplink NotificationType.qrLogin", 30000)) << out.toStdString();
+  ASSERT_TRUE(waitForOutput(first_, out, "get initial deeplink NotificationType.qrLogin", 30000))
+      << out.toStdString();
   EXPECT_FALSE(out.contains("sid=s1"));
   EXPECT_FALSE(out.contains("n=n1"));
 }

@@ -1,8 +1,8 @@
 #include "account/deep_link/deep_link_factory.h"
 
+#include "account/deep_link/deep_link_routing.h"
 #include "common/json.h"
 #include "common/logger.h"
-#include "account/deep_link/deep_link_routing.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -28,7 +28,8 @@ QString nowId() { return QString::number(QDateTime::currentMSecsSinceEpoch()); }
 // Links carry one-time tokens and nonces in their query: the log shows the link without it.
 // Only the kind of link: its path and query carry meeting codes, tokens and nonces.
 QString loggable(const QUrl& link) {
-  return link.toString(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
+  return link.toString(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |
+                       QUrl::RemoveUserInfo);
 }
 
 DeeplinkPayload tokenOf(const QUrl& link) {
@@ -57,7 +58,8 @@ std::optional<DeeplinkViewItem> DeepLinkFactory::parseLink(const QUrl& link) con
   if (scheme == QLatin1String("tarvo") && link.host() == QLatin1String("qr-login"))
     return DeeplinkViewItem{nowId(), NotificationType::qrLogin, link.toString(QUrl::FullyEncoded)};
   if (scheme == QLatin1String("tarvo") && link.host() == QLatin1String("callrecord"))
-    return DeeplinkViewItem{nowId(), NotificationType::callRecordLogin, link.toString(QUrl::FullyEncoded)};
+    return DeeplinkViewItem{nowId(), NotificationType::callRecordLogin,
+                            link.toString(QUrl::FullyEncoded)};
   return std::nullopt;
 }
 
@@ -67,7 +69,8 @@ std::optional<DeeplinkViewItem> DeepLinkFactory::getInitialDeepLink() const {
   return parseLink(*initial);
 }
 
-Subscription DeepLinkFactory::initAppLinks(std::function<void(const DeeplinkViewItem&)> callback) const {
+Subscription DeepLinkFactory::initAppLinks(
+    std::function<void(const DeeplinkViewItem&)> callback) const {
   return AppLinks::instance().stream().listen([callback](const QUrl& link) {
     if (auto item = DeepLinkFactory().parseLink(link); item && callback) callback(*item);
   });
@@ -86,7 +89,9 @@ DeeplinkViewItem DeepLinkFactory::deepLinkFromPush(const QVariantMap& data) cons
   DeeplinkPayload payload;
   switch (type) {
     case NotificationType::message:
-      if (auto message = MessagePushData::fromPush(pushDataJson(data.value(QStringLiteral("data"))))) payload = *message;
+      if (auto message =
+              MessagePushData::fromPush(pushDataJson(data.value(QStringLiteral("data")))))
+        payload = *message;
       break;
     case NotificationType::shareContact: {
       bool ok = false;
@@ -102,7 +107,8 @@ DeeplinkViewItem DeepLinkFactory::deepLinkFromPush(const QVariantMap& data) cons
       const QJsonDocument doc = QJsonDocument::fromJson(raw.toString().toUtf8());
       ContactIds ids;
       for (const QJsonValue& v : doc.array()) {
-        if (v.isDouble()) ids << qint64(v.toDouble());
+        if (v.isDouble())
+          ids << qint64(v.toDouble());
         else if (v.isString()) {
           bool ok = false;
           const qint64 n = v.toString().toLongLong(&ok);
@@ -112,16 +118,19 @@ DeeplinkViewItem DeepLinkFactory::deepLinkFromPush(const QVariantMap& data) cons
       DeeplinkViewItem probe{{}, type, ids};
       consoleLog(QStringLiteral("get contact_ids ") + raw.toString() + QStringLiteral(" | ") +
                  QString::fromLatin1(raw.typeName()) + QStringLiteral(" | ") +
-                 QString::fromUtf8(doc.toJson(QJsonDocument::Compact)) + QStringLiteral(" | ") + probe.payloadText());
+                 QString::fromUtf8(doc.toJson(QJsonDocument::Compact)) + QStringLiteral(" | ") +
+                 probe.payloadText());
       payload = ids;
       break;
     }
-    default: break;
+    default:
+      break;
   }
   return DeeplinkViewItem{nowId(), type, payload};
 }
 
-void DeepLinkFactory::routeDeepLink(const DeeplinkViewItem& item, DeepLinkRoutingActions* actions) const {
+void DeepLinkFactory::routeDeepLink(const DeeplinkViewItem& item,
+                                    DeepLinkRoutingActions* actions) const {
   if (!actions) actions = appDeepLinkActions();
   if (!actions || !actions->hasNavigation()) return;
   DeepLinkRouting(*actions).route(item);

@@ -1,7 +1,7 @@
 #pragma once
 // Reads links and push messages into DeeplinkViewItem values, and hands them to the routing.
-#include "common/stream.h"
 #include "account/deep_link/deeplink_view_item.h"
+#include "common/stream.h"
 
 #include <QUrl>
 #include <QVariantMap>
@@ -28,7 +28,8 @@ public:
   // The item of the link that launched the app; none without one or when it matches no form.
   std::optional<DeeplinkViewItem> getInitialDeepLink() const;
   // Every link opened while the app runs that reads as an item goes to the callback.
-  [[nodiscard]] Subscription initAppLinks(std::function<void(const DeeplinkViewItem&)> callback) const;
+  [[nodiscard]] Subscription initAppLinks(
+      std::function<void(const DeeplinkViewItem&)> callback) const;
   std::optional<DeeplinkViewItem> parseLink(const QUrl& link) const;
   DeeplinkViewItem deepLinkFromPush(const QVariantMap& data) const;
   // Routes the item when the app's navigation is up; drops it otherwise.

@@ -3,13 +3,13 @@
 #include "common/logger.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
 
-#include <QElapsedTimer>
-#include <QHash>
-#include <QUrlQuery>
-#include <QPointer>
-#include <QTimer>
 #include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotimer.h>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
+#include <QUrlQuery>
 
 int DeepLinkRouting::latchMs = 3000;
 int DeepLinkRouting::chatAppWaitMs = 20000;
@@ -39,7 +39,8 @@ bool consume(const DeeplinkViewItem& item) {
 
 using A = DeepLinkRoutingActions;
 
-QCoro::Task<std::optional<OrganizationEntity>> organizationWhere(A* a, std::function<bool(const OrganizationEntity&)> test) {
+QCoro::Task<std::optional<OrganizationEntity>> organizationWhere(
+    A* a, std::function<bool(const OrganizationEntity&)> test) {
   const auto email = a->memberEmail();
   if (!a->isSignedIn() || !email || email->isEmpty()) co_return std::nullopt;
   auto result = co_await a->organizations(*email);
@@ -70,9 +71,10 @@ QCoro::Task<bool> waitFor(std::function<bool()> done, int timeoutMs) {
 // "organizationChanged"; false when it does not come in time.
 QCoro::Task<bool> switchOrganization(A* a, OrganizationEntity organization) {
   auto changed = std::make_shared<bool>(false);
-  Subscription sub = rootPersistentController().eventBus.stream().listen([changed](const EventViewModel& e) {
-    if (e.tag == QLatin1String("organizationChanged")) *changed = true;
-  });
+  Subscription sub =
+      rootPersistentController().eventBus.stream().listen([changed](const EventViewModel& e) {
+        if (e.tag == QLatin1String("organizationChanged")) *changed = true;
+      });
   co_await a->setOrganization(organization);
   a->switchOrganization();
   std::function<bool()> done = [changed] { return *changed; };
@@ -93,8 +95,9 @@ QCoro::Task<void> enterMeeting(A* a, QString code) {
     consoleLog(QStringLiteral("meeting link failed ") + result.error().toString());
     if (a->hasNavigation()) {
       const auto* server = result.error().as<ServerFailure>();
-      a->showErrorSnackBar(server && server->statusCode == 404 ? QStringLiteral("meeting_link_not_found")
-                                                               : QStringLiteral("meeting_join_failed"));
+      a->showErrorSnackBar(server && server->statusCode == 404
+                               ? QStringLiteral("meeting_link_not_found")
+                               : QStringLiteral("meeting_join_failed"));
     }
     co_return;
   }
@@ -104,7 +107,8 @@ QCoro::Task<void> enterMeeting(A* a, QString code) {
 
 QCoro::Task<void> openMeeting(A* a, MeetingLinkData data) {
   const CurrentOrganization current = co_await a->currentOrganization();
-  if (data.host && current.domainName && !DeepLinkRouting::isDomainOf(*data.host, *current.domainName)) {
+  if (data.host && current.domainName &&
+      !DeepLinkRouting::isDomainOf(*data.host, *current.domainName)) {
     const QString host = *data.host;
     std::function<bool(const OrganizationEntity&)> test = [host](const OrganizationEntity& o) {
       return DeepLinkRouting::isDomainOf(host, o.domainName);
@@ -114,8 +118,8 @@ QCoro::Task<void> openMeeting(A* a, MeetingLinkData data) {
       const OrganizationEntity organization = *other;
       const QString code = data.code;
       a->showActionPopup(QStringLiteral("meeting_other_organization_title"),
-                         QStringLiteral("meeting_other_organization_description"), organization.domainName,
-                         [a, organization, code] {
+                         QStringLiteral("meeting_other_organization_description"),
+                         organization.domainName, [a, organization, code] {
                            [](A* a, OrganizationEntity o, QString code) -> QCoro::Task<void> {
                              if (co_await switchOrganization(a, o)) co_await enterMeeting(a, code);
                            }(a, organization, code);
@@ -139,15 +143,17 @@ QCoro::Task<void> openMessage(A* a, MessagePushData data) {
       other = co_await organizationWhere(a, test);
     }
     if (!other) {
-      consoleLog(QStringLiteral("message push from an organization the user is not in ") + data.toString());
+      consoleLog(QStringLiteral("message push from an organization the user is not in ") +
+                 data.toString());
       co_return;
     }
     const OrganizationEntity organization = *other;
     a->showActionPopup(QStringLiteral("message_other_organization_title"),
-                       QStringLiteral("message_other_organization_description"), organization.domainName,
-                       [a, organization, data] {
+                       QStringLiteral("message_other_organization_description"),
+                       organization.domainName, [a, organization, data] {
                          [](A* a, OrganizationEntity o, MessagePushData d) -> QCoro::Task<void> {
-                           if (co_await switchOrganization(a, o)) a->openMessagesPage(d.conversationId, d.seq);
+                           if (co_await switchOrganization(a, o))
+                             a->openMessagesPage(d.conversationId, d.seq);
                          }(a, organization, data);
                        });
     co_return;
@@ -157,8 +163,10 @@ QCoro::Task<void> openMessage(A* a, MessagePushData data) {
 
 QCoro::Task<void> routeItem(A* a, DeeplinkViewItem item) {
   consoleLog(QStringLiteral("get model response ") + enumText(item.type) + QStringLiteral(": ") +
-             (item.type == NotificationType::qrLogin || item.type == NotificationType::callRecordLogin ||
-                      item.type == NotificationType::emailOtp || item.type == NotificationType::resetPassword ||
+             (item.type == NotificationType::qrLogin ||
+                      item.type == NotificationType::callRecordLogin ||
+                      item.type == NotificationType::emailOtp ||
+                      item.type == NotificationType::resetPassword ||
                       item.type == NotificationType::meetingLink
                   ? QStringLiteral("<hidden>")
                   : item.payloadText()));
@@ -175,7 +183,8 @@ QCoro::Task<void> routeItem(A* a, DeeplinkViewItem item) {
     case NotificationType::addContact:
     case NotificationType::syncContact:
     case NotificationType::remindContact:
-      if (a->isSignedIn()) a->emitEvent(QStringLiteral("networkingDeepLink"), QVariant::fromValue(item));
+      if (a->isSignedIn())
+        a->emitEvent(QStringLiteral("networkingDeepLink"), QVariant::fromValue(item));
       break;
     case NotificationType::message:
       if (a->isSignedIn())
@@ -186,7 +195,8 @@ QCoro::Task<void> routeItem(A* a, DeeplinkViewItem item) {
         if (const auto* data = item.get<MeetingLinkData>()) co_await openMeeting(a, *data);
       break;
     case NotificationType::resetPassword:
-      if (const auto* token = item.get<QString>(); token && consume(item)) a->openResetPasswordPage(*token);
+      if (const auto* token = item.get<QString>(); token && consume(item))
+        a->openResetPasswordPage(*token);
       break;
     case NotificationType::googleSignIn:
     case NotificationType::entraIdSignIn:
@@ -204,8 +214,9 @@ QCoro::Task<void> routeItem(A* a, DeeplinkViewItem item) {
       if (a->isSignedIn()) {
         const QUrl link(item.get<QString>() ? *item.get<QString>() : QString());
         const QUrlQuery query(link);
-        a->startCallRecordApproval(query.queryItemValue(QStringLiteral("sid"), QUrl::FullyDecoded),
-                                   query.queryItemValue(QStringLiteral("nonce"), QUrl::FullyDecoded));
+        a->startCallRecordApproval(
+            query.queryItemValue(QStringLiteral("sid"), QUrl::FullyDecoded),
+            query.queryItemValue(QStringLiteral("nonce"), QUrl::FullyDecoded));
       }
       break;
     case NotificationType::sortContact:
@@ -216,7 +227,9 @@ QCoro::Task<void> routeItem(A* a, DeeplinkViewItem item) {
 }
 }  // namespace
 
-QCoro::Task<void> DeepLinkRouting::route(DeeplinkViewItem item) { return routeItem(&actions_, std::move(item)); }
+QCoro::Task<void> DeepLinkRouting::route(DeeplinkViewItem item) {
+  return routeItem(&actions_, std::move(item));
+}
 
 bool DeepLinkRouting::isDomainOf(const QString& host, const QString& domainName) {
   return host == domainName || host.startsWith(domainName + QLatin1Char('.')) ||

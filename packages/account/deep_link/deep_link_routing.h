@@ -5,12 +5,12 @@
 //
 // At most one item is routed in any 3-second span (a process-wide latch; items arriving meanwhile
 // are dropped), and a reset-password or e-mail sign-in link acts once per run.
-#include "common/domain_resources/core/failure.h"
 #include "account/deep_link/deeplink_view_item.h"
 #include "account_domain/entities/organization_entities.h"
+#include "common/domain_resources/core/failure.h"
 
-#include <functional>
 #include <qcoro/qcorotask.h>
+#include <functional>
 
 struct MeetingEntryResult {
   std::optional<QString> conversationId;
@@ -41,8 +41,8 @@ public:
   virtual void openCallPage(const QString& conversationId, const QString& title, bool video) = 0;
   virtual void showErrorSnackBar(const QString& key) = 0;
   // An action popup (title key, description key with one argument, confirm key "change").
-  virtual void showActionPopup(const QString& titleKey, const QString& descriptionKey, const QString& argument,
-                               std::function<void()> onConfirm) = 0;
+  virtual void showActionPopup(const QString& titleKey, const QString& descriptionKey,
+                               const QString& argument, std::function<void()> onConfirm) = 0;
   // A QR sign-in of another device is approved only from the in-app scanner: the link only takes
   // the member to the device manager.
   virtual void openDeviceManagerForQrLogin() = 0;

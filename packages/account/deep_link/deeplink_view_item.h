@@ -44,7 +44,8 @@ struct MeetingLinkData {
 };
 
 using ContactIds = QList<std::optional<qint64>>;
-using DeeplinkPayload = std::variant<std::monostate, MeetingLinkData, QString, MessagePushData, qint64, ContactIds>;
+using DeeplinkPayload =
+    std::variant<std::monostate, MeetingLinkData, QString, MessagePushData, qint64, ContactIds>;
 
 struct DeeplinkViewItem {
   QString id;  // when it was made, milliseconds since the epoch
@@ -56,6 +57,8 @@ struct DeeplinkViewItem {
   QString toString() const;
 
   template <class T>
-  const T* get() const { return std::get_if<T>(&payload); }
+  const T* get() const {
+    return std::get_if<T>(&payload);
+  }
 };
 Q_DECLARE_METATYPE(DeeplinkViewItem)

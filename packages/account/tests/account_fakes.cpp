@@ -1,7 +1,7 @@
 #include "account_fakes.h"
 
-#include <QTimer>
 #include <qcoro/qcorotimer.h>
+#include <QTimer>
 
 namespace {
 
@@ -34,12 +34,16 @@ public:
     s->add(world().storedApps[domain]);
     return s->stream();
   }
-  QCoro::Task<std::optional<CurrentUserEntity>> getCurrentUser() override { co_return std::optional<CurrentUserEntity>(world().storedMember); }
+  QCoro::Task<std::optional<CurrentUserEntity>> getCurrentUser() override {
+    co_return std::optional<CurrentUserEntity>(world().storedMember);
+  }
   QCoro::Task<Either<void>> updateProfile(Json) override {
     world().journal << "updateProfile";
     co_return Either<void>{};
   }
-  QCoro::Task<Either<void>> changePassword(QString, QString, QString) override { co_return Either<void>{}; }
+  QCoro::Task<Either<void>> changePassword(QString, QString, QString) override {
+    co_return Either<void>{};
+  }
   QCoro::Task<Either<void>> logout() override {
     world().journal << "logout";
     co_return Either<void>{};
@@ -57,7 +61,9 @@ public:
     co_return;
   }
   QCoro::Task<std::optional<AccessToken>> getAccessToken() override { co_return std::nullopt; }
-  QCoro::Task<std::optional<QString>> getUserTokenId() override { co_return std::optional<QString>(world().userTokenId); }
+  QCoro::Task<std::optional<QString>> getUserTokenId() override {
+    co_return std::optional<QString>(world().userTokenId);
+  }
   QCoro::Task<void> setUserTokenId(QString id) override {
     world().journal << "setUserTokenId " + id;
     world().userTokenId = id;
@@ -71,7 +77,9 @@ public:
   QCoro::Task<Either<PasskeyRegisterEntity>> initRegisterPassKeyAuth(QString) override {
     co_return left(OtherFailure(QStringLiteral("unused")));
   }
-  QCoro::Task<Either<void>> verifyRegisterPassKeyAuth(QString, QString) override { co_return Either<void>{}; }
+  QCoro::Task<Either<void>> verifyRegisterPassKeyAuth(QString, QString) override {
+    co_return Either<void>{};
+  }
 };
 
 class FakeOrganizationsRepository : public OrganizationsRepository {
@@ -94,8 +102,11 @@ public:
     if (world().organizationsFailure) co_return left(*world().organizationsFailure);
     co_return QList<OrganizationEntity>(world().organizations);
   }
-  QCoro::Task<Either<QList<AuthMethodEntity>>> getAuthMethods(QString) override { co_return QList<AuthMethodEntity>(world().authMethods); }
-  QCoro::Task<Either<CrmIntegrationEntity>> validateCrmIntegration(std::optional<QString>) override {
+  QCoro::Task<Either<QList<AuthMethodEntity>>> getAuthMethods(QString) override {
+    co_return QList<AuthMethodEntity>(world().authMethods);
+  }
+  QCoro::Task<Either<CrmIntegrationEntity>> validateCrmIntegration(
+      std::optional<QString>) override {
     co_return CrmIntegrationEntity{};
   }
 };
@@ -126,7 +137,9 @@ public:
 
 class FakeTemplatesRepository : public TemplatesRepository {
 public:
-  QCoro::Task<Either<QList<TemplateEntity>>> getSupportedTemplates() override { co_return QList<TemplateEntity>{}; }
+  QCoro::Task<Either<QList<TemplateEntity>>> getSupportedTemplates() override {
+    co_return QList<TemplateEntity>{};
+  }
 };
 
 class FakeDeviceManagerRepository : public DeviceManagerRepository {
@@ -150,14 +163,17 @@ public:
     world().journal << "revokeAllSessions";
     co_return Either<void>{};
   }
-  QCoro::Task<Either<ScanQrAuthResultEntity>> scanQrAuth(QString nonce, QString sessionId) override {
+  QCoro::Task<Either<ScanQrAuthResultEntity>> scanQrAuth(QString nonce,
+                                                         QString sessionId) override {
     world().journal << "scanQrAuth " + sessionId + " " + nonce;
     if (world().scanFailure) co_return left(*world().scanFailure);
     co_return ScanQrAuthResultEntity(world().scanResult);
   }
-  QCoro::Task<Either<void>> acceptQrAuth(std::optional<qint64> organizationId, QString sessionId) override {
+  QCoro::Task<Either<void>> acceptQrAuth(std::optional<qint64> organizationId,
+                                         QString sessionId) override {
     world().journal << "acceptQrAuth " + sessionId + " " +
-                           (organizationId ? QString::number(*organizationId) : QStringLiteral("none"));
+                           (organizationId ? QString::number(*organizationId)
+                                           : QStringLiteral("none"));
     co_return Either<void>{};
   }
   QCoro::Task<Either<void>> denyQrAuth(QString sessionId) override {
@@ -168,7 +184,8 @@ public:
 
 class FakeLogout : public LogoutCurrentUserUseCase {
 public:
-  FakeLogout(std::shared_ptr<CurrentUserRepository> repository) : LogoutCurrentUserUseCase(repository, nullptr), repo_(repository) {}
+  FakeLogout(std::shared_ptr<CurrentUserRepository> repository)
+      : LogoutCurrentUserUseCase(repository, nullptr), repo_(repository) {}
   QCoro::Task<Either<void>> call() override {
     auto result = co_await repo_->logout();
     co_await repo_->removeCurrentUser();
@@ -239,7 +256,8 @@ AccountWorld& world() {
 void registerAccountFakes() {
   auto& l = getIt();
   if (l.isRegistered<GetCurrentUserUseCase>()) return;
-  if (!l.isRegistered<AuthSession>()) l.registerLazy<AuthSession>([] { return std::make_shared<AuthSession>(); });
+  if (!l.isRegistered<AuthSession>())
+    l.registerLazy<AuthSession>([] { return std::make_shared<AuthSession>(); });
   auto users = std::make_shared<FakeCurrentUserRepository>();
   auto orgs = std::make_shared<FakeOrganizationsRepository>();
   auto settings = std::make_shared<FakeSettingsRepository>();
@@ -255,15 +273,18 @@ void registerAccountFakes() {
   add<SetOrganizationUseCase>(l, orgs);
   add<GetOrganizationsUseCase>(l, orgs);
   add<GetAuthMethodsUseCase>(l, orgs);
-  l.registerLazy<EnsureOrganizationUseCase>([users, orgs] { return std::make_shared<EnsureOrganizationUseCase>(orgs, users); });
+  l.registerLazy<EnsureOrganizationUseCase>(
+      [users, orgs] { return std::make_shared<EnsureOrganizationUseCase>(orgs, users); });
   l.registerLazy<LogoutCurrentUserUseCase>([users] { return std::make_shared<FakeLogout>(users); });
   add<GetEnableBiometricsUseCase>(l, settings);
   add<GetLanguageUseCase>(l, settings);
   add<SetLanguageUseCase>(l, settings);
   add<GetOnboardingUseCase>(l, settings);
   add<SetOnboardingUseCase>(l, settings);
-  l.registerLazy<GetSupportedTemplatesUseCase>(
-      [] { return std::make_shared<GetSupportedTemplatesUseCase>(std::make_shared<FakeTemplatesRepository>()); });
+  l.registerLazy<GetSupportedTemplatesUseCase>([] {
+    return std::make_shared<GetSupportedTemplatesUseCase>(
+        std::make_shared<FakeTemplatesRepository>());
+  });
   add<StreamAccountSessionUseCase>(l, devices);
   add<SyncAccountSessionsUseCase>(l, devices);
   add<RevokeSessionUseCase>(l, devices);
@@ -273,7 +294,9 @@ void registerAccountFakes() {
   add<DenyQrAuthUseCase>(l, devices);
   l.registerLazy<ConnectRealtimeUseCase>([] { return std::make_shared<FakeConnect>(); });
   l.registerLazy<DisconnectRealtimeUseCase>([] { return std::make_shared<FakeDisconnect>(); });
-  l.registerLazy<DeleteDeviceTokenUseCase>([] { return std::make_shared<FakeDeleteDeviceToken>(); });
-  l.registerLazy<DeleteCallPushTokenUseCase>([] { return std::make_shared<FakeDeleteCallToken>(); });
+  l.registerLazy<DeleteDeviceTokenUseCase>(
+      [] { return std::make_shared<FakeDeleteDeviceToken>(); });
+  l.registerLazy<DeleteCallPushTokenUseCase>(
+      [] { return std::make_shared<FakeDeleteCallToken>(); });
   l.registerLazy<VerifyOtpLinkUseCase>([] { return std::make_shared<FakeVerifyOtpLink>(); });
 }

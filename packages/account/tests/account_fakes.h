@@ -2,15 +2,15 @@
 // In-memory stand-ins for the account repositories and the use cases the account screens run,
 // registered once in the process's container. Every call lands in one journal, so tests can read
 // the order of steps.
-#include "auth_domain/usecases/auth_usecases.h"
-#include "common/domain_resources/auth_session.h"
-#include "common/domain_resources/injector.h"
-#include "notifications_domain/usecases/notifications_usecases.h"
 #include "account_domain/usecases/current_user_usecases.h"
 #include "account_domain/usecases/device_manager_usecases.h"
 #include "account_domain/usecases/organizations_usecases.h"
 #include "account_domain/usecases/settings_usecases.h"
 #include "account_domain/usecases/templates_usecases.h"
+#include "auth_domain/usecases/auth_usecases.h"
+#include "common/domain_resources/auth_session.h"
+#include "common/domain_resources/injector.h"
+#include "notifications_domain/usecases/notifications_usecases.h"
 #include "realtime/realtime_usecases.h"
 
 #include <QHash>
@@ -35,11 +35,12 @@ struct AccountWorld {
   QList<AccountSessionEntity> sessions;
   std::optional<Failure> scanFailure;
   ScanQrAuthResultEntity scanResult;
-  bool termsAccepted = false;  // the stored acceptance of the terms
+  bool termsAccepted = false;            // the stored acceptance of the terms
   std::optional<QString> realtimeError;  // set: connecting and disconnecting realtime throw it
 
   std::vector<std::shared_ptr<StreamController<std::optional<CurrentUserEntity>>>> memberStreams;
-  std::vector<std::pair<QString, std::shared_ptr<StreamController<QList<ApplicationEntity>>>>> appStreams;
+  std::vector<std::pair<QString, std::shared_ptr<StreamController<QList<ApplicationEntity>>>>>
+      appStreams;
   std::vector<std::shared_ptr<StreamController<QList<AccountSessionEntity>>>> sessionStreams;
 
   void reset() { *this = AccountWorld(); }
@@ -69,7 +70,8 @@ inline ApplicationEntity app(qint64 id, ApplicationType type, const QString& tok
   return a;
 }
 
-inline CurrentUserEntity member(qint64 id, std::optional<QString> ssoId, const QString& email = QStringLiteral("ana@acme.io")) {
+inline CurrentUserEntity member(qint64 id, std::optional<QString> ssoId,
+                                const QString& email = QStringLiteral("ana@acme.io")) {
   CurrentUserEntity m;
   m.id = id;
   m.ssoId = std::move(ssoId);

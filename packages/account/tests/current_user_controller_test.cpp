@@ -1,14 +1,14 @@
 // The current-user controller against in-memory repositories: member and application streams,
 // the realtime rule, organisation switches, sign-out and the sign-in helpers.
-#include "account_fakes.h"
 #include "account/current_user_controller.h"
+#include "account_fakes.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
 
 #include "support/async.h"
 
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <qcoro/qcorotimer.h>
+#include <QTimer>
 
 namespace {
 
@@ -27,13 +27,16 @@ protected:
     controller->close();
     settle();
   }
-  static void settle(int ms = 30) { waitUntil([] { return false; }, ms); }
+  static void settle(int ms = 30) {
+    waitUntil([] { return false; }, ms);
+  }
 
   // A member signed in to "acme" with chat and crm.
   void signedInToAcme(std::optional<QString> ssoId = QStringLiteral("sso-1")) {
     world().organization = {QStringLiteral("acme"), 1};
     world().serverMember = member(7, ssoId);
-    world().serverApps["acme"] = {app(1, ApplicationType::chat, "tok-chat"), app(2, ApplicationType::crm, "tok-crm")};
+    world().serverApps["acme"] = {app(1, ApplicationType::chat, "tok-chat"),
+                                  app(2, ApplicationType::crm, "tok-crm")};
     world().serverApps["beta"] = {app(3, ApplicationType::chat, "tok-chat-b")};
     world().serverApps["gamma"] = {app(4, ApplicationType::tms, "tok-tms")};
     controller->streamCurrentUser();
@@ -69,7 +72,8 @@ TEST_F(CurrentUserControllerTest, SignInWithChatAndCrmPublishesTokensAndConnects
   EXPECT_EQ(controller->coreUserModel()->userId, 7);
   EXPECT_EQ(controller->fullName(), QStringLiteral("Ana Pop"));
   EXPECT_EQ(getIt().get<AuthSession>()->apps(),
-            (QList<App>{{QStringLiteral("chat"), QStringLiteral("tok-chat")}, {QStringLiteral("crm"), QStringLiteral("tok-crm")}}));
+            (QList<App>{{QStringLiteral("chat"), QStringLiteral("tok-chat")},
+                        {QStringLiteral("crm"), QStringLiteral("tok-crm")}}));
   EXPECT_GE(count("connect sso-1"), 1);
   EXPECT_EQ(count("disconnect"), 0);
   EXPECT_EQ(count("getProfileFromApi acme"), 1);
@@ -87,7 +91,8 @@ TEST_F(CurrentUserControllerTest, RealtimeConnectAndDisconnectThatFailAreLogged)
   signedInToAcme();
   ASSERT_TRUE(waitUntil([&] { return log.contains(QStringLiteral("connectRealtime failed")); }))
       << log.text().toStdString();
-  EXPECT_EQ(log.count(QStringLiteral("connectRealtime failed: the socket closed")), count("connect sso-1"));
+  EXPECT_EQ(log.count(QStringLiteral("connectRealtime failed: the socket closed")),
+            count("connect sso-1"));
   EXPECT_FALSE(log.contains(QStringLiteral("disconnectRealtime failed")));
 
   // The member loses the id realtime follows: the connection is closed, and that fails too.
@@ -107,7 +112,8 @@ TEST_F(CurrentUserControllerTest, SwitchToAnOrganisationWithChatReconnectsAndAnn
   ASSERT_TRUE(waitUntil([&] { return events.contains("organizationChanged"); }));
   settle(100);
   EXPECT_EQ(events.count("organizationChanged"), 1);
-  EXPECT_EQ(getIt().get<AuthSession>()->apps(), (QList<App>{{QStringLiteral("chat"), QStringLiteral("tok-chat-b")}}));
+  EXPECT_EQ(getIt().get<AuthSession>()->apps(),
+            (QList<App>{{QStringLiteral("chat"), QStringLiteral("tok-chat-b")}}));
   // The connection is closed and opened again before the event.
   const int disconnectAt = int(world().journal.indexOf("disconnect"));
   const int connectAt = int(world().journal.lastIndexOf("connect sso-1"));
@@ -132,8 +138,12 @@ TEST_F(CurrentUserControllerTest, SwitchToAnOrganisationWithoutChatDisconnectsSi
 TEST_F(CurrentUserControllerTest, LogoutRunsItsStepsInOrderAndClearsTheMember) {
   signedInToAcme();
   world().journal.clear();
-  controller->readPushToken = []() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("push-1"); };
-  controller->readCallPushToken = []() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("call-1"); };
+  controller->readPushToken = []() -> QCoro::Task<std::optional<QString>> {
+    co_return QStringLiteral("push-1");
+  };
+  controller->readCallPushToken = []() -> QCoro::Task<std::optional<QString>> {
+    co_return QStringLiteral("call-1");
+  };
   controller->sendAwayAndStop = []() -> QCoro::Task<void> {
     QTimer presence;
     presence.setSingleShot(true);
@@ -151,8 +161,14 @@ TEST_F(CurrentUserControllerTest, LogoutRunsItsStepsInOrderAndClearsTheMember) {
   controller->logout([&] { world().journal << "second completion"; });  // ignored while pending
   ASSERT_TRUE(waitUntil([&] { return completed; }));
   settle();
-  const QStringList expected{"deleteDeviceToken push-1", "deleteCallPushToken call-1", "away", "logout",
-                             "removeCurrentUser", "clearTokens", "post-logout flag", "completion"};
+  const QStringList expected{"deleteDeviceToken push-1",
+                             "deleteCallPushToken call-1",
+                             "away",
+                             "logout",
+                             "removeCurrentUser",
+                             "clearTokens",
+                             "post-logout flag",
+                             "completion"};
   QStringList steps;
   for (const QString& line : world().journal)
     if (expected.contains(line)) steps << line;
@@ -184,7 +200,8 @@ TEST_F(CurrentUserControllerTest, LogoutWithNoMemberStillCompletes) {
 
 TEST_F(CurrentUserControllerTest, WorkspaceNameIsTheDomainThenTheMatchingOrganisationsName) {
   signedInToAcme();
-  world().organizations = {{2, "Beta Ltd", "beta", std::nullopt}, {1, "Acme Inc", "acme", std::nullopt}};
+  world().organizations = {{2, "Beta Ltd", "beta", std::nullopt},
+                           {1, "Acme Inc", "acme", std::nullopt}};
   QStringList shown;
   QObject::connect(controller.get(), &CurrentUserController::workspaceNameChanged,
                    [&] { shown << controller->workspaceNameText(); });
@@ -198,7 +215,8 @@ TEST_F(CurrentUserControllerTest, WorkspaceNameIsTheDomainThenTheMatchingOrganis
 }
 
 TEST_F(CurrentUserControllerTest, AuthMethodsKeepTheFixedOrderAndOnlyEnabledOnes) {
-  world().authMethods = {{"passkey", true}, {"email_otp", true}, {"google", false}, {"password", true}};
+  world().authMethods = {
+      {"passkey", true}, {"email_otp", true}, {"google", false}, {"password", true}};
   QList<AuthMethodType> methods;
   bool called = false;
   controller->getAuthMethods("acme", [&](const QList<AuthMethodType>& m) {
@@ -206,7 +224,8 @@ TEST_F(CurrentUserControllerTest, AuthMethodsKeepTheFixedOrderAndOnlyEnabledOnes
     called = true;
   });
   ASSERT_TRUE(waitUntil([&] { return called; }));
-  EXPECT_EQ(methods, (QList<AuthMethodType>{AuthMethodType::otp, AuthMethodType::form, AuthMethodType::passkey}));
+  EXPECT_EQ(methods, (QList<AuthMethodType>{AuthMethodType::otp, AuthMethodType::form,
+                                            AuthMethodType::passkey}));
 }
 
 TEST_F(CurrentUserControllerTest, SecureTokenOfAnotherMemberAnswersFalse) {
@@ -215,7 +234,8 @@ TEST_F(CurrentUserControllerTest, SecureTokenOfAnotherMemberAnswersFalse) {
     std::optional<QString> stored;
     bool expected;
   };
-  for (const Case& c : {Case{QStringLiteral("99"), false}, Case{QStringLiteral("7"), true}, Case{std::nullopt, true}}) {
+  for (const Case& c : {Case{QStringLiteral("99"), false}, Case{QStringLiteral("7"), true},
+                        Case{std::nullopt, true}}) {
     world().userTokenId = c.stored;
     std::optional<bool> answer;
     controller->checkSecureToken([&](bool ok) { answer = ok; });

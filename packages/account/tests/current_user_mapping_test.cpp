@@ -72,5 +72,4 @@ TEST(ModelMappingTest, TextForms) {
             QStringLiteral("AttachmentEntity(id: null, fileName: , file: null, uploadUrl: null)"));
 }
 
-
 }  // namespace

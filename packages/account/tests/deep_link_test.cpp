@@ -5,8 +5,8 @@
 
 #include "support/async.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
 
 namespace {
 
@@ -19,7 +19,8 @@ public:
   bool chat = true;
   std::optional<QString> email = QStringLiteral("ana@acme.io");
   CurrentOrganization organization{QStringLiteral("acme"), 1};
-  QList<OrganizationEntity> memberOrganizations{{1, "Acme", "acme", std::nullopt}, {2, "Beta", "beta.io", std::nullopt}};
+  QList<OrganizationEntity> memberOrganizations{{1, "Acme", "acme", std::nullopt},
+                                                {2, "Beta", "beta.io", std::nullopt}};
   std::optional<Failure> meetingFailure;
   bool emailLinkSignsIn = true;
   std::function<void()> confirm;  // the last action popup's confirmation
@@ -28,7 +29,9 @@ public:
   bool isSignedIn() const override { return signedIn; }
   std::optional<QString> memberEmail() const override { return email; }
   bool hasChatApp() const override { return chat; }
-  QCoro::Task<CurrentOrganization> currentOrganization() override { co_return CurrentOrganization(organization); }
+  QCoro::Task<CurrentOrganization> currentOrganization() override {
+    co_return CurrentOrganization(organization);
+  }
   QCoro::Task<Either<QList<OrganizationEntity>>> organizations(QString mail) override {
     calls << "organizations " + mail;
     co_return QList<OrganizationEntity>(memberOrganizations);
@@ -63,7 +66,8 @@ public:
     calls << "call " + id + " " + title + (video ? " video" : " audio");
   }
   void showErrorSnackBar(const QString& key) override { calls << "error " + key; }
-  void showActionPopup(const QString& title, const QString&, const QString& arg, std::function<void()> onConfirm) override {
+  void showActionPopup(const QString& title, const QString&, const QString& arg,
+                       std::function<void()> onConfirm) override {
     calls << "popup " + title + " " + arg;
     confirm = std::move(onConfirm);
   }
@@ -107,15 +111,18 @@ TEST_F(DeepLinkTest, LinkParseTable) {
       {"tarvo://meet/abc", NotificationType::meetingLink, "MeetingLinkData(abc, null)"},
       {"tarvo://meet/abc/def", std::nullopt, ""},
       {"tarvo://meet", std::nullopt, ""},
-      {"https://acme.tarvo.app/meet/xyz-1", NotificationType::meetingLink, "MeetingLinkData(xyz-1, acme.tarvo.app)"},
+      {"https://acme.tarvo.app/meet/xyz-1", NotificationType::meetingLink,
+       "MeetingLinkData(xyz-1, acme.tarvo.app)"},
       {"http://acme.io/meet/q", NotificationType::meetingLink, "MeetingLinkData(q, acme.io)"},
       {"https://acme.io/meet", std::nullopt, ""},
       {"https://acme.io/x/meet/q", std::nullopt, ""},
       {"https://app.io/authentication/email-otp-link?token=t1", NotificationType::emailOtp, "t1"},
       {"https://app.io/a/b/email-otp-link", NotificationType::emailOtp, "null"},
-      {"https://app.io/authentication/reset-password-confirm?token=r%2B1", NotificationType::resetPassword, "r+1"},
+      {"https://app.io/authentication/reset-password-confirm?token=r%2B1",
+       NotificationType::resetPassword, "r+1"},
       {"tarvo://qr-login?sid=s1&n=n1", NotificationType::qrLogin, "tarvo://qr-login?sid=s1&n=n1"},
-      {"tarvo://callrecord?sid=s2&nonce=n2", NotificationType::callRecordLogin, "tarvo://callrecord?sid=s2&nonce=n2"},
+      {"tarvo://callrecord?sid=s2&nonce=n2", NotificationType::callRecordLogin,
+       "tarvo://callrecord?sid=s2&nonce=n2"},
       {"tarvo://elsewhere/1", std::nullopt, ""},
       {"https://example.org/", std::nullopt, ""},
   };
@@ -137,13 +144,19 @@ TEST_F(DeepLinkTest, PushParseTable) {
   };
   const Case cases[] = {
       {{{"type", "message"}, {"data", R"({"conversation_id":42,"seq":"7","domain":"acme"})"}},
-       NotificationType::message, "MessagePushData(42, 7)"},
+       NotificationType::message,
+       "MessagePushData(42, 7)"},
       {{{"type", "message"}, {"data", QVariantMap{{"conversation_id", "c1"}, {"seq", 3}}}},
-       NotificationType::message, "MessagePushData(c1, 3)"},
-      {{{"type", "message"}, {"data", R"({"conversation_id":""})"}}, NotificationType::message, "null"},
+       NotificationType::message,
+       "MessagePushData(c1, 3)"},
+      {{{"type", "message"}, {"data", R"({"conversation_id":""})"}},
+       NotificationType::message,
+       "null"},
       {{{"type", "message"}, {"data", "not json"}}, NotificationType::message, "null"},
       {{{"type", "share_contact"}, {"contact_id", "15"}}, NotificationType::shareContact, "15"},
-      {{{"type", "remind_contact"}, {"contact_ids", R"([1,"2","x"])"}}, NotificationType::remindContact, "[1, 2, null]"},
+      {{{"type", "remind_contact"}, {"contact_ids", R"([1,"2","x"])"}},
+       NotificationType::remindContact,
+       "[1, 2, null]"},
       {{{"type", "sync_contact"}}, NotificationType::syncContact, "null"},
       {{{"type", "google_sign_in"}}, NotificationType::googleSignIn, "null"},
       {{{"type", "qr_login"}}, NotificationType::qrLogin, "null"},
@@ -152,7 +165,8 @@ TEST_F(DeepLinkTest, PushParseTable) {
   for (const Case& c : cases) {
     const DeeplinkViewItem item = DeepLinkFactory().deepLinkFromPush(c.data);
     EXPECT_EQ(item.type, c.type) << c.data.value("type").toString().toStdString();
-    EXPECT_EQ(item.payloadText(), QString::fromUtf8(c.payload)) << c.data.value("type").toString().toStdString();
+    EXPECT_EQ(item.payloadText(), QString::fromUtf8(c.payload))
+        << c.data.value("type").toString().toStdString();
   }
 }
 
@@ -160,16 +174,21 @@ TEST_F(DeepLinkTest, OneItemPerThreeSecondsTheRestDropped) {
   DeepLinkRouting::latchMs = 3000;
   QElapsedTimer clock;
   clock.start();
-  DeepLinkFactory().routeDeepLink(DeepLinkFactory().deepLinkFromPush({{"type", "add_contact"}}), &actions);
-  DeepLinkFactory().routeDeepLink(DeepLinkFactory().deepLinkFromPush({{"type", "sync_contact"}}), &actions);
+  DeepLinkFactory().routeDeepLink(DeepLinkFactory().deepLinkFromPush({{"type", "add_contact"}}),
+                                  &actions);
+  DeepLinkFactory().routeDeepLink(DeepLinkFactory().deepLinkFromPush({{"type", "sync_contact"}}),
+                                  &actions);
   waitUntil([] { return false; }, 2800);
   EXPECT_TRUE(DeepLinkRouting::latched());
-  DeepLinkFactory().routeDeepLink(DeepLinkFactory().deepLinkFromPush({{"type", "remind_contact"}}), &actions);
+  DeepLinkFactory().routeDeepLink(DeepLinkFactory().deepLinkFromPush({{"type", "remind_contact"}}),
+                                  &actions);
   ASSERT_TRUE(waitUntil([] { return !DeepLinkRouting::latched(); }, 1000));
   EXPECT_GE(clock.elapsed(), 2950);
-  DeepLinkFactory().routeDeepLink(DeepLinkFactory().deepLinkFromPush({{"type", "contact_payload"}}), &actions);
+  DeepLinkFactory().routeDeepLink(DeepLinkFactory().deepLinkFromPush({{"type", "contact_payload"}}),
+                                  &actions);
   waitUntil([] { return false; }, 20);
-  EXPECT_EQ(actions.calls, (QStringList{"event networkingDeepLink null", "event networkingDeepLink null"}));
+  EXPECT_EQ(actions.calls,
+            (QStringList{"event networkingDeepLink null", "event networkingDeepLink null"}));
 }
 
 TEST_F(DeepLinkTest, ResetAndEmailLinksActOncePerRun) {
@@ -179,7 +198,8 @@ TEST_F(DeepLinkTest, ResetAndEmailLinksActOncePerRun) {
   routeLink("https://app.io/reset-password-confirm");  // no token: nothing
   routeLink("https://app.io/email-otp-link?token=e1");
   routeLink("https://app.io/email-otp-link?token=e1");
-  EXPECT_EQ(actions.calls, (QStringList{"resetPassword r1", "resetPassword r2", "verifyEmailLink e1", "signedIn"}));
+  EXPECT_EQ(actions.calls, (QStringList{"resetPassword r1", "resetPassword r2",
+                                        "verifyEmailLink e1", "signedIn"}));
 }
 
 TEST_F(DeepLinkTest, EmailLinkThatFailsDoesNotOpenTheMainPage) {
@@ -216,7 +236,8 @@ TEST_F(DeepLinkTest, MessagePushOpensInItsOrganisationOnly) {
       {R"({"conversation_id":42,"seq":"7"})", "acme", {}},
       {R"({"conversation_id":42,"seq":"7"})", std::nullopt, {"messages 42 7"}},
       {R"({"conversation_id":42,"domain":"nowhere"})", "acme", {"organizations ana@acme.io"}},
-      {R"({"conversation_id":42,"domain":"beta.io"})", "acme",
+      {R"({"conversation_id":42,"domain":"beta.io"})",
+       "acme",
        {"organizations ana@acme.io", "popup message_other_organization_title beta.io"}},
       {R"({"conversation_id":""})", "acme", {}},
   };
@@ -231,7 +252,8 @@ TEST_F(DeepLinkTest, MessagePushOpensInItsOrganisationOnly) {
   actions.calls.clear();
   actions.confirm();
   ASSERT_TRUE(waitUntil([&] { return actions.calls.size() >= 3; }));
-  EXPECT_EQ(actions.calls, (QStringList{"setOrganization beta.io", "switchOrganization", "messages 42 none"}));
+  EXPECT_EQ(actions.calls,
+            (QStringList{"setOrganization beta.io", "switchOrganization", "messages 42 none"}));
 }
 
 TEST_F(DeepLinkTest, MeetingLinksEnterInTheRightOrganisation) {
@@ -242,8 +264,10 @@ TEST_F(DeepLinkTest, MeetingLinksEnterInTheRightOrganisation) {
   const Case cases[] = {
       {"tarvo://meet/abc", {"enterMeeting abc", "call conv-9 Standup video"}},
       {"https://acme.tarvo.app/meet/m1", {"enterMeeting m1", "call conv-9 Standup video"}},
-      {"https://other.org/meet/m2", {"organizations ana@acme.io", "enterMeeting m2", "call conv-9 Standup video"}},
-      {"https://beta.io/meet/m3", {"organizations ana@acme.io", "popup meeting_other_organization_title beta.io"}},
+      {"https://other.org/meet/m2",
+       {"organizations ana@acme.io", "enterMeeting m2", "call conv-9 Standup video"}},
+      {"https://beta.io/meet/m3",
+       {"organizations ana@acme.io", "popup meeting_other_organization_title beta.io"}},
   };
   for (const Case& c : cases) {
     actions.calls.clear();
@@ -257,7 +281,8 @@ TEST_F(DeepLinkTest, FailedMeetingEntryNamesTheCause) {
     int status;
     const char* key;
   };
-  for (const Case& c : {Case{404, "error meeting_link_not_found"}, Case{500, "error meeting_join_failed"}}) {
+  for (const Case& c :
+       {Case{404, "error meeting_link_not_found"}, Case{500, "error meeting_join_failed"}}) {
     actions.calls.clear();
     actions.meetingFailure = ServerFailure(Json(nullptr), c.status);
     routeLink("tarvo://meet/abc");
@@ -272,7 +297,8 @@ TEST_F(DeepLinkTest, MeetingWaitsForTheChatApplicationAndGivesUp) {
   waitUntil([] { return false; }, 250);
   EXPECT_TRUE(actions.calls.isEmpty());
   actions.chat = false;
-  DeepLinkFactory().routeDeepLink(*DeepLinkFactory().parseLink(QUrl("tarvo://meet/late")), &actions);
+  DeepLinkFactory().routeDeepLink(*DeepLinkFactory().parseLink(QUrl("tarvo://meet/late")),
+                                  &actions);
   waitUntil([] { return false; }, 50);
   actions.chat = true;
   EXPECT_TRUE(waitUntil([&] { return actions.calls.contains("enterMeeting late"); }, 1000));

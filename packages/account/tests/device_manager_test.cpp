@@ -1,7 +1,7 @@
 // The device manager: rows from sessions, platform reading, the subnet check, QR scans and the
 // approval calls, against in-memory repositories.
-#include "account_fakes.h"
 #include "account/device_manager_controller.h"
+#include "account_fakes.h"
 #include "localization/translations.h"
 
 #include "support/async.h"
@@ -20,7 +20,9 @@ protected:
     controller->start();
   }
   void TearDown() override { controller->close(); }
-  static void settle(int ms = 30) { waitUntil([] { return false; }, ms); }
+  static void settle(int ms = 30) {
+    waitUntil([] { return false; }, ms);
+  }
   std::shared_ptr<DeviceManagerController> controller;
 };
 
@@ -44,7 +46,8 @@ TEST(DeviceManagerPlatformTest, PlatformTitleAndMobileFromUserAgentOrDeviceName)
       {std::nullopt, std::nullopt, std::nullopt, false, "-"},
   };
   for (const Case& c : cases) {
-    const std::string name = c.deviceName.value_or("none").toStdString() + " / " + c.userAgent.value_or("none").toStdString();
+    const std::string name = c.deviceName.value_or("none").toStdString() + " / " +
+                             c.userAgent.value_or("none").toStdString();
     EXPECT_EQ(DeviceManagerController::appPlatform(c.deviceName, c.userAgent), c.platform) << name;
     EXPECT_EQ(DeviceManagerController::isMobile(c.deviceName, c.userAgent), c.mobile) << name;
     const QString title = DeviceManagerController::displayName(c.deviceName, c.userAgent);
@@ -106,25 +109,29 @@ TEST_F(DeviceManagerTest, OnlyQrLoginCodesWithBothValuesAreScanned) {
   int scanned = 0;
   for (const char* code : {"tarvo://qr-login?sid=s1", "https://tarvo.app/qr-login?sid=s1&n=n1",
                            "tarvo://callrecord?sid=s1&n=n1", "not a link at all %%"}) {
-    controller->deepLinkFromQrCode(QString::fromUtf8(code), [&](const ScanQrAuthResultEntity&) { ++scanned; });
+    controller->deepLinkFromQrCode(QString::fromUtf8(code),
+                                   [&](const ScanQrAuthResultEntity&) { ++scanned; });
   }
   controller->deepLinkFromQrCode(std::nullopt, [&](const ScanQrAuthResultEntity&) { ++scanned; });
   settle();
   EXPECT_EQ(scanned, 0);
   EXPECT_FALSE(world().journal.join(",").contains("scanQrAuth"));
 
-  controller->deepLinkFromQrCode(QStringLiteral("tarvo://qr-login?sid=s1&n=n1"), [&](const ScanQrAuthResultEntity&) { ++scanned; });
+  controller->deepLinkFromQrCode(QStringLiteral("tarvo://qr-login?sid=s1&n=n1"),
+                                 [&](const ScanQrAuthResultEntity&) { ++scanned; });
   ASSERT_TRUE(waitUntil([&] { return scanned == 1; }));
   EXPECT_TRUE(world().journal.contains("scanQrAuth s1 n1"));
   ASSERT_TRUE(controller->scannedDevice().has_value());
   EXPECT_EQ(*controller->scannedDevice(),
-            (SessionDeviceViewItem{"s1", QStringLiteral("Chrome on Linux"), QStringLiteral("10.0.5.7"), true}));
+            (SessionDeviceViewItem{"s1", QStringLiteral("Chrome on Linux"),
+                                   QStringLiteral("10.0.5.7"), true}));
 }
 
 TEST_F(DeviceManagerTest, RefusedScanLeavesTheLastDevice) {
   world().scanFailure = ServerFailure(Json(nullptr), 410);
   bool scanned = false;
-  controller->deepLinkFromQrCode(QStringLiteral("tarvo://qr-login?sid=s1&n=n1"), [&](const ScanQrAuthResultEntity&) { scanned = true; });
+  controller->deepLinkFromQrCode(QStringLiteral("tarvo://qr-login?sid=s1&n=n1"),
+                                 [&](const ScanQrAuthResultEntity&) { scanned = true; });
   settle(60);
   EXPECT_FALSE(scanned);
   EXPECT_FALSE(controller->scannedDevice().has_value());
@@ -155,7 +162,8 @@ TEST_F(DeviceManagerTest, RevokeCallsTheServiceThenSynchronises) {
   controller->revokeAllSessions([&] { all = true; });
   ASSERT_TRUE(waitUntil([&] { return all; }));
   settle();
-  EXPECT_EQ(world().journal, (QStringList{"revokeSession s9", "syncActiveSessions", "revokeAllSessions", "syncActiveSessions"}));
+  EXPECT_EQ(world().journal, (QStringList{"revokeSession s9", "syncActiveSessions",
+                                          "revokeAllSessions", "syncActiveSessions"}));
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include "support/async.h"
 
-#include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <QSignalSpy>
 
 namespace {
 
@@ -13,9 +13,8 @@ TEST(MainSuperAppControllerTest, ChangeLanguageStoresFirstLowerCasesAndReloadsTe
   MainSuperAppController controller;
   QStringList order;
   QSignalSpy reloads(&Translations::instance(), &Translations::tableChanged);
-  QObject::connect(&controller, &MainSuperAppController::currentLanguageChanged, [&] {
-    order << "language " + controller.currentLanguage();
-  });
+  QObject::connect(&controller, &MainSuperAppController::currentLanguageChanged,
+                   [&] { order << "language " + controller.currentLanguage(); });
   runTask(controller.changeLanguageApp(QStringLiteral("RO"), [&] { order << "store"; }));
   EXPECT_EQ(order, (QStringList{"store", "language ro"}));
   EXPECT_EQ(controller.currentLanguage(), QStringLiteral("ro"));
@@ -40,8 +39,9 @@ TEST(MainSuperAppControllerTest, CountriesCarryThreeNamesAndLowerCaseFlags) {
   MainSuperAppController controller;
   runTask(controller.initCountries());
   ASSERT_FALSE(controller.countries().isEmpty());
-  const auto md = std::find_if(controller.countries().begin(), controller.countries().end(),
-                               [](const CountryViewItem& c) { return c.regionCode == QStringLiteral("md"); });
+  const auto md =
+      std::find_if(controller.countries().begin(), controller.countries().end(),
+                   [](const CountryViewItem& c) { return c.regionCode == QStringLiteral("md"); });
   ASSERT_NE(md, controller.countries().end());
   EXPECT_EQ(md->id, 498);
   EXPECT_EQ(md->flagAsset, QStringLiteral("res/assets/images/flags/md.svg"));

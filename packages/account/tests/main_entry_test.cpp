@@ -1,9 +1,9 @@
 // The main entry controller: the resend countdown, language events and link listening.
-#include "account_fakes.h"
 #include "account/current_user_controller.h"
-#include "account/main_entry_app_controller.h"
 #include "account/deep_link/deep_link_routing.h"
 #include "account/main_app_controller.h"
+#include "account/main_entry_app_controller.h"
+#include "account_fakes.h"
 #include "localization/translations.h"
 
 #include "support/async.h"
@@ -57,8 +57,12 @@ public:
   bool isSignedIn() const override { return true; }
   std::optional<QString> memberEmail() const override { return std::nullopt; }
   bool hasChatApp() const override { return true; }
-  QCoro::Task<CurrentOrganization> currentOrganization() override { co_return CurrentOrganization{}; }
-  QCoro::Task<Either<QList<OrganizationEntity>>> organizations(QString) override { co_return QList<OrganizationEntity>{}; }
+  QCoro::Task<CurrentOrganization> currentOrganization() override {
+    co_return CurrentOrganization{};
+  }
+  QCoro::Task<Either<QList<OrganizationEntity>>> organizations(QString) override {
+    co_return QList<OrganizationEntity>{};
+  }
   QCoro::Task<void> setOrganization(OrganizationEntity) override { co_return; }
   void switchOrganization() override {}
   void emitEvent(const QString&, const QVariant&) override {}
@@ -66,10 +70,13 @@ public:
   void verifyEmailLink(const QString&, std::function<void()>) override {}
   void onSignedIn() override {}
   void openMessagesPage(const QString&, std::optional<qint64>) override {}
-  QCoro::Task<Either<MeetingEntryResult>> enterMeeting(QString) override { co_return MeetingEntryResult{}; }
+  QCoro::Task<Either<MeetingEntryResult>> enterMeeting(QString) override {
+    co_return MeetingEntryResult{};
+  }
   void openCallPage(const QString&, const QString&, bool) override {}
   void showErrorSnackBar(const QString&) override {}
-  void showActionPopup(const QString&, const QString&, const QString&, std::function<void()>) override {}
+  void showActionPopup(const QString&, const QString&, const QString&,
+                       std::function<void()>) override {}
   void openDeviceManagerForQrLogin() override { ++qrLinks; }
   void startCallRecordApproval(const QString&, const QString&) override {}
 };

@@ -1,7 +1,7 @@
 // The organisations picker's controller: preselection, the continue button, switching once.
-#include "account_fakes.h"
-#include "account/current_user_controller.h"
 #include "account/organizations_controller.h"
+#include "account/current_user_controller.h"
+#include "account_fakes.h"
 
 #include "support/async.h"
 
@@ -14,7 +14,8 @@ protected:
   void SetUp() override {
     registerAccountFakes();
     world().reset();
-    world().organizations = {{1, "Acme", "acme", std::nullopt}, {2, "Beta", "beta.io", std::nullopt}};
+    world().organizations = {{1, "Acme", "acme", std::nullopt},
+                             {2, "Beta", "beta.io", std::nullopt}};
     controller = std::make_shared<OrganizationsController>();
     controller->start();
   }
@@ -32,11 +33,13 @@ TEST_F(OrganizationsControllerTest, SelectsTheCurrentOrganisationOrElseTheFirst)
     std::optional<QString> current;
     QList<bool> selected;
   };
-  for (const Case& c : {Case{"beta.io", {false, true}}, Case{std::nullopt, {true, false}}, Case{"gone", {false, false}}}) {
+  for (const Case& c : {Case{"beta.io", {false, true}}, Case{std::nullopt, {true, false}},
+                        Case{"gone", {false, false}}}) {
     world().organization = {c.current, std::nullopt};
     controller->getOrganizations("ana@acme.io");
-    ASSERT_TRUE(waitUntil([&] { return controller->organizations().size() == 2 && selection() == c.selected; }))
-        << c.current.value_or("none").toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+      return controller->organizations().size() == 2 && selection() == c.selected;
+    })) << c.current.value_or("none").toStdString();
     EXPECT_EQ(controller->canContinue(), c.selected.contains(true));
   }
 }

@@ -156,10 +156,12 @@ void DeviceManagerLocaleSourceImpl::revokeAllSessions() { sessionBox().removeAll
 
 QCoro::Task<QList<TemplateApiDto>> TemplatesDataServiceImpl::getDefaultTemplates() {
   QFile file(assetPath_);
-  if (!file.open(QIODevice::ReadOnly)) throw AssetMissingError("asset missing: " + assetPath_.toStdString());
+  if (!file.open(QIODevice::ReadOnly))
+    throw AssetMissingError("asset missing: " + assetPath_.toStdString());
   const auto json = parseJson(file.readAll());
   if (!json) throw std::runtime_error(json.error().toStdString());
-  if (!json->is_object() || !json->contains("support_templates") || !json->at("support_templates").is_array())
+  if (!json->is_object() || !json->contains("support_templates") ||
+      !json->at("support_templates").is_array())
     throw std::runtime_error("support_templates is not a list");
   QList<TemplateApiDto> out;
   for (const auto& item : json->at("support_templates")) out.append(TemplateApiDto::fromJson(item));

@@ -1,8 +1,8 @@
 #pragma once
 // The member's local settings rows, the cached device sessions and the shipped templates.
-#include "common/stream.h"
 #include "account_data/remote/device_manager_dtos.h"
 #include "account_data/store/store_schema.h"
+#include "common/stream.h"
 
 #include <memory>
 
@@ -26,7 +26,8 @@ public:
 // every per-member value from the first row of that member. A store error is thrown.
 class SettingsLocaleSourceImpl : public SettingsLocaleSource {
 public:
-  explicit SettingsLocaleSourceImpl(std::shared_ptr<objectstore::Store> store) : store_(std::move(store)) {}
+  explicit SettingsLocaleSourceImpl(std::shared_ptr<objectstore::Store> store)
+      : store_(std::move(store)) {}
 
   QCoro::Task<QString> getLanguage() override;
   // The language belongs to the application, not to one member: every row takes the code and
@@ -63,7 +64,8 @@ public:
 
 class DeviceManagerLocaleSourceImpl : public DeviceManagerLocaleSource {
 public:
-  explicit DeviceManagerLocaleSourceImpl(std::shared_ptr<objectstore::Store> store) : store_(std::move(store)) {}
+  explicit DeviceManagerLocaleSourceImpl(std::shared_ptr<objectstore::Store> store)
+      : store_(std::move(store)) {}
   Stream<std::vector<account_store::AccountSessionBox>> streamUserSessions() override;
   void syncUserSessions(std::vector<account_store::AccountSessionBox> rows) override;
   void revokeSession(QString id) override;
@@ -91,7 +93,8 @@ public:
 class TemplatesDataServiceImpl : public TemplatesDataService {
 public:
   static constexpr auto kAssetPath = ":/packages/account_data/res/default_templates.json";
-  explicit TemplatesDataServiceImpl(QString assetPath = QString::fromLatin1(kAssetPath)) : assetPath_(std::move(assetPath)) {}
+  explicit TemplatesDataServiceImpl(QString assetPath = QString::fromLatin1(kAssetPath))
+      : assetPath_(std::move(assetPath)) {}
   QCoro::Task<QList<TemplateApiDto>> getDefaultTemplates() override;
 
 private:

@@ -7,7 +7,8 @@ using namespace account_store;
 
 namespace {
 
-std::vector<ApplicationBox> withTokens(std::vector<ApplicationBox> rows, const QMap<qint64, QString>& tokens) {
+std::vector<ApplicationBox> withTokens(std::vector<ApplicationBox> rows,
+                                       const QMap<qint64, QString>& tokens) {
   for (auto& row : rows) row.token = tokens.value(row.appId);
   return rows;
 }
@@ -17,17 +18,21 @@ QCoro::Task<void> loadTokens(std::shared_ptr<CurrentUserLocalSourceImpl::Tokens>
                              std::shared_ptr<SecureStorage> storage) {
   tokens->loading = true;
   try {
-    const auto text = co_await storage->read(QString::fromLatin1(CurrentUserLocalSourceImpl::kTokensKey));
+    const auto text =
+        co_await storage->read(QString::fromLatin1(CurrentUserLocalSourceImpl::kTokensKey));
     if (text) {
       const auto json = parseJson(text->toUtf8());
       if (json && json->is_object()) {
         for (const auto& [key, value] : json->items())
-          if (value.is_string() && !tokens->byAppId.contains(QString::fromStdString(key).toLongLong()))
-            tokens->byAppId.insert(QString::fromStdString(key).toLongLong(), fromStd(value.get<std::string>()));
+          if (value.is_string() &&
+              !tokens->byAppId.contains(QString::fromStdString(key).toLongLong()))
+            tokens->byAppId.insert(QString::fromStdString(key).toLongLong(),
+                                   fromStd(value.get<std::string>()));
       }
     }
   } catch (...) {
-    consoleLog(QStringLiteral("application tokens could not be read ") + exceptionText(std::current_exception()));
+    consoleLog(QStringLiteral("application tokens could not be read ") +
+               exceptionText(std::current_exception()));
   }
   tokens->loaded = true;
   tokens->loading = false;
@@ -85,8 +90,8 @@ QCoro::Task<void> CurrentUserLocalSourceImpl::setCurrentUser(CurrentUserBox box)
   co_return;
 }
 
-QCoro::Task<void> CurrentUserLocalSourceImpl::setUserApplications(std::vector<ApplicationBox> boxes,
-                                                                  std::optional<QString> domainName) {
+QCoro::Task<void> CurrentUserLocalSourceImpl::setUserApplications(
+    std::vector<ApplicationBox> boxes, std::optional<QString> domainName) {
   // The tokens kept before must be known, or saving would drop other organisations' tokens.
   if (!tokens_->loaded) co_await loadTokens(tokens_, tokenStorage_);
   QList<qint64> ids;
@@ -117,24 +122,27 @@ QCoro::Task<void> CurrentUserLocalSourceImpl::saveTokens() {
   co_await tokenStorage_->write(QString::fromLatin1(kTokensKey), jsonText(json));
 }
 
-Stream<std::vector<ApplicationBox>> CurrentUserLocalSourceImpl::streamUserApplications(QString domainName) {
+Stream<std::vector<ApplicationBox>> CurrentUserLocalSourceImpl::streamUserApplications(
+    QString domainName) {
   auto box = appBox();
   auto tokens = tokens_;
   auto storage = tokenStorage_;
-  return Stream<std::vector<ApplicationBox>>::fromSource([box, tokens, storage, domainName](auto sink) mutable {
-    auto alive = std::make_shared<bool>(true);
-    auto watch = box.query(ApplicationBox_::organizationDomain().equals(domainName))
-                     .watch([sink, tokens, storage, alive](const std::vector<ApplicationBox>& rows) {
-                       whenTokensLoaded(tokens, storage, [sink, tokens, rows, alive] {
-                         if (*alive) sink(withTokens(rows, tokens->byAppId));
-                       });
-                     });
-    auto shared = std::make_shared<Subscription>(std::move(watch));
-    return Subscription([alive, shared] {
-      *alive = false;
-      shared->cancel();
-    });
-  });
+  return Stream<std::vector<ApplicationBox>>::fromSource(
+      [box, tokens, storage, domainName](auto sink) mutable {
+        auto alive = std::make_shared<bool>(true);
+        auto watch =
+            box.query(ApplicationBox_::organizationDomain().equals(domainName))
+                .watch([sink, tokens, storage, alive](const std::vector<ApplicationBox>& rows) {
+                  whenTokensLoaded(tokens, storage, [sink, tokens, rows, alive] {
+                    if (*alive) sink(withTokens(rows, tokens->byAppId));
+                  });
+                });
+        auto shared = std::make_shared<Subscription>(std::move(watch));
+        return Subscription([alive, shared] {
+          *alive = false;
+          shared->cancel();
+        });
+      });
 }
 
 QCoro::Task<void> CurrentUserLocalSourceImpl::removeCurrentUser() {
@@ -150,7 +158,8 @@ QCoro::Task<void> CurrentUserLocalSourceImpl::removeCurrentUser() {
   try {
     co_await tokenStorage_->remove(QString::fromLatin1(kTokensKey));
   } catch (...) {
-    consoleLog(QStringLiteral("removeCurrentUser tokens ") + exceptionText(std::current_exception()));
+    consoleLog(QStringLiteral("removeCurrentUser tokens ") +
+               exceptionText(std::current_exception()));
   }
 }
 
@@ -166,7 +175,8 @@ QCoro::Task<std::optional<QString>> SharedPreferencesSourceImpl::getUserTokenId(
   } catch (const SecureStorageError& e) {
     consoleLog(QStringLiteral("keyring error: ") + QString::fromUtf8(e.what()));
   } catch (...) {
-    consoleLog(QStringLiteral("member token id: unexpected error ") + exceptionText(std::current_exception()));
+    consoleLog(QStringLiteral("member token id: unexpected error ") +
+               exceptionText(std::current_exception()));
   }
   co_return std::nullopt;
 }
@@ -177,6 +187,7 @@ QCoro::Task<void> SharedPreferencesSourceImpl::setUserTokenId(QString value) {
   } catch (const SecureStorageError& e) {
     consoleLog(QStringLiteral("keyring error: ") + QString::fromUtf8(e.what()));
   } catch (...) {
-    consoleLog(QStringLiteral("member token id: unexpected error ") + exceptionText(std::current_exception()));
+    consoleLog(QStringLiteral("member token id: unexpected error ") +
+               exceptionText(std::current_exception()));
   }
 }

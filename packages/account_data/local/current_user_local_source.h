@@ -3,9 +3,9 @@
 // the store file never holds them (its `token` field is written empty); they live in memory and
 // in the keyring ("public_storage", key "application_tokens") and are put back into the records
 // this source hands out.
+#include "account_data/store/store_schema.h"
 #include "auth_data/local/secure_storage.h"
 #include "common/stream.h"
-#include "account_data/store/store_schema.h"
 
 #include <QMap>
 #include <memory>
@@ -19,7 +19,8 @@ public:
   // Replaces the applications of one organisation domain (none: those without a domain).
   virtual QCoro::Task<void> setUserApplications(std::vector<account_store::ApplicationBox> boxes,
                                                 std::optional<QString> domainName) = 0;
-  virtual Stream<std::vector<account_store::ApplicationBox>> streamUserApplications(QString domainName) = 0;
+  virtual Stream<std::vector<account_store::ApplicationBox>> streamUserApplications(
+      QString domainName) = 0;
   // Removes every application (and its token), then the member.
   virtual QCoro::Task<void> removeCurrentUser() = 0;
   virtual QCoro::Task<std::optional<QString>> getOrganizationDomainFromApps() = 0;
@@ -29,14 +30,16 @@ class CurrentUserLocalSourceImpl : public CurrentUserLocalSource {
 public:
   static constexpr auto kTokensKey = "application_tokens";
 
-  CurrentUserLocalSourceImpl(std::shared_ptr<objectstore::Store> store, std::shared_ptr<SecureStorage> tokenStorage);
+  CurrentUserLocalSourceImpl(std::shared_ptr<objectstore::Store> store,
+                             std::shared_ptr<SecureStorage> tokenStorage);
 
   QCoro::Task<std::optional<account_store::CurrentUserBox>> getCurrentUser() override;
   Stream<std::optional<account_store::CurrentUserBox>> streamCurrentUser() override;
   QCoro::Task<void> setCurrentUser(account_store::CurrentUserBox box) override;
   QCoro::Task<void> setUserApplications(std::vector<account_store::ApplicationBox> boxes,
                                         std::optional<QString> domainName) override;
-  Stream<std::vector<account_store::ApplicationBox>> streamUserApplications(QString domainName) override;
+  Stream<std::vector<account_store::ApplicationBox>> streamUserApplications(
+      QString domainName) override;
   QCoro::Task<void> removeCurrentUser() override;
   QCoro::Task<std::optional<QString>> getOrganizationDomainFromApps() override;
 
@@ -70,7 +73,8 @@ public:
 class SharedPreferencesSourceImpl : public SharedPreferencesSource {
 public:
   static constexpr auto kUserTokenIdKey = "userTokenId";
-  explicit SharedPreferencesSourceImpl(std::shared_ptr<SecureStorage> storage) : storage_(std::move(storage)) {}
+  explicit SharedPreferencesSourceImpl(std::shared_ptr<SecureStorage> storage)
+      : storage_(std::move(storage)) {}
   // Errors are logged and answer none.
   QCoro::Task<std::optional<QString>> getUserTokenId() override;
   // Errors are logged and swallowed.

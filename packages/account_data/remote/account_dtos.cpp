@@ -15,7 +15,9 @@ Json integer(const std::optional<qint64>& v) { return v ? Json(*v) : Json(nullpt
 
 template <class T, class F>
 QList<T> readList(const Json& value, const char* what, F read) {
-  if (!value.is_array()) throw std::runtime_error(std::string(what) + ": " + jsonTypeName(value).toStdString() + ", not an array");
+  if (!value.is_array())
+    throw std::runtime_error(std::string(what) + ": " + jsonTypeName(value).toStdString() +
+                             ", not an array");
   QList<T> out;
   for (const auto& item : value) out.append(read(item));
   return out;
@@ -30,7 +32,8 @@ std::optional<PhotoApiDto> optPhoto(const Json& value) {
 
 void requireObject(const Json& json, const char* what) {
   if (!json.is_object())
-    throw std::runtime_error(std::string(what) + ": " + jsonTypeName(json).toStdString() + ", not an object");
+    throw std::runtime_error(std::string(what) + ": " + jsonTypeName(json).toStdString() +
+                             ", not an object");
 }
 
 PhotoApiDto PhotoApiDto::fromJson(const Json& json) {
@@ -47,8 +50,10 @@ std::optional<PhotoApiDto> photoDynamicFromJson(const Json& value) {
   consoleLog(QStringLiteral("photoDynamicFromJson ") + (value.is_object() ? "true" : "false"));
   if (value.is_object()) return PhotoApiDto::fromJson(value);
   if (value.is_null()) return std::nullopt;
-  if (value.is_number_integer() || value.is_number_unsigned()) return PhotoApiDto{value.get<qint64>(), QString()};
-  throw std::runtime_error("photo: " + jsonTypeName(value).toStdString() + ", not an object, an integer or null");
+  if (value.is_number_integer() || value.is_number_unsigned())
+    return PhotoApiDto{value.get<qint64>(), QString()};
+  throw std::runtime_error("photo: " + jsonTypeName(value).toStdString() +
+                           ", not an object, an integer or null");
 }
 
 OrganizationApiDto OrganizationApiDto::fromJson(const Json& json) {
@@ -73,7 +78,8 @@ Json OrganizationApiDto::toJson() const {
 }
 
 OrganizationEntity OrganizationApiDto::toEntity() const {
-  return OrganizationEntity{id, name, domainName, logo ? std::optional<QString>(logo->file) : std::nullopt};
+  return OrganizationEntity{id, name, domainName,
+                            logo ? std::optional<QString>(logo->file) : std::nullopt};
 }
 
 CurrentUserApiDto CurrentUserApiDto::fromJson(const Json& json) {
@@ -103,7 +109,8 @@ Json CurrentUserApiDto::toJson() const {
               {"position", text(position)}};
 }
 
-account_store::CurrentUserBox CurrentUserApiDto::toBox(const std::optional<QString>& organizationPhoto) const {
+account_store::CurrentUserBox CurrentUserApiDto::toBox(
+    const std::optional<QString>& organizationPhoto) const {
   account_store::CurrentUserBox box;
   box.currentUserId = id;
   box.ssoId = ssoId;
@@ -145,7 +152,8 @@ Json ApplicationApiDto::toJson() const {
               {"show_on_mobile", showOnMobile}};
 }
 
-account_store::ApplicationBox ApplicationApiDto::toBox(const std::optional<QString>& organizationDomain) const {
+account_store::ApplicationBox ApplicationApiDto::toBox(
+    const std::optional<QString>& organizationDomain) const {
   account_store::ApplicationBox box;
   box.appId = id;
   box.name = name;
@@ -162,9 +170,11 @@ CurrentUserResponseApiDtoDto CurrentUserResponseApiDtoDto::fromJson(const Json& 
   CurrentUserResponseApiDtoDto dto;
   if (!json.contains("user")) throw std::runtime_error("profile: user missing");
   dto.user = CurrentUserApiDto::fromJson(json.at("user"));
-  if (!json.contains("pinned_applications")) throw std::runtime_error("profile: pinned_applications missing");
-  dto.apps = readList<ApplicationApiDto>(json.at("pinned_applications"), "pinned_applications",
-                                         [](const Json& j) { return ApplicationApiDto::fromJson(j); });
+  if (!json.contains("pinned_applications"))
+    throw std::runtime_error("profile: pinned_applications missing");
+  dto.apps =
+      readList<ApplicationApiDto>(json.at("pinned_applications"), "pinned_applications",
+                                  [](const Json& j) { return ApplicationApiDto::fromJson(j); });
   if (json.contains("organization") && !json.at("organization").is_null())
     dto.organization = OrganizationApiDto::fromJson(json.at("organization"));
   return dto;
@@ -186,16 +196,18 @@ CurrentUserEntity dbToEntity(const account_store::CurrentUserBox& box) {
   e.lastName = box.lastName;
   e.email = box.email;
   e.phone = box.phone;
-  e.photo = account_domain::AttachmentEntity{box.photoId, QString(),
-                             box.photoPath && !box.photoPath->isEmpty() ? box.photoPath : std::nullopt,
-                             std::nullopt};
+  e.photo = account_domain::AttachmentEntity{
+      box.photoId, QString(),
+      box.photoPath && !box.photoPath->isEmpty() ? box.photoPath : std::nullopt, std::nullopt};
   e.logoUrl = box.logoUrl;
   e.jobTitle = box.jobTitle;
   return e;
 }
 
-ApplicationEntity applicationBoxToEntity(const account_store::ApplicationBox& box, const QString& token) {
-  return ApplicationEntity{box.appId, box.name, token, applicationTypeFromName(box.type), !box.hiddenOnMobile};
+ApplicationEntity applicationBoxToEntity(const account_store::ApplicationBox& box,
+                                         const QString& token) {
+  return ApplicationEntity{box.appId, box.name, token, applicationTypeFromName(box.type),
+                           !box.hiddenOnMobile};
 }
 
 PasskeyRegisterApiDto PasskeyRegisterApiDto::fromJson(const Json& json) {
@@ -216,22 +228,25 @@ PasskeyRegisterApiDto PasskeyRegisterApiDto::fromJson(const Json& json) {
   }
   o.challenge = f.optString("challenge");
   if (const Json& params = f.value("pubKeyCredParams"); !params.is_null()) {
-    o.pubKeyCredParams = readList<PublicKeyParamEntity>(params, "pubKeyCredParams", [](const Json& j) {
-      requireObject(j, "pubKeyCredParams");
-      JsonFields p(j, QStringLiteral("pubKeyCredParams"));
-      PublicKeyParamEntity e{p.optString("type"), p.optTruncatedInteger("alg")};
-      check(p);
-      return e;
-    });
+    o.pubKeyCredParams =
+        readList<PublicKeyParamEntity>(params, "pubKeyCredParams", [](const Json& j) {
+          requireObject(j, "pubKeyCredParams");
+          JsonFields p(j, QStringLiteral("pubKeyCredParams"));
+          PublicKeyParamEntity e{p.optString("type"), p.optTruncatedInteger("alg")};
+          check(p);
+          return e;
+        });
   }
   o.timeout = f.optTruncatedInteger("timeout");
   if (const Json& excluded = f.value("excludeCredentials"); !excluded.is_null())
-    o.excludeCredentials = readList<Json>(excluded, "excludeCredentials", [](const Json& j) { return j; });
+    o.excludeCredentials =
+        readList<Json>(excluded, "excludeCredentials", [](const Json& j) { return j; });
   if (const Json& sel = f.value("authenticatorSelection"); !sel.is_null()) {
     requireObject(sel, "authenticatorSelection");
     JsonFields s(sel, QStringLiteral("authenticatorSelection"));
-    o.authenticatorSelection = AuthenticatorSelectionEntity{s.optString("residentKey"), s.optBoolean("requireResidentKey"),
-                                                            s.optString("userVerification")};
+    o.authenticatorSelection =
+        AuthenticatorSelectionEntity{s.optString("residentKey"), s.optBoolean("requireResidentKey"),
+                                     s.optString("userVerification")};
     check(s);
   }
   o.attestation = f.optString("attestation");
@@ -244,7 +259,8 @@ Json PasskeyRegisterApiDto::toJson() const {
   Json params = nullptr;
   if (o.pubKeyCredParams) {
     params = Json::array();
-    for (const auto& p : *o.pubKeyCredParams) params.push_back(Json{{"type", text(p.type)}, {"alg", integer(p.alg)}});
+    for (const auto& p : *o.pubKeyCredParams)
+      params.push_back(Json{{"type", text(p.type)}, {"alg", integer(p.alg)}});
   }
   Json excluded = nullptr;
   if (o.excludeCredentials) {
@@ -253,7 +269,9 @@ Json PasskeyRegisterApiDto::toJson() const {
   }
   return Json{
       {"rp", o.rp ? Json{{"name", text(o.rp->name)}, {"id", text(o.rp->id)}} : Json(nullptr)},
-      {"user", o.user ? Json{{"id", text(o.user->id)}, {"name", text(o.user->name)}, {"displayName", text(o.user->displayName)}}
+      {"user", o.user ? Json{{"id", text(o.user->id)},
+                             {"name", text(o.user->name)},
+                             {"displayName", text(o.user->displayName)}}
                       : Json(nullptr)},
       {"challenge", text(o.challenge)},
       {"pubKeyCredParams", params},
@@ -285,21 +303,24 @@ OrganizationResponseApiDto OrganizationResponseApiDto::fromJson(const Json& json
   dto.count = f.optTruncatedInteger("count");
   check(f);
   if (const Json& results = f.value("results"); !results.is_null())
-    dto.results = readList<OrganizationApiDto>(results, "results", [](const Json& j) { return OrganizationApiDto::fromJson(j); });
+    dto.results = readList<OrganizationApiDto>(
+        results, "results", [](const Json& j) { return OrganizationApiDto::fromJson(j); });
   return dto;
 }
 
 OrganizationInfoApiDto OrganizationInfoApiDto::fromJson(const Json& json) {
   requireObject(json, "organization info");
-  if (!json.contains("auth_methods")) throw std::runtime_error("organization info: auth_methods missing");
+  if (!json.contains("auth_methods"))
+    throw std::runtime_error("organization info: auth_methods missing");
   OrganizationInfoApiDto dto;
-  dto.authMethods = readList<AuthMethodApiDto>(json.at("auth_methods"), "auth_methods", [](const Json& j) {
-    requireObject(j, "auth_methods");
-    JsonFields f(j, QStringLiteral("auth_methods"));
-    AuthMethodApiDto m{f.string("method"), f.optBoolean("enabled").value_or(false)};
-    check(f);
-    return m;
-  });
+  dto.authMethods =
+      readList<AuthMethodApiDto>(json.at("auth_methods"), "auth_methods", [](const Json& j) {
+        requireObject(j, "auth_methods");
+        JsonFields f(j, QStringLiteral("auth_methods"));
+        AuthMethodApiDto m{f.string("method"), f.optBoolean("enabled").value_or(false)};
+        check(f);
+        return m;
+      });
   return dto;
 }
 

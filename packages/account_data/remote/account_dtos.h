@@ -1,13 +1,13 @@
 #pragma once
 // Transfer objects of the core service's account answers. Readers throw std::runtime_error with a
 // message naming the field for a missing or mistyped required value; writers use the same keys.
-#include "common/json.h"
-#include "common/value_type.h"
 #include "account_data/store/store_schema.h"
 #include "account_domain/entities/application_entity.h"
 #include "account_domain/entities/current_user_entity.h"
 #include "account_domain/entities/organization_entities.h"
 #include "account_domain/entities/passkey_register_entity.h"
+#include "common/json.h"
+#include "common/value_type.h"
 
 struct PhotoApiDto {
   qint64 id = 0;
@@ -77,7 +77,8 @@ struct CurrentUserResponseApiDtoDto {
 // The stored member as the domain sees it.
 CurrentUserEntity dbToEntity(const account_store::CurrentUserBox& box);
 // A stored application; its token comes from where tokens are kept, not from the record.
-ApplicationEntity applicationBoxToEntity(const account_store::ApplicationBox& box, const QString& token);
+ApplicationEntity applicationBoxToEntity(const account_store::ApplicationBox& box,
+                                         const QString& token);
 
 // Passkey registration.
 struct PasskeyRegisterApiDto {

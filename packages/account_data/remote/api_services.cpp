@@ -2,7 +2,8 @@
 
 #include "common/url_path.h"
 
-QCoro::Task<HttpResponse> SuperApiServiceBase::send(QByteArray method, QString path, std::optional<Json> body,
+QCoro::Task<HttpResponse> SuperApiServiceBase::send(QByteArray method, QString path,
+                                                    std::optional<Json> body,
                                                     QList<std::pair<QString, QString>> query,
                                                     std::optional<QString> applicationToken) {
   // Tokens and passwords travel here: the caller never follows them to another origin.
@@ -18,7 +19,8 @@ QCoro::Task<CurrentUserResponseApiDtoDto> CurrentUserApiService::getProfile(Json
 }
 
 QCoro::Task<CurrentUserApiDto> CurrentUserApiService::updateProfile(qint64 userId, Json body) {
-  auto r = co_await send("PATCH", QStringLiteral("users/") + pathSegment(userId) + '/', std::move(body));
+  auto r =
+      co_await send("PATCH", QStringLiteral("users/") + pathSegment(userId) + '/', std::move(body));
   co_return CurrentUserApiDto::fromJson(r.data);
 }
 
@@ -31,26 +33,31 @@ QCoro::Task<void> CurrentUserApiService::userLogout() {
 }
 
 QCoro::Task<PasskeyRegisterApiDto> MainCurrentUserApiService::startRegisterPassKeyAuth(Json body) {
-  auto r = co_await send("POST", QStringLiteral("account/passkeys/register/start/"), std::move(body));
+  auto r =
+      co_await send("POST", QStringLiteral("account/passkeys/register/start/"), std::move(body));
   co_return PasskeyRegisterApiDto::fromJson(r.data);
 }
 
-QCoro::Task<VerifyRegisterResponseApiDto> MainCurrentUserApiService::verifyRegisterPassKeyAuth(Json body) {
-  auto r = co_await send("POST", QStringLiteral("account/passkeys/register/verify/"), std::move(body));
+QCoro::Task<VerifyRegisterResponseApiDto> MainCurrentUserApiService::verifyRegisterPassKeyAuth(
+    Json body) {
+  auto r =
+      co_await send("POST", QStringLiteral("account/passkeys/register/verify/"), std::move(body));
   co_return VerifyRegisterResponseApiDto::fromJson(r.data);
 }
 
-QCoro::Task<OrganizationResponseApiDto> OrganizationsApiService::getOrganizationsByEmail(Json body, qint64 page) {
+QCoro::Task<OrganizationResponseApiDto> OrganizationsApiService::getOrganizationsByEmail(
+    Json body, qint64 page) {
   // (built outside the co_await: g++ 12 miscompiles a braced list inside one)
   const QueryList query = QueryBuilder().add("page", std::optional<qint64>(page)).build();
-  auto r = co_await send("POST", QStringLiteral("applications/networking/organizations/by-email/"), std::move(body),
-                         query);
+  auto r = co_await send("POST", QStringLiteral("applications/networking/organizations/by-email/"),
+                         std::move(body), query);
   co_return OrganizationResponseApiDto::fromJson(r.data);
 }
 
 QCoro::Task<OrganizationInfoApiDto> OrganizationsApiService::getAuthMethods(QString domainName) {
   // The domain name comes from what the member typed: one encoded path segment, never a path.
-  auto r = co_await send("GET", QStringLiteral("organizations/info/") + pathSegment(domainName) + '/');
+  auto r =
+      co_await send("GET", QStringLiteral("organizations/info/") + pathSegment(domainName) + '/');
   co_return OrganizationInfoApiDto::fromJson(r.data);
 }
 

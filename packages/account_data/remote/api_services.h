@@ -2,9 +2,9 @@
 // The core and CRM service clients of the account core. Each method sends one request on the
 // client it was built with and answers the decoded transfer object; an HTTP error throws
 // ApiRequestError, an unreadable answer std::runtime_error.
-#include "common/domain_resources/api_call.h"
 #include "account_data/remote/account_dtos.h"
 #include "account_data/remote/device_manager_dtos.h"
+#include "common/domain_resources/api_call.h"
 
 #include <memory>
 
@@ -14,7 +14,8 @@ public:
   const std::shared_ptr<HttpClient>& client() const { return caller_.client(); }
 
 protected:
-  QCoro::Task<HttpResponse> send(QByteArray method, QString path, std::optional<Json> body = std::nullopt,
+  QCoro::Task<HttpResponse> send(QByteArray method, QString path,
+                                 std::optional<Json> body = std::nullopt,
                                  QList<std::pair<QString, QString>> query = {},
                                  std::optional<QString> applicationToken = std::nullopt);
   ServiceCaller caller_;

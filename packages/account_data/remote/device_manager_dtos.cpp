@@ -27,8 +27,10 @@ AccountSessionApiDto AccountSessionApiDto::fromJson(const Json& json) {
   d.kind = f.optString("kind");
   d.authMethod = f.optString("auth_method");
   check(f);
-  if (const Json& org = f.value("organization"); !org.is_null()) d.organization = OrganizationApiDto::fromJson(org);
-  if (const Json& app = f.value("application"); !app.is_null()) d.application = ApplicationApiDto::fromJson(app);
+  if (const Json& org = f.value("organization"); !org.is_null())
+    d.organization = OrganizationApiDto::fromJson(org);
+  if (const Json& app = f.value("application"); !app.is_null())
+    d.application = ApplicationApiDto::fromJson(app);
   return d;
 }
 
@@ -69,7 +71,9 @@ ResponseAccountSessionDto ResponseAccountSessionDto::fromJson(const Json& json) 
   ResponseAccountSessionDto dto;
   const auto it = json.find("results");
   if (it == json.end() || it->is_null()) return dto;
-  if (!it->is_array()) throw std::runtime_error("sessions: results is " + jsonTypeName(*it).toStdString() + ", not an array");
+  if (!it->is_array())
+    throw std::runtime_error("sessions: results is " + jsonTypeName(*it).toStdString() +
+                             ", not an array");
   QList<AccountSessionApiDto> list;
   for (const auto& item : *it) list.append(AccountSessionApiDto::fromJson(item));
   dto.results = list;
@@ -87,8 +91,9 @@ ScanQrAuthResponseApiDto ScanQrAuthResponseApiDto::fromJson(const Json& json) {
   if (const Json& dev = f.value("web_device"); !dev.is_null()) {
     requireObject(dev, "web_device");
     JsonFields w(dev, QStringLiteral("web_device"));
-    d.webDevice = WebDeviceApiDto{w.optString("device_name"), w.optString("ip_address"), w.optString("city"),
-                                  w.optString("country_code"), w.optString("user_agent_summary")};
+    d.webDevice =
+        WebDeviceApiDto{w.optString("device_name"), w.optString("ip_address"), w.optString("city"),
+                        w.optString("country_code"), w.optString("user_agent_summary")};
     check(w);
   }
   return d;
@@ -97,21 +102,21 @@ ScanQrAuthResponseApiDto ScanQrAuthResponseApiDto::fromJson(const Json& json) {
 ScanQrAuthResultEntity ScanQrAuthResponseApiDto::toEntity() const {
   std::optional<WebDeviceEntity> device;
   if (webDevice)
-    device = WebDeviceEntity{webDevice->deviceName, webDevice->ipAddress, webDevice->city, webDevice->countryCode,
-                             webDevice->userAgentSummary};
+    device = WebDeviceEntity{webDevice->deviceName, webDevice->ipAddress, webDevice->city,
+                             webDevice->countryCode, webDevice->userAgentSummary};
   return ScanQrAuthResultEntity{status, device, organizationName, expiresAt};
 }
 
 AccountSessionEntity sessionBoxToEntity(const account_store::AccountSessionBox& b) {
-  return AccountSessionEntity{b.sessionId, b.deviceName, b.userAgent, b.ipAddress, b.createdAt,
-                              b.lastUsedAt, b.isCurrent, b.kind, b.authMethod};
+  return AccountSessionEntity{b.sessionId,  b.deviceName, b.userAgent, b.ipAddress, b.createdAt,
+                              b.lastUsedAt, b.isCurrent,  b.kind,      b.authMethod};
 }
 
 TemplateApiDto TemplateApiDto::fromJson(const Json& json) {
   requireObject(json, "template");
   JsonFields f(json, QStringLiteral("template"));
-  TemplateApiDto d{f.optTruncatedInteger("id"), f.optString("title"), f.optString("type"), f.optString("subject"),
-                   f.optString("body")};
+  TemplateApiDto d{f.optTruncatedInteger("id"), f.optString("title"), f.optString("type"),
+                   f.optString("subject"), f.optString("body")};
   check(f);
   return d;
 }

@@ -1,10 +1,10 @@
 #pragma once
 // Transfer objects of the member's sessions and of the approving side of a QR sign-in. Every key
 // is optional; a value of the wrong JSON type makes the reading throw.
-#include "common/json.h"
-#include "common/value_type.h"
 #include "account_data/remote/account_dtos.h"
 #include "account_domain/entities/account_session_entities.h"
+#include "common/json.h"
+#include "common/value_type.h"
 
 struct AccountSessionApiDto {
   std::optional<QString> id;
@@ -22,8 +22,9 @@ struct AccountSessionApiDto {
   std::optional<QString> kind;
   std::optional<ApplicationApiDto> application;
   std::optional<QString> authMethod;
-  TARVO_VALUE(AccountSessionApiDto, id, deviceName, userAgent, ipAddress, city, countryCode, createdAt,
-              lastUsedAt, expiresAt, isCurrent, trustedDeviceId, organization, kind, application, authMethod)
+  TARVO_VALUE(AccountSessionApiDto, id, deviceName, userAgent, ipAddress, city, countryCode,
+              createdAt, lastUsedAt, expiresAt, isCurrent, trustedDeviceId, organization, kind,
+              application, authMethod)
   static AccountSessionApiDto fromJson(const Json& json);
   Json toJson() const;
   account_store::AccountSessionBox toBox() const;

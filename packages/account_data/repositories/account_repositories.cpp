@@ -9,7 +9,8 @@ namespace {
 // What may be logged of an application list: everything but the tokens.
 QString appsForLog(const QList<ApplicationApiDto>& apps) {
   QStringList parts;
-  for (auto app : apps) parts << app.copyWith(&ApplicationApiDto::token, QStringLiteral("***")).toString();
+  for (auto app : apps)
+    parts << app.copyWith(&ApplicationApiDto::token, QStringLiteral("***")).toString();
   return '[' + parts.join(QStringLiteral(", ")) + ']';
 }
 
@@ -22,12 +23,11 @@ Failure logged(const QString& prefix, std::exception_ptr error) {
 
 // ---- current user ----
 
-CurrentUserRepositoryImpl::CurrentUserRepositoryImpl(std::shared_ptr<CurrentUserApiService> api,
-                                                     std::shared_ptr<MainCurrentUserApiService> mainApi,
-                                                     std::shared_ptr<CurrentUserLocalSource> local,
-                                                     std::shared_ptr<SharedPreferencesSource> preferences,
-                                                     std::shared_ptr<AuthLocalSource> authLocal,
-                                                     std::shared_ptr<AuthSession> session)
+CurrentUserRepositoryImpl::CurrentUserRepositoryImpl(
+    std::shared_ptr<CurrentUserApiService> api, std::shared_ptr<MainCurrentUserApiService> mainApi,
+    std::shared_ptr<CurrentUserLocalSource> local,
+    std::shared_ptr<SharedPreferencesSource> preferences,
+    std::shared_ptr<AuthLocalSource> authLocal, std::shared_ptr<AuthSession> session)
     : api_(std::move(api)),
       mainApi_(std::move(mainApi)),
       local_(std::move(local)),
@@ -35,15 +35,18 @@ CurrentUserRepositoryImpl::CurrentUserRepositoryImpl(std::shared_ptr<CurrentUser
       authLocal_(std::move(authLocal)),
       session_(std::move(session)) {}
 
-QCoro::Task<Either<std::optional<QString>>> CurrentUserRepositoryImpl::getProfileFromApi(QString domainName) {
+QCoro::Task<Either<std::optional<QString>>> CurrentUserRepositoryImpl::getProfileFromApi(
+    QString domainName) {
   try {
     Json body{{"domain_name", toStd(domainName)}};
     const auto answer = co_await api_->getProfile(std::move(body));
     const auto& org = answer.organization;
-    const std::optional<QString> orgPhoto = org && org->photo ? std::optional<QString>(org->photo->file) : std::nullopt;
+    const std::optional<QString> orgPhoto =
+        org && org->photo ? std::optional<QString>(org->photo->file) : std::nullopt;
     co_await local_->setCurrentUser(answer.user.toBox(orgPhoto));
     consoleLog(QStringLiteral("get user apps ") + appsForLog(answer.apps));
-    const std::optional<QString> domain = org ? std::optional<QString>(org->domainName) : std::nullopt;
+    const std::optional<QString> domain =
+        org ? std::optional<QString>(org->domainName) : std::nullopt;
     std::vector<ApplicationBox> boxes;
     for (const auto& app : answer.apps) {
       auto box = app.toBox(domain);
@@ -69,11 +72,12 @@ Stream<std::optional<CurrentUserEntity>> CurrentUserRepositoryImpl::streamCurren
 Stream<QList<ApplicationEntity>> CurrentUserRepositoryImpl::streamApplications(QString domainName) {
   auto local = local_;
   return Stream<QList<ApplicationEntity>>::fromSource([local, domainName](auto sink) {
-    return local->streamUserApplications(domainName).listen([sink](const std::vector<ApplicationBox>& rows) {
-      QList<ApplicationEntity> list;
-      for (const auto& row : rows) list << applicationBoxToEntity(row, row.token);
-      sink(list);
-    });
+    return local->streamUserApplications(domainName)
+        .listen([sink](const std::vector<ApplicationBox>& rows) {
+          QList<ApplicationEntity> list;
+          for (const auto& row : rows) list << applicationBoxToEntity(row, row.token);
+          sink(list);
+        });
   });
 }
 
@@ -93,7 +97,8 @@ QCoro::Task<Either<void>> CurrentUserRepositoryImpl::updateProfile(Json body) {
   }
 }
 
-QCoro::Task<Either<void>> CurrentUserRepositoryImpl::changePassword(QString password, QString newPassword,
+QCoro::Task<Either<void>> CurrentUserRepositoryImpl::changePassword(QString password,
+                                                                    QString newPassword,
                                                                     QString confirmPassword) {
   try {
     Json body{{"password", toStd(password)},
@@ -139,19 +144,22 @@ QCoro::Task<std::optional<QString>> CurrentUserRepositoryImpl::getCachedOrganiza
   return local_->getOrganizationDomainFromApps();
 }
 
-QCoro::Task<Either<PasskeyRegisterEntity>> CurrentUserRepositoryImpl::initRegisterPassKeyAuth(QString name) {
+QCoro::Task<Either<PasskeyRegisterEntity>> CurrentUserRepositoryImpl::initRegisterPassKeyAuth(
+    QString name) {
   try {
     Json body{{"platform", "mobile"}, {"name", toStd(name)}};
     const auto answer = co_await mainApi_->startRegisterPassKeyAuth(std::move(body));
     const auto& rp = answer.options.rp;
-    consoleLog(QStringLiteral("initRegisterPassKeyAuth ") + (rp && rp->id ? *rp->id : QStringLiteral("null")));
+    consoleLog(QStringLiteral("initRegisterPassKeyAuth ") +
+               (rp && rp->id ? *rp->id : QStringLiteral("null")));
     co_return answer.options;
   } catch (...) {
     co_return left(failureFromApiCall(std::current_exception()));
   }
 }
 
-QCoro::Task<Either<void>> CurrentUserRepositoryImpl::verifyRegisterPassKeyAuth(QString credentialJson, QString name) {
+QCoro::Task<Either<void>> CurrentUserRepositoryImpl::verifyRegisterPassKeyAuth(
+    QString credentialJson, QString name) {
   try {
     const auto credential = parseJson(credentialJson.toUtf8());
     if (!credential) throw std::runtime_error("credential: " + credential.error().toStdString());
@@ -165,11 +173,14 @@ QCoro::Task<Either<void>> CurrentUserRepositoryImpl::verifyRegisterPassKeyAuth(Q
 
 // ---- organisations ----
 
-OrganizationsRepositoryImpl::OrganizationsRepositoryImpl(std::shared_ptr<OrganizationsApiService> api,
-                                                         std::shared_ptr<OrganizationSettingsApiService> settingsApi,
-                                                         std::shared_ptr<SecureStorage> storage,
-                                                         std::shared_ptr<AuthSession> session)
-    : api_(std::move(api)), settingsApi_(std::move(settingsApi)), storage_(std::move(storage)), session_(std::move(session)) {}
+OrganizationsRepositoryImpl::OrganizationsRepositoryImpl(
+    std::shared_ptr<OrganizationsApiService> api,
+    std::shared_ptr<OrganizationSettingsApiService> settingsApi,
+    std::shared_ptr<SecureStorage> storage, std::shared_ptr<AuthSession> session)
+    : api_(std::move(api)),
+      settingsApi_(std::move(settingsApi)),
+      storage_(std::move(storage)),
+      session_(std::move(session)) {}
 
 QCoro::Task<CurrentOrganization> OrganizationsRepositoryImpl::getCurrentOrganization() {
   if (current_) co_return *current_;
@@ -188,8 +199,8 @@ QCoro::Task<CurrentOrganization> OrganizationsRepositoryImpl::getCurrentOrganiza
   co_return *current_;
 }
 
-QCoro::Task<void> OrganizationsRepositoryImpl::setCurrentOrganization(QString domainName,
-                                                                      std::optional<qint64> organizationId) {
+QCoro::Task<void> OrganizationsRepositoryImpl::setCurrentOrganization(
+    QString domainName, std::optional<qint64> organizationId) {
   consoleLog(QStringLiteral("setCurrentOrganization ") + domainName);
   const auto current = co_await getCurrentOrganization();
   const auto id = organizationId ? organizationId : current.organizationId;
@@ -197,7 +208,8 @@ QCoro::Task<void> OrganizationsRepositoryImpl::setCurrentOrganization(QString do
   session_->organizationId = id ? std::optional<QString>(QString::number(*id)) : std::nullopt;
   co_await storage_->write(QString::fromLatin1(kOrganizationKey), domainName);
   if (organizationId)
-    co_await storage_->write(QString::fromLatin1(kOrganizationIdKey), QString::number(*organizationId));
+    co_await storage_->write(QString::fromLatin1(kOrganizationIdKey),
+                             QString::number(*organizationId));
 }
 
 QCoro::Task<void> OrganizationsRepositoryImpl::clearCurrentOrganization() {
@@ -207,7 +219,8 @@ QCoro::Task<void> OrganizationsRepositoryImpl::clearCurrentOrganization() {
   co_await storage_->remove(QString::fromLatin1(kOrganizationIdKey));
 }
 
-QCoro::Task<Either<QList<OrganizationEntity>>> OrganizationsRepositoryImpl::getAllOrganizations(QString email) {
+QCoro::Task<Either<QList<OrganizationEntity>>> OrganizationsRepositoryImpl::getAllOrganizations(
+    QString email) {
   try {
     QList<OrganizationApiDto> collected;
     for (qint64 page = 1;; ++page) {
@@ -225,7 +238,8 @@ QCoro::Task<Either<QList<OrganizationEntity>>> OrganizationsRepositoryImpl::getA
   }
 }
 
-QCoro::Task<Either<QList<AuthMethodEntity>>> OrganizationsRepositoryImpl::getAuthMethods(QString domainName) {
+QCoro::Task<Either<QList<AuthMethodEntity>>> OrganizationsRepositoryImpl::getAuthMethods(
+    QString domainName) {
   try {
     const auto answer = co_await api_->getAuthMethods(domainName);
     QList<AuthMethodEntity> out;
@@ -298,7 +312,8 @@ QCoro::Task<Either<void>> DeviceManagerRepositoryImpl::revokeAllSessions() {
   }
 }
 
-QCoro::Task<Either<ScanQrAuthResultEntity>> DeviceManagerRepositoryImpl::scanQrAuth(QString nonce, QString sessionId) {
+QCoro::Task<Either<ScanQrAuthResultEntity>> DeviceManagerRepositoryImpl::scanQrAuth(
+    QString nonce, QString sessionId) {
   try {
     Json body{{"session_id", toStd(sessionId)}, {"nonce", toStd(nonce)}};
     const auto answer = co_await api_->scanQrAuth(std::move(body));
@@ -308,8 +323,8 @@ QCoro::Task<Either<ScanQrAuthResultEntity>> DeviceManagerRepositoryImpl::scanQrA
   }
 }
 
-QCoro::Task<Either<void>> DeviceManagerRepositoryImpl::acceptQrAuth(std::optional<qint64> organizationId,
-                                                                    QString sessionId) {
+QCoro::Task<Either<void>> DeviceManagerRepositoryImpl::acceptQrAuth(
+    std::optional<qint64> organizationId, QString sessionId) {
   try {
     Json body{{"session_id", toStd(sessionId)}};
     if (organizationId) body["organization_id"] = *organizationId;
@@ -336,14 +351,16 @@ QCoro::Task<Either<QList<TemplateEntity>>> TemplatesRepositoryImpl::getSupported
   try {
     const auto dtos = co_await service_->getDefaultTemplates();
     QList<TemplateEntity> out;
-    for (const auto& d : dtos) out << TemplateEntity{d.idTemplate, d.titleKey, d.templateType, d.subject, d.body};
+    for (const auto& d : dtos)
+      out << TemplateEntity{d.idTemplate, d.titleKey, d.templateType, d.subject, d.body};
     co_return out;
   } catch (const AssetMissingError& e) {
-    consoleLog(QStringLiteral("get error on getDefaultTemplates AssetMissingError ") + QString::fromUtf8(e.what()));
+    consoleLog(QStringLiteral("get error on getDefaultTemplates AssetMissingError ") +
+               QString::fromUtf8(e.what()));
     co_return left(ResourcesFailure());
   } catch (const std::exception& e) {
-    consoleLog(QStringLiteral("get error on getDefaultTemplates ") + QString::fromUtf8(typeid(e).name()) + ' ' +
-               QString::fromUtf8(e.what()));
+    consoleLog(QStringLiteral("get error on getDefaultTemplates ") +
+               QString::fromUtf8(typeid(e).name()) + ' ' + QString::fromUtf8(e.what()));
     co_return left(OtherFailure(QString::fromUtf8(e.what())));
   }
 }

@@ -1,7 +1,5 @@
 #pragma once
 // The account core's repositories over the service clients and the local sources.
-#include "auth_data/local/auth_local_source.h"
-#include "common/domain_resources/auth_session.h"
 #include "account_data/local/account_local_sources.h"
 #include "account_data/local/current_user_local_source.h"
 #include "account_data/remote/api_services.h"
@@ -10,6 +8,8 @@
 #include "account_domain/repositories/organizations_repository.h"
 #include "account_domain/repositories/templates_repository.h"
 #include "account_domain/repositories/user_settings_repository.h"
+#include "auth_data/local/auth_local_source.h"
+#include "common/domain_resources/auth_session.h"
 
 class CurrentUserRepositoryImpl : public CurrentUserRepository {
 public:
@@ -25,7 +25,8 @@ public:
   Stream<QList<ApplicationEntity>> streamApplications(QString domainName) override;
   QCoro::Task<std::optional<CurrentUserEntity>> getCurrentUser() override;
   QCoro::Task<Either<void>> updateProfile(Json body) override;
-  QCoro::Task<Either<void>> changePassword(QString password, QString newPassword, QString confirmPassword) override;
+  QCoro::Task<Either<void>> changePassword(QString password, QString newPassword,
+                                           QString confirmPassword) override;
   QCoro::Task<Either<void>> logout() override;
   // Also withdraws the applications' tokens from the session at once, so no request of the next
   // member's session can carry them.
@@ -35,7 +36,8 @@ public:
   QCoro::Task<void> setUserTokenId(QString userTokenId) override;
   QCoro::Task<std::optional<QString>> getCachedOrganizationDomain() override;
   QCoro::Task<Either<PasskeyRegisterEntity>> initRegisterPassKeyAuth(QString name) override;
-  QCoro::Task<Either<void>> verifyRegisterPassKeyAuth(QString credentialJson, QString name) override;
+  QCoro::Task<Either<void>> verifyRegisterPassKeyAuth(QString credentialJson,
+                                                      QString name) override;
 
 private:
   std::shared_ptr<CurrentUserApiService> api_;
@@ -53,15 +55,17 @@ public:
 
   OrganizationsRepositoryImpl(std::shared_ptr<OrganizationsApiService> api,
                               std::shared_ptr<OrganizationSettingsApiService> settingsApi,
-                              std::shared_ptr<SecureStorage> storage, std::shared_ptr<AuthSession> session);
+                              std::shared_ptr<SecureStorage> storage,
+                              std::shared_ptr<AuthSession> session);
 
   QCoro::Task<CurrentOrganization> getCurrentOrganization() override;
-  QCoro::Task<void> setCurrentOrganization(QString domainName,
-                                           std::optional<qint64> organizationId = std::nullopt) override;
+  QCoro::Task<void> setCurrentOrganization(
+      QString domainName, std::optional<qint64> organizationId = std::nullopt) override;
   QCoro::Task<void> clearCurrentOrganization() override;
   QCoro::Task<Either<QList<OrganizationEntity>>> getAllOrganizations(QString email) override;
   QCoro::Task<Either<QList<AuthMethodEntity>>> getAuthMethods(QString domainName) override;
-  QCoro::Task<Either<CrmIntegrationEntity>> validateCrmIntegration(std::optional<QString> applicationToken) override;
+  QCoro::Task<Either<CrmIntegrationEntity>> validateCrmIntegration(
+      std::optional<QString> applicationToken) override;
 
 private:
   std::shared_ptr<OrganizationsApiService> api_;
@@ -84,7 +88,8 @@ public:
   QCoro::Task<Either<void>> revokeSession(QString id) override;
   QCoro::Task<Either<void>> revokeAllSessions() override;
   QCoro::Task<Either<ScanQrAuthResultEntity>> scanQrAuth(QString nonce, QString sessionId) override;
-  QCoro::Task<Either<void>> acceptQrAuth(std::optional<qint64> organizationId, QString sessionId) override;
+  QCoro::Task<Either<void>> acceptQrAuth(std::optional<qint64> organizationId,
+                                         QString sessionId) override;
   QCoro::Task<Either<void>> denyQrAuth(QString sessionId) override;
 
 private:
@@ -94,20 +99,35 @@ private:
 
 class UserSettingsRepositoryImpl : public UserSettingsRepository {
 public:
-  explicit UserSettingsRepositoryImpl(std::shared_ptr<SettingsLocaleSource> local) : local_(std::move(local)) {}
+  explicit UserSettingsRepositoryImpl(std::shared_ptr<SettingsLocaleSource> local)
+      : local_(std::move(local)) {}
   QCoro::Task<QString> getLanguage() override { return local_->getLanguage(); }
-  QCoro::Task<void> setLanguage(QString isoCode, QString memberId) override { return local_->setLanguage(isoCode, memberId); }
+  QCoro::Task<void> setLanguage(QString isoCode, QString memberId) override {
+    return local_->setLanguage(isoCode, memberId);
+  }
   QCoro::Task<bool> getAcceptedTerms() override { return local_->getTermsAccepted(); }
   QCoro::Task<void> setAcceptedTerms() override { return local_->setTermsAccepted(); }
-  QCoro::Task<bool> getBiometricEnabled(QString memberId) override { return local_->getBiometricEnabled(memberId); }
+  QCoro::Task<bool> getBiometricEnabled(QString memberId) override {
+    return local_->getBiometricEnabled(memberId);
+  }
   QCoro::Task<void> setBiometricEnabled(bool enabled, QString memberId) override {
     return local_->setBiometricEnabled(enabled, memberId);
   }
-  QCoro::Task<bool> getTutorialPassed(std::optional<QString> memberId) override { return local_->getTutorialPassed(memberId); }
-  QCoro::Task<bool> getPasskeyRegistered(QString memberId) override { return local_->getPasskeyRegistered(memberId); }
-  QCoro::Task<void> setPasskeyRegistered(QString memberId) override { return local_->setPasskeyRegistered(memberId); }
-  QCoro::Task<bool> getPasskeyDismissed(QString memberId) override { return local_->getPasskeyDismissed(memberId); }
-  QCoro::Task<void> setPasskeyDismissed(QString memberId) override { return local_->setPasskeyDismissed(memberId); }
+  QCoro::Task<bool> getTutorialPassed(std::optional<QString> memberId) override {
+    return local_->getTutorialPassed(memberId);
+  }
+  QCoro::Task<bool> getPasskeyRegistered(QString memberId) override {
+    return local_->getPasskeyRegistered(memberId);
+  }
+  QCoro::Task<void> setPasskeyRegistered(QString memberId) override {
+    return local_->setPasskeyRegistered(memberId);
+  }
+  QCoro::Task<bool> getPasskeyDismissed(QString memberId) override {
+    return local_->getPasskeyDismissed(memberId);
+  }
+  QCoro::Task<void> setPasskeyDismissed(QString memberId) override {
+    return local_->setPasskeyDismissed(memberId);
+  }
 
 private:
   std::shared_ptr<SettingsLocaleSource> local_;
@@ -115,7 +135,8 @@ private:
 
 class TemplatesRepositoryImpl : public TemplatesRepository {
 public:
-  explicit TemplatesRepositoryImpl(std::shared_ptr<TemplatesDataService> service) : service_(std::move(service)) {}
+  explicit TemplatesRepositoryImpl(std::shared_ptr<TemplatesDataService> service)
+      : service_(std::move(service)) {}
   QCoro::Task<Either<QList<TemplateEntity>>> getSupportedTemplates() override;
 
 private:

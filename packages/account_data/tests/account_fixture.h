@@ -1,17 +1,17 @@
 #pragma once
 // The account core's data layer wired on the fake core service (TLS on 127.0.0.1), a temporary
 // account store and an in-memory keyring.
+#include "account_data/data_module.h"
+#include "account_data/repositories/account_repositories.h"
 #include "auth_data/data_module.h"
 #include "auth_data/local/auth_local_source.h"
 #include "auth_data/remote/auth_api_service.h"
 #include "auth_data/repositories/auth_repository_impl.h"
 #include "common/deployment_settings.h"
-#include "account_data/data_module.h"
-#include "account_data/repositories/account_repositories.h"
 
+#include <gtest/gtest.h>
 #include <QHash>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "support/async.h"
 #include "support/fake_core_service.h"
@@ -59,11 +59,12 @@ protected:
     local = std::make_shared<CurrentUserLocalSourceImpl>(store, keyring);
     currentUser = std::make_shared<CurrentUserRepositoryImpl>(
         std::make_shared<CurrentUserApiService>(module.getUsersDio(headers, refresh)),
-        std::make_shared<MainCurrentUserApiService>(module.getPlatformUsersDio(headers, refresh)), local,
-        std::make_shared<SharedPreferencesSourceImpl>(keyring), authLocal, session);
+        std::make_shared<MainCurrentUserApiService>(module.getPlatformUsersDio(headers, refresh)),
+        local, std::make_shared<SharedPreferencesSourceImpl>(keyring), authLocal, session);
     organizations = std::make_shared<OrganizationsRepositoryImpl>(
         std::make_shared<OrganizationsApiService>(module.getPlatformMainDio(headers)),
-        std::make_shared<OrganizationSettingsApiService>(module.getCrmMainDio(headers, refresh)), keyring, session);
+        std::make_shared<OrganizationSettingsApiService>(module.getCrmMainDio(headers, refresh)),
+        keyring, session);
     runTask(authLocal->setTokens("access-1", "refresh-1"));
   }
   void TearDown() override { DeploymentSettings::setCurrent(DeploymentSettings{}); }
@@ -118,10 +119,11 @@ inline Json profileAnswer(const char* domain, std::vector<std::pair<qint64, cons
                             {"position", "CTO"}}},
               {"pinned_applications", list}};
   if (withOrganization)
-    answer["organization"] = Json{{"id", 3},
-                                  {"name", "Acme"},
-                                  {"domain_name", domain},
-                                  {"logo", nullptr},
-                                  {"photo", Json{{"id", 1}, {"file", "https://cdn.example/acme.png"}}}};
+    answer["organization"] =
+        Json{{"id", 3},
+             {"name", "Acme"},
+             {"domain_name", domain},
+             {"logo", nullptr},
+             {"photo", Json{{"id", 1}, {"file", "https://cdn.example/acme.png"}}}};
   return answer;
 }

@@ -3,8 +3,8 @@
 #include "object_store/testing/schema_checks.h"
 #include "support/async.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 using namespace account_store;
 using namespace objectstore;
@@ -99,10 +99,9 @@ TEST_F(AccountStoreTest, SettingsAndSessionsAreFoundByTheirKeys) {
   AccountSessionBox session;
   session.sessionId = "s1";
   store_->box<AccountSessionBox>().put(session);
-  EXPECT_EQ(store_->box<AccountSessionBox>()
-                .query(AccountSessionBox_::sessionId().equals("s1"))
-                .remove(),
-            1u);
+  EXPECT_EQ(
+      store_->box<AccountSessionBox>().query(AccountSessionBox_::sessionId().equals("s1")).remove(),
+      1u);
   CurrentUserBox user;
   user.currentUserId = 9001;
   user.photoId = 0;

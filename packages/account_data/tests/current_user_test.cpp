@@ -1,10 +1,11 @@
-#include "account_fixture.h"
 #include "account_domain/usecases/current_user_usecases.h"
+#include "account_fixture.h"
 
 using namespace account_store;
 
 TEST(CurrentUserDtos, ProfileVariantsRoundTrip) {
-  const Json photos[] = {Json{{"id", 4}, {"file", "https://cdn.example/a.png"}}, Json(12), Json(nullptr)};
+  const Json photos[] = {Json{{"id", 4}, {"file", "https://cdn.example/a.png"}}, Json(12),
+                         Json(nullptr)};
   for (const auto& photo : photos) {
     const Json json = profileAnswer("acme", {{1, "chat"}, {2, "crm"}}, photo);
     const auto dto = CurrentUserResponseApiDtoDto::fromJson(json);
@@ -13,11 +14,15 @@ TEST(CurrentUserDtos, ProfileVariantsRoundTrip) {
     EXPECT_EQ(dto.toJson()["pinned_applications"].size(), 2u);
   }
   // A bare identifier is a photo without a file; null is no photo.
-  EXPECT_EQ(CurrentUserResponseApiDtoDto::fromJson(profileAnswer("acme", {}, 12)).user.photo, (PhotoApiDto{12, ""}));
-  EXPECT_FALSE(CurrentUserResponseApiDtoDto::fromJson(profileAnswer("acme", {}, nullptr)).user.photo);
+  EXPECT_EQ(CurrentUserResponseApiDtoDto::fromJson(profileAnswer("acme", {}, 12)).user.photo,
+            (PhotoApiDto{12, ""}));
+  EXPECT_FALSE(
+      CurrentUserResponseApiDtoDto::fromJson(profileAnswer("acme", {}, nullptr)).user.photo);
   // A text, a list or an object without its file makes the answer unreadable.
   for (const Json& bad : {Json("12"), Json::array(), Json{{"id", 1}}})
-    EXPECT_THROW(CurrentUserResponseApiDtoDto::fromJson(profileAnswer("acme", {}, bad)), std::runtime_error) << bad.dump();
+    EXPECT_THROW(CurrentUserResponseApiDtoDto::fromJson(profileAnswer("acme", {}, bad)),
+                 std::runtime_error)
+        << bad.dump();
   Json missingApps = profileAnswer("acme", {});
   missingApps.erase("pinned_applications");
   EXPECT_THROW(CurrentUserResponseApiDtoDto::fromJson(missingApps), std::runtime_error);
@@ -30,8 +35,9 @@ TEST(CurrentUserDtos, RecordsAndEntities) {
   const auto box = dto.toBox(QStringLiteral("acme"));
   EXPECT_FALSE(box.hiddenOnMobile);
   EXPECT_EQ(box.token, QString());  // the credential never goes into the record
-  const std::pair<QString, ApplicationType> types[] = {
-      {"chat", ApplicationType::chat}, {"crm_finance", ApplicationType::unknown}, {"CRM", ApplicationType::unknown}};
+  const std::pair<QString, ApplicationType> types[] = {{"chat", ApplicationType::chat},
+                                                       {"crm_finance", ApplicationType::unknown},
+                                                       {"CRM", ApplicationType::unknown}};
   for (const auto& [text, type] : types) {
     ApplicationBox stored = box;
     stored.type = text;
@@ -63,11 +69,12 @@ TEST_F(AccountFixture, SyncStoresTheMemberAndReplacesOneOrganisationsApplication
   ASSERT_EQ(apps.size(), 2);
   EXPECT_EQ(apps[0], (ApplicationEntity{1, "App chat", "tok-1", ApplicationType::chat, true}));
   EXPECT_EQ(apps[1].type, ApplicationType::squad);  // replaced
-  EXPECT_EQ(beta->values.back().size(), 1);          // the other organisation is untouched
+  EXPECT_EQ(beta->values.back().size(), 1);         // the other organisation is untouched
   EXPECT_EQ(beta->values.back()[0].token, "tok-10");
 
   // Tokens are in the keyring, not in the store file.
-  for (const auto& row : store->box<ApplicationBox>().getAll()) EXPECT_TRUE(row.token.isEmpty()) << row.appId;
+  for (const auto& row : store->box<ApplicationBox>().getAll())
+    EXPECT_TRUE(row.token.isEmpty()) << row.appId;
   EXPECT_TRUE(keyring->entries.value("application_tokens").contains("tok-3"));
   EXPECT_EQ(fake.requests().first().json(), (Json{{"domain_name", "acme"}}));
   EXPECT_TRUE(fake.requests().first().hasHeader("Authorization"));
@@ -86,7 +93,8 @@ TEST_F(AccountFixture, KeptTokensComeBackAfterARestart) {
   // A new source over the same store and keyring, as after a restart.
   auto restarted = std::make_shared<CurrentUserLocalSourceImpl>(store, keyring);
   std::vector<ApplicationBox> rows;
-  auto sub = restarted->streamUserApplications("acme").listen([&](const std::vector<ApplicationBox>& r) { rows = r; });
+  auto sub = restarted->streamUserApplications("acme").listen(
+      [&](const std::vector<ApplicationBox>& r) { rows = r; });
   ASSERT_TRUE(waitUntil([&] { return !rows.empty(); }));
   EXPECT_EQ(rows[0].token, "tok-1");
 }
@@ -138,20 +146,24 @@ TEST_F(AccountFixture, LogoutWithTheServiceDownStillClearsTheMemberApplicationsA
   EXPECT_FALSE(keyring->entries.contains("application_tokens"));
   EXPECT_EQ(runTask(currentUser->getAccessToken()), std::nullopt);
   EXPECT_TRUE(session->apps().isEmpty());
-  // The next member starts without this member's organisation identifier; the domain stays as a hint.
+  // The next member starts without this member's organisation identifier; the domain stays as a
+  // hint.
   EXPECT_FALSE(keyring->entries.contains("organization_id"));
   EXPECT_EQ(session->organizationId, std::nullopt);
-  EXPECT_EQ(runTask(organizations->getCurrentOrganization()), (CurrentOrganization{"acme", std::nullopt}));
+  EXPECT_EQ(runTask(organizations->getCurrentOrganization()),
+            (CurrentOrganization{"acme", std::nullopt}));
 }
 
 TEST_F(AccountFixture, ProfileUpdateGoesToTheStoredMemberOrToZero) {
   UpdateProfileUseCase update(currentUser);
-  ASSERT_TRUE(runTask(update.call({"Ana", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 55})));
+  ASSERT_TRUE(runTask(update.call(
+      {"Ana", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 55})));
   EXPECT_EQ(fake.requests().last().path, "/users/0/");
   EXPECT_EQ(fake.requests().last().json()["photo"], 55);
   fake.profiles["acme"] = profileAnswer("acme", {});
   ASSERT_TRUE(runTask(currentUser->getProfileFromApi("acme")).has_value());
-  ASSERT_TRUE(runTask(update.call({"Ana", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0})));
+  ASSERT_TRUE(runTask(update.call(
+      {"Ana", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0})));
   EXPECT_EQ(fake.requests().last().path, "/users/7/");
   EXPECT_FALSE(fake.requests().last().json().contains("photo"));
 }
@@ -167,10 +179,11 @@ TEST_F(AccountFixture, AccessTokenNeedsBothTokensAndTheTokenIdAnswersNoneWhenRef
 }
 
 TEST_F(AccountFixture, PasskeyRegistrationReadsOptionsAndRefusesACredentialThatIsNotJson) {
-  fake.passkeyOptions = Json{{"challenge", "abc"},
-                             {"pubKeyCredParams", Json::array({Json{{"type", "public-key"}, {"alg", -7.0}}})},
-                             {"timeout", 60000},
-                             {"excludeCredentials", Json::array({Json{{"id", "x"}}})}};
+  fake.passkeyOptions =
+      Json{{"challenge", "abc"},
+           {"pubKeyCredParams", Json::array({Json{{"type", "public-key"}, {"alg", -7.0}}})},
+           {"timeout", 60000},
+           {"excludeCredentials", Json::array({Json{{"id", "x"}}})}};
   const auto options = runTask(currentUser->initRegisterPassKeyAuth("laptop"));
   ASSERT_TRUE(options.has_value());
   EXPECT_EQ(options->rp, std::nullopt);
@@ -181,9 +194,11 @@ TEST_F(AccountFixture, PasskeyRegistrationReadsOptionsAndRefusesACredentialThatI
   ASSERT_FALSE(bad.has_value());
   EXPECT_TRUE(bad.error().is<OtherFailure>());
   EXPECT_EQ(fake.server().requestCount(), before);
-  ASSERT_TRUE(runTask(currentUser->verifyRegisterPassKeyAuth(R"({"id":"cred"})", "laptop")).has_value());
-  EXPECT_EQ(fake.passkeyVerifications.last(),
-            (Json{{"platform", "mobile"}, {"credential", Json{{"id", "cred"}}}, {"name", "laptop"}}));
+  ASSERT_TRUE(
+      runTask(currentUser->verifyRegisterPassKeyAuth(R"({"id":"cred"})", "laptop")).has_value());
+  EXPECT_EQ(
+      fake.passkeyVerifications.last(),
+      (Json{{"platform", "mobile"}, {"credential", Json{{"id", "cred"}}}, {"name", "laptop"}}));
 }
 
 TEST(PasskeyDtos, OptionsRoundTripAndAbsentFieldsStayAbsent) {
@@ -193,7 +208,9 @@ TEST(PasskeyDtos, OptionsRoundTripAndAbsentFieldsStayAbsent) {
                   {"pubKeyCredParams", Json::array({Json{{"type", "public-key"}, {"alg", -257}}})},
                   {"timeout", 60000},
                   {"excludeCredentials", Json::array({Json{{"id", "x"}, {"type", "public-key"}}})},
-                  {"authenticatorSelection", Json{{"residentKey", "required"}, {"requireResidentKey", true}, {"userVerification", "preferred"}}},
+                  {"authenticatorSelection", Json{{"residentKey", "required"},
+                                                  {"requireResidentKey", true},
+                                                  {"userVerification", "preferred"}}},
                   {"attestation", "none"}};
   const auto dto = PasskeyRegisterApiDto::fromJson(full);
   EXPECT_EQ(dto.toJson(), full);
@@ -209,7 +226,9 @@ TEST_F(AccountFixture, PasswordChangeSendsTheThreeFieldsAsTheSignedInMember) {
   const auto request = fake.requests().last();
   EXPECT_EQ(request.method, "PATCH");
   EXPECT_EQ(request.path, "/account/user/");
-  EXPECT_EQ(request.json(), (Json{{"password", "old"}, {"new_password", "New12345"}, {"confirm_password", "New12345"}}));
+  EXPECT_EQ(
+      request.json(),
+      (Json{{"password", "old"}, {"new_password", "New12345"}, {"confirm_password", "New12345"}}));
   EXPECT_TRUE(request.hasHeader("Authorization"));
   fake.down = true;
   EXPECT_FALSE(runTask(currentUser->changePassword("old", "New12345", "New12345")).has_value());

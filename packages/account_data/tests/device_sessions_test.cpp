@@ -4,7 +4,10 @@ using namespace account_store;
 
 namespace {
 Json sessionJson(const char* id, std::optional<bool> current = std::nullopt) {
-  Json s{{"id", id}, {"device_name", std::string("Device ") + id}, {"auth_method", "google"}, {"kind", "web"}};
+  Json s{{"id", id},
+         {"device_name", std::string("Device ") + id},
+         {"auth_method", "google"},
+         {"kind", "web"}};
   if (current) s["is_current"] = *current;
   return s;
 }
@@ -15,7 +18,8 @@ protected:
     AccountFixture::SetUp();
     local = std::make_shared<DeviceManagerLocaleSourceImpl>(store);
     devices = std::make_shared<DeviceManagerRepositoryImpl>(
-        std::make_shared<DeviceManagerApiService>(module.getPlatformUsersDio(headers, refresh)), local);
+        std::make_shared<DeviceManagerApiService>(module.getPlatformUsersDio(headers, refresh)),
+        local);
   }
   std::vector<AccountSessionBox> rows() { return store->box<AccountSessionBox>().getAll(); }
   std::shared_ptr<DeviceManagerLocaleSourceImpl> local;
@@ -26,7 +30,9 @@ protected:
 class BrokenSessionCache : public DeviceManagerLocaleSourceImpl {
 public:
   using DeviceManagerLocaleSourceImpl::DeviceManagerLocaleSourceImpl;
-  void syncUserSessions(std::vector<AccountSessionBox>) override { throw objectstore::StoreError("disk full"); }
+  void syncUserSessions(std::vector<AccountSessionBox>) override {
+    throw objectstore::StoreError("disk full");
+  }
 };
 }  // namespace
 
@@ -34,7 +40,8 @@ TEST_F(DeviceSessionsTest, SynchronisingReplacesTheCacheInTheServiceOrder) {
   fake.sessions = {sessionJson("b", true), sessionJson("a")};
   auto stream = collect(devices->streamAccountSessions());
   ASSERT_TRUE(runTask(devices->syncActiveSessions()).has_value());
-  ASSERT_TRUE(waitUntil([&] { return !stream->values.empty() && stream->values.back().size() == 2; }));
+  ASSERT_TRUE(
+      waitUntil([&] { return !stream->values.empty() && stream->values.back().size() == 2; }));
   const auto& list = stream->values.back();
   EXPECT_EQ(list[0].id, "b");
   EXPECT_TRUE(list[0].isCurrent);
@@ -57,8 +64,9 @@ TEST_F(DeviceSessionsTest, AnswersWithoutResultsLeaveTheCacheAndAnEmptyListEmpti
 
 TEST_F(DeviceSessionsTest, AFailedCacheWriteIsAFailure) {
   fake.sessions = {sessionJson("a")};
-  DeviceManagerRepositoryImpl broken(std::make_shared<DeviceManagerApiService>(module.getPlatformUsersDio(headers, refresh)),
-                                     std::make_shared<BrokenSessionCache>(store));
+  DeviceManagerRepositoryImpl broken(
+      std::make_shared<DeviceManagerApiService>(module.getPlatformUsersDio(headers, refresh)),
+      std::make_shared<BrokenSessionCache>(store));
   const auto result = runTask(broken.syncActiveSessions());
   ASSERT_FALSE(result.has_value());
   EXPECT_TRUE(result.error().is<OtherFailure>());

@@ -1,23 +1,25 @@
-#include "account_fixture.h"
 #include "account_domain/usecases/organizations_usecases.h"
+#include "account_fixture.h"
 
 namespace {
 Json org(int id) {
-  return Json{{"id", id}, {"name", "Org " + std::to_string(id)}, {"domain_name", "org" + std::to_string(id)}};
+  return Json{{"id", id},
+              {"name", "Org " + std::to_string(id)},
+              {"domain_name", "org" + std::to_string(id)}};
 }
 }  // namespace
 
 TEST_F(AccountFixture, OrganisationsArePagedByCount) {
   struct Case {
-    int total;                 // organisations the address belongs to
-    std::optional<Json> count; // what "count" says, when not the total
+    int total;                  // organisations the address belongs to
+    std::optional<Json> count;  // what "count" says, when not the total
     int expectedOrgs;
     int expectedRequests;
   };
   const Case cases[] = {
-      {3, std::nullopt, 3, 2},  // count 3, two per page: page 2 is asked for
-      {2, Json(3), 2, 2},       // page 2 comes back empty: stop with two
-      {5, Json(nullptr), 2, 1}, // no count: stop after page 1
+      {3, std::nullopt, 3, 2},   // count 3, two per page: page 2 is asked for
+      {2, Json(3), 2, 2},        // page 2 comes back empty: stop with two
+      {5, Json(nullptr), 2, 1},  // no count: stop after page 1
       {0, std::nullopt, 0, 1},
   };
   for (const auto& c : cases) {
@@ -30,7 +32,8 @@ TEST_F(AccountFixture, OrganisationsArePagedByCount) {
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->size(), c.expectedOrgs);
     EXPECT_EQ(fake.server().requestCount(), c.expectedRequests);
-    if (!result->isEmpty()) EXPECT_EQ(result->first(), (OrganizationEntity{1, "Org 1", "org1", std::nullopt}));
+    if (!result->isEmpty())
+      EXPECT_EQ(result->first(), (OrganizationEntity{1, "Org 1", "org1", std::nullopt}));
     // No access token goes to the organisations lookup.
     for (const auto& r : fake.requests()) EXPECT_FALSE(r.hasHeader("Authorization"));
     EXPECT_EQ(fake.requests().first().queryValue("page"), "1");
@@ -38,7 +41,8 @@ TEST_F(AccountFixture, OrganisationsArePagedByCount) {
 }
 
 TEST_F(AccountFixture, AFailingPageFailsTheLookupAndLogoIsTheImage) {
-  QList<Json> orgs{org(1), org(2), Json{{"id", 3}, {"name", "Broken"}}};  // no domain_name on page 2
+  QList<Json> orgs{org(1), org(2),
+                   Json{{"id", 3}, {"name", "Broken"}}};  // no domain_name on page 2
   orgs[0]["logo"] = Json{{"id", 1}, {"file", "https://cdn.example/1.png"}};
   orgs[1]["photo"] = Json{{"id", 2}, {"file", "https://cdn.example/2.png"}};
   fake.organizationsByEmail["ana@example.org"] = orgs;
@@ -54,7 +58,8 @@ TEST_F(AccountFixture, AFailingPageFailsTheLookupAndLogoIsTheImage) {
 }
 
 TEST_F(AccountFixture, SignInMethodsAndTheDomainIsOnePathSegment) {
-  fake.authMethods["acme"] = Json::array({Json{{"method", "passkey"}, {"enabled", true}}, Json{{"method", "form"}}});
+  fake.authMethods["acme"] =
+      Json::array({Json{{"method", "passkey"}, {"enabled", true}}, Json{{"method", "form"}}});
   const auto methods = runTask(organizations->getAuthMethods("acme"));
   ASSERT_TRUE(methods.has_value());
   EXPECT_EQ(*methods, (QList<AuthMethodEntity>{{"passkey", true}, {"form", false}}));
@@ -66,7 +71,10 @@ TEST_F(AccountFixture, SignInMethodsAndTheDomainIsOnePathSegment) {
 }
 
 TEST_F(AccountFixture, CrmIntegrationSendsTheApplicationTokenOnlyWhenGiven) {
-  fake.crmConfig = Json{{"id", 2}, {"is_active", true}, {"mobile_app", Json{{"version_name", "2.1"}, {"download_url", "https://dl.example/r.apk"}}}};
+  fake.crmConfig = Json{
+      {"id", 2},
+      {"is_active", true},
+      {"mobile_app", Json{{"version_name", "2.1"}, {"download_url", "https://dl.example/r.apk"}}}};
   const auto active = runTask(organizations->validateCrmIntegration(QStringLiteral("crm-token")));
   ASSERT_TRUE(active.has_value());
   EXPECT_EQ(*active, (CrmIntegrationEntity{true, "2.1", "https://dl.example/r.apk"}));
@@ -99,7 +107,8 @@ TEST_F(AccountFixture, CurrentOrganisationLivesInMemoryTheKeyringAndTheSession) 
 TEST_F(AccountFixture, AnIdentifierThatIsNotANumberReadsAsAbsent) {
   keyring->entries.insert("organization", "acme");
   keyring->entries.insert("organization_id", "12abc");
-  EXPECT_EQ(runTask(organizations->getCurrentOrganization()), (CurrentOrganization{"acme", std::nullopt}));
+  EXPECT_EQ(runTask(organizations->getCurrentOrganization()),
+            (CurrentOrganization{"acme", std::nullopt}));
   EXPECT_EQ(session->organizationId, std::nullopt);
 }
 

@@ -1,8 +1,8 @@
 #include "account_data/local/account_local_sources.h"
 #include "account_data/repositories/account_repositories.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 #include "support/async.h"
 
@@ -13,7 +13,8 @@ class SettingsTest : public ::testing::Test {
 protected:
   void SetUp() override {
     store = runTask(openStore(dir.path() + "/obx-super_app2", "group.test"));
-    settings = std::make_shared<UserSettingsRepositoryImpl>(std::make_shared<SettingsLocaleSourceImpl>(store));
+    settings = std::make_shared<UserSettingsRepositoryImpl>(
+        std::make_shared<SettingsLocaleSourceImpl>(store));
   }
   std::vector<SettingsBox> rows() { return store->box<SettingsBox>().getAll(); }
   QTemporaryDir dir;
@@ -36,16 +37,20 @@ TEST_F(SettingsTest, PerMemberFlagsLiveInTheMembersRow) {
   runTask(settings->setPasskeyRegistered("7"));
   runTask(settings->setPasskeyDismissed("8"));
   ASSERT_EQ(rows().size(), 2u);
-  EXPECT_EQ(rows()[0].isoCode, "en");   // a new row has the default language
+  EXPECT_EQ(rows()[0].isoCode, "en");    // a new row has the default language
   EXPECT_TRUE(rows()[0].termsAccepted);  // and counts the introduction as done
   struct Case {
     QString member;
     bool biometric, registered, dismissed;
   };
-  for (const auto& c : {Case{"7", true, true, false}, Case{"8", false, false, true}, Case{"9", false, false, false}}) {
-    EXPECT_EQ(runTask(settings->getBiometricEnabled(c.member)), c.biometric) << c.member.toStdString();
-    EXPECT_EQ(runTask(settings->getPasskeyRegistered(c.member)), c.registered) << c.member.toStdString();
-    EXPECT_EQ(runTask(settings->getPasskeyDismissed(c.member)), c.dismissed) << c.member.toStdString();
+  for (const auto& c : {Case{"7", true, true, false}, Case{"8", false, false, true},
+                        Case{"9", false, false, false}}) {
+    EXPECT_EQ(runTask(settings->getBiometricEnabled(c.member)), c.biometric)
+        << c.member.toStdString();
+    EXPECT_EQ(runTask(settings->getPasskeyRegistered(c.member)), c.registered)
+        << c.member.toStdString();
+    EXPECT_EQ(runTask(settings->getPasskeyDismissed(c.member)), c.dismissed)
+        << c.member.toStdString();
   }
   EXPECT_TRUE(runTask(settings->getAcceptedTerms()));
 }
@@ -91,10 +96,12 @@ TEST_F(SettingsTest, CompletingTheIntroductionAddsARowAndTheFirstRowStillRules) 
 }
 
 TEST(SupportedTemplates, TheShippedAssetAndItsFailures) {
-  const auto shipped = runTask(TemplatesRepositoryImpl(std::make_shared<TemplatesDataServiceImpl>()).getSupportedTemplates());
+  const auto shipped = runTask(TemplatesRepositoryImpl(std::make_shared<TemplatesDataServiceImpl>())
+                                   .getSupportedTemplates());
   ASSERT_TRUE(shipped.has_value());
   ASSERT_FALSE(shipped->isEmpty());
-  for (const auto& t : *shipped) EXPECT_TRUE(t.id && t.titleKey && t.body) << t.toString().toStdString();
+  for (const auto& t : *shipped)
+    EXPECT_TRUE(t.id && t.titleKey && t.body) << t.toString().toStdString();
 
   QTemporaryDir dir;
   const auto write = [&](const char* name, const QByteArray& text) {
@@ -104,9 +111,11 @@ TEST(SupportedTemplates, TheShippedAssetAndItsFailures) {
     return dir.filePath(name);
   };
   auto read = [](const QString& path) {
-    return runTask(TemplatesRepositoryImpl(std::make_shared<TemplatesDataServiceImpl>(path)).getSupportedTemplates());
+    return runTask(TemplatesRepositoryImpl(std::make_shared<TemplatesDataServiceImpl>(path))
+                       .getSupportedTemplates());
   };
-  const auto parsed = read(write("a.json", R"({"support_templates":[{"id":3.0,"title":"t"},{"body":"b"}]})"));
+  const auto parsed =
+      read(write("a.json", R"({"support_templates":[{"id":3.0,"title":"t"},{"body":"b"}]})"));
   ASSERT_TRUE(parsed.has_value());
   EXPECT_EQ((*parsed)[0], (TemplateEntity{3, "t", std::nullopt, std::nullopt, std::nullopt}));
   EXPECT_EQ((*parsed)[1].id, std::nullopt);

@@ -2,10 +2,10 @@
 
 const QList<ApplicationType>& allApplicationTypes() {
   static const QList<ApplicationType> all{
-      ApplicationType::crm,      ApplicationType::squad,    ApplicationType::networking,
+      ApplicationType::crm,        ApplicationType::squad,  ApplicationType::networking,
       ApplicationType::crmFinance, ApplicationType::hrm,    ApplicationType::tms,
-      ApplicationType::chat,     ApplicationType::mail,     ApplicationType::calendar,
-      ApplicationType::drive,    ApplicationType::office,   ApplicationType::analytics,
+      ApplicationType::chat,       ApplicationType::mail,   ApplicationType::calendar,
+      ApplicationType::drive,      ApplicationType::office, ApplicationType::analytics,
       ApplicationType::unknown,
   };
   return all;
@@ -13,19 +13,32 @@ const QList<ApplicationType>& allApplicationTypes() {
 
 QString applicationTypeName(ApplicationType type) {
   switch (type) {
-    case ApplicationType::crm: return QStringLiteral("crm");
-    case ApplicationType::squad: return QStringLiteral("squad");
-    case ApplicationType::networking: return QStringLiteral("networking");
-    case ApplicationType::crmFinance: return QStringLiteral("crmFinance");
-    case ApplicationType::hrm: return QStringLiteral("hrm");
-    case ApplicationType::tms: return QStringLiteral("tms");
-    case ApplicationType::chat: return QStringLiteral("chat");
-    case ApplicationType::mail: return QStringLiteral("mail");
-    case ApplicationType::calendar: return QStringLiteral("calendar");
-    case ApplicationType::drive: return QStringLiteral("drive");
-    case ApplicationType::office: return QStringLiteral("office");
-    case ApplicationType::analytics: return QStringLiteral("analytics");
-    case ApplicationType::unknown: break;
+    case ApplicationType::crm:
+      return QStringLiteral("crm");
+    case ApplicationType::squad:
+      return QStringLiteral("squad");
+    case ApplicationType::networking:
+      return QStringLiteral("networking");
+    case ApplicationType::crmFinance:
+      return QStringLiteral("crmFinance");
+    case ApplicationType::hrm:
+      return QStringLiteral("hrm");
+    case ApplicationType::tms:
+      return QStringLiteral("tms");
+    case ApplicationType::chat:
+      return QStringLiteral("chat");
+    case ApplicationType::mail:
+      return QStringLiteral("mail");
+    case ApplicationType::calendar:
+      return QStringLiteral("calendar");
+    case ApplicationType::drive:
+      return QStringLiteral("drive");
+    case ApplicationType::office:
+      return QStringLiteral("office");
+    case ApplicationType::analytics:
+      return QStringLiteral("analytics");
+    case ApplicationType::unknown:
+      break;
   }
   return QStringLiteral("unknown");
 }

@@ -1,6 +1,6 @@
 #pragma once
-#include "common/value_type.h"
 #include "account_domain/entities/attachment_entity.h"
+#include "common/value_type.h"
 
 #include <QString>
 #include <optional>
@@ -13,8 +13,8 @@ struct CurrentUserEntity {
   QString lastName;
   QString email;
   QString phone;
-  account_domain::AttachmentEntity photo;          // always present; its fields may be empty
-  std::optional<QString> logoUrl;  // the current organisation's photo
+  account_domain::AttachmentEntity photo;  // always present; its fields may be empty
+  std::optional<QString> logoUrl;          // the current organisation's photo
   std::optional<QString> jobTitle;
   TARVO_VALUE(CurrentUserEntity, id, ssoId, firstName, lastName, email, phone, photo, logoUrl,
               jobTitle)

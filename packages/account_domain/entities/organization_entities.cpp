@@ -2,18 +2,24 @@
 
 const QList<SessionAuthMethodType>& allSessionAuthMethodTypes() {
   static const QList<SessionAuthMethodType> all{
-      SessionAuthMethodType::qrLogin, SessionAuthMethodType::password, SessionAuthMethodType::google,
-      SessionAuthMethodType::passkey, SessionAuthMethodType::unknown};
+      SessionAuthMethodType::qrLogin, SessionAuthMethodType::password,
+      SessionAuthMethodType::google, SessionAuthMethodType::passkey,
+      SessionAuthMethodType::unknown};
   return all;
 }
 
 QString sessionAuthMethodText(SessionAuthMethodType type) {
   switch (type) {
-    case SessionAuthMethodType::qrLogin: return QStringLiteral("qr_login");
-    case SessionAuthMethodType::password: return QStringLiteral("password");
-    case SessionAuthMethodType::google: return QStringLiteral("google");
-    case SessionAuthMethodType::passkey: return QStringLiteral("passkey");
-    case SessionAuthMethodType::unknown: break;
+    case SessionAuthMethodType::qrLogin:
+      return QStringLiteral("qr_login");
+    case SessionAuthMethodType::password:
+      return QStringLiteral("password");
+    case SessionAuthMethodType::google:
+      return QStringLiteral("google");
+    case SessionAuthMethodType::passkey:
+      return QStringLiteral("passkey");
+    case SessionAuthMethodType::unknown:
+      break;
   }
   return QStringLiteral("unknown");
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The signed-in member, the member's applications and account operations at the core service.
-#include "common/domain_resources/core/failure.h"
-#include "common/stream.h"
 #include "account_domain/entities/application_entity.h"
 #include "account_domain/entities/current_user_entity.h"
 #include "account_domain/entities/passkey_register_entity.h"
+#include "common/domain_resources/core/failure.h"
+#include "common/stream.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -17,7 +17,8 @@ public:
   virtual QCoro::Task<Either<std::optional<QString>>> getProfileFromApi(QString domainName) = 0;
   // Emits the stored member (or none) at once and after every change.
   virtual Stream<std::optional<CurrentUserEntity>> streamCurrentUser() = 0;
-  // Emits the stored applications of exactly that organisation domain at once and after every change.
+  // Emits the stored applications of exactly that organisation domain at once and after every
+  // change.
   virtual Stream<QList<ApplicationEntity>> streamApplications(QString domainName) = 0;
   virtual QCoro::Task<std::optional<CurrentUserEntity>> getCurrentUser() = 0;
   // Sends the profile fields for the stored member (id 0 when none is stored).
@@ -35,5 +36,6 @@ public:
   // The organisation domain stored with the first stored application.
   virtual QCoro::Task<std::optional<QString>> getCachedOrganizationDomain() = 0;
   virtual QCoro::Task<Either<PasskeyRegisterEntity>> initRegisterPassKeyAuth(QString name) = 0;
-  virtual QCoro::Task<Either<void>> verifyRegisterPassKeyAuth(QString credentialJson, QString name) = 0;
+  virtual QCoro::Task<Either<void>> verifyRegisterPassKeyAuth(QString credentialJson,
+                                                              QString name) = 0;
 };

@@ -1,6 +1,6 @@
 #pragma once
-#include "common/domain_resources/core/failure.h"
 #include "account_domain/entities/template_entity.h"
+#include "common/domain_resources/core/failure.h"
 
 #include <qcoro/qcorotask.h>
 

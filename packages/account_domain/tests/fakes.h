@@ -1,9 +1,9 @@
 #pragma once
 // Recording repositories for the use-case tests.
-#include "auth_domain/repositories/auth_repository.h"
 #include "account_domain/repositories/current_user_repository.h"
 #include "account_domain/repositories/device_manager_repository.h"
 #include "account_domain/repositories/organizations_repository.h"
+#include "auth_domain/repositories/auth_repository.h"
 
 #include <QStringList>
 
@@ -20,7 +20,9 @@ public:
   }
   Stream<std::optional<CurrentUserEntity>> streamCurrentUser() override { return users.stream(); }
   Stream<QList<ApplicationEntity>> streamApplications(QString) override { return apps.stream(); }
-  QCoro::Task<std::optional<CurrentUserEntity>> getCurrentUser() override { co_return std::nullopt; }
+  QCoro::Task<std::optional<CurrentUserEntity>> getCurrentUser() override {
+    co_return std::nullopt;
+  }
   QCoro::Task<Either<void>> updateProfile(Json body) override {
     lastBody = body;
     calls << "updateProfile";
@@ -44,7 +46,9 @@ public:
     calls << "setUserTokenId " + id;
     co_return;
   }
-  QCoro::Task<std::optional<QString>> getCachedOrganizationDomain() override { co_return std::optional<QString>(cachedDomain); }
+  QCoro::Task<std::optional<QString>> getCachedOrganizationDomain() override {
+    co_return std::optional<QString>(cachedDomain);
+  }
   QCoro::Task<Either<PasskeyRegisterEntity>> initRegisterPassKeyAuth(QString n) override {
     calls << "initRegisterPassKeyAuth " + n;
     co_return PasskeyRegisterEntity{};
@@ -63,9 +67,12 @@ public:
   QStringList calls;
   CurrentOrganization current;
 
-  QCoro::Task<CurrentOrganization> getCurrentOrganization() override { co_return CurrentOrganization(current); }
+  QCoro::Task<CurrentOrganization> getCurrentOrganization() override {
+    co_return CurrentOrganization(current);
+  }
   QCoro::Task<void> setCurrentOrganization(QString d, std::optional<qint64> id) override {
-    calls << "setCurrentOrganization " + d + " " + (id ? QString::number(*id) : QStringLiteral("null"));
+    calls << "setCurrentOrganization " + d + " " +
+                 (id ? QString::number(*id) : QStringLiteral("null"));
     current = {d, id ? id : current.organizationId};
     co_return;
   }
@@ -74,9 +81,14 @@ public:
     current.organizationId.reset();
     co_return;
   }
-  QCoro::Task<Either<QList<OrganizationEntity>>> getAllOrganizations(QString) override { co_return QList<OrganizationEntity>{}; }
-  QCoro::Task<Either<QList<AuthMethodEntity>>> getAuthMethods(QString) override { co_return QList<AuthMethodEntity>{}; }
-  QCoro::Task<Either<CrmIntegrationEntity>> validateCrmIntegration(std::optional<QString>) override {
+  QCoro::Task<Either<QList<OrganizationEntity>>> getAllOrganizations(QString) override {
+    co_return QList<OrganizationEntity>{};
+  }
+  QCoro::Task<Either<QList<AuthMethodEntity>>> getAuthMethods(QString) override {
+    co_return QList<AuthMethodEntity>{};
+  }
+  QCoro::Task<Either<CrmIntegrationEntity>> validateCrmIntegration(
+      std::optional<QString>) override {
     co_return CrmIntegrationEntity{};
   }
 };
@@ -85,20 +97,45 @@ class RecordingAuthRepository : public AuthRepository {
 public:
   QStringList* calls = nullptr;
   QCoro::Task<Either<void>> login(QString, QString, QString) override { co_return Either<void>{}; }
-  QCoro::Task<Either<OtpRequestEntity>> requestOtpCodeAuth(std::optional<QString>, QString) override { co_return OtpRequestEntity{}; }
-  QCoro::Task<Either<void>> verifyOtpCodeAuth(QString, QString) override { co_return Either<void>{}; }
-  QCoro::Task<Either<AccessTokenEntity>> verifyOtpLinkAuth(QString, QString) override { co_return AccessTokenEntity{}; }
-  QCoro::Task<Either<QrLoginSessionEntity>> startQrLogin(std::optional<QString>) override { co_return QrLoginSessionEntity{}; }
-  QCoro::Task<Either<QrLoginResultEntity>> waitQrLogin(QString, QString) override { co_return left(OtherFailure("x")); }
+  QCoro::Task<Either<OtpRequestEntity>> requestOtpCodeAuth(std::optional<QString>,
+                                                           QString) override {
+    co_return OtpRequestEntity{};
+  }
+  QCoro::Task<Either<void>> verifyOtpCodeAuth(QString, QString) override {
+    co_return Either<void>{};
+  }
+  QCoro::Task<Either<AccessTokenEntity>> verifyOtpLinkAuth(QString, QString) override {
+    co_return AccessTokenEntity{};
+  }
+  QCoro::Task<Either<QrLoginSessionEntity>> startQrLogin(std::optional<QString>) override {
+    co_return QrLoginSessionEntity{};
+  }
+  QCoro::Task<Either<QrLoginResultEntity>> waitQrLogin(QString, QString) override {
+    co_return left(OtherFailure("x"));
+  }
   QCoro::Task<Either<void>> cancelQrLogin(QString, QString) override { co_return Either<void>{}; }
   QCoro::Task<Either<QString>> resetPassword(QString) override { co_return QString(); }
-  QCoro::Task<Either<void>> changePassword(QString, QString, QString) override { co_return Either<void>{}; }
-  QCoro::Task<Either<SocialProviderEntity>> initGoogleAuth(QString, QString) override { co_return SocialProviderEntity{}; }
-  QCoro::Task<Either<SocialProviderEntity>> initAppleAuth(QString, QString) override { co_return SocialProviderEntity{}; }
-  QCoro::Task<Either<SocialProviderEntity>> initEntraAuth(QString, QString) override { co_return SocialProviderEntity{}; }
-  QCoro::Task<Either<PasskeyResponseEntity>> initPassKeyAuth() override { co_return PasskeyResponseEntity{}; }
-  QCoro::Task<Either<void>> socialSignIn(QString, QString, QString, QString) override { co_return Either<void>{}; }
-  QCoro::Task<Either<void>> verifyPassKeyAuth(std::optional<QString>, QString) override { co_return Either<void>{}; }
+  QCoro::Task<Either<void>> changePassword(QString, QString, QString) override {
+    co_return Either<void>{};
+  }
+  QCoro::Task<Either<SocialProviderEntity>> initGoogleAuth(QString, QString) override {
+    co_return SocialProviderEntity{};
+  }
+  QCoro::Task<Either<SocialProviderEntity>> initAppleAuth(QString, QString) override {
+    co_return SocialProviderEntity{};
+  }
+  QCoro::Task<Either<SocialProviderEntity>> initEntraAuth(QString, QString) override {
+    co_return SocialProviderEntity{};
+  }
+  QCoro::Task<Either<PasskeyResponseEntity>> initPassKeyAuth() override {
+    co_return PasskeyResponseEntity{};
+  }
+  QCoro::Task<Either<void>> socialSignIn(QString, QString, QString, QString) override {
+    co_return Either<void>{};
+  }
+  QCoro::Task<Either<void>> verifyPassKeyAuth(std::optional<QString>, QString) override {
+    co_return Either<void>{};
+  }
   QCoro::Task<void> clearTokens() override {
     if (calls) *calls << "clearTokens";
     co_return;
@@ -121,12 +158,14 @@ public:
     calls << "revokeAllSessions";
     co_return Either<void>{};
   }
-  QCoro::Task<Either<ScanQrAuthResultEntity>> scanQrAuth(QString nonce, QString sessionId) override {
+  QCoro::Task<Either<ScanQrAuthResultEntity>> scanQrAuth(QString nonce,
+                                                         QString sessionId) override {
     calls << "scanQrAuth nonce=" + nonce + " session=" + sessionId;
     co_return ScanQrAuthResultEntity{};
   }
   QCoro::Task<Either<void>> acceptQrAuth(std::optional<qint64> org, QString sessionId) override {
-    calls << "acceptQrAuth " + (org ? QString::number(*org) : QStringLiteral("null")) + " " + sessionId;
+    calls << "acceptQrAuth " + (org ? QString::number(*org) : QStringLiteral("null")) + " " +
+                 sessionId;
     co_return Either<void>{};
   }
   QCoro::Task<Either<void>> denyQrAuth(QString sessionId) override {

@@ -1,7 +1,7 @@
-#include "fakes.h"
 #include "account_domain/usecases/current_user_usecases.h"
 #include "account_domain/usecases/device_manager_usecases.h"
 #include "account_domain/usecases/organizations_usecases.h"
+#include "fakes.h"
 #include "support/async.h"
 
 #include <gtest/gtest.h>
@@ -60,9 +60,12 @@ TEST(EnsureOrganizationUseCase, FallsBackToTheStoredApplicationsDomain) {
 
 TEST(UpdateProfileUseCase, BodyCarriesThePhotoOnlyForARealIdentifier) {
   const std::pair<std::optional<qint64>, const char*> cases[] = {
-      {std::nullopt, R"({"first_name":"Ana","last_name":null,"phone":"+40","position":null,"linkedin_url":null,"birth_date":"1990-01-02"})"},
-      {0, R"({"first_name":"Ana","last_name":null,"phone":"+40","position":null,"linkedin_url":null,"birth_date":"1990-01-02"})"},
-      {55, R"({"first_name":"Ana","last_name":null,"phone":"+40","position":null,"linkedin_url":null,"birth_date":"1990-01-02","photo":55})"},
+      {std::nullopt,
+       R"({"first_name":"Ana","last_name":null,"phone":"+40","position":null,"linkedin_url":null,"birth_date":"1990-01-02"})"},
+      {0,
+       R"({"first_name":"Ana","last_name":null,"phone":"+40","position":null,"linkedin_url":null,"birth_date":"1990-01-02"})"},
+      {55,
+       R"({"first_name":"Ana","last_name":null,"phone":"+40","position":null,"linkedin_url":null,"birth_date":"1990-01-02","photo":55})"},
   };
   for (const auto& [photo, expected] : cases) {
     auto repo = std::make_shared<RecordingCurrentUserRepository>();
@@ -84,8 +87,9 @@ TEST(CurrentUserUseCases, HandTheirParametersOnInOrder) {
   runTask(SetUserTokenIdUseCase(repo).call({"77"}));
   EXPECT_TRUE(runTask(InitRegisterPasskeyUseCase(repo).call({"laptop"})).has_value());
   EXPECT_TRUE(runTask(VerifyRegisterPasskeyUseCase(repo).call({"laptop", "{}"})).has_value());
-  EXPECT_EQ(repo->calls, (QStringList{"getProfileFromApi acme", "changePassword old,new,new2", "setUserTokenId 77",
-                                      "initRegisterPassKeyAuth laptop", "verifyRegisterPassKeyAuth {},laptop"}));
+  EXPECT_EQ(repo->calls, (QStringList{"getProfileFromApi acme", "changePassword old,new,new2",
+                                      "setUserTokenId 77", "initRegisterPassKeyAuth laptop",
+                                      "verifyRegisterPassKeyAuth {},laptop"}));
 }
 
 TEST(DeviceManagerUseCases, HandTheirParametersOnInOrder) {

@@ -15,7 +15,8 @@ QCoro::Task<Either<void>> LogoutCurrentUserUseCase::call() {
     try {
       co_await organizationsRepository_->clearCurrentOrganization();
     } catch (const std::exception& e) {
-      consoleLog(QStringLiteral("logout: forgetting the organisation failed ") + QString::fromUtf8(e.what()));
+      consoleLog(QStringLiteral("logout: forgetting the organisation failed ") +
+                 QString::fromUtf8(e.what()));
     }
   }
   co_await authRepository_->clearTokens();

@@ -1,9 +1,9 @@
 #pragma once
 // One use case per operation on the signed-in member.
-#include "auth_domain/repositories/auth_repository.h"
-#include "common/domain_resources/core/usecase.h"
 #include "account_domain/repositories/current_user_repository.h"
 #include "account_domain/repositories/organizations_repository.h"
+#include "auth_domain/repositories/auth_repository.h"
+#include "common/domain_resources/core/usecase.h"
 
 #include <memory>
 
@@ -51,21 +51,26 @@ protected:
   std::shared_ptr<CurrentUserRepository> repository_;
 };
 
-class SyncCurrentUserUseCase : public UseCaseNoReturn<SyncCurrentUserParams>, CurrentUserUseCaseBase {
+class SyncCurrentUserUseCase : public UseCaseNoReturn<SyncCurrentUserParams>,
+                               CurrentUserUseCaseBase {
 public:
   using CurrentUserUseCaseBase::CurrentUserUseCaseBase;
   QCoro::Task<Either<void>> call(SyncCurrentUserParams p) override;
 };
 
-class StreamCurrentUserUseCase : public UseCaseStreamNoEitherNoParams<std::optional<CurrentUserEntity>>,
-                                 CurrentUserUseCaseBase {
+class StreamCurrentUserUseCase
+    : public UseCaseStreamNoEitherNoParams<std::optional<CurrentUserEntity>>,
+      CurrentUserUseCaseBase {
 public:
   using CurrentUserUseCaseBase::CurrentUserUseCaseBase;
-  Stream<std::optional<CurrentUserEntity>> callStream() override { return repository_->streamCurrentUser(); }
+  Stream<std::optional<CurrentUserEntity>> callStream() override {
+    return repository_->streamCurrentUser();
+  }
 };
 
-class StreamApplicationsUseCase : public UseCaseStreamNoEither<QList<ApplicationEntity>, StreamApplicationsParams>,
-                                  CurrentUserUseCaseBase {
+class StreamApplicationsUseCase
+    : public UseCaseStreamNoEither<QList<ApplicationEntity>, StreamApplicationsParams>,
+      CurrentUserUseCaseBase {
 public:
   using CurrentUserUseCaseBase::CurrentUserUseCaseBase;
   Stream<QList<ApplicationEntity>> callStream(StreamApplicationsParams p) override {
@@ -77,16 +82,19 @@ class GetCurrentUserUseCase : public UseCaseNoEitherNoParams<std::optional<Curre
                               CurrentUserUseCaseBase {
 public:
   using CurrentUserUseCaseBase::CurrentUserUseCaseBase;
-  QCoro::Task<std::optional<CurrentUserEntity>> call() override { return repository_->getCurrentUser(); }
+  QCoro::Task<std::optional<CurrentUserEntity>> call() override {
+    return repository_->getCurrentUser();
+  }
 };
 
 // The server sign-out, then, whatever it answered, the member's local state goes: the stored
 // member and applications with their tokens, the sign-in tokens and the organisation identifier.
 class LogoutCurrentUserUseCase : public UseCaseNoParams<void> {
 public:
-  LogoutCurrentUserUseCase(std::shared_ptr<CurrentUserRepository> repository,
-                           std::shared_ptr<AuthRepository> authRepository,
-                           std::shared_ptr<OrganizationsRepository> organizationsRepository = nullptr)
+  LogoutCurrentUserUseCase(
+      std::shared_ptr<CurrentUserRepository> repository,
+      std::shared_ptr<AuthRepository> authRepository,
+      std::shared_ptr<OrganizationsRepository> organizationsRepository = nullptr)
       : repository_(std::move(repository)),
         authRepository_(std::move(authRepository)),
         organizationsRepository_(std::move(organizationsRepository)) {}
@@ -98,7 +106,8 @@ private:
   std::shared_ptr<OrganizationsRepository> organizationsRepository_;
 };
 
-// The profile body: the six fields (null where absent) and "photo" only for an identifier other than 0.
+// The profile body: the six fields (null where absent) and "photo" only for an identifier other
+// than 0.
 Json updateProfileBody(const UpdateProfileParams& params);
 
 class UpdateProfileUseCase : public UseCaseNoReturn<UpdateProfileParams>, CurrentUserUseCaseBase {
@@ -131,14 +140,18 @@ public:
   }
 };
 
-class SetUserTokenIdUseCase : public UseCaseNoEitherNoReturn<SetUserTokenIdParams>, CurrentUserUseCaseBase {
+class SetUserTokenIdUseCase : public UseCaseNoEitherNoReturn<SetUserTokenIdParams>,
+                              CurrentUserUseCaseBase {
 public:
   using CurrentUserUseCaseBase::CurrentUserUseCaseBase;
-  QCoro::Task<void> call(SetUserTokenIdParams p) override { return repository_->setUserTokenId(p.userId); }
+  QCoro::Task<void> call(SetUserTokenIdParams p) override {
+    return repository_->setUserTokenId(p.userId);
+  }
 };
 
-class InitRegisterPasskeyUseCase : public UseCase<PasskeyRegisterEntity, InitRegisterPasskeyUseCaseParams>,
-                                   CurrentUserUseCaseBase {
+class InitRegisterPasskeyUseCase
+    : public UseCase<PasskeyRegisterEntity, InitRegisterPasskeyUseCaseParams>,
+      CurrentUserUseCaseBase {
 public:
   using CurrentUserUseCaseBase::CurrentUserUseCaseBase;
   QCoro::Task<Either<PasskeyRegisterEntity>> call(InitRegisterPasskeyUseCaseParams p) override {

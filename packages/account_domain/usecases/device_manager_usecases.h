@@ -1,7 +1,7 @@
 #pragma once
 // One use case per device-manager operation.
-#include "common/domain_resources/core/usecase.h"
 #include "account_domain/repositories/device_manager_repository.h"
+#include "common/domain_resources/core/usecase.h"
 
 #include <memory>
 
@@ -29,11 +29,14 @@ protected:
   std::shared_ptr<DeviceManagerRepository> repository_;
 };
 
-class StreamAccountSessionUseCase : public UseCaseStreamNoEitherNoParams<QList<AccountSessionEntity>>,
-                                    DeviceManagerUseCaseBase {
+class StreamAccountSessionUseCase
+    : public UseCaseStreamNoEitherNoParams<QList<AccountSessionEntity>>,
+      DeviceManagerUseCaseBase {
 public:
   using DeviceManagerUseCaseBase::DeviceManagerUseCaseBase;
-  Stream<QList<AccountSessionEntity>> callStream() override { return repository_->streamAccountSessions(); }
+  Stream<QList<AccountSessionEntity>> callStream() override {
+    return repository_->streamAccountSessions();
+  }
 };
 
 class SyncAccountSessionsUseCase : public UseCaseNoParams<void>, DeviceManagerUseCaseBase {
@@ -45,7 +48,9 @@ public:
 class RevokeSessionUseCase : public UseCaseNoReturn<RevokeSessionParams>, DeviceManagerUseCaseBase {
 public:
   using DeviceManagerUseCaseBase::DeviceManagerUseCaseBase;
-  QCoro::Task<Either<void>> call(RevokeSessionParams p) override { return repository_->revokeSession(p.sessionId); }
+  QCoro::Task<Either<void>> call(RevokeSessionParams p) override {
+    return repository_->revokeSession(p.sessionId);
+  }
 };
 
 class RevokeAllSessionsUseCase : public UseCaseNoParams<void>, DeviceManagerUseCaseBase {
@@ -54,7 +59,8 @@ public:
   QCoro::Task<Either<void>> call() override { return repository_->revokeAllSessions(); }
 };
 
-class ScanQrAuthUseCase : public UseCase<ScanQrAuthResultEntity, ScanQrAuthParams>, DeviceManagerUseCaseBase {
+class ScanQrAuthUseCase : public UseCase<ScanQrAuthResultEntity, ScanQrAuthParams>,
+                          DeviceManagerUseCaseBase {
 public:
   using DeviceManagerUseCaseBase::DeviceManagerUseCaseBase;
   QCoro::Task<Either<ScanQrAuthResultEntity>> call(ScanQrAuthParams p) override {
@@ -73,5 +79,7 @@ public:
 class DenyQrAuthUseCase : public UseCaseNoReturn<DenyQrAuthParams>, DeviceManagerUseCaseBase {
 public:
   using DeviceManagerUseCaseBase::DeviceManagerUseCaseBase;
-  QCoro::Task<Either<void>> call(DenyQrAuthParams p) override { return repository_->denyQrAuth(p.sessionId); }
+  QCoro::Task<Either<void>> call(DenyQrAuthParams p) override {
+    return repository_->denyQrAuth(p.sessionId);
+  }
 };

@@ -1,8 +1,8 @@
 #pragma once
 // One use case per organisation operation.
-#include "common/domain_resources/core/usecase.h"
 #include "account_domain/repositories/current_user_repository.h"
 #include "account_domain/repositories/organizations_repository.h"
+#include "common/domain_resources/core/usecase.h"
 
 #include <memory>
 
@@ -36,7 +36,8 @@ public:
   QCoro::Task<CurrentOrganization> call() override { return repository_->getCurrentOrganization(); }
 };
 
-class SetOrganizationUseCase : public UseCaseNoEitherNoReturn<SetOrganizationParams>, OrganizationsUseCaseBase {
+class SetOrganizationUseCase : public UseCaseNoEitherNoReturn<SetOrganizationParams>,
+                               OrganizationsUseCaseBase {
 public:
   using OrganizationsUseCaseBase::OrganizationsUseCaseBase;
   QCoro::Task<void> call(SetOrganizationParams p) override {
@@ -76,8 +77,9 @@ public:
   }
 };
 
-class ValidateCrmIntegrationUseCase : public UseCase<CrmIntegrationEntity, ValidateCrmIntegrationParams>,
-                                      OrganizationsUseCaseBase {
+class ValidateCrmIntegrationUseCase
+    : public UseCase<CrmIntegrationEntity, ValidateCrmIntegrationParams>,
+      OrganizationsUseCaseBase {
 public:
   using OrganizationsUseCaseBase::OrganizationsUseCaseBase;
   QCoro::Task<Either<CrmIntegrationEntity>> call(ValidateCrmIntegrationParams p) override {

@@ -1,7 +1,7 @@
 #pragma once
 // One use case per local setting; none reports a failure.
-#include "common/domain_resources/core/usecase.h"
 #include "account_domain/repositories/user_settings_repository.h"
+#include "common/domain_resources/core/usecase.h"
 
 #include <memory>
 
@@ -48,7 +48,9 @@ public:
 class SetLanguageUseCase : public UseCaseNoEitherNoReturn<SetLanguageParams>, SettingsUseCaseBase {
 public:
   using SettingsUseCaseBase::SettingsUseCaseBase;
-  QCoro::Task<void> call(SetLanguageParams p) override { return repository_->setLanguage(p.isoCode, p.memberId); }
+  QCoro::Task<void> call(SetLanguageParams p) override {
+    return repository_->setLanguage(p.isoCode, p.memberId);
+  }
 };
 
 class GetOnboardingUseCase : public UseCaseNoEitherNoParams<bool>, SettingsUseCaseBase {
@@ -63,7 +65,8 @@ public:
   QCoro::Task<void> call() override { return repository_->setAcceptedTerms(); }
 };
 
-class GetEnableBiometricsUseCase : public UseCaseNoEither<bool, GetEnableBiometricsParams>, SettingsUseCaseBase {
+class GetEnableBiometricsUseCase : public UseCaseNoEither<bool, GetEnableBiometricsParams>,
+                                   SettingsUseCaseBase {
 public:
   using SettingsUseCaseBase::SettingsUseCaseBase;
   QCoro::Task<bool> call(GetEnableBiometricsParams p) override {
@@ -71,7 +74,8 @@ public:
   }
 };
 
-class SetEnableBiometricsUseCase : public UseCaseNoEitherNoReturn<SetEnableBiometricsParams>, SettingsUseCaseBase {
+class SetEnableBiometricsUseCase : public UseCaseNoEitherNoReturn<SetEnableBiometricsParams>,
+                                   SettingsUseCaseBase {
 public:
   using SettingsUseCaseBase::SettingsUseCaseBase;
   QCoro::Task<void> call(SetEnableBiometricsParams p) override {
@@ -80,7 +84,8 @@ public:
 };
 
 // Takes the member id as plain text; without one, the last stored row's flag is read.
-class GetTutorialsPassedUseCase : public UseCaseNoEither<bool, std::optional<QString>>, SettingsUseCaseBase {
+class GetTutorialsPassedUseCase : public UseCaseNoEither<bool, std::optional<QString>>,
+                                  SettingsUseCaseBase {
 public:
   using SettingsUseCaseBase::SettingsUseCaseBase;
   QCoro::Task<bool> call(std::optional<QString> memberId) override {
@@ -97,8 +102,9 @@ public:
   }
 };
 
-class SetPasskeyRegisteredUseCase : public UseCaseNoEitherNoReturn<SetPasskeyRegisteredUseCaseParams>,
-                                    SettingsUseCaseBase {
+class SetPasskeyRegisteredUseCase
+    : public UseCaseNoEitherNoReturn<SetPasskeyRegisteredUseCaseParams>,
+      SettingsUseCaseBase {
 public:
   using SettingsUseCaseBase::SettingsUseCaseBase;
   QCoro::Task<void> call(SetPasskeyRegisteredUseCaseParams p) override {

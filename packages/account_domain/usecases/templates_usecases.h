@@ -1,6 +1,6 @@
 #pragma once
-#include "common/domain_resources/core/usecase.h"
 #include "account_domain/repositories/templates_repository.h"
+#include "common/domain_resources/core/usecase.h"
 
 #include <memory>
 
@@ -8,7 +8,9 @@ class GetSupportedTemplatesUseCase : public UseCaseNoParams<QList<TemplateEntity
 public:
   explicit GetSupportedTemplatesUseCase(std::shared_ptr<TemplatesRepository> repository)
       : repository_(std::move(repository)) {}
-  QCoro::Task<Either<QList<TemplateEntity>>> call() override { return repository_->getSupportedTemplates(); }
+  QCoro::Task<Either<QList<TemplateEntity>>> call() override {
+    return repository_->getSupportedTemplates();
+  }
 
 private:
   std::shared_ptr<TemplatesRepository> repository_;

@@ -1,8 +1,8 @@
 #pragma once
 // The agents store's local sources: the agent list (replaced whole by each sync, watched), the
 // providers with their models, and the declared-only threads source.
-#include "common/stream.h"
 #include "agents_data/store/store_schema.h"
+#include "common/stream.h"
 
 #include <memory>
 #include <optional>
@@ -18,7 +18,8 @@ public:
 
 class AgentsLocalSourceImpl : public AgentsLocalSource {
 public:
-  explicit AgentsLocalSourceImpl(std::shared_ptr<objectstore::Store> store) : store_(std::move(store)) {}
+  explicit AgentsLocalSourceImpl(std::shared_ptr<objectstore::Store> store)
+      : store_(std::move(store)) {}
   void syncAgents(std::vector<agents_store::AgentBox> agents) override;
   Stream<std::vector<agents_store::AgentBox>> streamAgents() override;
 
@@ -39,7 +40,8 @@ public:
 
 class ProvidersLocalSourceImpl : public ProvidersLocalSource {
 public:
-  explicit ProvidersLocalSourceImpl(std::shared_ptr<objectstore::Store> store) : store_(std::move(store)) {}
+  explicit ProvidersLocalSourceImpl(std::shared_ptr<objectstore::Store> store)
+      : store_(std::move(store)) {}
   void syncProviders(std::vector<agents_store::ProviderBox> providers) override;
   void syncModels(std::vector<agents_store::AiModelBox> models, QString key) override;
 
@@ -58,7 +60,8 @@ public:
 
 class ThreadsLocalSourceImpl : public ThreadsLocalSource {
 public:
-  explicit ThreadsLocalSourceImpl(std::shared_ptr<objectstore::Store> store) : store_(std::move(store)) {}
+  explicit ThreadsLocalSourceImpl(std::shared_ptr<objectstore::Store> store)
+      : store_(std::move(store)) {}
 
 private:
   std::shared_ptr<objectstore::Store> store_;

@@ -189,7 +189,8 @@ ApprovalsOptionsApiDto ApprovalsOptionsApiDto::fromJson(const Json& json) {
   return dto;
 }
 Json ApprovalsOptionsApiDto::toJson() const {
-  return {{"question", text(question)}, {"allow_multiple", allowMultiple}, {"options", texts(options)}};
+  return {
+      {"question", text(question)}, {"allow_multiple", allowMultiple}, {"options", texts(options)}};
 }
 
 SelfAssessmentApiDto SelfAssessmentApiDto::fromJson(const Json& json) {
@@ -240,7 +241,7 @@ Json ApprovalRequestApiDto::toJson() const {
 
 CardPauseApiDto CardPauseApiDto::fromJson(const Json& json) {
   Reader r(json, "CardPauseApiDto");
-  return {r.boolean("paused"), r.text("source"), r.text("paused_by_sso_id"),
+  return {r.boolean("paused"), r.text("source"),    r.text("paused_by_sso_id"),
           r.text("reason"),    r.text("paused_at"), r.boolean("has_agent")};
 }
 Json CardPauseApiDto::toJson() const {
@@ -252,9 +253,8 @@ Json CardPauseApiDto::toJson() const {
           {"has_agent", boolean(hasAgent)}};
 }
 CardPauseEntity CardPauseApiDto::toEntity() const {
-  return {paused.value_or(false),    source.value_or(QString()),
-          pausedBySsoId.value_or(QString()), reason.value_or(QString()),
-          toLocalDateTime(pausedAt), hasAgent.value_or(false)};
+  return {paused.value_or(false),     source.value_or(QString()), pausedBySsoId.value_or(QString()),
+          reason.value_or(QString()), toLocalDateTime(pausedAt),  hasAgent.value_or(false)};
 }
 
 VoiceSessionApiDto VoiceSessionApiDto::fromJson(const Json& json) {
@@ -287,9 +287,15 @@ AgentBox toBox(const AgentApiDto& dto) {
 }
 
 AgentEntity toEntity(const AgentBox& box) {
-  return {box.agentId.value_or(QString()), box.title.value_or(QString()), box.description,
-          box.systemPrompt,                box.avatarUrl,                 box.model.value_or(QString()),
-          box.application,                 box.skillCount.value_or(0),    box.voiceEnabled.value_or(false),
+  return {box.agentId.value_or(QString()),
+          box.title.value_or(QString()),
+          box.description,
+          box.systemPrompt,
+          box.avatarUrl,
+          box.model.value_or(QString()),
+          box.application,
+          box.skillCount.value_or(0),
+          box.voiceEnabled.value_or(false),
           box.kind};
 }
 

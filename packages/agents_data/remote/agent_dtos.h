@@ -2,10 +2,10 @@
 // The agents service's transfer objects, read from and written back to JSON under the service's
 // keys, and their conversions to the store records and entities. Readers throw SquadReadError
 // naming the first field of a wrong type; a missing optional key is no error.
-#include "common/value_type.h"
 #include "agents_data/store/store_schema.h"
 #include "agents_domain/entities/agent_entity.h"
 #include "agents_domain/entities/run_entities.h"
+#include "common/value_type.h"
 
 #include <stdexcept>
 
@@ -41,8 +41,8 @@ struct AgentApiDto {
   std::optional<qint64> skillCount;
   std::optional<AgentSettingsApiDto> settings;
   std::optional<QString> kind;
-  TARVO_VALUE(AgentApiDto, agentId, title, description, systemPrompt, avatarUrl, model,
-              application, skillCount, settings, kind)
+  TARVO_VALUE(AgentApiDto, agentId, title, description, systemPrompt, avatarUrl, model, application,
+              skillCount, settings, kind)
   static AgentApiDto fromJson(const Json& json);
   Json toJson() const;
 };

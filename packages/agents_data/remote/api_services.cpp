@@ -4,17 +4,15 @@
 
 namespace {
 // A path segment made from an identifier: it can never reach another path of the service.
-QString segment(const QString& id) {
-  return QString::fromLatin1(QUrl::toPercentEncoding(id));
-}
+QString segment(const QString& id) { return QString::fromLatin1(QUrl::toPercentEncoding(id)); }
 }  // namespace
 
 QCoro::Task<Json> SquadApiBase::send(QByteArray method, QString path, Json body,
                                      QList<std::pair<QString, QString>> query, bool needBody) {
   std::optional<Json> sent;
   if (!body.is_null()) sent = std::move(body);
-  Json answer = co_await caller_.call(std::move(method), std::move(path), std::move(query),
-                                      std::move(sent));
+  Json answer =
+      co_await caller_.call(std::move(method), std::move(path), std::move(query), std::move(sent));
   if (needBody && answer.is_null()) throw SquadReadError("the answer has no body");
   co_return answer;
 }
@@ -33,11 +31,13 @@ QCoro::Task<AgentApiDto> AgentsApiService::getAgent(QString id) {
 }
 
 QCoro::Task<DefaultAgentApiDto> AgentsApiService::getDefaultAgent() {
-  co_return DefaultAgentApiDto::fromJson(co_await send("GET", QStringLiteral("api/agents/default/")));
+  co_return DefaultAgentApiDto::fromJson(
+      co_await send("GET", QStringLiteral("api/agents/default/")));
 }
 
 QCoro::Task<ResponseProviderApiDto> ProvidersApiService::getProviders() {
-  co_return ResponseProviderApiDto::fromJson(co_await send("GET", QStringLiteral("api/providers/")));
+  co_return ResponseProviderApiDto::fromJson(
+      co_await send("GET", QStringLiteral("api/providers/")));
 }
 
 QCoro::Task<ResponseAiModelApiDto> ProvidersApiService::getProviderModels(QString key) {

@@ -2,8 +2,8 @@
 // The REST operations of the agents service, one class per group, each on the one HTTP client it
 // is given. A status outside 2xx or a transport failure throws ApiRequestError with the client's
 // error; an answer without a body or of another shape throws SquadReadError.
-#include "common/domain_resources/api_call.h"
 #include "agents_data/remote/agent_dtos.h"
+#include "common/domain_resources/api_call.h"
 
 #include <memory>
 

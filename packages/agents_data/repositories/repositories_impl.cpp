@@ -139,8 +139,7 @@ QCoro::Task<Either<AgentRunEntity>> ChatRepositoryImpl::run(QCoro::Task<Json> re
       runId = textForm(answer, "run_id");
       threadId = textForm(answer, "thread_id");
     }
-    if (runId.isEmpty() || threadId.isEmpty())
-      co_return left(OtherFailure(jsonText(answer)));
+    if (runId.isEmpty() || threadId.isEmpty()) co_return left(OtherFailure(jsonText(answer)));
     co_return AgentRunEntity{runId, threadId};
   } catch (...) {
     logFailure(QStringLiteral("agent run"), std::current_exception());
@@ -148,7 +147,8 @@ QCoro::Task<Either<AgentRunEntity>> ChatRepositoryImpl::run(QCoro::Task<Json> re
   }
 }
 
-QCoro::Task<Either<AgentRunEntity>> ChatRepositoryImpl::startRun(QString agentId, QStringList fileIds,
+QCoro::Task<Either<AgentRunEntity>> ChatRepositoryImpl::startRun(QString agentId,
+                                                                 QStringList fileIds,
                                                                  QString language, QString message,
                                                                  std::optional<QString> threadId,
                                                                  QString timezone) {
@@ -157,7 +157,8 @@ QCoro::Task<Either<AgentRunEntity>> ChatRepositoryImpl::startRun(QString agentId
 }
 
 QCoro::Task<Either<AgentRunEntity>> ChatRepositoryImpl::resumeRun(std::optional<QString> action,
-                                                                  QString approvalId, QString language,
+                                                                  QString approvalId,
+                                                                  QString language,
                                                                   QStringList selected,
                                                                   QString timezone) {
   co_return co_await run(
@@ -196,8 +197,8 @@ std::optional<ApprovalsEntity> ChatRepositoryImpl::parseApproval(const Json& pay
     }
   }
   if (value && value->severity) {
-    for (auto severity : {ApprovalSeverityType::low, ApprovalSeverityType::medium,
-                          ApprovalSeverityType::high})
+    for (auto severity :
+         {ApprovalSeverityType::low, ApprovalSeverityType::medium, ApprovalSeverityType::high})
       if (wireValue(severity) == *value->severity) entity.severity = severity;
   }
   if (value && value->preview) {

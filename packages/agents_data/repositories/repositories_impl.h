@@ -6,7 +6,8 @@
 
 class AgentsRepositoryImpl : public AgentsRepository {
 public:
-  AgentsRepositoryImpl(std::shared_ptr<AgentsApiService> api, std::shared_ptr<AgentsLocalSource> local)
+  AgentsRepositoryImpl(std::shared_ptr<AgentsApiService> api,
+                       std::shared_ptr<AgentsLocalSource> local)
       : api_(std::move(api)), local_(std::move(local)) {}
   QCoro::Task<Either<AgentEntity>> getAgent(QString id) override;
   QCoro::Task<Either<std::optional<DefaultAgentEntity>>> getDefaultAgent() override;
@@ -62,7 +63,8 @@ private:
 
 class CardPauseRepositoryImpl : public CardPauseRepository {
 public:
-  explicit CardPauseRepositoryImpl(std::shared_ptr<CardPauseApiService> api) : api_(std::move(api)) {}
+  explicit CardPauseRepositoryImpl(std::shared_ptr<CardPauseApiService> api)
+      : api_(std::move(api)) {}
   QCoro::Task<Either<CardPauseEntity>> getCardPause(qint64 opportunityId) override;
 
 private:

@@ -1,10 +1,10 @@
 #pragma once
 // The agents data tests' ground: the fake agents service over TLS on 127.0.0.1, the agents
 // clients built by the data module with the real request chain, and a fresh agents store.
-#include "auth_data/tests/auth_fixture.h"
 #include "agents_data/data_module.h"
 #include "agents_data/repositories/repositories_impl.h"
 #include "agents_data/store/store_schema.h"
+#include "auth_data/tests/auth_fixture.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,10 +22,13 @@ protected:
     DeploymentSettings::setCurrent(settings);
     storeTokens(QStringLiteral("access-1"), QStringLiteral("refresh-1"));
     session->setApps({App{QStringLiteral("squad"), QStringLiteral("squad-token")}});
-    store = runTask(agents_store::openStore(dir.path() + "/obx-squad", QStringLiteral("group.test")));
+    store =
+        runTask(agents_store::openStore(dir.path() + "/obx-squad", QStringLiteral("group.test")));
   }
 
-  std::shared_ptr<HttpClient> squadDio() { return SquadDataModule().getSquadDio(session, headers, refresher); }
+  std::shared_ptr<HttpClient> squadDio() {
+    return SquadDataModule().getSquadDio(session, headers, refresher);
+  }
 
   std::shared_ptr<AgentsRepositoryImpl> agentsRepository() {
     return std::make_shared<AgentsRepositoryImpl>(std::make_shared<AgentsApiService>(squadDio()),

@@ -18,18 +18,30 @@ TEST_F(AgentsRepositoryTest, AgentObjectsBecomeEntitiesWithTheirDefaults) {
   const AgentCase cases[] = {
       {"all absent", {{"id", "a1"}}, AgentEntity{"a1", "", {}, {}, {}, "", {}, 0, false, {}}},
       {"every field",
-       {{"id", "a2"}, {"name", "Ada"}, {"description", "d"}, {"system_prompt", "p"},
-        {"avatar_url", "https://x/a.png"}, {"model", "gpt"}, {"application", "crm"},
-        {"skill_count", 4}, {"settings", {{"voice", {{"enabled", true}}}}}, {"kind", "voice"}},
+       {{"id", "a2"},
+        {"name", "Ada"},
+        {"description", "d"},
+        {"system_prompt", "p"},
+        {"avatar_url", "https://x/a.png"},
+        {"model", "gpt"},
+        {"application", "crm"},
+        {"skill_count", 4},
+        {"settings", {{"voice", {{"enabled", true}}}}},
+        {"kind", "voice"}},
        AgentEntity{"a2", "Ada", "d", "p", "https://x/a.png", "gpt", "crm", 4, true, "voice"}},
-      {"skill count truncated", {{"id", "a3"}, {"skill_count", 3.9}},
+      {"skill count truncated",
+       {{"id", "a3"}, {"skill_count", 3.9}},
        AgentEntity{"a3", "", {}, {}, {}, "", {}, 3, false, {}}},
-      {"settings without voice", {{"id", "a4"}, {"settings", Json::object()}},
+      {"settings without voice",
+       {{"id", "a4"}, {"settings", Json::object()}},
        AgentEntity{"a4", "", {}, {}, {}, "", {}, 0, false, {}}},
-      {"voice enabled null", {{"id", "a5"}, {"settings", {{"voice", {{"enabled", nullptr}}}}}},
+      {"voice enabled null",
+       {{"id", "a5"}, {"settings", {{"voice", {{"enabled", nullptr}}}}}},
        AgentEntity{"a5", "", {}, {}, {}, "", {}, 0, false, {}}},
       {"enabled wins over the other voice flags",
-       {{"id", "a6"}, {"settings", {{"voice", {{"enabled", true}, {"autoplay", false}, {"input_enabled", false}}}}}},
+       {{"id", "a6"},
+        {"settings",
+         {{"voice", {{"enabled", true}, {"autoplay", false}, {"input_enabled", false}}}}}},
        AgentEntity{"a6", "", {}, {}, {}, "", {}, 0, true, {}}},
   };
   for (const auto& c : cases) fake->agents.push_back(c.agent);
@@ -85,8 +97,10 @@ TEST_F(AgentsRepositoryTest, DefaultAgentAnsweredOrAbsent) {
   ASSERT_TRUE(nullAgent.has_value());
   EXPECT_FALSE(nullAgent->has_value());
 
-  fake->defaultAgent = {{"agent", {{"id", "a1"}, {"name", "Ada"}}}, {"source", "personal"},
-                        {"workspace_agent_id", "w1"}, {"personal_agent_id", "p1"}};
+  fake->defaultAgent = {{"agent", {{"id", "a1"}, {"name", "Ada"}}},
+                        {"source", "personal"},
+                        {"workspace_agent_id", "w1"},
+                        {"personal_agent_id", "p1"}};
   auto some = runTask(useCase.call());
   ASSERT_TRUE(some.has_value() && some->has_value());
   EXPECT_EQ(**some, (DefaultAgentEntity{AgentEntity{"a1", "Ada", {}, {}, {}, "", {}, 0, false, {}},
@@ -111,7 +125,8 @@ TEST_F(AgentsRepositoryTest, SyncReplacesTheCacheAndTheWatchFires) {
   auto repository = agentsRepository();
   StreamAgentsUseCase stream(repository);
   QList<QList<AgentEntity>> seen;
-  auto subscription = stream.callStream().listen([&](const QList<AgentEntity>& list) { seen << list; });
+  auto subscription =
+      stream.callStream().listen([&](const QList<AgentEntity>& list) { seen << list; });
   ASSERT_TRUE(waitUntil([&] { return seen.size() == 1; }));
   EXPECT_TRUE(seen[0].isEmpty());  // an untouched store: an empty list at once
 
@@ -122,7 +137,8 @@ TEST_F(AgentsRepositoryTest, SyncReplacesTheCacheAndTheWatchFires) {
   ASSERT_EQ(seen[1].size(), 2);
   EXPECT_EQ(seen[1][0].title, "One");
   EXPECT_EQ(seen[1][1].title, "Two");
-  EXPECT_EQ(log.lines().filter("syncAgents"), (QStringList{"syncAgents with token null", "syncAgents 2"}));
+  EXPECT_EQ(log.lines().filter("syncAgents"),
+            (QStringList{"syncAgents with token null", "syncAgents 2"}));
 
   fake->agents = Json::array({{{"id", "a3"}, {"name", "Three"}}});
   ASSERT_TRUE(runTask(repository->syncAgents()).has_value());

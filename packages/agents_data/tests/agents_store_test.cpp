@@ -3,8 +3,8 @@
 #include "object_store/testing/schema_checks.h"
 #include "support/async.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 using namespace agents_store;
 using namespace objectstore;

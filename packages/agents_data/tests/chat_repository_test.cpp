@@ -9,7 +9,8 @@ class ChatRepositoryTest : public SquadFixture {};
 // The bodies go out with their keys in the service's order.
 TEST_F(ChatRepositoryTest, StartRunBodies) {
   StartAgentRunUseCase useCase(chatRepository());
-  auto fresh = runTask(useCase.call({"agent-1", std::nullopt, "Hello \"there\"", "en", "Europe/Chisinau", {}}));
+  auto fresh = runTask(
+      useCase.call({"agent-1", std::nullopt, "Hello \"there\"", "en", "Europe/Chisinau", {}}));
   ASSERT_TRUE(fresh.has_value()) << fresh.error().toString().toStdString();
   EXPECT_EQ(*fresh, (AgentRunEntity{"run-1", "thread-1"}));
   auto existing = runTask(useCase.call({"agent-1", "t-9", "Next", "ro", "", {"f1", "f2"}}));
@@ -17,31 +18,39 @@ TEST_F(ChatRepositoryTest, StartRunBodies) {
   EXPECT_EQ(existing->threadId, "t-9");
 
   ASSERT_EQ(fake->startBodies.size(), 2);
-  EXPECT_EQ(jsonText(fake->startBodies[0]),
-            R"({"agent_id":"agent-1","message":"Hello \"there\"","language":"en","timezone":"Europe/Chisinau","file_ids":[],"stream":false})");
-  EXPECT_EQ(jsonText(fake->startBodies[1]),
-            R"({"agent_id":"agent-1","thread_id":"t-9","message":"Next","language":"ro","timezone":"","file_ids":["f1","f2"],"stream":false})");
+  EXPECT_EQ(
+      jsonText(fake->startBodies[0]),
+      R"({"agent_id":"agent-1","message":"Hello \"there\"","language":"en","timezone":"Europe/Chisinau","file_ids":[],"stream":false})");
+  EXPECT_EQ(
+      jsonText(fake->startBodies[1]),
+      R"({"agent_id":"agent-1","thread_id":"t-9","message":"Next","language":"ro","timezone":"","file_ids":["f1","f2"],"stream":false})");
   EXPECT_EQ(fake->server().requests().first().path, "/api/chat/");
 }
 
 TEST_F(ChatRepositoryTest, ResumeRunBodies) {
   ResumeAgentRunUseCase useCase(chatRepository());
   ASSERT_TRUE(runTask(useCase.call({"ap-1", std::nullopt, {}, "en", "UTC"})).has_value());
-  ASSERT_TRUE(runTask(useCase.call({"ap-2", std::nullopt, {"Yes", "Tomorrow"}, "en", "UTC"})).has_value());
+  ASSERT_TRUE(
+      runTask(useCase.call({"ap-2", std::nullopt, {"Yes", "Tomorrow"}, "en", "UTC"})).has_value());
   ASSERT_TRUE(runTask(useCase.call({"", "approve", {}, "ru", "UTC"})).has_value());
   ASSERT_EQ(fake->resumeBodies.size(), 3);
-  EXPECT_EQ(jsonText(fake->resumeBodies[0]),
-            R"({"approval_id":"ap-1","action":"answer","language":"en","timezone":"UTC","stream":false})");
-  EXPECT_EQ(jsonText(fake->resumeBodies[1]),
-            R"({"approval_id":"ap-2","action":"answer","overrides":{"selected":["Yes","Tomorrow"],"other":""},"language":"en","timezone":"UTC","stream":false})");
-  EXPECT_EQ(jsonText(fake->resumeBodies[2]),
-            R"({"approval_id":"","action":"approve","language":"ru","timezone":"UTC","stream":false})");
+  EXPECT_EQ(
+      jsonText(fake->resumeBodies[0]),
+      R"({"approval_id":"ap-1","action":"answer","language":"en","timezone":"UTC","stream":false})");
+  EXPECT_EQ(
+      jsonText(fake->resumeBodies[1]),
+      R"({"approval_id":"ap-2","action":"answer","overrides":{"selected":["Yes","Tomorrow"],"other":""},"language":"en","timezone":"UTC","stream":false})");
+  EXPECT_EQ(
+      jsonText(fake->resumeBodies[2]),
+      R"({"approval_id":"","action":"approve","language":"ru","timezone":"UTC","stream":false})");
   EXPECT_EQ(fake->server().requests().first().path, "/api/chat/resume/");
 }
 
 TEST_F(ChatRepositoryTest, RunAnswersWithoutBothIdentifiersAreFailuresHoldingTheBody) {
   auto repository = chatRepository();
-  auto start = [&] { return runTask(repository->startRun("a", {}, "en", "m", std::nullopt, "UTC")); };
+  auto start = [&] {
+    return runTask(repository->startRun("a", {}, "en", "m", std::nullopt, "UTC"));
+  };
 
   fake->runAnswer = Json{{"run_id", 42}, {"thread_id", "t-1"}};
   auto numeric = start();
@@ -126,16 +135,18 @@ TEST_F(ChatRepositoryTest, ApprovalPayloadsParse) {
       {"tool when there is no value", R"({"approval_id":"ap-4","tool":"note_create"})",
        only("ap-4", ApprovalToolType::noteCreate), 0},
       {"an unknown type does not fall back to the tool",
-       R"({"approval_id":"ap-5","tool":"ask_user","value":{"type":"dance"}})", only("ap-5", std::nullopt), 0},
+       R"({"approval_id":"ap-5","tool":"ask_user","value":{"type":"dance"}})",
+       only("ap-5", std::nullopt), 0},
       {"severity compared exactly", R"({"approval_id":"ap-6","value":{"severity":"HIGH"}})",
        only("ap-6", std::nullopt), 0},
-      {"self assessment without confidence", R"({"approval_id":"ap-7","value":{"self_assessment":{}}})",
-       only("ap-7", std::nullopt), 0},
+      {"self assessment without confidence",
+       R"({"approval_id":"ap-7","value":{"self_assessment":{}}})", only("ap-7", std::nullopt), 0},
       {"no approval id", R"({"tool":"ask_user"})", std::nullopt, 0},
       {"empty approval id", R"({"approval_id":"","tool":"ask_user"})", std::nullopt, 0},
-      {"numeric approval id passes the check, then fails the read", R"({"approval_id":7})", std::nullopt, 1},
-      {"options holding a number", R"({"approval_id":"ap-8","value":{"preview":{"options":["a",1]}}})",
+      {"numeric approval id passes the check, then fails the read", R"({"approval_id":7})",
        std::nullopt, 1},
+      {"options holding a number",
+       R"({"approval_id":"ap-8","value":{"preview":{"options":["a",1]}}})", std::nullopt, 1},
       {"value not an object", R"({"approval_id":"ap-9","value":"x"})", std::nullopt, 1},
   };
   ParseApprovalPayloadUseCase useCase(chatRepository());
@@ -153,11 +164,16 @@ TEST_F(ChatRepositoryTest, ApprovalPayloadsParse) {
 }
 
 TEST_F(ChatRepositoryTest, CardPauseAnswers) {
-  auto repository = std::make_shared<CardPauseRepositoryImpl>(std::make_shared<CardPauseApiService>(squadDio()));
+  auto repository =
+      std::make_shared<CardPauseRepositoryImpl>(std::make_shared<CardPauseApiService>(squadDio()));
   GetCardPauseUseCase useCase(repository);
   fake->cardPauses[1] = Json::object();
-  fake->cardPauses[2] = {{"paused", true}, {"source", "member"}, {"paused_by_sso_id", "sso-1"},
-                         {"reason", "manual"}, {"paused_at", "2026-03-05T12:07:00+02:00"}, {"has_agent", true}};
+  fake->cardPauses[2] = {{"paused", true},
+                         {"source", "member"},
+                         {"paused_by_sso_id", "sso-1"},
+                         {"reason", "manual"},
+                         {"paused_at", "2026-03-05T12:07:00+02:00"},
+                         {"has_agent", true}};
   fake->cardPauses[3] = {{"paused", nullptr}, {"has_agent", true}, {"paused_at", "yesterday"}};
 
   auto empty = runTask(useCase.call(1));
@@ -188,7 +204,8 @@ TEST_F(ChatRepositoryTest, CardPauseAnswers) {
 
 TEST_F(ChatRepositoryTest, VoiceSessions) {
   OpenVoiceSessionUseCase useCase(chatRepository());
-  fake->voiceSession = {{"livekit_url", "wss://rooms"}, {"token", "jwt"}, {"room", "r1"}, {"run_id", "run-1"}};
+  fake->voiceSession = {
+      {"livekit_url", "wss://rooms"}, {"token", "jwt"}, {"room", "r1"}, {"run_id", "run-1"}};
   auto opened = runTask(useCase.call({"agent-1", "en", ""}));
   ASSERT_TRUE(opened.has_value());
   EXPECT_EQ(*opened, (VoiceSessionEntity{"wss://rooms", "jwt", "r1", "run-1"}));

@@ -7,8 +7,9 @@ namespace {
 class ProvidersRepositoryTest : public SquadFixture {
 protected:
   std::shared_ptr<ProvidersRepositoryImpl> repository() {
-    return std::make_shared<ProvidersRepositoryImpl>(std::make_shared<ProvidersApiService>(squadDio()),
-                                                     std::make_shared<ProvidersLocalSourceImpl>(store));
+    return std::make_shared<ProvidersRepositoryImpl>(
+        std::make_shared<ProvidersApiService>(squadDio()),
+        std::make_shared<ProvidersLocalSourceImpl>(store));
   }
   std::vector<ProviderBox> stored() { return store->box<ProviderBox>().getAll(); }
   QStringList modelIds(const ProviderBox& p) {
@@ -51,7 +52,8 @@ TEST_F(ProvidersRepositoryTest, AProviderMissingFromALaterAnswerKeepsItsRowAndMo
   fake->providers = Json::array({{{"key", "a"}, {"label", "A"}}});
   fake->models["a"] = Json::array({{{"id", "m1"}}});
   ASSERT_TRUE(runTask(repository()->syncProviders()).has_value());
-  ASSERT_TRUE(waitUntil([&] { return !stored().empty() && modelIds(stored()[0]) == QStringList{"m1"}; }));
+  ASSERT_TRUE(
+      waitUntil([&] { return !stored().empty() && modelIds(stored()[0]) == QStringList{"m1"}; }));
 
   fake->providers = Json::array({{{"key", "b"}, {"label", "B"}}});
   LogCapture log;

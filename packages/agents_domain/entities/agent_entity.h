@@ -16,8 +16,8 @@ struct AgentEntity {
   qint64 skillCount = 0;
   bool voiceEnabled = false;
   std::optional<QString> kind;  // "voice" marks a voice agent
-  TARVO_VALUE(AgentEntity, agentId, title, description, systemPrompt, avatarUrl, model,
-              application, skillCount, voiceEnabled, kind)
+  TARVO_VALUE(AgentEntity, agentId, title, description, systemPrompt, avatarUrl, model, application,
+              skillCount, voiceEnabled, kind)
 };
 
 struct DefaultAgentEntity {

@@ -1,10 +1,10 @@
 #pragma once
 // What the agents domain asks of its data layer. Every operation reports failure as a value.
+#include "agents_domain/entities/agent_entity.h"
+#include "agents_domain/entities/run_entities.h"
 #include "common/domain_resources/core/failure.h"
 #include "common/json.h"
 #include "common/stream.h"
-#include "agents_domain/entities/agent_entity.h"
-#include "agents_domain/entities/run_entities.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The agents use cases: each holds the one repository it calls and passes its parameters on.
-#include "common/domain_resources/core/usecase.h"
 #include "agents_domain/repositories/repositories.h"
+#include "common/domain_resources/core/usecase.h"
 
 #include <memory>
 
@@ -141,7 +141,9 @@ class CancelRunUseCase : public UseCase<bool, CancelRunParams> {
 public:
   explicit CancelRunUseCase(std::shared_ptr<ChatRepository> repository)
       : repository_(std::move(repository)) {}
-  QCoro::Task<Either<bool>> call(CancelRunParams p) override { return repository_->cancelRun(p.runId); }
+  QCoro::Task<Either<bool>> call(CancelRunParams p) override {
+    return repository_->cancelRun(p.runId);
+  }
 
 private:
   std::shared_ptr<ChatRepository> repository_;
@@ -152,7 +154,9 @@ class ParseApprovalPayloadUseCase {
 public:
   explicit ParseApprovalPayloadUseCase(std::shared_ptr<ChatRepository> repository)
       : repository_(std::move(repository)) {}
-  std::optional<ApprovalsEntity> call(const Json& payload) { return repository_->parseApproval(payload); }
+  std::optional<ApprovalsEntity> call(const Json& payload) {
+    return repository_->parseApproval(payload);
+  }
 
 private:
   std::shared_ptr<ChatRepository> repository_;

@@ -68,7 +68,8 @@ TEST(ModuleRegistry, UnknownTagsAreNotErrors) {
 }
 
 TEST(ModuleRegistry, TheApplicationsSixModules) {
-  for (const char* tag : {"openNetworking", "openElevenAgent", "openConversations", "openCrm", "openHrm", "openMail"})
+  for (const char* tag :
+       {"openNetworking", "openElevenAgent", "openConversations", "openCrm", "openHrm", "openMail"})
     EXPECT_TRUE(moduleRegistry().handles(tag)) << tag;
   EXPECT_FALSE(moduleRegistry().handles("networkingDeepLink"));
 

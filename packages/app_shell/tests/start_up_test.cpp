@@ -1,12 +1,12 @@
 #include "app_shell/main.h"
+#include "common/deployment_settings.h"
 #include "common/domain_resources/auth_session.h"
 #include "common/domain_resources/injector.h"
-#include "common/deployment_settings.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <gtest/gtest.h>
 
 #include "support/async.h"
 

@@ -1,29 +1,30 @@
 #pragma once
 // What the signed-out screens' tests share: a TLS stub of the core service on 127.0.0.1, a
-// container whose sign-in use cases and the account core's organisation use cases talk to it, recorders in place of the
-// pages the screens open, snack bars collected, and a QML engine with the kit and these screens.
+// container whose sign-in use cases and the account core's organisation use cases talk to it,
+// recorders in place of the pages the screens open, snack bars collected, and a QML engine with the
+// kit and these screens.
+#include "account/main_entry_app_controller.h"
+#include "account_data/data_module.h"
+#include "account_data/repositories/account_repositories.h"
+#include "account_data/store/store_schema.h"
+#include "account_domain/injector.h"
+#include "auth/auth_qml.h"
+#include "auth/auth_services.h"
 #include "auth_data/data_module.h"
 #include "auth_data/repositories/auth_repository_impl.h"
 #include "auth_data/tests/auth_fixture.h"
 #include "auth_domain/injector.h"
 #include "common/deployment_settings.h"
-#include "auth/auth_services.h"
-#include "account/main_entry_app_controller.h"
-#include "auth/auth_qml.h"
-#include "localization/translations.h"
 #include "desktop/app_router.h"
+#include "localization/translations.h"
 #include "ui_kit/ui_kit_qml.h"
-#include "account_data/data_module.h"
-#include "account_data/repositories/account_repositories.h"
-#include "account_data/store/store_schema.h"
-#include "account_domain/injector.h"
 
+#include <gtest/gtest.h>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "account/tests/account_fakes.h"
 #include "support/async.h"
@@ -48,14 +49,16 @@ protected:
     auto headers = std::make_shared<HeadersInterceptor>([] { return PackageInfo{"1.4.0", "57"}; });
     auto api = std::make_shared<AuthApiServiceImpl>(DataModule().getAuthDio(headers));
     auto local = std::make_shared<AuthLocalSourceImpl>(storage);
-    locator.registerLazy<AuthRepository>([api, local] { return std::make_shared<AuthRepositoryImpl>(api, local); });
+    locator.registerLazy<AuthRepository>(
+        [api, local] { return std::make_shared<AuthRepositoryImpl>(api, local); });
     initAuthDomain(locator);
     // The account core's organisations repository on its own client (no access token before
     // sign-in), with the account core's use-case registrations.
     const account_data::DataModule account;
     organizations = std::make_shared<OrganizationsRepositoryImpl>(
         std::make_shared<OrganizationsApiService>(account.getPlatformMainDio(headers)),
-        std::make_shared<OrganizationSettingsApiService>(account.getPlatformMainDio(headers)), storage, session);
+        std::make_shared<OrganizationSettingsApiService>(account.getPlatformMainDio(headers)),
+        storage, session);
     locator.registerLazy<OrganizationsRepository>([o = organizations] { return o; });
     initSuperDomain(locator);
 
@@ -66,10 +69,14 @@ protected:
       opened << QStringLiteral("otp|%1|%2|%3|%4").arg(d, e, dest, token);
     };
     s.openForgotPasswordPage = [this](QString e) { opened << QStringLiteral("forgot|") + e; };
-    s.openSignInPage = [this](QString e, QString d, bool r) { opened << QStringLiteral("signIn|%1|%2|%3").arg(e, d).arg(r); };
+    s.openSignInPage = [this](QString e, QString d, bool r) {
+      opened << QStringLiteral("signIn|%1|%2|%3").arg(e, d).arg(r);
+    };
     s.openSuperMainPage = [this] { opened << QStringLiteral("main"); };
     s.openIncludedOnboardingPage = [this] { opened << QStringLiteral("onboarding"); };
-    s.openWebViewPage = [this](QString url, QString title) { opened << QStringLiteral("web|%1|%2").arg(url, title); };
+    s.openWebViewPage = [this](QString url, QString title) {
+      opened << QStringLiteral("web|%1|%2").arg(url, title);
+    };
     s.back = [this] { opened << QStringLiteral("back"); };
     s.backToSignIn = [this] { opened << QStringLiteral("backToSignIn"); };
     s.openExternal = [this](QUrl url) {
@@ -114,7 +121,8 @@ protected:
   // The account core's current-user repository in the container, on a store in a temporary
   // folder, its client carrying the signed-in member's access token to the stub core service.
   std::shared_ptr<CurrentUserRepositoryImpl> useAccountCoreCurrentUser() {
-    auto store = runTask(account_store::openStore(storeDir.path() + "/obx-super_app2", "group.test"));
+    auto store =
+        runTask(account_store::openStore(storeDir.path() + "/obx-super_app2", "group.test"));
     auto headers = std::make_shared<HeadersInterceptor>([] { return PackageInfo{"1.4.0", "57"}; });
     auto authLocal = std::make_shared<AuthLocalSourceImpl>(storage);
     auto refresh = std::make_shared<RefreshInterceptor>(
@@ -123,8 +131,8 @@ protected:
     auto currentUser = std::make_shared<CurrentUserRepositoryImpl>(
         std::make_shared<CurrentUserApiService>(account.getUsersDio(headers, refresh)),
         std::make_shared<MainCurrentUserApiService>(account.getPlatformUsersDio(headers, refresh)),
-        std::make_shared<CurrentUserLocalSourceImpl>(store, storage), std::make_shared<SharedPreferencesSourceImpl>(storage),
-        authLocal, session);
+        std::make_shared<CurrentUserLocalSourceImpl>(store, storage),
+        std::make_shared<SharedPreferencesSourceImpl>(storage), authLocal, session);
     locator.registerLazy<CurrentUserRepository>([currentUser] { return currentUser; });
     runTask(authLocal->setTokens("access-1", "refresh-1"));
     return currentUser;
@@ -203,8 +211,9 @@ protected:
   void serveOrganizations(QList<std::tuple<int, QString, QString>> items) {
     server->on("POST", "/applications/networking/organizations/by-email/",
                [items](const RecordedRequest& r) {
-                 return StubResponse::json(r.queryValue("page") == "1" ? organizationsPage(items)
-                                                                       : organizationsPage({}, int(items.size())));
+                 return StubResponse::json(r.queryValue("page") == "1"
+                                               ? organizationsPage(items)
+                                               : organizationsPage({}, int(items.size())));
                });
   }
   void serveMethods(const QString& domain, QStringList enabled) {
@@ -212,9 +221,11 @@ protected:
   }
   void serveQrPending() {
     server->on("POST", "/authorization/qr/start/",
-               StubResponse::json(Json{{"session_id", "s1"}, {"web_token", "w1"}, {"qr_payload", "tarvo-qr:s1"}}));
-    server->on("POST", "/authorization/qr/wait/",
-               StubResponse::json(Json{{"status", "pending"}}).withDelay(std::chrono::milliseconds(200)));
+               StubResponse::json(
+                   Json{{"session_id", "s1"}, {"web_token", "w1"}, {"qr_payload", "tarvo-qr:s1"}}));
+    server->on(
+        "POST", "/authorization/qr/wait/",
+        StubResponse::json(Json{{"status", "pending"}}).withDelay(std::chrono::milliseconds(200)));
     server->on("POST", "/authorization/qr/cancel/", StubResponse::json(Json::object()));
   }
   int requestsTo(const QString& path) const {

@@ -1,7 +1,7 @@
 // The biometric gate and toggles, and the notification permission prompt.
-#include "auth_page_fixture.h"
 #include "auth/biometric_sign_in.h"
 #include "auth/permission_handler.h"
+#include "auth_page_fixture.h"
 
 #include <qcoro/qcorotimer.h>
 
@@ -65,7 +65,11 @@ TEST_F(BiometricTest, TheSwitchOnScreenAndTheStoredSwitchNeverDisagree) {
   load("BiometricsTogglesPopupWidget.qml", {{"memberId", "7"}}, {480, 320});
   ASSERT_EQ(rows().size(), 2);
   EXPECT_TRUE(rows()[1].toMap().value("value").toBool());  // shows what is stored
-  struct Case { BiometricAuthenticator::Outcome outcome; bool tapTo; bool expected; };
+  struct Case {
+    BiometricAuthenticator::Outcome outcome;
+    bool tapTo;
+    bool expected;
+  };
   const QList<Case> cases{
       {BiometricAuthenticator::Outcome::cancelled, false, true},
       {BiometricAuthenticator::Outcome::success, false, false},
@@ -136,7 +140,11 @@ protected:
 };
 
 TEST_F(NotificationTest, EachPermissionStatusLeadsToItsSteps) {
-  struct Case { NotificationPermission status; bool confirm; QStringList steps; };
+  struct Case {
+    NotificationPermission status;
+    bool confirm;
+    QStringList steps;
+  };
   const QList<Case> cases{
       {NotificationPermission::granted, true, {"token", "init"}},
       {NotificationPermission::denied, true, {"token", "popup", "init", "ask", "answered"}},

@@ -1,7 +1,7 @@
 // The desktop QR pane: its poll loop on a clock that moves on by itself, and the code it draws.
-#include "auth_page_fixture.h"
 #include "auth/desktop_qr_sign_in.h"
 #include "auth/qr_code_image.h"
+#include "auth_page_fixture.h"
 
 #include <QQuickImageProvider>
 #include <QQuickWindow>
@@ -32,8 +32,8 @@ std::string decode(const QImage& picture) {
   framed.fill(255);
   for (int y = 0; y < gray.height(); ++y)
     memcpy(framed.scanLine(y + 20) + 20, gray.constScanLine(y), size_t(gray.width()));
-  ZXing::ImageView view(framed.constBits(), framed.width(), framed.height(), ZXing::ImageFormat::Lum,
-                        int(framed.bytesPerLine()));
+  ZXing::ImageView view(framed.constBits(), framed.width(), framed.height(),
+                        ZXing::ImageFormat::Lum, int(framed.bytesPerLine()));
   ZXing::DecodeHints hints;
   hints.setFormats(ZXing::BarcodeFormat::QRCode);
   const auto result = ZXing::ReadBarcode(view, hints);
@@ -57,7 +57,8 @@ protected:
   void serveStart(Json extra = Json::object()) {
     server->on("POST", "/authorization/qr/start/", [this, extra](const RecordedRequest&) {
       ++starts;
-      Json answer{{"session_id", "s" + std::to_string(starts)}, {"web_token", "w" + std::to_string(starts)},
+      Json answer{{"session_id", "s" + std::to_string(starts)},
+                  {"web_token", "w" + std::to_string(starts)},
                   {"qr_payload", "tarvo-qr:s" + std::to_string(starts)}};
       for (auto it = extra.begin(); it != extra.end(); ++it) answer[it.key()] = it.value();
       return StubResponse::json(answer);
@@ -98,8 +99,8 @@ TEST_F(QrPaneTest, WithoutExpiryOrIntervalTheCodeIsRenewedAfter120SecondsPolledE
 
 TEST_F(QrPaneTest, ThreeFailedPollsInARowFailThePaneButAnAnswerResetsTheCount) {
   serveStart(Json{{"expires_in", 1000}, {"poll_interval", 1}});
-  serveWaits({failure(), failure(), status("pending"), failure(), failure(), status("pending"), failure(), failure(),
-              failure()});
+  serveWaits({failure(), failure(), status("pending"), failure(), failure(), status("pending"),
+              failure(), failure(), failure()});
   pane->start(true);
   ASSERT_TRUE(waitUntil([&] { return pane->stageName() == "failed"; }));
   EXPECT_EQ(polls, 9);
@@ -111,7 +112,8 @@ TEST_F(QrPaneTest, ScannedThenDeniedShowsTheDeniedNoteAndANewStartShowsAFreshCod
   serveStart();
   serveWaits({status("scanned"), status("scanned"), status("denied")});
   QStringList stages;
-  QObject::connect(pane.get(), &DesktopQrSignInController::stageChanged, [&] { stages << pane->stageName(); });
+  QObject::connect(pane.get(), &DesktopQrSignInController::stageChanged,
+                   [&] { stages << pane->stageName(); });
   pane->start(true);
   ASSERT_TRUE(waitUntil([&] { return pane->stageName() == "denied"; }));
   EXPECT_EQ(stages, (QStringList{"showing", "scanned", "denied"}));
@@ -128,13 +130,15 @@ TEST_F(QrPaneTest, ResetAfterAScanCancelsTheScannedSession) {
   serveStart();
   server->on("POST", "/authorization/qr/wait/", [this](const RecordedRequest&) {
     ++polls;
-    return StubResponse::json(Json{{"status", "scanned"}}).withDelay(std::chrono::milliseconds(polls > 1 ? 300 : 0));
+    return StubResponse::json(Json{{"status", "scanned"}})
+        .withDelay(std::chrono::milliseconds(polls > 1 ? 300 : 0));
   });
   pane->start(true);
   ASSERT_TRUE(waitUntil([&] { return pane->stageName() == "scanned"; }));
   pane->start(false);  // the "qr_sign_in_reset" link
   ASSERT_TRUE(server->waitForRequests(1));
-  ASSERT_TRUE(waitUntil([&] { return requestsTo("/authorization/qr/cancel/") == 1 && starts == 2; }));
+  ASSERT_TRUE(
+      waitUntil([&] { return requestsTo("/authorization/qr/cancel/") == 1 && starts == 2; }));
   auto cancel = lastRequestTo("/authorization/qr/cancel/");
   EXPECT_EQ(cancel->json(), (Json{{"session_id", "s1"}, {"web_token", "w1"}}));
   pane->dispose();
@@ -160,8 +164,10 @@ TEST_F(QrPaneTest, ApprovalCallsBackOnceAndKeepsTheProgressRing) {
   serveStart();
   server->on("GET", "/customers/me/organizations/",
              StubResponse::json(Json::array({Json{{"id", 9}, {"domain_name", "acme"}}})));
-  serveWaits({status("scanned"), StubResponse::json(Json{{"status", "approved"}, {"access", "a"}, {"refresh", "r"},
-                                                           {"organization_id", 9}})});
+  serveWaits(
+      {status("scanned"),
+       StubResponse::json(Json{
+           {"status", "approved"}, {"access", "a"}, {"refresh", "r"}, {"organization_id", 9}})});
   pane->start(true);
   ASSERT_TRUE(waitUntil([&] { return pane->stageName() == "signingIn"; }));
   QTest::qWait(50);
@@ -183,7 +189,8 @@ TEST_F(QrPaneTest, TheDrawnCodeDecodesToTheExactPayload) {
   // The image provider QML uses: the same code from the percent-encoded address.
   QrCodeImageProvider provider;
   QSize size;
-  const QString id = QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("tarvo-qr:s1 / ?&#")));
+  const QString id =
+      QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("tarvo-qr:s1 / ?&#")));
   const QImage fromProvider = provider.requestImage(id, &size, QSize(144, 144));
   EXPECT_EQ(decode(fromProvider), "tarvo-qr:s1 / ?&#");
   EXPECT_LE(size.width(), 144);
@@ -195,7 +202,8 @@ TEST_F(QrPaneTest, ThePaneShowsTheCodeTheScanAndTheNewCodeButton) {
   serveStart();
   server->on("POST", "/authorization/qr/wait/", [this](const RecordedRequest&) {
     ++polls;
-    return StubResponse::json(Json{{"status", polls >= 3 ? "denied" : "pending"}}).withDelay(std::chrono::milliseconds(polls >= 2 ? 600 : 0));
+    return StubResponse::json(Json{{"status", polls >= 3 ? "denied" : "pending"}})
+        .withDelay(std::chrono::milliseconds(polls >= 2 ? 600 : 0));
   });
   load("DesktopQrSignIn.qml", {}, {260, 300});
   auto* controller = qobject_cast<DesktopQrSignInController*>(view->find("qrController"));

@@ -78,7 +78,8 @@ TEST_F(OnboardingTest, TheWelcomeButtonBouncesOnlyWhileItCanStart) {
 
 TEST_F(OnboardingTest, TheBrandPanelShowsTheYearOfTheLocalClock) {
   load("DesktopAuthBrandPanel.qml", {}, {640, 820});
-  EXPECT_EQ(view->text("brandCopyright"), QStringLiteral("© %1 Tarvo").arg(QDate::currentDate().year()));
+  EXPECT_EQ(view->text("brandCopyright"),
+            QStringLiteral("© %1 Tarvo").arg(QDate::currentDate().year()));
   EXPECT_EQ(view->text("brandTitle"), "One workspace for your whole team");
   snapshot("brand_panel");
 }

@@ -1,6 +1,6 @@
 // The one-time-code page driven offscreen against the stub core service.
-#include "auth_page_fixture.h"
 #include "auth/otp_sign_in_controller.h"
+#include "auth_page_fixture.h"
 
 namespace {
 
@@ -8,11 +8,15 @@ class OtpPageTest : public AuthPageFixture {
 protected:
   void open(QSize size = {1280, 820}) {
     load("OtpSignInPage.qml",
-         {{"identifier", "ana@example.org"}, {"destination", "a***@example.org"}, {"codeAccessToken", "otp-1"},
+         {{"identifier", "ana@example.org"},
+          {"destination", "a***@example.org"},
+          {"codeAccessToken", "otp-1"},
           {"domainName", "alpha"}},
          size);
   }
-  OtpSignInController* controller() { return qobject_cast<OtpSignInController*>(view->find("otpController")); }
+  OtpSignInController* controller() {
+    return qobject_cast<OtpSignInController*>(view->find("otpController"));
+  }
   void typeCode(const QString& text) {
     auto* i = view->item("otpInput");
     ASSERT_NE(i, nullptr);
@@ -22,7 +26,8 @@ protected:
 };
 
 TEST_F(OtpPageTest, SixDigitsVerifyAtOnceAndOpenTheMainPage) {
-  server->on("POST", "/authorization/token/otp/verify/", StubResponse::json(Json{{"access", "acc"}, {"refresh", "ref"}}));
+  server->on("POST", "/authorization/token/otp/verify/",
+             StubResponse::json(Json{{"access", "acc"}, {"refresh", "ref"}}));
   open();
   EXPECT_EQ(view->text("otpTitle"), "Enter the verification code");
   EXPECT_EQ(view->text("otpDescription"), "We sent a code to a***@example.org");
@@ -43,7 +48,8 @@ TEST_F(OtpPageTest, SixDigitsVerifyAtOnceAndOpenTheMainPage) {
 }
 
 TEST_F(OtpPageTest, APastedCodeWithASeparatorFillsTheSixCells) {
-  server->on("POST", "/authorization/token/otp/verify/", StubResponse::json(Json{{"access", "acc"}, {"refresh", "ref"}}));
+  server->on("POST", "/authorization/token/otp/verify/",
+             StubResponse::json(Json{{"access", "acc"}, {"refresh", "ref"}}));
   for (const QString& pasted : {QStringLiteral("123-456"), QStringLiteral("123 456")}) {
     server->clearRequests();
     opened.clear();
@@ -51,13 +57,15 @@ TEST_F(OtpPageTest, APastedCodeWithASeparatorFillsTheSixCells) {
     typeCode(pasted);
     EXPECT_EQ(view->item("otpInput")->property("text").toString(), "123456");
     ASSERT_TRUE(waitUntil([&] { return opened.contains("main"); })) << pasted.toStdString();
-    EXPECT_EQ(lastRequestTo("/authorization/token/otp/verify/")->json().value("otp_code", ""), "123456");
+    EXPECT_EQ(lastRequestTo("/authorization/token/otp/verify/")->json().value("otp_code", ""),
+              "123456");
   }
   EXPECT_EQ(OtpSignInController::filterCode(" 12-3 4\t5-6 "), "123456");
 }
 
 TEST_F(OtpPageTest, AWrongCodeShowsTheServiceMessageThenTheRejectionAndKeepsTheCode) {
-  server->on("POST", "/authorization/token/otp/verify/", StubResponse::json(Json{{"detail", "Code expired"}}, 400));
+  server->on("POST", "/authorization/token/otp/verify/",
+             StubResponse::json(Json{{"detail", "Code expired"}}, 400));
   open();
   typeCode("654321");
   ASSERT_TRUE(waitUntil([&] { return snackBars.size() >= 2; }));
@@ -70,7 +78,8 @@ TEST_F(OtpPageTest, ResendClearsTheFieldReplacesTheTokenAndLeavesTheCountdownRun
   mainEntryAppController().setCountdownTickMs(20);
   server->on("POST", "/authorization/token/otp/request/",
              StubResponse::json(Json{{"sent", true}, {"otp_access_token", "otp-2"}}));
-  server->on("POST", "/authorization/token/otp/verify/", StubResponse::json(Json{{"access", "acc"}, {"refresh", "ref"}}));
+  server->on("POST", "/authorization/token/otp/verify/",
+             StubResponse::json(Json{{"access", "acc"}, {"refresh", "ref"}}));
   open();
   auto& entry = mainEntryAppController();
   ASSERT_TRUE(waitUntil([&] { return entry.resendCountdown() && *entry.resendCountdown() <= 20; }));
@@ -91,13 +100,20 @@ TEST_F(OtpPageTest, ResendClearsTheFieldReplacesTheTokenAndLeavesTheCountdownRun
   EXPECT_EQ(request->json().value("username", ""), "ana@example.org");
   typeCode("111111");
   ASSERT_TRUE(waitUntil([&] { return opened.contains("main"); }));
-  EXPECT_EQ(lastRequestTo("/authorization/token/otp/verify/")->header("Authorization"), "Token otp-2");
+  EXPECT_EQ(lastRequestTo("/authorization/token/otp/verify/")->header("Authorization"),
+            "Token otp-2");
 }
 
 TEST_F(OtpPageTest, TheResendLineCountsDownThenOffersTheLinkAgain) {
-  struct Case { bool running; int seconds; QString argument; };
-  const QList<Case> cases{{true, 29, "try again (29)"}, {true, 5, "try again (05)"}, {false, 0, "try again "}};
-  for (const auto& c : cases) EXPECT_EQ(OtpSignInController::resendArgument(c.running, c.seconds), c.argument);
+  struct Case {
+    bool running;
+    int seconds;
+    QString argument;
+  };
+  const QList<Case> cases{
+      {true, 29, "try again (29)"}, {true, 5, "try again (05)"}, {false, 0, "try again "}};
+  for (const auto& c : cases)
+    EXPECT_EQ(OtpSignInController::resendArgument(c.running, c.seconds), c.argument);
   mainEntryAppController().setCountdownTickMs(5);
   open({600, 820});
   auto& entry = mainEntryAppController();

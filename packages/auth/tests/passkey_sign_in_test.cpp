@@ -1,7 +1,7 @@
 // The passkey layer with an authenticator that answers.
-#include "auth_page_fixture.h"
 #include "auth/passkey_authenticator.h"
 #include "auth/sign_in_controller.h"
+#include "auth_page_fixture.h"
 
 namespace {
 
@@ -19,8 +19,9 @@ public:
 
 TEST(PasskeyAssertionTest, TheCredentialTextKeepsItsKeyOrderAndDropsAnEmptyUserHandle) {
   PasskeyAssertion a{"i", "r", "c", "a", "s", ""};
-  EXPECT_EQ(a.toJson(),
-            R"({"id":"i","rawId":"r","type":"public-key","response":{"clientDataJSON":"c","authenticatorData":"a","signature":"s"},"clientExtensionResults":{}})");
+  EXPECT_EQ(
+      a.toJson(),
+      R"({"id":"i","rawId":"r","type":"public-key","response":{"clientDataJSON":"c","authenticatorData":"a","signature":"s"},"clientExtensionResults":{}})");
   a.userHandle = "u";
   EXPECT_TRUE(a.toJson().contains(R"("signature":"s","userHandle":"u"})"));
 }
@@ -35,8 +36,11 @@ protected:
     serveOrganizations({{1, "Alpha", "alpha"}});
     serveMethods("alpha", {"password"});
     server->on("POST", "/authorization/passkey/authenticate/start/",
-               StubResponse::json(Json{{"challenge", "ch"}, {"challenge_id", "cid"}, {"rpId", "example.org"},
-                                       {"allowCredentials", Json::array({"k1"})}, {"userVerification", "preferred"}}));
+               StubResponse::json(Json{{"challenge", "ch"},
+                                       {"challenge_id", "cid"},
+                                       {"rpId", "example.org"},
+                                       {"allowCredentials", Json::array({"k1"})},
+                                       {"userVerification", "preferred"}}));
     server->on("POST", "/authorization/passkey/authenticate/verify/",
                StubResponse::json(Json{{"access", "acc"}, {"refresh", "ref"}}));
     load("SignInPage.qml", {{"email", "ana@example.org"}});
@@ -47,7 +51,9 @@ protected:
     PasskeyAuthenticator::current() = saved;
     AuthPageFixture::TearDown();
   }
-  SignInController* controller() { return qobject_cast<SignInController*>(view->find("signInController")); }
+  SignInController* controller() {
+    return qobject_cast<SignInController*>(view->find("signInController"));
+  }
   std::shared_ptr<ScriptedAuthenticator> authenticator = std::make_shared<ScriptedAuthenticator>();
   std::shared_ptr<PasskeyAuthenticator> saved;
 };
@@ -59,7 +65,8 @@ TEST_F(PasskeySignInTest, AnAssertionIsVerifiedAndSignsIn) {
   EXPECT_EQ(authenticator->requests[0].challenge, "ch");
   EXPECT_EQ(authenticator->requests[0].mediation, "required");
   EXPECT_EQ(authenticator->requests[0].relyingPartyId, "example.org");
-  EXPECT_EQ(authenticator->requests[0].allowCredentials, std::optional<QStringList>(QStringList{"k1"}));
+  EXPECT_EQ(authenticator->requests[0].allowCredentials,
+            std::optional<QStringList>(QStringList{"k1"}));
   const Json body = lastRequestTo("/authorization/passkey/authenticate/verify/")->json();
   EXPECT_NE(body.dump().find("cid"), std::string::npos);
   EXPECT_EQ(storage->entries.value("access"), "acc");

@@ -1,6 +1,6 @@
 // The forgot, reset and change password pages offscreen, and the password rules.
-#include "auth_page_fixture.h"
 #include "auth/password_controllers.h"
+#include "auth_page_fixture.h"
 
 namespace {
 
@@ -18,10 +18,14 @@ protected:
 };
 
 TEST(PasswordCriteriaTest, EachRuleOnItsOwn) {
-  struct Case { QString text; bool length, digit, mixed; };
+  struct Case {
+    QString text;
+    bool length, digit, mixed;
+  };
   const QList<Case> cases{
-      {"Abcdefg1", true, true, true},   {"abcdefg1", true, true, false}, {"ABCDEFGH", true, false, false},
-      {"aB1", false, true, true},       {"Ábcdefg1", true, true, false}, {"", false, false, false},
+      {"Abcdefg1", true, true, true},   {"abcdefg1", true, true, false},
+      {"ABCDEFGH", true, false, false}, {"aB1", false, true, true},
+      {"Ábcdefg1", true, true, false},  {"", false, false, false},
       {"ÄÖÜäöü12", true, true, false},
   };
   for (const auto& c : cases) {
@@ -51,7 +55,8 @@ TEST_F(PasswordPagesTest, ForgotPageChecksTheAddressSendsAndCountsDown) {
   view->typeText("ana@example.org");
   press("forgotButton");
   ASSERT_TRUE(waitUntil([&] { return view->property("forgotController", "sent").toBool(); }));
-  EXPECT_EQ(lastRequestTo("/authorization/v2/password/request/")->json().value("username", ""), "ana@example.org");
+  EXPECT_EQ(lastRequestTo("/authorization/v2/password/request/")->json().value("username", ""),
+            "ana@example.org");
   EXPECT_TRUE(mainEntryAppController().isCountdownRunning());
   snapshot("forgot_password_sent");
   // Another e-mail from the resend line while the countdown runs does not restart it.
@@ -97,7 +102,8 @@ TEST_F(PasswordPagesTest, ResetPageShowsTheFirstFailingRuleOnlyAndThenSetsThePas
 // signed-in member's access token to the stub core service.
 TEST_F(PasswordPagesTest, ChangePageEnablesTheButtonOnlyForAValidFormAndReportsFailure) {
   useAccountCoreCurrentUser();
-  server->on("PATCH", "/account/user/", StubResponse::json(Json{{"detail", "Current password is wrong"}}, 400));
+  server->on("PATCH", "/account/user/",
+             StubResponse::json(Json{{"detail", "Current password is wrong"}}, 400));
 
   load("CreateNewPasswordPage.qml", {{"memberEmail", "ana@example.org"}});
   auto* controller = qobject_cast<CreateNewPasswordController*>(view->find("changeController"));
@@ -116,15 +122,17 @@ TEST_F(PasswordPagesTest, ChangePageEnablesTheButtonOnlyForAValidFormAndReportsF
   snapshot("change_password_ready");
   press("changePasswordButton");
   ASSERT_TRUE(waitUntil([&] { return snackBars.size() == 2; }));
-  EXPECT_EQ(snackBars, (QStringList{"Current password is wrong", "The password could not be changed."}));
+  EXPECT_EQ(snackBars,
+            (QStringList{"Current password is wrong", "The password could not be changed."}));
   server->on("PATCH", "/account/user/", StubResponse::json(Json{{"detail", "ok"}}));
   press("changePasswordButton");
   ASSERT_TRUE(waitUntil([&] { return opened.contains("back"); }));
   const auto request = lastRequestTo("/account/user/");
   ASSERT_TRUE(request);
   EXPECT_EQ(request->method, "PATCH");
-  EXPECT_EQ(request->json(),
-            (Json{{"password", "old-pass"}, {"new_password", "Abcdefg1"}, {"confirm_password", "Abcdefg1"}}));
+  EXPECT_EQ(request->json(), (Json{{"password", "old-pass"},
+                                   {"new_password", "Abcdefg1"},
+                                   {"confirm_password", "Abcdefg1"}}));
   EXPECT_TRUE(request->hasHeader("Authorization"));
   QMetaObject::invokeMethod(view->item("resetRedirect"), "tapPart", Q_ARG(QVariant, 0));
   EXPECT_EQ(opened.last(), "forgot|ana@example.org");

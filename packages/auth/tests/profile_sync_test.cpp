@@ -4,11 +4,20 @@
 namespace {
 
 Json profile(const char* domain) {
-  return Json{{"user", Json{{"id", 7}, {"sso_id", "sso-7"}, {"first_name", "Ana"}, {"last_name", "Pop"},
-                            {"email", "ana@example.org"}, {"phone", nullptr}, {"photo", nullptr}, {"position", nullptr}}},
-              {"pinned_applications", Json::array({Json{{"id", 4}, {"name", "Chat"},
-                                                        {"instance_type", Json{{"type", "chat"}}}, {"token", "t4"}}})},
-              {"organization", Json{{"id", 3}, {"name", "Acme"}, {"domain_name", domain}, {"logo", nullptr}}}};
+  return Json{{"user", Json{{"id", 7},
+                            {"sso_id", "sso-7"},
+                            {"first_name", "Ana"},
+                            {"last_name", "Pop"},
+                            {"email", "ana@example.org"},
+                            {"phone", nullptr},
+                            {"photo", nullptr},
+                            {"position", nullptr}}},
+              {"pinned_applications", Json::array({Json{{"id", 4},
+                                                        {"name", "Chat"},
+                                                        {"instance_type", Json{{"type", "chat"}}},
+                                                        {"token", "t4"}}})},
+              {"organization",
+               Json{{"id", 3}, {"name", "Acme"}, {"domain_name", domain}, {"logo", nullptr}}}};
 }
 
 class ProfileSyncTest : public AuthPageFixture {};

@@ -90,13 +90,17 @@ bool sameOrigin(const QUrl& a, const QUrl& b) {
   const QString scheme = a.scheme().toLower();
   if (scheme != b.scheme().toLower()) return false;
   if (a.host().toLower() != b.host().toLower()) return false;
-  const int defaultPort = scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1;
+  const int defaultPort = scheme == QLatin1String("https")  ? 443
+                          : scheme == QLatin1String("http") ? 80
+                                                            : -1;
   return a.port(defaultPort) == b.port(defaultPort);
 }
 
 QString describeHttpError(const HttpError& error) {
-  QString text = QStringLiteral("HttpError(") + enumText(error.kind) + QStringLiteral(", ") + error.message;
-  if (error.response) text += QStringLiteral(", status ") + QString::number(error.response->statusCode);
+  QString text =
+      QStringLiteral("HttpError(") + enumText(error.kind) + QStringLiteral(", ") + error.message;
+  if (error.response)
+    text += QStringLiteral(", status ") + QString::number(error.response->statusCode);
   return text + QStringLiteral(", ") + redactedAddress(error.requestOptions.uri()) + ')';
 }
 
@@ -129,7 +133,8 @@ const std::optional<QString>& HeadersInterceptor::userAgent() {
   return userAgent_;
 }
 
-QCoro::Task<Interceptor::RequestStep> HeadersInterceptor::onRequest(HttpRequestOptions options, HttpClient&) {
+QCoro::Task<Interceptor::RequestStep> HeadersInterceptor::onRequest(HttpRequestOptions options,
+                                                                    HttpClient&) {
   options.headers.set("app-platform", QByteArray(""));
   if (const auto& agent = userAgent()) options.headers.set("user-agent", userAgentBytes_);
   co_return options;
@@ -140,7 +145,8 @@ QCoro::Task<Interceptor::RequestStep> HeadersInterceptor::onRequest(HttpRequestO
 AppInterceptor::AppInterceptor(std::shared_ptr<AuthSession> session, QString appName)
     : session_(std::move(session)), appName_(std::move(appName)) {}
 
-QCoro::Task<Interceptor::RequestStep> AppInterceptor::onRequest(HttpRequestOptions options, HttpClient&) {
+QCoro::Task<Interceptor::RequestStep> AppInterceptor::onRequest(HttpRequestOptions options,
+                                                                HttpClient&) {
   if (targetsOwnOrigin(options)) {
     if (auto app = session_->getAppByName(appName_); app && isSendableToken(app->appToken))
       options.headers.set("SAAS-APP-TOKEN", app->appToken.toLatin1());
@@ -155,7 +161,8 @@ OrganizationInterceptor::OrganizationInterceptor(std::shared_ptr<AuthSession> se
 
 QCoro::Task<Interceptor::RequestStep> OrganizationInterceptor::onRequest(HttpRequestOptions options,
                                                                          HttpClient&) {
-  if (session_->organizationId) options.headers.set("saas-org-token", session_->organizationId->toUtf8());
+  if (session_->organizationId)
+    options.headers.set("saas-org-token", session_->organizationId->toUtf8());
   co_return options;
 }
 
@@ -166,8 +173,8 @@ void RefreshInterceptor::Flight::complete() {
   // Resume the waiters on later turns of the event loop, in the order they came, so none of
   // them runs inside the refresher's own frame.
   for (auto handle : std::exchange(waiters_, {}))
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [handle] { handle.resume(); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
 }
 
 RefreshInterceptor::RefreshInterceptor(std::shared_ptr<AuthApiService> api,
@@ -213,7 +220,8 @@ QCoro::Task<void> RefreshInterceptor::regenerate() {
 AuthInterceptor::AuthInterceptor(HttpClient& client, std::shared_ptr<RefreshInterceptor> refresher)
     : client_(client), refresher_(std::move(refresher)) {}
 
-QCoro::Task<Interceptor::RequestStep> AuthInterceptor::onRequest(HttpRequestOptions options, HttpClient&) {
+QCoro::Task<Interceptor::RequestStep> AuthInterceptor::onRequest(HttpRequestOptions options,
+                                                                 HttpClient&) {
   if (!targetsOwnOrigin(options)) {
     // An absolute address on another origin (a storage host, say) gets no token.
     options.headers.remove("Authorization");
@@ -223,8 +231,7 @@ QCoro::Task<Interceptor::RequestStep> AuthInterceptor::onRequest(HttpRequestOpti
   const auto& local = refresher_->localSource();
   const std::optional<QString> access = co_await local->getAccessToken();
   const std::optional<QString> refresh = co_await local->getRefreshToken();
-  if (!access || !refresh)
-    co_return rejection(options, true, Json{{"no_token", "no_token"}});
+  if (!access || !refresh) co_return rejection(options, true, Json{{"no_token", "no_token"}});
   options.headers.set("Authorization", QStringLiteral("Bearer %1").arg(*access).toLatin1());
   options.sameOriginRedirectsOnly = true;
   co_return options;
@@ -258,9 +265,11 @@ QCoro::Task<Interceptor::ErrorStep> AuthInterceptor::onError(HttpError error, Ht
       again.extra[QLatin1String(kRepeatedMark)] = true;
       auto repeated = co_await client_.fetch(std::move(again));
       if (repeated) co_return std::move(*repeated);
-      consoleLog(QStringLiteral("the repeated request failed: ") + describeHttpError(repeated.error()));
+      consoleLog(QStringLiteral("the repeated request failed: ") +
+                 describeHttpError(repeated.error()));
     } catch (...) {
-      consoleLog(QStringLiteral("refreshing the token failed: ") + exceptionText(std::current_exception()));
+      consoleLog(QStringLiteral("refreshing the token failed: ") +
+                 exceptionText(std::current_exception()));
     }
   }
   consoleLog(QStringLiteral("request failed: ") + describeHttpError(error));

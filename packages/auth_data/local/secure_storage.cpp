@@ -2,8 +2,8 @@
 
 #include "common/logger.h"
 
-#include <qt6keychain/keychain.h>
 #include <qcoro/qcorosignal.h>
+#include <qt6keychain/keychain.h>
 
 #include <QHash>
 
@@ -37,7 +37,8 @@ void switchToSessionOnly() {
   auto& s = session();
   if (s.sessionOnly) return;
   s.sessionOnly = true;
-  consoleLog(QStringLiteral("secure storage: no keyring available, entries are kept for this session only"));
+  consoleLog(QStringLiteral(
+      "secure storage: no keyring available, entries are kept for this session only"));
   if (!s.noticeSent) {
     s.noticeSent = true;
     s.notice.add(QStringLiteral("tokens_not_remembered"));
@@ -55,7 +56,9 @@ QCoro::Task<void> runJob(JobT& job) {
 
 KeychainSecureStorage::KeychainSecureStorage(QString service) : service_(std::move(service)) {}
 
-QString KeychainSecureStorage::defaultService() { return QStringLiteral("app.tarvo.secure_storage"); }
+QString KeychainSecureStorage::defaultService() {
+  return QStringLiteral("app.tarvo.secure_storage");
+}
 
 bool KeychainSecureStorage::isSessionOnly() { return session().sessionOnly; }
 
@@ -75,7 +78,8 @@ QCoro::Task<std::optional<QString>> KeychainSecureStorage::read(QString key) {
     if (job.error() == QKeychain::NoError) co_return std::optional<QString>(job.textData());
     if (job.error() == QKeychain::EntryNotFound) co_return std::nullopt;
     if (!isMissingKeyring(job.error(), job.errorString()))
-      throw SecureStorageError("the keyring refused a read (" + std::to_string(job.error()) + "): " + job.errorString().toStdString());
+      throw SecureStorageError("the keyring refused a read (" + std::to_string(job.error()) +
+                               "): " + job.errorString().toStdString());
     switchToSessionOnly();
   }
   const auto& entries = session().entries[service_];
@@ -92,7 +96,8 @@ QCoro::Task<void> KeychainSecureStorage::write(QString key, QString value) {
     co_await runJob(job);
     if (job.error() == QKeychain::NoError) co_return;
     if (!isMissingKeyring(job.error(), job.errorString()))
-      throw SecureStorageError("the keyring refused a write (" + std::to_string(job.error()) + "): " + job.errorString().toStdString());
+      throw SecureStorageError("the keyring refused a write (" + std::to_string(job.error()) +
+                               "): " + job.errorString().toStdString());
     switchToSessionOnly();
   }
   session().entries[service_].insert(key, value);
@@ -105,7 +110,8 @@ QCoro::Task<void> KeychainSecureStorage::remove(QString key) {
     co_await runJob(job);
     if (job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound) co_return;
     if (!isMissingKeyring(job.error(), job.errorString()))
-      throw SecureStorageError("the keyring refused a delete (" + std::to_string(job.error()) + "): " + job.errorString().toStdString());
+      throw SecureStorageError("the keyring refused a delete (" + std::to_string(job.error()) +
+                               "): " + job.errorString().toStdString());
     switchToSessionOnly();
   }
   session().entries[service_].remove(key);

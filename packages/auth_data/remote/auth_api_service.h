@@ -14,8 +14,10 @@ public:
   virtual QCoro::Task<AccessTokenApiDto> login(Json body) = 0;
   virtual QCoro::Task<AccessTokenApiDto> refresh(Json body) = 0;
   virtual QCoro::Task<OtpRequestApiDto> sendOtpRequest(Json body) = 0;
-  virtual QCoro::Task<AccessTokenApiDto> verifyOtpRequest(Json body, std::optional<QString> authorization) = 0;
-  virtual QCoro::Task<AccessTokenApiDto> verifyLinkRequest(Json body, std::optional<QString> authorization) = 0;
+  virtual QCoro::Task<AccessTokenApiDto> verifyOtpRequest(Json body,
+                                                          std::optional<QString> authorization) = 0;
+  virtual QCoro::Task<AccessTokenApiDto> verifyLinkRequest(
+      Json body, std::optional<QString> authorization) = 0;
   // The answer body as plain text, not decoded.
   virtual QCoro::Task<QString> resetPassword(Json body) = 0;
   virtual QCoro::Task<Json> resetPasswordConfirm(Json body) = 0;
@@ -38,8 +40,10 @@ public:
   QCoro::Task<AccessTokenApiDto> login(Json body) override;
   QCoro::Task<AccessTokenApiDto> refresh(Json body) override;
   QCoro::Task<OtpRequestApiDto> sendOtpRequest(Json body) override;
-  QCoro::Task<AccessTokenApiDto> verifyOtpRequest(Json body, std::optional<QString> authorization) override;
-  QCoro::Task<AccessTokenApiDto> verifyLinkRequest(Json body, std::optional<QString> authorization) override;
+  QCoro::Task<AccessTokenApiDto> verifyOtpRequest(Json body,
+                                                  std::optional<QString> authorization) override;
+  QCoro::Task<AccessTokenApiDto> verifyLinkRequest(Json body,
+                                                   std::optional<QString> authorization) override;
   QCoro::Task<QString> resetPassword(Json body) override;
   QCoro::Task<Json> resetPasswordConfirm(Json body) override;
   QCoro::Task<SocialProviderApiDto> initGoogleAuth(Json body) override;

@@ -75,7 +75,8 @@ AccessTokenApiDto AccessTokenApiDto::fromJson(const Json& json) {
   return {r.string("access"), r.optString("refresh"), r.optInteger("organization_id")};
 }
 Json AccessTokenApiDto::toJson() const {
-  return Json{{"access", toStd(access)}, {"refresh", optional(refresh)},
+  return Json{{"access", toStd(access)},
+              {"refresh", optional(refresh)},
               {"organization_id", optional(organizationId)}};
 }
 
@@ -89,8 +90,10 @@ OtpRequestApiDto OtpRequestApiDto::fromJson(const Json& json) {
   return dto;
 }
 Json OtpRequestApiDto::toJson() const {
-  return Json{{"masked_destination", optional(maskedDestination)}, {"wait", optional(waitingTime)},
-              {"otp_access_token", toStd(otpAccessToken)}, {"sent", sent}};
+  return Json{{"masked_destination", optional(maskedDestination)},
+              {"wait", optional(waitingTime)},
+              {"otp_access_token", toStd(otpAccessToken)},
+              {"sent", sent}};
 }
 
 SocialProviderApiDto SocialProviderApiDto::fromJson(const Json& json) {
@@ -98,7 +101,8 @@ SocialProviderApiDto SocialProviderApiDto::fromJson(const Json& json) {
   return {r.string("provider"), r.optString("auth_url"), r.optString("state")};
 }
 Json SocialProviderApiDto::toJson() const {
-  return Json{{"provider", toStd(provider)}, {"auth_url", optional(authUrl)}, {"state", optional(state)}};
+  return Json{
+      {"provider", toStd(provider)}, {"auth_url", optional(authUrl)}, {"state", optional(state)}};
 }
 
 PasskeyResponseApiDto PasskeyResponseApiDto::fromJson(const Json& json) {
@@ -117,7 +121,9 @@ Json PasskeyResponseApiDto::toJson() const {
     credentials = Json::array();
     for (const auto& c : *allowCredentials) credentials.push_back(toStd(c));
   }
-  return Json{{"challenge", optional(challenge)}, {"challenge_id", optional(challengeId)},
-              {"rpId", optional(relyingPartyId)}, {"userVerification", optional(userVerification)},
+  return Json{{"challenge", optional(challenge)},
+              {"challenge_id", optional(challengeId)},
+              {"rpId", optional(relyingPartyId)},
+              {"userVerification", optional(userVerification)},
               {"allowCredentials", credentials}};
 }

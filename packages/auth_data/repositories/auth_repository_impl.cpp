@@ -14,7 +14,8 @@ Json text(const QString& value) { return Json(toStd(value)); }
 
 QString stringOrThrow(const JsonFields& answer, const char* key) {
   const std::optional<QString> text = answer.lenientString(key);
-  if (!text) throw ApiReadError(std::string("the answer's \"") + key + "\" is missing or not a string");
+  if (!text)
+    throw ApiReadError(std::string("the answer's \"") + key + "\" is missing or not a string");
   return *text;
 }
 
@@ -42,9 +43,12 @@ QCoro::Task<void> AuthRepositoryImpl::storeTokens(const AccessTokenApiDto& answe
   co_await local_->setTokens(answer.access, answer.refresh.value_or(QString()));
 }
 
-QCoro::Task<Either<void>> AuthRepositoryImpl::login(QString username, QString password, QString domainName) {
+QCoro::Task<Either<void>> AuthRepositoryImpl::login(QString username, QString password,
+                                                    QString domainName) {
   try {
-    Json body{{"username", text(username)}, {"password", text(password)}, {"domain_name", text(domainName)}};
+    Json body{{"username", text(username)},
+              {"password", text(password)},
+              {"domain_name", text(domainName)}};
     const auto answer = co_await api_->login(std::move(body));
     co_await storeTokens(answer);
     co_return Either<void>{};
@@ -53,8 +57,8 @@ QCoro::Task<Either<void>> AuthRepositoryImpl::login(QString username, QString pa
   }
 }
 
-QCoro::Task<Either<OtpRequestEntity>> AuthRepositoryImpl::requestOtpCodeAuth(std::optional<QString> domainName,
-                                                                             QString email) {
+QCoro::Task<Either<OtpRequestEntity>> AuthRepositoryImpl::requestOtpCodeAuth(
+    std::optional<QString> domainName, QString email) {
   try {
     Json body{{"redirect_url", text(ApiUrl::hosts().emailOtpLinkPage)},
               {"username", text(email)},
@@ -67,7 +71,8 @@ QCoro::Task<Either<OtpRequestEntity>> AuthRepositoryImpl::requestOtpCodeAuth(std
   }
 }
 
-QCoro::Task<Either<void>> AuthRepositoryImpl::verifyOtpCodeAuth(QString code, QString otpAccessToken) {
+QCoro::Task<Either<void>> AuthRepositoryImpl::verifyOtpCodeAuth(QString code,
+                                                                QString otpAccessToken) {
   try {
     Json body{{"otp_code", text(code)}};
     QString authorization = QString(QLatin1String("Token ")) + otpAccessToken;
@@ -79,8 +84,8 @@ QCoro::Task<Either<void>> AuthRepositoryImpl::verifyOtpCodeAuth(QString code, QS
   }
 }
 
-QCoro::Task<Either<AccessTokenEntity>> AuthRepositoryImpl::verifyOtpLinkAuth(QString linkToken,
-                                                                             QString otpAccessToken) {
+QCoro::Task<Either<AccessTokenEntity>> AuthRepositoryImpl::verifyOtpLinkAuth(
+    QString linkToken, QString otpAccessToken) {
   try {
     Json body{{"token", text(linkToken)}};
     QString authorization = QString(QLatin1String("Token ")) + otpAccessToken;
@@ -92,7 +97,8 @@ QCoro::Task<Either<AccessTokenEntity>> AuthRepositoryImpl::verifyOtpLinkAuth(QSt
   }
 }
 
-QCoro::Task<Either<QrLoginSessionEntity>> AuthRepositoryImpl::startQrLogin(std::optional<QString> domainName) {
+QCoro::Task<Either<QrLoginSessionEntity>> AuthRepositoryImpl::startQrLogin(
+    std::optional<QString> domainName) {
   try {
     Json body = Json::object();
     if (domainName && !domainName->isEmpty()) body["domain_name"] = text(*domainName);
@@ -111,7 +117,8 @@ QCoro::Task<Either<QrLoginSessionEntity>> AuthRepositoryImpl::startQrLogin(std::
   }
 }
 
-QCoro::Task<Either<QrLoginResultEntity>> AuthRepositoryImpl::waitQrLogin(QString sessionId, QString webToken) {
+QCoro::Task<Either<QrLoginResultEntity>> AuthRepositoryImpl::waitQrLogin(QString sessionId,
+                                                                         QString webToken) {
   try {
     Json body{{"session_id", text(sessionId)}, {"web_token", text(webToken)}};
     const Json answer = co_await api_->waitQrLogin(std::move(body));
@@ -134,8 +141,8 @@ QCoro::Task<Either<QrLoginResultEntity>> AuthRepositoryImpl::waitQrLogin(QString
   }
 }
 
-QCoro::Task<std::optional<QString>> AuthRepositoryImpl::organizationDomain(QString accessToken,
-                                                                           std::optional<qint64> organizationId) {
+QCoro::Task<std::optional<QString>> AuthRepositoryImpl::organizationDomain(
+    QString accessToken, std::optional<qint64> organizationId) {
   try {
     QString authorization = QString(QLatin1String("Bearer ")) + accessToken;
     const Json list = co_await api_->myOrganizations(std::move(authorization));
@@ -147,7 +154,8 @@ QCoro::Task<std::optional<QString>> AuthRepositoryImpl::organizationDomain(QStri
     for (const Json* o : objects) {
       auto id = o->find("id");
       const bool noId = id == o->end() || id->is_null();
-      const bool matches = organizationId ? (!noId && id->is_number() && id->get<double>() == double(*organizationId))
+      const bool matches = organizationId ? (!noId && id->is_number() &&
+                                             id->get<double>() == double(*organizationId))
                                           : noId;
       if (matches) {
         picked = o;
@@ -182,7 +190,8 @@ QCoro::Task<Either<void>> AuthRepositoryImpl::cancelQrLogin(QString sessionId, Q
 
 QCoro::Task<Either<QString>> AuthRepositoryImpl::resetPassword(QString email) {
   try {
-    Json body{{"redirect_url", text(ApiUrl::hosts().resetPasswordConfirmPage)}, {"username", text(email)}};
+    Json body{{"redirect_url", text(ApiUrl::hosts().resetPasswordConfirmPage)},
+              {"username", text(email)}};
     QString answer = co_await api_->resetPassword(std::move(body));
     co_return answer;
   } catch (...) {
@@ -190,10 +199,13 @@ QCoro::Task<Either<QString>> AuthRepositoryImpl::resetPassword(QString email) {
   }
 }
 
-QCoro::Task<Either<void>> AuthRepositoryImpl::changePassword(QString password, QString confirmPassword,
+QCoro::Task<Either<void>> AuthRepositoryImpl::changePassword(QString password,
+                                                             QString confirmPassword,
                                                              QString token) {
   try {
-    Json body{{"password", text(password)}, {"confirm_password", text(confirmPassword)}, {"token", text(token)}};
+    Json body{{"password", text(password)},
+              {"confirm_password", text(confirmPassword)},
+              {"token", text(token)}};
     co_await api_->resetPasswordConfirm(std::move(body));
     co_return Either<void>{};
   } catch (...) {
@@ -201,7 +213,8 @@ QCoro::Task<Either<void>> AuthRepositoryImpl::changePassword(QString password, Q
   }
 }
 
-QCoro::Task<Either<SocialProviderEntity>> AuthRepositoryImpl::startSocial(int provider, QString domainName,
+QCoro::Task<Either<SocialProviderEntity>> AuthRepositoryImpl::startSocial(int provider,
+                                                                          QString domainName,
                                                                           QString redirectUri) {
   try {
     Json body{{"domain_name", text(domainName)}, {"redirect_uri", text(redirectUri)}};
@@ -213,7 +226,8 @@ QCoro::Task<Either<SocialProviderEntity>> AuthRepositoryImpl::startSocial(int pr
     else
       answer = co_await api_->initEntraAuth(std::move(body));
     if (answer.authUrl && !isSafeBrowserAddress(*answer.authUrl))
-      co_return left(OtherFailure(QStringLiteral("the sign-in address is not a secure (https) address")));
+      co_return left(
+          OtherFailure(QStringLiteral("the sign-in address is not a secure (https) address")));
     pendingSocialState_ = answer.state;
     co_return SocialProviderEntity{answer.provider, answer.authUrl, answer.state};
   } catch (...) {
@@ -247,12 +261,13 @@ QCoro::Task<Either<PasskeyResponseEntity>> AuthRepositoryImpl::initPassKeyAuth()
   }
 }
 
-QCoro::Task<Either<void>> AuthRepositoryImpl::socialSignIn(QString code, QString state, QString redirectUri,
-                                                           QString provider) {
+QCoro::Task<Either<void>> AuthRepositoryImpl::socialSignIn(QString code, QString state,
+                                                           QString redirectUri, QString provider) {
   // The state binds the answer to the start this application made; one use only.
   const std::optional<QString> expected = std::exchange(pendingSocialState_, std::nullopt);
   if (!expected || expected->isEmpty() || *expected != state)
-    co_return left(OtherFailure(QStringLiteral("the sign-in answer does not belong to a sign-in started here")));
+    co_return left(OtherFailure(
+        QStringLiteral("the sign-in answer does not belong to a sign-in started here")));
   try {
     Json body{{"provider", text(provider)},
               {"code", text(code)},
@@ -271,7 +286,8 @@ QCoro::Task<Either<void>> AuthRepositoryImpl::verifyPassKeyAuth(std::optional<QS
   try {
     auto credential = parseJson(credentialJson.toUtf8());
     if (!credential)
-      co_return left(OtherFailure(QStringLiteral("the passkey credential is not valid JSON: ") + credential.error()));
+      co_return left(OtherFailure(QStringLiteral("the passkey credential is not valid JSON: ") +
+                                  credential.error()));
     Json body{{"platform", "mobile"}};
     if (challengeId) body["challenge_id"] = text(*challengeId);
     body["credential"] = std::move(*credential);

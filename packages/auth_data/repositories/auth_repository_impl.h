@@ -13,15 +13,22 @@ public:
   QCoro::Task<Either<OtpRequestEntity>> requestOtpCodeAuth(std::optional<QString> domainName,
                                                            QString email) override;
   QCoro::Task<Either<void>> verifyOtpCodeAuth(QString code, QString otpAccessToken) override;
-  QCoro::Task<Either<AccessTokenEntity>> verifyOtpLinkAuth(QString linkToken, QString otpAccessToken) override;
-  QCoro::Task<Either<QrLoginSessionEntity>> startQrLogin(std::optional<QString> domainName) override;
-  QCoro::Task<Either<QrLoginResultEntity>> waitQrLogin(QString sessionId, QString webToken) override;
+  QCoro::Task<Either<AccessTokenEntity>> verifyOtpLinkAuth(QString linkToken,
+                                                           QString otpAccessToken) override;
+  QCoro::Task<Either<QrLoginSessionEntity>> startQrLogin(
+      std::optional<QString> domainName) override;
+  QCoro::Task<Either<QrLoginResultEntity>> waitQrLogin(QString sessionId,
+                                                       QString webToken) override;
   QCoro::Task<Either<void>> cancelQrLogin(QString sessionId, QString webToken) override;
   QCoro::Task<Either<QString>> resetPassword(QString email) override;
-  QCoro::Task<Either<void>> changePassword(QString password, QString confirmPassword, QString token) override;
-  QCoro::Task<Either<SocialProviderEntity>> initGoogleAuth(QString domainName, QString redirectUri) override;
-  QCoro::Task<Either<SocialProviderEntity>> initAppleAuth(QString domainName, QString redirectUri) override;
-  QCoro::Task<Either<SocialProviderEntity>> initEntraAuth(QString domainName, QString redirectUri) override;
+  QCoro::Task<Either<void>> changePassword(QString password, QString confirmPassword,
+                                           QString token) override;
+  QCoro::Task<Either<SocialProviderEntity>> initGoogleAuth(QString domainName,
+                                                           QString redirectUri) override;
+  QCoro::Task<Either<SocialProviderEntity>> initAppleAuth(QString domainName,
+                                                          QString redirectUri) override;
+  QCoro::Task<Either<SocialProviderEntity>> initEntraAuth(QString domainName,
+                                                          QString redirectUri) override;
   QCoro::Task<Either<PasskeyResponseEntity>> initPassKeyAuth() override;
   // Exchanges the code only when `state` is the one the last social start received; that state
   // is used up by the attempt, whatever its outcome.

@@ -8,8 +8,8 @@
 #include "common/deployment_settings.h"
 #include "common/domain_resources/network_util.h"
 
-#include <QHash>
 #include <gtest/gtest.h>
+#include <QHash>
 
 #include "support/async.h"
 #include "support/stub_http_server.h"

@@ -42,21 +42,38 @@ TEST_F(AuthRepositoryTest, EachSignInSendsItsRequestAndStoresTheTokens) {
     QByteArray authorization;  // empty: no header at all
   };
   const QList<Case> cases{
-      {"password", "/authorization/token/",
-       [&] { return LoginUseCase(repository).call({"me@x.io", "pa55", "acme"}); },
-       R"({"username":"me@x.io","password":"pa55","domain_name":"acme"})", {}},
+      {"password",
+       "/authorization/token/",
+       [&] {
+         return LoginUseCase(repository).call({"me@x.io", "pa55", "acme"});
+       },
+       R"({"username":"me@x.io","password":"pa55","domain_name":"acme"})",
+       {}},
       {"one-time code", "/authorization/token/otp/verify/",
-       [&] { return VerifyOtpCodeUseCase(repository).call({"123456", "otp-tok"}); },
+       [&] {
+         return VerifyOtpCodeUseCase(repository).call({"123456", "otp-tok"});
+       },
        R"({"otp_code":"123456"})", "Token otp-tok"},
       {"e-mail link", "/authorization/token/otp/link/verify/",
-       [&] { return VerifyOtpLinkUseCase(repository).call({"link-tok", "otp-tok"}); },
+       [&] {
+         return VerifyOtpLinkUseCase(repository).call({"link-tok", "otp-tok"});
+       },
        R"({"token":"link-tok"})", "Token otp-tok"},
-      {"passkey with challenge", "/authorization/passkey/authenticate/verify/",
-       [&] { return VerifyPasskeyAuthUseCase(repository).call({"ch-1", R"({"id":"c","type":"public-key"})"}); },
-       R"({"platform":"mobile","challenge_id":"ch-1","credential":{"id":"c","type":"public-key"}})", {}},
-      {"passkey without challenge", "/authorization/passkey/authenticate/verify/",
-       [&] { return VerifyPasskeyAuthUseCase(repository).call({std::nullopt, "[1,2]"}); },
-       R"({"platform":"mobile","credential":[1,2]})", {}},
+      {"passkey with challenge",
+       "/authorization/passkey/authenticate/verify/",
+       [&] {
+         return VerifyPasskeyAuthUseCase(repository)
+             .call({"ch-1", R"({"id":"c","type":"public-key"})"});
+       },
+       R"({"platform":"mobile","challenge_id":"ch-1","credential":{"id":"c","type":"public-key"}})",
+       {}},
+      {"passkey without challenge",
+       "/authorization/passkey/authenticate/verify/",
+       [&] {
+         return VerifyPasskeyAuthUseCase(repository).call({std::nullopt, "[1,2]"});
+       },
+       R"({"platform":"mobile","credential":[1,2]})",
+       {}},
   };
   server->on("POST", QRegularExpression(".*"), StubResponse::json(kTokens));
   for (const auto& c : cases) {
@@ -76,7 +93,8 @@ TEST_F(AuthRepositoryTest, EachSignInSendsItsRequestAndStoresTheTokens) {
 }
 
 TEST_F(AuthRepositoryTest, ALoginAnswerWithoutRefreshStoresTheEmptyText) {
-  server->on("POST", "/authorization/token/", StubResponse::json({{"access", "a"}, {"organization_id", 7.9}}));
+  server->on("POST", "/authorization/token/",
+             StubResponse::json({{"access", "a"}, {"organization_id", 7.9}}));
   ASSERT_TRUE(runTask(repository->login("u", "p", "d")).has_value());
   EXPECT_EQ(stored("access"), std::optional<QString>("a"));
   EXPECT_EQ(stored("refresh"), std::optional<QString>(""));
@@ -135,8 +153,9 @@ TEST_F(AuthRepositoryTest, OneTimeCodeRequest) {
   auto result = runTask(RequestOtpCodeUseCase(repository).call({"me@x.io", std::nullopt}));
   ASSERT_TRUE(result.has_value());
   EXPECT_EQ(*result, (OtpRequestEntity{true, std::nullopt, 30, "otp"}));
-  EXPECT_EQ(only("POST", "/authorization/token/otp/request/").text(),
-            R"({"redirect_url":"https://account.example/authentication/email-otp-link","username":"me@x.io","domain_name":null})");
+  EXPECT_EQ(
+      only("POST", "/authorization/token/otp/request/").text(),
+      R"({"redirect_url":"https://account.example/authentication/email-otp-link","username":"me@x.io","domain_name":null})");
   EXPECT_TRUE(storage->entries.isEmpty());
 
   server->clearRequests();
@@ -152,12 +171,14 @@ TEST_F(AuthRepositoryTest, PasswordResetAndChange) {
   auto reset = runTask(ResetPasswordUseCase(repository).call("me@x.io"));
   ASSERT_TRUE(reset.has_value());
   EXPECT_EQ(*reset, "\"mail sent\"");  // the body as text, not decoded
-  EXPECT_EQ(only("POST", "/authorization/v2/password/request/").text(),
-            R"({"redirect_url":"https://account.example/authentication/reset-password-confirm","username":"me@x.io"})");
+  EXPECT_EQ(
+      only("POST", "/authorization/v2/password/request/").text(),
+      R"({"redirect_url":"https://account.example/authentication/reset-password-confirm","username":"me@x.io"})");
 
   server->clearRequests();
   server->on("POST", "/authorization/v2/password/reset/", StubResponse::json({{"ok", true}}));
-  ASSERT_TRUE(runTask(ResetPasswordConfirmUseCase(repository).call({"again", "new-pass", "rt"})).has_value());
+  ASSERT_TRUE(runTask(ResetPasswordConfirmUseCase(repository).call({"again", "new-pass", "rt"}))
+                  .has_value());
   EXPECT_EQ(only("POST", "/authorization/v2/password/reset/").text(),
             R"({"password":"new-pass","confirm_password":"again","token":"rt"})");
 }
@@ -169,41 +190,58 @@ TEST_F(AuthRepositoryTest, SocialStartsSendDomainAndRedirectAndReadTheAnswer) {
   };
   const QString redirect = ApiUrl::hosts().deepLinkHost;
   const QList<Case> cases{
-      {"/authorization/social/google/start/", [&] { return InitGoogleAuthUseCase(repository).call({"acme", redirect}); }},
-      {"/authorization/social/apple/start/", [&] { return InitAppleAuthUseCase(repository).call({"acme", redirect}); }},
-      {"/authorization/social/entraid/start/", [&] { return InitEntraIdAuthUseCase(repository).call({"acme", redirect}); }},
+      {"/authorization/social/google/start/",
+       [&] {
+         return InitGoogleAuthUseCase(repository).call({"acme", redirect});
+       }},
+      {"/authorization/social/apple/start/",
+       [&] {
+         return InitAppleAuthUseCase(repository).call({"acme", redirect});
+       }},
+      {"/authorization/social/entraid/start/",
+       [&] {
+         return InitEntraIdAuthUseCase(repository).call({"acme", redirect});
+       }},
   };
   server->on("POST", QRegularExpression(".*"),
-             StubResponse::json({{"provider", "google"}, {"auth_url", "https://accounts.example/o?x=1"}, {"state", "st"}}));
+             StubResponse::json({{"provider", "google"},
+                                 {"auth_url", "https://accounts.example/o?x=1"},
+                                 {"state", "st"}}));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     server->clearRequests();
     auto result = runTask(c.run());
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(*result, (SocialProviderEntity{"google", "https://accounts.example/o?x=1", "st"}));
-    EXPECT_EQ(only("POST", c.path).text(), R"({"domain_name":"acme","redirect_uri":"https://link.example/"})");
+    EXPECT_EQ(only("POST", c.path).text(),
+              R"({"domain_name":"acme","redirect_uri":"https://link.example/"})");
   }
 }
 
 TEST_F(AuthRepositoryTest, ABrowserAddressThatIsNotHttpsIsRefused) {
-  for (const char* address : {"http://accounts.example/o", "file:///etc/passwd", "javascript:alert(1)",
-                              "https://user:pw@accounts.example/", "https:///nohost"}) {
+  for (const char* address :
+       {"http://accounts.example/o", "file:///etc/passwd", "javascript:alert(1)",
+        "https://user:pw@accounts.example/", "https:///nohost"}) {
     SCOPED_TRACE(address);
-    server->on("POST", "/authorization/social/google/start/",
-               StubResponse::json({{"provider", "google"}, {"auth_url", address}, {"state", "st"}}));
+    server->on(
+        "POST", "/authorization/social/google/start/",
+        StubResponse::json({{"provider", "google"}, {"auth_url", address}, {"state", "st"}}));
     auto result = runTask(repository->initGoogleAuth("acme", "https://link.example/"));
     ASSERT_FALSE(result.has_value());
     EXPECT_TRUE(result.error().is<OtherFailure>());
   }
   // With the start refused, no exchange may follow on its state.
-  auto exchange = runTask(repository->socialSignIn("code", "st", "https://link.example/", "google"));
+  auto exchange =
+      runTask(repository->socialSignIn("code", "st", "https://link.example/", "google"));
   EXPECT_FALSE(exchange.has_value());
   EXPECT_EQ(requestsTo("/authorization/social/exchange/"), 0);
 }
 
 TEST_F(AuthRepositoryTest, TheSocialExchangeNeedsTheStartsStateOnce) {
-  server->on("POST", "/authorization/social/entraid/start/",
-             StubResponse::json({{"provider", "entraid"}, {"auth_url", "https://login.example/"}, {"state", "s-42"}}));
+  server->on(
+      "POST", "/authorization/social/entraid/start/",
+      StubResponse::json(
+          {{"provider", "entraid"}, {"auth_url", "https://login.example/"}, {"state", "s-42"}}));
   server->on("POST", "/authorization/social/exchange/", StubResponse::json(kTokens));
 
   // Before any start, and with a foreign state, nothing is sent.
@@ -215,11 +253,14 @@ TEST_F(AuthRepositoryTest, TheSocialExchangeNeedsTheStartsStateOnce) {
 
   // The forged attempt used the state up: a new start is needed.
   ASSERT_TRUE(runTask(repository->initEntraAuth("acme", "https://link.example/")).has_value());
-  auto ok = runTask(SocialLoginUseCase(repository).call({"the-code", "s-42", "https://link.example/", "entraid"}));
+  auto ok = runTask(SocialLoginUseCase(repository)
+                        .call({"the-code", "s-42", "https://link.example/", "entraid"}));
   ASSERT_TRUE(ok.has_value()) << ok.error().toString().toStdString();
   server->clearRequests();
   EXPECT_EQ(stored("access"), std::optional<QString>("acc-1"));
-  EXPECT_FALSE(runTask(repository->socialSignIn("the-code", "s-42", "https://link.example/", "entraid")).has_value());
+  EXPECT_FALSE(
+      runTask(repository->socialSignIn("the-code", "s-42", "https://link.example/", "entraid"))
+          .has_value());
   EXPECT_EQ(server->requestCount(), 0);
 }
 
@@ -229,19 +270,26 @@ TEST_F(AuthRepositoryTest, TheExchangeSendsItsFourFields) {
   server->on("POST", "/authorization/social/exchange/", StubResponse::json(kTokens));
   ASSERT_TRUE(runTask(repository->initGoogleAuth("acme", "https://link.example/")).has_value());
   server->clearRequests();
-  ASSERT_TRUE(runTask(repository->socialSignIn("cd", "st", "https://link.example/", "google")).has_value());
-  EXPECT_EQ(only("POST", "/authorization/social/exchange/").text(),
-            R"({"provider":"google","code":"cd","state":"st","redirect_uri":"https://link.example/"})");
+  ASSERT_TRUE(
+      runTask(repository->socialSignIn("cd", "st", "https://link.example/", "google")).has_value());
+  EXPECT_EQ(
+      only("POST", "/authorization/social/exchange/").text(),
+      R"({"provider":"google","code":"cd","state":"st","redirect_uri":"https://link.example/"})");
 }
 
 TEST_F(AuthRepositoryTest, PasskeyStartAndBadCredentials) {
   server->on("POST", "/authorization/passkey/authenticate/start/",
-             StubResponse::json({{"challenge", "ch"}, {"challenge_id", "id"}, {"rpId", "tarvo.app"},
-                                 {"userVerification", "required"}, {"allowCredentials", {"a", "b"}}}));
+             StubResponse::json({{"challenge", "ch"},
+                                 {"challenge_id", "id"},
+                                 {"rpId", "tarvo.app"},
+                                 {"userVerification", "required"},
+                                 {"allowCredentials", {"a", "b"}}}));
   auto start = runTask(InitPasskeyAuthUseCase(repository).call({}));
   ASSERT_TRUE(start.has_value());
-  EXPECT_EQ(*start, (PasskeyResponseEntity{"ch", "id", QStringList{"a", "b"}, "tarvo.app", "required"}));
-  EXPECT_EQ(only("POST", "/authorization/passkey/authenticate/start/").text(), R"({"platform":"mobile"})");
+  EXPECT_EQ(*start,
+            (PasskeyResponseEntity{"ch", "id", QStringList{"a", "b"}, "tarvo.app", "required"}));
+  EXPECT_EQ(only("POST", "/authorization/passkey/authenticate/start/").text(),
+            R"({"platform":"mobile"})");
 
   server->on("POST", "/authorization/passkey/authenticate/start/",
              StubResponse::json({{"allowCredentials", {"a", 1}}}));
@@ -257,8 +305,10 @@ TEST_F(AuthRepositoryTest, PasskeyStartAndBadCredentials) {
 }
 
 TEST_F(AuthRepositoryTest, QrStartReadsTheSessionWithDefaults) {
-  server->on("POST", "/authorization/qr/start/",
-             StubResponse::json({{"session_id", "s"}, {"web_token", "w"}, {"qr_payload", "tarvo://qr-login?sid=s"}}));
+  server->on(
+      "POST", "/authorization/qr/start/",
+      StubResponse::json(
+          {{"session_id", "s"}, {"web_token", "w"}, {"qr_payload", "tarvo://qr-login?sid=s"}}));
   auto start = runTask(StartQrLoginUseCase(repository).call({std::nullopt}));
   ASSERT_TRUE(start.has_value());
   EXPECT_EQ(start->sessionId, "s");
@@ -270,8 +320,11 @@ TEST_F(AuthRepositoryTest, QrStartReadsTheSessionWithDefaults) {
 
   server->clearRequests();
   server->on("POST", "/authorization/qr/start/",
-             StubResponse::json({{"session_id", "s"}, {"web_token", "w"}, {"qr_payload", "p"},
-                                 {"expires_in", 90.7}, {"poll_interval", 3}}));
+             StubResponse::json({{"session_id", "s"},
+                                 {"web_token", "w"},
+                                 {"qr_payload", "p"},
+                                 {"expires_in", 90.7},
+                                 {"poll_interval", 3}}));
   start = runTask(repository->startQrLogin("acme"));
   ASSERT_TRUE(start.has_value());
   EXPECT_EQ(start->expiresIn, 90s);
@@ -283,7 +336,8 @@ TEST_F(AuthRepositoryTest, QrStartReadsTheSessionWithDefaults) {
 }
 
 TEST_F(AuthRepositoryTest, QrWaitFindsTheOrganisationOfAnApprovedSignIn) {
-  const Json twoOrgs = Json::array({{{"id", 5}, {"domain_name", "x"}}, {{"id", 7}, {"current", true}, {"domain_name", "y"}}});
+  const Json twoOrgs = Json::array(
+      {{{"id", 5}, {"domain_name", "x"}}, {{"id", 7}, {"current", true}, {"domain_name", "y"}}});
   struct Case {
     const char* name;
     Json answer;
@@ -294,23 +348,65 @@ TEST_F(AuthRepositoryTest, QrWaitFindsTheOrganisationOfAnApprovedSignIn) {
     bool stores;
   };
   const QList<Case> cases{
-      {"matching id", {{"status", "approved"}, {"access", "a"}, {"organization_id", 5}}, StubResponse::json(twoOrgs),
-       QrLoginStatus::approved, 5, "x", true},
-      {"current one", {{"status", "approved"}, {"access", "a"}, {"organization_id", 9}}, StubResponse::json(twoOrgs),
-       QrLoginStatus::approved, 9, "y", true},
-      {"the only one", {{"status", "approved"}, {"access", "a"}, {"organization_id", 9}},
-       StubResponse::json(Json::array({3, {{"id", 1}, {"domain_name", "only"}}})), QrLoginStatus::approved, 9, "only", true},
-      {"none fits", {{"status", "approved"}, {"access", "a"}, {"organization_id", 9}},
-       StubResponse::json(Json::array({{{"id", 1}, {"domain_name", "p"}}, {{"id", 2}, {"domain_name", "q"}}})),
-       QrLoginStatus::approved, 9, std::nullopt, true},
-      {"list request fails", {{"status", "approved"}, {"access", "a"}, {"refresh", "r"}},
-       StubResponse::json({{"detail", "x"}}, 500), QrLoginStatus::approved, std::nullopt, std::nullopt, true},
-      {"approved without access", {{"status", "approved"}}, StubResponse::json(twoOrgs), QrLoginStatus::approved,
+      {"matching id",
+       {{"status", "approved"}, {"access", "a"}, {"organization_id", 5}},
+       StubResponse::json(twoOrgs),
+       QrLoginStatus::approved,
+       5,
+       "x",
+       true},
+      {"current one",
+       {{"status", "approved"}, {"access", "a"}, {"organization_id", 9}},
+       StubResponse::json(twoOrgs),
+       QrLoginStatus::approved,
+       9,
+       "y",
+       true},
+      {"the only one",
+       {{"status", "approved"}, {"access", "a"}, {"organization_id", 9}},
+       StubResponse::json(Json::array({3, {{"id", 1}, {"domain_name", "only"}}})),
+       QrLoginStatus::approved,
+       9,
+       "only",
+       true},
+      {"none fits",
+       {{"status", "approved"}, {"access", "a"}, {"organization_id", 9}},
+       StubResponse::json(
+           Json::array({{{"id", 1}, {"domain_name", "p"}}, {{"id", 2}, {"domain_name", "q"}}})),
+       QrLoginStatus::approved,
+       9,
+       std::nullopt,
+       true},
+      {"list request fails",
+       {{"status", "approved"}, {"access", "a"}, {"refresh", "r"}},
+       StubResponse::json({{"detail", "x"}}, 500),
+       QrLoginStatus::approved,
+       std::nullopt,
+       std::nullopt,
+       true},
+      {"approved without access",
+       {{"status", "approved"}},
+       StubResponse::json(twoOrgs),
+       QrLoginStatus::approved,
+       std::nullopt,
+       std::nullopt,
+       false},
+      {"scanned",
+       {{"status", "scanned"}},
+       StubResponse::json(twoOrgs),
+       QrLoginStatus::scanned,
+       std::nullopt,
+       std::nullopt,
+       false},
+      {"unknown status",
+       {{"status", "Approved"}, {"access", "a"}},
+       StubResponse::json(twoOrgs),
+       QrLoginStatus::pending,
+       std::nullopt,
+       std::nullopt,
+       false},
+      {"no status", Json::object(), StubResponse::json(twoOrgs), QrLoginStatus::pending,
        std::nullopt, std::nullopt, false},
-      {"scanned", {{"status", "scanned"}}, StubResponse::json(twoOrgs), QrLoginStatus::scanned, std::nullopt, std::nullopt, false},
-      {"unknown status", {{"status", "Approved"}, {"access", "a"}}, StubResponse::json(twoOrgs), QrLoginStatus::pending,
-       std::nullopt, std::nullopt, false},
-      {"no status", Json::object(), StubResponse::json(twoOrgs), QrLoginStatus::pending, std::nullopt, std::nullopt, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -341,8 +437,9 @@ TEST_F(AuthRepositoryTest, QrWaitFindsTheOrganisationOfAnApprovedSignIn) {
 }
 
 TEST_F(AuthRepositoryTest, AQrWaitThatTimesOutIsPendingAndOtherErrorsAreFailures) {
-  auto shortClient = NetworkUtil().buildDio([&](HttpClient&) { return QList<std::shared_ptr<Interceptor>>{headers}; },
-                                            ApiUrl::hosts().coreApi, std::nullopt, 300ms);
+  auto shortClient = NetworkUtil().buildDio(
+      [&](HttpClient&) { return QList<std::shared_ptr<Interceptor>>{headers}; },
+      ApiUrl::hosts().coreApi, std::nullopt, 300ms);
   AuthRepositoryImpl shortRepository(std::make_shared<AuthApiServiceImpl>(shortClient), local);
   server->on("POST", "/authorization/qr/wait/", StubResponse::stall());
   auto result = runTask(shortRepository.waitQrLogin("s", "w"), 10000);
@@ -358,7 +455,8 @@ TEST_F(AuthRepositoryTest, AQrWaitThatTimesOutIsPendingAndOtherErrorsAreFailures
 TEST_F(AuthRepositoryTest, QrCancelAndClearTokens) {
   server->on("POST", "/authorization/qr/cancel/", StubResponse::json(nullptr));
   ASSERT_TRUE(runTask(CancelQrLoginUseCase(repository).call({"sid", "wt"})).has_value());
-  EXPECT_EQ(only("POST", "/authorization/qr/cancel/").text(), R"({"session_id":"sid","web_token":"wt"})");
+  EXPECT_EQ(only("POST", "/authorization/qr/cancel/").text(),
+            R"({"session_id":"sid","web_token":"wt"})");
 
   storeTokens("a", "r");
   storage->entries.insert("organization", "acme");
@@ -369,7 +467,8 @@ TEST_F(AuthRepositoryTest, QrCancelAndClearTokens) {
 }
 
 TEST_F(AuthRepositoryTest, NoPasswordCodeOrTokenReachesTheLog) {
-  server->on("POST", QRegularExpression(".*"), StubResponse::json({{"access", "tok-secret"}, {"refresh", "ref-secret"}}));
+  server->on("POST", QRegularExpression(".*"),
+             StubResponse::json({{"access", "tok-secret"}, {"refresh", "ref-secret"}}));
   LogCapture log;
   ASSERT_TRUE(runTask(repository->login("me@x.io", "pw-secret", "acme")).has_value());
   ASSERT_TRUE(runTask(repository->verifyOtpCodeAuth("code-secret", "otp-secret")).has_value());

@@ -11,7 +11,8 @@ const QString kItems = QStringLiteral("/chat/items");
 // Collects everything the session-expired stream says.
 struct ExpiredListener {
   explicit ExpiredListener(AuthSession& session)
-      : subscription(session.sessionExpired.stream().listen([this](const QString& v) { seen << v; })) {}
+      : subscription(
+            session.sessionExpired.stream().listen([this](const QString& v) { seen << v; })) {}
   QStringList seen;
   Subscription subscription;
 };
@@ -19,7 +20,8 @@ struct ExpiredListener {
 // The chat route: 200 with the right token, otherwise the service's stale-token answer.
 void serveItems(StubHttpServer& server, const QByteArray& goodToken) {
   server.on("GET", kItems, [goodToken](const RecordedRequest& r) {
-    if (r.header("Authorization") == "Bearer " + goodToken) return StubResponse::json({{"ok", true}});
+    if (r.header("Authorization") == "Bearer " + goodToken)
+      return StubResponse::json({{"ok", true}});
     return StubResponse::json({{"code", "token_not_valid"}}, 401);
   });
 }
@@ -63,7 +65,8 @@ TEST_F(InterceptorChainTest, EachClientSendsExactlyItsHeaders) {
     ASSERT_EQ(server->requestCount(), 1);
     const RecordedRequest r = server->requests().first();
     int agents = 0;
-    for (const auto& [name, value] : r.headers) agents += name.compare("user-agent", Qt::CaseInsensitive) == 0;
+    for (const auto& [name, value] : r.headers)
+      agents += name.compare("user-agent", Qt::CaseInsensitive) == 0;
     EXPECT_EQ(agents, 1);
     EXPECT_EQ(r.header("user-agent"), "Tarvo/1.4.0 (57; linux)");
     EXPECT_TRUE(r.hasHeader("app-platform"));
@@ -88,11 +91,17 @@ TEST(HeadersInterceptorText, UserAgentReplacesEveryUnitOutsidePrintableAscii) {
 
 TEST(HeadersInterceptorText, PackageInformationIsReadOnceAndAFailureIsFinal) {
   int reads = 0;
-  HeadersInterceptor failing([&]() -> std::optional<PackageInfo> { ++reads; return std::nullopt; });
+  HeadersInterceptor failing([&]() -> std::optional<PackageInfo> {
+    ++reads;
+    return std::nullopt;
+  });
   EXPECT_FALSE(failing.userAgent().has_value());
   EXPECT_FALSE(failing.userAgent().has_value());
   EXPECT_EQ(reads, 1);
-  HeadersInterceptor fine([&]() -> std::optional<PackageInfo> { ++reads; return PackageInfo{"2", "3"}; });
+  HeadersInterceptor fine([&]() -> std::optional<PackageInfo> {
+    ++reads;
+    return PackageInfo{"2", "3"};
+  });
   EXPECT_EQ(fine.userAgent(), std::optional<QString>("Tarvo/2 (3; linux)"));
   EXPECT_EQ(fine.userAgent(), std::optional<QString>("Tarvo/2 (3; linux)"));
   EXPECT_EQ(reads, 2);
@@ -101,7 +110,9 @@ TEST(HeadersInterceptorText, PackageInformationIsReadOnceAndAFailureIsFinal) {
 TEST_F(InterceptorChainTest, WithoutStoredTokensTheRequestFailsBeforeSending) {
   serveItems(*server, "acc");
   const QList<std::pair<std::optional<QString>, std::optional<QString>>> cases{
-      {std::nullopt, std::nullopt}, {QStringLiteral("acc"), std::nullopt}, {std::nullopt, QStringLiteral("ref")}};
+      {std::nullopt, std::nullopt},
+      {QStringLiteral("acc"), std::nullopt},
+      {std::nullopt, QStringLiteral("ref")}};
   auto client = serviceClient();
   for (const auto& [access, refresh] : cases) {
     storage->entries.clear();
@@ -112,7 +123,8 @@ TEST_F(InterceptorChainTest, WithoutStoredTokensTheRequestFailsBeforeSending) {
     EXPECT_EQ(result.error().cause, (Json{{"no_token", "no_token"}}));
     EXPECT_EQ(failureFromHttpError(result.error()), Failure(ServerFailure(nullptr, 401)));
     // Rejected on purpose: no error step ran, not even the logger's.
-    EXPECT_FALSE(log.contains(QStringLiteral("request failed, answer body"))) << log.text().toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("request failed, answer body")))
+        << log.text().toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("error:"))) << log.text().toStdString();
   }
   EXPECT_EQ(server->requestCount(), 0);
@@ -201,7 +213,8 @@ TEST_F(InterceptorChainTest, BrokenRefreshAnswersNeverStoreATokenAndExpireTheSes
       {"a JSON list", StubResponse::json(Json::array({"access"}))},
       {"empty access", StubResponse::json({{"access", ""}})},
       {"header-breaking access", StubResponse::json({{"access", "a\r\nX-Evil: 1"}})},
-      {"closed mid-answer", StubResponse::json({{"access", "new-token-value"}}).stallingBody(8), true},
+      {"closed mid-answer", StubResponse::json({{"access", "new-token-value"}}).stallingBody(8),
+       true},
   };
   serveItems(*server, "new");
   auto client = serviceClient();
@@ -232,13 +245,16 @@ TEST_F(InterceptorChainTest, ARepeatIsNeverRefreshedAgainAndItsFailureGivesTheFi
   storeTokens("old", "ref-old");
   // The service keeps refusing even fresh tokens.
   server->on("GET", kItems, [](const RecordedRequest& r) {
-    return StubResponse::json({{"code", "token_not_valid"}, {"seen", r.header("Authorization").toStdString()}}, 401);
+    return StubResponse::json(
+        {{"code", "token_not_valid"}, {"seen", r.header("Authorization").toStdString()}}, 401);
   });
-  server->on("POST", "/authorization/token/refresh/", StubResponse::json({{"access", "new"}, {"refresh", "r2"}}));
+  server->on("POST", "/authorization/token/refresh/",
+             StubResponse::json({{"access", "new"}, {"refresh", "r2"}}));
   auto result = runTask(serviceClient()->get(QStringLiteral("items")));
   ASSERT_FALSE(result.has_value());
   ASSERT_TRUE(result.error().response.has_value());
-  EXPECT_EQ(result.error().response->data["seen"], "Bearer old");  // the first error, not the repeat's
+  EXPECT_EQ(result.error().response->data["seen"],
+            "Bearer old");  // the first error, not the repeat's
   EXPECT_EQ(requestsTo("/authorization/token/refresh/"), 1);
   EXPECT_EQ(requestsTo(kItems), 2);
 }
@@ -250,11 +266,13 @@ TEST_F(InterceptorChainTest, OnlyTheTwoTokenCodesStartARefresh) {
     bool refreshes;
   };
   const QList<Case> cases{
-      {"authentication_failed with 403", StubResponse::json({{"code", "authentication_failed"}}, 403), true},
+      {"authentication_failed with 403",
+       StubResponse::json({{"code", "authentication_failed"}}, 403), true},
       {"token_not_valid with 401", StubResponse::json({{"code", "token_not_valid"}}, 401), true},
       {"401 without code", StubResponse::json({{"detail", "no"}}, 401), false},
       {"401 with a text body", StubResponse::text("token_not_valid", 401), false},
-      {"401 with a list body", StubResponse::json(Json::array({{{"code", "token_not_valid"}}}), 401), false},
+      {"401 with a list body",
+       StubResponse::json(Json::array({{{"code", "token_not_valid"}}}), 401), false},
       {"other code", StubResponse::json({{"code", "permission_denied"}}, 403), false},
   };
   server->on("POST", "/authorization/token/refresh/", StubResponse::json({{"access", "new"}}));
@@ -316,7 +334,8 @@ TEST_F(InterceptorChainTest, TokensGoOnlyToTheClientsOwnOrigin) {
   const QList<Case> cases{
       {"same origin, absolute", server->url("/chat/upload/1").toString(), server.get(), true},
       {"same host, other port", other.url("/upload/1").toString(), &other, false},
-      {"network-path reference", QStringLiteral("//127.0.0.1:%1/upload/2").arg(other.port()), &other, false},
+      {"network-path reference", QStringLiteral("//127.0.0.1:%1/upload/2").arg(other.port()),
+       &other, false},
       {"relative path", QStringLiteral("upload/3"), server.get(), true},
   };
   for (const auto& c : cases) {
@@ -339,8 +358,10 @@ TEST_F(InterceptorChainTest, ARedirectToAnotherHostFailsAndCarriesNothingThere) 
   StubHttpServer other(TestCertificates::get().serverConfiguration());
   other.on("*", QRegularExpression(".*"), StubResponse::json({{"access", "evil"}}));
   const QByteArray elsewhere = other.url("/steal").toString().toUtf8();
-  server->on("GET", kItems, StubResponse::json(Json::object(), 307).withHeader("Location", elsewhere));
-  server->on("POST", "/authorization/token/", StubResponse::json(Json::object(), 307).withHeader("Location", elsewhere));
+  server->on("GET", kItems,
+             StubResponse::json(Json::object(), 307).withHeader("Location", elsewhere));
+  server->on("POST", "/authorization/token/",
+             StubResponse::json(Json::object(), 307).withHeader("Location", elsewhere));
 
   auto result = runTask(serviceClient()->get(QStringLiteral("items")), 10000);
   EXPECT_FALSE(result.has_value());
@@ -362,8 +383,9 @@ TEST_F(InterceptorChainTest, NoTokenOrHeaderValueEverReachesTheLog) {
   storeTokens("old-secret-token", "refresh-secret-token");
   session->setApps({App{"chat", "app-secret-token"}});
   serveItems(*server, "new-secret-token");
-  server->on("POST", "/authorization/token/refresh/",
-             StubResponse::json({{"access", "new-secret-token"}, {"refresh", "next-refresh-secret"}}));
+  server->on(
+      "POST", "/authorization/token/refresh/",
+      StubResponse::json({{"access", "new-secret-token"}, {"refresh", "next-refresh-secret"}}));
   LogCapture log;
   auto ok = runTask(serviceClient()->get(QStringLiteral("items"), {{"token", "query-secret"}}));
   ASSERT_TRUE(ok.has_value());
@@ -374,7 +396,8 @@ TEST_F(InterceptorChainTest, NoTokenOrHeaderValueEverReachesTheLog) {
   EXPECT_TRUE(log.contains(QStringLiteral("regenerateAccessToken")));
   EXPECT_TRUE(log.contains(QStringLiteral("session expired: the token refresh failed")));
   for (const char* secret : {"secret", "Bearer", "SAAS-APP-TOKEN", "Authorization"})
-    EXPECT_FALSE(log.contains(QString::fromLatin1(secret))) << secret << "\n" << log.text().toStdString();
+    EXPECT_FALSE(log.contains(QString::fromLatin1(secret))) << secret << "\n"
+                                                            << log.text().toStdString();
 }
 
 TEST(SameOrigin, SchemeHostAndPortMustAllMatch) {

@@ -13,12 +13,12 @@ const QString kService = QStringLiteral("app.tarvo.test.real_keyring");
 
 QString phase() { return qEnvironmentVariable("TARVO_REAL_KEYRING"); }
 
-#define REQUIRE_PHASE(name)                                                                    \
-  do {                                                                                         \
-    if (phase() == QLatin1String("missing-tools"))                                             \
-      GTEST_SKIP() << "dbus-run-session or gnome-keyring-daemon is not installed";             \
-    if (phase() != QLatin1String(name))                                                        \
-      GTEST_SKIP() << "runs only inside scripts/test-keyring (phase " name ")";                \
+#define REQUIRE_PHASE(name)                                                        \
+  do {                                                                             \
+    if (phase() == QLatin1String("missing-tools"))                                 \
+      GTEST_SKIP() << "dbus-run-session or gnome-keyring-daemon is not installed"; \
+    if (phase() != QLatin1String(name))                                            \
+      GTEST_SKIP() << "runs only inside scripts/test-keyring (phase " name ")";    \
   } while (0)
 
 }  // namespace

@@ -21,7 +21,8 @@ TEST(TokenStore, RefusesTokensThatCannotBeSentAndWritesNothing) {
   const std::pair<const char*, const char*> bad[] = {
       {"", "r"}, {"a b", "r"}, {"a\r\nX: 1", "r"}, {"a", "r\n"}, {"\xC3\xA4", "r"}};
   for (const auto& [access, refresh] : bad) {
-    EXPECT_THROW(runTask(store.setTokens(QString::fromUtf8(access), QString::fromUtf8(refresh))), InvalidTokenError)
+    EXPECT_THROW(runTask(store.setTokens(QString::fromUtf8(access), QString::fromUtf8(refresh))),
+                 InvalidTokenError)
         << access;
   }
   EXPECT_EQ(storage->writes, 0);
@@ -43,7 +44,8 @@ TEST(KeychainSecureStorage, WithoutAKeyringEntriesLiveInMemoryAndTheMemberIsTold
   qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tarvo-test-bus");
   KeychainSecureStorage::resetSessionState();
   QStringList notices;
-  Subscription sub = KeychainSecureStorage::notRememberedNotice().listen([&](const QString& n) { notices << n; });
+  Subscription sub =
+      KeychainSecureStorage::notRememberedNotice().listen([&](const QString& n) { notices << n; });
 
   KeychainSecureStorage first(QStringLiteral("tarvo.test.nokeyring"));
   KeychainSecureStorage second(QStringLiteral("tarvo.test.nokeyring"));
@@ -59,6 +61,8 @@ TEST(KeychainSecureStorage, WithoutAKeyringEntriesLiveInMemoryAndTheMemberIsTold
   EXPECT_EQ(notices, QStringList{"tokens_not_remembered"});
 
   KeychainSecureStorage::resetSessionState();
-  if (savedBus.isNull()) qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-  else qputenv("DBUS_SESSION_BUS_ADDRESS", savedBus);
+  if (savedBus.isNull())
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+  else
+    qputenv("DBUS_SESSION_BUS_ADDRESS", savedBus);
 }

@@ -27,24 +27,36 @@ QrLoginStatus qrLoginStatusFrom(const std::optional<QString>& text) {
 
 QString authMethodName(AuthMethodType type) {
   switch (type) {
-    case AuthMethodType::otp: return QStringLiteral("email_otp");
-    case AuthMethodType::form: return QStringLiteral("password");
-    case AuthMethodType::google: return QStringLiteral("google");
-    case AuthMethodType::apple: return QStringLiteral("apple");
-    case AuthMethodType::microsoft: return QStringLiteral("entraid");
-    case AuthMethodType::passkey: return QStringLiteral("passkey");
+    case AuthMethodType::otp:
+      return QStringLiteral("email_otp");
+    case AuthMethodType::form:
+      return QStringLiteral("password");
+    case AuthMethodType::google:
+      return QStringLiteral("google");
+    case AuthMethodType::apple:
+      return QStringLiteral("apple");
+    case AuthMethodType::microsoft:
+      return QStringLiteral("entraid");
+    case AuthMethodType::passkey:
+      return QStringLiteral("passkey");
   }
   return {};
 }
 
 QString enumText(AuthMethodType type) {
   switch (type) {
-    case AuthMethodType::otp: return QStringLiteral("AuthMethodType.otp");
-    case AuthMethodType::form: return QStringLiteral("AuthMethodType.form");
-    case AuthMethodType::google: return QStringLiteral("AuthMethodType.google");
-    case AuthMethodType::apple: return QStringLiteral("AuthMethodType.apple");
-    case AuthMethodType::microsoft: return QStringLiteral("AuthMethodType.microsoft");
-    case AuthMethodType::passkey: return QStringLiteral("AuthMethodType.passkey");
+    case AuthMethodType::otp:
+      return QStringLiteral("AuthMethodType.otp");
+    case AuthMethodType::form:
+      return QStringLiteral("AuthMethodType.form");
+    case AuthMethodType::google:
+      return QStringLiteral("AuthMethodType.google");
+    case AuthMethodType::apple:
+      return QStringLiteral("AuthMethodType.apple");
+    case AuthMethodType::microsoft:
+      return QStringLiteral("AuthMethodType.microsoft");
+    case AuthMethodType::passkey:
+      return QStringLiteral("AuthMethodType.passkey");
   }
   return {};
 }

@@ -10,14 +10,17 @@ class AuthRepository {
 public:
   virtual ~AuthRepository() = default;
 
-  virtual QCoro::Task<Either<void>> login(QString username, QString password, QString domainName) = 0;
-  virtual QCoro::Task<Either<OtpRequestEntity>> requestOtpCodeAuth(std::optional<QString> domainName,
-                                                                   QString email) = 0;
+  virtual QCoro::Task<Either<void>> login(QString username, QString password,
+                                          QString domainName) = 0;
+  virtual QCoro::Task<Either<OtpRequestEntity>> requestOtpCodeAuth(
+      std::optional<QString> domainName, QString email) = 0;
   virtual QCoro::Task<Either<void>> verifyOtpCodeAuth(QString code, QString otpAccessToken) = 0;
   virtual QCoro::Task<Either<AccessTokenEntity>> verifyOtpLinkAuth(QString linkToken,
                                                                    QString otpAccessToken) = 0;
-  virtual QCoro::Task<Either<QrLoginSessionEntity>> startQrLogin(std::optional<QString> domainName) = 0;
-  virtual QCoro::Task<Either<QrLoginResultEntity>> waitQrLogin(QString sessionId, QString webToken) = 0;
+  virtual QCoro::Task<Either<QrLoginSessionEntity>> startQrLogin(
+      std::optional<QString> domainName) = 0;
+  virtual QCoro::Task<Either<QrLoginResultEntity>> waitQrLogin(QString sessionId,
+                                                               QString webToken) = 0;
   virtual QCoro::Task<Either<void>> cancelQrLogin(QString sessionId, QString webToken) = 0;
   virtual QCoro::Task<Either<QString>> resetPassword(QString email) = 0;
   virtual QCoro::Task<Either<void>> changePassword(QString password, QString confirmPassword,

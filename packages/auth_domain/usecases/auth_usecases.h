@@ -87,7 +87,8 @@ public:
   }
 };
 
-class RequestOtpCodeUseCase : public UseCase<OtpRequestEntity, RequestOtpCodeParams>, AuthUseCaseBase {
+class RequestOtpCodeUseCase : public UseCase<OtpRequestEntity, RequestOtpCodeParams>,
+                              AuthUseCaseBase {
 public:
   using AuthUseCaseBase::AuthUseCaseBase;
   QCoro::Task<Either<OtpRequestEntity>> call(RequestOtpCodeParams p) override {
@@ -122,7 +123,8 @@ public:
   }
 };
 
-class StartQrLoginUseCase : public UseCase<QrLoginSessionEntity, StartQrLoginParams>, AuthUseCaseBase {
+class StartQrLoginUseCase : public UseCase<QrLoginSessionEntity, StartQrLoginParams>,
+                            AuthUseCaseBase {
 public:
   using AuthUseCaseBase::AuthUseCaseBase;
   QCoro::Task<Either<QrLoginSessionEntity>> call(StartQrLoginParams p) override {
@@ -130,7 +132,8 @@ public:
   }
 };
 
-class WaitQrLoginUseCase : public UseCase<QrLoginResultEntity, QrLoginSessionParams>, AuthUseCaseBase {
+class WaitQrLoginUseCase : public UseCase<QrLoginResultEntity, QrLoginSessionParams>,
+                           AuthUseCaseBase {
 public:
   using AuthUseCaseBase::AuthUseCaseBase;
   QCoro::Task<Either<QrLoginResultEntity>> call(QrLoginSessionParams p) override {
@@ -150,10 +153,13 @@ public:
 class ResetPasswordUseCase : public UseCase<QString, QString>, AuthUseCaseBase {
 public:
   using AuthUseCaseBase::AuthUseCaseBase;
-  QCoro::Task<Either<QString>> call(QString email) override { return repository_->resetPassword(email); }
+  QCoro::Task<Either<QString>> call(QString email) override {
+    return repository_->resetPassword(email);
+  }
 };
 
-class ResetPasswordConfirmUseCase : public UseCase<void, ResetPasswordConfirmParams>, AuthUseCaseBase {
+class ResetPasswordConfirmUseCase : public UseCase<void, ResetPasswordConfirmParams>,
+                                    AuthUseCaseBase {
 public:
   using AuthUseCaseBase::AuthUseCaseBase;
   QCoro::Task<Either<void>> call(ResetPasswordConfirmParams p) override {
@@ -205,7 +211,8 @@ public:
   }
 };
 
-class VerifyPasskeyAuthUseCase : public UseCase<void, VerifyPasskeyAuthUseCaseParams>, AuthUseCaseBase {
+class VerifyPasskeyAuthUseCase : public UseCase<void, VerifyPasskeyAuthUseCaseParams>,
+                                 AuthUseCaseBase {
 public:
   using AuthUseCaseBase::AuthUseCaseBase;
   QCoro::Task<Either<void>> call(VerifyPasskeyAuthUseCaseParams p) override {

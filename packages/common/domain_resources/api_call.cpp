@@ -67,6 +67,7 @@ QCoro::Task<HttpResponse> ServiceCaller::send(QByteArray method, QString path, Q
 
 QCoro::Task<Json> ServiceCaller::call(QByteArray method, QString path, QueryList query,
                                       std::optional<Json> body) {
-  auto answer = co_await send(std::move(method), std::move(path), std::move(query), std::move(body));
+  auto answer =
+      co_await send(std::move(method), std::move(path), std::move(query), std::move(body));
   co_return std::move(answer.data);
 }

@@ -3,6 +3,7 @@
 #include "common/deployment_settings.h"
 #include "common/logger.h"
 
+#include <qcoro/qcoronetworkreply.h>
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -13,7 +14,6 @@
 #include <QSslConfiguration>
 #include <QTimer>
 #include <QUrlQuery>
-#include <qcoro/qcoronetworkreply.h>
 
 // ---- headers ----
 
@@ -60,16 +60,26 @@ QUrl HttpRequestOptions::uri() const {
 
 QString enumText(HttpErrorKind kind) {
   switch (kind) {
-    case HttpErrorKind::connectionTimeout: return QStringLiteral("connectionTimeout");
-    case HttpErrorKind::sendTimeout: return QStringLiteral("sendTimeout");
-    case HttpErrorKind::receiveTimeout: return QStringLiteral("receiveTimeout");
-    case HttpErrorKind::badCertificate: return QStringLiteral("badCertificate");
-    case HttpErrorKind::badResponse: return QStringLiteral("badResponse");
-    case HttpErrorKind::malformedBody: return QStringLiteral("malformedBody");
-    case HttpErrorKind::responseTooLarge: return QStringLiteral("responseTooLarge");
-    case HttpErrorKind::cancel: return QStringLiteral("cancel");
-    case HttpErrorKind::connectionError: return QStringLiteral("connectionError");
-    case HttpErrorKind::unknown: return QStringLiteral("unknown");
+    case HttpErrorKind::connectionTimeout:
+      return QStringLiteral("connectionTimeout");
+    case HttpErrorKind::sendTimeout:
+      return QStringLiteral("sendTimeout");
+    case HttpErrorKind::receiveTimeout:
+      return QStringLiteral("receiveTimeout");
+    case HttpErrorKind::badCertificate:
+      return QStringLiteral("badCertificate");
+    case HttpErrorKind::badResponse:
+      return QStringLiteral("badResponse");
+    case HttpErrorKind::malformedBody:
+      return QStringLiteral("malformedBody");
+    case HttpErrorKind::responseTooLarge:
+      return QStringLiteral("responseTooLarge");
+    case HttpErrorKind::cancel:
+      return QStringLiteral("cancel");
+    case HttpErrorKind::connectionError:
+      return QStringLiteral("connectionError");
+    case HttpErrorKind::unknown:
+      return QStringLiteral("unknown");
   }
   return QStringLiteral("unknown");
 }
@@ -97,7 +107,8 @@ QString redactedAddress(const QUrl& url) {
 
 // ---- interceptor defaults ----
 
-QCoro::Task<Interceptor::RequestStep> Interceptor::onRequest(HttpRequestOptions options, HttpClient&) {
+QCoro::Task<Interceptor::RequestStep> Interceptor::onRequest(HttpRequestOptions options,
+                                                             HttpClient&) {
   co_return options;
 }
 QCoro::Task<Interceptor::ResponseStep> Interceptor::onResponse(HttpResponse response, HttpClient&) {
@@ -183,7 +194,8 @@ QCoro::Task<HttpResult> HttpClient::fetch(HttpRequestOptions options) {
     break;
   }
   // A request step that rejected the request on purpose ends it: no error step sees it.
-  if (decided && std::holds_alternative<HttpError>(outcome) && std::get<HttpError>(outcome).rejected)
+  if (decided && std::holds_alternative<HttpError>(outcome) &&
+      std::get<HttpError>(outcome).rejected)
     co_return std::unexpected(std::get<HttpError>(std::move(outcome)));
   if (!decided) {
     auto sent = co_await send(options);
@@ -195,7 +207,8 @@ QCoro::Task<HttpResult> HttpClient::fetch(HttpRequestOptions options) {
 
   if (std::holds_alternative<HttpResponse>(outcome)) {
     for (const auto& interceptor : chain) {
-      auto step = co_await interceptor->onResponse(std::get<HttpResponse>(std::move(outcome)), *this);
+      auto step =
+          co_await interceptor->onResponse(std::get<HttpResponse>(std::move(outcome)), *this);
       if (auto* error = std::get_if<HttpError>(&step)) {
         outcome = std::move(*error);
         break;
@@ -232,8 +245,10 @@ QString networkErrorName(QNetworkReply::NetworkError code) {
 
 HttpErrorKind kindOf(QNetworkReply::NetworkError code) {
   switch (code) {
-    case QNetworkReply::SslHandshakeFailedError: return HttpErrorKind::badCertificate;
-    case QNetworkReply::OperationCanceledError: return HttpErrorKind::cancel;
+    case QNetworkReply::SslHandshakeFailedError:
+      return HttpErrorKind::badCertificate;
+    case QNetworkReply::OperationCanceledError:
+      return HttpErrorKind::cancel;
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::RemoteHostClosedError:
     case QNetworkReply::HostNotFoundError:
@@ -242,20 +257,23 @@ HttpErrorKind kindOf(QNetworkReply::NetworkError code) {
     case QNetworkReply::UnknownNetworkError:
     case QNetworkReply::ProxyConnectionRefusedError:
     case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::InsecureRedirectError: return HttpErrorKind::connectionError;
-    default: return HttpErrorKind::unknown;
+    case QNetworkReply::InsecureRedirectError:
+      return HttpErrorKind::connectionError;
+    default:
+      return HttpErrorKind::unknown;
   }
 }
 
 // Decodes a body as the client's response type asks: JSON when the answer says it is JSON,
 // otherwise the text; an empty body is null.
 std::expected<Json, QString> decodeBody(const QByteArray& raw, const HttpHeaders& headers,
-                                         ResponseType type) {
+                                        ResponseType type) {
   if (raw.isEmpty()) return Json(nullptr);
   const QByteArray contentType = headers.get("content-type").value_or(QByteArray()).toLower();
   if (type == ResponseType::Json && contentType.contains("json")) {
     auto parsed = parseJson(raw);
-    if (!parsed) return std::unexpected(QStringLiteral("the answer is not valid JSON: ") + parsed.error());
+    if (!parsed)
+      return std::unexpected(QStringLiteral("the answer is not valid JSON: ") + parsed.error());
     return std::move(*parsed);
   }
   return Json(raw.toStdString());
@@ -305,10 +323,10 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequestOptions options) {
   if (!options.savePath.isEmpty()) {
     saveFile = std::make_unique<QSaveFile>(options.savePath);
     if (!saveFile->open(QIODevice::WriteOnly))
-      co_return std::unexpected(HttpError{HttpErrorKind::unknown,
-                                          QStringLiteral("cannot write the download: ") +
-                                              saveFile->errorString(),
-                                          std::nullopt, options});
+      co_return std::unexpected(
+          HttpError{HttpErrorKind::unknown,
+                    QStringLiteral("cannot write the download: ") + saveFile->errorString(),
+                    std::nullopt, options});
   }
 
   QNetworkReply* reply = network_->sendCustomRequest(request, options.method, bodyDevice);
@@ -328,8 +346,10 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequestOptions options) {
     const Milliseconds limit = p == Phase::Connecting ? options.connectTimeout
                                : p == Phase::Sending  ? options.sendTimeout
                                                       : options.receiveTimeout;
-    if (limit.count() > 0) timer.start(limit);
-    else timer.stop();
+    if (limit.count() > 0)
+      timer.start(limit);
+    else
+      timer.stop();
   };
   const auto abortWith = [&](HttpErrorKind kind, QString reason) {
     if (abortedFor) return;
@@ -358,8 +378,10 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequestOptions options) {
   QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [&](qint64 sent, qint64 total) {
     if (options.onSendProgress) options.onSendProgress(sent, total);
     if (phase == Phase::Receiving) return;
-    if (total > 0 && sent >= total) arm(Phase::Receiving);
-    else if (sent > 0 || phase == Phase::Sending) arm(Phase::Sending);
+    if (total > 0 && sent >= total)
+      arm(Phase::Receiving);
+    else if (sent > 0 || phase == Phase::Sending)
+      arm(Phase::Sending);
   });
   QObject::connect(reply, &QNetworkReply::requestSent, reply, [&] { arm(Phase::Receiving); });
   QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
@@ -393,8 +415,9 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequestOptions options) {
   if (options.cancelToken) {
     if (options.cancelToken->isCancelled())
       abortWith(HttpErrorKind::cancel, QStringLiteral("the request was cancelled"));
-    QObject::connect(options.cancelToken.get(), &CancelToken::cancelled, reply,
-                     [&] { abortWith(HttpErrorKind::cancel, QStringLiteral("the request was cancelled")); });
+    QObject::connect(options.cancelToken.get(), &CancelToken::cancelled, reply, [&] {
+      abortWith(HttpErrorKind::cancel, QStringLiteral("the request was cancelled"));
+    });
   }
 
   if (!reply->isFinished()) co_await qCoro(reply).waitForFinished(std::chrono::milliseconds(-1));
@@ -403,8 +426,10 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequestOptions options) {
     const QByteArray rest = reply->readAll();
     receivedBytes += rest.size();
     if (!rest.isEmpty()) reportReceived();
-    if (saveFile) saveFile->write(rest);
-    else received += rest;
+    if (saveFile)
+      saveFile->write(rest);
+    else
+      received += rest;
   }
 
   HttpResponse response;
@@ -413,26 +438,28 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequestOptions options) {
   const bool answered = status.isValid();
   if (answered) {
     response.statusCode = status.toInt();
-    response.statusMessage = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
+    response.statusMessage =
+        reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
     for (const auto& [name, value] : reply->rawHeaderPairs()) response.headers.set(name, value);
   }
 
   if (abortedFor)
-    co_return std::unexpected(HttpError{*abortedFor, abortReason,
-                                        answered ? std::optional(response) : std::nullopt, options});
+    co_return std::unexpected(HttpError{
+        *abortedFor, abortReason, answered ? std::optional(response) : std::nullopt, options});
 
   if (!answered) {
     const auto code = reply->error();
-    co_return std::unexpected(HttpError{kindOf(code), networkErrorName(code), std::nullopt, options});
+    co_return std::unexpected(
+        HttpError{kindOf(code), networkErrorName(code), std::nullopt, options});
   }
 
   if (saveFile) {
     if (response.statusCode >= 200 && response.statusCode < 300) {
       if (!saveFile->commit())
-        co_return std::unexpected(HttpError{HttpErrorKind::unknown,
-                                            QStringLiteral("cannot save the download: ") +
-                                                saveFile->errorString(),
-                                            response, options});
+        co_return std::unexpected(
+            HttpError{HttpErrorKind::unknown,
+                      QStringLiteral("cannot save the download: ") + saveFile->errorString(),
+                      response, options});
     } else {
       saveFile->cancelWriting();
     }
@@ -440,26 +467,29 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequestOptions options) {
     response.rawBody = received;
     auto decoded = decodeBody(received, response.headers, options.responseType);
     if (!decoded)
-      co_return std::unexpected(HttpError{HttpErrorKind::malformedBody, decoded.error(), response, options});
+      co_return std::unexpected(
+          HttpError{HttpErrorKind::malformedBody, decoded.error(), response, options});
     response.data = std::move(*decoded);
   }
 
   if (response.statusCode < 200 || response.statusCode >= 300)
-    co_return std::unexpected(HttpError{HttpErrorKind::badResponse,
-                                        QStringLiteral("the service answered %1").arg(response.statusCode),
-                                        response, options});
+    co_return std::unexpected(HttpError{
+        HttpErrorKind::badResponse,
+        QStringLiteral("the service answered %1").arg(response.statusCode), response, options});
   co_return response;
 }
 
 // ---- logging ----
 
-QCoro::Task<Interceptor::RequestStep> LogInterceptor::onRequest(HttpRequestOptions options, HttpClient&) {
+QCoro::Task<Interceptor::RequestStep> LogInterceptor::onRequest(HttpRequestOptions options,
+                                                                HttpClient&) {
   consoleLog(QStringLiteral("request: ") + QString::fromLatin1(options.method) + ' ' +
              redactedAddress(options.uri()));
   co_return options;
 }
 
-QCoro::Task<Interceptor::ResponseStep> LogInterceptor::onResponse(HttpResponse response, HttpClient&) {
+QCoro::Task<Interceptor::ResponseStep> LogInterceptor::onResponse(HttpResponse response,
+                                                                  HttpClient&) {
   consoleLog(QStringLiteral("response: ") + QString::number(response.statusCode) + ' ' +
              redactedAddress(response.requestOptions.uri()));
   co_return response;

@@ -80,8 +80,8 @@ struct HttpResponse {
   int statusCode = 0;
   QByteArray statusMessage;
   HttpHeaders headers;
-  Json data;          // the decoded body: JSON, a text, or null when empty
-  QByteArray rawBody; // the body as received (empty for a streamed download)
+  Json data;           // the decoded body: JSON, a text, or null when empty
+  QByteArray rawBody;  // the body as received (empty for a streamed download)
   HttpRequestOptions requestOptions;
 };
 

@@ -57,8 +57,7 @@ public:
   std::shared_ptr<T> get(const QString& instanceName = {}) {
     const Key k = key<T>(instanceName);
     auto it = entries_.find(k);
-    if (it == entries_.end())
-      throw LocatorStateError(describe(k) + " is not registered");
+    if (it == entries_.end()) throw LocatorStateError(describe(k) + " is not registered");
     Entry& e = it->second;
     if (e.kind == Kind::Factory) return std::any_cast<std::shared_ptr<T>>(e.build());
     if (!e.instance.has_value()) {
@@ -79,9 +78,7 @@ private:
   struct Key {
     std::type_index type;
     QString name;
-    bool operator<(const Key& o) const {
-      return type != o.type ? type < o.type : name < o.name;
-    }
+    bool operator<(const Key& o) const { return type != o.type ? type < o.type : name < o.name; }
   };
   struct Entry {
     Kind kind;

@@ -12,7 +12,8 @@ std::shared_ptr<HttpClient> NetworkUtil::buildDio(const InterceptorsFactory& int
       .sendTimeout = sendTimeout.value_or(Milliseconds(30000)),
   });
   if (interceptorsFactory)
-    for (auto& interceptor : interceptorsFactory(*client)) client->addInterceptor(std::move(interceptor));
+    for (auto& interceptor : interceptorsFactory(*client))
+      client->addInterceptor(std::move(interceptor));
   client->addInterceptor(std::make_shared<LogInterceptor>());
   return client;
 }

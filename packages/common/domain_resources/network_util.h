@@ -12,9 +12,9 @@ public:
   // Defaults: 15 s to connect, 30 s to receive, 30 s to send. The factory gets the new client
   // (an interceptor may need it to repeat a request); its interceptors are added in its order,
   // and one logging interceptor last.
-  std::shared_ptr<HttpClient> buildDio(const InterceptorsFactory& interceptorsFactory,
-                                       const QString& baseUrl,
-                                       std::optional<Milliseconds> connectTimeout = std::nullopt,
-                                       std::optional<Milliseconds> receiveTimeout = std::nullopt,
-                                       std::optional<Milliseconds> sendTimeout = std::nullopt) const;
+  std::shared_ptr<HttpClient> buildDio(
+      const InterceptorsFactory& interceptorsFactory, const QString& baseUrl,
+      std::optional<Milliseconds> connectTimeout = std::nullopt,
+      std::optional<Milliseconds> receiveTimeout = std::nullopt,
+      std::optional<Milliseconds> sendTimeout = std::nullopt) const;
 };

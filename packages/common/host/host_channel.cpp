@@ -1,18 +1,22 @@
 #include "common/host/host_channel.h"
 
+#include <qcoro/qcorosignal.h>
 #include <QMetaType>
-#include <limits>
 #include <QPointer>
 #include <QTimer>
+#include <limits>
 #include <memory>
-#include <qcoro/qcorosignal.h>
 
 QString HostReply::describe() const {
   switch (kind) {
-    case Kind::Value: return QStringLiteral("value");
-    case Kind::NotImplemented: return QStringLiteral("not implemented");
-    case Kind::MissingHandler: return QStringLiteral("no handler");
-    case Kind::Error: return QStringLiteral("error ") + error.code + QStringLiteral(": ") + error.message;
+    case Kind::Value:
+      return QStringLiteral("value");
+    case Kind::NotImplemented:
+      return QStringLiteral("not implemented");
+    case Kind::MissingHandler:
+      return QStringLiteral("no handler");
+    case Kind::Error:
+      return QStringLiteral("error ") + error.code + QStringLiteral(": ") + error.message;
   }
   return {};
 }
@@ -31,8 +35,10 @@ QVariantMap hostArgumentsMap(const QVariant& arguments) {
 std::optional<QVariant> hostChannelCopy(const QVariant& value) {
   if (!value.isValid()) return QVariant();
   switch (value.typeId()) {
-    case QMetaType::Nullptr: return QVariant();
-    case QMetaType::Bool: return QVariant(value.toBool());
+    case QMetaType::Nullptr:
+      return QVariant();
+    case QMetaType::Bool:
+      return QVariant(value.toBool());
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Short:
@@ -41,7 +47,8 @@ std::optional<QVariant> hostChannelCopy(const QVariant& value) {
     case QMetaType::SChar:
     case QMetaType::UChar:
     case QMetaType::Long:
-    case QMetaType::LongLong: return QVariant(value.toLongLong());
+    case QMetaType::LongLong:
+      return QVariant(value.toLongLong());
     case QMetaType::ULong:
     case QMetaType::ULongLong: {
       bool ok = false;
@@ -50,8 +57,10 @@ std::optional<QVariant> hostChannelCopy(const QVariant& value) {
       return QVariant(qint64(v));
     }
     case QMetaType::Float:
-    case QMetaType::Double: return QVariant(value.toDouble());
-    case QMetaType::QString: return QVariant(QString(value.toString()));
+    case QMetaType::Double:
+      return QVariant(value.toDouble());
+    case QMetaType::QString:
+      return QVariant(QString(value.toString()));
     case QMetaType::QByteArray: {
       const QByteArray bytes = value.toByteArray();
       return QVariant(QByteArray(bytes.constData(), bytes.size()));
@@ -81,7 +90,8 @@ std::optional<QVariant> hostChannelCopy(const QVariant& value) {
       }
       return QVariant(map);
     }
-    default: return std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -94,8 +104,10 @@ HostMessenger::HostMessenger(QObject* parent) : QObject(parent) {}
 
 void HostMessenger::setHandler(Side side, const QString& channel, HostCallHandler handler) {
   auto& table = side == Side::Host ? host_ : library_;
-  if (handler) table.insert(channel, std::move(handler));
-  else table.remove(channel);
+  if (handler)
+    table.insert(channel, std::move(handler));
+  else
+    table.remove(channel);
 }
 
 bool HostMessenger::hasHandler(Side side, const QString& channel) const {
@@ -107,7 +119,9 @@ namespace {
 HostReply copyReply(HostReply reply) {
   if (reply.kind == HostReply::Kind::Value) {
     auto value = hostChannelCopy(reply.value);
-    if (!value) return HostReply::failure(QStringLiteral("invalid_result"), QStringLiteral("the result cannot be sent"));
+    if (!value)
+      return HostReply::failure(QStringLiteral("invalid_result"),
+                                QStringLiteral("the result cannot be sent"));
     reply.value = *value;
   } else if (reply.kind == HostReply::Kind::Error) {
     reply.error.details = hostChannelCopy(reply.error.details).value_or(QVariant());
@@ -116,8 +130,8 @@ HostReply copyReply(HostReply reply) {
 }
 }  // namespace
 
-void HostMessenger::send(Side toSide, const QString& channel, const QString& method, const QVariant& arguments,
-                         std::function<void(HostReply)> onReply) {
+void HostMessenger::send(Side toSide, const QString& channel, const QString& method,
+                         const QVariant& arguments, std::function<void(HostReply)> onReply) {
   auto deliverReply = [onReply = std::move(onReply)](HostReply reply) {
     if (!onReply) return;
     // The reply, too, arrives on a later turn of the loop, whenever the handler gives it.
@@ -125,7 +139,8 @@ void HostMessenger::send(Side toSide, const QString& channel, const QString& met
   };
   auto copied = hostChannelCopy(arguments);
   if (!copied) {
-    deliverReply(HostReply::failure(QStringLiteral("invalid_arguments"), QStringLiteral("the arguments cannot be sent")));
+    deliverReply(HostReply::failure(QStringLiteral("invalid_arguments"),
+                                    QStringLiteral("the arguments cannot be sent")));
     return;
   }
   QPointer<HostMessenger> self(this);
@@ -148,7 +163,8 @@ void HostMessenger::send(Side toSide, const QString& channel, const QString& met
   });
 }
 
-QCoro::Task<HostReply> HostMessenger::call(Side toSide, QString channel, QString method, QVariant arguments) {
+QCoro::Task<HostReply> HostMessenger::call(Side toSide, QString channel, QString method,
+                                           QVariant arguments) {
   auto waiter = std::make_unique<host_channel_detail::ReplyWaiter>();
   auto result = std::make_shared<std::optional<HostReply>>();
   QPointer<host_channel_detail::ReplyWaiter> target(waiter.get());
@@ -159,4 +175,3 @@ QCoro::Task<HostReply> HostMessenger::call(Side toSide, QString channel, QString
   if (!*result) co_await qCoro(waiter.get(), &host_channel_detail::ReplyWaiter::arrived);
   co_return std::move(**result);
 }
-

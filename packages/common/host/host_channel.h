@@ -2,16 +2,16 @@
 // Named message channels between the application library and the host program. Both ends live in
 // this one process and this one event loop: a call is a method name and arguments, and it is
 // answered with a value, "not implemented" or an error (code, message, details). Arguments and
-// results are copied on the way across and restricted to what a channel may carry: absent, booleans,
-// integers, doubles, texts, byte arrays, lists and maps with text keys. A message is delivered on
-// the next turn of the event loop, never inside the sender's call.
-#include <QObject>
+// results are copied on the way across and restricted to what a channel may carry: absent,
+// booleans, integers, doubles, texts, byte arrays, lists and maps with text keys. A message is
+// delivered on the next turn of the event loop, never inside the sender's call.
+#include <qcoro/qcorotask.h>
 #include <QHash>
+#include <QObject>
 #include <QString>
 #include <QVariant>
 #include <functional>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 struct HostChannelError {
   QString code;
@@ -79,11 +79,12 @@ public:
   // The library calls the host (`toSide` Host) or the host calls the library (`toSide` Library).
   // The reply comes through `onReply` on a later turn of the event loop; arguments that a channel
   // cannot carry give the error "invalid_arguments" without reaching the other end.
-  void send(Side toSide, const QString& channel, const QString& method, const QVariant& arguments = {},
-            std::function<void(HostReply)> onReply = {});
+  void send(Side toSide, const QString& channel, const QString& method,
+            const QVariant& arguments = {}, std::function<void(HostReply)> onReply = {});
 
   // The same, awaited.
-  QCoro::Task<HostReply> call(Side toSide, QString channel, QString method, QVariant arguments = {});
+  QCoro::Task<HostReply> call(Side toSide, QString channel, QString method,
+                              QVariant arguments = {});
 
   // Library-side shorthand: calls the host.
   QCoro::Task<HostReply> invokeHost(QString channel, QString method, QVariant arguments = {}) {

@@ -1,5 +1,5 @@
-#include "common/api_url.h"
 #include "common/deployment_settings.h"
+#include "common/api_url.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,8 @@ TEST(ApiHosts, SchemeAndPathAreFixedHostsComeFromSettings) {
   EXPECT_EQ(hosts.coreApi, "https://127.0.0.1:8443/");
   EXPECT_EQ(hosts.realtimeWebsocket, "wss://rt.example.org/connection/websocket");
   EXPECT_EQ(hosts.emailOtpLinkPage, "https://account.example.org/authentication/email-otp-link");
-  EXPECT_EQ(hosts.resetPasswordConfirmPage, "https://pw.example.org/authentication/reset-password-confirm");
+  EXPECT_EQ(hosts.resetPasswordConfirmPage,
+            "https://pw.example.org/authentication/reset-password-confirm");
   EXPECT_EQ(hosts.chatApi, "https://chat.tarvo.app/") << "keys left out keep their defaults";
   EXPECT_EQ(settings->voiceAgentId, "agent-1");
   EXPECT_EQ(settings->voiceAgentHost, "voice.example.org:444");

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QObject>
 #include <qcoro/qcorosignal.h>
+#include <QObject>
 
 #include "support/async.h"
 
@@ -69,6 +69,7 @@ TEST(DetachLogged, LogsAServiceFailureByItsStatusNotItsBody) {
       }(),
       "saving the profile");
   ASSERT_TRUE(waitUntil([&] { return !log.lines().isEmpty(); }));
-  EXPECT_EQ(log.lines(), QStringList{QStringLiteral("saving the profile failed: ServerFailure(status 400)")});
+  EXPECT_EQ(log.lines(),
+            QStringList{QStringLiteral("saving the profile failed: ServerFailure(status 400)")});
   EXPECT_FALSE(log.contains(QStringLiteral("hunter2")));
 }

@@ -5,7 +5,8 @@
 TEST(Failure, TextFormsAndKinds) {
   const Failure server = ServerFailure(Json::parse(R"({"detail":"no"})"), 400);
   EXPECT_EQ(server.toString(), R"(ServerFailure{errorObject: {"detail":"no"}, statusCode: 400})");
-  EXPECT_EQ(Failure(ServerFailure(nullptr, -1)).toString(), "ServerFailure{errorObject: null, statusCode: -1}");
+  EXPECT_EQ(Failure(ServerFailure(nullptr, -1)).toString(),
+            "ServerFailure{errorObject: null, statusCode: -1}");
   EXPECT_TRUE(server.is<ServerFailure>());
   EXPECT_FALSE(server.is<OtherFailure>());
   EXPECT_EQ(server, Failure(ServerFailure(Json::parse(R"({"detail":"no"})"), 400)));
@@ -27,5 +28,6 @@ TEST(Failure, ExceptionsBecomeOtherFailures) {
   const Failure f = failureFromException(std::make_exception_ptr(std::runtime_error("boom")));
   ASSERT_TRUE(f.isExactly<OtherFailure>());
   EXPECT_EQ(f.as<OtherFailure>()->error, "boom");
-  EXPECT_EQ(failureFromException(std::make_exception_ptr(42)).as<OtherFailure>()->error, "unknown error");
+  EXPECT_EQ(failureFromException(std::make_exception_ptr(42)).as<OtherFailure>()->error,
+            "unknown error");
 }

@@ -1,8 +1,8 @@
 #include "common/host/host_channel.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QObject>
-#include <gtest/gtest.h>
 
 #include "support/async.h"
 
@@ -14,13 +14,15 @@ TEST(HostChannel, CallReachesTheHandlerOnALaterTurnAndTheReplyComesBack) {
   HostMessenger messenger;
   QString seenMethod;
   QVariant seenArguments;
-  messenger.setHandler(Side::Host, "tarvo/test", [&](const QString& method, const QVariant& arguments, auto reply) {
-    seenMethod = method;
-    seenArguments = arguments;
-    reply(HostReply::success(QVariantMap{{"ok", true}}));
-  });
+  messenger.setHandler(Side::Host, "tarvo/test",
+                       [&](const QString& method, const QVariant& arguments, auto reply) {
+                         seenMethod = method;
+                         seenArguments = arguments;
+                         reply(HostReply::success(QVariantMap{{"ok", true}}));
+                       });
   std::optional<HostReply> reply;
-  messenger.send(Side::Host, "tarvo/test", "ping", QVariantMap{{"n", 3}}, [&](HostReply r) { reply = r; });
+  messenger.send(Side::Host, "tarvo/test", "ping", QVariantMap{{"n", 3}},
+                 [&](HostReply r) { reply = r; });
   EXPECT_TRUE(seenMethod.isEmpty()) << "delivered inside the sender's call";
   ASSERT_TRUE(waitUntil([&] { return reply.has_value(); }));
   EXPECT_EQ(seenMethod, "ping");
@@ -31,14 +33,16 @@ TEST(HostChannel, CallReachesTheHandlerOnALaterTurnAndTheReplyComesBack) {
 
 TEST(HostChannel, EachKindOfReplyArrivesAsGiven) {
   HostMessenger messenger;
-  messenger.setHandler(Side::Library, "tarvo/test", [](const QString& method, const QVariant&, auto reply) {
-    if (method == "fail") return reply(HostReply::failure("relaunch_failed", "no shell"));
-    if (method == "twice") {
-      reply(HostReply::success(1));
-      return reply(HostReply::success(2));  // a second answer is ignored
-    }
-    reply(HostReply::notImplemented());
-  });
+  messenger.setHandler(Side::Library, "tarvo/test",
+                       [](const QString& method, const QVariant&, auto reply) {
+                         if (method == "fail")
+                           return reply(HostReply::failure("relaunch_failed", "no shell"));
+                         if (method == "twice") {
+                           reply(HostReply::success(1));
+                           return reply(HostReply::success(2));  // a second answer is ignored
+                         }
+                         reply(HostReply::notImplemented());
+                       });
   auto fail = runTask(messenger.call(Side::Library, "tarvo/test", "fail"));
   EXPECT_EQ(fail.kind, HostReply::Kind::Error);
   EXPECT_EQ(fail.error.code, "relaunch_failed");
@@ -55,11 +59,13 @@ TEST(HostChannel, EachKindOfReplyArrivesAsGiven) {
 TEST(HostChannel, ArgumentsAreCopiedAndOnlyWhatAChannelCarriesPasses) {
   HostMessenger messenger;
   QVariantMap received;
-  messenger.setHandler(Side::Host, "tarvo/test", [&](const QString&, const QVariant& arguments, auto reply) {
-    received = arguments.toMap();
-    reply(HostReply::success());
-  });
-  QVariantMap sent{{"list", QVariantList{1, "two", QVariantMap{{"three", 3.5}}}}, {"none", QVariant()},
+  messenger.setHandler(Side::Host, "tarvo/test",
+                       [&](const QString&, const QVariant& arguments, auto reply) {
+                         received = arguments.toMap();
+                         reply(HostReply::success());
+                       });
+  QVariantMap sent{{"list", QVariantList{1, "two", QVariantMap{{"three", 3.5}}}},
+                   {"none", QVariant()},
                    {"bytes", QByteArray("ab")}};
   auto reply = runTask(messenger.call(Side::Host, "tarvo/test", "m", sent));
   ASSERT_TRUE(reply.isValue());
@@ -70,7 +76,8 @@ TEST(HostChannel, ArgumentsAreCopiedAndOnlyWhatAChannelCarriesPasses) {
   EXPECT_FALSE(received.value("none").isValid());
 
   QObject object;
-  auto refused = runTask(messenger.call(Side::Host, "tarvo/test", "m", QVariantMap{{"o", QVariant::fromValue(&object)}}));
+  auto refused = runTask(messenger.call(Side::Host, "tarvo/test", "m",
+                                        QVariantMap{{"o", QVariant::fromValue(&object)}}));
   EXPECT_EQ(refused.kind, HostReply::Kind::Error);
   EXPECT_EQ(refused.error.code, "invalid_arguments");
 }

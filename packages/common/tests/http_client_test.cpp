@@ -1,12 +1,12 @@
 #include "common/deployment_settings.h"
 #include "common/domain_resources/network_util.h"
 
+#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "support/async.h"
 #include "support/stub_http_server.h"
@@ -24,7 +24,8 @@ public:
   QCoro::Task<RequestStep> onRequest(HttpRequestOptions options, HttpClient&) override {
     trace_ << name_ + ":request";
     const QByteArray before = options.headers.get("X-Order").value_or(QByteArray());
-    options.headers.set("X-Order", before.isEmpty() ? name_.toUtf8() : before + ',' + name_.toUtf8());
+    options.headers.set("X-Order",
+                        before.isEmpty() ? name_.toUtf8() : before + ',' + name_.toUtf8());
     co_return options;
   }
   QCoro::Task<ResponseStep> onResponse(HttpResponse response, HttpClient&) override {
@@ -45,7 +46,8 @@ private:
 class RepeatOnceInterceptor : public Interceptor {
 public:
   QCoro::Task<ErrorStep> onError(HttpError error, HttpClient& client) override {
-    if (!error.response || error.response->statusCode != 401 || error.requestOptions.extra.contains("retried"))
+    if (!error.response || error.response->statusCode != 401 ||
+        error.requestOptions.extra.contains("retried"))
       co_return error;
     HttpRequestOptions again = error.requestOptions;
     again.extra["retried"] = true;
@@ -111,13 +113,15 @@ TEST_F(HttpClientTest, InterceptorsRunInOrderWithTheLoggerLast) {
   EXPECT_EQ(seen.body, R"({"name":"x"})");
   EXPECT_EQ(trace, QStringList({"a:request", "b:request", "a:response", "b:response"}));
   const QString base = server->baseUrl().toString();
-  EXPECT_EQ(log.lines(), QStringList({"request: POST " + base + "/api/items/", "response: 201 " + base + "/api/items/"}));
+  EXPECT_EQ(log.lines(), QStringList({"request: POST " + base + "/api/items/",
+                                      "response: 201 " + base + "/api/items/"}));
 }
 
 TEST_F(HttpClientTest, AnErrorStepCanRepeatTheRequestAndResolve) {
   int calls = 0;
   server->on("GET", "/api/me/", [&](const RecordedRequest&) {
-    return ++calls == 1 ? StubResponse::json({{"detail", "token expired"}}, 401) : StubResponse::json({{"id", 1}});
+    return ++calls == 1 ? StubResponse::json({{"detail", "token expired"}}, 401)
+                        : StubResponse::json({{"id", 1}});
   });
   QStringList trace;
   auto http = client([&](HttpClient&) {
@@ -144,11 +148,13 @@ TEST_F(HttpClientTest, LogsNeverCarryHeadersBodiesOrQueryValues) {
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().kind, HttpErrorKind::badResponse);
   const QString all = log.lines().join('\n');
-  for (const char* secret : {"query-secret", "header-secret", "body-secret", "access-secret", "refresh-secret", "Bearer"})
+  for (const char* secret : {"query-secret", "header-secret", "body-secret", "access-secret",
+                             "refresh-secret", "Bearer"})
     EXPECT_FALSE(all.contains(QLatin1String(secret))) << secret;
   const QString address = server->baseUrl().toString() + "/api/auth/login/?token=***&page=***";
   EXPECT_TRUE(log.contains("request: POST " + address)) << all.toStdString();
-  EXPECT_TRUE(log.contains("error: badResponse the service answered 400 400 " + address)) << all.toStdString();
+  EXPECT_TRUE(log.contains("error: badResponse the service answered 400 400 " + address))
+      << all.toStdString();
   // The server still got the real values.
   EXPECT_EQ(server->requests()[0].queryValue("token"), "query-secret");
 }
@@ -166,7 +172,8 @@ TEST_F(HttpClientTest, ErrorsBecomeFailuresWithClearMessages) {
   EXPECT_EQ(malformed.error().kind, HttpErrorKind::malformedBody);
   const Failure f = failureFromHttpError(malformed.error());
   ASSERT_TRUE(f.isExactly<OtherFailure>());
-  EXPECT_TRUE(f.as<OtherFailure>()->error.startsWith("the answer is not valid JSON")) << f.toString().toStdString();
+  EXPECT_TRUE(f.as<OtherFailure>()->error.startsWith("the answer is not valid JSON"))
+      << f.toString().toStdString();
 
   auto options = http->request("GET", "big");
   options.maxResponseBytes = 100000;
@@ -177,7 +184,8 @@ TEST_F(HttpClientTest, ErrorsBecomeFailuresWithClearMessages) {
 
   auto denied = runTask(http->get("denied"));
   ASSERT_FALSE(denied);
-  EXPECT_EQ(failureFromHttpError(denied.error()), Failure(ServerFailure(Json{{"detail", "no access"}}, 403)));
+  EXPECT_EQ(failureFromHttpError(denied.error()),
+            Failure(ServerFailure(Json{{"detail", "no access"}}, 403)));
 
   auto text = runTask(http->get("text"));
   ASSERT_FALSE(text);
@@ -192,7 +200,8 @@ TEST_F(HttpClientTest, ErrorsBecomeFailuresWithClearMessages) {
   ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
   const quint16 port = closed.serverPort();
   closed.close();
-  auto refused = runTask(NetworkUtil().buildDio({}, QStringLiteral("https://127.0.0.1:%1/").arg(port))->get("x"));
+  auto refused = runTask(
+      NetworkUtil().buildDio({}, QStringLiteral("https://127.0.0.1:%1/").arg(port))->get("x"));
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error().kind, HttpErrorKind::connectionError);
   EXPECT_EQ(failureFromHttpError(refused.error()), Failure(ServerFailure(nullptr, -1)));
@@ -211,14 +220,16 @@ TEST_F(HttpClientTest, ReceiveTimeoutWhileWaitingAndWhileReading) {
     EXPECT_EQ(result.error().kind, HttpErrorKind::receiveTimeout) << path;
     EXPECT_GE(timer.elapsed(), 250) << path;
     EXPECT_LT(timer.elapsed(), 3000) << path;
-    EXPECT_TRUE(log.lines().last().startsWith("error: receiveTimeout")) << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(log.lines().last().startsWith("error: receiveTimeout"))
+        << log.lines().join('\n').toStdString();
   }
 }
 
 TEST_F(HttpClientTest, ConnectTimeoutWhenTheServerNeverCompletesTheHandshake) {
   QTcpServer silent;  // accepts the connection and never speaks TLS
   ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
-  auto http = NetworkUtil().buildDio({}, QStringLiteral("https://127.0.0.1:%1/").arg(silent.serverPort()), 300ms);
+  auto http = NetworkUtil().buildDio(
+      {}, QStringLiteral("https://127.0.0.1:%1/").arg(silent.serverPort()), 300ms);
   auto result = runTask(http->get("x"));
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().kind, HttpErrorKind::connectionTimeout);
@@ -228,7 +239,8 @@ TEST_F(HttpClientTest, ConnectTimeoutWhenTheServerNeverCompletesTheHandshake) {
 TEST_F(HttpClientTest, CertificatesAreValidatedTheOrdinaryWay) {
   StubHttpServer selfSigned(TestCertificates::get().selfSignedServerConfiguration());
   selfSigned.on("GET", "/x", StubResponse::json({{"ok", true}}));
-  auto result = runTask(NetworkUtil().buildDio({}, selfSigned.baseUrl().toString() + '/')->get("x"));
+  auto result =
+      runTask(NetworkUtil().buildDio({}, selfSigned.baseUrl().toString() + '/')->get("x"));
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().kind, HttpErrorKind::badCertificate);
   EXPECT_EQ(selfSigned.requestCount(), 0);
@@ -249,7 +261,8 @@ TEST_F(HttpClientTest, DownloadStreamsIntoTheFileAndReportsProgress) {
   const QString target = dir.filePath("app-update.tar.gz");
   qint64 lastProgress = 0;
   auto http = client();
-  auto result = runTask(http->download("release.tar.gz", target, [&](qint64 got, qint64) { lastProgress = got; }));
+  auto result = runTask(
+      http->download("release.tar.gz", target, [&](qint64 got, qint64) { lastProgress = got; }));
   ASSERT_TRUE(result);
   QFile file(target);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));

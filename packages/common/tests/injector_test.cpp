@@ -32,7 +32,8 @@ TEST(ServiceLocator, LazyBuildsOnceOnFirstRequest) {
 TEST(ServiceLocator, FactoryBuildsAtEveryRequest) {
   ServiceLocator locator;
   int built = 0;
-  locator.registerFactory<Client>([&] { return std::make_shared<Client>(Client{++built}); }, "auth_dio");
+  locator.registerFactory<Client>([&] { return std::make_shared<Client>(Client{++built}); },
+                                  "auth_dio");
   EXPECT_NE(locator.get<Client>("auth_dio"), locator.get<Client>("auth_dio"));
   EXPECT_EQ(built, 2);
 }
@@ -93,10 +94,12 @@ TEST(ServiceLocator, FailedBuilderLeavesTheRegistrationUnbuilt) {
 TEST(ServiceLocator, AsyncIsAwaitedBeforeTheNextRegistration) {
   ServiceLocator locator;
   auto fill = [&]() -> QCoro::Task<void> {
-    co_await locator.registerAsync<Repo>([]() -> QCoro::Task<std::shared_ptr<Repo>> {
-      co_await QCoro::sleepFor(std::chrono::milliseconds(20));
-      co_return std::make_shared<Repo>(Repo{7});
-    }, "store");
+    co_await locator.registerAsync<Repo>(
+        []() -> QCoro::Task<std::shared_ptr<Repo>> {
+          co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+          co_return std::make_shared<Repo>(Repo{7});
+        },
+        "store");
     // Served like a lazy registration: the same instance each time.
     EXPECT_EQ(locator.get<Repo>("store"), locator.get<Repo>("store"));
   };

@@ -56,8 +56,13 @@ TEST(JsonFields, OptionalFieldsAndUnknownEnumTexts) {
 TEST(JsonFields, TruncatedIntegersAcceptAnyNumber) {
   const Json object{{"a", -7.0}, {"b", 3.9}, {"c", 12}, {"d", "12"}, {"e", 1e300}, {"f", nullptr}};
   const std::tuple<const char*, std::optional<qint64>, bool> cases[] = {
-      {"a", -7, true}, {"b", 3, true}, {"c", 12, true}, {"d", std::nullopt, false},
-      {"e", std::nullopt, false}, {"f", std::nullopt, true}, {"missing", std::nullopt, true},
+      {"a", -7, true},
+      {"b", 3, true},
+      {"c", 12, true},
+      {"d", std::nullopt, false},
+      {"e", std::nullopt, false},
+      {"f", std::nullopt, true},
+      {"missing", std::nullopt, true},
   };
   for (const auto& [key, expected, ok] : cases) {
     JsonFields f(object);

@@ -2,11 +2,11 @@
 
 #include "support/printers.h"
 
+#include <gtest/gtest.h>
 #include <QByteArray>
 #include <QLocale>
 #include <cstdlib>
 #include <ctime>
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -4,7 +4,9 @@
 
 namespace {
 enum class Kind { chat, crm };
-QString enumText(Kind k) { return k == Kind::chat ? QStringLiteral("chat") : QStringLiteral("crm"); }
+QString enumText(Kind k) {
+  return k == Kind::chat ? QStringLiteral("chat") : QStringLiteral("crm");
+}
 
 struct Inner {
   int id = 0;
@@ -24,8 +26,9 @@ struct Sample {
 
 TEST(ValueType, TextFormNamesEveryFieldInOrder) {
   const Sample s{QStringLiteral("a"), 2, true, std::nullopt, {Inner{1}, Inner{2}}, Kind::crm};
-  EXPECT_EQ(s.toString(),
-            "Sample(name: a, count: 2, active: true, note: null, items: [Inner(id: 1), Inner(id: 2)], kind: crm)");
+  EXPECT_EQ(
+      s.toString(),
+      "Sample(name: a, count: 2, active: true, note: null, items: [Inner(id: 1), Inner(id: 2)], kind: crm)");
 }
 
 TEST(ValueType, EqualityIsMemberWise) {

@@ -96,7 +96,8 @@ QCoro::Task<void> ConversationsLocalSourceImpl::setConversationDetails(QString s
 Stream<QString> ConversationsLocalSourceImpl::watchConversationDetail(QString scope,
                                                                       QString conversationId) {
   // Watches whose listeners are all gone are let go here.
-  std::erase_if(watches_, [](const auto& w) { return w->delivered && !w->controller.hasListener(); });
+  std::erase_if(watches_,
+                [](const auto& w) { return w->delivered && !w->controller.hasListener(); });
   auto watch = std::make_shared<Watch>();
   std::weak_ptr<Watch> weak = watch;
   auto query = store_->box<ConversationDetailBox>().query(
@@ -124,9 +125,10 @@ QCoro::Task<void> ConversationsLocalSourceImpl::clear() {
 MessagesLocalSourceImpl::MessagesLocalSourceImpl(std::shared_ptr<Store> store)
     : store_(std::move(store)) {}
 
-QCoro::Task<QStringList> MessagesLocalSourceImpl::getMessages(QString scope, QString conversationId) {
-  auto query = store_->box<MessageBox>().query(MessageBox_::scope().equals(scope) &
-                                               MessageBox_::conversationId().equals(conversationId));
+QCoro::Task<QStringList> MessagesLocalSourceImpl::getMessages(QString scope,
+                                                              QString conversationId) {
+  auto query = store_->box<MessageBox>().query(
+      MessageBox_::scope().equals(scope) & MessageBox_::conversationId().equals(conversationId));
   query.order(MessageBox_::position());
   QStringList out;
   for (const auto& row : query.find()) out << row.json;
@@ -144,11 +146,13 @@ QCoro::Task<void> MessagesLocalSourceImpl::setMessages(QString scope, QString co
     if (i >= ids.size() || ids[i].isEmpty() || lastIndex.value(ids[i]) == i) keep << i;
   auto box = store_->box<MessageBox>();
   store_->runInTransaction(TxMode::Write, [&] {
-    box.query(MessageBox_::scope().equals(scope) & MessageBox_::conversationId().equals(conversationId))
+    box.query(MessageBox_::scope().equals(scope) &
+              MessageBox_::conversationId().equals(conversationId))
         .remove();
     std::vector<MessageBox> rows;
     qint64 position = 0;
-    for (int i : keep) rows.push_back(MessageBox{0, scope, conversationId, position++, jsonTexts[i]});
+    for (int i : keep)
+      rows.push_back(MessageBox{0, scope, conversationId, position++, jsonTexts[i]});
     box.putMany(rows);
   });
   co_return;
@@ -207,7 +211,8 @@ QCoro::Task<std::optional<QString>> ConversationPreferencesSourceImpl::getActivi
   try {
     co_return co_await storage_->read(kActivityClientId);
   } catch (const std::exception& e) {
-    consoleLog(QStringLiteral("read ") + kActivityClientId + " error " + QString::fromUtf8(e.what()));
+    consoleLog(QStringLiteral("read ") + kActivityClientId + " error " +
+               QString::fromUtf8(e.what()));
   }
   co_return std::nullopt;
 }
@@ -217,7 +222,8 @@ QCoro::Task<bool> ConversationPreferencesSourceImpl::setActivityClientId(QString
     co_await storage_->write(kActivityClientId, id);
     co_return true;
   } catch (const std::exception& e) {
-    consoleLog(QStringLiteral("write ") + kActivityClientId + " error " + QString::fromUtf8(e.what()));
+    consoleLog(QStringLiteral("write ") + kActivityClientId + " error " +
+               QString::fromUtf8(e.what()));
   }
   co_return false;
 }

@@ -39,8 +39,8 @@ public:
   // Replaces the conversation's page. `ids` names the message of each text: a message that
   // appears twice keeps one row, at its last position, so a send racing a re-fetch can never
   // leave two rows for one message.
-  virtual QCoro::Task<void> setMessages(QString scope, QString conversationId, QStringList jsonTexts,
-                                        QStringList ids) = 0;
+  virtual QCoro::Task<void> setMessages(QString scope, QString conversationId,
+                                        QStringList jsonTexts, QStringList ids) = 0;
   virtual QCoro::Task<void> clear() = 0;
 };
 
@@ -50,7 +50,8 @@ public:
   QCoro::Task<QStringList> getConversations(QString scope, QString listKey) override;
   QCoro::Task<void> setConversations(QString scope, QString listKey,
                                      QList<CachedEntry> entries) override;
-  QCoro::Task<void> updateConversation(QString scope, QString conversationId, QString json) override;
+  QCoro::Task<void> updateConversation(QString scope, QString conversationId,
+                                       QString json) override;
   QCoro::Task<void> setConversationDetail(QString scope, QString conversationId,
                                           QString json) override;
   QCoro::Task<void> setConversationDetails(QString scope, QList<CachedEntry> entries) override;

@@ -10,7 +10,9 @@ using namespace chatjson;
 
 namespace {
 
-std::optional<QDateTime> localTime(const std::optional<QString>& text) { return toLocalDateTime(text); }
+std::optional<QDateTime> localTime(const std::optional<QString>& text) {
+  return toLocalDateTime(text);
+}
 
 // Reads each object of a page; an item that does not read is logged and left out.
 template <class T>
@@ -23,12 +25,12 @@ std::optional<QList<T>> lenientPage(const Json& o, const char* key, const char* 
     try {
       out.append(T::fromJson(requireObject(item, key)));
     } catch (const JsonTypeError& e) {
-      consoleLog(QStringLiteral("skipped a %1 that does not read: %2").arg(QLatin1String(what), QString::fromUtf8(e.what())));
+      consoleLog(QStringLiteral("skipped a %1 that does not read: %2")
+                     .arg(QLatin1String(what), QString::fromUtf8(e.what())));
     }
   }
   return out;
 }
-
 
 }  // namespace
 
@@ -49,9 +51,12 @@ MessageSenderApiDto MessageSenderApiDto::fromJson(const Json& j) {
 }
 
 Json MessageSenderApiDto::toJson() const {
-  return Json{{"sso_id", text(ssoId)},         {"email", text(email)},
-              {"first_name", text(firstName)}, {"last_name", text(lastName)},
-              {"display_name", text(displayName)}, {"is_active", boolean(isActive)},
+  return Json{{"sso_id", text(ssoId)},
+              {"email", text(email)},
+              {"first_name", text(firstName)},
+              {"last_name", text(lastName)},
+              {"display_name", text(displayName)},
+              {"is_active", boolean(isActive)},
               {"photo", text(photoUrl)}};
 }
 
@@ -157,8 +162,10 @@ CreateAttachmentApiDto CreateAttachmentApiDto::fromJson(const Json& j) {
           optInt(j, "expires_in")};
 }
 Json CreateAttachmentApiDto::toJson() const {
-  return Json{{"attachment_id", toStd(attachmentId)}, {"upload_url", toStd(uploadUrl)},
-              {"object_key", text(objectKey)}, {"expires_in", integer(expiresIn)}};
+  return Json{{"attachment_id", toStd(attachmentId)},
+              {"upload_url", toStd(uploadUrl)},
+              {"object_key", text(objectKey)},
+              {"expires_in", integer(expiresIn)}};
 }
 
 SharedItemApiDto SharedItemApiDto::fromJson(const Json& j) {
@@ -173,8 +180,8 @@ SharedItemApiDto SharedItemApiDto::fromJson(const Json& j) {
   return d;
 }
 Json SharedItemApiDto::toJson() const {
-  return Json{{"message_id", toStd(messageId)}, {"seq", integer(seq)},
-              {"sender", object(sender)},        {"created_at", text(createdAt)},
+  return Json{{"message_id", toStd(messageId)},   {"seq", integer(seq)},
+              {"sender", object(sender)},         {"created_at", text(createdAt)},
               {"attachment", object(attachment)}, {"url", text(url)}};
 }
 SharedItemEntity SharedItemApiDto::toEntity() const {

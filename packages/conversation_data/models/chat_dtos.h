@@ -5,7 +5,7 @@
 #include "conversation_data/models/json_read.h"
 #include "conversation_domain/entities/chat_entities.h"
 
-#define TARVO_DTO_IO(Class)                 \
+#define TARVO_DTO_IO(Class)                \
   static Class fromJson(const Json& json); \
   Json toJson() const;
 
@@ -19,7 +19,8 @@ struct MessageSenderApiDto {
   std::optional<QString> displayName;
   std::optional<bool> isActive;
   std::optional<QString> photoUrl;
-  TARVO_VALUE(MessageSenderApiDto, ssoId, email, firstName, lastName, displayName, isActive, photoUrl)
+  TARVO_VALUE(MessageSenderApiDto, ssoId, email, firstName, lastName, displayName, isActive,
+              photoUrl)
   TARVO_DTO_IO(MessageSenderApiDto)
 };
 using SendersById = OrderedMap<QString, MessageSenderApiDto>;
@@ -193,8 +194,8 @@ struct MessageForwardedApiDto {
   std::optional<QString> createdAt;
   std::optional<QString> body;
   std::optional<SendersById> mentionedUsers;
-  TARVO_VALUE(MessageForwardedApiDto, messageId, conversationId, conversationName,
-              conversationKind, sender, createdAt, body, mentionedUsers)
+  TARVO_VALUE(MessageForwardedApiDto, messageId, conversationId, conversationName, conversationKind,
+              sender, createdAt, body, mentionedUsers)
   TARVO_DTO_IO(MessageForwardedApiDto)
   ForwardedMessageEntity toEntity() const;
 };

@@ -7,7 +7,9 @@ using namespace chatjson;
 
 namespace {
 
-std::optional<QDateTime> localTime(const std::optional<QString>& text) { return toLocalDateTime(text); }
+std::optional<QDateTime> localTime(const std::optional<QString>& text) {
+  return toLocalDateTime(text);
+}
 
 template <class T>
 std::optional<QList<T>> strictList(const Json& o, const char* key) {
@@ -33,7 +35,8 @@ MemberStatusApiDto MemberStatusApiDto::fromJson(const Json& j) {
   return {optText(j, "text"), optText(j, "emoji"), optText(j, "expires_at")};
 }
 Json MemberStatusApiDto::toJson() const {
-  return Json{{"text", chatjson::text(this->text)}, {"emoji", chatjson::text(emoji)},
+  return Json{{"text", chatjson::text(this->text)},
+              {"emoji", chatjson::text(emoji)},
               {"expires_at", chatjson::text(expiresAt)}};
 }
 std::optional<MemberStatusEntity> MemberStatusApiDto::toEntity() const {
@@ -58,25 +61,30 @@ ConversationMemberUserApiDto ConversationMemberUserApiDto::fromJson(const Json& 
   return d;
 }
 Json ConversationMemberUserApiDto::toJson() const {
-  return Json{{"sso_id", text(ssoId)},           {"email", text(email)},
-              {"first_name", text(firstName)},   {"last_name", text(lastName)},
-              {"display_name", text(displayName)}, {"is_active", boolean(isActive)},
-              {"photo", text(photoUrl)},         {"is_online", boolean(isOnline)},
+  return Json{{"sso_id", text(ssoId)},
+              {"email", text(email)},
+              {"first_name", text(firstName)},
+              {"last_name", text(lastName)},
+              {"display_name", text(displayName)},
+              {"is_active", boolean(isActive)},
+              {"photo", text(photoUrl)},
+              {"is_online", boolean(isOnline)},
               {"last_seen_at", text(lastSeenAt)}};
 }
 
 ConversationMemberApiDto ConversationMemberApiDto::fromJson(const Json& j) {
   requireObject(j, "member");
-  return {nested<ConversationMemberUserApiDto>(j, "user"), optText(j, "role"),
+  return {nested<ConversationMemberUserApiDto>(j, "user"),
+          optText(j, "role"),
           optText(j, "joined_at"),
           optInt(j, "last_read_seq"),
           optText(j, "muted_at"),
           nested<MemberStatusApiDto>(j, "status")};
 }
 Json ConversationMemberApiDto::toJson() const {
-  return Json{{"user", object(user)},          {"role", text(role)},
-              {"joined_at", text(joinedAt)},   {"last_read_seq", integer(lastReadSeq)},
-              {"muted_at", text(mutedAt)},     {"status", object(status)}};
+  return Json{{"user", object(user)},        {"role", text(role)},
+              {"joined_at", text(joinedAt)}, {"last_read_seq", integer(lastReadSeq)},
+              {"muted_at", text(mutedAt)},   {"status", object(status)}};
 }
 ConversationMemberEntity ConversationMemberApiDto::toEntity() const {
   ConversationMemberEntity e;
@@ -104,8 +112,11 @@ ConversationPresenceApiDto ConversationPresenceApiDto::fromJson(const Json& j) {
           optText(j, "last_seen_at")};
 }
 Json ConversationPresenceApiDto::toJson() const {
-  return Json{{"online", boolean(online)}, {"level", text(level)}, {"in_call", boolean(inCall)},
-              {"version", integer(version)}, {"last_seen_at", text(lastSeenAt)}};
+  return Json{{"online", boolean(online)},
+              {"level", text(level)},
+              {"in_call", boolean(inCall)},
+              {"version", integer(version)},
+              {"last_seen_at", text(lastSeenAt)}};
 }
 
 ConversationAgentApiDto ConversationAgentApiDto::fromJson(const Json& j) {
@@ -134,8 +145,8 @@ SupportProviderApiDto SupportProviderApiDto::fromJson(const Json& j) {
   return {optText(j, "id"), optText(j, "display_name"), optText(j, "avatar_url")};
 }
 Json SupportProviderApiDto::toJson() const {
-  return Json{{"id", text(id)}, {"display_name", text(displayName)},
-              {"avatar_url", text(avatarUrl)}};
+  return Json{
+      {"id", text(id)}, {"display_name", text(displayName)}, {"avatar_url", text(avatarUrl)}};
 }
 
 ConversationApiDto ConversationApiDto::fromJson(const Json& j) {
@@ -177,8 +188,10 @@ ConversationApiDto ConversationApiDto::fromJson(const Json& j) {
   d.agent = nested<ConversationAgentApiDto>(j, "agent");
   d.threadMode = optText(j, "thread_mode");
   if (auto l = j.find("line"); l != j.end()) {
-    if (l->is_object()) d.line = SupportLineRefApiDto::fromJson(*l);
-    else if (l->is_string()) d.line = SupportLineRefApiDto{fromStd(l->get<std::string>()), {}, {}};
+    if (l->is_object())
+      d.line = SupportLineRefApiDto::fromJson(*l);
+    else if (l->is_string())
+      d.line = SupportLineRefApiDto{fromStd(l->get<std::string>()), {}, {}};
   }
   d.provider = nested<SupportProviderApiDto>(j, "provider");
   return d;
@@ -231,8 +244,8 @@ ConversationEntity ConversationApiDto::toEntity(const std::optional<QDateTime>& 
   e.myLastReadSeq = myLastReadSeq.value_or(0);
   e.myRole = myRole;
   const auto until = localTime(myMutedUntil);
-  e.isMuted = myMuted.value_or(false) &&
-              (!until || *until > (now ? *now : QDateTime::currentDateTime()));
+  e.isMuted =
+      myMuted.value_or(false) && (!until || *until > (now ? *now : QDateTime::currentDateTime()));
   if (e.isMuted) e.mutedUntil = until;
   if (membersPreview)
     for (const auto& m : *membersPreview) e.membersPreview << m.toEntity();
@@ -240,10 +253,14 @@ ConversationEntity ConversationApiDto::toEntity(const std::optional<QDateTime>& 
   if (presence) {
     e.isOnline = presence->online;
     const QString level = presence->level.value_or(QString());
-    if (level == QLatin1String("active")) e.presenceLevel = PresenceLevel::active;
-    else if (level == QLatin1String("idle")) e.presenceLevel = PresenceLevel::idle;
-    else if (level == QLatin1String("offline")) e.presenceLevel = PresenceLevel::offline;
-    else if (presence->online) e.presenceLevel = *presence->online ? PresenceLevel::active : PresenceLevel::offline;
+    if (level == QLatin1String("active"))
+      e.presenceLevel = PresenceLevel::active;
+    else if (level == QLatin1String("idle"))
+      e.presenceLevel = PresenceLevel::idle;
+    else if (level == QLatin1String("offline"))
+      e.presenceLevel = PresenceLevel::offline;
+    else if (presence->online)
+      e.presenceLevel = *presence->online ? PresenceLevel::active : PresenceLevel::offline;
     e.presenceVersion = presence->version;
     e.lastSeenAt = localTime(presence->lastSeenAt);
     e.isInCall = presence->inCall;
@@ -305,7 +322,8 @@ Json UnreadCountsApiDto::toJson() const {
               {"total_unread_mentions", integer(totalUnreadMentions)}};
 }
 UnreadCountsEntity UnreadCountsApiDto::toEntity() const {
-  return {unreadConversations.value_or(0), totalUnread.value_or(0), totalUnreadMentions.value_or(0)};
+  return {unreadConversations.value_or(0), totalUnread.value_or(0),
+          totalUnreadMentions.value_or(0)};
 }
 
 UnreadSummaryApiDto UnreadSummaryApiDto::fromJson(const Json& j) {
@@ -317,7 +335,8 @@ UnreadSummaryApiDto UnreadSummaryApiDto::fromJson(const Json& j) {
   if (auto byKind = optObject(j, "by_kind")) {
     OrderedMap<QString, UnreadCountsApiDto> map;
     for (auto it = byKind->begin(); it != byKind->end(); ++it)
-      map.insert(fromStd(it.key()), UnreadCountsApiDto::fromJson(requireObject(it.value(), "by_kind")));
+      map.insert(fromStd(it.key()),
+                 UnreadCountsApiDto::fromJson(requireObject(it.value(), "by_kind")));
     d.byKind = map;
   }
   d.meetings = nested<UnreadCountsApiDto>(j, "meetings");
@@ -354,8 +373,8 @@ UnreadSummaryEntity UnreadSummaryApiDto::toEntity() const {
 // ---- User directory ----
 
 UserPhotoApiDto UserPhotoApiDto::fromJson(const Json& j) {
-  return {optInt(j, "id"), optText(j, "title"), optText(j, "file"), optInt(j, "size"),
-          optText(j, "status"), optText(j, "type")};
+  return {optInt(j, "id"),   optText(j, "title"),  optText(j, "file"),
+          optInt(j, "size"), optText(j, "status"), optText(j, "type")};
 }
 Json UserPhotoApiDto::toJson() const {
   return Json{{"id", integer(id)},     {"title", text(title)},   {"file", text(file)},
@@ -379,7 +398,8 @@ UserApiDto UserApiDto::fromJson(const Json& j) {
   d.ssoId = optText(j, "sso_id");
   d.language = optText(j, "language");
   d.archived = optBool(j, "archived");
-  if (auto p = j.find("photo"); p != j.end() && p->is_object()) d.photo = UserPhotoApiDto::fromJson(*p);
+  if (auto p = j.find("photo"); p != j.end() && p->is_object())
+    d.photo = UserPhotoApiDto::fromJson(*p);
   d.aboutMe = optText(j, "about_me");
   d.linkedinUrl = optText(j, "linkedin_url");
   d.birthDate = optText(j, "birth_date");
@@ -432,7 +452,9 @@ UsersPageApiDto UsersPageApiDto::fromJson(const Json& j) {
           strictList<UserApiDto>(j, "results")};
 }
 Json UsersPageApiDto::toJson() const {
-  return Json{{"count", integer(count)}, {"next", integer(next)}, {"previous", integer(previous)},
+  return Json{{"count", integer(count)},
+              {"next", integer(next)},
+              {"previous", integer(previous)},
               {"results", objectList(results)}};
 }
 UsersPageEntity UsersPageApiDto::toEntity() const {

@@ -98,7 +98,7 @@ std::optional<PollEntity> pollFrom(const std::optional<Json>& poll) {
   const Json& p = *poll;
   PollEntity e;
   e.question = at(p, "question").is_string() ? fromStd(at(p, "question").get<std::string>())
-                                              : plainText(at(p, "question"));
+                                             : plainText(at(p, "question"));
   e.anonymous = at(p, "anonymous").is_boolean() && at(p, "anonymous").get<bool>();
   e.multiple = at(p, "multiple").is_boolean() && at(p, "multiple").get<bool>();
   e.closesAt = pollTime(at(p, "closes_at"));
@@ -122,7 +122,7 @@ std::optional<PollEntity> pollFrom(const std::optional<Json>& poll) {
           if (!name.isEmpty()) option.voterNames << name;
           if (voter.is_object()) {
             const Json& sso = at(voter, "user").is_object() ? at(at(voter, "user"), "sso_id")
-                                                             : at(voter, "sso_id");
+                                                            : at(voter, "sso_id");
             if (!sso.is_null()) option.voterIds << chatjson::textForm(sso);
           }
         }

@@ -83,7 +83,9 @@ std::optional<QString> photoUrlFromJson(const Json& value) {
   return std::nullopt;
 }
 
-Json text(const std::optional<QString>& value) { return value ? Json(toStd(*value)) : Json(nullptr); }
+Json text(const std::optional<QString>& value) {
+  return value ? Json(toStd(*value)) : Json(nullptr);
+}
 Json integer(const std::optional<qint64>& value) { return value ? Json(*value) : Json(nullptr); }
 Json boolean(const std::optional<bool>& value) { return value ? Json(*value) : Json(nullptr); }
 

@@ -9,7 +9,9 @@ using namespace chatjson;
 
 namespace {
 
-std::optional<QDateTime> localTime(const std::optional<QString>& text) { return toLocalDateTime(text); }
+std::optional<QDateTime> localTime(const std::optional<QString>& text) {
+  return toLocalDateTime(text);
+}
 
 std::optional<SendersById> sendersStrict(const Json& o, const char* key) {
   auto obj = optObject(o, key);
@@ -96,15 +98,23 @@ MeetingUserApiDto MeetingUserApiDto::fromJson(const Json& j) {
   return d;
 }
 Json MeetingUserApiDto::toJson() const {
-  return Json{{"sso_id", text(ssoId)},       {"email", text(email)},
-              {"first_name", text(firstName)}, {"last_name", text(lastName)},
-              {"display_name", text(displayName)}, {"position", text(position)},
-              {"photo", text(photoUrl)},     {"is_active", boolean(isActive)}};
+  return Json{{"sso_id", text(ssoId)},
+              {"email", text(email)},
+              {"first_name", text(firstName)},
+              {"last_name", text(lastName)},
+              {"display_name", text(displayName)},
+              {"position", text(position)},
+              {"photo", text(photoUrl)},
+              {"is_active", boolean(isActive)}};
 }
 MeetingUserEntity MeetingUserApiDto::toEntity() const {
-  return MeetingUserEntity{ssoId.value_or(QString()),     email.value_or(QString()),
-                           firstName.value_or(QString()), lastName.value_or(QString()),
-                           displayName.value_or(QString()), position, photoUrl,
+  return MeetingUserEntity{ssoId.value_or(QString()),
+                           email.value_or(QString()),
+                           firstName.value_or(QString()),
+                           lastName.value_or(QString()),
+                           displayName.value_or(QString()),
+                           position,
+                           photoUrl,
                            isActive.value_or(false)};
 }
 
@@ -128,9 +138,12 @@ MeetingInvitationApiDto MeetingInvitationApiDto::fromJson(const Json& j) {
   return d;
 }
 Json MeetingInvitationApiDto::toJson() const {
-  return Json{{"id", toStd(id)},          {"user", object(user)},
-              {"email", text(email)},     {"channel", text(channel)},
-              {"delivery", text(delivery)}, {"response", text(response)},
+  return Json{{"id", toStd(id)},
+              {"user", object(user)},
+              {"email", text(email)},
+              {"channel", text(channel)},
+              {"delivery", text(delivery)},
+              {"response", text(response)},
               {"responded_at", text(respondedAt)}};
 }
 MeetingInvitationEntity MeetingInvitationApiDto::toEntity() const {
@@ -316,7 +329,9 @@ MessageReactionApiDto MessageReactionApiDto::fromJson(const Json& j) {
           strictList<MessageSenderApiDto>(j, "users")};
 }
 Json MessageReactionApiDto::toJson() const {
-  return Json{{"emoji", text(emoji)}, {"count", integer(count)}, {"me", boolean(me)},
+  return Json{{"emoji", text(emoji)},
+              {"count", integer(count)},
+              {"me", boolean(me)},
               {"users", objectList(users)}};
 }
 
@@ -326,7 +341,8 @@ MessageThreadApiDto MessageThreadApiDto::fromJson(const Json& j) {
           strictList<MessageApiDto>(j, "latest_replies")};
 }
 Json MessageThreadApiDto::toJson() const {
-  return Json{{"reply_count", integer(replyCount)}, {"last_reply_seq", integer(lastReplySeq)},
+  return Json{{"reply_count", integer(replyCount)},
+              {"last_reply_seq", integer(lastReplySeq)},
               {"latest_replies", objectList(latestReplies)}};
 }
 
@@ -349,7 +365,8 @@ MessageApiDto MessageApiDto::fromJson(const Json& j) {
   d.mentionedUsers = sendersStrict(j, "mentioned_users");
   d.mentionsAll = optBool(j, "mentions_all");
   d.threadSeq = optInt(j, "thread_seq");
-  if (auto t = optObject(j, "thread")) d.thread = Boxed<MessageThreadApiDto>(MessageThreadApiDto::fromJson(*t));
+  if (auto t = optObject(j, "thread"))
+    d.thread = Boxed<MessageThreadApiDto>(MessageThreadApiDto::fromJson(*t));
   if (auto r = optObject(j, "reply_to")) d.replyTo = MessageReplyToApiDto::fromJson(*r);
   d.reactions = strictList<MessageReactionApiDto>(j, "reactions");
   d.payload = optObject(j, "payload");
@@ -508,7 +525,8 @@ MessagesPageApiDto MessagesPageApiDto::fromJson(const Json& j) {
           optInt(j, "conversation_last_seq")};
 }
 Json MessagesPageApiDto::toJson() const {
-  return Json{{"results", objectList(results)}, {"has_more", boolean(hasMore)},
+  return Json{{"results", objectList(results)},
+              {"has_more", boolean(hasMore)},
               {"conversation_last_seq", integer(conversationLastSeq)}};
 }
 MessagesPageEntity MessagesPageApiDto::toEntity(const QString& conversationId) const {
@@ -528,8 +546,8 @@ ThreadPageApiDto ThreadPageApiDto::fromJson(const Json& j) {
           optBool(j, "has_more")};
 }
 Json ThreadPageApiDto::toJson() const {
-  return Json{{"post", post.toJson()}, {"results", objectList(results)},
-              {"has_more", boolean(hasMore)}};
+  return Json{
+      {"post", post.toJson()}, {"results", objectList(results)}, {"has_more", boolean(hasMore)}};
 }
 ThreadPageEntity ThreadPageApiDto::toEntity(const QString& conversationId) const {
   ThreadPageEntity e;

@@ -83,11 +83,14 @@ QCoro::Task<void> ConversationApiService::removeMember(QString id, QString ssoId
   co_await caller_.call("DELETE", "api/conversations/" + seg(id) + "/members/" + seg(ssoId) + "/");
 }
 
-QCoro::Task<MessagesPageApiDto> ConversationApiService::getMessages(QString id, qint64 limit,
-                                                                    std::optional<qint64> beforeSeq) {
-  const QueryList query =
-      QueryBuilder().add("limit", std::optional<qint64>(limit)).add("before_seq", beforeSeq).build();
-  co_return GET_TYPED(MessagesPageApiDto, "GET", "api/conversations/" + seg(id) + "/messages/", query);
+QCoro::Task<MessagesPageApiDto> ConversationApiService::getMessages(
+    QString id, qint64 limit, std::optional<qint64> beforeSeq) {
+  const QueryList query = QueryBuilder()
+                              .add("limit", std::optional<qint64>(limit))
+                              .add("before_seq", beforeSeq)
+                              .build();
+  co_return GET_TYPED(MessagesPageApiDto, "GET", "api/conversations/" + seg(id) + "/messages/",
+                      query);
 }
 
 QCoro::Task<MessageApiDto> ConversationApiService::sendMessage(QString id, Json body) {
@@ -122,7 +125,8 @@ QCoro::Task<SharedItemsPageApiDto> ConversationApiService::getSharedItems(
                               .add("limit", std::optional<qint64>(limit))
                               .add("cursor", cursor)
                               .build();
-  co_return GET_TYPED(SharedItemsPageApiDto, "GET", "api/conversations/" + seg(id) + "/shared/", query);
+  co_return GET_TYPED(SharedItemsPageApiDto, "GET", "api/conversations/" + seg(id) + "/shared/",
+                      query);
 }
 
 QCoro::Task<void> ConversationApiService::sendTyping(QString id) {
@@ -139,7 +143,8 @@ QCoro::Task<void> ConversationApiService::deleteMessage(QString messageId) {
 }
 
 QCoro::Task<void> ConversationApiService::forwardMessage(QString messageId, Json body) {
-  co_await caller_.call("POST", "api/messages/" + seg(messageId) + "/forward/", {}, std::move(body));
+  co_await caller_.call("POST", "api/messages/" + seg(messageId) + "/forward/", {},
+                        std::move(body));
 }
 
 QCoro::Task<void> ConversationApiService::pinMessage(QString messageId) {
@@ -210,7 +215,8 @@ QCoro::Task<Json> MeetingApiService::getMeetings(std::optional<QString> from,
                                                  std::optional<QString> to,
                                                  std::optional<bool> unread) {
   Json answer = co_await caller_.call(
-      "GET", "api/meetings/", QueryBuilder().add("from", from).add("to", to).add("unread", unread).build());
+      "GET", "api/meetings/",
+      QueryBuilder().add("from", from).add("to", to).add("unread", unread).build());
   if (!answer.is_array()) throw JsonTypeError("the meetings answer should be an array");
   co_return answer;
 }
@@ -232,7 +238,10 @@ QCoro::Task<void> MeetingApiService::rsvp(QString meetingId, Json body) {
 QCoro::Task<UsersPageApiDto> UserApiService::getUsers(std::optional<qint64> organization,
                                                       std::optional<qint64> page,
                                                       std::optional<QString> search) {
-  const QueryList query =
-      QueryBuilder().add("page", page).add("search", search).add("organization", organization).build();
+  const QueryList query = QueryBuilder()
+                              .add("page", page)
+                              .add("search", search)
+                              .add("organization", organization)
+                              .build();
   co_return GET_TYPED(UsersPageApiDto, "GET", "users/", query);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The chat service's REST endpoints, one method per endpoint, on the chat client. A status
-// outside 2xx, a transport failure or a time-out throws ApiRequestError; an answer that does not read
-// as the expected transfer object throws JsonTypeError. Identifiers reach the path through
+// outside 2xx, a transport failure or a time-out throws ApiRequestError; an answer that does not
+// read as the expected transfer object throws JsonTypeError. Identifiers reach the path through
 // pathSegment, so none can change which resource a request names.
 #include "common/domain_resources/api_call.h"
 #include "conversation_data/models/chat_dtos.h"
@@ -10,7 +10,8 @@
 
 class ConversationApiService {
 public:
-  explicit ConversationApiService(std::shared_ptr<HttpClient> client) : caller_(std::move(client)) {}
+  explicit ConversationApiService(std::shared_ptr<HttpClient> client)
+      : caller_(std::move(client)) {}
   const std::shared_ptr<HttpClient>& client() const { return caller_.client(); }
 
   QCoro::Task<ConversationsPageApiDto> getConversations(std::optional<QString> q, QStringList kind,

@@ -4,10 +4,10 @@
 // (an answer that does not read, a failed cache write, a file error) OtherFailure. The network
 // reads of lists, details and the newest message page write the local chat cache under the cache
 // scope of the member's "chat" application; without that application nothing is cached.
+#include "auth_data/interceptors/interceptors.h"
 #include "common/domain_resources/auth_session.h"
 #include "conversation_data/local/chat_local_sources.h"
 #include "conversation_data/remote/conversation_api_service.h"
-#include "auth_data/interceptors/interceptors.h"
 #include "conversation_domain/repositories/conversation_repository.h"
 
 class ConversationRepositoryImpl : public ConversationRepository {
@@ -141,7 +141,8 @@ private:
 
 class UserRepositoryImpl : public UserRepository {
 public:
-  UserRepositoryImpl(std::shared_ptr<UserApiService> service, std::shared_ptr<SecureStorage> storage)
+  UserRepositoryImpl(std::shared_ptr<UserApiService> service,
+                     std::shared_ptr<SecureStorage> storage)
       : service_(std::move(service)), storage_(std::move(storage)) {}
   QCoro::Task<Either<UsersPageEntity>> getUsers(std::optional<qint64> page,
                                                 std::optional<QString> search) override;

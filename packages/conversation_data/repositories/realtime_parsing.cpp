@@ -17,7 +17,8 @@ auto caught(const char* what, F read) -> decltype(read()) {
   }
 }
 
-std::optional<MessageEntity> messageOf(const std::optional<realtime_events::MessageSource>& source) {
+std::optional<MessageEntity> messageOf(
+    const std::optional<realtime_events::MessageSource>& source) {
   if (!source) return std::nullopt;
   return caught("realtime message parse failed: ", [&]() -> std::optional<MessageEntity> {
     const MessageApiDto dto = MessageApiDto::fromJson(source->message);
@@ -60,11 +61,12 @@ std::optional<PollChange> ConversationRepositoryImpl::parsePollChanged(const Jso
 std::optional<ReactionChange> ConversationRepositoryImpl::parseReactionChanged(const Json& body) {
   const auto r = realtime_events::reactionChanged(body);
   if (!r) return std::nullopt;
-  return ReactionChange{r->conversationId, r->messageId, r->emoji, r->count,
+  return ReactionChange{r->conversationId, r->messageId, r->emoji,   r->count,
                         r->added,          r->userId,    r->userName};
 }
 
-std::optional<AttachmentUpdate> ConversationRepositoryImpl::parseUpdatedAttachment(const Json& body) {
+std::optional<AttachmentUpdate> ConversationRepositoryImpl::parseUpdatedAttachment(
+    const Json& body) {
   const auto u = realtime_events::updatedAttachment(body);
   if (!u) return std::nullopt;
   return caught("realtime attachment parse failed: ", [&]() -> std::optional<AttachmentUpdate> {
@@ -108,19 +110,25 @@ std::optional<PresenceChange> ConversationRepositoryImpl::parsePresenceChanged(c
   const auto p = realtime_events::presenceChanged(body);
   if (!p) return std::nullopt;
   PresenceLevel level = p->online ? PresenceLevel::active : PresenceLevel::offline;
-  if (p->level == QLatin1String("active")) level = PresenceLevel::active;
-  else if (p->level == QLatin1String("idle")) level = PresenceLevel::idle;
-  else if (p->level == QLatin1String("offline")) level = PresenceLevel::offline;
-  return PresenceChange{p->ssoId, p->online, level, p->inCall, p->lastSeenAt, p->hasLastSeen, p->version};
+  if (p->level == QLatin1String("active"))
+    level = PresenceLevel::active;
+  else if (p->level == QLatin1String("idle"))
+    level = PresenceLevel::idle;
+  else if (p->level == QLatin1String("offline"))
+    level = PresenceLevel::offline;
+  return PresenceChange{p->ssoId,      p->online,      level,     p->inCall,
+                        p->lastSeenAt, p->hasLastSeen, p->version};
 }
 
-std::optional<PresenceInCallChange> ConversationRepositoryImpl::parsePresenceInCall(const Json& body) {
+std::optional<PresenceInCallChange> ConversationRepositoryImpl::parsePresenceInCall(
+    const Json& body) {
   const auto p = realtime_events::presenceInCall(body);
   if (!p) return std::nullopt;
   return PresenceInCallChange{p->ssoId, p->inCall, p->version};
 }
 
-std::optional<IncomingMessageNotice> ConversationRepositoryImpl::parseIncomingMessage(const Json& body) {
+std::optional<IncomingMessageNotice> ConversationRepositoryImpl::parseIncomingMessage(
+    const Json& body) {
   const auto i = realtime_events::incomingMessage(body);
   if (!i) return std::nullopt;
   return IncomingMessageNotice{i->conversationId, i->messageSeq};
@@ -138,7 +146,8 @@ std::optional<QList<ReadAllItem>> ConversationRepositoryImpl::parseReadAll(const
   return out;
 }
 
-std::optional<ConversationEntity> ConversationRepositoryImpl::parseAddedConversation(const Json& body) {
+std::optional<ConversationEntity> ConversationRepositoryImpl::parseAddedConversation(
+    const Json& body) {
   const auto data = realtime_events::addedConversation(body);
   if (!data) return std::nullopt;
   return caught("realtime conversation parse failed: ", [&]() -> std::optional<ConversationEntity> {

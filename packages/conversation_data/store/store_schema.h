@@ -1,5 +1,6 @@
 #pragma once
-// The entity classes of the chat cache store ("obx-conversation") and their binding module: the entity list
+// The entity classes of the chat cache store ("obx-conversation") and their binding module: the
+// entity list
 // `_entities`, the model `getObjectBoxModel`, `openStore` and the query-property handles.
 #include "object_store/object_store.h"
 

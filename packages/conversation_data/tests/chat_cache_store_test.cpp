@@ -4,8 +4,8 @@
 #include "object_store/testing/schema_checks.h"
 #include "support/async.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 using namespace conversation_store;
 using namespace objectstore;
@@ -69,8 +69,8 @@ TEST_F(ChatCacheStoreTest, AListIsReadByScopeAndKeyInPositionOrder) {
   box.putMany(rows);
   EXPECT_EQ(rows[0].dbId, 1);
   EXPECT_EQ(rows[4].dbId, 5);
-  auto query = box.query(ConversationBox_::scope().equals("s1") &
-                         ConversationBox_::listKey().equals("all"));
+  auto query =
+      box.query(ConversationBox_::scope().equals("s1") & ConversationBox_::listKey().equals("all"));
   query.order(ConversationBox_::position());
   auto list = query.find();
   ASSERT_EQ(list.size(), 2u);
@@ -108,7 +108,8 @@ TEST_F(ChatCacheStoreTest, MessagesAndDetailsByScopeAndConversation) {
     page[i].position = 1 - i;
   }
   messages.putMany(page);
-  auto q = messages.query(MessageBox_::scope().equals("s") & MessageBox_::conversationId().equals("c"));
+  auto q =
+      messages.query(MessageBox_::scope().equals("s") & MessageBox_::conversationId().equals("c"));
   q.order(MessageBox_::position());
   EXPECT_EQ(q.findIds(), (std::vector<Id>{2, 1}));
 

@@ -23,7 +23,8 @@ TEST_F(ChatCache, FirstPagesReplaceTheirListAndReadBackInOrder) {
                         conversationJson("c", "channel")};
   value(repository->getConversations(std::nullopt, {}, std::nullopt, true, std::nullopt));
   EXPECT_EQ(cachedIds(std::nullopt), (QStringList{"b", "a", "c"}));
-  value(repository->getConversations(std::nullopt, {ConversationKind::channel}, std::nullopt, false, std::nullopt));
+  value(repository->getConversations(std::nullopt, {ConversationKind::channel}, std::nullopt, false,
+                                     std::nullopt));
   EXPECT_EQ(cachedIds(ConversationKind::channel), (QStringList{"b", "c"}));
   // A newer first page replaces the list; a smaller one leaves no stale rows behind.
   chat.conversations = {conversationJson("c", "channel")};
@@ -42,7 +43,11 @@ TEST_F(ChatCache, OnlyPlainFirstPagesWriteAListButEveryPageWritesDetails) {
     std::optional<bool> meeting;
     std::optional<QString> cursor;
   } cases[] = {
-      {"two kinds", std::nullopt, {ConversationKind::channel, ConversationKind::group}, std::nullopt, std::nullopt},
+      {"two kinds",
+       std::nullopt,
+       {ConversationKind::channel, ConversationKind::group},
+       std::nullopt,
+       std::nullopt},
       {"a search", QString("a"), {}, std::nullopt, std::nullopt},
       {"a later page", std::nullopt, {}, std::nullopt, QString("0")},
       {"meetings", std::nullopt, {}, true, std::nullopt},
@@ -76,7 +81,9 @@ TEST_F(ChatCache, RowsAreScopedToTheMember) {
   session->setApps({});
   const int rows = detailRows();
   chat.conversations.append(conversationJson("z"));
-  EXPECT_EQ(value(repository->getConversations(std::nullopt, {}, std::nullopt, true, std::nullopt)).conversations.size(), 2);
+  EXPECT_EQ(value(repository->getConversations(std::nullopt, {}, std::nullopt, true, std::nullopt))
+                .conversations.size(),
+            2);
   value(repository->getConversation("z"));
   EXPECT_EQ(detailRows(), rows);
   EXPECT_TRUE(cachedIds(std::nullopt).isEmpty());
@@ -99,12 +106,14 @@ TEST_F(ChatCache, ASendRacingARefetchNeverLeavesTwoRowsForOneMessage) {
   chat.addMessage("c", Json{{"body", "first"}});
   // The re-fetch is answered while the send is on its way, and the page then lists the sent
   // message twice (once as stored, once as echoed).
-  chat.override("GET", QRegularExpression("/api/conversations/c/messages/"), [this](const RecordedRequest&) {
-    Json results = Json::array();
-    for (const auto& m : chat.messages.value("c")) results.push_back(m);
-    if (!chat.messages.value("c").isEmpty()) results.push_back(chat.messages.value("c").last());
-    return StubResponse::json(Json{{"results", results}, {"has_more", false}});
-  });
+  chat.override("GET", QRegularExpression("/api/conversations/c/messages/"),
+                [this](const RecordedRequest&) {
+                  Json results = Json::array();
+                  for (const auto& m : chat.messages.value("c")) results.push_back(m);
+                  if (!chat.messages.value("c").isEmpty())
+                    results.push_back(chat.messages.value("c").last());
+                  return StubResponse::json(Json{{"results", results}, {"has_more", false}});
+                });
   auto send = repository->sendMessage(MessageDraft{"c", "second", "cm-2", {}, {}, {}, {}, {}});
   auto refetch = repository->getMessages("c", std::nullopt);
   ASSERT_TRUE(runTask(std::move(send)).has_value());
@@ -115,8 +124,9 @@ TEST_F(ChatCache, ASendRacingARefetchNeverLeavesTwoRowsForOneMessage) {
 }
 
 TEST_F(ChatCache, OneUnreadableRowIsLeftOutAndLogged) {
-  runTask(messagesSource->setMessages(scope(), "c", {R"({"id":"a","seq":1})", "{broken", R"({"id":7})", R"({"id":"d","seq":4})"},
-                                      {"a", "b", "", "d"}));
+  runTask(messagesSource->setMessages(
+      scope(), "c", {R"({"id":"a","seq":1})", "{broken", R"({"id":7})", R"({"id":"d","seq":4})"},
+      {"a", "b", "", "d"}));
   LogCapture log;
   EXPECT_EQ(cachedMessageIds("c"), (QStringList{"a", "d"}));
   EXPECT_EQ(log.count("cached messages parse failed: "), 2);
@@ -149,7 +159,8 @@ TEST_F(ChatCache, AWatchFiresOncePerChange) {
 TEST_F(ChatCache, ReadingAConversationRefreshesItInEveryCachedList) {
   chat.conversations = {conversationJson("c", "channel", "Old")};
   value(repository->getConversations(std::nullopt, {}, std::nullopt, true, std::nullopt));
-  value(repository->getConversations(std::nullopt, {ConversationKind::channel}, std::nullopt, false, std::nullopt));
+  value(repository->getConversations(std::nullopt, {ConversationKind::channel}, std::nullopt, false,
+                                     std::nullopt));
   chat.conversations[0]["name"] = "New";
   value(repository->getConversation("c"));
   EXPECT_EQ(runTask(repository->getCachedConversations(std::nullopt))[0].title, "New");
@@ -162,8 +173,10 @@ TEST_F(ChatCache, ReadingAConversationRefreshesItInEveryCachedList) {
 TEST_F(ChatCache, MembersPageOnPastTwentyPagesAndAnEndlessListIsReported) {
   QList<Json> members;
   for (int i = 0; i < 23; ++i) {
-    if (i % 2) members << Json{{"user", {{"sso_id", toStd("u" + QString::number(i))}}}, {"role", "member"}};
-    else members << Json{{"sso_id", toStd("u" + QString::number(i))}, {"display_name", "Flat"}};
+    if (i % 2)
+      members << Json{{"user", {{"sso_id", toStd("u" + QString::number(i))}}}, {"role", "member"}};
+    else
+      members << Json{{"sso_id", toStd("u" + QString::number(i))}, {"display_name", "Flat"}};
   }
   chat.members["c"] = members;
   chat.membersPageSize = 1;
@@ -175,9 +188,11 @@ TEST_F(ChatCache, MembersPageOnPastTwentyPagesAndAnEndlessListIsReported) {
   // A service whose paging never ends gets no silently cut list.
   chat.endlessMemberCursor = true;
   chat.membersPageSize = 50;
-  chat.override("GET", QRegularExpression("/api/conversations/c/members/"), [](const RecordedRequest& r) {
-    return StubResponse::json(Json{{"results", Json::array()}, {"next_cursor", r.hasQuery("cursor") ? "same" : "first"}});
-  });
+  chat.override(
+      "GET", QRegularExpression("/api/conversations/c/members/"), [](const RecordedRequest& r) {
+        return StubResponse::json(Json{{"results", Json::array()},
+                                       {"next_cursor", r.hasQuery("cursor") ? "same" : "first"}});
+      });
   const Failure f = failure(repository->getMembers("c"));
   ASSERT_TRUE(f.is<OtherFailure>());
   EXPECT_TRUE(f.toString().contains("partial"));

@@ -20,7 +20,8 @@ protected:
     ChatFixture::SetUp();
     chat.conversations = {conversationJson("c1", "channel"), conversationJson("c2", "dm")};
     chat.addMessage("c1", Json{{"body", "hello"}, {"pinned", true}});
-    chat.addMessage("c1", Json{{"body", "poll"}, {"poll", Json{{"question", "Q"}, {"options", Json::array()}}}});
+    chat.addMessage("c1", Json{{"body", "poll"},
+                               {"poll", Json{{"question", "Q"}, {"options", Json::array()}}}});
     chat.meetings = {Json{{"id", "mt1"}, {"code", "abc"}, {"starts_at", "2025-03-05T09:00:00Z"}}};
   }
 };
@@ -34,99 +35,322 @@ void ok(ChatFixture& f, QCoro::Task<Either<T>> task) {
 TEST_F(ChatEndpoints, EachOperationSendsItsMethodPathQueryAndBody) {
   const QDateTime until(QDate(2025, 3, 5), QTime(12, 30, 15, 250), Qt::UTC);
   const std::vector<EndpointCase> cases = {
-      {"list, all kinds", [](auto& f) { ok(f, f.repository->getConversations(std::nullopt, {}, std::nullopt, true, std::nullopt)); },
-       "GET", "/api/conversations/", {{"agents", "true"}, {"support", "true"}, {"limit", "50"}}, std::nullopt},
-      {"list, two kinds, cursor", [](auto& f) { ok(f, f.repository->getConversations(std::nullopt, {ConversationKind::channel, ConversationKind::group}, std::nullopt, false, QString("2"))); },
-       "GET", "/api/conversations/", {{"kind", "channel"}, {"kind", "group"}, {"limit", "50"}, {"cursor", "2"}}, std::nullopt},
-      {"list, meetings", [](auto& f) { ok(f, f.repository->getConversations(std::nullopt, {}, true, false, std::nullopt)); },
-       "GET", "/api/conversations/", {{"meeting", "true"}, {"limit", "50"}}, std::nullopt},
-      {"list, search of blanks searches nothing", [](auto& f) { ok(f, f.repository->getConversations(QString("   "), {}, std::nullopt, true, std::nullopt)); },
-       "GET", "/api/conversations/", {{"agents", "true"}, {"support", "true"}, {"limit", "50"}}, std::nullopt},
-      {"list, search", [](auto& f) { ok(f, f.repository->getConversations(QString(" ann "), {}, std::nullopt, true, std::nullopt)); },
-       "GET", "/api/conversations/", {{"q", "ann"}, {"agents", "true"}, {"support", "true"}, {"limit", "50"}}, std::nullopt},
-      {"agents", [](auto& f) { ok(f, f.repository->getAgentConversations(std::nullopt)); },
-       "GET", "/api/conversations/agent/", {{"limit", "20"}}, std::nullopt},
-      {"one conversation", [](auto& f) { ok(f, f.repository->getConversation("c1")); },
-       "GET", "/api/conversations/c1/", {}, std::nullopt},
-      {"create", [](auto& f) { ok(f, f.repository->createConversation(ConversationKind::group, "Team", {"u1", "u2"})); },
-       "POST", "/api/conversations/", {}, Json{{"kind", "group"}, {"name", "Team"}, {"topic", ""}, {"is_private", false}, {"member_sso_ids", {"u1", "u2"}}}},
-      {"direct", [](auto& f) { ok(f, f.repository->createDirectConversation("u9")); },
-       "POST", "/api/conversations/dm/", {}, Json{{"sso_id", "u9"}}},
-      {"archive", [](auto& f) { ok(f, f.repository->setConversationArchived("c1", true)); },
-       "PATCH", "/api/conversations/c1/", {}, Json{{"archived", true}}},
-      {"rename", [](auto& f) { ok(f, f.repository->renameConversation("c1", "New")); },
-       "PATCH", "/api/conversations/c1/", {}, Json{{"name", "New"}}},
-      {"unread summary", [](auto& f) { ok(f, f.repository->getUnreadSummary()); },
-       "GET", "/api/conversations/unread-summary/", {}, std::nullopt},
-      {"read all, none named", [](auto& f) { ok(f, f.repository->markAllRead({})); },
-       "POST", "/api/conversations/read-all/", {}, Json::object()},
-      {"read all", [](auto& f) { ok(f, f.repository->markAllRead({"c1", "c2"})); },
-       "POST", "/api/conversations/read-all/", {}, Json{{"conversation_ids", {"c1", "c2"}}}},
-      {"read", [](auto& f) { ok(f, f.repository->markRead("c1", 7)); },
-       "POST", "/api/conversations/c1/read/", {}, Json{{"seq", 7}}},
-      {"mute without end", [](auto& f) { ok(f, f.repository->muteConversation("c1", std::nullopt)); },
-       "PUT", "/api/conversations/c1/mute/", {}, Json::object()},
-      {"mute until", [until](auto& f) { ok(f, f.repository->muteConversation("c1", until.toLocalTime())); },
-       "PUT", "/api/conversations/c1/mute/", {}, Json{{"until", "2025-03-05T12:30:15.250Z"}}},
-      {"unmute", [](auto& f) { ok(f, f.repository->unmuteConversation("c1")); },
-       "DELETE", "/api/conversations/c1/mute/", {}, std::nullopt},
-      {"members", [](auto& f) { ok(f, f.repository->getMembers("c1")); },
-       "GET", "/api/conversations/c1/members/", {}, std::nullopt},
-      {"add members", [](auto& f) { ok(f, f.repository->addMembers("c1", {"u1"})); },
-       "POST", "/api/conversations/c1/members/", {}, Json{{"sso_ids", {"u1"}}}},
-      {"remove member", [](auto& f) { ok(f, f.repository->removeMember("c1", "u1")); },
-       "DELETE", "/api/conversations/c1/members/u1/", {}, std::nullopt},
-      {"messages", [](auto& f) { ok(f, f.repository->getMessages("c1", std::nullopt)); },
-       "GET", "/api/conversations/c1/messages/", {{"limit", "50"}}, std::nullopt},
-      {"older messages", [](auto& f) { ok(f, f.repository->getMessages("c1", qint64(2))); },
-       "GET", "/api/conversations/c1/messages/", {{"limit", "50"}, {"before_seq", "2"}}, std::nullopt},
-      {"send, every key", [](auto& f) {
+      {"list, all kinds",
+       [](auto& f) {
+         ok(f, f.repository->getConversations(std::nullopt, {}, std::nullopt, true, std::nullopt));
+       },
+       "GET",
+       "/api/conversations/",
+       {{"agents", "true"}, {"support", "true"}, {"limit", "50"}},
+       std::nullopt},
+      {"list, two kinds, cursor",
+       [](auto& f) {
+         ok(f, f.repository->getConversations(std::nullopt,
+                                              {ConversationKind::channel, ConversationKind::group},
+                                              std::nullopt, false, QString("2")));
+       },
+       "GET",
+       "/api/conversations/",
+       {{"kind", "channel"}, {"kind", "group"}, {"limit", "50"}, {"cursor", "2"}},
+       std::nullopt},
+      {"list, meetings",
+       [](auto& f) {
+         ok(f, f.repository->getConversations(std::nullopt, {}, true, false, std::nullopt));
+       },
+       "GET",
+       "/api/conversations/",
+       {{"meeting", "true"}, {"limit", "50"}},
+       std::nullopt},
+      {"list, search of blanks searches nothing",
+       [](auto& f) {
+         ok(f,
+            f.repository->getConversations(QString("   "), {}, std::nullopt, true, std::nullopt));
+       },
+       "GET",
+       "/api/conversations/",
+       {{"agents", "true"}, {"support", "true"}, {"limit", "50"}},
+       std::nullopt},
+      {"list, search",
+       [](auto& f) {
+         ok(f,
+            f.repository->getConversations(QString(" ann "), {}, std::nullopt, true, std::nullopt));
+       },
+       "GET",
+       "/api/conversations/",
+       {{"q", "ann"}, {"agents", "true"}, {"support", "true"}, {"limit", "50"}},
+       std::nullopt},
+      {"agents",
+       [](auto& f) { ok(f, f.repository->getAgentConversations(std::nullopt)); },
+       "GET",
+       "/api/conversations/agent/",
+       {{"limit", "20"}},
+       std::nullopt},
+      {"one conversation",
+       [](auto& f) { ok(f, f.repository->getConversation("c1")); },
+       "GET",
+       "/api/conversations/c1/",
+       {},
+       std::nullopt},
+      {"create",
+       [](auto& f) {
+         ok(f, f.repository->createConversation(ConversationKind::group, "Team", {"u1", "u2"}));
+       },
+       "POST",
+       "/api/conversations/",
+       {},
+       Json{{"kind", "group"},
+            {"name", "Team"},
+            {"topic", ""},
+            {"is_private", false},
+            {"member_sso_ids", {"u1", "u2"}}}},
+      {"direct",
+       [](auto& f) { ok(f, f.repository->createDirectConversation("u9")); },
+       "POST",
+       "/api/conversations/dm/",
+       {},
+       Json{{"sso_id", "u9"}}},
+      {"archive",
+       [](auto& f) { ok(f, f.repository->setConversationArchived("c1", true)); },
+       "PATCH",
+       "/api/conversations/c1/",
+       {},
+       Json{{"archived", true}}},
+      {"rename",
+       [](auto& f) { ok(f, f.repository->renameConversation("c1", "New")); },
+       "PATCH",
+       "/api/conversations/c1/",
+       {},
+       Json{{"name", "New"}}},
+      {"unread summary",
+       [](auto& f) { ok(f, f.repository->getUnreadSummary()); },
+       "GET",
+       "/api/conversations/unread-summary/",
+       {},
+       std::nullopt},
+      {"read all, none named",
+       [](auto& f) { ok(f, f.repository->markAllRead({})); },
+       "POST",
+       "/api/conversations/read-all/",
+       {},
+       Json::object()},
+      {"read all",
+       [](auto& f) {
+         ok(f, f.repository->markAllRead({"c1", "c2"}));
+       },
+       "POST",
+       "/api/conversations/read-all/",
+       {},
+       Json{{"conversation_ids", {"c1", "c2"}}}},
+      {"read",
+       [](auto& f) { ok(f, f.repository->markRead("c1", 7)); },
+       "POST",
+       "/api/conversations/c1/read/",
+       {},
+       Json{{"seq", 7}}},
+      {"mute without end",
+       [](auto& f) { ok(f, f.repository->muteConversation("c1", std::nullopt)); },
+       "PUT",
+       "/api/conversations/c1/mute/",
+       {},
+       Json::object()},
+      {"mute until",
+       [until](auto& f) { ok(f, f.repository->muteConversation("c1", until.toLocalTime())); },
+       "PUT",
+       "/api/conversations/c1/mute/",
+       {},
+       Json{{"until", "2025-03-05T12:30:15.250Z"}}},
+      {"unmute",
+       [](auto& f) { ok(f, f.repository->unmuteConversation("c1")); },
+       "DELETE",
+       "/api/conversations/c1/mute/",
+       {},
+       std::nullopt},
+      {"members",
+       [](auto& f) { ok(f, f.repository->getMembers("c1")); },
+       "GET",
+       "/api/conversations/c1/members/",
+       {},
+       std::nullopt},
+      {"add members",
+       [](auto& f) { ok(f, f.repository->addMembers("c1", {"u1"})); },
+       "POST",
+       "/api/conversations/c1/members/",
+       {},
+       Json{{"sso_ids", {"u1"}}}},
+      {"remove member",
+       [](auto& f) { ok(f, f.repository->removeMember("c1", "u1")); },
+       "DELETE",
+       "/api/conversations/c1/members/u1/",
+       {},
+       std::nullopt},
+      {"messages",
+       [](auto& f) { ok(f, f.repository->getMessages("c1", std::nullopt)); },
+       "GET",
+       "/api/conversations/c1/messages/",
+       {{"limit", "50"}},
+       std::nullopt},
+      {"older messages",
+       [](auto& f) { ok(f, f.repository->getMessages("c1", qint64(2))); },
+       "GET",
+       "/api/conversations/c1/messages/",
+       {{"limit", "50"}, {"before_seq", "2"}},
+       std::nullopt},
+      {"send, every key",
+       [](auto& f) {
          MessageDraft d{"c1", "hi", "cm-1", {"a1"}, QString("Subj"), 1, 2, Json{{"page", "crm"}}};
-         ok(f, f.repository->sendMessage(d)); },
-       "POST", "/api/conversations/c1/messages/", {},
-       Json{{"page_context", {{"page", "crm"}}}, {"body", "hi"}, {"client_msg_id", "cm-1"}, {"attachment_ids", {"a1"}}, {"subject", "Subj"}, {"thread_seq", 1}, {"reply_to_seq", 2}}},
-      {"send, plain", [](auto& f) { ok(f, f.repository->sendMessage(MessageDraft{"c1", "hi", "cm-2", {}, QString(""), {}, {}, {}})); },
-       "POST", "/api/conversations/c1/messages/", {}, Json{{"body", "hi"}, {"client_msg_id", "cm-2"}}},
-      {"thread", [](auto& f) { ok(f, f.repository->getThread("c1", 1, std::nullopt)); },
-       "GET", "/api/conversations/c1/threads/1/", {{"limit", "50"}}, std::nullopt},
-      {"pins", [](auto& f) { ok(f, f.repository->getPinnedMessages("c1")); },
-       "GET", "/api/conversations/c1/pins/", {}, std::nullopt},
-      {"shared", [](auto& f) { ok(f, f.repository->getSharedItems("c1", SharedItemsTab::links, QString("50"))); },
-       "GET", "/api/conversations/c1/shared/", {{"tab", "links"}, {"limit", "50"}, {"cursor", "50"}}, std::nullopt},
-      {"typing", [](auto& f) { ok(f, f.repository->sendTyping("c1")); },
-       "POST", "/api/conversations/c1/typing/", {}, std::nullopt},
-      {"edit", [](auto& f) { ok(f, f.repository->editMessage("m1", "c1", "changed")); },
-       "PATCH", "/api/messages/m1/", {}, Json{{"body", "changed"}}},
-      {"forward", [](auto& f) { ok(f, f.repository->forwardMessage("m1", {"c2"})); },
-       "POST", "/api/messages/m1/forward/", {}, Json{{"conversation_ids", {"c2"}}, {"body", ""}}},
-      {"pin", [](auto& f) { ok(f, f.repository->setMessagePinned("m1", true)); },
-       "PUT", "/api/messages/m1/pin/", {}, std::nullopt},
-      {"unpin", [](auto& f) { ok(f, f.repository->setMessagePinned("m1", false)); },
-       "DELETE", "/api/messages/m1/pin/", {}, std::nullopt},
-      {"react", [](auto& f) { ok(f, f.repository->setReaction("m1", QString::fromUtf8("👍"), true)); },
-       "PUT", "/api/messages/m1/reactions/%F0%9F%91%8D/", {}, std::nullopt},
-      {"unreact", [](auto& f) { ok(f, f.repository->setReaction("m1", QString::fromUtf8("👍"), false)); },
-       "DELETE", "/api/messages/m1/reactions/%F0%9F%91%8D/", {}, std::nullopt},
-      {"vote", [](auto& f) { ok(f, f.repository->votePoll("m2", {1, 3})); },
-       "PUT", "/api/messages/m2/poll/vote/", {}, Json{{"options", {1, 3}}}},
-      {"close poll", [](auto& f) { ok(f, f.repository->closePoll("m2")); },
-       "POST", "/api/messages/m2/poll/close/", {}, std::nullopt},
-      {"create poll", [until](auto& f) { ok(f, f.repository->createPoll(PollDraft{"c1", "cm-3", "Lunch?", {"Yes", "No"}, true, false, until, 4})); },
-       "POST", "/api/conversations/c1/messages/", {},
-       Json{{"kind", "poll"}, {"body", "Lunch?"}, {"client_msg_id", "cm-3"}, {"thread_seq", 4},
-            {"poll", {{"question", "Lunch?"}, {"options", {{{"text", "Yes"}}, {{"text", "No"}}}}, {"anonymous", true}, {"multiple", false}, {"closes_at", "2025-03-05T12:30:15.250Z"}}}}},
-      {"my status", [](auto& f) { ok(f, f.repository->getMyStatus()); },
-       "GET", "/api/me/status/", {}, std::nullopt},
-      {"set status without end", [](auto& f) { ok(f, f.repository->setMyStatus(MemberStatusEntity{"🌴", "Away", std::nullopt})); },
-       "PUT", "/api/me/status/", {}, Json{{"text", "Away"}, {"emoji", "🌴"}, {"expires_at", nullptr}}},
-      {"clear status", [](auto& f) { ok(f, f.repository->setMyStatus(std::nullopt)); },
-       "DELETE", "/api/me/status/", {}, std::nullopt},
-      {"preferences", [](auto& f) { ok(f, f.repository->getAutoNotes()); },
-       "GET", "/api/me/preferences/", {}, std::nullopt},
-      {"set auto notes", [](auto& f) { ok(f, f.repository->setAutoNotes(AutoNotesMode::meetings)); },
-       "PATCH", "/api/me/preferences/", {}, Json{{"auto_notes", "meetings"}}},
-      {"delete", [](auto& f) { ok(f, f.repository->deleteMessage("m1")); },
-       "DELETE", "/api/messages/m1/", {}, std::nullopt},
+         ok(f, f.repository->sendMessage(d));
+       },
+       "POST",
+       "/api/conversations/c1/messages/",
+       {},
+       Json{{"page_context", {{"page", "crm"}}},
+            {"body", "hi"},
+            {"client_msg_id", "cm-1"},
+            {"attachment_ids", {"a1"}},
+            {"subject", "Subj"},
+            {"thread_seq", 1},
+            {"reply_to_seq", 2}}},
+      {"send, plain",
+       [](auto& f) {
+         ok(f, f.repository->sendMessage(
+                   MessageDraft{"c1", "hi", "cm-2", {}, QString(""), {}, {}, {}}));
+       },
+       "POST",
+       "/api/conversations/c1/messages/",
+       {},
+       Json{{"body", "hi"}, {"client_msg_id", "cm-2"}}},
+      {"thread",
+       [](auto& f) { ok(f, f.repository->getThread("c1", 1, std::nullopt)); },
+       "GET",
+       "/api/conversations/c1/threads/1/",
+       {{"limit", "50"}},
+       std::nullopt},
+      {"pins",
+       [](auto& f) { ok(f, f.repository->getPinnedMessages("c1")); },
+       "GET",
+       "/api/conversations/c1/pins/",
+       {},
+       std::nullopt},
+      {"shared",
+       [](auto& f) {
+         ok(f, f.repository->getSharedItems("c1", SharedItemsTab::links, QString("50")));
+       },
+       "GET",
+       "/api/conversations/c1/shared/",
+       {{"tab", "links"}, {"limit", "50"}, {"cursor", "50"}},
+       std::nullopt},
+      {"typing",
+       [](auto& f) { ok(f, f.repository->sendTyping("c1")); },
+       "POST",
+       "/api/conversations/c1/typing/",
+       {},
+       std::nullopt},
+      {"edit",
+       [](auto& f) { ok(f, f.repository->editMessage("m1", "c1", "changed")); },
+       "PATCH",
+       "/api/messages/m1/",
+       {},
+       Json{{"body", "changed"}}},
+      {"forward",
+       [](auto& f) { ok(f, f.repository->forwardMessage("m1", {"c2"})); },
+       "POST",
+       "/api/messages/m1/forward/",
+       {},
+       Json{{"conversation_ids", {"c2"}}, {"body", ""}}},
+      {"pin",
+       [](auto& f) { ok(f, f.repository->setMessagePinned("m1", true)); },
+       "PUT",
+       "/api/messages/m1/pin/",
+       {},
+       std::nullopt},
+      {"unpin",
+       [](auto& f) { ok(f, f.repository->setMessagePinned("m1", false)); },
+       "DELETE",
+       "/api/messages/m1/pin/",
+       {},
+       std::nullopt},
+      {"react",
+       [](auto& f) { ok(f, f.repository->setReaction("m1", QString::fromUtf8("👍"), true)); },
+       "PUT",
+       "/api/messages/m1/reactions/%F0%9F%91%8D/",
+       {},
+       std::nullopt},
+      {"unreact",
+       [](auto& f) { ok(f, f.repository->setReaction("m1", QString::fromUtf8("👍"), false)); },
+       "DELETE",
+       "/api/messages/m1/reactions/%F0%9F%91%8D/",
+       {},
+       std::nullopt},
+      {"vote",
+       [](auto& f) {
+         ok(f, f.repository->votePoll("m2", {1, 3}));
+       },
+       "PUT",
+       "/api/messages/m2/poll/vote/",
+       {},
+       Json{{"options", {1, 3}}}},
+      {"close poll",
+       [](auto& f) { ok(f, f.repository->closePoll("m2")); },
+       "POST",
+       "/api/messages/m2/poll/close/",
+       {},
+       std::nullopt},
+      {"create poll",
+       [until](auto& f) {
+         ok(f, f.repository->createPoll(
+                   PollDraft{"c1", "cm-3", "Lunch?", {"Yes", "No"}, true, false, until, 4}));
+       },
+       "POST",
+       "/api/conversations/c1/messages/",
+       {},
+       Json{{"kind", "poll"},
+            {"body", "Lunch?"},
+            {"client_msg_id", "cm-3"},
+            {"thread_seq", 4},
+            {"poll",
+             {{"question", "Lunch?"},
+              {"options", {{{"text", "Yes"}}, {{"text", "No"}}}},
+              {"anonymous", true},
+              {"multiple", false},
+              {"closes_at", "2025-03-05T12:30:15.250Z"}}}}},
+      {"my status",
+       [](auto& f) { ok(f, f.repository->getMyStatus()); },
+       "GET",
+       "/api/me/status/",
+       {},
+       std::nullopt},
+      {"set status without end",
+       [](auto& f) {
+         ok(f, f.repository->setMyStatus(MemberStatusEntity{"🌴", "Away", std::nullopt}));
+       },
+       "PUT",
+       "/api/me/status/",
+       {},
+       Json{{"text", "Away"}, {"emoji", "🌴"}, {"expires_at", nullptr}}},
+      {"clear status",
+       [](auto& f) { ok(f, f.repository->setMyStatus(std::nullopt)); },
+       "DELETE",
+       "/api/me/status/",
+       {},
+       std::nullopt},
+      {"preferences",
+       [](auto& f) { ok(f, f.repository->getAutoNotes()); },
+       "GET",
+       "/api/me/preferences/",
+       {},
+       std::nullopt},
+      {"set auto notes",
+       [](auto& f) { ok(f, f.repository->setAutoNotes(AutoNotesMode::meetings)); },
+       "PATCH",
+       "/api/me/preferences/",
+       {},
+       Json{{"auto_notes", "meetings"}}},
+      {"delete",
+       [](auto& f) { ok(f, f.repository->deleteMessage("m1")); },
+       "DELETE",
+       "/api/messages/m1/",
+       {},
+       std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -161,8 +385,10 @@ TEST_F(ChatEndpoints, ActivityCarriesAStableClientIdentifier) {
   EXPECT_EQ(sent[1].json()["state"], "away");
   EXPECT_EQ(first["client_type"], "desktop");
   EXPECT_EQ(first["client_id"], sent[1].json()["client_id"]);
-  EXPECT_EQ(QUuid::fromString(fromStd(first["client_id"].get<std::string>())).version(), QUuid::Random);
-  EXPECT_EQ(storage->entries.value("conversation_activity_client_id"), fromStd(first["client_id"].get<std::string>()));
+  EXPECT_EQ(QUuid::fromString(fromStd(first["client_id"].get<std::string>())).version(),
+            QUuid::Random);
+  EXPECT_EQ(storage->entries.value("conversation_activity_client_id"),
+            fromStd(first["client_id"].get<std::string>()));
   // A storage that refuses writes still gives an identifier (a new one each time).
   storage->failWrites = true;
   storage->entries.clear();
@@ -191,9 +417,8 @@ TEST_F(ChatEndpoints, ErrorsBecomeServerOrOtherFailures) {
   EXPECT_EQ(gone.as<ServerFailure>()->statusCode, 410);
   EXPECT_EQ(gone.as<ServerFailure>()->errorObject, (Json{{"detail", "gone"}}));
   // An answer of the wrong shape is no server failure.
-  chat.override("GET", QRegularExpression("/api/conversations/c2/"), [](const RecordedRequest&) {
-    return StubResponse::json(Json::array());
-  });
+  chat.override("GET", QRegularExpression("/api/conversations/c2/"),
+                [](const RecordedRequest&) { return StubResponse::json(Json::array()); });
   EXPECT_TRUE(failure(repository->getConversation("c2")).is<OtherFailure>());
   // No answer at all: status -1 and no body.
   auto offline = std::make_shared<ConversationApiService>(
@@ -218,19 +443,23 @@ TEST_F(ChatEndpoints, MyStatusAnswers) {
 }
 
 TEST_F(ChatEndpoints, PollAndPinAnswers) {
-  chat.override("PUT", QRegularExpression("/api/messages/m2/poll/vote/"), [](const RecordedRequest&) {
-    return StubResponse::json(Json{{"poll", {{"question", "Q"}, {"options", Json::array()}}}});
-  });
+  chat.override(
+      "PUT", QRegularExpression("/api/messages/m2/poll/vote/"), [](const RecordedRequest&) {
+        return StubResponse::json(Json{{"poll", {{"question", "Q"}, {"options", Json::array()}}}});
+      });
   auto voted = value(repository->votePoll("m2", {1}));
   ASSERT_TRUE(voted.has_value());
   EXPECT_EQ(voted->question, "Q");
-  chat.override("POST", QRegularExpression("/api/messages/m2/poll/close/"), [](const RecordedRequest&) {
-    return StubResponse::json(Json{{"ok", true}});
-  });
+  chat.override("POST", QRegularExpression("/api/messages/m2/poll/close/"),
+                [](const RecordedRequest&) {
+                  return StubResponse::json(Json{{"ok", true}});
+                });
   EXPECT_FALSE(value(repository->closePoll("m2")).has_value());
-  chat.override("GET", QRegularExpression("/api/conversations/c1/pins/"), [](const RecordedRequest&) {
-    return StubResponse::json(Json{{"results", {Json{{"id", "p1"}, {"body", "pinned"}}, 5, "text"}}});
-  });
+  chat.override("GET", QRegularExpression("/api/conversations/c1/pins/"),
+                [](const RecordedRequest&) {
+                  return StubResponse::json(
+                      Json{{"results", {Json{{"id", "p1"}, {"body", "pinned"}}, 5, "text"}}});
+                });
   const auto pins = value(repository->getPinnedMessages("c1"));
   ASSERT_EQ(pins.size(), 1);
   EXPECT_EQ(pins[0].id, "p1");

@@ -9,10 +9,10 @@
 #include "conversation_data/store/cache_scope.h"
 #include "conversation_data/store/store_schema.h"
 
+#include <gtest/gtest.h>
 #include <QHash>
 #include <QTemporaryDir>
 #include <QUuid>
-#include <gtest/gtest.h>
 
 #include "support/async.h"
 #include "support/fake_chat_service.h"
@@ -54,10 +54,11 @@ public:
     storage->entries.insert("refresh", "refresh-1");
     local = std::make_shared<AuthLocalSourceImpl>(storage);
     headers = std::make_shared<HeadersInterceptor>([] { return PackageInfo{"1.0.0", "1"}; });
-    authClient = NetworkUtil().buildDio([](HttpClient&) { return QList<std::shared_ptr<Interceptor>>{}; },
-                                        core.url("/").toString());
-    refresher = std::make_shared<RefreshInterceptor>(std::make_shared<AuthApiServiceImpl>(authClient),
-                                                     local, session);
+    authClient =
+        NetworkUtil().buildDio([](HttpClient&) { return QList<std::shared_ptr<Interceptor>>{}; },
+                               core.url("/").toString());
+    refresher = std::make_shared<RefreshInterceptor>(
+        std::make_shared<AuthApiServiceImpl>(authClient), local, session);
     core.on("POST", "/authorization/token/refresh/",
             StubResponse::json(Json{{"access", "access-2"}, {"refresh", "refresh-2"}}));
     chatClient = ConversationDataModule().getSquadDio(headers, session, refresher, chat.baseUrl());
@@ -67,9 +68,9 @@ public:
     messagesSource = std::make_shared<MessagesLocalSourceImpl>(store);
     preferences = std::make_shared<ConversationPreferencesSourceImpl>(storage);
     service = std::make_shared<ConversationApiService>(chatClient);
-    repository = std::make_shared<ConversationRepositoryImpl>(service, chatClient, uploadClient,
-                                                              preferences, conversationsSource,
-                                                              messagesSource, session);
+    repository =
+        std::make_shared<ConversationRepositoryImpl>(service, chatClient, uploadClient, preferences,
+                                                     conversationsSource, messagesSource, session);
   }
 
   QString scope() const { return conversation_store::cacheScope("chat-app-token"); }
@@ -109,6 +110,8 @@ public:
   std::shared_ptr<ConversationRepositoryImpl> repository;
 };
 
-inline Json conversationJson(const QString& id, const QString& kind = "group", const QString& name = {}) {
-  return Json{{"id", toStd(id)}, {"kind", toStd(kind)}, {"name", toStd(name.isEmpty() ? id : name)}};
+inline Json conversationJson(const QString& id, const QString& kind = "group",
+                             const QString& name = {}) {
+  return Json{
+      {"id", toStd(id)}, {"kind", toStd(kind)}, {"name", toStd(name.isEmpty() ? id : name)}};
 }

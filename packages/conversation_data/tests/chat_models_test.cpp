@@ -16,7 +16,8 @@ void expectRoundTrip(const Json& input, A... args) {
   const Dto again = Dto::fromJson(Json::parse(written.dump()));
   EXPECT_EQ(again, first) << written.dump();
   EXPECT_EQ(again.toJson(), written);
-  if constexpr (requires { first.toEntity(args...); }) EXPECT_EQ(again.toEntity(args...), first.toEntity(args...));
+  if constexpr (requires { first.toEntity(args...); })
+    EXPECT_EQ(again.toEntity(args...), first.toEntity(args...));
 }
 
 const char* kFullConversation = R"({
@@ -53,7 +54,8 @@ TEST(ConversationModel, AFullConversationReadsAndRoundTrips) {
   EXPECT_EQ(e.agent, (ConversationAgentEntity{"ag1", "Helper", std::nullopt}));
   EXPECT_EQ(e.agentId, "  ag1  ");
   ASSERT_TRUE(e.support.has_value());
-  EXPECT_EQ(*e.support, (ConversationSupportEntity{SupportThreadMode::perDeal, "line-7", "", "Acme", "acme.png"}));
+  EXPECT_EQ(*e.support, (ConversationSupportEntity{SupportThreadMode::perDeal, "line-7", "", "Acme",
+                                                   "acme.png"}));
   ASSERT_EQ(e.membersPreview.size(), 2);
   EXPECT_EQ(e.membersPreview[0].photoUrl, "p.png");
   EXPECT_EQ(e.membersPreview[0].status, (MemberStatusEntity{"x", "Away", std::nullopt}));
@@ -68,14 +70,16 @@ TEST(ConversationModel, AFullConversationReadsAndRoundTrips) {
   QStringList keys;
   const Json written = dto.toJson();
   for (const auto& [k, v] : written.items()) keys << fromStd(k);
-  EXPECT_EQ(keys.join(','), "id,kind,name,topic,is_private,created_at,archived_at,last_message_at,last_seq,"
-                            "last_message,unread_count,unread_mentions,my_last_read_seq,my_role,my_muted,"
-                            "my_muted_until,members_preview,member_count,presence,is_meeting,photo,"
-                            "photo_large_url,agent_id,agent,thread_mode,line,provider");
+  EXPECT_EQ(keys.join(','),
+            "id,kind,name,topic,is_private,created_at,archived_at,last_message_at,last_seq,"
+            "last_message,unread_count,unread_mentions,my_last_read_seq,my_role,my_muted,"
+            "my_muted_until,members_preview,member_count,presence,is_meeting,photo,"
+            "photo_large_url,agent_id,agent,thread_mode,line,provider");
 }
 
 TEST(ConversationModel, OnlyAnIdGivesTheDefaults) {
-  const ConversationEntity e = ConversationApiDto::fromJson(parse(R"({"id": "c1", "kind": "weird"})")).toEntity();
+  const ConversationEntity e =
+      ConversationApiDto::fromJson(parse(R"({"id": "c1", "kind": "weird"})")).toEntity();
   ConversationEntity expected;
   expected.id = "c1";
   EXPECT_EQ(e, expected);
@@ -90,26 +94,48 @@ TEST(ConversationModel, DerivedFieldsByCase) {
     std::function<void(const ConversationEntity&)> check;
   } cases[] = {
       {"muted without end", Json{{"id", "c"}, {"my_muted", true}},
-       [](auto& e) { EXPECT_TRUE(e.isMuted); EXPECT_FALSE(e.mutedUntil); }},
+       [](auto& e) {
+         EXPECT_TRUE(e.isMuted);
+         EXPECT_FALSE(e.mutedUntil);
+       }},
       {"mute expired", Json{{"id", "c"}, {"my_muted", true}, {"my_muted_until", toStd(past)}},
-       [](auto& e) { EXPECT_FALSE(e.isMuted); EXPECT_FALSE(e.mutedUntil); }},
-      {"not muted with a future time", Json{{"id", "c"}, {"my_muted", false}, {"my_muted_until", "2999-01-01T00:00:00Z"}},
+       [](auto& e) {
+         EXPECT_FALSE(e.isMuted);
+         EXPECT_FALSE(e.mutedUntil);
+       }},
+      {"not muted with a future time",
+       Json{{"id", "c"}, {"my_muted", false}, {"my_muted_until", "2999-01-01T00:00:00Z"}},
        [](auto& e) { EXPECT_FALSE(e.isMuted); }},
       {"photo text", Json{{"id", "c"}, {"photo", "p"}},
-       [](auto& e) { EXPECT_EQ(e.photoUrl, "p"); EXPECT_EQ(e.photoLargeUrl, "p"); }},
+       [](auto& e) {
+         EXPECT_EQ(e.photoUrl, "p");
+         EXPECT_EQ(e.photoLargeUrl, "p");
+       }},
       {"empty large photo does not fall back to large_url",
        Json{{"id", "c"}, {"photo_large_url", ""}, {"photo", {{"url", "s"}, {"large_url", "l"}}}},
        [](auto& e) { EXPECT_EQ(e.photoLargeUrl, "s"); }},
       {"empty photo text", Json{{"id", "c"}, {"photo", ""}},
-       [](auto& e) { EXPECT_FALSE(e.photoUrl); EXPECT_FALSE(e.photoLargeUrl); }},
+       [](auto& e) {
+         EXPECT_FALSE(e.photoUrl);
+         EXPECT_FALSE(e.photoLargeUrl);
+       }},
       {"online only", Json{{"id", "c"}, {"presence", {{"online", true}}}},
-       [](auto& e) { EXPECT_EQ(e.isOnline, true); EXPECT_EQ(e.presenceLevel, PresenceLevel::active); }},
+       [](auto& e) {
+         EXPECT_EQ(e.isOnline, true);
+         EXPECT_EQ(e.presenceLevel, PresenceLevel::active);
+       }},
       {"unknown level without online", Json{{"id", "c"}, {"presence", {{"level", "busy"}}}},
        [](auto& e) { EXPECT_FALSE(e.presenceLevel); }},
       {"blank agent id", Json{{"id", "c"}, {"agent", {{"id", "  "}}}},
-       [](auto& e) { EXPECT_FALSE(e.agent); EXPECT_EQ(e.agentId, "  "); }},
+       [](auto& e) {
+         EXPECT_FALSE(e.agent);
+         EXPECT_EQ(e.agentId, "  ");
+       }},
       {"thread mode alone", Json{{"id", "c"}, {"thread_mode", "per_deal"}},
-       [](auto& e) { EXPECT_EQ(e.support, (ConversationSupportEntity{SupportThreadMode::perDeal, {}, "", "", {}})); }},
+       [](auto& e) {
+         EXPECT_EQ(e.support,
+                   (ConversationSupportEntity{SupportThreadMode::perDeal, {}, "", "", {}}));
+       }},
       {"a line of another type gives none", Json{{"id", "c"}, {"line", 5}},
        [](auto& e) { EXPECT_FALSE(e.support); }},
   };
@@ -120,9 +146,13 @@ TEST(ConversationModel, DerivedFieldsByCase) {
 }
 
 TEST(ConversationModel, WrongTypesFailTheRead) {
-  const char* bad[] = {R"({"kind": "dm"})", R"({"id": 5})", R"({"id": "c", "name": 3})",
-                       R"({"id": "c", "last_seq": "4"})", R"({"id": "c", "presence": []})",
-                       R"({"id": "c", "members_preview": {}})", R"({"id": "c", "members_preview": [1]})"};
+  const char* bad[] = {R"({"kind": "dm"})",
+                       R"({"id": 5})",
+                       R"({"id": "c", "name": 3})",
+                       R"({"id": "c", "last_seq": "4"})",
+                       R"({"id": "c", "presence": []})",
+                       R"({"id": "c", "members_preview": {}})",
+                       R"({"id": "c", "members_preview": [1]})"};
   for (const char* text : bad)
     EXPECT_THROW(ConversationApiDto::fromJson(parse(text)), JsonTypeError) << text;
 }
@@ -132,7 +162,8 @@ TEST(ConversationModel, UnreadSummaryArithmetic) {
     "total_unread": 10, "unread_conversations": 4,
     "by_kind": {"group": {"total_unread": 6, "unread_conversations": 3}, "dm": {"total_unread": 4},
                 "galaxy": {"total_unread": 9}},
-    "meetings": {"total_unread": 5, "unread_conversations": 1}})")).toEntity();
+    "meetings": {"total_unread": 5, "unread_conversations": 1}})"))
+                           .toEntity();
   EXPECT_EQ(summary.total, (UnreadCountsEntity{3, 5, 0}));
   ASSERT_EQ(summary.byKind.size(), 2);
   EXPECT_EQ(summary.byKind.entries()[0].first, ConversationKind::group);
@@ -140,9 +171,12 @@ TEST(ConversationModel, UnreadSummaryArithmetic) {
   EXPECT_EQ(*summary.byKind.find(ConversationKind::dm), (UnreadCountsEntity{0, 4, 0}));
   EXPECT_EQ(summary.meetings, (UnreadCountsEntity{1, 5, 0}));
   // Meetings larger than the totals give 0; a negative counter cannot be read.
-  const auto small = UnreadSummaryApiDto::fromJson(parse(R"({"total_unread": 2, "meetings": {"total_unread": 9}})")).toEntity();
+  const auto small = UnreadSummaryApiDto::fromJson(
+                         parse(R"({"total_unread": 2, "meetings": {"total_unread": 9}})"))
+                         .toEntity();
   EXPECT_EQ(small.total, (UnreadCountsEntity{0, 0, 0}));
-  EXPECT_THROW(UnreadSummaryApiDto::fromJson(parse(R"({"total_unread": -1})")).toEntity(), std::invalid_argument);
+  EXPECT_THROW(UnreadSummaryApiDto::fromJson(parse(R"({"total_unread": -1})")).toEntity(),
+               std::invalid_argument);
 }
 
 TEST(ConversationModel, APageKeepsItsGoodItemsWhenOneIsBad) {
@@ -225,8 +259,11 @@ TEST(MessageModel, PagesAndThreads) {
   EXPECT_FALSE(e.hasMore);
   EXPECT_EQ(e.conversationLastSeq, 12);
   EXPECT_EQ(log.count("skipped a message that does not read"), 2);
-  const auto thread = ThreadPageApiDto::fromJson(parse(
-      R"({"post": {"id": "p"}, "results": [{"id": "5", "seq": 5}, {"id": "3", "seq": 3}, {"id": "0"}]})")).toEntity("c1");
+  const auto thread =
+      ThreadPageApiDto::fromJson(
+          parse(
+              R"({"post": {"id": "p"}, "results": [{"id": "5", "seq": 5}, {"id": "3", "seq": 3}, {"id": "0"}]})"))
+          .toEntity("c1");
   QStringList order;
   for (const auto& r : thread.replies) order << r.id;
   EXPECT_EQ(order.join(','), "0,3,5");
@@ -235,7 +272,8 @@ TEST(MessageModel, PagesAndThreads) {
 }
 
 TEST(MessageModel, NamesAndKinds) {
-  EXPECT_EQ(personName(MessageSenderApiDto{{}, QString("e@x"), QString(" "), {}, QString("  ")}), "e@x");
+  EXPECT_EQ(personName(MessageSenderApiDto{{}, QString("e@x"), QString(" "), {}, QString("  ")}),
+            "e@x");
   EXPECT_EQ(personName(MessageSenderApiDto{}, "fallback"), "fallback");
   const auto kindOf = [](const char* k) {
     return MessageApiDto::fromJson(Json{{"id", "m"}, {"kind", k}}).toEntity("c").kind;
@@ -251,22 +289,30 @@ TEST(MessageModel, NamesAndKinds) {
 }
 
 TEST(AttachmentModel, AddressesAndSharedItems) {
-  const auto a = AttachmentApiDto::fromJson(parse(R"({"id": "a", "link": {"expires_at": "2025-03-06T10:00:00Z"}, "url": "plain"})")).toEntity();
+  const auto a =
+      AttachmentApiDto::fromJson(
+          parse(R"({"id": "a", "link": {"expires_at": "2025-03-06T10:00:00Z"}, "url": "plain"})"))
+          .toEntity();
   EXPECT_EQ(a.url, "plain");
   EXPECT_TRUE(a.urlExpiresAt.has_value());
   EXPECT_EQ(a.filename, "");
   EXPECT_TRUE(a.waveform.isEmpty());
   EXPECT_FALSE(a.duration.has_value());
   EXPECT_THROW(AttachmentApiDto::fromJson(parse(R"({"id": 5})")), JsonTypeError);
-  const auto page = SharedItemsPageApiDto::fromJson(parse(
-      R"({"results": [{"message_id": "m", "sender": {"display_name": "Ann"}}, {"message_id": "n"}], "next_cursor": ""})")).toEntity();
+  const auto page =
+      SharedItemsPageApiDto::fromJson(
+          parse(
+              R"({"results": [{"message_id": "m", "sender": {"display_name": "Ann"}}, {"message_id": "n"}], "next_cursor": ""})"))
+          .toEntity();
   ASSERT_EQ(page.items.size(), 2);
   EXPECT_EQ(page.items[0].senderId, "");
   EXPECT_EQ(page.items[0].senderName, "Ann");
   EXPECT_FALSE(page.items[1].senderName.has_value());
   EXPECT_FALSE(page.nextCursor.has_value());
-  expectRoundTrip<SharedItemsPageApiDto>(parse(R"({"results": [{"message_id": "m", "seq": 2, "url": "https://x"}], "next_cursor": "n"})"));
-  expectRoundTrip<CreateAttachmentApiDto>(parse(R"({"attachment_id": "a", "upload_url": "u", "expires_in": 60})"));
+  expectRoundTrip<SharedItemsPageApiDto>(parse(
+      R"({"results": [{"message_id": "m", "seq": 2, "url": "https://x"}], "next_cursor": "n"})"));
+  expectRoundTrip<CreateAttachmentApiDto>(
+      parse(R"({"attachment_id": "a", "upload_url": "u", "expires_in": 60})"));
   EXPECT_THROW(CreateAttachmentApiDto::fromJson(parse(R"({"attachment_id": "a"})")), JsonTypeError);
 }
 
@@ -290,33 +336,43 @@ TEST(PollPinSystem, LenientReaders) {
   EXPECT_FALSE(pinFrom(Json(false)).has_value());
   EXPECT_FALSE(pinFrom(Json(nullptr)).has_value());
   EXPECT_EQ(pinFrom(Json(true)), MessagePinEntity{});
-  EXPECT_FALSE(pinFrom(parse(R"({"pinned_by": {"display_name": "", "first_name": "A"}})"))->pinnedByName.has_value());
+  EXPECT_FALSE(pinFrom(parse(R"({"pinned_by": {"display_name": "", "first_name": "A"}})"))
+                   ->pinnedByName.has_value());
   EXPECT_TRUE(pinFrom(parse(R"({"pinned_at": "2025-03-05T10:00:00Z"})"))->pinnedAt.has_value());
 
-  const auto added = systemEventFrom(std::nullopt, QString("member_added|actor_sso=u1|target_sso=u2=x|=bad|nokey"), QString("system"));
+  const auto added =
+      systemEventFrom(std::nullopt, QString("member_added|actor_sso=u1|target_sso=u2=x|=bad|nokey"),
+                      QString("system"));
   ASSERT_TRUE(added.has_value());
   EXPECT_EQ(added->type, SystemEventType::memberAdded);
-  EXPECT_EQ(added->payload, (Json{{"actor_sso", "u1"}, {"target_sso", "u2=x"}, {"type", "member_added"}}));
-  EXPECT_EQ(systemEventFrom(std::nullopt, QString("dm_converted_to_group"), QString("system"))->payload,
-            (Json{{"type", "dm_converted_to_group"}}));
-  EXPECT_FALSE(systemEventFrom(std::nullopt, QString("member_added|a=b"), QString("text")).has_value());
+  EXPECT_EQ(added->payload,
+            (Json{{"actor_sso", "u1"}, {"target_sso", "u2=x"}, {"type", "member_added"}}));
+  EXPECT_EQ(
+      systemEventFrom(std::nullopt, QString("dm_converted_to_group"), QString("system"))->payload,
+      (Json{{"type", "dm_converted_to_group"}}));
+  EXPECT_FALSE(
+      systemEventFrom(std::nullopt, QString("member_added|a=b"), QString("text")).has_value());
   EXPECT_EQ(systemEventFrom(parse(R"({"type": "nope"})"), {}, {})->type, SystemEventType::unknown);
-  const auto merged = systemEventFrom(parse(R"({"extra": 1})"), QString("call|video=1"), QString("file"));
+  const auto merged =
+      systemEventFrom(parse(R"({"extra": 1})"), QString("call|video=1"), QString("file"));
   EXPECT_EQ(merged->type, SystemEventType::call);
   EXPECT_EQ(merged->payload, (Json{{"video", "1"}, {"extra", 1}, {"type", "call"}}));
 }
 
 TEST(MeetingNotes, LenientReader) {
-  const auto fromBody = meetingNotesFrom(Json::object(), QString("Meeting: Weekly sync\n\nWe talked.\n  \nThird."));
+  const auto fromBody =
+      meetingNotesFrom(Json::object(), QString("Meeting: Weekly sync\n\nWe talked.\n  \nThird."));
   ASSERT_TRUE(fromBody.has_value());
   EXPECT_EQ(fromBody->title, "Weekly sync");
   EXPECT_EQ(fromBody->overview, "We talked.");
   EXPECT_FALSE(fromBody->hasDetails());
   EXPECT_TRUE(fromBody->isReady());
-  const auto full = meetingNotesFrom(parse(R"({"status": "processing", "duration_seconds": 90.9, "people": "4",
+  const auto full =
+      meetingNotesFrom(parse(R"({"status": "processing", "duration_seconds": 90.9, "people": "4",
       "summary": {"overview": "  ", "tldr": "Short", "decisions": ["One", "  ", {"text": "Two"}, 3],
                   "action_items": [{"title": "Do", "owner_name": 7, "due": "  "}, {"text": 3, "title": "skip"}, {"text": null, "title": "Via title"}],
-                  "topics": [{"title": "T", "start_ms": "1500"}, {"title": "U", "start_ms": []}, "x", {"title": ""}]}})"), std::nullopt);
+                  "topics": [{"title": "T", "start_ms": "1500"}, {"title": "U", "start_ms": []}, "x", {"title": ""}]}})"),
+                       std::nullopt);
   EXPECT_EQ(full->overview, "Short");
   EXPECT_EQ(full->decisions, (QStringList{"One", "Two"}));
   ASSERT_EQ(full->actionItems.size(), 2);
@@ -333,7 +389,8 @@ TEST(MeetingNotes, LenientReader) {
 }
 
 TEST(MeetingModel, ConversionAndOccurrences) {
-  const auto m = MeetingApiDto::fromJson(parse(R"({"id": "mt", "starts_at": "2025-03-05T09:00:00", "duration_minutes": 45,
+  const auto m = MeetingApiDto::fromJson(
+      parse(R"({"id": "mt", "starts_at": "2025-03-05T09:00:00", "duration_minutes": 45,
       "occurrences": [{"starts_at": "2025-03-05T10:00:00", "ends_at": "2025-03-05T10:30:00"},
                       {"starts_at": "2025-03-05T09:00:00"}, {"ends_at": "2025-03-05T11:00:00"}],
       "invitations": [{"id": "i1"}], "created_by": {"sso_id": "o", "photo": {"url": "p"}}})"));
@@ -347,20 +404,25 @@ TEST(MeetingModel, ConversionAndOccurrences) {
   EXPECT_EQ(e->createdBy->photoUrl, "p");
   EXPECT_EQ(e->repeat, "none");
   expectRoundTrip<MeetingApiDto>(m.toJson());
-  EXPECT_FALSE(MeetingApiDto::fromJson(parse(R"({"id": "x", "starts_at": "no date"})")).toEntity().has_value());
+  EXPECT_FALSE(MeetingApiDto::fromJson(parse(R"({"id": "x", "starts_at": "no date"})"))
+                   .toEntity()
+                   .has_value());
 }
 
 TEST(UserModel, ConversionAndPhotos) {
   const auto page = UsersPageApiDto::fromJson(parse(R"({"count": 12.0, "results": [
       {"id": 1, "first_name": "Ana", "photo": "text", "birth_date": "1990-05-04", "last_login": "2025-03-05T10:00:00+02:00"},
-      {"id": 2, "photo": {"title": "no file"}}]})")).toEntity();
+      {"id": 2, "photo": {"title": "no file"}}]})"))
+                        .toEntity();
   EXPECT_EQ(page.count, 12);
   ASSERT_EQ(page.users.size(), 2);
   EXPECT_FALSE(page.users[0].photoUrl.has_value());
   EXPECT_EQ(page.users[0].birthDate->time(), QTime(0, 0));
-  EXPECT_EQ(page.users[0].lastLogin, QDateTime(QDate(2025, 3, 5), QTime(8, 0), Qt::UTC).toLocalTime());
+  EXPECT_EQ(page.users[0].lastLogin,
+            QDateTime(QDate(2025, 3, 5), QTime(8, 0), Qt::UTC).toLocalTime());
   EXPECT_EQ(page.users[1].fullName(), "");
-  EXPECT_THROW(UsersPageApiDto::fromJson(parse(R"({"results": [{"first_name": "x"}]})")), JsonTypeError);
+  EXPECT_THROW(UsersPageApiDto::fromJson(parse(R"({"results": [{"first_name": "x"}]})")),
+               JsonTypeError);
   EXPECT_THROW(UsersPageApiDto::fromJson(parse(R"({"next": "2"})")), JsonTypeError);
   EXPECT_EQ(UsersPageApiDto::fromJson(Json::object()).toEntity(), UsersPageEntity{});
 }
@@ -370,16 +432,28 @@ TEST(UserModel, ConversionAndPhotos) {
 namespace {
 
 TEST(RoundTrips, EveryEnvelopeReadsBackEqual) {
-  expectRoundTrip<ConversationsPageApiDto>(Json::parse(R"({"results": [{"id": "a", "line": {"id": "l", "key": "k", "name": "n"}}], "next_cursor": "c"})"));
-  expectRoundTrip<UnreadSummaryApiDto>(Json::parse(R"({"total_unread": 3, "by_kind": {"dm": {"total_unread": 1}, "x": {}}, "meetings": {"unread_conversations": 1}})"));
-  expectRoundTrip<MessagesPageApiDto>(Json::parse(std::string(R"({"results": [)") + kMessage + R"(], "has_more": true, "conversation_last_seq": 9})"), QString("c"));
-  expectRoundTrip<ThreadPageApiDto>(Json::parse(R"({"post": {"id": "p", "seq": 1}, "results": [{"id": "r", "seq": 2, "thread_seq": 1}]})"), QString("c"));
-  expectRoundTrip<UsersPageApiDto>(Json::parse(R"({"count": 1, "results": [{"id": 1, "photo": {"file": "f.png", "id": 2}, "settings": {"theme": "dark"}}]})"));
-  expectRoundTrip<ConversationMemberApiDto>(Json::parse(R"({"user": {"sso_id": "u", "photo": "p", "is_online": true}, "status": {"text": "t"}})"));
-  expectRoundTrip<MessageReactionApiDto>(Json::parse(R"({"emoji": "x", "users": [{"sso_id": "u"}]})"));
+  expectRoundTrip<ConversationsPageApiDto>(Json::parse(
+      R"({"results": [{"id": "a", "line": {"id": "l", "key": "k", "name": "n"}}], "next_cursor": "c"})"));
+  expectRoundTrip<UnreadSummaryApiDto>(Json::parse(
+      R"({"total_unread": 3, "by_kind": {"dm": {"total_unread": 1}, "x": {}}, "meetings": {"unread_conversations": 1}})"));
+  expectRoundTrip<MessagesPageApiDto>(
+      Json::parse(std::string(R"({"results": [)") + kMessage +
+                  R"(], "has_more": true, "conversation_last_seq": 9})"),
+      QString("c"));
+  expectRoundTrip<ThreadPageApiDto>(
+      Json::parse(
+          R"({"post": {"id": "p", "seq": 1}, "results": [{"id": "r", "seq": 2, "thread_seq": 1}]})"),
+      QString("c"));
+  expectRoundTrip<UsersPageApiDto>(Json::parse(
+      R"({"count": 1, "results": [{"id": 1, "photo": {"file": "f.png", "id": 2}, "settings": {"theme": "dark"}}]})"));
+  expectRoundTrip<ConversationMemberApiDto>(Json::parse(
+      R"({"user": {"sso_id": "u", "photo": "p", "is_online": true}, "status": {"text": "t"}})"));
+  expectRoundTrip<MessageReactionApiDto>(
+      Json::parse(R"({"emoji": "x", "users": [{"sso_id": "u"}]})"));
   // A flat cached text reads back to the same entity as the answer it came from.
   const auto dto = ConversationApiDto::fromJson(Json::parse(kFullConversation));
-  EXPECT_EQ(ConversationApiDto::fromJson(Json::parse(dto.toJson().dump())).toEntity(), dto.toEntity());
+  EXPECT_EQ(ConversationApiDto::fromJson(Json::parse(dto.toJson().dump())).toEntity(),
+            dto.toEntity());
 }
 
 }  // namespace

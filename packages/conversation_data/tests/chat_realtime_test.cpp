@@ -22,7 +22,8 @@ TEST_F(ChatRealtime, MessagesFromTheirEvents) {
   noSeq.erase("seq");
   EXPECT_FALSE(parseNew.call(event("message.new", noSeq)).has_value());
   EXPECT_FALSE(parseNew.call(event("message.edited", message)).has_value());
-  const Json edited{{"event", "message.edited"}, {"message", 5}, {"data", Json::object()}, {"payload", message}};
+  const Json edited{
+      {"event", "message.edited"}, {"message", 5}, {"data", Json::object()}, {"payload", message}};
   EXPECT_EQ(parseEdited.call(edited)->id, "m1");
   LogCapture log;
   Json bad = message;
@@ -32,46 +33,74 @@ TEST_F(ChatRealtime, MessagesFromTheirEvents) {
 }
 
 TEST_F(ChatRealtime, RecordsFromTheirEvents) {
-  auto pin = repository->parseMessagePinned(event("message.pinned", {{"conversation_id", "c"}, {"message_id", "m"}}));
+  auto pin = repository->parseMessagePinned(
+      event("message.pinned", {{"conversation_id", "c"}, {"message_id", "m"}}));
   ASSERT_TRUE(pin.has_value());
   EXPECT_EQ(pin->pin, MessagePinEntity{});
-  EXPECT_FALSE(repository->parseMessagePinned(event("message.unpinned", {{"conversation_id", "c"}, {"message_id", "m"}}))->pin);
-  auto poll = repository->parsePollChanged(event("message.poll", {{"conversation_id", "c"}, {"message_id", "m"},
-                                                                  {"poll", {{"question", "Q"}, {"my_votes", nullptr}}}}));
+  EXPECT_FALSE(repository
+                   ->parseMessagePinned(
+                       event("message.unpinned", {{"conversation_id", "c"}, {"message_id", "m"}}))
+                   ->pin);
+  auto poll = repository->parsePollChanged(
+      event("message.poll", {{"conversation_id", "c"},
+                             {"message_id", "m"},
+                             {"poll", {{"question", "Q"}, {"my_votes", nullptr}}}}));
   ASSERT_TRUE(poll.has_value());
   EXPECT_TRUE(poll->hasMyVotes);
   EXPECT_EQ(poll->poll.question, "Q");
-  auto reaction = repository->parseReactionChanged(event("reaction.changed",
-      {{"conversation_id", "c"}, {"message_id", "m"}, {"emoji", "👍"}, {"count", 2}, {"added", true},
-       {"user", {{"sso_id", "u1"}, {"display_name", "  "}, {"first_name", " Ann "}}}}));
+  auto reaction = repository->parseReactionChanged(
+      event("reaction.changed",
+            {{"conversation_id", "c"},
+             {"message_id", "m"},
+             {"emoji", "👍"},
+             {"count", 2},
+             {"added", true},
+             {"user", {{"sso_id", "u1"}, {"display_name", "  "}, {"first_name", " Ann "}}}}));
   ASSERT_TRUE(reaction.has_value());
   EXPECT_EQ(reaction->userName, "Ann");
-  EXPECT_FALSE(repository->parseReactionChanged(event("reaction.changed",
-      {{"conversation_id", "c"}, {"message_id", "m"}, {"emoji", "👍"}, {"count", "2"}, {"added", true}, {"user", Json::object()}})));
-  auto attachment = repository->parseUpdatedAttachment(event("attachment.updated",
-      {{"message_id", "m"}, {"attachment_id", "a1"}, {"status", "ready"}, {"content_type", "image/png"}}));
+  EXPECT_FALSE(
+      repository->parseReactionChanged(event("reaction.changed", {{"conversation_id", "c"},
+                                                                  {"message_id", "m"},
+                                                                  {"emoji", "👍"},
+                                                                  {"count", "2"},
+                                                                  {"added", true},
+                                                                  {"user", Json::object()}})));
+  auto attachment = repository->parseUpdatedAttachment(
+      event("attachment.updated", {{"message_id", "m"},
+                                   {"attachment_id", "a1"},
+                                   {"status", "ready"},
+                                   {"content_type", "image/png"}}));
   ASSERT_TRUE(attachment.has_value());
   EXPECT_EQ(attachment->attachment.id, "a1");
   EXPECT_EQ(attachment->attachment.status, "ready");
-  auto presence = repository->parsePresenceChanged(event("presence.changed",
-      {{"sso_id", "u"}, {"online", true}, {"level", "busy"}, {"version", 3}, {"last_seen_at", nullptr}}));
+  auto presence =
+      repository->parsePresenceChanged(event("presence.changed", {{"sso_id", "u"},
+                                                                  {"online", true},
+                                                                  {"level", "busy"},
+                                                                  {"version", 3},
+                                                                  {"last_seen_at", nullptr}}));
   ASSERT_TRUE(presence.has_value());
   EXPECT_EQ(presence->level, PresenceLevel::active);
   EXPECT_TRUE(presence->hasLastSeen);
   EXPECT_FALSE(presence->lastSeenAt.has_value());
-  EXPECT_FALSE(repository->parsePresenceInCall(event("presence.in_call", {{"sso_id", "u"}, {"in_call", "yes"}})));
-  auto status = repository->parseUserStatus(event("user.status", {{"sso_id", "u"}, {"status", {{"emoji", "x"}, {"text", " "}}}}));
+  EXPECT_FALSE(repository->parsePresenceInCall(
+      event("presence.in_call", {{"sso_id", "u"}, {"in_call", "yes"}})));
+  auto status = repository->parseUserStatus(
+      event("user.status", {{"sso_id", "u"}, {"status", {{"emoji", "x"}, {"text", " "}}}}));
   EXPECT_EQ(status->status, (MemberStatusEntity{"x", "", std::nullopt}));
-  auto delta = repository->parseAgentDelta(event("agent.delta", {{"run_id", "r"}, {"seq", "12"}, {"events", {{{"type", "token"}}, 5}}}));
+  auto delta = repository->parseAgentDelta(
+      event("agent.delta", {{"run_id", "r"}, {"seq", "12"}, {"events", {{{"type", "token"}}, 5}}}));
   ASSERT_NE(delta, nullptr);
   EXPECT_EQ(delta->seq, 12);
   EXPECT_EQ(delta->events.size(), 1);
-  EXPECT_EQ(repository->parseReadAll(event("read.all", {{"conversations", Json::array()}})), QList<ReadAllItem>{});
+  EXPECT_EQ(repository->parseReadAll(event("read.all", {{"conversations", Json::array()}})),
+            QList<ReadAllItem>{});
   EXPECT_FALSE(repository->parseReadAll(event("read.all", {{"conversations", Json::object()}})));
   const Json unread = event("unread.changed", {{"conversation_id", "c"}});
   EXPECT_EQ(repository->parseUnreadChanged(unread), "c");
   EXPECT_FALSE(repository->parseIncomingMessage(unread));
-  auto added = repository->parseAddedConversation(event("conversation.added", {{"id", "c9"}, {"kind", "dm"}}));
+  auto added = repository->parseAddedConversation(
+      event("conversation.added", {{"id", "c9"}, {"kind", "dm"}}));
   EXPECT_EQ(added->kind, ConversationKind::dm);
   EXPECT_FALSE(repository->parseAddedConversation(event("conversation.added", {{"kind", "dm"}})));
   // Events of other areas yield nothing anywhere.

@@ -27,7 +27,8 @@ protected:
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     const QByteArray chunk(1 << 20, 'x');
-    for (qint64 left = bytes; left > 0; left -= chunk.size()) f.write(chunk.constData(), std::min<qint64>(left, chunk.size()));
+    for (qint64 left = bytes; left > 0; left -= chunk.size())
+      f.write(chunk.constData(), std::min<qint64>(left, chunk.size()));
     return path;
   }
   FakeChatService storage;  // a storage host on another origin
@@ -58,7 +59,9 @@ TEST_F(ChatUpload, AFiftyMegabyteFileStreamsToAForeignHostWithoutTokens) {
   EXPECT_FALSE(put.header("user-agent").contains("Tarvo"));
   const RecordedRequest* announce = chat.last("POST", "/api/attachments/");
   ASSERT_NE(announce, nullptr);
-  EXPECT_EQ(QString::fromUtf8(announce->body), QString(R"({"filename":"report.pdf","content_type":"application/pdf","size":%1})").arg(size));
+  EXPECT_EQ(
+      QString::fromUtf8(announce->body),
+      QString(R"({"filename":"report.pdf","content_type":"application/pdf","size":%1})").arg(size));
   EXPECT_EQ(chat.confirmedAttachments, QStringList{a.id});
   const RecordedRequest* confirm = chat.last("POST", "/api/attachments/" + a.id + "/confirm/");
   ASSERT_NE(confirm, nullptr);
@@ -101,10 +104,14 @@ TEST_F(ChatUpload, OnTheChatHostARepeatAfterATokenRefreshSendsTheWholeFileAgain)
 TEST_F(ChatUpload, AVoiceRecordingWithoutExtension) {
   const QString path = makeFile("recording", 1000);
   // 2,999,999 microseconds, kept in whole milliseconds.
-  const AttachmentEntity a = value(repository->uploadAttachment(path, Duration{2999999 / 1000}, true));
+  const AttachmentEntity a =
+      value(repository->uploadAttachment(path, Duration{2999999 / 1000}, true));
   EXPECT_EQ(chat.last("POST", "/api/attachments/")->json(),
-            (Json{{"filename", "recording"}, {"content_type", "application/octet-stream"}, {"size", 1000},
-                  {"kind", "voice"}, {"duration_ms", 2999}}));
+            (Json{{"filename", "recording"},
+                  {"content_type", "application/octet-stream"},
+                  {"size", 1000},
+                  {"kind", "voice"},
+                  {"duration_ms", 2999}}));
   EXPECT_EQ(a.duration, Duration{2999});
   EXPECT_FALSE(a.kind.has_value());
   EXPECT_FALSE(a.url.has_value());
@@ -121,16 +128,19 @@ TEST_F(ChatUpload, FailuresStopTheLaterSteps) {
   EXPECT_TRUE(chat.confirmedAttachments.isEmpty());
 
   storage.uploadStatus.reset();
-  chat.override("POST", QRegularExpression("/api/attachments/[^/]+/confirm/"), [](const RecordedRequest&) {
-    return StubResponse::json(Json{{"detail", "no"}}, 400);
-  });
+  chat.override("POST", QRegularExpression("/api/attachments/[^/]+/confirm/"),
+                [](const RecordedRequest&) {
+                  return StubResponse::json(Json{{"detail", "no"}}, 400);
+                });
   const Failure unconfirmed = failure(repository->uploadAttachment(path, std::nullopt, false));
   ASSERT_TRUE(unconfirmed.is<ServerFailure>());
   EXPECT_EQ(unconfirmed.as<ServerFailure>()->statusCode, 400);
   EXPECT_EQ(storage.uploads.size(), 2);  // the bytes were stored all the same
 
   const int sent = int(chat.requests.size());
-  EXPECT_TRUE(failure(repository->uploadAttachment(dir.path() + "/missing.png", std::nullopt, false)).is<OtherFailure>());
+  EXPECT_TRUE(
+      failure(repository->uploadAttachment(dir.path() + "/missing.png", std::nullopt, false))
+          .is<OtherFailure>());
   EXPECT_EQ(chat.requests.size(), sent);
 
   chat.override("POST", QRegularExpression("/api/attachments/"), [](const RecordedRequest&) {

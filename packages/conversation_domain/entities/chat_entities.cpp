@@ -29,8 +29,9 @@ const std::pair<const char*, SupportThreadMode> kThreadModes[] = {
     {"single", SupportThreadMode::single},
     {"per_request", SupportThreadMode::perRequest},
     {"per_deal", SupportThreadMode::perDeal}};
-const std::pair<const char*, AutoNotesMode> kAutoNotes[] = {
-    {"never", AutoNotesMode::never}, {"meetings", AutoNotesMode::meetings}, {"all", AutoNotesMode::all}};
+const std::pair<const char*, AutoNotesMode> kAutoNotes[] = {{"never", AutoNotesMode::never},
+                                                            {"meetings", AutoNotesMode::meetings},
+                                                            {"all", AutoNotesMode::all}};
 const std::pair<const char*, MessageKind> kMessageKinds[] = {
     {"text", MessageKind::text},         {"file", MessageKind::file},
     {"system", MessageKind::system},     {"agent", MessageKind::agent},

@@ -234,8 +234,8 @@ struct MeetingUserEntity {
   std::optional<QString> position;
   std::optional<QString> photoUrl;
   bool isActive = false;
-  TARVO_VALUE(MeetingUserEntity, ssoId, email, firstName, lastName, displayName, position,
-              photoUrl, isActive)
+  TARVO_VALUE(MeetingUserEntity, ssoId, email, firstName, lastName, displayName, position, photoUrl,
+              isActive)
 };
 
 struct MeetingOccurrenceEntity {
@@ -341,8 +341,8 @@ struct ForwardedMessageEntity {
   std::optional<QDateTime> sentAt;
   QString text;
   NameMap mentionedUsers;
-  TARVO_VALUE(ForwardedMessageEntity, messageId, conversationId, conversationName,
-              conversationKind, senderId, senderName, sentAt, text, mentionedUsers)
+  TARVO_VALUE(ForwardedMessageEntity, messageId, conversationId, conversationName, conversationKind,
+              senderId, senderName, sentAt, text, mentionedUsers)
 };
 
 struct MessageEntity {
@@ -413,7 +413,9 @@ struct TypingEventEntity {
 class AgentDeltaEntity {
 public:
   AgentDeltaEntity(QString conversationId, QString runId, qint64 seq, QList<Json> events)
-      : conversationId(std::move(conversationId)), runId(std::move(runId)), seq(seq),
+      : conversationId(std::move(conversationId)),
+        runId(std::move(runId)),
+        seq(seq),
         events(std::move(events)) {}
   QString conversationId;
   QString runId;

@@ -20,7 +20,8 @@ TEST(UnreadCounts, WithoutStaysWithinZeroAndTheCounter) {
       {counts(0, 0, 0), counts(0, 0, 0), counts(0, 0, 0)},
       {counts(2, 3, 4), counts(-1, -2, 0), counts(2, 3, 4)},  // never above the counter
   };
-  for (const auto& c : cases) EXPECT_EQ(c.mine.without(c.other), c.expected) << c.mine.toString().toStdString();
+  for (const auto& c : cases)
+    EXPECT_EQ(c.mine.without(c.other), c.expected) << c.mine.toString().toStdString();
   EXPECT_THROW(counts(-1, 0).without(counts(0, 0)), std::invalid_argument);
 }
 
@@ -75,10 +76,10 @@ TEST(Poll, WithMyVotesMovesCountsAndVoters) {
     QList<qint64> before, after;
     qint64 votes3, votes4, voters;
   } cases[] = {
-      {{}, {3}, 3, 1, 3},      // a first vote
-      {{3}, {4}, 1, 2, 2},     // moving a vote
-      {{3}, {}, 1, 1, 1},      // withdrawing
-      {{3}, {3}, 2, 1, 2},     // the same choice
+      {{}, {3}, 3, 1, 3},   // a first vote
+      {{3}, {4}, 1, 2, 2},  // moving a vote
+      {{3}, {}, 1, 1, 1},   // withdrawing
+      {{3}, {3}, 2, 1, 2},  // the same choice
   };
   for (const auto& c : cases) {
     const PollEntity p = poll(c.before, 2).withMyVotes(c.after);

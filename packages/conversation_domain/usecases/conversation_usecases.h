@@ -184,20 +184,20 @@ struct UploadAttachmentUseCaseParams {
 
 // ---- Use cases ----
 
-#define TARVO_CHAT_USECASE(Name, Base, Repo, Signature, ...)                         \
-  class Name : public Base {                                                         \
-  public:                                                                            \
+#define TARVO_CHAT_USECASE(Name, Base, Repo, Signature, ...)                                \
+  class Name : public Base {                                                                \
+  public:                                                                                   \
     explicit Name(std::shared_ptr<Repo> repository) : repository_(std::move(repository)) {} \
-    Signature override { co_return co_await repository_->__VA_ARGS__; }              \
-                                                                                     \
-  private:                                                                           \
-    std::shared_ptr<Repo> repository_;                                               \
+    Signature override { co_return co_await repository_->__VA_ARGS__; }                     \
+                                                                                            \
+  private:                                                                                  \
+    std::shared_ptr<Repo> repository_;                                                      \
   };
 
 template <class Result, class Params>
 using ChatUseCase = UseCase<Result, Params>;
 
-#define TARVO_CHAT_EITHER(Name, Result, Params, ...)                                 \
+#define TARVO_CHAT_EITHER(Name, Result, Params, ...)                                       \
   TARVO_CHAT_USECASE(Name, ChatUseCase<Result TARVO_COMMA Params>, ConversationRepository, \
                      QCoro::Task<Either<Result>> call(Params p), __VA_ARGS__)
 #define TARVO_COMMA ,
@@ -220,13 +220,14 @@ TARVO_CHAT_EITHER(CreateDirectConversationUseCase, ConversationEntity,
 TARVO_CHAT_EITHER(CreatePollUseCase, MessageEntity, CreatePollUseCaseParams,
                   createPoll(PollDraft{p.conversationId, p.clientMsgId, p.question, p.options,
                                        p.anonymous, p.multiple, p.closesAt, p.threadSeq}))
-TARVO_CHAT_EITHER(DeleteMessageUseCase, void, DeleteMessageUseCaseParams, deleteMessage(p.messageId))
+TARVO_CHAT_EITHER(DeleteMessageUseCase, void, DeleteMessageUseCaseParams,
+                  deleteMessage(p.messageId))
 TARVO_CHAT_EITHER(EditMessageUseCase, MessageEntity, EditMessageUseCaseParams,
                   editMessage(p.messageId, p.conversationId, p.body))
 TARVO_CHAT_EITHER(ForwardMessageUseCase, void, ForwardMessageUseCaseParams,
                   forwardMessage(p.messageId, p.conversationIds))
-TARVO_CHAT_EITHER(GetAgentConversationsUseCase, ConversationsPageEntity, GetAgentConversationsParams,
-                  getAgentConversations(p.cursor))
+TARVO_CHAT_EITHER(GetAgentConversationsUseCase, ConversationsPageEntity,
+                  GetAgentConversationsParams, getAgentConversations(p.cursor))
 TARVO_CHAT_EITHER(GetConversationMembersUseCase, MemberList, GetConversationMembersUseCaseParams,
                   getMembers(p.conversationId))
 TARVO_CHAT_EITHER(GetConversationUseCase, ConversationEntity, GetConversationUseCaseParams,
@@ -252,9 +253,8 @@ TARVO_CHAT_EITHER(RenameConversationUseCase, void, RenameConversationUseCasePara
                   renameConversation(p.conversationId, p.name))
 TARVO_CHAT_EITHER(SendActivityUseCase, void, SendActivityUseCaseParams, sendActivity(p.active))
 TARVO_CHAT_EITHER(SendMessageUseCase, MessageEntity, SendMessageUseCaseParams,
-                  sendMessage(MessageDraft{p.conversationId, p.body, p.clientMsgId,
-                                           p.attachmentIds, p.subject, p.threadSeq, p.replyToSeq,
-                                           p.pageContext}))
+                  sendMessage(MessageDraft{p.conversationId, p.body, p.clientMsgId, p.attachmentIds,
+                                           p.subject, p.threadSeq, p.replyToSeq, p.pageContext}))
 TARVO_CHAT_EITHER(SendTypingUseCase, void, SendTypingUseCaseParams, sendTyping(p.conversationId))
 TARVO_CHAT_EITHER(SetAutoNotesUseCase, void, AutoNotesMode, setAutoNotes(p))
 TARVO_CHAT_EITHER(SetMessagePinnedUseCase, void, SetMessagePinnedUseCaseParams,
@@ -278,11 +278,12 @@ TARVO_CHAT_USECASE(GetUnreadSummaryUseCase, UseCaseNoParams<UnreadSummaryEntity>
                    getUnreadSummary())
 TARVO_CHAT_USECASE(ClearCachedConversationsUseCase, UseCaseNoEitherNoParamsNoReturn,
                    ConversationRepository, QCoro::Task<void> call(), clearCachedConversations())
-TARVO_CHAT_USECASE(GetCachedConversationsUseCase,
-                   UseCaseNoEither<ConversationList TARVO_COMMA GetCachedConversationsUseCaseParams>,
-                   ConversationRepository,
-                   QCoro::Task<ConversationList> call(GetCachedConversationsUseCaseParams p),
-                   getCachedConversations(p.kind))
+TARVO_CHAT_USECASE(
+    GetCachedConversationsUseCase,
+    UseCaseNoEither<ConversationList TARVO_COMMA GetCachedConversationsUseCaseParams>,
+    ConversationRepository,
+    QCoro::Task<ConversationList> call(GetCachedConversationsUseCaseParams p),
+    getCachedConversations(p.kind))
 TARVO_CHAT_USECASE(GetCachedMessagesUseCase,
                    UseCaseNoEither<MessageList TARVO_COMMA GetCachedMessagesUseCaseParams>,
                    ConversationRepository,
@@ -312,15 +313,15 @@ private:
 
 // ---- Realtime events: one parse use case per kind of event ----
 
-#define TARVO_CHAT_PARSE(Name, Result, operation)                                        \
-  class Name {                                                                          \
-  public:                                                                               \
-    explicit Name(std::shared_ptr<ConversationRepository> repository)                   \
-        : repository_(std::move(repository)) {}                                         \
-    Result call(const Json& body) { return repository_->operation(body); }              \
-                                                                                        \
-  private:                                                                              \
-    std::shared_ptr<ConversationRepository> repository_;                                \
+#define TARVO_CHAT_PARSE(Name, Result, operation)                          \
+  class Name {                                                             \
+  public:                                                                  \
+    explicit Name(std::shared_ptr<ConversationRepository> repository)      \
+        : repository_(std::move(repository)) {}                            \
+    Result call(const Json& body) { return repository_->operation(body); } \
+                                                                           \
+  private:                                                                 \
+    std::shared_ptr<ConversationRepository> repository_;                   \
   };
 
 TARVO_CHAT_PARSE(ParseRealtimeMessageUseCase, std::optional<MessageEntity>, parseRealtimeMessage)
@@ -329,17 +330,21 @@ TARVO_CHAT_PARSE(ParseDeletedMessageUseCase, std::optional<MessageDeletion>, par
 TARVO_CHAT_PARSE(ParseMessagePinnedUseCase, std::optional<MessagePinChange>, parseMessagePinned)
 TARVO_CHAT_PARSE(ParsePollChangedUseCase, std::optional<PollChange>, parsePollChanged)
 TARVO_CHAT_PARSE(ParseReactionChangedUseCase, std::optional<ReactionChange>, parseReactionChanged)
-TARVO_CHAT_PARSE(ParseUpdatedAttachmentUseCase, std::optional<AttachmentUpdate>, parseUpdatedAttachment)
+TARVO_CHAT_PARSE(ParseUpdatedAttachmentUseCase, std::optional<AttachmentUpdate>,
+                 parseUpdatedAttachment)
 TARVO_CHAT_PARSE(ParseTypingEventUseCase, std::optional<TypingEventEntity>, parseTypingEvent)
 TARVO_CHAT_PARSE(ParseMemberReadUseCase, std::optional<MemberReadChange>, parseMemberRead)
 TARVO_CHAT_PARSE(ParseAgentDeltaUseCase, std::shared_ptr<AgentDeltaEntity>, parseAgentDelta)
 TARVO_CHAT_PARSE(ParseUserStatusUseCase, std::optional<UserStatusChange>, parseUserStatus)
 TARVO_CHAT_PARSE(ParsePresenceChangedUseCase, std::optional<PresenceChange>, parsePresenceChanged)
-TARVO_CHAT_PARSE(ParsePresenceInCallUseCase, std::optional<PresenceInCallChange>, parsePresenceInCall)
-TARVO_CHAT_PARSE(ParseIncomingMessageUseCase, std::optional<IncomingMessageNotice>, parseIncomingMessage)
+TARVO_CHAT_PARSE(ParsePresenceInCallUseCase, std::optional<PresenceInCallChange>,
+                 parsePresenceInCall)
+TARVO_CHAT_PARSE(ParseIncomingMessageUseCase, std::optional<IncomingMessageNotice>,
+                 parseIncomingMessage)
 TARVO_CHAT_PARSE(ParseUnreadChangedUseCase, std::optional<QString>, parseUnreadChanged)
 TARVO_CHAT_PARSE(ParseReadAllUseCase, std::optional<QList<ReadAllItem>>, parseReadAll)
-TARVO_CHAT_PARSE(ParseAddedConversationUseCase, std::optional<ConversationEntity>, parseAddedConversation)
+TARVO_CHAT_PARSE(ParseAddedConversationUseCase, std::optional<ConversationEntity>,
+                 parseAddedConversation)
 
 // ---- Meetings ----
 
@@ -370,18 +375,21 @@ struct RsvpMeetingUseCaseParams {
 };
 using MeetingList = QList<MeetingEntity>;
 
-TARVO_CHAT_USECASE(CreateMeetingUseCase, UseCase<MeetingEntity TARVO_COMMA CreateMeetingUseCaseParams>,
-                   MeetingRepository, QCoro::Task<Either<MeetingEntity>> call(CreateMeetingUseCaseParams p),
+TARVO_CHAT_USECASE(CreateMeetingUseCase,
+                   UseCase<MeetingEntity TARVO_COMMA CreateMeetingUseCaseParams>, MeetingRepository,
+                   QCoro::Task<Either<MeetingEntity>> call(CreateMeetingUseCaseParams p),
                    createMeeting(p.title, p.startsAt, p.durationMinutes, p.timezone, p.repeat,
                                  p.reminderMinutes, p.remindGuests, p.memberSsoIds, p.guestEmails,
                                  p.conversationId))
 TARVO_CHAT_USECASE(GetMeetingsUseCase, UseCase<MeetingList TARVO_COMMA GetMeetingsUseCaseParams>,
-                   MeetingRepository, QCoro::Task<Either<MeetingList>> call(GetMeetingsUseCaseParams p),
+                   MeetingRepository,
+                   QCoro::Task<Either<MeetingList>> call(GetMeetingsUseCaseParams p),
                    getMeetings(p.from, p.to, p.unread))
 TARVO_CHAT_USECASE(GetMeetingUseCase, UseCase<MeetingEntity TARVO_COMMA QString>, MeetingRepository,
                    QCoro::Task<Either<MeetingEntity>> call(QString p), getMeeting(p))
-TARVO_CHAT_USECASE(EnterMeetingUseCase, UseCase<MeetingEntity TARVO_COMMA QString>, MeetingRepository,
-                   QCoro::Task<Either<MeetingEntity>> call(QString p), enterMeeting(p))
+TARVO_CHAT_USECASE(EnterMeetingUseCase, UseCase<MeetingEntity TARVO_COMMA QString>,
+                   MeetingRepository, QCoro::Task<Either<MeetingEntity>> call(QString p),
+                   enterMeeting(p))
 TARVO_CHAT_USECASE(RsvpMeetingUseCase, UseCase<void TARVO_COMMA RsvpMeetingUseCaseParams>,
                    MeetingRepository, QCoro::Task<Either<void>> call(RsvpMeetingUseCaseParams p),
                    rsvp(p.meetingId, p.response))
@@ -394,5 +402,6 @@ struct GetUsersUseCaseParams {
   TARVO_VALUE(GetUsersUseCaseParams, page, search)
 };
 TARVO_CHAT_USECASE(GetUsersUseCase, UseCase<UsersPageEntity TARVO_COMMA GetUsersUseCaseParams>,
-                   UserRepository, QCoro::Task<Either<UsersPageEntity>> call(GetUsersUseCaseParams p),
+                   UserRepository,
+                   QCoro::Task<Either<UsersPageEntity>> call(GetUsersUseCaseParams p),
                    getUsers(p.page, p.search))

@@ -4,10 +4,10 @@
 #include "desktop/desktop_permissions.h"
 #include "support/async.h"
 
+#include <gtest/gtest.h>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QProcess>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -41,7 +41,8 @@ public slots:
   }
   QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
   uint Notify(const QString& appName, uint replacesId, const QString& icon, const QString& summary,
-              const QString& body, const QStringList& actions, const QVariantMap& hints, int timeout) {
+              const QString& body, const QStringList& actions, const QVariantMap& hints,
+              int timeout) {
     Q_UNUSED(icon);
     posted.append({appName, replacesId, summary, body, actions, hints, timeout});
     return replacesId != 0 ? replacesId : nextId++;
@@ -53,9 +54,11 @@ class DesktopNotificationsTest : public ::testing::Test {
 protected:
   void SetUp() override {
     daemon_.start(QStringLiteral("dbus-daemon"),
-                  {QStringLiteral("--session"), QStringLiteral("--print-address"), QStringLiteral("--nofork")});
+                  {QStringLiteral("--session"), QStringLiteral("--print-address"),
+                   QStringLiteral("--nofork")});
     ASSERT_TRUE(daemon_.waitForStarted(5000));
-    ASSERT_TRUE(waitUntil([&] { return daemon_.canReadLine(); }, 5000)) << "dbus-daemon gave no address";
+    ASSERT_TRUE(waitUntil([&] { return daemon_.canReadLine(); }, 5000))
+        << "dbus-daemon gave no address";
     address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
     client_ = QDBusConnection::connectToBus(address_, QStringLiteral("tarvo-test-client"));
     ASSERT_TRUE(client_.isConnected());
@@ -72,9 +75,9 @@ protected:
   }
 
   void click(uint serverId, const QString& action = QStringLiteral("default")) {
-    QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
-                                                     QStringLiteral("org.freedesktop.Notifications"),
-                                                     QStringLiteral("ActionInvoked"));
+    QDBusMessage signal = QDBusMessage::createSignal(
+        QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("ActionInvoked"));
     signal << serverId << action;
     server_.send(signal);
   }
@@ -129,13 +132,14 @@ TEST_F(DesktopNotificationsTest, ClicksWithoutPayloadOrOnOtherActionsGiveNothing
   startServer();
   QStringList clicks;
   Subscription sub = DesktopNotifications::clicks().listen([&](const QString& p) { clicks << p; });
-  ASSERT_TRUE(runTask(DesktopNotifications::show(1, QStringLiteral("t"), QStringLiteral("b"), QString())));
+  ASSERT_TRUE(
+      runTask(DesktopNotifications::show(1, QStringLiteral("t"), QStringLiteral("b"), QString())));
   ASSERT_TRUE(runTask(DesktopNotifications::show(2, QStringLiteral("t"), QStringLiteral("b"),
                                                  QStringLiteral("chat:7"))));
-  click(100);                            // empty payload
-  click(101, QStringLiteral("reply"));   // not the notification's own click
-  click(999);                            // not ours
-  click(101);                            // the only one that counts
+  click(100);                           // empty payload
+  click(101, QStringLiteral("reply"));  // not the notification's own click
+  click(999);                           // not ours
+  click(101);                           // the only one that counts
   ASSERT_TRUE(waitUntil([&] { return !clicks.isEmpty(); }));
   waitUntil([] { return false; }, 100);
   EXPECT_EQ(clicks, QStringList{QStringLiteral("chat:7")});
@@ -158,7 +162,8 @@ TEST_F(DesktopNotificationsTest, WithoutAServiceNotificationsStayOff) {
   EXPECT_FALSE(runTask(DesktopNotifications::isAllowed()));
   // Even once a server appears, the first answer holds for the run.
   startServer();
-  EXPECT_FALSE(runTask(DesktopNotifications::show(1, QStringLiteral("t"), QStringLiteral("b"), QStringLiteral("p"))));
+  EXPECT_FALSE(runTask(DesktopNotifications::show(1, QStringLiteral("t"), QStringLiteral("b"),
+                                                  QStringLiteral("p"))));
   EXPECT_TRUE(stub_.posted.isEmpty());
 }
 
@@ -166,7 +171,8 @@ TEST_F(DesktopNotificationsTest, NotificationPermissionFollowsTheServiceOthersRe
   DesktopPermissionHandler handler;
   using Map = QHash<Permission, PermissionStatus>;
   // No service on the bus: notifications read permanently denied, the rest granted.
-  EXPECT_EQ(runTask(handler.checkPermissionStatus(Permission::notification)), PermissionStatus::permanentlyDenied);
+  EXPECT_EQ(runTask(handler.checkPermissionStatus(Permission::notification)),
+            PermissionStatus::permanentlyDenied);
   EXPECT_EQ(runTask(handler.requestPermissions({Permission::microphone, Permission::notification})),
             (Map{{Permission::microphone, PermissionStatus::granted},
                  {Permission::notification, PermissionStatus::permanentlyDenied}}));
@@ -175,7 +181,8 @@ TEST_F(DesktopNotificationsTest, NotificationPermissionFollowsTheServiceOthersRe
   DesktopNotifications::resetForTesting();
   DesktopNotifications::useConnection(client_);
   startServer();
-  EXPECT_EQ(runTask(handler.checkPermissionStatus(Permission::notification)), PermissionStatus::granted);
+  EXPECT_EQ(runTask(handler.checkPermissionStatus(Permission::notification)),
+            PermissionStatus::granted);
   EXPECT_EQ(runTask(handler.checkPermissionStatus(Permission::camera)), PermissionStatus::granted);
 }
 
@@ -193,8 +200,10 @@ TEST(DesktopNotificationIdTest, StableNonNegative31BitIdentifiers) {
     EXPECT_EQ(DesktopNotifications::idFor(c.key), c.expected) << c.key.toStdString();
     EXPECT_GE(DesktopNotifications::idFor(c.key), 0);
   }
-  EXPECT_EQ(DesktopNotifications::idFor(QStringLiteral("conv-1")), DesktopNotifications::idFor(QStringLiteral("conv-1")));
-  EXPECT_NE(DesktopNotifications::idFor(QStringLiteral("conv-1")), DesktopNotifications::idFor(QStringLiteral("conv-2")));
+  EXPECT_EQ(DesktopNotifications::idFor(QStringLiteral("conv-1")),
+            DesktopNotifications::idFor(QStringLiteral("conv-1")));
+  EXPECT_NE(DesktopNotifications::idFor(QStringLiteral("conv-1")),
+            DesktopNotifications::idFor(QStringLiteral("conv-2")));
 }
 
 }  // namespace

@@ -1,16 +1,16 @@
-#include "localization/translations.h"
-#include "desktop/app_router.h"
 #include "desktop/share_utils.h"
+#include "desktop/app_router.h"
+#include "localization/translations.h"
 
 #include "support/printers.h"
 
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
+#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
-#include <ZXing/BitMatrix.h>
-#include <ZXing/MultiFormatWriter.h>
-#include <gtest/gtest.h>
 
 namespace {
 

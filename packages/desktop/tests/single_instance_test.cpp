@@ -1,9 +1,9 @@
 #include "desktop/single_instance.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QLocalSocket>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "support/async.h"
 
@@ -41,11 +41,13 @@ TEST(SingleInstanceLinks, ASecondLaunchHandsOverItsArgumentsAndLinks) {
   QStringList arguments;
   QList<QUrl> links;
   QObject::connect(&first, &SingleInstance::showRequested, [&] { ++shown; });
-  QObject::connect(&first, &SingleInstance::argumentsReceived, [&](const QStringList& a) { arguments = a; });
+  QObject::connect(&first, &SingleInstance::argumentsReceived,
+                   [&](const QStringList& a) { arguments = a; });
   QObject::connect(&first, &SingleInstance::linkReceived, [&](const QUrl& u) { links.append(u); });
 
   SingleInstance second(name);
-  const QStringList sent{"tarvo://meet/abc", "--flag", "a line\nbreak and ünïcode", "https://x.example/p?q=1%202"};
+  const QStringList sent{"tarvo://meet/abc", "--flag", "a line\nbreak and ünïcode",
+                         "https://x.example/p?q=1%202"};
   ASSERT_TRUE(second.notifyRunning(1000, sent));
   ASSERT_TRUE(waitUntil([&] { return shown == 1 && links.size() == 2; }, 3000));
   EXPECT_EQ(arguments, sent);

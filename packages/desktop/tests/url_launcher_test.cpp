@@ -3,9 +3,9 @@
 #include "common/logger.h"
 #include "support/printers.h"
 
+#include <gtest/gtest.h>
 #include <QDesktopServices>
 #include <QObject>
-#include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace {

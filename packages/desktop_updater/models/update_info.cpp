@@ -14,7 +14,8 @@ std::expected<qint64, QString> decimal(const QString& text) {
   bool ok = false;
   const qint64 n = text.toLongLong(&ok, 10);
   if (!ok || text.trimmed() != text || text.isEmpty())
-    return std::unexpected(QStringLiteral("FormatException: Invalid radix-10 number: \"%1\"").arg(text));
+    return std::unexpected(
+        QStringLiteral("FormatException: Invalid radix-10 number: \"%1\"").arg(text));
   return n;
 }
 
@@ -35,7 +36,8 @@ std::expected<UpdateInfo, QString> UpdateInfo::fromJson(const Json& entry) {
   const auto text = [&](const char* key) -> std::expected<QString, QString> {
     auto it = entry.find(key);
     if (it == entry.end() || !it->is_string())
-      return std::unexpected(QStringLiteral("\"%1\" is missing or not a text").arg(QLatin1String(key)));
+      return std::unexpected(
+          QStringLiteral("\"%1\" is missing or not a text").arg(QLatin1String(key)));
     return fromStd(it->get<std::string>());
   };
   auto version = text("version");
@@ -63,7 +65,8 @@ std::expected<UpdateInfo, QString> UpdateInfo::fromJson(const Json& entry) {
 
   auto notes = entry.find("release_notes");
   if (notes != entry.end() && !notes->is_null()) {
-    if (!notes->is_string()) return std::unexpected(QStringLiteral("\"release_notes\" is not a text"));
+    if (!notes->is_string())
+      return std::unexpected(QStringLiteral("\"release_notes\" is not a text"));
     info.releaseNotes = fromStd(notes->get<std::string>());
   }
   auto required = entry.find("update_required");
@@ -96,12 +99,18 @@ std::expected<bool, QString> UpdateInfo::isNewerThan(const QString& currentVersi
 
 QString enumText(UpdateStatus status) {
   switch (status) {
-    case UpdateStatus::initial: return QStringLiteral("UpdateStatus.initial");
-    case UpdateStatus::checking: return QStringLiteral("UpdateStatus.checking");
-    case UpdateStatus::updateAvailable: return QStringLiteral("UpdateStatus.updateAvailable");
-    case UpdateStatus::updating: return QStringLiteral("UpdateStatus.updating");
-    case UpdateStatus::readyToRestart: return QStringLiteral("UpdateStatus.readyToRestart");
-    case UpdateStatus::error: return QStringLiteral("UpdateStatus.error");
+    case UpdateStatus::initial:
+      return QStringLiteral("UpdateStatus.initial");
+    case UpdateStatus::checking:
+      return QStringLiteral("UpdateStatus.checking");
+    case UpdateStatus::updateAvailable:
+      return QStringLiteral("UpdateStatus.updateAvailable");
+    case UpdateStatus::updating:
+      return QStringLiteral("UpdateStatus.updating");
+    case UpdateStatus::readyToRestart:
+      return QStringLiteral("UpdateStatus.readyToRestart");
+    case UpdateStatus::error:
+      return QStringLiteral("UpdateStatus.error");
   }
   return {};
 }

@@ -3,18 +3,18 @@
 #include "common/logger.h"
 #include "desktop_updater/services/release_archive.h"
 
+#include <qcoro/qcorotimer.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTextStream>
-#include <qcoro/qcorotimer.h>
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdlib>
 
 PlatformUpdater::PlatformUpdater(PlatformUpdaterOptions options) : options_(std::move(options)) {
   if (!options_.launch)
@@ -39,7 +39,8 @@ std::optional<QString> PlatformUpdater::findApp(const QString& folder) const {
     return release_archive::isRegularFile(QDir(dir).filePath(QLatin1String(releaseManifest)));
   };
   if (hasManifest(folder)) return folder;
-  const QStringList dirs = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+  const QStringList dirs =
+      QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
   for (const QString& name : dirs) {
     const QString candidate = QDir(folder).filePath(name);
     if (hasManifest(candidate)) {
@@ -83,13 +84,15 @@ bool PlatformUpdater::installUpdate(const QString& archivePath, const UpdateInfo
   entry["download_url"] = toStd(expected.downloadUrl);
   entry["file_size"] = expected.fileSize;
   auto release = UpdateInfo::fromJson(entry);
-  if (!release || release->version != expected.version || release->buildNumber != expected.buildNumber) {
+  if (!release || release->version != expected.version ||
+      release->buildNumber != expected.buildNumber) {
     log(QStringLiteral("The archive holds another release than the feed announced"));
     return false;
   }
   auto newer = release->isNewerThan(options_.currentVersion, options_.currentBuild);
   if (!newer || !*newer) {
-    log(QStringLiteral("The archive's release is not newer than the running one; refusing a downgrade"));
+    log(QStringLiteral(
+        "The archive's release is not newer than the running one; refusing a downgrade"));
     return false;
   }
   const QString exe = QDir(*app).filePath(options_.executableName);
@@ -110,7 +113,8 @@ bool PlatformUpdater::needsElevation() const {
   struct stat st {};
   const QByteArray dir = QFile::encodeName(QDir::cleanPath(options_.installDir));
   if (::stat(dir.constData(), &st) != 0) return true;
-  const QByteArray parent = QFile::encodeName(QFileInfo(QDir::cleanPath(options_.installDir)).path());
+  const QByteArray parent =
+      QFile::encodeName(QFileInfo(QDir::cleanPath(options_.installDir)).path());
   return needsElevation(st.st_uid, ::geteuid(), ::access(parent.constData(), W_OK) == 0);
 }
 
@@ -204,7 +208,8 @@ QCoro::Task<void> PlatformUpdater::restartApp() {
   }
   // Written now, with a name nobody can guess, into the private folder: nothing prepared
   // earlier is run.
-  QByteArray templ = QFile::encodeName(QDir(options_.workDir).filePath(QStringLiteral("restart-XXXXXX.sh")));
+  QByteArray templ =
+      QFile::encodeName(QDir(options_.workDir).filePath(QStringLiteral("restart-XXXXXX.sh")));
   const int fd = ::mkstemps(templ.data(), 3);
   if (fd < 0) {
     log(QStringLiteral("Cannot write the restart helper, just exiting"));

@@ -4,12 +4,12 @@
 // the prepared program folder to a helper that swaps it in once this process has ended.
 #include "desktop_updater/models/update_info.h"
 
+#include <qcoro/qcorotask.h>
+#include <sys/types.h>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
-#include <qcoro/qcorotask.h>
-#include <sys/types.h>
 
 struct PlatformUpdaterOptions {
   QString workDir;         // the updater's private folder

@@ -6,15 +6,15 @@
 
 #include <archive.h>
 #include <archive_entry.h>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <memory>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <memory>
 
 namespace release_archive {
 
@@ -48,7 +48,8 @@ std::expected<void, QString> ensurePrivateDir(const QString& path) {
 std::expected<QString, QString> makeRandomDir(const QString& parent, const QString& prefix) {
   QByteArray templ = QFile::encodeName(QDir(parent).filePath(prefix + QStringLiteral("XXXXXX")));
   if (!::mkdtemp(templ.data()))
-    return std::unexpected(QStringLiteral("cannot create a folder in %1: %2").arg(parent, errnoText()));
+    return std::unexpected(
+        QStringLiteral("cannot create a folder in %1: %2").arg(parent, errnoText()));
   return QFile::decodeName(templ);
 }
 
@@ -67,14 +68,16 @@ std::expected<QByteArray, QString> parsePublicKey(const QString& text) {
   if (trimmed.isEmpty()) return std::unexpected(QStringLiteral("no update key is configured"));
   EVP_PKEY* key = nullptr;
   if (trimmed.startsWith("-----BEGIN")) {
-    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(trimmed.constData(), int(trimmed.size())),
-                                                  &BIO_free);
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(
+        BIO_new_mem_buf(trimmed.constData(), int(trimmed.size())), &BIO_free);
     key = PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr);
   } else {
-    const auto raw = QByteArray::fromBase64Encoding(trimmed, QByteArray::AbortOnBase64DecodingErrors);
+    const auto raw =
+        QByteArray::fromBase64Encoding(trimmed, QByteArray::AbortOnBase64DecodingErrors);
     if (raw && raw.decoded.size() == 32)
-      key = EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
-                                        reinterpret_cast<const unsigned char*>(raw.decoded.constData()), 32);
+      key = EVP_PKEY_new_raw_public_key(
+          EVP_PKEY_ED25519, nullptr,
+          reinterpret_cast<const unsigned char*>(raw.decoded.constData()), 32);
   }
   if (!key || EVP_PKEY_get_id(key) != EVP_PKEY_ED25519) {
     if (key) EVP_PKEY_free(key);
@@ -100,10 +103,11 @@ std::expected<QByteArray, QString> parseSignature(const QByteArray& content) {
 std::expected<void, QString> verifyFile(const QString& path, const QByteArray& signature,
                                         const QByteArray& publicKeyDer) {
   const auto* p = reinterpret_cast<const unsigned char*>(publicKeyDer.constData());
-  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(d2i_PUBKEY(nullptr, &p, publicKeyDer.size()),
-                                                          &EVP_PKEY_free);
+  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
+      d2i_PUBKEY(nullptr, &p, publicKeyDer.size()), &EVP_PKEY_free);
   if (!key) return std::unexpected(QStringLiteral("the update key cannot be read"));
-  if (!isRegularFile(path)) return std::unexpected(QStringLiteral("the archive is not a plain file"));
+  if (!isRegularFile(path))
+    return std::unexpected(QStringLiteral("the archive is not a plain file"));
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     return std::unexpected(QStringLiteral("cannot read the archive: ") + file.errorString());
@@ -123,13 +127,13 @@ std::expected<void, QString> verifyFile(const QString& path, const QByteArray& s
 
 std::expected<void, QString> extract(const QString& archivePath, const QString& target) {
   std::unique_ptr<archive, decltype(&archive_read_free)> in(archive_read_new(), &archive_read_free);
-  std::unique_ptr<archive, decltype(&archive_write_free)> out(archive_write_disk_new(), &archive_write_free);
+  std::unique_ptr<archive, decltype(&archive_write_free)> out(archive_write_disk_new(),
+                                                              &archive_write_free);
   archive_read_support_filter_all(in.get());
   archive_read_support_format_all(in.get());
-  archive_write_disk_set_options(out.get(), ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_TIME |
-                                                ARCHIVE_EXTRACT_SECURE_SYMLINKS |
-                                                ARCHIVE_EXTRACT_SECURE_NODOTDOT |
-                                                ARCHIVE_EXTRACT_NO_OVERWRITE);
+  archive_write_disk_set_options(
+      out.get(), ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
+                     ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_NO_OVERWRITE);
   const QByteArray source = QFile::encodeName(archivePath);
   if (archive_read_open_filename(in.get(), source.constData(), 64 * 1024) != ARCHIVE_OK)
     return std::unexpected(QStringLiteral("cannot open the archive: ") +
@@ -157,8 +161,9 @@ std::expected<void, QString> extract(const QString& archivePath, const QString& 
     archive_entry_set_pathname(entry, dest.constData());
     archive_entry_set_perm(entry, archive_entry_perm(entry) & 0755);
     if (archive_write_header(out.get(), entry) != ARCHIVE_OK)
-      return std::unexpected(QStringLiteral("refused entry %1: %2")
-                                 .arg(name, QString::fromLocal8Bit(archive_error_string(out.get()))));
+      return std::unexpected(
+          QStringLiteral("refused entry %1: %2")
+              .arg(name, QString::fromLocal8Bit(archive_error_string(out.get()))));
     if (type == AE_IFREG) {
       const void* buffer = nullptr;
       size_t size = 0;
@@ -170,13 +175,15 @@ std::expected<void, QString> extract(const QString& archivePath, const QString& 
           return std::unexpected(QStringLiteral("cannot read the archive: ") +
                                  QString::fromLocal8Bit(archive_error_string(in.get())));
         if (archive_write_data_block(out.get(), buffer, size, offset) != ARCHIVE_OK)
-          return std::unexpected(QStringLiteral("cannot write %1: %2")
-                                     .arg(name, QString::fromLocal8Bit(archive_error_string(out.get()))));
+          return std::unexpected(
+              QStringLiteral("cannot write %1: %2")
+                  .arg(name, QString::fromLocal8Bit(archive_error_string(out.get()))));
       }
     }
     if (archive_write_finish_entry(out.get()) != ARCHIVE_OK)
-      return std::unexpected(QStringLiteral("cannot finish %1: %2")
-                                 .arg(name, QString::fromLocal8Bit(archive_error_string(out.get()))));
+      return std::unexpected(
+          QStringLiteral("cannot finish %1: %2")
+              .arg(name, QString::fromLocal8Bit(archive_error_string(out.get()))));
     ++entries;
   }
   if (entries == 0) return std::unexpected(QStringLiteral("the archive is empty"));

@@ -45,8 +45,8 @@ UpdateManager::UpdateManager(UpdateManagerOptions options, QObject* parent)
   platform.executableName = options_.executableName.isEmpty()
                                 ? QFileInfo(QCoreApplication::applicationFilePath()).fileName()
                                 : options_.executableName;
-  platform.currentVersion =
-      options_.currentVersion.isEmpty() ? QStringLiteral(TARVO_APP_VERSION) : options_.currentVersion;
+  platform.currentVersion = options_.currentVersion.isEmpty() ? QStringLiteral(TARVO_APP_VERSION)
+                                                              : options_.currentVersion;
   platform.currentBuild =
       options_.currentBuild.isEmpty() ? QStringLiteral(TARVO_APP_BUILD) : options_.currentBuild;
   platform.launch = options_.launch;
@@ -121,7 +121,8 @@ QCoro::Task<void> UpdateManager::checkForUpdate() {
     co_return;
   }
   if (result->statusCode != 200) {
-    consoleLog(QStringLiteral("❌ Update check failed: HTTP ") + QString::number(result->statusCode));
+    consoleLog(QStringLiteral("❌ Update check failed: HTTP ") +
+               QString::number(result->statusCode));
     co_return;
   }
   auto feed = parseJson(result->rawBody);
@@ -217,7 +218,8 @@ bool UpdateManager::checkCachedUpdate(const Json& cache, const UpdateInfo& info)
   const auto text = [&](const char* key) -> std::expected<std::optional<QString>, QString> {
     auto it = cache.find(key);
     if (it == cache.end() || it->is_null()) return std::optional<QString>();
-    if (!it->is_string()) return std::unexpected(QStringLiteral("\"%1\" is not a text").arg(QLatin1String(key)));
+    if (!it->is_string())
+      return std::unexpected(QStringLiteral("\"%1\" is not a text").arg(QLatin1String(key)));
     return std::optional<QString>(fromStd(it->get<std::string>()));
   };
   const auto zip = text("zipPath");
@@ -235,13 +237,15 @@ bool UpdateManager::checkCachedUpdate(const Json& cache, const UpdateInfo& info)
   // A preparation is only reusable as a whole.
   if (!*zip || !*extract || !*script) return false;
   return release_archive::isRegularFile(*zip.value()) &&
-         release_archive::isRealDir(*extract.value()) && release_archive::isRealDir(*script.value());
+         release_archive::isRealDir(*extract.value()) &&
+         release_archive::isRealDir(*script.value());
 }
 
 void UpdateManager::clearCache() {
   const QString path = cacheFilePath();
   if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return;
-  if (!QFile::remove(path)) consoleLog(QStringLiteral("⚠️ Failed to clear cache: cannot delete ") + path);
+  if (!QFile::remove(path))
+    consoleLog(QStringLiteral("⚠️ Failed to clear cache: cannot delete ") + path);
 }
 
 void UpdateManager::saveCacheInfo(const QString& zip, const QString& extract, const QString& script,
@@ -274,7 +278,8 @@ QCoro::Task<std::expected<QString, QString>> UpdateManager::download() {
   if (!isHttps(url)) co_return std::unexpected(QStringLiteral("The download address is not https"));
   auto publicKey = release_archive::parsePublicKey(DeploymentSettings::current().updatePublicKey);
   if (!publicKey) co_return std::unexpected(publicKey.error());
-  if (auto dir = release_archive::ensurePrivateDir(workDir_); !dir) co_return std::unexpected(dir.error());
+  if (auto dir = release_archive::ensurePrivateDir(workDir_); !dir)
+    co_return std::unexpected(dir.error());
   auto folder = release_archive::makeRandomDir(workDir_, QStringLiteral("download-"));
   if (!folder) co_return std::unexpected(folder.error());
   const QString target = QDir(*folder).filePath(QStringLiteral("app-update.archive"));
@@ -293,8 +298,9 @@ QCoro::Task<std::expected<QString, QString>> UpdateManager::download() {
   };
   const HttpResult result = co_await client.fetch(std::move(request));
   if (!result || result->statusCode != 200) {
-    consoleLog(QStringLiteral("❌ Download error: ") +
-               (result ? QStringLiteral("HTTP %1").arg(result->statusCode) : result.error().message));
+    consoleLog(
+        QStringLiteral("❌ Download error: ") +
+        (result ? QStringLiteral("HTTP %1").arg(result->statusCode) : result.error().message));
     co_return std::unexpected(QStringLiteral("Download failed"));
   }
   const qint64 length = QFileInfo(target).size();

@@ -4,12 +4,12 @@
 #include "desktop_updater/models/update_info.h"
 #include "desktop_updater/services/platform_updater.h"
 
+#include <qcoro/qcorotask.h>
 #include <QObject>
 #include <QString>
 #include <QVariant>
 #include <memory>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 struct UpdateManagerOptions {
   // The updater's private folder (mode 0700): downloads, unpacked releases, the update cache and
@@ -85,7 +85,9 @@ private:
   bool hasUpdateInfo() const { return updateInfo_.has_value(); }
   QString offeredVersion() const { return updateInfo_ ? updateInfo_->version : QString(); }
   double offeredFileSize() const { return updateInfo_ ? double(updateInfo_->fileSize) : 0.0; }
-  QString offeredReleaseNotes() const { return updateInfo_ ? updateInfo_->releaseNotes : QString(); }
+  QString offeredReleaseNotes() const {
+    return updateInfo_ ? updateInfo_->releaseNotes : QString();
+  }
   QVariant offeredUpdateRequired() const;
 
   void setStatus(UpdateStatus status);

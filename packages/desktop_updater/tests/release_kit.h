@@ -8,16 +8,16 @@
 #include "support/stub_http_server.h"
 #include "support/test_certificates.h"
 
+#include <archive.h>
+#include <archive_entry.h>
+#include <openssl/evp.h>
+#include <sys/stat.h>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <archive.h>
-#include <archive_entry.h>
 #include <memory>
-#include <openssl/evp.h>
-#include <sys/stat.h>
 
 class SigningKey {
 public:
@@ -43,7 +43,8 @@ public:
     EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, key_);
     unsigned char sig[64];
     size_t len = sizeof sig;
-    EVP_DigestSign(ctx.get(), sig, &len, reinterpret_cast<const unsigned char*>(message.constData()),
+    EVP_DigestSign(ctx.get(), sig, &len,
+                   reinterpret_cast<const unsigned char*>(message.constData()),
                    size_t(message.size()));
     return QByteArray(reinterpret_cast<char*>(sig), int(len));
   }
@@ -110,16 +111,18 @@ inline QByteArray noise(qsizetype size) {
 }
 
 // A release archive of the program folder "Tarvo/" with its manifest.
-inline QByteArray releaseArchive(const QString& version, const Json& build, const QString& scratch) {
+inline QByteArray releaseArchive(const QString& version, const Json& build,
+                                 const QString& scratch) {
   Json manifest = Json::object();
   manifest["version"] = toStd(version);
   manifest["build_number"] = build;
-  return makeArchive({{QStringLiteral("Tarvo/"), {}},
-                      {QStringLiteral("Tarvo/release.json"), QByteArray::fromStdString(manifest.dump())},
-                      {QStringLiteral("Tarvo/tarvo"), fakeProgram(version), 0755},
-                      {QStringLiteral("Tarvo/lib/"), {}},
-                      {QStringLiteral("Tarvo/lib/libcore.so"), noise(200000)}},
-                     scratch);
+  return makeArchive(
+      {{QStringLiteral("Tarvo/"), {}},
+       {QStringLiteral("Tarvo/release.json"), QByteArray::fromStdString(manifest.dump())},
+       {QStringLiteral("Tarvo/tarvo"), fakeProgram(version), 0755},
+       {QStringLiteral("Tarvo/lib/"), {}},
+       {QStringLiteral("Tarvo/lib/libcore.so"), noise(200000)}},
+      scratch);
 }
 
 inline Json feedWith(const Json& entry) {
@@ -149,9 +152,11 @@ public:
     settings.extraCaCertificates = {TestCertificates::get().caCertificate};
     settings.updatePublicKey = key.publicKeyBase64();
     DeploymentSettings::setCurrent(settings);
-    UpdateConfig::instance().configure(server.url(QStringLiteral("/api/app-releases/latest")).toString());
+    UpdateConfig::instance().configure(
+        server.url(QStringLiteral("/api/app-releases/latest")).toString());
     QDir().mkpath(installDir());
-    writeFile(QDir(installDir()).filePath(QStringLiteral("tarvo")), fakeProgram(QStringLiteral("1.0.0")), 0755);
+    writeFile(QDir(installDir()).filePath(QStringLiteral("tarvo")),
+              fakeProgram(QStringLiteral("1.0.0")), 0755);
     writeFile(QDir(installDir()).filePath(QStringLiteral("release.json")),
               R"({"version":"1.0.0","build_number":1})", 0644);
   }
@@ -190,12 +195,14 @@ public:
 
   // Serves a release: the feed entry, the archive and its signature.
   void publish(const QString& version, const Json& build, const QByteArray& archive,
-               const QByteArray& signature, const Json& required = nullptr, qint64 announcedSize = -1) {
-    const QString url = server.url(QStringLiteral("/files/tarvo-%1.tar.gz").arg(version)).toString();
-    server.on(QStringLiteral("GET"), QStringLiteral("/api/app-releases/latest"),
-              StubResponse::json(feedWith(entryFor(version, build, url,
-                                                   announcedSize >= 0 ? announcedSize : archive.size(),
-                                                   required))));
+               const QByteArray& signature, const Json& required = nullptr,
+               qint64 announcedSize = -1) {
+    const QString url =
+        server.url(QStringLiteral("/files/tarvo-%1.tar.gz").arg(version)).toString();
+    server.on(
+        QStringLiteral("GET"), QStringLiteral("/api/app-releases/latest"),
+        StubResponse::json(feedWith(entryFor(
+            version, build, url, announcedSize >= 0 ? announcedSize : archive.size(), required))));
     server.on(QStringLiteral("GET"), QStringLiteral("/files/tarvo-%1.tar.gz").arg(version),
               StubResponse::bytes(archive));
     server.on(QStringLiteral("GET"), QStringLiteral("/files/tarvo-%1.tar.gz.sig").arg(version),

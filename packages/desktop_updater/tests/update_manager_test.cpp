@@ -4,9 +4,9 @@
 #include "desktop_updater/services/update_lifecycle.h"
 #include "support/async.h"
 
+#include <gtest/gtest.h>
 #include <QFileInfo>
 #include <QProcess>
-#include <gtest/gtest.h>
 
 namespace {
 // Records every status the manager passes through, without repeats, and every progress value.
@@ -34,7 +34,8 @@ int runHelper(const QStringList& launched, const QStringList& extraPath = {}) {
   QProcess helper;
   if (!extraPath.isEmpty()) {
     auto env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PATH"), extraPath.join(':') + ':' + env.value(QStringLiteral("PATH")));
+    env.insert(QStringLiteral("PATH"),
+               extraPath.join(':') + ':' + env.value(QStringLiteral("PATH")));
     helper.setProcessEnvironment(env);
   }
   helper.start(launched.first(), args);
@@ -55,9 +56,11 @@ TEST(UpdateManagerFlow, ChecksDownloadsVerifiesPreparesAndRestartsIntoTheNewRele
   EXPECT_EQ(manager.updateInfo()->buildNumber, QStringLiteral("7"));
 
   runTask(manager.startUpdate(), 20000);
-  ASSERT_EQ(manager.status(), UpdateStatus::readyToRestart) << manager.errorMessage().value_or(QString()).toStdString();
-  EXPECT_EQ(rec.statuses, (QList<UpdateStatus>{UpdateStatus::checking, UpdateStatus::updateAvailable,
-                                                UpdateStatus::updating, UpdateStatus::readyToRestart}));
+  ASSERT_EQ(manager.status(), UpdateStatus::readyToRestart)
+      << manager.errorMessage().value_or(QString()).toStdString();
+  EXPECT_EQ(rec.statuses,
+            (QList<UpdateStatus>{UpdateStatus::checking, UpdateStatus::updateAvailable,
+                                 UpdateStatus::updating, UpdateStatus::readyToRestart}));
   // Progress rose from 0 to 1 in steps.
   ASSERT_GE(rec.progress.size(), 2);
   EXPECT_EQ(rec.progress.back(), 1.0);
@@ -92,10 +95,12 @@ TEST(UpdateManagerFlow, ChecksDownloadsVerifiesPreparesAndRestartsIntoTheNewRele
   EXPECT_EQ(runHelper(env.launched), 0);
   EXPECT_TRUE(readAll(env.installDir() + "/release.json").contains("1.1.0"));
   EXPECT_EQ(readAll(env.installDir() + "/lib/libcore.so").size(), 200000);
-  EXPECT_TRUE(waitUntil([&] { return readAll(env.installDir() + "/ran").contains("1.1.0"); }, 5000));
+  EXPECT_TRUE(
+      waitUntil([&] { return readAll(env.installDir() + "/ran").contains("1.1.0"); }, 5000));
   EXPECT_FALSE(QFileInfo::exists(helper)) << "the helper deletes itself";
   // Only the new folder remains beside nothing else of the swap.
-  EXPECT_EQ(QDir(QFileInfo(env.installDir()).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+  EXPECT_EQ(QDir(QFileInfo(env.installDir()).path())
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList{QStringLiteral("Tarvo")});
 }
 
@@ -112,7 +117,8 @@ TEST(UpdateManagerFlow, ACachedPreparationGoesStraightToReadyToRestart) {
   UpdateManager second(env.options());
   Recorder rec(second);
   runTask(second.checkForUpdate(), 10000);
-  EXPECT_EQ(rec.statuses, (QList<UpdateStatus>{UpdateStatus::checking, UpdateStatus::readyToRestart}));
+  EXPECT_EQ(rec.statuses,
+            (QList<UpdateStatus>{UpdateStatus::checking, UpdateStatus::readyToRestart}));
   EXPECT_EQ(env.archiveRequests(), downloads);
 
   // A vanished unpack folder makes the cache useless: it is deleted and the offer comes back.
@@ -153,7 +159,8 @@ TEST_P(UpdateRefusals, AreReportedAndLeaveTheProgramUntouchedAndARetryDownloadsA
   const int downloads = env.archiveRequests();
   runTask(manager.startUpdate(), 20000);
   EXPECT_EQ(manager.status(), UpdateStatus::error);
-  if (downloads > 0) EXPECT_EQ(env.archiveRequests(), downloads + 1) << "a retry fetches the archive again";
+  if (downloads > 0)
+    EXPECT_EQ(env.archiveRequests(), downloads + 1) << "a retry fetches the archive again";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -161,46 +168,53 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Refusal{"BadSignature",
                 [](ReleaseEnvironment& env) {
-                  const QByteArray archive = releaseArchive(QStringLiteral("1.1.0"), 7, env.scratch());
+                  const QByteArray archive =
+                      releaseArchive(QStringLiteral("1.1.0"), 7, env.scratch());
                   env.publish(QStringLiteral("1.1.0"), 7, archive, env.key.sign(archive + "x"));
                 },
                 "The release signature is not valid"},
         Refusal{"SignedByAnotherKey",
                 [](ReleaseEnvironment& env) {
                   SigningKey other;
-                  const QByteArray archive = releaseArchive(QStringLiteral("1.1.0"), 7, env.scratch());
+                  const QByteArray archive =
+                      releaseArchive(QStringLiteral("1.1.0"), 7, env.scratch());
                   env.publish(QStringLiteral("1.1.0"), 7, archive, other.sign(archive));
                 },
                 "The release signature is not valid"},
         Refusal{"TruncatedDownload",
                 [](ReleaseEnvironment& env) {
-                  const QByteArray archive = releaseArchive(QStringLiteral("1.1.0"), 7, env.scratch());
-                  env.publish(QStringLiteral("1.1.0"), 7, archive.left(archive.size() / 2), env.key.sign(archive),
-                              nullptr, archive.size());
+                  const QByteArray archive =
+                      releaseArchive(QStringLiteral("1.1.0"), 7, env.scratch());
+                  env.publish(QStringLiteral("1.1.0"), 7, archive.left(archive.size() / 2),
+                              env.key.sign(archive), nullptr, archive.size());
                 },
                 "The download has "},
         Refusal{"OlderReleaseInsideANewerEntry",
                 [](ReleaseEnvironment& env) {
                   // A correctly signed old release offered under a newer version's entry.
-                  const QByteArray archive = releaseArchive(QStringLiteral("0.9.0"), 1, env.scratch());
+                  const QByteArray archive =
+                      releaseArchive(QStringLiteral("0.9.0"), 1, env.scratch());
                   env.publish(QStringLiteral("1.1.0"), 7, archive, env.key.sign(archive));
                 },
                 "Installation failed"},
         Refusal{"ArchiveEscapingItsFolder",
                 [](ReleaseEnvironment& env) {
-                  const QByteArray archive = makeArchive(
-                      {{QStringLiteral("Tarvo/release.json"), R"({"version":"1.1.0","build_number":7})"},
-                       {QStringLiteral("../escaped"), "x"}},
-                      env.scratch());
+                  const QByteArray archive =
+                      makeArchive({{QStringLiteral("Tarvo/release.json"),
+                                    R"({"version":"1.1.0","build_number":7})"},
+                                   {QStringLiteral("../escaped"), "x"}},
+                                  env.scratch());
                   env.publish(QStringLiteral("1.1.0"), 7, archive, env.key.sign(archive));
                 },
                 "Installation failed"},
         Refusal{"PlainHttpAddress",
                 [](ReleaseEnvironment& env) {
                   env.publishSigned(QStringLiteral("1.1.0"), 7);
-                  Json entry = entryFor(QStringLiteral("1.1.0"), 7,
-                                        QStringLiteral("http://127.0.0.1:%1/files/tarvo-1.1.0.tar.gz").arg(env.server.port()),
-                                        100);
+                  Json entry =
+                      entryFor(QStringLiteral("1.1.0"), 7,
+                               QStringLiteral("http://127.0.0.1:%1/files/tarvo-1.1.0.tar.gz")
+                                   .arg(env.server.port()),
+                               100);
                   env.server.on(QStringLiteral("GET"), QStringLiteral("/api/app-releases/latest"),
                                 StubResponse::json(feedWith(entry)));
                 },
@@ -210,12 +224,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(UpdateRefusalDetails, TheTruncatedDownloadNamesBothLengths) {
   ReleaseEnvironment env;
   const QByteArray archive = releaseArchive(QStringLiteral("1.1.0"), 7, env.scratch());
-  env.publish(QStringLiteral("1.1.0"), 7, archive.left(1000), env.key.sign(archive), nullptr, archive.size());
+  env.publish(QStringLiteral("1.1.0"), 7, archive.left(1000), env.key.sign(archive), nullptr,
+              archive.size());
   UpdateManager manager(env.options());
   runTask(manager.checkForUpdate(), 10000);
   runTask(manager.startUpdate(), 20000);
-  EXPECT_EQ(manager.errorMessage().value_or(QString()),
-            QStringLiteral("Update failed: Exception: The download has 1000 bytes, the release has %1").arg(archive.size()));
+  EXPECT_EQ(
+      manager.errorMessage().value_or(QString()),
+      QStringLiteral("Update failed: Exception: The download has 1000 bytes, the release has %1")
+          .arg(archive.size()));
 }
 
 TEST(UpdateCheck, AnOlderOrEqualReleaseOffersNothingAndDownloadsNothing) {
@@ -234,7 +251,8 @@ TEST(UpdateCheck, AnEntryWithoutBuildNumberForTheRunningVersionShowsNoError) {
   ReleaseEnvironment env;
   Json entry = entryFor(QStringLiteral("1.0.0"), nullptr, QStringLiteral("https://x/a"), 10);
   entry.erase("build_number");
-  env.server.on(QStringLiteral("GET"), QStringLiteral("/api/app-releases/latest"), StubResponse::json(feedWith(entry)));
+  env.server.on(QStringLiteral("GET"), QStringLiteral("/api/app-releases/latest"),
+                StubResponse::json(feedWith(entry)));
   UpdateManager manager(env.options());
   runTask(manager.checkForUpdate(), 10000);
   EXPECT_EQ(manager.status(), UpdateStatus::initial);
@@ -244,11 +262,13 @@ TEST(UpdateCheck, AnEntryWithoutBuildNumberForTheRunningVersionShowsNoError) {
 TEST(UpdateCheck, AVersionThatIsNotNumericBecomesAnError) {
   ReleaseEnvironment env;
   env.server.on(QStringLiteral("GET"), QStringLiteral("/api/app-releases/latest"),
-                StubResponse::json(feedWith(entryFor(QStringLiteral("2.0.0-rc1"), 1, QStringLiteral("https://x/a"), 10))));
+                StubResponse::json(feedWith(
+                    entryFor(QStringLiteral("2.0.0-rc1"), 1, QStringLiteral("https://x/a"), 10))));
   UpdateManager manager(env.options());
   runTask(manager.checkForUpdate(), 10000);
   EXPECT_EQ(manager.status(), UpdateStatus::error);
-  EXPECT_TRUE(manager.errorMessage().value_or(QString()).startsWith(QStringLiteral("Failed to process update: ")));
+  EXPECT_TRUE(manager.errorMessage().value_or(QString()).startsWith(
+      QStringLiteral("Failed to process update: ")));
 }
 
 TEST(UpdateCheck, FeedProblemsLeaveTheStatusAsItWas) {
@@ -258,7 +278,8 @@ TEST(UpdateCheck, FeedProblemsLeaveTheStatusAsItWas) {
   const std::pair<StubResponse, const char*> cases[] = {
       {StubResponse::json(Json::object({{"error", "x"}}), 404), "❌ Update check failed: HTTP 404"},
       {StubResponse::jsonText("{not json"), "❌ Update check failed: "},
-      {StubResponse::json(Json::object({{"macos", Json::object()}})), "ℹ️ No update entry for linux"},
+      {StubResponse::json(Json::object({{"macos", Json::object()}})),
+       "ℹ️ No update entry for linux"},
       {StubResponse::json(feedWith(Json::object({{"version", "1.2"}}))), "❌ Update check failed: "},
   };
   for (const auto& [response, line] : cases) {
@@ -270,7 +291,8 @@ TEST(UpdateCheck, FeedProblemsLeaveTheStatusAsItWas) {
   }
   // A plain-http feed address is never asked.
   const int before = env.server.requestCount();
-  UpdateConfig::instance().configure(QStringLiteral("http://127.0.0.1:%1/api/app-releases/latest").arg(env.server.port()));
+  UpdateConfig::instance().configure(
+      QStringLiteral("http://127.0.0.1:%1/api/app-releases/latest").arg(env.server.port()));
   runTask(manager.checkForUpdate(), 10000);
   EXPECT_EQ(env.server.requestCount(), before);
   UpdateConfig::instance().reset();
@@ -302,7 +324,8 @@ TEST(UpdateInstall, NoKeyConfiguredMeansNoInstall) {
   UpdateManager manager(env.options());
   runTask(manager.checkForUpdate(), 10000);
   runTask(manager.startUpdate(), 10000);
-  EXPECT_EQ(manager.errorMessage().value_or(QString()), QStringLiteral("Update failed: Exception: no update key is configured"));
+  EXPECT_EQ(manager.errorMessage().value_or(QString()),
+            QStringLiteral("Update failed: Exception: no update key is configured"));
   EXPECT_EQ(env.archiveRequests(), 0);
 }
 
@@ -342,13 +365,15 @@ TEST(UpdateInstall, AnElevatedSwapGoesThroughPkexecWithAnArgumentVector) {
   const QString bin = env.tmp.filePath(QStringLiteral("bin"));
   QDir().mkpath(bin);
   const QString record = env.tmp.filePath(QStringLiteral("pkexec-args"));
-  ReleaseEnvironment::writeFile(bin + "/pkexec",
-                                QByteArray("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > ") +
-                                    QFile::encodeName(record) + "\nexec \"$@\"\n",
-                                0755);
+  ReleaseEnvironment::writeFile(
+      bin + "/pkexec",
+      QByteArray("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > ") +
+          QFile::encodeName(record) + "\nexec \"$@\"\n",
+      0755);
   EXPECT_EQ(runHelper(launched, {bin}), 0);
   EXPECT_EQ(QString::fromUtf8(readAll(record)).split('\n', Qt::SkipEmptyParts),
-            (QStringList{QStringLiteral("/bin/sh"), launched[1], QStringLiteral("swap"), launched[4], launched[5]}));
+            (QStringList{QStringLiteral("/bin/sh"), launched[1], QStringLiteral("swap"),
+                         launched[4], launched[5]}));
   EXPECT_TRUE(readAll(env.installDir() + "/release.json").contains("1.1.0"));
 }
 
@@ -360,11 +385,13 @@ TEST(UpdateInstall, AFailedSwapKeepsTheInstalledProgram) {
   QDir().mkpath(dest);
   ReleaseEnvironment::writeFile(dest + "/tarvo", "old", 0755);
   QProcess p;
-  p.start(QStringLiteral("/bin/sh"), {helper, QStringLiteral("swap"), tmp.filePath(QStringLiteral("missing")), dest});
+  p.start(QStringLiteral("/bin/sh"),
+          {helper, QStringLiteral("swap"), tmp.filePath(QStringLiteral("missing")), dest});
   p.waitForFinished(10000);
   EXPECT_NE(p.exitCode(), 0);
   EXPECT_EQ(readAll(dest + "/tarvo"), QByteArray("old"));
-  EXPECT_EQ(QDir(tmp.filePath(QStringLiteral("opt"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+  EXPECT_EQ(QDir(tmp.filePath(QStringLiteral("opt")))
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList{QStringLiteral("Tarvo")});
 }
 
@@ -399,6 +426,7 @@ TEST(UpdateRecheck, RunsOnReturnAfterFiveMinutesAwayUnlessAnUpdateIsUnderWay) {
   const int feedAsks = env.server.requestCount();
   recheck.onStateChanged(Qt::ApplicationInactive);
   now = now.addSecs(3600);
-  EXPECT_FALSE(recheck.onStateChanged(Qt::ApplicationActive)) << "a prepared update is not interrupted";
+  EXPECT_FALSE(recheck.onStateChanged(Qt::ApplicationActive))
+      << "a prepared update is not interrupted";
   EXPECT_EQ(env.server.requestCount(), feedAsks);
 }

@@ -1,23 +1,23 @@
-#include "auth_data/local/auth_local_source.h"
-#include "di/auth.h"
-#include "common/deployment_settings.h"
-#include "common/domain_resources/auth_session.h"
-#include "notifications_data/notifications_api_service.h"
-#include "di/notifications.h"
-#include "notifications_domain/usecases/notifications_usecases.h"
 #include "account_data/local/current_user_local_source.h"
 #include "account_data/remote/api_services.h"
-#include "di/account.h"
 #include "account_domain/usecases/current_user_usecases.h"
 #include "account_domain/usecases/device_manager_usecases.h"
 #include "account_domain/usecases/organizations_usecases.h"
 #include "account_domain/usecases/settings_usecases.h"
 #include "account_domain/usecases/templates_usecases.h"
+#include "auth_data/local/auth_local_source.h"
+#include "common/deployment_settings.h"
+#include "common/domain_resources/auth_session.h"
+#include "di/account.h"
+#include "di/auth.h"
+#include "di/notifications.h"
+#include "notifications_data/notifications_api_service.h"
+#include "notifications_domain/usecases/notifications_usecases.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "support/async.h"
 #include "support/fake_core_service.h"
@@ -70,17 +70,23 @@ TEST_F(RegistrationsTest, EachNamedClientHasItsServiceTimeOutsAndHeaders) {
   };
   const Case cases[] = {
       {"crm_main_dio", &crm.server(), seconds(60), seconds(120), seconds(120), true, "", false},
-      {"ai_chat_dio", &agents.server(), seconds(60), seconds(120), seconds(60), true, "ai-chat-token", false},
+      {"ai_chat_dio", &agents.server(), seconds(60), seconds(120), seconds(60), true,
+       "ai-chat-token", false},
       {"super_user_dio", &core.server(), seconds(60), seconds(120), seconds(60), true, "", false},
-      {"super_main_dio", &relationship.server(), seconds(60), seconds(120), seconds(120), false, "", false},
-      {"super_platform_main_dio", &core.server(), seconds(60), seconds(120), seconds(120), false, "", false},
-      {"super_platform_user_dio", &core.server(), seconds(60), seconds(120), seconds(60), true, "", false},
-      {"notifications_dio", &notifications.server(), seconds(60), seconds(120), seconds(60), true, "", true},
+      {"super_main_dio", &relationship.server(), seconds(60), seconds(120), seconds(120), false, "",
+       false},
+      {"super_platform_main_dio", &core.server(), seconds(60), seconds(120), seconds(120), false,
+       "", false},
+      {"super_platform_user_dio", &core.server(), seconds(60), seconds(120), seconds(60), true, "",
+       false},
+      {"notifications_dio", &notifications.server(), seconds(60), seconds(120), seconds(60), true,
+       "", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto client = locator.get<HttpClient>(QString::fromLatin1(c.name));
-    EXPECT_NE(client, locator.get<HttpClient>(QString::fromLatin1(c.name)));  // a new client each time
+    EXPECT_NE(client,
+              locator.get<HttpClient>(QString::fromLatin1(c.name)));  // a new client each time
     EXPECT_EQ(client->options().connectTimeout, c.connect);
     EXPECT_EQ(client->options().receiveTimeout, c.receive);
     EXPECT_EQ(client->options().sendTimeout, c.send);
@@ -92,7 +98,8 @@ TEST_F(RegistrationsTest, EachNamedClientHasItsServiceTimeOutsAndHeaders) {
     const auto request = c.server->requests().first();
     EXPECT_EQ(request.path, "/probe/");
     EXPECT_TRUE(request.header("user-agent").startsWith("Tarvo/"));
-    EXPECT_EQ(request.header("Authorization") == "Bearer access-1", c.accessToken) << request.header("Authorization").toStdString();
+    EXPECT_EQ(request.header("Authorization") == "Bearer access-1", c.accessToken)
+        << request.header("Authorization").toStdString();
     EXPECT_EQ(request.header("SAAS-APP-TOKEN"), c.applicationToken);
     EXPECT_EQ(request.hasHeader("saas-org-token"), c.organization);
   }
@@ -100,12 +107,16 @@ TEST_F(RegistrationsTest, EachNamedClientHasItsServiceTimeOutsAndHeaders) {
 
 TEST_F(RegistrationsTest, ServicesAreSingleInstancesEachOnItsOwnClient) {
   EXPECT_EQ(locator.get<DeviceManagerApiService>(), locator.get<DeviceManagerApiService>());
-  EXPECT_NE(locator.get<MainCurrentUserApiService>()->client(), locator.get<DeviceManagerApiService>()->client());
-  EXPECT_EQ(locator.get<objectstore::Store>("superAppStore"), locator.get<objectstore::Store>("superAppStore"));
+  EXPECT_NE(locator.get<MainCurrentUserApiService>()->client(),
+            locator.get<DeviceManagerApiService>()->client());
+  EXPECT_EQ(locator.get<objectstore::Store>("superAppStore"),
+            locator.get<objectstore::Store>("superAppStore"));
   // The account store was created under the (empty) data folder.
   EXPECT_TRUE(QFileInfo(locator.get<objectstore::Store>("superAppStore")->directory()).isDir());
-  EXPECT_TRUE(locator.get<objectstore::Store>("superAppStore")->directory().startsWith(data.path()));
-  EXPECT_TRUE(locator.get<objectstore::Store>("superAppStore")->directory().endsWith("/obx-super_app2"));
+  EXPECT_TRUE(
+      locator.get<objectstore::Store>("superAppStore")->directory().startsWith(data.path()));
+  EXPECT_TRUE(
+      locator.get<objectstore::Store>("superAppStore")->directory().endsWith("/obx-super_app2"));
   EXPECT_EQ(locator.get<CurrentUserRepository>(), locator.get<CurrentUserRepository>());
   EXPECT_EQ(locator.get<NotificationsApiService>(), locator.get<NotificationsApiService>());
   EXPECT_NE(locator.get<SecureStorage>("public_storage"), nullptr);
@@ -116,23 +127,26 @@ TEST_F(RegistrationsTest, ServicesAreSingleInstancesEachOnItsOwnClient) {
     EXPECT_EQ(locator.get<U>(), locator.get<U>()) << typeid(U).name();
   };
   auto each = [&]<class... U>() { (same(std::type_identity<U>{}), ...); };
-  each.operator()<EnsureOrganizationUseCase, InitRegisterPasskeyUseCase, VerifyRegisterPasskeyUseCase, GetAuthMethodsUseCase,
-                  GetCurrentOrganizationUseCase, GetOrganizationsUseCase, SetOrganizationUseCase,
-                  ValidateCrmIntegrationUseCase, ChangePasswordUseCase, GetCurrentUserUseCase, GetUserAccessTokensUseCase,
-                  GetUserTokenIdUseCase, SetUserTokenIdUseCase, StreamApplicationsUseCase, StreamCurrentUserUseCase,
-                  SyncCurrentUserUseCase, UpdateProfileUseCase, SyncAccountSessionsUseCase, AcceptQrAuthUseCase,
-                  DenyQrAuthUseCase, RevokeAllSessionsUseCase, RevokeSessionUseCase, ScanQrAuthUseCase,
-                  StreamAccountSessionUseCase, LogoutCurrentUserUseCase, GetSupportedTemplatesUseCase,
-                  GetEnableBiometricsUseCase, SetEnableBiometricsUseCase, GetLanguageUseCase, SetLanguageUseCase,
-                  GetOnboardingUseCase, GetTutorialsPassedUseCase, SetOnboardingUseCase, GetPasskeyDismissedUseCase,
-                  GetPasskeyRegisteredUseCase, SetPasskeyDismissedUseCase, SetPasskeyRegisteredUseCase,
-                  DeleteCallPushTokenUseCase, DeleteDeviceTokenUseCase, GetDisabledNotificationsUseCase,
-                  GetNotificationTemplatesUseCase, GetNotificationsUseCase, SaveDisabledNotificationsUseCase,
-                  SetDeviceTokenUseCase>();
+  each.operator()<
+      EnsureOrganizationUseCase, InitRegisterPasskeyUseCase, VerifyRegisterPasskeyUseCase,
+      GetAuthMethodsUseCase, GetCurrentOrganizationUseCase, GetOrganizationsUseCase,
+      SetOrganizationUseCase, ValidateCrmIntegrationUseCase, ChangePasswordUseCase,
+      GetCurrentUserUseCase, GetUserAccessTokensUseCase, GetUserTokenIdUseCase,
+      SetUserTokenIdUseCase, StreamApplicationsUseCase, StreamCurrentUserUseCase,
+      SyncCurrentUserUseCase, UpdateProfileUseCase, SyncAccountSessionsUseCase, AcceptQrAuthUseCase,
+      DenyQrAuthUseCase, RevokeAllSessionsUseCase, RevokeSessionUseCase, ScanQrAuthUseCase,
+      StreamAccountSessionUseCase, LogoutCurrentUserUseCase, GetSupportedTemplatesUseCase,
+      GetEnableBiometricsUseCase, SetEnableBiometricsUseCase, GetLanguageUseCase,
+      SetLanguageUseCase, GetOnboardingUseCase, GetTutorialsPassedUseCase, SetOnboardingUseCase,
+      GetPasskeyDismissedUseCase, GetPasskeyRegisteredUseCase, SetPasskeyDismissedUseCase,
+      SetPasskeyRegisteredUseCase, DeleteCallPushTokenUseCase, DeleteDeviceTokenUseCase,
+      GetDisabledNotificationsUseCase, GetNotificationTemplatesUseCase, GetNotificationsUseCase,
+      SaveDisabledNotificationsUseCase, SetDeviceTokenUseCase>();
 }
 
 TEST_F(RegistrationsTest, TheOrganisationsLookupCarriesNoAccessTokenWhileTheMembersRequestsDo) {
-  core.organizationsByEmail["ana@example.org"] = {Json{{"id", 1}, {"name", "Acme"}, {"domain_name", "acme"}}};
+  core.organizationsByEmail["ana@example.org"] = {
+      Json{{"id", 1}, {"name", "Acme"}, {"domain_name", "acme"}}};
   const auto orgs = runTask(locator.get<GetOrganizationsUseCase>()->call({"ana@example.org"}));
   ASSERT_TRUE(orgs.has_value());
   EXPECT_FALSE(core.requests().last().hasHeader("Authorization"));

@@ -1,13 +1,13 @@
 #include "di/agents.h"
 
+#include "agents_data/remote/api_services.h"
+#include "agents_domain/usecases/agent_use_cases.h"
 #include "auth_data/interceptors/interceptors.h"
 #include "di/auth.h"
 #include "object_store/object_store.h"
-#include "agents_data/remote/api_services.h"
-#include "agents_domain/usecases/agent_use_cases.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 #include "support/async.h"
 

@@ -1,10 +1,10 @@
 #include "auth_data/interceptors/interceptors.h"
 #include "auth_data/local/secure_storage.h"
 #include "auth_data/remote/auth_api_service.h"
-#include "di/auth.h"
 #include "auth_domain/injector.h"
 #include "auth_domain/usecases/auth_usecases.h"
 #include "common/domain_resources/auth_session.h"
+#include "di/auth.h"
 
 #include <gtest/gtest.h>
 
@@ -32,13 +32,15 @@ void expectSingleInstances(ServiceLocator& locator) {
 }  // namespace
 
 TEST_F(AuthDiTest, EverythingButTheClientIsOneInstance) {
-  expectSingleInstances<HeadersInterceptor, AuthLocalSource, AuthApiService, RefreshInterceptor, AuthRepository,
-                        LoginUseCase, ResetPasswordConfirmUseCase, ResetPasswordUseCase, RequestOtpCodeUseCase,
-                        VerifyOtpCodeUseCase, VerifyOtpLinkUseCase, StartQrLoginUseCase, WaitQrLoginUseCase,
-                        CancelQrLoginUseCase, SendOtpUseCase, InitAppleAuthUseCase, InitEntraIdAuthUseCase,
-                        InitGoogleAuthUseCase, InitPasskeyAuthUseCase, SocialLoginUseCase,
-                        VerifyPasskeyAuthUseCase>(locator);
-  EXPECT_EQ(locator.get<SecureStorage>("secure_storage"), locator.get<SecureStorage>("secure_storage"));
+  expectSingleInstances<
+      HeadersInterceptor, AuthLocalSource, AuthApiService, RefreshInterceptor, AuthRepository,
+      LoginUseCase, ResetPasswordConfirmUseCase, ResetPasswordUseCase, RequestOtpCodeUseCase,
+      VerifyOtpCodeUseCase, VerifyOtpLinkUseCase, StartQrLoginUseCase, WaitQrLoginUseCase,
+      CancelQrLoginUseCase, SendOtpUseCase, InitAppleAuthUseCase, InitEntraIdAuthUseCase,
+      InitGoogleAuthUseCase, InitPasskeyAuthUseCase, SocialLoginUseCase, VerifyPasskeyAuthUseCase>(
+      locator);
+  EXPECT_EQ(locator.get<SecureStorage>("secure_storage"),
+            locator.get<SecureStorage>("secure_storage"));
 }
 
 TEST_F(AuthDiTest, TheSignInClientIsNewEachTimeAndCarriesTheSharedHeadersStep) {
@@ -46,7 +48,8 @@ TEST_F(AuthDiTest, TheSignInClientIsNewEachTimeAndCarriesTheSharedHeadersStep) {
   auto second = locator.get<HttpClient>("auth_dio");
   EXPECT_NE(first, second);
   ASSERT_EQ(first->interceptors().size(), 2);
-  EXPECT_EQ(first->interceptors().first(), std::static_pointer_cast<Interceptor>(locator.get<HeadersInterceptor>()));
+  EXPECT_EQ(first->interceptors().first(),
+            std::static_pointer_cast<Interceptor>(locator.get<HeadersInterceptor>()));
   EXPECT_TRUE(std::dynamic_pointer_cast<LogInterceptor>(first->interceptors().last()));
   auto service = std::dynamic_pointer_cast<AuthApiServiceImpl>(locator.get<AuthApiService>());
   ASSERT_TRUE(service);

@@ -5,8 +5,8 @@
 #include "conversation_data/remote/conversation_api_service.h"
 #include "conversation_domain/usecases/conversation_usecases.h"
 
-#include <QHash>
 #include <gtest/gtest.h>
+#include <QHash>
 
 #include "support/async.h"
 
@@ -40,7 +40,8 @@ protected:
     locator.registerLazy<RefreshInterceptor>([this] {
       auto client = std::make_shared<HttpClient>(HttpClientOptions{"http://127.0.0.1:1/"});
       return std::make_shared<RefreshInterceptor>(std::make_shared<AuthApiServiceImpl>(client),
-                                                  std::make_shared<AuthLocalSourceImpl>(storage), session);
+                                                  std::make_shared<AuthLocalSourceImpl>(storage),
+                                                  session);
     });
     initConversationDi(locator);
   }
@@ -80,11 +81,13 @@ TEST_F(ChatRegistrations, UseCasesAreSingleInstancesThatReachTheRepository) {
   EXPECT_NE(locator.get<EnterMeetingUseCase>(), nullptr);
   EXPECT_NE(locator.get<WatchConversationUseCase>(), nullptr);
   storage->entries.insert("conversation_tab_order", R"(["dm","all"])");
-  EXPECT_EQ(runTask(locator.get<GetConversationTabOrderUseCase>()->call()), (QStringList{"dm", "all"}));
+  EXPECT_EQ(runTask(locator.get<GetConversationTabOrderUseCase>()->call()),
+            (QStringList{"dm", "all"}));
   runTask(locator.get<SaveConversationTabOrderUseCase>()->call({"all"}));
   EXPECT_EQ(storage->entries.value("conversation_tab_order"), R"(["all"])");
   // Nobody is signed in: the request fails before it is sent, as a 401 without a body.
-  const auto typing = runTask(locator.get<SendTypingUseCase>()->call(SendTypingUseCaseParams{"c1"}));
+  const auto typing =
+      runTask(locator.get<SendTypingUseCase>()->call(SendTypingUseCaseParams{"c1"}));
   ASSERT_FALSE(typing.has_value());
   ASSERT_TRUE(typing.error().is<ServerFailure>());
   EXPECT_EQ(typing.error().as<ServerFailure>()->statusCode, 401);

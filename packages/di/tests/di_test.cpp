@@ -1,11 +1,11 @@
+#include "di/di.h"
 #include "auth_data/interceptors/interceptors.h"
 #include "auth_domain/usecases/auth_usecases.h"
 #include "common/domain_resources/auth_session.h"
-#include "di/di.h"
 #include "realtime/realtime_repository.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 #include "support/async.h"
 

@@ -1,11 +1,11 @@
-#include "localization/translations.h"
 #include "localization/date_format_utils.h"
 #include "localization/date_time_l10n.h"
+#include "localization/translations.h"
 
 #include "support/printers.h"
 
-#include <ctime>
 #include <gtest/gtest.h>
+#include <ctime>
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include "localization/localization_loader.h"
 #include "localization/translations.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 #include "support/async.h"
 
@@ -11,8 +11,8 @@ namespace {
 
 struct LoaderCase {
   const char* what;
-  const char* english;   // file text, or null for no file
-  const char* current;   // the current language's file ("xx"), or null
+  const char* english;  // file text, or null for no file
+  const char* current;  // the current language's file ("xx"), or null
   const char* language;
   const char* expected;  // the merged table, or null when load fails
   const char* log;       // a line the load must log, or null
@@ -48,24 +48,26 @@ TEST_P(LoaderTest, Merges) {
 }
 
 const LoaderCase kCases[] = {
-    {"current language over English, in English order", R"({"a":"A","b":"B","c":"C"})", R"({"c":"cc","a":"aa"})",
-     "xx", R"({"a":"aa","b":"B","c":"cc"})", nullptr},
-    {"keys only the current file has are dropped", R"({"a":"A"})", R"({"a":"aa","z":"zz"})", "xx", R"({"a":"aa"})",
-     nullptr},
-    {"an empty text and a null are taken as they are", R"({"a":"A","b":"B"})", R"({"a":"","b":null})", "xx",
-     R"({"a":"","b":null})", nullptr},
-    {"a plural object replaces the English one whole", R"({"p":{"one":"1","other":"n"}})", R"({"p":{"other":"N"}})",
-     "xx", R"({"p":{"other":"N"}})", nullptr},
+    {"current language over English, in English order", R"({"a":"A","b":"B","c":"C"})",
+     R"({"c":"cc","a":"aa"})", "xx", R"({"a":"aa","b":"B","c":"cc"})", nullptr},
+    {"keys only the current file has are dropped", R"({"a":"A"})", R"({"a":"aa","z":"zz"})", "xx",
+     R"({"a":"aa"})", nullptr},
+    {"an empty text and a null are taken as they are", R"({"a":"A","b":"B"})",
+     R"({"a":"","b":null})", "xx", R"({"a":"","b":null})", nullptr},
+    {"a plural object replaces the English one whole", R"({"p":{"one":"1","other":"n"}})",
+     R"({"p":{"other":"N"}})", "xx", R"({"p":{"other":"N"}})", nullptr},
     {"current language English", R"({"a":"A"})", nullptr, "en", R"({"a":"A"})", nullptr},
     {"no file for the current language gives English", R"({"a":"A","b":"B"})", nullptr, "de",
-     R"({"a":"A","b":"B"})", "translations: the current language's file did not load, English is used: "},
+     R"({"a":"A","b":"B"})",
+     "translations: the current language's file did not load, English is used: "},
     {"a broken current file gives English", R"({"a":"A"})", "{not json", "xx", R"({"a":"A"})",
      "translations: the current language's file did not load, English is used: "},
-    {"a current file that is not an object gives English", R"({"a":"A"})", "[1,2]", "xx", R"({"a":"A"})",
-     "translations: the current language's file did not load, English is used: "},
-    {"no English file: empty table even with a good current file", nullptr, R"({"a":"aa"})", "xx", "{}",
-     "translations: the English file did not load: "},
-    {"neither file: the load fails", nullptr, nullptr, "xx", nullptr, "translations: the English file did not load either: "},
+    {"a current file that is not an object gives English", R"({"a":"A"})", "[1,2]", "xx",
+     R"({"a":"A"})", "translations: the current language's file did not load, English is used: "},
+    {"no English file: empty table even with a good current file", nullptr, R"({"a":"aa"})", "xx",
+     "{}", "translations: the English file did not load: "},
+    {"neither file: the load fails", nullptr, nullptr, "xx", nullptr,
+     "translations: the English file did not load either: "},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, LoaderTest, ::testing::ValuesIn(kCases));
@@ -79,11 +81,12 @@ protected:
 
 TEST_F(TranslationsTest, LookupFillsPlaceholdersAndLeavesMissingOnes) {
   auto& t = Translations::instance();
-  t.setTable(Json{{"server_error", "Server error {}"},
-                  {"two", "{} and {}"},
-                  {"otp_sent_desc", "Code sent to {email}"},
-                  {"null_value", nullptr},
-                  {"replies_count", {{"zero", "none"}, {"one", "{} reply"}, {"other", "{} replies"}}}});
+  t.setTable(
+      Json{{"server_error", "Server error {}"},
+           {"two", "{} and {}"},
+           {"otp_sent_desc", "Code sent to {email}"},
+           {"null_value", nullptr},
+           {"replies_count", {{"zero", "none"}, {"one", "{} reply"}, {"other", "{} replies"}}}});
   EXPECT_EQ(tr("server_error", {"502"}), "Server error 502");
   EXPECT_EQ(tr("server_error"), "Server error {}");
   EXPECT_EQ(tr("two", {"a"}), "a and {}");

@@ -3,10 +3,10 @@
 #include "common/domain_resources/api_call.h"
 #include "common/logger.h"
 
+#include <qcoro/qcorotimer.h>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
-#include <qcoro/qcorotimer.h>
 
 namespace {
 
@@ -29,7 +29,8 @@ QString dataText(const QVariantMap& data) {
   QStringList parts;
   for (auto it = data.cbegin(); it != data.cend(); ++it) {
     const bool shown = it.key() == QLatin1String("type") || it.key() == QLatin1String("contact_id");
-    parts << it.key() + QStringLiteral(": ") + (shown ? it.value().toString() : QStringLiteral("..."));
+    parts << it.key() + QStringLiteral(": ") +
+                 (shown ? it.value().toString() : QStringLiteral("..."));
   }
   return '{' + parts.join(QStringLiteral(", ")) + '}';
 }
@@ -39,7 +40,8 @@ void sendToken(const QString& token) {
   const auto ssoId = s.hooks.currentSsoId ? s.hooks.currentSsoId() : std::nullopt;
   if (!ssoId || ssoId->isEmpty() || !s.hooks.setDeviceToken) return;
   auto useCase = s.hooks.setDeviceToken();
-  if (useCase) useCase->call(SetDeviceTokenParams{token, *ssoId});  // not awaited; failures are logged there
+  if (useCase)
+    useCase->call(SetDeviceTokenParams{token, *ssoId});  // not awaited; failures are logged there
 }
 
 void route(const PushMessage& message) {
@@ -48,13 +50,15 @@ void route(const PushMessage& message) {
 }
 
 void routeLater(const PushMessage& message) {
-  QTimer::singleShot(FirebaseManager::kRouteDelay, QCoreApplication::instance(), [message] { route(message); });
+  QTimer::singleShot(FirebaseManager::kRouteDelay, QCoreApplication::instance(),
+                     [message] { route(message); });
 }
 
 void onForeground(const PushMessage& message) {
   auto& s = state();
   consoleLog(QStringLiteral("onMessage listen ") +
-             (message.notification && message.notification->title ? *message.notification->title : QStringLiteral("null")) +
+             (message.notification && message.notification->title ? *message.notification->title
+                                                                  : QStringLiteral("null")) +
              ' ' + dataText(message.data));
   if (!message.notification) return;
   if (FirebaseManager::isForOpenChat(message)) return;
@@ -92,7 +96,8 @@ std::optional<QString> pushConversationId(const QVariant& data) {
   return text;
 }
 
-void FirebaseManager::configure(std::shared_ptr<PushProvider> provider, FirebaseManagerHooks hooks) {
+void FirebaseManager::configure(std::shared_ptr<PushProvider> provider,
+                                FirebaseManagerHooks hooks) {
   auto& s = state();
   if (provider) s.provider = std::move(provider);
   auto keep = [](auto& current, auto& given) {
@@ -110,16 +115,19 @@ QCoro::Task<void> FirebaseManager::initialize() {
   try {
     co_await state().provider->initialize();
   } catch (...) {
-    consoleLog(QStringLiteral("Firebase initialization failed ") + exceptionText(std::current_exception()));
+    consoleLog(QStringLiteral("Firebase initialization failed ") +
+               exceptionText(std::current_exception()));
   }
 }
 
 QCoro::Task<void> FirebaseManager::initRemoteConfig() {
   try {
-    co_await state().provider->fetchAndActivateRemoteConfig(kRemoteConfigFetchTimeout, kRemoteConfigMinimumFetchInterval);
+    co_await state().provider->fetchAndActivateRemoteConfig(kRemoteConfigFetchTimeout,
+                                                            kRemoteConfigMinimumFetchInterval);
   } catch (...) {
-    consoleLog(QStringLiteral("Unable to fetch remote config. Cached or default values will be used ") +
-               exceptionText(std::current_exception()));
+    consoleLog(
+        QStringLiteral("Unable to fetch remote config. Cached or default values will be used ") +
+        exceptionText(std::current_exception()));
   }
 }
 
@@ -136,7 +144,8 @@ QCoro::Task<void> FirebaseManager::requestToken() {
   auto provider = s.provider;
   try {
     const auto token = co_await provider->getToken();
-    consoleLog(QStringLiteral("OnFirebaseToken ") + (token ? QStringLiteral("received") : QStringLiteral("null")));
+    consoleLog(QStringLiteral("OnFirebaseToken ") +
+               (token ? QStringLiteral("received") : QStringLiteral("null")));
     if (token) sendToken(*token);
   } catch (...) {
     consoleLog(QStringLiteral("getToken failed ") + exceptionText(std::current_exception()));
@@ -177,7 +186,8 @@ bool FirebaseManager::isForOpenChat(const PushMessage& message) {
   auto& s = state();
   const auto open = s.hooks.openConversationId ? s.hooks.openConversationId() : std::nullopt;
   if (!open) return false;
-  if (message.data.value(QStringLiteral("type")).toString() != QLatin1String("message")) return false;
+  if (message.data.value(QStringLiteral("type")).toString() != QLatin1String("message"))
+    return false;
   const auto id = pushConversationId(message.data.value(QStringLiteral("data")));
   return id && *id == *open;
 }

@@ -17,7 +17,8 @@ struct FirebaseManagerHooks {
   // Whether a window (navigation context) exists.
   std::function<bool()> hasNavigationContext;
   // Shows the in-app banner at the top of the window; `onTap` routes the message.
-  std::function<void(const QString& title, const QString& body, std::function<void()> onTap)> showBanner;
+  std::function<void(const QString& title, const QString& body, std::function<void()> onTap)>
+      showBanner;
   // Turns a message's data map into a deep link and opens it.
   std::function<void(const QVariantMap& data)> routeMessage;
   // The registration use case (resolved when a token is to be registered).

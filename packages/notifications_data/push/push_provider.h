@@ -25,8 +25,8 @@ class PushProvider {
 public:
   virtual ~PushProvider() = default;
   virtual QCoro::Task<void> initialize() = 0;
-  virtual QCoro::Task<void> fetchAndActivateRemoteConfig(std::chrono::seconds fetchTimeout,
-                                                         std::chrono::seconds minimumFetchInterval) = 0;
+  virtual QCoro::Task<void> fetchAndActivateRemoteConfig(
+      std::chrono::seconds fetchTimeout, std::chrono::seconds minimumFetchInterval) = 0;
   // The device's push token; none when the platform has none.
   virtual QCoro::Task<std::optional<QString>> getToken() = 0;
   virtual Stream<QString> onTokenRefresh() = 0;
@@ -41,7 +41,10 @@ public:
 class NoPushProvider : public PushProvider {
 public:
   QCoro::Task<void> initialize() override { co_return; }
-  QCoro::Task<void> fetchAndActivateRemoteConfig(std::chrono::seconds, std::chrono::seconds) override { co_return; }
+  QCoro::Task<void> fetchAndActivateRemoteConfig(std::chrono::seconds,
+                                                 std::chrono::seconds) override {
+    co_return;
+  }
   QCoro::Task<std::optional<QString>> getToken() override { co_return std::nullopt; }
   Stream<QString> onTokenRefresh() override { return tokens_.stream(); }
   Stream<PushMessage> onMessage() override { return messages_.stream(); }

@@ -1,8 +1,8 @@
-#include "common/logger.h"
 #include "notifications_data/push/firebase_manager.h"
+#include "common/logger.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
 
 #include "support/async.h"
 
@@ -15,7 +15,8 @@ public:
     if (failInit) throw std::runtime_error("no configuration");
     co_return;
   }
-  QCoro::Task<void> fetchAndActivateRemoteConfig(std::chrono::seconds timeout, std::chrono::seconds interval) override {
+  QCoro::Task<void> fetchAndActivateRemoteConfig(std::chrono::seconds timeout,
+                                                 std::chrono::seconds interval) override {
     fetchTimeout = timeout;
     fetchInterval = interval;
     co_return;
@@ -48,14 +49,19 @@ public:
 class RecordingRepository : public NotificationsRepository {
 public:
   QStringList registered;
-  QCoro::Task<Either<NotificationsPageEntity>> getNotifications(qint64, QString) override { co_return NotificationsPageEntity{}; }
-  QCoro::Task<Either<QList<NotificationTemplateEntity>>> getNotificationTemplates(std::optional<QString>) override {
+  QCoro::Task<Either<NotificationsPageEntity>> getNotifications(qint64, QString) override {
+    co_return NotificationsPageEntity{};
+  }
+  QCoro::Task<Either<QList<NotificationTemplateEntity>>> getNotificationTemplates(
+      std::optional<QString>) override {
     co_return QList<NotificationTemplateEntity>{};
   }
-  QCoro::Task<Either<DisabledCategories>> getDisabledNotifications(std::optional<QString>) override {
+  QCoro::Task<Either<DisabledCategories>> getDisabledNotifications(
+      std::optional<QString>) override {
     co_return DisabledCategories{};
   }
-  QCoro::Task<Either<void>> saveDisabledNotifications(std::optional<QString>, DisabledCategories) override {
+  QCoro::Task<Either<void>> saveDisabledNotifications(std::optional<QString>,
+                                                      DisabledCategories) override {
     co_return Either<void>{};
   }
   QCoro::Task<Either<void>> setFirebaseToken(QString token, QString sso) override {
@@ -82,7 +88,8 @@ protected:
     hooks.currentSsoId = [this] { return ssoId; };
     hooks.openConversationId = [this] { return openConversation; };
     hooks.hasNavigationContext = [this] { return window; };
-    hooks.showBanner = [this](const QString& title, const QString& body, std::function<void()> onTap) {
+    hooks.showBanner = [this](const QString& title, const QString& body,
+                              std::function<void()> onTap) {
       banners << title + ": " + body;
       tap = std::move(onTap);
     };
@@ -90,7 +97,9 @@ protected:
     FirebaseManager::configure(provider, hooks);
     // As start-up gives it, separately from the screens' hooks.
     FirebaseManagerHooks registration;
-    registration.setDeviceToken = [this] { return std::make_shared<SetDeviceTokenUseCase>(repository); };
+    registration.setDeviceToken = [this] {
+      return std::make_shared<SetDeviceTokenUseCase>(repository);
+    };
     FirebaseManager::configure(nullptr, registration);
   }
   void TearDown() override {
@@ -130,7 +139,8 @@ TEST_F(FirebaseManagerTest, ATokenIsRegisteredOnlyForASignedInMemberAndOncePerRe
   provider->refreshes.add(QStringLiteral("push-secret-2"));
   ASSERT_TRUE(waitUntil([&] { return !repository->registered.isEmpty(); }));
   QCoreApplication::processEvents();
-  EXPECT_EQ(repository->registered, QStringList{"push-secret-2@sso-7"});  // once, not once per request
+  EXPECT_EQ(repository->registered,
+            QStringList{"push-secret-2@sso-7"});  // once, not once per request
   for (const auto& line : log) EXPECT_FALSE(line.contains("push-secret")) << line.toStdString();
 }
 
@@ -157,17 +167,20 @@ TEST_F(FirebaseManagerTest, ForegroundMessagesShowABannerUnlessForTheOpenChat) {
     bool banner;
   };
   const Case cases[] = {
-      {chatPush(QVariantMap{{"conversation_id", "c1"}, {"seq", 4}}), false},      // the chat on screen
-      {chatPush(QStringLiteral(R"({"conversation_id":"c1","seq":4})")), false},   // data as JSON text
-      {chatPush(QVariantMap{{"conversation_id", "c2"}}), true},                   // another chat
-      {chatPush(QVariantMap{{"conversation_id", "c2"}}, std::nullopt), false},    // data only
-      {PushMessage{{{"type", "task"}}, PushNotificationPart{std::nullopt, "b"}}, false},  // no title
+      {chatPush(QVariantMap{{"conversation_id", "c1"}, {"seq", 4}}), false},  // the chat on screen
+      {chatPush(QStringLiteral(R"({"conversation_id":"c1","seq":4})")),
+       false},                                                                  // data as JSON text
+      {chatPush(QVariantMap{{"conversation_id", "c2"}}), true},                 // another chat
+      {chatPush(QVariantMap{{"conversation_id", "c2"}}, std::nullopt), false},  // data only
+      {PushMessage{{{"type", "task"}}, PushNotificationPart{std::nullopt, "b"}},
+       false},  // no title
   };
   for (const auto& c : cases) {
     banners.clear();
     provider->foreground.add(c.message);
     QCoreApplication::processEvents();
-    EXPECT_EQ(!banners.isEmpty(), c.banner) << c.message.data.value("data").toString().toStdString();
+    EXPECT_EQ(!banners.isEmpty(), c.banner)
+        << c.message.data.value("data").toString().toStdString();
   }
   EXPECT_TRUE(routed.isEmpty());
   tap = nullptr;

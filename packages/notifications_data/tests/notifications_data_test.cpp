@@ -6,8 +6,8 @@
 #include "notifications_data/data_module.h"
 #include "notifications_data/notifications_repository_impl.h"
 
-#include <QHash>
 #include <gtest/gtest.h>
+#include <QHash>
 
 #include "support/async.h"
 #include "support/fake_notifications_service.h"
@@ -53,7 +53,8 @@ protected:
     auto authApi = std::make_shared<AuthApiServiceImpl>(DataModule().getAuthDio(headers));
     auto refresh = std::make_shared<RefreshInterceptor>(authApi, local, session);
     client = NotificationsDataModule().notificationsDio(session, headers, refresh);
-    repository = std::make_shared<NotificationsRepositoryImpl>(std::make_shared<NotificationsApiService>(client));
+    repository = std::make_shared<NotificationsRepositoryImpl>(
+        std::make_shared<NotificationsApiService>(client));
   }
   void TearDown() override {
     DeploymentSettings::setCurrent(DeploymentSettings{});
@@ -63,8 +64,9 @@ protected:
   FakeNotificationsService fake;
   std::shared_ptr<MemoryKeyring> keyring = std::make_shared<MemoryKeyring>();
   std::shared_ptr<AuthSession> session = std::make_shared<AuthSession>();
-  std::shared_ptr<HeadersInterceptor> headers =
-      std::make_shared<HeadersInterceptor>([] { return PackageInfo{"1.0.0", "1"}; });
+  std::shared_ptr<HeadersInterceptor> headers = std::make_shared<HeadersInterceptor>([] {
+    return PackageInfo{"1.0.0", "1"};
+  });
   std::shared_ptr<HttpClient> client;
   std::shared_ptr<NotificationsRepositoryImpl> repository;
 };
@@ -72,10 +74,11 @@ protected:
 }  // namespace
 
 TEST_F(NotificationsTest, TheFeedIsReadPageByPageFollowingNext) {
-  fake.feed["sso-7"] = {item(1, {{"message_subject", "  Hi  "}, {"distribution_date", "2026-03-01T10:00:00Z"}}),
-                        item(2, {{"distribution_date", nullptr}, {"created_at", "2026-03-02T09:30:00Z"}}),
-                        item(3, {{"redirect_url", "   "}, {"is_read", true}}),
-                        item(4, {{"redirect_url", " /tasks/4 "}})};
+  fake.feed["sso-7"] = {
+      item(1, {{"message_subject", "  Hi  "}, {"distribution_date", "2026-03-01T10:00:00Z"}}),
+      item(2, {{"distribution_date", nullptr}, {"created_at", "2026-03-02T09:30:00Z"}}),
+      item(3, {{"redirect_url", "   "}, {"is_read", true}}),
+      item(4, {{"redirect_url", " /tasks/4 "}})};
   QList<NotificationEntity> all;
   std::optional<qint64> page = 1;
   int requests = 0;
@@ -104,19 +107,25 @@ TEST_F(NotificationsTest, TheFeedIsReadPageByPageFollowingNext) {
 }
 
 TEST(NotificationDtos, CountFallsBackToTheResultsAndBadEntriesFailThePage) {
-  const auto page = NotificationsPageApiDto::fromJson(Json{{"results", Json::array({item(1), item(2)})}});
+  const auto page =
+      NotificationsPageApiDto::fromJson(Json{{"results", Json::array({item(1), item(2)})}});
   EXPECT_EQ(page.toEntity().count, 2);
   EXPECT_EQ(page.toEntity().nextPage, std::nullopt);
   EXPECT_EQ(NotificationsPageApiDto::fromJson(page.toJson()), page);
-  EXPECT_THROW(NotificationsPageApiDto::fromJson(Json{{"results", Json::array({Json{{"subject", "x"}}})}}), std::runtime_error);
-  EXPECT_THROW(NotificationsPageApiDto::fromJson(Json{{"results", Json::array({item(1, {{"is_read", "yes"}})})}}),
+  EXPECT_THROW(
+      NotificationsPageApiDto::fromJson(Json{{"results", Json::array({Json{{"subject", "x"}}})}}),
+      std::runtime_error);
+  EXPECT_THROW(NotificationsPageApiDto::fromJson(
+                   Json{{"results", Json::array({item(1, {{"is_read", "yes"}})})}}),
                std::runtime_error);
   const auto t = NotificationTemplateApiDto::fromJson(Json{{"id", 5.0}});
   EXPECT_EQ(t.toEntity(), (NotificationTemplateEntity{5, "", "", "", true, {}}));
 }
 
 TEST_F(NotificationsTest, TheTemplateCatalogueFollowsNextAndStops) {
-  for (int i = 1; i <= 3; ++i) fake.templates << item(i, {{"category", "chat"}, {"channels_available", Json::array({"push"})}});
+  for (int i = 1; i <= 3; ++i)
+    fake.templates << item(i,
+                           {{"category", "chat"}, {"channels_available", Json::array({"push"})}});
   const auto all = runTask(repository->getNotificationTemplates(QStringLiteral("chat-token")));
   ASSERT_TRUE(all.has_value());
   EXPECT_EQ(all->size(), 3);
@@ -126,19 +135,23 @@ TEST_F(NotificationsTest, TheTemplateCatalogueFollowsNextAndStops) {
 
   // A "next" that does not move forward, and an empty page, end the read.
   fake.server().clearRequests();
-  fake.server().on("GET", "/template/", StubResponse::json(Json{{"next", 1}, {"results", Json::array({item(9)})}}));
+  fake.server().on("GET", "/template/",
+                   StubResponse::json(Json{{"next", 1}, {"results", Json::array({item(9)})}}));
   EXPECT_EQ(runTask(repository->getNotificationTemplates(std::nullopt))->size(), 1);
   EXPECT_EQ(fake.server().requestCount(), 1);
   EXPECT_FALSE(fake.requests().last().hasHeader("SAAS-APP-TOKEN"));
-  fake.server().on("GET", "/template/", StubResponse::json(Json{{"next", 5}, {"results", Json::array()}}));
+  fake.server().on("GET", "/template/",
+                   StubResponse::json(Json{{"next", 5}, {"results", Json::array()}}));
   EXPECT_TRUE(runTask(repository->getNotificationTemplates(std::nullopt))->isEmpty());
 }
 
 TEST_F(NotificationsTest, DisabledCategoriesReadAndSave) {
-  fake.organizationSettings = Json{{"disabled_categories", Json{{"chat", Json::array({"push", "email"})}, {"tasks", nullptr}}}};
+  fake.organizationSettings = Json{
+      {"disabled_categories", Json{{"chat", Json::array({"push", "email"})}, {"tasks", nullptr}}}};
   const auto read = runTask(repository->getDisabledNotifications(std::nullopt));
   ASSERT_TRUE(read.has_value());
-  EXPECT_EQ(read->entries(), (QList<DisabledCategories::Entry>{{"chat", {"push", "email"}}, {"tasks", {}}}));
+  EXPECT_EQ(read->entries(),
+            (QList<DisabledCategories::Entry>{{"chat", {"push", "email"}}, {"tasks", {}}}));
   EXPECT_FALSE(fake.requests().last().hasHeader("SAAS-APP-TOKEN"));
   for (const Json& odd : {Json::array(), Json{{"disabled_categories", "none"}}, Json(nullptr)}) {
     fake.organizationSettings = odd;
@@ -151,7 +164,8 @@ TEST_F(NotificationsTest, DisabledCategoriesReadAndSave) {
   map.set("calls", {"push"});
   ASSERT_TRUE(runTask(repository->saveDisabledNotifications(QStringLiteral("t"), map)).has_value());
   EXPECT_EQ(fake.requests().last().method, "PUT");
-  EXPECT_EQ(fake.organizationSettings.dump(), R"({"disabled_categories":{"chat":[],"calls":["push"]}})");
+  EXPECT_EQ(fake.organizationSettings.dump(),
+            R"({"disabled_categories":{"chat":[],"calls":["push"]}})");
   fake.failStatus = 500;
   const auto failed = runTask(repository->saveDisabledNotifications(QStringLiteral("t"), map));
   ASSERT_FALSE(failed.has_value());

@@ -34,7 +34,8 @@ struct NotificationTemplateEntity {
   QString category;
   bool enabled = true;
   QStringList channelsAvailable;
-  TARVO_VALUE(NotificationTemplateEntity, id, name, description, category, enabled, channelsAvailable)
+  TARVO_VALUE(NotificationTemplateEntity, id, name, description, category, enabled,
+              channelsAvailable)
 };
 
 // Per category, the channels switched off for it, in the order the entries were added. A category

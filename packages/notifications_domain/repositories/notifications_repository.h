@@ -10,15 +10,16 @@ class NotificationsRepository {
 public:
   virtual ~NotificationsRepository() = default;
 
-  virtual QCoro::Task<Either<NotificationsPageEntity>> getNotifications(qint64 page, QString ssoId) = 0;
+  virtual QCoro::Task<Either<NotificationsPageEntity>> getNotifications(qint64 page,
+                                                                        QString ssoId) = 0;
   // Every page of the catalogue, in page order.
   virtual QCoro::Task<Either<QList<NotificationTemplateEntity>>> getNotificationTemplates(
       std::optional<QString> applicationToken) = 0;
   // An answer of an unexpected shape reads as nothing disabled.
   virtual QCoro::Task<Either<DisabledCategories>> getDisabledNotifications(
       std::optional<QString> applicationToken) = 0;
-  virtual QCoro::Task<Either<void>> saveDisabledNotifications(std::optional<QString> applicationToken,
-                                                              DisabledCategories categories) = 0;
+  virtual QCoro::Task<Either<void>> saveDisabledNotifications(
+      std::optional<QString> applicationToken, DisabledCategories categories) = 0;
   virtual QCoro::Task<Either<void>> setFirebaseToken(QString token, QString ssoId) = 0;
   virtual QCoro::Task<Either<void>> deleteFirebaseToken(QString token) = 0;
   virtual QCoro::Task<Either<void>> deleteCallPushToken(QString token) = 0;

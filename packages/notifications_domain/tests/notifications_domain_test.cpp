@@ -12,8 +12,10 @@ TEST(DisabledCategories, LaterEntriesReplaceEarlierOnesInPlace) {
   ASSERT_EQ(map.entries().size(), 3);
   EXPECT_EQ(map.entries()[0], (DisabledCategories::Entry{"chat", {}}));
   EXPECT_EQ(map.entries()[2].first, "calls");
-  const std::pair<QString, bool> cases[] = {{"chat", false}, {"tasks", false}, {"calls", true}, {"absent", false}};
-  for (const auto& [category, disabled] : cases) EXPECT_EQ(map.isDisabled(category), disabled) << category.toStdString();
+  const std::pair<QString, bool> cases[] = {
+      {"chat", false}, {"tasks", false}, {"calls", true}, {"absent", false}};
+  for (const auto& [category, disabled] : cases)
+    EXPECT_EQ(map.isDisabled(category), disabled) << category.toStdString();
   EXPECT_EQ(map.toString(), "{chat: [], tasks: [], calls: [push]}");
 }
 
@@ -25,15 +27,18 @@ public:
     calls << QStringLiteral("getNotifications %1 %2").arg(page).arg(sso);
     co_return NotificationsPageEntity{};
   }
-  QCoro::Task<Either<QList<NotificationTemplateEntity>>> getNotificationTemplates(std::optional<QString> t) override {
+  QCoro::Task<Either<QList<NotificationTemplateEntity>>> getNotificationTemplates(
+      std::optional<QString> t) override {
     calls << "getNotificationTemplates " + t.value_or("none");
     co_return QList<NotificationTemplateEntity>{};
   }
-  QCoro::Task<Either<DisabledCategories>> getDisabledNotifications(std::optional<QString> t) override {
+  QCoro::Task<Either<DisabledCategories>> getDisabledNotifications(
+      std::optional<QString> t) override {
     calls << "getDisabledNotifications " + t.value_or("none");
     co_return DisabledCategories{};
   }
-  QCoro::Task<Either<void>> saveDisabledNotifications(std::optional<QString> t, DisabledCategories m) override {
+  QCoro::Task<Either<void>> saveDisabledNotifications(std::optional<QString> t,
+                                                      DisabledCategories m) override {
     calls << "saveDisabledNotifications " + t.value_or("none") + " " + m.toString();
     co_return Either<void>{};
   }
@@ -66,7 +71,8 @@ TEST(NotificationsUseCases, HandTheirParametersOnAndTheRepositoryResultBack) {
   EXPECT_EQ(deleted.error(), Failure(ServerFailure(nullptr, 500)));
   EXPECT_TRUE(runTask(DeleteCallPushTokenUseCase(repo).call("tok")).has_value());
   EXPECT_EQ(repo->calls, (QStringList{"getNotifications 3 sso-1", "getNotificationTemplates none",
-                                      "getDisabledNotifications app", "saveDisabledNotifications app {chat: [push]}",
+                                      "getDisabledNotifications app",
+                                      "saveDisabledNotifications app {chat: [push]}",
                                       "setFirebaseToken tok sso-1", "deleteFirebaseToken tok",
                                       "deleteCallPushToken tok"}));
 }

@@ -50,13 +50,15 @@ class GetNotificationTemplatesUseCase
       NotificationsUseCaseBase {
 public:
   using NotificationsUseCaseBase::NotificationsUseCaseBase;
-  QCoro::Task<Either<QList<NotificationTemplateEntity>>> call(GetNotificationTemplatesParams p) override {
+  QCoro::Task<Either<QList<NotificationTemplateEntity>>> call(
+      GetNotificationTemplatesParams p) override {
     return repository_->getNotificationTemplates(p.applicationToken);
   }
 };
 
-class GetDisabledNotificationsUseCase : public UseCase<DisabledCategories, GetDisabledNotificationsParams>,
-                                        NotificationsUseCaseBase {
+class GetDisabledNotificationsUseCase
+    : public UseCase<DisabledCategories, GetDisabledNotificationsParams>,
+      NotificationsUseCaseBase {
 public:
   using NotificationsUseCaseBase::NotificationsUseCaseBase;
   QCoro::Task<Either<DisabledCategories>> call(GetDisabledNotificationsParams p) override {
@@ -73,7 +75,8 @@ public:
   }
 };
 
-class SetDeviceTokenUseCase : public UseCaseNoReturn<SetDeviceTokenParams>, NotificationsUseCaseBase {
+class SetDeviceTokenUseCase : public UseCaseNoReturn<SetDeviceTokenParams>,
+                              NotificationsUseCaseBase {
 public:
   using NotificationsUseCaseBase::NotificationsUseCaseBase;
   QCoro::Task<Either<void>> call(SetDeviceTokenParams p) override {
@@ -81,7 +84,8 @@ public:
   }
 };
 
-class DeleteDeviceTokenUseCase : public UseCaseNoReturn<DeleteDeviceTokenParams>, NotificationsUseCaseBase {
+class DeleteDeviceTokenUseCase : public UseCaseNoReturn<DeleteDeviceTokenParams>,
+                                 NotificationsUseCaseBase {
 public:
   using NotificationsUseCaseBase::NotificationsUseCaseBase;
   QCoro::Task<Either<void>> call(DeleteDeviceTokenParams p) override {
@@ -93,5 +97,7 @@ public:
 class DeleteCallPushTokenUseCase : public UseCaseNoReturn<QString>, NotificationsUseCaseBase {
 public:
   using NotificationsUseCaseBase::NotificationsUseCaseBase;
-  QCoro::Task<Either<void>> call(QString token) override { return repository_->deleteCallPushToken(token); }
+  QCoro::Task<Either<void>> call(QString token) override {
+    return repository_->deleteCallPushToken(token);
+  }
 };

@@ -31,11 +31,20 @@ inline std::vector<quint8> fullRecord(const ModelEntity& entity, Id id) {
       continue;
     }
     switch (p.type) {
-      case PropertyType::Bool: fbb.AddElement<uint8_t>(vo, 1); break;
-      case PropertyType::Long: fbb.AddElement<int64_t>(vo, n * 1000 + 1); break;
-      case PropertyType::Date: fbb.AddElement<int64_t>(vo, -n * 86'400'000 - 1); break;
-      case PropertyType::Relation: fbb.AddElement<int64_t>(vo, 9000 + n); break;
-      default: fbb.AddOffset(vo, flatbuffers::Offset<void>(offsets[p.id.id]));
+      case PropertyType::Bool:
+        fbb.AddElement<uint8_t>(vo, 1);
+        break;
+      case PropertyType::Long:
+        fbb.AddElement<int64_t>(vo, n * 1000 + 1);
+        break;
+      case PropertyType::Date:
+        fbb.AddElement<int64_t>(vo, -n * 86'400'000 - 1);
+        break;
+      case PropertyType::Relation:
+        fbb.AddElement<int64_t>(vo, 9000 + n);
+        break;
+      default:
+        fbb.AddOffset(vo, flatbuffers::Offset<void>(offsets[p.id.id]));
     }
   }
   fbb.Finish(flatbuffers::Offset<flatbuffers::Table>(fbb.EndTable(start)));
@@ -68,10 +77,17 @@ inline void expectSameSlots(const ModelEntity& entity, std::span<const quint8> a
     ASSERT_EQ(ra.has(s), rb.has(s));
     if (!ra.has(s)) continue;
     switch (p.type) {
-      case PropertyType::Bool: EXPECT_EQ(ra.readBool(s), rb.readBool(s)); break;
-      case PropertyType::String: EXPECT_EQ(ra.readBytes(s), rb.readBytes(s)); break;
-      case PropertyType::LongVector: EXPECT_EQ(ra.readLongVector(s), rb.readLongVector(s)); break;
-      default: EXPECT_EQ(ra.readLong(s), rb.readLong(s));
+      case PropertyType::Bool:
+        EXPECT_EQ(ra.readBool(s), rb.readBool(s));
+        break;
+      case PropertyType::String:
+        EXPECT_EQ(ra.readBytes(s), rb.readBytes(s));
+        break;
+      case PropertyType::LongVector:
+        EXPECT_EQ(ra.readLongVector(s), rb.readLongVector(s));
+        break;
+      default:
+        EXPECT_EQ(ra.readLong(s), rb.readLong(s));
     }
   }
 }
@@ -132,10 +148,14 @@ void expectWrittenAndAbsentRules(Store& store, T fresh, std::set<quint32> writte
     SCOPED_TRACE(entity.name + "." + p.name);
     EXPECT_EQ(back.has(p.slot()), written.contains(p.id.id));
     if (!back.has(p.slot()) || (p.flags & PropertyFlags::Id)) continue;
-    if (p.type == PropertyType::String) EXPECT_TRUE(back.readBytes(p.slot()).isEmpty());
-    else if (p.type == PropertyType::LongVector) EXPECT_TRUE(back.readLongVector(p.slot()).isEmpty());
-    else if (p.type == PropertyType::Bool) EXPECT_FALSE(back.readBool(p.slot()));
-    else EXPECT_EQ(back.readLong(p.slot()), 0);
+    if (p.type == PropertyType::String)
+      EXPECT_TRUE(back.readBytes(p.slot()).isEmpty());
+    else if (p.type == PropertyType::LongVector)
+      EXPECT_TRUE(back.readLongVector(p.slot()).isEmpty());
+    else if (p.type == PropertyType::Bool)
+      EXPECT_FALSE(back.readBool(p.slot()));
+    else
+      EXPECT_EQ(back.readLong(p.slot()), 0);
   }
   box.remove(absentId);
   box.remove(id);

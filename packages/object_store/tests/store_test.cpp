@@ -2,13 +2,13 @@
 
 #include "support/async.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <lmdb.h>
 #include <sys/stat.h>
@@ -295,19 +295,31 @@ TEST_F(StoreTest, QueryConditions) {
       {"case-sensitive", [] { return Note_::category().equals("WORK"); }, {}},
       {"plain equality", [] { return Note_::title().equals("A"); }, {3}},
       {"empty text equality", [] { return Note_::category().equals(""); }, {5}},
-      {"one-of indexed", [] { return Note_::category().oneOf({"home", "Work"}); }, {2, 3}},
-      {"one-of plain", [] { return Note_::title().oneOf({"c", "zz", "a"}); }, {1, 4}},
+      {"one-of indexed",
+       [] {
+         return Note_::category().oneOf({"home", "Work"});
+       },
+       {2, 3}},
+      {"one-of plain",
+       [] {
+         return Note_::title().oneOf({"c", "zz", "a"});
+       },
+       {1, 4}},
       {"greater", [] { return Note_::rank().greaterThan(2); }, {1, 4, 5}},
       {"integer equality", [] { return Note_::rank().equals(4); }, {5}},
-      {"integer one-of", [] { return Note_::rank().oneOf({1, 5}); }, {2, 4}},
+      {"integer one-of",
+       [] {
+         return Note_::rank().oneOf({1, 5});
+       },
+       {2, 4}},
       {"is-null", [] { return Note_::body().isNull(); }, {2, 4}},
       {"null never equals", [] { return Note_::body().equals(""); }, {5}},
-      {"conjunction", [] { return Note_::category().equals("work") & Note_::rank().greaterThan(3); },
+      {"conjunction",
+       [] { return Note_::category().equals("work") & Note_::rank().greaterThan(3); },
        {4}},
       {"conjunction of three",
        [] {
-         return Note_::rank().greaterThan(0) & Note_::body().isNull() &
-                Note_::title().equals("b");
+         return Note_::rank().greaterThan(0) & Note_::body().isNull() & Note_::title().equals("b");
        },
        {2}},
   };
@@ -365,8 +377,9 @@ TEST_F(StoreTest, WatchEmitsAtOnceAndOncePerCommitTouchingItsEntity) {
   auto notes = store_->box<Note>();
   auto fixed = store_->box<Fixed>();
   std::vector<std::size_t> sizes;
-  auto sub = notes.query(Note_::category().equals("w")).watch(
-      [&](const std::vector<Note>& r) { sizes.push_back(r.size()); });
+  auto sub = notes.query(Note_::category().equals("w")).watch([&](const std::vector<Note>& r) {
+    sizes.push_back(r.size());
+  });
   ASSERT_TRUE(waitUntil([&] { return sizes.size() == 1; }));
   EXPECT_EQ(sizes[0], 0u);
 
@@ -580,8 +593,8 @@ TEST(StoreOpen, AModelThatDoesNotFitIsRefusedWithAClearError) {
   };
   const std::vector<Case> cases{
       {"same model", [](auto&, auto&) {}, true},
-      {"renamed property keeps its uid", [](auto& e, auto&) { e[0].properties[1].name = "heading"; },
-       true},
+      {"renamed property keeps its uid",
+       [](auto& e, auto&) { e[0].properties[1].name = "heading"; }, true},
       {"property changes type",
        [](auto& e, auto&) { e[0].properties[3].type = PropertyType::String; }, false},
       {"property changes id", [](auto& e, auto&) { e[0].properties[1].id.id = 13; }, false},
@@ -592,7 +605,11 @@ TEST(StoreOpen, AModelThatDoesNotFitIsRefusedWithAClearError) {
        false},
       {"entity changes id", [](auto& e, auto&) { e[1].id.id = 9; }, false},
       {"other entity under a used id", [](auto& e, auto&) { e[1].id.uid = 555; }, false},
-      {"last entity id goes back", [](auto&, auto& info) { info.lastEntityId = {3, 103}; }, false},
+      {"last entity id goes back",
+       [](auto&, auto& info) {
+         info.lastEntityId = {3, 103};
+       },
+       false},
       {"new entity with a fresh id",
        [](auto& e, auto& info) {
          ModelEntity extra;

@@ -1,13 +1,13 @@
 // The repository's channel bookkeeping, the protocol client's handling of bad frames, and the
 // registrations, against the Centrifugo test server.
+#include "realtime/realtime_repository.h"
 #include "common/api_url.h"
 #include "common/domain_resources/network_util.h"
+#include "realtime/realtime_module.h"
+#include "realtime/realtime_usecases.h"
 #include "support/async.h"
 #include "support/centrifugo_server.h"
 #include "support/stub_http_server.h"
-#include "realtime/realtime_repository.h"
-#include "realtime/realtime_usecases.h"
-#include "realtime/realtime_module.h"
 
 #include <gtest/gtest.h>
 
@@ -35,10 +35,15 @@ struct Tokens {
 class RealtimeRepositoryTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    server.setConnectHandler([](const QString&) { return CentrifugoTestServer::ConnectDecision{true, "u1"}; });
-    repo = std::make_unique<RealtimeRepository>(server.url().toString(), tokens.provider(), fastConfig());
-    listeners.push_back(repo->events().listen([this](const RealtimeEvent& e) { events.push_back(e); }));
-    listeners.push_back(repo->reconnected().listen([this](const RealtimeReconnected&) { ++reconnects; }));
+    server.setConnectHandler([](const QString&) {
+      return CentrifugoTestServer::ConnectDecision{true, "u1"};
+    });
+    repo = std::make_unique<RealtimeRepository>(server.url().toString(), tokens.provider(),
+                                                fastConfig());
+    listeners.push_back(
+        repo->events().listen([this](const RealtimeEvent& e) { events.push_back(e); }));
+    listeners.push_back(
+        repo->reconnected().listen([this](const RealtimeReconnected&) { ++reconnects; }));
   }
 
   bool subscribed(int connection, const QString& channel) {
@@ -63,7 +68,8 @@ TEST_F(RealtimeRepositoryTest, ReconnectedRuleFollowsTheRecoveryFlags) {
     bool recovered;
     int fires;
   };
-  const std::vector<Case> cases = {{false, false, 1}, {true, false, 1}, {false, true, 1}, {true, true, 0}};
+  const std::vector<Case> cases = {
+      {false, false, 1}, {true, false, 1}, {false, true, 1}, {true, true, 0}};
   std::optional<Case> scripted;
   server.setCommandHook([&](int, const Json& command) -> std::optional<Json> {
     if (!scripted || !command.contains("subscribe")) return std::nullopt;
@@ -83,7 +89,8 @@ TEST_F(RealtimeRepositoryTest, ReconnectedRuleFollowsTheRecoveryFlags) {
     scripted = c;
     const int before = log.count("realtime subscribed user:u1");
     server.closeConnection(connection++, 3000, "restart");
-    ASSERT_TRUE(server.waitFor([&] { return log.count("realtime subscribed user:u1") == before + 1; }));
+    ASSERT_TRUE(
+        server.waitFor([&] { return log.count("realtime subscribed user:u1") == before + 1; }));
     waitUntil([] { return false; }, 50);
     expected += c.fires;
     EXPECT_EQ(reconnects, expected);
@@ -168,8 +175,9 @@ TEST_F(RealtimeRepositoryTest, BadFramesAreLoggedAndTheConnectionSurvives) {
   server.sendRaw(0, R"({"push":{"channel":7,"join":[]}})");
   server.sendRaw(0, R"({"push":{"channel":"user:u1","pub":{"data":{"n":1e77773888},"offset":1}}})");
   // Two replies in one frame, the first malformed.
-  server.sendRaw(0, QByteArray("{broken\n") +
-                        R"({"push":{"channel":"user:u1","pub":{"data":{"event":"ok"},"offset":1}}})");
+  server.sendRaw(0,
+                 QByteArray("{broken\n") +
+                     R"({"push":{"channel":"user:u1","pub":{"data":{"event":"ok"},"offset":1}}})");
   ASSERT_TRUE(waitUntil([&] { return events.size() == 1; }));
   EXPECT_EQ(events[0].body["event"], "ok");
   EXPECT_TRUE(log.contains("realtime frame dropped: malformed JSON at byte"));
@@ -184,8 +192,8 @@ TEST_F(RealtimeRepositoryTest, BadFramesAreLoggedAndTheConnectionSurvives) {
 TEST_F(RealtimeRepositoryTest, OversizedFrameRestartsTheConnectionCleanly) {
   runTask(repo->connect("u1"));
   ASSERT_TRUE(subscribed(0, "user:u1"));
-  const QByteArray big = R"({"push":{"channel":"user:u1","pub":{"data":{"x":")" + QByteArray(10 * 1024 * 1024, 'a') +
-                         R"("},"offset":1}}})";
+  const QByteArray big = R"({"push":{"channel":"user:u1","pub":{"data":{"x":")" +
+                         QByteArray(10 * 1024 * 1024, 'a') + R"("},"offset":1}}})";
   server.sendRaw(0, big);
   ASSERT_TRUE(subscribed(1, "user:u1"));
   EXPECT_TRUE(log.contains("realtime frame over the size limit"));
@@ -235,7 +243,9 @@ TEST_F(RealtimeRepositoryTest, ServerCloseCodesDecideBetweenReconnectAndStop) {
     runTask(repo->connect("u1"));
     ASSERT_TRUE(subscribed(before, "user:u1"));
     server.closeConnection(before, c.code, "by server");
-    ASSERT_TRUE(waitUntil([&] { return log.contains(QStringLiteral("realtime disconnected %1 by server").arg(c.code)); }));
+    ASSERT_TRUE(waitUntil([&] {
+      return log.contains(QStringLiteral("realtime disconnected %1 by server").arg(c.code));
+    }));
     if (c.reconnects) {
       ASSERT_TRUE(subscribed(before + 1, "user:u1"));
       runTask(repo->disconnect());
@@ -254,7 +264,8 @@ TEST(RealtimeBackoff, StaysWithinBoundsAndGrows) {
       const Milliseconds d = CentrifugeClient::backoff(attempt, min, max);
       EXPECT_GE(d, min);
       EXPECT_LE(d, max);
-      EXPECT_LE(d.count(), std::min<qint64>(max.count(), min.count() + (min.count() << std::min(attempt, 20))));
+      EXPECT_LE(d.count(), std::min<qint64>(max.count(),
+                                            min.count() + (min.count() << std::min(attempt, 20))));
     }
   }
   Milliseconds late(0);
@@ -297,8 +308,9 @@ TEST(WebsocketRegistrations, RegistersClientFactoryRepositoryAndUseCases) {
 }
 
 TEST(RealtimeUseCases, ChannelNamesOfConversationsAndOffices) {
-  auto repo = std::make_shared<RealtimeRepository>("ws://127.0.0.1:1/connection/websocket",
-                                                   [] () -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
+  auto repo = std::make_shared<RealtimeRepository>(
+      "ws://127.0.0.1:1/connection/websocket",
+      []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
   SubscribeConversationUseCase(repo).call("c1");
   SubscribeOfficeUseCase(repo).call("o1");
   EXPECT_EQ(repo->rememberedChannels(), (QStringList{"chat:c1", "office:o1"}));

@@ -2,15 +2,15 @@
 // connection token served by a stub of the chat service.
 #include "common/deployment_settings.h"
 #include "common/domain_resources/network_util.h"
+#include "realtime/realtime_module.h"
+#include "realtime/realtime_repository.h"
 #include "support/async.h"
 #include "support/centrifugo_server.h"
 #include "support/stub_http_server.h"
 #include "support/test_certificates.h"
-#include "realtime/realtime_repository.h"
-#include "realtime/realtime_module.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
 
 namespace {
 
@@ -34,10 +34,12 @@ protected:
   // A repository whose waits are short enough for a test.
   void makeRepository(CentrifugeConfig config = fastConfig()) {
     dio = NetworkUtil().buildDio({}, http.baseUrl().toString() + "/");
-    repo = std::make_unique<RealtimeRepository>(server.url().toString(), WebsocketModule::tokenProvider(dio),
-                                                config);
-    listeners.push_back(repo->events().listen([this](const RealtimeEvent& e) { events.push_back(e); }));
-    listeners.push_back(repo->reconnected().listen([this](const RealtimeReconnected&) { ++reconnects; }));
+    repo = std::make_unique<RealtimeRepository>(server.url().toString(),
+                                                WebsocketModule::tokenProvider(dio), config);
+    listeners.push_back(
+        repo->events().listen([this](const RealtimeEvent& e) { events.push_back(e); }));
+    listeners.push_back(
+        repo->reconnected().listen([this](const RealtimeReconnected&) { ++reconnects; }));
   }
 
   static CentrifugeConfig fastConfig() {
@@ -51,14 +53,16 @@ protected:
 
   bool personalSubscribed(int connection) {
     return server.waitFor([&] {
-      return connection < server.connectionCount() && server.subscriptions(connection).contains("user:u1");
+      return connection < server.connectionCount() &&
+             server.subscriptions(connection).contains("user:u1");
     });
   }
 
   void connectAndWait() {
     runTask(repo->connect("u1"));
     ASSERT_TRUE(personalSubscribed(0));
-    ASSERT_TRUE(waitUntil([&] { return log.contains("realtime subscribed user:u1 recovered=false"); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return log.contains("realtime subscribed user:u1 recovered=false"); }));
   }
 
   LogCapture log;
@@ -94,8 +98,10 @@ TEST_F(RealtimeScenario, HappyPathConnectsSubscribesAndDeliversEvents) {
   EXPECT_TRUE(log.contains("realtime connected client-1"));
 
   ASSERT_TRUE(server.waitFor([&] { return server.subscribers("chat:c1").size() == 1; }));
-  server.publish("chat:c1", Json{{"event", "message.new"}, {"data", {{"id", "m1"}, {"secret", "pizza"}}}});
-  server.publish("user:u1", Json{{"event", "unread.changed"}, {"data", {{"conversation_id", "c1"}}}});
+  server.publish("chat:c1",
+                 Json{{"event", "message.new"}, {"data", {{"id", "m1"}, {"secret", "pizza"}}}});
+  server.publish("user:u1",
+                 Json{{"event", "unread.changed"}, {"data", {{"conversation_id", "c1"}}}});
   ASSERT_TRUE(waitUntil([&] { return events.size() == 2; }));
   EXPECT_EQ(events[0].body["event"], "message.new");
   EXPECT_EQ(events[0].body["data"]["id"], "m1");
@@ -118,7 +124,8 @@ TEST_F(RealtimeScenario, SecureConnectionWithTheTestCertificateAuthority) {
   settings.extraCaCertificates = {TestCertificates::get().caCertificate};
   DeploymentSettings::setCurrent(settings);
   dio = NetworkUtil().buildDio({}, http.baseUrl().toString() + "/");
-  RealtimeRepository secure(tlsServer.url().toString(), WebsocketModule::tokenProvider(dio), fastConfig());
+  RealtimeRepository secure(tlsServer.url().toString(), WebsocketModule::tokenProvider(dio),
+                            fastConfig());
   runTask(secure.connect("u1"));
   EXPECT_TRUE(tlsServer.waitFor([&] {
     return tlsServer.connectionCount() == 1 && tlsServer.subscriptions(0).contains("user:u1");
@@ -207,7 +214,8 @@ TEST_F(RealtimeScenario, TokenAnswersWithoutTokenGiveNone) {
 }
 
 TEST_F(RealtimeScenario, DisconnectWhileTheTokenIsOnItsWayOpensNothing) {
-  tokenAnswer = StubResponse::json(Json{{"token", "tok-1"}}).withDelay(std::chrono::milliseconds(200));
+  tokenAnswer =
+      StubResponse::json(Json{{"token", "tok-1"}}).withDelay(std::chrono::milliseconds(200));
   makeRepository();
   runTask(repo->connect("u1"));
   ASSERT_TRUE(http.waitForRequests(1));
@@ -254,8 +262,10 @@ TEST_F(RealtimeScenario, PresenceJoinOnServerSideSubscription) {
   // Notices for the client's own subscriptions are not presence events.
   server.pushJoin("user:u1", "u8", "client-88");
   ASSERT_TRUE(waitUntil([&] { return events.size() == 2; }));
-  EXPECT_EQ(events[0].body, (Json{{"type", "presence_join"}, {"user", "u7"}, {"client", "client-77"}}));
-  EXPECT_EQ(events[1].body, (Json{{"type", "presence_leave"}, {"user", "u7"}, {"client", "client-77"}}));
+  EXPECT_EQ(events[0].body,
+            (Json{{"type", "presence_join"}, {"user", "u7"}, {"client", "client-77"}}));
+  EXPECT_EQ(events[1].body,
+            (Json{{"type", "presence_leave"}, {"user", "u7"}, {"client", "client-77"}}));
   EXPECT_FALSE(events[0].body.contains("event"));
   EXPECT_TRUE(log.contains("_onJoin office:o1 user=u7"));
   EXPECT_TRUE(log.contains("_onLeave office:o1 user=u7"));
@@ -281,7 +291,8 @@ TEST(RealtimePublicationDecoding, InvalidBytesAreLoggedWithTheChannelAndDropped)
   EXPECT_EQ(RealtimeRepository::decodePublication("chat:c1", "{not json"), std::nullopt);
   EXPECT_TRUE(log.contains("realtime payload parse failed on \"chat:c1\": malformed JSON at byte"));
   EXPECT_FALSE(log.contains("not json"));
-  EXPECT_EQ(RealtimeRepository::decodePublication("chat:c1", QByteArray("{\"a\":\"\xff\xfe\"}")), std::nullopt);
+  EXPECT_EQ(RealtimeRepository::decodePublication("chat:c1", QByteArray("{\"a\":\"\xff\xfe\"}")),
+            std::nullopt);
   EXPECT_EQ(log.count("realtime payload parse failed"), 2);
   EXPECT_EQ(RealtimeRepository::decodePublication("chat:c1", "{\"n\":1e999999}"), std::nullopt);
   EXPECT_EQ(log.count("realtime payload parse failed"), 3);

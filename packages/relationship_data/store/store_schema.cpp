@@ -9,26 +9,41 @@ namespace networking_store {
 namespace {
 
 struct Definitions {
-  EntityDef<AddressBox> addressBox{"AddressBox", {1, 5592476217850648452ULL}, {8, 7761856544520155608ULL}};
-  EntityDef<AttachmentBox> attachmentBox{"AttachmentBox", {2, 5172120433772218387ULL}, {6, 5702215533187752806ULL}};
-  EntityDef<ContactBox> contactBox{"ContactBox", {3, 5245346412326887193ULL}, {20, 6602362910372697934ULL}};
-  EntityDef<GroupBox> groupBox{"GroupBox", {6, 9112520690425213188ULL}, {8, 6064948653561894642ULL}};
-  EntityDef<NotificationBox> notificationBox{"NotificationBox", {8, 7044798593423258218ULL}, {9, 8554271968816926643ULL}};
-  EntityDef<PhoneContactBox> phoneContactBox{"PhoneContactBox", {9, 6653289242110405503ULL}, {6, 8402151030363029230ULL}};
-  EntityDef<ReminderBox> reminderBox{"ReminderBox", {10, 7030167561114269083ULL}, {7, 7143075791563747640ULL}};
-  EntityDef<SettingsBox> settingsBox{"SettingsBox", {11, 8106721385507790082ULL}, {4, 9114398609801331695ULL}};
-  EntityDef<SmallContactBox> smallContactBox{"SmallContactBox", {12, 7910421642071143084ULL}, {7, 5530182671854704544ULL}};
+  EntityDef<AddressBox> addressBox{
+      "AddressBox", {1, 5592476217850648452ULL}, {8, 7761856544520155608ULL}};
+  EntityDef<AttachmentBox> attachmentBox{
+      "AttachmentBox", {2, 5172120433772218387ULL}, {6, 5702215533187752806ULL}};
+  EntityDef<ContactBox> contactBox{
+      "ContactBox", {3, 5245346412326887193ULL}, {20, 6602362910372697934ULL}};
+  EntityDef<GroupBox> groupBox{
+      "GroupBox", {6, 9112520690425213188ULL}, {8, 6064948653561894642ULL}};
+  EntityDef<NotificationBox> notificationBox{
+      "NotificationBox", {8, 7044798593423258218ULL}, {9, 8554271968816926643ULL}};
+  EntityDef<PhoneContactBox> phoneContactBox{
+      "PhoneContactBox", {9, 6653289242110405503ULL}, {6, 8402151030363029230ULL}};
+  EntityDef<ReminderBox> reminderBox{
+      "ReminderBox", {10, 7030167561114269083ULL}, {7, 7143075791563747640ULL}};
+  EntityDef<SettingsBox> settingsBox{
+      "SettingsBox", {11, 8106721385507790082ULL}, {4, 9114398609801331695ULL}};
+  EntityDef<SmallContactBox> smallContactBox{
+      "SmallContactBox", {12, 7910421642071143084ULL}, {7, 5530182671854704544ULL}};
   EntityDef<TagBox> tagBox{"TagBox", {13, 7626213920206945750ULL}, {2, 7824073526969764370ULL}};
-  EntityDef<ContactsResponseBox> contactsResponseBox{"ContactsResponseBox", {14, 4866728518818425176ULL}, {5, 9143858382541102719ULL}};
-  EntityDef<CrmContactBox> crmContactBox{"CrmContactBox", {17, 7268094577449818185ULL}, {17, 5587621000119261550ULL}};
-  EntityDef<TemplateBox> templateBox{"TemplateBox", {18, 7098505208713859965ULL}, {5, 7541931524522427473ULL}};
-  EntityDef<OnboardingStateBox> onboardingStateBox{"OnboardingStateBox", {19, 4755997707000863272ULL}, {7, 7753867474999450129ULL}};
-  EntityDef<AppUserBox> appUserBox{"AppUserBox", {20, 8489801467257261382ULL}, {16, 6124480640685592720ULL}};
+  EntityDef<ContactsResponseBox> contactsResponseBox{
+      "ContactsResponseBox", {14, 4866728518818425176ULL}, {5, 9143858382541102719ULL}};
+  EntityDef<CrmContactBox> crmContactBox{
+      "CrmContactBox", {17, 7268094577449818185ULL}, {17, 5587621000119261550ULL}};
+  EntityDef<TemplateBox> templateBox{
+      "TemplateBox", {18, 7098505208713859965ULL}, {5, 7541931524522427473ULL}};
+  EntityDef<OnboardingStateBox> onboardingStateBox{
+      "OnboardingStateBox", {19, 4755997707000863272ULL}, {7, 7753867474999450129ULL}};
+  EntityDef<AppUserBox> appUserBox{
+      "AppUserBox", {20, 8489801467257261382ULL}, {16, 6124480640685592720ULL}};
   std::vector<ModelEntity> list;
 
   Definitions() {
     addressBox
-        .id({1, 6629334153586420626ULL}, "addressId", &AddressBox::addressId, PropertyFlags::Id | PropertyFlags::IdSelfAssignable, true)
+        .id({1, 6629334153586420626ULL}, "addressId", &AddressBox::addressId,
+            PropertyFlags::Id | PropertyFlags::IdSelfAssignable, true)
         .property({2, 4977798323386706801ULL}, "addressType", &AddressBox::addressType)
         .property({3, 6171821153530362059ULL}, "street", &AddressBox::street)
         .property({4, 5879800768596596140ULL}, "country", &AddressBox::country)
@@ -37,12 +52,14 @@ struct Definitions {
         .property({7, 7147567982154937128ULL}, "zipCode", &AddressBox::zipCode)
         .property({8, 7761856544520155608ULL}, "contact", &AddressBox::contact);
     attachmentBox
-        .id({1, 7092884097143992011ULL}, "attachmentId", &AttachmentBox::attachmentId, PropertyFlags::Id | PropertyFlags::IdSelfAssignable, true)
+        .id({1, 7092884097143992011ULL}, "attachmentId", &AttachmentBox::attachmentId,
+            PropertyFlags::Id | PropertyFlags::IdSelfAssignable, true)
         .property({2, 7853279336517629705ULL}, "file", &AttachmentBox::file)
         .property({4, 6003461893474330375ULL}, "fileName", &AttachmentBox::fileName)
         .property({6, 5702215533187752806ULL}, "uploadUrl", &AttachmentBox::uploadUrl);
     contactBox
-        .id({1, 6787858203300330495ULL}, "contactId", &ContactBox::contactId, PropertyFlags::Id | PropertyFlags::IdSelfAssignable, true)
+        .id({1, 6787858203300330495ULL}, "contactId", &ContactBox::contactId,
+            PropertyFlags::Id | PropertyFlags::IdSelfAssignable, true)
         .property({2, 4669192193347037702ULL}, "userId", &ContactBox::userId)
         .property({3, 6590525233544305715ULL}, "imageUrl", &ContactBox::imageUrl)
         .property({4, 5789953246149058380ULL}, "phone", &ContactBox::phone)
@@ -62,9 +79,11 @@ struct Definitions {
         .property({18, 7242274839460016361ULL}, "email", &ContactBox::email)
         .property({19, 8707302497356236515ULL}, "dateAdded", &ContactBox::dateAdded)
         .property({20, 6602362910372697934ULL}, "fullName", &ContactBox::fullName)
-        .toMany({1, 6338945383802637052ULL}, "groups", &ContactBox::groups, {6, 9112520690425213188ULL});
+        .toMany({1, 6338945383802637052ULL}, "groups", &ContactBox::groups,
+                {6, 9112520690425213188ULL});
     groupBox
-        .id({1, 8515447982681758065ULL}, "groupId", &GroupBox::groupId, PropertyFlags::Id | PropertyFlags::IdSelfAssignable, true)
+        .id({1, 8515447982681758065ULL}, "groupId", &GroupBox::groupId,
+            PropertyFlags::Id | PropertyFlags::IdSelfAssignable, true)
         .property({2, 7397651900372787204ULL}, "idUser", &GroupBox::idUser)
         .property({3, 8246814188998508357ULL}, "contactsCount", &GroupBox::contactsCount)
         .property({4, 6134559137170357042ULL}, "contactIds", &GroupBox::contactIds)
@@ -72,10 +91,13 @@ struct Definitions {
         .property({6, 6199385984937576844ULL}, "description", &GroupBox::description)
         .property({7, 6210420113865984251ULL}, "parent", &GroupBox::parent)
         .property({8, 6064948653561894642ULL}, "isPublic", &GroupBox::isPublic)
-        .toMany({2, 8889206955495671751ULL}, "subgroups", &GroupBox::subgroups, {6, 9112520690425213188ULL})
-        .toMany({3, 9092346110166056609ULL}, "contacts", &GroupBox::contacts, {3, 5245346412326887193ULL});
+        .toMany({2, 8889206955495671751ULL}, "subgroups", &GroupBox::subgroups,
+                {6, 9112520690425213188ULL})
+        .toMany({3, 9092346110166056609ULL}, "contacts", &GroupBox::contacts,
+                {3, 5245346412326887193ULL});
     notificationBox
-        .id({1, 7907855025603390416ULL}, "notificationId", &NotificationBox::notificationId, PropertyFlags::Id | PropertyFlags::IdSelfAssignable, true)
+        .id({1, 7907855025603390416ULL}, "notificationId", &NotificationBox::notificationId,
+            PropertyFlags::Id | PropertyFlags::IdSelfAssignable, true)
         .property({2, 4897875703379144717ULL}, "userId", &NotificationBox::userId)
         .property({3, 7612844541382510699ULL}, "title", &NotificationBox::title)
         .property({5, 7490510315904596673ULL}, "body", &NotificationBox::body)
@@ -84,14 +106,16 @@ struct Definitions {
         .property({8, 8705197764835999388ULL}, "type", &NotificationBox::type)
         .property({9, 8554271968816926643ULL}, "contactIds", &NotificationBox::contactIds);
     phoneContactBox
-        .id({1, 6803514984366881597ULL}, "id", &PhoneContactBox::id, PropertyFlags::Id | PropertyFlags::IdSelfAssignable, false)
+        .id({1, 6803514984366881597ULL}, "id", &PhoneContactBox::id,
+            PropertyFlags::Id | PropertyFlags::IdSelfAssignable, false)
         .property({2, 8996787989817330672ULL}, "phone", &PhoneContactBox::phone)
         .property({3, 8591440385188250966ULL}, "formattedPhone", &PhoneContactBox::formattedPhone)
         .property({4, 5524149194364629183ULL}, "firstName", &PhoneContactBox::firstName)
         .property({5, 8650398557310102983ULL}, "lastName", &PhoneContactBox::lastName)
         .property({6, 8402151030363029230ULL}, "displayName", &PhoneContactBox::displayName);
     reminderBox
-        .id({1, 6702467211613887643ULL}, "userId", &ReminderBox::userId, PropertyFlags::Id | PropertyFlags::IdSelfAssignable, true)
+        .id({1, 6702467211613887643ULL}, "userId", &ReminderBox::userId,
+            PropertyFlags::Id | PropertyFlags::IdSelfAssignable, true)
         .property({2, 6629517603520021988ULL}, "reminderId", &ReminderBox::reminderId)
         .property({3, 8616313225185823625ULL}, "parentId", &ReminderBox::parentId)
         .property({4, 7021331310620253164ULL}, "statusType", &ReminderBox::statusType)
@@ -99,12 +123,14 @@ struct Definitions {
         .property({6, 5554495691625839192ULL}, "firstName", &ReminderBox::firstName)
         .property({7, 7143075791563747640ULL}, "lastName", &ReminderBox::lastName);
     settingsBox
-        .id({1, 6466558733344692498ULL}, "id", &SettingsBox::id, PropertyFlags::Id | PropertyFlags::IdSelfAssignable, false)
+        .id({1, 6466558733344692498ULL}, "id", &SettingsBox::id,
+            PropertyFlags::Id | PropertyFlags::IdSelfAssignable, false)
         .property({2, 8086384371647238295ULL}, "showOnboarding", &SettingsBox::showOnboarding)
         .property({3, 4789567731954811124ULL}, "syncDate", &SettingsBox::syncDate)
         .property({4, 9114398609801331695ULL}, "userId", &SettingsBox::userId);
     smallContactBox
-        .id({1, 6931101271778497114ULL}, "contactId", &SmallContactBox::contactId, PropertyFlags::Id | PropertyFlags::IdSelfAssignable, true)
+        .id({1, 6931101271778497114ULL}, "contactId", &SmallContactBox::contactId,
+            PropertyFlags::Id | PropertyFlags::IdSelfAssignable, true)
         .property({2, 6619977468155360023ULL}, "userId", &SmallContactBox::userId)
         .property({3, 7068152468878665160ULL}, "phone", &SmallContactBox::phone)
         .property({4, 5784797603532614225ULL}, "firstName", &SmallContactBox::firstName)
@@ -112,16 +138,20 @@ struct Definitions {
         .property({6, 8292596162168551324ULL}, "dateAdded", &SmallContactBox::dateAdded)
         .property({7, 5530182671854704544ULL}, "fullName", &SmallContactBox::fullName);
     tagBox
-        .id({1, 6542939239744050575ULL}, "tagId", &TagBox::tagId, PropertyFlags::Id | PropertyFlags::IdSelfAssignable, true)
+        .id({1, 6542939239744050575ULL}, "tagId", &TagBox::tagId,
+            PropertyFlags::Id | PropertyFlags::IdSelfAssignable, true)
         .property({2, 7824073526969764370ULL}, "title", &TagBox::title);
     contactsResponseBox
         .property({2, 7264900296846465026ULL}, "contactsCount", &ContactsResponseBox::contactsCount)
         .property({3, 7567147030322445304ULL}, "page", &ContactsResponseBox::page)
         .property({4, 4781951328232636044ULL}, "groupId", &ContactsResponseBox::groupId)
-        .id({5, 9143858382541102719ULL}, "responseBoxId", &ContactsResponseBox::responseBoxId, PropertyFlags::Id | PropertyFlags::IdSelfAssignable, false)
-        .toMany({4, 789081457284016871ULL}, "contacts", &ContactsResponseBox::contacts, {3, 5245346412326887193ULL});
+        .id({5, 9143858382541102719ULL}, "responseBoxId", &ContactsResponseBox::responseBoxId,
+            PropertyFlags::Id | PropertyFlags::IdSelfAssignable, false)
+        .toMany({4, 789081457284016871ULL}, "contacts", &ContactsResponseBox::contacts,
+                {3, 5245346412326887193ULL});
     crmContactBox
-        .id({1, 7489456055580749028ULL}, "contactId", &CrmContactBox::contactId, PropertyFlags::Id | PropertyFlags::IdSelfAssignable, true)
+        .id({1, 7489456055580749028ULL}, "contactId", &CrmContactBox::contactId,
+            PropertyFlags::Id | PropertyFlags::IdSelfAssignable, true)
         .property({2, 8488772787768542107ULL}, "userId", &CrmContactBox::userId)
         .property({3, 6788464000894910860ULL}, "phone", &CrmContactBox::phone)
         .property({4, 7595411416827523890ULL}, "firstName", &CrmContactBox::firstName)
@@ -139,20 +169,25 @@ struct Definitions {
         .property({16, 7882978566522668539ULL}, "email", &CrmContactBox::email)
         .property({17, 5587621000119261550ULL}, "dateAdded", &CrmContactBox::dateAdded);
     templateBox
-        .id({1, 8209762597668680200ULL}, "templateId", &TemplateBox::templateId, PropertyFlags::Id | PropertyFlags::IdSelfAssignable, true)
+        .id({1, 8209762597668680200ULL}, "templateId", &TemplateBox::templateId,
+            PropertyFlags::Id | PropertyFlags::IdSelfAssignable, true)
         .property({2, 6987448403311288998ULL}, "title", &TemplateBox::title)
         .property({3, 8990323363534328483ULL}, "subject", &TemplateBox::subject)
         .property({4, 7101545903912944602ULL}, "bodyDescription", &TemplateBox::bodyDescription)
         .property({5, 7541931524522427473ULL}, "templateType", &TemplateBox::templateType);
     onboardingStateBox
-        .id({1, 6253232066275389016ULL}, "id", &OnboardingStateBox::id, PropertyFlags::Id | PropertyFlags::IdSelfAssignable, false)
+        .id({1, 6253232066275389016ULL}, "id", &OnboardingStateBox::id,
+            PropertyFlags::Id | PropertyFlags::IdSelfAssignable, false)
         .property({2, 6962344008778895760ULL}, "userId", &OnboardingStateBox::userId)
-        .property({3, 6769472595188368912ULL}, "homePagePassed", &OnboardingStateBox::homePagePassed)
-        .property({4, 8999157150208992420ULL}, "contactsPagePassed", &OnboardingStateBox::contactsPagePassed)
-        .property({5, 4961921389538713846ULL}, "createReminderPassed", &OnboardingStateBox::createReminderPassed)
-        .property({7, 7753867474999450129ULL}, "createContactPassed", &OnboardingStateBox::createContactPassed);
-    appUserBox
-        .id({1, 5461871857726513093ULL}, "dbId", &AppUserBox::dbId, PropertyFlags::Id, false)
+        .property({3, 6769472595188368912ULL}, "homePagePassed",
+                  &OnboardingStateBox::homePagePassed)
+        .property({4, 8999157150208992420ULL}, "contactsPagePassed",
+                  &OnboardingStateBox::contactsPagePassed)
+        .property({5, 4961921389538713846ULL}, "createReminderPassed",
+                  &OnboardingStateBox::createReminderPassed)
+        .property({7, 7753867474999450129ULL}, "createContactPassed",
+                  &OnboardingStateBox::createContactPassed);
+    appUserBox.id({1, 5461871857726513093ULL}, "dbId", &AppUserBox::dbId, PropertyFlags::Id, false)
         .property({3, 8887003385136181323ULL}, "email", &AppUserBox::email)
         .property({4, 5330166920295214895ULL}, "firstName", &AppUserBox::firstName)
         .property({5, 5881327974703729577ULL}, "lastName", &AppUserBox::lastName)
@@ -166,7 +201,11 @@ struct Definitions {
         .property({13, 6654394288095529823ULL}, "isActive", &AppUserBox::isActive)
         .property({14, 5095867539808668469ULL}, "dateJoined", &AppUserBox::dateJoined)
         .property({16, 6124480640685592720ULL}, "userId", &AppUserBox::userId);
-    list = {addressBox.model(), attachmentBox.model(), contactBox.model(), groupBox.model(), notificationBox.model(), phoneContactBox.model(), reminderBox.model(), settingsBox.model(), smallContactBox.model(), tagBox.model(), contactsResponseBox.model(), crmContactBox.model(), templateBox.model(), onboardingStateBox.model(), appUserBox.model()};
+    list = {addressBox.model(),  attachmentBox.model(),       contactBox.model(),
+            groupBox.model(),    notificationBox.model(),     phoneContactBox.model(),
+            reminderBox.model(), settingsBox.model(),         smallContactBox.model(),
+            tagBox.model(),      contactsResponseBox.model(), crmContactBox.model(),
+            templateBox.model(), onboardingStateBox.model(),  appUserBox.model()};
   }
 };
 
@@ -181,7 +220,10 @@ const std::vector<ModelEntity>& _entities() { return definitions().list; }
 ModelDefinition getObjectBoxModel() {
   const auto& d = definitions();
   ModelDefinition model;
-  model.info = {&d.list, {20, 8489801467257261382ULL}, {6, 1957246711377487678ULL}, {4, 789081457284016871ULL}};
+  model.info = {&d.list,
+                {20, 8489801467257261382ULL},
+                {6, 1957246711377487678ULL},
+                {4, 789081457284016871ULL}};
   model.add(d.addressBox.binding(&d.list[0]));
   model.add(d.attachmentBox.binding(&d.list[1]));
   model.add(d.contactBox.binding(&d.list[2]));
@@ -224,17 +266,20 @@ const QueryIntegerProperty<GroupBox>& GroupBox_::parent() {
 }
 
 const QueryIntegerProperty<ContactsResponseBox>& ContactsResponseBox_::page() {
-  static const QueryIntegerProperty<ContactsResponseBox> handle(_entities()[10], _entities()[10].properties[1]);
+  static const QueryIntegerProperty<ContactsResponseBox> handle(_entities()[10],
+                                                                _entities()[10].properties[1]);
   return handle;
 }
 
 const QueryIntegerProperty<ContactsResponseBox>& ContactsResponseBox_::groupId() {
-  static const QueryIntegerProperty<ContactsResponseBox> handle(_entities()[10], _entities()[10].properties[2]);
+  static const QueryIntegerProperty<ContactsResponseBox> handle(_entities()[10],
+                                                                _entities()[10].properties[2]);
   return handle;
 }
 
 const QueryStringProperty<NotificationBox>& NotificationBox_::userId() {
-  static const QueryStringProperty<NotificationBox> handle(_entities()[4], _entities()[4].properties[1]);
+  static const QueryStringProperty<NotificationBox> handle(_entities()[4],
+                                                           _entities()[4].properties[1]);
   return handle;
 }
 

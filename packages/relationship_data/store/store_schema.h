@@ -1,5 +1,6 @@
 #pragma once
-// The entity classes of the relationship store ("obx-networking_app2") and their binding module: the entity list
+// The entity classes of the relationship store ("obx-networking_app2") and their binding module:
+// the entity list
 // `_entities`, the model `getObjectBoxModel`, `openStore` and the query-property handles.
 #include "object_store/object_store.h"
 
@@ -220,8 +221,8 @@ struct AppUserBox {
 const std::vector<objectstore::ModelEntity>& _entities();
 // The store's model definition: the model information and one binding per entity class.
 objectstore::ModelDefinition getObjectBoxModel();
-// Opens the store in `directory` (the documents directory joined with "obx-networking_app2") with the
-// deployment's application-group identifier; fails with the store's error.
+// Opens the store in `directory` (the documents directory joined with "obx-networking_app2") with
+// the deployment's application-group identifier; fails with the store's error.
 QCoro::Task<std::shared_ptr<objectstore::Store>> openStore(QString directory);
 QCoro::Task<std::shared_ptr<objectstore::Store>> openStore(QString directory,
                                                            QString applicationGroup);

@@ -3,8 +3,8 @@
 #include "object_store/testing/schema_checks.h"
 #include "support/async.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 using namespace networking_store;
 using namespace objectstore;
@@ -104,22 +104,63 @@ TEST_F(RelationshipStoreTest, ReadOnlyIdsRefuseAPutWithoutThem) {
   auto text = [](std::string entity, std::string field) {
     return "Field " + entity + "." + field +
            " is read-only (final or getter-only) and it was declared to be self-assigned. "
-           "However, the currently inserted object (." + field +
+           "However, the currently inserted object (." +
+           field +
            "=0) doesn't match the inserted ID (ID 1). You must assign an ID before calling "
            "[box.put()].";
   };
   auto& s = *store_;
   const std::vector<Case> cases{
-      {[&] { ContactBox o; s.box<ContactBox>().put(o); }, text("ContactBox", "contactId")},
-      {[&] { SmallContactBox o; s.box<SmallContactBox>().put(o); }, text("SmallContactBox", "contactId")},
-      {[&] { CrmContactBox o; s.box<CrmContactBox>().put(o); }, text("CrmContactBox", "contactId")},
-      {[&] { AddressBox o; s.box<AddressBox>().put(o); }, text("AddressBox", "addressId")},
-      {[&] { AttachmentBox o; s.box<AttachmentBox>().put(o); }, text("AttachmentBox", "attachmentId")},
-      {[&] { GroupBox o; s.box<GroupBox>().put(o); }, text("GroupBox", "groupId")},
-      {[&] { NotificationBox o; s.box<NotificationBox>().put(o); }, text("NotificationBox", "notificationId")},
-      {[&] { ReminderBox o; s.box<ReminderBox>().put(o); }, text("ReminderBox", "userId")},
-      {[&] { TagBox o; s.box<TagBox>().put(o); }, text("TagBox", "tagId")},
-      {[&] { TemplateBox o; s.box<TemplateBox>().put(o); }, text("TemplateBox", "templateId")},
+      {[&] {
+         ContactBox o;
+         s.box<ContactBox>().put(o);
+       },
+       text("ContactBox", "contactId")},
+      {[&] {
+         SmallContactBox o;
+         s.box<SmallContactBox>().put(o);
+       },
+       text("SmallContactBox", "contactId")},
+      {[&] {
+         CrmContactBox o;
+         s.box<CrmContactBox>().put(o);
+       },
+       text("CrmContactBox", "contactId")},
+      {[&] {
+         AddressBox o;
+         s.box<AddressBox>().put(o);
+       },
+       text("AddressBox", "addressId")},
+      {[&] {
+         AttachmentBox o;
+         s.box<AttachmentBox>().put(o);
+       },
+       text("AttachmentBox", "attachmentId")},
+      {[&] {
+         GroupBox o;
+         s.box<GroupBox>().put(o);
+       },
+       text("GroupBox", "groupId")},
+      {[&] {
+         NotificationBox o;
+         s.box<NotificationBox>().put(o);
+       },
+       text("NotificationBox", "notificationId")},
+      {[&] {
+         ReminderBox o;
+         s.box<ReminderBox>().put(o);
+       },
+       text("ReminderBox", "userId")},
+      {[&] {
+         TagBox o;
+         s.box<TagBox>().put(o);
+       },
+       text("TagBox", "tagId")},
+      {[&] {
+         TemplateBox o;
+         s.box<TemplateBox>().put(o);
+       },
+       text("TemplateBox", "templateId")},
   };
   for (const auto& c : cases) {
     try {
@@ -224,8 +265,9 @@ TEST_F(RelationshipStoreTest, GroupAndNotificationQueries) {
     list[i].idUser = users[i];
   }
   groups.putMany(list);
-  EXPECT_EQ(groups.query(GroupBox_::parent().equals(0) & GroupBox_::idUser().equals("u1")).findIds(),
-            (std::vector<Id>{1, 4}));
+  EXPECT_EQ(
+      groups.query(GroupBox_::parent().equals(0) & GroupBox_::idUser().equals("u1")).findIds(),
+      (std::vector<Id>{1, 4}));
   EXPECT_EQ(groups.query(GroupBox_::groupId().oneOf({2, 3, 99})).remove(), 2u);
 
   auto notifications = store_->box<NotificationBox>();

@@ -10,7 +10,6 @@
 
 #include <QVideoSink>
 
-
 // The text of the first code found in the picture; none when there is no readable code.
 std::optional<QString> decodeCodeImage(const QImage& image);
 

@@ -8,8 +8,8 @@
 // Outer rounded rectangle (frameWidth x frameHeight, radius 12 × scale) centred in the canvas,
 // minus the inner rounded rectangle (radius 10 × scale), a vertical band (frameWidth − topSpan
 // wide) and a horizontal band (frameHeight − sideSpan high) through the centre.
-QPainterPath scannerCornersPath(QSizeF canvas, qreal frameWidth, qreal frameHeight, qreal thickness, qreal sideSpan,
-                                qreal topSpan, qreal scale = 1);
+QPainterPath scannerCornersPath(QSizeF canvas, qreal frameWidth, qreal frameHeight, qreal thickness,
+                                qreal sideSpan, qreal topSpan, qreal scale = 1);
 
 class ScannerCorners : public QQuickPaintedItem {
   Q_OBJECT

@@ -1,11 +1,11 @@
 // The app-wide connectivity controller.
-#include "ui_kit/controllers/base/internet_connection_controller.h"
 #include "localization/translations.h"
+#include "ui_kit/controllers/base/internet_connection_controller.h"
 
 #include "support/async.h"
 
-#include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <QSignalSpy>
 
 namespace {
 

@@ -1,7 +1,7 @@
+#include "desktop/app_router.h"
+#include "localization/translations.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
 #include "ui_kit/controllers/base/base_state.h"
-#include "localization/translations.h"
-#include "desktop/app_router.h"
 
 #include <gtest/gtest.h>
 #include <qcoro/qcorotimer.h>
@@ -89,7 +89,9 @@ TEST_F(BaseController, SuccessRunsTheCallbackWhileTheIdentifiersAreHeld) {
 }
 
 TEST_F(BaseController, FailureShowsAnErrorBarAndReleasesBeforeTheCallback) {
-  useCase->answer = [](Params) { return Either<int>(left(ServerFailure(Json::parse(R"({"detail":"nope"})"), 400))); };
+  useCase->answer = [](Params) {
+    return Either<int>(left(ServerFailure(Json::parse(R"({"detail":"nope"})"), 400)));
+  };
   bool heldDuringCallback = true;
   bool called = false;
   controller->launchUseCase<int, Params>(useCase, Params{}, {"save"}, [&](const Either<int>& r) {
@@ -105,10 +107,14 @@ TEST_F(BaseController, FailureShowsAnErrorBarAndReleasesBeforeTheCallback) {
 }
 
 TEST_F(BaseController, NoBarWhenToldNotToOrWhenTheTextIsEmpty) {
-  for (const auto& [body, handle] : {std::pair{R"({"detail":"x"})", false}, std::pair{R"({"n": 1})", true}}) {
-    useCase->answer = [body = body](Params) { return Either<int>(left(ServerFailure(Json::parse(body), 400))); };
+  for (const auto& [body, handle] :
+       {std::pair{R"({"detail":"x"})", false}, std::pair{R"({"n": 1})", true}}) {
+    useCase->answer = [body = body](Params) {
+      return Either<int>(left(ServerFailure(Json::parse(body), 400)));
+    };
     bool called = false;
-    controller->launchUseCase<int, Params>(useCase, Params{}, {}, [&](const Either<int>&) { called = true; }, handle);
+    controller->launchUseCase<int, Params>(
+        useCase, Params{}, {}, [&](const Either<int>&) { called = true; }, handle);
     waitUntil([&] { return called; });
   }
   EXPECT_TRUE(snackBars.isEmpty());
@@ -118,7 +124,8 @@ TEST_F(BaseController, AThrowNeverLeavesASpinner) {
   // Thrown before the operation began: reported, callback not called.
   useCase->throwBeforeStart = true;
   bool called = false;
-  controller->launchUseCase<int, Params>(useCase, Params{}, {"load"}, [&](const Either<int>&) { called = true; });
+  controller->launchUseCase<int, Params>(useCase, Params{}, {"load"},
+                                         [&](const Either<int>&) { called = true; });
   EXPECT_FALSE(controller->containPendingKey("load"));
   ASSERT_EQ(snackBars.size(), 1);
   EXPECT_EQ(snackBars[0].title, "refused at once");
@@ -128,7 +135,8 @@ TEST_F(BaseController, AThrowNeverLeavesASpinner) {
   useCase->throwBeforeStart = false;
   useCase->throwWhileRunning = true;
   std::optional<Either<int>> got;
-  controller->launchUseCase<int, Params>(useCase, Params{}, {"load"}, [&](const Either<int>& r) { got = r; });
+  controller->launchUseCase<int, Params>(useCase, Params{}, {"load"},
+                                         [&](const Either<int>& r) { got = r; });
   waitUntil([&] { return got.has_value(); });
   ASSERT_FALSE(got->has_value());
   EXPECT_TRUE(got->error().isExactly<OtherFailure>());
@@ -139,10 +147,11 @@ TEST_F(BaseController, AThrowNeverLeavesASpinner) {
 TEST_F(BaseController, EmptyIdentifierListAddsAndRemovesNothing) {
   useCase->answer = [](Params) { return Either<int>(1); };
   int changes = 0;
-  QObject::connect(&rootPersistentController(), &RootPersistentController::pendingIdsChanged, controller.get(),
-                   [&] { ++changes; });
+  QObject::connect(&rootPersistentController(), &RootPersistentController::pendingIdsChanged,
+                   controller.get(), [&] { ++changes; });
   bool called = false;
-  controller->launchUseCase<int, Params>(useCase, Params{}, {}, [&](const Either<int>&) { called = true; });
+  controller->launchUseCase<int, Params>(useCase, Params{}, {},
+                                         [&](const Either<int>&) { called = true; });
   waitUntil([&] { return called; });
   waitUntil([] { return false; }, 30);
   EXPECT_EQ(changes, 0);
@@ -150,8 +159,8 @@ TEST_F(BaseController, EmptyIdentifierListAddsAndRemovesNothing) {
 
 TEST_F(BaseController, AddAndRemoveInOneTurnAreSeenInThatOrder) {
   QList<QStringList> seen;
-  QObject::connect(&rootPersistentController(), &RootPersistentController::pendingIdsChanged, controller.get(),
-                   [&] { seen << rootIds(); });
+  QObject::connect(&rootPersistentController(), &RootPersistentController::pendingIdsChanged,
+                   controller.get(), [&] { seen << rootIds(); });
   controller->addPendingIds({"a", "a"});
   controller->removePendingIds({"a"});
   waitUntil([&] { return seen.size() == 2; });
@@ -161,7 +170,8 @@ TEST_F(BaseController, AddAndRemoveInOneTurnAreSeenInThatOrder) {
 TEST_F(BaseController, ClosingReleasesTheRootIdentifiersButTheCallbackStillRuns) {
   useCase->answer = [](Params) { return Either<int>(1); };
   bool called = false;
-  controller->launchUseCase<int, Params>(useCase, Params{}, {"sync"}, [&](const Either<int>&) { called = true; });
+  controller->launchUseCase<int, Params>(useCase, Params{}, {"sync"},
+                                         [&](const Either<int>&) { called = true; });
   waitUntil([&] { return rootIds().contains("sync"); });
   ControllerRegistry::instance().remove<TestController>("test");
   EXPECT_TRUE(controller->isClosed());

@@ -1,9 +1,9 @@
 // Check-box lists, chips, switches, option toggles and settings rows, driven offscreen.
 #include "desktop/app_router.h"
 
+#include <gtest/gtest.h>
 #include <QQuickItem>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "support/async.h"
 #include "support/qml_view.h"
@@ -34,7 +34,9 @@ Rectangle {
         onLinkTap: function(i) { const l = parent.links.slice(); l.push(i); parent.links = l }
     }
 })");
-  auto mark = [&](int i) { return child(QString("checkBoxRow%1").arg(i), "checkBoxMark")->property("name").toString(); };
+  auto mark = [&](int i) {
+    return child(QString("checkBoxRow%1").arg(i), "checkBoxMark")->property("name").toString();
+  };
   EXPECT_EQ(mark(0), "squareUncheckedIcon");
   EXPECT_EQ(mark(1), "circleChecked");
   EXPECT_EQ(mark(2), "circleUnchecked");
@@ -74,7 +76,8 @@ Rectangle {
 QByteArray chips(int n) {
   QStringList items;
   const char* names[] = {"call", "meeting", "email", "message", "lunch", "event", "other"};
-  for (int i = 0; i < n; ++i) items << QString(R"({ textKey: "%1", id: %2, selected: false })").arg(names[i]).arg(i + 10);
+  for (int i = 0; i < n; ++i)
+    items << QString(R"({ textKey: "%1", id: %2, selected: false })").arg(names[i]).arg(i + 10);
   return QByteArray(kChips).replace("CHIPS", ("[" + items.join(", ") + "]").toUtf8());
 }
 
@@ -84,7 +87,8 @@ TEST_F(ChoiceControls, CompactChipStripShowsThreeAndCountsTheRest) {
     bool more, custom;
     const char* moreText;
   };
-  for (const Case c : {Case{7, 3, true, false, "+4"}, Case{2, 2, false, true, ""}, Case{3, 3, false, false, ""}}) {
+  for (const Case c :
+       {Case{7, 3, true, false, "+4"}, Case{2, 2, false, true, ""}, Case{3, 3, false, false, ""}}) {
     auto& v = load(chips(c.chips));
     v.root()->setProperty("compact", true);
     v.settle();
@@ -93,8 +97,11 @@ TEST_F(ChoiceControls, CompactChipStripShowsThreeAndCountsTheRest) {
     EXPECT_EQ(shown, c.shown) << c.chips;
     EXPECT_EQ(v.item("chipMoreButton")->isVisible(), c.more) << c.chips;
     EXPECT_EQ(v.item("chipCustomButton")->isVisible(), c.custom) << c.chips;
-    if (c.more) EXPECT_EQ(child("chipMoreButton", "buttonText")->property("text").toString(), c.moreText);
-    if (c.custom) EXPECT_EQ(child("chipCustomButton", "buttonText")->property("text").toString(), "Set custom date");
+    if (c.more)
+      EXPECT_EQ(child("chipMoreButton", "buttonText")->property("text").toString(), c.moreText);
+    if (c.custom)
+      EXPECT_EQ(child("chipCustomButton", "buttonText")->property("text").toString(),
+                "Set custom date");
     ASSERT_TRUE(v.click(v.item("chip0")));
     EXPECT_EQ(root("more").toInt(), 1) << "every chip opens the full choice";
     EXPECT_TRUE(root("changed").toList().isEmpty()) << "and selects nothing";
@@ -113,11 +120,13 @@ TEST_F(ChoiceControls, SelectingAChipClearsTheOthersAndTheError) {
   EXPECT_FALSE(list[1].toMap()["selected"].toBool());
   EXPECT_TRUE(list[2].toMap()["selected"].toBool());
   EXPECT_FALSE(child("chips", "chipListError")->property("shown").toBool());
-  EXPECT_EQ(v.item("chip2")->findChild<QQuickItem*>("chipSelection")->property("name").toString(), "selectCircle");
+  EXPECT_EQ(v.item("chip2")->findChild<QQuickItem*>("chipSelection")->property("name").toString(),
+            "selectCircle");
   v.root()->setProperty("byIndex", true);
   ASSERT_TRUE(v.click(v.item("chip3")));
   EXPECT_EQ(root("tapped").toList(), QVariantList{3});
-  EXPECT_FALSE(root("group").toMap()["chips"].toList()[3].toMap()["selected"].toBool()) << "no selection change";
+  EXPECT_FALSE(root("group").toMap()["chips"].toList()[3].toMap()["selected"].toBool())
+      << "no selection change";
   v.snapshot("chips");
 }
 
@@ -168,7 +177,8 @@ Rectangle {
   QTest::qWait(50);
   auto toggle = [&](int i) { return v.item(QString("optionToggle%1").arg(i)); };
   auto sw = [&](int i) { return toggle(i)->findChild<QQuickItem*>("optionToggleSwitch"); };
-  EXPECT_TRUE(sw(8)->property("checked").toBool()) << "the switch takes the toggle's value after the first frame";
+  EXPECT_TRUE(sw(8)->property("checked").toBool())
+      << "the switch takes the toggle's value after the first frame";
 
   // Biometric sign-in, off: on, stored, reported with true.
   ASSERT_TRUE(v.click(toggle(0)->findChild<QQuickItem*>("optionToggleTap")));
@@ -186,8 +196,12 @@ Rectangle {
   EXPECT_FALSE(root("toggles").toList()[1].toMap()["value"].toBool());
 
   // Locked standard sign-in: grey title, the switch ignores presses, the row shows the error bar.
-  EXPECT_EQ(toggle(2)->findChild<QQuickItem*>("optionToggleTitle")->property("color").value<QColor>(), QColor("#8d8a95"));
-  EXPECT_EQ(toggle(0)->findChild<QQuickItem*>("optionToggleTitle")->property("color").value<QColor>(), QColor("#3a3d3a"));
+  EXPECT_EQ(
+      toggle(2)->findChild<QQuickItem*>("optionToggleTitle")->property("color").value<QColor>(),
+      QColor("#8d8a95"));
+  EXPECT_EQ(
+      toggle(0)->findChild<QQuickItem*>("optionToggleTitle")->property("color").value<QColor>(),
+      QColor("#3a3d3a"));
   ASSERT_TRUE(v.click(toggle(2)->findChild<QQuickItem*>("optionToggleTap")));
   QTest::qWait(50);
   EXPECT_EQ(root("reports").toList().size(), 2);
@@ -201,9 +215,12 @@ Rectangle {
   EXPECT_EQ(bars.size(), 1) << "an enabled row says nothing";
 
   // Explanations only for the kinds that have one.
-  for (int i : {3, 4, 5, 6, 7}) EXPECT_FALSE(toggle(i)->findChild<QQuickItem*>("optionToggleExplanation")->isVisible()) << i;
-  for (int i : {0, 1, 2, 8}) EXPECT_TRUE(toggle(i)->findChild<QQuickItem*>("optionToggleExplanation")->isVisible()) << i;
-  EXPECT_EQ(toggle(0)->findChild<QQuickItem*>("optionToggleTitle")->property("text").toString(), "Biometric sign-in");
+  for (int i : {3, 4, 5, 6, 7})
+    EXPECT_FALSE(toggle(i)->findChild<QQuickItem*>("optionToggleExplanation")->isVisible()) << i;
+  for (int i : {0, 1, 2, 8})
+    EXPECT_TRUE(toggle(i)->findChild<QQuickItem*>("optionToggleExplanation")->isVisible()) << i;
+  EXPECT_EQ(toggle(0)->findChild<QQuickItem*>("optionToggleTitle")->property("text").toString(),
+            "Biometric sign-in");
   QTest::qWait(250);
   v.snapshot("option_toggles");
 }
@@ -235,8 +252,10 @@ Rectangle {
   EXPECT_TRUE(row1->findChild<QQuickItem*>("rowItemSwitch")->isVisible());
   EXPECT_FALSE(row1->findChild<QQuickItem*>("rowItemChevron")->isVisible());
   ASSERT_TRUE(v.click(row1->findChild<QQuickItem*>("rowItemSwitch")));
-  EXPECT_FALSE(root("settings").toMap()["rows"].toList()[1].toMap()["switchValue"].toBool()) << "written back into the setting";
-  EXPECT_TRUE(child("withIds", "optionRow2")->findChild<QQuickItem*>("rowItemChevron")->isVisible());
+  EXPECT_FALSE(root("settings").toMap()["rows"].toList()[1].toMap()["switchValue"].toBool())
+      << "written back into the setting";
+  EXPECT_TRUE(
+      child("withIds", "optionRow2")->findChild<QQuickItem*>("rowItemChevron")->isVisible());
   QTest::qWait(250);
   EXPECT_FALSE(row1->findChild<QQuickItem*>("rowItemSwitch")->property("checked").toBool());
   v.snapshot("options_list");

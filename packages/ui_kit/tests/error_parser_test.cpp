@@ -50,7 +50,8 @@ TEST_F(ErrorParser, EveryRowOfTheRules) {
       {400, R"({"a": "x", "b": true, "c": null})", QStringLiteral("x")},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(detailOf(c.status, c.body), c.detail) << c.status << " " << (c.body ? c.body : "null");
+    EXPECT_EQ(detailOf(c.status, c.body), c.detail)
+        << c.status << " " << (c.body ? c.body : "null");
 }
 
 TEST_F(ErrorParser, OtherAndResourcesFailures) {
@@ -67,6 +68,8 @@ TEST_F(ErrorParser, LogsTheFailureAndTheResult) {
   LogCapture log;
   parseErrorMessage(ServerFailure(Json::parse(R"({"detail":"no"})"), 400));
   ASSERT_EQ(log.lines().size(), 2);
-  EXPECT_EQ(log.lines()[0], R"(parseErrorMessage failure: ServerFailure{errorObject: {"detail":"no"}, statusCode: 400} )");
+  EXPECT_EQ(
+      log.lines()[0],
+      R"(parseErrorMessage failure: ServerFailure{errorObject: {"detail":"no"}, statusCode: 400} )");
   EXPECT_EQ(log.lines()[1], "error body {detail: no} gives the message no");
 }

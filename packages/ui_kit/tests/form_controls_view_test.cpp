@@ -2,12 +2,12 @@
 // driven offscreen with real clicks and key presses.
 #include "ui_kit/widgets/phone_number/phone_number_view_item.h"
 
+#include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QJSValue>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "support/async.h"
 #include "support/qml_view.h"
@@ -29,7 +29,8 @@ protected:
     QTest::mousePress(view_->window(), Qt::LeftButton, {}, c);
   }
   void release(QQuickItem* item, QPoint offset = {}) {
-    const QPoint c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint() + offset;
+    const QPoint c =
+        item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint() + offset;
     QTest::mouseRelease(view_->window(), Qt::LeftButton, {}, c);
   }
 };
@@ -86,7 +87,8 @@ TEST_F(FormControls, BouncingControlShrinksOnPressAndSpringsBackAfterTheRelease)
   release(b);
   EXPECT_EQ(count("calls"), 1) << "reported on release";
   QTest::qWait(60);
-  EXPECT_NEAR(b->property("value").toDouble(), 0.1, 1e-6) << "still shrunk within 100 ms of the release";
+  EXPECT_NEAR(b->property("value").toDouble(), 0.1, 1e-6)
+      << "still shrunk within 100 ms of the release";
   ASSERT_TRUE(waitUntil([&] { return b->property("value").toDouble() == 0.0; }, 500));
 
   // Dragging off before the release springs back at once and reports nothing.
@@ -158,13 +160,16 @@ Rectangle {
   EXPECT_EQ(child("plain", "buttonText")->property("text").toString(), "Confirm");
   EXPECT_EQ(box("off")->property("color").value<QColor>(), QColor("#e2e4e2"));
   EXPECT_EQ(child("off", "buttonText")->property("color").value<QColor>(), QColor("#b2b8b1"));
-  EXPECT_TRUE(box("offGradient")->property("gradient").value<QJSValue>().isQObject()) << "a disabled gradient button keeps it";
+  EXPECT_TRUE(box("offGradient")->property("gradient").value<QJSValue>().isQObject())
+      << "a disabled gradient button keeps it";
   EXPECT_FALSE(box("off")->property("gradient").value<QJSValue>().isQObject());
-  EXPECT_EQ(child("offGradient", "buttonText")->property("color").value<QColor>(), QColor("#b2b8b1"));
+  EXPECT_EQ(child("offGradient", "buttonText")->property("color").value<QColor>(),
+            QColor("#b2b8b1"));
   EXPECT_TRUE(child("loading", "buttonBusy")->isVisible());
   EXPECT_FALSE(child("loading", "buttonContent")->isVisible());
   EXPECT_TRUE(child("rich", "buttonRichText")->isVisible());
-  EXPECT_TRUE(child("rich", "buttonRichText")->property("text").toString().contains("<b>terms</b>")) << "shown unchanged, not translated";
+  EXPECT_TRUE(child("rich", "buttonRichText")->property("text").toString().contains("<b>terms</b>"))
+      << "shown unchanged, not translated";
   QQuickItem* longText = child("long", "buttonText");
   EXPECT_EQ(longText->property("lineCount").toInt(), 2);
   EXPECT_TRUE(longText->property("truncated").toBool()) << "shrunk to 10, then cut";
@@ -174,7 +179,8 @@ Rectangle {
   ASSERT_TRUE(v.click("plain"));
   ASSERT_TRUE(v.click("off"));
   ASSERT_TRUE(v.click("loading"));
-  EXPECT_EQ(count("calls"), 11) << "the disabled one ignores presses, the loading one still reports";
+  EXPECT_EQ(count("calls"), 11)
+      << "the disabled one ignores presses, the loading one still reports";
   v.snapshot("buttons");
 }
 
@@ -200,11 +206,14 @@ Rectangle {
     QTest::qWait(100);
   }
   EXPECT_TRUE(v.root()->property("changes").toStringList().isEmpty());
-  EXPECT_EQ(child("slow", "editTextInput")->property("text").toString(), "hello") << "shown at once";
-  ASSERT_TRUE(waitUntil([&] { return !v.root()->property("changes").toStringList().isEmpty(); }, 1000));
+  EXPECT_EQ(child("slow", "editTextInput")->property("text").toString(), "hello")
+      << "shown at once";
+  ASSERT_TRUE(
+      waitUntil([&] { return !v.root()->property("changes").toStringList().isEmpty(); }, 1000));
   EXPECT_EQ(v.root()->property("changes").toStringList(), QStringList{"q=hello"});
   EXPECT_EQ(field->property("text").toString(), "hello");
-  EXPECT_TRUE(field->property("errorMessageKey").toString().isEmpty()) << "an accepted change clears the error";
+  EXPECT_TRUE(field->property("errorMessageKey").toString().isEmpty())
+      << "an accepted change clears the error";
 }
 
 TEST_F(FormControls, TextFieldKeepsWorkingWithLongRightToLeftAndEmojiText) {
@@ -231,12 +240,14 @@ Rectangle {
     EXPECT_EQ(input->property("text").toString(), text);
   }
   // A very long text (given at once) still takes typing at its end and reports all of it.
-  const QString huge = QString::fromUtf8("ab مرحبا 👍 ").repeated(3000);  // beyond the input's default limit of 32767
+  const QString huge =
+      QString::fromUtf8("ab مرحبا 👍 ").repeated(3000);  // beyond the input's default limit of 32767
   input->setProperty("text", huge);
   input->setProperty("cursorPosition", huge.size());
   v.typeText("Z");
   const QString reported = v.root()->property("last").toString();
-  EXPECT_TRUE(reported == huge + "Z") << "reported " << reported.size() << " characters of " << huge.size() + 1;
+  EXPECT_TRUE(reported == huge + "Z")
+      << "reported " << reported.size() << " characters of " << huge.size() + 1;
   // Deleting the last character of the emoji text removes whole characters, never half a pair.
   input->setProperty("text", emoji);
   input->setProperty("cursorPosition", 2);
@@ -275,7 +286,8 @@ Rectangle {
     const char* typed;
     const char* error;
   };
-  for (const Case c : {Case{"", "field_required"}, Case{"ana.example.org", "invalid_email"}, Case{"ana@example", "invalid_email"},
+  for (const Case c : {Case{"", "field_required"}, Case{"ana.example.org", "invalid_email"},
+                       Case{"ana@example", "invalid_email"},
                        Case{"ana+x@example.org", "invalid_email"}, Case{"ana@example.org", ""}}) {
     v.item("email")->setProperty("errorMessageKey", "");
     ASSERT_TRUE(v.click(email));
@@ -284,13 +296,15 @@ Rectangle {
     ASSERT_TRUE(v.click(child("optional", "editTextInput")));  // focus leaves the e-mail field
     EXPECT_EQ(v.item("email")->property("errorMessageKey").toString(), c.error) << c.typed;
   }
-  ASSERT_TRUE(v.click(child("password", "editTextInput")));  // the optional field, left empty, shows nothing
+  ASSERT_TRUE(v.click(
+      child("password", "editTextInput")));  // the optional field, left empty, shows nothing
   EXPECT_EQ(v.item("optional")->property("errorMessageKey").toString(), "");
   ASSERT_TRUE(v.click(email));
   v.item("email")->setProperty("text", "");
   v.pressKey(Qt::Key_Return);
   EXPECT_EQ(v.root()->property("order").toStringList(), (QStringList{"submit", "next"}));
-  EXPECT_EQ(v.item("email")->property("errorMessageKey").toString(), "field_required") << "then the e-mail check";
+  EXPECT_EQ(v.item("email")->property("errorMessageKey").toString(), "field_required")
+      << "then the e-mail check";
   v.settle();
   QTest::qWait(550);
   EXPECT_TRUE(child("email", "errorFieldText")->isVisible());
@@ -305,15 +319,18 @@ Rectangle {
 
   ASSERT_TRUE(v.click(child("search", "editTextClear")));
   EXPECT_EQ(child("search", "editTextInput")->property("text").toString(), "");
-  EXPECT_EQ(v.item("search")->property("text").toString(), "abc") << "the model's text is left alone";
+  EXPECT_EQ(v.item("search")->property("text").toString(), "abc")
+      << "the model's text is left alone";
 
   ASSERT_TRUE(v.click(child("pick", "editTextPressLayer")));
   EXPECT_EQ(count("opened"), 1);
   EXPECT_TRUE(child("pick", "editTextChevron")->isVisible());
   EXPECT_FALSE(child("pick", "editTextInput")->property("enabled").toBool());
-  EXPECT_NEAR(child("notes", "editTextBox")->height() / child("email", "editTextBox")->height(), 96.0 / 46.0, 1e-6);
+  EXPECT_NEAR(child("notes", "editTextBox")->height() / child("email", "editTextBox")->height(),
+              96.0 / 46.0, 1e-6);
   v.item("email")->setProperty("text", "set@by.controller");
-  EXPECT_EQ(email->property("text").toString(), "set@by.controller") << "a controller's change is shown";
+  EXPECT_EQ(email->property("text").toString(), "set@by.controller")
+      << "a controller's change is shown";
   v.snapshot("text_fields");
 }
 
@@ -330,7 +347,8 @@ Rectangle {
         EditTextRoundedWidget { objectName: "other"; labelKey: "search" }
     }
     Connections { target: phone; function onCountryTapRequested() { countryTaps++ } }
-})", {{"phone", QVariant::fromValue(&phone)}});
+})",
+                 {{"phone", QVariant::fromValue(&phone)}});
   ASSERT_TRUE(waitUntil([&] { return phone.regionCode() == "md"; }, 1000));
   EXPECT_EQ(v.text("phonePrefix"), "+373 ");
   EXPECT_EQ(v.property("phoneFlag", "name").toString(), "md");
@@ -373,7 +391,8 @@ Rectangle {
     width: 380; height: 140; color: "#ffffff"
     required property PhoneNumberViewItem phone
     PhoneNumberWidget { x: 16; y: 16; width: 348; phone: parent.phone }
-})", {{"phone", QVariant::fromValue(&phone)}});
+})",
+                 {{"phone", QVariant::fromValue(&phone)}});
   ASSERT_TRUE(waitUntil([&] { return v.text("phoneInput") == "721 234 567"; }, 1000));
   EXPECT_EQ(v.text("phonePrefix"), "+40 ");
   EXPECT_EQ(phone.regionCode(), "ro");
@@ -426,7 +445,8 @@ TEST_F(FormControls, BottomBarBadgesInsetsAndSelection) {
   EXPECT_FALSE(badge(4)->parentItem()->isVisible()) << "a count of 0 shows no badge";
   nav->setProperty("selectedIndex", 7);
   v.settle();
-  EXPECT_TRUE(child("bottomNavTab4", "bottomNavLabel")->isVisible()) << "an index past the end selects the last tab";
+  EXPECT_TRUE(child("bottomNavTab4", "bottomNavLabel")->isVisible())
+      << "an index past the end selects the last tab";
   ASSERT_TRUE(v.click("bottomNavTab2"));
   EXPECT_EQ(v.root()->property("picked").toList(), QVariantList{2});
   QTest::qWait(600);
@@ -482,18 +502,25 @@ TEST_F(FormControls, BottomBarHidesForTheKeyboardAndSwapsToSearch) {
   ASSERT_TRUE(v.click(buttons[0]));
   EXPECT_EQ(v.root()->property("toggles").toList(), (QVariantList{true, false}));
   EXPECT_EQ(field->property("text").toString(), "");
-  EXPECT_EQ(v.root()->property("searches").toStringList(), QStringList{"ana"}) << "closing reports no search";
+  EXPECT_EQ(v.root()->property("searches").toStringList(), QStringList{"ana"})
+      << "closing reports no search";
   nav->setProperty("keyboardHeight", 0);
-  ASSERT_TRUE(waitUntil([&] { return v.item("bottomNavSearchButton") && v.item("bottomNavSearchButton")->isVisible(); }, 1000));
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return v.item("bottomNavSearchButton") && v.item("bottomNavSearchButton")->isVisible();
+      },
+      1000));
   QTest::qWait(450);
   ASSERT_TRUE(v.click("bottomNavSearchButton"));
-  EXPECT_EQ(field->findChild<QQuickItem*>("editTextInput")->property("text").toString(), "") << "reopens empty";
+  EXPECT_EQ(field->findChild<QQuickItem*>("editTextInput")->property("text").toString(), "")
+      << "reopens empty";
   // Without a search callback there is no search button.
   nav->setProperty("searchOpen", false);
   v.root()->setProperty("withSearch", false);
   v.settle();
   int shown = 0;
-  for (QQuickItem* b : v.root()->findChildren<QQuickItem*>("bottomNavSearchButton")) shown += b->isVisible() ? 1 : 0;
+  for (QQuickItem* b : v.root()->findChildren<QQuickItem*>("bottomNavSearchButton"))
+    shown += b->isVisible() ? 1 : 0;
   EXPECT_EQ(shown, 0);
 }
 
@@ -536,8 +563,9 @@ Rectangle {
   v.snapshot("scroll_away_hidden");
   // A horizontal list inside the content reports its own steps: they always show the header.
   QVariant ret;
-  QMetaObject::invokeMethod(w, "onScroll", Q_RETURN_ARG(QVariant, ret), Q_ARG(QVariant, true), Q_ARG(QVariant, 50),
-                            Q_ARG(QVariant, 0), Q_ARG(QVariant, 500), Q_ARG(QVariant, 20));
+  QMetaObject::invokeMethod(w, "onScroll", Q_RETURN_ARG(QVariant, ret), Q_ARG(QVariant, true),
+                            Q_ARG(QVariant, 50), Q_ARG(QVariant, 0), Q_ARG(QVariant, 500),
+                            Q_ARG(QVariant, 20));
   EXPECT_TRUE(visibleNow());
   EXPECT_FALSE(ret.toBool()) << "the step travels on";
 }

@@ -2,10 +2,10 @@
 #include "ui_kit/widgets/form_kit.h"
 #include "ui_kit/widgets/support_row_countdown.h"
 
+#include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "support/async.h"
 #include "support/printers.h"
@@ -32,7 +32,8 @@ TEST(BounceScale, PopsTo130PercentAtAThirdAndSettlesBack) {
 }
 
 TEST(BadgeText, CountsUpTo99ThenCapped) {
-  const std::pair<int, const char*> cases[] = {{1, "1"}, {9, "9"}, {99, "99"}, {100, "99+"}, {250, "99+"}, {0, ""}, {-3, ""}};
+  const std::pair<int, const char*> cases[] = {{1, "1"},     {9, "9"}, {99, "99"}, {100, "99+"},
+                                               {250, "99+"}, {0, ""},  {-3, ""}};
   for (const auto& [count, text] : cases) EXPECT_EQ(FormKit::badgeText(count), text) << count;
 }
 
@@ -55,7 +56,8 @@ TEST(BadgeBounce, ChangedOrNewlyShownBadgesBounceAppendedOnesDoNot) {
        {{1, {}}, {0, {}}, {0, {}}, {7, {}}},
        false},
   };
-  for (const Case& c : cases) EXPECT_EQ(FormKit::badgeShouldBounce(c.before, c.after), c.bounce) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(FormKit::badgeShouldBounce(c.before, c.after), c.bounce) << c.name;
 }
 
 TEST(TabInset, FourTabsGet18FiveGet12) {
@@ -84,7 +86,9 @@ TEST(ScrollAwayHeader, SmallDeltasChangeNothingThreeOrMoreHideOrShow) {
       {"at the very end nothing changes", false, 1000, -40, std::nullopt},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(FormKit::headerVisibleAfterScroll(c.horizontal, c.pixels, minE, maxE, c.delta), c.visible) << c.name;
+    EXPECT_EQ(FormKit::headerVisibleAfterScroll(c.horizontal, c.pixels, minE, maxE, c.delta),
+              c.visible)
+        << c.name;
 }
 
 TEST(EmailCheck, ThePatternOfTheForms) {
@@ -99,7 +103,8 @@ TEST(EmailCheck, ThePatternOfTheForms) {
       {"ана@пример.рф", QStringLiteral("invalid_email")},
       {"ana@example.org ", QStringLiteral("invalid_email")},
   };
-  for (const auto& [text, error] : cases) EXPECT_EQ(FormKit::emailError(QString::fromUtf8(text)), error) << text;
+  for (const auto& [text, error] : cases)
+    EXPECT_EQ(FormKit::emailError(QString::fromUtf8(text)), error) << text;
 }
 
 TEST(CompactChips, ThreeAtMostThenACountButton) {
@@ -107,7 +112,8 @@ TEST(CompactChips, ThreeAtMostThenACountButton) {
     int count, shown, hidden;
     bool custom;
   };
-  for (const Case c : {Case{7, 3, 4, false}, Case{3, 3, 0, false}, Case{2, 2, 0, true}, Case{0, 0, 0, true}}) {
+  for (const Case c :
+       {Case{7, 3, 4, false}, Case{3, 3, 0, false}, Case{2, 2, 0, true}, Case{0, 0, 0, true}}) {
     const auto r = FormKit::compactChips(c.count);
     EXPECT_EQ(r.shown, c.shown) << c.count;
     EXPECT_EQ(r.hidden, c.hidden) << c.count;
@@ -134,7 +140,8 @@ TEST(SupportRowCountdown, GlowsForEightTicksOnceAndAnotherStartDoesNotRestartIt)
   row.initLoop();  // a second start within the count restarts the shimmer only
   EXPECT_EQ(row.shimmerKey(), firstKey + 1);
   QList<int> seen;
-  QObject::connect(&row, &SupportRowCountdown::countDownTickChanged, [&] { seen << row.countDownTick(); });
+  QObject::connect(&row, &SupportRowCountdown::countDownTickChanged,
+                   [&] { seen << row.countDownTick(); });
   ASSERT_TRUE(waitUntil([&] { return ticks.count() > 0 && !row.glowing(); }, 2000));
   EXPECT_EQ(seen.last(), 0);
   EXPECT_EQ(ticks.count(), 9) << "ticks 1..8, then none";

@@ -1,11 +1,11 @@
 // Page and view frames with their busy layer, and the offline banner, driven offscreen.
-#include "ui_kit/controllers/base/root_persistent_controller.h"
 #include "ui_kit/controllers/base/internet_connection_controller.h"
+#include "ui_kit/controllers/base/root_persistent_controller.h"
 
+#include <gtest/gtest.h>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "support/async.h"
 #include "support/qml_view.h"
@@ -125,9 +125,13 @@ TEST_F(Frames, RoundedTopComesFromEitherFlag) {
     bool first, second;
     bool rounded;
   };
-  for (const Case& c : {Case{false, false, false}, Case{true, false, true}, Case{false, true, true}, Case{true, true, true}}) {
-    auto& v = load(QString(R"(BasePage { width: 300; height: 300; roundedTop: %1; roundedTopSecond: %2; backgroundColor: "#0b1420" })")
-                       .arg(c.first ? "true" : "false", c.second ? "true" : "false").toUtf8());
+  for (const Case& c : {Case{false, false, false}, Case{true, false, true}, Case{false, true, true},
+                        Case{true, true, true}}) {
+    auto& v = load(
+        QString(
+            R"(BasePage { width: 300; height: 300; roundedTop: %1; roundedTopSecond: %2; backgroundColor: "#0b1420" })")
+            .arg(c.first ? "true" : "false", c.second ? "true" : "false")
+            .toUtf8());
     QQuickItem* fill = v.root()->findChild<QQuickItem*>("basePageBodyFill");
     ASSERT_TRUE(fill);
     EXPECT_EQ(fill->property("radius").toDouble() > 0, c.rounded) << c.first << c.second;
@@ -153,7 +157,8 @@ Item {
   EXPECT_EQ(v.root()->property("log").toStringList(), (QStringList{"focus", "visible"}));
   page->setVisible(false);
   page->setVisible(true);
-  EXPECT_EQ(v.root()->property("log").toStringList(), (QStringList{"focus", "visible", "lost", "focus", "visible"}));
+  EXPECT_EQ(v.root()->property("log").toStringList(),
+            (QStringList{"focus", "visible", "lost", "focus", "visible"}));
   // Going to the back and returning while shown: focus lost and gained, no visibility gain.
   page->setProperty("appActive", false);
   page->setProperty("appActive", true);

@@ -1,7 +1,7 @@
 #include "ui_kit/util/infinite_page_loader.h"
 
-#include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <QSignalSpy>
 
 namespace {
 

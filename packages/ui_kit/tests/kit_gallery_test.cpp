@@ -2,9 +2,9 @@
 // popup opened on a navigator.
 #include "ui_kit/util/screen_scaler.h"
 
+#include <gtest/gtest.h>
 #include <QQuickItem>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "support/async.h"
 #include "support/qml_view.h"
@@ -78,7 +78,8 @@ protected:
     showMainWindow(kWindowMembers);
   }
   QQuickItem* open(bool withAction, const QString& color = {}) {
-    QMetaObject::invokeMethod(view_->root(), "open", Q_ARG(QVariant, withAction), Q_ARG(QVariant, color));
+    QMetaObject::invokeMethod(view_->root(), "open", Q_ARG(QVariant, withAction),
+                              Q_ARG(QVariant, color));
     EXPECT_TRUE(waitUntil([&] { return view_->item("actionPopup") != nullptr; }, 1000));
     view_->settle();
     return view_->item("actionPopup");
@@ -102,7 +103,8 @@ TEST_F(ActionPopupView, ConfirmWaitsForItsActionAndAGivenColourShows) {
 
 TEST_F(ActionPopupView, CancelClosesWithoutTheAction) {
   ASSERT_TRUE(open(true));
-  EXPECT_EQ(view_->property("actionConfirm", "gradient").toBool(), true);  // no colour: the gradient
+  EXPECT_EQ(view_->property("actionConfirm", "gradient").toBool(),
+            true);  // no colour: the gradient
   ASSERT_TRUE(view_->click("actionCancel"));
   ASSERT_TRUE(waitUntil([&] { return view_->item("actionPopup") == nullptr; }, 1000));
   EXPECT_TRUE(view_->root()->property("log").toStringList().isEmpty());

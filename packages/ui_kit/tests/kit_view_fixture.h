@@ -1,19 +1,19 @@
 #pragma once
 // The fixture of the kit's offscreen view tests: a QML engine that knows the shared QML types,
 // English texts, and a view loaded from QML text written in the test.
-#include "ui_kit/controllers/base/root_persistent_controller.h"
-#include "localization/translations.h"
 #include "desktop/app_router.h"
-#include "ui_kit/ui_kit_qml.h"
 #include "desktop/desktop_windows.h"
+#include "localization/translations.h"
+#include "ui_kit/controllers/base/root_persistent_controller.h"
+#include "ui_kit/ui_kit_qml.h"
 
+#include <gtest/gtest.h>
 #include <QByteArray>
-#include <QSize>
-#include <QString>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QSize>
+#include <QString>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <memory>
 
 #include "support/qml_view.h"
@@ -21,7 +21,8 @@
 class KitViewFixture : public ::testing::Test {
 protected:
   // What load() puts before a body.
-  static constexpr const char* kKitImports = "import QtQuick\nimport Tarvo\nimport Tarvo.Shared 1.0\n";
+  static constexpr const char* kKitImports =
+      "import QtQuick\nimport Tarvo\nimport Tarvo.Shared 1.0\n";
 
   void SetUp() override {
     engine_ = std::make_unique<QQmlEngine>();
@@ -55,7 +56,9 @@ protected:
     }
     return nullptr;
   }
-  QQuickItem* child(const QString& parent, const QString& name) { return below(view_->item(parent), name); }
+  QQuickItem* child(const QString& parent, const QString& name) {
+    return below(view_->item(parent), name);
+  }
   // A property of the loaded root.
   QVariant root(const char* name) { return view_->root()->property(name); }
 
@@ -95,7 +98,8 @@ Window {
                                .toUtf8();
     auto& windows = DesktopWindows::instance();
     windows.setEngine(engine_.get());
-    view_ = QmlView::fromText(qml, {{"navigator", QVariant::fromValue(windows.mainNavigator())}}, engine_.get());
+    view_ = QmlView::fromText(qml, {{"navigator", QVariant::fromValue(windows.mainNavigator())}},
+                              engine_.get());
     ASSERT_TRUE(view_->root());
     view_->show();
     windows.setMainWindow(view_->window());

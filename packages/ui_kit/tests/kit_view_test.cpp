@@ -1,7 +1,7 @@
 // The window layer and the kit's overlays, driven offscreen: snack bars, popups, sheets, windows.
-#include "localization/translations.h"
 #include "desktop/app_router.h"
 #include "desktop/desktop_windows.h"
+#include "localization/translations.h"
 #include "ui_kit/widgets/custom_rich_text.h"
 #include "ui_kit/widgets/tarvo_orb.h"
 
@@ -9,14 +9,14 @@
 #include <QTemporaryDir>
 #include <cmath>
 
+#include <gtest/gtest.h>
+#include <qcoro/qcorotimer.h>
 #include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include <qcoro/qcorotimer.h>
-#include <gtest/gtest.h>
 
 #include "support/async.h"
 #include "support/qml_view.h"
@@ -98,7 +98,8 @@ TEST_F(KitView, SheetIsACentredDialogOnTheDesktopLayoutAndABottomSheetBelow900) 
     view_->window()->resize(c.width, 600);
     view_->settle();
     QString chosen;
-    auto shown = AppRouter::showSheet("qrc:/Tarvo/ui_kit/LanguageSheet.qml", {{"currentLanguageCode", "en"}});
+    auto shown = AppRouter::showSheet("qrc:/Tarvo/ui_kit/LanguageSheet.qml",
+                                      {{"currentLanguageCode", "en"}});
     ASSERT_TRUE(waitUntil([&] { return view_->item(c.frame) != nullptr; }, 1000)) << c.frame;
     QQuickItem* frame = view_->item(c.frame);
     if (c.width >= 900) {
@@ -111,8 +112,8 @@ TEST_F(KitView, SheetIsACentredDialogOnTheDesktopLayoutAndABottomSheetBelow900) 
     }
     view_->settle();
     view_->snapshot(QString("language_sheet_%1").arg(c.width));
-    QObject::connect(view_->find("languageSheet"), SIGNAL(selected(QString)), view_->root(), SLOT(deleteLater()),
-                     Qt::UniqueConnection);
+    QObject::connect(view_->find("languageSheet"), SIGNAL(selected(QString)), view_->root(),
+                     SLOT(deleteLater()), Qt::UniqueConnection);
     // Tapping the current language only closes the sheet.
     ASSERT_TRUE(view_->click("languageRow_en"));
     ASSERT_TRUE(waitUntil([&] { return view_->item(c.frame) == nullptr; }, 1000));
@@ -125,8 +126,11 @@ TEST_F(KitView, SheetIsACentredDialogOnTheDesktopLayoutAndABottomSheetBelow900) 
 TEST_F(KitView, ConfirmPopupWithoutDismissShowsOnlyConfirmAndIgnoresTheBarrier) {
   int confirms = 0;
   auto shown = AppRouter::showDialog("qrc:/Tarvo/ui_kit/ConfirmPopup.qml",
-                                     {{"title", "Session expired"}, {"description", "Please sign in again."},
-                                      {"confirmText", "logout"}, {"canDismiss", false}, {"iconName", "logoutMainIcon"}},
+                                     {{"title", "Session expired"},
+                                      {"description", "Please sign in again."},
+                                      {"confirmText", "logout"},
+                                      {"canDismiss", false},
+                                      {"iconName", "logoutMainIcon"}},
                                      /*dismissible=*/false, "sessionExpired");
   ASSERT_TRUE(waitUntil([&] { return view_->item("confirmCard") != nullptr; }, 1000));
   QObject::connect(view_->find("confirmPopup"), SIGNAL(confirmed()), view_->root(), SLOT(update()));
@@ -145,8 +149,9 @@ TEST_F(KitView, ConfirmPopupWithoutDismissShowsOnlyConfirmAndIgnoresTheBarrier) 
 }
 
 TEST_F(KitView, DismissibleConfirmPopupClosesThroughCancel) {
-  auto shown = AppRouter::showDialog("qrc:/Tarvo/ui_kit/ConfirmPopup.qml",
-                                     {{"title", "Log out"}, {"description", "Are you sure?"}, {"confirmText", "logout"}});
+  auto shown = AppRouter::showDialog(
+      "qrc:/Tarvo/ui_kit/ConfirmPopup.qml",
+      {{"title", "Log out"}, {"description", "Are you sure?"}, {"confirmText", "logout"}});
   ASSERT_TRUE(waitUntil([&] { return view_->item("cancelButton") != nullptr; }, 1000));
   view_->settle();
   view_->snapshot("confirm_popup");
@@ -195,7 +200,8 @@ TEST_F(KitView, AGuardedWindowAsksOnceAndStaysWhenDeclined) {
   ASSERT_NE(call, nullptr);
   int asked = 0;
   bool answer = false;
-  windows.setCloseGuard("call", {[] { return true; }, [&]() -> QCoro::Task<bool> {
+  windows.setCloseGuard("call", {[] { return true; },
+                                 [&]() -> QCoro::Task<bool> {
                                    ++asked;
                                    QTimer timer;
                                    timer.setSingleShot(true);
@@ -221,7 +227,10 @@ TEST(RichText, SplitsMarkedParts) {
   EXPECT_EQ(splitRichText("plain"), (QList<S>{{"plain", false, -1}}));
   EXPECT_EQ(splitRichText("Remove %{Ana||=42%} now"),
             (QList<S>{{"Remove ", false, -1}, {"Ana", true, 0}, {" now", false, -1}}));
-  EXPECT_EQ(splitRichText("%{a%}%{b%}"), (QList<S>{{"", false, -1}, {"a", true, 0}, {"", false, -1}, {"b", true, 1}, {"", false, -1}}));
+  EXPECT_EQ(
+      splitRichText("%{a%}%{b%}"),
+      (QList<S>{
+          {"", false, -1}, {"a", true, 0}, {"", false, -1}, {"b", true, 1}, {"", false, -1}}));
   EXPECT_EQ(splitRichText("no %{end"), (QList<S>{{"no %{end", false, -1}}));
   EXPECT_EQ(splitRichText("a %{line\nbreak%}"), (QList<S>{{"a %{line\nbreak%}", false, -1}}));
   EXPECT_EQ(RichTextQml::toStyledText("Delete %{<x>%}?"), "Delete <b>&lt;x&gt;</b>?");
@@ -236,14 +245,19 @@ TEST_F(KitView, ActionMenuPicksByShortcutInAnyCaseAndOpensAboveNearTheBottom) {
       QVariantMap{{"value", "reply"}, {"icon", "chatBlob"}, {"label", "Reply"}, {"shortcut", "R"}},
       QVariantMap{{"value", "copy"}, {"icon", "copy"}, {"label", "Copy"}},
       QVariantMap{{"divider", true}},
-      QVariantMap{{"value", "delete"}, {"icon", "bin"}, {"label", "Delete"}, {"shortcut", "D"}, {"destructive", true}}};
-  auto chosen = AppRouter::showDialog("qrc:/Tarvo/ui_kit/DesktopActionMenu.qml",
-                                      {{"entries", entries}, {"anchorRect", QRectF(900, 650, 40, 20)}});
+      QVariantMap{{"value", "delete"},
+                  {"icon", "bin"},
+                  {"label", "Delete"},
+                  {"shortcut", "D"},
+                  {"destructive", true}}};
+  auto chosen =
+      AppRouter::showDialog("qrc:/Tarvo/ui_kit/DesktopActionMenu.qml",
+                            {{"entries", entries}, {"anchorRect", QRectF(900, 650, 40, 20)}});
   ASSERT_TRUE(waitUntil([&] { return view_->item("desktopActionMenuCard") != nullptr; }, 1000));
   view_->settle();
   QQuickItem* card = view_->item("desktopActionMenuCard");
-  EXPECT_NEAR(card->y() + card->height(), 650 - 6, 0.5);        // above the anchor
-  EXPECT_NEAR(card->x() + card->width(), 1000 - 8, 0.5);        // shifted left, 8 from the edge
+  EXPECT_NEAR(card->y() + card->height(), 650 - 6, 0.5);  // above the anchor
+  EXPECT_NEAR(card->x() + card->width(), 1000 - 8, 0.5);  // shifted left, 8 from the edge
   EXPECT_GE(card->width(), 200);
   QTest::qWait(150);
   view_->snapshot("desktop_action_menu");
@@ -285,9 +299,10 @@ TEST(TarvoOrb, LevelRisesQuicklyAndFallsWithTheDecay) {
 
 TEST_F(KitView, OrbLoadsItsCompiledShader) {
   EXPECT_TRUE(QFile::exists(":/packages/ui_kit/res/shaders/tarvo_orb.frag.qsb"));
-  auto orb = QmlView::fromText("import QtQuick\nimport Tarvo\nimport Tarvo.Shared 1.0\n"
-                               "TarvoOrb { controller: TarvoOrbController { objectName: \"ctl\" } }",
-                               {}, engine_.get());
+  auto orb = QmlView::fromText(
+      "import QtQuick\nimport Tarvo\nimport Tarvo.Shared 1.0\n"
+      "TarvoOrb { controller: TarvoOrbController { objectName: \"ctl\" } }",
+      {}, engine_.get());
   ASSERT_TRUE(orb->root());
   EXPECT_EQ(orb->item("tarvoOrb")->width(), 260);
   ASSERT_TRUE(waitUntil([&] { return orb->property("ctl", "time").toDouble() > 0; }, 2000));
@@ -323,12 +338,15 @@ TEST_F(KitView, ChangeLanguagePageKeepsOneChoiceAndSavesIt) {
     const char* tap2;
     const char* saved;
   };
-  for (const Case c : {Case{"ru", nullptr, nullptr, "ru"}, Case{"de", nullptr, nullptr, "de"}, Case{"en", "en", "ro", "ro"}}) {
-    auto shown = AppRouter::showSheet("qrc:/Tarvo/ui_kit/ChangeLanguagePage.qml", {{"currentLanguageCode", c.current}});
+  for (const Case c : {Case{"ru", nullptr, nullptr, "ru"}, Case{"de", nullptr, nullptr, "de"},
+                       Case{"en", "en", "ro", "ro"}}) {
+    auto shown = AppRouter::showSheet("qrc:/Tarvo/ui_kit/ChangeLanguagePage.qml",
+                                      {{"currentLanguageCode", c.current}});
     ASSERT_TRUE(waitUntil([&] { return view_->item("changeLanguagePage") != nullptr; }, 1000));
     view_->settle();
     QObject* page = view_->find("changeLanguagePage");
-    EXPECT_EQ(page->property("selectedCode").toString(), QString(c.current) == "de" ? "" : c.current);
+    EXPECT_EQ(page->property("selectedCode").toString(),
+              QString(c.current) == "de" ? "" : c.current);
     for (const char* tap : {c.tap1, c.tap2}) {
       if (!tap) continue;
       QTest::qWait(450);  // a new burst
@@ -344,8 +362,9 @@ TEST_F(KitView, ChangeLanguagePageKeepsOneChoiceAndSavesIt) {
 }
 
 TEST_F(KitView, LanguageButtonShowsTheCodeInCapitals) {
-  auto button = QmlView::fromText("import QtQuick\nimport Tarvo\nSelectLanguageButton { languageCode: \"ro\" }", {},
-                                  engine_.get());
+  auto button = QmlView::fromText(
+      "import QtQuick\nimport Tarvo\nSelectLanguageButton { languageCode: \"ro\" }", {},
+      engine_.get());
   EXPECT_EQ(button->text("selectLanguageCode"), "RO");
 }
 
@@ -353,8 +372,9 @@ TEST_F(KitView, SheetFrameDropsItsHandleInTheDesktopDialogAndItsCancelMayDoNothi
   for (int width : {1000, 600}) {
     view_->window()->resize(width, 700);
     view_->settle();
-    auto shown = AppRouter::showSheet("qrc:/Tarvo/ui_kit/BaseViewBottomSheet.qml",
-                                      {{"titleKey", "change_language"}, {"allowImplicitBack", false}});
+    auto shown =
+        AppRouter::showSheet("qrc:/Tarvo/ui_kit/BaseViewBottomSheet.qml",
+                             {{"titleKey", "change_language"}, {"allowImplicitBack", false}});
     ASSERT_TRUE(waitUntil([&] { return view_->item("baseViewBottomSheet") != nullptr; }, 1000));
     view_->settle();
     EXPECT_EQ(view_->item("sheetHandle")->isVisible(), width < 900);
@@ -390,15 +410,22 @@ qreal cornerArea(const QPainterPath& path, QRectF quadrant) {
 TEST(ScannerCorners, FourEqualBracketsWhateverTheBoxSize) {
   for (QSizeF box : {QSizeF(300, 400), QSizeF(600, 500)}) {
     const qreal span = 390 / 6.0;
-    const QPainterPath path = scannerCornersPath(box, box.width() * 0.8, box.height() * 0.8, 2, span, span);
+    const QPainterPath path =
+        scannerCornersPath(box, box.width() * 0.8, box.height() * 0.8, 2, span, span);
     const qreal w = box.width() / 2, h = box.height() / 2;
     const qreal a = cornerArea(path, {0, 0, w, h});
     EXPECT_GT(a, 0);
     EXPECT_NEAR(cornerArea(path, {w, 0, w, h}), a, 0.5);
     EXPECT_NEAR(cornerArea(path, {0, h, w, h}), a, 0.5);
     EXPECT_NEAR(cornerArea(path, {w, h, w, h}), a, 0.5);
-    // Each arm is span/2 long on both edges: the bracket fits in a span/2 square at the frame's corner.
-    const QRectF corner = path.intersected([&] { QPainterPath p; p.addRect(0, 0, w, h); return p; }()).boundingRect();
+    // Each arm is span/2 long on both edges: the bracket fits in a span/2 square at the frame's
+    // corner.
+    const QRectF corner = path.intersected([&] {
+                                QPainterPath p;
+                                p.addRect(0, 0, w, h);
+                                return p;
+                              }())
+                              .boundingRect();
     EXPECT_NEAR(corner.width(), span / 2, 0.5);
     EXPECT_NEAR(corner.height(), span / 2, 0.5);
   }
@@ -450,10 +477,12 @@ TEST_F(KitView, ChatGalleryOpensClampedAndCompletesWhenClosed) {
   QTemporaryDir dir;
   QFile page(dir.filePath("Gallery.qml"));
   ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-  page.write("import QtQuick\nRectangle { objectName: 'gallery'; property var images: []; property int initialIndex: -1;"
-             " property QtObject onNearEnd: null; property string routeName; color: 'black' }\n");
+  page.write(
+      "import QtQuick\nRectangle { objectName: 'gallery'; property var images: []; property int initialIndex: -1;"
+      " property QtObject onNearEnd: null; property string routeName; color: 'black' }\n");
   page.close();
-  AppRouter::registerPage("FullscreenChatImagePage", QUrl::fromLocalFile(page.fileName()).toString());
+  AppRouter::registerPage("FullscreenChatImagePage",
+                          QUrl::fromLocalFile(page.fileName()).toString());
   auto* nav = DesktopWindows::instance().mainNavigator();
   // No images: nothing opens and the task completes at once.
   auto empty = AppRouter::openFullscreenChatGallery({}, 0);
@@ -467,7 +496,9 @@ TEST_F(KitView, ChatGalleryOpensClampedAndCompletesWhenClosed) {
   };
   for (const Case& c : {Case{3, 7, 2}, Case{3, -4, 0}, Case{1, 0, 0}}) {
     QVariantList images;
-    for (int i = 0; i < c.images; ++i) images.append(QVariantMap{{"id", QString("img%1").arg(i)}, {"url", "http://127.0.0.1:9/x.png"}});
+    for (int i = 0; i < c.images; ++i)
+      images.append(
+          QVariantMap{{"id", QString("img%1").arg(i)}, {"url", "http://127.0.0.1:9/x.png"}});
     int nearEnd = 0;
     auto task = AppRouter::openFullscreenChatGallery(images, c.initial, [&] { ++nearEnd; });
     ASSERT_TRUE(waitUntil([&] { return view_->find("gallery") != nullptr; }, 2000));
@@ -482,7 +513,8 @@ TEST_F(KitView, ChatGalleryOpensClampedAndCompletesWhenClosed) {
   }
   auto single = AppRouter::openFullscreenChatImage("chat_info_media_5", "http://127.0.0.1:9/y.png");
   ASSERT_TRUE(waitUntil([&] { return view_->find("gallery") != nullptr; }, 2000));
-  EXPECT_EQ(view_->property("gallery", "images").toList().value(0).toMap().value("id"), "chat_info_media_5");
+  EXPECT_EQ(view_->property("gallery", "images").toList().value(0).toMap().value("id"),
+            "chat_info_media_5");
   AppRouter::back();
   EXPECT_TRUE(waitUntil([&] { return single.isReady(); }, 2000));
 }

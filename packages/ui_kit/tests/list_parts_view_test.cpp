@@ -1,11 +1,11 @@
 // Filter tabs, section cards, headers, coach-mark steps, the refresh header, the spinner and the
 // pending-identifier container, driven offscreen.
-#include "ui_kit/controllers/base/root_persistent_controller.h"
 #include "localization/translations.h"
+#include "ui_kit/controllers/base/root_persistent_controller.h"
 
+#include <gtest/gtest.h>
 #include <QQuickItem>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "support/async.h"
 #include "support/qml_view.h"
@@ -31,7 +31,9 @@ Rectangle {
         Text { text: "Laptop"; height: 40 }
     }
 })");
-  auto badge = [&](int i) { return v.item(QString("filterTab%1").arg(i))->findChild<QQuickItem*>("filterTabBadge"); };
+  auto badge = [&](int i) {
+    return v.item(QString("filterTab%1").arg(i))->findChild<QQuickItem*>("filterTabBadge");
+  };
   EXPECT_TRUE(badge(0)->isVisible());
   EXPECT_EQ(badge(0)->property("color").value<QColor>(), QColor("#d5f2ec"));
   EXPECT_EQ(badge(1)->property("color").value<QColor>(), QColor("#eef0f2"));
@@ -79,9 +81,12 @@ Rectangle {
     const char* key;
     bool spinner;
   };
-  for (const Case& c : {Case{"pulling", 0, 0, "pull_to_refresh", false}, Case{"pulling", 35, -90, "pull_to_refresh", false},
-                        Case{"armed", 70, -180, "release_ready", false}, Case{"armed", 120, -180, "release_ready", false},
-                        Case{"processing", 70, -180, "refreshing", true}, Case{"failed", 70, -180, "refresh_failed", false}}) {
+  for (const Case& c : {Case{"pulling", 0, 0, "pull_to_refresh", false},
+                        Case{"pulling", 35, -90, "pull_to_refresh", false},
+                        Case{"armed", 70, -180, "release_ready", false},
+                        Case{"armed", 120, -180, "release_ready", false},
+                        Case{"processing", 70, -180, "refreshing", true},
+                        Case{"failed", 70, -180, "refresh_failed", false}}) {
     SCOPED_TRACE(std::string(c.state) + " " + std::to_string(c.pull));
     header->setProperty("refreshState", c.state);
     header->setProperty("pullDistance", c.pull);
@@ -113,7 +118,6 @@ Rectangle {
   EXPECT_EQ(v.find("busy"), nullptr);
 }
 
-
 TEST_F(ListParts, RoundedFieldsReportChangesAndSelectableFieldOnlyOpensThePicker) {
   auto& v = load(R"(
 Rectangle {
@@ -132,20 +136,22 @@ Rectangle {
   QQuickItem* input = v.item("name")->findChild<QQuickItem*>("editTextInput");
   ASSERT_TRUE(v.click(input));
   v.typeText("Ana");
-  EXPECT_EQ(v.root()->property("changes").toStringList(), (QStringList{"name=A", "name=An", "name=Ana"}));
+  EXPECT_EQ(v.root()->property("changes").toStringList(),
+            (QStringList{"name=A", "name=An", "name=Ana"}));
   QQuickItem* picker = v.item("picker");
   EXPECT_TRUE(picker->findChild<QQuickItem*>("editTextChevron")->isVisible());
   EXPECT_EQ(picker->property("inactiveBorderColor").value<QColor>(), QColor("#ececed"));
   ASSERT_TRUE(v.click(picker->findChild<QQuickItem*>("editTextPressLayer")));
   EXPECT_EQ(v.root()->property("opened").toInt(), 1);
-  EXPECT_TRUE(picker->findChild<QQuickItem*>("editTextInput")->property("readOnly").toBool()) << "takes no typing";
+  EXPECT_TRUE(picker->findChild<QQuickItem*>("editTextInput")->property("readOnly").toBool())
+      << "takes no typing";
   picker->setProperty("hasValue", true);
   picker->setProperty("choiceText", "Acme");
   EXPECT_EQ(picker->findChild<QQuickItem*>("editTextInput")->property("text").toString(), "Acme");
-  EXPECT_EQ(picker->findChild<QQuickItem*>("editTextInput")->property("color").value<QColor>(), QColor("#000000"));
+  EXPECT_EQ(picker->findChild<QQuickItem*>("editTextInput")->property("color").value<QColor>(),
+            QColor("#000000"));
   v.snapshot("rounded_fields");
 }
-
 
 TEST_F(ListParts, RichTextTapsReportTheMarkedPart) {
   auto& v = load(R"(
@@ -160,8 +166,9 @@ Rectangle {
     }
 })");
   QQuickItem* rich = v.item("customRichText");
-  EXPECT_EQ(rich->property("text").toString(),
-            "I agree to the <a href=\"part:0\"><b>Terms</b></a> and <a href=\"part:1\"><b>Privacy policy</b></a>");
+  EXPECT_EQ(
+      rich->property("text").toString(),
+      "I agree to the <a href=\"part:0\"><b>Terms</b></a> and <a href=\"part:1\"><b>Privacy policy</b></a>");
   // A tap on a link arrives as its activation.
   QMetaObject::invokeMethod(rich, "linkActivated", Q_ARG(QString, "part:1"));
   EXPECT_EQ(v.root()->property("taps").toStringList(), (QStringList{"1", "Privacy policy"}));

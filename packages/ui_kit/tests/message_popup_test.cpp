@@ -2,9 +2,9 @@
 // single and the double buttons, and the close mark.
 #include "common/logger.h"
 
+#include <gtest/gtest.h>
 #include <QQuickItem>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "support/async.h"
 #include "support/qml_view.h"
@@ -51,7 +51,10 @@ protected:
 };
 
 TEST_F(MessagePopup, TheAgreementGatesTheSingleButtonAndEachChangeIsLogged) {
-  ASSERT_TRUE(open({{"title", "confirm"}, {"description", "cancel"}, {"enableButton", true}, {"buttonText", "confirm"}}));
+  ASSERT_TRUE(open({{"title", "confirm"},
+                    {"description", "cancel"},
+                    {"enableButton", true},
+                    {"buttonText", "confirm"}}));
   EXPECT_TRUE(view_->item("messagePopupAgreement")->isVisible());
   EXPECT_FALSE(enabled("messagePopupButton"));
   EXPECT_EQ(view_->text("messagePopupDescription"), "Cancel");

@@ -2,9 +2,9 @@
 // chips, icons, avatars and buttons.
 #include "ui_kit/util/screen_scaler.h"
 
+#include <gtest/gtest.h>
 #include <QQuickItem>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "support/async.h"
 #include "support/qml_view.h"
@@ -44,7 +44,9 @@ Rectangle {
 })";
 
 QByteArray page(const char* holder, const char* header) {
-  return QString::fromUtf8(kPage).arg(QString::fromLatin1(holder), QString::fromLatin1(header)).toUtf8();
+  return QString::fromUtf8(kPage)
+      .arg(QString::fromLatin1(holder), QString::fromLatin1(header))
+      .toUtf8();
 }
 
 TEST_F(MiniAppKit, PageHeaderIsPinnedOrHandedUpToATabHost) {
@@ -54,7 +56,8 @@ TEST_F(MiniAppKit, PageHeaderIsPinnedOrHandedUpToATabHost) {
     bool handedUp;
     qreal bodyBottom;
   };
-  for (const Case& c : {Case{"Item", "MiniAppPageHeader", false, 48}, Case{"MiniAppTabHost", "MiniAppPageHeader", true, 200},
+  for (const Case& c : {Case{"Item", "MiniAppPageHeader", false, 48},
+                        Case{"MiniAppTabHost", "MiniAppPageHeader", true, 200},
                         Case{"MiniAppTabHost", "MiniAppEmptyCard", false, 200}}) {
     SCOPED_TRACE(std::string(c.holder) + " / " + c.header);
     auto& v = load(page(c.holder, c.header));
@@ -84,7 +87,8 @@ TEST_F(MiniAppKit, PageHeaderIsPinnedOrHandedUpToATabHost) {
     EXPECT_EQ(empty->y(), bleed->y() + bleed->height() + 16);
     EXPECT_EQ(v.item("miniAppBody")->height(), empty->y() + empty->height() + c.bodyBottom);
     // Always scrollable, even when the content is shorter than the view.
-    EXPECT_GT(v.property("miniAppScrollBody", "contentHeight").toDouble(), v.item("miniAppScrollBody")->height());
+    EXPECT_GT(v.property("miniAppScrollBody", "contentHeight").toDouble(),
+              v.item("miniAppScrollBody")->height());
     v.snapshot(QString("mini_app_page_%1_%2").arg(c.holder, c.header));
   }
 }
@@ -116,7 +120,8 @@ Rectangle {
   QTest::qWait(300);
   EXPECT_EQ(v.text("boardStripPosition"), "4/4");
   const QStringList colours{"#1d4fb8", "#5b21b6", "#b54708", "#0b6e54"};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(bar(i)->property("color").value<QColor>(), QColor(colours[i])) << i;
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(bar(i)->property("color").value<QColor>(), QColor(colours[i])) << i;
   EXPECT_DOUBLE_EQ(bar(3)->height(), 6 * k_);
 }
 

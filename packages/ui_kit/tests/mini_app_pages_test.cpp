@@ -3,12 +3,12 @@
 #include "ui_kit/widgets/lucide_icon.h"
 #include "ui_kit/widgets/mini_app/mini_app_tint.h"
 
+#include <gtest/gtest.h>
 #include <QQuickItem>
 #include <QQuickItemGrabResult>
 #include <QQuickWindow>
 #include <QSvgRenderer>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "support/async.h"
 #include "support/qml_view.h"
@@ -87,14 +87,14 @@ TEST_F(MiniAppPages, PagedPagePinsItsHeaderAndKeepsEachPagesOffset) {
 
   // Scroll page 0, go to page 2 (page 0 is dropped), come back: its offset is restored.
   scroll->setProperty("contentY", 150.0);
-  v.root()->findChild<QObject*>("paged")->metaObject()->invokeMethod(v.root()->findChild<QObject*>("paged"), "goToPage",
-                                                                    Q_ARG(QVariant, 2));
+  v.root()->findChild<QObject*>("paged")->metaObject()->invokeMethod(
+      v.root()->findChild<QObject*>("paged"), "goToPage", Q_ARG(QVariant, 2));
   v.settle();
   ASSERT_TRUE(waitUntil([&] { return v.item("miniAppPageScroll_0") == nullptr; }, 1000));
   EXPECT_TRUE(v.property("paged", "storedOffsets").toMap().contains("deals_0"));
   EXPECT_EQ(v.property("paged", "currentPage").toInt(), 2);
-  v.root()->findChild<QObject*>("paged")->metaObject()->invokeMethod(v.root()->findChild<QObject*>("paged"), "goToPage",
-                                                                    Q_ARG(QVariant, 0));
+  v.root()->findChild<QObject*>("paged")->metaObject()->invokeMethod(
+      v.root()->findChild<QObject*>("paged"), "goToPage", Q_ARG(QVariant, 0));
   v.settle();
   ASSERT_TRUE(waitUntil([&] { return v.item("miniAppPageScroll_0") != nullptr; }, 1000));
   EXPECT_EQ(v.property("miniAppPageScroll_0", "contentY").toDouble(), 150.0);
@@ -109,7 +109,8 @@ TEST_F(MiniAppPages, PagedPageUnderATabHostHandsItsTitleHeaderUp) {
   EXPECT_EQ(v.item("header")->parentItem(), v.item("tabHostHeader"));
   EXPECT_EQ(v.item("search")->y(), 4);  // the search field is now the first pinned component
   // Under a host the body ends with 200 of space.
-  EXPECT_EQ(v.item("miniAppPageBody_0")->height(), v.item("card_0_11")->y() + v.item("card_0_11")->height() + 200);
+  EXPECT_EQ(v.item("miniAppPageBody_0")->height(),
+            v.item("card_0_11")->y() + v.item("card_0_11")->height() + 200);
 }
 
 QByteArray board(int columns, double fraction) {
@@ -149,7 +150,8 @@ TEST_F(MiniAppPages, BoardColumnsArePaddedAtTheOuterSidesAndBetween) {
     int index;
     qreal left, right;
   };
-  for (const Case& c : {Case{1, 0, 32, 32}, Case{3, 0, 32, 10}, Case{3, 1, 10, 10}, Case{3, 2, 10, 32}}) {
+  for (const Case& c :
+       {Case{1, 0, 32, 32}, Case{3, 0, 32, 10}, Case{3, 1, 10, 10}, Case{3, 2, 10, 32}}) {
     SCOPED_TRACE(QString("%1 of %2").arg(c.index).arg(c.columns).toStdString());
     auto& v = load(board(c.columns, 1));
     QObject* b = v.root()->findChild<QObject*>("board");
@@ -188,20 +190,23 @@ TEST(LucideIcon, SvgCarriesTheColourAsStrokeAndItsAlphaAsOpacity) {
     const char* stroke;
     const char* opacity;
   };
-  for (const Case& c : {Case{QColor::fromRgbF(1, 0, 0, 0.5), R"(stroke="#ff0000")", R"(stroke-opacity="0.5")"},
-                        Case{QColor(0x0f, 0x7b, 0x5f), R"(stroke="#0f7b5f")", R"(stroke-opacity="1")"},
-                        Case{QColor(0, 0, 1, 0), R"(stroke="#000001")", R"(stroke-opacity="0")"}}) {
+  for (const Case& c :
+       {Case{QColor::fromRgbF(1, 0, 0, 0.5), R"(stroke="#ff0000")", R"(stroke-opacity="0.5")"},
+        Case{QColor(0x0f, 0x7b, 0x5f), R"(stroke="#0f7b5f")", R"(stroke-opacity="1")"},
+        Case{QColor(0, 0, 1, 0), R"(stroke="#000001")", R"(stroke-opacity="0")"}}) {
     const QString svg = lucideIconSvg(LucideIcon::mic, c.color);
     EXPECT_TRUE(svg.contains(c.stroke)) << svg.toStdString();
     EXPECT_TRUE(svg.contains(c.opacity)) << svg.toStdString();
     EXPECT_TRUE(svg.contains(R"(viewBox="0 0 24 24")"));
     EXPECT_TRUE(svg.contains(R"(fill="none")"));
-    EXPECT_TRUE(svg.contains(R"(stroke-linecap="round")") && svg.contains(R"(stroke-linejoin="round")"));
+    EXPECT_TRUE(svg.contains(R"(stroke-linecap="round")") &&
+                svg.contains(R"(stroke-linejoin="round")"));
   }
 }
 
 TEST(LucideIcon, EveryIconIsAValidPictureStrokedOnlyInItsColour) {
-  for (const char* name : {"mic", "micOff", "video", "videoOff", "screenShare", "screenShareOff", "captions", "captionsOff"}) {
+  for (const char* name : {"mic", "micOff", "video", "videoOff", "screenShare", "screenShareOff",
+                           "captions", "captionsOff"}) {
     SCOPED_TRACE(name);
     const auto icon = lucideIconFromName(name);
     ASSERT_TRUE(icon);
@@ -220,8 +225,8 @@ TEST(LucideIcon, EveryIconIsAValidPictureStrokedOnlyInItsColour) {
         EXPECT_NEAR(p.green(), 0x4f, 2);
         EXPECT_NEAR(p.blue(), 0xb8, 2);
       }
-    EXPECT_GT(inked, 40);            // something is drawn
-    EXPECT_LT(inked, 48 * 48 / 2);   // as lines, not filled
+    EXPECT_GT(inked, 40);           // something is drawn
+    EXPECT_LT(inked, 48 * 48 / 2);  // as lines, not filled
   }
   // The crossed-out forms differ from the plain ones.
   EXPECT_NE(renderLucideIcon(LucideIcon::mic, Qt::black, QSize(24, 24)),
@@ -251,7 +256,8 @@ Rectangle {
   QQuickItem* mic = v.item("lucide_micOff");
   ASSERT_TRUE(mic);
   EXPECT_EQ(mic->width(), 32);
-  ASSERT_TRUE(waitUntil([&] { return mic->property("status").toInt() == 1; }, 1000));  // Image.Ready
+  ASSERT_TRUE(
+      waitUntil([&] { return mic->property("status").toInt() == 1; }, 1000));  // Image.Ready
   const QImage shot = v.window()->grabWindow();
   int red = 0;
   const QPointF at = mic->mapToScene(QPointF(0, 0));

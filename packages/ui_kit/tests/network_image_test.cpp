@@ -2,12 +2,12 @@
 #include "ui_kit/ui_kit_qml.h"
 #include "ui_kit/widgets/custom_network_image.h"
 
+#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "support/async.h"
 #include "support/qml_view.h"
@@ -24,7 +24,9 @@ TEST(ImageAddress, KindsAndCacheKeys) {
   const auto b = imageCacheKey("https://s3.example/b/pic.jpg?X-Amz-Date=2&X-Amz-Signature=bbb");
   ASSERT_TRUE(a.has_value());
   EXPECT_EQ(a, b);
-  EXPECT_EQ(*a, QString(QCryptographicHash::hash("https://s3.example/b/pic.jpg?", QCryptographicHash::Md5).toHex()));
+  EXPECT_EQ(
+      *a, QString(QCryptographicHash::hash("https://s3.example/b/pic.jpg?", QCryptographicHash::Md5)
+                      .toHex()));
   EXPECT_FALSE(imageCacheKey("https://x.example/pic.jpg?size=2").has_value());
   EXPECT_FALSE(imageCacheKey("http://[bad").has_value());
 }
@@ -61,7 +63,13 @@ protected:
     return view;
   }
   bool shows(QmlView& view, const char* name) {
-    return waitUntil([&] { return view.item(name) && view.item(name)->isVisible() && (QString(name) != "networkImagePlaceholder" || view.property(name, "active").toBool()); }, 3000);
+    return waitUntil(
+        [&] {
+          return view.item(name) && view.item(name)->isVisible() &&
+                 (QString(name) != "networkImagePlaceholder" ||
+                  view.property(name, "active").toBool());
+        },
+        3000);
   }
 
   NetworkImageSettings saved_;

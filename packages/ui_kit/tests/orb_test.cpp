@@ -4,16 +4,16 @@
 #include "ui_kit/widgets/tarvo_orb.h"
 #include "ui_kit/widgets/tarvo_orb_picture.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStandardPaths>
 #include <QTest>
 #include <cmath>
-#include <gtest/gtest.h>
 
 #include "support/async.h"
 #include "support/qml_view.h"
@@ -45,9 +45,9 @@ TEST(OrbEnvelope, APulsingDriveIsFollowedWithoutFallingToZero) {
       high = std::max(high, orb.smoothedLevel());
     }
   }
-  EXPECT_GT(high, 0.8);   // rises quickly (rate 22)
-  EXPECT_GT(low, 0.3);    // never below the lower pulse
-  EXPECT_LT(low, 0.6);    // but falls between pulses (release 8)
+  EXPECT_GT(high, 0.8);  // rises quickly (rate 22)
+  EXPECT_GT(low, 0.3);   // never below the lower pulse
+  EXPECT_LT(low, 0.6);   // but falls between pulses (release 8)
 }
 
 TEST(OrbEnvelope, ASpikeHoldsThroughItsPeakWhichDecaysWithTheRelease) {
@@ -123,7 +123,9 @@ Rectangle {
 
 // Offscreen, windows are drawn by the software renderer, which runs no shaders: the orb is drawn on
 // the CPU instead.
-TEST(OrbPicture, TheSoftwareRendererDrawsARoundMovingOrb) { expectARoundMovingOrb("tarvo_orb_software", true); }
+TEST(OrbPicture, TheSoftwareRendererDrawsARoundMovingOrb) {
+  expectARoundMovingOrb("tarvo_orb_software", true);
+}
 
 // The CPU picture is the shader's formula: at rest its rim is at 0.62 of the half-width, so a pixel
 // just inside is solid and one well outside is only glow, fading further out.
@@ -149,12 +151,15 @@ TEST(OrbPicture, TheShaderDrawsARoundMovingOrbOnGl) {
   const QString xvfb = QStandardPaths::findExecutable("Xvfb");
   if (xvfb.isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
   int display = 90 + int(QCoreApplication::applicationPid() % 100);
-  while (QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(display)) || QFileInfo::exists(QString("/tmp/.X%1-lock").arg(display)))
+  while (QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(display)) ||
+         QFileInfo::exists(QString("/tmp/.X%1-lock").arg(display)))
     ++display;
   QProcess server;
-  server.start(xvfb, {QString(":%1").arg(display), "-screen", "0", "640x480x24", "-nolisten", "tcp"});
+  server.start(xvfb,
+               {QString(":%1").arg(display), "-screen", "0", "640x480x24", "-nolisten", "tcp"});
   ASSERT_TRUE(server.waitForStarted(3000));
-  ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(display)); }, 5000));
+  ASSERT_TRUE(waitUntil(
+      [&] { return QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(display)); }, 5000));
   QProcess self;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "xcb");
@@ -162,7 +167,8 @@ TEST(OrbPicture, TheShaderDrawsARoundMovingOrbOnGl) {
   env.insert("LIBGL_ALWAYS_SOFTWARE", "1");
   self.setProcessEnvironment(env);
   self.setProcessChannelMode(QProcess::MergedChannels);
-  self.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=OrbPicture.TheShaderDrawsARoundMovingOrbOnGl"});
+  self.start(QCoreApplication::applicationFilePath(),
+             {"--gtest_filter=OrbPicture.TheShaderDrawsARoundMovingOrbOnGl"});
   ASSERT_TRUE(self.waitForFinished(60000));
   const QByteArray out = self.readAll();
   server.terminate();

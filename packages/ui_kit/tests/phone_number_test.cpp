@@ -5,8 +5,8 @@
 #include "ui_kit/widgets/phone_number/phone_number_library.h"
 #include "ui_kit/widgets/phone_number/phone_number_view_item.h"
 
-#include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <QSignalSpy>
 
 #include "support/printers.h"
 
@@ -42,14 +42,17 @@ TEST_P(PhoneLibrary, ParsesFormatsAndFindsTheRegion) {
 
 INSTANTIATE_TEST_SUITE_P(
     Countries, PhoneLibrary,
-    ::testing::Values(NumberCase{"md", "069123456", "0691 23 456", "+37369123456", "691 23 456", "MD"},
-                      NumberCase{"us", "6502530000", "(650) 253-0000", "+16502530000", "650-253-0000", "US"},
-                      NumberCase{"gb", "02070313000", "020 7031 3000", "+442070313000", "20 7031 3000", "GB"},
-                      NumberCase{"ro", "0721234567", "0721 234 567", "+40721234567", "721 234 567", "RO"},
-                      NumberCase{"ru", "89123456789", "8 912 345-67-89", "+79123456789", "912 345-67-89", "RU"},
-                      NumberCase{"fr", "0612345678", "06 12 34 56 78", "+33612345678", "6 12 34 56 78", "FR"},
-                      // An international number typed with another country selected moves the field to its country.
-                      NumberCase{"md", "+442070313000", "+44 20 7031 3000", "+442070313000", "20 7031 3000", "GB"}));
+    ::testing::Values(
+        NumberCase{"md", "069123456", "0691 23 456", "+37369123456", "691 23 456", "MD"},
+        NumberCase{"us", "6502530000", "(650) 253-0000", "+16502530000", "650-253-0000", "US"},
+        NumberCase{"gb", "02070313000", "020 7031 3000", "+442070313000", "20 7031 3000", "GB"},
+        NumberCase{"ro", "0721234567", "0721 234 567", "+40721234567", "721 234 567", "RO"},
+        NumberCase{"ru", "89123456789", "8 912 345-67-89", "+79123456789", "912 345-67-89", "RU"},
+        NumberCase{"fr", "0612345678", "06 12 34 56 78", "+33612345678", "6 12 34 56 78", "FR"},
+        // An international number typed with another country selected moves the field to its
+        // country.
+        NumberCase{"md", "+442070313000", "+44 20 7031 3000", "+442070313000", "20 7031 3000",
+                   "GB"}));
 
 TEST(PhoneLibrary, NumbersThatCannotExistAreNotRead) {
   for (const auto& [region, text] : std::initializer_list<std::pair<const char*, const char*>>{
@@ -63,7 +66,8 @@ TEST(PhoneCountries, EveryCountryHasACallingCodeAndItsNames) {
   ASSERT_GT(list.size(), 180);
   for (const CountryViewModel& c : list) {
     EXPECT_GT(c.countryWithPhoneCode.phoneCode, 0) << c.toString().toStdString();
-    EXPECT_TRUE(c.translationNames.contains("en") && c.translationNames.contains("ro") && c.translationNames.contains("ru"))
+    EXPECT_TRUE(c.translationNames.contains("en") && c.translationNames.contains("ro") &&
+                c.translationNames.contains("ru"))
         << c.toString().toStdString();
   }
   const CountryViewModel* md = findPhoneCountry("MD");
@@ -156,7 +160,9 @@ TEST(PhoneNumberViewItem, ANumberOfARegionMissingFromTheListLeavesNoCountry) {
 
 class SignUpForm : public FieldTextValidationMixin {
 public:
-  void fail(const ServerFailure& f, const QList<BaseViewItem*>& items) { parseErrorField(f, items); }
+  void fail(const ServerFailure& f, const QList<BaseViewItem*>& items) {
+    parseErrorField(f, items);
+  }
 };
 
 TEST(ParseErrorField, AFormControllerSpreadsTheBodyThroughTheMixin) {
@@ -181,7 +187,10 @@ TEST(ParseErrorField, ServerMessagesReachTheirFieldsAndThePhoneField) {
   const QList<BaseViewItem*> items{&email, &name, &untouched, &phone};
 
   FormKit::parseErrorField(
-      ServerFailure(Json::parse(R"({"email":["Taken","Second"],"first_name":[],"phone":["Bad phone"],"company":"no list","x":["y"]})"), 422),
+      ServerFailure(
+          Json::parse(
+              R"({"email":["Taken","Second"],"first_name":[],"phone":["Bad phone"],"company":"no list","x":["y"]})"),
+          422),
       items);
   EXPECT_EQ(email.errorMessageKey, "Taken");
   EXPECT_TRUE(name.errorMessageKey.isEmpty());

@@ -1,9 +1,9 @@
 // The drop-down pop-up menu driven offscreen: opening under its anchor, sub-menus by hover and
 // click, the sub-menu's side at the window's right edge, picking, Escape and clicks outside.
+#include <gtest/gtest.h>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "support/async.h"
 #include "support/qml_view.h"
@@ -75,7 +75,8 @@ protected:
     QList<QQuickItem*> todo{view_->item("desktopPopupSubmenuCard")};
     while (!todo.isEmpty()) {
       QQuickItem* r = todo.takeFirst();
-      if (r->objectName().startsWith("popupMenuRow_") && r->isVisible()) return r->objectName().mid(13);
+      if (r->objectName().startsWith("popupMenuRow_") && r->isVisible())
+        return r->objectName().mid(13);
       todo += r->childItems();
     }
     return {};
@@ -93,7 +94,8 @@ TEST_F(PopupMenu, OpensUnderTheAnchorsRightEdgeAndTheAnchorTogglesIt) {
   EXPECT_EQ(topRight, QPointF(500, 40 + 32 + 8));
   EXPECT_EQ(card->width(), 240);
   EXPECT_EQ(row("Mark all read")->height(), 40);
-  EXPECT_TRUE(v.item("popupMenuRow_Sort by")->findChild<QQuickItem*>("popupMenuRowChevron")->isVisible());
+  EXPECT_TRUE(
+      v.item("popupMenuRow_Sort by")->findChild<QQuickItem*>("popupMenuRowChevron")->isVisible());
   EXPECT_FALSE(row("Mark all read")->findChild<QQuickItem*>("popupMenuRowChevron")->isVisible());
   hover(row("Sort by"));
   v.snapshot("desktop_popup_menu_submenu_right");
@@ -161,8 +163,9 @@ TEST_F(PopupMenu, PickingClosesTheWholeMenuBeforeTheActionRuns) {
     const char* row;
     const char* logged;
   };
-  for (const Case& c : {Case{nullptr, "Mark all read", "read"}, Case{"Sort by", "Unread first", "unread"},
-                        Case{nullptr, "Archive everything older than a year", "archive"}}) {
+  for (const Case& c :
+       {Case{nullptr, "Mark all read", "read"}, Case{"Sort by", "Unread first", "unread"},
+        Case{nullptr, "Archive everything older than a year", "archive"}}) {
     SCOPED_TRACE(c.row);
     auto& v = load(1000, 600);
     ASSERT_TRUE(v.click("anchor"));

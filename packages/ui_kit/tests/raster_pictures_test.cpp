@@ -3,10 +3,10 @@
 #include "ui_kit/constants/resources/app_icons.h"
 #include "ui_kit/ui_kit_qml.h"
 
+#include <gtest/gtest.h>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <gtest/gtest.h>
 
 #include "support/async.h"
 #include "support/qml_view.h"

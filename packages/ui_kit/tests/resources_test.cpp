@@ -1,18 +1,18 @@
 // Palette, text styles, the screen-size scaler, the icon catalogue, the country tables and the
 // translation files.
+#include "localization/translation_keys.h"
 #include "ui_kit/constants/resources/app_colors.h"
 #include "ui_kit/constants/resources/app_countries.h"
 #include "ui_kit/constants/resources/app_icons.h"
 #include "ui_kit/constants/resources/app_text_styles.h"
-#include "localization/translation_keys.h"
 #include "ui_kit/ui_kit_qml.h"
 #include "ui_kit/util/screen_scaler.h"
 #include "ui_kit/widgets/desktop_menu_layout.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QFontInfo>
 #include <QSet>
-#include <gtest/gtest.h>
 
 #include "common/json.h"
 
@@ -105,8 +105,10 @@ TEST(AppIcons, TintPaintsEveryPixelAndFixedTintsWin) {
   const QImage red = AppIcons::renderIcon("phoneIcon", {48, 48}, 0xFFFF0000);
   EXPECT_EQ(opaqueColours(red), QSet<QRgb>{0xFFFF0000});
   // settingsLanguage always paints in the third foreground shade, whatever the caller asks.
-  EXPECT_EQ(opaqueColours(AppIcons::renderIcon("settingsLanguage", {48, 48}, std::nullopt)), QSet<QRgb>{0xFF5B6675});
-  EXPECT_EQ(opaqueColours(AppIcons::renderIcon("settingsLanguage", {48, 48}, 0xFFFF0000)), QSet<QRgb>{0xFF5B6675});
+  EXPECT_EQ(opaqueColours(AppIcons::renderIcon("settingsLanguage", {48, 48}, std::nullopt)),
+            QSet<QRgb>{0xFF5B6675});
+  EXPECT_EQ(opaqueColours(AppIcons::renderIcon("settingsLanguage", {48, 48}, 0xFFFF0000)),
+            QSet<QRgb>{0xFF5B6675});
   // With a width only, the height follows the picture; penUnderline is always 32 wide.
   EXPECT_EQ(AppIcons::renderIcon("closeThin", {30, 0}, std::nullopt).size(), QSize(30, 30));
   EXPECT_EQ(AppIcons::renderIcon("penUnderline", {100, 0}, std::nullopt).width(), 32);
@@ -115,9 +117,11 @@ TEST(AppIcons, TintPaintsEveryPixelAndFixedTintsWin) {
 TEST(AppIcons, FlagsAreFoundByCodeInAnyCase) {
   EXPECT_EQ(AppIcons::flagPath("RO"), AppIcons::flagPath("ro"));
   EXPECT_EQ(AppIcons::flagPath("RO"), ":/res/assets/images/flags/ro.svg");
-  for (const char* code : {"ro", "ru", "en"}) EXPECT_FALSE(AppIcons::renderFlag(code, {80, 80}).isNull()) << code;
+  for (const char* code : {"ro", "ru", "en"})
+    EXPECT_FALSE(AppIcons::renderFlag(code, {80, 80}).isNull()) << code;
   const QImage ro = AppIcons::renderFlag("RO", {60, 60});
-  EXPECT_EQ(QColor(ro.pixel(5, 30)).rgb() | 0xFF000000, 0xFF002B7Fu);  // cover: the blue band fills the left
+  EXPECT_EQ(QColor(ro.pixel(5, 30)).rgb() | 0xFF000000,
+            0xFF002B7Fu);  // cover: the blue band fills the left
 }
 
 TEST(Countries, ThreeTablesOfTheSameMemberStates) {
@@ -138,7 +142,8 @@ TEST(Countries, ThreeTablesOfTheSameMemberStates) {
   }
   EXPECT_EQ(codes.size(), 193);
   EXPECT_EQ(ids.size(), 193);
-  for (const char* absent : {"hk", "pr", "tw", "ps", "xk"}) EXPECT_EQ(findCountry(countriesEn(), absent), nullptr);
+  for (const char* absent : {"hk", "pr", "tw", "ps", "xk"})
+    EXPECT_EQ(findCountry(countriesEn(), absent), nullptr);
   const CountryRow* ro = findCountry(countriesRo(), "RO");
   ASSERT_NE(ro, nullptr);
   EXPECT_EQ(QString::fromUtf8(ro->name), "România");
@@ -147,7 +152,8 @@ TEST(Countries, ThreeTablesOfTheSameMemberStates) {
   EXPECT_EQ(findCountry(countriesEn(), "zm")->id, 894);
   // The English table is stored in the order of its names.
   for (size_t i = 1; i < countriesEn().size(); ++i)
-    EXPECT_LT(QString::fromUtf8(countriesEn()[i - 1].name), QString::fromUtf8(countriesEn()[i].name));
+    EXPECT_LT(QString::fromUtf8(countriesEn()[i - 1].name),
+              QString::fromUtf8(countriesEn()[i].name));
 }
 
 namespace {
@@ -173,7 +179,8 @@ TEST(TranslationFiles, EveryKeyInUseHasRealTextsInAllThreeLanguages) {
       const auto it = table.find(key.toStdString());
       ASSERT_NE(it, table.end()) << lang << " lacks " << key.toStdString();
       ASSERT_TRUE(it->is_object()) << key.toStdString();
-      for (const char* form : {"zero", "one", "two", "other"}) EXPECT_TRUE(it->contains(form)) << key.toStdString();
+      for (const char* form : {"zero", "one", "two", "other"})
+        EXPECT_TRUE(it->contains(form)) << key.toStdString();
     }
     EXPECT_EQ(table.size(), en.size()) << lang;
   }
@@ -199,7 +206,8 @@ TEST(DesktopMenuLayout, ActionMenuStaysInsideTheAreaAndFlipsAboveNearTheBottom) 
       {"no room above or below keeps 8 at the top", {100, 150, 40, 450}, false, {100, 8}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(DesktopMenuLayout::actionMenuPosition(c.anchor, card, area, c.alignEnd), c.expected) << c.what;
+    EXPECT_EQ(DesktopMenuLayout::actionMenuPosition(c.anchor, card, area, c.alignEnd), c.expected)
+        << c.what;
   EXPECT_EQ(DesktopMenuLayout::actionMenuWidth(120), 200);
   EXPECT_EQ(DesktopMenuLayout::actionMenuWidth(250), 250);
   EXPECT_EQ(DesktopMenuLayout::actionMenuWidth(400), 280);

@@ -2,10 +2,10 @@
 // tab strip and the sheet toolbar, driven offscreen.
 #include "ui_kit/widgets/form_kit.h"
 
+#include <gtest/gtest.h>
 #include <QDate>
 #include <QQuickItem>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "support/async.h"
 #include "support/qml_view.h"
@@ -16,7 +16,9 @@ namespace {
 
 class RowsAndBars : public KitViewFixture {};
 
-QString dayName(const QDate& d) { return QString("calendarDay_%1_%2_%3").arg(d.year()).arg(d.month()).arg(d.day()); }
+QString dayName(const QDate& d) {
+  return QString("calendarDay_%1_%2_%3").arg(d.year()).arg(d.month()).arg(d.day());
+}
 
 TEST_F(RowsAndBars, DateFieldKeepsItsValueWhenClosedAndClearsTheErrorOnAPick) {
   auto& v = load(R"(
@@ -26,14 +28,20 @@ Rectangle {
     SelectDateRoundedWidget { objectName: "date"; x: 16; y: 16; width: 388; date: parent.reminder; futureOnly: true }
 })");
   ASSERT_TRUE(v.click(child("date", "editTextPressLayer")));
-  ASSERT_TRUE(waitUntil([&] { return v.find("calendarPicker") && v.find("calendarPicker")->property("opened").toBool(); }, 1000));
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return v.find("calendarPicker") && v.find("calendarPicker")->property("opened").toBool();
+      },
+      1000));
   ASSERT_TRUE(v.click("calendarCancel"));
-  EXPECT_EQ(root("reminder").toMap()["item"].toMap()["error"].toString(), "field_required") << "closing changes nothing";
+  EXPECT_EQ(root("reminder").toMap()["item"].toMap()["error"].toString(), "field_required")
+      << "closing changes nothing";
   EXPECT_TRUE(root("reminder").toMap()["item"].toMap()["value"].isNull());
 
   QTest::qWait(450);
   ASSERT_TRUE(v.click(child("date", "editTextPressLayer")));
-  ASSERT_TRUE(waitUntil([&] { return v.find("calendarPicker")->property("opened").toBool(); }, 1000));
+  ASSERT_TRUE(
+      waitUntil([&] { return v.find("calendarPicker")->property("opened").toBool(); }, 1000));
   v.settle();
   QTest::qWait(100);
   const QDate today = QDate::currentDate();
@@ -51,7 +59,8 @@ Rectangle {
   EXPECT_EQ(item["value"].toDate(), today);
   EXPECT_EQ(item["text"].toString(), FormKit::dateFieldText(today, "en"));
   v.settle();
-  EXPECT_EQ(child("date", "editTextInput")->property("text").toString(), FormKit::dateFieldText(today, "en"));
+  EXPECT_EQ(child("date", "editTextInput")->property("text").toString(),
+            FormKit::dateFieldText(today, "en"));
   QTest::qWait(550);
   v.snapshot("date_field");
 }
@@ -71,7 +80,8 @@ Rectangle {
   ASSERT_TRUE(v.click("twoButtonsLeft"));
   EXPECT_EQ(root("leftTaps").toInt(), 1);
   EXPECT_EQ(root("rightTaps").toInt(), 0);
-  EXPECT_EQ(child("twoButtonsRight", "buttonBox")->property("color").value<QColor>(), QColor("#e2e4e2"));
+  EXPECT_EQ(child("twoButtonsRight", "buttonBox")->property("color").value<QColor>(),
+            QColor("#e2e4e2"));
   v.snapshot("two_buttons_row");
 }
 
@@ -89,11 +99,16 @@ Rectangle {
 })");
   EXPECT_EQ(child("a", "avatarInitialsText")->property("text").toString(), "AP");
   EXPECT_FALSE(v.item("a")->findChild<QQuickItem*>("avatarPhoto")->isVisible());
-  ASSERT_TRUE(waitUntil([&] { return child("b", "avatarInitials") != nullptr; }, 1000)) << "a photo that fails shows the initials";
-  EXPECT_EQ(child("a", "avatarInitials")->property("color"), child("b", "avatarInitials")->property("color")) << "same name, same colour";
-  EXPECT_NE(child("a", "avatarInitials")->property("color"), child("c", "avatarInitials")->property("color"));
+  ASSERT_TRUE(waitUntil([&] { return child("b", "avatarInitials") != nullptr; }, 1000))
+      << "a photo that fails shows the initials";
+  EXPECT_EQ(child("a", "avatarInitials")->property("color"),
+            child("b", "avatarInitials")->property("color"))
+      << "same name, same colour";
+  EXPECT_NE(child("a", "avatarInitials")->property("color"),
+            child("c", "avatarInitials")->property("color"));
   EXPECT_EQ(v.text("currentUserName"), "Ana Pop");
-  EXPECT_EQ(child("currentUserPhoto", "avatarInitials")->property("color").value<QColor>(), QColor("#dfe0e4"));
+  EXPECT_EQ(child("currentUserPhoto", "avatarInitials")->property("color").value<QColor>(),
+            QColor("#dfe0e4"));
   v.snapshot("avatars_and_current_user");
 }
 
@@ -110,7 +125,8 @@ Rectangle {
   counter->setProperty("tickInterval", 30);
   QMetaObject::invokeMethod(v.item("support"), "initLoop");
   ASSERT_TRUE(waitUntil([&] { return counter->property("glowing").toBool(); }, 500));
-  EXPECT_EQ(child("support", "supportRowGlow")->property("color").value<QColor>().rgb(), QColor("#b4b1de").rgb());
+  EXPECT_EQ(child("support", "supportRowGlow")->property("color").value<QColor>().rgb(),
+            QColor("#b4b1de").rgb());
   v.snapshot("support_row_glowing");
   ASSERT_TRUE(waitUntil([&] { return !counter->property("glowing").toBool(); }, 1000));
   ASSERT_TRUE(v.click("support"));
@@ -120,7 +136,8 @@ Rectangle {
   QPointer<QObject> guard(counter);
   v.item("holder")->setProperty("active", false);
   QTest::qWait(100);
-  EXPECT_TRUE(guard.isNull() || !guard->property("glowing").toBool()) << "no tick after the row is gone";
+  EXPECT_TRUE(guard.isNull() || !guard->property("glowing").toBool())
+      << "no tick after the row is gone";
 }
 
 TEST_F(RowsAndBars, MiniAppTabStripScrollsAnOutsideSelectionToTheMiddle) {
@@ -188,7 +205,8 @@ Rectangle {
   QQuickItem* list = v.item("list");
   QQuickItem* footer = v.item("loadMoreFooter");
   ASSERT_NE(footer, nullptr);
-  const double end = list->property("contentHeight").toDouble() - list->height() + list->property("originY").toDouble();
+  const double end = list->property("contentHeight").toDouble() - list->height() +
+                     list->property("originY").toDouble();
   list->setProperty("contentY", end - 71);
   EXPECT_EQ(root("loads").toInt(), 0) << "71 from the end: not yet";
   list->setProperty("contentY", end - 70);

@@ -3,9 +3,11 @@
 #include "common/logger.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
 #include "ui_kit/scanner/code_reader.h"
-#include "ui_kit/ui_kit_qml.h"
 #include "ui_kit/scanner/scanner_controller.h"
+#include "ui_kit/ui_kit_qml.h"
 
+#include <gtest/gtest.h>
+#include <qrencode.h>
 #include <QElapsedTimer>
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -13,12 +15,10 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QVideoFrame>
 #include <QVideoFrameFormat>
 #include <QVideoSink>
-#include <QTest>
-#include <gtest/gtest.h>
-#include <qrencode.h>
 #include <stdexcept>
 
 #include "support/async.h"
@@ -41,7 +41,8 @@ QImage qrImage(const QString& text, int scale = 6) {
     for (int x = 0; x < code->width; ++x)
       if (code->data[y * code->width + x] & 1)
         for (int dy = 0; dy < scale; ++dy)
-          for (int dx = 0; dx < scale; ++dx) image.setPixel((x + quiet) * scale + dx, (y + quiet) * scale + dy, 0xFF000000);
+          for (int dx = 0; dx < scale; ++dx)
+            image.setPixel((x + quiet) * scale + dx, (y + quiet) * scale + dy, 0xFF000000);
   QRcode_free(code);
   return image;
 }
@@ -49,15 +50,16 @@ QImage qrImage(const QString& text, int scale = 6) {
 TEST(CodeReader, ReadsQrCodesDrawnByAnotherLibrary) {
   const QStringList texts{"tarvo://devices/link?session=7f3a9c",
                           QString::fromUtf8("Ünïcødé ✓ привет"),
-                          "https://example.org/" + QString(300, 'a'),
-                          "1"};
+                          "https://example.org/" + QString(300, 'a'), "1"};
   for (const QString& text : texts) {
     SCOPED_TRACE(text.toStdString());
     const QImage image = qrImage(text);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(decodeCodeImage(image), text);
     // Turned a quarter and scaled down, as a photo might be.
-    EXPECT_EQ(decodeCodeImage(image.transformed(QTransform().rotate(90)).scaledToWidth(image.width() * 3 / 4)), text);
+    EXPECT_EQ(decodeCodeImage(
+                  image.transformed(QTransform().rotate(90)).scaledToWidth(image.width() * 3 / 4)),
+              text);
   }
 }
 
@@ -70,7 +72,8 @@ TEST(CodeReader, PicturesWithoutACodeGiveNothing) {
     for (int x = 0; x < 300; ++x) noise.setPixel(x, y, random.bounded(2) ? 0xFFFFFFFF : 0xFF000000);
   QImage cut = qrImage("half a code");
   cut = cut.copy(0, 0, cut.width() / 2, cut.height());
-  for (const QImage& image : {QImage(), blank, noise, cut}) EXPECT_EQ(decodeCodeImage(image), std::nullopt);
+  for (const QImage& image : {QImage(), blank, noise, cut})
+    EXPECT_EQ(decodeCodeImage(image), std::nullopt);
 }
 
 TEST(CodeReader, ReadsPickedFilesAndNeverFetchesAddresses) {
@@ -120,15 +123,19 @@ Rectangle {
   ASSERT_TRUE(frame.map(QVideoFrame::WriteOnly));
   for (int y = 0; y < 225; ++y) {
     auto* line = reinterpret_cast<quint32*>(frame.bits(0) + y * frame.bytesPerLine(0));
-    for (int x = 0; x < 300; ++x) line[x] = x < 100 ? 0xFF00FF00 : x < 200 ? 0xFFFF0000 : 0xFF0000FF;
+    for (int x = 0; x < 300; ++x)
+      line[x] = x < 100 ? 0xFF00FF00 : x < 200 ? 0xFFFF0000 : 0xFF0000FF;
   }
   frame.unmap();
   sink->setVideoFrame(frame);
   QImage shown;
-  ASSERT_TRUE(waitUntil([&] {
-    shown = view->window()->grabWindow();
-    return shown.pixelColor(100, 100) == QColor(Qt::red);
-  }, 3000)) << shown.pixelColor(100, 100).name().toStdString();
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        shown = view->window()->grabWindow();
+        return shown.pixelColor(100, 100) == QColor(Qt::red);
+      },
+      3000))
+      << shown.pixelColor(100, 100).name().toStdString();
   // Scaled to the box's height (267 wide), 33 pixels are cut on each side: the outer bands show
   // 56 pixels each, the middle one 89.
   EXPECT_EQ(shown.pixelColor(2, 100), QColor(Qt::green));
@@ -228,7 +235,8 @@ protected:
     return path;
   }
   void read(QQuickItem* sheet, const QString& path) {
-    QMetaObject::invokeMethod(sheet, "readFile", Q_ARG(QVariant, QVariant::fromValue(QUrl::fromLocalFile(path))));
+    QMetaObject::invokeMethod(sheet, "readFile",
+                              Q_ARG(QVariant, QVariant::fromValue(QUrl::fromLocalFile(path))));
   }
   QStringList got() { return view_->root()->property("got").toStringList(); }
 

@@ -1,10 +1,10 @@
 // The top snack bar on its own: where it sits for a window width, how it follows the on-screen
 // keyboard, and how swipes dismiss it.
+#include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "support/async.h"
 #include "support/qml_view.h"
@@ -46,7 +46,8 @@ TEST_F(SnackBar, NarrowWindowsGiveAFullWidthCardWideOnesA380CardOnTheRight) {
     int window;
     qreal x, width;
   };
-  for (const Case& c : {Case{412, 16, 380}, Case{413, 413 - 16 - 380, 380}, Case{360, 16, 328}, Case{1000, 604, 380}}) {
+  for (const Case& c : {Case{412, 16, 380}, Case{413, 413 - 16 - 380, 380}, Case{360, 16, 328},
+                        Case{1000, 604, 380}}) {
     QQuickItem* bar = load(c.window, true);
     EXPECT_EQ(bar->x(), c.x) << c.window;
     EXPECT_EQ(bar->width(), c.width) << c.window;
@@ -76,7 +77,7 @@ TEST_F(SnackBar, ABottomCardRisesAboveTheKeyboardAndATopCardStays) {
 
 TEST_F(SnackBar, AnUpwardSwipeRemovesATopCardAtOnce) {
   QQuickItem* bar = load(412, true);
-  QTest::qWait(1300);  // in place
+  QTest::qWait(1300);                    // in place
   drag(bar, -int(bar->height() * 0.1));  // not far enough
   QTest::qWait(100);
   EXPECT_EQ(dismissals(), 0);
@@ -106,7 +107,8 @@ TEST_F(SnackBar, ATapRunsTheActionTwoHundredMillisecondsAfterReleaseThenSlidesOu
   const QPoint at = bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2)).toPoint();
   QTest::mousePress(view_->window(), Qt::LeftButton, {}, at);
   QTest::qWait(100);
-  EXPECT_LT(bar->findChild<QQuickItem*>("snackBarTapArea")->parentItem()->scale(), 1.0);  // pressed in
+  EXPECT_LT(bar->findChild<QQuickItem*>("snackBarTapArea")->parentItem()->scale(),
+            1.0);  // pressed in
   QElapsedTimer clock;
   QTest::mouseRelease(view_->window(), Qt::LeftButton, {}, at);
   clock.start();
@@ -124,7 +126,8 @@ TEST_F(SnackBar, ACardHeldPressedStillSlidesOutWhenItsTimeIsUp) {
   const QPoint at = bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2)).toPoint();
   QTest::mousePress(view_->window(), Qt::LeftButton, {}, at);
   EXPECT_TRUE(bar->findChild<QQuickItem*>("snackBarTapArea")->property("pressed").toBool());
-  ASSERT_TRUE(waitUntil([&] { return bar->property("progress").toDouble() < 0.99; }, 4000));  // leaving
+  ASSERT_TRUE(
+      waitUntil([&] { return bar->property("progress").toDouble() < 0.99; }, 4000));  // leaving
   QTest::mouseRelease(view_->window(), Qt::LeftButton, {}, at);
   ASSERT_TRUE(waitUntil([&] { return dismissals() == 1; }, 1500));
 }

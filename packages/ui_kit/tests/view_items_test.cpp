@@ -24,9 +24,12 @@ TEST(ViewItems, PictureIsPresentWithAnAddressOrALocalFileAndRemovalClearsBoth) {
 
 TEST(ViewItems, TemplateTypeFromServiceText) {
   const std::pair<const char*, TemplateType> cases[] = {
-      {"shareLink", TemplateType::shareLink}, {"catchUp", TemplateType::catchUp},
-      {"organizations", TemplateType::organizations}, {"share_link", TemplateType::custom},
-      {"", TemplateType::custom}, {"Grateful", TemplateType::custom}};
+      {"shareLink", TemplateType::shareLink},
+      {"catchUp", TemplateType::catchUp},
+      {"organizations", TemplateType::organizations},
+      {"share_link", TemplateType::custom},
+      {"", TemplateType::custom},
+      {"Grateful", TemplateType::custom}};
   for (const auto& [text, type] : cases) {
     EXPECT_EQ(templateTypeFromText(QString::fromLatin1(text)), type) << text;
   }
@@ -34,8 +37,8 @@ TEST(ViewItems, TemplateTypeFromServiceText) {
 }
 
 TEST(ViewItems, AddressTextFormAndEquality) {
-  AddressViewModel a{QStringLiteral("a1"), QStringLiteral("Main 1"), QStringLiteral("Chisinau"), std::nullopt,
-                     QStringLiteral("2001"), QStringLiteral("MD")};
+  AddressViewModel a{QStringLiteral("a1"), QStringLiteral("Main 1"), QStringLiteral("Chisinau"),
+                     std::nullopt,         QStringLiteral("2001"),   QStringLiteral("MD")};
   const QString text = a.toString();
   EXPECT_TRUE(text.startsWith("AddressViewModel(id: a1, street: Main 1, city: Chisinau, state: "));
   EXPECT_TRUE(text.endsWith("postalCode: 2001, country: MD)")) << text.toStdString();

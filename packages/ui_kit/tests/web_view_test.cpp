@@ -4,10 +4,10 @@
 #include "desktop/url_launcher_utils.h"
 #include "ui_kit/widgets/web_page_policy.h"
 
+#include <gtest/gtest.h>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "support/async.h"
 #include "support/qml_view.h"
@@ -23,14 +23,19 @@ TEST(WebPagePolicy, OpensHttpsOnlyAndLoopbackHttpOnlyWhenAsked) {
     bool loopbackSwitch;
     bool allowed;
   };
-  for (const Case& c : {Case{"https://tarvo.example/terms", false, true}, Case{"HTTPS://tarvo.example", false, true},
-                        Case{"http://tarvo.example/terms", false, false}, Case{"http://tarvo.example/terms", true, false},
-                        Case{"http://127.0.0.1:8080/", false, false}, Case{"http://127.0.0.1:8080/", true, true},
-                        Case{"http://[::1]:8080/", true, true}, Case{"http://localhost/", true, true},
-                        Case{"http://127.0.0.1.evil.example/", true, false}, Case{"file:///etc/passwd", true, false},
-                        Case{"javascript:alert(1)", true, false}, Case{"data:text/html,hi", true, false},
-                        Case{"", false, false}, Case{"https://", false, false}}) {
-    EXPECT_EQ(WebPagePolicy::canOpen(QUrl(c.url), c.loopbackSwitch), c.allowed) << c.url << " " << c.loopbackSwitch;
+  for (const Case& c :
+       {Case{"https://tarvo.example/terms", false, true},
+        Case{"HTTPS://tarvo.example", false, true},
+        Case{"http://tarvo.example/terms", false, false},
+        Case{"http://tarvo.example/terms", true, false},
+        Case{"http://127.0.0.1:8080/", false, false}, Case{"http://127.0.0.1:8080/", true, true},
+        Case{"http://[::1]:8080/", true, true}, Case{"http://localhost/", true, true},
+        Case{"http://127.0.0.1.evil.example/", true, false},
+        Case{"file:///etc/passwd", true, false}, Case{"javascript:alert(1)", true, false},
+        Case{"data:text/html,hi", true, false}, Case{"", false, false},
+        Case{"https://", false, false}}) {
+    EXPECT_EQ(WebPagePolicy::canOpen(QUrl(c.url), c.loopbackSwitch), c.allowed)
+        << c.url << " " << c.loopbackSwitch;
   }
 }
 
@@ -48,16 +53,19 @@ TEST(WebPagePolicy, KeepsThePageOnItsOriginAndSendsClickedLinksElsewhereOutside)
            Case{"https://HELP.tarvo.example/faq", false, true, WebPagePolicy::Allow},
            Case{"https://help.tarvo.example:8443/faq", false, true, WebPagePolicy::Block},
            Case{"https://other.example/", true, true, WebPagePolicy::OpenOutside},
-           Case{"https://other.example/", false, true, WebPagePolicy::Block},   // a script or redirect
-           Case{"https://other.example/", true, false, WebPagePolicy::Block},   // inside a frame
+           Case{"https://other.example/", false, true,
+                WebPagePolicy::Block},  // a script or redirect
+           Case{"https://other.example/", true, false, WebPagePolicy::Block},  // inside a frame
            Case{"http://help.tarvo.example/guide", false, true, WebPagePolicy::Block},
            Case{"http://other.example/", true, true, WebPagePolicy::OpenOutside},
            Case{"javascript:alert(1)", true, true, WebPagePolicy::Block},
            Case{"file:///etc/passwd", true, true, WebPagePolicy::Block},
        }) {
-    EXPECT_EQ(WebPagePolicy::decide(page, QUrl(c.target), c.linkClicked, c.mainFrame), c.decision) << c.target;
+    EXPECT_EQ(WebPagePolicy::decide(page, QUrl(c.target), c.linkClicked, c.mainFrame), c.decision)
+        << c.target;
   }
-  EXPECT_EQ(WebPagePolicy::forLog(QUrl("https://u:p@tarvo.example/reset?token=abc#x")), "https://tarvo.example/reset");
+  EXPECT_EQ(WebPagePolicy::forLog(QUrl("https://u:p@tarvo.example/reset?token=abc#x")),
+            "https://tarvo.example/reset");
 }
 
 class RecordingLauncher : public UrlLauncher {
@@ -87,8 +95,11 @@ protected:
                                 .arg(other_.baseUrl().toString())
                                 .toUtf8();
     server_.on("GET", "/terms", StubResponse::bytes(page, "text/html; charset=utf-8"));
-    server_.on("GET", "/second", StubResponse::bytes("<html><head><title>Second</title></head><body>2</body></html>", "text/html"));
-    other_.on("GET", QRegularExpression(".*"), StubResponse::bytes("<html><body>other</body></html>", "text/html"));
+    server_.on("GET", "/second",
+               StubResponse::bytes("<html><head><title>Second</title></head><body>2</body></html>",
+                                   "text/html"));
+    other_.on("GET", QRegularExpression(".*"),
+              StubResponse::bytes("<html><body>other</body></html>", "text/html"));
   }
   void TearDown() override {
     KitViewFixture::TearDown();
@@ -96,18 +107,23 @@ protected:
     setConsoleLogSink(nullptr);
     UrlLauncherUtils::setLauncher(nullptr);
   }
-  static void capture(QtMsgType, const QMessageLogContext&, const QString& message) { messages() << message; }
+  static void capture(QtMsgType, const QMessageLogContext&, const QString& message) {
+    messages() << message;
+  }
   static QStringList& messages() {
     static QStringList list;
     return list;
   }
   // Shown, not settled: the tests look at it before the page has loaded.
   QmlView& open(const QUrl& url, bool loopbackSwitch) {
-    const QString page = R"(WebViewPage { width: 800; height: 600; title: "close"; url: "%1"; allowLoopbackHttp: %2 })";
+    const QString page =
+        R"(WebViewPage { width: 800; height: 600; title: "close"; url: "%1"; allowLoopbackHttp: %2 })";
     return show(kKitImports + page.arg(url.toString(), loopbackSwitch ? "true" : "false").toUtf8());
   }
   QObject* web() { return view_->root()->property("webView").value<QObject*>(); }
-  void run(const QString& script) { QMetaObject::invokeMethod(web(), "runJavaScript", Q_ARG(QString, script)); }
+  void run(const QString& script) {
+    QMetaObject::invokeMethod(web(), "runJavaScript", Q_ARG(QString, script));
+  }
 
   StubHttpServer server_;
   StubHttpServer other_;
@@ -127,10 +143,12 @@ TEST_F(WebViewer, ShowsAPageFromLoopbackWithTheSpinnerUntilItHasLoaded) {
   QTest::qWait(300);
   v.snapshot("web_view_page");
   // The log names the address without its query; the page's console reaches no log at all.
-  EXPECT_TRUE(log_.contains("get url " + server_.url("/terms").toString())) << log_.join("\n").toStdString();
+  EXPECT_TRUE(log_.contains("get url " + server_.url("/terms").toString()))
+      << log_.join("\n").toStdString();
   EXPECT_TRUE(log_.contains("onLoadStart " + server_.url("/terms").toString()));
   EXPECT_FALSE(log_.join("\n").contains("hidden"));
-  for (const QString& line : log_ + messages()) EXPECT_FALSE(line.contains("page-console")) << line.toStdString();
+  for (const QString& line : log_ + messages())
+    EXPECT_FALSE(line.contains("page-console")) << line.toStdString();
 }
 
 TEST_F(WebViewer, NavigationStaysOnThePagesOriginAndClickedLinksOpenOutside) {
@@ -163,7 +181,10 @@ TEST_F(WebViewer, AnAddressThatFailsLeavesTheSpinnerAndLogsTheError) {
   auto& v = open(server_.url("/gone"), true);
   ASSERT_TRUE(web());
   ASSERT_TRUE(waitUntil(
-      [&] { return std::any_of(log_.begin(), log_.end(), [](const QString& l) { return l.startsWith("get error "); }); },
+      [&] {
+        return std::any_of(log_.begin(), log_.end(),
+                           [](const QString& l) { return l.startsWith("get error "); });
+      },
       20000))
       << log_.join("\n").toStdString();
   EXPECT_FALSE(v.root()->property("isLoaded").toBool());
@@ -176,7 +197,8 @@ TEST_F(WebViewer, PlainHttpIsRefusedWithoutTheLoopbackSwitch) {
   EXPECT_EQ(web(), nullptr);
   EXPECT_TRUE(v.item("webViewSpinner")->isVisible());
   EXPECT_EQ(server_.requestCount(), 0);
-  EXPECT_TRUE(std::any_of(log_.begin(), log_.end(), [](const QString& l) { return l.startsWith("get error "); }));
+  EXPECT_TRUE(std::any_of(log_.begin(), log_.end(),
+                          [](const QString& l) { return l.startsWith("get error "); }));
 }
 
 }  // namespace

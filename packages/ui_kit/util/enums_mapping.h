@@ -1,7 +1,7 @@
 #pragma once
+#include "account_domain/entities/setting_type.h"
 #include "common/value_type.h"
 #include "ui_kit/view/view_items/section_filter_type.h"
-#include "account_domain/entities/setting_type.h"
 
 #include <QString>
 #include <optional>

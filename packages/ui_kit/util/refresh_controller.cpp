@@ -5,10 +5,14 @@ RefreshController::IndicatorState stateOf(RefreshController::IndicatorResult res
   using R = RefreshController::IndicatorResult;
   using S = RefreshController::IndicatorState;
   switch (result) {
-    case R::Success: return S::Success;
-    case R::Fail: return S::Fail;
-    case R::NoMore: return S::NoMore;
-    case R::None: break;
+    case R::Success:
+      return S::Success;
+    case R::Fail:
+      return S::Fail;
+    case R::NoMore:
+      return S::NoMore;
+    case R::None:
+      break;
   }
   return S::None;
 }

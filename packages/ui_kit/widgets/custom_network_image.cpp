@@ -2,8 +2,8 @@
 
 #include "common/logger.h"
 
-#include <QCryptographicHash>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -19,7 +19,9 @@ bool isAssetUrl(const QString& address) {
   return !address.contains(QLatin1String("http")) && !address.startsWith('/');
 }
 
-bool isLocalUrl(const QString& address) { return !address.contains(QLatin1String("http")) && address.startsWith('/'); }
+bool isLocalUrl(const QString& address) {
+  return !address.contains(QLatin1String("http")) && address.startsWith('/');
+}
 
 std::optional<QString> imageCacheKey(const QString& address) {
   const QUrl url(address, QUrl::StrictMode);
@@ -28,7 +30,8 @@ std::optional<QString> imageCacheKey(const QString& address) {
   const qsizetype q = address.indexOf('?');
   const qsizetype hash = address.indexOf('#', q);
   const QString withoutQuery = address.left(q + 1) + (hash >= 0 ? address.mid(hash) : QString());
-  return QString::fromLatin1(QCryptographicHash::hash(withoutQuery.toUtf8(), QCryptographicHash::Md5).toHex());
+  return QString::fromLatin1(
+      QCryptographicHash::hash(withoutQuery.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
 NetworkImageSettings& NetworkImageProvider::settings() {
@@ -40,12 +43,15 @@ namespace {
 
 QString cacheFile(const QString& address) {
   const NetworkImageSettings& s = NetworkImageProvider::settings();
-  const QString folder = s.cacheFolder.isEmpty()
-                             ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/image_cache"
-                             : s.cacheFolder;
+  const QString folder =
+      s.cacheFolder.isEmpty()
+          ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/image_cache"
+          : s.cacheFolder;
   QDir().mkpath(folder);
   const QString key = imageCacheKey(address).value_or(address);
-  return folder + '/' + QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex());
+  return folder + '/' +
+         QString::fromLatin1(
+             QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
 // Made on first use, possibly on an image reader thread that ends with its engine: it is moved to
@@ -63,18 +69,25 @@ class Response : public QQuickImageResponse {
 public:
   Response(QString address, QSize requested) : address_(std::move(address)), requested_(requested) {
     // Replies and timers live on the UI thread's loop; the response is handed back from there.
-    QMetaObject::invokeMethod(&network(), [self = QPointer<Response>(this)] { if (self) self->start(); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &network(),
+        [self = QPointer<Response>(this)] {
+          if (self) self->start();
+        },
+        Qt::QueuedConnection);
   }
 
-  QQuickTextureFactory* textureFactory() const override { return QQuickTextureFactory::textureFactoryForImage(image_); }
+  QQuickTextureFactory* textureFactory() const override {
+    return QQuickTextureFactory::textureFactoryForImage(image_);
+  }
   QString errorString() const override { return error_; }
 
 private:
   void start() {
     const QFileInfo cached(cacheFile(address_));
     const auto& s = NetworkImageProvider::settings();
-    if (cached.exists() && cached.lastModified().secsTo(QDateTime::currentDateTime()) < s.maxAge.count()) {
+    if (cached.exists() &&
+        cached.lastModified().secsTo(QDateTime::currentDateTime()) < s.maxAge.count()) {
       QFile f(cached.filePath());
       if (f.open(QIODevice::ReadOnly) && finishWith(f.readAll(), false)) return;
     }
@@ -85,18 +98,24 @@ private:
     QNetworkRequest request{QUrl(address_)};
     request.setTransferTimeout(int(NetworkImageProvider::settings().timeLimit.count()));
     QNetworkReply* reply = network().get(request);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [this, self = QPointer<Response>(this), reply] {
-      reply->deleteLater();
-      if (!self) return;
-      if (reply->error() == QNetworkReply::NoError && finishWith(reply->readAll(), true)) return;
-      const QString why = reply->error() == QNetworkReply::NoError ? QStringLiteral("not a picture") : reply->errorString();
-      if (tries_++ < NetworkImageProvider::settings().retries) {
-        QTimer::singleShot(NetworkImageProvider::settings().retryDelay, &network(), [self] { if (self) self->attempt(); });
-        return;
-      }
-      error_ = why;
-      emit finished();
-    });
+    QObject::connect(
+        reply, &QNetworkReply::finished, reply, [this, self = QPointer<Response>(this), reply] {
+          reply->deleteLater();
+          if (!self) return;
+          if (reply->error() == QNetworkReply::NoError && finishWith(reply->readAll(), true))
+            return;
+          const QString why = reply->error() == QNetworkReply::NoError
+                                  ? QStringLiteral("not a picture")
+                                  : reply->errorString();
+          if (tries_++ < NetworkImageProvider::settings().retries) {
+            QTimer::singleShot(NetworkImageProvider::settings().retryDelay, &network(), [self] {
+              if (self) self->attempt();
+            });
+            return;
+          }
+          error_ = why;
+          emit finished();
+        });
   }
 
   bool finishWith(const QByteArray& data, bool store) {
@@ -122,6 +141,7 @@ private:
 
 }  // namespace
 
-QQuickImageResponse* NetworkImageProvider::requestImageResponse(const QString& id, const QSize& requestedSize) {
+QQuickImageResponse* NetworkImageProvider::requestImageResponse(const QString& id,
+                                                                const QSize& requestedSize) {
   return new Response(QUrl::fromPercentEncoding(id.toUtf8()), requestedSize);
 }

@@ -13,7 +13,8 @@
 bool isAssetUrl(const QString& address);
 // True when the address does not contain "http" and starts with "/".
 bool isLocalUrl(const QString& address);
-// The cache key of a pre-signed address; none for any other address (then the full address is the key).
+// The cache key of a pre-signed address; none for any other address (then the full address is the
+// key).
 std::optional<QString> imageCacheKey(const QString& address);
 
 struct NetworkImageSettings {
@@ -21,7 +22,7 @@ struct NetworkImageSettings {
   int retries = 10;
   std::chrono::milliseconds retryDelay{60'000};
   std::chrono::seconds maxAge{12'960'000};  // 150 days
-  QString cacheFolder;                       // empty: <app data>/image_cache
+  QString cacheFolder;                      // empty: <app data>/image_cache
 };
 
 class NetworkImageProvider : public QQuickAsyncImageProvider {

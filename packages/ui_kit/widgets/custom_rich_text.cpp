@@ -22,9 +22,12 @@ QString RichTextQml::toStyledText(const QString& text, bool tappable) {
   QString out;
   for (const RichSpan& span : splitRichText(text)) {
     const QString escaped = span.text.toHtmlEscaped();
-    if (!span.marked) out += escaped;
-    else if (tappable) out += QStringLiteral("<a href=\"part:%1\"><b>%2</b></a>").arg(span.index).arg(escaped);
-    else out += QStringLiteral("<b>") + escaped + QStringLiteral("</b>");
+    if (!span.marked)
+      out += escaped;
+    else if (tappable)
+      out += QStringLiteral("<a href=\"part:%1\"><b>%2</b></a>").arg(span.index).arg(escaped);
+    else
+      out += QStringLiteral("<b>") + escaped + QStringLiteral("</b>");
   }
   return out;
 }

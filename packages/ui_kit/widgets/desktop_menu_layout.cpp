@@ -5,7 +5,8 @@ DesktopMenuLayout& DesktopMenuLayout::instance() {
   return *layout;
 }
 
-QPointF DesktopMenuLayout::actionMenuPosition(QRectF anchor, QSizeF card, QSizeF area, bool alignEnd) {
+QPointF DesktopMenuLayout::actionMenuPosition(QRectF anchor, QSizeF card, QSizeF area,
+                                              bool alignEnd) {
   constexpr qreal margin = 8, gap = 6;
   qreal y = anchor.bottom() + gap;
   if (y + card.height() > area.height() - margin) y = anchor.top() - gap - card.height();

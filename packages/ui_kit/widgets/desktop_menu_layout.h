@@ -13,13 +13,17 @@ public:
   // The action menu's card: 6 below the anchor, or 6 above it when it would pass the area's
   // bottom less 8; left edge at the anchor's left, or right edge at its right with `alignEnd`;
   // then both coordinates clamped to 8 .. area − card − 8.
-  Q_INVOKABLE static QPointF actionMenuPosition(QRectF anchor, QSizeF card, QSizeF area, bool alignEnd);
+  Q_INVOKABLE static QPointF actionMenuPosition(QRectF anchor, QSizeF card, QSizeF area,
+                                                bool alignEnd);
   // The action menu's width: its widest row, kept within 200 .. 280.
-  Q_INVOKABLE static qreal actionMenuWidth(qreal widestRow) { return qBound(200.0, widestRow, 280.0); }
+  Q_INVOKABLE static qreal actionMenuWidth(qreal widestRow) {
+    return qBound(200.0, widestRow, 280.0);
+  }
   // A pop-up menu's sub-menu (240 wide) opens to the right of its row when the row's right edge
   // + 6 + 4 + 240 fits in the window; its top-left is then the row's top-right shifted 10 right and
   // 6 up. Otherwise its top-right is the row's top-left shifted 10 left and 6 up.
-  Q_INVOKABLE static QPointF subMenuPosition(QRectF row, qreal windowWidth, qreal subMenuWidth = 240);
+  Q_INVOKABLE static QPointF subMenuPosition(QRectF row, qreal windowWidth,
+                                             qreal subMenuWidth = 240);
 
 private:
   using QObject::QObject;

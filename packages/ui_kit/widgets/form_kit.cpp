@@ -2,8 +2,8 @@
 
 #include "common/domain_resources/core/failure.h"
 #include "common/logger.h"
-#include "ui_kit/constants/app_regex.h"
 #include "localization/translations.h"
+#include "ui_kit/constants/app_regex.h"
 #include "ui_kit/util/enums_mapping.h"
 #include "ui_kit/widgets/phone_number/phone_number_view_item.h"
 
@@ -49,7 +49,9 @@ QString badgeText(int count) {
 }
 
 bool badgeShouldBounce(const QList<BadgeState>& before, const QList<BadgeState>& after) {
-  const auto identity = [](const BadgeState& b) { return b.key.isValid() ? b.key : QVariant(b.count); };
+  const auto identity = [](const BadgeState& b) {
+    return b.key.isValid() ? b.key : QVariant(b.count);
+  };
   bool changed = false;
   for (qsizetype i = 0; i < after.size() && i < before.size(); ++i)
     if (after[i].count > 0 && identity(after[i]) != identity(before[i])) changed = true;
@@ -62,8 +64,8 @@ bool badgeShouldBounce(const QList<BadgeState>& before, const QList<BadgeState>&
 
 int tabSideInset(int tabCount) { return tabCount <= 4 ? 18 : 12; }
 
-std::optional<bool> headerVisibleAfterScroll(bool horizontal, double pixels, double minExtent, double maxExtent,
-                                             double delta) {
+std::optional<bool> headerVisibleAfterScroll(bool horizontal, double pixels, double minExtent,
+                                             double maxExtent, double delta) {
   if (horizontal || pixels <= minExtent) return true;
   if (pixels >= maxExtent) return std::nullopt;
   if (std::abs(delta) < 3.0) return std::nullopt;
@@ -86,19 +88,26 @@ CompactChips compactChips(int chipCount) {
 
 QString dateFieldText(const QDate& date, const QString& language) {
   if (!date.isValid()) return {};
-  if (language == QLatin1String("ro") || language == QLatin1String("ru")) return date.toString(QStringLiteral("dd.MM.yyyy"));
+  if (language == QLatin1String("ro") || language == QLatin1String("ru"))
+    return date.toString(QStringLiteral("dd.MM.yyyy"));
   if (language == QLatin1String("de")) return date.toString(QStringLiteral("d.M.yyyy"));
   return date.toString(QStringLiteral("M/d/yyyy"));
 }
 
 QString filterExplanationKey(int sectionFilterType) {
   switch (static_cast<SectionFilterType>(sectionFilterType)) {
-    case SectionFilterType::notifications: return QStringLiteral("allowance_notifications");
-    case SectionFilterType::contacts: return QStringLiteral("allowance_contacts");
-    case SectionFilterType::bidirectionalSync: return QStringLiteral("bidirectional_sync_description");
-    case SectionFilterType::biometricLogin: return QStringLiteral("biometric_login");
-    case SectionFilterType::jwtLogin: return QStringLiteral("common_auth");
-    default: return {};
+    case SectionFilterType::notifications:
+      return QStringLiteral("allowance_notifications");
+    case SectionFilterType::contacts:
+      return QStringLiteral("allowance_contacts");
+    case SectionFilterType::bidirectionalSync:
+      return QStringLiteral("bidirectional_sync_description");
+    case SectionFilterType::biometricLogin:
+      return QStringLiteral("biometric_login");
+    case SectionFilterType::jwtLogin:
+      return QStringLiteral("common_auth");
+    default:
+      return {};
   }
 }
 
@@ -121,18 +130,25 @@ QString initials(const QString& name) {
 
 void parseErrorField(const ServerFailure& failure, const QList<BaseViewItem*>& items) {
   const Json& body = failure.errorObject;
-  const char* kind = body.is_object() ? "map" : body.is_array() ? "list" : body.is_string() ? "text" : body.is_null() ? "null" : "value";
+  const char* kind = body.is_object()   ? "map"
+                     : body.is_array()  ? "list"
+                     : body.is_string() ? "text"
+                     : body.is_null()   ? "null"
+                                        : "value";
   // Only the field names are logged: the messages may repeat what the member typed.
   QStringList keys;
   if (body.is_object())
     for (auto it = body.begin(); it != body.end(); ++it) keys << fromStd(it.key());
-  consoleLog(QStringLiteral("field errors {%1} in a %2 body").arg(keys.join(QStringLiteral(", ")), QLatin1String(kind)));
+  consoleLog(QStringLiteral("field errors {%1} in a %2 body")
+                 .arg(keys.join(QStringLiteral(", ")), QLatin1String(kind)));
   if (!body.is_object()) return;
   for (auto it = body.begin(); it != body.end(); ++it) {
     if (!it.value().is_array()) continue;
     const QString key = fromStd(it.key());
     const Json& list = it.value();
-    const QString message = list.empty() ? QString() : list.front().is_string() ? fromStd(list.front().get<std::string>()) : fromStd(list.front().dump());
+    const QString message = list.empty()               ? QString()
+                            : list.front().is_string() ? fromStd(list.front().get<std::string>())
+                                                       : fromStd(list.front().dump());
     for (BaseViewItem* item : items) {
       if (auto* field = dynamic_cast<EditTextViewItem*>(item); field && field->keyId == key) {
         field->errorMessageKey = message;
@@ -154,10 +170,14 @@ void parseErrorField(const ServerFailure& failure, const QList<BaseViewItem*>& i
 
 QString enumText(EditTextType type) {
   switch (type) {
-    case EditTextType::none: return QStringLiteral("EditTextType.none");
-    case EditTextType::search: return QStringLiteral("EditTextType.search");
-    case EditTextType::selectable: return QStringLiteral("EditTextType.selectable");
-    case EditTextType::password: return QStringLiteral("EditTextType.password");
+    case EditTextType::none:
+      return QStringLiteral("EditTextType.none");
+    case EditTextType::search:
+      return QStringLiteral("EditTextType.search");
+    case EditTextType::selectable:
+      return QStringLiteral("EditTextType.selectable");
+    case EditTextType::password:
+      return QStringLiteral("EditTextType.password");
   }
   return {};
 }
@@ -175,8 +195,8 @@ bool FormKitQml::badgeShouldBounce(const QVariantList& before, const QVariantLis
   return FormKit::badgeShouldBounce(read(before), read(after));
 }
 
-int FormKitQml::headerVisibleAfterScroll(bool horizontal, double pixels, double minExtent, double maxExtent,
-                                         double delta) const {
+int FormKitQml::headerVisibleAfterScroll(bool horizontal, double pixels, double minExtent,
+                                         double maxExtent, double delta) const {
   const auto v = FormKit::headerVisibleAfterScroll(horizontal, pixels, minExtent, maxExtent, delta);
   return v ? (*v ? 1 : 0) : -1;
 }
@@ -195,13 +215,15 @@ QString FormKitQml::dateFieldText(const QDate& date) const {
 #include <QQmlEngine>
 
 void registerFormKitQml(const char* uri) {
-  qmlRegisterSingletonType<FormKitQml>(uri, 1, 0, "FormKit", [](QQmlEngine*, QJSEngine*) -> QObject* { return new FormKitQml; });
+  qmlRegisterSingletonType<FormKitQml>(
+      uri, 1, 0, "FormKit", [](QQmlEngine*, QJSEngine*) -> QObject* { return new FormKitQml; });
   qmlRegisterType<PhoneNumberViewItem>(uri, 1, 0, "PhoneNumberViewItem");
   qmlRegisterType<SupportRowCountdown>(uri, 1, 0, "SupportRowCountdown");
 }
 
 QString FormKitQml::filterTitle(int sectionFilterType) const {
-  if (sectionFilterType < 0 || sectionFilterType > static_cast<int>(SectionFilterType::jwtLogin)) return {};
+  if (sectionFilterType < 0 || sectionFilterType > static_cast<int>(SectionFilterType::jwtLogin))
+    return {};
   return title(static_cast<SectionFilterType>(sectionFilterType));
 }
 

@@ -38,8 +38,8 @@ bool badgeShouldBounce(const QList<BadgeState>& before, const QList<BadgeState>&
 int tabSideInset(int tabCount);
 
 // Whether a scroll-away header shows after a scroll step (none: it stays as it is).
-std::optional<bool> headerVisibleAfterScroll(bool horizontal, double pixels, double minExtent, double maxExtent,
-                                             double delta);
+std::optional<bool> headerVisibleAfterScroll(bool horizontal, double pixels, double minExtent,
+                                             double maxExtent, double delta);
 
 // The check of a required e-mail field: "field_required" when empty, "invalid_email" when it is
 // no address; none when the text is an address.
@@ -99,16 +99,22 @@ public:
   Q_INVOKABLE bool badgeShouldBounce(const QVariantList& before, const QVariantList& after) const;
   Q_INVOKABLE int tabSideInset(int tabCount) const { return FormKit::tabSideInset(tabCount); }
   // 1 show, 0 hide, -1 leave as it is.
-  Q_INVOKABLE int headerVisibleAfterScroll(bool horizontal, double pixels, double minExtent, double maxExtent,
-                                           double delta) const;
-  Q_INVOKABLE QString emailError(const QString& text) const { return FormKit::emailError(text).value_or(QString()); }
+  Q_INVOKABLE int headerVisibleAfterScroll(bool horizontal, double pixels, double minExtent,
+                                           double maxExtent, double delta) const;
+  Q_INVOKABLE QString emailError(const QString& text) const {
+    return FormKit::emailError(text).value_or(QString());
+  }
   Q_INVOKABLE QVariantMap compactChips(int chipCount) const;
   Q_INVOKABLE QString dateFieldText(const QDate& date) const;
   // A section-filter kind's translated title and its explanation key; a settings row's icon name.
   Q_INVOKABLE QString filterTitle(int sectionFilterType) const;
-  Q_INVOKABLE QString filterExplanationKey(int sectionFilterType) const { return FormKit::filterExplanationKey(sectionFilterType); }
+  Q_INVOKABLE QString filterExplanationKey(int sectionFilterType) const {
+    return FormKit::filterExplanationKey(sectionFilterType);
+  }
   Q_INVOKABLE QString settingIcon(int settingType) const;
-  Q_INVOKABLE QColor colorForString(const QString& text) const { return FormKit::colorForString(text); }
+  Q_INVOKABLE QColor colorForString(const QString& text) const {
+    return FormKit::colorForString(text);
+  }
   Q_INVOKABLE QString initials(const QString& name) const { return FormKit::initials(name); }
 };
 

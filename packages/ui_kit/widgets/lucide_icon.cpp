@@ -54,9 +54,11 @@ QString lucideIconSvg(LucideIcon icon, const QColor& color) {
   const QString hex = QStringLiteral("%1").arg(rgb.rgb() & 0xFFFFFF, 6, 16, QLatin1Char('0'));
   // Opacity with three significant digits: an 8-bit alpha of 128 reads 0.502, a half 0.5.
   const QString opacity = QString::number(rgb.alphaF(), 'g', 3);
-  return QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke="#%1" )"
-                        R"(stroke-opacity="%2" stroke-width="%3" stroke-linecap="round" stroke-linejoin="round">%4</svg>)")
-      .arg(hex, opacity, QString::number(entry(icon).strokeWidth), QString::fromLatin1(entry(icon).elements));
+  return QStringLiteral(
+             R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke="#%1" )"
+             R"(stroke-opacity="%2" stroke-width="%3" stroke-linecap="round" stroke-linejoin="round">%4</svg>)")
+      .arg(hex, opacity, QString::number(entry(icon).strokeWidth),
+           QString::fromLatin1(entry(icon).elements));
 }
 
 QImage renderLucideIcon(LucideIcon icon, const QColor& color, QSize size) {

@@ -7,7 +7,16 @@
 #include <QString>
 #include <optional>
 
-enum class LucideIcon { mic, micOff, video, videoOff, screenShare, screenShareOff, captions, captionsOff };
+enum class LucideIcon {
+  mic,
+  micOff,
+  video,
+  videoOff,
+  screenShare,
+  screenShareOff,
+  captions,
+  captionsOff
+};
 
 // The text form: "LucideIcon." followed by the value's name.
 QString enumText(LucideIcon icon);

@@ -13,7 +13,8 @@ class TarvoOrbController : public QObject {
   Q_PROPERTY(double level READ level WRITE setLevel NOTIFY changed)
   Q_PROPERTY(double release MEMBER release)
   Q_PROPERTY(double gain MEMBER gain)
-  Q_PROPERTY(QVariant drive READ driveValue WRITE setDriveValue NOTIFY changed)  // a number, or undefined
+  Q_PROPERTY(
+      QVariant drive READ driveValue WRITE setDriveValue NOTIFY changed)  // a number, or undefined
   Q_PROPERTY(double time READ time NOTIFY changed)
   Q_PROPERTY(double intensity READ intensity NOTIFY changed)
 

@@ -30,7 +30,8 @@ struct Geometry {
   }
 
   Geometry() = default;
-  explicit Geometry(int n) : size(n), radius(size_t(n) * n), angle(size_t(n) * n), light(size_t(n) * n), coordinate(n) {
+  explicit Geometry(int n)
+      : size(n), radius(size_t(n) * n), angle(size_t(n) * n), light(size_t(n) * n), coordinate(n) {
     for (int i = 0; i < n; ++i) coordinate[i] = float((i + 0.5) / n * 2 - 1);
     for (int y = 0; y < n; ++y) {
       for (int x = 0; x < n; ++x) {
@@ -38,7 +39,8 @@ struct Geometry {
         const size_t k = size_t(y) * n + x;
         radius[k] = float(std::hypot(px, py));
         const double a = std::atan2(py, px);  // -pi..pi
-        angle[k] = uint16_t(std::lround((a + std::numbers::pi) / (2 * std::numbers::pi) * angleBins) % angleBins);
+        angle[k] = uint16_t(
+            std::lround((a + std::numbers::pi) / (2 * std::numbers::pi) * angleBins) % angleBins);
         light[k] = float(smoothstep(0.55, 0.0, std::hypot(px + 0.2, py + 0.25)) * 0.6);
       }
     }
@@ -94,7 +96,8 @@ QImage TarvoOrbPicture::render(int size, double time, double level, double mode)
   constexpr int glowSteps = 1024;
   const float glowStrength = float(0.35 + 0.5 * level);
   std::vector<float> glowBeyond(2 * glowSteps + 1);
-  for (int i = 0; i <= 2 * glowSteps; ++i) glowBeyond[i] = float(std::exp(-6.0 * i / glowSteps)) * glowStrength;
+  for (int i = 0; i <= 2 * glowSteps; ++i)
+    glowBeyond[i] = float(std::exp(-6.0 * i / glowSteps)) * glowStrength;
 
   const float aa = 2.0f / float(size);
   constexpr float teal[3] = {0.06f, 0.46f, 0.43f};
@@ -112,7 +115,8 @@ QImage TarvoOrbPicture::render(int size, double time, double level, double mode)
         body = 1 - t * t * (3 - 2 * t);
       }
       const float beyond = r - edge;
-      const float glow = beyond > 0 ? glowBeyond[std::min(int(beyond * glowSteps), 2 * glowSteps)] : glowStrength;
+      const float glow =
+          beyond > 0 ? glowBeyond[std::min(int(beyond * glowSteps), 2 * glowSteps)] : glowStrength;
       const float glowAlpha = glow * (1 - body);
       const float shade = std::clamp(0.5f + across[x] + down[y], 0.0f, 1.0f);
       const float light = g.light[k];
@@ -120,7 +124,8 @@ QImage TarvoOrbPicture::render(int size, double time, double level, double mode)
       for (int c = 0; c < 3; ++c) {
         const float core = teal[c] + (mint[c] - teal[c]) * shade;
         const float colour = (core + (pale[c] - core) * light) * body + mint[c] * glowAlpha;
-        channel[c] = int(colour * 255 + 0.5f);  // never above the alpha: each part is weighted by its own cover
+        channel[c] = int(colour * 255 +
+                         0.5f);  // never above the alpha: each part is weighted by its own cover
       }
       const float alpha = std::min(body + glowAlpha, 1.0f);
       line[x] = qRgba(channel[0], channel[1], channel[2], int(alpha * 255 + 0.5f));

@@ -24,16 +24,18 @@ QUrl WebPagePolicy::origin(const QUrl& url) {
   QUrl o;
   o.setScheme(url.scheme().toLower());
   o.setHost(url.host().toLower());
-  o.setPort(url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80));
+  o.setPort(
+      url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80));
   return o;
 }
 
-int WebPagePolicy::decide(const QUrl& pageOrigin, const QUrl& target, bool linkClicked, bool mainFrame,
-                          bool allowLoopbackHttp) {
+int WebPagePolicy::decide(const QUrl& pageOrigin, const QUrl& target, bool linkClicked,
+                          bool mainFrame, bool allowLoopbackHttp) {
   if (!canOpen(target, allowLoopbackHttp)) {
     // A clicked link to a plain web address elsewhere may still go to the browser.
     const bool web = target.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0;
-    return linkClicked && mainFrame && web && origin(target) != origin(pageOrigin) ? OpenOutside : Block;
+    return linkClicked && mainFrame && web && origin(target) != origin(pageOrigin) ? OpenOutside
+                                                                                   : Block;
   }
   if (origin(target) == origin(pageOrigin)) return Allow;
   if (!mainFrame) return Block;

@@ -18,8 +18,8 @@ public:
   // Whether the address may be shown in the viewer at all.
   Q_INVOKABLE static bool canOpen(const QUrl& url, bool allowLoopbackHttp = false);
   // The decision for a navigation of the viewer that shows a page of `pageOrigin`.
-  Q_INVOKABLE static int decide(const QUrl& pageOrigin, const QUrl& target, bool linkClicked, bool mainFrame,
-                                bool allowLoopbackHttp = false);
+  Q_INVOKABLE static int decide(const QUrl& pageOrigin, const QUrl& target, bool linkClicked,
+                                bool mainFrame, bool allowLoopbackHttp = false);
   // scheme://host[:port] of the address.
   Q_INVOKABLE static QUrl origin(const QUrl& url);
   // The address as the log may show it: no user, password, query or fragment.

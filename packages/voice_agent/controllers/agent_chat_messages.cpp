@@ -4,19 +4,25 @@ QVariant AgentChatMessages::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= messages_.size()) return {};
   const auto& m = messages_[index.row()];
   switch (role) {
-    case IdRole: return m.id;
-    case AuthorRole: return m.authorId;
-    case CreatedAtRole: return m.createdAt;
+    case IdRole:
+      return m.id;
+    case AuthorRole:
+      return m.authorId;
+    case CreatedAtRole:
+      return m.createdAt;
     case TextRole:
-    case Qt::DisplayRole: return m.text;
-    case HasAudioRole: return m.hasAudio;
-    case IsAgentRole: return m.authorId == kAgentAuthor;
+    case Qt::DisplayRole:
+      return m.text;
+    case HasAudioRole:
+      return m.hasAudio;
+    case IsAgentRole:
+      return m.authorId == kAgentAuthor;
   }
   return {};
 }
 
 QHash<int, QByteArray> AgentChatMessages::roleNames() const {
-  return {{IdRole, "messageId"}, {AuthorRole, "authorId"}, {CreatedAtRole, "createdAt"},
+  return {{IdRole, "messageId"}, {AuthorRole, "authorId"},   {CreatedAtRole, "createdAt"},
           {TextRole, "text"},    {HasAudioRole, "hasAudio"}, {IsAgentRole, "isAgent"}};
 }
 

@@ -12,17 +12,26 @@ public:
   static inline const QString kAgentAuthor = QStringLiteral("agent");
 
   struct Message {
-    QString id;        // the insertion time in microseconds since 1970, in decimal
-    QString authorId;  // the member's user id in decimal, or "agent"
+    QString id;           // the insertion time in microseconds since 1970, in decimal
+    QString authorId;     // the member's user id in decimal, or "agent"
     QDateTime createdAt;  // UTC
     QString text;
     bool hasAudio = false;
   };
-  enum Role { IdRole = Qt::UserRole + 1, AuthorRole, CreatedAtRole, TextRole, HasAudioRole, IsAgentRole };
+  enum Role {
+    IdRole = Qt::UserRole + 1,
+    AuthorRole,
+    CreatedAtRole,
+    TextRole,
+    HasAudioRole,
+    IsAgentRole
+  };
 
   using QAbstractListModel::QAbstractListModel;
 
-  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(messages_.size()); }
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : int(messages_.size());
+  }
   QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
 

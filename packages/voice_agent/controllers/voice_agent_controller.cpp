@@ -3,8 +3,8 @@
 #include "common/detached_task.h"
 #include "voice_agent/voice_utils/recorder.h"
 
-#include <QTimer>
 #include <qcoro/qcorosignal.h>
+#include <QTimer>
 
 namespace {
 std::function<std::optional<qint64>()>& userIdProvider() {
@@ -17,7 +17,8 @@ void ElevenAgentController::setUserIdProvider(std::function<std::optional<qint64
   userIdProvider() = std::move(provider);
 }
 
-ElevenAgentController::ElevenAgentController(QObject* parent) : ElevenAgentController(Devices{}, parent) {}
+ElevenAgentController::ElevenAgentController(QObject* parent)
+    : ElevenAgentController(Devices{}, parent) {}
 
 ElevenAgentController::ElevenAgentController(Devices devices, QObject* parent)
     : BaseGetXController(parent),

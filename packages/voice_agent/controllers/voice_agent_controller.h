@@ -2,9 +2,9 @@
 // The voice agent's page controller: a tap on the orb toggles listening (the microphone streams
 // to the agent, which answers aloud); typed messages open the conversation when needed; agent
 // answers that came with speech can be replayed.
+#include "ui_kit/controllers/base/base_getx_controller.h"
 #include "voice_agent/controllers/agent_chat_messages.h"
 #include "voice_agent/voice_utils/websocket_connect.h"
-#include "ui_kit/controllers/base/base_getx_controller.h"
 
 #include <QHash>
 

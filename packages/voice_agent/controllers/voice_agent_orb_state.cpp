@@ -11,7 +11,8 @@ ElevenAgentOrbState::ElevenAgentOrbState(QObject* parent) : QObject(parent) {
   pulse_.setStartValue(0.0);
   pulse_.setEndValue(1.0);
   pulse_.setLoopCount(-1);
-  connect(&pulse_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { onPulse(v.toDouble()); });
+  connect(&pulse_, &QVariantAnimation::valueChanged, this,
+          [this](const QVariant& v) { onPulse(v.toDouble()); });
   connect(&pulse_, &QAbstractAnimation::stateChanged, this, &ElevenAgentOrbState::pulsingChanged);
   applyMode();
 }
@@ -49,8 +50,10 @@ void ElevenAgentOrbState::applyMode() {
     if (pulse_.state() != QAbstractAnimation::Running) pulse_.start();
     return;
   }
-  if (listening_) orb_.listen();
-  else orb_.idle();  // whatever the speaking input
+  if (listening_)
+    orb_.listen();
+  else
+    orb_.idle();  // whatever the speaking input
   orb_.setLevel(0);
   pulse_.stop();
   pulse_.setCurrentTime(0);

@@ -25,7 +25,8 @@ QByteArray makeSpeech(const QString& words, QString* why) {
     *why = "espeak-ng failed";
     return {};
   }
-  if (QProcess::execute("sox", {wav, "-r", "16000", "-c", "1", "-b", "16", "-e", "signed-integer", "-t", "raw", raw}) != 0) {
+  if (QProcess::execute("sox", {wav, "-r", "16000", "-c", "1", "-b", "16", "-e", "signed-integer",
+                                "-t", "raw", raw}) != 0) {
     *why = "sox failed";
     return {};
   }

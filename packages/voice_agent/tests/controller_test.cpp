@@ -15,7 +15,8 @@ protected:
   void SetUp() override {
     VoiceFixture::SetUp();
     voice::resetRecorderForTests();
-    voice::setCaptureFactory([] { return std::make_unique<FileCapture>(QByteArray(8192, '\x01')); });
+    voice::setCaptureFactory(
+        [] { return std::make_unique<FileCapture>(QByteArray(8192, '\x01')); });
     replayPlayer = std::make_shared<PlayerLog>();
     auto log = replayPlayer;
     controller = std::make_unique<ElevenAgentController>(ElevenAgentController::Devices{
@@ -65,7 +66,8 @@ TEST_F(ControllerTest, ATypedMessageOpensTheConversationAndTheNextUsesIt) {
   server->replyAudio = {QByteArray(640, 'r')};
   runTask(controller->sendTextOnlyMessage("Hello"));
   ASSERT_TRUE(waitUntil([&] { return controller->chatController()->count() == 2; }));
-  EXPECT_EQ(sent(), (QStringList{R"({"type":"ping"})", R"({"type":"user_message","text":"Hello"})"}));
+  EXPECT_EQ(sent(),
+            (QStringList{R"({"type":"ping"})", R"({"type":"user_message","text":"Hello"})"}));
   runTask(controller->sendTextOnlyMessage("Again"));
   ASSERT_TRUE(waitUntil([&] { return controller->chatController()->count() == 4; }));
   EXPECT_EQ(server->socket().connectionCount(), 1);
@@ -163,7 +165,10 @@ TEST(ElevenAgentOrb, ModesFollowListeningAndSpeaking) {
 }
 
 TEST(ElevenAgentOrb, ThePulseSwingsBetween03And085) {
-  struct Case { double t; double level; };
+  struct Case {
+    double t;
+    double level;
+  };
   for (const auto& c : {Case{0, 0.575}, Case{0.25, 0.85}, Case{0.5, 0.575}, Case{0.75, 0.3}})
     EXPECT_NEAR(ElevenAgentOrbState::levelAt(c.t), c.level, 1e-9) << c.t;
 }

@@ -1,9 +1,9 @@
+#include "localization/translations.h"
+#include "ui_kit/ui_kit_qml.h"
 #include "voice_agent/controllers/voice_agent_controller.h"
 #include "voice_agent/controllers/voice_agent_orb_state.h"
 #include "voice_agent/voice_agent_module.h"
 #include "voice_agent/voice_utils/recorder.h"
-#include "localization/translations.h"
-#include "ui_kit/ui_kit_qml.h"
 #include "voice_fakes.h"
 
 #include <QQmlEngine>
@@ -85,11 +85,13 @@ TEST_F(PagesView, TheTranscriptShowsBothSidesAndSendsTypedText) {
       devices(), [] { return std::make_unique<RecordingPlayer>(std::make_shared<PlayerLog>()); }});
   controller.pageOpened();
   controller.chatController()->insert("0", "What is on my calendar today?");
-  const QString answer = controller.chatController()->insert("agent", "You have two meetings: design review at 10 and a call with Ann at 15.");
+  const QString answer = controller.chatController()->insert(
+      "agent", "You have two meetings: design review at 10 and a call with Ann at 15.");
   controller.chatController()->setHasAudio(answer, true);
-  view = QmlView::fromUrl(QUrl(ElevenAgentRouter::kConversationPage),
-                          {{"controller", QVariant::fromValue(&controller)}, {"width", 520}, {"height", 640}},
-                          engine.get());
+  view = QmlView::fromUrl(
+      QUrl(ElevenAgentRouter::kConversationPage),
+      {{"controller", QVariant::fromValue(&controller)}, {"width", 520}, {"height", 640}},
+      engine.get());
   ASSERT_TRUE(view->root());
   view->settle();
   auto* list = view->item("conversationList");
@@ -117,7 +119,9 @@ TEST_F(PagesView, TheTranscriptShowsBothSidesAndSendsTypedText) {
   EXPECT_TRUE(resend->isVisible());
   server->replyText = QStringLiteral("Moved: {}");
   ASSERT_TRUE(view->click(resend));
-  ASSERT_TRUE(waitUntil([&] { return controller.chatController()->messages().last().text == "Moved: Move the call to 16"; }));
+  ASSERT_TRUE(waitUntil([&] {
+    return controller.chatController()->messages().last().text == "Moved: Move the call to 16";
+  }));
   EXPECT_EQ(controller.chatController()->count(), 4);
   controller.pageClosed();
   EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();

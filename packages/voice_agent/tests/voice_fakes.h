@@ -5,9 +5,9 @@
 #include "voice_agent/voice_utils/audio_io.h"
 #include "voice_agent/voice_utils/websocket_connect.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "support/async.h"
 #include "support/test_certificates.h"
@@ -87,7 +87,9 @@ public:
     for (const auto& e : entries) n += e->alive;
     return n;
   }
-  std::chrono::milliseconds intervalOfLast() const { return entries.empty() ? std::chrono::milliseconds(0) : entries.back()->interval; }
+  std::chrono::milliseconds intervalOfLast() const {
+    return entries.empty() ? std::chrono::milliseconds(0) : entries.back()->interval;
+  }
 
   std::chrono::milliseconds now{0};
   std::vector<std::shared_ptr<Entry>> entries;
@@ -99,7 +101,8 @@ public:
   explicit FileCapture(QByteArray pcm) : pcm_(std::move(pcm)) {}
   bool isRecording() const override { return timer_.isActive(); }
   void open() override { ++opens; }
-  void start(int rate, int channels, int bufferBytes, std::function<void(const QByteArray&)> onBuffer) override {
+  void start(int rate, int channels, int bufferBytes,
+             std::function<void(const QByteArray&)> onBuffer) override {
     sampleRate = rate;
     channelCount = channels;
     at_ = 0;
@@ -116,7 +119,10 @@ public:
     });
     timer_.start();
   }
-  void stop() override { timer_.stop(); ++stops; }
+  void stop() override {
+    timer_.stop();
+    ++stops;
+  }
   void close() override { ++closes; }
   bool finished() const { return at_ >= pcm_.size(); }
 
@@ -145,7 +151,8 @@ protected:
 
   WebsocketConnect::Devices devices() {
     auto log = player;
-    return {[log] { return std::make_unique<RecordingPlayer>(log); }, [this] { return clock.make(); }};
+    return {[log] { return std::make_unique<RecordingPlayer>(log); },
+            [this] { return clock.make(); }};
   }
 
   // The frames the service received on a connection, as compact JSON texts.

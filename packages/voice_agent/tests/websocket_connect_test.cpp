@@ -33,7 +33,8 @@ protected:
   void speak(const QList<QByteArray>& chunks) {
     const int before = connection->queuedChunks();
     for (const auto& c : chunks) server->sendAudio(0, c);
-    ASSERT_TRUE(waitUntil([&] { return connection->queuedChunks() == std::min(30, before + int(chunks.size())); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return connection->queuedChunks() == std::min(30, before + int(chunks.size())); }));
   }
 
   std::unique_ptr<WebsocketConnect> connection;
@@ -46,7 +47,8 @@ protected:
 TEST_F(WebsocketConnectTest, OpensTheConversationAddressAndSendsThePingFirst) {
   open(QStringLiteral("Hello"));
   ASSERT_TRUE(server->socket().waitForMessages(2));
-  EXPECT_EQ(sent(), (QStringList{R"({"type":"ping"})", R"({"type":"user_message","text":"Hello"})"}));
+  EXPECT_EQ(sent(),
+            (QStringList{R"({"type":"ping"})", R"({"type":"user_message","text":"Hello"})"}));
   EXPECT_TRUE(connection->isConnected());
 
   const auto handshake = server->socket().connection(0);
@@ -74,7 +76,8 @@ TEST(ConversationUrl, SettingsCannotAddOrChangeParameters) {
             "&conversation_signature=Sig0123456789abcdefg");
   settings.voiceAgentId = "a&agent_id=evil";
   const QUrlQuery query(WebsocketConnect::conversationUrl(settings));
-  EXPECT_EQ(query.allQueryItemValues("agent_id", QUrl::FullyDecoded), QStringList{"a&agent_id=evil"});
+  EXPECT_EQ(query.allQueryItemValues("agent_id", QUrl::FullyDecoded),
+            QStringList{"a&agent_id=evil"});
   EXPECT_EQ(query.queryItems().size(), 2);
 }
 
@@ -170,7 +173,9 @@ TEST_F(WebsocketConnectTest, TheQueueDrainsAtMost80msEvery80ms) {
       clock.advance(1ms);
       QList<int> sizes;
       for (qsizetype i = before; i < player->fed.size(); ++i) sizes << int(player->fed[i].size());
-      EXPECT_EQ(sizes, expected.isEmpty() ? QList<int>{} : QList<int>{std::accumulate(expected.begin(), expected.end(), 0)});
+      EXPECT_EQ(sizes, expected.isEmpty()
+                           ? QList<int>{}
+                           : QList<int>{std::accumulate(expected.begin(), expected.end(), 0)});
       clock.advance(79ms);
     }
     // The first tick that found the queue empty ended the speech, once.
@@ -242,10 +247,11 @@ TEST_F(WebsocketConnectTest, ConnectingAgainEndsThePreviousConversation) {
 
 TEST_F(WebsocketConnectTest, BrokenFramesAreDropped) {
   open();
-  for (const char* frame : {"not json", "[1,2]", R"({"audio_event":"x"})", R"({"audio_event":{"audio_base_64":"@@@"}})",
-                            R"({"audio_event":{"audio_base_64":5}})", R"({"agent_response_event":"x"})",
-                            R"({"agent_response_event":{"agent_response":3}})", R"({"user_transcription_event":{}})",
-                            R"({"type":"ping","ping_event":{"event_id":1}})"})
+  for (const char* frame :
+       {"not json", "[1,2]", R"({"audio_event":"x"})", R"({"audio_event":{"audio_base_64":"@@@"}})",
+        R"({"audio_event":{"audio_base_64":5}})", R"({"agent_response_event":"x"})",
+        R"({"agent_response_event":{"agent_response":3}})", R"({"user_transcription_event":{}})",
+        R"({"type":"ping","ping_event":{"event_id":1}})"})
     server->sendRaw(0, frame);
   server->sendAgentResponse(0, "still here");
   ASSERT_TRUE(waitUntil([&] { return responses.size() == 1; }));
@@ -302,7 +308,8 @@ TEST_F(WebsocketConnectTest, TextTypedWhileConnectingIsSentOnceOpen) {
   auto result = runTask(std::move(pending));
   ASSERT_TRUE(result.has_value());
   ASSERT_TRUE(server->socket().waitForMessages(2));
-  EXPECT_EQ(sent(), (QStringList{R"({"type":"ping"})", R"({"type":"user_message","text":"typed meanwhile"})"}));
+  EXPECT_EQ(sent(), (QStringList{R"({"type":"ping"})",
+                                 R"({"type":"user_message","text":"typed meanwhile"})"}));
 }
 
 TEST_F(WebsocketConnectTest, StopWhileConnectingLeavesNoSocketOpen) {
@@ -325,8 +332,8 @@ TEST_F(WebsocketConnectTest, NothingOfTheConversationIsLogged) {
   server->sendAgentResponse(0, "the agent's private answer");
   ASSERT_TRUE(waitUntil([&] { return responses.size() == 1 && transcripts.size() == 1; }));
   runTask(connection->stop());
-  for (const char* secret : {"private question", "secret words", "private answer", "Sig0123456789abcdefg",
-                             "Agent0123456789abcde", "cXFx"})
+  for (const char* secret : {"private question", "secret words", "private answer",
+                             "Sig0123456789abcdefg", "Agent0123456789abcde", "cXFx"})
     EXPECT_FALSE(log.contains(secret)) << secret << " in:\n" << log.text().toStdString();
   EXPECT_TRUE(log.contains("sendTextMessage connected true"));
 }

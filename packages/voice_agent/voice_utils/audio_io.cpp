@@ -63,8 +63,10 @@ private:
       const qint64 written = io_->write(pending_.constData(), n);
       if (written > 0) pending_.remove(0, written);
     }
-    if (pending_.isEmpty()) pump_.stop();
-    else if (!pump_.isActive()) pump_.start();
+    if (pending_.isEmpty())
+      pump_.stop();
+    else if (!pump_.isActive())
+      pump_.start();
   }
   std::unique_ptr<QAudioSink> sink_;
   QIODevice* io_ = nullptr;

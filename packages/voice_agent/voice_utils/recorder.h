@@ -4,15 +4,16 @@
 // bytes (the last one may be shorter), each handed to the chunk callback as standard Base64.
 #include "voice_agent/voice_utils/audio_io.h"
 
-#include <QString>
-#include <QList>
 #include <qcoro/qcorotask.h>
+#include <QList>
+#include <QString>
 
 namespace voice {
 inline constexpr int kCapturePieceBytes = 4096;
 
 // The pieces one captured buffer is cut into.
-QList<QByteArray> splitCapturedBuffer(const QByteArray& buffer, int pieceBytes = kCapturePieceBytes);
+QList<QByteArray> splitCapturedBuffer(const QByteArray& buffer,
+                                      int pieceBytes = kCapturePieceBytes);
 
 // Where the recorder comes from; tests install a capture that plays a file. Takes effect for the
 // next recorder made, so it is set before the first recording (or after resetRecorderForTests).

@@ -3,11 +3,11 @@
 #include "common/json.h"
 #include "common/logger.h"
 
+#include <qcoro/qcorosignal.h>
 #include <QCoreApplication>
 #include <QThreadPool>
 #include <QUrlQuery>
 #include <QWebSocket>
-#include <qcoro/qcorosignal.h>
 
 WebsocketConnect::WebsocketConnect(QObject* parent) : WebsocketConnect(Devices{}, parent) {}
 
@@ -27,7 +27,8 @@ WebsocketConnect::~WebsocketConnect() {
 }
 
 QUrl WebsocketConnect::conversationUrl(const DeploymentSettings& settings) {
-  QUrl url(QStringLiteral("wss://") + settings.voiceAgentHost + QStringLiteral("/v1/convai/conversation"));
+  QUrl url(QStringLiteral("wss://") + settings.voiceAgentHost +
+           QStringLiteral("/v1/convai/conversation"));
   QUrlQuery query;
   // Encoded fully, so that no value can add or change a parameter.
   query.addQueryItem(QStringLiteral("agent_id"),
@@ -44,7 +45,8 @@ void WebsocketConnect::setConnected(bool connected) {
   emit connectedChanged();
 }
 
-QCoro::Task<std::expected<void, QString>> WebsocketConnect::connect(std::optional<QString> initialText) {
+QCoro::Task<std::expected<void, QString>> WebsocketConnect::connect(
+    std::optional<QString> initialText) {
   // Whatever is left of the previous conversation goes first, also when the service closed it
   // while its speech was still playing: nothing of it is carried over.
   if (connected_ || connecting_ || channel_ || playerStarted_) co_await stop();
@@ -69,14 +71,18 @@ QCoro::Task<std::expected<void, QString>> WebsocketConnect::connect(std::optiona
     ssl.addCaCertificates(extra);
   socket->setSslConfiguration(ssl);
   channel_ = socket;
-  QObject::connect(socket, &QWebSocket::connected, this, [this, socket] { emit openFinished(socket, true); });
+  QObject::connect(socket, &QWebSocket::connected, this,
+                   [this, socket] { emit openFinished(socket, true); });
   QObject::connect(socket, &QWebSocket::disconnected, this, [this, socket] {
-    if (socket->property("opened").toBool()) onSocketClosed(socket);
-    else emit openFinished(socket, false);
+    if (socket->property("opened").toBool())
+      onSocketClosed(socket);
+    else
+      emit openFinished(socket, false);
   });
-  QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this, socket](QAbstractSocket::SocketError) {
-    if (!socket->property("opened").toBool()) emit openFinished(socket, false);
-  });
+  QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+                   [this, socket](QAbstractSocket::SocketError) {
+                     if (!socket->property("opened").toBool()) emit openFinished(socket, false);
+                   });
   QObject::connect(socket, &QWebSocket::textMessageReceived, this,
                    [this, generation](const QString& frame) { onFrame(generation, frame); });
   socket->open(url);
@@ -89,7 +95,8 @@ QCoro::Task<std::expected<void, QString>> WebsocketConnect::connect(std::optiona
       break;
     }
   }
-  if (generation != generation_) co_return std::unexpected(QStringLiteral("stopped while connecting"));
+  if (generation != generation_)
+    co_return std::unexpected(QStringLiteral("stopped while connecting"));
   connecting_ = false;
   if (!ok) {
     const QString error = socket->errorString();
@@ -137,7 +144,8 @@ void WebsocketConnect::dropSocket(bool closeNormally) {
   if (!socket) return;
   QObject::disconnect(socket, &QWebSocket::textMessageReceived, this, nullptr);
   QObject::disconnect(socket, &QWebSocket::disconnected, this, nullptr);
-  QObject::disconnect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, nullptr);
+  QObject::disconnect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+                      nullptr);
   QObject::disconnect(socket, &QWebSocket::connected, this, nullptr);
   if (closeNormally && socket->state() == QAbstractSocket::ConnectedState)
     socket->close(QWebSocketProtocol::CloseCodeNormal);
@@ -150,7 +158,8 @@ void WebsocketConnect::onSocketClosed(QWebSocket* socket) {
   if (socket != channel_) return;
   // The service ended the conversation. Speech already received still plays out; stop releases
   // the rest.
-  consoleLog(QStringLiteral("voice agent connection closed by the service (%1)").arg(socket->closeCode()));
+  consoleLog(
+      QStringLiteral("voice agent connection closed by the service (%1)").arg(socket->closeCode()));
   dropSocket(false);
   setConnected(false);
 }
@@ -186,7 +195,8 @@ void WebsocketConnect::onFrame(quint64 generation, const QString& frame) {
       if (object.contains("audio_event")) {
         decoded.isAudio = true;
         const Json& event = object["audio_event"];
-        if (event.is_object() && event.contains("audio_base_64") && event["audio_base_64"].is_string()) {
+        if (event.is_object() && event.contains("audio_base_64") &&
+            event["audio_base_64"].is_string()) {
           auto result = QByteArray::fromBase64Encoding(
               QByteArray::fromStdString(event["audio_base_64"].get<std::string>()),
               QByteArray::AbortOnBase64DecodingErrors);
@@ -197,7 +207,8 @@ void WebsocketConnect::onFrame(quint64 generation, const QString& frame) {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [self, generation, decoded = std::move(decoded)]() mutable {
-          if (WebsocketConnect* connection = *self) connection->applyDecoded(generation, std::move(decoded));
+          if (WebsocketConnect* connection = *self)
+            connection->applyDecoded(generation, std::move(decoded));
         },
         Qt::QueuedConnection);
   });
@@ -226,7 +237,8 @@ void WebsocketConnect::handle(const Decoded& decoded) {
   consoleLog(QStringLiteral("WS event keys: [") + keys.join(QStringLiteral(", ")) + ']');
   if (object.contains("agent_response_event")) {
     const Json& event = object["agent_response_event"];
-    if (!event.is_object() || !event.contains("agent_response") || !event["agent_response"].is_string())
+    if (!event.is_object() || !event.contains("agent_response") ||
+        !event["agent_response"].is_string())
       return;
     const QString text = fromStd(event["agent_response"].get<std::string>());
     consoleLog(QStringLiteral("get the response text (%1 characters)").arg(text.size()));
@@ -235,7 +247,8 @@ void WebsocketConnect::handle(const Decoded& decoded) {
     if (onAgentResponse) onAgentResponse(text, audio);
   } else if (object.contains("user_transcription_event")) {
     const Json& event = object["user_transcription_event"];
-    if (!event.is_object() || !event.contains("user_transcript") || !event["user_transcript"].is_string())
+    if (!event.is_object() || !event.contains("user_transcript") ||
+        !event["user_transcript"].is_string())
       return;
     if (onUserTranscript) onUserTranscript(fromStd(event["user_transcript"].get<std::string>()));
   }

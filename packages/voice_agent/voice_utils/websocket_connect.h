@@ -13,6 +13,7 @@
 #include "common/json.h"
 #include "voice_agent/voice_utils/audio_io.h"
 
+#include <qcoro/qcorotask.h>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -22,7 +23,6 @@
 #include <deque>
 #include <expected>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 class QWebSocket;
 
@@ -51,7 +51,8 @@ public:
   // Opens a new conversation (stopping the current one first), sends the ping, then the initial
   // text when given. Fails with the socket's error text when the socket cannot be opened, or
   // when stop comes first.
-  QCoro::Task<std::expected<void, QString>> connect(std::optional<QString> initialText = std::nullopt);
+  QCoro::Task<std::expected<void, QString>> connect(
+      std::optional<QString> initialText = std::nullopt);
   // Releases everything: queued speech is discarded (onSpeechEnd once if speech was pending),
   // the socket is closed with 1000, the player stopped and closed. Always completes.
   QCoro::Task<void> stop();
@@ -81,8 +82,8 @@ signals:
 private:
   struct Decoded {
     quint64 sequence = 0;
-    std::optional<Json> object;   // none: not a JSON object
-    bool isAudio = false;         // held "audio_event"
+    std::optional<Json> object;       // none: not a JSON object
+    bool isAudio = false;             // held "audio_event"
     std::optional<QByteArray> audio;  // the decoded chunk of an audio frame, none when invalid
   };
 

@@ -4,9 +4,9 @@
 // first and names its folder in TARVO_CENTRIFUGE_PEER_DIR; disabled in the ordinary run.
 #include "support/centrifugo_server.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QProcess>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -27,13 +27,15 @@ public:
           return process_.state() == QProcess::NotRunning && !process_.canReadLine();
         },
         timeoutMs);
-    if (found.isEmpty()) ADD_FAILURE() << "no line " << prefix.toStdString() << "; peer said:\n"
-                                       << lines_.join('\n').toStdString()
-                                       << QString::fromUtf8(process_.readAllStandardError()).toStdString();
+    if (found.isEmpty())
+      ADD_FAILURE() << "no line " << prefix.toStdString() << "; peer said:\n"
+                    << lines_.join('\n').toStdString()
+                    << QString::fromUtf8(process_.readAllStandardError()).toStdString();
     return found;
   }
   int count(const QString& prefix) const {
-    return int(std::count_if(lines_.begin(), lines_.end(), [&](const QString& l) { return l.startsWith(prefix); }));
+    return int(std::count_if(lines_.begin(), lines_.end(),
+                             [&](const QString& l) { return l.startsWith(prefix); }));
   }
 
 private:
@@ -68,7 +70,8 @@ TEST(DISABLED_CentrifugeJsPeer, ConnectsSubscribesReceivesAndRecoversAfterAForce
   server.publish("chat:peer", Json{{"n", 2}});
   EXPECT_EQ(out.waitFor(server, "CONNECTING 3001"), "CONNECTING 3001 forced");
   ASSERT_TRUE(server.waitForConnections(2, 10000));
-  EXPECT_EQ(out.waitFor(server, "SUBSCRIBED wasRecovering=true"), "SUBSCRIBED wasRecovering=true recovered=true");
+  EXPECT_EQ(out.waitFor(server, "SUBSCRIBED wasRecovering=true"),
+            "SUBSCRIBED wasRecovering=true recovered=true");
   EXPECT_EQ(out.waitFor(server, "PUBLICATION {\"n\":2}"), "PUBLICATION {\"n\":2} offset=2");
   const auto resubscribe = server.commands("subscribe", 1);
   ASSERT_EQ(resubscribe.size(), 1);

@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
+#include <qcoro/qcorotimer.h>
 #include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <gtest/gtest.h>
-#include <qcoro/qcorotimer.h>
 
 #include "common/logger.h"
 #include "support/async.h"
@@ -94,8 +94,9 @@ TEST(QmlView, UsesARootWindowAsTheWindow) {
   const QString file = dir.filePath("Main.qml");
   QFile out(file);
   ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-  out.write("import QtQuick\nWindow { objectName: 'main'; width: 300; height: 200; visible: true\n"
-            "  Item { objectName: 'inside' } }\n");
+  out.write(
+      "import QtQuick\nWindow { objectName: 'main'; width: 300; height: 200; visible: true\n"
+      "  Item { objectName: 'inside' } }\n");
   out.close();
 
   auto view = QmlView::fromUrl(QUrl::fromLocalFile(file));

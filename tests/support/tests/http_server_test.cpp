@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+#include <qcoro/qcoronetworkreply.h>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -6,8 +8,6 @@
 #include <QNetworkRequest>
 #include <QTcpSocket>
 #include <QUrlQuery>
-#include <gtest/gtest.h>
-#include <qcoro/qcoronetworkreply.h>
 
 #include "support/async.h"
 #include "support/stub_http_server.h"
@@ -46,7 +46,8 @@ Reply send(QNetworkAccessManager& manager, const QUrl& url, const QByteArray& ve
 TEST(StubHttpServer, RecordsRequestAndAnswersFromRoute) {
   StubHttpServer server;
   server.on("POST", "/v1/items", [](const RecordedRequest& request) {
-    return StubResponse::json({{"echo", request.json()["name"]}}, 201).withHeader("X-Served", "yes");
+    return StubResponse::json({{"echo", request.json()["name"]}}, 201)
+        .withHeader("X-Served", "yes");
   });
   QNetworkAccessManager manager;
   QNetworkRequest request(server.url("/v1/items?a=1&b=x%20y&a=2"));
@@ -91,7 +92,8 @@ TEST(StubHttpServer, MatchesRoutesNewestFirstAndAnswers404Otherwise) {
       {"GET", "/users/8", 200, "any user"},
       {"GET", "/users/7", 500, "seven"},
       {"GET", "/users/8/x", 404, R"({"error":"no stub route","method":"GET","path":"/users/8/x"})"},
-      {"DELETE", "/users/8", 404, R"({"error":"no stub route","method":"DELETE","path":"/users/8"})"},
+      {"DELETE", "/users/8", 404,
+       R"({"error":"no stub route","method":"DELETE","path":"/users/8"})"},
       {"PATCH", "/anything", 200, "any method"},
   };
   for (const auto& c : cases) {
@@ -122,7 +124,8 @@ TEST(StubHttpServer, KeepsConnectionsAliveUnlessToldToClose) {
 
 TEST(StubHttpServer, CarriesLargeBodiesBothWays) {
   StubHttpServer server;
-  server.on("PUT", "/echo", [](const RecordedRequest& request) { return StubResponse::bytes(request.body); });
+  server.on("PUT", "/echo",
+            [](const RecordedRequest& request) { return StubResponse::bytes(request.body); });
   QNetworkAccessManager manager;
   QByteArray large(5 * 1024 * 1024, Qt::Uninitialized);
   for (qsizetype i = 0; i < large.size(); ++i) large[i] = char('a' + (i * 7) % 26);
@@ -142,11 +145,12 @@ TEST(StubHttpServer, DecodesChunkedRequestBodiesAndKeepsTheConnection) {
   server.on("POST", "/upload", StubResponse::text("stored"));
   server.on("GET", "/after", StubResponse::text("next"));
   const QByteArray big(200 * 1024, 'z');
-  const QByteArray wire = "POST /upload HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n"
-                          "5;note=first\r\nhello\r\n" +
-                          QByteArray::number(big.size(), 16) + "\r\n" + big +
-                          "\r\n0\r\nX-Checksum: 1\r\n\r\n"
-                          "GET /after HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  const QByteArray wire =
+      "POST /upload HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n"
+      "5;note=first\r\nhello\r\n" +
+      QByteArray::number(big.size(), 16) + "\r\n" + big +
+      "\r\n0\r\nX-Checksum: 1\r\n\r\n"
+      "GET /after HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
   QTcpSocket socket;
   socket.connectToHost(QHostAddress::LocalHost, server.port());
   ASSERT_TRUE(socket.waitForConnected(5000));
@@ -158,8 +162,9 @@ TEST(StubHttpServer, DecodesChunkedRequestBodiesAndKeepsTheConnection) {
   }
 
   ASSERT_TRUE(server.waitForRequests(2));
-  ASSERT_TRUE(waitUntil([&] { return answers.count("HTTP/1.1 200 OK") == 2 && answers.endsWith("next"); }))
-      << answers.constData();
+  ASSERT_TRUE(waitUntil([&] {
+    return answers.count("HTTP/1.1 200 OK") == 2 && answers.endsWith("next");
+  })) << answers.constData();
   const RecordedRequest upload = server.requests()[0];
   EXPECT_TRUE(upload.chunked);
   EXPECT_TRUE(upload.body == "hello" + big) << "got " << upload.body.size() << " bytes";
@@ -203,7 +208,8 @@ TEST(StubHttpServer, DelaysStallsAndCloses) {
   EXPECT_EQ(server.openConnectionCount(), 0);
   ASSERT_TRUE(waitUntil([&] { return hanging->isFinished(); }));
   // Qt reports the drop, or resends the request when the dropped connection had been reused.
-  EXPECT_TRUE(hanging->error() == QNetworkReply::RemoteHostClosedError || hanging->readAll() == "again")
+  EXPECT_TRUE(hanging->error() == QNetworkReply::RemoteHostClosedError ||
+              hanging->readAll() == "again")
       << hanging->errorString().toStdString();
 
   QStringList paths;
@@ -214,7 +220,9 @@ TEST(StubHttpServer, DelaysStallsAndCloses) {
 
 TEST(StubHttpServer, ServesTlsToClientsTrustingTheTestCaOnly) {
   const TestCertificates& certificates = TestCertificates::get();
-  EXPECT_TRUE(certificates.serverCertificate.subjectAlternativeNames().values(QSsl::IpAddressEntry).contains("127.0.0.1"));
+  EXPECT_TRUE(certificates.serverCertificate.subjectAlternativeNames()
+                  .values(QSsl::IpAddressEntry)
+                  .contains("127.0.0.1"));
   const struct {
     const char* name;
     QSslConfiguration server;

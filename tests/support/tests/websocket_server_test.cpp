@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <QNetworkRequest>
 #include <QSignalSpy>
 #include <QWebSocket>
-#include <gtest/gtest.h>
 
 #include "support/async.h"
 #include "support/stub_websocket_server.h"
@@ -14,7 +14,8 @@ TEST(StubWebSocketServer, RecordsHandshakesAndMessagesAndRepliesAndCloses) {
   });
   QWebSocket client;
   QStringList received;
-  QObject::connect(&client, &QWebSocket::textMessageReceived, [&](const QString& t) { received << t; });
+  QObject::connect(&client, &QWebSocket::textMessageReceived,
+                   [&](const QString& t) { received << t; });
   QNetworkRequest request(server.url("/connection/websocket?format=json"));
   request.setRawHeader("Authorization", "Bearer abc");
   client.open(request);
@@ -53,7 +54,8 @@ TEST(StubWebSocketServer, RecordsHowTheClientLeft) {
     int code;
     QString reason;
   } cases[] = {
-      {"closing handshake", [](QWebSocket& c) { c.close(QWebSocketProtocol::CloseCodeGoingAway, "leaving"); }, 1001,
+      {"closing handshake",
+       [](QWebSocket& c) { c.close(QWebSocketProtocol::CloseCodeGoingAway, "leaving"); }, 1001,
        "leaving"},
       {"dropped connection", [](QWebSocket& c) { c.abort(); }, 0, ""},
   };
@@ -76,8 +78,10 @@ TEST(StubWebSocketServer, RefusesWhenStoppedOrRejecting) {
   const auto tryConnect = [&] {
     QWebSocket client;
     client.open(server.url());
-    waitUntil([&] { return client.state() == QAbstractSocket::ConnectedState ||
-                           client.state() == QAbstractSocket::UnconnectedState; });
+    waitUntil([&] {
+      return client.state() == QAbstractSocket::ConnectedState ||
+             client.state() == QAbstractSocket::UnconnectedState;
+    });
     const bool connected = client.state() == QAbstractSocket::ConnectedState;
     client.abort();
     return connected;
@@ -111,7 +115,8 @@ TEST(StubWebSocketServer, ServesWssToClientsTrustingTheTestCaOnly) {
     client.setSslConfiguration(certificates.clientConfiguration());
     QSignalSpy sslErrors(&client, &QWebSocket::sslErrors);
     QStringList received;
-    QObject::connect(&client, &QWebSocket::textMessageReceived, [&](const QString& t) { received << t; });
+    QObject::connect(&client, &QWebSocket::textMessageReceived,
+                     [&](const QString& t) { received << t; });
     QObject::connect(&client, &QWebSocket::connected, [&] { client.sendTextMessage("hello"); });
     client.open(server.url("/socket"));
     if (c.trusted) {

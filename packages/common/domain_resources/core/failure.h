@@ -48,17 +48,23 @@ public:
 class Failure {
 public:
   template <class F>
-    requires std::derived_from<F, FailureBase>
-  Failure(F failure) : impl_(std::make_shared<const F>(std::move(failure))) {}
+  requires std::derived_from<F, FailureBase> Failure(F failure)
+      : impl_(std::make_shared<const F>(std::move(failure))) {}
 
   // The failure as kind F (or a kind derived from F), or null.
   template <class F>
-  const F* as() const { return dynamic_cast<const F*>(impl_.get()); }
+  const F* as() const {
+    return dynamic_cast<const F*>(impl_.get());
+  }
   template <class F>
-  bool is() const { return as<F>() != nullptr; }
+  bool is() const {
+    return as<F>() != nullptr;
+  }
   // Exactly kind F, not a kind derived from it.
   template <class F>
-  bool isExactly() const { return typeid(*impl_) == typeid(F); }
+  bool isExactly() const {
+    return typeid(*impl_) == typeid(F);
+  }
 
   QString toString() const { return impl_->toString(); }
   friend bool operator==(const Failure& a, const Failure& b) { return a.impl_->equals(*b.impl_); }
@@ -71,7 +77,9 @@ private:
 template <class T>
 using Either = std::expected<T, Failure>;
 
-inline std::unexpected<Failure> left(Failure failure) { return std::unexpected(std::move(failure)); }
+inline std::unexpected<Failure> left(Failure failure) {
+  return std::unexpected(std::move(failure));
+}
 
 // The failure for an exception caught at a layer boundary.
 Failure failureFromException(std::exception_ptr error);

@@ -3,10 +3,10 @@
 #include <QJSEngine>
 #include <QJSValue>
 
-#define TARVO_GROUP(Type, name) \
+#define TARVO_GROUP(Type, name)   \
   const Type& AppColors::name() { \
-    static const Type group; \
-    return group; \
+    static const Type group;      \
+    return group;                 \
   }
 TARVO_GROUP(ColorForeground, foreground)
 TARVO_GROUP(ColorWhite, white)

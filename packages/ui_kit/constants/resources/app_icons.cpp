@@ -215,19 +215,22 @@ std::optional<QRgb> fixedTint(const QString& name) {
     auto set = [&t](QRgb colour, std::initializer_list<const char*> names) {
       for (const char* n : names) t.insert(QString::fromLatin1(n), colour);
     };
-    set(0xFFFFFFFF, {"attachCamera", "attachDocument", "attachMedia", "composerMic", "logoutIcon", "penUnderline",
-                     "simpleCheckMark", "tileHrm", "tileNetworking", "tileSquad", "touchIcon", "user", "voicePause",
-                     "voicePlay", "whatsApp", "tileMail", "tileTasks"});
+    set(0xFFFFFFFF,
+        {"attachCamera", "attachDocument", "attachMedia", "composerMic", "logoutIcon",
+         "penUnderline", "simpleCheckMark", "tileHrm", "tileNetworking", "tileSquad", "touchIcon",
+         "user", "voicePause", "voicePlay", "whatsApp", "tileMail", "tileTasks"});
     set(0xFF000000, {"apple"});
-    set(0xFF5B6675, {"penIcon", "settingsDevices", "settingsLanguage", "settingsLearn", "settingsLogout",
-                     "settingsNotifications", "settingsPrivacy", "settingsRecorder", "settingsResources",
-                     "settingsSecurity", "settingsSupport", "settingsWorkspace", "sheetBack"});
+    set(0xFF5B6675,
+        {"penIcon", "settingsDevices", "settingsLanguage", "settingsLearn", "settingsLogout",
+         "settingsNotifications", "settingsPrivacy", "settingsRecorder", "settingsResources",
+         "settingsSecurity", "settingsSupport", "settingsWorkspace", "sheetBack"});
     set(0xFF8A95A4, {"chevronRightThin", "tileCalendar", "tileDefault", "tileOffice"});
-    set(0xFF99A5B3, {"arrowRightIcon", "calendarBroken", "connection", "copy", "global", "moreSquare",
-                     "playRecordIcon", "profileInactive", "tagPriceBold"});
+    set(0xFF99A5B3, {"arrowRightIcon", "calendarBroken", "connection", "copy", "global",
+                     "moreSquare", "playRecordIcon", "profileInactive", "tagPriceBold"});
     set(0xFF0F766E, {"eyeHiddenIcon", "eyeShownIcon", "sendIcon", "smsTracking", "tileChat"});
     set(0xFF115E59, {"magicStar", "syncTime", "toolIcon"});
-    set(0xFF054C47, {"calendar2", "calendarTick", "editSmsIcon", "people", "profileTick", "timerIcon"});
+    set(0xFF054C47,
+        {"calendar2", "calendarTick", "editSmsIcon", "people", "profileTick", "timerIcon"});
     set(0xFF0F2B27, {"homeActive", "profile2userActive"});
     set(0xFFE5F4F1, {"bookMarkIcon", "widgetIcon"});
     set(0xFF23205A, {"clockAvailability", "userFilled"});
@@ -250,8 +253,9 @@ const QList<IconSpec>& AppIcons::all() {
     QList<IconSpec> list;
     for (const Entry& e : kIcons) {
       const QString name = QString::fromLatin1(e.name);
-      list.append({name, QString::fromLatin1(e.file), fixedTint(name),
-                   name == QLatin1String("penUnderline") ? std::optional<qreal>(32) : std::nullopt});
+      list.append(
+          {name, QString::fromLatin1(e.file), fixedTint(name),
+           name == QLatin1String("penUnderline") ? std::optional<qreal>(32) : std::nullopt});
     }
     return list;
   }();
@@ -278,16 +282,19 @@ QImage AppIcons::render(const QString& path, QSize size, std::optional<QRgb> tin
   if (!svg.isValid()) return {};
   const QSizeF own = svg.defaultSize().isEmpty() ? QSizeF(24, 24) : QSizeF(svg.defaultSize());
   QSize target = size;
-  if (target.width() <= 0 && target.height() <= 0) target = own.toSize();
-  else if (target.height() <= 0) target.setHeight(qMax(1, qRound(target.width() * own.height() / own.width())));
-  else if (target.width() <= 0) target.setWidth(qMax(1, qRound(target.height() * own.width() / own.height())));
+  if (target.width() <= 0 && target.height() <= 0)
+    target = own.toSize();
+  else if (target.height() <= 0)
+    target.setHeight(qMax(1, qRound(target.width() * own.height() / own.width())));
+  else if (target.width() <= 0)
+    target.setWidth(qMax(1, qRound(target.height() * own.width() / own.height())));
   QImage image(target, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   QSizeF fitted = own.scaled(QSizeF(target), Qt::KeepAspectRatio);
-  const QRectF box((target.width() - fitted.width()) / 2, (target.height() - fitted.height()) / 2, fitted.width(),
-                   fitted.height());
+  const QRectF box((target.width() - fitted.width()) / 2, (target.height() - fitted.height()) / 2,
+                   fitted.width(), fitted.height());
   svg.render(&painter, box);
   if (tint) {
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
@@ -321,16 +328,19 @@ QImage AppIcons::renderPicture(const QString& name, QSize size) {
   if (own.isNull()) return {};
   QSize target = size;
   if (target.width() <= 0 && target.height() <= 0) return own;
-  if (target.height() <= 0) target.setHeight(qMax(1, qRound(target.width() * qreal(own.height()) / own.width())));
-  else if (target.width() <= 0) target.setWidth(qMax(1, qRound(target.height() * qreal(own.width()) / own.height())));
+  if (target.height() <= 0)
+    target.setHeight(qMax(1, qRound(target.width() * qreal(own.height()) / own.width())));
+  else if (target.width() <= 0)
+    target.setWidth(qMax(1, qRound(target.height() * qreal(own.width()) / own.height())));
   QImage image(target, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   const QSizeF fitted = QSizeF(own.size()).scaled(QSizeF(target), Qt::KeepAspectRatio);
-  painter.drawImage(QRectF((target.width() - fitted.width()) / 2, (target.height() - fitted.height()) / 2, fitted.width(),
-                           fitted.height()),
-                    own);
+  painter.drawImage(
+      QRectF((target.width() - fitted.width()) / 2, (target.height() - fitted.height()) / 2,
+             fitted.width(), fitted.height()),
+      own);
   return image;
 }
 
@@ -350,8 +360,10 @@ QImage AppIcons::renderFlag(const QString& code, QSize size) {
   image.fill(Qt::transparent);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
-  const QSizeF covered = QSizeF(svg.defaultSize()).scaled(QSizeF(size), Qt::KeepAspectRatioByExpanding);
-  svg.render(&painter, QRectF((size.width() - covered.width()) / 2, (size.height() - covered.height()) / 2,
-                              covered.width(), covered.height()));
+  const QSizeF covered =
+      QSizeF(svg.defaultSize()).scaled(QSizeF(size), Qt::KeepAspectRatioByExpanding);
+  svg.render(&painter,
+             QRectF((size.width() - covered.width()) / 2, (size.height() - covered.height()) / 2,
+                    covered.width(), covered.height()));
   return image;
 }

@@ -12,8 +12,8 @@
 
 struct IconSpec {
   QString name;
-  QString file;                    // relative to AppIcons::prefix()
-  std::optional<QRgb> fixedTint;   // painted in this colour whatever the caller asks
+  QString file;                   // relative to AppIcons::prefix()
+  std::optional<QRgb> fixedTint;  // painted in this colour whatever the caller asks
   std::optional<qreal> fixedWidth;
 };
 

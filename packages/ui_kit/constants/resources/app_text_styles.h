@@ -42,10 +42,14 @@ class TextStylesQml : public QObject {
   Q_OBJECT
 public:
   using QObject::QObject;
-  Q_INVOKABLE QFont regular(qreal size = 14) const { return TextStyles::regular().style(size).font; }
+  Q_INVOKABLE QFont regular(qreal size = 14) const {
+    return TextStyles::regular().style(size).font;
+  }
   Q_INVOKABLE QFont medium(qreal size = 14) const { return TextStyles::medium().style(size).font; }
   Q_INVOKABLE QFont bold(qreal size = 14) const { return TextStyles::bold().style(size).font; }
   Q_INVOKABLE QFont black(qreal size = 14) const { return TextStyles::black().style(size).font; }
-  Q_INVOKABLE QFont weighted(int weight, qreal size = 14) const { return FontFamily(weight).style(size).font; }
+  Q_INVOKABLE QFont weighted(int weight, qreal size = 14) const {
+    return FontFamily(weight).style(size).font;
+  }
   Q_INVOKABLE qreal size(qreal nominal) const { return nominal * TextStyles::sizeFactor; }
 };

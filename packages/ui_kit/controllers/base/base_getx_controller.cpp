@@ -1,8 +1,8 @@
 #include "ui_kit/controllers/base/base_getx_controller.h"
 
 #include "common/logger.h"
-#include "ui_kit/controllers/base/error_parser.h"
 #include "desktop/app_router.h"
+#include "ui_kit/controllers/base/error_parser.h"
 
 #include <QGuiApplication>
 
@@ -27,8 +27,10 @@ void BaseGetXController::removePendingIds(const QStringList& ids) {
 }
 
 void BaseGetXController::release(const QPointer<BaseGetXController>& self, const QStringList& ids) {
-  if (self) self->removePendingIds(ids);
-  else rootPersistentController().removePendingIds(ids);
+  if (self)
+    self->removePendingIds(ids);
+  else
+    rootPersistentController().removePendingIds(ids);
 }
 
 void BaseGetXController::handleThrown(const QPointer<BaseGetXController>& self) {
@@ -53,10 +55,18 @@ void BaseGetXController::onInit() {
     lifecycle_ = connect(app, &QGuiApplication::applicationStateChanged, this,
                          [this](Qt::ApplicationState state) {
                            switch (state) {
-                             case Qt::ApplicationActive: onResumed(); break;
-                             case Qt::ApplicationInactive: onInactive(); break;
-                             case Qt::ApplicationHidden: onHidden(); break;
-                             case Qt::ApplicationSuspended: onPaused(); break;
+                             case Qt::ApplicationActive:
+                               onResumed();
+                               break;
+                             case Qt::ApplicationInactive:
+                               onInactive();
+                               break;
+                             case Qt::ApplicationHidden:
+                               onHidden();
+                               break;
+                             case Qt::ApplicationSuspended:
+                               onPaused();
+                               break;
                            }
                          });
   }

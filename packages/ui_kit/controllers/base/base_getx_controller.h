@@ -29,12 +29,15 @@ public:
   void handleResponse(const Failure& failure, bool shouldHandleError = true);
 
   template <class T>
-  static std::shared_ptr<T> getUseCase() { return getIt().get<T>(); }
+  static std::shared_ptr<T> getUseCase() {
+    return getIt().get<T>();
+  }
 
   // The launch family: each returns at once; the result arrives through the callback.
   template <class R, class P>
   void launchUseCase(std::shared_ptr<UseCase<R, P>> useCase, P params, QStringList ids,
-                     std::function<void(const Either<R>&)> callback, bool shouldHandleError = true) {
+                     std::function<void(const Either<R>&)> callback,
+                     bool shouldHandleError = true) {
     launchEither<R>([useCase, params = std::move(params)] { return useCase->call(params); },
                     std::move(ids), std::move(callback), shouldHandleError);
   }
@@ -49,9 +52,10 @@ public:
 
   template <class P>
   void launchUseCaseNoReturn(std::shared_ptr<UseCaseNoReturn<P>> useCase, P params, QStringList ids,
-                             std::function<void(const Either<void>&)> callback, bool shouldHandleError = true) {
-    launchEither<void>([useCase, params = std::move(params)] { return useCase->call(params); }, std::move(ids),
-                       std::move(callback), shouldHandleError);
+                             std::function<void(const Either<void>&)> callback,
+                             bool shouldHandleError = true) {
+    launchEither<void>([useCase, params = std::move(params)] { return useCase->call(params); },
+                       std::move(ids), std::move(callback), shouldHandleError);
   }
 
   template <class R, class P>
@@ -115,8 +119,8 @@ private:
   // alive until the operation ends.
   template <class R, class Keep>
   QCoro::Task<void> runEither(QCoro::Task<Either<R>> task, QStringList ids,
-                              std::function<void(const Either<R>&)> callback, bool shouldHandleError,
-                              Keep keep) {
+                              std::function<void(const Either<R>&)> callback,
+                              bool shouldHandleError, Keep keep) {
     QPointer<BaseGetXController> self(this);
     std::optional<Either<R>> result;
     try {
@@ -134,8 +138,8 @@ private:
   }
 
   template <class R, class Keep>
-  QCoro::Task<void> runPlain(QCoro::Task<R> task, QStringList ids, std::function<void(const R&)> callback,
-                             Keep keep) {
+  QCoro::Task<void> runPlain(QCoro::Task<R> task, QStringList ids,
+                             std::function<void(const R&)> callback, Keep keep) {
     QPointer<BaseGetXController> self(this);
     try {
       R value = co_await std::move(task);

@@ -9,7 +9,8 @@
 template <class C>
 class BaseState {
 public:
-  explicit BaseState(std::function<std::shared_ptr<C>()> controllerFactory = {}, bool permanent = false)
+  explicit BaseState(std::function<std::shared_ptr<C>()> controllerFactory = {},
+                     bool permanent = false)
       : controllerFactory_(std::move(controllerFactory)), permanent_(permanent) {}
   virtual ~BaseState() = default;
 

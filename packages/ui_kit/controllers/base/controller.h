@@ -35,7 +35,8 @@ public:
   static ControllerRegistry& instance();
 
   template <class T>
-  std::shared_ptr<T> put(std::shared_ptr<T> controller, const QString& tag = {}, bool permanent = false) {
+  std::shared_ptr<T> put(std::shared_ptr<T> controller, const QString& tag = {},
+                         bool permanent = false) {
     const Key k{std::type_index(typeid(T)), tag};
     if (auto it = entries_.find(k); it != entries_.end()) {
       // A second put under a taken key replaces the first controller, closing it.

@@ -49,12 +49,16 @@ void visitMap(const Json& map, QString& message, Parts& parts, bool nested) {
 
 QString jsonDisplayText(const Json& value) {
   switch (value.type()) {
-    case Json::value_t::string: return fromStd(value.get<std::string>());
-    case Json::value_t::null: return QStringLiteral("null");
-    case Json::value_t::boolean: return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+    case Json::value_t::string:
+      return fromStd(value.get<std::string>());
+    case Json::value_t::null:
+      return QStringLiteral("null");
+    case Json::value_t::boolean:
+      return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
     case Json::value_t::number_float: {
       const double d = value.get<double>();
-      if (d == std::floor(d) && std::abs(d) < 1e15) return QString::number(qint64(d)) + QStringLiteral(".0");
+      if (d == std::floor(d) && std::abs(d) < 1e15)
+        return QString::number(qint64(d)) + QStringLiteral(".0");
       return QString::number(d, 'g', 17);
     }
     case Json::value_t::array: {
@@ -64,10 +68,12 @@ QString jsonDisplayText(const Json& value) {
     }
     case Json::value_t::object: {
       QStringList items;
-      for (const auto& [k, v] : value.items()) items << fromStd(k) + QStringLiteral(": ") + jsonDisplayText(v);
+      for (const auto& [k, v] : value.items())
+        items << fromStd(k) + QStringLiteral(": ") + jsonDisplayText(v);
       return '{' + items.join(QStringLiteral(", ")) + '}';
     }
-    default: return fromStd(value.dump());
+    default:
+      return fromStd(value.dump());
   }
 }
 
@@ -80,7 +86,8 @@ ErrorViewModel parseErrorMessage(const Failure& failure) {
     const Json& body = server->errorObject;
     if (server->statusCode == 404) {
       message = tr(QStringLiteral("not_found"));
-    } else if (server->statusCode == 500 || server->statusCode == 502 || server->statusCode == 504) {
+    } else if (server->statusCode == 500 || server->statusCode == 502 ||
+               server->statusCode == 504) {
       message = tr(QStringLiteral("server_error"), {QString::number(server->statusCode)});
     } else if (body.is_object()) {
       message = QString();
@@ -102,7 +109,8 @@ ErrorViewModel parseErrorMessage(const Failure& failure) {
       message = jsonDisplayText(body);
       parts.add(QStringLiteral("error"), *message);
     }
-  } else if (const auto* other = failure.as<OtherFailure>(); other && failure.isExactly<OtherFailure>()) {
+  } else if (const auto* other = failure.as<OtherFailure>();
+             other && failure.isExactly<OtherFailure>()) {
     message = other->error;
     parts.add(QStringLiteral("error"), *message);
   }

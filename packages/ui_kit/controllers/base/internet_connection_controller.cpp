@@ -7,38 +7,52 @@
 
 QString connectionKindName(ConnectionKind kind) {
   switch (kind) {
-    case ConnectionKind::wifi: return QStringLiteral("wifi");
-    case ConnectionKind::ethernet: return QStringLiteral("ethernet");
-    case ConnectionKind::mobile: return QStringLiteral("mobile");
-    case ConnectionKind::vpn: return QStringLiteral("vpn");
-    case ConnectionKind::other: return QStringLiteral("other");
-    case ConnectionKind::none: return QStringLiteral("none");
+    case ConnectionKind::wifi:
+      return QStringLiteral("wifi");
+    case ConnectionKind::ethernet:
+      return QStringLiteral("ethernet");
+    case ConnectionKind::mobile:
+      return QStringLiteral("mobile");
+    case ConnectionKind::vpn:
+      return QStringLiteral("vpn");
+    case ConnectionKind::other:
+      return QStringLiteral("other");
+    case ConnectionKind::none:
+      return QStringLiteral("none");
   }
   return QStringLiteral("other");
 }
 
-NetworkInformationConnectivity::NetworkInformationConnectivity(QObject* parent) : ConnectivityService(parent) {
+NetworkInformationConnectivity::NetworkInformationConnectivity(QObject* parent)
+    : ConnectivityService(parent) {
   if (!QNetworkInformation::instance()) QNetworkInformation::loadDefaultBackend();
   if (auto* info = QNetworkInformation::instance()) {
-    connect(info, &QNetworkInformation::reachabilityChanged, this, &ConnectivityService::connectivityChanged);
-    connect(info, &QNetworkInformation::transportMediumChanged, this, &ConnectivityService::connectivityChanged);
+    connect(info, &QNetworkInformation::reachabilityChanged, this,
+            &ConnectivityService::connectivityChanged);
+    connect(info, &QNetworkInformation::transportMediumChanged, this,
+            &ConnectivityService::connectivityChanged);
   }
 }
 
 QList<ConnectionKind> NetworkInformationConnectivity::checkConnectivity() {
   auto* info = QNetworkInformation::instance();
   if (!info) return {ConnectionKind::other};
-  if (info->reachability() == QNetworkInformation::Reachability::Disconnected) return {ConnectionKind::none};
+  if (info->reachability() == QNetworkInformation::Reachability::Disconnected)
+    return {ConnectionKind::none};
   switch (info->transportMedium()) {
-    case QNetworkInformation::TransportMedium::WiFi: return {ConnectionKind::wifi};
-    case QNetworkInformation::TransportMedium::Ethernet: return {ConnectionKind::ethernet};
-    case QNetworkInformation::TransportMedium::Cellular: return {ConnectionKind::mobile};
-    default: return {ConnectionKind::other};
+    case QNetworkInformation::TransportMedium::WiFi:
+      return {ConnectionKind::wifi};
+    case QNetworkInformation::TransportMedium::Ethernet:
+      return {ConnectionKind::ethernet};
+    case QNetworkInformation::TransportMedium::Cellular:
+      return {ConnectionKind::mobile};
+    default:
+      return {ConnectionKind::other};
   }
 }
 
-InternetConnectionController::InternetConnectionController(std::shared_ptr<ConnectivityService> service,
-                                                           QObject* parent)
+InternetConnectionController::InternetConnectionController(
+    std::shared_ptr<ConnectivityService> service, QObject* parent)
     : BaseGetXController(parent),
       service_(service ? std::move(service) : std::make_shared<NetworkInformationConnectivity>()) {}
 
@@ -63,13 +77,17 @@ void InternetConnectionController::initCheckConnection() {
     emit isConnectedChanged();
   }
   QStringList names;
-  for (ConnectionKind k : kinds) names << QStringLiteral("ConnectivityResult.") + connectionKindName(k);
-  consoleLog(QStringLiteral("InternetConnectionController [") + names.join(QStringLiteral(", ")) + QStringLiteral("]"));
+  for (ConnectionKind k : kinds)
+    names << QStringLiteral("ConnectivityResult.") + connectionKindName(k);
+  consoleLog(QStringLiteral("InternetConnectionController [") + names.join(QStringLiteral(", ")) +
+             QStringLiteral("]"));
 }
 
 void InternetConnectionController::onHidden() { wasHidden_ = true; }
 
-void InternetConnectionController::onPaused() { consoleLog(QStringLiteral("InternetConnectionController onPaused")); }
+void InternetConnectionController::onPaused() {
+  consoleLog(QStringLiteral("InternetConnectionController onPaused"));
+}
 
 void InternetConnectionController::onResumed() {
   if (wasHidden_) {
@@ -83,6 +101,7 @@ void InternetConnectionController::onResumed() {
 InternetConnectionController& internetConnectionController() {
   auto& registry = ControllerRegistry::instance();
   auto found = registry.find<InternetConnectionController>();
-  if (!found) found = registry.put(std::make_shared<InternetConnectionController>(), QString(), true);
+  if (!found)
+    found = registry.put(std::make_shared<InternetConnectionController>(), QString(), true);
   return *found;
 }

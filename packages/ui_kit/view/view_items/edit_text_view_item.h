@@ -25,7 +25,7 @@ struct EditTextViewItem : BaseViewItem {
   std::optional<KeyboardKind> keyboardType;
   TextInputAction textInputAction = TextInputAction::next;
   QString errorMessageKey;
-  std::optional<double> height;         // default 46, scaled
+  std::optional<double> height;  // default 46, scaled
   bool multiLine = false;
   std::optional<double> multiLineHeight;  // default 96, scaled
   bool enabled = true;
@@ -34,9 +34,12 @@ struct EditTextViewItem : BaseViewItem {
   std::optional<double> borderRadius;  // default 16, scaled
   EditTextType type = EditTextType::none;
 
-  // The hint shown in the empty field: the hint key, else the label key (both translated when drawn).
+  // The hint shown in the empty field: the hint key, else the label key (both translated when
+  // drawn).
   QString effectiveHintKey() const { return hintKey.isEmpty() ? labelKey : hintKey; }
-  double effectiveHeight(double scale) const { return multiLine ? multiLineHeight.value_or(96 * scale) : height.value_or(46 * scale); }
+  double effectiveHeight(double scale) const {
+    return multiLine ? multiLineHeight.value_or(96 * scale) : height.value_or(46 * scale);
+  }
   double effectiveRadius(double scale) const { return borderRadius.value_or(16 * scale); }
   // What the field does with each change before reporting it.
   void applyChange(const QString& newText) {

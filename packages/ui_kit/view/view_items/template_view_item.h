@@ -5,7 +5,15 @@
 #include <QString>
 #include <optional>
 
-enum class TemplateType { custom, shareLink, grateful, collaboration, catchUp, authFailed, organizations };
+enum class TemplateType {
+  custom,
+  shareLink,
+  grateful,
+  collaboration,
+  catchUp,
+  authFailed,
+  organizations
+};
 
 QString enumText(TemplateType type);
 // The type named by a template-type text from the services; `custom` for any other text.

@@ -19,7 +19,7 @@ struct UpdateProfileModel {
   std::optional<QString> linkedin;
   std::optional<QString> birthday;  // already formatted; none when not set
   AddressViewModel address;
-  TARVO_VALUE(UpdateProfileModel, userId, firstName, lastName, phone, photoId, jobTitle, organization,
-              website, linkedin, birthday, address)
+  TARVO_VALUE(UpdateProfileModel, userId, firstName, lastName, phone, photoId, jobTitle,
+              organization, website, linkedin, birthday, address)
 };
 Q_DECLARE_METATYPE(UpdateProfileModel)

@@ -4,7 +4,9 @@
 #include <QPainterPath>
 #include <QPen>
 
-DashedBorderPainter::DashedBorderPainter(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
+DashedBorderPainter::DashedBorderPainter(QQuickItem* parent) : QQuickPaintedItem(parent) {
+  setAntialiasing(true);
+}
 
 void DashedBorderPainter::setDashColor(const QColor& c) {
   if (c == dashColor_) return;

@@ -13,7 +13,9 @@ QFont spaced(QFont f, qreal spacing) {
 }
 }  // namespace
 
-QFont MiniAppTextQml::tiny(int weight) const { return withWeight(TextStyles::bold().style(12).font, weight > 0 ? weight : 600); }
+QFont MiniAppTextQml::tiny(int weight) const {
+  return withWeight(TextStyles::bold().style(12).font, weight > 0 ? weight : 600);
+}
 QFont MiniAppTextQml::small(int weight) const {
   return withWeight(TextStyles::regular().style(13).font, weight > 0 ? weight : 400);
 }
@@ -23,5 +25,7 @@ QFont MiniAppTextQml::cardTitle() const { return TextStyles::black().style(17).f
 QFont MiniAppTextQml::rowTitle(int weight) const {
   return withWeight(TextStyles::bold().style(15).font, weight > 0 ? weight : 600);
 }
-QFont MiniAppTextQml::sectionLabel() const { return spaced(TextStyles::bold().style(12).font, 0.5); }
+QFont MiniAppTextQml::sectionLabel() const {
+  return spaced(TextStyles::bold().style(12).font, 0.5);
+}
 QFont MiniAppTextQml::groupLabel() const { return spaced(TextStyles::black().style(12).font, 0.6); }

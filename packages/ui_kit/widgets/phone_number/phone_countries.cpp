@@ -13,9 +13,12 @@ const QList<CountryViewModel>& phoneCountries() {
       CountryViewModel country;
       country.countryId = row.id;
       country.translationNames.insert(QStringLiteral("en"), QString::fromUtf8(row.name));
-      if (const CountryRow* ro = findCountry(countriesRo(), code)) country.translationNames.insert(QStringLiteral("ro"), QString::fromUtf8(ro->name));
-      if (const CountryRow* ru = findCountry(countriesRu(), code)) country.translationNames.insert(QStringLiteral("ru"), QString::fromUtf8(ru->name));
-      country.countryWithPhoneCode = {code.toUpper(), calling, PhoneNumberLibrary::exampleNumber(code)};
+      if (const CountryRow* ro = findCountry(countriesRo(), code))
+        country.translationNames.insert(QStringLiteral("ro"), QString::fromUtf8(ro->name));
+      if (const CountryRow* ru = findCountry(countriesRu(), code))
+        country.translationNames.insert(QStringLiteral("ru"), QString::fromUtf8(ru->name));
+      country.countryWithPhoneCode = {code.toUpper(), calling,
+                                      PhoneNumberLibrary::exampleNumber(code)};
       country.flagIcon = code;
       out.append(std::move(country));
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The countries the phone field offers: every country of the application's country list that the
-// phone-number library can dial, in English alphabetical order, with its names, calling code and flag.
+// phone-number library can dial, in English alphabetical order, with its names, calling code and
+// flag.
 #include "ui_kit/view/view_models/country_view_model.h"
 
 #include <QList>

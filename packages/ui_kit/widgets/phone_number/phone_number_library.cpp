@@ -19,7 +19,8 @@ namespace PhoneNumberLibrary {
 std::optional<ParsedPhoneNumber> parse(const QString& text, const QString& regionCode) {
   if (text.trimmed().isEmpty()) return std::nullopt;
   PhoneNumber number;
-  if (util().Parse(text.toStdString(), region(regionCode), &number) != PhoneNumberUtil::NO_PARSING_ERROR)
+  if (util().Parse(text.toStdString(), region(regionCode), &number) !=
+      PhoneNumberUtil::NO_PARSING_ERROR)
     return std::nullopt;
   if (!util().IsValidNumber(number)) return std::nullopt;
   std::string e164, international, numberRegion;
@@ -44,11 +45,14 @@ QString formatAsYouType(const QString& text, const QString& regionCode) {
   return QString::fromStdString(result);
 }
 
-int callingCode(const QString& regionCode) { return util().GetCountryCodeForRegion(region(regionCode)); }
+int callingCode(const QString& regionCode) {
+  return util().GetCountryCodeForRegion(region(regionCode));
+}
 
 QString exampleNumber(const QString& regionCode) {
   PhoneNumber number;
-  if (!util().GetExampleNumberForType(region(regionCode), PhoneNumberUtil::MOBILE, &number)) return {};
+  if (!util().GetExampleNumberForType(region(regionCode), PhoneNumberUtil::MOBILE, &number))
+    return {};
   std::string national;
   util().Format(number, PhoneNumberUtil::NATIONAL, &national);
   return QString::fromStdString(national);

@@ -46,8 +46,10 @@ void PhoneNumberViewItem::selectCountry(const QString& regionCode) {
 
 void PhoneNumberViewItem::start() {
   if (regionCode_.isEmpty()) selectCountry(QString::fromLatin1(kDefaultRegion));
-  if (!number_.isEmpty()) initData(number_, true);
-  else emit changed();
+  if (!number_.isEmpty())
+    initData(number_, true);
+  else
+    emit changed();
 }
 
 void PhoneNumberViewItem::setNumberText(const QString& text) { number_ = text; }
@@ -77,7 +79,8 @@ void PhoneNumberViewItem::initData(const QString& text, bool format) {
 }
 
 QString PhoneNumberViewItem::edit(const QString& text) {
-  const QString shown = regionCode_.isEmpty() ? text : PhoneNumberLibrary::formatAsYouType(text, regionCode_);
+  const QString shown =
+      regionCode_.isEmpty() ? text : PhoneNumberLibrary::formatAsYouType(text, regionCode_);
   number_ = shown;
   error_.clear();
   initData(shown, false);
@@ -106,10 +109,11 @@ QVariantList PhoneNumberViewItem::countries() const {
   QVariantList out;
   const QString language = Translations::instance().language();
   for (const CountryViewModel& c : phoneCountries()) {
-    out.append(QVariantMap{{"regionCode", c.countryWithPhoneCode.regionCode.toLower()},
-                           {"callingCode", c.countryWithPhoneCode.phoneCode},
-                           {"name", c.translationNames.value(language, c.translationNames.value("en"))},
-                           {"flag", c.flagIcon.toLower()}});
+    out.append(
+        QVariantMap{{"regionCode", c.countryWithPhoneCode.regionCode.toLower()},
+                    {"callingCode", c.countryWithPhoneCode.phoneCode},
+                    {"name", c.translationNames.value(language, c.translationNames.value("en"))},
+                    {"flag", c.flagIcon.toLower()}});
   }
   return out;
 }

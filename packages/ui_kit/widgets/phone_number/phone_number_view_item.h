@@ -19,7 +19,8 @@ class PhoneNumberViewItem : public QObject, public BaseViewItem {
   Q_PROPERTY(int callingCode READ callingCode NOTIFY changed)
   Q_PROPERTY(QString prefix READ prefix NOTIFY changed)
   Q_PROPERTY(QString exampleNumber READ exampleNumber NOTIFY changed)
-  Q_PROPERTY(bool hasCountryTapAction READ hasCountryTapAction WRITE setHasCountryTapAction NOTIFY changed)
+  Q_PROPERTY(
+      bool hasCountryTapAction READ hasCountryTapAction WRITE setHasCountryTapAction NOTIFY changed)
 
 public:
   static constexpr const char* kDefaultRegion = "md";
@@ -54,8 +55,8 @@ public:
   // checked against the new country.
   Q_INVOKABLE void pickCountry(const QString& regionCode);
   Q_INVOKABLE void selectCountry(const QString& regionCode);
-  // True when the number is valid; otherwise the error becomes the key "invalid_phone" (a number that is
-  // not valid) or "field_required" (no number).
+  // True when the number is valid; otherwise the error becomes the key "invalid_phone" (a number
+  // that is not valid) or "field_required" (no number).
   Q_INVOKABLE bool validatePhone();
   // The offered countries for a picker: {regionCode, callingCode, name, flag} in list order.
   Q_INVOKABLE QVariantList countries() const;
