@@ -12,7 +12,7 @@ Rectangle {
     objectName: "forgotPasswordPage"
     property string email
     property alias controller: forgot
-    color: "#f6f8f9"
+    color: Theme.background
     width: 1280; height: 820
 
     ForgotPasswordController { id: forgot; objectName: "forgotController" }
@@ -69,7 +69,7 @@ Rectangle {
             visible: forgot.sent
             width: parent.width; horizontalAlignment: Text.AlignHCenter
             source: I18n.ta("try_again_desc", [otpText.resendArgument(page.counting, page.counting ? MainEntry.resendCountdown : 0)]) + I18n.refresh
-            markedColor: page.counting ? "#0b1420" : "#0f9d8a"
+            markedColor: page.counting ? Theme.textPrimary : Theme.accentBright
             onTapIndex: function(index) { forgot.send() }
         }
         ButtonWidget {
@@ -82,7 +82,7 @@ Rectangle {
     }
     OtpSignInController { id: otpText }
     Rectangle {
-        anchors.fill: parent; visible: forgot.busy; color: "#59ffffff"
+        anchors.fill: parent; visible: forgot.busy; color: Theme.veil
         MouseArea { anchors.fill: parent }
         LoadingIndicatorWidget { anchors.centerIn: parent }
     }

@@ -25,14 +25,14 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: button.compact ? 14 : height / 2
-        color: mouse.pressed ? "#f1f4f6" : "#ffffff"
-        border.color: "#dbe1e8"; border.width: 1
+        color: mouse.pressed ? Theme.surfacePressed : Theme.surface
+        border.color: Theme.borderButton; border.width: 1
         Row {
             visible: !button.compact
             anchors.centerIn: parent
             spacing: 10
             AppIcon { visible: button.look[1].length > 0 && button.look[0].length > 0; name: button.look[1]; width: 20; height: 20; anchors.verticalCenter: parent.verticalCenter }
-            Text { objectName: "oauthLabel"; text: button.compact ? "" : button.label; font: TextStyles.medium(15); color: "#0b1420"; anchors.verticalCenter: parent.verticalCenter }
+            Text { objectName: "oauthLabel"; text: button.compact ? "" : button.label; font: TextStyles.medium(15); color: Theme.textPrimary; anchors.verticalCenter: parent.verticalCenter }
         }
         Column {
             visible: button.compact
@@ -41,9 +41,9 @@ Item {
             AppIcon {
                 anchors.horizontalCenter: parent.horizontalCenter
                 name: button.look[1]; width: 22; height: 22
-                color: button.look[3] ? "#6b7685" : "transparent"
+                color: button.look[3] ? Theme.textSubtle : Theme.transparent
             }
-            Text { objectName: "oauthCompactLabel"; text: button.compact ? button.label : ""; font: TextStyles.medium(12); color: "#6b7685"; anchors.horizontalCenter: parent.horizontalCenter }
+            Text { objectName: "oauthCompactLabel"; text: button.compact ? button.label : ""; font: TextStyles.medium(12); color: Theme.textSubtle; anchors.horizontalCenter: parent.horizontalCenter }
         }
         MouseArea { id: mouse; anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: button.tapped() }
     }

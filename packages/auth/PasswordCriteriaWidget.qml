@@ -17,7 +17,7 @@ Column {
             property bool held: modelData[1]
             spacing: 8
             AppIcon { name: parent.held ? "circleChecked" : "circleUnchecked"; width: 18; height: 18; anchors.verticalCenter: parent.verticalCenter }
-            Text { text: I18n.t(modelData[0]) + I18n.refresh; font: TextStyles.bold(14); color: parent.held ? "#0f766e" : "#3f4a5a" }
+            Text { text: I18n.t(modelData[0]) + I18n.refresh; font: TextStyles.bold(14); color: parent.held ? Theme.accent : Theme.textSecondary }
         }
     }
 }

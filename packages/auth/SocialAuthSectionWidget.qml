@@ -24,9 +24,9 @@ Column {
         objectName: "orDivider"
         visible: section.controller.showDivider
         width: section.width; spacing: 12
-        Rectangle { width: (section.width - orText.width - 24) / 2; height: 1; color: "#dbe1e8"; anchors.verticalCenter: parent.verticalCenter }
-        Text { id: orText; text: I18n.t("or_key") + I18n.refresh; font: TextStyles.regular(13); color: "#8a94a3" }
-        Rectangle { width: (section.width - orText.width - 24) / 2; height: 1; color: "#dbe1e8"; anchors.verticalCenter: parent.verticalCenter }
+        Rectangle { width: (section.width - orText.width - 24) / 2; height: 1; color: Theme.borderButton; anchors.verticalCenter: parent.verticalCenter }
+        Text { id: orText; text: I18n.t("or_key") + I18n.refresh; font: TextStyles.regular(13); color: Theme.textMuted }
+        Rectangle { width: (section.width - orText.width - 24) / 2; height: 1; color: Theme.borderButton; anchors.verticalCenter: parent.verticalCenter }
     }
     Row {
         objectName: "compactRow"

@@ -26,6 +26,7 @@
 #include "ui_kit/controllers/base/internet_connection_controller.h"
 #include "ui_kit/widgets/tarvo_orb.h"
 #include "ui_kit/widgets/tarvo_orb_picture.h"
+#include "ui_kit/theme/theme.h"
 
 #include <QDir>
 #include <QFontDatabase>
@@ -149,6 +150,7 @@ void registerUiKitQml(QQmlEngine& engine) {
     qmlRegisterType<ScannerController>(uri, 1, 0, "ScannerController");
     qmlRegisterUncreatableType<Navigator>(uri, 1, 0, "Navigator", QStringLiteral("made by the window layer"));
     registerFormKitQml(uri);
+    registerThemeQml(uri);
     return true;
   }();
   (void)once;

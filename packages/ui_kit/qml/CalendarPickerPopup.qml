@@ -23,7 +23,7 @@ Popup {
     anchors.centerIn: parent
     width: 340
     padding: 16
-    background: Rectangle { radius: 16; color: "#ffffff"; border.color: "#e3e8ee" }
+    background: Rectangle { radius: 16; color: Theme.surface; border.color: Theme.borderSoft }
 
     function isBeforeToday(d) {
         const t = new Date(); t.setHours(0, 0, 0, 0)
@@ -42,14 +42,14 @@ Popup {
 
     contentItem: Column {
         spacing: 10
-        Text { visible: picker.titleKey.length > 0; text: I18n.t(picker.titleKey) + I18n.refresh; font: TextStyles.bold(16); color: "#0b1420" }
+        Text { visible: picker.titleKey.length > 0; text: I18n.t(picker.titleKey) + I18n.refresh; font: TextStyles.bold(16); color: Theme.textPrimary }
         Row {
             width: parent.width
             Text { objectName: "calendarPrev"; text: "‹"; font: TextStyles.bold(22); width: 30
                    MouseArea { anchors.fill: parent; onClicked: { if (picker.shownMonth === 0) { picker.shownMonth = 11; picker.shownYear-- } else picker.shownMonth-- } } }
             Text { objectName: "calendarMonth"; width: parent.width - 60; horizontalAlignment: Text.AlignHCenter
                    text: Qt.locale(I18n.language).standaloneMonthName(picker.shownMonth) + " " + picker.shownYear + I18n.refresh
-                   font: TextStyles.medium(15); color: "#0b1420" }
+                   font: TextStyles.medium(15); color: Theme.textPrimary }
             Text { objectName: "calendarNext"; text: "›"; font: TextStyles.bold(22); width: 30; horizontalAlignment: Text.AlignRight
                    MouseArea { anchors.fill: parent; onClicked: { if (picker.shownMonth === 11) { picker.shownMonth = 0; picker.shownYear++ } else picker.shownMonth++ } } }
         }
@@ -68,13 +68,13 @@ Popup {
                 objectName: "calendarDay_" + model.year + "_" + (model.month + 1) + "_" + model.day
                 implicitHeight: 36
                 radius: 18
-                color: chosen ? "#0f766e" : "transparent"
+                color: chosen ? Theme.accent : Theme.transparent
                 opacity: model.month === grid.month ? 1 : 0.35
                 Text {
                     anchors.centerIn: parent
                     text: parent.model.day
                     font: TextStyles.medium(14)
-                    color: parent.chosen ? "#ffffff" : parent.blocked ? "#b2b8b1" : (parent.model.today ? "#0f766e" : "#0b1420")
+                    color: parent.chosen ? Theme.textOnAccent : parent.blocked ? Theme.textDisabled : (parent.model.today ? Theme.accent : Theme.textPrimary)
                 }
             }
             onClicked: function(date) { picker.pick(date) }
@@ -87,8 +87,8 @@ Popup {
         }
         Row {
             spacing: 8
-            ButtonWidget { objectName: "calendarCancel"; width: 146; buttonHeight: 40; text: "cancel"; backgroundColor: "#dfe0e4"; textColor: "#0b1420"; onPressed: picker.finish([]) }
-            ButtonWidget { objectName: "calendarConfirm"; width: 146; buttonHeight: 40; text: "confirm"; backgroundColor: "#0f766e"; enabled: picker.hasPick; onPressed: picker.confirm() }
+            ButtonWidget { objectName: "calendarCancel"; width: 146; buttonHeight: 40; text: "cancel"; backgroundColor: Theme.neutralAlt; textColor: Theme.textPrimary; onPressed: picker.finish([]) }
+            ButtonWidget { objectName: "calendarConfirm"; width: 146; buttonHeight: 40; text: "confirm"; backgroundColor: Theme.accent; enabled: picker.hasPick; onPressed: picker.confirm() }
         }
     }
 }

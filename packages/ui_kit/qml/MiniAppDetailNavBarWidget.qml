@@ -8,7 +8,7 @@ Rectangle {
     property real topInset: 0
     width: parent ? parent.width : 0
     height: topInset + ScreenUtil.r(56)
-    color: "#ffffff"
+    color: Theme.surface
     AppNavBarBackButton { id: back; x: ScreenUtil.r(16); y: bar.topInset + (ScreenUtil.r(56) - height) / 2; onBack: bar.backCallback }
     Text {
         objectName: "miniAppDetailTitle"

@@ -12,7 +12,7 @@ Rectangle {
     signal searchSubmitted(string text)
     width: parent ? parent.width : ScreenUtil.r(300)
     height: ScreenUtil.r(46); radius: ScreenUtil.r(12)
-    color: "#ffffff"; border.width: 1; border.color: MiniAppText.border
+    color: Theme.surface; border.width: 1; border.color: MiniAppText.border
     AppIcon { id: glass; x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(20); height: width; name: "searchNormal"; color: MiniAppText.grey }
     TextInput {
         id: input; objectName: "miniAppSearchInput"

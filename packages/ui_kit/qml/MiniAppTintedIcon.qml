@@ -4,7 +4,7 @@ import Tarvo.Shared 1.0
 // A square of the tint's background holding the text (when given) or the icon at half its size.
 Rectangle {
     id: root
-    property var tint: ({ background: "#f1f3f5", foreground: "#3d4550" })
+    property var tint: ({ background: Theme.surfaceChip, foreground: Theme.textTag })
     property string icon
     property string text
     property real size: 40

@@ -17,7 +17,7 @@ Item {
     readonly property bool locked: toggle.enabled === false
     readonly property bool permission: toggle.type === 3 || toggle.type === 4
     readonly property string explanation: FormKit.filterExplanationKey(toggle.type)
-    readonly property color textColor: locked ? "#8d8a95" : "#3a3d3a"
+    readonly property color textColor: locked ? Theme.textQuiet : Theme.textLabel
     width: parent ? parent.width : 360
     height: texts.height + 2 * ScreenUtil.h(12)
 
@@ -63,7 +63,7 @@ Item {
         objectName: "optionToggleSwitch"
         anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter
         width: ScreenUtil.h(50); height: ScreenUtil.h(24)
-        onColor: "#fdba23"; offColor: "#dfe0e4"
+        onColor: Theme.highlight; offColor: Theme.neutralAlt
         enabled: !row.locked
         tappable: false
         checked: row.holder
