@@ -38,7 +38,7 @@ Rectangle {
             visible: page.asDialog
             x: 20; anchors.verticalCenter: parent.verticalCenter
             text: I18n.t("your_connected_devices") + I18n.refresh
-            font: TextStyles.bold(20); color: Theme.textPrimary
+            font: TextStyles.bold(Theme.fontHeading); color: Theme.textPrimary
         }
         Rectangle {
             objectName: "deviceManagerClose"
@@ -67,22 +67,22 @@ Rectangle {
                 objectName: "devicesDescription"
                 width: parent.width; wrapMode: Text.WordWrap
                 text: I18n.t("your_connected_devices_description") + I18n.refresh
-                font: TextStyles.regular(14); color: Theme.textTertiary
+                font: TextStyles.regular(Theme.fontBody); color: Theme.textTertiary
             }
             // Add a device (page form only)
             Rectangle {
                 objectName: "addSessionSection"
                 visible: !page.asDialog
-                width: parent.width; height: visible ? addColumn.height + 32 : 0; radius: 16; color: Theme.surface; border.color: Theme.border
+                width: parent.width; height: visible ? addColumn.height + 32 : 0; radius: Theme.radiusL; color: Theme.surface; border.color: Theme.border
                 Column {
                     id: addColumn
-                    x: 16; y: 16; width: parent.width - 32; spacing: 8
+                    x: 16; y: 16; width: parent.width - 32; spacing: Theme.spacingS
                     Row {
-                        spacing: 10
+                        spacing: Theme.spacingSm
                         AppIcon { width: 22; height: 22; name: "plusIcon"; color: Theme.accent }
-                        Text { text: I18n.t("add_a_new_device") + I18n.refresh; font: TextStyles.bold(16); color: Theme.textPrimary }
+                        Text { text: I18n.t("add_a_new_device") + I18n.refresh; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textPrimary }
                     }
-                    Text { width: parent.width; wrapMode: Text.WordWrap; text: I18n.t("add_device_description") + I18n.refresh; font: TextStyles.regular(13); color: Theme.textTertiary }
+                    Text { width: parent.width; wrapMode: Text.WordWrap; text: I18n.t("add_device_description") + I18n.refresh; font: TextStyles.regular(Theme.fontSmall); color: Theme.textTertiary }
                     ButtonWidget {
                         objectName: "openScannerButton"
                         width: parent.width; text: "open_scanner"
@@ -92,13 +92,13 @@ Rectangle {
             }
             Item {
                 width: parent.width; height: 28
-                Text { anchors.verticalCenter: parent.verticalCenter; text: I18n.t("paired_devices") + I18n.refresh; font: TextStyles.bold(16); color: Theme.textPrimary }
+                Text { anchors.verticalCenter: parent.verticalCenter; text: I18n.t("paired_devices") + I18n.refresh; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textPrimary }
                 Item {
                     objectName: "revokeAll"
                     anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter
                     width: revokeAllText.implicitWidth; height: 28
                     readonly property bool pending: controller.pendingIds.indexOf("revokeAllSessionsPendingId") >= 0
-                    Text { id: revokeAllText; visible: !parent.pending; anchors.verticalCenter: parent.verticalCenter; text: I18n.t("revoke_all") + I18n.refresh; font: TextStyles.medium(14); color: Theme.dangerText }
+                    Text { id: revokeAllText; visible: !parent.pending; anchors.verticalCenter: parent.verticalCenter; text: I18n.t("revoke_all") + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.dangerText }
                     BusyIndicator { visible: parent.pending; running: visible; anchors.centerIn: parent; width: 18; height: 18 }
                     MouseArea { anchors.fill: parent; enabled: !parent.pending; onClicked: controller.revokeAllFromView() }
                 }
@@ -107,13 +107,13 @@ Rectangle {
             Rectangle {
                 objectName: "emptySessions"
                 visible: controller.sessions.length === 0
-                width: parent.width; height: visible ? 170 : 0; radius: 16; color: Theme.surface
+                width: parent.width; height: visible ? 170 : 0; radius: Theme.radiusL; color: Theme.surface
                 border.color: Theme.borderEmpty; border.width: 1
                 Column {
-                    anchors.centerIn: parent; width: parent.width - 48; spacing: 8
+                    anchors.centerIn: parent; width: parent.width - 48; spacing: Theme.spacingS
                     AppIcon { anchors.horizontalCenter: parent.horizontalCenter; width: 40; height: 40; name: "deviceShareIcon" }
-                    Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: I18n.t("no_devices_yet") + I18n.refresh; font: TextStyles.bold(16); color: Theme.textPrimary }
-                    Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap; text: I18n.t("no_devices_description") + I18n.refresh; font: TextStyles.regular(13); color: Theme.textTertiary }
+                    Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: I18n.t("no_devices_yet") + I18n.refresh; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textPrimary }
+                    Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap; text: I18n.t("no_devices_description") + I18n.refresh; font: TextStyles.regular(Theme.fontSmall); color: Theme.textTertiary }
                 }
             }
             // The sessions
@@ -126,17 +126,17 @@ Rectangle {
                     Column {
                         id: sessionColumn
                         anchors.left: deviceIcon.right; anchors.leftMargin: 12; anchors.right: parent.right; anchors.rightMargin: 14
-                        y: 12; spacing: 4
+                        y: 12; spacing: Theme.spacingXs
                         Row {
-                            width: parent.width; spacing: 8
-                            Text { objectName: "sessionTitle"; width: Math.min(implicitWidth, parent.width - revokeBadge.width - 8); text: modelData.title; elide: Text.ElideRight; font: TextStyles.bold(15); color: Theme.textPrimary }
+                            width: parent.width; spacing: Theme.spacingS
+                            Text { objectName: "sessionTitle"; width: Math.min(implicitWidth, parent.width - revokeBadge.width - 8); text: modelData.title; elide: Text.ElideRight; font: TextStyles.bold(Theme.fontBodyLarge); color: Theme.textPrimary }
                             Rectangle {
                                 id: revokeBadge
                                 width: revokeText.implicitWidth + 16; height: 22; radius: 11; color: Theme.transparent; border.color: Theme.dangerText
                                 Text { id: revokeText; anchors.centerIn: parent; text: I18n.t("revoke") + I18n.refresh; font: TextStyles.medium(11); color: Theme.dangerText }
                             }
                         }
-                        Text { objectName: "sessionSubtitle"; width: parent.width; text: modelData.subtitle; elide: Text.ElideRight; font: TextStyles.regular(13); color: Theme.textTertiary }
+                        Text { objectName: "sessionSubtitle"; width: parent.width; text: modelData.subtitle; elide: Text.ElideRight; font: TextStyles.regular(Theme.fontSmall); color: Theme.textTertiary }
                         Rectangle {
                             visible: modelData.authLabelKey.length > 0
                             width: authText.implicitWidth + 14; height: 22; radius: 6; color: Theme.surfaceMuted
@@ -167,14 +167,14 @@ Rectangle {
         MouseArea { anchors.fill: parent; onClicked: revokeDialog.visible = false }
         Rectangle {
             anchors.centerIn: parent
-            width: Math.min(parent.width - 48, 380); height: revokeColumn.height + 40; radius: 16; color: Theme.surface
+            width: Math.min(parent.width - 48, 380); height: revokeColumn.height + 40; radius: Theme.radiusL; color: Theme.surface
             MouseArea { anchors.fill: parent }
             Column {
                 id: revokeColumn
-                x: 20; y: 20; width: parent.width - 40; spacing: 10
+                x: 20; y: 20; width: parent.width - 40; spacing: Theme.spacingSm
                 AppIcon { anchors.horizontalCenter: parent.horizontalCenter; width: 40; height: 40; name: "unplugIcon" }
-                Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: I18n.t("revoke_session") + I18n.refresh; font: TextStyles.bold(18); color: Theme.textPrimary }
-                Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap; text: I18n.t("revoke_session_description") + I18n.refresh; font: TextStyles.regular(14); color: Theme.textTertiary }
+                Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: I18n.t("revoke_session") + I18n.refresh; font: TextStyles.bold(Theme.fontTitle); color: Theme.textPrimary }
+                Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap; text: I18n.t("revoke_session_description") + I18n.refresh; font: TextStyles.regular(Theme.fontBody); color: Theme.textTertiary }
                 ButtonWidget { objectName: "revokeOk"; width: parent.width; text: "ok"; onPressed: controller.revokeSessionFromView(revokeDialog.sessionId) }
             }
         }
@@ -189,13 +189,13 @@ Rectangle {
         MouseArea { anchors.fill: parent; onClicked: scanner.visible = false }
         Rectangle {
             anchors.centerIn: parent
-            width: Math.min(parent.width - 48, 400); height: scanColumn.height + 40; radius: 16; color: Theme.surface
+            width: Math.min(parent.width - 48, 400); height: scanColumn.height + 40; radius: Theme.radiusL; color: Theme.surface
             MouseArea { anchors.fill: parent }
             Column {
                 id: scanColumn
-                x: 20; y: 20; width: parent.width - 40; spacing: 12
+                x: 20; y: 20; width: parent.width - 40; spacing: Theme.spacingM
                 Row {
-                    spacing: 10
+                    spacing: Theme.spacingSm
                     AppIcon { width: 22; height: 22; name: "scanIcon"; color: Theme.accent }
                     Text { text: I18n.t("open_scanner") + I18n.refresh; font: TextStyles.bold(17); color: Theme.textPrimary }
                 }
@@ -219,7 +219,7 @@ Rectangle {
         MouseArea { anchors.fill: parent; onClicked: pairDialog.visible = false }
         Rectangle {
             anchors.centerIn: parent
-            width: Math.min(parent.width - 48, 400); height: pairColumn.height + 40; radius: 16; color: Theme.surface
+            width: Math.min(parent.width - 48, 400); height: pairColumn.height + 40; radius: Theme.radiusL; color: Theme.surface
             MouseArea { anchors.fill: parent }
             Rectangle {
                 objectName: "pairClose"
@@ -230,24 +230,24 @@ Rectangle {
             }
             Column {
                 id: pairColumn
-                x: 20; y: 20; width: parent.width - 40; spacing: 12
+                x: 20; y: 20; width: parent.width - 40; spacing: Theme.spacingM
                 AppIcon { anchors.horizontalCenter: parent.horizontalCenter; width: 48; height: 48; name: "pairDevicesIcon" }
-                Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: I18n.t("allow_device_to_connect") + I18n.refresh; font: TextStyles.bold(18); color: Theme.textPrimary }
+                Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: I18n.t("allow_device_to_connect") + I18n.refresh; font: TextStyles.bold(Theme.fontTitle); color: Theme.textPrimary }
                 Text {
                     objectName: "pairDescription"
                     width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap
                     text: I18n.ta("device_pair_description", [pairDialog.device.deviceName || ""]) + I18n.refresh
-                    font: TextStyles.regular(14); color: Theme.textTertiary
+                    font: TextStyles.regular(Theme.fontBody); color: Theme.textTertiary
                 }
                 Rectangle {
                     objectName: "pairDeviceCard"
-                    width: parent.width; height: 64; radius: 12; color: Theme.backgroundAlt
+                    width: parent.width; height: 64; radius: Theme.radiusM; color: Theme.backgroundAlt
                     AppIcon { id: pairIcon; x: 12; anchors.verticalCenter: parent.verticalCenter; width: 28; height: 28; name: "desktopDeviceIcon" }
                     Column {
                         anchors.left: pairIcon.right; anchors.leftMargin: 10; anchors.verticalCenter: parent.verticalCenter
                         anchors.right: nearby.visible ? nearby.left : parent.right; anchors.rightMargin: 8
-                        Text { objectName: "pairDeviceName"; width: parent.width; text: pairDialog.device.deviceName || ""; elide: Text.ElideRight; font: TextStyles.bold(14); color: Theme.textPrimary }
-                        Text { objectName: "pairDeviceAddress"; width: parent.width; text: pairDialog.device.ipAddress || ""; elide: Text.ElideRight; font: TextStyles.regular(12); color: Theme.textTertiary }
+                        Text { objectName: "pairDeviceName"; width: parent.width; text: pairDialog.device.deviceName || ""; elide: Text.ElideRight; font: TextStyles.bold(Theme.fontBody); color: Theme.textPrimary }
+                        Text { objectName: "pairDeviceAddress"; width: parent.width; text: pairDialog.device.ipAddress || ""; elide: Text.ElideRight; font: TextStyles.regular(Theme.fontCaption); color: Theme.textTertiary }
                     }
                     Rectangle {
                         id: nearby
@@ -259,7 +259,7 @@ Rectangle {
                     }
                 }
                 Row {
-                    width: parent.width; spacing: 10
+                    width: parent.width; spacing: Theme.spacingSm
                     ButtonWidget {
                         objectName: "pairDeny"
                         width: (parent.width - 10) / 2; text: "deny"; fillColor: Theme.surfaceMuted; textColor: Theme.textPrimary

@@ -29,7 +29,7 @@ Item {
         x: dropdown.alignRight ? dropdown.width - width : 0
         padding: 6
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
-        background: Rectangle { radius: 12; color: Theme.surface; border.color: Theme.border }
+        background: Rectangle { radius: Theme.radiusM; color: Theme.surface; border.color: Theme.border }
         contentItem: Column {
             width: panel.availableWidth
             BusyIndicator { visible: dropdown.loading; running: visible; anchors.horizontalCenter: parent.horizontalCenter }
@@ -42,17 +42,17 @@ Item {
                 model: dropdown.loading ? [] : dropdown.options
                 delegate: Rectangle {
                     objectName: "organizationOption"
-                    width: optionsList.width; height: 50; radius: 8
+                    width: optionsList.width; height: 50; radius: Theme.radiusS
                     color: modelData.selected ? Theme.selectedAlt : (optionArea.containsMouse ? Theme.backgroundAlt : Theme.transparent)
                     OrganizationLogo { id: optionLogo; x: 8; anchors.verticalCenter: parent.verticalCenter; item: modelData }
                     Column {
                         anchors.left: optionLogo.right; anchors.leftMargin: 10
                         anchors.right: tick.visible ? tick.left : parent.right; anchors.rightMargin: 8
                         anchors.verticalCenter: parent.verticalCenter
-                        Text { width: parent.width; text: modelData.title; elide: Text.ElideRight; maximumLineCount: 1; font: modelData.selected ? TextStyles.bold(14) : TextStyles.medium(14); color: Theme.textPrimary }
-                        Text { width: parent.width; text: modelData.domainName; elide: Text.ElideRight; maximumLineCount: 1; font: TextStyles.regular(12); color: Theme.textTertiary }
+                        Text { width: parent.width; text: modelData.title; elide: Text.ElideRight; maximumLineCount: 1; font: modelData.selected ? TextStyles.bold(Theme.fontBody) : TextStyles.medium(Theme.fontBody); color: Theme.textPrimary }
+                        Text { width: parent.width; text: modelData.domainName; elide: Text.ElideRight; maximumLineCount: 1; font: TextStyles.regular(Theme.fontCaption); color: Theme.textTertiary }
                     }
-                    Text { id: tick; visible: modelData.selected; anchors.right: parent.right; anchors.rightMargin: 12; anchors.verticalCenter: parent.verticalCenter; text: "\u2713"; font: TextStyles.bold(16); color: Theme.accent }
+                    Text { id: tick; visible: modelData.selected; anchors.right: parent.right; anchors.rightMargin: 12; anchors.verticalCenter: parent.verticalCenter; text: "\u2713"; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.accent }
                     MouseArea { id: optionArea; anchors.fill: parent; hoverEnabled: true; onClicked: { panel.close(); dropdown.chosen(index) } }
                 }
             }
@@ -65,7 +65,7 @@ Item {
                 readonly property string template: I18n.t("organization_not_listed") + I18n.refresh
                 readonly property string bold: "<b>" + dropdown.email.replace(/&/g, "&amp;").replace(/</g, "&lt;") + "</b>"
                 text: template.indexOf("{}") >= 0 ? template.replace("{}", bold) : template + " " + bold
-                font: TextStyles.regular(12); color: Theme.textTertiary
+                font: TextStyles.regular(Theme.fontCaption); color: Theme.textTertiary
             }
         }
     }

@@ -9,7 +9,7 @@ Item {
     property var item: ({})
     property real logoHeight: 30
     property real logoWidth: 50
-    property real radius: 8
+    property real radius: Theme.radiusS
     property real initialsSize: 13
     width: logoWidth; height: logoHeight
 

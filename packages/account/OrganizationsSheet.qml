@@ -24,7 +24,7 @@ Item {
 
     Column {
         id: column
-        x: 16; y: 12; width: parent.width - 32; spacing: 10
+        x: 16; y: 12; width: parent.width - 32; spacing: Theme.spacingSm
         Rectangle {
             visible: !sheet.inDesktopDialog
             anchors.horizontalCenter: parent.horizontalCenter
@@ -32,7 +32,7 @@ Item {
         }
         Item {
             width: parent.width; height: 44
-            Text { anchors.verticalCenter: parent.verticalCenter; text: I18n.t("choose_organization") + I18n.refresh; font: TextStyles.bold(18); color: Theme.textPrimary }
+            Text { anchors.verticalCenter: parent.verticalCenter; text: I18n.t("choose_organization") + I18n.refresh; font: TextStyles.bold(Theme.fontTitle); color: Theme.textPrimary }
             Rectangle {
                 objectName: "organizationsClose"
                 anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter
@@ -50,7 +50,7 @@ Item {
             model: controller.organizations
             delegate: Rectangle {
                 objectName: "organizationRow"
-                width: column.width; height: 56; radius: 12; color: Theme.surface
+                width: column.width; height: 56; radius: Theme.radiusM; color: Theme.surface
                 border.color: modelData.selected ? Theme.accent : Theme.border
                 Rectangle {
                     id: circle
@@ -64,7 +64,7 @@ Item {
                     anchors.left: circle.right; anchors.leftMargin: 12; anchors.right: parent.right; anchors.rightMargin: 14
                     anchors.verticalCenter: parent.verticalCenter
                     text: modelData.title; maximumLineCount: 2; wrapMode: Text.WordWrap; elide: Text.ElideRight
-                    font: modelData.selected ? TextStyles.bold(15) : TextStyles.medium(15); color: Theme.textPrimary
+                    font: modelData.selected ? TextStyles.bold(Theme.fontBodyLarge) : TextStyles.medium(Theme.fontBodyLarge); color: Theme.textPrimary
                 }
                 MouseArea { anchors.fill: parent; onClicked: controller.select(index) }
             }

@@ -42,7 +42,7 @@ Rectangle {
             visible: page.asDialog
             x: 20; anchors.verticalCenter: parent.verticalCenter
             text: I18n.t("settings") + I18n.refresh
-            font: TextStyles.bold(20); color: Theme.textPrimary
+            font: TextStyles.bold(Theme.fontHeading); color: Theme.textPrimary
         }
         Rectangle {
             objectName: "settingsClose"
@@ -70,7 +70,7 @@ Rectangle {
             // Member card
             Rectangle {
                 objectName: "memberCard"
-                width: parent.width; height: 76; radius: 16; color: Theme.surface; border.color: Theme.border
+                width: parent.width; height: 76; radius: Theme.radiusL; color: Theme.surface; border.color: Theme.border
                 Rectangle {
                     id: avatar
                     x: 16; anchors.verticalCenter: parent.verticalCenter
@@ -80,7 +80,7 @@ Rectangle {
                         objectName: "memberInitials"
                         anchors.centerIn: parent
                         visible: photo.status !== Image.Ready
-                        text: page.initials; color: Theme.textOnAccent; font: TextStyles.bold(16)
+                        text: page.initials; color: Theme.textOnAccent; font: TextStyles.bold(Theme.fontSubtitle)
                     }
                     Image {
                         id: photo
@@ -95,8 +95,8 @@ Rectangle {
                     anchors.right: jobPill.visible ? jobPill.left : parent.right; anchors.rightMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
-                    Text { objectName: "memberName"; width: parent.width; text: page.fullName; elide: Text.ElideRight; font: TextStyles.bold(16); color: Theme.textPrimary }
-                    Text { objectName: "memberEmail"; width: parent.width; text: CurrentUser.email; elide: Text.ElideRight; font: TextStyles.regular(13); color: Theme.textTertiary }
+                    Text { objectName: "memberName"; width: parent.width; text: page.fullName; elide: Text.ElideRight; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textPrimary }
+                    Text { objectName: "memberEmail"; width: parent.width; text: CurrentUser.email; elide: Text.ElideRight; font: TextStyles.regular(Theme.fontSmall); color: Theme.textTertiary }
                 }
                 Rectangle {
                     id: jobPill
@@ -104,14 +104,14 @@ Rectangle {
                     visible: CurrentUser.jobTitle.length > 0
                     anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(jobText.implicitWidth + 20, 140); height: 26; radius: 13; color: Theme.surfaceMuted
-                    Text { id: jobText; anchors.centerIn: parent; width: parent.width - 20; horizontalAlignment: Text.AlignHCenter; text: CurrentUser.jobTitle; elide: Text.ElideRight; font: TextStyles.medium(12); color: Theme.textSecondary }
+                    Text { id: jobText; anchors.centerIn: parent; width: parent.width - 20; horizontalAlignment: Text.AlignHCenter; text: CurrentUser.jobTitle; elide: Text.ElideRight; font: TextStyles.medium(Theme.fontCaption); color: Theme.textSecondary }
                 }
             }
 
             // The rows
             Rectangle {
                 objectName: "settingsCard"
-                width: parent.width; height: rows.height; radius: 16; color: Theme.surface; border.color: Theme.border; clip: true
+                width: parent.width; height: rows.height; radius: Theme.radiusL; color: Theme.surface; border.color: Theme.border; clip: true
                 Column {
                     id: rows
                     width: parent.width
@@ -154,7 +154,7 @@ Rectangle {
                 visible: MainEntry.appVersion.length > 0
                 width: parent.width; horizontalAlignment: Text.AlignHCenter
                 text: I18n.ta("version_key", [MainEntry.appVersion]) + I18n.refresh
-                font: TextStyles.regular(12); color: Theme.textMuted
+                font: TextStyles.regular(Theme.fontCaption); color: Theme.textMuted
             }
         }
     }
@@ -171,7 +171,7 @@ Rectangle {
                 anchors.right: valueText.left; anchors.rightMargin: 8
                 text: I18n.t(rowData.titleKey) + I18n.refresh
                 elide: Text.ElideRight; maximumLineCount: 1
-                font: TextStyles.medium(15); color: rowData.type === 4 ? Theme.dangerText : Theme.textPrimary
+                font: TextStyles.medium(Theme.fontBodyLarge); color: rowData.type === 4 ? Theme.dangerText : Theme.textPrimary
             }
             Text {
                 id: valueText
@@ -181,7 +181,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: visible ? Math.min(implicitWidth, 140) : 0
                 text: rowData.value; elide: Text.ElideRight; maximumLineCount: 1
-                font: TextStyles.regular(14); color: Theme.textTertiary
+                font: TextStyles.regular(Theme.fontBody); color: Theme.textTertiary
             }
             AppIcon {
                 objectName: "settingsRowChevron"

@@ -21,13 +21,13 @@ Rectangle {
     Column {
         x: 24; y: 20; width: parent.width - 48; spacing: 20
         Row {
-            spacing: 12
+            spacing: Theme.spacingM
             AppNavBarCircleButton { icon: "chevronLeftThin"; onPressedAction: function() { popup.closeRequested() } }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 textFormat: Text.StyledText
                 text: "<font color=\"#8a94a3\">" + I18n.t("account_settings") + " \\</font> " + I18n.t("security") + I18n.refresh
-                font: TextStyles.bold(16); color: Theme.textPrimary
+                font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textPrimary
             }
         }
         Repeater {
@@ -38,9 +38,9 @@ Rectangle {
                 color: Theme.background
                 opacity: modelData.changeable ? 1 : 0.6
                 Column {
-                    x: 16; anchors.verticalCenter: parent.verticalCenter; width: parent.width - 100; spacing: 4
-                    Text { text: I18n.t(modelData.titleKey) + I18n.refresh; font: TextStyles.bold(15); color: Theme.textPrimary }
-                    Text { width: parent.width; elide: Text.ElideRight; text: I18n.t(modelData.descriptionKey) + I18n.refresh; font: TextStyles.regular(12); color: Theme.textSubtle }
+                    x: 16; anchors.verticalCenter: parent.verticalCenter; width: parent.width - 100; spacing: Theme.spacingXs
+                    Text { text: I18n.t(modelData.titleKey) + I18n.refresh; font: TextStyles.bold(Theme.fontBodyLarge); color: Theme.textPrimary }
+                    Text { width: parent.width; elide: Text.ElideRight; text: I18n.t(modelData.descriptionKey) + I18n.refresh; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSubtle }
                 }
                 Rectangle {
                     objectName: "toggleSwitch_" + modelData.type

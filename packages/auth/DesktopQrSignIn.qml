@@ -12,7 +12,7 @@ Column {
     property alias controller: qr
     signal approvedResult(var result)
     width: 260
-    spacing: 12
+    spacing: Theme.spacingM
 
     DesktopQrSignInController {
         id: qr
@@ -26,7 +26,7 @@ Column {
     Rectangle {
         objectName: "qrCodeBox"
         anchors.horizontalCenter: parent.horizontalCenter
-        width: 168; height: 168; radius: 16; color: Theme.surface; border.color: Theme.borderSoft
+        width: 168; height: 168; radius: Theme.radiusL; color: Theme.surface; border.color: Theme.borderSoft
         readonly property bool showsCode: qr.stage === "showing" || qr.stage === "scanned"
         LoadingIndicatorWidget {
             objectName: "qrProgress"
@@ -55,8 +55,8 @@ Column {
             anchors.centerIn: parent
             visible: qr.stage === "denied" || qr.stage === "failed"
             spacing: 6
-            Text { text: "\u21bb"; color: Theme.accentBright; font: TextStyles.bold(16); anchors.verticalCenter: parent.verticalCenter }
-            Text { text: I18n.t("qr_sign_in_new_code") + I18n.refresh; color: Theme.accentBright; font: TextStyles.bold(14) }
+            Text { text: "\u21bb"; color: Theme.accentBright; font: TextStyles.bold(Theme.fontSubtitle); anchors.verticalCenter: parent.verticalCenter }
+            Text { text: I18n.t("qr_sign_in_new_code") + I18n.refresh; color: Theme.accentBright; font: TextStyles.bold(Theme.fontBody) }
         }
         MouseArea {
             objectName: "qrNewCodeButton"
@@ -69,7 +69,7 @@ Column {
     Text {
         objectName: "qrTitle"
         width: parent.width; horizontalAlignment: Text.AlignHCenter
-        text: I18n.t("qr_sign_in_title") + I18n.refresh; font: TextStyles.bold(16); color: Theme.textPrimary
+        text: I18n.t("qr_sign_in_title") + I18n.refresh; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textPrimary
     }
     Text {
         objectName: "qrNote"
@@ -80,7 +80,7 @@ Column {
                : I18n.t(qr.note)) + I18n.refresh
         color: qr.stage === "scanned" ? Theme.accentBright : Theme.textSubtle
         linkColor: Theme.accentBright
-        font: TextStyles.regular(13)
+        font: TextStyles.regular(Theme.fontSmall)
         onLinkActivated: qr.start(false)
         HoverHandler { cursorShape: parent.hoveredLink.length > 0 ? Qt.PointingHandCursor : undefined }
     }

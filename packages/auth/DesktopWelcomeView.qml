@@ -21,7 +21,7 @@ Rectangle {
             width: Math.min(640, view.width - 48)
             x: (view.width - width) / 2
             y: Math.max(48, (view.height - height) / 2)
-            spacing: 24
+            spacing: Theme.spacingXl
             AppIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "logoPlaceholder"; width: 150; height: 150 }
             Text { objectName: "welcomeTitle"; width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: I18n.t("app_description") + I18n.refresh; font: TextStyles.weighted(800, 40); color: Theme.textPrimary }
             Text { objectName: "welcomeSubtitle"; width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: I18n.t("welcome_desktop_subtitle") + I18n.refresh; font: TextStyles.regular(17); color: Theme.textSubtle }
@@ -50,7 +50,7 @@ Rectangle {
                     color: Theme.accent
                     opacity: view.canStart ? 1 : 0.5
                     Row {
-                        anchors.centerIn: parent; spacing: 10
+                        anchors.centerIn: parent; spacing: Theme.spacingSm
                         Text { objectName: "welcomeStartText"; text: I18n.t("log_in") + I18n.refresh; color: Theme.textOnAccent; font: TextStyles.bold(17) }
                         Text { text: "\u2192"; color: Theme.textOnAccent; font: TextStyles.bold(17) }
                     }

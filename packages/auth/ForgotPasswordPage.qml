@@ -35,7 +35,7 @@ Rectangle {
             opacity: forgot.sent ? 0 : 1
             visible: opacity > 0
             Behavior on opacity { NumberAnimation { duration: 350; easing.type: Easing.OutQuad } }
-            spacing: 24
+            spacing: Theme.spacingXl
             Item { width: 1; height: page.height / 10 }
             HeaderTextWidget { width: parent.width; titleKey: "forgot_password"; subtitleKey: "no_worries_send_instruction" }
             EditTextRoundedWidget {
@@ -63,7 +63,7 @@ Rectangle {
         anchors.bottom: parent.bottom; anchors.bottomMargin: 32
         width: Math.min(480, parent.width - 48)
         anchors.horizontalCenter: parent.horizontalCenter
-        spacing: 16
+        spacing: Theme.spacingL
         CustomRichTextWidget {
             objectName: "forgotResendLine"
             visible: forgot.sent

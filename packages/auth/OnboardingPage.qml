@@ -25,14 +25,14 @@ Rectangle {
         id: termsCheck
         Row {
             objectName: "termsCheckBox"
-            spacing: 10
+            spacing: Theme.spacingSm
             width: parent ? parent.width : 400
             Rectangle {
                 objectName: "termsTick"
                 width: 22; height: 22; radius: 4
                 color: page.termsTicked ? Theme.accent : Theme.surface
                 border.color: page.termsTicked ? Theme.accent : Theme.inactive; border.width: 1.5
-                Text { anchors.centerIn: parent; visible: page.termsTicked; text: "\u2713"; color: Theme.textOnAccent; font: TextStyles.bold(14) }
+                Text { anchors.centerIn: parent; visible: page.termsTicked; text: "\u2713"; color: Theme.textOnAccent; font: TextStyles.bold(Theme.fontBody) }
                 MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.termsTicked = !page.termsTicked }
             }
             CustomRichTextWidget {
@@ -55,7 +55,7 @@ Rectangle {
     Column {
         visible: !page.wide
         anchors.fill: parent; anchors.margins: 24
-        spacing: 16
+        spacing: Theme.spacingL
         SelectLanguageButton { anchors.right: parent.right; languageCode: I18n.language }
         Item { width: 1; height: (parent.height - 460) / 2 }
         AppIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "logoPlaceholder"; width: page.width / 3; height: page.width / 3 }

@@ -37,7 +37,7 @@ Item {
             delegate: Rectangle {
                 readonly property bool filled: index < input.text.length
                 readonly property bool current: input.activeFocus && index === Math.min(input.text.length, 5)
-                width: field.cellSize; height: field.cellSize; radius: 12
+                width: field.cellSize; height: field.cellSize; radius: Theme.radiusM
                 color: filled ? Theme.accentWash : Theme.surface
                 border.width: current ? 1.5 : 1
                 border.color: current || filled ? Theme.accentBright : Theme.borderInput

@@ -58,12 +58,12 @@ Rectangle {
             Column {
                 anchors.centerIn: parent
                 width: Math.min(420, parent.width - 48)
-                spacing: 24
+                spacing: Theme.spacingXl
                 Text { objectName: "otpTitle"; width: parent.width; wrapMode: Text.Wrap; text: I18n.t("enter_verification_code") + I18n.refresh; font: TextStyles.bold(page.wide ? 32 : 36); color: Theme.textPrimary }
                 Text {
                     objectName: "otpDescription"; width: parent.width; wrapMode: Text.Wrap
                     text: I18n.t("otp_sent_desc").replace("{email}", page.destination) + I18n.refresh
-                    font: TextStyles.regular(15); color: Theme.textSubtle
+                    font: TextStyles.regular(Theme.fontBodyLarge); color: Theme.textSubtle
                 }
                 OtpCodeField {
                     id: codeField

@@ -97,7 +97,7 @@ Rectangle {
             Column {
                 id: narrowColumn
                 x: 24; width: parent.width - 48
-                spacing: 24
+                spacing: Theme.spacingXl
                 Item { width: 1; height: page.height / 10 }
                 HeaderTextWidget { width: parent.width; titleKey: "log_in"; subtitleKey: signIn.descriptionKey }
                 SignInForm { controller: signIn; wide: false; width: parent.width; onOpenPicker: picker.visible = true }
@@ -107,7 +107,7 @@ Rectangle {
         Column {
             id: narrowBottom
             anchors.bottom: parent.bottom; anchors.bottomMargin: 24
-            x: 24; width: parent.width - 48; spacing: 16
+            x: 24; width: parent.width - 48; spacing: Theme.spacingL
             Loader { active: signIn.methodsLoaded; width: parent.width; sourceComponent: helpLink }
             ButtonWidget {
                 objectName: "nextButtonNarrow"
@@ -128,16 +128,16 @@ Rectangle {
                 height: sheetColumn.height + 32; radius: 20; color: Theme.surface
                 Column {
                     id: sheetColumn
-                    x: 24; y: 12; width: parent.width - 48; spacing: 12
+                    x: 24; y: 12; width: parent.width - 48; spacing: Theme.spacingM
                     Rectangle { width: 40; height: 4; radius: 2; color: Theme.borderInput; anchors.horizontalCenter: parent.horizontalCenter }
-                    Text { text: I18n.t("choose_organization") + I18n.refresh; font: TextStyles.bold(18); color: Theme.textPrimary }
+                    Text { text: I18n.t("choose_organization") + I18n.refresh; font: TextStyles.bold(Theme.fontTitle); color: Theme.textPrimary }
                     Repeater {
                         model: signIn.organizations
                         delegate: Rectangle {
                             objectName: "sheetOrganization_" + index
-                            width: sheetColumn.width; height: 48; radius: 12
+                            width: sheetColumn.width; height: 48; radius: Theme.radiusM
                             color: modelData.selected ? Theme.selected : Theme.background
-                            Text { x: 16; anchors.verticalCenter: parent.verticalCenter; text: modelData.title; font: TextStyles.medium(15); color: Theme.textPrimary }
+                            Text { x: 16; anchors.verticalCenter: parent.verticalCenter; text: modelData.title; font: TextStyles.medium(Theme.fontBodyLarge); color: Theme.textPrimary }
                             MouseArea { anchors.fill: parent; onClicked: { picker.visible = false; signIn.pickOrganizationInSheet(index) } }
                         }
                     }
@@ -153,7 +153,7 @@ Rectangle {
             width: page.formWidth
             spacing: 20
             Text { objectName: "signInTitle"; text: I18n.t("log_in") + I18n.refresh; font: TextStyles.bold(32); color: Theme.textPrimary }
-            Text { objectName: "signInDescription"; width: parent.width; wrapMode: Text.Wrap; text: I18n.t(signIn.descriptionKey) + I18n.refresh; font: TextStyles.regular(15); color: Theme.textSubtle }
+            Text { objectName: "signInDescription"; width: parent.width; wrapMode: Text.Wrap; text: I18n.t(signIn.descriptionKey) + I18n.refresh; font: TextStyles.regular(Theme.fontBodyLarge); color: Theme.textSubtle }
             SignInForm { controller: signIn; wide: true; width: parent.width; z: 10 }
             RevealWidget { shown: signIn.methodsLoaded; SocialAuthSectionWidget { controller: signIn; width: parent.width } }
             RevealWidget {

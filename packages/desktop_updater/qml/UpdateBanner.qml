@@ -69,7 +69,7 @@ Item {
             id: texts
             anchors { left: parent.left; leftMargin: 16 * root.scale; verticalCenter: parent.verticalCenter }
             width: Math.max(0, buttons.x - x - 16 * root.scale)
-            spacing: 10 * root.scale
+            spacing: Theme.spacingSm * root.scale
             clip: true
 
             Text {
@@ -133,7 +133,7 @@ Item {
         Row {
             id: buttons
             anchors { right: parent.right; rightMargin: 16 * root.scale; verticalCenter: parent.verticalCenter }
-            spacing: 8 * root.scale
+            spacing: Theme.spacingS * root.scale
 
             BannerButton {
                 objectName: "laterButton"
@@ -188,7 +188,7 @@ Item {
         signal clicked()
         width: buttonText.implicitWidth + 24 * root.scale
         height: 32 * root.scale
-        radius: 8 * root.scale
+        radius: Theme.radiusS * root.scale
         color: primary ? Theme.accent : Theme.surface
         border.width: primary ? 0 : 1
         border.color: Theme.borderStrong

@@ -42,13 +42,13 @@ Item {
             objectName: "actionDescription"
             width: parent.width; textFormat: Text.StyledText
             text: RichText.toStyledText(I18n.t(popup.description) + I18n.refresh)
-            font: TextStyles.regular(16); color: Theme.textIndigo
+            font: TextStyles.regular(Theme.fontSubtitle); color: Theme.textIndigo
             horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
         }
         Item { width: 1; height: 24 }
         Row {
             width: parent.width
-            spacing: 10
+            spacing: Theme.spacingSm
             ButtonWidget {
                 objectName: "actionCancel"
                 width: (parent.width - 10) / 2; buttonHeight: 40; height: ScreenUtil.h(40)

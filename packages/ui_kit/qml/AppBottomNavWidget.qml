@@ -115,7 +115,7 @@ Item {
                                         visible: label.length > 0
                                         height: 16; width: Math.max(16, badgeText.implicitWidth + 8)
                                         x: parent.width + 9 - width; y: -6
-                                        radius: 999; color: Theme.danger; border.width: 1.5; border.color: Theme.surface
+                                        radius: Theme.radiusPill; color: Theme.danger; border.width: 1.5; border.color: Theme.surface
                                         scale: bar.badgeScale
                                         Text { id: badgeText; objectName: "bottomNavBadgeText"; anchors.centerIn: parent; text: parent.label; font: TextStyles.bold(10); color: Theme.textOnAccent }
                                     }
@@ -125,7 +125,7 @@ Item {
                                     visible: tab.selected
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: I18n.t(tab.modelData.labelKey) + I18n.refresh
-                                    font: TextStyles.bold(16); color: Theme.accent
+                                    font: TextStyles.bold(Theme.fontSubtitle); color: Theme.accent
                                 }
                             }
                         }
@@ -144,7 +144,7 @@ Item {
         visible: bar.searchOpen
         x: 16; y: ScreenUtil.h(10)
         width: bar.width - 32
-        spacing: 12
+        spacing: Theme.spacingM
         onVisibleChanged: if (visible) enterSearch.restart()
         ParallelAnimation {
             id: enterSearch

@@ -37,7 +37,7 @@ Item {
             Rectangle {
                 visible: sheet.showBack
                 x: 20; anchors.verticalCenter: parent.verticalCenter
-                width: 28; height: 28; radius: 8; border.color: Theme.divider; color: Theme.transparent
+                width: 28; height: 28; radius: Theme.radiusS; border.color: Theme.divider; color: Theme.transparent
                 AppIcon { anchors.centerIn: parent; width: 18; height: 18; name: "arrowBack"; color: Theme.iconMuted }
                 MouseArea { anchors.fill: parent; onClicked: Router.pop() }
             }
@@ -46,7 +46,7 @@ Item {
                 visible: sheet.titleKey.length > 0
                 anchors.centerIn: parent
                 width: parent.width - 160; horizontalAlignment: Text.AlignHCenter; elide: Text.ElideRight
-                text: I18n.t(sheet.titleKey) + I18n.refresh; font: TextStyles.bold(20); color: Theme.textPrimary
+                text: I18n.t(sheet.titleKey) + I18n.refresh; font: TextStyles.bold(Theme.fontHeading); color: Theme.textPrimary
             }
             AppIcon {
                 objectName: "sheetRightButton"
@@ -64,7 +64,7 @@ Item {
         Row {
             objectName: "sheetButtons"
             visible: sheet.rightButtonAction !== null
-            x: 16; topPadding: 12; spacing: 8
+            x: 16; topPadding: 12; spacing: Theme.spacingS
             ButtonWidget {
                 objectName: "sheetCancel"
                 width: (column.width - 32 - 8) / 2; buttonHeight: 40; height: ScreenUtil.h(40)

@@ -27,7 +27,7 @@ Item {
     Grid {
         id: grid
         x: 16; y: 16
-        columns: 2; spacing: 12
+        columns: 2; spacing: Theme.spacingM
         readonly property real tile: (page.width - 32 - spacing) / 2
         Repeater {
             model: page.languages
@@ -36,7 +36,7 @@ Item {
                 width: grid.tile; height: grid.tile
                 onPressed: page.selectedCode = modelData.code
                 Rectangle {
-                    width: grid.tile; height: grid.tile; radius: 16
+                    width: grid.tile; height: grid.tile; radius: Theme.radiusL
                     readonly property bool selected: page.selectedCode === modelData.code
                     color: Theme.accentMist
                     border.color: selected ? Theme.accent : Theme.transparent; border.width: 1.5
@@ -48,7 +48,7 @@ Item {
                         color: parent.selected ? Theme.accent : Theme.inactive
                     }
                     Column {
-                        anchors.centerIn: parent; spacing: 10
+                        anchors.centerIn: parent; spacing: Theme.spacingSm
                         Rectangle {
                             anchors.horizontalCenter: parent.horizontalCenter
                             width: 80; height: 80; radius: 40; clip: true; color: Theme.transparent
@@ -56,7 +56,7 @@ Item {
                         }
                         Text {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            text: I18n.t(modelData.name) + I18n.refresh; font: TextStyles.bold(14); color: Theme.textPrimary
+                            text: I18n.t(modelData.name) + I18n.refresh; font: TextStyles.bold(Theme.fontBody); color: Theme.textPrimary
                         }
                     }
                 }

@@ -35,7 +35,7 @@ Column {
         visible: (list.group.titleKey || "").length > 0
         width: list.width
         source: I18n.t(list.group.titleKey || "") + I18n.refresh
-        font: TextStyles.bold(14); color: Theme.textInk; markedColor: Theme.accent
+        font: TextStyles.bold(Theme.fontBody); color: Theme.textInk; markedColor: Theme.accent
         bottomPadding: ScreenUtil.h(12)
     }
     Flickable {

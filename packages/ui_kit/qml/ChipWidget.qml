@@ -45,7 +45,7 @@ Item {
                 objectName: "chipText"
                 anchors.verticalCenter: parent.verticalCenter
                 text: I18n.t(chipItem.chip.textKey || "") + I18n.refresh
-                font: TextStyles.medium(14); color: Theme.textPrimary
+                font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary
             }
         }
         MouseArea { anchors.fill: parent; onClicked: if (chipItem.onTap) chipItem.onTap() }

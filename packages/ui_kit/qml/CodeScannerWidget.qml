@@ -56,7 +56,7 @@ Item {
                 objectName: "scannerNoCameraText"
                 width: parent.width
                 text: I18n.t("scan_no_camera") + I18n.refresh
-                font: TextStyles.medium(16); color: Theme.textOnAccent
+                font: TextStyles.medium(Theme.fontSubtitle); color: Theme.textOnAccent
                 horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
             }
             Rectangle {
@@ -64,7 +64,7 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: pickLabel.implicitWidth + 32; height: 40; radius: 20
                 color: Theme.accentMiniApp
-                Text { id: pickLabel; anchors.centerIn: parent; text: I18n.t("scan_pick_image") + I18n.refresh; font: TextStyles.medium(14); color: Theme.textOnAccent }
+                Text { id: pickLabel; anchors.centerIn: parent; text: I18n.t("scan_pick_image") + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textOnAccent }
                 MouseArea { anchors.fill: parent; onClicked: picker.open() }
             }
         }
@@ -83,7 +83,7 @@ Item {
         width: parent.width - 32
         horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
         text: scanner.notice.length > 0 ? I18n.t(scanner.notice) + I18n.refresh : ""
-        font: TextStyles.medium(14); color: Theme.dangerOnDark
+        font: TextStyles.medium(Theme.fontBody); color: Theme.dangerOnDark
     }
     CodeReader {
         id: fileReader

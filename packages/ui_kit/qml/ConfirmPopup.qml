@@ -54,30 +54,30 @@ Item {
             }
             Text {
                 objectName: "confirmTitle"
-                width: parent.width; text: popup.title; font: TextStyles.bold(18); color: Theme.textPrimary
+                width: parent.width; text: popup.title; font: TextStyles.bold(Theme.fontTitle); color: Theme.textPrimary
                 horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
             }
             Item { width: 1; height: 8 }
             Text {
                 objectName: "confirmDescription"
-                width: parent.width; text: popup.description; font: TextStyles.regular(15); color: Theme.textSecondary
+                width: parent.width; text: popup.description; font: TextStyles.regular(Theme.fontBodyLarge); color: Theme.textSecondary
                 horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
             }
             Item { width: 1; height: 24 }
             Row {
                 width: parent.width
-                spacing: 12
+                spacing: Theme.spacingM
                 ButtonWidget {
                     objectName: "cancelButton"
                     visible: popup.canDismiss
                     width: (parent.width - 12) / 2; height: ScreenUtil.h(48)
-                    text: "cancel"; fillColor: Theme.surface; borderColor: Theme.borderStrong; textColor: Theme.textPrimary; radius: 12
+                    text: "cancel"; fillColor: Theme.surface; borderColor: Theme.borderStrong; textColor: Theme.textPrimary; radius: Theme.radiusM
                     onPressed: Router.pop()
                 }
                 ButtonWidget {
                     objectName: "confirmButton"
                     width: popup.canDismiss ? (parent.width - 12) / 2 : parent.width; height: ScreenUtil.h(48)
-                    text: popup.confirmText; gradient: true; radius: 12; busy: popup.isLoading
+                    text: popup.confirmText; gradient: true; radius: Theme.radiusM; busy: popup.isLoading
                     onPressed: { popup.confirmed(); if (popup.onConfirm) popup.onConfirm() }
                 }
             }
@@ -86,7 +86,7 @@ Item {
                 objectName: "secondaryAction"
                 visible: popup.secondaryLabel.length > 0
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: I18n.t(popup.secondaryLabel) + I18n.refresh; font: TextStyles.medium(15); color: Theme.accent
+                text: I18n.t(popup.secondaryLabel) + I18n.refresh; font: TextStyles.medium(Theme.fontBodyLarge); color: Theme.accent
                 MouseArea { anchors.fill: parent; onClicked: if (popup.onSecondary) popup.onSecondary() }
             }
         }

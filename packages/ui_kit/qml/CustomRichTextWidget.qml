@@ -15,7 +15,7 @@ Text {
     textFormat: Text.StyledText
     text: RichText.toStyledText(source, tappable)
     linkColor: markedColor
-    font: TextStyles.medium(14)
+    font: TextStyles.medium(Theme.fontBody)
     color: Theme.textMuted
     wrapMode: Text.Wrap
     function tapPart(index) {

@@ -38,7 +38,7 @@ Item {
         x: at.x; y: at.y
         width: MenuLayout.actionMenuWidth(rows.widest + 12)
         height: rows.height + 12
-        radius: 12; color: Theme.surface; border.color: Theme.divider; clip: true
+        radius: Theme.radiusM; color: Theme.surface; border.color: Theme.divider; clip: true
         Column {
             id: rows
             y: 6; width: parent.width
@@ -52,16 +52,16 @@ Item {
                     Rectangle {
                         visible: !modelData.divider
                         objectName: "menuItem_" + (modelData.label || "")
-                        x: 6; width: parent.width - 12; height: 34; radius: 8
+                        x: 6; width: parent.width - 12; height: 34; radius: Theme.radiusS
                         color: hover.hovered ? Theme.surfaceNavBar : Theme.transparent
                         HoverHandler { id: hover }
                         Row {
                             id: content
-                            x: 10; anchors.verticalCenter: parent.verticalCenter; spacing: 10
+                            x: 10; anchors.verticalCenter: parent.verticalCenter; spacing: Theme.spacingSm
                             AppIcon { width: 16; height: 16; name: modelData.icon || ""; color: modelData.destructive ? Theme.danger : Theme.textSecondary }
-                            Text { text: modelData.label || ""; font: TextStyles.regular(14); color: modelData.destructive ? Theme.danger : Theme.textPrimary }
+                            Text { text: modelData.label || ""; font: TextStyles.regular(Theme.fontBody); color: modelData.destructive ? Theme.danger : Theme.textPrimary }
                             Item { width: modelData.shortcut ? 24 : 0; height: 1 }
-                            Text { visible: !!modelData.shortcut; text: (modelData.shortcut || "").toUpperCase(); font: TextStyles.regular(13); color: Theme.iconMuted }
+                            Text { visible: !!modelData.shortcut; text: (modelData.shortcut || "").toUpperCase(); font: TextStyles.regular(Theme.fontSmall); color: Theme.iconMuted }
                             Component.onCompleted: rows.widest = Math.max(rows.widest, content.implicitWidth + 20)
                         }
                         MouseArea { anchors.fill: parent; onClicked: menu.choose(modelData.value) }

@@ -11,7 +11,7 @@ Rectangle {
     readonly property bool hasChildren: !!(item && item.children && item.children.length > 0)
     signal tapped()
     signal hovered()
-    height: 40; radius: 8
+    height: 40; radius: Theme.radiusS
     color: highlighted || mouse.containsMouse ? Theme.backgroundMiniApp : Theme.transparent
     Item {
         id: lead
@@ -24,7 +24,7 @@ Rectangle {
         anchors.right: chevron.visible ? chevron.left : parent.right; anchors.rightMargin: 10
         anchors.verticalCenter: parent.verticalCenter
         text: row.item && row.item.label ? row.item.label : ""
-        font: TextStyles.medium(14); color: Theme.textMenu; elide: Text.ElideRight; maximumLineCount: 1
+        font: TextStyles.medium(Theme.fontBody); color: Theme.textMenu; elide: Text.ElideRight; maximumLineCount: 1
     }
     AppIcon {
         id: chevron

@@ -29,7 +29,7 @@ Column {
     property color labelColor: Theme.accentStrong
     property var textFont: undefined
     property color textColor: enabled ? Theme.textInk : Theme.textDisabled
-    property font hintFont: TextStyles.regular(14)
+    property font hintFont: TextStyles.regular(Theme.fontBody)
     property color hintColor: Theme.inactive
     property bool passwordVisible: false
     property bool obscured: type === "password" && !passwordVisible
@@ -46,7 +46,7 @@ Column {
     readonly property bool isPassword: type === "password"
     readonly property bool isFocused: editor.activeFocus
     readonly property Item editor: multiLine ? area : input
-    readonly property font inputFont: textFont !== undefined ? textFont : TextStyles.medium(16)
+    readonly property font inputFont: textFont !== undefined ? textFont : TextStyles.medium(Theme.fontSubtitle)
     signal changed(string text, string keyId)
     signal pressed()
     width: parent ? parent.width : ScreenUtil.r(300)
@@ -69,12 +69,12 @@ Column {
         objectName: "editTextLabel"
         visible: field.labelKey.length > 0
         text: I18n.t(field.labelKey) + I18n.refresh
-        font: TextStyles.medium(14); color: field.labelColor
+        font: TextStyles.medium(Theme.fontBody); color: field.labelColor
         bottomPadding: 6
     }
     Row {
         width: field.width
-        spacing: 8
+        spacing: Theme.spacingS
         Rectangle {
             id: box
             objectName: "editTextBox"
@@ -205,7 +205,7 @@ Column {
         objectName: "editTextSubLine"
         visible: field.hintSubText.length > 0
         width: field.width; topPadding: 4
-        text: field.hintSubText; font: TextStyles.regular(12); color: Theme.textDisabled; wrapMode: Text.Wrap
+        text: field.hintSubText; font: TextStyles.regular(Theme.fontCaption); color: Theme.textDisabled; wrapMode: Text.Wrap
     }
     ErrorFieldAlertWidget {
         objectName: "editTextError"

@@ -12,7 +12,7 @@ Column {
     property color color: Theme.inactive
     property string buttonText
     property var buttonAction: null
-    spacing: 8
+    spacing: Theme.spacingS
     AppIcon { anchors.horizontalCenter: parent.horizontalCenter; width: 48; height: 48; name: empty.iconName; color: empty.color }
     Text {
         objectName: "emptyDataText"

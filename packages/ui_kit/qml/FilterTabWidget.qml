@@ -13,7 +13,7 @@ Row {
         objectName: "filterTabLabel"
         anchors.verticalCenter: parent.verticalCenter
         text: tab.label
-        font: tab.selected ? TextStyles.bold(15) : TextStyles.medium(15)
+        font: tab.selected ? TextStyles.bold(Theme.fontBodyLarge) : TextStyles.medium(Theme.fontBodyLarge)
         color: tab.selected ? Theme.textPrimary : Theme.textMuted
     }
     Rectangle {
@@ -23,6 +23,6 @@ Row {
         width: countText.width + 14; height: countText.height + 2; radius: 9
         color: tab.selected ? Theme.accentFilter : Theme.surfaceFilterRest
         scale: tab.badgeScale
-        Text { id: countText; anchors.centerIn: parent; text: String(tab.count); font: TextStyles.bold(12); color: tab.selected ? Theme.accentDeep : Theme.textMuted }
+        Text { id: countText; anchors.centerIn: parent; text: String(tab.count); font: TextStyles.bold(Theme.fontCaption); color: tab.selected ? Theme.accentDeep : Theme.textMuted }
     }
 }

@@ -14,5 +14,5 @@ Column {
     Item { visible: header.icon.length > 0; width: 1; height: 24 }
     Text { objectName: "headerTitle"; width: parent.width; text: I18n.t(header.titleKey) + I18n.refresh; font: TextStyles.bold(header.titleSize); color: Theme.textPrimary; horizontalAlignment: header.alignment; wrapMode: Text.Wrap }
     Item { visible: header.subtitleKey.length > 0; width: 1; height: 8 }
-    Text { objectName: "headerSubtitle"; visible: header.subtitleKey.length > 0; width: parent.width; text: I18n.t(header.subtitleKey) + I18n.refresh; font: TextStyles.regular(16); color: Theme.textSecondary; horizontalAlignment: header.alignment; wrapMode: Text.Wrap }
+    Text { objectName: "headerSubtitle"; visible: header.subtitleKey.length > 0; width: parent.width; text: I18n.t(header.subtitleKey) + I18n.refresh; font: TextStyles.regular(Theme.fontSubtitle); color: Theme.textSecondary; horizontalAlignment: header.alignment; wrapMode: Text.Wrap }
 }

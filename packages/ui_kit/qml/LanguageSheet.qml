@@ -17,7 +17,7 @@ Item {
         id: column
         x: 16; y: 12
         width: parent.width - 32
-        spacing: 8
+        spacing: Theme.spacingS
         Rectangle {
             visible: !sheet.inDesktopDialog
             anchors.horizontalCenter: parent.horizontalCenter
@@ -27,7 +27,7 @@ Item {
             width: parent.width; height: 44
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: I18n.t("change_language") + I18n.refresh; font: TextStyles.bold(18); color: Theme.textPrimary
+                text: I18n.t("change_language") + I18n.refresh; font: TextStyles.bold(Theme.fontTitle); color: Theme.textPrimary
             }
             Item {
                 objectName: "languageSheetClose"
@@ -40,7 +40,7 @@ Item {
             model: sheet.languages
             Rectangle {
                 objectName: "languageRow_" + modelData[0]
-                width: column.width; height: 52; radius: 12
+                width: column.width; height: 52; radius: Theme.radiusM
                 color: Theme.surface; border.color: Theme.divider
                 AppIcon {
                     objectName: "languageMark_" + modelData[0]
@@ -50,7 +50,7 @@ Item {
                 }
                 Text {
                     x: 48; anchors.verticalCenter: parent.verticalCenter
-                    text: I18n.t(modelData[1]) + I18n.refresh; font: TextStyles.medium(16); color: Theme.accent
+                    text: I18n.t(modelData[1]) + I18n.refresh; font: TextStyles.medium(Theme.fontSubtitle); color: Theme.accent
                 }
                 MouseArea {
                     anchors.fill: parent

@@ -30,7 +30,7 @@ Item {
     Row {
         x: 16
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 16
+        spacing: Theme.spacingL
         Item {
             objectName: "loadMoreIcon"
             visible: footer.loadState !== "noMore"
@@ -42,12 +42,12 @@ Item {
         }
         Column {
             anchors.verticalCenter: parent.verticalCenter
-            Text { objectName: "loadMoreText"; text: I18n.t(footer.textKey) + I18n.refresh; font: TextStyles.regular(14); color: Theme.textQuiet }
+            Text { objectName: "loadMoreText"; text: I18n.t(footer.textKey) + I18n.refresh; font: TextStyles.regular(Theme.fontBody); color: Theme.textQuiet }
             Text {
                 objectName: "loadMoreMessage"
                 visible: !isNaN(footer.lastLoaded.getTime())
                 text: visible ? I18n.ta("last_updated", [Qt.formatTime(footer.lastLoaded, "hh:mm")]) + I18n.refresh : ""
-                font: TextStyles.regular(12); color: Theme.textQuiet
+                font: TextStyles.regular(Theme.fontCaption); color: Theme.textQuiet
             }
         }
     }

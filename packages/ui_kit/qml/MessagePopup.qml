@@ -60,7 +60,7 @@ BaseView {
                         objectName: "messagePopupTitle"
                         width: parent.width
                         text: I18n.t(popup.title) + I18n.refresh
-                        font: TextStyles.bold(20); color: Theme.textPrimary
+                        font: TextStyles.bold(Theme.fontHeading); color: Theme.textPrimary
                         horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
                         fontSizeMode: Text.HorizontalFit; minimumPixelSize: 12
                     }
@@ -70,7 +70,7 @@ BaseView {
                         visible: popup.description.length > 0
                         width: parent.width
                         text: popup.description.length > 0 ? I18n.t(popup.description) + I18n.refresh : ""
-                        font: TextStyles.regular(14); color: Theme.textQuiet
+                        font: TextStyles.regular(Theme.fontBody); color: Theme.textQuiet
                         horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
                     }
                     Item { width: 1; height: ScreenUtil.h(16) }
@@ -78,7 +78,7 @@ BaseView {
                         objectName: "messagePopupAgreement"
                         visible: popup.enableButton
                         width: parent.width
-                        spacing: 10
+                        spacing: Theme.spacingSm
                         AppIcon {
                             objectName: "messagePopupCheckBox"
                             width: 24; height: 24
@@ -88,7 +88,7 @@ BaseView {
                         Text {
                             width: parent.width - 34
                             text: I18n.t("terms_delete_account") + I18n.refresh
-                            font: TextStyles.regular(14); color: Theme.textPrimary; wrapMode: Text.Wrap
+                            font: TextStyles.regular(Theme.fontBody); color: Theme.textPrimary; wrapMode: Text.Wrap
                             MouseArea { anchors.fill: parent; onClicked: popup.setAgreed(!popup.agreed) }
                         }
                     }
@@ -96,7 +96,7 @@ BaseView {
                     Row {
                         visible: popup.doubleButton
                         width: parent.width
-                        spacing: 10
+                        spacing: Theme.spacingSm
                         ButtonWidget {
                             objectName: "messagePopupNo"
                             width: (parent.width - 10) / 2

@@ -76,7 +76,7 @@ Rectangle {
                             radius: 9
                             color: tab.selected ? Theme.accentTab : Theme.surfaceTabRest
                             Text { id: countText; anchors.centerIn: parent; text: tab.tabData.count === undefined ? "" : String(tab.tabData.count)
-                                   font: TextStyles.black(12); color: tab.selected ? Theme.accentDeep : Theme.textBody }
+                                   font: TextStyles.black(Theme.fontCaption); color: tab.selected ? Theme.accentDeep : Theme.textBody }
                         }
                     }
                     Rectangle { y: tab.height - 3; width: tab.width; height: 3; color: tab.selected ? Theme.accentMiniApp : Theme.transparent }

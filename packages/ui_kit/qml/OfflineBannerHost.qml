@@ -53,7 +53,7 @@ Item {
                     objectName: "offlineBannerText"
                     anchors.centerIn: parent
                     text: I18n.t(host.offline ? "you_are_offline" : "online") + I18n.refresh
-                    font: TextStyles.medium(15); color: Theme.textOnAccent
+                    font: TextStyles.medium(Theme.fontBodyLarge); color: Theme.textOnAccent
                 }
             }
         }

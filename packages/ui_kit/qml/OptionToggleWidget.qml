@@ -49,13 +49,13 @@ Item {
         y: ScreenUtil.h(12)
         width: row.width - sw.width - 12
         spacing: ScreenUtil.h(4)
-        Text { objectName: "optionToggleTitle"; width: parent.width; text: FormKit.filterTitle(row.toggle.type) + I18n.refresh; font: TextStyles.bold(16); color: row.textColor; wrapMode: Text.Wrap }
+        Text { objectName: "optionToggleTitle"; width: parent.width; text: FormKit.filterTitle(row.toggle.type) + I18n.refresh; font: TextStyles.bold(Theme.fontSubtitle); color: row.textColor; wrapMode: Text.Wrap }
         Text {
             objectName: "optionToggleExplanation"
             visible: row.explanation.length > 0
             width: parent.width
             text: row.explanation.length > 0 ? I18n.t(row.explanation) + I18n.refresh : ""
-            font: TextStyles.regular(14); color: row.textColor; wrapMode: Text.Wrap
+            font: TextStyles.regular(Theme.fontBody); color: row.textColor; wrapMode: Text.Wrap
         }
     }
     TwoStateSwitch {

@@ -44,7 +44,7 @@ Item {
                 objectName: "optionsListCaption"
                 visible: (options.list.captionKey || "").length > 0
                 text: visible ? I18n.t(options.list.captionKey) + I18n.refresh : ""
-                font: TextStyles.regular(12); color: Theme.textHint
+                font: TextStyles.regular(Theme.fontCaption); color: Theme.textHint
                 bottomPadding: ScreenUtil.h(12)
             }
             Repeater {

@@ -25,7 +25,7 @@ Column {
 
     Text {
         text: I18n.t("phone_number") + I18n.refresh
-        font: TextStyles.medium(14); color: Theme.textLabel
+        font: TextStyles.medium(Theme.fontBody); color: Theme.textLabel
         bottomPadding: ScreenUtil.h(10)
     }
     Row {
@@ -67,7 +67,7 @@ Column {
                 objectName: "phonePrefix"
                 x: ScreenUtil.h(16); anchors.verticalCenter: parent.verticalCenter
                 text: widget.phone ? widget.phone.prefix : "+ "
-                font: TextStyles.medium(16); color: Theme.textDisabled
+                font: TextStyles.medium(Theme.fontSubtitle); color: Theme.textDisabled
             }
             TextInput {
                 id: input
@@ -76,7 +76,7 @@ Column {
                 width: parent.width - x - ScreenUtil.h(16)
                 anchors.verticalCenter: parent.verticalCenter
                 clip: true
-                font: TextStyles.medium(16); color: Theme.textInk
+                font: TextStyles.medium(Theme.fontSubtitle); color: Theme.textInk
                 inputMethodHints: Qt.ImhDialableCharactersOnly | Qt.ImhNoPredictiveText
                 validator: RegularExpressionValidator { regularExpression: /[0-9+()\-\s]*/ }
                 onTextEdited: {
@@ -89,7 +89,7 @@ Column {
                     visible: input.text.length === 0
                     anchors.verticalCenter: parent.verticalCenter
                     text: I18n.t("example_phone") + I18n.refresh
-                    font: TextStyles.medium(16); color: Theme.textDisabled
+                    font: TextStyles.medium(Theme.fontSubtitle); color: Theme.textDisabled
                 }
             }
         }

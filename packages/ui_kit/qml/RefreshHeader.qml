@@ -20,7 +20,7 @@ Item {
                                           noMore: "no_more", failed: "refresh_failed" })[refreshState] || "pull_to_refresh"
     Row {
         anchors.centerIn: parent
-        spacing: 10
+        spacing: Theme.spacingSm
         Item {
             width: 24; height: 24; anchors.verticalCenter: parent.verticalCenter
             LoadingIndicatorWidget {
@@ -39,8 +39,8 @@ Item {
         }
         Column {
             anchors.verticalCenter: parent.verticalCenter
-            Text { objectName: "refreshText"; text: I18n.t(header.textKey) + I18n.refresh; font: TextStyles.regular(14); color: Theme.textMuted }
-            Text { visible: header.message.length > 0; text: I18n.t("last_updated", [header.message]) + I18n.refresh; font: TextStyles.regular(12); color: Theme.textMuted }
+            Text { objectName: "refreshText"; text: I18n.t(header.textKey) + I18n.refresh; font: TextStyles.regular(Theme.fontBody); color: Theme.textMuted }
+            Text { visible: header.message.length > 0; text: I18n.t("last_updated", [header.message]) + I18n.refresh; font: TextStyles.regular(Theme.fontCaption); color: Theme.textMuted }
         }
     }
 }

@@ -50,7 +50,7 @@ BouncingWidget {
                 objectName: "rowItemValue"
                 visible: !row.hasSwitch && (row.setting.valueKey || "").length > 0
                 text: visible ? I18n.t(row.setting.valueKey) + I18n.refresh : ""
-                font: TextStyles.regular(12); color: Theme.textQuiet; horizontalAlignment: Text.AlignRight
+                font: TextStyles.regular(Theme.fontCaption); color: Theme.textQuiet; horizontalAlignment: Text.AlignRight
             }
             AppIcon {
                 objectName: "rowItemChevron"

@@ -66,8 +66,8 @@ BaseView {
                     id: steps
                     width: parent.width
                     Item { width: 1; height: ScreenUtil.h(18) }
-                    Text { width: parent.width; text: I18n.t("scan_qr_step_1") + I18n.refresh; font: TextStyles.medium(18); color: Theme.textPrimary; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap }
-                    Text { width: parent.width; text: I18n.t("scan_qr_step_2") + I18n.refresh; font: TextStyles.regular(16); lineHeight: 2.0; color: Theme.textQuiet; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap }
+                    Text { width: parent.width; text: I18n.t("scan_qr_step_1") + I18n.refresh; font: TextStyles.medium(Theme.fontTitle); color: Theme.textPrimary; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap }
+                    Text { width: parent.width; text: I18n.t("scan_qr_step_2") + I18n.refresh; font: TextStyles.regular(Theme.fontSubtitle); lineHeight: 2.0; color: Theme.textQuiet; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap }
                 }
             }
         }

@@ -17,7 +17,7 @@ BouncingWidget {
             id: code
             objectName: "selectLanguageCode"
             anchors.centerIn: parent
-            text: button.languageCode.toUpperCase(); font: TextStyles.medium(14); color: Theme.textInk
+            text: button.languageCode.toUpperCase(); font: TextStyles.medium(Theme.fontBody); color: Theme.textInk
         }
     }
 }

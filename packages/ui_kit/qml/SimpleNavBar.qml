@@ -44,7 +44,7 @@ Rectangle {
         x: margin; width: bar.width - 2 * margin
         anchors.verticalCenter: parent.verticalCenter
         text: I18n.t(bar.titleKey) + I18n.refresh
-        font: TextStyles.medium(16)
+        font: TextStyles.medium(Theme.fontSubtitle)
         color: bar.textColor.a > 0 ? bar.textColor : (bar.backgroundColorNavBar.a > 0 ? Theme.textPrimary : Theme.textInk)
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap; maximumLineCount: 3

@@ -27,7 +27,7 @@ BouncingWidget {
             id: glow
             objectName: "supportRowGlow"
             anchors.fill: parent
-            radius: 12
+            radius: Theme.radiusM
             color: counter.glowing ? Theme.glow : Theme.glowRest
             clip: true
             Rectangle {
@@ -45,12 +45,12 @@ BouncingWidget {
         }
         Rectangle {
             anchors.fill: parent
-            radius: 12; color: Theme.transparent; border.width: 1; border.color: Theme.borderChip
+            radius: Theme.radiusM; color: Theme.transparent; border.width: 1; border.color: Theme.borderChip
             Row {
                 x: 12; anchors.verticalCenter: parent.verticalCenter
-                spacing: 8
+                spacing: Theme.spacingS
                 AppIcon { name: "messageQuestion"; color: Theme.textHint; width: 18; height: 18; anchors.verticalCenter: parent.verticalCenter }
-                Text { objectName: "supportRowText"; text: I18n.t("how_it_works") + I18n.refresh; font: TextStyles.regular(16); color: Theme.textHint }
+                Text { objectName: "supportRowText"; text: I18n.t("how_it_works") + I18n.refresh; font: TextStyles.regular(Theme.fontSubtitle); color: Theme.textHint }
             }
         }
     }

@@ -62,7 +62,7 @@ Item {
             visible: !bar.card
             width: parent.width
             height: message.implicitHeight + ScreenUtil.h(16) * 2
-            radius: 12
+            radius: Theme.radiusM
             color: bar.isError ? Theme.dangerStrong : Theme.successStrong
             // A soft shadow 8 below without a blur: two faint layers rather than one hard edge.
             Rectangle { z: -1; anchors.fill: parent; anchors.topMargin: 8; anchors.bottomMargin: -8; anchors.leftMargin: 2; anchors.rightMargin: 2; radius: 14; color: Theme.shadow }
@@ -75,7 +75,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: bar.title
                 color: Theme.textOnAccent
-                font: TextStyles.medium(16)
+                font: TextStyles.medium(Theme.fontSubtitle)
                 wrapMode: Text.Wrap
                 horizontalAlignment: bar.isError ? Text.AlignLeft : Text.AlignHCenter
             }
@@ -110,7 +110,7 @@ Item {
                     objectName: "notificationTitle"
                     width: parent.width
                     text: bar.title
-                    font: TextStyles.bold(15)
+                    font: TextStyles.bold(Theme.fontBodyLarge)
                     color: Theme.textPrimary
                     wrapMode: Text.Wrap
                     maximumLineCount: cardBox.hasBody ? 1 : 2
@@ -121,7 +121,7 @@ Item {
                     visible: cardBox.hasBody
                     width: parent.width
                     text: bar.body.trim()
-                    font: TextStyles.regular(13)
+                    font: TextStyles.regular(Theme.fontSmall)
                     color: Theme.textTertiary
                     wrapMode: Text.Wrap
                     maximumLineCount: 2

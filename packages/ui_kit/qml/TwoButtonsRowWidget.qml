@@ -18,7 +18,7 @@ Row {
     property color leftBackgroundColor: Theme.neutralAlt
     property color leftBorderColor: Theme.transparent
     width: parent ? parent.width : 320
-    spacing: 8
+    spacing: Theme.spacingS
 
     ButtonWidget {
         objectName: "twoButtonsLeft"

@@ -29,7 +29,7 @@ Rectangle {
         objectName: "conversationList"
         anchors { top: bar.bottom; left: parent.left; right: parent.right; bottom: composer.top; margins: 12 }
         clip: true
-        spacing: 8
+        spacing: Theme.spacingS
         model: page.controller ? page.controller.chatController : null
         onCountChanged: positionViewAtEnd()
         delegate: Item {

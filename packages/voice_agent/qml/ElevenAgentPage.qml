@@ -31,7 +31,7 @@ Rectangle {
 
         Row {
             anchors.centerIn: parent
-            spacing: 8
+            spacing: Theme.spacingS
             AppIcon { width: 20; height: 20; name: "chatSimpleIcon"; color: Theme.agentTextSoft; anchors.verticalCenter: parent.verticalCenter }
             Text {
                 objectName: "elevenAgentTitle"
@@ -64,7 +64,7 @@ Rectangle {
         objectName: "elevenAgentBody"
         visible: !Qt.inputMethod.visible
         anchors.centerIn: parent
-        spacing: 24
+        spacing: Theme.spacingXl
 
         ElevenAgentOrb {
             id: orb
@@ -88,7 +88,7 @@ Rectangle {
             visible: !page.controller.isListening
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(page.width - 48, 420); height: hint.implicitHeight + 28
-            radius: 16; color: Theme.transparent; border.color: Theme.agentBorder; border.width: 1
+            radius: Theme.radiusL; color: Theme.transparent; border.color: Theme.agentBorder; border.width: 1
             Text {
                 id: hint
                 anchors.centerIn: parent
