@@ -141,7 +141,8 @@ TEST_F(AccountPagesTest, SettingsPageInTheDarkTheme) {
   const auto titles = named(*view, "settingsRowTitle");
   ASSERT_FALSE(titles.isEmpty());
   for (QQuickItem* title : titles)
-    EXPECT_GT(title->property("color").value<QColor>().lightnessF(), 0.6) << title->property("text").toString().toStdString();
+    EXPECT_GT(title->property("color").value<QColor>().lightnessF(), 0.6)
+        << title->property("text").toString().toStdString();
   EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join("\n").toStdString();
   view->snapshot("account_settings_page_dark");
 }

@@ -37,4 +37,6 @@ void Theme::apply(bool dark) {
   emit darkChanged();
 }
 
-void registerThemeQml(const char* uri) { qmlRegisterSingletonType<Theme>(uri, 1, 0, "Theme", &Theme::create); }
+void registerThemeQml(const char* uri) {
+  qmlRegisterSingletonType<Theme>(uri, 1, 0, "Theme", &Theme::create);
+}

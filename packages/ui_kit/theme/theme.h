@@ -1,5 +1,6 @@
 #pragma once
-// The one look every screen draws with, given to QML as the `Theme` singleton (import Tarvo.Shared).
+// The one look every screen draws with, given to QML as the `Theme` singleton (import
+// Tarvo.Shared).
 //
 // Colours are roles, named for what they colour, not for their shade: `Theme.surface` is the fill
 // of cards, sheets and popups, `Theme.textPrimary` the text on it, `Theme.accent` the brand teal,
@@ -21,10 +22,10 @@
 // Which set shows: the app-wide dark-theme flag (followed through followAppTheme), unless the
 // environment variable TARVO_THEME ("dark" or "light") forced one when the theme was first made;
 // setDark (or writing Theme.dark) chooses it for good, for tests and snapshots.
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QObject>
 #include <QRgb>
-#include <QtQml/qqmlregistration.h>
 
 class QJSEngine;
 class QQmlEngine;
