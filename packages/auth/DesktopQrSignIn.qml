@@ -26,7 +26,7 @@ Column {
     Rectangle {
         objectName: "qrCodeBox"
         anchors.horizontalCenter: parent.horizontalCenter
-        width: 168; height: 168; radius: Theme.radiusL; color: Theme.surface; border.color: Theme.borderSoft
+        width: 168; height: 168; radius: Theme.radiusL; color: Theme.codeBackground; border.color: Theme.borderSoft
         readonly property bool showsCode: qr.stage === "showing" || qr.stage === "scanned"
         LoadingIndicatorWidget {
             objectName: "qrProgress"

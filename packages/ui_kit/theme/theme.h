@@ -11,8 +11,8 @@
 // (Qt.darker(Theme.surface, 1.04), Qt.lighter(...)) rather than writing a colour of its own.
 // Colours that arrive as data (a tint from a model, an organisation's badge) are not theme roles.
 //
-// Views of their own fixed look (the camera, the voice agent, the sign-in brand panel) have roles
-// whose dark value is their light value.
+// Views of their own fixed look (the camera, a code to scan, the voice agent, the sign-in brand
+// panel) have roles whose dark value is their light value.
 //
 // Tokens: spacing (spacingXs 4, spacingS 8, spacingSm 10, spacingM 12, spacingL 16, spacingXl 24),
 // corner radii (radiusS 8, radiusM 12, radiusL 16, radiusPill for a fully round end) and font
@@ -145,8 +145,9 @@ class Theme : public QObject {
   Q_PROPERTY(QColor glow READ glow NOTIFY darkChanged)
   Q_PROPERTY(QColor glowRest READ glowRest NOTIFY darkChanged)
   Q_PROPERTY(QColor shine READ shine NOTIFY darkChanged)
-  // Fixed-dark views (the camera, the voice agent, the brand panel) keep one look
+  // Views of one look in both sets (the camera, a code to scan, the voice agent, the brand panel)
   Q_PROPERTY(QColor cameraBackdrop READ cameraBackdrop NOTIFY darkChanged)
+  Q_PROPERTY(QColor codeBackground READ codeBackground NOTIFY darkChanged)
   Q_PROPERTY(QColor contrastFill READ contrastFill NOTIFY darkChanged)
   Q_PROPERTY(QColor brandPanel READ brandPanel NOTIFY darkChanged)
   Q_PROPERTY(QColor brandPanelText READ brandPanelText NOTIFY darkChanged)
@@ -312,8 +313,10 @@ public:
   QColor glow() const { return pick(0x99B4B1DE, 0x99B4B1DE); }
   QColor glowRest() const { return pick(0x80FFFFFF, 0x33FFFFFF); }
   QColor shine() const { return pick(0x33EFEFF0, 0x33EFEFF0); }
-  // Fixed-dark views (the camera, the voice agent, the brand panel) keep one look
+  // Views of one look in both sets (the camera, a code to scan, the voice agent, the brand panel)
   QColor cameraBackdrop() const { return pick(0xFF0B1420, 0xFF0B1420); }
+  // A code to scan stays dark on light.
+  QColor codeBackground() const { return pick(0xFFFFFFFF, 0xFFFFFFFF); }
   QColor contrastFill() const { return pick(0xFF0B1420, 0xFF2A3440); }
   QColor brandPanel() const { return pick(0xFF0B3B36, 0xFF0B3B36); }
   QColor brandPanelText() const { return pick(0xFFB7D3CF, 0xFFB7D3CF); }
