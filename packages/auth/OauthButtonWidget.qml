@@ -10,13 +10,14 @@ Item {
     property bool compact: false
     signal tapped()
     objectName: "oauth_" + kind + (compact ? "_compact" : "")
+    // [label, icon, compact label, tint the compact icon grey, the icon is one-colour ink]
     readonly property var look: ({
         otp: ["sign_in_otp", "smsIconBold", "auth_method_otp", true],
         form: ["", "lock", "auth_method_password", true],
         google: ["sign_in_google", "google", "auth_method_google", false],
-        apple: ["sign_in_apple", "apple", "auth_method_apple", false],
+        apple: ["sign_in_apple", "apple", "auth_method_apple", false, true],
         microsoft: ["sign_in_microsoft", "microsoftIcon", "auth_method_microsoft", false],
-        passkey: ["sign_in_passkey", "fingerprintIcon", "auth_method_passkey", false]
+        passkey: ["sign_in_passkey", "fingerprintIcon", "auth_method_passkey", false, true]
     })[kind] || ["", "", "", false]
     readonly property string label: I18n.t(compact ? look[2] : look[0]) + I18n.refresh
     implicitHeight: compact ? 64 : 48
@@ -31,7 +32,7 @@ Item {
             visible: !button.compact
             anchors.centerIn: parent
             spacing: Theme.spacingSm
-            AppIcon { visible: button.look[1].length > 0 && button.look[0].length > 0; name: button.look[1]; width: 20; height: 20; anchors.verticalCenter: parent.verticalCenter }
+            AppIcon { visible: button.look[1].length > 0 && button.look[0].length > 0; name: button.look[1]; width: 20; height: 20; color: button.look[4] ? Theme.iconTint : Theme.transparent; anchors.verticalCenter: parent.verticalCenter }
             Text { objectName: "oauthLabel"; text: button.compact ? "" : button.label; font: TextStyles.medium(Theme.fontBodyLarge); color: Theme.textPrimary; anchors.verticalCenter: parent.verticalCenter }
         }
         Column {
@@ -41,7 +42,7 @@ Item {
             AppIcon {
                 anchors.horizontalCenter: parent.horizontalCenter
                 name: button.look[1]; width: 22; height: 22
-                color: button.look[3] ? Theme.textSubtle : Theme.transparent
+                color: button.look[3] ? Theme.textSubtle : button.look[4] ? Theme.iconTint : Theme.transparent
             }
             Text { objectName: "oauthCompactLabel"; text: button.compact ? button.label : ""; font: TextStyles.medium(Theme.fontCaption); color: Theme.textSubtle; anchors.horizontalCenter: parent.horizontalCenter }
         }

@@ -5,7 +5,7 @@ import Tarvo.Shared 1.0
 BouncingWidget {
     id: root
     property string icon
-    property color iconColor: Theme.transparent
+    property color iconColor: Theme.iconTint
     property real iconSize: 21
     property color backgroundColor: Theme.surface
     property var onPressedAction: null

@@ -81,6 +81,7 @@ class Theme : public QObject {
   Q_PROPERTY(QColor textConversation READ textConversation NOTIFY darkChanged)
   Q_PROPERTY(QColor textOnAccent READ textOnAccent NOTIFY darkChanged)
   Q_PROPERTY(QColor initials READ initials NOTIFY darkChanged)
+  Q_PROPERTY(QColor iconTint READ iconTint NOTIFY darkChanged)
   // Accent (brand teal)
   Q_PROPERTY(QColor accent READ accent NOTIFY darkChanged)
   Q_PROPERTY(QColor accentStrong READ accentStrong NOTIFY darkChanged)
@@ -249,6 +250,8 @@ public:
   QColor textConversation() const { return pick(0xFF0F172A, 0xFFE2E8F0); }
   QColor textOnAccent() const { return pick(0xFFFFFFFF, 0xFFFFFFFF); }
   QColor initials() const { return pick(0xFFDFE0E4, 0xFF3A4350); }
+  // For a one-colour picture: none in light (it keeps its own dark ink), a light tint in dark.
+  QColor iconTint() const { return pick(0x00000000, 0xFFB4BDC9); }
   // Accent (brand teal)
   QColor accent() const { return pick(0xFF0F766E, 0xFF14A396); }
   QColor accentStrong() const { return pick(0xFF115E59, 0xFF1B8F86); }
