@@ -1,4 +1,5 @@
 #include "release_kit.h"
+#include "ui_kit/theme/theme.h"
 
 #include "support/async.h"
 #include "support/qml_view.h"
@@ -11,6 +12,12 @@ namespace {
 const QUrl bannerUrl(QStringLiteral("qrc:/Tarvo/desktop_updater/UpdateBanner.qml"));
 
 std::unique_ptr<QmlView> bannerFor(UpdateManager& manager) {
+  // The banner takes its colours from the kit's Theme; nothing else of the kit is needed.
+  static const bool themed = [] {
+    registerThemeQml("Tarvo.Shared");
+    return true;
+  }();
+  (void)themed;
   return QmlView::fromUrl(bannerUrl, {{QStringLiteral("manager"), QVariant::fromValue<QObject*>(&manager)},
                                       {QStringLiteral("width"), 1100}});
 }
