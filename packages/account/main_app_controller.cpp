@@ -1,9 +1,9 @@
 #include "account/main_app_controller.h"
 
 #include "common/logger.h"
+#include "localization/translations.h"
 #include "ui_kit/constants/resources/app_countries.h"
 #include "ui_kit/theme/theme.h"
-#include "localization/translations.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -16,7 +16,8 @@ QCoro::Task<void> MainSuperAppController::iniCurrentLanguageApp(QString code) {
   co_return;
 }
 
-QCoro::Task<void> MainSuperAppController::changeLanguageApp(QString code, std::function<void()> store) {
+QCoro::Task<void> MainSuperAppController::changeLanguageApp(QString code,
+                                                            std::function<void()> store) {
   if (store) store();
   currentLanguage_ = code.toLower();
   emit currentLanguageChanged();
@@ -40,13 +41,16 @@ QCoro::Task<void> MainSuperAppController::initCountries() {
     item.names.insert(QStringLiteral("en"), QString::fromUtf8(row.name));
     item.names.insert(QStringLiteral("ro"), nameIn(countriesRo()));
     item.names.insert(QStringLiteral("ru"), nameIn(countriesRu()));
-    item.flagAsset = QStringLiteral("res/assets/images/flags/") + item.regionCode + QStringLiteral(".svg");
+    item.flagAsset =
+        QStringLiteral("res/assets/images/flags/") + item.regionCode + QStringLiteral(".svg");
     countries_.append(item);
   }
-  std::sort(countries_.begin(), countries_.end(), [](const CountryViewItem& a, const CountryViewItem& b) {
-    return a.names.value(QStringLiteral("en")).toString().localeAwareCompare(
-               b.names.value(QStringLiteral("en")).toString()) < 0;
-  });
+  std::sort(countries_.begin(), countries_.end(),
+            [](const CountryViewItem& a, const CountryViewItem& b) {
+              return a.names.value(QStringLiteral("en"))
+                         .toString()
+                         .localeAwareCompare(b.names.value(QStringLiteral("en")).toString()) < 0;
+            });
   emit countriesChanged();
   co_return;
 }

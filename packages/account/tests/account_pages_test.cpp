@@ -1,21 +1,21 @@
 // The account pages offscreen: what they show for a signed-in member, driven through their
 // controllers, written to PNG when TARVO_SNAPSHOT_DIR is set.
-#include "account_fakes.h"
 #include "account/account_qml.h"
 #include "account/current_user_controller.h"
-#include "account/main_app_router.h"
 #include "account/main_app_controller.h"
+#include "account/main_app_router.h"
+#include "account_fakes.h"
+#include "desktop/desktop_windows.h"
 #include "localization/translations.h"
 #include "ui_kit/ui_kit_qml.h"
-#include "desktop/desktop_windows.h"
 
 #include "support/async.h"
 #include "support/dark_theme.h"
 #include "support/qml_view.h"
 
+#include <gtest/gtest.h>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -53,7 +53,8 @@ protected:
     m.jobTitle = QStringLiteral("Product lead");
     world().storedMember = m;
     world().storedApps["acme"] = {app(1, ApplicationType::chat, "t")};
-    world().organizations = {{1, "Acme Inc", "acme", std::nullopt}, {2, "Beta Ltd", "beta.io", std::nullopt},
+    world().organizations = {{1, "Acme Inc", "acme", std::nullopt},
+                             {2, "Beta Ltd", "beta.io", std::nullopt},
                              {3, "Gamma Studio", "gamma", std::nullopt}};
     engine = std::make_unique<QQmlEngine>();
     engine->addImportPath("qrc:/");
@@ -84,7 +85,8 @@ protected:
 TEST_F(AccountPagesTest, SettingsDialogShowsTheMemberAndFiveRows) {
   view = load(MainAppRouter::settingsPage, {{"asDialog", true}}, {520, 640});
   ASSERT_TRUE(view && view->root());
-  ASSERT_TRUE(waitUntil([&] { return currentUserController().workspaceNameText() == "Acme Inc"; }, 2000));
+  ASSERT_TRUE(
+      waitUntil([&] { return currentUserController().workspaceNameText() == "Acme Inc"; }, 2000));
   view->settle();
   EXPECT_EQ(view->text("memberName"), "Ana Pop");
   EXPECT_EQ(view->text("memberEmail"), "ana@acme.io");
@@ -95,7 +97,8 @@ TEST_F(AccountPagesTest, SettingsDialogShowsTheMemberAndFiveRows) {
   const QStringList titles = texts(named(*view, "settingsRowTitle"));
   const QStringList values = texts(named(*view, "settingsRowValue", true));
   const auto chevrons = named(*view, "settingsRowChevron", true).size();
-  EXPECT_EQ(titles, (QStringList{"Workspace", "Notifications", "Devices", "Voice and language", "Sign out"}));
+  EXPECT_EQ(titles, (QStringList{"Workspace", "Notifications", "Devices", "Voice and language",
+                                 "Sign out"}));
   EXPECT_EQ(values, (QStringList{"Acme Inc", "English"}));
   EXPECT_EQ(chevrons, 3) << "the workspace row opens in place and shows an arrow instead";
   EXPECT_TRUE(view->property("workspaceArrow", "visible").toBool());
@@ -103,7 +106,8 @@ TEST_F(AccountPagesTest, SettingsDialogShowsTheMemberAndFiveRows) {
   view->snapshot("account_settings_dialog");
 
   // The workspace row opens the organisations in place; choosing another one switches.
-  ASSERT_TRUE(waitUntil([&] { return currentUserController().containPendingKey("getOrganizations") == false; }));
+  ASSERT_TRUE(waitUntil(
+      [&] { return currentUserController().containPendingKey("getOrganizations") == false; }));
   ASSERT_TRUE(view->click("workspaceArrow"));
   ASSERT_TRUE(waitUntil([&] { return named(*view, "organizationOption").size() == 3; }));
   view->settle();
@@ -134,7 +138,8 @@ TEST_F(AccountPagesTest, SettingsPageInTheDarkTheme) {
   const Theme& theme = Theme::instance();
   view = load(MainAppRouter::settingsPage, {{"asDialog", false}}, {420, 700});
   ASSERT_TRUE(view && view->root());
-  ASSERT_TRUE(waitUntil([&] { return currentUserController().workspaceNameText() == "Acme Inc"; }, 2000));
+  ASSERT_TRUE(
+      waitUntil([&] { return currentUserController().workspaceNameText() == "Acme Inc"; }, 2000));
   view->settle();
   EXPECT_EQ(view->root()->property("color").value<QColor>(), theme.backgroundAlt());
   EXPECT_EQ(view->property("memberName", "color").value<QColor>(), theme.textPrimary());
@@ -170,14 +175,16 @@ TEST_F(AccountPagesTest, DeviceManagerListsOtherDevicesAndAsksBeforePairing) {
   view->settle();
   EXPECT_FALSE(view->property("emptySessions", "visible").toBool());
   EXPECT_TRUE(view->property("addSessionSection", "visible").toBool());
-  EXPECT_EQ(texts(named(*view, "sessionTitle")), (QStringList{"Mobile app on iOS", "Firefox on Linux"}));
+  EXPECT_EQ(texts(named(*view, "sessionTitle")),
+            (QStringList{"Mobile app on iOS", "Firefox on Linux"}));
   view->snapshot("account_device_manager_page");
 
   // Scanning a code from the app opens the pair dialog with the device the scan returned.
   world().scanResult.webDevice = WebDeviceEntity{"Chrome on Linux", "10.0.0.7", {}, {}, {}};
   QObject* controller = view->root()->property("controller").value<QObject*>();
   ASSERT_TRUE(controller);
-  QMetaObject::invokeMethod(controller, "scanFromView", Q_ARG(QString, "tarvo://qr-login?sid=web-1&n=n-1"));
+  QMetaObject::invokeMethod(controller, "scanFromView",
+                            Q_ARG(QString, "tarvo://qr-login?sid=web-1&n=n-1"));
   ASSERT_TRUE(waitUntil([&] { return view->property("pairDialog", "visible").toBool(); }));
   view->settle();
   EXPECT_EQ(view->text("pairDeviceName"), "Chrome on Linux");
@@ -202,7 +209,8 @@ TEST_F(AccountPagesTest, DeviceManagerDialogWithoutDevicesShowsTheEmptyViewAndNo
 TEST_F(AccountPagesTest, OrganisationsSheetPreselectsTheCurrentAndSwitches) {
   world().serverMember = world().storedMember;
   world().serverApps["beta.io"] = {app(5, ApplicationType::chat, "b")};
-  view = load(MainAppRouter::organizationsSheet, {{"email", "ana@acme.io"}, {"inDesktopDialog", true}}, {460, 320});
+  view = load(MainAppRouter::organizationsSheet,
+              {{"email", "ana@acme.io"}, {"inDesktopDialog", true}}, {460, 320});
   ASSERT_TRUE(view && view->root());
   ASSERT_TRUE(waitUntil([&] { return named(*view, "organizationRow").size() == 3; }));
   view->settle();
@@ -217,12 +225,14 @@ TEST_F(AccountPagesTest, OrganisationsSheetPreselectsTheCurrentAndSwitches) {
 
 TEST_F(AccountPagesTest, CallRecorderPopupShowsTheVersionOnlyWhenGiven) {
   for (const QString& version : {QStringLiteral("2.4.1"), QString()}) {
-    view = load("qrc:/Tarvo/account/CrmIntegrationPopUpWidget.qml", {{"version", version}}, {420, 560});
+    view = load("qrc:/Tarvo/account/CrmIntegrationPopUpWidget.qml", {{"version", version}},
+                {420, 560});
     ASSERT_TRUE(view && view->root());
     EXPECT_EQ(view->property("crmVersion", "visible").toBool(), !version.isEmpty());
     EXPECT_EQ(view->text("crmTitle"), tr("download_call_recorder_title"));
     EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join("\n").toStdString();
-    view->snapshot(version.isEmpty() ? "account_call_recorder_popup_no_version" : "account_call_recorder_popup");
+    view->snapshot(version.isEmpty() ? "account_call_recorder_popup_no_version"
+                                     : "account_call_recorder_popup");
   }
 }
 

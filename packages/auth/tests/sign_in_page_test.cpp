@@ -1,7 +1,7 @@
 // The sign-in page driven offscreen against the stub core service.
-#include "auth_page_fixture.h"
 #include "auth/passkey_authenticator.h"
 #include "auth/sign_in_controller.h"
+#include "auth_page_fixture.h"
 #include "desktop/single_instance.h"
 
 #include "support/dark_theme.h"
@@ -17,7 +17,9 @@ protected:
     AuthPageFixture::SetUp();
     serveQrPending();
   }
-  SignInController* controller() { return qobject_cast<SignInController*>(view->find("signInController")); }
+  SignInController* controller() {
+    return qobject_cast<SignInController*>(view->find("signInController"));
+  }
   // Finds organisations for the e-mail with the "next" button and waits for the methods.
   void lookUp(const QString& email) {
     type("emailField", email);
@@ -32,8 +34,10 @@ protected:
     serveOrganizations({{1, "Alpha", "alpha"}});
     serveMethods("alpha", {"password", "google"});
     server->on("POST", "/authorization/social/google/start/",
-               StubResponse::json(Json{{"provider", "google"}, {"auth_url", authUrl.toStdString()}, {"state", state}}));
-    server->on("POST", "/authorization/social/exchange/", StubResponse::json(Json{{"access", "acc"}, {"refresh", "ref"}}));
+               StubResponse::json(Json{
+                   {"provider", "google"}, {"auth_url", authUrl.toStdString()}, {"state", state}}));
+    server->on("POST", "/authorization/social/exchange/",
+               StubResponse::json(Json{{"access", "acc"}, {"refresh", "ref"}}));
     load("SignInPage.qml");
     lookUp("ana@example.org");
     controller()->socialStartDelayMs = 10;
@@ -60,15 +64,21 @@ TEST_F(SignInPageTest, EmailStepChecksTheAddressBeforeAnyLookUp) {
   EXPECT_EQ(shown("signInTitle"), "Log in");
   EXPECT_EQ(shown("signInDescription"), "Enter your work e-mail to find your organisation.");
   snapshot("sign_in_email_step");
-  struct Case { QString typed; QString error; };
-  const QList<Case> cases{{"", "This field is required"}, {"not-an-address", "Enter a valid e-mail address"}, {"a@b", "Enter a valid e-mail address"}};
+  struct Case {
+    QString typed;
+    QString error;
+  };
+  const QList<Case> cases{{"", "This field is required"},
+                          {"not-an-address", "Enter a valid e-mail address"},
+                          {"a@b", "Enter a valid e-mail address"}};
   for (const auto& c : cases) {
     retype("emailField", c.typed);
     if (c.typed.isEmpty()) controller()->onEmailChanged({});
     QTest::qWait(420);  // the kit's button takes one press per 400 ms
     ASSERT_TRUE(view->click("nextButton"));
     view->settle();
-    EXPECT_EQ(controller()->emailError(), c.error == "This field is required" ? "field_required" : "invalid_email")
+    EXPECT_EQ(controller()->emailError(),
+              c.error == "This field is required" ? "field_required" : "invalid_email")
         << c.typed.toStdString();
     EXPECT_EQ(fieldError("emailField"), c.error) << c.typed.toStdString();
   }
@@ -93,7 +103,8 @@ TEST_F(SignInPageTest, InTheDarkThemeThePageAndItsFieldsAreDark) {
 TEST_F(SignInPageTest, OpenedFromSignOutSelectsThePreferredOrganisationAndShowsThePasswordForm) {
   serveOrganizations({{1, "Alpha", "alpha"}, {2, "Beta", "beta"}, {3, "Gamma", "gamma"}});
   serveMethods("beta", {"password", "email_otp"});
-  load("SignInPage.qml", {{"email", "ana@example.org"}, {"domainName", "beta"}, {"canGoBack", false}});
+  load("SignInPage.qml",
+       {{"email", "ana@example.org"}, {"domainName", "beta"}, {"canGoBack", false}});
   ASSERT_TRUE(waitUntil([&] { return controller()->methodsLoaded(); }));
   settleAnimations();
   EXPECT_EQ(controller()->selectedName(), "Beta");
@@ -102,7 +113,9 @@ TEST_F(SignInPageTest, OpenedFromSignOutSelectsThePreferredOrganisationAndShowsT
   EXPECT_EQ(shown("organizationsCount"), "3 organisations for ana@example.org");
   EXPECT_EQ(shown("signInDescription"), "Enter your password to sign in.");
   EXPECT_TRUE(visible("passwordField"));
-  EXPECT_EQ(view->item("mainButton")->findChild<QQuickItem*>("buttonText")->property("text").toString(), "Log in");
+  EXPECT_EQ(
+      view->item("mainButton")->findChild<QQuickItem*>("buttonText")->property("text").toString(),
+      "Log in");
   EXPECT_TRUE(view->text("helpLink").contains("Reset your password"));
   // The organisation became current before any sign-in.
   EXPECT_EQ(storage->entries.value("organization"), "beta");
@@ -156,7 +169,8 @@ TEST_F(SignInPageTest, EditingTheEmailAfterTheMethodsGoesBackToTheEmailStep) {
 TEST_F(SignInPageTest, PasswordSignInStoresTheTokensAndOpensTheMainPage) {
   serveOrganizations({{1, "Alpha", "alpha"}});
   serveMethods("alpha", {"password"});
-  server->on("POST", "/authorization/token/", StubResponse::json(Json{{"access", "acc"}, {"refresh", "ref"}}));
+  server->on("POST", "/authorization/token/",
+             StubResponse::json(Json{{"access", "acc"}, {"refresh", "ref"}}));
   load("SignInPage.qml");
   lookUp("ana@example.org");
   // Empty password: the field says so and nothing is sent.
@@ -179,7 +193,8 @@ TEST_F(SignInPageTest, PasswordSignInStoresTheTokensAndOpensTheMainPage) {
 TEST_F(SignInPageTest, AWrongPasswordShowsTheServiceMessageAndKeepsThePage) {
   serveOrganizations({{1, "Alpha", "alpha"}});
   serveMethods("alpha", {"password"});
-  server->on("POST", "/authorization/token/", StubResponse::json(Json{{"detail", "Wrong password"}}, 400));
+  server->on("POST", "/authorization/token/",
+             StubResponse::json(Json{{"detail", "Wrong password"}}, 400));
   load("SignInPage.qml");
   lookUp("ana@example.org");
   type("passwordField", "nope");
@@ -194,14 +209,18 @@ TEST_F(SignInPageTest, CodeModeSendsACodeAndOpensTheCodePage) {
   serveOrganizations({{1, "Alpha", "alpha"}});
   serveMethods("alpha", {"password", "email_otp"});
   server->on("POST", "/authorization/token/otp/request/",
-             StubResponse::json(Json{{"sent", true}, {"masked_destination", "a***@example.org"}, {"otp_access_token", "otp-t"}}));
+             StubResponse::json(Json{{"sent", true},
+                                     {"masked_destination", "a***@example.org"},
+                                     {"otp_access_token", "otp-t"}}));
   load("SignInPage.qml");
   lookUp("ana@example.org");
   ASSERT_TRUE(clickIn("socialAuthSection", "oauth_otp_compact"));
   settleAnimations();
   EXPECT_TRUE(controller()->codeMode());
   EXPECT_FALSE(visible("passwordField"));
-  EXPECT_EQ(view->item("mainButton")->findChild<QQuickItem*>("buttonText")->property("text").toString(), "Send code");
+  EXPECT_EQ(
+      view->item("mainButton")->findChild<QQuickItem*>("buttonText")->property("text").toString(),
+      "Send code");
   EXPECT_EQ(itemsIn("socialAuthSection", "oauth_form_compact").size(), 1);
   snapshot("sign_in_code_step");
   QTest::qWait(420);
@@ -226,7 +245,10 @@ TEST_F(SignInPageTest, TheMethodSectionFollowsTheOrganisationsMethods) {
     bool divider;
   };
   const QList<Case> cases{
-      {{"email_otp", "google", "entraid", "passkey"}, "row", {"otp", "google", "microsoft", "passkey"}, false},
+      {{"email_otp", "google", "entraid", "passkey"},
+       "row",
+       {"otp", "google", "microsoft", "passkey"},
+       false},
       {{"email_otp", "google"}, "buttons", {"otp", "google", "passkey"}, false},
       {{"apple", "passkey"}, "buttons", {"passkey"}, false},
       {{"password"}, "column", {"passkey"}, true},
@@ -240,13 +262,15 @@ TEST_F(SignInPageTest, TheMethodSectionFollowsTheOrganisationsMethods) {
     lookUp(QStringLiteral("m%1@example.org").arg(n));
     EXPECT_EQ(controller()->sectionLayout(), c.layout) << c.enabled.join(",").toStdString();
     QStringList kinds;
-    for (const auto& e : controller()->sectionEntries()) kinds << e.toMap().value("kind").toString();
+    for (const auto& e : controller()->sectionEntries())
+      kinds << e.toMap().value("kind").toString();
     EXPECT_EQ(kinds, c.kinds) << c.enabled.join(",").toStdString();
     EXPECT_EQ(controller()->showDivider(), c.divider);
     if (c.layout == "buttons") {
       QStringList labels;
       for (auto* b : itemsIn("socialAuthSection", "oauthLabel"))
-        if (b->isVisible() && !b->property("text").toString().isEmpty()) labels << b->property("text").toString();
+        if (b->isVisible() && !b->property("text").toString().isEmpty())
+          labels << b->property("text").toString();
       EXPECT_EQ(labels.size(), c.kinds.size());
     }
     if (n == 1) snapshot("sign_in_methods_row");
@@ -288,7 +312,10 @@ TEST_F(SignInPageTest, GoogleSignInFinishesOnlyWithTheLinkThatAnswersItsOwnStart
   ASSERT_TRUE(start);
   EXPECT_EQ(QString::fromStdString(start->json().dump()).contains("link.example"), true);
 
-  struct Case { QString link; bool taken; };
+  struct Case {
+    QString link;
+    bool taken;
+  };
   const QList<Case> cases{
       {"tarvo://social-login/google?code=c1&state=forged", false},
       {"tarvo://social-login/google?state=st-1", false},
@@ -296,7 +323,8 @@ TEST_F(SignInPageTest, GoogleSignInFinishesOnlyWithTheLinkThatAnswersItsOwnStart
       {"https://social-login/google?code=c1&state=st-1", false},
       {"tarvo://social-login/google?code=c%2B1&state=st-1", true},
   };
-  for (const auto& c : cases) EXPECT_EQ(controller()->handleSocialLink(QUrl(c.link)), c.taken) << c.link.toStdString();
+  for (const auto& c : cases)
+    EXPECT_EQ(controller()->handleSocialLink(QUrl(c.link)), c.taken) << c.link.toStdString();
   ASSERT_TRUE(waitUntil([&] { return opened.contains("main"); }));
   EXPECT_EQ(requestsTo("/authorization/social/exchange/"), 1);
   auto exchange = lastRequestTo("/authorization/social/exchange/");
@@ -312,8 +340,9 @@ TEST_F(SignInPageTest, GoogleSignInFinishesOnlyWithTheLinkThatAnswersItsOwnStart
 TEST_F(SignInPageTest, ASocialLinkItemFromTheRouterFinishesTheSignInWithItsProvider) {
   ASSERT_NO_FATAL_FAILURE(startGoogleSignIn("st-3", "https://accounts.example/auth"));
   auto post = [](NotificationType type, DeeplinkPayload payload) {
-    rootPersistentController().addNewEvent(EventViewModel{
-        QStringLiteral("socialLogin"), QVariant::fromValue(DeeplinkViewItem{QStringLiteral("1"), type, payload})});
+    rootPersistentController().addNewEvent(
+        EventViewModel{QStringLiteral("socialLogin"),
+                       QVariant::fromValue(DeeplinkViewItem{QStringLiteral("1"), type, payload})});
   };
   post(NotificationType::googleSignIn, std::monostate{});
   post(NotificationType::meetingLink, QStringLiteral("not-a-sign-in"));
@@ -335,7 +364,8 @@ TEST_F(SignInPageTest, TheSocialSignInLinkArrivesThroughTheRunningCopy) {
   ASSERT_NO_FATAL_FAILURE(startGoogleSignIn("st-2", "https://accounts.example/auth"));
 
   SingleInstance secondLaunch(dir.filePath("instance"));
-  ASSERT_TRUE(secondLaunch.notifyRunning(1000, {"tarvo://meet/abc", "tarvo://social-login/google?code=c2&state=st-2"}));
+  ASSERT_TRUE(secondLaunch.notifyRunning(
+      1000, {"tarvo://meet/abc", "tarvo://social-login/google?code=c2&state=st-2"}));
   ASSERT_TRUE(waitUntil([&] { return opened.contains("main"); }));
   EXPECT_EQ(requestsTo("/authorization/social/exchange/"), 1);
   EXPECT_EQ(lastRequestTo("/authorization/social/exchange/")->json().value("code", ""), "c2");
@@ -389,7 +419,9 @@ TEST_F(SignInPageTest, NarrowLayoutPicksTheOrganisationInASheet) {
   EXPECT_TRUE(view->item("organizationPickerSheet")->isVisible());
   snapshot("sign_in_narrow_sheet");
   ASSERT_TRUE(view->click("sheetOrganization_1"));
-  ASSERT_TRUE(waitUntil([&] { return controller()->methodsLoaded() && controller()->selectedDomainName() == "beta"; }));
+  ASSERT_TRUE(waitUntil([&] {
+    return controller()->methodsLoaded() && controller()->selectedDomainName() == "beta";
+  }));
   EXPECT_TRUE(controller()->methodNames().contains("otp"));
   ASSERT_TRUE(view->click("navBarBack"));
   EXPECT_EQ(opened.last(), "back");
@@ -401,7 +433,9 @@ namespace {
 
 class SignInDropdownTest : public AuthPageFixture {
 protected:
-  SignInController* controller() { return qobject_cast<SignInController*>(view->find("signInController")); }
+  SignInController* controller() {
+    return qobject_cast<SignInController*>(view->find("signInController"));
+  }
 };
 
 TEST_F(SignInDropdownTest, TheWideDropDownSwitchesOrganisationButIgnoresTheSelectedOne) {
@@ -435,7 +469,9 @@ TEST_F(SignInDropdownTest, TheWideDropDownSwitchesOrganisationButIgnoresTheSelec
   ASSERT_TRUE(view->click("organizationFieldTap"));
   view->settle();
   ASSERT_TRUE(view->click("organizationOption_1"));
-  ASSERT_TRUE(waitUntil([&] { return controller()->methodsLoaded() && controller()->selectedDomainName() == "beta"; }));
+  ASSERT_TRUE(waitUntil([&] {
+    return controller()->methodsLoaded() && controller()->selectedDomainName() == "beta";
+  }));
   EXPECT_EQ(storage->entries.value("organization"), "beta");
   EXPECT_TRUE(controller()->methodNames().contains("otp"));
 }
