@@ -17,30 +17,30 @@ Item {
 
     Column {
         id: column
-        x: 20; y: 20; width: parent.width - 40; spacing: 12
+        x: 20; y: 20; width: parent.width - 40; spacing: Theme.spacingM
         Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
-            width: 56; height: 56; radius: 28; color: "#e6f4f1"
-            AppIcon { anchors.centerIn: parent; width: 28; height: 28; name: "settingsRecorder"; color: "#0f766e" }
+            width: 56; height: 56; radius: 28; color: Theme.accentBadge
+            AppIcon { anchors.centerIn: parent; width: 28; height: 28; name: "settingsRecorder"; color: Theme.accent }
         }
-        Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: I18n.t("calls_recorder_key") + I18n.refresh; font: TextStyles.medium(13); color: "#0f766e" }
-        Text { objectName: "crmTitle"; width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap; text: I18n.t("download_call_recorder_title") + I18n.refresh; font: TextStyles.bold(20); color: "#0b1420" }
+        Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: I18n.t("calls_recorder_key") + I18n.refresh; font: TextStyles.medium(Theme.fontSmall); color: Theme.accent }
+        Text { objectName: "crmTitle"; width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap; text: I18n.t("download_call_recorder_title") + I18n.refresh; font: TextStyles.bold(Theme.fontHeading); color: Theme.textPrimary }
         Rectangle {
             objectName: "crmVersion"
             visible: popup.version.length > 0
             anchors.horizontalCenter: parent.horizontalCenter
-            width: versionText.implicitWidth + 20; height: visible ? 24 : 0; radius: 12; color: "#eef2f6"
-            Text { id: versionText; anchors.centerIn: parent; text: I18n.ta("version_key", [popup.version]) + I18n.refresh; font: TextStyles.medium(12); color: "#3f4a5a" }
+            width: versionText.implicitWidth + 20; height: visible ? 24 : 0; radius: 12; color: Theme.surfaceMuted
+            Text { id: versionText; anchors.centerIn: parent; text: I18n.ta("version_key", [popup.version]) + I18n.refresh; font: TextStyles.medium(Theme.fontCaption); color: Theme.textSecondary }
         }
-        Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap; text: I18n.t("download_call_recorder_description") + I18n.refresh; font: TextStyles.regular(14); color: "#5b6675" }
+        Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap; text: I18n.t("download_call_recorder_description") + I18n.refresh; font: TextStyles.regular(Theme.fontBody); color: Theme.textTertiary }
         Rectangle {
-            width: parent.width; height: rich.height + 24; radius: 12; color: "#f4f6f8"
+            width: parent.width; height: rich.height + 24; radius: Theme.radiusM; color: Theme.backgroundAlt
             CustomRichTextWidget { id: rich; x: 12; y: 12; width: parent.width - 24; source: I18n.t("access_request_download") + I18n.refresh }
         }
-        Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: I18n.t("confirm_download") + I18n.refresh; font: TextStyles.medium(14); color: "#0b1420" }
+        Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: I18n.t("confirm_download") + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary }
         Row {
-            width: parent.width; spacing: 10
-            ButtonWidget { objectName: "crmCancel"; width: (parent.width - 10) / 2; text: "cancel"; fillColor: "#eef2f6"; textColor: "#0b1420"; onPressed: Router.pop() }
+            width: parent.width; spacing: Theme.spacingSm
+            ButtonWidget { objectName: "crmCancel"; width: (parent.width - 10) / 2; text: "cancel"; fillColor: Theme.surfaceMuted; textColor: Theme.textPrimary; onPressed: Router.pop() }
             ButtonWidget {
                 objectName: "crmConfirm"
                 width: (parent.width - 10) / 2; text: "confirm"

@@ -16,7 +16,7 @@ Rectangle {
     property alias controller: controller
     width: parent ? parent.width : 560
     height: parent ? parent.height : 640
-    color: "#f4f6f8"
+    color: Theme.backgroundAlt
     radius: asDialog ? 16 : 0
     clip: true
 
@@ -33,19 +33,19 @@ Rectangle {
     Item {
         id: header
         width: parent.width; height: 60
-        SimpleNavBar { visible: !page.asDialog; titleKey: "your_connected_devices"; backgroundColorNavBar: "#f4f6f8" }
+        SimpleNavBar { visible: !page.asDialog; titleKey: "your_connected_devices"; backgroundColorNavBar: Theme.backgroundAlt }
         Text {
             visible: page.asDialog
             x: 20; anchors.verticalCenter: parent.verticalCenter
             text: I18n.t("your_connected_devices") + I18n.refresh
-            font: TextStyles.bold(20); color: "#0b1420"
+            font: TextStyles.bold(Theme.fontHeading); color: Theme.textPrimary
         }
         Rectangle {
             objectName: "deviceManagerClose"
             visible: page.asDialog
             anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter
-            width: 32; height: 32; radius: 16; color: closeArea.containsMouse ? "#e2e4e2" : "transparent"
-            AppIcon { anchors.centerIn: parent; width: 18; height: 18; name: "closeThin"; color: "#3f4a5a" }
+            width: 32; height: 32; radius: 16; color: closeArea.containsMouse ? Theme.neutral : Theme.transparent
+            AppIcon { anchors.centerIn: parent; width: 18; height: 18; name: "closeThin"; color: Theme.textSecondary }
             ToolTip.visible: closeArea.containsMouse; ToolTip.text: I18n.t("close") + I18n.refresh
             MouseArea { id: closeArea; anchors.fill: parent; hoverEnabled: true; onClicked: Router.pop() }
         }
@@ -67,22 +67,22 @@ Rectangle {
                 objectName: "devicesDescription"
                 width: parent.width; wrapMode: Text.WordWrap
                 text: I18n.t("your_connected_devices_description") + I18n.refresh
-                font: TextStyles.regular(14); color: "#5b6675"
+                font: TextStyles.regular(Theme.fontBody); color: Theme.textTertiary
             }
             // Add a device (page form only)
             Rectangle {
                 objectName: "addSessionSection"
                 visible: !page.asDialog
-                width: parent.width; height: visible ? addColumn.height + 32 : 0; radius: 16; color: "#ffffff"; border.color: "#e4e7eb"
+                width: parent.width; height: visible ? addColumn.height + 32 : 0; radius: Theme.radiusL; color: Theme.surface; border.color: Theme.border
                 Column {
                     id: addColumn
-                    x: 16; y: 16; width: parent.width - 32; spacing: 8
+                    x: 16; y: 16; width: parent.width - 32; spacing: Theme.spacingS
                     Row {
-                        spacing: 10
-                        AppIcon { width: 22; height: 22; name: "plusIcon"; color: "#0f766e" }
-                        Text { text: I18n.t("add_a_new_device") + I18n.refresh; font: TextStyles.bold(16); color: "#0b1420" }
+                        spacing: Theme.spacingSm
+                        AppIcon { width: 22; height: 22; name: "plusIcon"; color: Theme.accent }
+                        Text { text: I18n.t("add_a_new_device") + I18n.refresh; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textPrimary }
                     }
-                    Text { width: parent.width; wrapMode: Text.WordWrap; text: I18n.t("add_device_description") + I18n.refresh; font: TextStyles.regular(13); color: "#5b6675" }
+                    Text { width: parent.width; wrapMode: Text.WordWrap; text: I18n.t("add_device_description") + I18n.refresh; font: TextStyles.regular(Theme.fontSmall); color: Theme.textTertiary }
                     ButtonWidget {
                         objectName: "openScannerButton"
                         width: parent.width; text: "open_scanner"
@@ -92,13 +92,13 @@ Rectangle {
             }
             Item {
                 width: parent.width; height: 28
-                Text { anchors.verticalCenter: parent.verticalCenter; text: I18n.t("paired_devices") + I18n.refresh; font: TextStyles.bold(16); color: "#0b1420" }
+                Text { anchors.verticalCenter: parent.verticalCenter; text: I18n.t("paired_devices") + I18n.refresh; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textPrimary }
                 Item {
                     objectName: "revokeAll"
                     anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter
                     width: revokeAllText.implicitWidth; height: 28
                     readonly property bool pending: controller.pendingIds.indexOf("revokeAllSessionsPendingId") >= 0
-                    Text { id: revokeAllText; visible: !parent.pending; anchors.verticalCenter: parent.verticalCenter; text: I18n.t("revoke_all") + I18n.refresh; font: TextStyles.medium(14); color: "#d92d20" }
+                    Text { id: revokeAllText; visible: !parent.pending; anchors.verticalCenter: parent.verticalCenter; text: I18n.t("revoke_all") + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.dangerText }
                     BusyIndicator { visible: parent.pending; running: visible; anchors.centerIn: parent; width: 18; height: 18 }
                     MouseArea { anchors.fill: parent; enabled: !parent.pending; onClicked: controller.revokeAllFromView() }
                 }
@@ -107,13 +107,13 @@ Rectangle {
             Rectangle {
                 objectName: "emptySessions"
                 visible: controller.sessions.length === 0
-                width: parent.width; height: visible ? 170 : 0; radius: 16; color: "#ffffff"
-                border.color: "#cfd6de"; border.width: 1
+                width: parent.width; height: visible ? 170 : 0; radius: Theme.radiusL; color: Theme.surface
+                border.color: Theme.borderEmpty; border.width: 1
                 Column {
-                    anchors.centerIn: parent; width: parent.width - 48; spacing: 8
+                    anchors.centerIn: parent; width: parent.width - 48; spacing: Theme.spacingS
                     AppIcon { anchors.horizontalCenter: parent.horizontalCenter; width: 40; height: 40; name: "deviceShareIcon" }
-                    Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: I18n.t("no_devices_yet") + I18n.refresh; font: TextStyles.bold(16); color: "#0b1420" }
-                    Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap; text: I18n.t("no_devices_description") + I18n.refresh; font: TextStyles.regular(13); color: "#5b6675" }
+                    Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: I18n.t("no_devices_yet") + I18n.refresh; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textPrimary }
+                    Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap; text: I18n.t("no_devices_description") + I18n.refresh; font: TextStyles.regular(Theme.fontSmall); color: Theme.textTertiary }
                 }
             }
             // The sessions
@@ -121,26 +121,26 @@ Rectangle {
                 model: controller.sessions
                 delegate: Rectangle {
                     objectName: "sessionRow"
-                    width: column.width; height: sessionColumn.height + 24; radius: 14; color: "#ffffff"; border.color: "#e4e7eb"
+                    width: column.width; height: sessionColumn.height + 24; radius: 14; color: Theme.surface; border.color: Theme.border
                     AppIcon { id: deviceIcon; x: 14; y: 14; width: 28; height: 28; name: modelData.isMobile ? "mobileDeviceIcon" : "desktopDeviceIcon" }
                     Column {
                         id: sessionColumn
                         anchors.left: deviceIcon.right; anchors.leftMargin: 12; anchors.right: parent.right; anchors.rightMargin: 14
-                        y: 12; spacing: 4
+                        y: 12; spacing: Theme.spacingXs
                         Row {
-                            width: parent.width; spacing: 8
-                            Text { objectName: "sessionTitle"; width: Math.min(implicitWidth, parent.width - revokeBadge.width - 8); text: modelData.title; elide: Text.ElideRight; font: TextStyles.bold(15); color: "#0b1420" }
+                            width: parent.width; spacing: Theme.spacingS
+                            Text { objectName: "sessionTitle"; width: Math.min(implicitWidth, parent.width - revokeBadge.width - 8); text: modelData.title; elide: Text.ElideRight; font: TextStyles.bold(Theme.fontBodyLarge); color: Theme.textPrimary }
                             Rectangle {
                                 id: revokeBadge
-                                width: revokeText.implicitWidth + 16; height: 22; radius: 11; color: "transparent"; border.color: "#d92d20"
-                                Text { id: revokeText; anchors.centerIn: parent; text: I18n.t("revoke") + I18n.refresh; font: TextStyles.medium(11); color: "#d92d20" }
+                                width: revokeText.implicitWidth + 16; height: 22; radius: 11; color: Theme.transparent; border.color: Theme.dangerText
+                                Text { id: revokeText; anchors.centerIn: parent; text: I18n.t("revoke") + I18n.refresh; font: TextStyles.medium(11); color: Theme.dangerText }
                             }
                         }
-                        Text { objectName: "sessionSubtitle"; width: parent.width; text: modelData.subtitle; elide: Text.ElideRight; font: TextStyles.regular(13); color: "#5b6675" }
+                        Text { objectName: "sessionSubtitle"; width: parent.width; text: modelData.subtitle; elide: Text.ElideRight; font: TextStyles.regular(Theme.fontSmall); color: Theme.textTertiary }
                         Rectangle {
                             visible: modelData.authLabelKey.length > 0
-                            width: authText.implicitWidth + 14; height: 22; radius: 6; color: "#eef2f6"
-                            Text { id: authText; anchors.centerIn: parent; text: I18n.t(modelData.authLabelKey) + I18n.refresh; font: TextStyles.medium(11); color: "#3f4a5a" }
+                            width: authText.implicitWidth + 14; height: 22; radius: 6; color: Theme.surfaceMuted
+                            Text { id: authText; anchors.centerIn: parent; text: I18n.t(modelData.authLabelKey) + I18n.refresh; font: TextStyles.medium(11); color: Theme.textSecondary }
                         }
                     }
                     MouseArea { anchors.fill: parent; onClicked: { revokeDialog.sessionId = modelData.id; revokeDialog.visible = true } }
@@ -152,7 +152,7 @@ Rectangle {
     // Busy overlay
     Rectangle {
         visible: page.busy
-        anchors.fill: parent; color: "#33ffffff"
+        anchors.fill: parent; color: Theme.veilLight
         BusyIndicator { anchors.centerIn: parent; running: parent.visible }
         MouseArea { anchors.fill: parent }
     }
@@ -163,18 +163,18 @@ Rectangle {
         objectName: "revokeDialog"
         property string sessionId
         visible: false
-        anchors.fill: parent; color: "#66000000"
+        anchors.fill: parent; color: Theme.scrim
         MouseArea { anchors.fill: parent; onClicked: revokeDialog.visible = false }
         Rectangle {
             anchors.centerIn: parent
-            width: Math.min(parent.width - 48, 380); height: revokeColumn.height + 40; radius: 16; color: "#ffffff"
+            width: Math.min(parent.width - 48, 380); height: revokeColumn.height + 40; radius: Theme.radiusL; color: Theme.surface
             MouseArea { anchors.fill: parent }
             Column {
                 id: revokeColumn
-                x: 20; y: 20; width: parent.width - 40; spacing: 10
+                x: 20; y: 20; width: parent.width - 40; spacing: Theme.spacingSm
                 AppIcon { anchors.horizontalCenter: parent.horizontalCenter; width: 40; height: 40; name: "unplugIcon" }
-                Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: I18n.t("revoke_session") + I18n.refresh; font: TextStyles.bold(18); color: "#0b1420" }
-                Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap; text: I18n.t("revoke_session_description") + I18n.refresh; font: TextStyles.regular(14); color: "#5b6675" }
+                Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: I18n.t("revoke_session") + I18n.refresh; font: TextStyles.bold(Theme.fontTitle); color: Theme.textPrimary }
+                Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap; text: I18n.t("revoke_session_description") + I18n.refresh; font: TextStyles.regular(Theme.fontBody); color: Theme.textTertiary }
                 ButtonWidget { objectName: "revokeOk"; width: parent.width; text: "ok"; onPressed: controller.revokeSessionFromView(revokeDialog.sessionId) }
             }
         }
@@ -185,19 +185,19 @@ Rectangle {
         id: scanner
         objectName: "scannerSheet"
         visible: false
-        anchors.fill: parent; color: "#66000000"
+        anchors.fill: parent; color: Theme.scrim
         MouseArea { anchors.fill: parent; onClicked: scanner.visible = false }
         Rectangle {
             anchors.centerIn: parent
-            width: Math.min(parent.width - 48, 400); height: scanColumn.height + 40; radius: 16; color: "#ffffff"
+            width: Math.min(parent.width - 48, 400); height: scanColumn.height + 40; radius: Theme.radiusL; color: Theme.surface
             MouseArea { anchors.fill: parent }
             Column {
                 id: scanColumn
-                x: 20; y: 20; width: parent.width - 40; spacing: 12
+                x: 20; y: 20; width: parent.width - 40; spacing: Theme.spacingM
                 Row {
-                    spacing: 10
-                    AppIcon { width: 22; height: 22; name: "scanIcon"; color: "#0f766e" }
-                    Text { text: I18n.t("open_scanner") + I18n.refresh; font: TextStyles.bold(17); color: "#0b1420" }
+                    spacing: Theme.spacingSm
+                    AppIcon { width: 22; height: 22; name: "scanIcon"; color: Theme.accent }
+                    Text { text: I18n.t("open_scanner") + I18n.refresh; font: TextStyles.bold(17); color: Theme.textPrimary }
                 }
                 TextField { id: codeField; objectName: "scanCodeField"; width: parent.width; placeholderText: "tarvo://qr-login?…" }
                 ButtonWidget {
@@ -214,55 +214,55 @@ Rectangle {
         id: pairDialog
         objectName: "pairDialog"
         visible: false
-        anchors.fill: parent; color: "#66000000"
+        anchors.fill: parent; color: Theme.scrim
         readonly property var device: controller.scannedDevice
         MouseArea { anchors.fill: parent; onClicked: pairDialog.visible = false }
         Rectangle {
             anchors.centerIn: parent
-            width: Math.min(parent.width - 48, 400); height: pairColumn.height + 40; radius: 16; color: "#ffffff"
+            width: Math.min(parent.width - 48, 400); height: pairColumn.height + 40; radius: Theme.radiusL; color: Theme.surface
             MouseArea { anchors.fill: parent }
             Rectangle {
                 objectName: "pairClose"
                 anchors.right: parent.right; anchors.top: parent.top; anchors.margins: 10
-                width: 28; height: 28; radius: 14; color: "transparent"
-                AppIcon { anchors.centerIn: parent; width: 16; height: 16; name: "closeThin"; color: "#5b6675" }
+                width: 28; height: 28; radius: 14; color: Theme.transparent
+                AppIcon { anchors.centerIn: parent; width: 16; height: 16; name: "closeThin"; color: Theme.textTertiary }
                 MouseArea { anchors.fill: parent; onClicked: { pairDialog.visible = false; controller.denyScannedDevice() } }
             }
             Column {
                 id: pairColumn
-                x: 20; y: 20; width: parent.width - 40; spacing: 12
+                x: 20; y: 20; width: parent.width - 40; spacing: Theme.spacingM
                 AppIcon { anchors.horizontalCenter: parent.horizontalCenter; width: 48; height: 48; name: "pairDevicesIcon" }
-                Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: I18n.t("allow_device_to_connect") + I18n.refresh; font: TextStyles.bold(18); color: "#0b1420" }
+                Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: I18n.t("allow_device_to_connect") + I18n.refresh; font: TextStyles.bold(Theme.fontTitle); color: Theme.textPrimary }
                 Text {
                     objectName: "pairDescription"
                     width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap
                     text: I18n.ta("device_pair_description", [pairDialog.device.deviceName || ""]) + I18n.refresh
-                    font: TextStyles.regular(14); color: "#5b6675"
+                    font: TextStyles.regular(Theme.fontBody); color: Theme.textTertiary
                 }
                 Rectangle {
                     objectName: "pairDeviceCard"
-                    width: parent.width; height: 64; radius: 12; color: "#f4f6f8"
+                    width: parent.width; height: 64; radius: Theme.radiusM; color: Theme.backgroundAlt
                     AppIcon { id: pairIcon; x: 12; anchors.verticalCenter: parent.verticalCenter; width: 28; height: 28; name: "desktopDeviceIcon" }
                     Column {
                         anchors.left: pairIcon.right; anchors.leftMargin: 10; anchors.verticalCenter: parent.verticalCenter
                         anchors.right: nearby.visible ? nearby.left : parent.right; anchors.rightMargin: 8
-                        Text { objectName: "pairDeviceName"; width: parent.width; text: pairDialog.device.deviceName || ""; elide: Text.ElideRight; font: TextStyles.bold(14); color: "#0b1420" }
-                        Text { objectName: "pairDeviceAddress"; width: parent.width; text: pairDialog.device.ipAddress || ""; elide: Text.ElideRight; font: TextStyles.regular(12); color: "#5b6675" }
+                        Text { objectName: "pairDeviceName"; width: parent.width; text: pairDialog.device.deviceName || ""; elide: Text.ElideRight; font: TextStyles.bold(Theme.fontBody); color: Theme.textPrimary }
+                        Text { objectName: "pairDeviceAddress"; width: parent.width; text: pairDialog.device.ipAddress || ""; elide: Text.ElideRight; font: TextStyles.regular(Theme.fontCaption); color: Theme.textTertiary }
                     }
                     Rectangle {
                         id: nearby
                         objectName: "pairNearby"
                         visible: pairDialog.device.isNearby === true
                         anchors.right: parent.right; anchors.rightMargin: 12; anchors.verticalCenter: parent.verticalCenter
-                        width: nearbyText.implicitWidth + 14; height: 22; radius: 11; color: "#dcfce7"
-                        Text { id: nearbyText; anchors.centerIn: parent; text: I18n.t("nearby") + I18n.refresh; font: TextStyles.medium(11); color: "#15803d" }
+                        width: nearbyText.implicitWidth + 14; height: 22; radius: 11; color: Theme.successSoft
+                        Text { id: nearbyText; anchors.centerIn: parent; text: I18n.t("nearby") + I18n.refresh; font: TextStyles.medium(11); color: Theme.success }
                     }
                 }
                 Row {
-                    width: parent.width; spacing: 10
+                    width: parent.width; spacing: Theme.spacingSm
                     ButtonWidget {
                         objectName: "pairDeny"
-                        width: (parent.width - 10) / 2; text: "deny"; fillColor: "#eef2f6"; textColor: "#0b1420"
+                        width: (parent.width - 10) / 2; text: "deny"; fillColor: Theme.surfaceMuted; textColor: Theme.textPrimary
                         busy: controller.pendingIds.indexOf("denyPairingPendingId") >= 0
                         onPressed: { pairDialog.visible = false; controller.denyScannedDevice() }
                     }

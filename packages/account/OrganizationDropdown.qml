@@ -29,7 +29,7 @@ Item {
         x: dropdown.alignRight ? dropdown.width - width : 0
         padding: 6
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
-        background: Rectangle { radius: 12; color: "#ffffff"; border.color: "#e4e7eb" }
+        background: Rectangle { radius: Theme.radiusM; color: Theme.surface; border.color: Theme.border }
         contentItem: Column {
             width: panel.availableWidth
             BusyIndicator { visible: dropdown.loading; running: visible; anchors.horizontalCenter: parent.horizontalCenter }
@@ -42,21 +42,21 @@ Item {
                 model: dropdown.loading ? [] : dropdown.options
                 delegate: Rectangle {
                     objectName: "organizationOption"
-                    width: optionsList.width; height: 50; radius: 8
-                    color: modelData.selected ? "#eef6f4" : (optionArea.containsMouse ? "#f4f6f8" : "transparent")
+                    width: optionsList.width; height: 50; radius: Theme.radiusS
+                    color: modelData.selected ? Theme.selectedAlt : (optionArea.containsMouse ? Theme.backgroundAlt : Theme.transparent)
                     OrganizationLogo { id: optionLogo; x: 8; anchors.verticalCenter: parent.verticalCenter; item: modelData }
                     Column {
                         anchors.left: optionLogo.right; anchors.leftMargin: 10
                         anchors.right: tick.visible ? tick.left : parent.right; anchors.rightMargin: 8
                         anchors.verticalCenter: parent.verticalCenter
-                        Text { width: parent.width; text: modelData.title; elide: Text.ElideRight; maximumLineCount: 1; font: modelData.selected ? TextStyles.bold(14) : TextStyles.medium(14); color: "#0b1420" }
-                        Text { width: parent.width; text: modelData.domainName; elide: Text.ElideRight; maximumLineCount: 1; font: TextStyles.regular(12); color: "#5b6675" }
+                        Text { width: parent.width; text: modelData.title; elide: Text.ElideRight; maximumLineCount: 1; font: modelData.selected ? TextStyles.bold(Theme.fontBody) : TextStyles.medium(Theme.fontBody); color: Theme.textPrimary }
+                        Text { width: parent.width; text: modelData.domainName; elide: Text.ElideRight; maximumLineCount: 1; font: TextStyles.regular(Theme.fontCaption); color: Theme.textTertiary }
                     }
-                    Text { id: tick; visible: modelData.selected; anchors.right: parent.right; anchors.rightMargin: 12; anchors.verticalCenter: parent.verticalCenter; text: "\u2713"; font: TextStyles.bold(16); color: "#0f766e" }
+                    Text { id: tick; visible: modelData.selected; anchors.right: parent.right; anchors.rightMargin: 12; anchors.verticalCenter: parent.verticalCenter; text: "\u2713"; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.accent }
                     MouseArea { id: optionArea; anchors.fill: parent; hoverEnabled: true; onClicked: { panel.close(); dropdown.chosen(index) } }
                 }
             }
-            Rectangle { visible: dropdown.email.length > 0; width: parent.width; height: 1; color: "#eef0f3" }
+            Rectangle { visible: dropdown.email.length > 0; width: parent.width; height: 1; color: Theme.dividerRow }
             Text {
                 objectName: "organizationNotListed"
                 visible: dropdown.email.length > 0
@@ -65,7 +65,7 @@ Item {
                 readonly property string template: I18n.t("organization_not_listed") + I18n.refresh
                 readonly property string bold: "<b>" + dropdown.email.replace(/&/g, "&amp;").replace(/</g, "&lt;") + "</b>"
                 text: template.indexOf("{}") >= 0 ? template.replace("{}", bold) : template + " " + bold
-                font: TextStyles.regular(12); color: "#5b6675"
+                font: TextStyles.regular(Theme.fontCaption); color: Theme.textTertiary
             }
         }
     }

@@ -9,7 +9,7 @@ Item {
     property var item: ({})
     property real logoHeight: 30
     property real logoWidth: 50
-    property real radius: 8
+    property real radius: Theme.radiusS
     property real initialsSize: 13
     width: logoWidth; height: logoHeight
 
@@ -17,18 +17,18 @@ Item {
         id: clipBox
         anchors.fill: parent
         radius: logo.radius
-        color: "transparent"
+        color: Theme.transparent
         clip: true
         Rectangle {
             objectName: "organizationBadge"
             visible: picture.status !== Image.Ready
             anchors.centerIn: parent
             width: logo.logoHeight; height: logo.logoHeight; radius: logo.radius
-            color: logo.item.badgeColor || "#2f6fed"
+            color: logo.item.badgeColor || Theme.avatarBlue
             Text {
                 anchors.centerIn: parent
                 text: logo.item.initial || ""
-                color: "#ffffff"; font: TextStyles.black(logo.initialsSize)
+                color: Theme.textOnAccent; font: TextStyles.black(logo.initialsSize)
             }
         }
         Image {

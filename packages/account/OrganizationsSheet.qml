@@ -24,20 +24,20 @@ Item {
 
     Column {
         id: column
-        x: 16; y: 12; width: parent.width - 32; spacing: 10
+        x: 16; y: 12; width: parent.width - 32; spacing: Theme.spacingSm
         Rectangle {
             visible: !sheet.inDesktopDialog
             anchors.horizontalCenter: parent.horizontalCenter
-            width: 100; height: 5; radius: 2.5; color: "#d7dce2"
+            width: 100; height: 5; radius: 2.5; color: Theme.borderStrong
         }
         Item {
             width: parent.width; height: 44
-            Text { anchors.verticalCenter: parent.verticalCenter; text: I18n.t("choose_organization") + I18n.refresh; font: TextStyles.bold(18); color: "#0b1420" }
+            Text { anchors.verticalCenter: parent.verticalCenter; text: I18n.t("choose_organization") + I18n.refresh; font: TextStyles.bold(Theme.fontTitle); color: Theme.textPrimary }
             Rectangle {
                 objectName: "organizationsClose"
                 anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter
-                width: 32; height: 32; radius: 16; color: "#eef2f6"
-                AppIcon { anchors.centerIn: parent; width: 16; height: 16; name: "closeThin"; color: "#3f4a5a" }
+                width: 32; height: 32; radius: 16; color: Theme.surfaceMuted
+                AppIcon { anchors.centerIn: parent; width: 16; height: 16; name: "closeThin"; color: Theme.textSecondary }
                 MouseArea { anchors.fill: parent; onClicked: Router.pop() }
             }
         }
@@ -50,21 +50,21 @@ Item {
             model: controller.organizations
             delegate: Rectangle {
                 objectName: "organizationRow"
-                width: column.width; height: 56; radius: 12; color: "#ffffff"
-                border.color: modelData.selected ? "#0f766e" : "#e4e7eb"
+                width: column.width; height: 56; radius: Theme.radiusM; color: Theme.surface
+                border.color: modelData.selected ? Theme.accent : Theme.border
                 Rectangle {
                     id: circle
                     x: 14; anchors.verticalCenter: parent.verticalCenter
                     width: 20; height: 20; radius: 10
-                    color: modelData.selected ? "#0f766e" : "transparent"
-                    border.color: modelData.selected ? "#0f766e" : "#b8c0ca"; border.width: 2
-                    Rectangle { visible: modelData.selected; anchors.centerIn: parent; width: 8; height: 8; radius: 4; color: "#ffffff" }
+                    color: modelData.selected ? Theme.accent : Theme.transparent
+                    border.color: modelData.selected ? Theme.accent : Theme.borderRadio; border.width: 2
+                    Rectangle { visible: modelData.selected; anchors.centerIn: parent; width: 8; height: 8; radius: 4; color: Theme.textOnAccent }
                 }
                 Text {
                     anchors.left: circle.right; anchors.leftMargin: 12; anchors.right: parent.right; anchors.rightMargin: 14
                     anchors.verticalCenter: parent.verticalCenter
                     text: modelData.title; maximumLineCount: 2; wrapMode: Text.WordWrap; elide: Text.ElideRight
-                    font: modelData.selected ? TextStyles.bold(15) : TextStyles.medium(15); color: "#0b1420"
+                    font: modelData.selected ? TextStyles.bold(Theme.fontBodyLarge) : TextStyles.medium(Theme.fontBodyLarge); color: Theme.textPrimary
                 }
                 MouseArea { anchors.fill: parent; onClicked: controller.select(index) }
             }

@@ -14,7 +14,7 @@ Rectangle {
     property bool inDesktopDialog: false
     width: parent ? parent.width : 520
     height: parent ? parent.height : 640
-    color: "#f4f6f8"
+    color: Theme.backgroundAlt
     radius: asDialog ? 16 : 0
     clip: true
 
@@ -35,21 +35,21 @@ Rectangle {
         SimpleNavBar {
             visible: !page.asDialog
             titleKey: "settings"
-            backgroundColorNavBar: "#f4f6f8"
+            backgroundColorNavBar: Theme.backgroundAlt
         }
         Text {
             objectName: "settingsDialogTitle"
             visible: page.asDialog
             x: 20; anchors.verticalCenter: parent.verticalCenter
             text: I18n.t("settings") + I18n.refresh
-            font: TextStyles.bold(20); color: "#0b1420"
+            font: TextStyles.bold(Theme.fontHeading); color: Theme.textPrimary
         }
         Rectangle {
             objectName: "settingsClose"
             visible: page.asDialog
             anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter
-            width: 32; height: 32; radius: 16; color: closeArea.containsMouse ? "#e2e4e2" : "transparent"
-            AppIcon { anchors.centerIn: parent; width: 18; height: 18; name: "closeThin"; color: "#3f4a5a" }
+            width: 32; height: 32; radius: 16; color: closeArea.containsMouse ? Theme.neutral : Theme.transparent
+            AppIcon { anchors.centerIn: parent; width: 18; height: 18; name: "closeThin"; color: Theme.textSecondary }
             ToolTip.visible: closeArea.containsMouse; ToolTip.text: I18n.t("close") + I18n.refresh
             MouseArea { id: closeArea; anchors.fill: parent; hoverEnabled: true; onClicked: Router.pop() }
         }
@@ -70,17 +70,17 @@ Rectangle {
             // Member card
             Rectangle {
                 objectName: "memberCard"
-                width: parent.width; height: 76; radius: 16; color: "#ffffff"; border.color: "#e4e7eb"
+                width: parent.width; height: 76; radius: Theme.radiusL; color: Theme.surface; border.color: Theme.border
                 Rectangle {
                     id: avatar
                     x: 16; anchors.verticalCenter: parent.verticalCenter
                     width: 44; height: 44; radius: 22; clip: true
-                    color: page.asDialog ? "#7c3aed" : "#2f6fed"
+                    color: page.asDialog ? Theme.avatarViolet : Theme.avatarBlue
                     Text {
                         objectName: "memberInitials"
                         anchors.centerIn: parent
                         visible: photo.status !== Image.Ready
-                        text: page.initials; color: "#ffffff"; font: TextStyles.bold(16)
+                        text: page.initials; color: Theme.textOnAccent; font: TextStyles.bold(Theme.fontSubtitle)
                     }
                     Image {
                         id: photo
@@ -95,23 +95,23 @@ Rectangle {
                     anchors.right: jobPill.visible ? jobPill.left : parent.right; anchors.rightMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
-                    Text { objectName: "memberName"; width: parent.width; text: page.fullName; elide: Text.ElideRight; font: TextStyles.bold(16); color: "#0b1420" }
-                    Text { objectName: "memberEmail"; width: parent.width; text: CurrentUser.email; elide: Text.ElideRight; font: TextStyles.regular(13); color: "#5b6675" }
+                    Text { objectName: "memberName"; width: parent.width; text: page.fullName; elide: Text.ElideRight; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textPrimary }
+                    Text { objectName: "memberEmail"; width: parent.width; text: CurrentUser.email; elide: Text.ElideRight; font: TextStyles.regular(Theme.fontSmall); color: Theme.textTertiary }
                 }
                 Rectangle {
                     id: jobPill
                     objectName: "memberJob"
                     visible: CurrentUser.jobTitle.length > 0
                     anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter
-                    width: Math.min(jobText.implicitWidth + 20, 140); height: 26; radius: 13; color: "#eef2f6"
-                    Text { id: jobText; anchors.centerIn: parent; width: parent.width - 20; horizontalAlignment: Text.AlignHCenter; text: CurrentUser.jobTitle; elide: Text.ElideRight; font: TextStyles.medium(12); color: "#3f4a5a" }
+                    width: Math.min(jobText.implicitWidth + 20, 140); height: 26; radius: 13; color: Theme.surfaceMuted
+                    Text { id: jobText; anchors.centerIn: parent; width: parent.width - 20; horizontalAlignment: Text.AlignHCenter; text: CurrentUser.jobTitle; elide: Text.ElideRight; font: TextStyles.medium(Theme.fontCaption); color: Theme.textSecondary }
                 }
             }
 
             // The rows
             Rectangle {
                 objectName: "settingsCard"
-                width: parent.width; height: rows.height; radius: 16; color: "#ffffff"; border.color: "#e4e7eb"; clip: true
+                width: parent.width; height: rows.height; radius: Theme.radiusL; color: Theme.surface; border.color: Theme.border; clip: true
                 Column {
                     id: rows
                     width: parent.width
@@ -143,7 +143,7 @@ Rectangle {
                                     }
                                 }
                             }
-                            Rectangle { visible: index < controller.rows.length - 1; x: 16; anchors.bottom: parent.bottom; width: parent.width - 32; height: 1; color: "#eef0f3" }
+                            Rectangle { visible: index < controller.rows.length - 1; x: 16; anchors.bottom: parent.bottom; width: parent.width - 32; height: 1; color: Theme.dividerRow }
                         }
                     }
                 }
@@ -154,7 +154,7 @@ Rectangle {
                 visible: MainEntry.appVersion.length > 0
                 width: parent.width; horizontalAlignment: Text.AlignHCenter
                 text: I18n.ta("version_key", [MainEntry.appVersion]) + I18n.refresh
-                font: TextStyles.regular(12); color: "#8a94a3"
+                font: TextStyles.regular(Theme.fontCaption); color: Theme.textMuted
             }
         }
     }
@@ -171,7 +171,7 @@ Rectangle {
                 anchors.right: valueText.left; anchors.rightMargin: 8
                 text: I18n.t(rowData.titleKey) + I18n.refresh
                 elide: Text.ElideRight; maximumLineCount: 1
-                font: TextStyles.medium(15); color: rowData.type === 4 ? "#d92d20" : "#0b1420"
+                font: TextStyles.medium(Theme.fontBodyLarge); color: rowData.type === 4 ? Theme.dangerText : Theme.textPrimary
             }
             Text {
                 id: valueText
@@ -181,13 +181,13 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: visible ? Math.min(implicitWidth, 140) : 0
                 text: rowData.value; elide: Text.ElideRight; maximumLineCount: 1
-                font: TextStyles.regular(14); color: "#5b6675"
+                font: TextStyles.regular(Theme.fontBody); color: Theme.textTertiary
             }
             AppIcon {
                 objectName: "settingsRowChevron"
                 visible: showChevron
                 anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter
-                width: 16; height: 16; name: "chevronRightThin"; color: "#8a94a3"
+                width: 16; height: 16; name: "chevronRightThin"; color: Theme.textMuted
             }
         }
     }

@@ -42,7 +42,7 @@ Item {
                     objectName: "workspaceArrow"
                     visible: !controller.switching
                     anchors.fill: parent
-                    name: dropdown.open ? "chevronUp" : "chevronDown"; color: "#8a94a3"
+                    name: dropdown.open ? "chevronUp" : "chevronDown"; color: Theme.textMuted
                 }
             }
             MouseArea { anchors.fill: parent; enabled: !controller.switching; onClicked: dropdown.toggle() }

@@ -3,6 +3,7 @@
 #include "common/logger.h"
 #include "localization/translations.h"
 #include "ui_kit/constants/resources/app_countries.h"
+#include "ui_kit/theme/theme.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -73,6 +74,13 @@ void MainSuperAppController::onClose() { disconnect(keyboardSubscription_); }
 MainSuperAppController& mainSuperAppController() {
   auto& registry = ControllerRegistry::instance();
   auto found = registry.find<MainSuperAppController>();
-  if (!found) found = registry.put(std::make_shared<MainSuperAppController>(), QString(), true);
+  if (!found) {
+    found = registry.put(std::make_shared<MainSuperAppController>(), QString(), true);
+    // The theme's colours follow the app-wide flag from the start.
+    MainSuperAppController* controller = found.get();
+    Theme::instance().followAppTheme(controller->isDarkTheme());
+    QObject::connect(controller, &MainSuperAppController::isDarkThemeChanged, &Theme::instance(),
+                     [controller] { Theme::instance().followAppTheme(controller->isDarkTheme()); });
+  }
   return *found;
 }

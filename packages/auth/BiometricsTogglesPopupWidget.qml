@@ -11,7 +11,7 @@ Rectangle {
     property string memberId
     property alias controller: toggles
     signal closeRequested()
-    color: "#ffffff"
+    color: Theme.surface
     radius: 20
     width: 480; height: 320
 
@@ -21,13 +21,13 @@ Rectangle {
     Column {
         x: 24; y: 20; width: parent.width - 48; spacing: 20
         Row {
-            spacing: 12
+            spacing: Theme.spacingM
             AppNavBarCircleButton { icon: "chevronLeftThin"; onPressedAction: function() { popup.closeRequested() } }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 textFormat: Text.StyledText
                 text: "<font color=\"#8a94a3\">" + I18n.t("account_settings") + " \\</font> " + I18n.t("security") + I18n.refresh
-                font: TextStyles.bold(16); color: "#0b1420"
+                font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textPrimary
             }
         }
         Repeater {
@@ -35,20 +35,20 @@ Rectangle {
             delegate: Rectangle {
                 objectName: "toggleRow_" + modelData.type
                 width: parent.width; height: 68; radius: 14
-                color: "#f6f8f9"
+                color: Theme.background
                 opacity: modelData.changeable ? 1 : 0.6
                 Column {
-                    x: 16; anchors.verticalCenter: parent.verticalCenter; width: parent.width - 100; spacing: 4
-                    Text { text: I18n.t(modelData.titleKey) + I18n.refresh; font: TextStyles.bold(15); color: "#0b1420" }
-                    Text { width: parent.width; elide: Text.ElideRight; text: I18n.t(modelData.descriptionKey) + I18n.refresh; font: TextStyles.regular(12); color: "#6b7685" }
+                    x: 16; anchors.verticalCenter: parent.verticalCenter; width: parent.width - 100; spacing: Theme.spacingXs
+                    Text { text: I18n.t(modelData.titleKey) + I18n.refresh; font: TextStyles.bold(Theme.fontBodyLarge); color: Theme.textPrimary }
+                    Text { width: parent.width; elide: Text.ElideRight; text: I18n.t(modelData.descriptionKey) + I18n.refresh; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSubtle }
                 }
                 Rectangle {
                     objectName: "toggleSwitch_" + modelData.type
                     property bool on: modelData.value
                     anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter
                     width: 44; height: 26; radius: 13
-                    color: on ? "#0f766e" : "#d5dbe2"
-                    Rectangle { width: 22; height: 22; radius: 11; y: 2; x: parent.on ? 20 : 2; color: "#ffffff" }
+                    color: on ? Theme.accent : Theme.borderInput
+                    Rectangle { width: 22; height: 22; radius: 11; y: 2; x: parent.on ? 20 : 2; color: Theme.textOnAccent }
                     MouseArea {
                         anchors.fill: parent
                         enabled: modelData.changeable

@@ -9,7 +9,7 @@ Rectangle {
     objectName: "createNewPasswordPage"
     property string memberEmail
     property alias controller: change
-    color: "#f6f8f9"
+    color: Theme.background
     width: 1280; height: 820
 
     CreateNewPasswordController { id: change; objectName: "changeController" }

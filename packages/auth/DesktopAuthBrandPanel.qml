@@ -12,7 +12,7 @@ Rectangle {
     property var onCookies: null
     // Read when the panel is built.
     readonly property int year: new Date().getFullYear()
-    color: "#0b3b36"
+    color: Theme.brandPanel
     clip: true
 
     Flickable {
@@ -25,15 +25,15 @@ Rectangle {
             width: panel.width - 96
             spacing: 28
             Row {
-                spacing: 12
-                AppIcon { name: "logoPlaceholder"; width: 36; height: 36; color: "#ffffff" }
-                Text { objectName: "brandName"; text: "Tarvo"; color: "#ffffff"; font: TextStyles.bold(24); anchors.verticalCenter: parent.verticalCenter }
+                spacing: Theme.spacingM
+                AppIcon { name: "logoPlaceholder"; width: 36; height: 36; color: Theme.textOnAccent }
+                Text { objectName: "brandName"; text: "Tarvo"; color: Theme.textOnAccent; font: TextStyles.bold(24); anchors.verticalCenter: parent.verticalCenter }
             }
             Column {
                 width: Math.min(520, column.width)
-                spacing: 10
-                Text { objectName: "brandTitle"; width: parent.width; text: I18n.t("login_brand_title") + I18n.refresh; color: "#ffffff"; font: TextStyles.bold(30); wrapMode: Text.Wrap }
-                Text { objectName: "brandSubtitle"; width: parent.width; text: I18n.t("login_brand_subtitle") + I18n.refresh; color: "#b7d3cf"; font: TextStyles.regular(16); wrapMode: Text.Wrap }
+                spacing: Theme.spacingSm
+                Text { objectName: "brandTitle"; width: parent.width; text: I18n.t("login_brand_title") + I18n.refresh; color: Theme.textOnAccent; font: TextStyles.bold(30); wrapMode: Text.Wrap }
+                Text { objectName: "brandSubtitle"; width: parent.width; text: I18n.t("login_brand_subtitle") + I18n.refresh; color: Theme.brandPanelText; font: TextStyles.regular(Theme.fontSubtitle); wrapMode: Text.Wrap }
             }
             // The picture: three overlapping cards, not interactive.
             Item {
@@ -43,22 +43,22 @@ Rectangle {
                 transformOrigin: Item.TopLeft
                 Accessible.ignored: true
                 Rectangle {
-                    x: 0; y: 0; width: 320; height: tasks.height + 28; radius: 16; color: "#ffffff"
-                    border.color: "#1a000000"
+                    x: 0; y: 0; width: 320; height: tasks.height + 28; radius: Theme.radiusL; color: Theme.surface
+                    border.color: Theme.hairline
                     Column {
                         id: tasks
-                        x: 16; y: 14; width: parent.width - 32; spacing: 10
+                        x: 16; y: 14; width: parent.width - 32; spacing: Theme.spacingSm
                         Item {
                             width: parent.width; height: 20
-                            Text { text: I18n.t("my_tasks") + I18n.refresh; font: TextStyles.bold(14); color: "#0b1420" }
-                            Text { anchors.right: parent.right; text: I18n.t("today") + " · 5" + I18n.refresh; font: TextStyles.regular(12); color: "#6b7685" }
+                            Text { text: I18n.t("my_tasks") + I18n.refresh; font: TextStyles.bold(Theme.fontBody); color: Theme.textPrimary }
+                            Text { anchors.right: parent.right; text: I18n.t("today") + " · 5" + I18n.refresh; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSubtle }
                         }
                         Repeater {
-                            model: [["Map customer fields", "Project", "#6366f1"], ["Send renewal offer", "CRM", "#0ea5e9"], ["Approve leave request", "HRM", "#f59e0b"]]
+                            model: [["Map customer fields", "Project", Theme.hueIndigo], ["Send renewal offer", "CRM", Theme.hueSky], ["Approve leave request", "HRM", Theme.hueAmber]]
                             delegate: Row {
-                                spacing: 10
-                                Rectangle { width: 16; height: 16; radius: 8; color: "transparent"; border.width: 2; border.color: modelData[2]; anchors.verticalCenter: parent.verticalCenter }
-                                Text { width: 170; text: modelData[0]; font: TextStyles.bold(13); color: "#0b1420"; elide: Text.ElideRight; anchors.verticalCenter: parent.verticalCenter }
+                                spacing: Theme.spacingSm
+                                Rectangle { width: 16; height: 16; radius: 8; color: Theme.transparent; border.width: 2; border.color: modelData[2]; anchors.verticalCenter: parent.verticalCenter }
+                                Text { width: 170; text: modelData[0]; font: TextStyles.bold(Theme.fontSmall); color: Theme.textPrimary; elide: Text.ElideRight; anchors.verticalCenter: parent.verticalCenter }
                                 Rectangle {
                                     width: tag.implicitWidth + 14; height: 20; radius: 10; color: Qt.lighter(modelData[2], 1.75)
                                     Text { id: tag; anchors.centerIn: parent; text: modelData[1]; font: TextStyles.medium(11); color: modelData[2] }
@@ -68,42 +68,42 @@ Rectangle {
                     }
                 }
                 Rectangle {
-                    x: 360; y: 20; width: 116; height: 116; radius: 16; color: "#ffffff"; border.color: "#1a000000"
+                    x: 360; y: 20; width: 116; height: 116; radius: Theme.radiusL; color: Theme.surface; border.color: Theme.hairline
                     Grid {
-                        anchors.centerIn: parent; columns: 2; spacing: 8
+                        anchors.centerIn: parent; columns: 2; spacing: Theme.spacingS
                         Repeater {
-                            model: ["#0f766e", "#6366f1", "#f59e0b", "#ec4899"]
-                            delegate: Rectangle { width: 44; height: 44; radius: 12; color: modelData }
+                            model: [Theme.accent, Theme.hueIndigo, Theme.hueAmber, Theme.huePink]
+                            delegate: Rectangle { width: 44; height: 44; radius: Theme.radiusM; color: modelData }
                         }
                     }
                 }
                 Rectangle {
-                    x: 200; y: 150; width: 300; height: 86; radius: 16; color: "#ffffff"; border.color: "#1a000000"
+                    x: 200; y: 150; width: 300; height: 86; radius: Theme.radiusL; color: Theme.surface; border.color: Theme.hairline
                     Row {
-                        x: 14; y: 14; spacing: 10
+                        x: 14; y: 14; spacing: Theme.spacingSm
                         Rectangle {
-                            width: 36; height: 36; radius: 18; color: "#0f766e"
-                            Text { anchors.centerIn: parent; text: "LM"; color: "#ffffff"; font: TextStyles.bold(13) }
+                            width: 36; height: 36; radius: 18; color: Theme.accent
+                            Text { anchors.centerIn: parent; text: "LM"; color: Theme.textOnAccent; font: TextStyles.bold(Theme.fontSmall) }
                         }
                         Column {
-                            spacing: 4
-                            Text { text: "<b>Lena Marsh</b> · 12:28"; textFormat: Text.StyledText; font: TextStyles.regular(13); color: "#0b1420" }
-                            Text { width: 226; text: "The fix is in review, can you test the new build?"; font: TextStyles.regular(12); color: "#3f4a5a"; wrapMode: Text.Wrap }
+                            spacing: Theme.spacingXs
+                            Text { text: "<b>Lena Marsh</b> · 12:28"; textFormat: Text.StyledText; font: TextStyles.regular(Theme.fontSmall); color: Theme.textPrimary }
+                            Text { width: 226; text: "The fix is in review, can you test the new build?"; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary; wrapMode: Text.Wrap }
                         }
                     }
                 }
             }
             Row {
                 spacing: 18
-                Text { objectName: "brandCopyright"; text: "© " + panel.year + " Tarvo"; color: "#8fb3ae"; font: TextStyles.regular(13) }
+                Text { objectName: "brandCopyright"; text: "© " + panel.year + " Tarvo"; color: Theme.brandPanelMuted; font: TextStyles.regular(Theme.fontSmall) }
                 Text {
                     objectName: "brandPrivacyLink"
-                    text: I18n.t("privacy_policy") + I18n.refresh; color: "#ffffff"; font: TextStyles.medium(13)
+                    text: I18n.t("privacy_policy") + I18n.refresh; color: Theme.textOnAccent; font: TextStyles.medium(Theme.fontSmall)
                     MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: if (panel.onPrivacyPolicy) panel.onPrivacyPolicy() }
                 }
                 Text {
                     objectName: "brandCookiesLink"
-                    text: I18n.t("cookies_notice") + I18n.refresh; color: "#ffffff"; font: TextStyles.medium(13)
+                    text: I18n.t("cookies_notice") + I18n.refresh; color: Theme.textOnAccent; font: TextStyles.medium(Theme.fontSmall)
                     MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: if (panel.onCookies) panel.onCookies() }
                 }
             }

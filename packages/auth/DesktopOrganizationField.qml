@@ -12,36 +12,36 @@ Column {
     property bool open: false
     onOpenChanged: open ? panel.open() : panel.close()
     width: parent ? parent.width : 360
-    spacing: 8
+    spacing: Theme.spacingS
     z: 10
 
     Item {
         width: field.width; height: 20
-        Text { text: I18n.t("organization") + I18n.refresh; font: TextStyles.medium(14); color: "#3f4a5a" }
-        Text { objectName: "organizationsCount"; anchors.right: parent.right; text: field.controller.organizationsCountText + I18n.refresh; font: TextStyles.regular(12); color: "#8a94a3" }
+        Text { text: I18n.t("organization") + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textSecondary }
+        Text { objectName: "organizationsCount"; anchors.right: parent.right; text: field.controller.organizationsCountText + I18n.refresh; font: TextStyles.regular(Theme.fontCaption); color: Theme.textMuted }
     }
     Rectangle {
         id: closed
         objectName: "organizationFieldBox"
-        width: field.width; height: 52; radius: 16; color: "#ffffff"
+        width: field.width; height: 52; radius: Theme.radiusL; color: Theme.surface
         border.width: field.open ? 2 : 1
-        border.color: field.open ? "#0f9d8a" : "#dbe4ef"
-        Rectangle { visible: field.open; anchors.fill: parent; anchors.margins: -4; radius: 20; color: "transparent"; border.width: 3; border.color: "#330f9d8a" }
+        border.color: field.open ? Theme.accentBright : Theme.borderField
+        Rectangle { visible: field.open; anchors.fill: parent; anchors.margins: -4; radius: 20; color: Theme.transparent; border.width: 3; border.color: Theme.focus }
         Row {
             x: 12; anchors.verticalCenter: parent.verticalCenter
-            width: parent.width - 24; spacing: 10
+            width: parent.width - 24; spacing: Theme.spacingSm
             Rectangle {
                 visible: field.controller.selectedIndex >= 0
                 width: 24; height: 24; radius: 7
                 color: Qt.hsla((Math.abs(field.controller.domainName.split("").reduce(function(a, c) { return ((a << 5) - a + c.charCodeAt(0)) | 0 }, 0)) % 360) / 360, 0.55, 0.5, 1)
-                Text { anchors.centerIn: parent; text: field.controller.selectedName.charAt(0).toUpperCase(); color: "#ffffff"; font: TextStyles.bold(12) }
+                Text { anchors.centerIn: parent; text: field.controller.selectedName.charAt(0).toUpperCase(); color: Theme.textOnAccent; font: TextStyles.bold(Theme.fontCaption) }
             }
             Text {
                 objectName: "organizationFieldName"
                 width: parent.width - 24 - 10 - domain.width - 10 - 16 - 10
                 text: field.controller.selectedIndex >= 0 ? field.controller.selectedName : I18n.t("choose_organization") + I18n.refresh
-                color: field.controller.selectedIndex >= 0 ? "#0b1420" : "#a0a9b8"
-                font: TextStyles.medium(14); elide: Text.ElideRight; maximumLineCount: 1
+                color: field.controller.selectedIndex >= 0 ? Theme.textPrimary : Theme.placeholder
+                font: TextStyles.medium(Theme.fontBody); elide: Text.ElideRight; maximumLineCount: 1
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
@@ -49,10 +49,10 @@ Column {
                 objectName: "organizationFieldDomain"
                 visible: field.controller.selectedIndex >= 0
                 width: Math.min(implicitWidth, 170)
-                text: field.controller.domainName; elide: Text.ElideRight; color: "#8a94a3"; font: TextStyles.regular(12)
+                text: field.controller.domainName; elide: Text.ElideRight; color: Theme.textMuted; font: TextStyles.regular(Theme.fontCaption)
                 anchors.verticalCenter: parent.verticalCenter
             }
-            AppIcon { name: field.open ? "chevronUp" : "chevronDown"; width: 16; height: 16; color: "#8a94a3"; anchors.verticalCenter: parent.verticalCenter }
+            AppIcon { name: field.open ? "chevronUp" : "chevronDown"; width: 16; height: 16; color: Theme.textMuted; anchors.verticalCenter: parent.verticalCenter }
         }
         MouseArea { objectName: "organizationFieldTap"; anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: field.open = !field.open }
 
@@ -65,7 +65,7 @@ Column {
             focus: true
             closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
             onClosed: field.open = false
-            background: Rectangle { radius: 14; color: "#ffffff"; border.color: "#dbe4ef" }
+            background: Rectangle { radius: 14; color: Theme.surface; border.color: Theme.borderField }
             contentItem: Item {
             objectName: "organizationList"
             clip: true
@@ -77,9 +77,9 @@ Column {
                     delegate: Rectangle {
                         objectName: "organizationOption_" + index
                         width: list.width; height: 40; radius: 10
-                        color: modelData.selected ? "#e8f6f3" : (optionMouse.containsMouse ? "#f4f6f8" : "transparent")
-                        Text { x: 12; anchors.verticalCenter: parent.verticalCenter; text: modelData.title; font: TextStyles.medium(14); color: "#0b1420" }
-                        Text { anchors.right: parent.right; anchors.rightMargin: 12; anchors.verticalCenter: parent.verticalCenter; text: modelData.domainName; font: TextStyles.regular(12); color: "#8a94a3" }
+                        color: modelData.selected ? Theme.selected : (optionMouse.containsMouse ? Theme.backgroundAlt : Theme.transparent)
+                        Text { x: 12; anchors.verticalCenter: parent.verticalCenter; text: modelData.title; font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary }
+                        Text { anchors.right: parent.right; anchors.rightMargin: 12; anchors.verticalCenter: parent.verticalCenter; text: modelData.domainName; font: TextStyles.regular(Theme.fontCaption); color: Theme.textMuted }
                         MouseArea { id: optionMouse; anchors.fill: parent; hoverEnabled: true; onClicked: { field.open = false; field.controller.pickOrganization(index) } }
                     }
                 }
@@ -87,7 +87,7 @@ Column {
                     visible: field.controller.emailText.length > 0
                     width: list.width; topPadding: 8; wrapMode: Text.Wrap; textFormat: Text.StyledText
                     text: I18n.t("organization_not_listed").replace("{email}", "<b>" + field.controller.emailText + "</b>") + I18n.refresh
-                    font: TextStyles.regular(12); color: "#6b7685"
+                    font: TextStyles.regular(Theme.fontCaption); color: Theme.textSubtle
                 }
             }
             }

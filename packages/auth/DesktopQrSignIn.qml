@@ -12,7 +12,7 @@ Column {
     property alias controller: qr
     signal approvedResult(var result)
     width: 260
-    spacing: 12
+    spacing: Theme.spacingM
 
     DesktopQrSignInController {
         id: qr
@@ -26,13 +26,13 @@ Column {
     Rectangle {
         objectName: "qrCodeBox"
         anchors.horizontalCenter: parent.horizontalCenter
-        width: 168; height: 168; radius: 16; color: "#ffffff"; border.color: "#e3e8ee"
+        width: 168; height: 168; radius: Theme.radiusL; color: Theme.codeBackground; border.color: Theme.borderSoft
         readonly property bool showsCode: qr.stage === "showing" || qr.stage === "scanned"
         LoadingIndicatorWidget {
             objectName: "qrProgress"
             anchors.centerIn: parent
             visible: qr.stage === "loading" || qr.stage === "signingIn"
-            color: "#0f9d8a"
+            color: Theme.accentBright
         }
         Image {
             objectName: "qrImage"
@@ -48,15 +48,15 @@ Column {
             objectName: "qrScannedIcon"
             anchors.centerIn: parent
             visible: qr.stage === "scanned"
-            name: "tickCircle"; color: "#0f9d8a"; width: 48; height: 48
+            name: "tickCircle"; color: Theme.accentBright; width: 48; height: 48
         }
         Row {
             objectName: "qrNewCode"
             anchors.centerIn: parent
             visible: qr.stage === "denied" || qr.stage === "failed"
             spacing: 6
-            Text { text: "\u21bb"; color: "#0f9d8a"; font: TextStyles.bold(16); anchors.verticalCenter: parent.verticalCenter }
-            Text { text: I18n.t("qr_sign_in_new_code") + I18n.refresh; color: "#0f9d8a"; font: TextStyles.bold(14) }
+            Text { text: "\u21bb"; color: Theme.accentBright; font: TextStyles.bold(Theme.fontSubtitle); anchors.verticalCenter: parent.verticalCenter }
+            Text { text: I18n.t("qr_sign_in_new_code") + I18n.refresh; color: Theme.accentBright; font: TextStyles.bold(Theme.fontBody) }
         }
         MouseArea {
             objectName: "qrNewCodeButton"
@@ -69,7 +69,7 @@ Column {
     Text {
         objectName: "qrTitle"
         width: parent.width; horizontalAlignment: Text.AlignHCenter
-        text: I18n.t("qr_sign_in_title") + I18n.refresh; font: TextStyles.bold(16); color: "#0b1420"
+        text: I18n.t("qr_sign_in_title") + I18n.refresh; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textPrimary
     }
     Text {
         objectName: "qrNote"
@@ -78,9 +78,9 @@ Column {
         text: (qr.stage === "scanned"
                ? I18n.t("qr_sign_in_scanned") + " <a href=\"reset\"><u>" + I18n.t("qr_sign_in_reset") + "</u></a>"
                : I18n.t(qr.note)) + I18n.refresh
-        color: qr.stage === "scanned" ? "#0f9d8a" : "#6b7685"
-        linkColor: "#0f9d8a"
-        font: TextStyles.regular(13)
+        color: qr.stage === "scanned" ? Theme.accentBright : Theme.textSubtle
+        linkColor: Theme.accentBright
+        font: TextStyles.regular(Theme.fontSmall)
         onLinkActivated: qr.start(false)
         HoverHandler { cursorShape: parent.hoveredLink.length > 0 ? Qt.PointingHandCursor : undefined }
     }

@@ -10,7 +10,7 @@ Rectangle {
     property Component terms: null
     property bool canStart: false
     property var startAction: null
-    color: "#f6f8f9"
+    color: Theme.background
 
     Flickable {
         anchors.fill: parent
@@ -21,10 +21,10 @@ Rectangle {
             width: Math.min(640, view.width - 48)
             x: (view.width - width) / 2
             y: Math.max(48, (view.height - height) / 2)
-            spacing: 24
+            spacing: Theme.spacingXl
             AppIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "logoPlaceholder"; width: 150; height: 150 }
-            Text { objectName: "welcomeTitle"; width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: I18n.t("app_description") + I18n.refresh; font: TextStyles.weighted(800, 40); color: "#0b1420" }
-            Text { objectName: "welcomeSubtitle"; width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: I18n.t("welcome_desktop_subtitle") + I18n.refresh; font: TextStyles.regular(17); color: "#6b7685" }
+            Text { objectName: "welcomeTitle"; width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: I18n.t("app_description") + I18n.refresh; font: TextStyles.weighted(800, 40); color: Theme.textPrimary }
+            Text { objectName: "welcomeSubtitle"; width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: I18n.t("welcome_desktop_subtitle") + I18n.refresh; font: TextStyles.regular(17); color: Theme.textSubtle }
             Loader { width: parent.width; sourceComponent: view.terms; visible: view.terms !== null }
             Item {
                 id: bounce
@@ -47,12 +47,12 @@ Rectangle {
                     objectName: "welcomeStartButton"
                     y: -bounce.lift
                     width: parent.width; height: parent.height; radius: height / 2
-                    color: "#0f766e"
+                    color: Theme.accent
                     opacity: view.canStart ? 1 : 0.5
                     Row {
-                        anchors.centerIn: parent; spacing: 10
-                        Text { objectName: "welcomeStartText"; text: I18n.t("log_in") + I18n.refresh; color: "#ffffff"; font: TextStyles.bold(17) }
-                        Text { text: "\u2192"; color: "#ffffff"; font: TextStyles.bold(17) }
+                        anchors.centerIn: parent; spacing: Theme.spacingSm
+                        Text { objectName: "welcomeStartText"; text: I18n.t("log_in") + I18n.refresh; color: Theme.textOnAccent; font: TextStyles.bold(17) }
+                        Text { text: "\u2192"; color: Theme.textOnAccent; font: TextStyles.bold(17) }
                     }
                     MouseArea {
                         anchors.fill: parent

@@ -12,7 +12,7 @@ Rectangle {
     objectName: "forgotPasswordPage"
     property string email
     property alias controller: forgot
-    color: "#f6f8f9"
+    color: Theme.background
     width: 1280; height: 820
 
     ForgotPasswordController { id: forgot; objectName: "forgotController" }
@@ -35,7 +35,7 @@ Rectangle {
             opacity: forgot.sent ? 0 : 1
             visible: opacity > 0
             Behavior on opacity { NumberAnimation { duration: 350; easing.type: Easing.OutQuad } }
-            spacing: 24
+            spacing: Theme.spacingXl
             Item { width: 1; height: page.height / 10 }
             HeaderTextWidget { width: parent.width; titleKey: "forgot_password"; subtitleKey: "no_worries_send_instruction" }
             EditTextRoundedWidget {
@@ -63,13 +63,13 @@ Rectangle {
         anchors.bottom: parent.bottom; anchors.bottomMargin: 32
         width: Math.min(480, parent.width - 48)
         anchors.horizontalCenter: parent.horizontalCenter
-        spacing: 16
+        spacing: Theme.spacingL
         CustomRichTextWidget {
             objectName: "forgotResendLine"
             visible: forgot.sent
             width: parent.width; horizontalAlignment: Text.AlignHCenter
             source: I18n.ta("try_again_desc", [otpText.resendArgument(page.counting, page.counting ? MainEntry.resendCountdown : 0)]) + I18n.refresh
-            markedColor: page.counting ? "#0b1420" : "#0f9d8a"
+            markedColor: page.counting ? Theme.textPrimary : Theme.accentBright
             onTapIndex: function(index) { forgot.send() }
         }
         ButtonWidget {
@@ -82,7 +82,7 @@ Rectangle {
     }
     OtpSignInController { id: otpText }
     Rectangle {
-        anchors.fill: parent; visible: forgot.busy; color: "#59ffffff"
+        anchors.fill: parent; visible: forgot.busy; color: Theme.veil
         MouseArea { anchors.fill: parent }
         LoadingIndicatorWidget { anchors.centerIn: parent }
     }

@@ -12,7 +12,7 @@ Rectangle {
     readonly property bool wide: width >= 900
     property bool termsTicked: false
     readonly property bool canStart: MainEntry.termsAccepted || termsTicked
-    color: "#f6f8f9"
+    color: Theme.background
     width: 1280; height: 820
 
     AuthLinks { id: links }
@@ -25,14 +25,14 @@ Rectangle {
         id: termsCheck
         Row {
             objectName: "termsCheckBox"
-            spacing: 10
+            spacing: Theme.spacingSm
             width: parent ? parent.width : 400
             Rectangle {
                 objectName: "termsTick"
                 width: 22; height: 22; radius: 4
-                color: page.termsTicked ? "#0f766e" : "#ffffff"
-                border.color: page.termsTicked ? "#0f766e" : "#b5bcc5"; border.width: 1.5
-                Text { anchors.centerIn: parent; visible: page.termsTicked; text: "\u2713"; color: "#ffffff"; font: TextStyles.bold(14) }
+                color: page.termsTicked ? Theme.accent : Theme.surface
+                border.color: page.termsTicked ? Theme.accent : Theme.inactive; border.width: 1.5
+                Text { anchors.centerIn: parent; visible: page.termsTicked; text: "\u2713"; color: Theme.textOnAccent; font: TextStyles.bold(Theme.fontBody) }
                 MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.termsTicked = !page.termsTicked }
             }
             CustomRichTextWidget {
@@ -55,11 +55,11 @@ Rectangle {
     Column {
         visible: !page.wide
         anchors.fill: parent; anchors.margins: 24
-        spacing: 16
+        spacing: Theme.spacingL
         SelectLanguageButton { anchors.right: parent.right; languageCode: I18n.language }
         Item { width: 1; height: (parent.height - 460) / 2 }
         AppIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "logoPlaceholder"; width: page.width / 3; height: page.width / 3 }
-        Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: I18n.t("app_description") + I18n.refresh; font: TextStyles.black(36); color: "#0b1420" }
+        Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: I18n.t("app_description") + I18n.refresh; font: TextStyles.black(36); color: Theme.textPrimary }
         Item { width: 1; height: (parent.height - 460) / 2 }
         Loader { width: parent.width; sourceComponent: !page.wide && !MainEntry.termsAccepted ? termsCheck : null }
         ButtonWidget {

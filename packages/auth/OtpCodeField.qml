@@ -37,11 +37,11 @@ Item {
             delegate: Rectangle {
                 readonly property bool filled: index < input.text.length
                 readonly property bool current: input.activeFocus && index === Math.min(input.text.length, 5)
-                width: field.cellSize; height: field.cellSize; radius: 12
-                color: filled ? "#ecf8f5" : "#ffffff"
+                width: field.cellSize; height: field.cellSize; radius: Theme.radiusM
+                color: filled ? Theme.accentWash : Theme.surface
                 border.width: current ? 1.5 : 1
-                border.color: current || filled ? "#0f9d8a" : "#d5dbe2"
-                Text { anchors.centerIn: parent; text: parent.filled ? input.text.charAt(index) : ""; font: TextStyles.bold(22); color: "#0b1420" }
+                border.color: current || filled ? Theme.accentBright : Theme.borderInput
+                Text { anchors.centerIn: parent; text: parent.filled ? input.text.charAt(index) : ""; font: TextStyles.bold(22); color: Theme.textPrimary }
             }
         }
     }

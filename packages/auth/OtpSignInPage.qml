@@ -17,7 +17,7 @@ Rectangle {
     property string domainName
     property alias controller: otp
     readonly property bool wide: width >= 900
-    color: "#f6f8f9"
+    color: Theme.background
     width: 1280; height: 820
 
     OtpSignInController { id: otp; objectName: "otpController" }
@@ -58,12 +58,12 @@ Rectangle {
             Column {
                 anchors.centerIn: parent
                 width: Math.min(420, parent.width - 48)
-                spacing: 24
-                Text { objectName: "otpTitle"; width: parent.width; wrapMode: Text.Wrap; text: I18n.t("enter_verification_code") + I18n.refresh; font: TextStyles.bold(page.wide ? 32 : 36); color: "#0b1420" }
+                spacing: Theme.spacingXl
+                Text { objectName: "otpTitle"; width: parent.width; wrapMode: Text.Wrap; text: I18n.t("enter_verification_code") + I18n.refresh; font: TextStyles.bold(page.wide ? 32 : 36); color: Theme.textPrimary }
                 Text {
                     objectName: "otpDescription"; width: parent.width; wrapMode: Text.Wrap
                     text: I18n.t("otp_sent_desc").replace("{email}", page.destination) + I18n.refresh
-                    font: TextStyles.regular(15); color: "#6b7685"
+                    font: TextStyles.regular(Theme.fontBodyLarge); color: Theme.textSubtle
                 }
                 OtpCodeField {
                     id: codeField
@@ -77,7 +77,7 @@ Rectangle {
                     visible: !page.wide
                     width: parent.width; horizontalAlignment: Text.AlignHCenter
                     source: page.resendSource
-                    markedColor: page.counting ? "#9aa3ae" : "#0f9d8a"
+                    markedColor: page.counting ? Theme.textCountdown : Theme.accentBright
                     onTapIndex: function(index) { page.resend() }
                 }
                 ButtonWidget {
@@ -90,7 +90,7 @@ Rectangle {
                     visible: page.wide
                     width: parent.width; horizontalAlignment: Text.AlignHCenter
                     source: page.resendSource
-                    markedColor: page.counting ? "#9aa3ae" : "#0f9d8a"
+                    markedColor: page.counting ? Theme.textCountdown : Theme.accentBright
                     onTapIndex: function(index) { page.resend() }
                 }
             }
@@ -101,7 +101,7 @@ Rectangle {
 
     Rectangle {
         objectName: "busyOverlay"
-        anchors.fill: parent; visible: otp.busy; color: "#59ffffff"
+        anchors.fill: parent; visible: otp.busy; color: Theme.veil
         MouseArea { anchors.fill: parent }
         LoadingIndicatorWidget { anchors.centerIn: parent }
     }

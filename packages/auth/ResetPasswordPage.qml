@@ -9,7 +9,7 @@ Rectangle {
     objectName: "resetPasswordPage"
     property string token
     property alias controller: reset
-    color: "#f6f8f9"
+    color: Theme.background
     width: 1280; height: 820
 
     ResetPasswordController { id: reset; objectName: "resetController" }

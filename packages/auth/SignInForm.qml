@@ -10,7 +10,7 @@ Column {
     property bool wide: true
     signal openPicker()
     width: parent ? parent.width : 360
-    spacing: 16
+    spacing: Theme.spacingL
 
     function inner(item, name) {
         for (var i = 0; i < item.children.length; ++i) {

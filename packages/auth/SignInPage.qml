@@ -18,7 +18,7 @@ Rectangle {
     readonly property var overlayIds: ["initGoogleAuth", "googleSignIn", "entraSignIn", "initEntraIdAuth",
                                        "initAppleAuth", "initPasskeyAuth", "requestSignInLinkPendingId", "getAuthMethods"]
     readonly property bool overlayBusy: signIn.pendingIds.some(function(id) { return overlayIds.indexOf(id) >= 0 })
-    color: "#f6f8f9"
+    color: Theme.background
     width: 1280; height: 820
 
     SignInController { id: signIn; objectName: "signInController" }
@@ -97,7 +97,7 @@ Rectangle {
             Column {
                 id: narrowColumn
                 x: 24; width: parent.width - 48
-                spacing: 24
+                spacing: Theme.spacingXl
                 Item { width: 1; height: page.height / 10 }
                 HeaderTextWidget { width: parent.width; titleKey: "log_in"; subtitleKey: signIn.descriptionKey }
                 SignInForm { controller: signIn; wide: false; width: parent.width; onOpenPicker: picker.visible = true }
@@ -107,7 +107,7 @@ Rectangle {
         Column {
             id: narrowBottom
             anchors.bottom: parent.bottom; anchors.bottomMargin: 24
-            x: 24; width: parent.width - 48; spacing: 16
+            x: 24; width: parent.width - 48; spacing: Theme.spacingL
             Loader { active: signIn.methodsLoaded; width: parent.width; sourceComponent: helpLink }
             ButtonWidget {
                 objectName: "nextButtonNarrow"
@@ -121,23 +121,23 @@ Rectangle {
             id: picker
             objectName: "organizationPickerSheet"
             visible: false
-            anchors.fill: parent; color: "#66000000"
+            anchors.fill: parent; color: Theme.scrim
             MouseArea { anchors.fill: parent; onClicked: picker.visible = false }
             Rectangle {
                 anchors.bottom: parent.bottom; width: parent.width
-                height: sheetColumn.height + 32; radius: 20; color: "#ffffff"
+                height: sheetColumn.height + 32; radius: 20; color: Theme.surface
                 Column {
                     id: sheetColumn
-                    x: 24; y: 12; width: parent.width - 48; spacing: 12
-                    Rectangle { width: 40; height: 4; radius: 2; color: "#d5dbe2"; anchors.horizontalCenter: parent.horizontalCenter }
-                    Text { text: I18n.t("choose_organization") + I18n.refresh; font: TextStyles.bold(18); color: "#0b1420" }
+                    x: 24; y: 12; width: parent.width - 48; spacing: Theme.spacingM
+                    Rectangle { width: 40; height: 4; radius: 2; color: Theme.borderInput; anchors.horizontalCenter: parent.horizontalCenter }
+                    Text { text: I18n.t("choose_organization") + I18n.refresh; font: TextStyles.bold(Theme.fontTitle); color: Theme.textPrimary }
                     Repeater {
                         model: signIn.organizations
                         delegate: Rectangle {
                             objectName: "sheetOrganization_" + index
-                            width: sheetColumn.width; height: 48; radius: 12
-                            color: modelData.selected ? "#e8f6f3" : "#f6f8f9"
-                            Text { x: 16; anchors.verticalCenter: parent.verticalCenter; text: modelData.title; font: TextStyles.medium(15); color: "#0b1420" }
+                            width: sheetColumn.width; height: 48; radius: Theme.radiusM
+                            color: modelData.selected ? Theme.selected : Theme.background
+                            Text { x: 16; anchors.verticalCenter: parent.verticalCenter; text: modelData.title; font: TextStyles.medium(Theme.fontBodyLarge); color: Theme.textPrimary }
                             MouseArea { anchors.fill: parent; onClicked: { picker.visible = false; signIn.pickOrganizationInSheet(index) } }
                         }
                     }
@@ -152,8 +152,8 @@ Rectangle {
         Column {
             width: page.formWidth
             spacing: 20
-            Text { objectName: "signInTitle"; text: I18n.t("log_in") + I18n.refresh; font: TextStyles.bold(32); color: "#0b1420" }
-            Text { objectName: "signInDescription"; width: parent.width; wrapMode: Text.Wrap; text: I18n.t(signIn.descriptionKey) + I18n.refresh; font: TextStyles.regular(15); color: "#6b7685" }
+            Text { objectName: "signInTitle"; text: I18n.t("log_in") + I18n.refresh; font: TextStyles.bold(32); color: Theme.textPrimary }
+            Text { objectName: "signInDescription"; width: parent.width; wrapMode: Text.Wrap; text: I18n.t(signIn.descriptionKey) + I18n.refresh; font: TextStyles.regular(Theme.fontBodyLarge); color: Theme.textSubtle }
             SignInForm { controller: signIn; wide: true; width: parent.width; z: 10 }
             RevealWidget { shown: signIn.methodsLoaded; SocialAuthSectionWidget { controller: signIn; width: parent.width } }
             RevealWidget {
@@ -190,7 +190,7 @@ Rectangle {
         objectName: "busyOverlay"
         anchors.fill: parent
         visible: page.overlayBusy
-        color: "#59ffffff"
+        color: Theme.veil
         MouseArea { anchors.fill: parent }
         LoadingIndicatorWidget { anchors.centerIn: parent }
     }

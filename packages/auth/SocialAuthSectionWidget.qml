@@ -10,7 +10,7 @@ Column {
     objectName: "socialAuthSection"
     property var controller
     width: parent ? parent.width : 360
-    spacing: 16
+    spacing: Theme.spacingL
 
     ButtonWidget {
         objectName: "mainButton"
@@ -23,15 +23,15 @@ Column {
     Row {
         objectName: "orDivider"
         visible: section.controller.showDivider
-        width: section.width; spacing: 12
-        Rectangle { width: (section.width - orText.width - 24) / 2; height: 1; color: "#dbe1e8"; anchors.verticalCenter: parent.verticalCenter }
-        Text { id: orText; text: I18n.t("or_key") + I18n.refresh; font: TextStyles.regular(13); color: "#8a94a3" }
-        Rectangle { width: (section.width - orText.width - 24) / 2; height: 1; color: "#dbe1e8"; anchors.verticalCenter: parent.verticalCenter }
+        width: section.width; spacing: Theme.spacingM
+        Rectangle { width: (section.width - orText.width - 24) / 2; height: 1; color: Theme.borderButton; anchors.verticalCenter: parent.verticalCenter }
+        Text { id: orText; text: I18n.t("or_key") + I18n.refresh; font: TextStyles.regular(Theme.fontSmall); color: Theme.textMuted }
+        Rectangle { width: (section.width - orText.width - 24) / 2; height: 1; color: Theme.borderButton; anchors.verticalCenter: parent.verticalCenter }
     }
     Row {
         objectName: "compactRow"
         visible: section.controller.sectionLayout !== "buttons" && section.controller.sectionEntries.length > 0
-        spacing: 8
+        spacing: Theme.spacingS
         Repeater {
             model: section.controller.sectionLayout !== "buttons" ? section.controller.sectionEntries : []
             delegate: OauthButtonWidget {

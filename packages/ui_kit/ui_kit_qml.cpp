@@ -12,6 +12,7 @@
 #include "ui_kit/scanner/scanner_controller.h"
 #include "ui_kit/scanner/scanner_corners.h"
 #include "ui_kit/scanner/video_frame_picture.h"
+#include "ui_kit/theme/theme.h"
 #include "ui_kit/util/console_log_qml.h"
 #include "ui_kit/util/keyboard.h"
 #include "ui_kit/util/screen_scaler.h"
@@ -162,6 +163,7 @@ void registerUiKitQml(QQmlEngine& engine) {
     qmlRegisterUncreatableType<Navigator>(uri, 1, 0, "Navigator",
                                           QStringLiteral("made by the window layer"));
     registerFormKitQml(uri);
+    registerThemeQml(uri);
     return true;
   }();
   (void)once;

@@ -10,6 +10,7 @@
 #include "ui_kit/ui_kit_qml.h"
 
 #include "support/async.h"
+#include "support/dark_theme.h"
 #include "support/qml_view.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,25 @@ TEST_F(AccountPagesTest, SettingsPageFormWithFirstNameOnlyAndRomanian) {
   EXPECT_TRUE(texts(named(*view, "settingsRowValue", true)).contains(tr("romanian")));
   view->snapshot("account_settings_page");
   runTask(mainSuperAppController().iniCurrentLanguageApp("en"));
+}
+
+TEST_F(AccountPagesTest, SettingsPageInTheDarkTheme) {
+  const DarkThemeScope dark;
+  const Theme& theme = Theme::instance();
+  view = load(MainAppRouter::settingsPage, {{"asDialog", false}}, {420, 700});
+  ASSERT_TRUE(view && view->root());
+  ASSERT_TRUE(
+      waitUntil([&] { return currentUserController().workspaceNameText() == "Acme Inc"; }, 2000));
+  view->settle();
+  EXPECT_EQ(view->root()->property("color").value<QColor>(), theme.backgroundAlt());
+  EXPECT_EQ(view->property("memberName", "color").value<QColor>(), theme.textPrimary());
+  const auto titles = named(*view, "settingsRowTitle");
+  ASSERT_FALSE(titles.isEmpty());
+  for (QQuickItem* title : titles)
+    EXPECT_GT(title->property("color").value<QColor>().lightnessF(), 0.6)
+        << title->property("text").toString().toStdString();
+  EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join("\n").toStdString();
+  view->snapshot("account_settings_page_dark");
 }
 
 TEST_F(AccountPagesTest, DeviceManagerListsOtherDevicesAndAsksBeforePairing) {

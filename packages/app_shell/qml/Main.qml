@@ -15,7 +15,7 @@ Window {
     minimumHeight: 640
     title: "Tarvo"
     visible: true
-    color: "#ffffff"
+    color: Theme.surface
     property Navigator navigator
     onWidthChanged: ScreenUtil.windowSize = Qt.size(width, height)
     onHeightChanged: ScreenUtil.windowSize = Qt.size(width, height)

@@ -4,6 +4,8 @@
 #include "auth_page_fixture.h"
 #include "desktop/single_instance.h"
 
+#include "support/dark_theme.h"
+
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -81,6 +83,21 @@ TEST_F(SignInPageTest, EmailStepChecksTheAddressBeforeAnyLookUp) {
     EXPECT_EQ(fieldError("emailField"), c.error) << c.typed.toStdString();
   }
   EXPECT_EQ(requestsTo("/applications/networking/organizations/by-email/"), 0);
+}
+
+TEST_F(SignInPageTest, InTheDarkThemeThePageAndItsFieldsAreDark) {
+  const DarkThemeScope dark;
+  const Theme& theme = Theme::instance();
+  serveOrganizations({{1, "Alpha", "alpha"}, {2, "Beta", "beta"}});
+  serveMethods("beta", {"password", "email_otp"});
+  load("SignInPage.qml", {{"email", "ana@example.org"}, {"domainName", "beta"}});
+  ASSERT_TRUE(waitUntil([&] { return controller()->methodsLoaded(); }));
+  settleAnimations();
+  EXPECT_EQ(view->root()->property("color").value<QColor>(), theme.background());
+  EXPECT_EQ(view->property("signInTitle", "color").value<QColor>(), theme.textPrimary());
+  EXPECT_EQ(view->property("signInDescription", "color").value<QColor>(), theme.textSubtle());
+  EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join("\n").toStdString();
+  snapshot("sign_in_password_step_dark");
 }
 
 TEST_F(SignInPageTest, OpenedFromSignOutSelectsThePreferredOrganisationAndShowsThePasswordForm) {

@@ -1,4 +1,5 @@
 import QtQuick
+import Tarvo.Shared 1.0
 
 // The update strip at the top of the main window: one line per updater status, sliding open and
 // shut. `manager` is the UpdateManager; `tr` translates a key with its arguments (the English
@@ -56,19 +57,19 @@ Item {
         visible: root.stage !== ""
         width: root.width
         height: 52 * root.scale
-        color: "#FFFFFF"
+        color: Theme.surface
 
         Rectangle {
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
             height: 1
-            color: "#E1E5E9"
+            color: Theme.dividerBanner
         }
 
         Row {
             id: texts
             anchors { left: parent.left; leftMargin: 16 * root.scale; verticalCenter: parent.verticalCenter }
             width: Math.max(0, buttons.x - x - 16 * root.scale)
-            spacing: 10 * root.scale
+            spacing: Theme.spacingSm * root.scale
             clip: true
 
             Text {
@@ -81,7 +82,7 @@ Item {
                     : root.stage === "failed" ? root.tr("app_update_failed") : ""
                 font.pixelSize: 15 * root.textScale
                 font.weight: Font.Bold
-                color: "#1F2328"
+                color: Theme.textTitle
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
@@ -92,14 +93,14 @@ Item {
                 width: tagText.implicitWidth + 12 * root.scale
                 height: tagText.implicitHeight + 4 * root.scale
                 radius: height / 2
-                color: "#FFEDD5"
+                color: Theme.warningSoft
                 Text {
                     id: tagText
                     anchors.centerIn: parent
                     text: root.tr("required")
                     font.pixelSize: 12 * root.textScale
                     font.weight: Font.Medium
-                    color: "#C2410C"
+                    color: Theme.warning
                 }
             }
             Text {
@@ -111,7 +112,7 @@ Item {
                     : root.stage === "failed" ? (root.manager.errorMessage !== "" ? root.manager.errorMessage : "Unknown error")
                     : ""
                 font.pixelSize: 14 * root.textScale
-                color: "#5B6470"
+                color: Theme.textBody
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
@@ -123,7 +124,7 @@ Item {
                 width: Math.min(implicitWidth, 360 * root.scale)
                 text: notes
                 font.pixelSize: 14 * root.textScale
-                color: "#5B6470"
+                color: Theme.textBody
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
@@ -132,7 +133,7 @@ Item {
         Row {
             id: buttons
             anchors { right: parent.right; rightMargin: 16 * root.scale; verticalCenter: parent.verticalCenter }
-            spacing: 8 * root.scale
+            spacing: Theme.spacingS * root.scale
 
             BannerButton {
                 objectName: "laterButton"
@@ -175,7 +176,7 @@ Item {
             anchors { left: parent.left; bottom: parent.bottom }
             height: 3 * root.scale
             width: parent.width * root.progress
-            color: "#0F766E"
+            color: Theme.accent
             Behavior on width { NumberAnimation { duration: 250; easing.type: Easing.OutQuad } }
         }
     }
@@ -187,17 +188,17 @@ Item {
         signal clicked()
         width: buttonText.implicitWidth + 24 * root.scale
         height: 32 * root.scale
-        radius: 8 * root.scale
-        color: primary ? "#0F766E" : "#FFFFFF"
+        radius: Theme.radiusS * root.scale
+        color: primary ? Theme.accent : Theme.surface
         border.width: primary ? 0 : 1
-        border.color: "#D7DCE2"
+        border.color: Theme.borderStrong
         Text {
             id: buttonText
             anchors.centerIn: parent
             text: button.label
             font.pixelSize: 14 * root.textScale
             font.weight: Font.DemiBold
-            color: button.primary ? "#FFFFFF" : "#0B1420"
+            color: button.primary ? Theme.textOnAccent : Theme.textPrimary
         }
         MouseArea {
             anchors.fill: parent

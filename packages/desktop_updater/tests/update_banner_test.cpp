@@ -1,4 +1,5 @@
 #include "release_kit.h"
+#include "ui_kit/theme/theme.h"
 
 #include "support/async.h"
 #include "support/qml_view.h"
@@ -10,7 +11,17 @@
 namespace {
 const QUrl bannerUrl(QStringLiteral("qrc:/Tarvo/desktop_updater/UpdateBanner.qml"));
 
+// The banner takes its colours from the kit's Theme; nothing else of the kit is needed.
+void registerTheme() {
+  static const bool registered = [] {
+    registerThemeQml("Tarvo.Shared");
+    return true;
+  }();
+  (void)registered;
+}
+
 std::unique_ptr<QmlView> bannerFor(UpdateManager& manager) {
+  registerTheme();
   return QmlView::fromUrl(bannerUrl,
                           {{QStringLiteral("manager"), QVariant::fromValue<QObject*>(&manager)},
                            {QStringLiteral("width"), 1100}});
@@ -170,6 +181,7 @@ TEST(UpdateBannerView, ShowsDownloadProgressThenTheRestartButton) {
 TEST(UpdateBannerView, UsesTheTranslatorItIsGiven) {
   ReleaseEnvironment env;
   UpdateManager manager(env.options());
+  registerTheme();
   auto view = QmlView::fromText(R"(
 import QtQuick
 import "qrc:/Tarvo/desktop_updater"

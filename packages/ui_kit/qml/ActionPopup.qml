@@ -12,7 +12,7 @@ Item {
     property string title
     property string description
     property string confirmTextKey
-    property color confirmButtonColor: "transparent"
+    property color confirmButtonColor: Theme.transparent
     property string iconName
     property var confirmAction: null
     signal cancelled()
@@ -34,7 +34,7 @@ Item {
         Item { width: 1; height: popup.iconName.length > 0 ? 12 : 0 }
         Text {
             objectName: "actionTitle"
-            width: parent.width; text: I18n.t(popup.title) + I18n.refresh; font: TextStyles.black(22); color: "#0b1420"
+            width: parent.width; text: I18n.t(popup.title) + I18n.refresh; font: TextStyles.black(22); color: Theme.textPrimary
             horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
         }
         Item { width: 1; height: 8 }
@@ -42,17 +42,17 @@ Item {
             objectName: "actionDescription"
             width: parent.width; textFormat: Text.StyledText
             text: RichText.toStyledText(I18n.t(popup.description) + I18n.refresh)
-            font: TextStyles.regular(16); color: "#4f4d7b"
+            font: TextStyles.regular(Theme.fontSubtitle); color: Theme.textIndigo
             horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
         }
         Item { width: 1; height: 24 }
         Row {
             width: parent.width
-            spacing: 10
+            spacing: Theme.spacingSm
             ButtonWidget {
                 objectName: "actionCancel"
                 width: (parent.width - 10) / 2; buttonHeight: 40; height: ScreenUtil.h(40)
-                text: "cancel"; fillColor: "#e2e4e2"; textColor: "#0b1420"; radius: 100
+                text: "cancel"; fillColor: Theme.neutral; textColor: Theme.textPrimary; radius: 100
                 onPressed: { Router.pop(); popup.cancelled() }
             }
             ButtonWidget {

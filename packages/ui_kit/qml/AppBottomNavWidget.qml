@@ -72,7 +72,7 @@ Item {
             height: tabs.height + 2 * 6
             width: tabs.width + 2 * 6
             radius: height / 2
-            color: "#ffffff"; border.width: 1; border.color: "#e3e8ee"
+            color: Theme.surface; border.width: 1; border.color: Theme.borderSoft
             Row {
                 id: tabs
                 x: 6; y: 6
@@ -92,7 +92,7 @@ Item {
                             objectName: "bottomNavTabPill"
                             x: 2
                             radius: 100
-                            color: tab.selected ? "#e6f2f0" : "transparent"
+                            color: tab.selected ? Theme.accentSoft : Theme.transparent
                             height: tabContent.height + 2 * ScreenUtil.h(14)
                             width: tabContent.width + 2 * ScreenUtil.h(tab.side)
                             Behavior on width { NumberAnimation { duration: 500; easing.type: Easing.InCubic } }
@@ -107,7 +107,7 @@ Item {
                                     AppIcon {
                                         anchors.fill: parent
                                         name: tab.modelData.iconBuilder ? tab.modelData.iconBuilder(tab.selected) : ""
-                                        color: tab.selected ? "#0f766e" : "#99a5b3"
+                                        color: tab.selected ? Theme.accent : Theme.textHint
                                     }
                                     Rectangle {
                                         objectName: "bottomNavBadge"
@@ -115,9 +115,9 @@ Item {
                                         visible: label.length > 0
                                         height: 16; width: Math.max(16, badgeText.implicitWidth + 8)
                                         x: parent.width + 9 - width; y: -6
-                                        radius: 999; color: "#ef4444"; border.width: 1.5; border.color: "#ffffff"
+                                        radius: Theme.radiusPill; color: Theme.danger; border.width: 1.5; border.color: Theme.surface
                                         scale: bar.badgeScale
-                                        Text { id: badgeText; objectName: "bottomNavBadgeText"; anchors.centerIn: parent; text: parent.label; font: TextStyles.bold(10); color: "#ffffff" }
+                                        Text { id: badgeText; objectName: "bottomNavBadgeText"; anchors.centerIn: parent; text: parent.label; font: TextStyles.bold(10); color: Theme.textOnAccent }
                                     }
                                 }
                                 Text {
@@ -125,7 +125,7 @@ Item {
                                     visible: tab.selected
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: I18n.t(tab.modelData.labelKey) + I18n.refresh
-                                    font: TextStyles.bold(16); color: "#0f766e"
+                                    font: TextStyles.bold(Theme.fontSubtitle); color: Theme.accent
                                 }
                             }
                         }
@@ -144,7 +144,7 @@ Item {
         visible: bar.searchOpen
         x: 16; y: ScreenUtil.h(10)
         width: bar.width - 32
-        spacing: 12
+        spacing: Theme.spacingM
         onVisibleChanged: if (visible) enterSearch.restart()
         ParallelAnimation {
             id: enterSearch
@@ -158,7 +158,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             type: "search"; debounce: true; borderRadius: 100
             hintKey: bar.searchHintKey
-            leftIcon: Component { AppIcon { name: "searchNormal"; width: 20; height: 20; color: "#99a5b3" } }
+            leftIcon: Component { AppIcon { name: "searchNormal"; width: 20; height: 20; color: Theme.textHint } }
             onChanged: function(text) { if (bar.onSearch) bar.onSearch(text) }
         }
         Loader { sourceComponent: searchButton; active: bar.searchOpen; anchors.verticalCenter: parent.verticalCenter }
@@ -171,12 +171,12 @@ Item {
             width: 48; height: 48
             onPressed: bar.toggleSearch()
             Rectangle {
-                width: 48; height: 48; radius: 24; color: "#ffffff"; border.width: 1; border.color: "#e3e8ee"
+                width: 48; height: 48; radius: 24; color: Theme.surface; border.width: 1; border.color: Theme.borderSoft
                 AppIcon {
                     objectName: "bottomNavSearchIcon"
                     anchors.centerIn: parent
                     name: bar.searchOpen ? "closeSquare" : "searchNormal"
-                    width: bar.searchOpen ? 18 : 24; height: width; color: "#0f2b27"
+                    width: bar.searchOpen ? 18 : 24; height: width; color: Theme.accentInk
                 }
             }
         }

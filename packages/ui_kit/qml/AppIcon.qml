@@ -1,11 +1,12 @@
 import QtQuick
+import Tarvo.Shared 1.0
 
 // An icon of the catalogue by name, tinted when `color` is set (every pixel takes the tint and keeps
 // its coverage). With only a width the height follows the picture.
 Image {
     id: icon
     property string name
-    property color color: "transparent"
+    property color color: Theme.transparent
     property bool flag: false
     property bool round: false
     fillMode: flag ? Image.PreserveAspectCrop : Image.PreserveAspectFit

@@ -5,6 +5,6 @@ import Tarvo.Shared 1.0
 AppNavBarCircleButton {
     objectName: "appNavBarBackButton"
     property var onBack: null
-    icon: "chevronLeftThin"; iconColor: "#3d4550"
+    icon: "chevronLeftThin"; iconColor: Theme.textTag
     onPressedAction: function() { if (onBack) onBack(); else Router.pop() }
 }

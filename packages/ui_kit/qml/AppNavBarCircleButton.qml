@@ -5,15 +5,15 @@ import Tarvo.Shared 1.0
 BouncingWidget {
     id: root
     property string icon
-    property color iconColor: "transparent"
+    property color iconColor: Theme.iconTint
     property real iconSize: 21
-    property color backgroundColor: "#ffffff"
+    property color backgroundColor: Theme.surface
     property var onPressedAction: null
     width: ScreenUtil.r(44); height: width
     onPressed: if (onPressedAction) onPressedAction()
     Rectangle {
         width: root.width; height: root.height; radius: width / 2
-        color: root.backgroundColor; border.width: 1; border.color: "#e4e7eb"
+        color: root.backgroundColor; border.width: 1; border.color: Theme.border
         AppIcon { anchors.centerIn: parent; width: ScreenUtil.r(root.iconSize); height: width; name: root.icon; color: root.iconColor }
     }
 }

@@ -18,8 +18,8 @@ Item {
     property var onFocusGained: null
     property var onFocusLost: null
     property var onVisibilityGained: null
-    property color backgroundColor: "transparent"
-    property color bodyColor: "#eaeef2"
+    property color backgroundColor: Theme.transparent
+    property color bodyColor: Theme.backgroundBody
     // The on-screen keyboard's height and the top view inset (none on a desktop unless given).
     property real keyboardInset: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
     property real topViewInset: 0

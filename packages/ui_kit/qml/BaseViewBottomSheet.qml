@@ -28,7 +28,7 @@ Item {
             objectName: "sheetHandle"
             visible: !sheet.inDesktopDialog
             anchors.horizontalCenter: parent.horizontalCenter
-            width: ScreenUtil.w(100); height: 5; radius: 2.5; color: "#d7dce2"
+            width: ScreenUtil.w(100); height: 5; radius: 2.5; color: Theme.borderStrong
         }
         Item { width: 1; height: (sheet.titleKey.length > 0 || sheet.showBack || sheet.showCancelButton) ? 16 : 0 }
         Item {
@@ -37,8 +37,8 @@ Item {
             Rectangle {
                 visible: sheet.showBack
                 x: 20; anchors.verticalCenter: parent.verticalCenter
-                width: 28; height: 28; radius: 8; border.color: "#e8ecf1"; color: "transparent"
-                AppIcon { anchors.centerIn: parent; width: 18; height: 18; name: "arrowBack"; color: "#8a95a4" }
+                width: 28; height: 28; radius: Theme.radiusS; border.color: Theme.divider; color: Theme.transparent
+                AppIcon { anchors.centerIn: parent; width: 18; height: 18; name: "arrowBack"; color: Theme.iconMuted }
                 MouseArea { anchors.fill: parent; onClicked: Router.pop() }
             }
             Text {
@@ -46,35 +46,35 @@ Item {
                 visible: sheet.titleKey.length > 0
                 anchors.centerIn: parent
                 width: parent.width - 160; horizontalAlignment: Text.AlignHCenter; elide: Text.ElideRight
-                text: I18n.t(sheet.titleKey) + I18n.refresh; font: TextStyles.bold(20); color: "#0b1420"
+                text: I18n.t(sheet.titleKey) + I18n.refresh; font: TextStyles.bold(Theme.fontHeading); color: Theme.textPrimary
             }
             AppIcon {
                 objectName: "sheetRightButton"
                 visible: sheet.showCancelButton
                 anchors.right: parent.right; anchors.rightMargin: 20; anchors.verticalCenter: parent.verticalCenter
                 width: 24; height: 24
-                name: sheet.detailsAction ? "moreSquare" : "closeSquare"; color: "#3f4a5a"
+                name: sheet.detailsAction ? "moreSquare" : "closeSquare"; color: Theme.textSecondary
                 MouseArea { anchors.fill: parent; onClicked: sheet.detailsAction ? sheet.detailsAction() : Router.pop() }
             }
         }
         Item { width: 1; height: sheet.showDivider ? 12 : 0 }
-        Rectangle { visible: sheet.showDivider; width: parent.width; height: 1; color: "#e8ecf1" }
+        Rectangle { visible: sheet.showDivider; width: parent.width; height: 1; color: Theme.divider }
         Item { width: 1; height: 16 }
         Loader { x: 16; width: parent.width - 32; sourceComponent: sheet.body }
         Row {
             objectName: "sheetButtons"
             visible: sheet.rightButtonAction !== null
-            x: 16; topPadding: 12; spacing: 8
+            x: 16; topPadding: 12; spacing: Theme.spacingS
             ButtonWidget {
                 objectName: "sheetCancel"
                 width: (column.width - 32 - 8) / 2; buttonHeight: 40; height: ScreenUtil.h(40)
-                text: "cancel"; fillColor: "#e2e4e2"; textColor: "#0b1420"
+                text: "cancel"; fillColor: Theme.neutral; textColor: Theme.textPrimary
                 onPressed: if (sheet.allowImplicitBack) Router.pop()
             }
             ButtonWidget {
                 objectName: "sheetSave"
                 width: (column.width - 32 - 8) / 2; buttonHeight: 40; height: ScreenUtil.h(40)
-                text: sheet.rightButtonText; fillColor: "#0f766e"
+                text: sheet.rightButtonText; fillColor: Theme.accent
                 onPressed: if (sheet.rightButtonAction) sheet.rightButtonAction()
             }
         }

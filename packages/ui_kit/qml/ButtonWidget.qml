@@ -10,10 +10,10 @@ import Tarvo.Shared 1.0
 BouncingWidget {
     id: button
     property string text
-    property color backgroundColor: "#115e59"
+    property color backgroundColor: Theme.accentStrong
     property alias fillColor: button.backgroundColor
-    property color borderColor: "transparent"
-    property color textColor: "#ffffff"
+    property color borderColor: Theme.transparent
+    property color textColor: Theme.textOnAccent
     property var textFont: undefined
     property real buttonHeight: 48
     property real fontSize: 16
@@ -28,8 +28,8 @@ BouncingWidget {
     property Component trailing: null
     readonly property bool hasLabel: text.length > 0
     readonly property bool rich: text.indexOf("%{") >= 0
-    readonly property color labelColor: enabled ? textColor : "#b2b8b1"
-    readonly property color fill: enabled ? backgroundColor : "#e2e4e2"
+    readonly property color labelColor: enabled ? textColor : Theme.textDisabled
+    readonly property color fill: enabled ? backgroundColor : Theme.neutral
     readonly property real sidePadding: ScreenUtil.h(hasLabel ? 10 : 11)
     readonly property real labelGap: leading !== null || trailing !== null ? ScreenUtil.h(8) : (labelPadding ? ScreenUtil.h(5) : 0)
     implicitHeight: ScreenUtil.h(buttonHeight)
@@ -46,7 +46,7 @@ BouncingWidget {
         border.color: button.borderColor
         border.width: button.borderColor.a > 0 ? 1 : 0
         gradient: button.isGradient ? teal : null
-        Gradient { id: teal; GradientStop { position: 0; color: "#143e38" } GradientStop { position: 1; color: "#054c47" } }
+        Gradient { id: teal; GradientStop { position: 0; color: Theme.accentGradientTop } GradientStop { position: 1; color: Theme.accentGradientBottom } }
 
         Row {
             id: contentRow
@@ -103,7 +103,7 @@ BouncingWidget {
             visible: button.isLoading
             running: visible
             width: ScreenUtil.h(18); height: ScreenUtil.h(18)
-            palette.dark: "#ffffff"
+            palette.dark: Theme.textOnAccent
         }
     }
 }

@@ -23,7 +23,7 @@ Popup {
     anchors.centerIn: parent
     width: 340
     padding: 16
-    background: Rectangle { radius: 16; color: "#ffffff"; border.color: "#e3e8ee" }
+    background: Rectangle { radius: Theme.radiusL; color: Theme.surface; border.color: Theme.borderSoft }
 
     function isBeforeToday(d) {
         const t = new Date(); t.setHours(0, 0, 0, 0)
@@ -41,19 +41,19 @@ Popup {
     onOpened: { picked = new Date(NaN); shownMonth = new Date().getMonth(); shownYear = new Date().getFullYear() }
 
     contentItem: Column {
-        spacing: 10
-        Text { visible: picker.titleKey.length > 0; text: I18n.t(picker.titleKey) + I18n.refresh; font: TextStyles.bold(16); color: "#0b1420" }
+        spacing: Theme.spacingSm
+        Text { visible: picker.titleKey.length > 0; text: I18n.t(picker.titleKey) + I18n.refresh; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textPrimary }
         Row {
             width: parent.width
             Text { objectName: "calendarPrev"; text: "‹"; font: TextStyles.bold(22); width: 30
                    MouseArea { anchors.fill: parent; onClicked: { if (picker.shownMonth === 0) { picker.shownMonth = 11; picker.shownYear-- } else picker.shownMonth-- } } }
             Text { objectName: "calendarMonth"; width: parent.width - 60; horizontalAlignment: Text.AlignHCenter
                    text: Qt.locale(I18n.language).standaloneMonthName(picker.shownMonth) + " " + picker.shownYear + I18n.refresh
-                   font: TextStyles.medium(15); color: "#0b1420" }
+                   font: TextStyles.medium(Theme.fontBodyLarge); color: Theme.textPrimary }
             Text { objectName: "calendarNext"; text: "›"; font: TextStyles.bold(22); width: 30; horizontalAlignment: Text.AlignRight
                    MouseArea { anchors.fill: parent; onClicked: { if (picker.shownMonth === 11) { picker.shownMonth = 0; picker.shownYear++ } else picker.shownMonth++ } } }
         }
-        DayOfWeekRow { width: parent.width; locale: Qt.locale(I18n.language); font: TextStyles.medium(12) }
+        DayOfWeekRow { width: parent.width; locale: Qt.locale(I18n.language); font: TextStyles.medium(Theme.fontCaption) }
         MonthGrid {
             id: grid
             objectName: "calendarGrid"
@@ -68,27 +68,27 @@ Popup {
                 objectName: "calendarDay_" + model.year + "_" + (model.month + 1) + "_" + model.day
                 implicitHeight: 36
                 radius: 18
-                color: chosen ? "#0f766e" : "transparent"
+                color: chosen ? Theme.accent : Theme.transparent
                 opacity: model.month === grid.month ? 1 : 0.35
                 Text {
                     anchors.centerIn: parent
                     text: parent.model.day
-                    font: TextStyles.medium(14)
-                    color: parent.chosen ? "#ffffff" : parent.blocked ? "#b2b8b1" : (parent.model.today ? "#0f766e" : "#0b1420")
+                    font: TextStyles.medium(Theme.fontBody)
+                    color: parent.chosen ? Theme.textOnAccent : parent.blocked ? Theme.textDisabled : (parent.model.today ? Theme.accent : Theme.textPrimary)
                 }
             }
             onClicked: function(date) { picker.pick(date) }
         }
         Row {
             visible: picker.showTime
-            spacing: 8
+            spacing: Theme.spacingS
             SpinBox { objectName: "calendarHour"; from: 0; to: 23; value: picker.hour; onValueModified: picker.hour = value; editable: true }
             SpinBox { objectName: "calendarMinute"; from: 0; to: 59; value: picker.minute; onValueModified: picker.minute = value; editable: true }
         }
         Row {
-            spacing: 8
-            ButtonWidget { objectName: "calendarCancel"; width: 146; buttonHeight: 40; text: "cancel"; backgroundColor: "#dfe0e4"; textColor: "#0b1420"; onPressed: picker.finish([]) }
-            ButtonWidget { objectName: "calendarConfirm"; width: 146; buttonHeight: 40; text: "confirm"; backgroundColor: "#0f766e"; enabled: picker.hasPick; onPressed: picker.confirm() }
+            spacing: Theme.spacingS
+            ButtonWidget { objectName: "calendarCancel"; width: 146; buttonHeight: 40; text: "cancel"; backgroundColor: Theme.neutralAlt; textColor: Theme.textPrimary; onPressed: picker.finish([]) }
+            ButtonWidget { objectName: "calendarConfirm"; width: 146; buttonHeight: 40; text: "confirm"; backgroundColor: Theme.accent; enabled: picker.hasPick; onPressed: picker.confirm() }
         }
     }
 }

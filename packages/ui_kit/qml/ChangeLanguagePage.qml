@@ -27,7 +27,7 @@ Item {
     Grid {
         id: grid
         x: 16; y: 16
-        columns: 2; spacing: 12
+        columns: 2; spacing: Theme.spacingM
         readonly property real tile: (page.width - 32 - spacing) / 2
         Repeater {
             model: page.languages
@@ -36,27 +36,27 @@ Item {
                 width: grid.tile; height: grid.tile
                 onPressed: page.selectedCode = modelData.code
                 Rectangle {
-                    width: grid.tile; height: grid.tile; radius: 16
+                    width: grid.tile; height: grid.tile; radius: Theme.radiusL
                     readonly property bool selected: page.selectedCode === modelData.code
-                    color: "#eff6f4"
-                    border.color: selected ? "#0f766e" : "transparent"; border.width: 1.5
+                    color: Theme.accentMist
+                    border.color: selected ? Theme.accent : Theme.transparent; border.width: 1.5
                     AppIcon {
                         objectName: "languageCheck_" + modelData.code
                         anchors.right: parent.right; anchors.top: parent.top; anchors.margins: 10
                         width: 22; height: 22
                         name: parent.selected ? "circleChecked" : "circleUncheckedIcon"
-                        color: parent.selected ? "#0f766e" : "#b5bcc5"
+                        color: parent.selected ? Theme.accent : Theme.inactive
                     }
                     Column {
-                        anchors.centerIn: parent; spacing: 10
+                        anchors.centerIn: parent; spacing: Theme.spacingSm
                         Rectangle {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            width: 80; height: 80; radius: 40; clip: true; color: "transparent"
+                            width: 80; height: 80; radius: 40; clip: true; color: Theme.transparent
                             AppIcon { anchors.fill: parent; flag: true; round: true; name: modelData.flag }
                         }
                         Text {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            text: I18n.t(modelData.name) + I18n.refresh; font: TextStyles.bold(14); color: "#0b1420"
+                            text: I18n.t(modelData.name) + I18n.refresh; font: TextStyles.bold(Theme.fontBody); color: Theme.textPrimary
                         }
                     }
                 }

@@ -63,7 +63,7 @@ Flickable {
                     x: mark.x + mark.width + 8; y: row.pad
                     width: row.width - x - row.pad - (trailing.active ? trailing.width + 8 : 0)
                     source: I18n.t(row.option.text) + I18n.refresh
-                    font: TextStyles.regular(14); color: "#3f4a5a"; markedColor: "#115e59"
+                    font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary; markedColor: Theme.accentStrong
                     onTapIndex: function(i) { if (list.onLinkTap) list.onLinkTap(i) }
                 }
                 Loader {

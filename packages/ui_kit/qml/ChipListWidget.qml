@@ -35,7 +35,7 @@ Column {
         visible: (list.group.titleKey || "").length > 0
         width: list.width
         source: I18n.t(list.group.titleKey || "") + I18n.refresh
-        font: TextStyles.bold(14); color: "#000000"; markedColor: "#0f766e"
+        font: TextStyles.bold(Theme.fontBody); color: Theme.textInk; markedColor: Theme.accent
         bottomPadding: ScreenUtil.h(12)
     }
     Flickable {
@@ -67,7 +67,7 @@ Column {
                 visible: list.isCompact && list.compact.hidden > 0
                 mainAxisSize: "min"; buttonHeight: 30
                 text: "+" + list.compact.hidden
-                backgroundColor: "transparent"; borderColor: "#d5dde6"; textColor: "#0b1420"; fontSize: 14
+                backgroundColor: Theme.transparent; borderColor: Theme.borderChip; textColor: Theme.textPrimary; fontSize: 14
                 onPressed: list.more()
             }
             Item { width: list.isCompact && list.compact.hidden > 0 && list.compact.customButton ? ScreenUtil.w(8) : 0; height: 1 }
@@ -76,7 +76,7 @@ Column {
                 visible: list.isCompact && list.compact.customButton
                 mainAxisSize: "min"; buttonHeight: 30
                 text: list.customLabel.length > 0 ? list.customLabel : "set_custom_date"
-                backgroundColor: "transparent"; borderColor: "#d5dde6"; textColor: "#0b1420"; fontSize: 14
+                backgroundColor: Theme.transparent; borderColor: Theme.borderChip; textColor: Theme.textPrimary; fontSize: 14
                 leading: Component { AppIcon { name: "tagPrice"; width: ScreenUtil.h(18); height: width } }
                 onPressed: list.more()
             }

@@ -21,7 +21,7 @@ Item {
         height: ScreenUtil.h(32)
         width: content.width + 2 * ScreenUtil.w(10)
         radius: chipItem.radius
-        color: "#ffffff"; border.width: 1; border.color: "#d5dde6"
+        color: Theme.surface; border.width: 1; border.color: Theme.borderChip
         Row {
             id: content
             anchors.centerIn: parent
@@ -31,8 +31,8 @@ Item {
                 visible: !chipItem.showSelection
                 width: ScreenUtil.h(18); height: width; radius: width / 2
                 anchors.verticalCenter: parent.verticalCenter
-                gradient: Gradient { GradientStop { position: 0; color: "#0f766e" } GradientStop { position: 1; color: "#115e59" } }
-                Text { anchors.centerIn: parent; text: "#"; font: TextStyles.bold(11); color: "#ffffff" }
+                gradient: Gradient { GradientStop { position: 0; color: Theme.accent } GradientStop { position: 1; color: Theme.accentStrong } }
+                Text { anchors.centerIn: parent; text: "#"; font: TextStyles.bold(11); color: Theme.textOnAccent }
             }
             AppIcon {
                 objectName: "chipSelection"
@@ -45,7 +45,7 @@ Item {
                 objectName: "chipText"
                 anchors.verticalCenter: parent.verticalCenter
                 text: I18n.t(chipItem.chip.textKey || "") + I18n.refresh
-                font: TextStyles.medium(14); color: "#0b1420"
+                font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary
             }
         }
         MouseArea { anchors.fill: parent; onClicked: if (chipItem.onTap) chipItem.onTap() }

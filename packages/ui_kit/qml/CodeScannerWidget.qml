@@ -34,7 +34,7 @@ Item {
         id: box
         anchors.fill: parent
         radius: ScreenUtil.r(12)
-        color: "#0b1420"
+        color: Theme.cameraBackdrop
         clip: true
         Loader {
             id: camera
@@ -56,15 +56,15 @@ Item {
                 objectName: "scannerNoCameraText"
                 width: parent.width
                 text: I18n.t("scan_no_camera") + I18n.refresh
-                font: TextStyles.medium(16); color: "#ffffff"
+                font: TextStyles.medium(Theme.fontSubtitle); color: Theme.textOnAccent
                 horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
             }
             Rectangle {
                 objectName: "scannerPickImage"
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: pickLabel.implicitWidth + 32; height: 40; radius: 20
-                color: "#0f7b5f"
-                Text { id: pickLabel; anchors.centerIn: parent; text: I18n.t("scan_pick_image") + I18n.refresh; font: TextStyles.medium(14); color: "#ffffff" }
+                color: Theme.accentMiniApp
+                Text { id: pickLabel; anchors.centerIn: parent; text: I18n.t("scan_pick_image") + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textOnAccent }
                 MouseArea { anchors.fill: parent; onClicked: picker.open() }
             }
         }
@@ -83,7 +83,7 @@ Item {
         width: parent.width - 32
         horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
         text: scanner.notice.length > 0 ? I18n.t(scanner.notice) + I18n.refresh : ""
-        font: TextStyles.medium(14); color: "#ffb4a8"
+        font: TextStyles.medium(Theme.fontBody); color: Theme.dangerOnDark
     }
     CodeReader {
         id: fileReader

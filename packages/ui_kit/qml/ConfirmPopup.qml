@@ -29,7 +29,7 @@ Item {
         width: Math.min(popup.width - 48, popup.width >= 900 ? 400 : popup.width)
         height: column.implicitHeight + 24 + 20
         radius: 20
-        color: "#ffffff"
+        color: Theme.surface
         MouseArea { anchors.fill: parent }
         Column {
             id: column
@@ -42,42 +42,42 @@ Item {
                 Rectangle {
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: 56; height: 56; radius: 28
-                    color: "#1a0f766e"
+                    color: Theme.accentHalo
                     visible: popup.iconInCircle
                 }
                 AppIcon {
                     anchors.horizontalCenter: parent.horizontalCenter
                     y: popup.iconInCircle ? 16 : 0
                     width: ScreenUtil.r(24); height: width
-                    name: popup.iconName; color: "#0f766e"
+                    name: popup.iconName; color: Theme.accent
                 }
             }
             Text {
                 objectName: "confirmTitle"
-                width: parent.width; text: popup.title; font: TextStyles.bold(18); color: "#0b1420"
+                width: parent.width; text: popup.title; font: TextStyles.bold(Theme.fontTitle); color: Theme.textPrimary
                 horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
             }
             Item { width: 1; height: 8 }
             Text {
                 objectName: "confirmDescription"
-                width: parent.width; text: popup.description; font: TextStyles.regular(15); color: "#3f4a5a"
+                width: parent.width; text: popup.description; font: TextStyles.regular(Theme.fontBodyLarge); color: Theme.textSecondary
                 horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
             }
             Item { width: 1; height: 24 }
             Row {
                 width: parent.width
-                spacing: 12
+                spacing: Theme.spacingM
                 ButtonWidget {
                     objectName: "cancelButton"
                     visible: popup.canDismiss
                     width: (parent.width - 12) / 2; height: ScreenUtil.h(48)
-                    text: "cancel"; fillColor: "#ffffff"; borderColor: "#d7dce2"; textColor: "#0b1420"; radius: 12
+                    text: "cancel"; fillColor: Theme.surface; borderColor: Theme.borderStrong; textColor: Theme.textPrimary; radius: Theme.radiusM
                     onPressed: Router.pop()
                 }
                 ButtonWidget {
                     objectName: "confirmButton"
                     width: popup.canDismiss ? (parent.width - 12) / 2 : parent.width; height: ScreenUtil.h(48)
-                    text: popup.confirmText; gradient: true; radius: 12; busy: popup.isLoading
+                    text: popup.confirmText; gradient: true; radius: Theme.radiusM; busy: popup.isLoading
                     onPressed: { popup.confirmed(); if (popup.onConfirm) popup.onConfirm() }
                 }
             }
@@ -86,7 +86,7 @@ Item {
                 objectName: "secondaryAction"
                 visible: popup.secondaryLabel.length > 0
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: I18n.t(popup.secondaryLabel) + I18n.refresh; font: TextStyles.medium(15); color: "#0f766e"
+                text: I18n.t(popup.secondaryLabel) + I18n.refresh; font: TextStyles.medium(Theme.fontBodyLarge); color: Theme.accent
                 MouseArea { anchors.fill: parent; onClicked: if (popup.onSecondary) popup.onSecondary() }
             }
         }

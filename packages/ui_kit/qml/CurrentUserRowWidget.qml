@@ -8,10 +8,10 @@ Row {
     objectName: "currentUserRow"
     property var item: ({ photo: "", fullName: "", email: "" })
     width: parent ? parent.width : 360
-    spacing: 12
+    spacing: Theme.spacingM
     UserAvatarWidget {
         objectName: "currentUserPhoto"
-        size: 80; fontSize: 28; initialsColor: "#dfe0e4"
+        size: 80; fontSize: 28; initialsColor: Theme.initials
         name: row.item.fullName || ""
         photoUrl: row.item.photo || ""
         anchors.verticalCenter: parent.verticalCenter
@@ -20,7 +20,7 @@ Row {
         width: row.width - 80 - row.spacing
         anchors.verticalCenter: parent.verticalCenter
         spacing: 6
-        Text { objectName: "currentUserName"; width: parent.width; text: row.item.fullName || ""; font: TextStyles.bold(20); color: "#0b1420"; elide: Text.ElideRight }
-        Text { objectName: "currentUserEmail"; width: parent.width; text: row.item.email || ""; font: TextStyles.regular(14); color: "#3f4a5a"; elide: Text.ElideRight }
+        Text { objectName: "currentUserName"; width: parent.width; text: row.item.fullName || ""; font: TextStyles.bold(Theme.fontHeading); color: Theme.textPrimary; elide: Text.ElideRight }
+        Text { objectName: "currentUserEmail"; width: parent.width; text: row.item.email || ""; font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary; elide: Text.ElideRight }
     }
 }

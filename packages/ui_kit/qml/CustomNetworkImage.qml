@@ -38,7 +38,7 @@ Item {
         visible: root.loading
         anchors.centerIn: parent
         width: ScreenUtil.w(200); height: ScreenUtil.h(200)
-        color: "#334f4d7b"
+        color: Theme.imageShade
         BusyIndicator { anchors.centerIn: parent; width: 50; height: 50; running: parent.visible }
     }
     Loader {
@@ -49,6 +49,6 @@ Item {
     }
     Component {
         id: fallback
-        AppIcon { width: 34; height: 34; name: root.imageUrl.length === 0 ? "person" : "profilePicPlaceholder"; color: "#3f4a5a" }
+        AppIcon { width: 34; height: 34; name: root.imageUrl.length === 0 ? "person" : "profilePicPlaceholder"; color: Theme.textSecondary }
     }
 }

@@ -10,13 +10,13 @@ Text {
     property string source
     property var onTapIndex: null
     property var onTapText: null
-    property color markedColor: "#0f9d8a"
+    property color markedColor: Theme.accentBright
     readonly property bool tappable: onTapIndex !== null || onTapText !== null
     textFormat: Text.StyledText
     text: RichText.toStyledText(source, tappable)
     linkColor: markedColor
-    font: TextStyles.medium(14)
-    color: "#8a94a3"
+    font: TextStyles.medium(Theme.fontBody)
+    color: Theme.textMuted
     wrapMode: Text.Wrap
     function tapPart(index) {
         if (onTapIndex) onTapIndex(index)

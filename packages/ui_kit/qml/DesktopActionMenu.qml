@@ -38,7 +38,7 @@ Item {
         x: at.x; y: at.y
         width: MenuLayout.actionMenuWidth(rows.widest + 12)
         height: rows.height + 12
-        radius: 12; color: "#ffffff"; border.color: "#e8ecf1"; clip: true
+        radius: Theme.radiusM; color: Theme.surface; border.color: Theme.divider; clip: true
         Column {
             id: rows
             y: 6; width: parent.width
@@ -48,20 +48,20 @@ Item {
                 Item {
                     width: rows.width
                     height: modelData.divider ? 9 : 34
-                    Rectangle { visible: !!modelData.divider; y: 4; width: parent.width; height: 1; color: "#e8ecf1" }
+                    Rectangle { visible: !!modelData.divider; y: 4; width: parent.width; height: 1; color: Theme.divider }
                     Rectangle {
                         visible: !modelData.divider
                         objectName: "menuItem_" + (modelData.label || "")
-                        x: 6; width: parent.width - 12; height: 34; radius: 8
-                        color: hover.hovered ? "#f1f5f9" : "transparent"
+                        x: 6; width: parent.width - 12; height: 34; radius: Theme.radiusS
+                        color: hover.hovered ? Theme.surfaceNavBar : Theme.transparent
                         HoverHandler { id: hover }
                         Row {
                             id: content
-                            x: 10; anchors.verticalCenter: parent.verticalCenter; spacing: 10
-                            AppIcon { width: 16; height: 16; name: modelData.icon || ""; color: modelData.destructive ? "#ef4444" : "#3f4a5a" }
-                            Text { text: modelData.label || ""; font: TextStyles.regular(14); color: modelData.destructive ? "#ef4444" : "#0b1420" }
+                            x: 10; anchors.verticalCenter: parent.verticalCenter; spacing: Theme.spacingSm
+                            AppIcon { width: 16; height: 16; name: modelData.icon || ""; color: modelData.destructive ? Theme.danger : Theme.textSecondary }
+                            Text { text: modelData.label || ""; font: TextStyles.regular(Theme.fontBody); color: modelData.destructive ? Theme.danger : Theme.textPrimary }
                             Item { width: modelData.shortcut ? 24 : 0; height: 1 }
-                            Text { visible: !!modelData.shortcut; text: (modelData.shortcut || "").toUpperCase(); font: TextStyles.regular(13); color: "#8a95a4" }
+                            Text { visible: !!modelData.shortcut; text: (modelData.shortcut || "").toUpperCase(); font: TextStyles.regular(Theme.fontSmall); color: Theme.iconMuted }
                             Component.onCompleted: rows.widest = Math.max(rows.widest, content.implicitWidth + 20)
                         }
                         MouseArea { anchors.fill: parent; onClicked: menu.choose(modelData.value) }

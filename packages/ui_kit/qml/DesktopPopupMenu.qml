@@ -86,10 +86,10 @@ Item {
             objectName: "desktopPopupMenuCard"
             width: menu.cardWidth
             height: rows.height + 12
-            radius: 12; color: "#ffffff"; border.color: "#e4e7eb"
+            radius: Theme.radiusM; color: Theme.surface; border.color: Theme.border
             // Soft shadows without a blur: faint layers just under the card's lower edge.
-            Rectangle { z: -1; x: 2; y: 6; width: parent.width - 4; height: parent.height; radius: 12; color: "#0a111827" }
-            Rectangle { z: -1; y: 2; width: parent.width; height: parent.height; radius: 12; color: "#0f111827" }
+            Rectangle { z: -1; x: 2; y: 6; width: parent.width - 4; height: parent.height; radius: Theme.radiusM; color: Theme.shadowFar }
+            Rectangle { z: -1; y: 2; width: parent.width; height: parent.height; radius: Theme.radiusM; color: Theme.shadowNear }
             MouseArea { anchors.fill: parent; hoverEnabled: false }
             Column {
                 id: rows
@@ -127,10 +127,10 @@ Item {
             x: at.x; y: at.y
             width: menu.cardWidth
             height: subRows.height + 12
-            radius: 12; color: "#ffffff"; border.color: "#e4e7eb"
+            radius: Theme.radiusM; color: Theme.surface; border.color: Theme.border
             // Soft shadows without a blur: faint layers just under the card's lower edge.
-            Rectangle { z: -1; x: 2; y: 6; width: parent.width - 4; height: parent.height; radius: 12; color: "#0a111827" }
-            Rectangle { z: -1; y: 2; width: parent.width; height: parent.height; radius: 12; color: "#0f111827" }
+            Rectangle { z: -1; x: 2; y: 6; width: parent.width - 4; height: parent.height; radius: Theme.radiusM; color: Theme.shadowFar }
+            Rectangle { z: -1; y: 2; width: parent.width; height: parent.height; radius: Theme.radiusM; color: Theme.shadowNear }
             MouseArea { anchors.fill: parent }
             Column {
                 id: subRows

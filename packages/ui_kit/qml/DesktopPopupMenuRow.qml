@@ -11,12 +11,12 @@ Rectangle {
     readonly property bool hasChildren: !!(item && item.children && item.children.length > 0)
     signal tapped()
     signal hovered()
-    height: 40; radius: 8
-    color: highlighted || mouse.containsMouse ? "#f5f6f8" : "transparent"
+    height: 40; radius: Theme.radiusS
+    color: highlighted || mouse.containsMouse ? Theme.backgroundMiniApp : Theme.transparent
     Item {
         id: lead
         x: 10; width: 20; height: 20; anchors.verticalCenter: parent.verticalCenter
-        AppIcon { anchors.centerIn: parent; width: 18; height: 18; name: row.item && row.item.leading ? row.item.leading : ""; color: "#3f4a5a" }
+        AppIcon { anchors.centerIn: parent; width: 18; height: 18; name: row.item && row.item.leading ? row.item.leading : ""; color: Theme.textSecondary }
     }
     Text {
         objectName: "popupMenuRowLabel"
@@ -24,14 +24,14 @@ Rectangle {
         anchors.right: chevron.visible ? chevron.left : parent.right; anchors.rightMargin: 10
         anchors.verticalCenter: parent.verticalCenter
         text: row.item && row.item.label ? row.item.label : ""
-        font: TextStyles.medium(14); color: "#111827"; elide: Text.ElideRight; maximumLineCount: 1
+        font: TextStyles.medium(Theme.fontBody); color: Theme.textMenu; elide: Text.ElideRight; maximumLineCount: 1
     }
     AppIcon {
         id: chevron
         objectName: "popupMenuRowChevron"
         visible: row.hasChildren
         anchors.right: parent.right; anchors.rightMargin: 10; anchors.verticalCenter: parent.verticalCenter
-        width: 18; height: 18; name: "chevronRightThin"; color: "#8a95a4"
+        width: 18; height: 18; name: "chevronRightThin"; color: Theme.iconMuted
     }
     MouseArea {
         id: mouse

@@ -24,13 +24,13 @@ Column {
     property real fieldHeight: ScreenUtil.h(46)
     property real multiLineHeight: ScreenUtil.h(96)
     property real borderRadius: ScreenUtil.r(16)
-    property color borderColor: "#0f766e"          // the border of a focused, filled, enabled field
-    property color inactiveBorderColor: "#dfe0e4"
-    property color labelColor: "#115e59"
+    property color borderColor: Theme.accent          // the border of a focused, filled, enabled field
+    property color inactiveBorderColor: Theme.neutralAlt
+    property color labelColor: Theme.accentStrong
     property var textFont: undefined
-    property color textColor: enabled ? "#000000" : "#b2b8b1"
-    property font hintFont: TextStyles.regular(14)
-    property color hintColor: "#b5bcc5"
+    property color textColor: enabled ? Theme.textInk : Theme.textDisabled
+    property font hintFont: TextStyles.regular(Theme.fontBody)
+    property color hintColor: Theme.inactive
     property bool passwordVisible: false
     property bool obscured: type === "password" && !passwordVisible
     property Component leftIcon: null
@@ -46,7 +46,7 @@ Column {
     readonly property bool isPassword: type === "password"
     readonly property bool isFocused: editor.activeFocus
     readonly property Item editor: multiLine ? area : input
-    readonly property font inputFont: textFont !== undefined ? textFont : TextStyles.medium(16)
+    readonly property font inputFont: textFont !== undefined ? textFont : TextStyles.medium(Theme.fontSubtitle)
     signal changed(string text, string keyId)
     signal pressed()
     width: parent ? parent.width : ScreenUtil.r(300)
@@ -69,19 +69,19 @@ Column {
         objectName: "editTextLabel"
         visible: field.labelKey.length > 0
         text: I18n.t(field.labelKey) + I18n.refresh
-        font: TextStyles.medium(14); color: field.labelColor
+        font: TextStyles.medium(Theme.fontBody); color: field.labelColor
         bottomPadding: 6
     }
     Row {
         width: field.width
-        spacing: 8
+        spacing: Theme.spacingS
         Rectangle {
             id: box
             objectName: "editTextBox"
             width: field.width - (outer.active ? outer.width + 8 : 0)
             height: field.multiLine ? field.multiLineHeight : field.fieldHeight
             radius: field.borderRadius
-            color: field.isFocused || field.text.length > 0 ? "#ffffff" : "#f8fafb"
+            color: field.isFocused || field.text.length > 0 ? Theme.surface : Theme.surfaceField
             border.width: Math.max(1, ScreenUtil.h(1))
             border.color: field.enabled && field.isFocused && field.text.length > 0 ? field.borderColor : field.inactiveBorderColor
 
@@ -167,20 +167,20 @@ Column {
                         visible: field.rightIconName.length === 0 && field.isPassword
                         anchors.fill: parent
                         onPressed: field.passwordVisible = !field.passwordVisible
-                        AppIcon { objectName: "editTextEyeIcon"; x: (trailing.width - width) / 2; y: (trailing.height - height) / 2; width: ScreenUtil.h(20); height: width; color: "#0f766e"
+                        AppIcon { objectName: "editTextEyeIcon"; x: (trailing.width - width) / 2; y: (trailing.height - height) / 2; width: ScreenUtil.h(20); height: width; color: Theme.accent
                                   name: field.passwordVisible ? "eyeHiddenIcon" : "eyeShownIcon" }
                     }
                     AppIcon {
                         objectName: "editTextChevron"
                         visible: field.rightIconName.length === 0 && field.isSelectMode
-                        anchors.centerIn: parent; width: ScreenUtil.h(16); height: width; name: "chevronDown"; color: "#0b1420"
+                        anchors.centerIn: parent; width: ScreenUtil.h(16); height: width; name: "chevronDown"; color: Theme.textPrimary
                     }
                     BouncingWidget {
                         objectName: "editTextClear"
                         visible: field.rightIconName.length === 0 && field.isSearchMode
                         anchors.fill: parent
                         onPressed: input.clear()
-                        AppIcon { x: (trailing.width - width) / 2; y: (trailing.height - height) / 2; width: ScreenUtil.h(20); height: width; name: "closeCircle"; color: "#b2b8b1" }
+                        AppIcon { x: (trailing.width - width) / 2; y: (trailing.height - height) / 2; width: ScreenUtil.h(20); height: width; name: "closeCircle"; color: Theme.textDisabled }
                     }
                 }
             }
@@ -205,7 +205,7 @@ Column {
         objectName: "editTextSubLine"
         visible: field.hintSubText.length > 0
         width: field.width; topPadding: 4
-        text: field.hintSubText; font: TextStyles.regular(12); color: "#b2b8b1"; wrapMode: Text.Wrap
+        text: field.hintSubText; font: TextStyles.regular(Theme.fontCaption); color: Theme.textDisabled; wrapMode: Text.Wrap
     }
     ErrorFieldAlertWidget {
         objectName: "editTextError"

@@ -9,10 +9,10 @@ Column {
     property string text
     property real textSize: 16
     property string iconName: "boxIcon"
-    property color color: "#b5bcc5"
+    property color color: Theme.inactive
     property string buttonText
     property var buttonAction: null
-    spacing: 8
+    spacing: Theme.spacingS
     AppIcon { anchors.horizontalCenter: parent.horizontalCenter; width: 48; height: 48; name: empty.iconName; color: empty.color }
     Text {
         objectName: "emptyDataText"
@@ -25,7 +25,7 @@ Column {
         visible: empty.buttonAction !== null && empty.buttonText.length > 0
         anchors.horizontalCenter: parent.horizontalCenter
         buttonHeight: 32; height: ScreenUtil.h(32); mainAxisSize: "min"
-        text: empty.buttonText; fillColor: "#4de2e4e2"; textColor: "#3f4a5a"
+        text: empty.buttonText; fillColor: Theme.neutralFaint; textColor: Theme.textSecondary
         onPressed: if (empty.buttonAction) empty.buttonAction()
     }
 }

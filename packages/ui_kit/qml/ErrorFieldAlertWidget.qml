@@ -28,7 +28,7 @@ Item {
             width: row.width - sign.width - row.spacing
             text: alert.lastText
             font: TextStyles.medium(11)
-            color: "#000000"
+            color: Theme.textInk
             wrapMode: Text.Wrap
         }
     }

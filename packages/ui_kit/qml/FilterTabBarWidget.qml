@@ -10,7 +10,7 @@ Item {
     signal tabSelected(int index)
     width: parent ? parent.width : 0
     height: 43
-    Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: "#e4e7eb" }
+    Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.border }
     Flickable {
         anchors.fill: parent
         contentWidth: row.width + 10
@@ -32,7 +32,7 @@ Item {
                     Rectangle {
                         visible: index === bar.currentIndex
                         x: 11; anchors.bottom: parent.bottom; height: 3; radius: 1.5
-                        width: content.children[0].width; color: "#0f9d8a"
+                        width: content.children[0].width; color: Theme.accentBright
                     }
                     MouseArea { anchors.fill: parent; onClicked: { bar.currentIndex = index; bar.tabSelected(index) } }
                 }

@@ -13,16 +13,16 @@ Row {
         objectName: "filterTabLabel"
         anchors.verticalCenter: parent.verticalCenter
         text: tab.label
-        font: tab.selected ? TextStyles.bold(15) : TextStyles.medium(15)
-        color: tab.selected ? "#0b1420" : "#8a94a3"
+        font: tab.selected ? TextStyles.bold(Theme.fontBodyLarge) : TextStyles.medium(Theme.fontBodyLarge)
+        color: tab.selected ? Theme.textPrimary : Theme.textMuted
     }
     Rectangle {
         objectName: "filterTabBadge"
         visible: tab.count !== undefined && tab.count !== null
         anchors.verticalCenter: parent.verticalCenter
         width: countText.width + 14; height: countText.height + 2; radius: 9
-        color: tab.selected ? "#d5f2ec" : "#eef0f2"
+        color: tab.selected ? Theme.accentFilter : Theme.surfaceFilterRest
         scale: tab.badgeScale
-        Text { id: countText; anchors.centerIn: parent; text: String(tab.count); font: TextStyles.bold(12); color: tab.selected ? "#0b5e48" : "#8a94a3" }
+        Text { id: countText; anchors.centerIn: parent; text: String(tab.count); font: TextStyles.bold(Theme.fontCaption); color: tab.selected ? Theme.accentDeep : Theme.textMuted }
     }
 }

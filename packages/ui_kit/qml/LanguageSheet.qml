@@ -17,17 +17,17 @@ Item {
         id: column
         x: 16; y: 12
         width: parent.width - 32
-        spacing: 8
+        spacing: Theme.spacingS
         Rectangle {
             visible: !sheet.inDesktopDialog
             anchors.horizontalCenter: parent.horizontalCenter
-            width: ScreenUtil.w(100); height: 5; radius: 2.5; color: "#d7dce2"
+            width: ScreenUtil.w(100); height: 5; radius: 2.5; color: Theme.borderStrong
         }
         Item {
             width: parent.width; height: 44
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: I18n.t("change_language") + I18n.refresh; font: TextStyles.bold(18); color: "#0b1420"
+                text: I18n.t("change_language") + I18n.refresh; font: TextStyles.bold(Theme.fontTitle); color: Theme.textPrimary
             }
             Item {
                 objectName: "languageSheetClose"
@@ -40,17 +40,17 @@ Item {
             model: sheet.languages
             Rectangle {
                 objectName: "languageRow_" + modelData[0]
-                width: column.width; height: 52; radius: 12
-                color: "#ffffff"; border.color: "#e8ecf1"
+                width: column.width; height: 52; radius: Theme.radiusM
+                color: Theme.surface; border.color: Theme.divider
                 AppIcon {
                     objectName: "languageMark_" + modelData[0]
                     x: 14; anchors.verticalCenter: parent.verticalCenter; width: 22; height: 22
                     name: modelData[0] === sheet.currentLanguageCode ? "circleCheckedBlue" : "unselectCircle"
-                    color: modelData[0] === sheet.currentLanguageCode ? "#0f766e" : "#b5bcc5"
+                    color: modelData[0] === sheet.currentLanguageCode ? Theme.accent : Theme.inactive
                 }
                 Text {
                     x: 48; anchors.verticalCenter: parent.verticalCenter
-                    text: I18n.t(modelData[1]) + I18n.refresh; font: TextStyles.medium(16); color: "#0f766e"
+                    text: I18n.t(modelData[1]) + I18n.refresh; font: TextStyles.medium(Theme.fontSubtitle); color: Theme.accent
                 }
                 MouseArea {
                     anchors.fill: parent

@@ -30,24 +30,24 @@ Item {
     Row {
         x: 16
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 16
+        spacing: Theme.spacingL
         Item {
             objectName: "loadMoreIcon"
             visible: footer.loadState !== "noMore"
             width: 24; height: 24
             anchors.verticalCenter: parent.verticalCenter
             BusyIndicator { anchors.fill: parent; running: footer.loadState === "loading" || footer.loadState === "idle"; visible: running }
-            AppIcon { anchors.fill: parent; visible: footer.loadState === "succeeded"; name: "tickCircle"; color: "#8d8a95" }
-            AppIcon { anchors.fill: parent; visible: footer.loadState === "failed"; name: "warning"; color: "#8d8a95" }
+            AppIcon { anchors.fill: parent; visible: footer.loadState === "succeeded"; name: "tickCircle"; color: Theme.textQuiet }
+            AppIcon { anchors.fill: parent; visible: footer.loadState === "failed"; name: "warning"; color: Theme.textQuiet }
         }
         Column {
             anchors.verticalCenter: parent.verticalCenter
-            Text { objectName: "loadMoreText"; text: I18n.t(footer.textKey) + I18n.refresh; font: TextStyles.regular(14); color: "#8d8a95" }
+            Text { objectName: "loadMoreText"; text: I18n.t(footer.textKey) + I18n.refresh; font: TextStyles.regular(Theme.fontBody); color: Theme.textQuiet }
             Text {
                 objectName: "loadMoreMessage"
                 visible: !isNaN(footer.lastLoaded.getTime())
                 text: visible ? I18n.ta("last_updated", [Qt.formatTime(footer.lastLoaded, "hh:mm")]) + I18n.refresh : ""
-                font: TextStyles.regular(12); color: "#8d8a95"
+                font: TextStyles.regular(Theme.fontCaption); color: Theme.textQuiet
             }
         }
     }

@@ -1,11 +1,12 @@
 import QtQuick
+import Tarvo.Shared 1.0
 
 // A centred circular spinner (stroke 1.5) in a square of twice the radius on a transparent box.
 Item {
     id: root
     objectName: "loadingIndicator"
     property real radius: 12
-    property color color: "#0b5e48"
+    property color color: Theme.accentDeep
     width: 2 * radius; height: width
     Canvas {
         id: arc

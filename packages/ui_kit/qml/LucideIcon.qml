@@ -1,11 +1,12 @@
 import QtQuick
+import Tarvo.Shared 1.0
 
 // A Lucide line icon ("mic", "micOff", "video", "videoOff", "screenShare", "screenShareOff",
 // "captions", "captionsOff") stroked in `color`, `size` x `size`.
 Image {
     id: icon
     property string name
-    property color color: "#000000"
+    property color color: Theme.textInk
     property real size: 24
     width: size; height: size
     smooth: true

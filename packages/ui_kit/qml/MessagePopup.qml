@@ -18,7 +18,7 @@ BaseView {
     property string iconName
     property bool doubleButton: false
     property bool enableButton: false
-    property color buttonColor: "#ff5c33"
+    property color buttonColor: Theme.alert
     // The agreement, unticked each time the popup opens.
     property bool agreed: false
     readonly property bool singleEnabled: !enableButton || agreed
@@ -43,7 +43,7 @@ BaseView {
                 onHeightChanged: popup.cardHeight = height
                 Component.onCompleted: popup.cardHeight = height
                 radius: ScreenUtil.r(40)
-                color: "#f6f7f9"
+                color: Theme.surfaceAlt
                 MouseArea { anchors.fill: parent }
                 Column {
                     id: column
@@ -60,7 +60,7 @@ BaseView {
                         objectName: "messagePopupTitle"
                         width: parent.width
                         text: I18n.t(popup.title) + I18n.refresh
-                        font: TextStyles.bold(20); color: "#0b1420"
+                        font: TextStyles.bold(Theme.fontHeading); color: Theme.textPrimary
                         horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
                         fontSizeMode: Text.HorizontalFit; minimumPixelSize: 12
                     }
@@ -70,7 +70,7 @@ BaseView {
                         visible: popup.description.length > 0
                         width: parent.width
                         text: popup.description.length > 0 ? I18n.t(popup.description) + I18n.refresh : ""
-                        font: TextStyles.regular(14); color: "#8d8a95"
+                        font: TextStyles.regular(Theme.fontBody); color: Theme.textQuiet
                         horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
                     }
                     Item { width: 1; height: ScreenUtil.h(16) }
@@ -78,7 +78,7 @@ BaseView {
                         objectName: "messagePopupAgreement"
                         visible: popup.enableButton
                         width: parent.width
-                        spacing: 10
+                        spacing: Theme.spacingSm
                         AppIcon {
                             objectName: "messagePopupCheckBox"
                             width: 24; height: 24
@@ -88,7 +88,7 @@ BaseView {
                         Text {
                             width: parent.width - 34
                             text: I18n.t("terms_delete_account") + I18n.refresh
-                            font: TextStyles.regular(14); color: "#0b1420"; wrapMode: Text.Wrap
+                            font: TextStyles.regular(Theme.fontBody); color: Theme.textPrimary; wrapMode: Text.Wrap
                             MouseArea { anchors.fill: parent; onClicked: popup.setAgreed(!popup.agreed) }
                         }
                     }
@@ -96,12 +96,12 @@ BaseView {
                     Row {
                         visible: popup.doubleButton
                         width: parent.width
-                        spacing: 10
+                        spacing: Theme.spacingSm
                         ButtonWidget {
                             objectName: "messagePopupNo"
                             width: (parent.width - 10) / 2
                             text: I18n.t("no_text") + I18n.refresh
-                            fillColor: "#e2e4e2"; textColor: "#0b1420"
+                            fillColor: Theme.neutral; textColor: Theme.textPrimary
                             onPressed: popup.close()
                         }
                         ButtonWidget {
@@ -117,7 +117,7 @@ BaseView {
                         width: parent.width
                         enabled: popup.singleEnabled
                         text: I18n.t(popup.buttonText.length > 0 ? popup.buttonText : "close") + I18n.refresh
-                        fillColor: enabled ? popup.buttonColor : "#e2e4e2"
+                        fillColor: enabled ? popup.buttonColor : Theme.neutral
                         radius: ScreenUtil.r(100)
                         onPressed: if (popup.onTap) popup.onTap()
                     }
@@ -127,7 +127,7 @@ BaseView {
                     anchors.top: parent.top; anchors.right: parent.right
                     anchors.topMargin: ScreenUtil.h(24); anchors.rightMargin: ScreenUtil.h(24)
                     width: 24; height: 24
-                    AppIcon { width: 24; height: 24; name: "closeSquare"; color: "#8d8a95" }
+                    AppIcon { width: 24; height: 24; name: "closeSquare"; color: Theme.textQuiet }
                     onPressed: { if (popup.onCancel) popup.onCancel(); popup.close() }
                 }
             }

@@ -3,12 +3,12 @@ import Tarvo.Shared 1.0
 
 Rectangle {
     property string text
-    property color backgroundColor: "#3d4550"
+    property color backgroundColor: Theme.avatar
     property real size: 40
     property bool square: false
     property real fontSize: 14
     width: ScreenUtil.r(size); height: width
     radius: square ? ScreenUtil.r(12) : width / 2
     color: backgroundColor
-    Text { anchors.centerIn: parent; text: parent.text; color: "#ffffff"; font: TextStyles.black(parent.fontSize) }
+    Text { anchors.centerIn: parent; text: parent.text; color: Theme.textOnAccent; font: TextStyles.black(parent.fontSize) }
 }

@@ -57,7 +57,7 @@ Item {
     }
     onWidthChanged: relayoutHeader()
 
-    Rectangle { id: pinned; objectName: "miniAppPinnedHeader"; width: board.width; color: "#f5f6f8" }
+    Rectangle { id: pinned; objectName: "miniAppPinnedHeader"; width: board.width; color: Theme.backgroundMiniApp }
 
     ListView {
         id: columns

@@ -38,7 +38,7 @@ Item {
     Text {
         id: label; objectName: "boardStripTitle"
         anchors.left: segments.right; anchors.leftMargin: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter
-        text: strip.columnTitles[strip.currentIndex] || ""; font: MiniAppText.small(700); color: "#1f2328"
+        text: strip.columnTitles[strip.currentIndex] || ""; font: MiniAppText.small(700); color: Theme.textTitle
     }
     Text {
         id: pos; objectName: "boardStripPosition"

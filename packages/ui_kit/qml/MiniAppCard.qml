@@ -7,7 +7,7 @@ Rectangle {
     default property alias content: column.data
     width: parent ? parent.width : implicitWidth
     implicitHeight: column.implicitHeight
-    color: "#ffffff"; border.width: 1; border.color: MiniAppText.border; radius: ScreenUtil.r(16)
+    color: Theme.surface; border.width: 1; border.color: MiniAppText.border; radius: ScreenUtil.r(16)
     clip: true
     Column {
         id: column

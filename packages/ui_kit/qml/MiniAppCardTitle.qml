@@ -17,12 +17,12 @@ Item {
     Text {
         objectName: "miniAppCardTitleCount"
         anchors.left: titleText.right; anchors.leftMargin: ScreenUtil.r(8); anchors.baseline: titleText.baseline
-        text: String(root.count); font: TextStyles.medium(14); color: MiniAppText.grey
+        text: String(root.count); font: TextStyles.medium(Theme.fontBody); color: MiniAppText.grey
     }
     Text {
         objectName: "miniAppCardTitleLink"
         anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.baseline: titleText.baseline
-        text: root.linkLabel; font: TextStyles.bold(14); color: MiniAppText.accent
+        text: root.linkLabel; font: TextStyles.bold(Theme.fontBody); color: MiniAppText.accent
         MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: if (root.linkCallback) root.linkCallback() }
     }
     Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: MiniAppText.border }

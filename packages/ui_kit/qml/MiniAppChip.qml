@@ -4,7 +4,7 @@ import Tarvo.Shared 1.0
 Rectangle {
     id: chip
     property string label
-    property var tint: ({ background: "#f1f3f5", foreground: "#3d4550" })
+    property var tint: ({ background: Theme.surfaceChip, foreground: Theme.textTag })
     property bool dot: false
     property string icon
     property real chipHeight: 0     // 0: as high as the content with 3 above and below

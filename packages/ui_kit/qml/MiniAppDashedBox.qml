@@ -5,7 +5,7 @@ Item {
     id: box
     property real cornerRadius: 14
     property color dashColor: MiniAppText.emptyDash
-    property color fillColor: "transparent"
+    property color fillColor: Theme.transparent
     default property alias content: holder.data
     width: parent ? parent.width : implicitWidth
     implicitWidth: holder.childrenRect.width

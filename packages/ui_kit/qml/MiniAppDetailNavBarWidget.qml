@@ -8,13 +8,13 @@ Rectangle {
     property real topInset: 0
     width: parent ? parent.width : 0
     height: topInset + ScreenUtil.r(56)
-    color: "#ffffff"
+    color: Theme.surface
     AppNavBarBackButton { id: back; x: ScreenUtil.r(16); y: bar.topInset + (ScreenUtil.r(56) - height) / 2; onBack: bar.backCallback }
     Text {
         objectName: "miniAppDetailTitle"
         anchors.left: back.right; anchors.leftMargin: ScreenUtil.r(12); anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(16)
         y: bar.topInset + (ScreenUtil.r(56) - height) / 2
         text: bar.title; elide: Text.ElideRight; maximumLineCount: 1
-        font: TextStyles.bold(18); color: MiniAppText.detailTitle
+        font: TextStyles.bold(Theme.fontTitle); color: MiniAppText.detailTitle
     }
 }

@@ -6,7 +6,7 @@ MiniAppDashedBox {
     property string title
     property string subtitle
     default property alias actions: actionRow.data
-    cornerRadius: 14; dashColor: MiniAppText.emptyDash; fillColor: "#ffffff"
+    cornerRadius: 14; dashColor: MiniAppText.emptyDash; fillColor: Theme.surface
     Column {
         x: ScreenUtil.r(16); width: card.width - 2 * ScreenUtil.r(16)
         topPadding: ScreenUtil.r(26); bottomPadding: ScreenUtil.r(26)

@@ -8,7 +8,7 @@ Rectangle {
     color: MiniAppText.groupFill
     Text {
         x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter
-        text: parent.label; font: MiniAppText.groupLabel(); color: "#3d4550"
+        text: parent.label; font: MiniAppText.groupLabel(); color: Theme.textTag
     }
     Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: MiniAppText.border }
 }

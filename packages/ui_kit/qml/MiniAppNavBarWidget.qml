@@ -6,9 +6,9 @@ Rectangle {
     id: bar
     objectName: "miniAppNavBar"
     property string appIcon
-    property color iconSquareColor: "#0f7b5f"
+    property color iconSquareColor: Theme.accentMiniApp
     property string title
-    property color barColor: "#ffffff"
+    property color barColor: Theme.surface
     property var closeCallback: null
     property bool dark: false
     property real topInset: 0
@@ -29,7 +29,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - x - actionRow.width - close.width - 2 * parent.spacing
             text: bar.title; elide: Text.ElideRight; maximumLineCount: 1
-            font: TextStyles.bold(17); color: bar.dark ? "#ffffff" : MiniAppText.dark
+            font: TextStyles.bold(17); color: bar.dark ? Theme.textOnAccent : MiniAppText.dark
         }
         Row { id: actionRow; anchors.verticalCenter: parent.verticalCenter; spacing: ScreenUtil.r(8) }
         MiniAppCloseButton { id: close; anchors.verticalCenter: parent.verticalCenter; dark: bar.dark; callback: bar.closeCallback }

@@ -70,7 +70,7 @@ Item {
     }
     onWidthChanged: relayoutHeader()
 
-    Rectangle { id: pinned; objectName: "miniAppPinnedHeader"; width: page.width; color: "#f5f6f8" }
+    Rectangle { id: pinned; objectName: "miniAppPinnedHeader"; width: page.width; color: Theme.backgroundMiniApp }
 
     ListView {
         id: pages

@@ -65,5 +65,5 @@ Item {
         clip: true
         Item { id: body; objectName: "miniAppBody"; y: pinned.height; width: flick.width }
     }
-    Rectangle { id: pinned; objectName: "miniAppPinnedHeader"; width: page.width; color: "#f5f6f8" }
+    Rectangle { id: pinned; objectName: "miniAppPinnedHeader"; width: page.width; color: Theme.backgroundMiniApp }
 }

@@ -12,19 +12,19 @@ Rectangle {
     signal searchSubmitted(string text)
     width: parent ? parent.width : ScreenUtil.r(300)
     height: ScreenUtil.r(46); radius: ScreenUtil.r(12)
-    color: "#ffffff"; border.width: 1; border.color: MiniAppText.border
+    color: Theme.surface; border.width: 1; border.color: MiniAppText.border
     AppIcon { id: glass; x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(20); height: width; name: "searchNormal"; color: MiniAppText.grey }
     TextInput {
         id: input; objectName: "miniAppSearchInput"
         anchors.left: glass.right; anchors.leftMargin: ScreenUtil.r(8)
         anchors.right: clear.left; anchors.verticalCenter: parent.verticalCenter
-        font: TextStyles.regular(15); color: MiniAppText.dark; clip: true
+        font: TextStyles.regular(Theme.fontBodyLarge); color: MiniAppText.dark; clip: true
         focus: root.autofocus
         cursorDelegate: Rectangle { width: 1.5; color: MiniAppText.accent; visible: input.cursorVisible }
         onTextEdited: if (root.changeCallback) root.changeCallback(text)
         onAccepted: root.searchSubmitted(text)
         Component.onCompleted: if (root.autofocus) forceActiveFocus()
-        Text { visible: input.text.length === 0; text: root.hint; font: TextStyles.regular(15); color: MiniAppText.grey; anchors.verticalCenter: parent.verticalCenter }
+        Text { visible: input.text.length === 0; text: root.hint; font: TextStyles.regular(Theme.fontBodyLarge); color: MiniAppText.grey; anchors.verticalCenter: parent.verticalCenter }
     }
     Item {
         id: clear; objectName: "miniAppSearchClear"

@@ -14,12 +14,12 @@ Rectangle {
     property var onSelected: null
     property real fontSize: 14
     property real spacing: 20
-    property color backgroundColor: "transparent"
+    property color backgroundColor: Theme.transparent
     width: parent ? parent.width : 360
     height: 47
     color: backgroundColor
 
-    Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: "#e4e7eb" }
+    Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.border }
     onSelectedIndexChanged: Qt.callLater(scrollToSelected)
     function scrollToSelected() {
         if (selectedIndex < 0 || selectedIndex >= strip.count) return
@@ -66,7 +66,7 @@ Rectangle {
                             objectName: "miniAppTabLabel"
                             text: tab.tabData.label
                             font: TextStyles.weighted(tab.selected ? 700 : 500, bar.fontSize)
-                            color: tab.selected ? "#1f2328" : "#5b6470"
+                            color: tab.selected ? Theme.textTitle : Theme.textBody
                         }
                         Rectangle {
                             objectName: "miniAppTabCount"
@@ -74,12 +74,12 @@ Rectangle {
                             y: (content.height - height) / 2
                             width: countText.implicitWidth + 14; height: countText.implicitHeight + 2
                             radius: 9
-                            color: tab.selected ? "#d3ebe2" : "#e9ecef"
+                            color: tab.selected ? Theme.accentTab : Theme.surfaceTabRest
                             Text { id: countText; anchors.centerIn: parent; text: tab.tabData.count === undefined ? "" : String(tab.tabData.count)
-                                   font: TextStyles.black(12); color: tab.selected ? "#0b5e48" : "#5b6470" }
+                                   font: TextStyles.black(Theme.fontCaption); color: tab.selected ? Theme.accentDeep : Theme.textBody }
                         }
                     }
-                    Rectangle { y: tab.height - 3; width: tab.width; height: 3; color: tab.selected ? "#0f7b5f" : "transparent" }
+                    Rectangle { y: tab.height - 3; width: tab.width; height: 3; color: tab.selected ? Theme.accentMiniApp : Theme.transparent }
                     MouseArea { anchors.fill: parent; onClicked: if (bar.onSelected) bar.onSelected(tab.index) }
                 }
             }

@@ -11,7 +11,7 @@ Item {
     property string url
     property var properties: ({})
     property bool dismissible: true
-    property color barrierColor: "#66000000"
+    property color barrierColor: Theme.scrim
     property string kind: "dialog"   // "dialog", "desktopSheet", "bottomSheet"
     property real maxWidth: 460
     property Navigator navigator
@@ -33,7 +33,7 @@ Item {
     Rectangle {
         id: frame
         objectName: route.kind === "desktopSheet" ? "desktopSheetDialog" : (route.kind === "bottomSheet" ? "bottomSheet" : "dialogFrame")
-        color: route.kind === "dialog" ? "transparent" : "#ffffff"
+        color: route.kind === "dialog" ? Theme.transparent : Theme.surface
         radius: route.kind === "desktopSheet" ? 16 : (route.kind === "bottomSheet" ? 15 : 0)
         clip: route.kind !== "dialog"
         width: route.kind === "desktopSheet" ? Math.min(route.maxWidth, route.width)

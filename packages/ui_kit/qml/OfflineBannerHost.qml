@@ -41,7 +41,7 @@ Item {
         objectName: "offlineBanner"
         width: host.width
         height: (host.topInset + 32) * host.t
-        color: host.offline ? "#cf2a2a" : "#0f766e"
+        color: host.offline ? Theme.dangerStrong : Theme.accent
         Item {
             anchors.bottom: parent.bottom
             width: parent.width; height: 32 * host.t
@@ -53,7 +53,7 @@ Item {
                     objectName: "offlineBannerText"
                     anchors.centerIn: parent
                     text: I18n.t(host.offline ? "you_are_offline" : "online") + I18n.refresh
-                    font: TextStyles.medium(15); color: "#ffffff"
+                    font: TextStyles.medium(Theme.fontBodyLarge); color: Theme.textOnAccent
                 }
             }
         }

@@ -17,7 +17,7 @@ Item {
     readonly property bool locked: toggle.enabled === false
     readonly property bool permission: toggle.type === 3 || toggle.type === 4
     readonly property string explanation: FormKit.filterExplanationKey(toggle.type)
-    readonly property color textColor: locked ? "#8d8a95" : "#3a3d3a"
+    readonly property color textColor: locked ? Theme.textQuiet : Theme.textLabel
     width: parent ? parent.width : 360
     height: texts.height + 2 * ScreenUtil.h(12)
 
@@ -49,13 +49,13 @@ Item {
         y: ScreenUtil.h(12)
         width: row.width - sw.width - 12
         spacing: ScreenUtil.h(4)
-        Text { objectName: "optionToggleTitle"; width: parent.width; text: FormKit.filterTitle(row.toggle.type) + I18n.refresh; font: TextStyles.bold(16); color: row.textColor; wrapMode: Text.Wrap }
+        Text { objectName: "optionToggleTitle"; width: parent.width; text: FormKit.filterTitle(row.toggle.type) + I18n.refresh; font: TextStyles.bold(Theme.fontSubtitle); color: row.textColor; wrapMode: Text.Wrap }
         Text {
             objectName: "optionToggleExplanation"
             visible: row.explanation.length > 0
             width: parent.width
             text: row.explanation.length > 0 ? I18n.t(row.explanation) + I18n.refresh : ""
-            font: TextStyles.regular(14); color: row.textColor; wrapMode: Text.Wrap
+            font: TextStyles.regular(Theme.fontBody); color: row.textColor; wrapMode: Text.Wrap
         }
     }
     TwoStateSwitch {
@@ -63,7 +63,7 @@ Item {
         objectName: "optionToggleSwitch"
         anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter
         width: ScreenUtil.h(50); height: ScreenUtil.h(24)
-        onColor: "#fdba23"; offColor: "#dfe0e4"
+        onColor: Theme.highlight; offColor: Theme.neutralAlt
         enabled: !row.locked
         tappable: false
         checked: row.holder

@@ -26,7 +26,7 @@ Item {
         visible: options.rows.length === 0
         y: options.width / 4
         width: options.width
-        text: "empty_templates"; textSize: 18; color: Qt.rgba(0x99 / 255, 0xa5 / 255, 0xb3 / 255, 0.5)
+        text: "empty_templates"; textSize: 18; color: Theme.textHintFaint
     }
     Rectangle {
         id: card
@@ -34,8 +34,8 @@ Item {
         visible: options.rows.length > 0
         width: options.width
         height: column.height + 2 * ScreenUtil.h(16)
-        radius: ScreenUtil.r(12); color: "#ffffff"
-        border.width: Math.max(1, ScreenUtil.h(1)); border.color: "#ececed"
+        radius: ScreenUtil.r(12); color: Theme.surface
+        border.width: Math.max(1, ScreenUtil.h(1)); border.color: Theme.borderRest
         Column {
             id: column
             x: ScreenUtil.h(16); y: ScreenUtil.h(16)
@@ -44,7 +44,7 @@ Item {
                 objectName: "optionsListCaption"
                 visible: (options.list.captionKey || "").length > 0
                 text: visible ? I18n.t(options.list.captionKey) + I18n.refresh : ""
-                font: TextStyles.regular(12); color: "#99a5b3"
+                font: TextStyles.regular(Theme.fontCaption); color: Theme.textHint
                 bottomPadding: ScreenUtil.h(12)
             }
             Repeater {

@@ -25,7 +25,7 @@ Column {
 
     Text {
         text: I18n.t("phone_number") + I18n.refresh
-        font: TextStyles.medium(14); color: "#3a3d3a"
+        font: TextStyles.medium(Theme.fontBody); color: Theme.textLabel
         bottomPadding: ScreenUtil.h(10)
     }
     Row {
@@ -41,8 +41,8 @@ Column {
             }
             Rectangle {
                 width: countryButton.width; height: countryButton.height
-                radius: ScreenUtil.r(16); color: "#ffffff"
-                border.width: Math.max(1, ScreenUtil.h(1)); border.color: widget.hasFocus ? "#0f766e" : "#ececed"
+                radius: ScreenUtil.r(16); color: Theme.surface
+                border.width: Math.max(1, ScreenUtil.h(1)); border.color: widget.hasFocus ? Theme.accent : Theme.borderRest
                 Row {
                     id: countryRow
                     anchors.centerIn: parent
@@ -53,21 +53,21 @@ Column {
                         name: widget.phone ? widget.phone.regionCode : ""
                         anchors.verticalCenter: parent.verticalCenter
                     }
-                    AppIcon { name: "chevronDown"; color: "#242524"; width: 16; height: 16; anchors.verticalCenter: parent.verticalCenter }
+                    AppIcon { name: "chevronDown"; color: Theme.iconStrong; width: 16; height: 16; anchors.verticalCenter: parent.verticalCenter }
                 }
             }
         }
         Rectangle {
             objectName: "phoneNumberBox"
             width: widget.width - countryButton.width - parent.spacing; height: widget.boxHeight
-            radius: ScreenUtil.r(16); color: "#ffffff"
-            border.width: Math.max(1, ScreenUtil.h(1)); border.color: widget.hasFocus ? "#0f766e" : "#ececed"
+            radius: ScreenUtil.r(16); color: Theme.surface
+            border.width: Math.max(1, ScreenUtil.h(1)); border.color: widget.hasFocus ? Theme.accent : Theme.borderRest
             Text {
                 id: prefix
                 objectName: "phonePrefix"
                 x: ScreenUtil.h(16); anchors.verticalCenter: parent.verticalCenter
                 text: widget.phone ? widget.phone.prefix : "+ "
-                font: TextStyles.medium(16); color: "#b2b8b1"
+                font: TextStyles.medium(Theme.fontSubtitle); color: Theme.textDisabled
             }
             TextInput {
                 id: input
@@ -76,7 +76,7 @@ Column {
                 width: parent.width - x - ScreenUtil.h(16)
                 anchors.verticalCenter: parent.verticalCenter
                 clip: true
-                font: TextStyles.medium(16); color: "#000000"
+                font: TextStyles.medium(Theme.fontSubtitle); color: Theme.textInk
                 inputMethodHints: Qt.ImhDialableCharactersOnly | Qt.ImhNoPredictiveText
                 validator: RegularExpressionValidator { regularExpression: /[0-9+()\-\s]*/ }
                 onTextEdited: {
@@ -89,7 +89,7 @@ Column {
                     visible: input.text.length === 0
                     anchors.verticalCenter: parent.verticalCenter
                     text: I18n.t("example_phone") + I18n.refresh
-                    font: TextStyles.medium(16); color: "#b2b8b1"
+                    font: TextStyles.medium(Theme.fontSubtitle); color: Theme.textDisabled
                 }
             }
         }

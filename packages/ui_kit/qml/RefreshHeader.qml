@@ -20,27 +20,27 @@ Item {
                                           noMore: "no_more", failed: "refresh_failed" })[refreshState] || "pull_to_refresh"
     Row {
         anchors.centerIn: parent
-        spacing: 10
+        spacing: Theme.spacingSm
         Item {
             width: 24; height: 24; anchors.verticalCenter: parent.verticalCenter
             LoadingIndicatorWidget {
-                anchors.centerIn: parent; radius: ScreenUtil.r(10); color: "#0b5e48"
+                anchors.centerIn: parent; radius: ScreenUtil.r(10); color: Theme.accentDeep
                 visible: header.refreshState === "ready" || header.refreshState === "processing"
             }
             AppIcon {
-                objectName: "refreshDone"; anchors.fill: parent; name: "tickCircle"; color: "#0b5e48"
+                objectName: "refreshDone"; anchors.fill: parent; name: "tickCircle"; color: Theme.accentDeep
                 visible: header.refreshState === "processed" || header.refreshState === "done"
             }
             AppIcon {
-                objectName: "refreshArrow"; anchors.fill: parent; name: "chevronUp"; color: "#0b5e48"
+                objectName: "refreshArrow"; anchors.fill: parent; name: "chevronUp"; color: Theme.accentDeep
                 visible: ["ready", "processing", "processed", "done"].indexOf(header.refreshState) < 0
                 rotation: -180 * header.progress
             }
         }
         Column {
             anchors.verticalCenter: parent.verticalCenter
-            Text { objectName: "refreshText"; text: I18n.t(header.textKey) + I18n.refresh; font: TextStyles.regular(14); color: "#8a94a3" }
-            Text { visible: header.message.length > 0; text: I18n.t("last_updated", [header.message]) + I18n.refresh; font: TextStyles.regular(12); color: "#8a94a3" }
+            Text { objectName: "refreshText"; text: I18n.t(header.textKey) + I18n.refresh; font: TextStyles.regular(Theme.fontBody); color: Theme.textMuted }
+            Text { visible: header.message.length > 0; text: I18n.t("last_updated", [header.message]) + I18n.refresh; font: TextStyles.regular(Theme.fontCaption); color: Theme.textMuted }
         }
     }
 }

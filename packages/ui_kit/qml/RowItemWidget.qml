@@ -34,7 +34,7 @@ BouncingWidget {
             width: row.width - x - right.width - 8
             anchors.verticalCenter: parent.verticalCenter
             text: I18n.t(row.setting.titleKey || "") + I18n.refresh
-            font: TextStyles.medium(ScreenUtil.h(16)); color: "#0b1420"; elide: Text.ElideRight
+            font: TextStyles.medium(ScreenUtil.h(16)); color: Theme.textPrimary; elide: Text.ElideRight
         }
         Item {
             id: right
@@ -50,7 +50,7 @@ BouncingWidget {
                 objectName: "rowItemValue"
                 visible: !row.hasSwitch && (row.setting.valueKey || "").length > 0
                 text: visible ? I18n.t(row.setting.valueKey) + I18n.refresh : ""
-                font: TextStyles.regular(12); color: "#8d8a95"; horizontalAlignment: Text.AlignRight
+                font: TextStyles.regular(Theme.fontCaption); color: Theme.textQuiet; horizontalAlignment: Text.AlignRight
             }
             AppIcon {
                 objectName: "rowItemChevron"

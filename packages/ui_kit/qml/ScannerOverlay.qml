@@ -27,7 +27,7 @@ Item {
         visible: overlay.scanning
         width: overlay.width * 0.7; height: ScreenUtil.r(2)
         x: (overlay.width - width) / 2
-        color: "#ff5c33"
+        color: Theme.alert
         SequentialAnimation on y {
             running: overlay.scanning && overlay.height > 0; loops: Animation.Infinite
             NumberAnimation { from: overlay.height * 0.15; to: overlay.height - overlay.screenWidth / 6; duration: 2000 }
@@ -39,7 +39,7 @@ Item {
         visible: !overlay.scanning
         y: overlay.height * 0.15
         width: ScreenUtil.r(2); height: overlay.height * 0.7; radius: 4
-        color: "#d1fae1"   // the lightest shade of the primary green
+        color: Theme.successTint   // the lightest shade of the primary green
         NumberAnimation on x {
             running: !overlay.scanning && overlay.width > 0
             from: overlay.width * 0.15; to: overlay.width - overlay.screenWidth / 6; duration: 2000

@@ -31,7 +31,7 @@ BaseView {
 
     builder: Component {
         Rectangle {
-            color: "#ffffff"
+            color: Theme.surface
             radius: 15
             Column {
                 x: 16; y: 16
@@ -39,12 +39,12 @@ BaseView {
                 height: parent.height - 32
                 Item {
                     width: parent.width; height: title.implicitHeight
-                    Text { id: title; objectName: "scannerTitle"; text: I18n.t("scan_qr_code") + I18n.refresh; font: TextStyles.bold(22); color: "#0b1420" }
+                    Text { id: title; objectName: "scannerTitle"; text: I18n.t("scan_qr_code") + I18n.refresh; font: TextStyles.bold(22); color: Theme.textPrimary }
                     BouncingWidget {
                         objectName: "scannerClose"
                         anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter
                         width: ScreenUtil.h(24); height: width
-                        AppIcon { width: ScreenUtil.h(24); height: width; name: "closeSquare"; color: "#8d8a95" }
+                        AppIcon { width: ScreenUtil.h(24); height: width; name: "closeSquare"; color: Theme.textQuiet }
                         onPressed: sheet.close()
                     }
                 }
@@ -66,8 +66,8 @@ BaseView {
                     id: steps
                     width: parent.width
                     Item { width: 1; height: ScreenUtil.h(18) }
-                    Text { width: parent.width; text: I18n.t("scan_qr_step_1") + I18n.refresh; font: TextStyles.medium(18); color: "#0b1420"; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap }
-                    Text { width: parent.width; text: I18n.t("scan_qr_step_2") + I18n.refresh; font: TextStyles.regular(16); lineHeight: 2.0; color: "#8d8a95"; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap }
+                    Text { width: parent.width; text: I18n.t("scan_qr_step_1") + I18n.refresh; font: TextStyles.medium(Theme.fontTitle); color: Theme.textPrimary; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap }
+                    Text { width: parent.width; text: I18n.t("scan_qr_step_2") + I18n.refresh; font: TextStyles.regular(Theme.fontSubtitle); lineHeight: 2.0; color: Theme.textQuiet; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap }
                 }
             }
         }

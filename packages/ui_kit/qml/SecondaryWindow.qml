@@ -11,7 +11,7 @@ Window {
     property string firstPage
     property var firstPageProperties: ({})
     property bool closeAllowed: false
-    color: "#ffffff"
+    color: Theme.surface
     onWidthChanged: ScreenUtil.windowSize = Qt.size(width, height)
     onClosing: function(close) { close.accepted = Windows.allowClose(window) }
 

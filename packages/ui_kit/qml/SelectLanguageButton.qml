@@ -12,12 +12,12 @@ BouncingWidget {
     Rectangle {
         id: pill
         width: code.implicitWidth + 24; height: code.implicitHeight + 12
-        radius: height / 2; color: "#14000000"
+        radius: height / 2; color: Theme.shadow
         Text {
             id: code
             objectName: "selectLanguageCode"
             anchors.centerIn: parent
-            text: button.languageCode.toUpperCase(); font: TextStyles.medium(14); color: "#000000"
+            text: button.languageCode.toUpperCase(); font: TextStyles.medium(Theme.fontBody); color: Theme.textInk
         }
     }
 }

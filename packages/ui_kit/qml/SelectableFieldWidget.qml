@@ -9,7 +9,7 @@ EditTextRoundedWidget {
     property var onPressedAction: null
     type: "selectable"
     text: choiceText
-    textColor: hasValue ? "#000000" : "#b2b8b1"
-    inactiveBorderColor: hasValue ? "#dfe0e4" : "#ececed"
+    textColor: hasValue ? Theme.textInk : Theme.textDisabled
+    inactiveBorderColor: hasValue ? Theme.neutralAlt : Theme.borderRest
     onPressed: if (onPressedAction) onPressedAction()
 }

@@ -11,14 +11,14 @@ Rectangle {
     property var onPressBackButton: null
     property Component backWidget: null
     property Component rightWidget: null
-    property color backgroundColorNavBar: "transparent"
-    property color textColor: "transparent"
+    property color backgroundColorNavBar: Theme.transparent
+    property color textColor: Theme.transparent
     property real navBarHeight: ScreenUtil.h(60)
     property bool showBottomLine: false
     readonly property bool hasControl: showBack || backWidget !== null || rightWidget !== null
     width: parent ? parent.width : 0
     height: navBarHeight
-    color: backgroundColorNavBar.a > 0 ? backgroundColorNavBar : "#f1f5f9"
+    color: backgroundColorNavBar.a > 0 ? backgroundColorNavBar : Theme.surfaceNavBar
 
     function back() { if (onPressBackButton) onPressBackButton(); else Router.pop() }
 
@@ -26,8 +26,8 @@ Rectangle {
         objectName: "navBarBack"
         visible: bar.showBack
         x: 16; anchors.verticalCenter: parent.verticalCenter
-        height: bar.height - 24; width: 36; radius: height / 2; color: "#e2e4e2"
-        AppIcon { anchors.centerIn: parent; width: 20; height: 20; name: "arrowBack"; color: "#3f4a5a" }
+        height: bar.height - 24; width: 36; radius: height / 2; color: Theme.neutral
+        AppIcon { anchors.centerIn: parent; width: 20; height: 20; name: "arrowBack"; color: Theme.textSecondary }
         MouseArea { anchors.fill: parent; onClicked: bar.back() }
     }
     Loader {
@@ -44,8 +44,8 @@ Rectangle {
         x: margin; width: bar.width - 2 * margin
         anchors.verticalCenter: parent.verticalCenter
         text: I18n.t(bar.titleKey) + I18n.refresh
-        font: TextStyles.medium(16)
-        color: bar.textColor.a > 0 ? bar.textColor : (bar.backgroundColorNavBar.a > 0 ? "#0b1420" : "#000000")
+        font: TextStyles.medium(Theme.fontSubtitle)
+        color: bar.textColor.a > 0 ? bar.textColor : (bar.backgroundColorNavBar.a > 0 ? Theme.textPrimary : Theme.textInk)
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap; maximumLineCount: 3
         fontSizeMode: Text.Fit; minimumPixelSize: 12 * 0.8
@@ -57,6 +57,6 @@ Rectangle {
     }
     Rectangle {
         visible: bar.showBottomLine
-        anchors.bottom: parent.bottom; width: parent.width; height: 1; color: "#dbe4ef"
+        anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.borderField
     }
 }

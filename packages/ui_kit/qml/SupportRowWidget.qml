@@ -27,8 +27,8 @@ BouncingWidget {
             id: glow
             objectName: "supportRowGlow"
             anchors.fill: parent
-            radius: 12
-            color: counter.glowing ? Qt.rgba(0xb4 / 255, 0xb1 / 255, 0xde / 255, 0.6) : Qt.rgba(1, 1, 1, 0.5)
+            radius: Theme.radiusM
+            color: counter.glowing ? Theme.glow : Theme.glowRest
             clip: true
             Rectangle {
                 id: shine
@@ -36,21 +36,21 @@ BouncingWidget {
                 x: -width
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
-                    GradientStop { position: 0; color: "transparent" }
-                    GradientStop { position: 0.5; color: Qt.rgba(0xef / 255, 0xef / 255, 0xf0 / 255, 0.2) }
-                    GradientStop { position: 1; color: "transparent" }
+                    GradientStop { position: 0; color: Theme.transparent }
+                    GradientStop { position: 0.5; color: Theme.shine }
+                    GradientStop { position: 1; color: Theme.transparent }
                 }
                 NumberAnimation on x { id: shimmer; running: false; from: -shine.width; to: glow.width; duration: 1200; loops: 4 }
             }
         }
         Rectangle {
             anchors.fill: parent
-            radius: 12; color: "transparent"; border.width: 1; border.color: "#d5dde6"
+            radius: Theme.radiusM; color: Theme.transparent; border.width: 1; border.color: Theme.borderChip
             Row {
                 x: 12; anchors.verticalCenter: parent.verticalCenter
-                spacing: 8
-                AppIcon { name: "messageQuestion"; color: "#99a5b3"; width: 18; height: 18; anchors.verticalCenter: parent.verticalCenter }
-                Text { objectName: "supportRowText"; text: I18n.t("how_it_works") + I18n.refresh; font: TextStyles.regular(16); color: "#99a5b3" }
+                spacing: Theme.spacingS
+                AppIcon { name: "messageQuestion"; color: Theme.textHint; width: 18; height: 18; anchors.verticalCenter: parent.verticalCenter }
+                Text { objectName: "supportRowText"; text: I18n.t("how_it_works") + I18n.refresh; font: TextStyles.regular(Theme.fontSubtitle); color: Theme.textHint }
             }
         }
     }

@@ -9,7 +9,7 @@ TwoStateSwitch {
     property bool value: false
     property var onChanged: null
     width: ScreenUtil.h(34); height: ScreenUtil.h(20)
-    onColor: "#4caf50"; offColor: "#9e9e9e"
+    onColor: Theme.switchOn; offColor: Theme.switchOff
     checked: value
     // The first value only: the switch keeps the member's choice afterwards.
     Component.onCompleted: checked = checked

@@ -29,7 +29,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         horizontalAlignment: Text.AlignHCenter
         text: I18n.t(bar.titleKey) + I18n.refresh
-        font: TextStyles.bold(20); color: "#0b1420"; elide: Text.ElideRight
+        font: TextStyles.bold(Theme.fontHeading); color: Theme.textPrimary; elide: Text.ElideRight
     }
     Row {
         id: row
@@ -49,8 +49,8 @@ Item {
             width: 24; height: 24
             anchors.verticalCenter: parent.verticalCenter
             onPressed: bar.back()
-            Rectangle { width: 24; height: 24; radius: 8; color: "transparent"; border.width: 1; border.color: "#99a5b3"
-                AppIcon { x: 3; y: 3; width: 18; height: 18; name: "arrowBack"; color: "#99a5b3" } }
+            Rectangle { width: 24; height: 24; radius: Theme.radiusS; color: Theme.transparent; border.width: 1; border.color: Theme.textHint
+                AppIcon { x: 3; y: 3; width: 18; height: 18; name: "arrowBack"; color: Theme.textHint } }
         }
         Loader { id: rightSlot; active: bar.rightWidget !== null; sourceComponent: bar.rightWidget; anchors.verticalCenter: parent.verticalCenter }
         BouncingWidget {

@@ -62,11 +62,11 @@ Item {
             visible: !bar.card
             width: parent.width
             height: message.implicitHeight + ScreenUtil.h(16) * 2
-            radius: 12
-            color: bar.isError ? "#cf2a2a" : "#0fb16c"
+            radius: Theme.radiusM
+            color: bar.isError ? Theme.dangerStrong : Theme.successStrong
             // A soft shadow 8 below without a blur: two faint layers rather than one hard edge.
-            Rectangle { z: -1; anchors.fill: parent; anchors.topMargin: 8; anchors.bottomMargin: -8; anchors.leftMargin: 2; anchors.rightMargin: 2; radius: 14; color: "#14000000" }
-            Rectangle { z: -1; anchors.fill: parent; anchors.topMargin: 4; anchors.bottomMargin: -4; radius: 13; color: "#14000000" }
+            Rectangle { z: -1; anchors.fill: parent; anchors.topMargin: 8; anchors.bottomMargin: -8; anchors.leftMargin: 2; anchors.rightMargin: 2; radius: 14; color: Theme.shadow }
+            Rectangle { z: -1; anchors.fill: parent; anchors.topMargin: 4; anchors.bottomMargin: -4; radius: 13; color: Theme.shadow }
             Text {
                 id: message
                 objectName: "snackBarText"
@@ -74,8 +74,8 @@ Item {
                 width: parent.width - 2 * ScreenUtil.w(24)
                 anchors.verticalCenter: parent.verticalCenter
                 text: bar.title
-                color: "#ffffff"
-                font: TextStyles.medium(16)
+                color: Theme.textOnAccent
+                font: TextStyles.medium(Theme.fontSubtitle)
                 wrapMode: Text.Wrap
                 horizontalAlignment: bar.isError ? Text.AlignLeft : Text.AlignHCenter
             }
@@ -90,15 +90,15 @@ Item {
             readonly property bool hasBody: bar.body.trim().length > 0
             height: Math.max(ScreenUtil.r(40), column.implicitHeight) + ScreenUtil.r(12) * 2
             radius: ScreenUtil.r(16)
-            color: "#ffffff"
-            border.color: "#e3e8ee"
-            Rectangle { z: -1; anchors.fill: parent; anchors.topMargin: 4; anchors.bottomMargin: -4; radius: parent.radius; color: "#14000000" }
+            color: Theme.surface
+            border.color: Theme.borderSoft
+            Rectangle { z: -1; anchors.fill: parent; anchors.topMargin: 4; anchors.bottomMargin: -4; radius: parent.radius; color: Theme.shadow }
             Rectangle {
                 id: tile
                 x: ScreenUtil.r(12); y: ScreenUtil.r(12)
                 width: ScreenUtil.r(40); height: width; radius: ScreenUtil.r(12)
-                color: "#e5f4f1"
-                AppIcon { anchors.centerIn: parent; width: ScreenUtil.r(22); height: width; name: "bellRing"; color: "#0f766e" }
+                color: Theme.accentTint
+                AppIcon { anchors.centerIn: parent; width: ScreenUtil.r(22); height: width; name: "bellRing"; color: Theme.accent }
             }
             Column {
                 id: column
@@ -110,8 +110,8 @@ Item {
                     objectName: "notificationTitle"
                     width: parent.width
                     text: bar.title
-                    font: TextStyles.bold(15)
-                    color: "#0b1420"
+                    font: TextStyles.bold(Theme.fontBodyLarge)
+                    color: Theme.textPrimary
                     wrapMode: Text.Wrap
                     maximumLineCount: cardBox.hasBody ? 1 : 2
                     elide: Text.ElideRight
@@ -121,8 +121,8 @@ Item {
                     visible: cardBox.hasBody
                     width: parent.width
                     text: bar.body.trim()
-                    font: TextStyles.regular(13)
-                    color: "#5b6675"
+                    font: TextStyles.regular(Theme.fontSmall)
+                    color: Theme.textTertiary
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
                     elide: Text.ElideRight

@@ -15,16 +15,16 @@ Row {
     property bool rightEnabled: true
     property bool leftLoading: false
     property bool rightLoading: false
-    property color leftBackgroundColor: "#dfe0e4"
-    property color leftBorderColor: "transparent"
+    property color leftBackgroundColor: Theme.neutralAlt
+    property color leftBorderColor: Theme.transparent
     width: parent ? parent.width : 320
-    spacing: 8
+    spacing: Theme.spacingS
 
     ButtonWidget {
         objectName: "twoButtonsLeft"
         width: (pair.width - pair.spacing) / 2; buttonHeight: 40
         text: pair.leftTextKey.length > 0 ? pair.leftTextKey : "cancel"
-        backgroundColor: pair.leftBackgroundColor; borderColor: pair.leftBorderColor; textColor: "#0b1420"
+        backgroundColor: pair.leftBackgroundColor; borderColor: pair.leftBorderColor; textColor: Theme.textPrimary
         fontSize: pair.fontSize; isLoading: pair.leftLoading
         leading: pair.leftIcon.length > 0 ? leftIconComponent : null
         onPressed: if (pair.onLeftPressed) pair.onLeftPressed()
@@ -33,7 +33,7 @@ Row {
         objectName: "twoButtonsRight"
         width: (pair.width - pair.spacing) / 2; buttonHeight: 40
         text: pair.rightTextKey
-        backgroundColor: "#0f766e"; textColor: "#ffffff"
+        backgroundColor: Theme.accent; textColor: Theme.textOnAccent
         fontSize: pair.fontSize; enabled: pair.rightEnabled; isLoading: pair.rightLoading
         onPressed: if (pair.onRightPressed) pair.onRightPressed()
     }

@@ -1,4 +1,5 @@
 import QtQuick
+import Tarvo.Shared 1.0
 
 // An animated two-state switch: a rounded track and a round thumb (or the given thumb pictures).
 // A press on an enabled switch flips `checked`; every later change of `checked` (not the first
@@ -7,8 +8,8 @@ Item {
     id: sw
     objectName: "twoStateSwitch"
     property bool checked: false
-    property color onColor: "#4caf50"
-    property color offColor: "#9e9e9e"
+    property color onColor: Theme.switchOn
+    property color offColor: Theme.switchOff
     property string onThumb
     property string offThumb
     property bool enabled: true
@@ -34,7 +35,7 @@ Item {
         y: 2
         x: sw.checked ? sw.width - width - 2 : 2
         Behavior on x { NumberAnimation { duration: 150; easing.type: Easing.OutQuad } }
-        Rectangle { anchors.fill: parent; radius: width / 2; color: "#ffffff"; visible: (sw.checked ? sw.onThumb : sw.offThumb).length === 0 }
+        Rectangle { anchors.fill: parent; radius: width / 2; color: Theme.textOnAccent; visible: (sw.checked ? sw.onThumb : sw.offThumb).length === 0 }
         AppIcon { anchors.fill: parent; name: sw.checked ? sw.onThumb : sw.offThumb; visible: name.length > 0 }
     }
     MouseArea { anchors.fill: parent; enabled: sw.enabled && sw.tappable; onClicked: sw.checked = !sw.checked }

@@ -10,7 +10,7 @@ Item {
     property string photoUrl
     property real size: 40
     property real fontSize: 14
-    property color initialsColor: "transparent"   // none: the name's own colour
+    property color initialsColor: Theme.transparent   // none: the name's own colour
     readonly property bool hasPhoto: photoUrl.length > 0
     width: size; height: size
 
@@ -20,7 +20,7 @@ Item {
             objectName: "avatarInitials"
             width: avatar.size; height: avatar.size; radius: avatar.size / 2
             color: avatar.initialsColor.a > 0 ? avatar.initialsColor : FormKit.colorForString(avatar.name)
-            Text { objectName: "avatarInitialsText"; anchors.centerIn: parent; text: FormKit.initials(avatar.name); font: TextStyles.bold(avatar.fontSize); color: "#ffffff" }
+            Text { objectName: "avatarInitialsText"; anchors.centerIn: parent; text: FormKit.initials(avatar.name); font: TextStyles.bold(avatar.fontSize); color: Theme.textOnAccent }
         }
     }
     Loader { active: !avatar.hasPhoto; sourceComponent: initialsAvatar }

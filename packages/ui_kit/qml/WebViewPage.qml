@@ -17,7 +17,7 @@ BasePage {
     property bool isLoaded: false
     readonly property Item webView: content ? content.webView : null
     readonly property bool allowed: WebPagePolicy.canOpen(url, allowLoopbackHttp)
-    bodyColor: "#ffffff"
+    bodyColor: Theme.surface
 
     Component.onCompleted: {
         WebPagePolicy.log("get url " + WebPagePolicy.forLog(url))

@@ -9,7 +9,7 @@ import Tarvo.ElevenAgent 1.0
 Rectangle {
     id: page
     objectName: "conversationAgentPage"
-    color: "#f8fafc"
+    color: Theme.backgroundConversation
     property ElevenAgentController controller
     // The row of the member's last message, which offers the resend action.
     property int lastMemberIndex: -1
@@ -29,7 +29,7 @@ Rectangle {
         objectName: "conversationList"
         anchors { top: bar.bottom; left: parent.left; right: parent.right; bottom: composer.top; margins: 12 }
         clip: true
-        spacing: 8
+        spacing: Theme.spacingS
         model: page.controller ? page.controller.chatController : null
         onCountChanged: positionViewAtEnd()
         delegate: Item {
@@ -52,21 +52,21 @@ Rectangle {
                 width: Math.min(label.implicitWidth + 28, row.width * 0.75)
                 height: label.implicitHeight + (row.hasAudio ? 38 : 20)
                 radius: 14
-                color: row.isAgent ? (playing ? "#ccfbf1" : "#e2e8f0") : "#0f766e"
+                color: row.isAgent ? (playing ? Theme.accentBubble : Theme.surfaceBubble) : Theme.accent
                 Text {
                     id: label
                     x: 14; y: 10
                     width: Math.min(implicitWidth, row.width * 0.75 - 28)
                     wrapMode: Text.Wrap
                     text: row.text
-                    color: row.isAgent ? "#0f172a" : "#ffffff"
+                    color: row.isAgent ? Theme.textConversation : Theme.textOnAccent
                     font.pixelSize: 14
                 }
                 Text {
                     visible: row.hasAudio
                     x: 14; anchors.bottom: parent.bottom; anchors.bottomMargin: 8
                     text: I18n.t("agent_message_replay") + I18n.refresh
-                    color: "#0f766e"; font.pixelSize: 11
+                    color: Theme.accent; font.pixelSize: 11
                 }
                 MouseArea {
                     anchors.fill: parent
@@ -78,8 +78,8 @@ Rectangle {
                 objectName: "resend"
                 visible: row.lastOfMember
                 anchors.right: bubble.left; anchors.rightMargin: 8; anchors.verticalCenter: bubble.verticalCenter
-                width: 28; height: 28; radius: 14; color: "#e2e8f0"
-                Text { anchors.centerIn: parent; text: "\u21bb"; color: "#0f766e"; font.pixelSize: 16 }
+                width: 28; height: 28; radius: 14; color: Theme.surfaceBubble
+                Text { anchors.centerIn: parent; text: "\u21bb"; color: Theme.accent; font.pixelSize: 16 }
                 MouseArea { anchors.fill: parent; onClicked: page.controller.resend(row.text) }
             }
         }
@@ -89,7 +89,7 @@ Rectangle {
         id: composer
         objectName: "conversationComposer"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-        height: 64; color: "#ffffff"
+        height: 64; color: Theme.surface
         TextField {
             id: input
             objectName: "conversationInput"
@@ -101,7 +101,7 @@ Rectangle {
             id: sendButton
             objectName: "conversationSend"
             anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
-            width: 40; height: 40; radius: 20; color: "#ccfbf1"
+            width: 40; height: 40; radius: 20; color: Theme.accentBubble
             AppIcon { anchors.centerIn: parent; width: 22; height: 22; name: "sendIcon" }
             MouseArea { anchors.fill: parent; onClicked: page.sendTyped() }
         }

@@ -9,7 +9,7 @@ import Tarvo.ElevenAgent 1.0
 Rectangle {
     id: page
     objectName: "elevenAgentPage"
-    color: "#0b1220"
+    color: Theme.agentBackground
     property ElevenAgentController controller: ElevenAgentController {}
     readonly property bool transcriptEnabled: !controller.isListening && !controller.isSpeaking
 
@@ -24,19 +24,19 @@ Rectangle {
         Rectangle {
             objectName: "elevenAgentClose"
             x: 16; anchors.verticalCenter: parent.verticalCenter
-            width: 36; height: 36; radius: 18; color: "#1e293b"
-            AppIcon { anchors.centerIn: parent; width: 18; height: 18; name: "closeThin"; color: "#e2e8f0" }
+            width: 36; height: 36; radius: 18; color: Theme.agentSurface
+            AppIcon { anchors.centerIn: parent; width: 18; height: 18; name: "closeThin"; color: Theme.agentTextSoft }
             MouseArea { anchors.fill: parent; onClicked: Router.pop() }
         }
 
         Row {
             anchors.centerIn: parent
-            spacing: 8
-            AppIcon { width: 20; height: 20; name: "chatSimpleIcon"; color: "#e2e8f0"; anchors.verticalCenter: parent.verticalCenter }
+            spacing: Theme.spacingS
+            AppIcon { width: 20; height: 20; name: "chatSimpleIcon"; color: Theme.agentTextSoft; anchors.verticalCenter: parent.verticalCenter }
             Text {
                 objectName: "elevenAgentTitle"
                 text: I18n.t("eleven_agent_title") + I18n.refresh
-                color: "#f8fafc"; font.pixelSize: 18; font.weight: Font.DemiBold
+                color: Theme.agentText; font.pixelSize: 18; font.weight: Font.DemiBold
             }
         }
 
@@ -46,12 +46,12 @@ Rectangle {
             anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter
             width: 40; height: 40; radius: 20
             gradient: Gradient {
-                GradientStop { position: 0; color: page.transcriptEnabled ? "#14b8a6" : "#334155" }
-                GradientStop { position: 1; color: page.transcriptEnabled ? "#0f766e" : "#1e293b" }
+                GradientStop { position: 0; color: page.transcriptEnabled ? Theme.agentAccent : Theme.agentBorder }
+                GradientStop { position: 1; color: page.transcriptEnabled ? Theme.accent : Theme.agentSurface }
             }
             AppIcon {
                 anchors.centerIn: parent; width: 20; height: 20; name: "sound"
-                color: page.transcriptEnabled ? "#ffffff" : "#64748b"
+                color: page.transcriptEnabled ? Theme.textOnAccent : Theme.agentDisabled
             }
             MouseArea {
                 anchors.fill: parent
@@ -64,7 +64,7 @@ Rectangle {
         objectName: "elevenAgentBody"
         visible: !Qt.inputMethod.visible
         anchors.centerIn: parent
-        spacing: 24
+        spacing: Theme.spacingXl
 
         ElevenAgentOrb {
             id: orb
@@ -78,7 +78,7 @@ Rectangle {
             objectName: "elevenAgentStatus"
             anchors.horizontalCenter: parent.horizontalCenter
             text: I18n.t(page.controller.isListening ? "ai_chat_listening" : "ai_chat_tap_to_speak") + I18n.refresh
-            color: page.controller.isListening ? "#5eead4" : "#94a3b8"
+            color: page.controller.isListening ? Theme.agentListening : Theme.agentIdle
             opacity: page.controller.isListening ? 1 : 0.7
             font.pixelSize: 16
         }
@@ -88,14 +88,14 @@ Rectangle {
             visible: !page.controller.isListening
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(page.width - 48, 420); height: hint.implicitHeight + 28
-            radius: 16; color: "transparent"; border.color: "#334155"; border.width: 1
+            radius: Theme.radiusL; color: Theme.transparent; border.color: Theme.agentBorder; border.width: 1
             Text {
                 id: hint
                 anchors.centerIn: parent
                 width: parent.width - 32
                 horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap
                 text: I18n.t("agent_suggestion_action") + I18n.refresh
-                color: "#cbd5e1"; font.pixelSize: 14
+                color: Theme.agentTextMuted; font.pixelSize: 14
             }
         }
     }
