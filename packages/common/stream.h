@@ -62,6 +62,7 @@ struct State {
       return;
     }
     std::vector<quint64> ids;
+    ids.reserve(listeners.size());
     for (const auto& l : listeners) ids.push_back(l.id);
     for (quint64 id : ids) {
       auto it = std::find_if(listeners.begin(), listeners.end(),
