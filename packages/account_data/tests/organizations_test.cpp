@@ -32,8 +32,9 @@ TEST_F(AccountFixture, OrganisationsArePagedByCount) {
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->size(), c.expectedOrgs);
     EXPECT_EQ(fake.server().requestCount(), c.expectedRequests);
-    if (!result->isEmpty())
+    if (!result->isEmpty()) {
       EXPECT_EQ(result->first(), (OrganizationEntity{1, "Org 1", "org1", std::nullopt}));
+    }
     // No access token goes to the organisations lookup.
     for (const auto& r : fake.requests()) EXPECT_FALSE(r.hasHeader("Authorization"));
     EXPECT_EQ(fake.requests().first().queryValue("page"), "1");

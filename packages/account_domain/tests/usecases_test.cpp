@@ -19,7 +19,9 @@ TEST(LogoutCurrentUserUseCase, ClearsTheMemberStateWhateverTheServerAnswered) {
     const auto result = runTask(useCase.call());
 
     EXPECT_EQ(result.has_value(), serverUp);
-    if (!serverUp) EXPECT_EQ(result.error(), Failure(ServerFailure(nullptr, -1)));
+    if (!serverUp) {
+      EXPECT_EQ(result.error(), Failure(ServerFailure(nullptr, -1)));
+    }
     EXPECT_EQ(repo->calls, (QStringList{"logout", "removeCurrentUser", "clearTokens"}));
     EXPECT_EQ(orgs->calls, QStringList{"clearCurrentOrganization"});
     EXPECT_EQ(orgs->current.organizationId, std::nullopt);

@@ -136,7 +136,7 @@ const std::optional<QString>& HeadersInterceptor::userAgent() {
 QCoro::Task<Interceptor::RequestStep> HeadersInterceptor::onRequest(HttpRequestOptions options,
                                                                     HttpClient&) {
   options.headers.set("app-platform", QByteArray(""));
-  if (const auto& agent = userAgent()) options.headers.set("user-agent", userAgentBytes_);
+  if (userAgent()) options.headers.set("user-agent", userAgentBytes_);
   co_return options;
 }
 

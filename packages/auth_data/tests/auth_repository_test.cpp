@@ -86,7 +86,9 @@ TEST_F(AuthRepositoryTest, EachSignInSendsItsRequestAndStoresTheTokens) {
     EXPECT_EQ(r.text(), c.body);
     EXPECT_EQ(r.header("Content-Type"), "application/json");
     EXPECT_EQ(r.hasHeader("Authorization"), !c.authorization.isEmpty());
-    if (!c.authorization.isEmpty()) EXPECT_EQ(r.header("Authorization"), c.authorization);
+    if (!c.authorization.isEmpty()) {
+      EXPECT_EQ(r.header("Authorization"), c.authorization);
+    }
     EXPECT_EQ(stored("access"), std::optional<QString>("acc-1"));
     EXPECT_EQ(stored("refresh"), std::optional<QString>("ref-1"));
   }

@@ -72,11 +72,17 @@ TEST_F(InterceptorChainTest, EachClientSendsExactlyItsHeaders) {
     EXPECT_TRUE(r.hasHeader("app-platform"));
     EXPECT_EQ(r.header("app-platform"), "");
     EXPECT_EQ(r.hasHeader("SAAS-APP-TOKEN"), c.appToken.has_value());
-    if (c.appToken) EXPECT_EQ(r.header("SAAS-APP-TOKEN"), *c.appToken);
+    if (c.appToken) {
+      EXPECT_EQ(r.header("SAAS-APP-TOKEN"), *c.appToken);
+    }
     EXPECT_EQ(r.hasHeader("saas-org-token"), c.orgToken.has_value());
-    if (c.orgToken) EXPECT_EQ(r.header("saas-org-token"), *c.orgToken);
+    if (c.orgToken) {
+      EXPECT_EQ(r.header("saas-org-token"), *c.orgToken);
+    }
     EXPECT_EQ(r.hasHeader("Authorization"), c.authorization.has_value());
-    if (c.authorization) EXPECT_EQ(r.header("Authorization"), *c.authorization);
+    if (c.authorization) {
+      EXPECT_EQ(r.header("Authorization"), *c.authorization);
+    }
   }
 }
 

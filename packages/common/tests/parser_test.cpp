@@ -163,7 +163,9 @@ TEST_F(Formatting, RelativeTimeWithoutAGivenNowUsesTheClock) {
   const QDateTime current = QDateTime::currentDateTime();
   const QString shown = formatRelativeTime(current);
   const QDate day = QDateTime::currentDateTime().date();
-  if (day == current.date()) EXPECT_EQ(shown, current.toString(QStringLiteral("HH:mm")));
+  if (day == current.date()) {
+    EXPECT_EQ(shown, current.toString(QStringLiteral("HH:mm")));
+  }
   EXPECT_EQ(formatRelativeTime(current.addDays(-1), current), QStringLiteral("yesterday"));
 }
 

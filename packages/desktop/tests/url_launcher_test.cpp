@@ -83,7 +83,9 @@ TEST_F(UrlLauncherTest, BasicUrlOpensOnlyAllowedSchemes) {
       ASSERT_EQ(launcher->launches.size(), 1);
       EXPECT_EQ(launcher->launches.at(0).mode, LaunchMode::externalApplication);
       EXPECT_TRUE(logs.isEmpty());
-      if (c.encoded) EXPECT_EQ(launchedText(), QString::fromLatin1(c.encoded));
+      if (c.encoded) {
+        EXPECT_EQ(launchedText(), QString::fromLatin1(c.encoded));
+      }
     } else {
       EXPECT_TRUE(launcher->launches.isEmpty());
       ASSERT_EQ(logs.size(), 1);

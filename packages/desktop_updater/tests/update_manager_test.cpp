@@ -159,8 +159,9 @@ TEST_P(UpdateRefusals, AreReportedAndLeaveTheProgramUntouchedAndARetryDownloadsA
   const int downloads = env.archiveRequests();
   runTask(manager.startUpdate(), 20000);
   EXPECT_EQ(manager.status(), UpdateStatus::error);
-  if (downloads > 0)
+  if (downloads > 0) {
     EXPECT_EQ(env.archiveRequests(), downloads + 1) << "a retry fetches the archive again";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

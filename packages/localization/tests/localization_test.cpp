@@ -44,7 +44,9 @@ TEST_P(LoaderTest, Merges) {
     ASSERT_TRUE(table.has_value()) << c.what;
     EXPECT_EQ(table->dump(), Json::parse(c.expected).dump()) << c.what;
   }
-  if (c.log) EXPECT_TRUE(log.contains(c.log)) << c.what;
+  if (c.log) {
+    EXPECT_TRUE(log.contains(c.log)) << c.what;
+  }
 }
 
 const LoaderCase kCases[] = {

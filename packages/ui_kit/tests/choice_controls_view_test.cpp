@@ -97,11 +97,13 @@ TEST_F(ChoiceControls, CompactChipStripShowsThreeAndCountsTheRest) {
     EXPECT_EQ(shown, c.shown) << c.chips;
     EXPECT_EQ(v.item("chipMoreButton")->isVisible(), c.more) << c.chips;
     EXPECT_EQ(v.item("chipCustomButton")->isVisible(), c.custom) << c.chips;
-    if (c.more)
+    if (c.more) {
       EXPECT_EQ(child("chipMoreButton", "buttonText")->property("text").toString(), c.moreText);
-    if (c.custom)
+    }
+    if (c.custom) {
       EXPECT_EQ(child("chipCustomButton", "buttonText")->property("text").toString(),
                 "Set custom date");
+    }
     ASSERT_TRUE(v.click(v.item("chip0")));
     EXPECT_EQ(root("more").toInt(), 1) << "every chip opens the full choice";
     EXPECT_TRUE(root("changed").toList().isEmpty()) << "and selects nothing";
