@@ -3,23 +3,16 @@
 # linking the packages it builds on) then add nothing twice.
 set(TARVO_PACKAGES "" CACHE INTERNAL "")
 
-# tarvo_package(<name> [DEPS <package or Qt target>...])
+# tarvo_package(<name> [QML_MODULE <uri>] [DEPS <package or Qt target>...])
 # Sources: every .cpp/.h in packages/<name>/ and its subfolders except qml/ and tests/.
-# Screens: every .qml in the package (beside its controller, or under qml/ in the kit) joins the one
-# QML module "Tarvo" that App carries, at qrc:/Tarvo/<name>/<path, without a leading qml/>. C++ types reach QML through each package's
-# own registration function (qmlRegister*), since the QML module is built in App.
+# QML: a package with screens (every .qml beside its controller, or under qml/) or with C++ types
+# for QML (declared with QML_ELEMENT, QML_SINGLETON, ...) names its own module with QML_MODULE. The
+# module lives in the package's archive: its files at qrc:/<uri as a path>/<path, without a leading
+# qml/>, its qmldir and type information for tools under <build>/qml/<uri as a path>. There is no
+# plugin: the generated registration runs as a static initialiser, which whoever links the package
+# keeps by taking its archive whole (App, and every test program).
 function(tarvo_package name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE qml_files CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.qml"
-    "${CMAKE_CURRENT_SOURCE_DIR}/*.js")
-  list(FILTER qml_files EXCLUDE REGEX "/tests/")
-  foreach(f IN LISTS qml_files)
-    file(RELATIVE_PATH rel "${CMAKE_CURRENT_SOURCE_DIR}" "${f}")
-    string(REGEX REPLACE "^qml/" "" rel "${rel}")
-    set_source_files_properties("${f}" DIRECTORY "${CMAKE_SOURCE_DIR}"
-      PROPERTIES QT_RESOURCE_ALIAS "${name}/${rel}")
-    set_property(GLOBAL APPEND PROPERTY TARVO_QML_FILES "${f}")
-  endforeach()
+  cmake_parse_arguments(ARG "" "QML_MODULE" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   list(FILTER sources EXCLUDE REGEX "/(tests|qml)/")
@@ -29,7 +22,75 @@ function(tarvo_package name)
   # The package's logging category is "tarvo.<name>" (see common/logger.h).
   target_compile_definitions(${name} PRIVATE TARVO_PACKAGE="${name}")
   tarvo_precompile(${name})
+  set(package_deps "")
+  foreach(dep IN LISTS ARG_DEPS)
+    if(dep IN_LIST TARVO_PACKAGES)
+      list(APPEND package_deps ${dep})
+    endif()
+  endforeach()
+  set_target_properties(${name} PROPERTIES TARVO_PACKAGE_DEPS "${package_deps}")
+  if(ARG_QML_MODULE)
+    tarvo_package_qml_module(${name} ${ARG_QML_MODULE} "${package_deps}")
+  endif()
   set(TARVO_PACKAGES ${TARVO_PACKAGES} ${name} CACHE INTERNAL "")
+endfunction()
+
+function(tarvo_package_qml_module name uri package_deps)
+  file(GLOB_RECURSE qml_files CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.qml"
+    "${CMAKE_CURRENT_SOURCE_DIR}/*.js")
+  list(FILTER qml_files EXCLUDE REGEX "/tests/")
+  foreach(f IN LISTS qml_files)
+    file(RELATIVE_PATH rel "${CMAKE_CURRENT_SOURCE_DIR}" "${f}")
+    string(REGEX REPLACE "^qml/" "" rel "${rel}")
+    set_source_files_properties("${f}" PROPERTIES QT_RESOURCE_ALIAS "${rel}")
+  endforeach()
+  # The modules of the packages this one builds on: their C++ types may appear in this one's.
+  set(dependencies QtQuick)
+  foreach(dep IN LISTS package_deps)
+    get_property(dep_uri TARGET ${dep} PROPERTY TARVO_QML_URI)
+    if(dep_uri)
+      list(APPEND dependencies ${dep_uri})
+    endif()
+  endforeach()
+  string(REPLACE "." "/" uri_path "${uri}")
+  qt_add_qml_module(${name}
+    URI ${uri}
+    VERSION 1.0
+    NO_PLUGIN
+    RESOURCE_PREFIX /
+    OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/qml/${uri_path}"
+    DEPENDENCIES ${dependencies}
+    QML_FILES ${qml_files}
+  )
+  # The generated type registration includes each type's header by its file name alone
+  # (QTBUG-93443), so it is compiled with every folder of the package on its include path.
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  list(FILTER headers EXCLUDE REGEX "/tests/")
+  set(header_dirs "")
+  foreach(h IN LISTS headers)
+    get_filename_component(dir "${h}" DIRECTORY)
+    list(APPEND header_dirs "${dir}")
+  endforeach()
+  list(REMOVE_DUPLICATES header_dirs)
+  string(TOLOWER "${name}_qmltyperegistrations.cpp" registrations)
+  set_property(SOURCE "${CMAKE_CURRENT_BINARY_DIR}/${registrations}" APPEND PROPERTY INCLUDE_DIRECTORIES ${header_dirs})
+  set_target_properties(${name} PROPERTIES TARVO_QML_URI ${uri})
+  set_property(GLOBAL APPEND PROPERTY TARVO_QML_MODULES ${name})
+endfunction()
+
+# The packages a package builds on, itself included, deepest last.
+function(tarvo_package_closure out)
+  set(closure "")
+  set(pending ${ARGN})
+  while(pending)
+    list(POP_FRONT pending pkg)
+    if(NOT pkg IN_LIST closure)
+      list(APPEND closure ${pkg})
+      get_property(deps TARGET ${pkg} PROPERTY TARVO_PACKAGE_DEPS)
+      list(APPEND pending ${deps})
+    endif()
+  endwhile()
+  set(${out} ${closure} PARENT_SCOPE)
 endfunction()
 
 # The heavy headers nearly every file includes, compiled once per target.
@@ -63,15 +124,25 @@ function(tarvo_link_packages target)
   foreach(pkg IN LISTS ARGN)
     get_target_property(deps ${pkg} INTERFACE_LINK_LIBRARIES)
     foreach(dep IN LISTS deps)
-      # Only third-party targets: a package's generated objects (resources) are already inside.
+      # Only third-party targets. A package's generated objects (its QML module's type
+      # registration, compiled QML and resources, made as object libraries) reach the target
+      # once, through the package's own link interface; naming them again would define them twice.
       if(TARGET "${dep}" AND NOT dep IN_LIST TARVO_PACKAGES)
-        target_link_libraries(${target} PUBLIC ${dep})
+        get_target_property(dep_type ${dep} TYPE)
+        if(NOT dep_type STREQUAL "OBJECT_LIBRARY")
+          target_link_libraries(${target} PUBLIC ${dep})
+        endif()
       endif()
     endforeach()
   endforeach()
 endfunction()
 
-# One test program per package that has a tests/ folder, linked against App and the test support.
+# One test program per package that has a tests/ folder, linked against that package, the packages
+# it builds on and the test support: a test that reaches past its package's declared dependencies
+# fails to link. The packages go in whole (--whole-archive), as into App: their static
+# initialisers (QML module registration, compiled-in resources such as the kit's pictures and the
+# texts' JSON files) are referenced by nothing, and a plain archive link would drop them. Object
+# libraries would keep them too, but would compile every package a second time next to its archive.
 function(tarvo_add_package_tests)
   include(GoogleTest)
   foreach(pkg IN LISTS TARVO_PACKAGES)
@@ -80,7 +151,9 @@ function(tarvo_add_package_tests)
       file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
       if(test_sources)
         add_executable(${pkg}_tests ${test_sources})
-        target_link_libraries(${pkg}_tests PRIVATE App tarvo_test_support GTest::gtest GTest::gmock)
+        tarvo_package_closure(linked ${pkg})
+        target_link_libraries(${pkg}_tests PRIVATE "-Wl,--whole-archive" ${linked} "-Wl,--no-whole-archive"
+          tarvo_test_support GTest::gtest GTest::gmock)
         tarvo_precompile(${pkg}_tests)
         target_precompile_headers(${pkg}_tests PRIVATE <gtest/gtest.h>)
         gtest_discover_tests(${pkg}_tests

@@ -1,7 +1,7 @@
 import QtQuick
-import Tarvo
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Desktop
 // Offers the CRM call-recorder app: what it does, its version when known, and a confirmation that
 // closes the sheet and then runs `onConfirm`.
 Item {

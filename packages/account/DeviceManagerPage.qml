@@ -1,9 +1,9 @@
 import QtQuick
 import QtQuick.Controls
-import Tarvo
-import Tarvo.Shared 1.0
-import Tarvo.Account 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Desktop
+import Tarvo.Account
 // The member's other signed-in devices. As a full page it also offers the scanner that approves a
 // new device's sign-in; inside a dialog it does not.
 Rectangle {

@@ -1,8 +1,8 @@
 import QtQuick
 import QtQuick.Controls
-import Tarvo
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Account
 // A drop-down of organisations under an anchor: logo, name and domain per option, the selected one
 // ticked; with an address, a closing line saying where to ask when an organisation is missing.
 Item {

@@ -1,7 +1,5 @@
 import QtQuick
-import Tarvo
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // An organisation's logo, or its initial on a coloured badge while the picture loads, when it
 // fails or when there is none. Fitted whole when the box is not square, filling it when it is.
 Item {

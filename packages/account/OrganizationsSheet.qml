@@ -1,9 +1,9 @@
 import QtQuick
 import QtQuick.Controls
-import Tarvo
-import Tarvo.Shared 1.0
-import Tarvo.Account 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Desktop
+import Tarvo.Account
 // The organisations of the member's address, the current one selected; continue makes the chosen
 // one current and switches to it, then the sheet closes.
 Item {

@@ -1,7 +1,6 @@
 import QtQuick
-import Tarvo
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Desktop
 // Offers to switch to the organisation a link belongs to; closes with true when confirmed.
 ActionPopup {
     objectName: "otherOrganizationPopup"

@@ -1,9 +1,9 @@
 import QtQuick
 import QtQuick.Controls
-import Tarvo
-import Tarvo.Shared 1.0
-import Tarvo.Account 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Desktop
+import Tarvo.Account
 // The member's account settings: the member card and one card of five rows. As a dialog the header
 // has the title at the left and a close button; as a page a back button and the centred title.
 Rectangle {

@@ -1,9 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Tarvo
-import Tarvo.Shared 1.0
-import Tarvo.Account 1.0
-
+import Tarvo.UiKit
+import Tarvo.Account
 // The desktop settings' workspace row: opens the organisations in place and switches to the one
 // chosen; a small spinner replaces the arrow while a switch runs.
 Item {

@@ -11,7 +11,7 @@
 #include "ui_kit/controllers/base/root_persistent_controller.h"
 
 namespace {
-const QString kPopup = QStringLiteral("qrc:/Tarvo/account/OtherOrganizationPopup.qml");
+const QString kPopup = QStringLiteral("qrc:/Tarvo/Account/OtherOrganizationPopup.qml");
 }
 
 bool AppDeepLinkActions::hasNavigation() const { return AppRouter::hasNavigationContext(); }

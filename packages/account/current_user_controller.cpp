@@ -13,6 +13,7 @@
 #include "notifications_domain/usecases/notifications_usecases.h"
 #include "realtime/realtime_usecases.h"
 
+#include <QJSEngine>
 #include <QPointer>
 
 namespace {
@@ -385,4 +386,10 @@ CurrentUserController& currentUserController() {
   auto found = registry.find<CurrentUserController>();
   if (!found) found = registry.put(std::make_shared<CurrentUserController>(), QString(), true);
   return *found;
+}
+
+CurrentUserController* CurrentUserController::create(QQmlEngine*, QJSEngine*) {
+  CurrentUserController* shared = &currentUserController();
+  QJSEngine::setObjectOwnership(shared, QJSEngine::CppOwnership);
+  return shared;
 }

@@ -13,7 +13,11 @@
 #include "ui_kit/view/view_items/template_view_item.h"
 #include "ui_kit/view/view_models/update_profile_model.h"
 
+#include <QtQml/qqml.h>
 #include <functional>
+
+class QJSEngine;
+class QQmlEngine;
 
 class CurrentUserController : public BaseGetXController, public ICurrentUserProvider {
   Q_OBJECT
@@ -30,6 +34,8 @@ class CurrentUserController : public BaseGetXController, public ICurrentUserProv
   Q_PROPERTY(bool hasSquadApp READ hasSquadApp NOTIFY applicationsChanged)
   Q_PROPERTY(bool hasCrmApp READ hasCrmApp NOTIFY applicationsChanged)
 public:
+  // QML is handed the one shared object, which no engine may delete.
+  static CurrentUserController* create(QQmlEngine*, QJSEngine*);
   using BaseGetXController::BaseGetXController;
 
   const std::optional<CurrentUserEntity>& currentUser() const { return currentUser_; }
@@ -118,6 +124,20 @@ private:
   bool userSeen_ = false;
   bool realtimeFollow_ = false;
   std::function<void()> afterAppsLoaded_;
+};
+
+// QML's `CurrentUser`: the one shared CurrentUserController. Qt makes a fresh object of a singleton
+// type it can construct by default instead of calling its create(), so the shared one is handed
+// over through this wrapper, whose create() Qt does call.
+struct CurrentUserControllerQmlSingleton {
+  Q_GADGET
+  QML_FOREIGN(CurrentUserController)
+  QML_NAMED_ELEMENT(CurrentUser)
+  QML_SINGLETON
+public:
+  static CurrentUserController* create(QQmlEngine* engine, QJSEngine* js) {
+    return CurrentUserController::create(engine, js);
+  }
 };
 
 // The registered controller (the root binding registers it at start-up).

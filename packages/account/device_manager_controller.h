@@ -5,6 +5,7 @@
 #include "ui_kit/controllers/base/base_getx_controller.h"
 #include "ui_kit/util/infinite_page_loader.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QVariantList>
 #include <QVariantMap>
 #include <functional>
@@ -31,6 +32,7 @@ struct SessionDeviceViewItem {
 
 class DeviceManagerController : public BaseGetXController {
   Q_OBJECT
+  QML_ELEMENT
   Q_PROPERTY(QVariantList sessions READ sessionsForView NOTIFY sessionsChanged)
   Q_PROPERTY(QVariantMap scannedDevice READ scannedDeviceForView NOTIFY scannedDeviceChanged)
 public:

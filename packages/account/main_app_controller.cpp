@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QJSEngine>
 #include <QLocale>
 #include <algorithm>
 
@@ -83,4 +84,10 @@ MainSuperAppController& mainSuperAppController() {
                      [controller] { Theme::instance().followAppTheme(controller->isDarkTheme()); });
   }
   return *found;
+}
+
+MainSuperAppController* MainSuperAppController::create(QQmlEngine*, QJSEngine*) {
+  MainSuperAppController* shared = &mainSuperAppController();
+  QJSEngine::setObjectOwnership(shared, QJSEngine::CppOwnership);
+  return shared;
 }

@@ -5,11 +5,15 @@
 #include "common/stream.h"
 #include "ui_kit/controllers/base/controller.h"
 
+#include <QtQml/qqml.h>
 #include <qcoro/qcorotask.h>
 #include <QMetaObject>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+
+class QJSEngine;
+class QQmlEngine;
 
 // One country as pickers show it: numeric id (0 when unknown), its names by language ("en", "ro",
 // "ru"), the two-letter region code in lower case and its flag picture.
@@ -27,6 +31,8 @@ class MainSuperAppController : public Controller {
   Q_PROPERTY(bool isDarkTheme READ isDarkTheme NOTIFY isDarkThemeChanged)
   Q_PROPERTY(bool isKeyboardVisible READ isKeyboardVisible NOTIFY isKeyboardVisibleChanged)
 public:
+  // QML is handed the one shared object, which no engine may delete.
+  static MainSuperAppController* create(QQmlEngine*, QJSEngine*);
   using Controller::Controller;
 
   QString currentLanguage() const { return currentLanguage_; }
@@ -60,6 +66,20 @@ private:
   bool isKeyboardVisible_ = false;
   QList<CountryViewItem> countries_;
   QMetaObject::Connection keyboardSubscription_;
+};
+
+// QML's `AppLanguage`: the one shared MainSuperAppController. Qt makes a fresh object of a
+// singleton type it can construct by default instead of calling its create(), so the shared one is
+// handed over through this wrapper, whose create() Qt does call.
+struct MainSuperAppControllerQmlSingleton {
+  Q_GADGET
+  QML_FOREIGN(MainSuperAppController)
+  QML_NAMED_ELEMENT(AppLanguage)
+  QML_SINGLETON
+public:
+  static MainSuperAppController* create(QQmlEngine* engine, QJSEngine* js) {
+    return MainSuperAppController::create(engine, js);
+  }
 };
 
 // The registered controller, made and kept on first use.

@@ -8,9 +8,9 @@
 
 class MainAppRouter {
 public:
-  static constexpr const char* settingsPage = "qrc:/Tarvo/account/SuperSettingsPage.qml";
-  static constexpr const char* deviceManagerPage = "qrc:/Tarvo/account/DeviceManagerPage.qml";
-  static constexpr const char* organizationsSheet = "qrc:/Tarvo/account/OrganizationsSheet.qml";
+  static constexpr const char* settingsPage = "qrc:/Tarvo/Account/SuperSettingsPage.qml";
+  static constexpr const char* deviceManagerPage = "qrc:/Tarvo/Account/DeviceManagerPage.qml";
+  static constexpr const char* organizationsSheet = "qrc:/Tarvo/Account/OrganizationsSheet.qml";
 
   static void openSuperSettingsPage();
   static void openDeviceManagerPage();

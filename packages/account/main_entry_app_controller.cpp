@@ -8,6 +8,7 @@
 #include "common/logger.h"
 
 #include <QCoreApplication>
+#include <QJSEngine>
 #include <QSysInfo>
 
 QCoro::Task<void> MainEntryAppController::iniCurrentLanguageApp() {
@@ -170,4 +171,10 @@ QCoro::Task<void> RootBinding::dependencies() {
   setAppDeepLinkActions(&actions);
   Q_UNUSED(entry);
   co_return;
+}
+
+MainEntryAppController* MainEntryAppController::create(QQmlEngine*, QJSEngine*) {
+  MainEntryAppController* shared = &mainEntryAppController();
+  QJSEngine::setObjectOwnership(shared, QJSEngine::CppOwnership);
+  return shared;
 }

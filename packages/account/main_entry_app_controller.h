@@ -6,8 +6,12 @@
 #include "desktop/desktop_permissions.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
 
+#include <QtQml/qqml.h>
 #include <QTimer>
 #include <QUrl>
+
+class QJSEngine;
+class QQmlEngine;
 
 class MainEntryAppController : public BaseGetXController {
   Q_OBJECT
@@ -16,6 +20,8 @@ class MainEntryAppController : public BaseGetXController {
   Q_PROPERTY(bool termsAccepted READ termsAccepted NOTIFY flagsChanged)
   Q_PROPERTY(bool tutorialPassed READ tutorialPassed NOTIFY flagsChanged)
 public:
+  // QML is handed the one shared object, which no engine may delete.
+  static MainEntryAppController* create(QQmlEngine*, QJSEngine*);
   using BaseGetXController::BaseGetXController;
 
   std::optional<QString> deviceId;
@@ -76,6 +82,20 @@ private:
   bool termsAccepted_ = false;
   bool tutorialPassed_ = false;
   Subscription linkSubscription_;
+};
+
+// QML's `MainEntry`: the one shared MainEntryAppController. Qt makes a fresh object of a singleton
+// type it can construct by default instead of calling its create(), so the shared one is handed
+// over through this wrapper, whose create() Qt does call.
+struct MainEntryAppControllerQmlSingleton {
+  Q_GADGET
+  QML_FOREIGN(MainEntryAppController)
+  QML_NAMED_ELEMENT(MainEntry)
+  QML_SINGLETON
+public:
+  static MainEntryAppController* create(QQmlEngine* engine, QJSEngine* js) {
+    return MainEntryAppController::create(engine, js);
+  }
 };
 
 MainEntryAppController& mainEntryAppController();

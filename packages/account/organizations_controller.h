@@ -4,6 +4,7 @@
 #include "account_domain/entities/organization_entities.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QVariantList>
 
 struct OrganizationItem {
@@ -32,6 +33,7 @@ bool isSvgAddress(const QString& address);
 
 class OrganizationsController : public BaseGetXController {
   Q_OBJECT
+  QML_ELEMENT
   Q_PROPERTY(QVariantList organizations READ organizationsForView NOTIFY organizationsChanged)
   Q_PROPERTY(bool switching READ switching NOTIFY switchingChanged)
   Q_PROPERTY(bool canContinue READ canContinue NOTIFY organizationsChanged)

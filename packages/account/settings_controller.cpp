@@ -78,7 +78,7 @@ void SuperSettingsController::tapRow(int type) {
       QVariantMap properties;
       properties.insert(QStringLiteral("currentLanguageCode"),
                         mainSuperAppController().currentLanguage());
-      AppRouter::showSheet(QStringLiteral("qrc:/Tarvo/account/AccountLanguageSheet.qml"),
+      AppRouter::showSheet(QStringLiteral("qrc:/Tarvo/Account/AccountLanguageSheet.qml"),
                            properties);
       break;
     }

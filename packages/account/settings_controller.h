@@ -3,6 +3,7 @@
 // and what a tap on each does.
 #include "ui_kit/controllers/base/base_getx_controller.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QVariantList>
 
 enum class SettingType { organizations, notifications, devices, changeLanguage, logout };
@@ -17,6 +18,7 @@ struct SettingViewItem {
 
 class SuperSettingsController : public BaseGetXController {
   Q_OBJECT
+  QML_ELEMENT
   Q_PROPERTY(QVariantList rows READ rowsForView NOTIFY rowsChanged)
   Q_PROPERTY(QString languageName READ languageName NOTIFY rowsChanged)
 public:

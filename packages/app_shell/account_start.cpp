@@ -1,6 +1,5 @@
 #include "app_shell/account_start.h"
 
-#include "account/account_qml.h"
 #include "account/current_user_controller.h"
 #include "account/main_app_controller.h"
 #include "account/main_entry_app_controller.h"
@@ -19,7 +18,6 @@ void registerDesktopPermissions() { DesktopPermissionHandler::registerWith(); }
 
 QCoro::Task<void> startAccount(QQmlEngine& engine, QStringList arguments) {
   Q_UNUSED(engine);
-  registerAccountQml();
   co_await RootBinding::dependencies();
   mainSuperAppController();
   internetConnectionController();

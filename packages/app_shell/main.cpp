@@ -65,7 +65,7 @@ QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
   engine.addImportPath(QStringLiteral("qrc:/"));
   engine.setInitialProperties(
       {{QStringLiteral("navigator"), QVariant::fromValue(windows.mainNavigator())}});
-  engine.load(QUrl(QStringLiteral("qrc:/Tarvo/app_shell/Main.qml")));
+  engine.load(QUrl(QStringLiteral("qrc:/Tarvo/AppShell/Main.qml")));
   const auto roots = engine.rootObjects();
   auto* window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
   if (!window) {

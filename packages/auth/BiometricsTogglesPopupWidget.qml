@@ -1,8 +1,7 @@
 import QtQuick
-import Tarvo
-import Tarvo.Shared 1.0
-import Tarvo.Auth 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Auth
 // The security sheet of the settings: the standard sign-in, always on, and biometric sign-in
 // where this computer offers a biometric check (none here, so that row is not shown).
 Rectangle {

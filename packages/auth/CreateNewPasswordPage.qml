@@ -1,8 +1,7 @@
 import QtQuick
-import Tarvo
-import Tarvo.Shared 1.0
-import Tarvo.Auth 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Auth
 // The signed-in member's password change.
 Rectangle {
     id: page

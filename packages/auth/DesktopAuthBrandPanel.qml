@@ -1,8 +1,7 @@
 import QtQuick
-import Tarvo
+import Tarvo.UiKit
+import Tarvo.Localization
 import QtQuick.Controls
-import Tarvo.Shared 1.0
-
 // The left pane of the wide sign-in pages: the product, its promise, a still picture of the
 // workspace and the legal links, on the dark brand background.
 Rectangle {

@@ -1,8 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Tarvo
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
 // The wide layout's organisation row: a header with the number found, a field showing the
 // selected organisation, and the list that a tap on the field opens.
 Column {

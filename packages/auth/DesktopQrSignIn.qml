@@ -1,8 +1,7 @@
 import QtQuick
-import Tarvo
-import Tarvo.Shared 1.0
-import Tarvo.Auth 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Auth
 // The QR pane beside the sign-in form: the code a signed-in phone scans, what happened so far,
 // and a way to a fresh code.
 Column {

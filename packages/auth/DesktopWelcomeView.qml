@@ -1,7 +1,6 @@
 import QtQuick
-import Tarvo
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
 // The wide onboarding: the product's pitch, the terms when they still need accepting, and the
 // button to sign-in, which bounces while it can be pressed.
 Rectangle {
@@ -31,7 +30,7 @@ Rectangle {
                 objectName: "welcomeBounce"
                 width: 240; height: 52
                 anchors.horizontalCenter: parent.horizontalCenter
-                property real lift: 0
+                property real lift
                 readonly property bool active: view.canStart && !reduceMotion
                 readonly property bool reduceMotion: false
                 SequentialAnimation on lift {

@@ -1,9 +1,8 @@
 import QtQuick
-import Tarvo
-import Tarvo.Shared 1.0
-import Tarvo.Auth 1.0
-import Tarvo.Account 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Account
+import Tarvo.Auth
 // Asks the core service to e-mail a reset link; then says so and offers the mail program.
 Rectangle {
     id: page

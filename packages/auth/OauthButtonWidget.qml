@@ -1,7 +1,6 @@
 import QtQuick
-import Tarvo
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
 // One sign-in method's button: a full-size white button with the method's icon and label, or a
 // compact bordered tile with the icon above a small grey label.
 Item {

@@ -1,9 +1,8 @@
 import QtQuick
-import Tarvo
-import Tarvo.Shared 1.0
-import Tarvo.Auth 1.0
-import Tarvo.Account 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Account
+import Tarvo.Auth
 // The first screen of a member who is not signed in: the product, the terms to accept once, and
 // the way to sign-in.
 Rectangle {

@@ -1,8 +1,5 @@
 import QtQuick
-import Tarvo
-import Tarvo.Shared 1.0
-import Tarvo.Auth 1.0
-
+import Tarvo.UiKit
 // Six cells for a one-time code: digits only after white space and hyphens are dropped (so a
 // pasted "123-456" fills all six); the sixth digit completes the code.
 Item {

@@ -1,9 +1,8 @@
 import QtQuick
-import Tarvo
-import Tarvo.Shared 1.0
-import Tarvo.Auth 1.0
-import Tarvo.Account 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Account
+import Tarvo.Auth
 // The one-time-code page: six cells, the "sign in" button and the resend line with the shared
 // 30-second countdown; the brand panel beside it on a wide window.
 Rectangle {

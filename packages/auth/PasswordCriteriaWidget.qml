@@ -1,7 +1,6 @@
 import QtQuick
-import Tarvo
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
 // The three password rules, each ticked while it holds.
 Column {
     id: criteria

@@ -1,8 +1,6 @@
 import QtQuick
-import Tarvo
-import Tarvo.Shared 1.0
-import Tarvo.Auth 1.0
-
+import Tarvo.UiKit
+import Tarvo.Auth
 // Sets a new password with the reset link's token.
 Rectangle {
     id: page

@@ -1,6 +1,4 @@
 import QtQuick
-import Tarvo
-
 // Shows its content when `shown`: it grows from zero height (from its top edge) while fading in,
 // and leaves the same way, 300 ms ease-in-out. Hidden, it takes no space.
 Item {

@@ -1,7 +1,6 @@
 import QtQuick
-import Tarvo
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Auth
 // The sign-in form (both layouts): e-mail, the organisation row, the password field that
 // collapses in code mode.
 Column {

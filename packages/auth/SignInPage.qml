@@ -1,10 +1,8 @@
 import QtQuick
-import Tarvo
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Auth
 import QtQuick.Controls
-import Tarvo.Shared 1.0
-import Tarvo.Auth 1.0
-import Tarvo.Account 1.0
-
 // The sign-in page: e-mail, organisation, the organisation's methods; beside the form on a wide
 // window, the QR pane and the brand panel.
 Rectangle {

@@ -1,7 +1,7 @@
 import QtQuick
-import Tarvo
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Auth
 // The method section of the sign-in page: with the password form, the main button, an "or"
 // divider and a row of compact method buttons; without it, compact buttons in a row (more than
 // three) or full-size buttons in a column.

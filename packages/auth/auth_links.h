@@ -1,10 +1,12 @@
 #pragma once
 // The page openings the signed-out screens share (back, the legal pages, sign-in, forgot
 // password), for pages that have no sign-in controller of their own.
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 
 class AuthLinks : public QObject {
   Q_OBJECT
+  QML_ELEMENT
 public:
   using QObject::QObject;
   // With `canGoBack` false (a page that replaced the stack) the onboarding opens instead.

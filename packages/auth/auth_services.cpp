@@ -49,25 +49,25 @@ AuthServices AuthServices::defaults() {
   AuthServices s;
   s.openOtpSignInPage = [](QString domainName, QString email, QString destination,
                            QString codeToken) {
-    AppRouter::pushSlideRight(QStringLiteral("qrc:/Tarvo/auth/OtpSignInPage.qml"),
+    AppRouter::pushSlideRight(QStringLiteral("qrc:/Tarvo/Auth/OtpSignInPage.qml"),
                               {{"domainName", domainName},
                                {"identifier", email},
                                {"destination", destination},
                                {"codeAccessToken", codeToken}});
   };
   s.openForgotPasswordPage = [](QString email) {
-    AppRouter::pushSlideRight(QStringLiteral("qrc:/Tarvo/auth/ForgotPasswordPage.qml"),
+    AppRouter::pushSlideRight(QStringLiteral("qrc:/Tarvo/Auth/ForgotPasswordPage.qml"),
                               {{"email", email}});
   };
   s.openSignInPage = [](QString email, QString domainName, bool removeUntil) {
     AppRouter::pushSlideRight(
-        QStringLiteral("qrc:/Tarvo/auth/SignInPage.qml"),
+        QStringLiteral("qrc:/Tarvo/Auth/SignInPage.qml"),
         {{"email", email}, {"domainName", domainName}, {"canGoBack", !removeUntil}},
         QStringLiteral("sign_in"), removeUntil);
   };
   s.openSuperMainPage = [] { AppRouter::pushPage(QStringLiteral("MainIncludedPage")); };
   s.openIncludedOnboardingPage = [] {
-    AppRouter::pushSlideRight(QStringLiteral("qrc:/Tarvo/auth/OnboardingPage.qml"), {}, {}, true);
+    AppRouter::pushSlideRight(QStringLiteral("qrc:/Tarvo/Auth/OnboardingPage.qml"), {}, {}, true);
   };
   s.openWebViewPage = [](QString url, QString) { QDesktopServices::openUrl(QUrl(url)); };
   s.back = [] { AppRouter::back(); };

@@ -4,6 +4,7 @@
 // biometric toggle is not offered and the gate lets the member through.
 #include "ui_kit/controllers/base/base_getx_controller.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QVariantList>
 #include <functional>
 #include <memory>
@@ -44,6 +45,7 @@ void checkBiometrics(const QString& memberId, std::function<void()> action);
 
 class BiometricsToggleController : public BaseGetXController {
   Q_OBJECT
+  QML_ELEMENT
   // Each row: {"type", "titleKey", "descriptionKey", "value", "changeable"}.
   Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
   Q_PROPERTY(QString memberId MEMBER memberId)

@@ -5,6 +5,7 @@
 #include "auth_domain/entities/auth_entities.h"
 #include "common/domain_resources/core/failure.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
 #include <QObject>
 #include <QPointer>
@@ -25,6 +26,7 @@ public:
 
 class DesktopQrSignInController : public QObject {
   Q_OBJECT
+  QML_ELEMENT
   Q_PROPERTY(QString stage READ stageName NOTIFY stageChanged)
   Q_PROPERTY(QString payload READ payload NOTIFY stageChanged)
   Q_PROPERTY(bool hasSession READ hasSession NOTIFY stageChanged)

@@ -1,10 +1,12 @@
 #pragma once
 // The one-time-code page's controller: holds the code access token of the last code request,
 // verifies a typed code with it and asks for a new code.
+#include <QtQml/qqmlregistration.h>
 #include "ui_kit/controllers/base/base_getx_controller.h"
 
 class OtpSignInController : public BaseGetXController {
   Q_OBJECT
+  QML_ELEMENT
   Q_PROPERTY(QString codeAccessToken READ codeAccessToken NOTIFY codeAccessTokenChanged)
   Q_PROPERTY(bool busy READ busy NOTIFY pendingIdsChanged)
 public:

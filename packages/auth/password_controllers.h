@@ -2,6 +2,7 @@
 // The three password pages' controllers: ask for a reset e-mail, set a password from the reset
 // link, change the password of the signed-in member. The two that set a password share the
 // three password rules.
+#include <QtQml/qqmlregistration.h>
 #include "ui_kit/controllers/base/base_getx_controller.h"
 
 struct PasswordCriteria {
@@ -13,6 +14,7 @@ struct PasswordCriteria {
 
 class ForgotPasswordController : public BaseGetXController {
   Q_OBJECT
+  QML_ELEMENT
   Q_PROPERTY(bool sent READ sent NOTIFY sentChanged)
   Q_PROPERTY(QString emailText READ emailText NOTIFY emailChanged)
   Q_PROPERTY(QString emailError READ emailError NOTIFY emailChanged)
@@ -87,6 +89,7 @@ protected:
 
 class ResetPasswordController : public PasswordFormController {
   Q_OBJECT
+  QML_ELEMENT
   Q_PROPERTY(bool done READ done NOTIFY doneChanged)
   Q_PROPERTY(bool busy READ busy NOTIFY pendingIdsChanged)
 public:
@@ -107,6 +110,7 @@ private:
 
 class CreateNewPasswordController : public PasswordFormController {
   Q_OBJECT
+  QML_ELEMENT
   Q_PROPERTY(QString currentPassword READ currentPassword NOTIFY fieldsChanged)
   Q_PROPERTY(QString currentPasswordError READ currentPasswordError NOTIFY fieldsChanged)
   Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY fieldsChanged)

@@ -10,7 +10,7 @@ QCoro::Task<void> showEnablePushPopup(std::function<void()> onConfirm) {
   properties.insert(QStringLiteral("title"), QStringLiteral("enable_push"));
   properties.insert(QStringLiteral("description"), QStringLiteral("enable_push_description"));
   const QVariant answer = co_await AppRouter::showSheet(
-      QStringLiteral("qrc:/Tarvo/ui_kit/ActionPopup.qml"), properties, false);
+      QStringLiteral("qrc:/Tarvo/UiKit/ActionPopup.qml"), properties, false);
   if (answer.toBool() && onConfirm) onConfirm();
 }
 }  // namespace

@@ -9,12 +9,14 @@
 #include "auth_domain/entities/auth_entities.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QPointer>
 #include <QUrl>
 #include <QVariantList>
 
 class SignInController : public BaseGetXController {
   Q_OBJECT
+  QML_ELEMENT
   Q_PROPERTY(QString emailText READ emailText NOTIFY emailChanged)
   Q_PROPERTY(QString emailError READ emailError NOTIFY emailChanged)
   Q_PROPERTY(QString passwordText READ passwordText NOTIFY passwordChanged)

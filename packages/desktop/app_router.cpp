@@ -5,6 +5,7 @@
 
 #include <qcoro/qcorosignal.h>
 #include <QDateTime>
+#include <QJSEngine>
 #include <QQuickWindow>
 #include <algorithm>
 
@@ -142,4 +143,10 @@ QCoro::Task<void> AppRouter::openFullscreenChatImage(QString id, QString url) {
   QVariantList images;
   images.append(image);
   co_await openFullscreenChatGallery(images);
+}
+
+AppRouter* AppRouter::create(QQmlEngine*, QJSEngine*) {
+  AppRouter* shared = &AppRouter::instance();
+  QJSEngine::setObjectOwnership(shared, QJSEngine::CppOwnership);
+  return shared;
 }

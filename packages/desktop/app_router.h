@@ -3,6 +3,7 @@
 // centred dialog on the desktop layout, a bottom sheet otherwise), show a dialog, show a snack bar
 // or an in-app notification card. They act on the current window's navigator (the window last
 // clicked in, else the main window); with no navigator yet they do nothing.
+#include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
 #include <QColor>
 #include <QHash>
@@ -11,11 +12,18 @@
 #include <QVariant>
 #include <functional>
 
+class QJSEngine;
+class QQmlEngine;
+
 class Navigator;
 
 class AppRouter : public QObject {
   Q_OBJECT
+  QML_NAMED_ELEMENT(Router)
+  QML_SINGLETON
 public:
+  // QML is handed the one shared object, which no engine may delete.
+  static AppRouter* create(QQmlEngine*, QJSEngine*);
   static AppRouter& instance();
 
   struct SnackBar {

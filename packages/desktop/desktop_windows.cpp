@@ -3,6 +3,7 @@
 #include "common/logger.h"
 
 #include <QGuiApplication>
+#include <QJSEngine>
 #include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -51,7 +52,7 @@ void DesktopWindows::open(const QString& pageUrl, const QString& key, QSize mini
     return;
   }
   auto* navigator = new Navigator(QStringLiteral("window ") + key, this);
-  QQmlComponent component(engine_, QUrl(QStringLiteral("qrc:/Tarvo/ui_kit/SecondaryWindow.qml")));
+  QQmlComponent component(engine_, QUrl(QStringLiteral("qrc:/Tarvo/UiKit/SecondaryWindow.qml")));
   QObject* made =
       component.createWithInitialProperties({{"windowKey", key},
                                              {"navigator", QVariant::fromValue(navigator)},
@@ -180,4 +181,10 @@ bool DesktopWindows::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QObject::eventFilter(watched, event);
+}
+
+DesktopWindows* DesktopWindows::create(QQmlEngine*, QJSEngine*) {
+  DesktopWindows* shared = &DesktopWindows::instance();
+  QJSEngine::setObjectOwnership(shared, QJSEngine::CppOwnership);
+  return shared;
 }

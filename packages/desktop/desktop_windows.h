@@ -5,6 +5,7 @@
 // clicked in, and back to the main window's when that window closes.
 #include "desktop/navigator.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
 #include <QHash>
 #include <QObject>
@@ -14,6 +15,8 @@
 #include <QSize>
 #include <functional>
 
+class QJSEngine;
+
 class QQmlEngine;
 class QQuickWindow;
 
@@ -22,9 +25,13 @@ bool isDesktopLayout(qreal windowWidth);
 
 class DesktopWindows : public QObject {
   Q_OBJECT
+  QML_NAMED_ELEMENT(Windows)
+  QML_SINGLETON
   Q_PROPERTY(Navigator* currentNavigator READ currentNavigator NOTIFY currentNavigatorChanged)
 
 public:
+  // QML is handed the one shared object, which no engine may delete.
+  static DesktopWindows* create(QQmlEngine*, QJSEngine*);
   static DesktopWindows& instance();
 
   void setEngine(QQmlEngine* engine) { engine_ = engine; }

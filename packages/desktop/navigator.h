@@ -2,6 +2,7 @@
 // The navigator of one window: a stack of named routes shown by the window's QML navigator host
 // (a StackView with a sheet, dialog and snack-bar overlay). The C++ side holds the truth about the
 // stack; the host draws it and reports pops.
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QQuickWindow>
@@ -27,6 +28,8 @@ private:
 
 class Navigator : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("made by the window layer")
   Q_PROPERTY(QStringList routes READ routes NOTIFY routesChanged)
   Q_PROPERTY(QString label READ label CONSTANT)
 

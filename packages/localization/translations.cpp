@@ -2,6 +2,7 @@
 
 #include "localization/localization_loader.h"
 
+#include <QJSEngine>
 #include <QLocale>
 #include <QSettings>
 
@@ -82,4 +83,10 @@ QString Translations::plural(const QString& key, qint64 count, const QVariantMap
   if (f == it->end() || !f->is_string()) f = it->find("other");
   if (f == it->end() || !f->is_string()) return key;
   return fill(fromStd(f->get<std::string>()), {QString::number(count)}, named);
+}
+
+Translations* Translations::create(QQmlEngine*, QJSEngine*) {
+  Translations* shared = &Translations::instance();
+  QJSEngine::setObjectOwnership(shared, QJSEngine::CppOwnership);
+  return shared;
 }

@@ -4,19 +4,27 @@
 // without an argument stays as it is.
 #include "common/json.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 
+class QJSEngine;
+class QQmlEngine;
+
 class Translations : public QObject {
   Q_OBJECT
+  QML_NAMED_ELEMENT(I18n)
+  QML_SINGLETON
   // Changes whenever the table changes; QML bindings read it to re-translate:
   //   text: I18n.t("cancel") + I18n.refresh
   Q_PROPERTY(QString refresh READ refresh NOTIFY tableChanged)
   Q_PROPERTY(QString language READ language NOTIFY tableChanged)
 
 public:
+  // QML is handed the one shared object, which no engine may delete.
+  static Translations* create(QQmlEngine*, QJSEngine*);
   static Translations& instance();
 
   void setTable(Json table);

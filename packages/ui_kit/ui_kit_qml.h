@@ -1,9 +1,9 @@
 #pragma once
-// Makes the shared kit reachable from QML: the singletons of module "Tarvo.Shared" (AppColors,
-// TextStyles, ScreenUtil, I18n, Router, Windows, MenuLayout, RichText) once per process, and the
-// "icons" image provider (image://icons/<name>?color=%23aarrggbb, image://icons/flag/<code>) and
-// the disk-cached network picture provider (image://netimage/<encoded address>) on the given
-// engine.
+// Readies an engine for the kit's screens (module "Tarvo.UiKit", whose types register themselves):
+// loads the Inter typeface, and adds the "icons" image provider
+// (image://icons/<name>?color=%23aarrggbb, image://icons/flag/<code>), the Lucide icon provider
+// (image://lucide/<name>?color=...) and the disk-cached network picture provider
+// (image://netimage/<encoded address>).
 class QQmlEngine;
 
 void registerUiKitQml(QQmlEngine& engine);

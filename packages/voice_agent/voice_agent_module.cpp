@@ -2,35 +2,17 @@
 
 #include "desktop/app_router.h"
 #include "voice_agent/controllers/voice_agent_controller.h"
-#include "voice_agent/controllers/voice_agent_orb_state.h"
-
-#include <QQmlEngine>
 
 QString ElevenAgentCurrentUserController::userId() const {
   return ElevenAgentController::currentMemberId();
 }
 
-namespace {
-// Opens the transcript from QML.
-class ElevenAgentRoutes : public QObject {
-  Q_OBJECT
-public:
-  Q_INVOKABLE void openConversation(ElevenAgentController* controller) {
-    ElevenAgentRouter::openConversationAgent(controller);
-  }
-};
-}  // namespace
+void ElevenAgentRoutes::openConversation(ElevenAgentController* controller) {
+  ElevenAgentRouter::openConversationAgent(controller);
+}
 
 void registerVoiceAgentQml() {
   static const bool once = [] {
-    const char* uri = "Tarvo.ElevenAgent";
-    qmlRegisterType<ElevenAgentController>(uri, 1, 0, "ElevenAgentController");
-    qmlRegisterType<ElevenAgentOrbState>(uri, 1, 0, "ElevenAgentOrbState");
-    qmlRegisterUncreatableType<AgentChatMessages>(uri, 1, 0, "AgentChatMessages",
-                                                  QStringLiteral("made by the controller"));
-    qmlRegisterSingletonType<ElevenAgentRoutes>(
-        uri, 1, 0, "ElevenAgentRoutes",
-        [](QQmlEngine*, QJSEngine*) -> QObject* { return new ElevenAgentRoutes; });
     AppRouter::registerPage(QStringLiteral("ElevenAgentPage"), ElevenAgentRouter::kMainPage);
     AppRouter::registerPage(QStringLiteral("ConversationAgentPage"),
                             ElevenAgentRouter::kConversationPage);
@@ -56,5 +38,3 @@ void ElevenAgentRouter::openConversationAgent(ElevenAgentController* controller)
                             {{QStringLiteral("controller"), QVariant::fromValue(controller)}},
                             QStringLiteral("ConversationAgentPage"));
 }
-
-#include "voice_agent_module.moc"

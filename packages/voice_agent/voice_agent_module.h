@@ -5,6 +5,7 @@
 #include "common/domain_resources/injector.h"
 #include "ui_kit/controllers/base/controller.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
 
 class ElevenAgentController;
@@ -18,20 +19,29 @@ public:
   QString userId() const;
 };
 
-// Registers the QML types of module "Tarvo.ElevenAgent" and the pages "ElevenAgentPage" and
-// "ConversationAgentPage" (once per process).
+// Registers the pages "ElevenAgentPage" and "ConversationAgentPage" with the router (once per
+// process). The QML types (module "Tarvo.VoiceAgent") register themselves.
 void registerVoiceAgentQml();
 
 // The module's init: the QML side, then ElevenAgentCurrentUserController (permanent, once).
 QCoro::Task<Either<void>> initElevenChat(ServiceLocator& locator);
 
+// Opens the transcript from QML.
+class ElevenAgentRoutes : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+public:
+  Q_INVOKABLE void openConversation(ElevenAgentController* controller);
+};
+
 // The module's routes.
 class ElevenAgentRouter {
 public:
   static inline const QString kMainPage =
-      QStringLiteral("qrc:/Tarvo/voice_agent/ElevenAgentPage.qml");
+      QStringLiteral("qrc:/Tarvo/VoiceAgent/ElevenAgentPage.qml");
   static inline const QString kConversationPage =
-      QStringLiteral("qrc:/Tarvo/voice_agent/ConversationPage.qml");
+      QStringLiteral("qrc:/Tarvo/VoiceAgent/ConversationPage.qml");
   // Pushes the main page (route "ElevenAgentPage").
   static void openAgent();
   // Pushes the transcript of the main page's conversation (route "ConversationAgentPage").

@@ -22,7 +22,7 @@ class QQuickWindow;
 
 class QmlView {
 public:
-  // Loads a component from a URL ("qrc:/Tarvo/app_shell/Main.qml"). Without an engine the view
+  // Loads a component from a URL ("qrc:/Tarvo/AppShell/Main.qml"). Without an engine the view
   // makes its own, with import path "qrc:/"; a given engine stays the caller's. Properties in
   // `initialProperties` are set before the component completes (required properties included).
   // A component that does not load fails the current test; root() is then null.

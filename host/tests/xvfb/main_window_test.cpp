@@ -19,7 +19,7 @@ void closeAsTheMember(QWindow& window) {
   ASSERT_FALSE(xcb_connection_has_error(c));
   const auto atom = [c](const char* name) {
     auto* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, strlen(name), name), nullptr);
-    const xcb_atom_t a = reply ? reply->atom : XCB_ATOM_NONE;
+    const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     free(reply);
     return a;
   };

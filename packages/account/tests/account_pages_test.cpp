@@ -1,6 +1,5 @@
 // The account pages offscreen: what they show for a signed-in member, driven through their
 // controllers, written to PNG when TARVO_SNAPSHOT_DIR is set.
-#include "account/account_qml.h"
 #include "account/current_user_controller.h"
 #include "account/main_app_controller.h"
 #include "account/main_app_router.h"
@@ -59,7 +58,6 @@ protected:
     engine = std::make_unique<QQmlEngine>();
     engine->addImportPath("qrc:/");
     registerUiKitQml(*engine);
-    registerAccountQml();
     Translations::instance().changeLanguage("en");
     currentUserController().streamCurrentUser();
     ASSERT_TRUE(waitUntil([] { return currentUserController().isCurrentUserLoggedIn(); }));
@@ -225,7 +223,7 @@ TEST_F(AccountPagesTest, OrganisationsSheetPreselectsTheCurrentAndSwitches) {
 
 TEST_F(AccountPagesTest, CallRecorderPopupShowsTheVersionOnlyWhenGiven) {
   for (const QString& version : {QStringLiteral("2.4.1"), QString()}) {
-    view = load("qrc:/Tarvo/account/CrmIntegrationPopUpWidget.qml", {{"version", version}},
+    view = load("qrc:/Tarvo/Account/CrmIntegrationPopUpWidget.qml", {{"version", version}},
                 {420, 560});
     ASSERT_TRUE(view && view->root());
     EXPECT_EQ(view->property("crmVersion", "visible").toBool(), !version.isEmpty());

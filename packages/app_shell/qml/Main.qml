@@ -1,9 +1,9 @@
 import QtQuick
 import QtQuick.Window
-import Tarvo
-import Tarvo.Shared 1.0
-import Tarvo.Updater 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Desktop
+import Tarvo.Updater
 // The main window: its size rules and title come from the shell; the update strip sits on top of
 // the pages of the main navigator, and every length of the kit is scaled against its size.
 Window {

@@ -142,7 +142,7 @@ protected:
     QVariantMap props = properties;
     props.insert("width", size.width());
     props.insert("height", size.height());
-    view = QmlView::fromUrl(QUrl(QStringLiteral("qrc:/Tarvo/auth/") + page), props, engine.get());
+    view = QmlView::fromUrl(QUrl(QStringLiteral("qrc:/Tarvo/Auth/") + page), props, engine.get());
     ASSERT_TRUE(view && view->root());
     view->show();
   }

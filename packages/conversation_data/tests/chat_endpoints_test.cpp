@@ -27,7 +27,7 @@ protected:
 };
 
 template <class T>
-void ok(ChatFixture& f, QCoro::Task<Either<T>> task) {
+void ok(ChatFixture&, QCoro::Task<Either<T>> task) {
   auto r = runTask(std::move(task), 10000);
   ASSERT_TRUE(r.has_value()) << r.error().toString().toStdString();
 }

@@ -16,8 +16,9 @@ void expectRoundTrip(const Json& input, A... args) {
   const Dto again = Dto::fromJson(Json::parse(written.dump()));
   EXPECT_EQ(again, first) << written.dump();
   EXPECT_EQ(again.toJson(), written);
-  if constexpr (requires { first.toEntity(args...); })
+  if constexpr (requires { first.toEntity(args...); }) {
     EXPECT_EQ(again.toEntity(args...), first.toEntity(args...));
+  }
 }
 
 const char* kFullConversation = R"({

@@ -1,5 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
+import Tarvo.UiKit
 
 // The update strip at the top of the main window: one line per updater status, sliding open and
 // shut. `manager` is the UpdateManager; `tr` translates a key with its arguments (the English

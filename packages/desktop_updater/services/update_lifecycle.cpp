@@ -2,7 +2,6 @@
 
 #include "desktop_updater/config/update_config.h"
 #include "desktop_updater/services/update_manager.h"
-#include "desktop_updater/widgets/update_banner.h"
 
 #include <QGuiApplication>
 
@@ -28,7 +27,6 @@ bool UpdateRecheckOnResume::onStateChanged(Qt::ApplicationState state) {
 
 void startDesktopUpdater() {
   UpdateConfig::instance().configure(UpdateConfig::deploymentFeedUrl());
-  registerDesktopUpdaterQml();
   static auto* recheck = new UpdateRecheckOnResume(UpdateManager::instance());
   Q_UNUSED(recheck);
   UpdateManager::instance().requestCheck();

@@ -28,7 +28,8 @@ private:
   std::optional<QDateTime> backgroundedAt_;
 };
 
-// Start-up's part: configures the feed address from the deployment settings, makes the manager
-// reachable from QML (see registerDesktopUpdaterQml), installs the re-check on return to the
-// front and starts the first check without waiting for it.
+// Start-up's part: configures the feed address from the deployment settings, installs the
+// re-check on return to the front and starts the first check without waiting for it. QML reads
+// the manager as the singleton `Updater` of module "Tarvo.Updater" (UpdateBanner { manager: Updater
+// }).
 void startDesktopUpdater();

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJSEngine>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
@@ -380,4 +381,10 @@ QCoro::Task<void> UpdateManager::restartApp() {
     platformUpdater_->setPreparedAppPath(scriptPath_);
   }
   co_await platformUpdater_->restartApp();
+}
+
+UpdateManager* UpdateManager::create(QQmlEngine*, QJSEngine*) {
+  UpdateManager* shared = &UpdateManager::instance();
+  QJSEngine::setObjectOwnership(shared, QJSEngine::CppOwnership);
+  return shared;
 }

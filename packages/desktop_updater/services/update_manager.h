@@ -4,12 +4,16 @@
 #include "desktop_updater/models/update_info.h"
 #include "desktop_updater/services/platform_updater.h"
 
+#include <QtQml/qqml.h>
 #include <qcoro/qcorotask.h>
 #include <QObject>
 #include <QString>
 #include <QVariant>
 #include <memory>
 #include <optional>
+
+class QJSEngine;
+class QQmlEngine;
 
 struct UpdateManagerOptions {
   // The updater's private folder (mode 0700): downloads, unpacked releases, the update cache and
@@ -39,6 +43,8 @@ class UpdateManager : public QObject {
   Q_PROPERTY(QVariant updateRequired READ offeredUpdateRequired NOTIFY changed)
 
 public:
+  // QML is handed the one shared object, which no engine may delete.
+  static UpdateManager* create(QQmlEngine*, QJSEngine*);
   explicit UpdateManager(UpdateManagerOptions options = {}, QObject* parent = nullptr);
   ~UpdateManager() override;
 
@@ -111,4 +117,18 @@ private:
   std::optional<QString> extractPath_;
   std::optional<QString> scriptPath_;
   std::unique_ptr<PlatformUpdater> platformUpdater_;
+};
+
+// QML's `Updater`: the one shared UpdateManager. Qt makes a fresh object of a singleton type it can
+// construct by default instead of calling its create(), so the shared one is handed over through
+// this wrapper, whose create() Qt does call.
+struct UpdateManagerQmlSingleton {
+  Q_GADGET
+  QML_FOREIGN(UpdateManager)
+  QML_NAMED_ELEMENT(Updater)
+  QML_SINGLETON
+public:
+  static UpdateManager* create(QQmlEngine* engine, QJSEngine* js) {
+    return UpdateManager::create(engine, js);
+  }
 };

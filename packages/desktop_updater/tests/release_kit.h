@@ -92,7 +92,7 @@ inline QByteArray makeArchive(const QList<ArchiveEntry>& entries, const QString&
   archive_write_free(a);
   QFile file(path);
   file.open(QIODevice::ReadOnly);
-  const QByteArray bytes = file.readAll();
+  QByteArray bytes = file.readAll();
   file.remove();
   return bytes;
 }

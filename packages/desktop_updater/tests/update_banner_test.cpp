@@ -1,5 +1,4 @@
 #include "release_kit.h"
-#include "ui_kit/theme/theme.h"
 
 #include "support/async.h"
 #include "support/qml_view.h"
@@ -9,19 +8,9 @@
 #include <QScopeGuard>
 
 namespace {
-const QUrl bannerUrl(QStringLiteral("qrc:/Tarvo/desktop_updater/UpdateBanner.qml"));
-
-// The banner takes its colours from the kit's Theme; nothing else of the kit is needed.
-void registerTheme() {
-  static const bool registered = [] {
-    registerThemeQml("Tarvo.Shared");
-    return true;
-  }();
-  (void)registered;
-}
+const QUrl bannerUrl(QStringLiteral("qrc:/Tarvo/Updater/UpdateBanner.qml"));
 
 std::unique_ptr<QmlView> bannerFor(UpdateManager& manager) {
-  registerTheme();
   return QmlView::fromUrl(bannerUrl,
                           {{QStringLiteral("manager"), QVariant::fromValue<QObject*>(&manager)},
                            {QStringLiteral("width"), 1100}});
@@ -181,10 +170,9 @@ TEST(UpdateBannerView, ShowsDownloadProgressThenTheRestartButton) {
 TEST(UpdateBannerView, UsesTheTranslatorItIsGiven) {
   ReleaseEnvironment env;
   UpdateManager manager(env.options());
-  registerTheme();
   auto view = QmlView::fromText(R"(
 import QtQuick
-import "qrc:/Tarvo/desktop_updater"
+import Tarvo.Updater
 UpdateBanner {
   width: 1000
   tr: function (key, args) { return "[" + key + (args ? ":" + args.join(",") : "") + "]" }

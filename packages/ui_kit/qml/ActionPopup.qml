@@ -1,6 +1,7 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Desktop
 // A two-button question panel for a bottom sheet: translated title and description (marked parts
 // bold), cancel and confirm. Cancel closes it; confirm runs `confirmAction` (which may return a
 // promise-like object with `then`) and closes it when that completes, or closes at once.

@@ -1,6 +1,6 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
 // The floating tab bar at the foot of the tabbed main screens: a white pill with one tab per item
 // (the selected one also shows its label on a pale pill), red count badges ("99+" above 99) that
 // pop when they first show or change and then every 2.45 s while any badge is shown, and, when

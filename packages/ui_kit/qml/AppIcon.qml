@@ -1,5 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
+import Tarvo.UiKit
 
 // An icon of the catalogue by name, tinted when `color` is set (every pixel takes the tint and keeps
 // its coverage). With only a width the height follows the picture.

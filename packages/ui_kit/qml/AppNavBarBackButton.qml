@@ -1,6 +1,6 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Desktop
 // The round back button: the thin left chevron; without an action it goes back.
 AppNavBarCircleButton {
     objectName: "appNavBarBackButton"

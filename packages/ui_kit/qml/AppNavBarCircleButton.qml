@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // A round 44 x 44 button with a light grey border and its icon centred.
 BouncingWidget {
     id: root

@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // The frame of every full screen: an optional top bar and bottom bar, the body (rounded at the top
 // with `roundedTop` or `roundedTopSecond`, filled `bodyColor`) built by `builder`, and the busy
 // layer that follows `pendingIds`. A tap on empty space hides the keyboard. The page hears when it

@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // The lighter frame of sheets, popups and dialog bodies: the content built by `builder`, a tap on
 // empty space hiding the keyboard, and the busy layer that follows `pendingIds`.
 Item {

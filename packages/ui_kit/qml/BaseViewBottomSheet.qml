@@ -1,6 +1,7 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Desktop
 // The standard frame of a sheet: handle (not in the desktop dialog), a toolbar with back, title and
 // close (or "more" when `detailsAction` is set), the body, and an optional cancel / save row.
 Item {

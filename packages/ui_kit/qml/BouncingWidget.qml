@@ -37,8 +37,8 @@ Item {
         anchors.fill: parent
         scale: 1 - 0.9 * root.value
     }
-    NumberAnimation on value { id: down; running: false; to: 0.1; duration: 100 }
-    NumberAnimation on value { id: up; running: false; to: 0; duration: 100 }
+    NumberAnimation { id: down; target: root; property: "value"; to: 0.1; duration: 100 }
+    NumberAnimation { id: up; target: root; property: "value"; to: 0; duration: 100 }
     Timer { id: release; interval: 100; onTriggered: root.springBack() }
     Timer { id: burst; interval: 400; onTriggered: root.windowOpen = false }
 

@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // The busy layer of a page or view: while any of `pendingIds` is in the app-wide pending list, a
 // spinner (radius 30) covers its area, centred in what the top inset and the keyboard leave free,
 // and takes the taps meant for the content; otherwise nothing.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
 // The standard pill button. The label is a translation key, or a text with runs marked "%{…%}"
 // shown as rich text unchanged; it takes up to two lines and shrinks from 16 down to 10 to fit.
 // Optional leading and trailing components sit beside it. Disabled: grey fill 0xFFE2E4E2 (a

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
 // The date picker the date field opens: a month grid with the month's name and arrows, an
 // optional time of day, and a confirm button that hands the picked dates to `onResult` (an empty
 // list when closed without a pick). With `futureOnly`, days before today cannot be picked.

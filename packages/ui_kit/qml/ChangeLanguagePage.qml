@@ -1,6 +1,7 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Desktop
 // Three selectable language cards in a two-column grid; the choice is confirmed by the owner's save
 // button through `saveLanguage()`, which reports the selected code (or the current one when none
 // is selected) and closes the owner's sheet.

@@ -1,6 +1,6 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
 // A vertical list of options, each a square check box or a round mark and a translated text whose
 // "%{…%}" runs are tappable links (reported by their index). A tap anywhere on a row flips that
 // option's `isChecked` in place, then reports the option and its new state. The list enforces no

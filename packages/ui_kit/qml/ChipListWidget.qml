@@ -1,6 +1,6 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
 // A titled strip of chips with single selection and an error line. In its compact form it shows
 // at most three chips (each press runs `onMoreTap`), a "+N" button for the others and, for fewer
 // than three chips, a custom-choice button.

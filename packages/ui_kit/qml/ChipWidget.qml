@@ -1,6 +1,6 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
 // One chip: a small white pill with a "#" tag badge (or, with `showSelection`, a selection
 // circle) and its translated text; a press runs `onTap`.
 Item {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Dialogs
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
 // The scanner view: the camera picture (or, with no camera, a note and a button to pick a picture
 // of the code) under the corner frame and the moving scan line. A code seen starts a 2 s sweep;
 // at its end the last code seen goes to `onResult`. A code that `accepts` (when given) refuses is

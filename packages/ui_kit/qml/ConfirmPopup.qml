@@ -1,6 +1,7 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Desktop
 // A centred confirmation card: optional icon (in a tinted circle or plain), title, description, a
 // cancel button (only when it can be dismissed) and the confirm button, busy while `isLoading`.
 // The card never closes itself on confirm; the caller does.

@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // The signed-in member in the settings list: the round photo (or initials), the full name and the
 // e-mail address.
 Row {

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // One picture by address: an asset of the application, a file on this device, or a picture from
 // the network (disk-cached); a spinner on a light indigo box while it loads, and the placeholder
 // (or the profile-picture placeholder) when there is nothing to show or loading fails.

@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // A text whose parts marked "%{…%}" are drawn in the marked style and, when a callback is given,
 // can be tapped: the index callback gets the part's position among the marked parts, then the
 // text callback its shown text.

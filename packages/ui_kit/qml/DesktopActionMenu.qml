@@ -1,6 +1,6 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Desktop
 // A context menu at an anchor rectangle: rows of items and dividers, single-letter shortcuts, and
 // the chosen item's value as its result. `entries` is a list of {value, icon, label, shortcut,
 // destructive} or {divider: true}. Escape and a click outside close it with nothing.
@@ -14,8 +14,8 @@ Item {
     property bool alignEnd: false
     anchors.fill: parent
     focus: true
-    opacity: 0
-    NumberAnimation on opacity { to: 1; duration: 110; easing.type: Easing.OutCubic }
+    // Fades in from nothing when shown.
+    NumberAnimation on opacity { from: 0; to: 1; duration: 110; easing.type: Easing.OutCubic }
 
     function choose(value) { Router.pop(value) }
 

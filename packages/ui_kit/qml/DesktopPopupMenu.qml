@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // A drop-down menu hung under an anchor control: its top-right corner 8 below the anchor's
 // bottom-right corner. `items` is a list of {leading (icon name), label, onTap, children}; an item
 // with children opens a sub-menu beside its row on hover (one level). The anchor component gets

@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // One row of a pop-up menu card: 40 high, the leading icon centred in 20 x 20, the label on one
 // line, a chevron when the item has sub-items; light grey while hovered or highlighted.
 Rectangle {

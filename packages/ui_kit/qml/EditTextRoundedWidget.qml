@@ -1,6 +1,6 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
 // The text field of every form: a label, a rounded box with the input and its icons, an optional
 // grey sub-line and the animated error line. The field writes each accepted change into its own
 // `text` (and clears `errorMessageKey`) before it reports `changed(text, keyId)`; with `debounce`

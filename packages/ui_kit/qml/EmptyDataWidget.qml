@@ -1,6 +1,6 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
 // An empty list: an icon, the translated text and, when both a button text and an action are
 // given, a small button under it.
 Column {

@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // The error line under a form control: a warning sign and the (already translated) text. It
 // slides open and shut over 500 ms; without a text it takes no room at all.
 Item {

@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // A scrollable row of filter tabs aligned to the start, a 3-thick teal underline under the
 // current one, a light grey line along the bottom.
 Item {

@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // A filter tab's label and, when there is a count, its badge 7 to the right.
 Row {
     id: tab

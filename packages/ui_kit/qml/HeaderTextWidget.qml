@@ -1,6 +1,6 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
 // A big page header: optional icon (24 below it), the title, and the subtitle 8 below.
 Column {
     id: header

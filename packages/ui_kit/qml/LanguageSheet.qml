@@ -1,6 +1,7 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Desktop
 // The language choice as a sheet: one row per offered language; tapping a row closes the sheet and,
 // when it is not the current language, reports the choice.
 Item {

@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // The option toggles of a settings section, one row each, as tall as its rows.
 Column {
     id: list

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
 // The load-more indicator under every paged list. It asks for the next page by itself once the end
 // of `list` comes within 70 of the view, and shows what the last load did: loading (a spinner),
 // done, failed, or nothing more (the text alone, no icon), with the time of the last load.

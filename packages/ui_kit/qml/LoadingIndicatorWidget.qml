@@ -1,5 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
+import Tarvo.UiKit
 
 // A centred circular spinner (stroke 1.5) in a square of twice the radius on a transparent box.
 Item {
@@ -11,7 +11,7 @@ Item {
     Canvas {
         id: arc
         anchors.fill: parent
-        property real turn: 0
+        property real turn
         NumberAnimation on turn { from: 0; to: 2 * Math.PI; duration: 1000; loops: Animation.Infinite; running: root.visible }
         onTurnChanged: requestPaint()
         onPaint: {

@@ -1,5 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
+import Tarvo.UiKit
 
 // A Lucide line icon ("mic", "micOff", "video", "videoOff", "screenShare", "screenShareOff",
 // "captions", "captionsOff") stroked in `color`, `size` x `size`.

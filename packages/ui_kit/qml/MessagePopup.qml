@@ -1,6 +1,7 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Desktop
 // A centred card with an optional icon, a title, an optional description and either one button
 // or a pair of "no" and "yes" buttons. With `enableButton` it first asks the member to tick the
 // "terms_delete_account" agreement, and the single button is enabled only while it is ticked. The

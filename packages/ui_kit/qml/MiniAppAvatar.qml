@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 Rectangle {
     property string text
     property color backgroundColor: Theme.avatar

@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 Row {
     property var callback: null
     AppNavBarBackButton { onBack: parent.callback }

@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // A kit page over the columns of a board: the header components pinned above (a page header
 // handed up to a tab host), then the columns side by side, one page each, swiped sideways. Column
 // i is built by `columnBuilder`, created with `columnIndex` and `bottomPadding` (the body's bottom

@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // Segments, one per column (tall and coloured for the current one, coloured up to it, grey after),
 // then the current column's title and its position "n/total".
 Item {

@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // White, thinly bordered, rounded card; its children stacked and stretched to its width.
 Rectangle {
     id: card

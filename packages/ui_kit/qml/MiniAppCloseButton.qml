@@ -1,4 +1,3 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 MiniAppRoundAction { objectName: "miniAppCloseButton"; icon: "closeThin"; iconSize: 20 }

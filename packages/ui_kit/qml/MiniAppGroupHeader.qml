@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 Rectangle {
     property string label
     width: parent ? parent.width : 0

@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // The mini-app's top bar: app icon square, the title, the actions and the close button.
 Rectangle {
     id: bar

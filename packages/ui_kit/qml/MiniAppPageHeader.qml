@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // Title (and subtitle, or a live subtitle re-read whenever what it reads changes), an optional back
 // button before it and the actions after it. `isMiniAppPageHeader` lets a page hand it up to a host.
 Item {

@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // A kit page over horizontally paged lists: the header components (a page header handed up to a
 // tab host) pinned above, then one vertical list per page, swiped sideways. Page i is built by
 // `pageBuilder` (created with `pageIndex`; its child items are the page's list, spaced like a kit

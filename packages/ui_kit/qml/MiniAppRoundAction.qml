@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // A round 36 x 36 action of the mini-app bar, light or dark.
 Rectangle {
     id: root

@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // One row of a card: the content padded (14 / 12 unless given), a divider below unless last.
 Rectangle {
     id: row

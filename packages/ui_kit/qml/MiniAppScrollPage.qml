@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // A kit page: the first `pinnedCount` children form a header pinned at the top (or handed up to a
 // tab host when it is a page header), the others a body that scrolls beneath it.
 Item {

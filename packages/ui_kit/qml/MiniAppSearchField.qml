@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // A search box: the icon, the input (every change reported at once) and a clear button that is
 // visible and tappable only while there is text.
 Rectangle {

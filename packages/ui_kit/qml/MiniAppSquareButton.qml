@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // 44 x 44, radius 12: white and bordered, or filled with the accent when active. A new icon fades in
 // while turning from three quarters of a turn to a whole one.
 Rectangle {

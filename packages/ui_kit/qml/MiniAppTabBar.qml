@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // The horizontally scrolling text tabs of mini-app pages: the selected tab is bold and underlined
 // in green, a tab may carry a count chip. When `selectedIndex` changes from outside, the strip
 // scrolls that tab to its middle (250 ms).

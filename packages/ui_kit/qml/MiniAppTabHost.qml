@@ -1,5 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
+import Tarvo.UiKit
 
 // Placed by a tabbed mini-app shell above a tab's page: the page hands its title header up into
 // `headerSlot.header`, and the host shows it above the page.

@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 Item {
     property color color: Theme.textTag
     width: ScreenUtil.r(20); height: width + ScreenUtil.r(1)

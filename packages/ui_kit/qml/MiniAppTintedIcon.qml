@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // A square of the tint's background holding the text (when given) or the icon at half its size.
 Rectangle {
     id: root

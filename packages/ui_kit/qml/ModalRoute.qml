@@ -1,6 +1,6 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Desktop
 // One dialog or sheet route over the page: a barrier that closes it when dismissible, and the
 // content as a centred dialog, a centred desktop sheet card (at most `maxWidth` wide and the
 // window height − 80 high) or a bottom sheet.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Desktop
 // Draws a window's navigator: its pages in a stack with a fade (150 ms in, 120 ms out), dialogs and
 // sheets over them (a sheet is a centred dialog card on the desktop layout, a bottom sheet
 // otherwise), and one snack bar at a time on top of everything.

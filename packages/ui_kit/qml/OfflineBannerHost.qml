@@ -1,6 +1,6 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
 // Wraps the main window's content: while the connection is missing a red strip saying
 // "you_are_offline" grows at the top and pushes the content down; when it comes back the strip
 // turns teal and says "online" for two seconds, then shrinks away. `topInset` is the window's top

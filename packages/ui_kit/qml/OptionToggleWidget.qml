@@ -1,6 +1,7 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Desktop
 // One settings row: the title of the toggle's kind, an optional explanation under it, and a large
 // switch. A locked toggle (`enabled` false) is drawn grey, ignores its switch and, for a press
 // elsewhere on the row, says so in an error bar. The two permission kinds (notifications and

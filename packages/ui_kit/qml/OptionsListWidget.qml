@@ -1,6 +1,6 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
 // A white rounded card with an optional caption and one settings row per setting; a press on a
 // row reports its id, or its position when it has none. Without rows: the "empty_templates" block.
 //

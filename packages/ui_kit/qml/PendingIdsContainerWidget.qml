@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // Rebuilds its content from the app-wide pending identifiers each time that list changes.
 Loader {
     id: root

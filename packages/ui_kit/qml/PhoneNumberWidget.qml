@@ -1,6 +1,6 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
 // The phone input of the forms: the label "phone_number", a country button with the selected
 // country's flag, and the number box with "+<calling code>" in front of the input, formatted
 // while typing. The model (`phone`, a PhoneNumberViewItem) keeps the number, its E.164 form and

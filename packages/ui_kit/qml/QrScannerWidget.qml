@@ -1,7 +1,6 @@
 import QtQuick
 import QtMultimedia
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // The live camera picture, scaled to cover its box, read for codes a few times a second. Loaded
 // only where a camera exists; the camera stops when the view goes away.
 Item {

@@ -1,6 +1,6 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
 // The pull-to-refresh header of every refreshable list: the trigger distance is 70; the arrow
 // turns by half a turn as the pull reaches it; a spinner while refreshing; a check when done.
 Item {

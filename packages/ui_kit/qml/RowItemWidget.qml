@@ -1,6 +1,6 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
 // One settings row: the kind's icon, the translated title and, at the right, a switch (when the
 // setting has a switch value, which the switch keeps up to date), a value text, or a chevron.
 // The whole row is one press target.

@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // The overlay over the camera view: the corner brackets and, while scanning, an orange-red line
 // moving up and down (2 s each way); once a code was read, a light green bar sweeps across once
 // (2 s) and `done` follows.

@@ -1,6 +1,7 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Desktop
 // The bottom sheet that reads a code: title and close mark, the scanner view, two lines of
 // instructions. Each code read goes through the sheet's controller to `onResult`; a code that
 // `accepts` refuses is never handed on. The busy layer follows "scanQrAuthPendingId". A camera

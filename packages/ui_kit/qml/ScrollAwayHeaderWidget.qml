@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // A header that slides away while the content below it scrolls towards its end and comes back
 // when the content scrolls back (steps of less than 3 pixels change nothing; the top of the list,
 // or any horizontal scroll, always shows it; a step at the very end changes nothing). `flickable`

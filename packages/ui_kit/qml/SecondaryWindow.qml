@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Window
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Desktop
 // A secondary window (a call, a conversation): its own navigator with the first page; its close
 // button asks the page's guard first.
 Window {

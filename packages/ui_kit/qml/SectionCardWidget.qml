@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // A white titled card: the title and count on one baseline, a line, then the children.
 Rectangle {
     id: card

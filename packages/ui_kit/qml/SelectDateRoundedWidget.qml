@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // The form field for one date: a read-only rounded field that shows the chosen date and opens the
 // date picker when pressed; a picked date replaces the item's value, clears its error and is shown
 // in the language's numeric year-month-day form. Closing the picker without a date changes nothing.

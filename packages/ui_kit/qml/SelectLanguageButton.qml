@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // A small pill with the current language code in capitals; its owner decides what a tap does.
 BouncingWidget {
     id: button

@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // The shared picker field: no typing, a down chevron; a press opens the caller's picker. The
 // choice is black once something is selected; before that the hint is grey on a light border.
 EditTextRoundedWidget {

@@ -1,6 +1,7 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Desktop
 // A page's navigation bar: a back pill at the left (or a custom left control), the title block in
 // the middle (32 from each side with no control at all, else 140), and an optional right control.
 Rectangle {

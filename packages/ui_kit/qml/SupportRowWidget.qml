@@ -1,6 +1,6 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
 // The help row ("how_it_works") of the relationship pages. A guided tour calls initLoop() when its
 // step points at the row: the shimmer restarts and the row glows lavender for eight seconds (a
 // second call while it glows only restarts the shimmer).

@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // A plain on/off switch (34 x 20, green when on). It takes `value` once: a later value from the
 // parent does not move it, since the switch keeps the member's choice. Every change is reported.
 TwoStateSwitch {

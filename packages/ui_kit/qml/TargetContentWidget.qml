@@ -1,6 +1,6 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
 // One step of an onboarding tour drawn on its dark overlay: title, description, the restart line,
 // and the previous / next (or finish) buttons.
 Column {

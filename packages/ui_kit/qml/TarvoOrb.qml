@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // The assistant's orb: 260 x 260, drawn by a fragment shader fed with the elapsed time, the
 // smoothed voice level and the mode; it ticks every frame while shown. A window drawn by the
 // software renderer runs no shaders, so there the same picture is drawn on the CPU.

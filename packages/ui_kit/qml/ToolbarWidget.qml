@@ -1,6 +1,7 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Desktop
 // The header row of bottom sheets: an optional left control, a back button, a right control and a
 // close (or, with `onMore`, a more) button around a centred title. Back runs `onBack` and then
 // goes back; close goes back; more runs `onMore` and stays.

@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // One message over the window: slides in from its edge (1200 ms, elastic), stays 3 s, slides out
 // (550 ms). A swipe towards its edge dismisses it (upwards at once, downwards with the exit); a tap
 // shrinks it to 96 %, runs the tap action 200 ms after release and slides it out.

@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // The pair of equal buttons at the foot of popups and sheets: the left one (default "cancel",
 // grey, always enabled) and the right one (teal, enabled as told).
 Row {

@@ -1,5 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
+import Tarvo.UiKit
 
 // An animated two-state switch: a rounded track and a round thumb (or the given thumb pictures).
 // A press on an enabled switch flips `checked`; every later change of `checked` (not the first

@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // A person's round avatar: the photo when there is one and it loads, else the initials of the
 // name on a colour that the name alone decides.
 Item {

@@ -1,7 +1,6 @@
 import QtQuick
 import QtWebEngine
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // The browser of WebViewPage: JavaScript on, every navigation checked by WebPagePolicy, the
 // page's console kept out of the application's log.
 WebEngineView {

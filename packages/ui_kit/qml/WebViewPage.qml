@@ -1,6 +1,5 @@
 import QtQuick
-import Tarvo.Shared 1.0
-
+import Tarvo.UiKit
 // One web address inside the application, under the navigation bar with the translated `title`,
 // with a spinner until the page has finished loading once. The browser itself lives in
 // WebViewContent.qml, loaded only here, so that nothing else pays for it. Only https addresses

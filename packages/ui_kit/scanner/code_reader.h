@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <optional>
 
+#include <QtQml/qqmlregistration.h>
 #include <QVideoSink>
 
 // The text of the first code found in the picture; none when there is no readable code.
@@ -18,6 +19,7 @@ std::optional<QString> decodeCodeImage(const QImage& image);
 // whose code has no text is dropped.
 class CodeReader : public QObject {
   Q_OBJECT
+  QML_ELEMENT
   Q_PROPERTY(QVideoSink* videoSink READ videoSink WRITE setVideoSink NOTIFY videoSinkChanged)
   Q_PROPERTY(int interval MEMBER interval_)
   Q_PROPERTY(bool cameraAvailable READ cameraAvailable CONSTANT)

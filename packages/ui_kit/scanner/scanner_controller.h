@@ -2,6 +2,7 @@
 // The scanner sheet's controller: the last code the scanner view handed over, and handing it on.
 #include "ui_kit/controllers/base/controller.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QJSValue>
 #include <QString>
 #include <functional>
@@ -9,6 +10,7 @@
 
 class ScannerController : public Controller {
   Q_OBJECT
+  QML_ELEMENT
   Q_PROPERTY(QString results READ resultsText NOTIFY resultsChanged)
   Q_PROPERTY(bool validResult READ validResult NOTIFY resultsChanged)
 public:

@@ -1,6 +1,7 @@
 #pragma once
 // The scanner's frame: four white corner brackets around the scan window, cut from a rounded
 // rectangle. Kept apart from drawing so the shape can be checked.
+#include <QtQml/qqmlregistration.h>
 #include <QPainterPath>
 #include <QQuickPaintedItem>
 #include <QSizeF>
@@ -13,6 +14,7 @@ QPainterPath scannerCornersPath(QSizeF canvas, qreal frameWidth, qreal frameHeig
 
 class ScannerCorners : public QQuickPaintedItem {
   Q_OBJECT
+  QML_ELEMENT
   Q_PROPERTY(qreal frameWidth MEMBER frameWidth_ NOTIFY shapeChanged)
   Q_PROPERTY(qreal frameHeight MEMBER frameHeight_ NOTIFY shapeChanged)
   Q_PROPERTY(qreal thickness MEMBER thickness_ NOTIFY shapeChanged)

@@ -14,7 +14,7 @@ TEST(ImageSource, ServiceAddressesLoadOnlyOverHttps) {
       {"/home/member/.ssh/id_rsa", nullptr},
       {"file:///etc/passwd", nullptr},
       {"photos/a.png", nullptr},
-      {"qrc:/Tarvo/app_shell/Main.qml", nullptr},
+      {"qrc:/Tarvo/AppShell/Main.qml", nullptr},
       {"https:///a.png", nullptr},
       {"data:image/png;base64,AAAA", nullptr},
       {"", nullptr},

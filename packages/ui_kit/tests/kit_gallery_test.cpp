@@ -68,7 +68,7 @@ const QByteArray kWindowMembers = R"(
             win.log = win.log.concat(["confirm"])
             return { then: function(done) { win.resolve = done } }
         }
-        Router.sheet("qrc:/Tarvo/ui_kit/ActionPopup.qml", props)
+        Router.sheet("qrc:/Tarvo/UiKit/ActionPopup.qml", props)
     })";
 
 class ActionPopupView : public NavigatorWindowFixture {

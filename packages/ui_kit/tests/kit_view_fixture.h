@@ -22,7 +22,7 @@ class KitViewFixture : public ::testing::Test {
 protected:
   // What load() puts before a body.
   static constexpr const char* kKitImports =
-      "import QtQuick\nimport Tarvo\nimport Tarvo.Shared 1.0\n";
+      "import QtQuick\nimport Tarvo.UiKit\nimport Tarvo.Localization\nimport Tarvo.Desktop\n";
 
   void SetUp() override {
     engine_ = std::make_unique<QQmlEngine>();
@@ -83,8 +83,9 @@ protected:
     const QByteArray qml = QString(R"(
 import QtQuick
 import QtQuick.Window
-import Tarvo
-import Tarvo.Shared 1.0
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Desktop
 Window {
     id: win
     width: %1; height: %2; visible: true; color: "#f4f6f8"

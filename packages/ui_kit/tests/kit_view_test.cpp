@@ -98,8 +98,8 @@ TEST_F(KitView, SheetIsACentredDialogOnTheDesktopLayoutAndABottomSheetBelow900) 
     view_->window()->resize(c.width, 600);
     view_->settle();
     QString chosen;
-    auto shown = AppRouter::showSheet("qrc:/Tarvo/ui_kit/LanguageSheet.qml",
-                                      {{"currentLanguageCode", "en"}});
+    auto shown =
+        AppRouter::showSheet("qrc:/Tarvo/UiKit/LanguageSheet.qml", {{"currentLanguageCode", "en"}});
     ASSERT_TRUE(waitUntil([&] { return view_->item(c.frame) != nullptr; }, 1000)) << c.frame;
     QQuickItem* frame = view_->item(c.frame);
     if (c.width >= 900) {
@@ -125,7 +125,7 @@ TEST_F(KitView, SheetIsACentredDialogOnTheDesktopLayoutAndABottomSheetBelow900) 
 
 TEST_F(KitView, ConfirmPopupWithoutDismissShowsOnlyConfirmAndIgnoresTheBarrier) {
   int confirms = 0;
-  auto shown = AppRouter::showDialog("qrc:/Tarvo/ui_kit/ConfirmPopup.qml",
+  auto shown = AppRouter::showDialog("qrc:/Tarvo/UiKit/ConfirmPopup.qml",
                                      {{"title", "Session expired"},
                                       {"description", "Please sign in again."},
                                       {"confirmText", "logout"},
@@ -150,7 +150,7 @@ TEST_F(KitView, ConfirmPopupWithoutDismissShowsOnlyConfirmAndIgnoresTheBarrier) 
 
 TEST_F(KitView, DismissibleConfirmPopupClosesThroughCancel) {
   auto shown = AppRouter::showDialog(
-      "qrc:/Tarvo/ui_kit/ConfirmPopup.qml",
+      "qrc:/Tarvo/UiKit/ConfirmPopup.qml",
       {{"title", "Log out"}, {"description", "Are you sure?"}, {"confirmText", "logout"}});
   ASSERT_TRUE(waitUntil([&] { return view_->item("cancelButton") != nullptr; }, 1000));
   view_->settle();
@@ -162,7 +162,7 @@ TEST_F(KitView, DismissibleConfirmPopupClosesThroughCancel) {
 
 TEST_F(KitView, OpeningAWindowKeyTwiceBringsTheSameWindowForward) {
   auto& windows = DesktopWindows::instance();
-  const QString page = "qrc:/Tarvo/ui_kit/LanguageSheet.qml";
+  const QString page = "qrc:/Tarvo/UiKit/LanguageSheet.qml";
   windows.openChat(page, "42", "Chat");
   QQuickWindow* first = windows.windowOf("chat:42");
   ASSERT_NE(first, nullptr);
@@ -195,7 +195,7 @@ TEST_F(KitView, OpeningAWindowKeyTwiceBringsTheSameWindowForward) {
 
 TEST_F(KitView, AGuardedWindowAsksOnceAndStaysWhenDeclined) {
   auto& windows = DesktopWindows::instance();
-  windows.open("qrc:/Tarvo/ui_kit/LanguageSheet.qml", "call", {420, 480}, {960, 680}, "Call");
+  windows.open("qrc:/Tarvo/UiKit/LanguageSheet.qml", "call", {420, 480}, {960, 680}, "Call");
   QQuickWindow* call = windows.windowOf("call");
   ASSERT_NE(call, nullptr);
   int asked = 0;
@@ -251,7 +251,7 @@ TEST_F(KitView, ActionMenuPicksByShortcutInAnyCaseAndOpensAboveNearTheBottom) {
                   {"shortcut", "D"},
                   {"destructive", true}}};
   auto chosen =
-      AppRouter::showDialog("qrc:/Tarvo/ui_kit/DesktopActionMenu.qml",
+      AppRouter::showDialog("qrc:/Tarvo/UiKit/DesktopActionMenu.qml",
                             {{"entries", entries}, {"anchorRect", QRectF(900, 650, 40, 20)}});
   ASSERT_TRUE(waitUntil([&] { return view_->item("desktopActionMenuCard") != nullptr; }, 1000));
   view_->settle();
@@ -300,7 +300,7 @@ TEST(TarvoOrb, LevelRisesQuicklyAndFallsWithTheDecay) {
 TEST_F(KitView, OrbLoadsItsCompiledShader) {
   EXPECT_TRUE(QFile::exists(":/packages/ui_kit/res/shaders/tarvo_orb.frag.qsb"));
   auto orb = QmlView::fromText(
-      "import QtQuick\nimport Tarvo\nimport Tarvo.Shared 1.0\n"
+      "import QtQuick\nimport Tarvo.UiKit\nimport Tarvo.Localization\nimport Tarvo.Desktop\n"
       "TarvoOrb { controller: TarvoOrbController { objectName: \"ctl\" } }",
       {}, engine_.get());
   ASSERT_TRUE(orb->root());
@@ -340,7 +340,7 @@ TEST_F(KitView, ChangeLanguagePageKeepsOneChoiceAndSavesIt) {
   };
   for (const Case c : {Case{"ru", nullptr, nullptr, "ru"}, Case{"de", nullptr, nullptr, "de"},
                        Case{"en", "en", "ro", "ro"}}) {
-    auto shown = AppRouter::showSheet("qrc:/Tarvo/ui_kit/ChangeLanguagePage.qml",
+    auto shown = AppRouter::showSheet("qrc:/Tarvo/UiKit/ChangeLanguagePage.qml",
                                       {{"currentLanguageCode", c.current}});
     ASSERT_TRUE(waitUntil([&] { return view_->item("changeLanguagePage") != nullptr; }, 1000));
     view_->settle();
@@ -363,7 +363,7 @@ TEST_F(KitView, ChangeLanguagePageKeepsOneChoiceAndSavesIt) {
 
 TEST_F(KitView, LanguageButtonShowsTheCodeInCapitals) {
   auto button = QmlView::fromText(
-      "import QtQuick\nimport Tarvo\nSelectLanguageButton { languageCode: \"ro\" }", {},
+      "import QtQuick\nimport Tarvo.UiKit\nSelectLanguageButton { languageCode: \"ro\" }", {},
       engine_.get());
   EXPECT_EQ(button->text("selectLanguageCode"), "RO");
 }
@@ -373,7 +373,7 @@ TEST_F(KitView, SheetFrameDropsItsHandleInTheDesktopDialogAndItsCancelMayDoNothi
     view_->window()->resize(width, 700);
     view_->settle();
     auto shown =
-        AppRouter::showSheet("qrc:/Tarvo/ui_kit/BaseViewBottomSheet.qml",
+        AppRouter::showSheet("qrc:/Tarvo/UiKit/BaseViewBottomSheet.qml",
                              {{"titleKey", "change_language"}, {"allowImplicitBack", false}});
     ASSERT_TRUE(waitUntil([&] { return view_->item("baseViewBottomSheet") != nullptr; }, 1000));
     view_->settle();
@@ -434,7 +434,7 @@ TEST(ScannerCorners, FourEqualBracketsWhateverTheBoxSize) {
 TEST_F(KitView, ScannerOverlayMovesItsLineAndSweepsOnceWhenDone) {
   // Over a dark box standing in for the camera picture.
   auto overlay = QmlView::fromText(
-      "import QtQuick\nimport Tarvo\nRectangle { width: 360; height: 360; color: '#26323f'\n"
+      "import QtQuick\nimport Tarvo.UiKit\nRectangle { width: 360; height: 360; color: '#26323f'\n"
       " property alias scanning: o.scanning\n signal done()\n"
       " ScannerOverlay { id: o; anchors.fill: parent; onDone: parent.done() } }",
       {}, engine_.get());
@@ -456,7 +456,7 @@ namespace {
 
 TEST_F(KitView, NavBarTitleKeepsItsMarginsAndEmptyStateHidesAButtonWithoutAction) {
   auto bars = QmlView::fromText(
-      "import QtQuick\nimport Tarvo\nColumn { width: 600\n"
+      "import QtQuick\nimport Tarvo.UiKit\nColumn { width: 600\n"
       " SimpleNavBar { objectName: 'plain'; titleKey: 'notifications'; showBack: false }\n"
       " SimpleNavBar { objectName: 'withBack'; titleKey: 'notifications' }\n"
       " EmptyDataWidget { width: 600; text: 'no_data'; buttonText: 'refresh' } }",

@@ -19,7 +19,7 @@ const QByteArray kWindowMembers = R"(
         props.onTap = function() { win.log = win.log.concat(["tap"]) }
         if (props.withCancel) props.onCancel = function() { win.log = win.log.concat(["cancel"]) }
         delete props.withCancel
-        Router.sheet("qrc:/Tarvo/ui_kit/MessagePopup.qml", props)
+        Router.sheet("qrc:/Tarvo/UiKit/MessagePopup.qml", props)
     })";
 
 class MessagePopup : public NavigatorWindowFixture {

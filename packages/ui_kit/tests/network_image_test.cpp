@@ -57,7 +57,7 @@ protected:
 
   std::unique_ptr<QmlView> show(const QString& url) {
     auto view = QmlView::fromText(
-        "import QtQuick\nimport Tarvo\nItem { width: 128; height: 128\n"
+        "import QtQuick\nimport Tarvo.UiKit\nItem { width: 128; height: 128\n"
         " property alias url: img.imageUrl\n CustomNetworkImage { id: img; anchors.fill: parent } }",
         {{"url", url}}, &engine_);
     return view;
@@ -87,7 +87,7 @@ TEST_F(NetworkImageView, APictureLoadsAndIsServedFromTheCacheAfterwards) {
   const int before = server_.requestCount();
   // A second picture of another size cannot come from the view's memory: it comes from the disk.
   auto again = QmlView::fromText(
-      "import QtQuick\nimport Tarvo\nCustomNetworkImage { width: 64; height: 64; imageUrl: \"" +
+      "import QtQuick\nimport Tarvo.UiKit\nCustomNetworkImage { width: 64; height: 64; imageUrl: \"" +
           server_.url("/pic.png").toString().toUtf8() + "\" }",
       {}, &engine_);
   ASSERT_TRUE(waitUntil([&] { return again->item("networkImagePicture")->isVisible(); }, 3000));

@@ -92,8 +92,9 @@ void expectARoundMovingOrb(const char* snapshotName, bool drawnOnTheCpu) {
   registerUiKitQml(engine);
   auto view = QmlView::fromText(R"(
 import QtQuick
-import Tarvo
-import Tarvo.Shared 1.0
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Desktop
 Rectangle {
     width: 300; height: 300; color: "#ffffff"
     TarvoOrb { x: 20; y: 20; controller: TarvoOrbController { objectName: "ctl"; level: 0.6 } }

@@ -17,8 +17,9 @@ QByteArray menuWindow(int w, int anchorRight) {
   return QString(R"(
 import QtQuick
 import QtQuick.Window
-import Tarvo
-import Tarvo.Shared 1.0
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Desktop
 Window {
     id: win
     width: %1; height: 600; visible: true; color: "#f4f6f8"

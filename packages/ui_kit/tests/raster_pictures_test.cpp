@@ -45,8 +45,9 @@ TEST(RasterPictures, ShownThroughTheIconProvider) {
   registerUiKitQml(engine);
   auto view = QmlView::fromText(R"(
 import QtQuick
-import Tarvo
-import Tarvo.Shared 1.0
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Desktop
 Rectangle {
     width: 520; height: 520; color: "#ffffff"
     Column {

@@ -107,7 +107,7 @@ TEST(CameraPicture, TheSoftwareRendererShowsTheFramesCroppedToCoverTheBox) {
   auto view = QmlView::fromText(R"(
 import QtQuick
 import QtMultimedia
-import Tarvo.Shared 1.0
+import Tarvo.UiKit
 Rectangle {
     width: 200; height: 200; color: "#ffffff"
     VideoOutput { id: output; objectName: "output"; anchors.fill: parent }
@@ -205,7 +205,7 @@ TEST(ScannerController, AFailingCallbackIsLoggedAndCalledAgainWithNoValue) {
 const QByteArray kWindowMembers = R"(
     property var got: []
     function open(onlyLinks) {
-        Router.sheet("qrc:/Tarvo/ui_kit/ScannerPagePopUp.qml", {
+        Router.sheet("qrc:/Tarvo/UiKit/ScannerPagePopUp.qml", {
             cameraAvailable: false,
             onResult: function(v) { win.got = win.got.concat([v === undefined ? "<none>" : v]) },
             accepts: onlyLinks ? function(code) { return code.startsWith("tarvo://") } : null })

@@ -95,8 +95,9 @@ TEST(ThemeTest, SwitchingNotifiesEveryColourOnce) {
   const QMetaObject& meta = Theme::staticMetaObject;
   for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
     const QMetaProperty p = meta.property(i);
-    if (p.metaType() == QMetaType::fromType<QColor>())
+    if (p.metaType() == QMetaType::fromType<QColor>()) {
       EXPECT_EQ(p.notifySignal(), changed) << p.name();
+    }
   }
   QSignalSpy spy(&theme, &Theme::darkChanged);
   theme.setDark(true);

@@ -36,7 +36,3 @@ void Theme::apply(bool dark) {
   dark_ = dark;
   emit darkChanged();
 }
-
-void registerThemeQml(const char* uri) {
-  qmlRegisterSingletonType<Theme>(uri, 1, 0, "Theme", &Theme::create);
-}

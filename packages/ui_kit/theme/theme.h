@@ -1,6 +1,6 @@
 #pragma once
 // The one look every screen draws with, given to QML as the `Theme` singleton (import
-// Tarvo.Shared).
+// Tarvo.UiKit).
 //
 // Colours are roles, named for what they colour, not for their shade: `Theme.surface` is the fill
 // of cards, sheets and popups, `Theme.textPrimary` the text on it, `Theme.accent` the brand teal,
@@ -22,7 +22,7 @@
 // Which set shows: the app-wide dark-theme flag (followed through followAppTheme), unless the
 // environment variable TARVO_THEME ("dark" or "light") forced one when the theme was first made;
 // setDark (or writing Theme.dark) chooses it for good, for tests and snapshots.
-#include <QtQml/qqmlregistration.h>
+#include <QtQml/qqml.h>
 #include <QColor>
 #include <QObject>
 #include <QRgb>
@@ -32,8 +32,6 @@ class QQmlEngine;
 
 class Theme : public QObject {
   Q_OBJECT
-  QML_NAMED_ELEMENT(Theme)
-  QML_SINGLETON
   Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged)
   // Page and card surfaces
   Q_PROPERTY(QColor background READ background NOTIFY darkChanged)
@@ -372,5 +370,14 @@ private:
   bool forced_ = false;
 };
 
-// Registers the singleton under the given URI (version 1.0).
-void registerThemeQml(const char* uri);
+// QML's `Theme`: the one shared Theme. Qt makes a fresh object of a singleton type it can
+// construct by default instead of calling its create(), so the shared one is handed over through
+// this wrapper, whose create() Qt does call.
+struct ThemeQmlSingleton {
+  Q_GADGET
+  QML_FOREIGN(Theme)
+  QML_NAMED_ELEMENT(Theme)
+  QML_SINGLETON
+public:
+  static Theme* create(QQmlEngine* engine, QJSEngine* js) { return Theme::create(engine, js); }
+};

@@ -1,5 +1,6 @@
 #pragma once
 // Hiding the keyboard on a desktop means taking the focus away from whatever text field holds it.
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 
 class QQuickItem;
@@ -11,6 +12,8 @@ void hideKeyboard(QQuickItem* context);
 // `Keyboard.hide(item)` for QML.
 class KeyboardQml : public QObject {
   Q_OBJECT
+  QML_NAMED_ELEMENT(Keyboard)
+  QML_SINGLETON
 public:
   using QObject::QObject;
   Q_INVOKABLE static void hide(QQuickItem* context) { hideKeyboard(context); }

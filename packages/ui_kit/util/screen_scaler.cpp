@@ -1,4 +1,5 @@
 #include "ui_kit/util/screen_scaler.h"
+#include <QJSEngine>
 
 ScreenScaler& ScreenScaler::instance() {
   static ScreenScaler* scaler = new ScreenScaler;
@@ -29,3 +30,9 @@ qreal ScreenScaler::scaleHeight() const {
 }
 
 qreal ScreenScaler::scaleText() const { return qMin(scaleWidth(), scaleHeight()); }
+
+ScreenScaler* ScreenScaler::create(QQmlEngine*, QJSEngine*) {
+  ScreenScaler* shared = &ScreenScaler::instance();
+  QJSEngine::setObjectOwnership(shared, QJSEngine::CppOwnership);
+  return shared;
+}

@@ -2,11 +2,17 @@
 // The screen-size scaler: every length of the UI kit passes through it. Its design size follows the
 // window so that every scaled length comes out at 85 % of its nominal value; an empty window is
 // laid out against a 390 x 844 design.
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QSizeF>
 
+class QJSEngine;
+class QQmlEngine;
+
 class ScreenScaler : public QObject {
   Q_OBJECT
+  QML_NAMED_ELEMENT(ScreenUtil)
+  QML_SINGLETON
   Q_PROPERTY(qreal scaleWidth READ scaleWidth NOTIFY changed)
   Q_PROPERTY(qreal scaleHeight READ scaleHeight NOTIFY changed)
   Q_PROPERTY(qreal scaleText READ scaleText NOTIFY changed)
@@ -14,6 +20,8 @@ class ScreenScaler : public QObject {
   Q_PROPERTY(QSizeF windowSize READ windowSize WRITE setWindowSize NOTIFY changed)
 
 public:
+  // QML is handed the one shared object, which no engine may delete.
+  static ScreenScaler* create(QQmlEngine*, QJSEngine*);
   static constexpr qreal factor = 0.85;
   static ScreenScaler& instance();
 

@@ -1,6 +1,7 @@
 #pragma once
 // Marked rich text: every shortest "%{" … "%}" on one line is a marked part; inside it, the text
 // before the first "||=" is shown and the rest is dropped. Everything else is plain.
+#include <QtQml/qqmlregistration.h>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -16,6 +17,8 @@ QList<RichSpan> splitRichText(const QString& text);
 
 class RichTextQml : public QObject {
   Q_OBJECT
+  QML_NAMED_ELEMENT(RichText)
+  QML_SINGLETON
 public:
   using QObject::QObject;
   // The spans as Qt's styled text: marked parts bold, as links "part:<index>" when `tappable`.

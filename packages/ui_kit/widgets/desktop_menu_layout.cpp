@@ -1,4 +1,5 @@
 #include "ui_kit/widgets/desktop_menu_layout.h"
+#include <QJSEngine>
 
 DesktopMenuLayout& DesktopMenuLayout::instance() {
   static DesktopMenuLayout* layout = new DesktopMenuLayout;
@@ -21,4 +22,10 @@ QPointF DesktopMenuLayout::actionMenuPosition(QRectF anchor, QSizeF card, QSizeF
 QPointF DesktopMenuLayout::subMenuPosition(QRectF row, qreal windowWidth, qreal subMenuWidth) {
   if (row.right() + 6 + 4 + subMenuWidth <= windowWidth) return {row.right() + 10, row.top() - 6};
   return {row.left() - 10 - subMenuWidth, row.top() - 6};
+}
+
+DesktopMenuLayout* DesktopMenuLayout::create(QQmlEngine*, QJSEngine*) {
+  DesktopMenuLayout* shared = &DesktopMenuLayout::instance();
+  QJSEngine::setObjectOwnership(shared, QJSEngine::CppOwnership);
+  return shared;
 }

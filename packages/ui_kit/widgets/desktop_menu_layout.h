@@ -1,13 +1,19 @@
 #pragma once
 // Placement rules of the desktop menus, kept apart from drawing so they can be checked exactly.
+#include <QtQml/qqml.h>
 #include <QObject>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 
+class QJSEngine;
+class QQmlEngine;
+
 class DesktopMenuLayout : public QObject {
   Q_OBJECT
 public:
+  // QML is handed the one shared object, which no engine may delete.
+  static DesktopMenuLayout* create(QQmlEngine*, QJSEngine*);
   static DesktopMenuLayout& instance();
 
   // The action menu's card: 6 below the anchor, or 6 above it when it would pass the area's
@@ -27,4 +33,18 @@ public:
 
 private:
   using QObject::QObject;
+};
+
+// QML's `MenuLayout`: the one shared DesktopMenuLayout. Qt makes a fresh object of a singleton type
+// it can construct by default instead of calling its create(), so the shared one is handed over
+// through this wrapper, whose create() Qt does call.
+struct DesktopMenuLayoutQmlSingleton {
+  Q_GADGET
+  QML_FOREIGN(DesktopMenuLayout)
+  QML_NAMED_ELEMENT(MenuLayout)
+  QML_SINGLETON
+public:
+  static DesktopMenuLayout* create(QQmlEngine* engine, QJSEngine* js) {
+    return DesktopMenuLayout::create(engine, js);
+  }
 };

@@ -214,13 +214,6 @@ QString FormKitQml::dateFieldText(const QDate& date) const {
 
 #include <QQmlEngine>
 
-void registerFormKitQml(const char* uri) {
-  qmlRegisterSingletonType<FormKitQml>(
-      uri, 1, 0, "FormKit", [](QQmlEngine*, QJSEngine*) -> QObject* { return new FormKitQml; });
-  qmlRegisterType<PhoneNumberViewItem>(uri, 1, 0, "PhoneNumberViewItem");
-  qmlRegisterType<SupportRowCountdown>(uri, 1, 0, "SupportRowCountdown");
-}
-
 QString FormKitQml::filterTitle(int sectionFilterType) const {
   if (sectionFilterType < 0 || sectionFilterType > static_cast<int>(SectionFilterType::jwtLogin))
     return {};

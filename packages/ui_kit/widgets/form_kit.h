@@ -3,6 +3,7 @@
 // can be read and tested on their own. QML reaches them through the singleton "FormKit".
 #include "common/json.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QDate>
 #include <QList>
@@ -90,6 +91,8 @@ protected:
 // The same rules for QML.
 class FormKitQml : public QObject {
   Q_OBJECT
+  QML_NAMED_ELEMENT(FormKit)
+  QML_SINGLETON
 
 public:
   using QObject::QObject;
@@ -117,6 +120,3 @@ public:
   }
   Q_INVOKABLE QString initials(const QString& name) const { return FormKit::initials(name); }
 };
-
-// Registers FormKit, PhoneNumberViewItem and SupportRowCountdown in the given QML module.
-void registerFormKitQml(const char* uri);

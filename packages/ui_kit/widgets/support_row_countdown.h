@@ -2,11 +2,13 @@
 // The glow of the help row: started by a guided tour, it counts eight ticks (one a second) and
 // then ends by itself; a start while it counts changes nothing. Each start also restarts the
 // shimmer, whose key grows by one.
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QTimer>
 
 class SupportRowCountdown : public QObject {
   Q_OBJECT
+  QML_ELEMENT
   Q_PROPERTY(int countDownTick READ countDownTick NOTIFY countDownTickChanged)  // 0: none
   Q_PROPERTY(bool glowing READ glowing NOTIFY countDownTickChanged)
   Q_PROPERTY(qint64 shimmerKey READ shimmerKey NOTIFY shimmerKeyChanged)

@@ -3,12 +3,14 @@
 // turns it into the intensity the shader draws. `tick` advances it by one frame; the QML orb calls
 // it every frame and feeds the shader with time, intensity and mode. `drive` is a level the caller
 // imposes (pulsed while the assistant speaks); `release` is the envelope's fall rate per second.
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QVariant>
 #include <optional>
 
 class TarvoOrbController : public QObject {
   Q_OBJECT
+  QML_ELEMENT
   Q_PROPERTY(int mode READ mode NOTIFY modeChanged)  // 0 idle, 1 listening, 2 speaking
   Q_PROPERTY(double level READ level WRITE setLevel NOTIFY changed)
   Q_PROPERTY(double release MEMBER release)

@@ -4,12 +4,15 @@
 // system's browser instead; any other navigation elsewhere (scripts, frames, redirects after the
 // first load) is refused. Plain http is taken only for loopback hosts and only when the caller
 // turns `allowLoopbackHttp` on, which tests do to serve pages from 127.0.0.1.
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QUrl>
 
 class WebPagePolicy : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
 public:
   enum Decision { Allow, OpenOutside, Block };
   Q_ENUM(Decision)

@@ -1,11 +1,14 @@
 #pragma once
 // The voice agent's conversation as an in-memory list of text messages, shared by the main page's
 // controller and the transcript page. Nothing of it is stored.
+#include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
 #include <QDateTime>
 
 class AgentChatMessages : public QAbstractListModel {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("made by the controller")
   Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:

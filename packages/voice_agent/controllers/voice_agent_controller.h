@@ -6,10 +6,12 @@
 #include "voice_agent/controllers/agent_chat_messages.h"
 #include "voice_agent/voice_utils/websocket_connect.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QHash>
 
 class ElevenAgentController : public BaseGetXController {
   Q_OBJECT
+  QML_ELEMENT
   Q_PROPERTY(bool isListening READ isListening NOTIFY isListeningChanged)
   Q_PROPERTY(bool isSpeaking READ isSpeaking NOTIFY isSpeakingChanged)
   Q_PROPERTY(AgentChatMessages* chatController READ chatController CONSTANT)

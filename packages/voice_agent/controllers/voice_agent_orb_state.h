@@ -3,11 +3,13 @@
 // 1.6 s pulse swings the orb's level between 0.3 and 0.85.
 #include "ui_kit/widgets/tarvo_orb.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QVariantAnimation>
 
 class ElevenAgentOrbState : public QObject {
   Q_OBJECT
+  QML_ELEMENT
   Q_PROPERTY(bool listening READ listening WRITE setListening NOTIFY listeningChanged)
   Q_PROPERTY(bool speaking READ speaking WRITE setSpeaking NOTIFY speakingChanged)
   Q_PROPERTY(TarvoOrbController* controller READ controller CONSTANT)

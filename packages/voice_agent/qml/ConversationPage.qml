@@ -1,9 +1,8 @@
 import QtQuick
 import QtQuick.Controls
-import Tarvo
-import Tarvo.Shared 1.0
-import Tarvo.ElevenAgent 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.VoiceAgent
 // The voice agent's transcript: the member's messages on the right, the agent's on the left; a tap
 // on an agent message with speech replays it (a second tap stops it); the composer sends text.
 Rectangle {

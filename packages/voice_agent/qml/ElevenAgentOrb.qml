@@ -1,7 +1,6 @@
 import QtQuick
-import Tarvo
-import Tarvo.ElevenAgent 1.0
-
+import Tarvo.UiKit
+import Tarvo.VoiceAgent
 // The voice agent's orb, 260 x 260: listening and speaking set its mode; a tap is reported.
 Item {
     id: orbRoot

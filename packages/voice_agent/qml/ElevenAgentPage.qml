@@ -1,8 +1,8 @@
 import QtQuick
-import Tarvo
-import Tarvo.Shared 1.0
-import Tarvo.ElevenAgent 1.0
-
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Desktop
+import Tarvo.VoiceAgent
 // The voice agent's main page: the orb (tap to start or stop listening), the status line and,
 // while not listening, the hint. The round button at the top right opens the transcript while
 // neither the member nor the agent is talking.

@@ -1,6 +1,7 @@
 #pragma once
 // Text styles on the Inter typeface. Sizes handed to a style are nominal: the style applies 80 % of
 // the size it is given, and the screen-size scaler does not touch it.
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QFont>
 #include <QObject>
@@ -40,6 +41,8 @@ QFont interFont(int weight, qreal pixelSize);
 // pixel size.
 class TextStylesQml : public QObject {
   Q_OBJECT
+  QML_NAMED_ELEMENT(TextStyles)
+  QML_SINGLETON
 public:
   using QObject::QObject;
   Q_INVOKABLE QFont regular(qreal size = 14) const {

@@ -2,6 +2,7 @@
 
 #include "common/logger.h"
 
+#include <QJSEngine>
 #include <QNetworkInformation>
 #include <QTimer>
 
@@ -104,4 +105,10 @@ InternetConnectionController& internetConnectionController() {
   if (!found)
     found = registry.put(std::make_shared<InternetConnectionController>(), QString(), true);
   return *found;
+}
+
+InternetConnectionController* InternetConnectionController::create(QQmlEngine*, QJSEngine*) {
+  InternetConnectionController* shared = &internetConnectionController();
+  QJSEngine::setObjectOwnership(shared, QJSEngine::CppOwnership);
+  return shared;
 }

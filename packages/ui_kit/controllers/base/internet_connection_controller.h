@@ -3,9 +3,13 @@
 // follows it.
 #include "ui_kit/controllers/base/base_getx_controller.h"
 
+#include <QtQml/qqml.h>
 #include <QObject>
 #include <QStringList>
 #include <memory>
+
+class QJSEngine;
+class QQmlEngine;
 
 // The kinds of connection the system reports; `none` alone means offline.
 enum class ConnectionKind { wifi, ethernet, mobile, vpn, other, none };
@@ -35,6 +39,8 @@ class InternetConnectionController : public BaseGetXController {
   Q_OBJECT
   Q_PROPERTY(bool isConnected READ isConnected NOTIFY isConnectedChanged)
 public:
+  // QML is handed the one shared object, which no engine may delete.
+  static InternetConnectionController* create(QQmlEngine*, QJSEngine*);
   explicit InternetConnectionController(std::shared_ptr<ConnectivityService> service = nullptr,
                                         QObject* parent = nullptr);
   bool isConnected() const { return isConnected_; }
@@ -59,6 +65,20 @@ private:
   QMetaObject::Connection subscription_;
   bool isConnected_ = true;
   bool wasHidden_ = false;
+};
+
+// QML's `Connectivity`: the one shared InternetConnectionController. Qt makes a fresh object of a
+// singleton type it can construct by default instead of calling its create(), so the shared one is
+// handed over through this wrapper, whose create() Qt does call.
+struct InternetConnectionControllerQmlSingleton {
+  Q_GADGET
+  QML_FOREIGN(InternetConnectionController)
+  QML_NAMED_ELEMENT(Connectivity)
+  QML_SINGLETON
+public:
+  static InternetConnectionController* create(QQmlEngine* engine, QJSEngine* js) {
+    return InternetConnectionController::create(engine, js);
+  }
 };
 
 InternetConnectionController& internetConnectionController();

@@ -1,5 +1,6 @@
 #include "ui_kit/controllers/base/root_persistent_controller.h"
 
+#include <QJSEngine>
 #include <QPointer>
 
 void RootPersistentController::addPendingIds(const QStringList& ids) {
@@ -28,4 +29,10 @@ RootPersistentController& rootPersistentController() {
   auto& registry = ControllerRegistry::instance();
   if (auto existing = registry.find<RootPersistentController>()) return *existing;
   return *registry.put(std::make_shared<RootPersistentController>(), {}, true);
+}
+
+RootPersistentController* RootPersistentController::create(QQmlEngine*, QJSEngine*) {
+  RootPersistentController* shared = &rootPersistentController();
+  QJSEngine::setObjectOwnership(shared, QJSEngine::CppOwnership);
+  return shared;
 }

@@ -4,8 +4,12 @@
 #include "common/value_type.h"
 #include "ui_kit/controllers/base/controller.h"
 
+#include <QtQml/qqml.h>
 #include <QStringList>
 #include <QVariant>
+
+class QJSEngine;
+class QQmlEngine;
 
 // An app-wide event: its name and an optional payload.
 struct EventViewModel {
@@ -18,6 +22,8 @@ class RootPersistentController : public Controller {
   Q_OBJECT
   Q_PROPERTY(QStringList pendingIds READ pendingIds NOTIFY pendingIdsChanged)
 public:
+  // QML is handed the one shared object, which no engine may delete.
+  static RootPersistentController* create(QQmlEngine*, QJSEngine*);
   // Listeners get an event on a later turn of the event loop, after the sender's current step.
   StreamController<EventViewModel> eventBus;
 
@@ -36,6 +42,20 @@ signals:
 
 private:
   QStringList pendingIds_;
+};
+
+// QML's `RootController`: the one shared RootPersistentController. Qt makes a fresh object of a
+// singleton type it can construct by default instead of calling its create(), so the shared one is
+// handed over through this wrapper, whose create() Qt does call.
+struct RootPersistentControllerQmlSingleton {
+  Q_GADGET
+  QML_FOREIGN(RootPersistentController)
+  QML_NAMED_ELEMENT(RootController)
+  QML_SINGLETON
+public:
+  static RootPersistentController* create(QQmlEngine* engine, QJSEngine* js) {
+    return RootPersistentController::create(engine, js);
+  }
 };
 
 // The one root controller, registered permanent at first use.

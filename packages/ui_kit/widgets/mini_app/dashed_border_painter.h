@@ -1,11 +1,13 @@
 #pragma once
 // Paints a rounded rectangle (optionally filled) with a dashed 1.5-wide outline: dashes of 5 with
 // gaps of 4 from the start of the outline.
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QQuickPaintedItem>
 
 class DashedBorderPainter : public QQuickPaintedItem {
   Q_OBJECT
+  QML_ELEMENT
   Q_PROPERTY(QColor dashColor READ dashColor WRITE setDashColor NOTIFY changed)
   Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY changed)
   Q_PROPERTY(QColor fillColor READ fillColor WRITE setFillColor NOTIFY changed)

@@ -1,11 +1,14 @@
 #pragma once
 // The mini-apps' one look: their text scale and fixed colours, given to QML as `MiniAppText`.
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QFont>
 #include <QObject>
 
 class MiniAppTextQml : public QObject {
   Q_OBJECT
+  QML_NAMED_ELEMENT(MiniAppText)
+  QML_SINGLETON
   Q_PROPERTY(QColor dark READ dark CONSTANT)
   Q_PROPERTY(QColor grey READ grey CONSTANT)
   Q_PROPERTY(QColor accent READ accent CONSTANT)

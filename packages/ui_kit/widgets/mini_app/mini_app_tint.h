@@ -2,6 +2,7 @@
 // The mini-apps' eight colour pairs: a tinted element is filled with the background and draws its
 // icon, dot or text in the foreground. Given to QML as `MiniAppTints` ({background, foreground}
 // objects, as MiniAppChip and MiniAppTintedIcon take them).
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QObject>
 #include <QVariantList>
@@ -29,6 +30,8 @@ inline const std::array<MiniAppTint, 8> all{slate, blue, sky, green, teal, viole
 
 class MiniAppTintsQml : public QObject {
   Q_OBJECT
+  QML_NAMED_ELEMENT(MiniAppTints)
+  QML_SINGLETON
   Q_PROPERTY(QVariantMap slate READ slate CONSTANT)
   Q_PROPERTY(QVariantMap blue READ blue CONSTANT)
   Q_PROPERTY(QVariantMap sky READ sky CONSTANT)

@@ -5,12 +5,14 @@
 // reads it and calls validatePhone() before saving.
 #include "ui_kit/view/view_items/edit_text_view_item.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
 
 class PhoneNumberViewItem : public QObject, public BaseViewItem {
   Q_OBJECT
+  QML_ELEMENT
   Q_PROPERTY(QString keyId READ keyId CONSTANT)
   Q_PROPERTY(QString number READ number NOTIFY changed)
   Q_PROPERTY(QString e164 READ e164 NOTIFY changed)

@@ -1,0 +1,9 @@
+#include "ui_kit/constants/resources/app_colors_qml.h"
+
+#include "ui_kit/constants/resources/app_colors.h"
+
+AppColorsQml::AppColorsQml(QJSEngine* engine) : palette_(AppColors::toScript(engine)) {}
+
+AppColorsQml* AppColorsQml::create(QQmlEngine*, QJSEngine* engine) {
+  return new AppColorsQml(engine);
+}
