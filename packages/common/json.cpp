@@ -37,11 +37,13 @@ QString jsonTypeName(const Json& value) {
   }
 }
 
-JsonFields::JsonFields(const Json& object, QString context)
-    : object_(object), context_(std::move(context)) {
-  if (!object_.is_object())
+JsonFields::JsonFields(const Json& object, QString context, OnError onError)
+    : object_(object), context_(std::move(context)), onError_(onError) {
+  if (!object_.is_object()) {
     error_ = (context_.isEmpty() ? QString() : context_ + QStringLiteral(": ")) +
              QStringLiteral("expected an object, found ") + jsonTypeName(object_);
+    if (onError_ == OnError::Throw) throw JsonTypeError(error_.toStdString());
+  }
 }
 
 bool JsonFields::has(const char* key) const {
@@ -54,6 +56,7 @@ void JsonFields::fail(const char* key, const QString& what) {
   if (!error_.isEmpty()) return;
   error_ = (context_.isEmpty() ? QString() : context_ + QStringLiteral(": ")) +
            QStringLiteral("field \"%1\" is %2").arg(QLatin1String(key), what);
+  if (onError_ == OnError::Throw) throw JsonTypeError(error_.toStdString());
 }
 
 const Json* JsonFields::find(const char* key) const {
@@ -67,6 +70,55 @@ const Json& JsonFields::value(const char* key) {
   static const Json null;
   const Json* v = find(key);
   return v ? *v : null;
+}
+
+std::optional<Json> JsonFields::optObject(const char* key) {
+  const Json* v = find(key);
+  if (!v) return std::nullopt;
+  if (!v->is_object()) {
+    fail(key, jsonTypeName(*v) + QStringLiteral(", not an object"));
+    return std::nullopt;
+  }
+  return *v;
+}
+
+const Json* JsonFields::optArray(const char* key) {
+  const Json* v = find(key);
+  if (!v) return nullptr;
+  if (!v->is_array()) {
+    fail(key, jsonTypeName(*v) + QStringLiteral(", not an array"));
+    return nullptr;
+  }
+  return v;
+}
+
+const Json& JsonFields::array(const char* key) {
+  static const Json empty = Json::array();
+  const Json* v = find(key);
+  if (!v) {
+    fail(key, QStringLiteral("missing"));
+    return empty;
+  }
+  if (!v->is_array()) {
+    fail(key, jsonTypeName(*v) + QStringLiteral(", not an array"));
+    return empty;
+  }
+  return *v;
+}
+
+std::optional<QStringList> JsonFields::optStringList(const char* key) {
+  const Json* array = optArray(key);
+  if (!array) return std::nullopt;
+  QStringList out;
+  for (const auto& item : *array) {
+    if (!item.is_string()) {
+      fail(key, QStringLiteral("an array holding ") + jsonTypeName(item) +
+                    QStringLiteral(", not only texts"));
+      return std::nullopt;
+    }
+    out << fromStd(item.get<std::string>());
+  }
+  return out;
 }
 
 std::optional<QString> JsonFields::optString(const char* key) {
@@ -174,21 +226,42 @@ std::optional<QString> JsonFields::lenientString(const char* key) const {
 
 std::optional<qint64> JsonFields::lenientInteger(const char* key) const {
   const Json* v = find(key);
-  if (!v || !v->is_number()) return std::nullopt;
-  if (v->is_number_unsigned()) {
-    const auto u = v->get<std::uint64_t>();
-    if (u > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max())) return std::nullopt;
-    return qint64(u);
-  }
-  if (v->is_number_integer()) return v->get<qint64>();
-  const double d = v->get<double>();
-  if (!std::isfinite(d) || std::abs(d) >= 9.2e18) return std::nullopt;
-  return qint64(std::trunc(d));
+  return v ? ::lenientInteger(*v) : std::nullopt;
 }
 
 QString JsonFields::textForm(const char* key) const {
   const Json* v = find(key);
-  if (!v) return QString();
-  if (v->is_string()) return fromStd(v->get<std::string>());
-  return jsonText(*v);
+  return v ? ::textForm(*v) : QString();
+}
+
+std::optional<QString> JsonFields::optTextForm(const char* key) const {
+  const Json* v = find(key);
+  if (!v) return std::nullopt;
+  return ::textForm(*v);
+}
+
+const Json& requireJsonObject(const Json& value, const char* what) {
+  if (!value.is_object())
+    throw JsonTypeError(QStringLiteral("\"%1\" should be an object, found %2")
+                            .arg(QLatin1String(what), jsonTypeName(value))
+                            .toStdString());
+  return value;
+}
+
+QString textForm(const Json& value) {
+  if (value.is_string()) return fromStd(value.get<std::string>());
+  return jsonText(value);
+}
+
+std::optional<qint64> lenientInteger(const Json& value) {
+  if (!value.is_number()) return std::nullopt;
+  if (value.is_number_unsigned()) {
+    const auto u = value.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max())) return std::nullopt;
+    return qint64(u);
+  }
+  if (value.is_number_integer()) return value.get<qint64>();
+  const double d = value.get<double>();
+  if (!std::isfinite(d) || std::abs(d) >= 9.2e18) return std::nullopt;
+  return qint64(std::trunc(d));
 }

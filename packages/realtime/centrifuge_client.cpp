@@ -37,19 +37,6 @@ QString enumText(CentrifugeSubscriptionState state) {
 
 namespace {
 
-QString textOf(const Json& value) {
-  if (value.is_string()) return fromStd(value.get<std::string>());
-  if (value.is_null()) return {};
-  return fromStd(value.dump());
-}
-
-qint64 integerOf(const Json& value) {
-  if (value.is_number_integer()) return value.get<qint64>();
-  if (value.is_number_unsigned()) return qint64(value.get<quint64>());
-  if (value.is_number_float()) return qint64(value.get<double>());
-  return 0;
-}
-
 bool flag(const Json& object, const char* key) {
   if (!object.is_object()) return false;
   auto it = object.find(key);
@@ -65,8 +52,8 @@ const Json& member(const Json& object, const char* key) {
 
 QString errorText(const Json& error) {
   return QStringLiteral("%1 %2")
-      .arg(integerOf(member(error, "code")))
-      .arg(textOf(member(error, "message")));
+      .arg(JsonFields(error).lenientInteger("code").value_or(0))
+      .arg(JsonFields(error).textForm("message"));
 }
 
 }  // namespace
@@ -278,8 +265,8 @@ void CentrifugeClient::onTransportConnected() {
     connectTimer_.stop();
     if (reply.contains("error")) {
       const Json& err = reply["error"];
-      const int code = int(integerOf(member(err, "code")));
-      const QString message = textOf(member(err, "message"));
+      const int code = int(JsonFields(err).lenientInteger("code").value_or(0));
+      const QString message = JsonFields(err).textForm("message");
       if (code == CentrifugeCodes::tokenExpired && config_.getToken) {
         refreshRequired_ = true;
         closeTransport(code, message, true, true);
@@ -299,8 +286,9 @@ void CentrifugeClient::onTransportConnected() {
 void CentrifugeClient::handleConnectReply(const Json& result) {
   reconnectAttempts_ = 0;
   state_ = CentrifugeState::connected;
-  clientId_ = textOf(member(result, "client"));
-  if (flag(result, "expires")) scheduleRefresh(integerOf(member(result, "ttl")));
+  clientId_ = JsonFields(result).textForm("client");
+  if (flag(result, "expires"))
+    scheduleRefresh(JsonFields(result).lenientInteger("ttl").value_or(0));
   std::vector<CentrifugeSubscription*> waiting;
   for (auto& [channel, sub] : subscriptions_)
     if (sub->state_ == CentrifugeSubscriptionState::subscribing) waiting.push_back(sub.get());
@@ -309,7 +297,7 @@ void CentrifugeClient::handleConnectReply(const Json& result) {
   for (auto* sub : waiting) sendSubscribe(sub);
   connected_.add({clientId_});
   handleServerSubs(member(result, "subs"));
-  const qint64 ping = integerOf(member(result, "ping"));
+  const qint64 ping = JsonFields(result).lenientInteger("ping").value_or(0);
   if (ping > 0) {
     pingInterval_ = Milliseconds(ping * 1000);
     sendPong_ = flag(result, "pong");
@@ -327,8 +315,8 @@ void CentrifugeClient::handleServerSubs(const Json& subs) {
       const Json& result = it.value();
       ServerSub sub;
       sub.recoverable = flag(result, "recoverable");
-      sub.offset = integerOf(member(result, "offset"));
-      sub.epoch = textOf(member(result, "epoch"));
+      sub.offset = JsonFields(result).lenientInteger("offset").value_or(0);
+      sub.epoch = JsonFields(result).textForm("epoch");
       next[channel] = sub;
       serverSubscribed_.add({channel, flag(result, "was_recovering"), flag(result, "recovered")});
       serverSubs_ = next;  // publications below move the position
@@ -368,8 +356,8 @@ void CentrifugeClient::handleSubscribeReply(CentrifugeSubscription* sub, const J
       return;
     }
     sub->state_ = CentrifugeSubscriptionState::unsubscribed;
-    sub->unsubscribed_.add(
-        {sub->channel_, int(integerOf(member(err, "code"))), textOf(member(err, "message"))});
+    sub->unsubscribed_.add({sub->channel_, int(JsonFields(err).lenientInteger("code").value_or(0)),
+                            JsonFields(err).textForm("message")});
     return;
   }
   const Json& result = member(reply, "subscribe");
@@ -377,8 +365,8 @@ void CentrifugeClient::handleSubscribeReply(CentrifugeSubscription* sub, const J
   sub->resubscribeAttempts_ = 0;
   if (flag(result, "recoverable")) {
     sub->recover_ = true;
-    sub->offset_ = integerOf(member(result, "offset"));
-    sub->epoch_ = textOf(member(result, "epoch"));
+    sub->offset_ = JsonFields(result).lenientInteger("offset").value_or(0);
+    sub->epoch_ = JsonFields(result).textForm("epoch");
   } else {
     sub->recover_ = false;
   }
@@ -401,7 +389,7 @@ void CentrifugeClient::deliverPublication(const QString& channel, const Json& pu
   event.channel = channel;
   event.json = std::make_shared<const Json>(member(pub, "data"));
   const Json& offset = member(pub, "offset");
-  if (offset.is_number()) event.offset = integerOf(offset);
+  if (offset.is_number()) event.offset = lenientInteger(offset).value_or(0);
   if (sub) {
     if (event.offset) sub->offset_ = *event.offset;
     sub->publication_.add(std::move(event));
@@ -410,7 +398,7 @@ void CentrifugeClient::deliverPublication(const QString& channel, const Json& pu
     if (it == serverSubs_.end()) return;
     if (event.offset) it->second.offset = *event.offset;
     const Json& epoch = member(pub, "epoch");
-    if (epoch.is_string()) it->second.epoch = textOf(epoch);
+    if (epoch.is_string()) it->second.epoch = textForm(epoch);
     serverPublication_.add(std::move(event));
   }
 }
@@ -441,14 +429,14 @@ void CentrifugeClient::sendRaw(const QByteArray& frame) {
 
 void CentrifugeClient::onFrame(const QString& text) {
   const quint64 generation = generation_;
-  const auto replies = decodeFrame(text.toUtf8(), [this](const QString& problem) {
+  const auto replies = decodeFrame(text.toUtf8(), [](const QString& problem) {
     consoleLog(QStringLiteral("realtime frame dropped: %1").arg(problem));
   });
   for (const Json& reply : replies) {
     if (generation != generation_ || !socket_) return;  // a reply ended this transport
     try {
       const Json& id = member(reply, "id");
-      if (id.is_number() && integerOf(id) > 0) {
+      if (id.is_number() && lenientInteger(id).value_or(0) > 0) {
         handleReply(reply);
       } else if (reply.contains("push")) {
         handlePush(reply["push"]);
@@ -465,7 +453,7 @@ void CentrifugeClient::onFrame(const QString& text) {
 }
 
 void CentrifugeClient::handleReply(const Json& reply) {
-  const quint64 id = quint64(integerOf(reply["id"]));
+  const quint64 id = quint64(lenientInteger(reply["id"]).value_or(0));
   auto it = pending_.find(id);
   if (it == pending_.end()) {
     consoleLog(QStringLiteral("realtime reply to unknown command %1 dropped").arg(id));
@@ -478,7 +466,7 @@ void CentrifugeClient::handleReply(const Json& reply) {
 }
 
 void CentrifugeClient::handlePush(const Json& push) {
-  const QString channel = textOf(member(push, "channel"));
+  const QString channel = JsonFields(push).textForm("channel");
   auto subIt = subscriptions_.find(channel);
   CentrifugeSubscription* sub = subIt == subscriptions_.end() ? nullptr : subIt->second.get();
   if (push.contains("pub")) {
@@ -491,8 +479,8 @@ void CentrifugeClient::handlePush(const Json& push) {
   } else if (push.contains("join") || push.contains("leave")) {
     const bool join = push.contains("join");
     const Json& info = member(member(push, join ? "join" : "leave"), "info");
-    CentrifugeJoinLeaveEvent event{channel, textOf(member(info, "user")),
-                                   textOf(member(info, "client"))};
+    CentrifugeJoinLeaveEvent event{channel, JsonFields(info).textForm("user"),
+                                   JsonFields(info).textForm("client")};
     if (sub) {
       (join ? sub->join_ : sub->leave_).add(std::move(event));
     } else if (serverSubs_.contains(channel)) {
@@ -500,7 +488,7 @@ void CentrifugeClient::handlePush(const Json& push) {
     }
   } else if (push.contains("unsubscribe")) {
     const Json& u = push["unsubscribe"];
-    const int code = int(integerOf(member(u, "code")));
+    const int code = int(JsonFields(u).lenientInteger("code").value_or(0));
     if (sub) {
       // Codes from 2500 ask the client to subscribe again.
       if (code >= 2500) {
@@ -511,7 +499,7 @@ void CentrifugeClient::handlePush(const Json& push) {
       } else if (sub->state_ != CentrifugeSubscriptionState::unsubscribed) {
         sub->state_ = CentrifugeSubscriptionState::unsubscribed;
         sub->resubscribeTimer_.stop();
-        sub->unsubscribed_.add({channel, code, textOf(member(u, "reason"))});
+        sub->unsubscribed_.add({channel, code, JsonFields(u).textForm("reason")});
       }
     } else {
       serverSubs_.erase(channel);
@@ -521,16 +509,16 @@ void CentrifugeClient::handlePush(const Json& push) {
       const Json& s = push["subscribe"];
       ServerSub server;
       server.recoverable = flag(s, "recoverable");
-      server.offset = integerOf(member(s, "offset"));
-      server.epoch = textOf(member(s, "epoch"));
+      server.offset = JsonFields(s).lenientInteger("offset").value_or(0);
+      server.epoch = JsonFields(s).textForm("epoch");
       serverSubs_[channel] = server;
       serverSubscribed_.add({channel, false, false});
     }
   } else if (push.contains("disconnect")) {
     const Json& d = push["disconnect"];
-    const int code = int(integerOf(member(d, "code")));
+    const int code = int(JsonFields(d).lenientInteger("code").value_or(0));
     const bool reconnect = !((code >= 3500 && code < 4000) || (code >= 4500 && code < 5000));
-    closeTransport(code, textOf(member(d, "reason")), reconnect);
+    closeTransport(code, JsonFields(d).textForm("reason"), reconnect);
   }
 }
 
@@ -543,7 +531,7 @@ void CentrifugeClient::onTransportClosed() {
     // A server may put {"reason": ..., "reconnect": ...} into the close reason.
     auto advice = parseJson(reason.toUtf8());
     if (advice && advice->is_object() && (*advice).contains("reconnect")) {
-      reason = textOf(member(*advice, "reason"));
+      reason = JsonFields(*advice).textForm("reason");
       reconnect = flag(*advice, "reconnect");
     } else if ((code >= 3500 && code < 4000) || (code >= 4500 && code < 5000)) {
       reconnect = false;
@@ -642,12 +630,14 @@ QCoro::Task<void> CentrifugeClient::refreshToken() {
       if (flag(err, "temporary")) {
         refreshTimer_.start(backoff(0, Milliseconds(5000), Milliseconds(10000)));
       } else {
-        closeTransport(int(integerOf(member(err, "code"))), textOf(member(err, "message")), false);
+        closeTransport(int(JsonFields(err).lenientInteger("code").value_or(0)),
+                       JsonFields(err).textForm("message"), false);
       }
       return;
     }
     const Json& result = member(reply, "refresh");
-    if (flag(result, "expires")) scheduleRefresh(integerOf(member(result, "ttl")));
+    if (flag(result, "expires"))
+      scheduleRefresh(JsonFields(result).lenientInteger("ttl").value_or(0));
   });
 }
 

@@ -14,12 +14,6 @@ const Json* find(const Json& object, const char* key) {
   return it == object.end() ? nullptr : &*it;
 }
 
-std::optional<QString> textOfValue(const Json& value) {
-  if (value.is_null()) return std::nullopt;
-  if (value.is_string()) return fromStd(value.get<std::string>());
-  return fromStd(value.dump());
-}
-
 bool hasNonNull(const Json& object, const char* key) {
   const Json* v = find(object, key);
   return v && !v->is_null();
@@ -51,7 +45,7 @@ std::optional<MessageSource> messageByRule(const Json& body) {
 // The first of the keys whose text, trimmed, is not empty; taken trimmed.
 QString firstNonBlank(const Json& object, std::initializer_list<const char*> keys) {
   for (const char* key : keys) {
-    auto text = textOf(object, key);
+    auto text = JsonFields(object).optTextForm(key);
     if (text && !text->trimmed().isEmpty()) return text->trimmed();
   }
   return {};
@@ -59,13 +53,8 @@ QString firstNonBlank(const Json& object, std::initializer_list<const char*> key
 
 }  // namespace
 
-std::optional<QString> textOf(const Json& object, const char* key) {
-  const Json* v = find(object, key);
-  return v ? textOfValue(*v) : std::nullopt;
-}
-
 bool isNonEmptyText(const Json& object, const char* key) {
-  auto text = textOf(object, key);
+  auto text = JsonFields(object).optTextForm(key);
   return text && !text->isEmpty();
 }
 
@@ -121,7 +110,8 @@ std::optional<MessageSource> editedMessage(const Json& body) {
 std::optional<DeletedMessage> deletedMessage(const Json& body) {
   const Json* data = dataOf(body, {"message.deleted"});
   if (!data || !isNonEmptyText(*data, "id")) return std::nullopt;
-  return DeletedMessage{textOf(*data, "conversation_id").value_or(QString()), *textOf(*data, "id")};
+  return DeletedMessage{JsonFields(*data).optTextForm("conversation_id").value_or(QString()),
+                        *JsonFields(*data).optTextForm("id")};
 }
 
 std::optional<MessagePinned> messagePinned(const Json& body) {
@@ -129,8 +119,8 @@ std::optional<MessagePinned> messagePinned(const Json& body) {
   if (!data || !isNonEmptyText(*data, "conversation_id") || !isNonEmptyText(*data, "message_id"))
     return std::nullopt;
   MessagePinned result;
-  result.conversationId = *textOf(*data, "conversation_id");
-  result.messageId = *textOf(*data, "message_id");
+  result.conversationId = *JsonFields(*data).optTextForm("conversation_id");
+  result.messageId = *JsonFields(*data).optTextForm("message_id");
   if (isNumber(*data, "seq")) result.seq = asInteger((*data)["seq"]);
   if (body["event"] == "message.pinned") {
     const Json* pinned = find(*data, "pinned");
@@ -142,8 +132,8 @@ std::optional<MessagePinned> messagePinned(const Json& body) {
 std::optional<PollChanged> pollChanged(const Json& body) {
   const Json* data = dataOf(body, {"message.poll"});
   if (!data) return std::nullopt;
-  auto conversationId = textOf(*data, "conversation_id");
-  auto messageId = textOf(*data, "message_id");
+  auto conversationId = JsonFields(*data).optTextForm("conversation_id");
+  auto messageId = JsonFields(*data).optTextForm("message_id");
   const Json* poll = find(*data, "poll");
   if (!conversationId || !messageId || !poll || !poll->is_object()) return std::nullopt;
   return PollChanged{*conversationId, *messageId, *poll, poll->contains("my_votes")};
@@ -152,8 +142,8 @@ std::optional<PollChanged> pollChanged(const Json& body) {
 std::optional<ReactionChanged> reactionChanged(const Json& body) {
   const Json* data = dataOf(body, {"reaction.changed"});
   if (!data) return std::nullopt;
-  auto conversationId = textOf(*data, "conversation_id");
-  auto messageId = textOf(*data, "message_id");
+  auto conversationId = JsonFields(*data).optTextForm("conversation_id");
+  auto messageId = JsonFields(*data).optTextForm("message_id");
   const Json* user = find(*data, "user");
   if (!conversationId || !messageId || !isNonEmptyText(*data, "emoji") ||
       !isNumber(*data, "count") || !isBoolean(*data, "added") || !user || !user->is_object())
@@ -161,10 +151,10 @@ std::optional<ReactionChanged> reactionChanged(const Json& body) {
   ReactionChanged result;
   result.conversationId = *conversationId;
   result.messageId = *messageId;
-  result.emoji = *textOf(*data, "emoji");
+  result.emoji = *JsonFields(*data).optTextForm("emoji");
   result.count = asInteger((*data)["count"]);
   result.added = (*data)["added"].get<bool>();
-  result.userId = textOf(*user, "sso_id").value_or(QString());
+  result.userId = JsonFields(*user).optTextForm("sso_id").value_or(QString());
   result.userName = firstNonBlank(*user, {"display_name", "first_name", "email"});
   return result;
 }
@@ -174,8 +164,8 @@ std::optional<UpdatedAttachment> updatedAttachment(const Json& body) {
   if (!data || !isNonEmptyText(*data, "message_id") || !isNonEmptyText(*data, "attachment_id"))
     return std::nullopt;
   Json attachment = *data;
-  attachment["id"] = toStd(*textOf(*data, "attachment_id"));
-  return UpdatedAttachment{*textOf(*data, "message_id"), std::move(attachment)};
+  attachment["id"] = toStd(*JsonFields(*data).optTextForm("attachment_id"));
+  return UpdatedAttachment{*JsonFields(*data).optTextForm("message_id"), std::move(attachment)};
 }
 
 std::optional<TypingEvent> typingEvent(const Json& body) {
@@ -195,9 +185,9 @@ std::optional<TypingEvent> typingEvent(const Json& body) {
     }
     result.user = *user;
     result.name = firstNonBlank(*user, {"first_name", "display_name", "email"});
-    result.userId = textOf(*user, "sso_id").value_or(QString());
+    result.userId = JsonFields(*user).optTextForm("sso_id").value_or(QString());
   }
-  result.conversationId = textOf(*data, "conversation_id").value_or(QString());
+  result.conversationId = JsonFields(*data).optTextForm("conversation_id").value_or(QString());
   result.isTyping = body["event"] == "typing.started";
   return result;
 }
@@ -205,8 +195,8 @@ std::optional<TypingEvent> typingEvent(const Json& body) {
 std::optional<MemberRead> memberRead(const Json& body) {
   const Json* data = dataOf(body, {"member.read"});
   if (!data) return std::nullopt;
-  auto conversationId = textOf(*data, "conversation_id");
-  auto ssoId = textOf(*data, "sso_id");
+  auto conversationId = JsonFields(*data).optTextForm("conversation_id");
+  auto ssoId = JsonFields(*data).optTextForm("sso_id");
   if (!conversationId || !ssoId || !isNumber(*data, "last_read_seq")) return std::nullopt;
   return MemberRead{*conversationId, *ssoId, asInteger((*data)["last_read_seq"])};
 }
@@ -215,13 +205,14 @@ std::optional<AgentDelta> agentDelta(const Json& body) {
   const Json* data = dataOf(body, {"agent.delta"});
   if (!data || !isNonEmptyText(*data, "run_id")) return std::nullopt;
   AgentDelta result;
-  result.runId = *textOf(*data, "run_id");
-  result.conversationId = textOf(*data, "conversation_id").value_or(QString());
+  result.runId = *JsonFields(*data).optTextForm("run_id");
+  result.conversationId = JsonFields(*data).optTextForm("conversation_id").value_or(QString());
   if (isNumber(*data, "seq")) {
     result.seq = asInteger((*data)["seq"]);
   } else {
     bool ok = false;
-    const qint64 parsed = textOf(*data, "seq").value_or(QString()).toLongLong(&ok, 10);
+    const qint64 parsed =
+        JsonFields(*data).optTextForm("seq").value_or(QString()).toLongLong(&ok, 10);
     result.seq = ok ? parsed : 0;
   }
   const Json* events = find(*data, "events");
@@ -240,7 +231,7 @@ std::optional<AgentDelta> agentDelta(const Json& body) {
 std::optional<UserStatus> userStatus(const Json& body) {
   const Json* data = dataOf(body, {"user.status"});
   if (!data || !isNonEmptyText(*data, "sso_id")) return std::nullopt;
-  UserStatus result{*textOf(*data, "sso_id"), std::nullopt};
+  UserStatus result{*JsonFields(*data).optTextForm("sso_id"), std::nullopt};
   const Json* status = find(*data, "status");
   if (status && status->is_object()) result.status = *status;
   return result;
@@ -249,8 +240,8 @@ std::optional<UserStatus> userStatus(const Json& body) {
 std::optional<PresenceInCall> presenceInCall(const Json& body) {
   const Json* data = dataOf(body, {"presence.in_call"});
   if (!data) return std::nullopt;
-  auto id = textOf(*data, "sso_id");
-  if (!id) id = textOf(*data, "user_id");
+  auto id = JsonFields(*data).optTextForm("sso_id");
+  if (!id) id = JsonFields(*data).optTextForm("user_id");
   if (!id || id->isEmpty() || !isBoolean(*data, "in_call")) return std::nullopt;
   PresenceInCall result{*id, (*data)["in_call"].get<bool>(), std::nullopt};
   if (isNumber(*data, "version")) result.version = asInteger((*data)["version"]);
@@ -263,7 +254,7 @@ std::optional<PresenceChanged> presenceChanged(const Json& body) {
       !isNumber(*data, "version"))
     return std::nullopt;
   PresenceChanged result;
-  result.ssoId = *textOf(*data, "sso_id");
+  result.ssoId = *JsonFields(*data).optTextForm("sso_id");
   result.online = (*data)["online"].get<bool>();
   const Json* level = find(*data, "level");
   const QString levelText =
@@ -286,13 +277,14 @@ std::optional<IncomingMessage> incomingMessage(const Json& body) {
   const Json* data = dataOf(body, {"unread.changed"});
   if (!data || !isNonEmptyText(*data, "conversation_id") || !isNumber(*data, "message_seq"))
     return std::nullopt;
-  return IncomingMessage{*textOf(*data, "conversation_id"), asInteger((*data)["message_seq"])};
+  return IncomingMessage{*JsonFields(*data).optTextForm("conversation_id"),
+                         asInteger((*data)["message_seq"])};
 }
 
 std::optional<QString> unreadChanged(const Json& body) {
   const Json* data = dataOf(body, {"unread.changed", "read.moved"});
   if (!data || !isNonEmptyText(*data, "conversation_id")) return std::nullopt;
-  return textOf(*data, "conversation_id");
+  return JsonFields(*data).optTextForm("conversation_id");
 }
 
 std::optional<QList<ReadAllItem>> readAll(const Json& body) {
@@ -304,7 +296,8 @@ std::optional<QList<ReadAllItem>> readAll(const Json& body) {
   for (const Json& e : *conversations) {
     if (!e.is_object() || !hasNonNull(e, "conversation_id") || !isNumber(e, "last_read_seq"))
       continue;
-    items << ReadAllItem{*textOf(e, "conversation_id"), asInteger(e["last_read_seq"])};
+    items << ReadAllItem{*JsonFields(e).optTextForm("conversation_id"),
+                         asInteger(e["last_read_seq"])};
   }
   return items;
 }

@@ -15,8 +15,7 @@
 
 namespace realtime_events {
 
-// The conversions the rules use.
-std::optional<QString> textOf(const Json& object, const char* key);  // null and absent: none
+// The conversions the rules use (texts are read with JsonFields::optTextForm).
 bool isNonEmptyText(const Json& object, const char* key);
 bool isNumber(const Json& object, const char* key);
 qint64 asInteger(const Json& value);  // truncates a real number toward zero

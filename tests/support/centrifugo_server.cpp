@@ -9,12 +9,6 @@
 
 namespace {
 
-QString textOf(const Json& value) {
-  if (value.is_string()) return fromStd(value.get<std::string>());
-  if (value.is_null()) return {};
-  return fromStd(value.dump());
-}
-
 const Json& member(const Json& object, const char* key) {
   static const Json none;
   if (!object.is_object()) return none;
@@ -145,7 +139,7 @@ std::optional<Json> CentrifugoTestServer::handle(int index, const Json& command)
   const Json& params = member(command, method.c_str());
   if (method == "connect") {
     if (conn.connected) return errorReply(107, QStringLiteral("bad request"));
-    const QString token = textOf(member(params, "token"));
+    const QString token = JsonFields(params).textForm("token");
     ConnectDecision decision = connectHandler_ ? connectHandler_(token) : ConnectDecision{};
     if (!decision.accept)
       return errorReply(
@@ -186,7 +180,7 @@ std::optional<Json> CentrifugoTestServer::handle(int index, const Json& command)
     return std::nullopt;
   }
   if (method == "subscribe") {
-    const QString name = textOf(member(params, "channel"));
+    const QString name = JsonFields(params).textForm("channel");
     if (name.isEmpty()) return errorReply(107, QStringLiteral("bad request"));
     if (conn.channels.contains(name)) return errorReply(105, QStringLiteral("already subscribed"));
     Json result = subscribeResult(channel(name), params);
@@ -194,11 +188,11 @@ std::optional<Json> CentrifugoTestServer::handle(int index, const Json& command)
     return Json{{"subscribe", result}};
   }
   if (method == "unsubscribe") {
-    conn.channels.erase(textOf(member(params, "channel")));
+    conn.channels.erase(JsonFields(params).textForm("channel"));
     return Json{{"unsubscribe", Json::object()}};
   }
   if (method == "refresh") {
-    const QString token = textOf(member(params, "token"));
+    const QString token = JsonFields(params).textForm("token");
     ConnectDecision decision = connectHandler_ ? connectHandler_(token) : ConnectDecision{};
     if (!decision.accept)
       return errorReply(decision.errorCode ? decision.errorCode : 101,
@@ -220,7 +214,7 @@ Json CentrifugoTestServer::subscribeResult(Channel& ch, const Json& params) {
     result["was_recovering"] = true;
     const Json& offsetValue = member(params, "offset");
     const qint64 offset = offsetValue.is_number() ? offsetValue.get<qint64>() : 0;
-    const bool sameEpoch = textOf(member(params, "epoch")) == ch.epoch;
+    const bool sameEpoch = JsonFields(params).textForm("epoch") == ch.epoch;
     // Recoverable when every publication after the client's position is still in the history.
     const bool covered =
         offset == ch.top || (!ch.history.empty() && ch.history.front().offset <= offset + 1);

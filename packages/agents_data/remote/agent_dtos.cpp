@@ -6,66 +6,24 @@ using namespace agents_store;
 
 namespace {
 
-// Typed reads of one JSON object that throw on the first wrong type.
-class Reader {
-public:
-  Reader(const Json& json, const char* type) : json_(json), type_(type), fields_(json, type) {
-    if (!json.is_object())
-      throw SquadReadError(std::string(type) + ": expected an object, found " +
-                           jsonTypeName(json).toStdString());
-  }
-  std::optional<QString> text(const char* key) { return check(fields_.optString(key)); }
-  std::optional<bool> boolean(const char* key) { return check(fields_.optBoolean(key)); }
-  std::optional<double> number(const char* key) { return check(fields_.optNumber(key)); }
-  // The value under key when present and not null.
-  const Json* value(const char* key) {
-    auto it = json_.find(key);
-    return it == json_.end() || it->is_null() ? nullptr : &*it;
-  }
-  template <class Dto>
-  std::optional<Dto> object(const char* key) {
-    const Json* v = value(key);
-    if (!v) return std::nullopt;
-    return Dto::fromJson(*v);
-  }
-  std::optional<QStringList> texts(const char* key) {
-    const Json* v = value(key);
-    if (!v) return std::nullopt;
-    if (!v->is_array()) fail(key, "not an array");
-    QStringList out;
-    for (const auto& item : *v) {
-      if (!item.is_string()) fail(key, "an array holding " + jsonTypeName(item).toStdString());
-      out << fromStd(item.get<std::string>());
-    }
-    return out;
-  }
-  template <class Dto>
-  QList<Dto> requiredList(const char* key) {
-    const Json* v = value(key);
-    if (!v || !v->is_array()) fail(key, "missing or not an array");
-    QList<Dto> out;
-    for (const auto& item : *v) out << Dto::fromJson(item);
-    return out;
-  }
-  QString requiredText(const char* key) {
-    const Json* v = value(key);
-    if (!v || !v->is_string()) fail(key, "missing or not a string");
-    return fromStd(v->get<std::string>());
-  }
+// Every reader takes its object whole or throws JsonTypeError at the first wrong field.
+JsonFields fieldsOf(const Json& json, const char* type) {
+  return JsonFields(json, QString::fromLatin1(type), JsonFields::OnError::Throw);
+}
 
-private:
-  template <class T>
-  T check(T value) {
-    if (!fields_.ok()) throw SquadReadError(fields_.error().toStdString());
-    return value;
-  }
-  [[noreturn]] void fail(const char* key, const std::string& what) {
-    throw SquadReadError(type_ + ": field \"" + key + "\" is " + what);
-  }
-  const Json& json_;
-  std::string type_;
-  JsonFields fields_;
-};
+// A nested transfer object, read by its own reader; none when missing or null.
+template <class Dto>
+std::optional<Dto> nested(JsonFields& fields, const char* key) {
+  if (!fields.has(key)) return std::nullopt;
+  return Dto::fromJson(fields.value(key));
+}
+
+template <class Dto>
+QList<Dto> requiredList(JsonFields& fields, const char* key) {
+  QList<Dto> out;
+  for (const auto& item : fields.array(key)) out << Dto::fromJson(item);
+  return out;
+}
 
 Json text(const std::optional<QString>& v) { return v ? Json(toStd(*v)) : Json(nullptr); }
 Json boolean(const std::optional<bool>& v) { return v ? Json(*v) : Json(nullptr); }
@@ -83,33 +41,33 @@ Json object(const std::optional<Dto>& v) {
 }  // namespace
 
 VoiceSettingsApiDto VoiceSettingsApiDto::fromJson(const Json& json) {
-  Reader r(json, "VoiceSettingsApiDto");
-  return {r.boolean("enabled").value_or(false), r.boolean("autoplay").value_or(false),
-          r.boolean("input_enabled").value_or(false)};
+  JsonFields r = fieldsOf(json, "VoiceSettingsApiDto");
+  return {r.optBoolean("enabled").value_or(false), r.optBoolean("autoplay").value_or(false),
+          r.optBoolean("input_enabled").value_or(false)};
 }
 Json VoiceSettingsApiDto::toJson() const {
   return {{"enabled", enabled}, {"autoplay", autoplay}, {"input_enabled", inputEnabled}};
 }
 
 AgentSettingsApiDto AgentSettingsApiDto::fromJson(const Json& json) {
-  Reader r(json, "AgentSettingsApiDto");
-  return {r.object<VoiceSettingsApiDto>("voice")};
+  JsonFields r = fieldsOf(json, "AgentSettingsApiDto");
+  return {nested<VoiceSettingsApiDto>(r, "voice")};
 }
 Json AgentSettingsApiDto::toJson() const { return {{"voice", object(voice)}}; }
 
 AgentApiDto AgentApiDto::fromJson(const Json& json) {
-  Reader r(json, "AgentApiDto");
+  JsonFields r = fieldsOf(json, "AgentApiDto");
   AgentApiDto dto;
-  dto.agentId = r.text("id");
-  dto.title = r.text("name");
-  dto.description = r.text("description");
-  dto.systemPrompt = r.text("system_prompt");
-  dto.avatarUrl = r.text("avatar_url");
-  dto.model = r.text("model");
-  dto.application = r.text("application");
-  if (auto n = r.number("skill_count")) dto.skillCount = static_cast<qint64>(*n);  // truncated
-  dto.settings = r.object<AgentSettingsApiDto>("settings");
-  dto.kind = r.text("kind");
+  dto.agentId = r.optString("id");
+  dto.title = r.optString("name");
+  dto.description = r.optString("description");
+  dto.systemPrompt = r.optString("system_prompt");
+  dto.avatarUrl = r.optString("avatar_url");
+  dto.model = r.optString("model");
+  dto.application = r.optString("application");
+  if (auto n = r.optNumber("skill_count")) dto.skillCount = static_cast<qint64>(*n);  // truncated
+  dto.settings = nested<AgentSettingsApiDto>(r, "settings");
+  dto.kind = r.optString("kind");
   return dto;
 }
 Json AgentApiDto::toJson() const {
@@ -126,9 +84,9 @@ Json AgentApiDto::toJson() const {
 }
 
 DefaultAgentApiDto DefaultAgentApiDto::fromJson(const Json& json) {
-  Reader r(json, "DefaultAgentApiDto");
-  return {r.object<AgentApiDto>("agent"), r.text("source"), r.text("workspace_agent_id"),
-          r.text("personal_agent_id")};
+  JsonFields r = fieldsOf(json, "DefaultAgentApiDto");
+  return {nested<AgentApiDto>(r, "agent"), r.optString("source"), r.optString("workspace_agent_id"),
+          r.optString("personal_agent_id")};
 }
 Json DefaultAgentApiDto::toJson() const {
   return {{"agent", object(agent)},
@@ -138,9 +96,9 @@ Json DefaultAgentApiDto::toJson() const {
 }
 
 ProviderApiDto ProviderApiDto::fromJson(const Json& json) {
-  Reader r(json, "ProviderApiDto");
-  return {r.text("key"), r.text("label"), r.boolean("requires_key").value_or(false),
-          r.boolean("default").value_or(false)};
+  JsonFields r = fieldsOf(json, "ProviderApiDto");
+  return {r.optString("key"), r.optString("label"), r.optBoolean("requires_key").value_or(false),
+          r.optBoolean("default").value_or(false)};
 }
 Json ProviderApiDto::toJson() const {
   return {{"key", text(providerKey)},
@@ -150,14 +108,14 @@ Json ProviderApiDto::toJson() const {
 }
 
 AiModelApiDto AiModelApiDto::fromJson(const Json& json) {
-  Reader r(json, "AiModelApiDto");
-  return {r.text("id"), r.text("label")};
+  JsonFields r = fieldsOf(json, "AiModelApiDto");
+  return {r.optString("id"), r.optString("label")};
 }
 Json AiModelApiDto::toJson() const { return {{"id", text(modelId)}, {"label", text(label)}}; }
 
 ResponseProviderApiDto ResponseProviderApiDto::fromJson(const Json& json) {
-  Reader r(json, "ResponseProviderApiDto");
-  return {r.requiredList<ProviderApiDto>("results")};
+  JsonFields r = fieldsOf(json, "ResponseProviderApiDto");
+  return {requiredList<ProviderApiDto>(r, "results")};
 }
 Json ResponseProviderApiDto::toJson() const {
   Json list = Json::array();
@@ -166,8 +124,8 @@ Json ResponseProviderApiDto::toJson() const {
 }
 
 ResponseAiModelApiDto ResponseAiModelApiDto::fromJson(const Json& json) {
-  Reader r(json, "ResponseAiModelApiDto");
-  return {r.requiredList<AiModelApiDto>("results")};
+  JsonFields r = fieldsOf(json, "ResponseAiModelApiDto");
+  return {requiredList<AiModelApiDto>(r, "results")};
 }
 Json ResponseAiModelApiDto::toJson() const {
   Json list = Json::array();
@@ -181,11 +139,11 @@ std::vector<AiModelBox> ResponseAiModelApiDto::toBoxList() const {
 }
 
 ApprovalsOptionsApiDto ApprovalsOptionsApiDto::fromJson(const Json& json) {
-  Reader r(json, "ApprovalsOptionsApiDto");
+  JsonFields r = fieldsOf(json, "ApprovalsOptionsApiDto");
   ApprovalsOptionsApiDto dto;
-  dto.question = r.text("question");
-  dto.allowMultiple = r.boolean("allow_multiple").value_or(false);
-  dto.options = r.texts("options");
+  dto.question = r.optString("question");
+  dto.allowMultiple = r.optBoolean("allow_multiple").value_or(false);
+  dto.options = r.optStringList("options");
   return dto;
 }
 Json ApprovalsOptionsApiDto::toJson() const {
@@ -194,22 +152,22 @@ Json ApprovalsOptionsApiDto::toJson() const {
 }
 
 SelfAssessmentApiDto SelfAssessmentApiDto::fromJson(const Json& json) {
-  Reader r(json, "SelfAssessmentApiDto");
-  return {r.number("confidence")};
+  JsonFields r = fieldsOf(json, "SelfAssessmentApiDto");
+  return {r.optNumber("confidence")};
 }
 Json SelfAssessmentApiDto::toJson() const {
   return {{"confidence", confidence ? Json(*confidence) : Json(nullptr)}};
 }
 
 ApprovalRequestValueApiDto ApprovalRequestValueApiDto::fromJson(const Json& json) {
-  Reader r(json, "ApprovalRequestValueApiDto");
+  JsonFields r = fieldsOf(json, "ApprovalRequestValueApiDto");
   ApprovalRequestValueApiDto dto;
-  dto.type = r.text("type");
-  dto.preview = r.object<ApprovalsOptionsApiDto>("preview");
-  dto.actionRequires = r.text("requires");
-  dto.severity = r.text("severity");
-  dto.actionDescription = r.texts("what_will_happen");
-  dto.selfAssessment = r.object<SelfAssessmentApiDto>("self_assessment");
+  dto.type = r.optString("type");
+  dto.preview = nested<ApprovalsOptionsApiDto>(r, "preview");
+  dto.actionRequires = r.optString("requires");
+  dto.severity = r.optString("severity");
+  dto.actionDescription = r.optStringList("what_will_happen");
+  dto.selfAssessment = nested<SelfAssessmentApiDto>(r, "self_assessment");
   return dto;
 }
 Json ApprovalRequestValueApiDto::toJson() const {
@@ -222,13 +180,13 @@ Json ApprovalRequestValueApiDto::toJson() const {
 }
 
 ApprovalRequestApiDto ApprovalRequestApiDto::fromJson(const Json& json) {
-  Reader r(json, "ApprovalRequestApiDto");
+  JsonFields r = fieldsOf(json, "ApprovalRequestApiDto");
   ApprovalRequestApiDto dto;
-  dto.approvalId = r.text("approval_id");
-  dto.tool = r.text("tool");
-  dto.value = r.object<ApprovalRequestValueApiDto>("value");
-  dto.threadId = r.text("thread_id");
-  dto.runId = r.text("run_id");
+  dto.approvalId = r.optString("approval_id");
+  dto.tool = r.optString("tool");
+  dto.value = nested<ApprovalRequestValueApiDto>(r, "value");
+  dto.threadId = r.optString("thread_id");
+  dto.runId = r.optString("run_id");
   return dto;
 }
 Json ApprovalRequestApiDto::toJson() const {
@@ -240,9 +198,9 @@ Json ApprovalRequestApiDto::toJson() const {
 }
 
 CardPauseApiDto CardPauseApiDto::fromJson(const Json& json) {
-  Reader r(json, "CardPauseApiDto");
-  return {r.boolean("paused"), r.text("source"),    r.text("paused_by_sso_id"),
-          r.text("reason"),    r.text("paused_at"), r.boolean("has_agent")};
+  JsonFields r = fieldsOf(json, "CardPauseApiDto");
+  return {r.optBoolean("paused"), r.optString("source"),    r.optString("paused_by_sso_id"),
+          r.optString("reason"),  r.optString("paused_at"), r.optBoolean("has_agent")};
 }
 Json CardPauseApiDto::toJson() const {
   return {{"paused", boolean(paused)},
@@ -258,9 +216,8 @@ CardPauseEntity CardPauseApiDto::toEntity() const {
 }
 
 VoiceSessionApiDto VoiceSessionApiDto::fromJson(const Json& json) {
-  Reader r(json, "VoiceSessionApiDto");
-  return {r.requiredText("livekit_url"), r.requiredText("token"), r.requiredText("room"),
-          r.requiredText("run_id")};
+  JsonFields r = fieldsOf(json, "VoiceSessionApiDto");
+  return {r.string("livekit_url"), r.string("token"), r.string("room"), r.string("run_id")};
 }
 Json VoiceSessionApiDto::toJson() const {
   return {{"livekit_url", toStd(livekitUrl)},

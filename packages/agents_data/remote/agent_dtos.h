@@ -1,18 +1,13 @@
 #pragma once
 // The agents service's transfer objects, read from and written back to JSON under the service's
-// keys, and their conversions to the store records and entities. Readers throw SquadReadError
-// naming the first field of a wrong type; a missing optional key is no error.
+// keys, and their conversions to the store records and entities. Readers throw JsonTypeError
+// (common/json.h) naming the first field of a wrong type; a missing optional key is no error.
 #include "agents_data/store/store_schema.h"
 #include "agents_domain/entities/agent_entity.h"
 #include "agents_domain/entities/run_entities.h"
 #include "common/value_type.h"
 
 #include <stdexcept>
-
-class SquadReadError : public std::runtime_error {
-public:
-  using std::runtime_error::runtime_error;
-};
 
 struct VoiceSettingsApiDto {
   bool enabled = false;

@@ -13,14 +13,14 @@ QCoro::Task<Json> SquadApiBase::send(QByteArray method, QString path, Json body,
   if (!body.is_null()) sent = std::move(body);
   Json answer =
       co_await caller_.call(std::move(method), std::move(path), std::move(query), std::move(sent));
-  if (needBody && answer.is_null()) throw SquadReadError("the answer has no body");
+  if (needBody && answer.is_null()) throw JsonTypeError("the answer has no body");
   co_return answer;
 }
 
 QCoro::Task<QList<AgentApiDto>> AgentsApiService::getAgents() {
   const Json answer = co_await send("GET", QStringLiteral("api/agents/"));
   if (!answer.is_array())
-    throw SquadReadError("agents: expected an array, found " + jsonTypeName(answer).toStdString());
+    throw JsonTypeError("agents: expected an array, found " + jsonTypeName(answer).toStdString());
   QList<AgentApiDto> out;
   for (const auto& item : answer) out << AgentApiDto::fromJson(item);
   co_return out;

@@ -1,7 +1,7 @@
 #pragma once
 // The REST operations of the agents service, one class per group, each on the one HTTP client it
 // is given. A status outside 2xx or a transport failure throws ApiRequestError with the client's
-// error; an answer without a body or of another shape throws SquadReadError.
+// error; an answer without a body or of another shape throws JsonTypeError.
 #include "agents_data/remote/agent_dtos.h"
 #include "common/domain_resources/api_call.h"
 

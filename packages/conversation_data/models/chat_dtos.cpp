@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-using namespace chatjson;
+using namespace chatjson;  // the writers
 
 namespace {
 
@@ -16,14 +16,14 @@ std::optional<QDateTime> localTime(const std::optional<QString>& text) {
 
 // Reads each object of a page; an item that does not read is logged and left out.
 template <class T>
-std::optional<QList<T>> lenientPage(const Json& o, const char* key, const char* what) {
-  const Json* array = optArray(o, key);
+std::optional<QList<T>> lenientPage(JsonFields& f, const char* key, const char* what) {
+  const Json* array = f.optArray(key);
   if (!array) return std::nullopt;
   QList<T> out;
   out.reserve(qsizetype(array->size()));
   for (const auto& item : *array) {
     try {
-      out.append(T::fromJson(requireObject(item, key)));
+      out.append(T::fromJson(requireJsonObject(item, key)));
     } catch (const JsonTypeError& e) {
       consoleLog(QStringLiteral("skipped a %1 that does not read: %2")
                      .arg(QLatin1String(what), QString::fromUtf8(e.what())));
@@ -37,14 +37,14 @@ std::optional<QList<T>> lenientPage(const Json& o, const char* key, const char* 
 // ---- Sender ----
 
 MessageSenderApiDto MessageSenderApiDto::fromJson(const Json& j) {
-  requireObject(j, "sender");
+  JsonFields f(j, QStringLiteral("sender"), JsonFields::OnError::Throw);
   MessageSenderApiDto d;
-  d.ssoId = optText(j, "sso_id");
-  d.email = optText(j, "email");
-  d.firstName = optText(j, "first_name");
-  d.lastName = optText(j, "last_name");
-  d.displayName = optText(j, "display_name");
-  d.isActive = optBool(j, "is_active");
+  d.ssoId = f.optString("sso_id");
+  d.email = f.optString("email");
+  d.firstName = f.optString("first_name");
+  d.lastName = f.optString("last_name");
+  d.displayName = f.optString("display_name");
+  d.isActive = f.optBoolean("is_active");
   auto p = j.find("photo");
   if (p != j.end()) d.photoUrl = photoUrlFromJson(*p);
   return d;
@@ -80,33 +80,33 @@ NameMap mentionNames(const std::optional<SendersById>& users) {
 // ---- Attachments ----
 
 AttachmentLinkApiDto AttachmentLinkApiDto::fromJson(const Json& j) {
-  return {optText(j, "url"), optText(j, "expires_at")};
+  JsonFields f(j, {}, JsonFields::OnError::Throw);
+  return {f.optString("url"), f.optString("expires_at")};
 }
 Json AttachmentLinkApiDto::toJson() const {
   return Json{{"url", text(url)}, {"expires_at", text(expiresAt)}};
 }
 
 AttachmentApiDto AttachmentApiDto::fromJson(const Json& j) {
-  requireObject(j, "attachment");
+  JsonFields f(j, QStringLiteral("attachment"), JsonFields::OnError::Throw);
   AttachmentApiDto d;
-  d.id = requiredText(j, "id");
-  d.filename = optText(j, "filename");
-  d.url = optText(j, "url");
-  if (auto l = optObject(j, "link")) d.link = AttachmentLinkApiDto::fromJson(*l);
-  d.contentType = optText(j, "content_type");
-  d.size = optInt(j, "size");
-  d.status = optText(j, "status");
-  d.createdAt = optText(j, "created_at");
-  d.kind = optText(j, "kind");
-  if (auto t = optObject(j, "thumbnail")) d.thumbnail = AttachmentLinkApiDto::fromJson(*t);
-  d.width = optInt(j, "width");
-  d.height = optInt(j, "height");
-  d.durationMs = optInt(j, "duration_ms");
-  if (const Json* w = optArray(j, "waveform")) {
+  d.id = f.string("id");
+  d.filename = f.optString("filename");
+  d.url = f.optString("url");
+  if (auto l = f.optObject("link")) d.link = AttachmentLinkApiDto::fromJson(*l);
+  d.contentType = f.optString("content_type");
+  d.size = f.optTruncatedInteger("size");
+  d.status = f.optString("status");
+  d.createdAt = f.optString("created_at");
+  d.kind = f.optString("kind");
+  if (auto t = f.optObject("thumbnail")) d.thumbnail = AttachmentLinkApiDto::fromJson(*t);
+  d.width = f.optTruncatedInteger("width");
+  d.height = f.optTruncatedInteger("height");
+  d.durationMs = f.optTruncatedInteger("duration_ms");
+  if (const Json* w = f.optArray("waveform")) {
     QList<qint64> samples;
     for (const auto& s : *w) {
-      Json holder{{"waveform", s}};
-      auto v = optInt(holder, "waveform");
+      const auto v = lenientInteger(s);
       if (!v) throw JsonTypeError("\"waveform\" should hold numbers");
       samples << *v;
     }
@@ -157,9 +157,9 @@ AttachmentEntity AttachmentApiDto::toEntity() const {
 }
 
 CreateAttachmentApiDto CreateAttachmentApiDto::fromJson(const Json& j) {
-  requireObject(j, "answer");
-  return {requiredText(j, "attachment_id"), requiredText(j, "upload_url"), optText(j, "object_key"),
-          optInt(j, "expires_in")};
+  JsonFields f(j, QStringLiteral("answer"), JsonFields::OnError::Throw);
+  return {f.string("attachment_id"), f.string("upload_url"), f.optString("object_key"),
+          f.optTruncatedInteger("expires_in")};
 }
 Json CreateAttachmentApiDto::toJson() const {
   return Json{{"attachment_id", toStd(attachmentId)},
@@ -169,14 +169,14 @@ Json CreateAttachmentApiDto::toJson() const {
 }
 
 SharedItemApiDto SharedItemApiDto::fromJson(const Json& j) {
-  requireObject(j, "shared item");
+  JsonFields f(j, QStringLiteral("shared item"), JsonFields::OnError::Throw);
   SharedItemApiDto d;
-  d.messageId = requiredText(j, "message_id");
-  d.seq = optInt(j, "seq");
-  if (auto s = optObject(j, "sender")) d.sender = MessageSenderApiDto::fromJson(*s);
-  d.createdAt = optText(j, "created_at");
-  if (auto a = optObject(j, "attachment")) d.attachment = AttachmentApiDto::fromJson(*a);
-  d.url = optText(j, "url");
+  d.messageId = f.string("message_id");
+  d.seq = f.optTruncatedInteger("seq");
+  if (auto s = f.optObject("sender")) d.sender = MessageSenderApiDto::fromJson(*s);
+  d.createdAt = f.optString("created_at");
+  if (auto a = f.optObject("attachment")) d.attachment = AttachmentApiDto::fromJson(*a);
+  d.url = f.optString("url");
   return d;
 }
 Json SharedItemApiDto::toJson() const {
@@ -197,8 +197,8 @@ SharedItemEntity SharedItemApiDto::toEntity() const {
 }
 
 SharedItemsPageApiDto SharedItemsPageApiDto::fromJson(const Json& j) {
-  requireObject(j, "shared items page");
-  return {lenientPage<SharedItemApiDto>(j, "results", "shared item"), optText(j, "next_cursor")};
+  JsonFields f(j, QStringLiteral("shared items page"), JsonFields::OnError::Throw);
+  return {lenientPage<SharedItemApiDto>(f, "results", "shared item"), f.optString("next_cursor")};
 }
 Json SharedItemsPageApiDto::toJson() const {
   return Json{{"results", objectList(results)}, {"next_cursor", text(nextCursor)}};

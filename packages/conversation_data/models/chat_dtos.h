@@ -2,7 +2,7 @@
 // Transfer objects of the chat service's JSON, their readers and writers, and their conversion
 // into the chat's entities. Readers are strict (JsonTypeError on a wrong type); the free-form
 // parts (polls, pins, system events, meeting notes, forwarded mentions) are read leniently.
-#include "conversation_data/models/json_read.h"
+#include "conversation_data/models/chat_json.h"
 #include "conversation_domain/entities/chat_entities.h"
 
 #define TARVO_DTO_IO(Class)                \

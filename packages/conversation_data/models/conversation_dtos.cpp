@@ -3,7 +3,7 @@
 #include "common/logger.h"
 #include "common/parser.h"
 
-using namespace chatjson;
+using namespace chatjson;  // the writers
 
 namespace {
 
@@ -12,13 +12,13 @@ std::optional<QDateTime> localTime(const std::optional<QString>& text) {
 }
 
 template <class T>
-std::optional<QList<T>> strictList(const Json& o, const char* key) {
-  return optObjectList<T>(o, key, [](const Json& j) { return T::fromJson(j); });
+std::optional<QList<T>> strictList(JsonFields& f, const char* key) {
+  return f.optObjectList<T>(key, [](const Json& j) { return T::fromJson(j); });
 }
 
 template <class T>
-std::optional<T> nested(const Json& o, const char* key) {
-  if (auto v = optObject(o, key)) return T::fromJson(*v);
+std::optional<T> nested(JsonFields& f, const char* key) {
+  if (auto v = f.optObject(key)) return T::fromJson(*v);
   return std::nullopt;
 }
 
@@ -31,8 +31,8 @@ std::optional<QString> trimmedNonEmpty(const std::optional<QString>& s) {
 }  // namespace
 
 MemberStatusApiDto MemberStatusApiDto::fromJson(const Json& j) {
-  requireObject(j, "status");
-  return {optText(j, "text"), optText(j, "emoji"), optText(j, "expires_at")};
+  JsonFields f(j, QStringLiteral("status"), JsonFields::OnError::Throw);
+  return {f.optString("text"), f.optString("emoji"), f.optString("expires_at")};
 }
 Json MemberStatusApiDto::toJson() const {
   return Json{{"text", chatjson::text(this->text)},
@@ -47,17 +47,17 @@ std::optional<MemberStatusEntity> MemberStatusApiDto::toEntity() const {
 }
 
 ConversationMemberUserApiDto ConversationMemberUserApiDto::fromJson(const Json& j) {
-  requireObject(j, "user");
+  JsonFields f(j, QStringLiteral("user"), JsonFields::OnError::Throw);
   ConversationMemberUserApiDto d;
-  d.ssoId = optText(j, "sso_id");
-  d.email = optText(j, "email");
-  d.firstName = optText(j, "first_name");
-  d.lastName = optText(j, "last_name");
-  d.displayName = optText(j, "display_name");
-  d.isActive = optBool(j, "is_active");
+  d.ssoId = f.optString("sso_id");
+  d.email = f.optString("email");
+  d.firstName = f.optString("first_name");
+  d.lastName = f.optString("last_name");
+  d.displayName = f.optString("display_name");
+  d.isActive = f.optBoolean("is_active");
   if (auto p = j.find("photo"); p != j.end()) d.photoUrl = photoUrlFromJson(*p);
-  d.isOnline = optBool(j, "is_online");
-  d.lastSeenAt = optText(j, "last_seen_at");
+  d.isOnline = f.optBoolean("is_online");
+  d.lastSeenAt = f.optString("last_seen_at");
   return d;
 }
 Json ConversationMemberUserApiDto::toJson() const {
@@ -73,13 +73,13 @@ Json ConversationMemberUserApiDto::toJson() const {
 }
 
 ConversationMemberApiDto ConversationMemberApiDto::fromJson(const Json& j) {
-  requireObject(j, "member");
-  return {nested<ConversationMemberUserApiDto>(j, "user"),
-          optText(j, "role"),
-          optText(j, "joined_at"),
-          optInt(j, "last_read_seq"),
-          optText(j, "muted_at"),
-          nested<MemberStatusApiDto>(j, "status")};
+  JsonFields f(j, QStringLiteral("member"), JsonFields::OnError::Throw);
+  return {nested<ConversationMemberUserApiDto>(f, "user"),
+          f.optString("role"),
+          f.optString("joined_at"),
+          f.optTruncatedInteger("last_read_seq"),
+          f.optString("muted_at"),
+          nested<MemberStatusApiDto>(f, "status")};
 }
 Json ConversationMemberApiDto::toJson() const {
   return Json{{"user", object(user)},        {"role", text(role)},
@@ -107,9 +107,9 @@ ConversationMemberEntity ConversationMemberApiDto::toEntity() const {
 }
 
 ConversationPresenceApiDto ConversationPresenceApiDto::fromJson(const Json& j) {
-  requireObject(j, "presence");
-  return {optBool(j, "online"), optText(j, "level"), optBool(j, "in_call"), optInt(j, "version"),
-          optText(j, "last_seen_at")};
+  JsonFields f(j, QStringLiteral("presence"), JsonFields::OnError::Throw);
+  return {f.optBoolean("online"), f.optString("level"), f.optBoolean("in_call"),
+          f.optTruncatedInteger("version"), f.optString("last_seen_at")};
 }
 Json ConversationPresenceApiDto::toJson() const {
   return Json{{"online", boolean(online)},
@@ -120,8 +120,8 @@ Json ConversationPresenceApiDto::toJson() const {
 }
 
 ConversationAgentApiDto ConversationAgentApiDto::fromJson(const Json& j) {
-  requireObject(j, "agent");
-  return {optText(j, "id"), optText(j, "name"), optText(j, "avatar_url")};
+  JsonFields f(j, QStringLiteral("agent"), JsonFields::OnError::Throw);
+  return {f.optString("id"), f.optString("name"), f.optString("avatar_url")};
 }
 Json ConversationAgentApiDto::toJson() const {
   return Json{{"id", text(id)}, {"name", text(name)}, {"avatar_url", text(avatarUrl)}};
@@ -134,15 +134,16 @@ std::optional<ConversationAgentEntity> ConversationAgentApiDto::toEntity() const
 }
 
 SupportLineRefApiDto SupportLineRefApiDto::fromJson(const Json& j) {
-  return {optText(j, "id"), optText(j, "key"), optText(j, "name")};
+  JsonFields f(j, {}, JsonFields::OnError::Throw);
+  return {f.optString("id"), f.optString("key"), f.optString("name")};
 }
 Json SupportLineRefApiDto::toJson() const {
   return Json{{"id", text(id)}, {"key", text(key)}, {"name", text(name)}};
 }
 
 SupportProviderApiDto SupportProviderApiDto::fromJson(const Json& j) {
-  requireObject(j, "provider");
-  return {optText(j, "id"), optText(j, "display_name"), optText(j, "avatar_url")};
+  JsonFields f(j, QStringLiteral("provider"), JsonFields::OnError::Throw);
+  return {f.optString("id"), f.optString("display_name"), f.optString("avatar_url")};
 }
 Json SupportProviderApiDto::toJson() const {
   return Json{
@@ -150,28 +151,28 @@ Json SupportProviderApiDto::toJson() const {
 }
 
 ConversationApiDto ConversationApiDto::fromJson(const Json& j) {
-  requireObject(j, "conversation");
+  JsonFields f(j, QStringLiteral("conversation"), JsonFields::OnError::Throw);
   ConversationApiDto d;
-  d.id = requiredText(j, "id");
-  d.kind = optText(j, "kind");
-  d.name = optText(j, "name");
-  d.topic = optText(j, "topic");
-  d.isPrivate = optBool(j, "is_private");
-  d.createdAt = optText(j, "created_at");
-  d.archivedAt = optText(j, "archived_at");
-  d.lastMessageAt = optText(j, "last_message_at");
-  d.lastSeq = optInt(j, "last_seq");
-  d.lastMessage = nested<ConversationMessageApiDto>(j, "last_message");
-  d.unreadCount = optInt(j, "unread_count");
-  d.unreadMentions = optInt(j, "unread_mentions");
-  d.myLastReadSeq = optInt(j, "my_last_read_seq");
-  d.myRole = optText(j, "my_role");
-  d.myMuted = optBool(j, "my_muted");
-  d.myMutedUntil = optText(j, "my_muted_until");
-  d.membersPreview = strictList<ConversationMemberApiDto>(j, "members_preview");
-  d.memberCount = optInt(j, "member_count");
-  d.presence = nested<ConversationPresenceApiDto>(j, "presence");
-  d.isMeeting = optBool(j, "is_meeting");
+  d.id = f.string("id");
+  d.kind = f.optString("kind");
+  d.name = f.optString("name");
+  d.topic = f.optString("topic");
+  d.isPrivate = f.optBoolean("is_private");
+  d.createdAt = f.optString("created_at");
+  d.archivedAt = f.optString("archived_at");
+  d.lastMessageAt = f.optString("last_message_at");
+  d.lastSeq = f.optTruncatedInteger("last_seq");
+  d.lastMessage = nested<ConversationMessageApiDto>(f, "last_message");
+  d.unreadCount = f.optTruncatedInteger("unread_count");
+  d.unreadMentions = f.optTruncatedInteger("unread_mentions");
+  d.myLastReadSeq = f.optTruncatedInteger("my_last_read_seq");
+  d.myRole = f.optString("my_role");
+  d.myMuted = f.optBoolean("my_muted");
+  d.myMutedUntil = f.optString("my_muted_until");
+  d.membersPreview = strictList<ConversationMemberApiDto>(f, "members_preview");
+  d.memberCount = f.optTruncatedInteger("member_count");
+  d.presence = nested<ConversationPresenceApiDto>(f, "presence");
+  d.isMeeting = f.optBoolean("is_meeting");
   if (auto p = j.find("photo"); p != j.end()) d.photoUrl = photoUrlFromJson(*p);
   // The large photo: "photo_large_url"; only when that is absent or null, "large_url" of an
   // object "photo". A present but empty or non-text value gives none without falling back.
@@ -184,16 +185,16 @@ ConversationApiDto ConversationApiDto::fromJson(const Json& j) {
   }
   if (taken && taken->is_string() && !taken->get<std::string>().empty())
     d.photoLargeUrl = fromStd(taken->get<std::string>());
-  d.agentId = optText(j, "agent_id");
-  d.agent = nested<ConversationAgentApiDto>(j, "agent");
-  d.threadMode = optText(j, "thread_mode");
+  d.agentId = f.optString("agent_id");
+  d.agent = nested<ConversationAgentApiDto>(f, "agent");
+  d.threadMode = f.optString("thread_mode");
   if (auto l = j.find("line"); l != j.end()) {
     if (l->is_object())
       d.line = SupportLineRefApiDto::fromJson(*l);
     else if (l->is_string())
       d.line = SupportLineRefApiDto{fromStd(l->get<std::string>()), {}, {}};
   }
-  d.provider = nested<SupportProviderApiDto>(j, "provider");
+  d.provider = nested<SupportProviderApiDto>(f, "provider");
   return d;
 }
 
@@ -283,13 +284,13 @@ ConversationEntity ConversationApiDto::toEntity(const std::optional<QDateTime>& 
 }
 
 ConversationsPageApiDto ConversationsPageApiDto::fromJson(const Json& j) {
-  requireObject(j, "conversations page");
+  JsonFields f(j, QStringLiteral("conversations page"), JsonFields::OnError::Throw);
   ConversationsPageApiDto d;
-  if (const Json* array = optArray(j, "results")) {
+  if (const Json* array = f.optArray("results")) {
     QList<ConversationApiDto> list;
     for (const auto& item : *array) {
       try {
-        list << ConversationApiDto::fromJson(requireObject(item, "results"));
+        list << ConversationApiDto::fromJson(requireJsonObject(item, "results"));
       } catch (const JsonTypeError& e) {
         consoleLog(QStringLiteral("skipped a conversation that does not read: ") +
                    QString::fromUtf8(e.what()));
@@ -297,7 +298,7 @@ ConversationsPageApiDto ConversationsPageApiDto::fromJson(const Json& j) {
     }
     d.results = list;
   }
-  d.nextCursor = optText(j, "next_cursor");
+  d.nextCursor = f.optString("next_cursor");
   return d;
 }
 Json ConversationsPageApiDto::toJson() const {
@@ -312,9 +313,9 @@ ConversationsPageEntity ConversationsPageApiDto::toEntity() const {
 }
 
 UnreadCountsApiDto UnreadCountsApiDto::fromJson(const Json& j) {
-  requireObject(j, "counts");
-  return {optInt(j, "unread_conversations"), optInt(j, "total_unread"),
-          optInt(j, "total_unread_mentions")};
+  JsonFields f(j, QStringLiteral("counts"), JsonFields::OnError::Throw);
+  return {f.optTruncatedInteger("unread_conversations"), f.optTruncatedInteger("total_unread"),
+          f.optTruncatedInteger("total_unread_mentions")};
 }
 Json UnreadCountsApiDto::toJson() const {
   return Json{{"unread_conversations", integer(unreadConversations)},
@@ -327,19 +328,19 @@ UnreadCountsEntity UnreadCountsApiDto::toEntity() const {
 }
 
 UnreadSummaryApiDto UnreadSummaryApiDto::fromJson(const Json& j) {
-  requireObject(j, "unread summary");
+  JsonFields f(j, QStringLiteral("unread summary"), JsonFields::OnError::Throw);
   UnreadSummaryApiDto d;
-  d.unreadConversations = optInt(j, "unread_conversations");
-  d.totalUnread = optInt(j, "total_unread");
-  d.totalUnreadMentions = optInt(j, "total_unread_mentions");
-  if (auto byKind = optObject(j, "by_kind")) {
+  d.unreadConversations = f.optTruncatedInteger("unread_conversations");
+  d.totalUnread = f.optTruncatedInteger("total_unread");
+  d.totalUnreadMentions = f.optTruncatedInteger("total_unread_mentions");
+  if (auto byKind = f.optObject("by_kind")) {
     OrderedMap<QString, UnreadCountsApiDto> map;
     for (auto it = byKind->begin(); it != byKind->end(); ++it)
       map.insert(fromStd(it.key()),
-                 UnreadCountsApiDto::fromJson(requireObject(it.value(), "by_kind")));
+                 UnreadCountsApiDto::fromJson(requireJsonObject(it.value(), "by_kind")));
     d.byKind = map;
   }
-  d.meetings = nested<UnreadCountsApiDto>(j, "meetings");
+  d.meetings = nested<UnreadCountsApiDto>(f, "meetings");
   return d;
 }
 Json UnreadSummaryApiDto::toJson() const {
@@ -373,8 +374,9 @@ UnreadSummaryEntity UnreadSummaryApiDto::toEntity() const {
 // ---- User directory ----
 
 UserPhotoApiDto UserPhotoApiDto::fromJson(const Json& j) {
-  return {optInt(j, "id"),   optText(j, "title"),  optText(j, "file"),
-          optInt(j, "size"), optText(j, "status"), optText(j, "type")};
+  JsonFields f(j, {}, JsonFields::OnError::Throw);
+  return {f.optTruncatedInteger("id"),   f.optString("title"),  f.optString("file"),
+          f.optTruncatedInteger("size"), f.optString("status"), f.optString("type")};
 }
 Json UserPhotoApiDto::toJson() const {
   return Json{{"id", integer(id)},     {"title", text(title)},   {"file", text(file)},
@@ -382,28 +384,28 @@ Json UserPhotoApiDto::toJson() const {
 }
 
 UserApiDto UserApiDto::fromJson(const Json& j) {
-  requireObject(j, "user");
+  JsonFields f(j, QStringLiteral("user"), JsonFields::OnError::Throw);
   UserApiDto d;
-  auto id = optInt(j, "id");
+  auto id = f.optTruncatedInteger("id");
   if (!id) throw JsonTypeError("\"id\" is required and should be a number");
   d.id = *id;
-  d.lastLogin = optText(j, "last_login");
-  d.isActive = optBool(j, "is_active");
-  d.dateJoined = optText(j, "date_joined");
-  d.firstName = optText(j, "first_name");
-  d.lastName = optText(j, "last_name");
-  d.email = optText(j, "email");
-  d.phone = optText(j, "phone");
-  d.position = optText(j, "position");
-  d.ssoId = optText(j, "sso_id");
-  d.language = optText(j, "language");
-  d.archived = optBool(j, "archived");
+  d.lastLogin = f.optString("last_login");
+  d.isActive = f.optBoolean("is_active");
+  d.dateJoined = f.optString("date_joined");
+  d.firstName = f.optString("first_name");
+  d.lastName = f.optString("last_name");
+  d.email = f.optString("email");
+  d.phone = f.optString("phone");
+  d.position = f.optString("position");
+  d.ssoId = f.optString("sso_id");
+  d.language = f.optString("language");
+  d.archived = f.optBoolean("archived");
   if (auto p = j.find("photo"); p != j.end() && p->is_object())
     d.photo = UserPhotoApiDto::fromJson(*p);
-  d.aboutMe = optText(j, "about_me");
-  d.linkedinUrl = optText(j, "linkedin_url");
-  d.birthDate = optText(j, "birth_date");
-  d.settings = optObject(j, "settings");
+  d.aboutMe = f.optString("about_me");
+  d.linkedinUrl = f.optString("linkedin_url");
+  d.birthDate = f.optString("birth_date");
+  d.settings = f.optObject("settings");
   return d;
 }
 Json UserApiDto::toJson() const {
@@ -447,9 +449,9 @@ UserEntity UserApiDto::toEntity() const {
 }
 
 UsersPageApiDto UsersPageApiDto::fromJson(const Json& j) {
-  requireObject(j, "users page");
-  return {optInt(j, "count"), optInt(j, "next"), optInt(j, "previous"),
-          strictList<UserApiDto>(j, "results")};
+  JsonFields f(j, QStringLiteral("users page"), JsonFields::OnError::Throw);
+  return {f.optTruncatedInteger("count"), f.optTruncatedInteger("next"),
+          f.optTruncatedInteger("previous"), strictList<UserApiDto>(f, "results")};
 }
 Json UsersPageApiDto::toJson() const {
   return Json{{"count", integer(count)},

@@ -30,7 +30,7 @@ bool isPresent(const Json& o, const char* key) {
 // A number as its integer part; anything else as text, parsed; 0 when that fails.
 qint64 pollInteger(const Json& v) {
   if (v.is_number()) return qint64(std::trunc(v.get<double>()));
-  const QString text = v.is_null() ? QString() : chatjson::textForm(v);
+  const QString text = v.is_null() ? QString() : textForm(v);
   bool ok = false;
   const qint64 n = text.toLongLong(&ok);
   return ok ? n : 0;
@@ -41,12 +41,12 @@ std::optional<QDateTime> pollTime(const Json& v) {
   return toLocalDateTime(fromStd(v.get<std::string>()));
 }
 
-QString plainText(const Json& v) { return v.is_null() ? QString() : chatjson::textForm(v); }
+QString plainText(const Json& v) { return v.is_null() ? QString() : textForm(v); }
 
 QString nameOf(const Json& voter) {
-  if (!voter.is_object()) return voter.is_null() ? QString() : chatjson::textForm(voter);
+  if (!voter.is_object()) return voter.is_null() ? QString() : textForm(voter);
   const Json& person = at(voter, "user").is_object() ? at(voter, "user") : voter;
-  const QString display = plainText(at(person, "display_name")).trimmed();
+  QString display = plainText(at(person, "display_name")).trimmed();
   if (!display.isEmpty()) return display;
   return (plainText(at(person, "first_name")) + ' ' + plainText(at(person, "last_name"))).trimmed();
 }
@@ -83,7 +83,7 @@ std::optional<qint64> notesInteger(const Json& v) {
 
 std::optional<QString> optionalTextForm(const Json& v, bool trim) {
   if (v.is_null()) return std::nullopt;
-  QString t = chatjson::textForm(v);
+  QString t = textForm(v);
   if (trim) {
     t = t.trimmed();
     if (t.isEmpty()) return std::nullopt;
@@ -123,7 +123,7 @@ std::optional<PollEntity> pollFrom(const std::optional<Json>& poll) {
           if (voter.is_object()) {
             const Json& sso = at(voter, "user").is_object() ? at(at(voter, "user"), "sso_id")
                                                             : at(voter, "sso_id");
-            if (!sso.is_null()) option.voterIds << chatjson::textForm(sso);
+            if (!sso.is_null()) option.voterIds << textForm(sso);
           }
         }
       }
@@ -151,7 +151,7 @@ std::optional<MessagePinEntity> pinFrom(const Json& pinned) {
                  ? plainText(at(user, "display_name"))
                  : plainText(at(user, "first_name")) + ' ' + plainText(at(user, "last_name"));
     } else {
-      name = chatjson::textForm(user);
+      name = textForm(user);
     }
     name = name.trimmed();
     if (!name.isEmpty()) pin.pinnedByName = name;

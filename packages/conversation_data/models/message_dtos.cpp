@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-using namespace chatjson;
+using namespace chatjson;  // the writers
 
 namespace {
 
@@ -13,12 +13,13 @@ std::optional<QDateTime> localTime(const std::optional<QString>& text) {
   return toLocalDateTime(text);
 }
 
-std::optional<SendersById> sendersStrict(const Json& o, const char* key) {
-  auto obj = optObject(o, key);
+std::optional<SendersById> sendersStrict(JsonFields& f, const char* key) {
+  auto obj = f.optObject(key);
   if (!obj) return std::nullopt;
   SendersById out;
   for (auto it = obj->begin(); it != obj->end(); ++it)
-    out.insert(fromStd(it.key()), MessageSenderApiDto::fromJson(requireObject(it.value(), key)));
+    out.insert(fromStd(it.key()),
+               MessageSenderApiDto::fromJson(requireJsonObject(it.value(), key)));
   return out;
 }
 
@@ -47,20 +48,20 @@ Json sendersJson(const std::optional<SendersById>& users) {
 Json raw(const std::optional<Json>& v) { return v ? *v : Json(nullptr); }
 
 template <class T>
-std::optional<QList<T>> strictList(const Json& o, const char* key) {
-  return optObjectList<T>(o, key, [](const Json& j) { return T::fromJson(j); });
+std::optional<QList<T>> strictList(JsonFields& f, const char* key) {
+  return f.optObjectList<T>(key, [](const Json& j) { return T::fromJson(j); });
 }
 
 // Each object of a page; an item that does not read is logged and left out.
 template <class T>
-std::optional<QList<T>> lenientPage(const Json& o, const char* key, const char* what) {
-  const Json* array = optArray(o, key);
+std::optional<QList<T>> lenientPage(JsonFields& f, const char* key, const char* what) {
+  const Json* array = f.optArray(key);
   if (!array) return std::nullopt;
   QList<T> out;
   out.reserve(qsizetype(array->size()));
   for (const auto& item : *array) {
     try {
-      out.append(T::fromJson(requireObject(item, key)));
+      out.append(T::fromJson(requireJsonObject(item, key)));
     } catch (const JsonTypeError& e) {
       consoleLog(QStringLiteral("skipped a %1 that does not read: %2")
                      .arg(QLatin1String(what), QString::fromUtf8(e.what())));
@@ -85,16 +86,16 @@ std::optional<QString> senderId(const std::optional<MessageSenderApiDto>& s) {
 // ---- Meetings ----
 
 MeetingUserApiDto MeetingUserApiDto::fromJson(const Json& j) {
-  requireObject(j, "user");
+  JsonFields f(j, QStringLiteral("user"), JsonFields::OnError::Throw);
   MeetingUserApiDto d;
-  d.ssoId = optText(j, "sso_id");
-  d.email = optText(j, "email");
-  d.firstName = optText(j, "first_name");
-  d.lastName = optText(j, "last_name");
-  d.displayName = optText(j, "display_name");
-  d.position = optText(j, "position");
+  d.ssoId = f.optString("sso_id");
+  d.email = f.optString("email");
+  d.firstName = f.optString("first_name");
+  d.lastName = f.optString("last_name");
+  d.displayName = f.optString("display_name");
+  d.position = f.optString("position");
   if (auto p = j.find("photo"); p != j.end()) d.photoUrl = photoUrlFromJson(*p);
-  d.isActive = optBool(j, "is_active");
+  d.isActive = f.optBoolean("is_active");
   return d;
 }
 Json MeetingUserApiDto::toJson() const {
@@ -119,22 +120,23 @@ MeetingUserEntity MeetingUserApiDto::toEntity() const {
 }
 
 MeetingOccurrenceApiDto MeetingOccurrenceApiDto::fromJson(const Json& j) {
-  return {optText(j, "starts_at"), optText(j, "ends_at")};
+  JsonFields f(j, {}, JsonFields::OnError::Throw);
+  return {f.optString("starts_at"), f.optString("ends_at")};
 }
 Json MeetingOccurrenceApiDto::toJson() const {
   return Json{{"starts_at", text(startsAt)}, {"ends_at", text(endsAt)}};
 }
 
 MeetingInvitationApiDto MeetingInvitationApiDto::fromJson(const Json& j) {
-  requireObject(j, "invitation");
+  JsonFields f(j, QStringLiteral("invitation"), JsonFields::OnError::Throw);
   MeetingInvitationApiDto d;
-  d.id = requiredText(j, "id");
-  if (auto u = optObject(j, "user")) d.user = MeetingUserApiDto::fromJson(*u);
-  d.email = optText(j, "email");
-  d.channel = optText(j, "channel");
-  d.delivery = optText(j, "delivery");
-  d.response = optText(j, "response");
-  d.respondedAt = optText(j, "responded_at");
+  d.id = f.string("id");
+  if (auto u = f.optObject("user")) d.user = MeetingUserApiDto::fromJson(*u);
+  d.email = f.optString("email");
+  d.channel = f.optString("channel");
+  d.delivery = f.optString("delivery");
+  d.response = f.optString("response");
+  d.respondedAt = f.optString("responded_at");
   return d;
 }
 Json MeetingInvitationApiDto::toJson() const {
@@ -159,28 +161,28 @@ MeetingInvitationEntity MeetingInvitationApiDto::toEntity() const {
 }
 
 MeetingApiDto MeetingApiDto::fromJson(const Json& j) {
-  requireObject(j, "meeting");
+  JsonFields f(j, QStringLiteral("meeting"), JsonFields::OnError::Throw);
   MeetingApiDto d;
-  d.id = requiredText(j, "id");
-  d.conversationId = optText(j, "conversation_id");
-  d.code = optText(j, "code");
-  d.path = optText(j, "path");
-  d.title = optText(j, "title");
-  d.startsAt = optText(j, "starts_at");
-  d.nextStartsAt = optText(j, "next_starts_at");
-  d.durationMinutes = optInt(j, "duration_minutes");
-  d.timezone = optText(j, "timezone");
-  d.repeat = optText(j, "repeat");
-  d.reminderMinutes = optInt(j, "reminder_minutes");
-  d.remindGuests = optBool(j, "remind_guests");
-  d.source = optText(j, "source");
-  d.calendarProvider = optText(j, "calendar_provider");
-  d.guestsAllowed = optBool(j, "guests_allowed");
-  if (auto u = optObject(j, "created_by")) d.createdBy = MeetingUserApiDto::fromJson(*u);
-  d.createdAt = optText(j, "created_at");
-  d.invitations = strictList<MeetingInvitationApiDto>(j, "invitations");
-  d.occurrences = strictList<MeetingOccurrenceApiDto>(j, "occurrences");
-  d.unreadCount = optInt(j, "unread_count");
+  d.id = f.string("id");
+  d.conversationId = f.optString("conversation_id");
+  d.code = f.optString("code");
+  d.path = f.optString("path");
+  d.title = f.optString("title");
+  d.startsAt = f.optString("starts_at");
+  d.nextStartsAt = f.optString("next_starts_at");
+  d.durationMinutes = f.optTruncatedInteger("duration_minutes");
+  d.timezone = f.optString("timezone");
+  d.repeat = f.optString("repeat");
+  d.reminderMinutes = f.optTruncatedInteger("reminder_minutes");
+  d.remindGuests = f.optBoolean("remind_guests");
+  d.source = f.optString("source");
+  d.calendarProvider = f.optString("calendar_provider");
+  d.guestsAllowed = f.optBoolean("guests_allowed");
+  if (auto u = f.optObject("created_by")) d.createdBy = MeetingUserApiDto::fromJson(*u);
+  d.createdAt = f.optString("created_at");
+  d.invitations = strictList<MeetingInvitationApiDto>(f, "invitations");
+  d.occurrences = strictList<MeetingOccurrenceApiDto>(f, "occurrences");
+  d.unreadCount = f.optTruncatedInteger("unread_count");
   return d;
 }
 Json MeetingApiDto::toJson() const {
@@ -245,17 +247,17 @@ std::optional<MeetingEntity> MeetingApiDto::toEntity() const {
 // ---- Messages ----
 
 MessageReplyToApiDto MessageReplyToApiDto::fromJson(const Json& j) {
-  requireObject(j, "reply_to");
+  JsonFields f(j, QStringLiteral("reply_to"), JsonFields::OnError::Throw);
   MessageReplyToApiDto d;
-  d.id = optText(j, "id");
-  d.seq = optInt(j, "seq");
-  if (auto s = optObject(j, "sender")) d.sender = MessageSenderApiDto::fromJson(*s);
-  d.kind = optText(j, "kind");
-  d.body = optText(j, "body");
-  d.attachments = strictList<AttachmentApiDto>(j, "attachments");
-  d.attachmentKind = optText(j, "attachment_kind");
-  d.deletedAt = optText(j, "deleted_at");
-  d.mentionedUsers = sendersStrict(j, "mentioned_users");
+  d.id = f.optString("id");
+  d.seq = f.optTruncatedInteger("seq");
+  if (auto s = f.optObject("sender")) d.sender = MessageSenderApiDto::fromJson(*s);
+  d.kind = f.optString("kind");
+  d.body = f.optString("body");
+  d.attachments = strictList<AttachmentApiDto>(f, "attachments");
+  d.attachmentKind = f.optString("attachment_kind");
+  d.deletedAt = f.optString("deleted_at");
+  d.mentionedUsers = sendersStrict(f, "mentioned_users");
   return d;
 }
 Json MessageReplyToApiDto::toJson() const {
@@ -287,15 +289,15 @@ MessageEntity MessageReplyToApiDto::toEntity(const QString& conversationId) cons
 }
 
 MessageForwardedApiDto MessageForwardedApiDto::fromJson(const Json& j) {
-  requireObject(j, "forwarded");
+  JsonFields f(j, QStringLiteral("forwarded"), JsonFields::OnError::Throw);
   MessageForwardedApiDto d;
-  d.messageId = optText(j, "message_id");
-  d.conversationId = optText(j, "conversation_id");
-  d.conversationName = optText(j, "conversation_name");
-  d.conversationKind = optText(j, "conversation_kind");
-  if (auto s = optObject(j, "sender")) d.sender = MessageSenderApiDto::fromJson(*s);
-  d.createdAt = optText(j, "created_at");
-  d.body = optText(j, "body");
+  d.messageId = f.optString("message_id");
+  d.conversationId = f.optString("conversation_id");
+  d.conversationName = f.optString("conversation_name");
+  d.conversationKind = f.optString("conversation_kind");
+  if (auto s = f.optObject("sender")) d.sender = MessageSenderApiDto::fromJson(*s);
+  d.createdAt = f.optString("created_at");
+  d.body = f.optString("body");
   d.mentionedUsers = sendersLenient(j, "mentioned_users");
   return d;
 }
@@ -324,9 +326,9 @@ ForwardedMessageEntity MessageForwardedApiDto::toEntity() const {
 }
 
 MessageReactionApiDto MessageReactionApiDto::fromJson(const Json& j) {
-  requireObject(j, "reaction");
-  return {optText(j, "emoji"), optInt(j, "count"), optBool(j, "me"),
-          strictList<MessageSenderApiDto>(j, "users")};
+  JsonFields f(j, QStringLiteral("reaction"), JsonFields::OnError::Throw);
+  return {f.optString("emoji"), f.optTruncatedInteger("count"), f.optBoolean("me"),
+          strictList<MessageSenderApiDto>(f, "users")};
 }
 Json MessageReactionApiDto::toJson() const {
   return Json{{"emoji", text(emoji)},
@@ -336,9 +338,9 @@ Json MessageReactionApiDto::toJson() const {
 }
 
 MessageThreadApiDto MessageThreadApiDto::fromJson(const Json& j) {
-  requireObject(j, "thread");
-  return {optInt(j, "reply_count"), optInt(j, "last_reply_seq"),
-          strictList<MessageApiDto>(j, "latest_replies")};
+  JsonFields f(j, QStringLiteral("thread"), JsonFields::OnError::Throw);
+  return {f.optTruncatedInteger("reply_count"), f.optTruncatedInteger("last_reply_seq"),
+          strictList<MessageApiDto>(f, "latest_replies")};
 }
 Json MessageThreadApiDto::toJson() const {
   return Json{{"reply_count", integer(replyCount)},
@@ -347,34 +349,34 @@ Json MessageThreadApiDto::toJson() const {
 }
 
 MessageApiDto MessageApiDto::fromJson(const Json& j) {
-  requireObject(j, "message");
+  JsonFields f(j, QStringLiteral("message"), JsonFields::OnError::Throw);
   MessageApiDto d;
-  d.id = requiredText(j, "id");
-  d.conversationId = optText(j, "conversation_id");
-  d.seq = optInt(j, "seq");
-  if (auto s = optObject(j, "sender")) d.sender = MessageSenderApiDto::fromJson(*s);
-  d.kind = optText(j, "kind");
-  d.body = optText(j, "body");
-  d.subject = optText(j, "subject");
-  d.systemEvent = optObject(j, "system_event");
-  d.attachments = strictList<AttachmentApiDto>(j, "attachments");
-  d.clientMsgId = optText(j, "client_msg_id");
-  d.createdAt = optText(j, "created_at");
-  d.deletedAt = optText(j, "deleted_at");
-  d.editedAt = optText(j, "edited_at");
-  d.mentionedUsers = sendersStrict(j, "mentioned_users");
-  d.mentionsAll = optBool(j, "mentions_all");
-  d.threadSeq = optInt(j, "thread_seq");
-  if (auto t = optObject(j, "thread"))
+  d.id = f.string("id");
+  d.conversationId = f.optString("conversation_id");
+  d.seq = f.optTruncatedInteger("seq");
+  if (auto s = f.optObject("sender")) d.sender = MessageSenderApiDto::fromJson(*s);
+  d.kind = f.optString("kind");
+  d.body = f.optString("body");
+  d.subject = f.optString("subject");
+  d.systemEvent = f.optObject("system_event");
+  d.attachments = strictList<AttachmentApiDto>(f, "attachments");
+  d.clientMsgId = f.optString("client_msg_id");
+  d.createdAt = f.optString("created_at");
+  d.deletedAt = f.optString("deleted_at");
+  d.editedAt = f.optString("edited_at");
+  d.mentionedUsers = sendersStrict(f, "mentioned_users");
+  d.mentionsAll = f.optBoolean("mentions_all");
+  d.threadSeq = f.optTruncatedInteger("thread_seq");
+  if (auto t = f.optObject("thread"))
     d.thread = Boxed<MessageThreadApiDto>(MessageThreadApiDto::fromJson(*t));
-  if (auto r = optObject(j, "reply_to")) d.replyTo = MessageReplyToApiDto::fromJson(*r);
-  d.reactions = strictList<MessageReactionApiDto>(j, "reactions");
-  d.payload = optObject(j, "payload");
-  if (auto f = optObject(j, "forwarded")) d.forwarded = MessageForwardedApiDto::fromJson(*f);
-  d.meetingNotes = optObject(j, "meeting_notes");
-  if (auto m = optObject(j, "meeting")) d.meeting = MeetingApiDto::fromJson(*m);
+  if (auto r = f.optObject("reply_to")) d.replyTo = MessageReplyToApiDto::fromJson(*r);
+  d.reactions = strictList<MessageReactionApiDto>(f, "reactions");
+  d.payload = f.optObject("payload");
+  if (auto fw = f.optObject("forwarded")) d.forwarded = MessageForwardedApiDto::fromJson(*fw);
+  d.meetingNotes = f.optObject("meeting_notes");
+  if (auto m = f.optObject("meeting")) d.meeting = MeetingApiDto::fromJson(*m);
   if (auto p = j.find("pinned"); p != j.end()) d.pinned = *p;
-  d.poll = optObject(j, "poll");
+  d.poll = f.optObject("poll");
   return d;
 }
 Json MessageApiDto::toJson() const {
@@ -468,21 +470,21 @@ MessageEntity MessageApiDto::toEntity(const QString& askedConversationId) const 
 }
 
 ConversationMessageApiDto ConversationMessageApiDto::fromJson(const Json& j) {
-  requireObject(j, "last_message");
+  JsonFields f(j, QStringLiteral("last_message"), JsonFields::OnError::Throw);
   ConversationMessageApiDto d;
-  d.id = requiredText(j, "id");
-  d.seq = optInt(j, "seq");
-  d.kind = optText(j, "kind");
-  d.body = optText(j, "body");
-  d.senderSsoId = optText(j, "sender_sso_id");
-  d.senderName = optText(j, "sender_name");
-  d.createdAt = optText(j, "created_at");
-  d.deletedAt = optText(j, "deleted_at");
-  d.systemEvent = optObject(j, "system_event");
-  d.attachments = strictList<AttachmentApiDto>(j, "attachments");
-  d.attachmentKind = optText(j, "attachment_kind");
-  d.mentionedUsers = sendersStrict(j, "mentioned_users");
-  d.mentionsAll = optBool(j, "mentions_all");
+  d.id = f.string("id");
+  d.seq = f.optTruncatedInteger("seq");
+  d.kind = f.optString("kind");
+  d.body = f.optString("body");
+  d.senderSsoId = f.optString("sender_sso_id");
+  d.senderName = f.optString("sender_name");
+  d.createdAt = f.optString("created_at");
+  d.deletedAt = f.optString("deleted_at");
+  d.systemEvent = f.optObject("system_event");
+  d.attachments = strictList<AttachmentApiDto>(f, "attachments");
+  d.attachmentKind = f.optString("attachment_kind");
+  d.mentionedUsers = sendersStrict(f, "mentioned_users");
+  d.mentionsAll = f.optBoolean("mentions_all");
   return d;
 }
 Json ConversationMessageApiDto::toJson() const {
@@ -520,9 +522,9 @@ MessageEntity ConversationMessageApiDto::toEntity(const QString& conversationId)
 }
 
 MessagesPageApiDto MessagesPageApiDto::fromJson(const Json& j) {
-  requireObject(j, "messages page");
-  return {lenientPage<MessageApiDto>(j, "results", "message"), optBool(j, "has_more"),
-          optInt(j, "conversation_last_seq")};
+  JsonFields f(j, QStringLiteral("messages page"), JsonFields::OnError::Throw);
+  return {lenientPage<MessageApiDto>(f, "results", "message"), f.optBoolean("has_more"),
+          f.optTruncatedInteger("conversation_last_seq")};
 }
 Json MessagesPageApiDto::toJson() const {
   return Json{{"results", objectList(results)},
@@ -539,11 +541,11 @@ MessagesPageEntity MessagesPageApiDto::toEntity(const QString& conversationId) c
 }
 
 ThreadPageApiDto ThreadPageApiDto::fromJson(const Json& j) {
-  requireObject(j, "thread page");
+  JsonFields f(j, QStringLiteral("thread page"), JsonFields::OnError::Throw);
   auto it = j.find("post");
   if (it == j.end() || !it->is_object()) throw JsonTypeError("\"post\" should be an object");
-  return {MessageApiDto::fromJson(*it), lenientPage<MessageApiDto>(j, "results", "thread reply"),
-          optBool(j, "has_more")};
+  return {MessageApiDto::fromJson(*it), lenientPage<MessageApiDto>(f, "results", "thread reply"),
+          f.optBoolean("has_more")};
 }
 Json ThreadPageApiDto::toJson() const {
   return Json{

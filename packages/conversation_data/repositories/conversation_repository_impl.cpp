@@ -155,16 +155,17 @@ QCoro::Task<Either<QList<ConversationMemberEntity>>> ConversationRepositoryImpl:
     std::optional<QString> next;
     static const Json empty = Json::array();
     if (answer.is_object()) {
-      items = chatjson::optArray(answer, "results");
+      JsonFields fields(answer, QStringLiteral("members answer"), JsonFields::OnError::Throw);
+      items = fields.optArray("results");
       if (!items) items = &empty;
-      next = chatjson::optText(answer, "next_cursor");
+      next = fields.optString("next_cursor");
     } else if (answer.is_array()) {
       items = &answer;
     } else {
       throw JsonTypeError("the members answer should be an object or an array");
     }
     for (const auto& item : *items) {
-      chatjson::requireObject(item, "results");
+      requireJsonObject(item, "results");
       Json member = item;
       if (!member.contains("user")) member["user"] = item;
       members << ConversationMemberApiDto::fromJson(member).toEntity();
@@ -434,7 +435,7 @@ QCoro::Task<Either<AutoNotesMode>> ConversationRepositoryImpl::getAutoNotes(){GU
   std::optional<QString> text;
   if (answer.is_object()) {
     auto it = answer.find("auto_notes");
-    if (it != answer.end() && !it->is_null()) text = chatjson::textForm(*it);
+    if (it != answer.end() && !it->is_null()) text = textForm(*it);
   }
   co_return autoNotesModeFromValue(text);
 })}
