@@ -27,15 +27,6 @@ bool launch(const QUrl& url, LaunchMode mode) {
   return UrlLauncherUtils::launcher().launch(url, mode);
 }
 
-bool isUnreserved(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '.' || c == '_' || c == '~';
-}
-
-bool isHex(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 // A phone number as the path of a tel: or sms: address: only unreserved characters and the
 // international "+" stay.
 QByteArray encodePhone(const QString& phone) { return QUrl::toPercentEncoding(phone, "+"); }
@@ -99,27 +90,6 @@ QString UrlLauncherUtils::fillPlaceholders(
   return out + text.mid(last);
 }
 
-QByteArray UrlLauncherUtils::encodeQueryComponent(const QString& query) {
-  // What a query may hold stays; an existing valid escape stays; every other byte of the UTF-8
-  // form is escaped.
-  static const QByteArray allowed = "!$&'()*+,;=:@/?";
-  const QByteArray utf8 = query.toUtf8();
-  QByteArray out;
-  out.reserve(utf8.size());
-  for (qsizetype i = 0; i < utf8.size(); ++i) {
-    const char c = utf8[i];
-    if (isUnreserved(c) || allowed.contains(c)) {
-      out += c;
-    } else if (c == '%' && i + 2 < utf8.size() && isHex(utf8[i + 1]) && isHex(utf8[i + 2])) {
-      out += c;
-    } else {
-      out += '%';
-      out += QByteArray::number(static_cast<unsigned char>(c), 16).toUpper().rightJustified(2, '0');
-    }
-  }
-  return out;
-}
-
 bool UrlLauncherUtils::launchBasicUrl(const QString& address) {
   return launch(QUrl(address), LaunchMode::externalApplication);
 }
@@ -143,19 +113,20 @@ bool UrlLauncherUtils::launchSMS(const QString& phone) {
 }
 
 bool UrlLauncherUtils::sendEmail(const QString& email, const EmailDraft& draft) {
-  QString query;
+  // Each value is escaped whole (every byte but letters, digits and "-._~"): a name filled into
+  // the subject or body can never end its field or add a recipient ("&bcc=...").
+  QByteArray query;
   if (draft.subject)
-    query = QStringLiteral("subject=") +
-            fillPlaceholders(*draft.subject, {{QStringLiteral("firstname"), draft.receiverName}});
+    query = "subject=" + QUrl::toPercentEncoding(fillPlaceholders(
+                             *draft.subject, {{QStringLiteral("firstname"), draft.receiverName}}));
   if (draft.body) {
-    if (!query.isEmpty()) query += QLatin1Char('&');
-    query += QStringLiteral("body=") +
-             fillPlaceholders(*draft.body, {{QStringLiteral("firstname"), draft.receiverName},
-                                            {QStringLiteral("myname"), draft.senderName}});
+    if (!query.isEmpty()) query += '&';
+    query += "body=" + QUrl::toPercentEncoding(fillPlaceholders(
+                           *draft.body, {{QStringLiteral("firstname"), draft.receiverName},
+                                         {QStringLiteral("myname"), draft.senderName}}));
   }
   try {
-    const QUrl url =
-        parseEncoded("mailto:" + encodeEmailAddress(email) + '?' + encodeQueryComponent(query));
+    const QUrl url = parseEncoded("mailto:" + encodeEmailAddress(email) + '?' + query);
     return launch(parseEncoded(url.toEncoded()), LaunchMode::platformDefault);
   } catch (const std::exception& e) {
     // No stack trace is available for a caught C++ exception; the error text stands alone.

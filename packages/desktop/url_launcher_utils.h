@@ -64,8 +64,7 @@ public:
   static void setLauncher(std::shared_ptr<UrlLauncher> launcher);
   static UrlLauncher& launcher();
 
-  // Exposed for tests: the building blocks of the addresses.
+  // Exposed for tests: how placeholders are filled.
   static QString fillPlaceholders(const QString& text,
                                   const QList<std::pair<QString, std::optional<QString>>>& values);
-  static QByteArray encodeQueryComponent(const QString& query);
 };

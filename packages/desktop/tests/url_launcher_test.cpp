@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <QDesktopServices>
 #include <QObject>
+#include <QUrlQuery>
 #include <stdexcept>
 
 namespace {
@@ -171,7 +172,7 @@ TEST_F(UrlLauncherTest, EmailDrafts) {
        {.body = QStringLiteral("Hi [firstname], [myname] [other]"),
         .receiverName = QStringLiteral("Ana"),
         .senderName = QStringLiteral("Bob")},
-       "mailto:ana@example.com?body=Hi%20Ana,%20Bob%20%5Bother%5D"},
+       "mailto:ana@example.com?body=Hi%20Ana%2C%20Bob%20%5Bother%5D"},
       {"subject and body",
        "ana@example.com",
        {.subject = QStringLiteral("S"), .body = QStringLiteral("B")},
@@ -180,10 +181,18 @@ TEST_F(UrlLauncherTest, EmailDrafts) {
        "ana@example.com",
        {.subject = QString("")},
        "mailto:ana@example.com?subject="},
-      {"query characters stay, others are escaped",
+      {"every byte of a value but letters, digits and -._~ is escaped",
        "ana@example.com",
-       {.body = QStringLiteral("a/b?c:d@e+f;g 100%25 50% #x \u00e9")},
-       "mailto:ana@example.com?body=a/b?c:d@e+f;g%20100%25%2050%25%20%23x%20%C3%A9"},
+       {.body = QStringLiteral("a/b?c:d@e+f;g=h&i 100%25 50% #x \u00e9~")},
+       "mailto:ana@example.com?body=a%2Fb%3Fc%3Ad%40e%2Bf%3Bg%3Dh%26i%20100%2525%2050%25%20%23x%20%C3%"
+       "A9~"},
+      {"a receiver name cannot add a recipient",
+       "ana@example.com",
+       {.subject = QStringLiteral("Hello [firstname]"),
+        .body = QStringLiteral("Dear [firstname]"),
+        .receiverName = QStringLiteral("Ana&bcc=eve@evil.example")},
+       "mailto:ana@example.com?subject=Hello%20Ana%26bcc%3Deve%40evil.example&body=Dear%20Ana%26bcc%"
+       "3Deve%40evil.example"},
       {"address cannot open a query or name another recipient",
        "ana@example.com?cc=eve@x.y,bo b",
        {},
@@ -197,8 +206,13 @@ TEST_F(UrlLauncherTest, EmailDrafts) {
     ASSERT_EQ(launcher->launches.size(), 1);
     EXPECT_EQ(launchedText(), QString::fromUtf8(c.address));
     EXPECT_EQ(launcher->launches.at(0).mode, LaunchMode::platformDefault);
-    EXPECT_TRUE(launcher->launches.at(0).url.hasQuery());
-    EXPECT_FALSE(launcher->launches.at(0).url.hasFragment());
+    const QUrl& url = launcher->launches.at(0).url;
+    EXPECT_TRUE(url.hasQuery());
+    EXPECT_FALSE(url.hasFragment());
+    // One recipient, and no field but the subject and the body.
+    EXPECT_EQ(url.path(QUrl::FullyDecoded), QString::fromUtf8(c.email));
+    for (const auto& [key, value] : QUrlQuery(url).queryItems())
+      EXPECT_TRUE(key == "subject" || key == "body") << key.toStdString();
   }
   EXPECT_TRUE(launcher->checked.isEmpty());  // no check first
   EXPECT_TRUE(logs.isEmpty());
