@@ -1,5 +1,6 @@
 #include "desktop/app_router.h"
 
+#include "common/detached_task.h"
 #include "desktop/desktop_windows.h"
 #include "localization/translations.h"
 
@@ -68,9 +69,15 @@ void AppRouter::pushPage(const QString& pageName, const QVariantMap& properties)
   }
   const QString url =
       pages().value(pageName, pageName.contains(QLatin1String(":/")) ? pageName : QString());
-  if (url.isEmpty()) return;
-  pushSlideRight(url, properties, pageName);
+  if (url.isEmpty()) {
+    // A name nobody registered is a wiring fault of the caller: say so rather than do nothing.
+    consoleLog(QStringLiteral("no page is registered as \"%1\"; nothing was opened").arg(pageName));
+    return;
+  }
+  detachLogged(pushSlideRight(url, properties, pageName), "opening a page");
 }
+
+bool AppRouter::isPageRegistered(const QString& pageName) { return pages().contains(pageName); }
 
 void AppRouter::setPageOpener(PageOpener opener) { pageOpener() = std::move(opener); }
 

@@ -46,7 +46,9 @@ public:
 
   // Pages by name: a feature registers its page's QML url once.
   static void registerPage(const QString& pageName, const QString& url);
-  // Opens a page by name (or by QML url) in the current navigator; nothing when there is none.
+  static bool isPageRegistered(const QString& pageName);
+  // Opens a page by name (or by QML url) in the current navigator; nothing when there is none. A
+  // name nobody registered opens nothing and is logged.
   using PageOpener = std::function<void(const QString& pageName)>;
   static void pushPage(const QString& pageName, const QVariantMap& properties = {});
   static void setPageOpener(PageOpener opener);

@@ -519,4 +519,31 @@ TEST_F(KitView, ChatGalleryOpensClampedAndCompletesWhenClosed) {
   EXPECT_TRUE(waitUntil([&] { return single.isReady(); }, 2000));
 }
 
+TEST_F(KitView, PagesOpenByTheirRegisteredNameAndAnUnknownNameIsLogged) {
+  QTemporaryDir dir;
+  QFile page(dir.filePath("Profile.qml"));
+  ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+  page.write(
+      "import QtQuick\nRectangle { objectName: 'profilePage'; property string routeName }\n");
+  page.close();
+  AppRouter::registerPage("ProfileTestPage", QUrl::fromLocalFile(page.fileName()).toString());
+  auto* nav = DesktopWindows::instance().mainNavigator();
+  ASSERT_TRUE(nav);
+
+  LogCapture log;
+  EXPECT_FALSE(AppRouter::isPageRegistered("NobodysPage"));
+  AppRouter::pushPage("NobodysPage");
+  EXPECT_TRUE(log.contains("no page is registered as \"NobodysPage\"; nothing was opened"))
+      << log.text().toStdString();
+  EXPECT_TRUE(nav->routes().isEmpty());
+
+  EXPECT_TRUE(AppRouter::isPageRegistered("ProfileTestPage"));
+  AppRouter::pushPage("ProfileTestPage");
+  ASSERT_TRUE(waitUntil([&] { return view_->find("profilePage") != nullptr; }, 2000));
+  EXPECT_EQ(nav->routes(), QStringList{"ProfileTestPage"});
+  AppRouter::back();
+  EXPECT_TRUE(waitUntil([&] { return nav->routes().isEmpty(); }, 2000));
+  EXPECT_EQ(log.count("no page is registered"), 1);
+}
+
 }  // namespace
