@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr qint64 kSecondsPerDay = 24 * 60 * 60;
-
 QDateTime currentOr(const std::optional<QDateTime>& now) {
   return now ? now->toLocalTime() : QDateTime::currentDateTime();
 }
@@ -148,10 +146,11 @@ QString orEmpty(const std::optional<qint64>& number) {
 
 QDateTime DateTimeParser::findFirstDateOfTheWeek(const std::optional<QDateTime>& now) const {
   const QDateTime current = currentOr(now);
-  return current.addSecs(-(current.date().dayOfWeek() - 1) * kSecondsPerDay);
+  // Calendar days keep the clock time across a daylight-saving change; 24-hour steps would not.
+  return current.addDays(-(current.date().dayOfWeek() - 1));
 }
 
 QDateTime DateTimeParser::findLastDateOfTheWeek(const std::optional<QDateTime>& now) const {
   const QDateTime current = currentOr(now);
-  return current.addSecs((7 - current.date().dayOfWeek()) * kSecondsPerDay);
+  return current.addDays(7 - current.date().dayOfWeek());
 }

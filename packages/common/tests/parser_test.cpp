@@ -250,11 +250,16 @@ TEST_F(Week, FirstAndLastDayOfTheWeek) {
       {"monday", local(2024, 3, 4, 9, 15), local(2024, 3, 4, 9, 15), local(2024, 3, 10, 9, 15)},
       {"wednesday", local(2024, 3, 6, 18, 0), local(2024, 3, 4, 18, 0), local(2024, 3, 10, 18, 0)},
       {"sunday", local(2024, 3, 10, 23, 0), local(2024, 3, 4, 23, 0), local(2024, 3, 10, 23, 0)},
-      // Whole multiples of 24 hours: across the spring change the clock moves by one hour.
+      // Calendar days: the clock time stays across the spring change (Sunday 31 March 2024, 03:00
+      // becomes 04:00), and late on Saturday the week still ends on Sunday, not Monday.
       {"week of the spring change", local(2024, 3, 25, 12, 0), local(2024, 3, 25, 12, 0),
-       local(2024, 3, 31, 13, 0)},
-      {"sunday after the spring change", local(2024, 3, 31, 12, 0), local(2024, 3, 25, 11, 0),
        local(2024, 3, 31, 12, 0)},
+      {"sunday after the spring change", local(2024, 3, 31, 12, 0), local(2024, 3, 25, 12, 0),
+       local(2024, 3, 31, 12, 0)},
+      {"saturday night before the spring change", local(2024, 3, 30, 23, 30),
+       local(2024, 3, 25, 23, 30), local(2024, 3, 31, 23, 30)},
+      {"saturday night before the autumn change", local(2024, 10, 26, 23, 30),
+       local(2024, 10, 21, 23, 30), local(2024, 10, 27, 23, 30)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
