@@ -7,13 +7,30 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
 namespace {
 
+// Start-up that cannot go on says why, on screen and in the log, and the program ends with a
+// failure status once the member has read it: never a running program without a window.
+void stopStartUp(const QString& why) {
+  consoleLog(QStringLiteral("Tarvo cannot start: ") + why);
+  auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Tarvo cannot start"), why,
+                              QMessageBox::Close);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  QObject::connect(box, &QMessageBox::finished, [] { QCoreApplication::exit(1); });
+  box->show();
+}
+
 QCoro::Task<void> run(QQmlApplicationEngine& engine, HostStartup& host, QElapsedTimer clock) {
-  co_await appMain(engine);
+  try {
+    co_await appMain(engine);
+  } catch (const std::exception& e) {
+    stopStartUp(QString::fromUtf8(e.what()));
+    co_return;
+  }
   QQuickWindow* window = DesktopWindows::instance().mainWindow();
   host.adoptMainWindow(window);
   if (!window) co_return;

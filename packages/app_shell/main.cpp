@@ -3,12 +3,14 @@
 #include "app_shell/account_start.h"
 #include "app_shell/modules.h"
 #include "auth/auth_qml.h"
+#include "common/deployment_settings.h"
 #include "common/logger.h"
 #include "desktop/desktop_windows.h"
 #include "desktop/single_instance.h"
 #include "desktop_updater/services/update_lifecycle.h"
 #include "di/di.h"
 #include "localization/translations.h"
+#include "object_store/store.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include <QGuiApplication>
@@ -47,6 +49,14 @@ bool claimSingleInstance() {
 
 QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
   consoleLog(QStringLiteral("Tarvo starting"));
+  // The local stores need the deployment's application group; without a usable one nothing can
+  // start, and no later step should try.
+  const QString group = DeploymentSettings::current().applicationGroup;
+  if (!objectstore::Store::isUsableApplicationGroup(group))
+    throw StartUpError(QStringLiteral("The deployment settings name the application group \"%1\" "
+                                      "(%2 characters); it must be 1 to 19 characters long.")
+                           .arg(group)
+                           .arg(group.size()));
   registerDesktopPermissions();
   co_await initDependencies(getIt());
   co_await moduleRegistry().ensureInit(QStringLiteral("openConversations"), getIt());

@@ -38,13 +38,14 @@ void initConversationDi(ServiceLocator& locator) {
       },
       coreDio);
   locator.registerFactory<HttpClient>([module] { return module->getUploadDio(); }, uploadDio);
-  // Opened at its first use, not at start-up.
+  // Opened at its first use, not at start-up; a damaged one is moved aside and opened fresh.
   locator.registerLazy<objectstore::Store>(
       [] {
-        return objectstore::Store::open(conversation_store::getObjectBoxModel(),
-                                        objectstore::storeDirectory(QString::fromLatin1(
-                                            conversation_store::kStoreDirectoryName)),
-                                        DeploymentSettings::current().applicationGroup);
+        return objectstore::Store::openReplacingDamaged(
+            conversation_store::getObjectBoxModel(),
+            objectstore::storeDirectory(
+                QString::fromLatin1(conversation_store::kStoreDirectoryName)),
+            DeploymentSettings::current().applicationGroup);
       },
       store);
 

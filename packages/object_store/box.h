@@ -44,14 +44,15 @@ QCoro::Task<R> runOnWorker(std::function<R()> fn) {
   }
 }
 
-// Opens a store of the given model on a worker thread: what every schema's openStore does.
+// Opens a store of the given model on a worker thread, a damaged one replaced by a fresh one (see
+// Store::openReplacingDamaged): what every schema's openStore does.
 inline QCoro::Task<std::shared_ptr<Store>> openStoreOnWorker(std::function<ModelDefinition()> model,
                                                              QString directory,
                                                              QString applicationGroup) {
   return runOnWorker<std::shared_ptr<Store>>([model = std::move(model),
                                               directory = std::move(directory),
                                               applicationGroup = std::move(applicationGroup)] {
-    return Store::open(model(), directory, applicationGroup);
+    return Store::openReplacingDamaged(model(), directory, applicationGroup);
   });
 }
 

@@ -86,6 +86,13 @@ public:
 };
 
 // An argument the store refuses, such as an id that a read-only id field cannot take.
+// The store's files are there but cannot be read as a store: not a store at all, cut short, or
+// with a recorded model that no longer parses.
+class StoreDamagedError : public StoreError {
+public:
+  using StoreError::StoreError;
+};
+
 class ArgumentError : public std::invalid_argument {
 public:
   using std::invalid_argument::invalid_argument;

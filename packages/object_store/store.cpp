@@ -1,6 +1,9 @@
 #include "object_store/store.h"
 
+#include "common/logger.h"
+
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
@@ -191,10 +194,33 @@ std::string seqKey(quint32 entityId) { return "seq/" + std::to_string(entityId);
 Store::Store(ModelDefinition model, QString directory)
     : model_(std::move(model)), directory_(std::move(directory)), impl_(std::make_unique<Impl>()) {}
 
+bool Store::isUsableApplicationGroup(const QString& applicationGroup) {
+  const qsizetype length = applicationGroup.size() - (applicationGroup.endsWith('/') ? 1 : 0);
+  return length >= 1 && length <= 19;
+}
+
+std::shared_ptr<Store> Store::openReplacingDamaged(const ModelDefinition& model,
+                                                   const QString& directory,
+                                                   const QString& applicationGroup) {
+  try {
+    return open(model, directory, applicationGroup);
+  } catch (const StoreDamagedError& e) {
+    const QString kept =
+        directory + QStringLiteral(".damaged-") +
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmsszzz"));
+    if (!QDir().rename(directory, kept))
+      throw StoreError(std::string(e.what()) + "; moving it aside to " + kept.toStdString() +
+                       " failed");
+    consoleLog(QStringLiteral("the store in %1 could not be read (%2); it was moved to %3 and a "
+                              "fresh store opened")
+                   .arg(directory, QString::fromUtf8(e.what()), kept));
+    return open(model, directory, applicationGroup);
+  }
+}
+
 std::shared_ptr<Store> Store::open(ModelDefinition model, const QString& directory,
                                    const QString& applicationGroup) {
-  const QString group = applicationGroup.endsWith('/') ? applicationGroup : applicationGroup + '/';
-  if (applicationGroup.isEmpty() || group.size() > 20)
+  if (!isUsableApplicationGroup(applicationGroup))
     throw ArgumentError("Must be at least 1 and at most 19 characters long");
   if (!model.info.entities) throw StoreError("The model has no entity list");
 
@@ -221,6 +247,10 @@ std::shared_ptr<Store> Store::open(ModelDefinition model, const QString& directo
   check(mdb_env_set_maxdbs(impl.env, kMaxDbs), "Cannot configure the store");
   check(mdb_env_set_mapsize(impl.env, kMapSize), "Cannot configure the store");
   int rc = mdb_env_open(impl.env, nativePath.constData(), MDB_NOTLS, 0600);
+  if (rc == MDB_INVALID || rc == MDB_CORRUPTED || rc == MDB_VERSION_MISMATCH ||
+      rc == MDB_PAGE_NOTFOUND)
+    throw StoreDamagedError("Cannot open the store in " + directory.toStdString() + ": " +
+                            mdb_strerror(rc));
   if (rc != MDB_SUCCESS)
     throwLmdb(("Cannot open the store in " + directory.toStdString()).c_str(), rc);
 
@@ -231,7 +261,8 @@ std::shared_ptr<Store> Store::open(ModelDefinition model, const QString& directo
   check(mdb_env_stat(impl.env, &stat), "Cannot read the store");
   const QFileInfo dataFile(QDir(canonical).filePath(QStringLiteral("data.mdb")));
   if (quint64(dataFile.size()) < quint64(info.me_last_pgno + 1) * stat.ms_psize)
-    throw StoreError("The store file " + dataFile.filePath().toStdString() + " is truncated");
+    throw StoreDamagedError("The store file " + dataFile.filePath().toStdString() +
+                            " is truncated");
 
   MDB_txn* txn = nullptr;
   check(mdb_txn_begin(impl.env, nullptr, 0, &txn), "Cannot open the store");
@@ -247,11 +278,11 @@ std::shared_ptr<Store> Store::open(ModelDefinition model, const QString& directo
       nlohmann::json stored = nlohmann::json::parse(
           std::string_view(static_cast<const char*>(data.mv_data), data.mv_size), nullptr, false);
       if (stored.is_discarded() || !stored.is_object())
-        throw StoreError("The store's recorded model is damaged");
+        throw StoreDamagedError("The store's recorded model is damaged");
       try {
         checkModelFits(stored, store->model_.info);
       } catch (const nlohmann::json::exception&) {
-        throw StoreError("The store's recorded model is damaged");
+        throw StoreDamagedError("The store's recorded model is damaged");
       }
     } else if (rc != MDB_NOTFOUND) {
       throwLmdb("Cannot read the store's model", rc);

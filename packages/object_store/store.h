@@ -30,8 +30,18 @@ public:
   // when the directory cannot be made or opened, when the model does not fit the store's recorded
   // model, when the process already has a store open in that directory, or (ArgumentError) when
   // the application-group identifier is empty or longer than 19 characters.
+  // A damaged store fails with StoreDamagedError.
   static std::shared_ptr<Store> open(ModelDefinition model, const QString& directory,
                                      const QString& applicationGroup);
+  // As open, but a damaged store is never the end: its folder is moved aside (kept beside it as
+  // "<directory>.damaged-<UTC time>", never deleted), a log line says so, and a fresh store is
+  // opened in its place. Every other failure is open's.
+  static std::shared_ptr<Store> openReplacingDamaged(const ModelDefinition& model,
+                                                     const QString& directory,
+                                                     const QString& applicationGroup);
+  // Whether `applicationGroup` is an identifier a store accepts: 1 to 19 characters (20 with a
+  // closing "/").
+  static bool isUsableApplicationGroup(const QString& applicationGroup);
   ~Store();
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;

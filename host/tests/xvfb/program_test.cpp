@@ -186,6 +186,39 @@ TEST_F(Program, MainWindowSizeCloseHidesAndASecondLaunchShowsItAgainWithItsLink)
   EXPECT_EQ(first_.state(), QProcess::Running);
 }
 
+TEST_F(Program, ASettingThatCanNeverWorkStopsStartUpWithAMessageAndAFailureStatus) {
+  QFile f(env_.value("TARVO_SETTINGS"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(R"({"applicationGroup": "group.app.tarvo.far-too-long", "hosts": {}})");
+  f.close();
+  first_.setProcessEnvironment(env_);
+  first_.start(TARVO_PROGRAM, {});
+  ASSERT_TRUE(first_.waitForStarted(5000));
+  QByteArray out;
+  ASSERT_TRUE(waitForOutput(first_, out, "Tarvo cannot start: The deployment settings name", 30000))
+      << out.toStdString();
+
+  // The message is on screen until the member closes it; then the program ends with status 1.
+  quint32 box = 0;
+  for (int attempt = 0; attempt < 50 && box == 0; ++attempt) {
+    const auto match = QRegularExpression(R"((0x[0-9a-f]+) "Tarvo cannot start")")
+                           .match(xtool("xwininfo", {"-root", "-tree"}));
+    if (match.hasMatch())
+      box = match.captured(1).toUInt(nullptr, 16);
+    else
+      QThread::msleep(100);
+  }
+  ASSERT_NE(box, 0u) << xtool("xwininfo", {"-root", "-tree"}).toStdString();
+  EXPECT_EQ(first_.state(), QProcess::Running);
+  for (int attempt = 0; attempt < 10 && !first_.waitForFinished(400); ++attempt)
+    sendDeleteWindow(box);
+  ASSERT_EQ(first_.state(), QProcess::NotRunning) << out.toStdString();
+  EXPECT_EQ(first_.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(first_.exitCode(), 1);
+  out += first_.readAllStandardOutput();
+  EXPECT_FALSE(out.contains("main window open")) << out.toStdString();
+}
+
 TEST_F(Program, TheFirstLaunchsOwnLinkIsDeliveredOnceItIsUp) {
   first_.setProcessEnvironment(env_);
   first_.start(TARVO_PROGRAM, {"tarvo://qr-login?sid=s1&n=n1"});

@@ -36,3 +36,23 @@ TEST(StartUp, FillsTheContainerAndOpensTheMainWindow) {
     window->grabWindow().save(QDir(dir).filePath("main_window.png"));
   }
 }
+
+TEST(StartUp, AnApplicationGroupNoStoreAcceptsStopsBeforeAnyStep) {
+  auto settings = *DeploymentSettings::fromJson(
+      R"({"applicationGroup": "group.app.tarvo.far-too-long", "hosts": {"releaseFeedHost": "127.0.0.1:9"}})");
+  DeploymentSettings::setCurrent(settings);
+  QQmlApplicationEngine engine;
+  LogCapture log;
+  try {
+    runTask(appMain(engine));
+    ADD_FAILURE() << "start-up went on";
+  } catch (const StartUpError& e) {
+    EXPECT_STREQ(e.what(),
+                 "The deployment settings name the application group "
+                 "\"group.app.tarvo.far-too-long\" (28 characters); it must be 1 to 19 characters "
+                 "long.");
+  }
+  EXPECT_TRUE(engine.rootObjects().isEmpty());
+  EXPECT_FALSE(log.contains("dependencies ready"));
+  DeploymentSettings::setCurrent(DeploymentSettings{});
+}

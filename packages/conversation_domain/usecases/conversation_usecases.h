@@ -313,6 +313,8 @@ private:
 
 // ---- Realtime events: one parse use case per kind of event ----
 
+// The arguments are a class name, a type and a member name, none of which can be parenthesised.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define TARVO_CHAT_PARSE(Name, Result, operation)                          \
   class Name {                                                             \
   public:                                                                  \
@@ -323,6 +325,7 @@ private:
   private:                                                                 \
     std::shared_ptr<ConversationRepository> repository_;                   \
   };
+// NOLINTEND(bugprone-macro-parentheses)
 
 TARVO_CHAT_PARSE(ParseRealtimeMessageUseCase, std::optional<MessageEntity>, parseRealtimeMessage)
 TARVO_CHAT_PARSE(ParseEditedMessageUseCase, std::optional<MessageEntity>, parseEditedMessage)

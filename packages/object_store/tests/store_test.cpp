@@ -278,7 +278,8 @@ struct QueryCase {
 
 TEST_F(StoreTest, QueryConditions) {
   auto box = store_->box<Note>();
-  auto make = [](QString title, QString category, qint64 rank, std::optional<QString> body) {
+  auto make = [](const QString& title, const QString& category, qint64 rank,
+                 const std::optional<QString>& body) {
     Note n;
     n.title = title;
     n.category = category;
@@ -568,6 +569,7 @@ TEST(StoreOpen, ApplicationGroupIsChecked) {
   int i = 0;
   for (const auto& c : cases) {
     const QString path = dir.path() + "/s" + QString::number(i++);
+    EXPECT_EQ(Store::isUsableApplicationGroup(c.group), c.ok) << c.group.toStdString();
     if (c.ok) {
       EXPECT_NO_THROW(Store::open(storetest::model(), path, c.group)) << c.group.toStdString();
     } else {
@@ -644,22 +646,78 @@ TEST(StoreOpen, AModelThatDoesNotFitIsRefusedWithAClearError) {
   }
 }
 
+// A closed store in `path` whose data file spans many pages.
+void writeManyPages(const QString& path) {
+  auto store = Store::open(storetest::model(), path, "g");
+  std::vector<Note> notes(2000);
+  for (auto& n : notes) n.title = QString(200, 'x');
+  store->box<Note>().putMany(notes);
+}
+
 TEST(StoreOpen, ATruncatedFileFailsToOpenInsteadOfCrashing) {
   QTemporaryDir dir;
   const QString path = dir.path() + "/s";
-  {
-    auto store = Store::open(storetest::model(), path, "g");
-    std::vector<Note> notes(2000);
-    for (auto& n : notes) n.title = QString(200, 'x');
-    store->box<Note>().putMany(notes);
-  }
+  writeManyPages(path);
   QFile data(path + "/data.mdb");
   const qint64 size = data.size();
   // (An empty data file is a store that was never written: LMDB starts it afresh.)
   for (qint64 keep : {size / 2, qint64(3 * 4096), qint64(4096), qint64(100)}) {
     ASSERT_TRUE(data.resize(keep));
-    EXPECT_THROW(Store::open(storetest::model(), path, "g"), StoreError) << keep;
+    EXPECT_THROW(Store::open(storetest::model(), path, "g"), StoreDamagedError) << keep;
   }
+}
+
+TEST(StoreOpen, ADamagedStoreIsMovedAsideKeptAndOpenedFresh) {
+  struct Case {
+    const char* name;
+    std::function<void(const QString& dataFile)> damage;
+  };
+  const Case cases[] = {
+      {"not a store at all",
+       [](const QString& file) {
+         QFile f(file);
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         f.write(QByteArray(64 * 1024, 'z'));
+       }},
+      {"cut short", [](const QString& file) { ASSERT_TRUE(QFile(file).resize(3 * 4096)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/s";
+    writeManyPages(path);
+    c.damage(path + "/data.mdb");
+    QFile damaged(path + "/data.mdb");
+    ASSERT_TRUE(damaged.open(QIODevice::ReadOnly));
+    const QByteArray damagedBytes = damaged.readAll();
+    damaged.close();
+
+    LogCapture log;
+    auto store = Store::openReplacingDamaged(storetest::model(), path, "g");
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->box<Note>().count(), 0u);
+    Note fresh{.title = "fresh"};
+    store->box<Note>().put(fresh);
+    EXPECT_EQ(store->box<Note>().count(), 1u);
+
+    const QStringList aside = QDir(dir.path()).entryList({"s.damaged-*"}, QDir::Dirs);
+    ASSERT_EQ(aside.size(), 1) << aside.join(' ').toStdString();
+    QFile kept(dir.filePath(aside[0] + "/data.mdb"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damagedBytes);
+    EXPECT_EQ(log.count("could not be read"), 1) << log.text().toStdString();
+    EXPECT_TRUE(log.contains(dir.filePath(aside[0]))) << log.text().toStdString();
+  }
+}
+
+TEST(StoreOpen, OnlyADamagedStoreIsReplaced) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/s";
+  auto open = Store::open(storetest::model(), path, "g");
+  // Held open by this process: refused, and left where it is.
+  EXPECT_THROW(Store::openReplacingDamaged(storetest::model(), path, "g"), StoreError);
+  EXPECT_THROW(Store::openReplacingDamaged(storetest::model(), path + "2", ""), ArgumentError);
+  EXPECT_EQ(QDir(dir.path()).entryList({"*.damaged-*"}, QDir::Dirs), QStringList());
 }
 
 // ---- persistence across processes ----
