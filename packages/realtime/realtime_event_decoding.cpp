@@ -110,17 +110,19 @@ std::optional<MessageSource> editedMessage(const Json& body) {
 std::optional<DeletedMessage> deletedMessage(const Json& body) {
   const Json* data = dataOf(body, {"message.deleted"});
   if (!data || !isNonEmptyText(*data, "id")) return std::nullopt;
-  return DeletedMessage{JsonFields(*data).optTextForm("conversation_id").value_or(QString()),
-                        *JsonFields(*data).optTextForm("id")};
+  const JsonFields fields(*data);
+  return DeletedMessage{fields.optTextForm("conversation_id").value_or(QString()),
+                        *fields.optTextForm("id")};
 }
 
 std::optional<MessagePinned> messagePinned(const Json& body) {
   const Json* data = dataOf(body, {"message.pinned", "message.unpinned"});
   if (!data || !isNonEmptyText(*data, "conversation_id") || !isNonEmptyText(*data, "message_id"))
     return std::nullopt;
+  const JsonFields fields(*data);
   MessagePinned result;
-  result.conversationId = *JsonFields(*data).optTextForm("conversation_id");
-  result.messageId = *JsonFields(*data).optTextForm("message_id");
+  result.conversationId = *fields.optTextForm("conversation_id");
+  result.messageId = *fields.optTextForm("message_id");
   if (isNumber(*data, "seq")) result.seq = asInteger((*data)["seq"]);
   if (body["event"] == "message.pinned") {
     const Json* pinned = find(*data, "pinned");
@@ -132,8 +134,9 @@ std::optional<MessagePinned> messagePinned(const Json& body) {
 std::optional<PollChanged> pollChanged(const Json& body) {
   const Json* data = dataOf(body, {"message.poll"});
   if (!data) return std::nullopt;
-  auto conversationId = JsonFields(*data).optTextForm("conversation_id");
-  auto messageId = JsonFields(*data).optTextForm("message_id");
+  const JsonFields fields(*data);
+  auto conversationId = fields.optTextForm("conversation_id");
+  auto messageId = fields.optTextForm("message_id");
   const Json* poll = find(*data, "poll");
   if (!conversationId || !messageId || !poll || !poll->is_object()) return std::nullopt;
   return PollChanged{*conversationId, *messageId, *poll, poll->contains("my_votes")};
@@ -142,8 +145,9 @@ std::optional<PollChanged> pollChanged(const Json& body) {
 std::optional<ReactionChanged> reactionChanged(const Json& body) {
   const Json* data = dataOf(body, {"reaction.changed"});
   if (!data) return std::nullopt;
-  auto conversationId = JsonFields(*data).optTextForm("conversation_id");
-  auto messageId = JsonFields(*data).optTextForm("message_id");
+  const JsonFields fields(*data);
+  auto conversationId = fields.optTextForm("conversation_id");
+  auto messageId = fields.optTextForm("message_id");
   const Json* user = find(*data, "user");
   if (!conversationId || !messageId || !isNonEmptyText(*data, "emoji") ||
       !isNumber(*data, "count") || !isBoolean(*data, "added") || !user || !user->is_object())
@@ -151,7 +155,7 @@ std::optional<ReactionChanged> reactionChanged(const Json& body) {
   ReactionChanged result;
   result.conversationId = *conversationId;
   result.messageId = *messageId;
-  result.emoji = *JsonFields(*data).optTextForm("emoji");
+  result.emoji = *fields.optTextForm("emoji");
   result.count = asInteger((*data)["count"]);
   result.added = (*data)["added"].get<bool>();
   result.userId = JsonFields(*user).optTextForm("sso_id").value_or(QString());
@@ -163,9 +167,10 @@ std::optional<UpdatedAttachment> updatedAttachment(const Json& body) {
   const Json* data = dataOf(body, {"attachment.updated"});
   if (!data || !isNonEmptyText(*data, "message_id") || !isNonEmptyText(*data, "attachment_id"))
     return std::nullopt;
+  const JsonFields fields(*data);
   Json attachment = *data;
-  attachment["id"] = toStd(*JsonFields(*data).optTextForm("attachment_id"));
-  return UpdatedAttachment{*JsonFields(*data).optTextForm("message_id"), std::move(attachment)};
+  attachment["id"] = toStd(*fields.optTextForm("attachment_id"));
+  return UpdatedAttachment{*fields.optTextForm("message_id"), std::move(attachment)};
 }
 
 std::optional<TypingEvent> typingEvent(const Json& body) {
@@ -195,8 +200,9 @@ std::optional<TypingEvent> typingEvent(const Json& body) {
 std::optional<MemberRead> memberRead(const Json& body) {
   const Json* data = dataOf(body, {"member.read"});
   if (!data) return std::nullopt;
-  auto conversationId = JsonFields(*data).optTextForm("conversation_id");
-  auto ssoId = JsonFields(*data).optTextForm("sso_id");
+  const JsonFields fields(*data);
+  auto conversationId = fields.optTextForm("conversation_id");
+  auto ssoId = fields.optTextForm("sso_id");
   if (!conversationId || !ssoId || !isNumber(*data, "last_read_seq")) return std::nullopt;
   return MemberRead{*conversationId, *ssoId, asInteger((*data)["last_read_seq"])};
 }
@@ -204,15 +210,15 @@ std::optional<MemberRead> memberRead(const Json& body) {
 std::optional<AgentDelta> agentDelta(const Json& body) {
   const Json* data = dataOf(body, {"agent.delta"});
   if (!data || !isNonEmptyText(*data, "run_id")) return std::nullopt;
+  const JsonFields fields(*data);
   AgentDelta result;
-  result.runId = *JsonFields(*data).optTextForm("run_id");
-  result.conversationId = JsonFields(*data).optTextForm("conversation_id").value_or(QString());
+  result.runId = *fields.optTextForm("run_id");
+  result.conversationId = fields.optTextForm("conversation_id").value_or(QString());
   if (isNumber(*data, "seq")) {
     result.seq = asInteger((*data)["seq"]);
   } else {
     bool ok = false;
-    const qint64 parsed =
-        JsonFields(*data).optTextForm("seq").value_or(QString()).toLongLong(&ok, 10);
+    const qint64 parsed = fields.optTextForm("seq").value_or(QString()).toLongLong(&ok, 10);
     result.seq = ok ? parsed : 0;
   }
   const Json* events = find(*data, "events");
@@ -240,8 +246,9 @@ std::optional<UserStatus> userStatus(const Json& body) {
 std::optional<PresenceInCall> presenceInCall(const Json& body) {
   const Json* data = dataOf(body, {"presence.in_call"});
   if (!data) return std::nullopt;
-  auto id = JsonFields(*data).optTextForm("sso_id");
-  if (!id) id = JsonFields(*data).optTextForm("user_id");
+  const JsonFields fields(*data);
+  auto id = fields.optTextForm("sso_id");
+  if (!id) id = fields.optTextForm("user_id");
   if (!id || id->isEmpty() || !isBoolean(*data, "in_call")) return std::nullopt;
   PresenceInCall result{*id, (*data)["in_call"].get<bool>(), std::nullopt};
   if (isNumber(*data, "version")) result.version = asInteger((*data)["version"]);
