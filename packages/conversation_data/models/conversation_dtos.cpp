@@ -12,11 +12,6 @@ std::optional<QDateTime> localTime(const std::optional<QString>& text) {
 }
 
 template <class T>
-std::optional<QList<T>> strictList(JsonFields& f, const char* key) {
-  return f.optObjectList<T>(key, [](const Json& j) { return T::fromJson(j); });
-}
-
-template <class T>
 std::optional<T> nested(JsonFields& f, const char* key) {
   if (auto v = f.optObject(key)) return T::fromJson(*v);
   return std::nullopt;
@@ -169,7 +164,8 @@ ConversationApiDto ConversationApiDto::fromJson(const Json& j) {
   d.myRole = f.optString("my_role");
   d.myMuted = f.optBoolean("my_muted");
   d.myMutedUntil = f.optString("my_muted_until");
-  d.membersPreview = strictList<ConversationMemberApiDto>(f, "members_preview");
+  d.membersPreview = f.optObjectList<ConversationMemberApiDto>("members_preview",
+                                                               &ConversationMemberApiDto::fromJson);
   d.memberCount = f.optTruncatedInteger("member_count");
   d.presence = nested<ConversationPresenceApiDto>(f, "presence");
   d.isMeeting = f.optBoolean("is_meeting");
@@ -451,7 +447,8 @@ UserEntity UserApiDto::toEntity() const {
 UsersPageApiDto UsersPageApiDto::fromJson(const Json& j) {
   JsonFields f(j, QStringLiteral("users page"), JsonFields::OnError::Throw);
   return {f.optTruncatedInteger("count"), f.optTruncatedInteger("next"),
-          f.optTruncatedInteger("previous"), strictList<UserApiDto>(f, "results")};
+          f.optTruncatedInteger("previous"),
+          f.optObjectList<UserApiDto>("results", &UserApiDto::fromJson)};
 }
 Json UsersPageApiDto::toJson() const {
   return Json{{"count", integer(count)},

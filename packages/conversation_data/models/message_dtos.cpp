@@ -47,11 +47,6 @@ Json sendersJson(const std::optional<SendersById>& users) {
 
 Json raw(const std::optional<Json>& v) { return v ? *v : Json(nullptr); }
 
-template <class T>
-std::optional<QList<T>> strictList(JsonFields& f, const char* key) {
-  return f.optObjectList<T>(key, [](const Json& j) { return T::fromJson(j); });
-}
-
 // Each object of a page; an item that does not read is logged and left out.
 template <class T>
 std::optional<QList<T>> lenientPage(JsonFields& f, const char* key, const char* what) {
@@ -180,8 +175,10 @@ MeetingApiDto MeetingApiDto::fromJson(const Json& j) {
   d.guestsAllowed = f.optBoolean("guests_allowed");
   if (auto u = f.optObject("created_by")) d.createdBy = MeetingUserApiDto::fromJson(*u);
   d.createdAt = f.optString("created_at");
-  d.invitations = strictList<MeetingInvitationApiDto>(f, "invitations");
-  d.occurrences = strictList<MeetingOccurrenceApiDto>(f, "occurrences");
+  d.invitations =
+      f.optObjectList<MeetingInvitationApiDto>("invitations", &MeetingInvitationApiDto::fromJson);
+  d.occurrences =
+      f.optObjectList<MeetingOccurrenceApiDto>("occurrences", &MeetingOccurrenceApiDto::fromJson);
   d.unreadCount = f.optTruncatedInteger("unread_count");
   return d;
 }
@@ -254,7 +251,7 @@ MessageReplyToApiDto MessageReplyToApiDto::fromJson(const Json& j) {
   if (auto s = f.optObject("sender")) d.sender = MessageSenderApiDto::fromJson(*s);
   d.kind = f.optString("kind");
   d.body = f.optString("body");
-  d.attachments = strictList<AttachmentApiDto>(f, "attachments");
+  d.attachments = f.optObjectList<AttachmentApiDto>("attachments", &AttachmentApiDto::fromJson);
   d.attachmentKind = f.optString("attachment_kind");
   d.deletedAt = f.optString("deleted_at");
   d.mentionedUsers = sendersStrict(f, "mentioned_users");
@@ -328,7 +325,7 @@ ForwardedMessageEntity MessageForwardedApiDto::toEntity() const {
 MessageReactionApiDto MessageReactionApiDto::fromJson(const Json& j) {
   JsonFields f(j, QStringLiteral("reaction"), JsonFields::OnError::Throw);
   return {f.optString("emoji"), f.optTruncatedInteger("count"), f.optBoolean("me"),
-          strictList<MessageSenderApiDto>(f, "users")};
+          f.optObjectList<MessageSenderApiDto>("users", &MessageSenderApiDto::fromJson)};
 }
 Json MessageReactionApiDto::toJson() const {
   return Json{{"emoji", text(emoji)},
@@ -340,7 +337,7 @@ Json MessageReactionApiDto::toJson() const {
 MessageThreadApiDto MessageThreadApiDto::fromJson(const Json& j) {
   JsonFields f(j, QStringLiteral("thread"), JsonFields::OnError::Throw);
   return {f.optTruncatedInteger("reply_count"), f.optTruncatedInteger("last_reply_seq"),
-          strictList<MessageApiDto>(f, "latest_replies")};
+          f.optObjectList<MessageApiDto>("latest_replies", &MessageApiDto::fromJson)};
 }
 Json MessageThreadApiDto::toJson() const {
   return Json{{"reply_count", integer(replyCount)},
@@ -359,7 +356,7 @@ MessageApiDto MessageApiDto::fromJson(const Json& j) {
   d.body = f.optString("body");
   d.subject = f.optString("subject");
   d.systemEvent = f.optObject("system_event");
-  d.attachments = strictList<AttachmentApiDto>(f, "attachments");
+  d.attachments = f.optObjectList<AttachmentApiDto>("attachments", &AttachmentApiDto::fromJson);
   d.clientMsgId = f.optString("client_msg_id");
   d.createdAt = f.optString("created_at");
   d.deletedAt = f.optString("deleted_at");
@@ -370,7 +367,8 @@ MessageApiDto MessageApiDto::fromJson(const Json& j) {
   if (auto t = f.optObject("thread"))
     d.thread = Boxed<MessageThreadApiDto>(MessageThreadApiDto::fromJson(*t));
   if (auto r = f.optObject("reply_to")) d.replyTo = MessageReplyToApiDto::fromJson(*r);
-  d.reactions = strictList<MessageReactionApiDto>(f, "reactions");
+  d.reactions =
+      f.optObjectList<MessageReactionApiDto>("reactions", &MessageReactionApiDto::fromJson);
   d.payload = f.optObject("payload");
   if (auto fw = f.optObject("forwarded")) d.forwarded = MessageForwardedApiDto::fromJson(*fw);
   d.meetingNotes = f.optObject("meeting_notes");
@@ -481,7 +479,7 @@ ConversationMessageApiDto ConversationMessageApiDto::fromJson(const Json& j) {
   d.createdAt = f.optString("created_at");
   d.deletedAt = f.optString("deleted_at");
   d.systemEvent = f.optObject("system_event");
-  d.attachments = strictList<AttachmentApiDto>(f, "attachments");
+  d.attachments = f.optObjectList<AttachmentApiDto>("attachments", &AttachmentApiDto::fromJson);
   d.attachmentKind = f.optString("attachment_kind");
   d.mentionedUsers = sendersStrict(f, "mentioned_users");
   d.mentionsAll = f.optBoolean("mentions_all");
