@@ -62,6 +62,9 @@ function(tarvo_package_qml_module name uri package_deps)
     DEPENDENCIES ${dependencies}
     QML_FILES ${qml_files}
   )
+  # Byte code only: compiling QML to C++ as well costs more build time than the bindings it speeds
+  # up are worth in a desktop program whose views mostly wait for the member.
+  set_target_properties(${name} PROPERTIES QT_QMLCACHEGEN_ARGUMENTS "--only-bytecode")
   # The generated type registration includes each type's header by its file name alone
   # (QTBUG-93443), so it is compiled with every folder of the package on its include path.
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
@@ -93,8 +96,11 @@ function(tarvo_package_closure out)
   set(${out} ${closure} PARENT_SCOPE)
 endfunction()
 
-# The heavy headers nearly every file includes, compiled once per target.
+# The heavy headers nearly every file includes, compiled once per target; and the target's sources
+# compiled in unity batches when TARVO_UNITY is on (see the root CMakeLists.txt).
 function(tarvo_precompile target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${TARVO_UNITY}
+    UNITY_BUILD_BATCH_SIZE ${TARVO_UNITY_BATCH_SIZE})
   target_precompile_headers(${target} PRIVATE
     <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QVariant> <QtCore/QHash>
     <QtCore/QList> <QtCore/QTimer> <QtCore/QUrl> <QtCore/QDateTime>
@@ -137,6 +143,26 @@ function(tarvo_link_packages target)
   endforeach()
 endfunction()
 
+# The ctest label of a test program: "xvfb" when it starts X servers, "loopback" when it starts
+# servers of its own on 127.0.0.1, otherwise "unit". Both kinds pick free display numbers and ports
+# themselves, so they run side by side under `ctest -j`; the label only picks them out, e.g.
+# `ctest -L xvfb` or `ctest -L unit` for the quick ones. (One label: gtest_discover_tests cannot
+# pass a list of them on.)
+function(tarvo_test_label out)
+  set(label unit)
+  foreach(source IN LISTS ARGN)
+    file(STRINGS "${source}" includes REGEX "#include \"support/")
+    if(includes MATCHES "support/xvfb_server\\.h")
+      set(label xvfb)
+      break()
+    endif()
+    if(includes MATCHES "support/(stub_http_server|stub_websocket_server|centrifugo_server|fake_[a-z_]+|voice_agent_server)\\.h")
+      set(label loopback)
+    endif()
+  endforeach()
+  set(${out} ${label} PARENT_SCOPE)
+endfunction()
+
 # One test program per package that has a tests/ folder, linked against that package, the packages
 # it builds on and the test support: a test that reaches past its package's declared dependencies
 # fails to link. The packages go in whole (--whole-archive), as into App: their static
@@ -156,9 +182,15 @@ function(tarvo_add_package_tests)
           tarvo_test_support GTest::gtest GTest::gmock)
         tarvo_precompile(${pkg}_tests)
         target_precompile_headers(${pkg}_tests PRIVATE <gtest/gtest.h>)
+        tarvo_test_label(label ${test_sources})
+        # Every property holds one value: gtest_discover_tests passes them on as one flat list, so
+        # a list value would split into names and values. The tests never read the developer's
+        # deployment settings.
         gtest_discover_tests(${pkg}_tests
           DISCOVERY_MODE PRE_TEST
-          PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARVO_SETTINGS=" TIMEOUT 120)
+          PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen ENVIRONMENT_MODIFICATION TARVO_SETTINGS=unset:
+                     TIMEOUT 120
+                     LABELS ${label})
       endif()
     endif()
   endforeach()

@@ -20,6 +20,11 @@ void WorkspaceModule::open() {
     open_();
     return;
   }
+  if (mainPage_.isEmpty()) {
+    consoleLog(
+        QStringLiteral("the %1 module has no screens in this build; nothing was opened").arg(tag_));
+    return;
+  }
   AppRouter::pushPage(mainPage_);
 }
 

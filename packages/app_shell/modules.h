@@ -8,7 +8,8 @@
 
 // A module of the workspace. Its package, when built in, supplies how the module registers
 // itself (`setInit`) and which page opens it (`setOpen`); a module whose package registers
-// everything at start-up has nothing to initialise.
+// everything at start-up has nothing to initialise. A module whose screens are not in this build
+// yet has no main page: opening it only says so in the log.
 class WorkspaceModule : public AppModule {
 public:
   using Init = std::function<QCoro::Task<Either<void>>(ServiceLocator&)>;
@@ -34,8 +35,7 @@ private:
 
 class NetworkingAppModule : public WorkspaceModule {
 public:
-  NetworkingAppModule()
-      : WorkspaceModule(QStringLiteral("openNetworking"), QStringLiteral("NetworkingMainPage")) {}
+  NetworkingAppModule() : WorkspaceModule(QStringLiteral("openNetworking"), QString()) {}
 };
 class ElevenAgentAppModule : public WorkspaceModule {
 public:
@@ -50,22 +50,21 @@ QCoro::Task<Either<void>> initConversation(ServiceLocator& locator);
 
 class ConversationAppModule : public WorkspaceModule {
 public:
-  ConversationAppModule()
-      : WorkspaceModule(QStringLiteral("openConversations"), QStringLiteral("ConversationsPage")) {
+  ConversationAppModule() : WorkspaceModule(QStringLiteral("openConversations"), QString()) {
     setInit(&initConversation);
   }
 };
 class CrmAppModule : public WorkspaceModule {
 public:
-  CrmAppModule() : WorkspaceModule(QStringLiteral("openCrm"), QStringLiteral("CrmMainPage")) {}
+  CrmAppModule() : WorkspaceModule(QStringLiteral("openCrm"), QString()) {}
 };
 class HrmAppModule : public WorkspaceModule {
 public:
-  HrmAppModule() : WorkspaceModule(QStringLiteral("openHrm"), QStringLiteral("HrmMainPage")) {}
+  HrmAppModule() : WorkspaceModule(QStringLiteral("openHrm"), QString()) {}
 };
 class MailAppModule : public WorkspaceModule {
 public:
-  MailAppModule() : WorkspaceModule(QStringLiteral("openMail"), QStringLiteral("MailMainPage")) {}
+  MailAppModule() : WorkspaceModule(QStringLiteral("openMail"), QString()) {}
 };
 
 // The modules of the application, by tag, for packages to supply their init and open steps.

@@ -20,7 +20,7 @@ std::optional<Json> parse(QByteArrayView text, QString* error) {
   }
 }
 
-const char* typeName(const Json& value) {
+const char* replyTypeName(const Json& value) {
   switch (value.type()) {
     case Json::value_t::null:
       return "null";
@@ -59,7 +59,7 @@ std::vector<Json> decodeFrame(const QByteArray& frame,
       } else if (parsed->is_object()) {
         replies.push_back(std::move(*parsed));
       } else if (badLine) {
-        badLine(QStringLiteral("a reply that is %1").arg(QLatin1String(typeName(*parsed))));
+        badLine(QStringLiteral("a reply that is %1").arg(QLatin1String(replyTypeName(*parsed))));
       }
     }
     start = end + 1;

@@ -1,5 +1,5 @@
 #include "host_startup.h"
-#include "xvfb_server.h"
+#include "support/xvfb_server.h"
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>

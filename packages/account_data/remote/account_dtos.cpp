@@ -1,17 +1,13 @@
 #include "account_data/remote/account_dtos.h"
+#include "account_data/remote/dto_json.h"
 
 #include "common/logger.h"
 
 #include <stdexcept>
 
+using namespace accountjson;
+
 namespace {
-
-void check(const JsonFields& f) {
-  if (!f.ok()) throw std::runtime_error(f.error().toStdString());
-}
-
-Json text(const std::optional<QString>& v) { return v ? Json(toStd(*v)) : Json(nullptr); }
-Json integer(const std::optional<qint64>& v) { return v ? Json(*v) : Json(nullptr); }
 
 template <class T, class F>
 QList<T> readList(const Json& value, const char* what, F read) {

@@ -1,13 +1,9 @@
 #include "account_data/remote/device_manager_dtos.h"
+#include "account_data/remote/dto_json.h"
 
 #include <stdexcept>
 
-namespace {
-void check(const JsonFields& f) {
-  if (!f.ok()) throw std::runtime_error(f.error().toStdString());
-}
-Json text(const std::optional<QString>& v) { return v ? Json(toStd(*v)) : Json(nullptr); }
-}  // namespace
+using namespace accountjson;
 
 AccountSessionApiDto AccountSessionApiDto::fromJson(const Json& json) {
   requireObject(json, "session");

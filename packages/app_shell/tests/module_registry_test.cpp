@@ -67,18 +67,21 @@ TEST(ModuleRegistry, UnknownTagsAreNotErrors) {
   EXPECT_TRUE(registry.handles("openCrm"));
 }
 
-TEST(ModuleRegistry, TheApplicationsSixModules) {
-  for (const char* tag :
-       {"openNetworking", "openElevenAgent", "openConversations", "openCrm", "openHrm", "openMail"})
-    EXPECT_TRUE(moduleRegistry().handles(tag)) << tag;
+TEST(ModuleRegistry, TheApplicationsSixModulesOpenOnlyRegisteredPages) {
+  const QStringList tags{"openNetworking", "openElevenAgent", "openConversations",
+                         "openCrm",        "openHrm",         "openMail"};
+  for (const auto& tag : tags) EXPECT_TRUE(moduleRegistry().handles(tag)) << tag.toStdString();
   EXPECT_FALSE(moduleRegistry().handles("networkingDeepLink"));
 
+  // A module either opens a page the router knows or, while its screens are not built in, opens
+  // nothing; a name nobody registered would open a blank page.
   QStringList opened;
   AppRouter::setPageOpener([&](const QString& page) { opened << page; });
-  EXPECT_TRUE(runTask(moduleRegistry().dispatch("openCrm", getIt())));
-  EXPECT_TRUE(runTask(moduleRegistry().dispatch("openHrm", getIt())));
+  for (const auto& tag : tags) EXPECT_TRUE(runTask(moduleRegistry().dispatch(tag, getIt())));
   AppRouter::setPageOpener({});
-  EXPECT_EQ(opened, QStringList({"CrmMainPage", "HrmMainPage"}));
+  EXPECT_FALSE(opened.isEmpty());
+  for (const auto& page : opened)
+    EXPECT_TRUE(AppRouter::isPageRegistered(page)) << page.toStdString() << " is not registered";
 }
 
 TEST(ModuleRegistry, TheVoiceAgentRegistersItsPagesWhenFirstOpened) {

@@ -1,4 +1,5 @@
 #include "conversation_data/models/chat_dtos.h"
+#include "conversation_data/models/page_reading.h"
 
 #include "common/logger.h"
 #include "common/parser.h"
@@ -6,33 +7,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-using namespace chatjson;  // the writers
-
-namespace {
-
-std::optional<QDateTime> localTime(const std::optional<QString>& text) {
-  return toLocalDateTime(text);
-}
-
-// Reads each object of a page; an item that does not read is logged and left out.
-template <class T>
-std::optional<QList<T>> lenientPage(JsonFields& f, const char* key, const char* what) {
-  const Json* array = f.optArray(key);
-  if (!array) return std::nullopt;
-  QList<T> out;
-  out.reserve(qsizetype(array->size()));
-  for (const auto& item : *array) {
-    try {
-      out.append(T::fromJson(requireJsonObject(item, key)));
-    } catch (const JsonTypeError& e) {
-      consoleLog(QStringLiteral("skipped a %1 that does not read: %2")
-                     .arg(QLatin1String(what), QString::fromUtf8(e.what())));
-    }
-  }
-  return out;
-}
-
-}  // namespace
+using namespace chatjson;  // the writers and the page reader
 
 // ---- Sender ----
 
@@ -142,11 +117,11 @@ AttachmentEntity AttachmentApiDto::toEntity() const {
   e.id = id;
   e.filename = filename.value_or(QString());
   e.url = (link && link->url) ? link->url : url;
-  e.urlExpiresAt = link ? localTime(link->expiresAt) : std::nullopt;
+  e.urlExpiresAt = link ? toLocalDateTime(link->expiresAt) : std::nullopt;
   e.contentType = contentType;
   e.size = size;
   e.status = status;
-  e.createdAt = localTime(createdAt);
+  e.createdAt = toLocalDateTime(createdAt);
   e.kind = kind;
   e.thumbnailUrl = thumbnail ? thumbnail->url : std::nullopt;
   e.width = width;
@@ -190,7 +165,7 @@ SharedItemEntity SharedItemApiDto::toEntity() const {
   e.seq = seq;
   e.senderId = sender ? sender->ssoId.value_or(QString()) : QString();
   e.senderName = sender ? sender->displayName : std::nullopt;
-  e.sentAt = localTime(createdAt);
+  e.sentAt = toLocalDateTime(createdAt);
   if (attachment) e.attachment = attachment->toEntity();
   e.url = url;
   return e;

@@ -3,13 +3,9 @@
 #include "common/logger.h"
 #include "common/parser.h"
 
-using namespace chatjson;  // the writers
+using namespace chatjson;  // the writers and the page reader
 
 namespace {
-
-std::optional<QDateTime> localTime(const std::optional<QString>& text) {
-  return toLocalDateTime(text);
-}
 
 template <class T>
 std::optional<T> nested(JsonFields& f, const char* key) {
@@ -38,7 +34,7 @@ std::optional<MemberStatusEntity> MemberStatusApiDto::toEntity() const {
   const QString e = emoji.value_or(QString()).trimmed();
   const QString t = text.value_or(QString()).trimmed();
   if (e.isEmpty() && t.isEmpty()) return std::nullopt;
-  return MemberStatusEntity{e, t, localTime(expiresAt)};
+  return MemberStatusEntity{e, t, toLocalDateTime(expiresAt)};
 }
 
 ConversationMemberUserApiDto ConversationMemberUserApiDto::fromJson(const Json& j) {
@@ -91,12 +87,12 @@ ConversationMemberEntity ConversationMemberApiDto::toEntity() const {
   e.displayName = u.displayName.value_or(QString());
   e.isActive = u.isActive.value_or(false);
   e.isOnline = u.isOnline;
-  e.lastSeenAt = localTime(u.lastSeenAt);
+  e.lastSeenAt = toLocalDateTime(u.lastSeenAt);
   e.photoUrl = u.photoUrl;
   e.role = role;
-  e.joinedAt = localTime(joinedAt);
+  e.joinedAt = toLocalDateTime(joinedAt);
   e.lastReadSeq = lastReadSeq.value_or(0);
-  e.mutedAt = localTime(mutedAt);
+  e.mutedAt = toLocalDateTime(mutedAt);
   if (status) e.status = status->toEntity();
   return e;
 }
@@ -231,16 +227,16 @@ ConversationEntity ConversationApiDto::toEntity(const std::optional<QDateTime>& 
   e.title = name.value_or(QString());
   e.topic = topic;
   e.isPrivate = isPrivate.value_or(false);
-  e.createdAt = localTime(createdAt);
-  e.archivedAt = localTime(archivedAt);
-  e.lastMessageAt = localTime(lastMessageAt);
+  e.createdAt = toLocalDateTime(createdAt);
+  e.archivedAt = toLocalDateTime(archivedAt);
+  e.lastMessageAt = toLocalDateTime(lastMessageAt);
   e.lastSeq = lastSeq.value_or(0);
   if (lastMessage) e.lastMessage = lastMessage->toEntity(id);
   e.unreadCount = unreadCount.value_or(0);
   e.unreadMentions = unreadMentions.value_or(0);
   e.myLastReadSeq = myLastReadSeq.value_or(0);
   e.myRole = myRole;
-  const auto until = localTime(myMutedUntil);
+  const auto until = toLocalDateTime(myMutedUntil);
   e.isMuted =
       myMuted.value_or(false) && (!until || *until > (now ? *now : QDateTime::currentDateTime()));
   if (e.isMuted) e.mutedUntil = until;
@@ -259,7 +255,7 @@ ConversationEntity ConversationApiDto::toEntity(const std::optional<QDateTime>& 
     else if (presence->online)
       e.presenceLevel = *presence->online ? PresenceLevel::active : PresenceLevel::offline;
     e.presenceVersion = presence->version;
-    e.lastSeenAt = localTime(presence->lastSeenAt);
+    e.lastSeenAt = toLocalDateTime(presence->lastSeenAt);
     e.isInCall = presence->inCall;
   }
   e.isMeeting = isMeeting.value_or(false);
@@ -437,8 +433,8 @@ UserEntity UserApiDto::toEntity() const {
   e.aboutMe = aboutMe;
   e.linkedinUrl = linkedinUrl;
   e.birthDate = toDateTime(birthDate);
-  e.lastLogin = localTime(lastLogin);
-  e.dateJoined = localTime(dateJoined);
+  e.lastLogin = toLocalDateTime(lastLogin);
+  e.dateJoined = toLocalDateTime(dateJoined);
   e.isActive = isActive.value_or(false);
   e.archived = archived.value_or(false);
   return e;

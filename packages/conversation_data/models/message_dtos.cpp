@@ -1,17 +1,14 @@
 #include "conversation_data/models/chat_dtos.h"
+#include "conversation_data/models/page_reading.h"
 
 #include "common/logger.h"
 #include "common/parser.h"
 
 #include <algorithm>
 
-using namespace chatjson;  // the writers
+using namespace chatjson;  // the writers and the page reader
 
 namespace {
-
-std::optional<QDateTime> localTime(const std::optional<QString>& text) {
-  return toLocalDateTime(text);
-}
 
 std::optional<SendersById> sendersStrict(JsonFields& f, const char* key) {
   auto obj = f.optObject(key);
@@ -48,23 +45,6 @@ Json sendersJson(const std::optional<SendersById>& users) {
 Json raw(const std::optional<Json>& v) { return v ? *v : Json(nullptr); }
 
 // Each object of a page; an item that does not read is logged and left out.
-template <class T>
-std::optional<QList<T>> lenientPage(JsonFields& f, const char* key, const char* what) {
-  const Json* array = f.optArray(key);
-  if (!array) return std::nullopt;
-  QList<T> out;
-  out.reserve(qsizetype(array->size()));
-  for (const auto& item : *array) {
-    try {
-      out.append(T::fromJson(requireJsonObject(item, key)));
-    } catch (const JsonTypeError& e) {
-      consoleLog(QStringLiteral("skipped a %1 that does not read: %2")
-                     .arg(QLatin1String(what), QString::fromUtf8(e.what())));
-    }
-  }
-  return out;
-}
-
 QList<AttachmentEntity> attachmentsOf(const std::optional<QList<AttachmentApiDto>>& list) {
   QList<AttachmentEntity> out;
   if (list)
@@ -151,7 +131,7 @@ MeetingInvitationEntity MeetingInvitationApiDto::toEntity() const {
   e.channel = channel.value_or(QString());
   e.delivery = delivery.value_or(QString());
   e.response = response.value_or(QStringLiteral("none"));
-  e.respondedAt = localTime(respondedAt);
+  e.respondedAt = toLocalDateTime(respondedAt);
   return e;
 }
 
@@ -205,7 +185,7 @@ Json MeetingApiDto::toJson() const {
               {"unread_count", integer(unreadCount)}};
 }
 std::optional<MeetingEntity> MeetingApiDto::toEntity() const {
-  const auto start = localTime(startsAt);
+  const auto start = toLocalDateTime(startsAt);
   if (!start) return std::nullopt;
   MeetingEntity e;
   e.id = id;
@@ -214,7 +194,7 @@ std::optional<MeetingEntity> MeetingApiDto::toEntity() const {
   e.path = path.value_or(QString());
   e.title = title.value_or(QString());
   e.startsAt = *start;
-  e.nextStartsAt = localTime(nextStartsAt);
+  e.nextStartsAt = toLocalDateTime(nextStartsAt);
   e.durationMinutes = durationMinutes.value_or(0);
   e.timezone = timezone;
   e.repeat = repeat.value_or(QStringLiteral("none"));
@@ -224,14 +204,14 @@ std::optional<MeetingEntity> MeetingApiDto::toEntity() const {
   e.calendarProvider = calendarProvider.value_or(QString());
   e.guestsAllowed = guestsAllowed.value_or(false);
   if (createdBy) e.createdBy = createdBy->toEntity();
-  e.createdAt = localTime(createdAt);
+  e.createdAt = toLocalDateTime(createdAt);
   if (invitations)
     for (const auto& i : *invitations) e.invitations << i.toEntity();
   if (occurrences) {
     for (const auto& o : *occurrences) {
-      const auto s = localTime(o.startsAt);
+      const auto s = toLocalDateTime(o.startsAt);
       if (!s) continue;
-      const auto end = localTime(o.endsAt);
+      const auto end = toLocalDateTime(o.endsAt);
       e.occurrences << MeetingOccurrenceEntity{*s, end ? *end : s->addSecs(e.durationMinutes * 60)};
     }
     std::stable_sort(e.occurrences.begin(), e.occurrences.end(),
@@ -278,7 +258,7 @@ MessageEntity MessageReplyToApiDto::toEntity(const QString& conversationId) cons
   e.kind = messageKindFromValue(kind);
   e.senderName = sender ? sender->displayName : std::nullopt;
   e.senderPhotoUrl = sender ? sender->photoUrl : std::nullopt;
-  e.deletedAt = localTime(deletedAt);
+  e.deletedAt = toLocalDateTime(deletedAt);
   e.attachments = attachmentsOf(attachments);
   e.attachmentKind = attachmentKind;
   e.mentionedUsers = mentionNames(mentionedUsers);
@@ -316,7 +296,7 @@ ForwardedMessageEntity MessageForwardedApiDto::toEntity() const {
   e.conversationKind = conversationKindFromValue(conversationKind);
   e.senderId = senderId(sender).value_or(QString());
   e.senderName = sender ? personName(*sender) : QString();
-  e.sentAt = localTime(createdAt);
+  e.sentAt = toLocalDateTime(createdAt);
   e.text = body.value_or(QString());
   e.mentionedUsers = mentionNames(mentionedUsers);
   return e;
@@ -411,14 +391,14 @@ MessageEntity MessageApiDto::toEntity(const QString& askedConversationId) const 
   e.conversationId = conversationId.value_or(askedConversationId);
   e.senderId = senderId(sender).value_or(QString());
   e.text = body.value_or(QString());
-  e.sentAt = localTime(createdAt);
+  e.sentAt = toLocalDateTime(createdAt);
   e.subject = subject;
   e.seq = seq;
   e.kind = messageKindFromValue(kind);
   e.senderName = sender ? sender->displayName : std::nullopt;
   e.senderPhotoUrl = sender ? sender->photoUrl : std::nullopt;
-  e.deletedAt = localTime(deletedAt);
-  e.editedAt = localTime(editedAt);
+  e.deletedAt = toLocalDateTime(deletedAt);
+  e.editedAt = toLocalDateTime(editedAt);
   e.systemEvent = systemEventFrom(systemEvent, body, kind);
   e.attachments = attachmentsOf(attachments);
   e.clientMsgId = clientMsgId;
@@ -506,11 +486,11 @@ MessageEntity ConversationMessageApiDto::toEntity(const QString& conversationId)
   e.conversationId = conversationId;
   e.kind = messageKindFromValue(kind);
   e.senderId = senderSsoId.value_or(QString());
-  e.sentAt = localTime(createdAt);
+  e.sentAt = toLocalDateTime(createdAt);
   e.text = body.value_or(QString());
   e.seq = seq;
   e.senderName = senderName;
-  e.deletedAt = localTime(deletedAt);
+  e.deletedAt = toLocalDateTime(deletedAt);
   e.systemEvent = systemEventFrom(systemEvent, body, kind);
   e.attachments = attachmentsOf(attachments);
   e.attachmentKind = attachmentKind;

@@ -58,7 +58,7 @@ Rectangle {
   EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join("\n").toStdString();
 }
 
-const QByteArray kWindowMembers = R"(
+const QByteArray kGalleryWindowMembers = R"(
     property var log: []
     property var resolve: null
     function open(withAction, color) {
@@ -75,7 +75,7 @@ class ActionPopupView : public NavigatorWindowFixture {
 protected:
   void SetUp() override {
     NavigatorWindowFixture::SetUp();
-    showMainWindow(kWindowMembers);
+    showMainWindow(kGalleryWindowMembers);
   }
   QQuickItem* open(bool withAction, const QString& color = {}) {
     QMetaObject::invokeMethod(view_->root(), "open", Q_ARG(QVariant, withAction),

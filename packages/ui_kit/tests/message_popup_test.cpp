@@ -13,7 +13,7 @@
 
 namespace {
 
-const QByteArray kWindowMembers = R"(
+const QByteArray kPopupWindowMembers = R"(
     property var log: []
     function open(props) {
         props.onTap = function() { win.log = win.log.concat(["tap"]) }
@@ -27,7 +27,7 @@ protected:
   void SetUp() override {
     NavigatorWindowFixture::SetUp();
     setConsoleLogSink([this](const QString& line) { lines_ << line; });
-    showMainWindow(kWindowMembers);
+    showMainWindow(kPopupWindowMembers);
   }
   void TearDown() override {
     NavigatorWindowFixture::TearDown();

@@ -17,6 +17,7 @@
 
 #include "support/async.h"
 #include "support/qml_view.h"
+#include "support/xvfb_server.h"
 
 namespace {
 
@@ -149,22 +150,13 @@ TEST(OrbPicture, TheShaderDrawsARoundMovingOrbOnGl) {
     expectARoundMovingOrb("tarvo_orb_gl", false);
     return;
   }
-  const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-  if (xvfb.isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
-  int display = 90 + int(QCoreApplication::applicationPid() % 100);
-  while (QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(display)) ||
-         QFileInfo::exists(QString("/tmp/.X%1-lock").arg(display)))
-    ++display;
-  QProcess server;
-  server.start(xvfb,
-               {QString(":%1").arg(display), "-screen", "0", "640x480x24", "-nolisten", "tcp"});
-  ASSERT_TRUE(server.waitForStarted(3000));
-  ASSERT_TRUE(waitUntil(
-      [&] { return QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(display)); }, 5000));
+  if (QStandardPaths::findExecutable("Xvfb").isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
+  XvfbServer server(QStringLiteral("640x480x24"));
+  ASSERT_TRUE(server.isRunning());
   QProcess self;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "xcb");
-  env.insert("DISPLAY", QString(":%1").arg(display));
+  env.insert("DISPLAY", server.display());
   env.insert("LIBGL_ALWAYS_SOFTWARE", "1");
   self.setProcessEnvironment(env);
   self.setProcessChannelMode(QProcess::MergedChannels);
@@ -172,8 +164,6 @@ TEST(OrbPicture, TheShaderDrawsARoundMovingOrbOnGl) {
              {"--gtest_filter=OrbPicture.TheShaderDrawsARoundMovingOrbOnGl"});
   ASSERT_TRUE(self.waitForFinished(60000));
   const QByteArray out = self.readAll();
-  server.terminate();
-  server.waitForFinished(3000);
   EXPECT_EQ(self.exitCode(), 0) << out.toStdString();
   EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
 }

@@ -202,7 +202,7 @@ TEST(ScannerController, AFailingCallbackIsLoggedAndCalledAgainWithNoValue) {
       << log.lines.join("\n").toStdString();
 }
 
-const QByteArray kWindowMembers = R"(
+const QByteArray kScannerWindowMembers = R"(
     property var got: []
     function open(onlyLinks) {
         Router.sheet("qrc:/Tarvo/UiKit/ScannerPagePopUp.qml", {
@@ -215,7 +215,7 @@ class ScannerSheet : public NavigatorWindowFixture {
 protected:
   void SetUp() override {
     NavigatorWindowFixture::SetUp();
-    ASSERT_NO_FATAL_FAILURE(showMainWindow(kWindowMembers, {480, 760}));
+    ASSERT_NO_FATAL_FAILURE(showMainWindow(kScannerWindowMembers, {480, 760}));
     ASSERT_TRUE(dir_.isValid());
   }
   void TearDown() override {

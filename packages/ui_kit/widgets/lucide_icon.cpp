@@ -6,7 +6,7 @@
 
 namespace {
 
-struct Entry {
+struct LucideEntry {
   LucideIcon icon;
   const char* name;
   double strokeWidth;
@@ -14,7 +14,7 @@ struct Entry {
 };
 
 // Inner elements on the 24 x 24 grid.
-constexpr std::array<Entry, 8> kIcons{{
+constexpr std::array<LucideEntry, 8> kIcons{{
     {LucideIcon::mic, "mic", 2,
      R"(<path d="M12 2a3 3 0 0 0-3 3v7a3 3 0 0 0 6 0V5a3 3 0 0 0-3-3Z"/><path d="M19 10v2a7 7 0 0 1-14 0v-2"/><line x1="12" x2="12" y1="19" y2="22"/>)"},
     {LucideIcon::micOff, "micOff", 2,
@@ -33,7 +33,7 @@ constexpr std::array<Entry, 8> kIcons{{
      R"(<path d="M10.5 5H19a2 2 0 0 1 2 2v8.5"/><path d="M17 11h-.5"/><path d="M19 19H5a2 2 0 0 1-2-2V7a2 2 0 0 1 2-2"/><path d="m2 2 20 20"/><path d="M7 11h4"/><path d="M7 15h2.5"/>)"},
 }};
 
-const Entry& entry(LucideIcon icon) { return kIcons[static_cast<size_t>(icon)]; }
+const LucideEntry& entry(LucideIcon icon) { return kIcons[static_cast<size_t>(icon)]; }
 
 }  // namespace
 
@@ -42,7 +42,7 @@ QString lucideIconName(LucideIcon icon) { return QString::fromLatin1(entry(icon)
 QString enumText(LucideIcon icon) { return QStringLiteral("LucideIcon.") + lucideIconName(icon); }
 
 std::optional<LucideIcon> lucideIconFromName(const QString& name) {
-  for (const Entry& e : kIcons)
+  for (const LucideEntry& e : kIcons)
     if (name == QLatin1String(e.name)) return e.icon;
   return std::nullopt;
 }

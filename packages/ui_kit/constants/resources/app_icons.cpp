@@ -7,12 +7,12 @@
 
 namespace {
 
-struct Entry {
+struct AppIconEntry {
   const char* name;
   const char* file;
 };
 
-const Entry kIcons[] = {
+const AppIconEntry kIcons[] = {
     {"addIcon", "add_icon.svg"},
     {"apple", "apple.svg"},
     {"appNetworkingIcon", "app_networking_icon.svg"},
@@ -251,7 +251,7 @@ QString AppIcons::prefix() { return QStringLiteral(":/packages/ui_kit/res/assets
 const QList<IconSpec>& AppIcons::all() {
   static const QList<IconSpec> specs = [] {
     QList<IconSpec> list;
-    for (const Entry& e : kIcons) {
+    for (const AppIconEntry& e : kIcons) {
       const QString name = QString::fromLatin1(e.name);
       list.append(
           {name, QString::fromLatin1(e.file), fixedTint(name),
