@@ -80,6 +80,21 @@ bool startDetached(const QString& program) {
 
 bool isAlive(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
+// Whether `user` could change the file at `path` or a folder above it, and with it what an
+// administrator is asked to run: each must belong to root or to another user and be writable by
+// no one else, except a folder with the sticky bit (such as /tmp), whose entries only their owners
+// may replace.
+bool changeableBy(const QString& path, uid_t user) {
+  for (QString p = path;; p = QFileInfo(p).path()) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(p).constData(), &st) != 0) return true;
+    if (user != 0 && st.st_uid == user) return true;
+    const bool sticky = S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX) != 0;
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && !sticky) return true;
+    if (p == QLatin1String("/")) return false;
+  }
+}
+
 int install(const QString& archive, const QString& signature, const QString& installDir,
             const QString& helperPath) {
   const release_install::InstallRequest request{archive, signature, installDir,
@@ -114,6 +129,9 @@ int restart(const QStringList& arguments) {
   int result = kFailed;
   if (elevation.isEmpty()) {
     result = install(archive, signature, installDir, self);
+  } else if (changeableBy(self, ::getuid())) {
+    // Anything running as this user could have put its own program in the helper's place.
+    say(QStringLiteral("This user could change %1; it is not run with raised rights").arg(self));
   } else {
     say(QStringLiteral("Installing through ") + elevation.first());
     const int code = runAndWait(

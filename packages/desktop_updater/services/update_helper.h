@@ -12,7 +12,9 @@
 //     process <pid> to end; installs, in this process, or, when an elevation command follows, by
 //     running "<elevation command...> <this helper> install <archive> <signature> <install
 //     folder>"; then starts <program> (a path inside the install folder) detached, whether the
-//     release was installed or not.
+//     release was installed or not. The helper is only run with raised rights when the member
+//     cannot change it: it and every folder above it belong to root or to another user and are
+//     writable by no one else (a folder with the sticky bit excepted).
 //
 // Exit status: 0 when the release was installed, 1 when it was refused or failed, 2 for a call
 // that does not match the forms above.

@@ -53,6 +53,19 @@ public:
     return env.launched;
   }
 
+  // Runs the restart the manager launched and checks that it was refused for `reason`: the
+  // installation is as it was, and its program was started again.
+  void expectRefusedRestart(const QStringList& launched, const QString& reason) {
+    const auto before = snapshot(env.installDir());
+    const CommandRun run = runLaunched(launched);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.output.contains(reason)) << run.output.toStdString();
+    EXPECT_TRUE(
+        waitUntil([&] { return readAll(env.installDir() + "/ran").contains("1.0.0"); }, 5000));
+    QFile::remove(env.installDir() + "/ran");
+    EXPECT_EQ(snapshot(env.installDir()), before);
+  }
+
   ReleaseEnvironment env{Installation::Others};
   std::unique_ptr<UpdateManager> manager;
 };
@@ -194,7 +207,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "the installed release"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Only root can give the installation to another user; an installation of the member's own has a
+// helper the member could change, which is never run with raised rights (see below).
+#define SKIP_UNLESS_ROOT()                                                                   \
+  if (::geteuid() != 0)                                                                      \
+  GTEST_SKIP() << "only root can make an installation of another user, whose helper may be " \
+                  "run with raised rights"
+
 TEST_F(OthersInstallation, TheRestartInstallsThroughTheElevationCommand) {
+  SKIP_UNLESS_ROOT();
   const QStringList launched = prepareAndRestart();
   // The installation is not the member's to change, so the install step is elevated.
   ASSERT_GE(launched.size(), 2);
@@ -210,7 +231,16 @@ TEST_F(OthersInstallation, TheRestartInstallsThroughTheElevationCommand) {
   EXPECT_EQ(entriesOf(env.installParent()), QStringList{QStringLiteral("Tarvo")});
 }
 
+TEST_F(OthersInstallation, AHelperTheMemberCouldChangeIsNeverRunWithRaisedRights) {
+  // Writable by others (and, run by anyone but root, the member's own).
+  ::chmod(QFile::encodeName(env.helperPath()).constData(), 0777);
+  const QStringList launched = prepareAndRestart();
+  ASSERT_EQ(launched.mid(launched.size() - 2), namespaceElevation());
+  expectRefusedRestart(launched, QStringLiteral("it is not run with raised rights"));
+}
+
 TEST_F(OthersInstallation, AnArchiveSwappedInAfterTheAppsCheckIsRefusedByTheHelper) {
+  SKIP_UNLESS_ROOT();
   const QStringList launched = prepareAndRestart();
   ASSERT_TRUE(manager->zipPath().has_value());
   // Anything running as the member replaces the checked download with its own release.
@@ -219,17 +249,7 @@ TEST_F(OthersInstallation, AnArchiveSwappedInAfterTheAppsCheckIsRefusedByTheHelp
                   env.scratch());
   QFile::remove(*manager->zipPath());
   ReleaseEnvironment::writeFile(*manager->zipPath(), evil, 0644);
-  const auto before = snapshot(env.installDir());
-
-  const CommandRun run = runLaunched(launched);
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_TRUE(run.output.contains(QStringLiteral("the release signature is not valid")))
-      << run.output.toStdString();
-  // The installed program is kept, and started again.
-  EXPECT_TRUE(
-      waitUntil([&] { return readAll(env.installDir() + "/ran").contains("1.0.0"); }, 5000));
-  QFile::remove(env.installDir() + "/ran");
-  EXPECT_EQ(snapshot(env.installDir()), before);
+  expectRefusedRestart(launched, QStringLiteral("the release signature is not valid"));
 }
 
 TEST_F(OthersInstallation, WhatLandsAtTheArchivesPathAfterTheHelperOpenedItIsNeverInstalled) {
