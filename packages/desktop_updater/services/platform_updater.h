@@ -1,8 +1,8 @@
 #pragma once
 // The operating-system half of the updater on Linux: unpacks a verified release archive into the
 // updater's private folder and checks that it is the announced newer release; at restart it hands
-// the archive to the update helper installed beside the program (update_helper.h), which checks
-// it again itself and swaps it in once this process has ended, through pkexec when the
+// the archive to the update helper installed beside the program (programs/update_helper.cpp), which
+// checks it again itself and swaps it in once this process has ended, through pkexec when the
 // installation is not this member's.
 #include "desktop_updater/models/update_info.h"
 
@@ -57,8 +57,8 @@ public:
   bool needsElevation() const;
   static bool needsElevation(uid_t installOwner, uid_t user, bool parentWritable);
 
-  // The arguments the helper is started with at restart (see update_helper.h): its restart
-  // step for process `pid`, with the elevation command when needsElevation().
+  // The arguments the helper is started with at restart (see programs/update_helper.cpp): its
+  // restart step for process `pid`, with the elevation command when needsElevation().
   QStringList restartArguments(qint64 pid) const;
 
   // Starts the helper detached and ends the process with code 0; without a preparation, or
