@@ -4,7 +4,8 @@
 set(TARVO_PACKAGES "" CACHE INTERNAL "")
 
 # tarvo_package(<name> [QML_MODULE <uri>] [DEPS <package or Qt target>...])
-# Sources: every .cpp/.h in packages/<name>/ and its subfolders except qml/ and tests/.
+# Sources: every .cpp/.h in packages/<name>/ and its subfolders except qml/, tests/ and programs/
+# (the mains of programs a package builds beside its library, in its own CMakeLists.txt).
 # QML: a package with screens (every .qml beside its controller, or under qml/) or with C++ types
 # for QML (declared with QML_ELEMENT, QML_SINGLETON, ...) names its own module with QML_MODULE. The
 # module lives in the package's archive: its files at qrc:/<uri as a path>/<path, without a leading
@@ -15,7 +16,7 @@ function(tarvo_package name)
   cmake_parse_arguments(ARG "" "QML_MODULE" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
-  list(FILTER sources EXCLUDE REGEX "/(tests|qml)/")
+  list(FILTER sources EXCLUDE REGEX "/(tests|qml|programs)/")
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/packages")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})

@@ -28,27 +28,34 @@ std::expected<QList<qint64>, QString> versionParts(const QString& version) {
   }
   return parts;
 }
+
+std::expected<QString, QString> text(const Json& object, const char* key) {
+  auto it = object.find(key);
+  if (it == object.end() || !it->is_string())
+    return std::unexpected(
+        QStringLiteral("\"%1\" is missing or not a text").arg(QLatin1String(key)));
+  return fromStd(it->get<std::string>());
+}
 }  // namespace
 
-std::expected<UpdateInfo, QString> UpdateInfo::fromJson(const Json& entry) {
-  if (!entry.is_object()) return std::unexpected(QStringLiteral("the entry is not an object"));
+std::expected<UpdateInfo, QString> UpdateInfo::fromManifest(const Json& manifest) {
+  if (!manifest.is_object()) return std::unexpected(QStringLiteral("the entry is not an object"));
   UpdateInfo info;
-  const auto text = [&](const char* key) -> std::expected<QString, QString> {
-    auto it = entry.find(key);
-    if (it == entry.end() || !it->is_string())
-      return std::unexpected(
-          QStringLiteral("\"%1\" is missing or not a text").arg(QLatin1String(key)));
-    return fromStd(it->get<std::string>());
-  };
-  auto version = text("version");
+  auto version = text(manifest, "version");
   if (!version) return std::unexpected(version.error());
   info.version = *version;
-  auto url = text("download_url");
+  auto build = manifest.find("build_number");
+  info.buildNumber = build == manifest.end() ? QStringLiteral("null") : scalarText(*build);
+  return info;
+}
+
+std::expected<UpdateInfo, QString> UpdateInfo::fromJson(const Json& entry) {
+  auto read = fromManifest(entry);
+  if (!read) return read;
+  UpdateInfo info = *read;
+  auto url = text(entry, "download_url");
   if (!url) return std::unexpected(url.error());
   info.downloadUrl = *url;
-
-  auto build = entry.find("build_number");
-  info.buildNumber = build == entry.end() ? QStringLiteral("null") : scalarText(*build);
 
   auto size = entry.find("file_size");
   if (size == entry.end()) return std::unexpected(QStringLiteral("\"file_size\" is missing"));

@@ -19,6 +19,9 @@ struct UpdateInfo {
 
   // Reads the platform's object of the feed; the message says which member is wrong.
   static std::expected<UpdateInfo, QString> fromJson(const Json& entry);
+  // Reads the release a program folder's manifest names ({"version": "1.2.0", "build_number":
+  // 42}): the version and the build number, read as in the feed; the other fields stay empty.
+  static std::expected<UpdateInfo, QString> fromManifest(const Json& manifest);
 
   // Whether this entry is newer than the running version and build. Versions compare part by
   // part as decimal numbers, a longer version winning when all shared parts are equal; equal

@@ -18,8 +18,14 @@
 
 namespace release_archive {
 
-namespace {
+void Fd::reset() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
 QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+namespace {
 
 std::expected<void, QString> checkPrivate(const QByteArray& native, const QString& path) {
   struct stat st {};
@@ -100,12 +106,26 @@ std::expected<QByteArray, QString> parseSignature(const QByteArray& content) {
   return std::unexpected(QStringLiteral("the signature file is not an Ed25519 signature"));
 }
 
-std::expected<void, QString> verifyFile(const QString& path, const QByteArray& signature,
-                                        const QByteArray& publicKeyDer) {
+std::expected<void, QString> verify(QByteArrayView data, const QByteArray& signature,
+                                    const QByteArray& publicKeyDer) {
   const auto* p = reinterpret_cast<const unsigned char*>(publicKeyDer.constData());
   std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
       d2i_PUBKEY(nullptr, &p, publicKeyDer.size()), &EVP_PKEY_free);
   if (!key) return std::unexpected(QStringLiteral("the update key cannot be read"));
+  static const unsigned char empty = 0;
+  const auto* bytes =
+      data.isEmpty() ? &empty : reinterpret_cast<const unsigned char*>(data.constData());
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+  const bool ok =
+      ctx && EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) == 1 &&
+      EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.constData()),
+                       size_t(signature.size()), bytes, size_t(data.size())) == 1;
+  if (!ok) return std::unexpected(QStringLiteral("the release signature is not valid"));
+  return {};
+}
+
+std::expected<void, QString> verifyFile(const QString& path, const QByteArray& signature,
+                                        const QByteArray& publicKeyDer) {
   if (!isRegularFile(path))
     return std::unexpected(QStringLiteral("the archive is not a plain file"));
   QFile file(path);
@@ -115,38 +135,64 @@ std::expected<void, QString> verifyFile(const QString& path, const QByteArray& s
   const qint64 size = file.size();
   const uchar* data = size > 0 ? file.map(0, size) : nullptr;
   if (size > 0 && !data) return std::unexpected(QStringLiteral("cannot map the archive"));
-  static const unsigned char empty = 0;
-  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-  const bool ok =
-      ctx && EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) == 1 &&
-      EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.constData()),
-                       size_t(signature.size()), data ? data : &empty, size_t(size)) == 1;
-  if (!ok) return std::unexpected(QStringLiteral("the release signature is not valid"));
-  return {};
+  return verify(QByteArrayView(data, size), signature, publicKeyDer);
 }
 
-std::expected<void, QString> extract(const QString& archivePath, const QString& target) {
-  std::unique_ptr<archive, decltype(&archive_read_free)> in(archive_read_new(), &archive_read_free);
-  std::unique_ptr<archive, decltype(&archive_write_free)> out(archive_write_disk_new(),
-                                                              &archive_write_free);
+std::expected<FileContent, QString> readRegularFile(int dirFd, const QString& path,
+                                                    qint64 maxBytes) {
+  // Non-blocking, so that opening a pipe returns at once and is refused below.
+  const Fd fd(::openat(dirFd, QFile::encodeName(path).constData(),
+                       O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+  if (!fd) return std::unexpected(QStringLiteral("cannot open %1: %2").arg(path, errnoText()));
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+    return std::unexpected(QStringLiteral("%1 is not a plain file").arg(path));
+  if (st.st_size > maxBytes) return std::unexpected(QStringLiteral("%1 is too large").arg(path));
+  FileContent content{.owner = st.st_uid, .mode = mode_t(st.st_mode & 07777)};
+  content.bytes.reserve(qsizetype(st.st_size));
+  char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::unexpected(QStringLiteral("cannot read %1: %2").arg(path, errnoText()));
+    }
+    // The file may grow while it is read: the limit holds for what is read.
+    if (content.bytes.size() + n > maxBytes)
+      return std::unexpected(QStringLiteral("%1 is too large").arg(path));
+    content.bytes.append(buffer, n);
+  }
+  return content;
+}
+
+namespace {
+using ArchiveReader = std::unique_ptr<archive, decltype(&archive_read_free)>;
+
+ArchiveReader newReader() {
+  ArchiveReader in(archive_read_new(), &archive_read_free);
   archive_read_support_filter_all(in.get());
   archive_read_support_format_all(in.get());
+  return in;
+}
+
+QString archiveError(archive* a) { return QString::fromLocal8Bit(archive_error_string(a)); }
+
+// Unpacks every entry of the opened archive `in` under `target` (empty: the current folder).
+std::expected<void, QString> extractAll(archive* in, const QString& target) {
+  std::unique_ptr<archive, decltype(&archive_write_free)> out(archive_write_disk_new(),
+                                                              &archive_write_free);
   archive_write_disk_set_options(
       out.get(), ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
                      ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_NO_OVERWRITE);
-  const QByteArray source = QFile::encodeName(archivePath);
-  if (archive_read_open_filename(in.get(), source.constData(), 64 * 1024) != ARCHIVE_OK)
-    return std::unexpected(QStringLiteral("cannot open the archive: ") +
-                           QString::fromLocal8Bit(archive_error_string(in.get())));
   const QDir root(target);
   int entries = 0;
   for (;;) {
     archive_entry* entry = nullptr;
-    const int r = archive_read_next_header(in.get(), &entry);
+    const int r = archive_read_next_header(in, &entry);
     if (r == ARCHIVE_EOF) break;
     if (r != ARCHIVE_OK)
-      return std::unexpected(QStringLiteral("cannot read the archive: ") +
-                             QString::fromLocal8Bit(archive_error_string(in.get())));
+      return std::unexpected(QStringLiteral("cannot read the archive: ") + archiveError(in));
     const mode_t type = archive_entry_filetype(entry);
     const QString name = QString::fromUtf8(archive_entry_pathname(entry));
     if (type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK)
@@ -157,7 +203,7 @@ std::expected<void, QString> extract(const QString& archivePath, const QString& 
     // writing through a symbolic link the archive made is refused by the secure flags.
     if (name.isEmpty() || name.startsWith('/') || name.split('/').contains(QStringLiteral("..")))
       return std::unexpected(QStringLiteral("the archive holds an unsafe path: ") + name);
-    const QByteArray dest = QFile::encodeName(root.filePath(name));
+    const QByteArray dest = QFile::encodeName(target.isEmpty() ? name : root.filePath(name));
     archive_entry_set_pathname(entry, dest.constData());
     archive_entry_set_perm(entry, archive_entry_perm(entry) & 0755);
     if (archive_write_header(out.get(), entry) != ARCHIVE_OK)
@@ -169,11 +215,10 @@ std::expected<void, QString> extract(const QString& archivePath, const QString& 
       size_t size = 0;
       la_int64_t offset = 0;
       for (;;) {
-        const int rb = archive_read_data_block(in.get(), &buffer, &size, &offset);
+        const int rb = archive_read_data_block(in, &buffer, &size, &offset);
         if (rb == ARCHIVE_EOF) break;
         if (rb != ARCHIVE_OK)
-          return std::unexpected(QStringLiteral("cannot read the archive: ") +
-                                 QString::fromLocal8Bit(archive_error_string(in.get())));
+          return std::unexpected(QStringLiteral("cannot read the archive: ") + archiveError(in));
         if (archive_write_data_block(out.get(), buffer, size, offset) != ARCHIVE_OK)
           return std::unexpected(
               QStringLiteral("cannot write %1: %2")
@@ -188,6 +233,23 @@ std::expected<void, QString> extract(const QString& archivePath, const QString& 
   }
   if (entries == 0) return std::unexpected(QStringLiteral("the archive is empty"));
   return {};
+}
+}  // namespace
+
+std::expected<void, QString> extract(const QString& archivePath, const QString& target) {
+  ArchiveReader in = newReader();
+  const QByteArray source = QFile::encodeName(archivePath);
+  if (archive_read_open_filename(in.get(), source.constData(), 64 * 1024) != ARCHIVE_OK)
+    return std::unexpected(QStringLiteral("cannot open the archive: ") + archiveError(in.get()));
+  return extractAll(in.get(), target);
+}
+
+std::expected<void, QString> extract(QByteArrayView archiveBytes, const QString& target) {
+  ArchiveReader in = newReader();
+  if (archive_read_open_memory(in.get(), archiveBytes.constData(), size_t(archiveBytes.size())) !=
+      ARCHIVE_OK)
+    return std::unexpected(QStringLiteral("cannot open the archive: ") + archiveError(in.get()));
+  return extractAll(in.get(), target);
 }
 
 }  // namespace release_archive

@@ -50,6 +50,8 @@ UpdateManager::UpdateManager(UpdateManagerOptions options, QObject* parent)
                                                               : options_.currentVersion;
   platform.currentBuild =
       options_.currentBuild.isEmpty() ? QStringLiteral(TARVO_APP_BUILD) : options_.currentBuild;
+  platform.helperProgram = options_.helperProgram;
+  platform.elevation = options_.elevation;
   platform.launch = options_.launch;
   platform.exit = options_.exit;
   platformUpdater_ = std::make_unique<PlatformUpdater>(std::move(platform));
@@ -171,6 +173,7 @@ QCoro::Task<void> UpdateManager::setUpdateInfo(std::optional<UpdateInfo> info) {
       zipPath_ = fromStd((*cache)["zipPath"].get<std::string>());
       extractPath_ = fromStd((*cache)["extractPath"].get<std::string>());
       scriptPath_ = fromStd((*cache)["scriptPath"].get<std::string>());
+      platformUpdater_->archivePath = zipPath_;
       platformUpdater_->extractPath = extractPath_;
       platformUpdater_->setPreparedAppPath(scriptPath_);
       setStatus(UpdateStatus::readyToRestart);
@@ -238,6 +241,7 @@ bool UpdateManager::checkCachedUpdate(const Json& cache, const UpdateInfo& info)
   // A preparation is only reusable as a whole.
   if (!*zip || !*extract || !*script) return false;
   return release_archive::isRegularFile(*zip.value()) &&
+         release_archive::isRegularFile(PlatformUpdater::signaturePath(*zip.value())) &&
          release_archive::isRealDir(*extract.value()) &&
          release_archive::isRealDir(*script.value());
 }
@@ -326,6 +330,12 @@ QCoro::Task<std::expected<QString, QString>> UpdateManager::download() {
     consoleLog(QStringLiteral("❌ Verification failed: ") + verified.error());
     co_return std::unexpected(QStringLiteral("The release signature is not valid"));
   }
+  // Kept beside the archive: the update helper checks the archive again itself before it
+  // installs anything.
+  QFile signatureFile(PlatformUpdater::signaturePath(target));
+  if (!signatureFile.open(QIODevice::WriteOnly) ||
+      signatureFile.write(*signature) != signature->size() || !signatureFile.flush())
+    co_return std::unexpected(QStringLiteral("Cannot keep the release signature"));
   co_return target;
 }
 
@@ -336,6 +346,7 @@ void UpdateManager::forgetDownload() {
   zipPath_.reset();
   extractPath_.reset();
   scriptPath_.reset();
+  platformUpdater_->archivePath.reset();
   platformUpdater_->extractPath.reset();
   platformUpdater_->preparedAppPath.reset();
 }
@@ -378,6 +389,7 @@ QCoro::Task<void> UpdateManager::startUpdate() {
 QCoro::Task<void> UpdateManager::restartApp() {
   if (scriptPath_ && release_archive::isRealDir(*scriptPath_)) {
     consoleLog(QStringLiteral("Using prepared update: ") + *scriptPath_);
+    platformUpdater_->archivePath = zipPath_;
     platformUpdater_->setPreparedAppPath(scriptPath_);
   }
   co_await platformUpdater_->restartApp();

@@ -16,8 +16,8 @@ class QJSEngine;
 class QQmlEngine;
 
 struct UpdateManagerOptions {
-  // The updater's private folder (mode 0700): downloads, unpacked releases, the update cache and
-  // the restart helper. Empty: "desktop_updater" in the user's cache folder.
+  // The updater's private folder (mode 0700): downloads with their signatures, unpacked releases
+  // and the update cache. Empty: "desktop_updater" in the user's cache folder.
   QString workDir;
   // The running release; empty: the version and build this program was built as.
   QString currentVersion;
@@ -25,6 +25,9 @@ struct UpdateManagerOptions {
   // The installed program folder and the program's path in it; empty: the running program's.
   QString installDir;
   QString executableName;
+  // The update helper and the elevation command; empty: see PlatformUpdaterOptions.
+  QString helperProgram;
+  QStringList elevation;
   std::function<bool(const QString&, const QStringList&)> launch;
   std::function<void(int)> exit;
 };

@@ -1,3 +1,11 @@
+#include "namespace_elevation.h"
 #include "support/test_main.h"
 
-int main(int argc, char** argv) { return runGuiTests(argc, argv); }
+#include <cstring>
+
+int main(int argc, char** argv) {
+  // Started as the elevation stand-in, this program only runs the command it was given.
+  if (argc > 2 && std::strcmp(argv[1], kAsRootInNamespace) == 0)
+    return runAsRootInNamespace(argv + 2);
+  return runGuiTests(argc, argv);
+}

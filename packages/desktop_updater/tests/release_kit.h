@@ -1,10 +1,13 @@
 #pragma once
 // What an update test needs from a release server: an Ed25519 signing key made here, release
-// archives of a program folder, a TLS feed server on 127.0.0.1 and a fake installed program.
+// archives of a program folder, a TLS feed server on 127.0.0.1 and a fake installed program with
+// the real update helper beside it.
 #include "common/deployment_settings.h"
 #include "common/json.h"
 #include "desktop_updater/config/update_config.h"
+#include "desktop_updater/services/release_install.h"
 #include "desktop_updater/services/update_manager.h"
+#include "namespace_elevation.h"
 #include "support/stub_http_server.h"
 #include "support/test_certificates.h"
 
@@ -12,12 +15,21 @@
 #include <archive_entry.h>
 #include <openssl/evp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QMap>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <memory>
+
+#ifndef TARVO_UPDATE_HELPER
+#error "the updater tests need the update helper's path in TARVO_UPDATE_HELPER"
+#endif
 
 class SigningKey {
 public:
@@ -110,20 +122,89 @@ inline QByteArray noise(qsizetype size) {
   return bytes;
 }
 
-// A release archive of the program folder "Tarvo/" with its manifest.
-inline QByteArray releaseArchive(const QString& version, const Json& build,
-                                 const QString& scratch) {
+inline QByteArray manifestOf(const QString& version, const Json& build) {
   Json manifest = Json::object();
   manifest["version"] = toStd(version);
   manifest["build_number"] = build;
-  return makeArchive(
-      {{QStringLiteral("Tarvo/"), {}},
-       {QStringLiteral("Tarvo/release.json"), QByteArray::fromStdString(manifest.dump())},
-       {QStringLiteral("Tarvo/tarvo"), fakeProgram(version), 0755},
-       {QStringLiteral("Tarvo/lib/"), {}},
-       {QStringLiteral("Tarvo/lib/libcore.so"), noise(200000)}},
-      scratch);
+  return QByteArray::fromStdString(manifest.dump());
 }
+
+// The entries of a release's program folder "Tarvo/" with its manifest, then `extra`.
+inline QList<ArchiveEntry> releaseEntries(const QString& version, const Json& build,
+                                          const QList<ArchiveEntry>& extra = {}) {
+  return QList<ArchiveEntry>{{QStringLiteral("Tarvo/"), {}},
+                             {QStringLiteral("Tarvo/release.json"), manifestOf(version, build)},
+                             {QStringLiteral("Tarvo/tarvo"), fakeProgram(version), 0755},
+                             {QStringLiteral("Tarvo/lib/"), {}},
+                             {QStringLiteral("Tarvo/lib/libcore.so"), noise(200000)}} +
+         extra;
+}
+
+// A release archive of the program folder "Tarvo/".
+inline QByteArray releaseArchive(const QString& version, const Json& build,
+                                 const QString& scratch) {
+  return makeArchive(releaseEntries(version, build), scratch);
+}
+
+inline QByteArray readAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every entry below `dir` (links not followed) with its type, mode, owner, group and content: two
+// equal snapshots mean nothing there changed.
+inline QMap<QString, QString> snapshot(const QString& dir) {
+  QMap<QString, QString> entries;
+  QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    struct stat st {};
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    const QByteArray content = S_ISREG(st.st_mode) ? readAll(path).toBase64()
+                               : S_ISLNK(st.st_mode)
+                                   ? QFile::encodeName(it.fileInfo().symLinkTarget())
+                                   : QByteArray();
+    entries[QDir(dir).relativeFilePath(path)] = QStringLiteral("%1 %2:%3 %4")
+                                                    .arg(st.st_mode, 0, 8)
+                                                    .arg(st.st_uid)
+                                                    .arg(st.st_gid)
+                                                    .arg(QString::fromLatin1(content));
+  }
+  return entries;
+}
+
+inline QStringList entriesOf(const QString& dir) {
+  return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+struct CommandRun {
+  int exitCode = -1;
+  QString output;  // standard output and error
+};
+
+inline CommandRun runCommand(const QStringList& command) {
+  QProcess process;
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.start(command.first(), command.mid(1));
+  process.waitForFinished(30000);
+  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+          QString::fromLocal8Bit(process.readAll())};
+}
+
+// Runs what the manager launched at restart, except that the process the helper waits for is one
+// that cannot exist.
+inline CommandRun runLaunched(QStringList launched) {
+  launched[2] = QStringLiteral("999999999");
+  return runCommand(launched);
+}
+
+// Who owns an installation "of another user": run as root, the tests give it to this user, so
+// the helper, which runs as root in its namespace, has to hand its files over. Any other user can
+// only map itself into a namespace (there are no subordinate ids to map), so its installation
+// stays its own and only its parent folder is closed to it.
+constexpr uid_t kOtherUser = 4242;
+constexpr gid_t kOtherGroup = 4242;
 
 inline Json feedWith(const Json& entry) {
   Json feed = Json::object();
@@ -144,25 +225,52 @@ inline Json entryFor(const QString& version, const Json& build, const QString& u
   return entry;
 }
 
-// A release server, a key, a private work folder and an installed program "Tarvo" 1.0.0+1.
+// Whose installation a test updates: the member's own (the helper runs as the member), or one
+// the member may not change (the helper runs through the elevation command).
+enum class Installation { Members, Others };
+
+// A release server, a key, a private work folder and an installed program "Tarvo" 1.0.0+1 in
+// "opt/Tarvo": the program, its manifest, the update helper and the deployment settings naming
+// the key.
 class ReleaseEnvironment {
 public:
-  ReleaseEnvironment() : server(TestCertificates::get().serverConfiguration()) {
+  explicit ReleaseEnvironment(Installation kind = Installation::Members)
+      : server(TestCertificates::get().serverConfiguration()) {
     DeploymentSettings settings;
     settings.extraCaCertificates = {TestCertificates::get().caCertificate};
     settings.updatePublicKey = key.publicKeyBase64();
     DeploymentSettings::setCurrent(settings);
     UpdateConfig::instance().configure(
         server.url(QStringLiteral("/api/app-releases/latest")).toString());
+    const QDir install(installDir());
     QDir().mkpath(installDir());
-    writeFile(QDir(installDir()).filePath(QStringLiteral("tarvo")),
-              fakeProgram(QStringLiteral("1.0.0")), 0755);
-    writeFile(QDir(installDir()).filePath(QStringLiteral("release.json")),
-              R"({"version":"1.0.0","build_number":1})", 0644);
+    ::chmod(QFile::encodeName(installDir()).constData(), 0755);
+    writeFile(install.filePath(QStringLiteral("tarvo")), fakeProgram(QStringLiteral("1.0.0")),
+              0755);
+    writeFile(install.filePath(QLatin1String(release_install::kManifest)),
+              manifestOf(QStringLiteral("1.0.0"), 1), 0644);
+    writeFile(install.filePath(QLatin1String(release_install::kSettings)),
+              QByteArray::fromStdString(
+                  Json::object({{"updatePublicKey", toStd(key.publicKeyBase64())}}).dump()),
+              0644);
+    QFile::copy(QStringLiteral(TARVO_UPDATE_HELPER), helperPath());
+    ::chmod(QFile::encodeName(helperPath()).constData(), 0755);
+    if (kind == Installation::Others) {
+      if (::geteuid() == 0) giveTree(installDir(), kOtherUser, kOtherGroup);
+      ::chmod(QFile::encodeName(installParent()).constData(), 0555);
+    }
   }
   ~ReleaseEnvironment() {
+    ::chmod(QFile::encodeName(installParent()).constData(), 0755);
     DeploymentSettings::setCurrent({});
     UpdateConfig::instance().reset();
+  }
+
+  static void giveTree(const QString& dir, uid_t uid, gid_t gid) {
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) ::lchown(QFile::encodeName(it.next()).constData(), uid, gid);
+    ::lchown(QFile::encodeName(dir).constData(), uid, gid);
   }
 
   static void writeFile(const QString& path, const QByteArray& bytes, int mode) {
@@ -174,8 +282,17 @@ public:
   }
 
   QString workDir() const { return tmp.filePath(QStringLiteral("private/desktop_updater")); }
+  QString installParent() const { return tmp.filePath(QStringLiteral("opt")); }
   QString installDir() const { return tmp.filePath(QStringLiteral("opt/Tarvo")); }
+  QString helperPath() const {
+    return QDir(installDir()).filePath(QLatin1String(release_install::kHelperProgram));
+  }
   QString scratch() const { return tmp.path(); }
+  uid_t installOwner() const {
+    struct stat st {};
+    ::stat(QFile::encodeName(installDir()).constData(), &st);
+    return st.st_uid;
+  }
 
   UpdateManagerOptions options() {
     UpdateManagerOptions o;
@@ -184,6 +301,8 @@ public:
     o.currentBuild = QStringLiteral("1");
     o.installDir = installDir();
     o.executableName = QStringLiteral("tarvo");
+    o.helperProgram = helperPath();
+    o.elevation = namespaceElevation();
     o.launch = [this](const QString& program, const QStringList& args) {
       launched.append(program);
       launched.append(args);

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <QFileInfo>
-#include <QProcess>
 
 namespace {
 // Records every status the manager passes through, without repeats, and every progress value.
@@ -20,28 +19,6 @@ struct Recorder {
   QList<UpdateStatus> statuses;
   QList<double> progress;
 };
-
-QByteArray readAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Runs the restart helper exactly as the manager asked, except that the program to wait for is
-// a process number that cannot exist.
-int runHelper(const QStringList& launched, const QStringList& extraPath = {}) {
-  QStringList args = launched.mid(1);
-  args[2] = QStringLiteral("999999999");
-  QProcess helper;
-  if (!extraPath.isEmpty()) {
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PATH"),
-               extraPath.join(':') + ':' + env.value(QStringLiteral("PATH")));
-    helper.setProcessEnvironment(env);
-  }
-  helper.start(launched.first(), args);
-  helper.waitForFinished(20000);
-  return helper.exitCode();
-}
 }  // namespace
 
 TEST(UpdateManagerFlow, ChecksDownloadsVerifiesPreparesAndRestartsIntoTheNewRelease) {
@@ -80,28 +57,26 @@ TEST(UpdateManagerFlow, ChecksDownloadsVerifiesPreparesAndRestartsIntoTheNewRele
 
   runTask(manager.restartApp(), 5000);
   EXPECT_EQ(env.exitCode, 0);
-  ASSERT_EQ(env.launched.size(), 8);
-  EXPECT_EQ(env.launched[0], QStringLiteral("/bin/sh"));
-  const QString helper = env.launched[1];
-  EXPECT_TRUE(helper.startsWith(env.workDir() + '/'));
-  EXPECT_EQ(readAll(helper), PlatformUpdater::helperScript().toUtf8());
-  EXPECT_EQ(env.launched.mid(2, 1), QStringList{QStringLiteral("install")});
-  EXPECT_EQ(env.launched[4], *manager.scriptPath());
-  EXPECT_EQ(env.launched[5], QDir::cleanPath(env.installDir()));
-  EXPECT_EQ(env.launched[6], QStringLiteral("tarvo"));
-  EXPECT_EQ(env.launched[7], QStringLiteral("0"));
+  // The helper installed with the program is started, never anything in the member's cache.
+  EXPECT_EQ(env.launched,
+            (QStringList{env.helperPath(), QStringLiteral("restart"), env.launched.value(2),
+                         *manager.zipPath(), *manager.zipPath() + ".sig",
+                         QDir::cleanPath(env.installDir()), QStringLiteral("tarvo")}));
+  EXPECT_EQ(env.launched.value(2).toLongLong(), QCoreApplication::applicationPid());
+  const QByteArray settings = readAll(env.installDir() + "/tarvo-settings.json");
 
-  // The helper, run for real against the fake install tree, swaps in and starts the new release.
-  EXPECT_EQ(runHelper(env.launched), 0);
+  // The helper, run for real against the fake install tree, checks the archive again, swaps in
+  // the new release and starts it.
+  const CommandRun run = runLaunched(env.launched);
+  EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
   EXPECT_TRUE(readAll(env.installDir() + "/release.json").contains("1.1.0"));
   EXPECT_EQ(readAll(env.installDir() + "/lib/libcore.so").size(), 200000);
+  EXPECT_EQ(readAll(env.installDir() + "/tarvo-settings.json"), settings)
+      << "the deployment's settings are carried over";
   EXPECT_TRUE(
       waitUntil([&] { return readAll(env.installDir() + "/ran").contains("1.1.0"); }, 5000));
-  EXPECT_FALSE(QFileInfo::exists(helper)) << "the helper deletes itself";
-  // Only the new folder remains beside nothing else of the swap.
-  EXPECT_EQ(QDir(QFileInfo(env.installDir()).path())
-                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-            QStringList{QStringLiteral("Tarvo")});
+  // Only the new folder remains, nothing else of the swap.
+  EXPECT_EQ(entriesOf(env.installParent()), QStringList{QStringLiteral("Tarvo")});
 }
 
 TEST(UpdateManagerFlow, ACachedPreparationGoesStraightToReadyToRestart) {
@@ -350,58 +325,20 @@ TEST(UpdateInstall, ElevationIsNeededOnlyWhenTheFolderIsNotTheUsers) {
   EXPECT_TRUE(PlatformUpdater::needsElevation(1000, 1000, false));
 }
 
-TEST(UpdateInstall, AnElevatedSwapGoesThroughPkexecWithAnArgumentVector) {
-  ReleaseEnvironment env;
-  env.publishSigned(QStringLiteral("1.1.0"), 7);
-  UpdateManager manager(env.options());
-  runTask(manager.checkForUpdate(), 10000);
-  runTask(manager.startUpdate(), 20000);
-  ASSERT_EQ(manager.status(), UpdateStatus::readyToRestart);
-  runTask(manager.restartApp(), 5000);
-  ASSERT_EQ(env.launched.size(), 8);
-  QStringList launched = env.launched;
-  launched[7] = QStringLiteral("1");  // as for a folder under /opt owned by root
-
-  // A stand-in pkexec records what it was asked to run, then runs it unprivileged.
-  const QString bin = env.tmp.filePath(QStringLiteral("bin"));
-  QDir().mkpath(bin);
-  const QString record = env.tmp.filePath(QStringLiteral("pkexec-args"));
-  ReleaseEnvironment::writeFile(
-      bin + "/pkexec",
-      QByteArray("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > ") +
-          QFile::encodeName(record) + "\nexec \"$@\"\n",
-      0755);
-  EXPECT_EQ(runHelper(launched, {bin}), 0);
-  EXPECT_EQ(QString::fromUtf8(readAll(record)).split('\n', Qt::SkipEmptyParts),
-            (QStringList{QStringLiteral("/bin/sh"), launched[1], QStringLiteral("swap"),
-                         launched[4], launched[5]}));
-  EXPECT_TRUE(readAll(env.installDir() + "/release.json").contains("1.1.0"));
-}
-
-TEST(UpdateInstall, AFailedSwapKeepsTheInstalledProgram) {
-  QTemporaryDir tmp;
-  const QString helper = tmp.filePath(QStringLiteral("helper.sh"));
-  ReleaseEnvironment::writeFile(helper, PlatformUpdater::helperScript().toUtf8(), 0700);
-  const QString dest = tmp.filePath(QStringLiteral("opt/Tarvo"));
-  QDir().mkpath(dest);
-  ReleaseEnvironment::writeFile(dest + "/tarvo", "old", 0755);
-  QProcess p;
-  p.start(QStringLiteral("/bin/sh"),
-          {helper, QStringLiteral("swap"), tmp.filePath(QStringLiteral("missing")), dest});
-  p.waitForFinished(10000);
-  EXPECT_NE(p.exitCode(), 0);
-  EXPECT_EQ(readAll(dest + "/tarvo"), QByteArray("old"));
-  EXPECT_EQ(QDir(tmp.filePath(QStringLiteral("opt")))
-                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-            QStringList{QStringLiteral("Tarvo")});
-}
-
-TEST(UpdateInstall, RestartWithoutAPreparationOnlyEnds) {
-  ReleaseEnvironment env;
-  UpdateManager manager(env.options());
-  runTask(manager.restartApp(), 5000);
-  EXPECT_EQ(env.exitCode, 0);
-  EXPECT_TRUE(env.launched.isEmpty());
+TEST(UpdateInstall, RestartWithoutAPreparationOrWithoutTheHelperOnlyEnds) {
+  for (const bool prepared : {false, true}) {
+    ReleaseEnvironment env;
+    UpdateManager manager(env.options());
+    if (prepared) {
+      // Prepared, but no helper lies beside the program: nothing else is run in its place.
+      manager.platformUpdater().preparedAppPath = env.installDir();
+      manager.platformUpdater().archivePath = env.installDir() + "/release.json";
+      QFile::remove(env.helperPath());
+    }
+    runTask(manager.restartApp(), 5000);
+    EXPECT_EQ(env.exitCode, 0);
+    EXPECT_TRUE(env.launched.isEmpty()) << env.launched.join(' ').toStdString();
+  }
 }
 
 TEST(UpdateRecheck, RunsOnReturnAfterFiveMinutesAwayUnlessAnUpdateIsUnderWay) {
