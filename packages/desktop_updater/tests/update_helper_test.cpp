@@ -117,7 +117,7 @@ TEST_F(OthersInstallation, ASignedNewerReleaseIsInstalledWithTheInstallationsOwn
   EXPECT_EQ(entriesOf(env.installParent()), QStringList{QStringLiteral("Tarvo")});
 }
 
-struct Refusal {
+struct InstallRefusal {
   const char* name;
   // Arranges the case; gives the archive and the install folder the helper is handed.
   std::function<QStringList(OthersInstallation&, ReleaseEnvironment&)> arrange;
@@ -125,7 +125,7 @@ struct Refusal {
 };
 
 class OthersInstallationRefusals : public OthersInstallation,
-                                   public ::testing::WithParamInterface<Refusal> {};
+                                   public ::testing::WithParamInterface<InstallRefusal> {};
 
 TEST_P(OthersInstallationRefusals, LeaveEverythingAsItWas) {
   const QStringList handed = GetParam().arrange(*this, env);
@@ -142,69 +142,73 @@ QByteArray otherKeySignature(const QByteArray& archive) { return SigningKey().si
 INSTANTIATE_TEST_SUITE_P(
     Cases, OthersInstallationRefusals,
     ::testing::Values(
-        Refusal{"BadSignature",
-                [](auto& t, auto& env) {
-                  const QByteArray a = releaseArchive(QStringLiteral("1.1.0"), 7, env.scratch());
-                  return QStringList{t.put("a.tar.gz", a, env.key.sign(a + "x")), env.installDir()};
-                },
-                "the release signature is not valid"},
-        Refusal{"SignedWithAnotherKey",
-                [](auto& t, auto& env) {
-                  const QByteArray a = releaseArchive(QStringLiteral("1.1.0"), 7, env.scratch());
-                  return QStringList{t.put("a.tar.gz", a, otherKeySignature(a)), env.installDir()};
-                },
-                "the release signature is not valid"},
-        Refusal{"AnOlderRelease",
-                [](auto& t, auto& env) {
-                  return QStringList{t.putSigned("0.9.0", 50), env.installDir()};
-                },
-                "is not newer than the installed 1.0.0+1"},
-        Refusal{"TheInstalledRelease",
-                [](auto& t, auto& env) {
-                  return QStringList{t.putSigned("1.0.0", 1), env.installDir()};
-                },
-                "is not newer than the installed 1.0.0+1"},
-        Refusal{"AnEntryEscapingTheFolder",
-                [](auto& t, auto& env) {
-                  const QByteArray a =
-                      makeArchive(releaseEntries(QStringLiteral("1.1.0"), 7,
-                                                 {{QStringLiteral("../escaped"), "x"}}),
-                                  env.scratch());
-                  return QStringList{t.put("a.tar.gz", a, env.key.sign(a)), env.installDir()};
-                },
-                "unsafe path"},
-        Refusal{"AnArchivePathThatIsALink",
-                [](auto& t, auto& env) {
-                  const QString real = t.putSigned("1.1.0", 7);
-                  const QString link = real + ".link.tar.gz";
-                  QFile::link(real, link);
-                  QFile::copy(real + ".sig", link + ".sig");
-                  return QStringList{link, env.installDir()};
-                },
-                "cannot open"},
-        Refusal{"AFolderThatIsNotTheHelpersOwn",
-                [](auto& t, auto& env) {
-                  // A copy of the installation elsewhere, settings and all.
-                  const QString other = env.tmp.filePath(QStringLiteral("elsewhere"));
-                  QDir().mkpath(other);
-                  for (const QString& name : entriesOf(env.installDir()))
-                    QFile::copy(QDir(env.installDir()).filePath(name), QDir(other).filePath(name));
-                  return QStringList{t.putSigned("1.1.0", 7), other};
-                },
-                "is not the folder this helper is installed in"},
-        Refusal{"SettingsOthersMayWrite",
-                [](auto& t, auto& env) {
-                  ::chmod(QFile::encodeName(env.installDir() + "/tarvo-settings.json").constData(),
-                          0666);
-                  return QStringList{t.putSigned("1.1.0", 7), env.installDir()};
-                },
-                "may have been written by someone else"},
-        Refusal{"AFolderWithoutAnInstalledRelease",
-                [](auto& t, auto& env) {
-                  QFile::remove(env.installDir() + "/release.json");
-                  return QStringList{t.putSigned("1.1.0", 7), env.installDir()};
-                },
-                "the installed release"}),
+        InstallRefusal{
+            "BadSignature",
+            [](auto& t, auto& env) {
+              const QByteArray a = releaseArchive(QStringLiteral("1.1.0"), 7, env.scratch());
+              return QStringList{t.put("a.tar.gz", a, env.key.sign(a + "x")), env.installDir()};
+            },
+            "the release signature is not valid"},
+        InstallRefusal{
+            "SignedWithAnotherKey",
+            [](auto& t, auto& env) {
+              const QByteArray a = releaseArchive(QStringLiteral("1.1.0"), 7, env.scratch());
+              return QStringList{t.put("a.tar.gz", a, otherKeySignature(a)), env.installDir()};
+            },
+            "the release signature is not valid"},
+        InstallRefusal{"AnOlderRelease",
+                       [](auto& t, auto& env) {
+                         return QStringList{t.putSigned("0.9.0", 50), env.installDir()};
+                       },
+                       "is not newer than the installed 1.0.0+1"},
+        InstallRefusal{"TheInstalledRelease",
+                       [](auto& t, auto& env) {
+                         return QStringList{t.putSigned("1.0.0", 1), env.installDir()};
+                       },
+                       "is not newer than the installed 1.0.0+1"},
+        InstallRefusal{
+            "AnEntryEscapingTheFolder",
+            [](auto& t, auto& env) {
+              const QByteArray a = makeArchive(
+                  releaseEntries(QStringLiteral("1.1.0"), 7, {{QStringLiteral("../escaped"), "x"}}),
+                  env.scratch());
+              return QStringList{t.put("a.tar.gz", a, env.key.sign(a)), env.installDir()};
+            },
+            "unsafe path"},
+        InstallRefusal{"AnArchivePathThatIsALink",
+                       [](auto& t, auto& env) {
+                         const QString real = t.putSigned("1.1.0", 7);
+                         const QString link = real + ".link.tar.gz";
+                         QFile::link(real, link);
+                         QFile::copy(real + ".sig", link + ".sig");
+                         return QStringList{link, env.installDir()};
+                       },
+                       "cannot open"},
+        InstallRefusal{"AFolderThatIsNotTheHelpersOwn",
+                       [](auto& t, auto& env) {
+                         // A copy of the installation elsewhere, settings and all.
+                         const QString other = env.tmp.filePath(QStringLiteral("elsewhere"));
+                         QDir().mkpath(other);
+                         for (const QString& name : entriesOf(env.installDir()))
+                           QFile::copy(QDir(env.installDir()).filePath(name),
+                                       QDir(other).filePath(name));
+                         return QStringList{t.putSigned("1.1.0", 7), other};
+                       },
+                       "is not the folder this helper is installed in"},
+        InstallRefusal{
+            "SettingsOthersMayWrite",
+            [](auto& t, auto& env) {
+              ::chmod(QFile::encodeName(env.installDir() + "/tarvo-settings.json").constData(),
+                      0666);
+              return QStringList{t.putSigned("1.1.0", 7), env.installDir()};
+            },
+            "may have been written by someone else"},
+        InstallRefusal{"AFolderWithoutAnInstalledRelease",
+                       [](auto& t, auto& env) {
+                         QFile::remove(env.installDir() + "/release.json");
+                         return QStringList{t.putSigned("1.1.0", 7), env.installDir()};
+                       },
+                       "the installed release"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Only root can give the installation to another user; an installation of the member's own has a
