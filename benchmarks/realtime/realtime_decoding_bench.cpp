@@ -6,7 +6,13 @@
 #include "realtime/realtime_repository.h"
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <QCoreApplication>
+#include <QFile>
+
+#include <cstdio>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -54,12 +60,32 @@ void decodePublications(benchmark::State& state) {
 }
 BENCHMARK(decodePublications)->Arg(1)->Arg(10)->Arg(100);
 
+// The machine's load and cores, shown with the figures: on a busy machine a pinned core is shared
+// with other work, and the figures fall with it.
+std::string loadAverage() {
+  QFile file(QStringLiteral("/proc/loadavg"));
+  if (!file.open(QIODevice::ReadOnly)) return "unknown";
+  return file.readAll().trimmed().toStdString();
+}
+
+void addMachineContext() {
+  cpu_set_t usable;
+  CPU_ZERO(&usable);
+  const int pinnedTo = sched_getaffinity(0, sizeof usable, &usable) == 0 ? CPU_COUNT(&usable) : 0;
+  benchmark::AddCustomContext("cores", std::to_string(std::thread::hardware_concurrency()) +
+                                           " online, " + std::to_string(pinnedTo) +
+                                           " usable by this run");
+  benchmark::AddCustomContext("loadavg before", loadAverage());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
+  addMachineContext();
   benchmark::RunSpecifiedBenchmarks();
+  std::printf("loadavg after: %s\n", loadAverage().c_str());
   benchmark::Shutdown();
   return 0;
 }
