@@ -1,6 +1,6 @@
 // Decoding realtime publications as the client receives them: one WebSocket frame of 1 to 100
-// newline-separated publication pushes is split into replies, each publication's data is taken
-// out as the client does and turned into a RealtimeEvent (the work between the socket and the
+// newline-separated publication pushes is split into replies, each publication is taken out by
+// the client's own step and turned into a RealtimeEvent (the work between the socket and the
 // events stream). Reports events per second.
 #include "realtime/realtime_frame.h"
 #include "realtime/realtime_repository.h"
@@ -43,12 +43,10 @@ void decodePublications(benchmark::State& state) {
   const QByteArray frame = frameOf(int(state.range(0)));
   qint64 events = 0;
   for (auto _ : state) {
-    for (const Json& reply : realtime_frame::decodeFrame(frame)) {
-      const Json& push = reply["push"];
-      CentrifugePublicationEvent publication;
-      publication.channel = QString::fromStdString(push["channel"].get<std::string>());
-      publication.json = std::make_shared<const Json>(push["pub"]["data"]);
-      publication.offset = push["pub"]["offset"].get<qint64>();
+    for (Json& reply : realtime_frame::decodeFrame(frame)) {
+      Json& push = reply["push"];
+      const CentrifugePublicationEvent publication =
+          CentrifugeClient::takePublication(JsonFields(push).textForm("channel"), push["pub"]);
       auto event = RealtimeRepository::decodePublication(publication);
       benchmark::DoNotOptimize(event);
       ++events;
