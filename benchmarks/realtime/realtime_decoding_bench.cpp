@@ -1,12 +1,18 @@
 // Decoding realtime publications as the client receives them: one WebSocket frame of 1 to 100
-// newline-separated publication pushes is split into replies, each publication's data is taken
-// out as the client does and turned into a RealtimeEvent (the work between the socket and the
+// newline-separated publication pushes is split into replies, each publication is taken out by
+// the client's own step and turned into a RealtimeEvent (the work between the socket and the
 // events stream). Reports events per second.
 #include "realtime/realtime_frame.h"
 #include "realtime/realtime_repository.h"
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <QCoreApplication>
+#include <QFile>
+
+#include <cstdio>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -37,12 +43,10 @@ void decodePublications(benchmark::State& state) {
   const QByteArray frame = frameOf(int(state.range(0)));
   qint64 events = 0;
   for (auto _ : state) {
-    for (const Json& reply : realtime_frame::decodeFrame(frame)) {
-      const Json& push = reply["push"];
-      CentrifugePublicationEvent publication;
-      publication.channel = QString::fromStdString(push["channel"].get<std::string>());
-      publication.json = std::make_shared<const Json>(push["pub"]["data"]);
-      publication.offset = push["pub"]["offset"].get<qint64>();
+    for (Json& reply : realtime_frame::decodeFrame(frame)) {
+      Json& push = reply["push"];
+      const CentrifugePublicationEvent publication =
+          CentrifugeClient::takePublication(JsonFields(push).textForm("channel"), push["pub"]);
       auto event = RealtimeRepository::decodePublication(publication);
       benchmark::DoNotOptimize(event);
       ++events;
@@ -54,12 +58,32 @@ void decodePublications(benchmark::State& state) {
 }
 BENCHMARK(decodePublications)->Arg(1)->Arg(10)->Arg(100);
 
+// The machine's load and cores, shown with the figures: on a busy machine a pinned core is shared
+// with other work, and the figures fall with it.
+std::string loadAverage() {
+  QFile file(QStringLiteral("/proc/loadavg"));
+  if (!file.open(QIODevice::ReadOnly)) return "unknown";
+  return file.readAll().trimmed().toStdString();
+}
+
+void addMachineContext() {
+  cpu_set_t usable;
+  CPU_ZERO(&usable);
+  const int pinnedTo = sched_getaffinity(0, sizeof usable, &usable) == 0 ? CPU_COUNT(&usable) : 0;
+  benchmark::AddCustomContext("cores", std::to_string(std::thread::hardware_concurrency()) +
+                                           " online, " + std::to_string(pinnedTo) +
+                                           " usable by this run");
+  benchmark::AddCustomContext("loadavg before", loadAverage());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
+  addMachineContext();
   benchmark::RunSpecifiedBenchmarks();
+  std::printf("loadavg after: %s\n", loadAverage().c_str());
   benchmark::Shutdown();
   return 0;
 }

@@ -1,12 +1,16 @@
 // libFuzzer target for the realtime channel's input: any bytes as one WebSocket frame, split
 // into replies, every publication's data decoded into an event and put through every chat
-// decoding step. Built by scripts/fuzz-realtime, never by the normal build.
+// decoding step; the same bytes read by the quick JSON reader and by Json::parse must agree.
+// Built by scripts/fuzz-realtime, never by the normal build.
 #include "common/logger.h"
+#include "realtime/quick_json_reader.h"
 #include "realtime/realtime_event_decoding.h"
 #include "realtime/realtime_frame.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -40,6 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   }();
   (void)quiet;
   const QByteArray frame(reinterpret_cast<const char*>(bytes), qsizetype(size));
+  // Whatever the quick reader takes must be JSON, and read as Json::parse reads it (which throws,
+  // ending the run, when it is not).
+  const std::string_view text(frame.constData(), size_t(frame.size()));
+  if (auto quick = realtime_frame::QuickJsonReader().read(text)) {
+    if (!realtime_frame::identicalJson(*quick, Json::parse(text.begin(), text.end()))) abort();
+  }
   for (const Json& reply : realtime_frame::decodeFrame(frame, [](const QString&) {})) {
     decodeEverything(reply);
     auto push = reply.find("push");

@@ -383,13 +383,23 @@ void CentrifugeClient::sendUnsubscribe(const QString& channel) {
   });
 }
 
-void CentrifugeClient::deliverPublication(const QString& channel, const Json& pub,
-                                          CentrifugeSubscription* sub) {
+CentrifugePublicationEvent CentrifugeClient::takePublication(const QString& channel, Json& pub) {
   CentrifugePublicationEvent event;
   event.channel = channel;
-  event.json = std::make_shared<const Json>(member(pub, "data"));
+  Json data;
+  if (pub.is_object()) {
+    auto it = pub.find("data");
+    if (it != pub.end()) data = std::move(*it);
+  }
+  event.json = std::make_shared<const Json>(std::move(data));
   const Json& offset = member(pub, "offset");
   if (offset.is_number()) event.offset = lenientInteger(offset).value_or(0);
+  return event;
+}
+
+void CentrifugeClient::deliverPublication(const QString& channel, Json pub,
+                                          CentrifugeSubscription* sub) {
+  CentrifugePublicationEvent event = takePublication(channel, pub);
   if (sub) {
     if (event.offset) sub->offset_ = *event.offset;
     sub->publication_.add(std::move(event));
@@ -429,10 +439,10 @@ void CentrifugeClient::sendRaw(const QByteArray& frame) {
 
 void CentrifugeClient::onFrame(const QString& text) {
   const quint64 generation = generation_;
-  const auto replies = decodeFrame(text.toUtf8(), [](const QString& problem) {
+  auto replies = decodeFrame(text.toUtf8(), [](const QString& problem) {
     consoleLog(QStringLiteral("realtime frame dropped: %1").arg(problem));
   });
-  for (const Json& reply : replies) {
+  for (Json& reply : replies) {
     if (generation != generation_ || !socket_) return;  // a reply ended this transport
     try {
       const Json& id = member(reply, "id");
@@ -465,16 +475,16 @@ void CentrifugeClient::handleReply(const Json& reply) {
   command.onReply(reply);
 }
 
-void CentrifugeClient::handlePush(const Json& push) {
+void CentrifugeClient::handlePush(Json& push) {
   const QString channel = JsonFields(push).textForm("channel");
   auto subIt = subscriptions_.find(channel);
   CentrifugeSubscription* sub = subIt == subscriptions_.end() ? nullptr : subIt->second.get();
   if (push.contains("pub")) {
     if (sub) {
       if (sub->state_ == CentrifugeSubscriptionState::subscribed)
-        deliverPublication(channel, push["pub"], sub);
+        deliverPublication(channel, std::move(push["pub"]), sub);
     } else {
-      deliverPublication(channel, push["pub"], nullptr);
+      deliverPublication(channel, std::move(push["pub"]), nullptr);
     }
   } else if (push.contains("join") || push.contains("leave")) {
     const bool join = push.contains("join");

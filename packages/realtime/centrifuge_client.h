@@ -203,6 +203,9 @@ public:
   // objects are reported through `badLine` with a message that never quotes the line.
   static std::vector<Json> decodeFrame(const QByteArray& frame,
                                        const std::function<void(const QString&)>& badLine = {});
+  // One publication of `channel` as it is delivered: its data, moved out of `pub` rather than
+  // copied (a frame's replies are read once), and its offset when that is a number.
+  static CentrifugePublicationEvent takePublication(const QString& channel, Json& pub);
 
 private:
   friend class CentrifugeSubscription;
@@ -222,11 +225,12 @@ private:
   void onTransportClosed();
   void onFrame(const QString& text);
   void handleReply(const Json& reply);
-  void handlePush(const Json& push);
+  // Takes publications out of `push`.
+  void handlePush(Json& push);
   void handleConnectReply(const Json& result);
   void handleServerSubs(const Json& subs);
   void handleSubscribeReply(CentrifugeSubscription* sub, const Json& reply);
-  void deliverPublication(const QString& channel, const Json& pub, CentrifugeSubscription* sub);
+  void deliverPublication(const QString& channel, Json pub, CentrifugeSubscription* sub);
   void sendSubscribe(CentrifugeSubscription* sub);
   void sendUnsubscribe(const QString& channel);
   quint64 sendCommand(const char* method, Json params, std::function<void(const Json&)> onReply);

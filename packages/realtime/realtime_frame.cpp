@@ -1,12 +1,16 @@
 #include "realtime/realtime_frame.h"
 
+#include "realtime/quick_json_reader.h"
+
 namespace realtime_frame {
 
 namespace {
 
 // Parsing is done here rather than through parseJson so that this file (the fuzzed one) builds
-// with a compiler that lacks std::expected.
-std::optional<Json> parse(QByteArrayView text, QString* error) {
+// with a compiler that lacks std::expected. The quick reader takes what the channel usually
+// carries; the rest, malformed text included, goes to Json::parse for its verdict and message.
+std::optional<Json> parse(QByteArrayView text, QString* error, QuickJsonReader& reader) {
+  if (auto quick = reader.read(std::string_view(text.data(), size_t(text.size())))) return quick;
   try {
     return Json::parse(text.begin(), text.end());
   } catch (const Json::parse_error& e) {
@@ -46,6 +50,7 @@ const char* replyTypeName(const Json& value) {
 std::vector<Json> decodeFrame(const QByteArray& frame,
                               const std::function<void(const QString&)>& badLine) {
   std::vector<Json> replies;
+  QuickJsonReader reader;
   qsizetype start = 0;
   while (start <= frame.size()) {
     qsizetype end = frame.indexOf('\n', start);
@@ -53,7 +58,7 @@ std::vector<Json> decodeFrame(const QByteArray& frame,
     const QByteArrayView line = QByteArrayView(frame).sliced(start, end - start).trimmed();
     if (!line.isEmpty()) {
       QString error;
-      auto parsed = parse(line, &error);
+      auto parsed = parse(line, &error, reader);
       if (!parsed) {
         if (badLine) badLine(error);
       } else if (parsed->is_object()) {
@@ -68,7 +73,8 @@ std::vector<Json> decodeFrame(const QByteArray& frame,
 }
 
 std::optional<Json> decodePublicationData(const QByteArray& data, QString* error) {
-  auto parsed = parse(data, error);
+  QuickJsonReader reader;
+  auto parsed = parse(data, error, reader);
   if (!parsed || !parsed->is_object()) return std::nullopt;
   return parsed;
 }
