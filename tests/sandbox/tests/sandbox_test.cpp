@@ -1,15 +1,18 @@
 // The sandbox as the program sees it: the settings it writes, sign-in and refresh on the core
 // fake, B's post arriving through the real realtime client, and the real program started against
 // it on an X server of its own.
-#include "sandbox/sandbox.h"
+#include <qcoro/qcorotask.h>
+
 #include "common/deployment_settings.h"
 #include "common/domain_resources/network_util.h"
 #include "realtime/realtime_event_decoding.h"
 #include "realtime/realtime_module.h"
 #include "realtime/realtime_repository.h"
 #include "sandbox/desktop_session.h"
+#include "sandbox/sandbox.h"
 #include "support/async.h"
 #include "support/centrifugo_server.h"
+#include "support/fake_agents_service.h"
 #include "support/fake_chat_service.h"
 #include "support/fake_core_service.h"
 #include "support/test_certificates.h"
