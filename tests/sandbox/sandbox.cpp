@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <stdexcept>
 
+#include "support/async.h"
 #include "support/centrifugo_server.h"
 #include "support/fake_agents_service.h"
 #include "support/fake_chat_service.h"
@@ -88,6 +89,11 @@ void Sandbox::record(const QString& service, const RecordedRequest& request) {
 
 bool Sandbox::hasServed(const QString& service, const QString& method, const QString& path) const {
   return served_.contains(service + ' ' + method + ' ' + path);
+}
+
+bool Sandbox::waitForServed(const QString& service, const QString& method, const QString& path,
+                            int timeoutMs) const {
+  return waitUntil([&] { return hasServed(service, method, path); }, timeoutMs);
 }
 
 QStringList Sandbox::secrets() const {

@@ -55,6 +55,7 @@ TEST_F(SandboxTest, SettingsPointEveryServiceAtTheSandboxAndTrustItsAuthority) {
 }
 
 TEST_F(SandboxTest, PasswordSignInIssuesTokensThatRefreshRotates) {
+  const LogCapture log;
   const QString core = QStringLiteral("https://") + sandbox->core().host() + '/';
   const QString email = QLatin1String(Sandbox::kMemberA.email);
   struct Case {
@@ -86,6 +87,10 @@ TEST_F(SandboxTest, PasswordSignInIssuesTokensThatRefreshRotates) {
   ASSERT_FALSE(again.has_value());
   EXPECT_EQ(again.error().response->statusCode, 401);
   EXPECT_TRUE(sandbox->secrets().contains(sandbox->core().issuedTokens[2]));
+  // The client's log of all this names the requests, never what they carried.
+  ASSERT_TRUE(log.contains(QStringLiteral("authorization/token/refresh/")));
+  for (const QString& secret : sandbox->secrets())
+    EXPECT_FALSE(log.contains(secret)) << log.text().toStdString();
 }
 
 TEST_F(SandboxTest, PostsOfBReachTheRealtimeClientAsEventsItDecodes) {
@@ -127,9 +132,7 @@ TEST_F(SandboxTest, TheProgramStartsAgainstTheSandboxWithNoSecretInItsOutput) {
   ASSERT_TRUE(desktop.start());
   ASSERT_TRUE(desktop.waitForFirstFrame()) << desktop.output().toStdString();
   // The program read the release feed from the sandbox, through TLS with the sandbox's CA.
-  EXPECT_TRUE(waitUntil(
-      [&] { return sandbox->hasServed("core", "GET", QStringLiteral("/api/app-releases/latest")); },
-      30000))
+  EXPECT_TRUE(sandbox->waitForServed("core", "GET", QStringLiteral("/api/app-releases/latest")))
       << sandbox->served().join('\n').toStdString();
   const QImage screen = desktop.screenshot();
   EXPECT_FALSE(screen.isNull());
