@@ -1,6 +1,7 @@
 #include "support/fake_chat_service.h"
 
 #include <QHostAddress>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
@@ -123,6 +124,7 @@ private:
       Upload upload{segment(request_.path.mid(8)), counted_, request_.headers};
       service_->uploads.append(upload);
       service_->requests.append(request_);
+      if (service_->onRequest) service_->onRequest(request_);
       if (service_->tokenRejectionsForUploads > 0) {
         --service_->tokenRejectionsForUploads;
         response = StubResponse::json(Json{{"code", "token_not_valid"}}, 401);
@@ -156,11 +158,43 @@ private:
   qint64 counted_ = 0;
 };
 
-FakeChatService::FakeChatService(QObject* parent) : QObject(parent), server_(new QTcpServer(this)) {
+// Accepts each connection itself so that, with TLS, the socket is a QSslSocket that starts the
+// server handshake at once; the connection then reads only decrypted bytes.
+class FakeChatService::Listener : public QTcpServer {
+public:
+  Listener(FakeChatService* service, std::optional<QSslConfiguration> tls)
+      : QTcpServer(service), service_(service), tls_(std::move(tls)) {}
+
+protected:
+  void incomingConnection(qintptr descriptor) override {
+    if (!tls_) {
+      auto* socket = new QTcpSocket;
+      socket->setSocketDescriptor(descriptor);
+      new Connection(service_, socket);
+      return;
+    }
+    auto* socket = new QSslSocket;
+    socket->setSslConfiguration(*tls_);
+    socket->setSocketDescriptor(descriptor);
+    new Connection(service_, socket);
+    socket->startServerEncryption();
+  }
+
+private:
+  FakeChatService* service_;
+  std::optional<QSslConfiguration> tls_;
+};
+
+FakeChatService::FakeChatService(QObject* parent) : QObject(parent) { listen(std::nullopt); }
+
+FakeChatService::FakeChatService(const QSslConfiguration& tls, QObject* parent) : QObject(parent) {
+  listen(tls);
+}
+
+void FakeChatService::listen(std::optional<QSslConfiguration> tls) {
+  tls_ = tls.has_value();
+  server_ = new Listener(this, std::move(tls));
   server_->listen(QHostAddress::LocalHost, 0);
-  connect(server_, &QTcpServer::newConnection, this, [this] {
-    while (QTcpSocket* socket = server_->nextPendingConnection()) new Connection(this, socket);
-  });
   unreadSummary =
       Json{{"unread_conversations", 0}, {"total_unread", 0}, {"total_unread_mentions", 0}};
 }
@@ -170,8 +204,10 @@ FakeChatService::~FakeChatService() = default;
 quint16 FakeChatService::port() const { return server_->serverPort(); }
 
 QString FakeChatService::baseUrl() const {
-  return QStringLiteral("http://127.0.0.1:%1/").arg(port());
+  return (tls_ ? QStringLiteral("https://") : QStringLiteral("http://")) + host() + '/';
 }
+
+QString FakeChatService::host() const { return QStringLiteral("127.0.0.1:%1").arg(port()); }
 
 QList<RecordedRequest> FakeChatService::requestsTo(const QString& method,
                                                    const QString& path) const {
@@ -204,6 +240,7 @@ Json FakeChatService::addMessage(const QString& conversationId, Json message) {
 
 StubResponse FakeChatService::handle(const RecordedRequest& request) {
   requests.append(request);
+  if (onRequest) onRequest(request);
   for (const auto& [key, handler] : overrides_) {
     const auto& [method, path] = key;
     if ((method.isEmpty() || method == request.method) &&
@@ -259,6 +296,13 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
   }
   if (n < 2 || parts[0] != QLatin1String("api")) return notFound();
   const QString area = parts[1];
+
+  if (area == QLatin1String("realtime") && at(2) == QLatin1String("token") && m == "POST") {
+    if (realtimeToken.isEmpty())
+      return StubResponse::json(Json{{"detail", "Authentication credentials were not provided."}},
+                                401);
+    return ok(Json{{"token", toStd(realtimeToken)}});
+  }
 
   if (area == QLatin1String("conversations")) {
     if (n == 2 && m == "GET") {

@@ -1,8 +1,9 @@
 #pragma once
-// The chat service's REST endpoints over an in-memory state, on 127.0.0.1 (plain HTTP, a free
-// port), so that tests and end-to-end runs exercise real HTTP: conversations, messages, threads,
-// members, pins, shared items, reactions, polls, attachments with their raw upload, the member's
-// status, activity and preferences, meetings and the core service's user directory.
+// The chat service's REST endpoints over an in-memory state, on 127.0.0.1 (plain HTTP, or HTTPS
+// with a server configuration; a free port), so that tests and end-to-end runs exercise real HTTP:
+// conversations, messages, threads, members, pins, shared items, reactions, polls, attachments with
+// their raw upload, the member's status, activity and preferences, meetings, the realtime
+// connection token and the core service's user directory.
 //
 // Every request is recorded (method, raw target, decoded query, headers, body) before it is
 // answered. Upload bodies ("PUT /upload/<id>") are counted and dropped as they arrive, never kept
@@ -13,6 +14,7 @@
 #include <QHash>
 #include <QObject>
 #include <QRegularExpression>
+#include <QSslConfiguration>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -24,11 +26,15 @@ class QTcpSocket;
 class FakeChatService : public QObject {
 public:
   explicit FakeChatService(QObject* parent = nullptr);
+  // HTTPS with the given server configuration (TestCertificates::serverConfiguration()).
+  explicit FakeChatService(const QSslConfiguration& tls, QObject* parent = nullptr);
   ~FakeChatService() override;
 
   quint16 port() const;
-  // "http://127.0.0.1:<port>/", the chat client's base address.
+  // "http://127.0.0.1:<port>/" (https with TLS), the chat client's base address.
   QString baseUrl() const;
+  // The address part "127.0.0.1:<port>" that deployment settings take as a host.
+  QString host() const;
 
   // ---- State ----
   // Conversation objects as the service sends them, in list order.
@@ -47,6 +53,8 @@ public:
   Json preferences = Json{{"auto_notes", "never"}};
   QList<Json> meetings;
   QList<Json> users;  // the core service's directory
+  // POST api/realtime/token/ answers {"token": realtimeToken}; 401 while it is empty.
+  QString realtimeToken;
   int usersPageSize = 2;
   // Where announced uploads go: empty for this service's own "/upload/<id>" address, else the
   // base of another host's address (the id is appended).
@@ -67,6 +75,8 @@ public:
 
   // ---- Requests ----
   QList<RecordedRequest> requests;
+  // Called with each request as it arrives, before it is answered.
+  std::function<void(const RecordedRequest&)> onRequest;
   // Requests whose path (as sent, percent-encoding kept) equals `path`.
   QList<RecordedRequest> requestsTo(const QString& method, const QString& path) const;
   const RecordedRequest* last(const QString& method, const QString& path) const;
@@ -80,10 +90,13 @@ public:
 
 private:
   class Connection;
+  class Listener;
+  void listen(std::optional<QSslConfiguration> tls);
   StubResponse handle(const RecordedRequest& request);
   StubResponse route(const RecordedRequest& request);
 
   QTcpServer* server_ = nullptr;
+  bool tls_ = false;
   QList<std::pair<std::pair<QString, QRegularExpression>, Handler>> overrides_;
   int nextId_ = 1;
 };

@@ -2,9 +2,38 @@
 
 #include "support/test_certificates.h"
 
+#include <QRandomGenerator>
+
 namespace {
 StubResponse unavailable() { return StubResponse::closeConnection(); }
+
+QString bodyText(const Json& body, const char* key) {
+  return body.is_object() && body.contains(key) && body[key].is_string()
+             ? fromStd(body[key].get<std::string>())
+             : QString();
+}
+
+StubResponse refused() {
+  return StubResponse::json(
+      Json{{"code", "token_not_valid"}, {"detail", "Token is invalid or expired"}}, 401);
+}
 }  // namespace
+
+Json FakeCoreService::issueTokens(std::optional<qint64> organizationId) {
+  // Unguessable per run, so a test can look for them in logs that must not carry them.
+  const auto token = [this](const char* kind) {
+    return QStringLiteral("%1-%2-%3")
+        .arg(QLatin1String(kind))
+        .arg(nextToken_++)
+        .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+  };
+  const QString access = token("access");
+  currentRefreshToken = token("refresh");
+  issuedTokens << access << currentRefreshToken;
+  Json answer{{"access", toStd(access)}, {"refresh", toStd(currentRefreshToken)}};
+  answer["organization_id"] = organizationId ? Json(*organizationId) : Json(nullptr);
+  return answer;
+}
 
 FakeCoreService::FakeCoreService()
     : server_(std::make_unique<StubHttpServer>(TestCertificates::get().serverConfiguration())) {
@@ -18,6 +47,29 @@ FakeCoreService::FakeCoreService()
             : QString();
     if (!profiles.contains(domain)) return StubResponse::json(Json{{"detail", "Not found."}}, 404);
     return StubResponse::json(profiles.value(domain));
+  });
+  s.on("POST", "/authorization/token/", [this](const RecordedRequest& r) {
+    if (down) return unavailable();
+    const Json body = r.json();
+    const auto member = members.constFind(bodyText(body, "username"));
+    if (member == members.cend() || member->password != bodyText(body, "password") ||
+        member->domainName != bodyText(body, "domain_name"))
+      return StubResponse::json(
+          Json{{"code", "authentication_failed"},
+               {"detail", "No active account found with the given credentials"}},
+          401);
+    return StubResponse::json(issueTokens(member->organizationId));
+  });
+  s.on("POST", "/authorization/token/refresh/", [this](const RecordedRequest& r) {
+    if (down) return unavailable();
+    const QString refresh = bodyText(r.json(), "refresh");
+    if (refresh.isEmpty() || refresh != currentRefreshToken) return refused();
+    return StubResponse::json(issueTokens(std::nullopt));
+  });
+  s.on("GET", "/customers/me/organizations/", [this](const RecordedRequest& r) {
+    if (down) return unavailable();
+    if (!r.header("Authorization").startsWith("Bearer ")) return refused();
+    return StubResponse::json(myOrganizations);
   });
   s.on("PATCH", QRegularExpression("/users/\\d+/"), [this](const RecordedRequest& r) {
     if (down) return unavailable();

@@ -1,7 +1,8 @@
 #pragma once
 // A fake core service (and CRM integration endpoint) on 127.0.0.1 over TLS, answering from
 // in-memory state that a test sets up and reads back: the member's profile per organisation
-// domain, organisations per e-mail address (paged by "count"), sign-in methods, device sessions,
+// domain, organisations per e-mail address (paged by "count"), sign-in methods, password sign-in
+// with issued tokens and their refresh, the signed-in member's organisations, device sessions,
 // QR approvals and passkey registration. `down` makes every request fail without an answer.
 #include <QMap>
 #include <QString>
@@ -27,6 +28,21 @@ public:
   std::optional<Json> countOverride;
   // "auth_methods" by domain name.
   QMap<QString, Json> authMethods;
+  // Password sign-in ("username", "password", "domain_name"): members by e-mail address. A match
+  // answers a fresh access and refresh token (and the organisation's id); anything else 401.
+  struct Member {
+    QString password;
+    QString domainName;
+    std::optional<qint64> organizationId;
+  };
+  QMap<QString, Member> members;
+  // Every token issued by sign-in and refresh, in order; a refresh is answered only for the last
+  // refresh token issued, as a rotating server does.
+  QStringList issuedTokens;
+  QString currentRefreshToken;
+  // GET customers/me/organizations/ answers this array (the member's organisations, one marked
+  // "current").
+  Json myOrganizations = Json::array();
   // The member's sessions; answered under "results" unless `sessionsAnswer` replaces the body.
   QList<Json> sessions;
   std::optional<Json> sessionsAnswer;
@@ -45,5 +61,7 @@ public:
   QList<RecordedRequest> requests() const { return server_->requests(); }
 
 private:
+  Json issueTokens(std::optional<qint64> organizationId);
   std::unique_ptr<StubHttpServer> server_;
+  int nextToken_ = 1;
 };

@@ -1,0 +1,135 @@
+#include "sandbox/desktop_session.h"
+
+#include <unistd.h>
+#include <xcb/xcb.h>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <csignal>
+#include <cstdlib>
+
+#include "support/async.h"
+
+DesktopSession::DesktopSession(Options options)
+    : options_(std::move(options)), xvfb_(options_.screen) {}
+
+DesktopSession::~DesktopSession() { stop(); }
+
+bool DesktopSession::start() {
+  if (!xvfb_.isRunning() || isRunning()) return false;
+  process_ = std::make_unique<QProcess>();
+  process_->setProcessChannelMode(QProcess::MergedChannels);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), xvfb_.display());
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  env.insert(QStringLiteral("TARVO_SETTINGS"), options_.settingsPath);
+  env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  process_->setProcessEnvironment(env);
+  // A process group of its own, so that stop() ends the bus and the keyring with the program.
+  process_->setChildProcessModifier([] { ::setsid(); });
+  process_->start(QStringLiteral(TARVO_PRIVATE_SESSION),
+                  QStringList{options_.home, options_.program} + options_.arguments);
+  return process_->waitForStarted(5000);
+}
+
+bool DesktopSession::isRunning() const {
+  return process_ && process_->state() != QProcess::NotRunning;
+}
+
+bool DesktopSession::waitForExit(int timeoutMs) {
+  return waitUntil([this] { return !isRunning(); }, timeoutMs);
+}
+
+void DesktopSession::stop() {
+  if (!isRunning()) return;
+  const pid_t group = pid_t(process_->processId());
+  ::kill(-group, SIGTERM);
+  if (!waitForExit(5000)) {
+    ::kill(-group, SIGKILL);
+    process_->waitForFinished(3000);
+  }
+  output();
+}
+
+QString DesktopSession::output() {
+  if (process_) output_ += QString::fromUtf8(process_->readAll());
+  return output_;
+}
+
+bool DesktopSession::xdotool(const QStringList& arguments) const {
+  QProcess tool;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), xvfb_.display());
+  tool.setProcessEnvironment(env);
+  tool.start(QStringLiteral("xdotool"), arguments);
+  return tool.waitForFinished(15000) && tool.exitStatus() == QProcess::NormalExit &&
+         tool.exitCode() == 0;
+}
+
+bool DesktopSession::programWindowShown() const {
+  return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                  QStringLiteral("--class"), QFileInfo(options_.program).fileName()});
+}
+
+bool DesktopSession::waitForFirstFrame(int timeoutMs) {
+  return waitUntil(
+      [this] {
+        if (!isRunning() || !programWindowShown()) return false;
+        // Xvfb's root is black: anything else on the screen was drawn by the program.
+        const QImage screen = screenshot();
+        for (int y = 0; y < screen.height(); y += 4) {
+          const auto* line = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
+          for (int x = 0; x < screen.width(); x += 4)
+            if (qRed(line[x]) | qGreen(line[x]) | qBlue(line[x])) return true;
+        }
+        return false;
+      },
+      timeoutMs);
+}
+
+QImage DesktopSession::screenshot() const {
+  int screenNumber = 0;
+  xcb_connection_t* connection = xcb_connect(xvfb_.display().toLatin1().constData(), &screenNumber);
+  if (xcb_connection_has_error(connection)) {
+    xcb_disconnect(connection);
+    return {};
+  }
+  xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
+  for (int i = 0; i < screenNumber && it.rem; ++i) xcb_screen_next(&it);
+  const xcb_screen_t* screen = it.data;
+  QImage image;
+  xcb_get_image_reply_t* reply =
+      xcb_get_image_reply(connection,
+                          xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0,
+                                        screen->width_in_pixels, screen->height_in_pixels, ~0u),
+                          nullptr);
+  const int width = screen->width_in_pixels, height = screen->height_in_pixels;
+  // Depth 24 comes as 32 bits a pixel, blue first: QImage's RGB32 on this byte order.
+  if (reply && reply->depth == 24 && xcb_get_image_data_length(reply) >= width * height * 4)
+    image =
+        QImage(xcb_get_image_data(reply), width, height, width * 4, QImage::Format_RGB32).copy();
+  std::free(reply);
+  xcb_disconnect(connection);
+  return image;
+}
+
+QString DesktopSession::saveScreenshot(const QString& name) const {
+  const QString folder = qEnvironmentVariable("TARVO_SNAPSHOT_DIR");
+  if (folder.isEmpty()) return {};
+  QDir().mkpath(folder);
+  const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+  return screenshot().save(path) ? path : QString();
+}
+
+bool DesktopSession::type(const QString& text) const {
+  return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+}
+
+bool DesktopSession::key(const QString& chord) const {
+  return xdotool({QStringLiteral("key"), chord});
+}
+
+bool DesktopSession::click(int x, int y) const {
+  return xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y),
+                  QStringLiteral("click"), QStringLiteral("1")});
+}

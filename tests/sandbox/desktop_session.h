@@ -1,0 +1,67 @@
+#pragma once
+// The real program on an X server of its own, driven as a person would: it runs in a private
+// session (scripts/lib/private-session: fresh HOME, its own D-Bus bus and unlocked keyring) with
+// the given deployment settings, and the test types, presses keys and clicks with xdotool and
+// looks at the screen. Spin the event loop while waiting (the helpers here do), so that servers
+// living in the test's process, such as a Sandbox, answer the program.
+#include <QImage>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "support/xvfb_server.h"
+
+class DesktopSession {
+public:
+  struct Options {
+    QString program;       // the program to start, e.g. build/host/Tarvo
+    QString settingsPath;  // TARVO_SETTINGS
+    QString home;          // the member's HOME; the same folder again is a second start
+    QString screen = QStringLiteral("1280x800x24");
+    QStringList arguments;
+  };
+
+  explicit DesktopSession(Options options);
+  ~DesktopSession();
+  DesktopSession(const DesktopSession&) = delete;
+  DesktopSession& operator=(const DesktopSession&) = delete;
+
+  bool hasDisplay() const { return xvfb_.isRunning(); }
+  QString display() const { return xvfb_.display(); }
+
+  // Starts the program; false when it could not be started.
+  bool start();
+  // Ends the program and everything its session started (one process group), politely first.
+  void stop();
+  bool isRunning() const;
+  // Waits for the program to end by itself (after Ctrl+Q, say); false on time-out.
+  bool waitForExit(int timeoutMs);
+
+  // Everything the program wrote to standard output and error so far.
+  QString output();
+
+  // Waits until a window of the program is shown and the screen holds something drawn.
+  bool waitForFirstFrame(int timeoutMs = 60000);
+
+  // The whole screen as it is now; a null image when it cannot be read.
+  QImage screenshot() const;
+  // Saves the screen as <TARVO_SNAPSHOT_DIR>/<name>.png when that variable is set; returns the
+  // path, or an empty text when nothing was saved.
+  QString saveScreenshot(const QString& name) const;
+
+  // Input through xdotool: text typed as keystrokes, a key chord ("ctrl+q", "Return"), a left
+  // click at a screen position. Each returns false when xdotool failed.
+  bool type(const QString& text) const;
+  bool key(const QString& chord) const;
+  bool click(int x, int y) const;
+
+private:
+  bool xdotool(const QStringList& arguments) const;
+  bool programWindowShown() const;
+
+  Options options_;
+  XvfbServer xvfb_;
+  std::unique_ptr<QProcess> process_;
+  QString output_;
+};

@@ -1,0 +1,96 @@
+#pragma once
+// A whole back end for the real program on 127.0.0.1, every service over TLS with a test CA: the
+// core, chat, agents and notifications fakes and the Centrifugo test server, seeded with one
+// organisation, two members (A signs in with e-mail and password; B only posts), conversations
+// with messages A has not read, a meeting within the hour and a default agent. It writes the
+// program's deployment settings (every host pointing at these ports, the CA to trust) and records
+// every request it serves, by service, method and path only: never a body, query or header.
+//
+// Runs on the calling thread's event loop. The program `tarvo-sandbox` serves one on its own;
+// end-to-end tests hold one in their process and read its log directly.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <expected>
+#include <memory>
+
+#include "common/json.h"
+
+class CentrifugoTestServer;
+class FakeAgentsService;
+class FakeChatService;
+class FakeCoreService;
+class FakeNotificationsService;
+struct RecordedRequest;
+
+class Sandbox : public QObject {
+  Q_OBJECT
+
+public:
+  // The seeded world, for tests and for a person trying the program.
+  struct Member {
+    qint64 id;
+    const char* ssoId;
+    const char* firstName;
+    const char* lastName;
+    const char* email;
+  };
+  static constexpr Member kMemberA{7, "sso-member-a", "Ana", "Avram", "ana@northwind.test"};
+  static constexpr Member kMemberB{8, "sso-member-b", "Bogdan", "Barbu", "bogdan@northwind.test"};
+  static constexpr const char* kPasswordA = "Lantern-Orchid-42";
+  static constexpr const char* kOrganizationName = "Northwind";
+  static constexpr const char* kDomain = "northwind";
+  static constexpr qint64 kOrganizationId = 3;
+  // Conversations: two with messages A has not read, one read to its end.
+  static constexpr const char* kDirectConversation = "conv-direct-b";
+  static constexpr const char* kGroupConversation = "conv-design";
+  static constexpr const char* kReadConversation = "conv-launch";
+
+  // Starts every service and writes "settings.json" and "ca.pem" into `folder` (made if missing).
+  // Throws std::runtime_error when a server cannot listen or the folder cannot be written.
+  explicit Sandbox(const QString& folder);
+  ~Sandbox() override;
+
+  QString settingsPath() const;
+
+  // One control line: "post <conversation> <text>" makes B post `text` there (stored, so later
+  // reads see it, and published to A's personal channel as the realtime events the program
+  // decodes). Answers what was done, or why nothing was.
+  std::expected<QString, QString> command(const QString& line);
+  // B posts `text` in the conversation; returns the stored message.
+  std::expected<Json, QString> postAsB(const QString& conversationId, const QString& text);
+
+  // Every request served so far, one line each: "<service> <METHOD> <path>".
+  QStringList served() const { return served_; }
+  bool hasServed(const QString& service, const QString& method, const QString& path) const;
+  // Spins the event loop until that request was served; false on time-out.
+  bool waitForServed(const QString& service, const QString& method, const QString& path,
+                     int timeoutMs = 30000) const;
+  // What must never appear in the program's output: A's password and every token issued.
+  QStringList secrets() const;
+
+  FakeCoreService& core() { return *core_; }
+  FakeChatService& chat() { return *chat_; }
+  FakeAgentsService& agents() { return *agents_; }
+  FakeNotificationsService& notifications() { return *notifications_; }
+  CentrifugoTestServer& realtime() { return *realtime_; }
+  // The realtime channel the program subscribes for member A.
+  static QString personalChannelOfA();
+
+signals:
+  void requestServed(const QString& line);
+
+private:
+  void seed();
+  void record(const QString& service, const RecordedRequest& request);
+  void writeSettings(const QString& folder);
+  void recountUnread();
+
+  std::unique_ptr<FakeCoreService> core_;
+  std::unique_ptr<FakeChatService> chat_;
+  std::unique_ptr<FakeAgentsService> agents_;
+  std::unique_ptr<FakeNotificationsService> notifications_;
+  std::unique_ptr<CentrifugoTestServer> realtime_;
+  QString settingsPath_;
+  QStringList served_;
+};

@@ -1,0 +1,149 @@
+// The sandbox as the program sees it: the settings it writes, sign-in and refresh on the core
+// fake, B's post arriving through the real realtime client, and the real program started against
+// it on an X server of its own.
+#include <qcoro/qcorotask.h>
+
+#include "common/deployment_settings.h"
+#include "common/domain_resources/network_util.h"
+#include "realtime/realtime_event_decoding.h"
+#include "realtime/realtime_module.h"
+#include "realtime/realtime_repository.h"
+#include "sandbox/desktop_session.h"
+#include "sandbox/sandbox.h"
+#include "support/async.h"
+#include "support/centrifugo_server.h"
+#include "support/fake_agents_service.h"
+#include "support/fake_chat_service.h"
+#include "support/fake_core_service.h"
+#include "support/test_certificates.h"
+#include "support/test_main.h"
+
+#include <gtest/gtest.h>
+#include <QTemporaryDir>
+
+namespace {
+
+class SandboxTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    sandbox = std::make_unique<Sandbox>(dir.filePath(QStringLiteral("sandbox")));
+    auto settings = DeploymentSettings::fromFile(sandbox->settingsPath());
+    ASSERT_TRUE(settings.has_value()) << settings.error().toStdString();
+    DeploymentSettings::setCurrent(*settings);
+  }
+  void TearDown() override { DeploymentSettings::setCurrent(DeploymentSettings{}); }
+
+  HttpResult call(const QString& base, QByteArray method, const QString& path, Json body) {
+    auto client = NetworkUtil().buildDio({}, base);
+    HttpRequestOptions options = client->request(std::move(method), path);
+    options.body = std::move(body);
+    return runTask(client->fetch(std::move(options)));
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<Sandbox> sandbox;
+};
+
+TEST_F(SandboxTest, SettingsPointEveryServiceAtTheSandboxAndTrustItsAuthority) {
+  const auto& s = DeploymentSettings::current();
+  EXPECT_EQ(s.coreHost, sandbox->core().host());
+  EXPECT_EQ(s.releaseFeedHost, sandbox->core().host());
+  EXPECT_EQ(s.chatHost, sandbox->chat().host());
+  EXPECT_EQ(s.realtimeHost, QStringLiteral("127.0.0.1:%1").arg(sandbox->realtime().port()));
+  EXPECT_EQ(s.squadHost, sandbox->agents().baseUrl().authority());
+  EXPECT_EQ(s.extraCaCertificates, QList{TestCertificates::get().caCertificate});
+}
+
+TEST_F(SandboxTest, PasswordSignInIssuesTokensThatRefreshRotates) {
+  const LogCapture log;
+  const QString core = QStringLiteral("https://") + sandbox->core().host() + '/';
+  const QString email = QLatin1String(Sandbox::kMemberA.email);
+  struct Case {
+    const char* password;
+    const char* domain;
+    int status;
+  };
+  const Case cases[] = {
+      {Sandbox::kPasswordA, Sandbox::kDomain, 200},
+      {"wrong", Sandbox::kDomain, 401},
+      {Sandbox::kPasswordA, "elsewhere", 401},
+  };
+  for (const auto& c : cases) {
+    const auto answer =
+        call(core, "POST", QStringLiteral("authorization/token/"),
+             Json{{"username", toStd(email)}, {"password", c.password}, {"domain_name", c.domain}});
+    const int status = answer ? answer->statusCode : answer.error().response->statusCode;
+    EXPECT_EQ(status, c.status) << c.password << " " << c.domain;
+  }
+  ASSERT_EQ(sandbox->core().issuedTokens.size(), 2);
+  const std::string refresh = toStd(sandbox->core().issuedTokens[1]);
+  const auto refreshed = call(core, "POST", QStringLiteral("authorization/token/refresh/"),
+                              Json{{"refresh", refresh}});
+  ASSERT_TRUE(refreshed.has_value());
+  EXPECT_EQ(refreshed->data.value("access", std::string()), toStd(sandbox->core().issuedTokens[2]));
+  // The used refresh token was replaced: a second use is refused as a stale token.
+  const auto again = call(core, "POST", QStringLiteral("authorization/token/refresh/"),
+                          Json{{"refresh", refresh}});
+  ASSERT_FALSE(again.has_value());
+  EXPECT_EQ(again.error().response->statusCode, 401);
+  EXPECT_TRUE(sandbox->secrets().contains(sandbox->core().issuedTokens[2]));
+  // The client's log of all this names the requests, never what they carried.
+  ASSERT_TRUE(log.contains(QStringLiteral("authorization/token/refresh/")));
+  for (const QString& secret : sandbox->secrets())
+    EXPECT_FALSE(log.contains(secret)) << log.text().toStdString();
+}
+
+TEST_F(SandboxTest, PostsOfBReachTheRealtimeClientAsEventsItDecodes) {
+  auto dio = NetworkUtil().buildDio({}, sandbox->chat().baseUrl());
+  RealtimeRepository repository(
+      QStringLiteral("wss://127.0.0.1:%1/connection/websocket").arg(sandbox->realtime().port()),
+      WebsocketModule::tokenProvider(dio), RealtimeRepository::defaultClientConfig());
+  std::vector<RealtimeEvent> events;
+  auto listener = repository.events().listen([&](const RealtimeEvent& e) { events.push_back(e); });
+  runTask(repository.connect(QLatin1String(Sandbox::kMemberA.ssoId)));
+  ASSERT_TRUE(sandbox->realtime().waitFor(
+      [&] { return sandbox->realtime().subscribers(Sandbox::personalChannelOfA()).size() == 1; }));
+
+  const auto answer = sandbox->command(QStringLiteral("post %1 Are we still on for the sync?")
+                                           .arg(QLatin1String(Sandbox::kReadConversation)));
+  ASSERT_TRUE(answer.has_value()) << answer.error().toStdString();
+  ASSERT_TRUE(waitUntil([&] { return events.size() == 2; }));
+  const auto message = realtime_events::realtimeMessage(events[0].body);
+  ASSERT_TRUE(message.has_value());
+  EXPECT_EQ(message->message.value("body", std::string()), "Are we still on for the sync?");
+  EXPECT_EQ(message->message["sender"].value("sso_id", std::string()), Sandbox::kMemberB.ssoId);
+  const auto incoming = realtime_events::incomingMessage(events[1].body);
+  ASSERT_TRUE(incoming.has_value());
+  EXPECT_EQ(incoming->conversationId, QLatin1String(Sandbox::kReadConversation));
+  EXPECT_EQ(incoming->messageSeq, message->message["seq"].get<qint64>());
+  // Stored too: a later read of the conversation and the unread summary see it.
+  EXPECT_EQ(sandbox->chat().messages.value(Sandbox::kReadConversation).last(), message->message);
+  EXPECT_EQ(sandbox->chat().unreadSummary.value("total_unread", 0), 4);
+
+  for (const char* wrong : {"post", "post nowhere hello", "wave"})
+    EXPECT_FALSE(sandbox->command(QLatin1String(wrong)).has_value()) << wrong;
+  runTask(repository.disconnect());
+}
+
+TEST_F(SandboxTest, TheProgramStartsAgainstTheSandboxWithNoSecretInItsOutput) {
+  DesktopSession desktop({QStringLiteral(TARVO_PROGRAM), sandbox->settingsPath(),
+                          dir.filePath(QStringLiteral("home"))});
+  ASSERT_TRUE(desktop.hasDisplay());
+  ASSERT_TRUE(desktop.start());
+  ASSERT_TRUE(desktop.waitForFirstFrame()) << desktop.output().toStdString();
+  // The program read the release feed from the sandbox, through TLS with the sandbox's CA.
+  EXPECT_TRUE(sandbox->waitForServed("core", "GET", QStringLiteral("/api/app-releases/latest")))
+      << sandbox->served().join('\n').toStdString();
+  const QImage screen = desktop.screenshot();
+  EXPECT_FALSE(screen.isNull());
+  desktop.saveScreenshot(QStringLiteral("sandbox-first-frame"));
+  EXPECT_TRUE(desktop.key(QStringLiteral("ctrl+q")));
+  desktop.stop();
+  const QString output = desktop.output();
+  for (const QString& secret : sandbox->secrets())
+    EXPECT_FALSE(output.contains(secret)) << "the program's output holds a secret";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return runGuiTests(argc, argv); }
