@@ -38,7 +38,8 @@ EntryController::Services EntryController::Services::defaults(EntryController& e
   s.currentOrganization = [] { return currentUserController().getCurrentOrganization(); };
   s.logout = [](std::function<void()> done) { currentUserController().logout(std::move(done)); };
   s.openSignInReplacingAll = [](QString email, QString domainName) {
-    if (auto& open = AuthServices::current().openSignInPage) open(email, domainName, true);
+    if (auto& open = AuthServices::current().openSignInPage)
+      open(std::move(email), std::move(domainName), true);
   };
   s.openOnboardingReplacingAll = [] {
     if (auto& open = AuthServices::current().openIncludedOnboardingPage) open();
