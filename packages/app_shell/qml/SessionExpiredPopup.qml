@@ -14,11 +14,17 @@ ConfirmPopup {
     confirmText: I18n.t("logout") + I18n.refresh
     canDismiss: false
     iconHeight: ScreenUtil.h(72)
-    iconComponent: LottieAnimation {
-        objectName: "sessionExpiredClock"
-        source: Qt.resolvedUrl("clock.json")
-        loops: LottieAnimation.Infinite
-        autoPlay: true
+    // The animation draws at its own 72 px; it is scaled to the slot.
+    iconComponent: Item {
+        LottieAnimation {
+            objectName: "sessionExpiredClock"
+            width: 72; height: 72
+            transformOrigin: Item.TopLeft
+            scale: parent.width / 72
+            source: Qt.resolvedUrl("clock.json")
+            loops: LottieAnimation.Infinite
+            autoPlay: true
+        }
     }
     isLoading: CurrentUser.pendingIds.indexOf("logout") >= 0
     onConfirmed: if (entry) entry.performLogout()

@@ -226,3 +226,34 @@ Window { id: window; width: 1280; height: 820; visible: true
 }
 
 #include "entry_controller_test.moc"
+
+// The two popups of the entry view: logout can be cancelled, the expired session cannot, and its
+// clock animation plays.
+TEST(EntryPopups, LogoutCanBeCancelledTheExpiredSessionCannot) {
+  Translations::instance().initialise();
+  QQmlEngine engine;
+  engine.addImportPath("qrc:/");
+  registerUiKitQml(engine);
+  for (const char* name : {"LogoutConfirmPopup", "SessionExpiredPopup"}) {
+    const bool expired = QString(name) == "SessionExpiredPopup";
+    auto view = QmlView::fromText(QString(R"(import QtQuick
+import Tarvo.AppShell
+Item { width: 900; height: 640
+  %1 { anchors.fill: parent } })")
+                                      .arg(name)
+                                      .toUtf8(),
+                                  {}, &engine);
+    ASSERT_TRUE(view && view->root()) << name;
+    view->settle();
+    EXPECT_EQ(view->item("cancelButton")->isVisible(), !expired) << name;
+    EXPECT_EQ(view->text("confirmTitle"), expired ? "Session expired" : "Log out");
+    if (expired) {
+      QQuickItem* clock = view->item("sessionExpiredClock");
+      ASSERT_NE(clock, nullptr);
+      EXPECT_TRUE(waitUntil([&] { return clock->property("status").toInt() == 2; }))
+          << "the clock animation loads (status " << clock->property("status").toInt() << ")";
+    }
+    view->snapshot(name);
+    EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
+  }
+}
