@@ -1,5 +1,6 @@
 #include "account/main_app_router.h"
 
+#include "common/detached_task.h"
 #include "common/logger.h"
 #include "desktop/app_router.h"
 #include "desktop/desktop_windows.h"
@@ -28,6 +29,36 @@ void openAsDialogOrPage(const QString& url, int width, int minHeight, int maxHei
                         {{"asDialog", true}, {"width", size.width()}, {"height", size.height()}});
 }
 }  // namespace
+
+void MainAppRouter::registerPages() {
+  AppRouter::registerPage(QStringLiteral("MainIncludedPage"),
+                          QString::fromLatin1(mainIncludedPage));
+}
+
+void MainAppRouter::openSuperMainPage() {
+  detachLogged(AppRouter::pushSlideRight(QString::fromLatin1(mainIncludedPage), {},
+                                         QStringLiteral("MainIncludedPage"), true),
+               "the main page");
+}
+
+namespace {
+// Pages of other packages: opened by name only once their package registered it.
+void openRegisteredPage(const QString& name, const QVariantMap& properties = {}) {
+  if (!AppRouter::isPageRegistered(name)) {
+    consoleLog(QStringLiteral("%1 is not in this build; nothing was opened").arg(name));
+    return;
+  }
+  AppRouter::pushPage(name, properties);
+}
+}  // namespace
+
+void MainAppRouter::openAppsPage() { openRegisteredPage(QStringLiteral("AppsPage")); }
+
+void MainAppRouter::openAgentsPage() { openRegisteredPage(QStringLiteral("AgentsPage")); }
+
+void MainAppRouter::openAgentDetailsPage(const QString& agentId) {
+  openRegisteredPage(QStringLiteral("AgentDetailsPage"), {{"agentId", agentId}});
+}
 
 void MainAppRouter::openSuperSettingsPage() {
   openAsDialogOrPage(QString::fromLatin1(settingsPage), 520, 400, 760);

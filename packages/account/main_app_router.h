@@ -12,6 +12,21 @@ public:
   static constexpr const char* deviceManagerPage = "qrc:/Tarvo/Account/DeviceManagerPage.qml";
   static constexpr const char* organizationsSheet = "qrc:/Tarvo/Account/OrganizationsSheet.qml";
 
+  static constexpr const char* mainIncludedPage =
+      "qrc:/Tarvo/Account/pages/main_home/MainIncludedPage.qml";
+
+  // The page names this router opens by name.
+  static void registerPages();
+  // The signed-in member's main page, replacing the whole navigation stack (route
+  // "MainIncludedPage").
+  static void openSuperMainPage();
+  // The launcher's apps page, the AI agents list and one agent's details open the pages their
+  // packages register under "AppsPage", "AgentsPage" and "AgentDetailsPage"; while a build has no
+  // such page, the opening is logged and nothing opens.
+  static void openAppsPage();
+  static void openAgentsPage();
+  static void openAgentDetailsPage(const QString& agentId);
+
   static void openSuperSettingsPage();
   static void openDeviceManagerPage();
   // Completes when the sheet closes.

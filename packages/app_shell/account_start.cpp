@@ -3,6 +3,7 @@
 #include "account/current_user_controller.h"
 #include "account/main_app_controller.h"
 #include "account/main_entry_app_controller.h"
+#include "common/detached_task.h"
 #include "common/logger.h"
 #include "desktop/desktop_permissions.h"
 #include "desktop/single_instance.h"
@@ -16,7 +17,7 @@ std::optional<DeeplinkViewItem> initialItem;
 
 void registerDesktopPermissions() { DesktopPermissionHandler::registerWith(); }
 
-QCoro::Task<void> startAccount(QQmlEngine& engine, QStringList arguments) {
+QCoro::Task<bool> startAccount(QQmlEngine& engine, QStringList arguments) {
   Q_UNUSED(engine);
   co_await RootBinding::dependencies();
   mainSuperAppController();
@@ -29,14 +30,21 @@ QCoro::Task<void> startAccount(QQmlEngine& engine, QStringList arguments) {
       break;
     }
   }
+  bool signedIn = false;
   try {
     auto& user = currentUserController();
     user.getSupportedTemplates();
-    co_await user.initCurrentUser();
-    co_await user.getCurrentOrganization();
-    consoleLog(QStringLiteral("get user session ") + (user.isCurrentUserLoggedIn()
-                                                          ? QStringLiteral("member loaded")
-                                                          : QStringLiteral("null")));
+    // This platform has no push service, so there is no remote configuration to fetch either.
+    consoleLog(QStringLiteral("push messages and remote configuration: none on this platform"));
+    // The member and the organisation are read together.
+    auto member = user.initCurrentUser();
+    auto organization = user.getCurrentOrganization();
+    co_await std::move(member);
+    co_await std::move(organization);
+    signedIn = user.isCurrentUserLoggedIn();
+    // Whether a member is loaded, never who.
+    consoleLog(QStringLiteral("get user session ") +
+               (signedIn ? QStringLiteral("member loaded") : QStringLiteral("null")));
     co_await mainEntryAppController().iniCurrentLanguageApp();
     mainEntryAppController().getDeviceId();
     mainSuperAppController().initKeyboardListener();
@@ -49,10 +57,13 @@ QCoro::Task<void> startAccount(QQmlEngine& engine, QStringList arguments) {
     consoleLog(QStringLiteral("account start-up skipped ") + QString::fromUtf8(e.what()));
   }
   initialItem = DeepLinkFactory().getInitialDeepLink();
+  co_return signedIn;
 }
 
-void listenAccountLinks() {
+void afterFirstFrame() {
   mainEntryAppController().listenDeepLinks(initialItem);
+  detachLogged(mainEntryAppController().getTutorialPassed(), "reading the tutorial flag");
+  detachLogged(mainSuperAppController().initCountries(), "building the country lists");
   if (SingleInstance* instance = SingleInstance::current()) {
     QObject::connect(instance, &SingleInstance::linkReceived, &mainEntryAppController(),
                      [](const QUrl& link) { mainEntryAppController().handleLink(link); });

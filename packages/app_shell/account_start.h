@@ -9,7 +9,9 @@ class QQmlEngine;
 
 // Before anything asks for a permission.
 void registerDesktopPermissions();
-// After the account registrations.
-QCoro::Task<void> startAccount(QQmlEngine& engine, QStringList arguments);
-// After the first window shows: routes the launch link and follows later ones.
-void listenAccountLinks();
+// After the account registrations. Completes with whether a member was signed in at start; the
+// first page is chosen from that once.
+QCoro::Task<bool> startAccount(QQmlEngine& engine, QStringList arguments);
+// After the first frame: routes the launch link and follows later ones, reads the tutorial flag and
+// builds the country lists.
+void afterFirstFrame();

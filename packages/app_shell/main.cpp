@@ -1,9 +1,11 @@
 #include "app_shell/main.h"
 
 #include "app_shell/account_start.h"
+#include "app_shell/entry_controller.h"
 #include "app_shell/modules.h"
 #include "auth/auth_qml.h"
 #include "common/deployment_settings.h"
+#include "common/domain_resources/auth_session.h"
 #include "common/logger.h"
 #include "desktop/desktop_windows.h"
 #include "desktop/single_instance.h"
@@ -65,7 +67,8 @@ QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
   Translations::instance().initialise();
   registerUiKitQml(engine);
   registerAuthQml(engine);
-  co_await startAccount(engine, QCoreApplication::arguments());
+  const bool signedIn = co_await startAccount(engine, QCoreApplication::arguments());
+  EntryController::registerPages();
   auto& windows = DesktopWindows::instance();
   windows.setEngine(&engine);
 
@@ -86,8 +89,18 @@ QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
   centre(window);
   windows.setMainWindow(window);
   windows.installShortcuts();
+  auto& entry = EntryController::instance();
+  entry.listen(rootPersistentController());
+  entry.showFirstPage(signedIn);
   consoleLog(
       QStringLiteral("main window open: %1 x %2").arg(window->width()).arg(window->height()));
-  // The link this launch was started with was read at start-up; later launches hand theirs over.
-  listenAccountLinks();
+  // What the first page does not need waits for it to be on screen: the launch link (later
+  // launches hand theirs over), the session-expired popup, the tutorial flag and the countries.
+  QObject::connect(
+      window, &QQuickWindow::frameSwapped, &entry,
+      [&entry] {
+        entry.listenSessionExpiry(getIt().get<AuthSession>()->sessionExpired.stream());
+        afterFirstFrame();
+      },
+      Qt::SingleShotConnection);
 }

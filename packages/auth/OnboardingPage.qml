@@ -8,6 +8,7 @@ import Tarvo.Auth
 Rectangle {
     id: page
     objectName: "onboardingPage"
+    property string routeName
     readonly property bool wide: width >= 900
     property bool termsTicked: false
     readonly property bool canStart: MainEntry.termsAccepted || termsTicked

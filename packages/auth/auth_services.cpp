@@ -1,5 +1,6 @@
 #include "auth/auth_services.h"
 
+#include "account/main_app_router.h"
 #include "common/logger.h"
 #include "desktop/app_router.h"
 #include "desktop/desktop_windows.h"
@@ -65,7 +66,7 @@ AuthServices AuthServices::defaults() {
         {{"email", email}, {"domainName", domainName}, {"canGoBack", !removeUntil}},
         QStringLiteral("sign_in"), removeUntil);
   };
-  s.openSuperMainPage = [] { AppRouter::pushPage(QStringLiteral("MainIncludedPage")); };
+  s.openSuperMainPage = [] { MainAppRouter::openSuperMainPage(); };
   s.openIncludedOnboardingPage = [] {
     AppRouter::pushSlideRight(QStringLiteral("qrc:/Tarvo/Auth/OnboardingPage.qml"), {}, {}, true);
   };

@@ -4,8 +4,10 @@ import Tarvo.UiKit
 import Tarvo.Localization
 import Tarvo.Desktop
 import Tarvo.Updater
-// The main window: its size rules and title come from the shell; the update strip sits on top of
-// the pages of the main navigator, and every length of the kit is scaled against its size.
+// The main window: its size rules and title come from the shell. Every page of the main navigator
+// is shown inside the window-wide hosts: the offline banner around everything, then the update
+// strip on top of the pages; every length of the kit is scaled against the window's size. The
+// floating call panel joins these hosts with the calls package.
 Window {
     id: mainWindow
     objectName: "mainWindow"
@@ -21,17 +23,21 @@ Window {
     onHeightChanged: ScreenUtil.windowSize = Qt.size(width, height)
     Component.onCompleted: ScreenUtil.windowSize = Qt.size(width, height)
 
-    // The update strip on top, the pages below it.
-    UpdateBanner {
-        id: updateBanner
-        objectName: "updateBanner"
-        anchors { top: parent.top; left: parent.left; right: parent.right }
-        manager: Updater
-        tr: function (key, args) { return I18n.ta(key, args || []) }
-    }
+    OfflineBannerHost {
+        anchors.fill: parent
 
-    NavigatorHost {
-        anchors { top: updateBanner.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
-        navigator: mainWindow.navigator
+        // The update strip on top, the pages below it.
+        UpdateBanner {
+            id: updateBanner
+            objectName: "updateBanner"
+            anchors { top: parent.top; left: parent.left; right: parent.right }
+            manager: Updater
+            tr: function (key, args) { return I18n.ta(key, args || []) }
+        }
+
+        NavigatorHost {
+            anchors { top: updateBanner.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+            navigator: mainWindow.navigator
+        }
     }
 }

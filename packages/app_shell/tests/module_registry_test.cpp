@@ -4,31 +4,11 @@
 #include <gtest/gtest.h>
 #include <qcoro/qcorotimer.h>
 
+#include "recording_module.h"
 #include "support/async.h"
 
-namespace {
-class CountingModule : public AppModule {
-public:
-  explicit CountingModule(QString tag, bool fails = false) : tag_(std::move(tag)), fails_(fails) {}
-  QString eventTag() const override { return tag_; }
-  QCoro::Task<Either<void>> init(ServiceLocator&) override {
-    ++inits;
-    co_await QCoro::sleepFor(std::chrono::milliseconds(10));
-    if (fails_) throw std::runtime_error("registrations failed");
-    co_return Either<void>();
-  }
-  void open() override { ++opens; }
-  int inits = 0;
-  int opens = 0;
-
-private:
-  QString tag_;
-  bool fails_;
-};
-}  // namespace
-
 TEST(ModuleRegistry, InitialisesOnceAndOpensOncePerDispatch) {
-  auto crm = std::make_shared<CountingModule>("openCrm");
+  auto crm = std::make_shared<RecordingModule>("openCrm");
   ModuleRegistry registry({crm});
   ServiceLocator locator;
   auto twice = [&]() -> QCoro::Task<void> {
@@ -46,7 +26,7 @@ TEST(ModuleRegistry, InitialisesOnceAndOpensOncePerDispatch) {
 }
 
 TEST(ModuleRegistry, AFailedInitIsRememberedAndNeverOpens) {
-  auto mail = std::make_shared<CountingModule>("openMail", true);
+  auto mail = std::make_shared<RecordingModule>("openMail", true);
   ModuleRegistry registry({mail});
   ServiceLocator locator;
   for (int i = 0; i < 3; ++i) {
@@ -59,7 +39,7 @@ TEST(ModuleRegistry, AFailedInitIsRememberedAndNeverOpens) {
 }
 
 TEST(ModuleRegistry, UnknownTagsAreNotErrors) {
-  ModuleRegistry registry({std::make_shared<CountingModule>("openCrm")});
+  ModuleRegistry registry({std::make_shared<RecordingModule>("openCrm")});
   ServiceLocator locator;
   EXPECT_TRUE(runTask(registry.ensureInit("openPermission", locator)));
   EXPECT_TRUE(runTask(registry.dispatch("networkingDeepLink", locator)));

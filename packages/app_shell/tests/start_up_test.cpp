@@ -2,10 +2,14 @@
 #include "common/deployment_settings.h"
 #include "common/domain_resources/auth_session.h"
 #include "common/domain_resources/injector.h"
+#include "desktop/app_router.h"
+#include "desktop/desktop_windows.h"
+#include "desktop/navigator.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 
 #include "support/async.h"
@@ -28,6 +32,26 @@ TEST(StartUp, FillsTheContainerAndOpensTheMainWindow) {
   EXPECT_TRUE(window->isVisible());
   EXPECT_TRUE(log.contains("Tarvo starting"));
   EXPECT_TRUE(log.contains("main window open: 1280 x 820"));
+  // Nobody is signed in: the start-up line says so, and the onboarding is the one page.
+  EXPECT_TRUE(log.contains("get user session null"));
+  auto* navigator = DesktopWindows::instance().mainNavigator();
+  ASSERT_NE(navigator, nullptr);
+  EXPECT_EQ(navigator->routes(), QStringList{"OnboardingPage"});
+  // Pages hang in the scene by their visual parent only: search the item tree.
+  std::function<QQuickItem*(QQuickItem*, const QString&)> find = [&](QQuickItem* item,
+                                                                     const QString& name) {
+    if (item->objectName() == name) return item;
+    for (QQuickItem* child : item->childItems())
+      if (QQuickItem* found = find(child, name)) return found;
+    return static_cast<QQuickItem*>(nullptr);
+  };
+  EXPECT_TRUE(waitUntil([&] {
+    QQuickItem* onboarding = find(window->contentItem(), "onboardingPage");
+    return onboarding && onboarding->isVisible() && onboarding->opacity() == 1.0;
+  })) << "the onboarding page shows";
+  EXPECT_EQ(find(window->contentItem(), "mainIncludedPage"), nullptr);
+  EXPECT_TRUE(AppRouter::isPageRegistered("OnboardingPage"));
+  EXPECT_TRUE(AppRouter::isPageRegistered("MainIncludedPage"));
   EXPECT_TRUE(waitUntil([&] { return log.contains("Update check failed"); }))
       << "the start-up check ran and failed quietly: " << log.text().toStdString();
 

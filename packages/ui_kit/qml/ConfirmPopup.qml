@@ -2,7 +2,8 @@ import QtQuick
 import Tarvo.UiKit
 import Tarvo.Localization
 import Tarvo.Desktop
-// A centred confirmation card: optional icon (in a tinted circle or plain), title, description, a
+// A centred confirmation card: optional icon (in a tinted circle or plain, or any item given as
+// `iconComponent`, shown plainly `iconHeight` high), title, description, a
 // cancel button (only when it can be dismissed) and the confirm button, busy while `isLoading`.
 // The card never closes itself on confirm; the caller does.
 Item {
@@ -16,6 +17,8 @@ Item {
     property var onConfirm: null
     property string iconName
     property bool iconInCircle: true
+    property Component iconComponent: null
+    property real iconHeight: 24
     property bool canDismiss: true
     property bool isLoading: false
     property string secondaryLabel
@@ -37,6 +40,17 @@ Item {
             x: 20; y: 24
             width: parent.width - 40
             spacing: 0
+            Item {
+                visible: popup.iconComponent !== null
+                width: parent.width; height: visible ? popup.iconHeight + 16 : 0
+                Loader {
+                    objectName: "confirmIconItem"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: popup.iconHeight; height: popup.iconHeight
+                    active: popup.iconComponent !== null
+                    sourceComponent: popup.iconComponent
+                }
+            }
             Item {
                 visible: popup.iconName.length > 0
                 width: parent.width; height: visible ? (popup.iconInCircle ? 56 : 24) + 16 : 0

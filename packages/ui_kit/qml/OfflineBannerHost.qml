@@ -42,18 +42,24 @@ Item {
         width: host.width
         height: (host.topInset + 32) * host.t
         color: host.offline ? Theme.dangerStrong : Theme.accent
-        Item {
+        // The message is built only while the strip shows: the window that never goes offline
+        // pays nothing for it.
+        Loader {
+            objectName: "offlineBannerMessage"
             anchors.bottom: parent.bottom
             width: parent.width; height: 32 * host.t
             clip: true
-            Item {
-                anchors.bottom: parent.bottom
-                width: parent.width; height: 32
-                Text {
-                    objectName: "offlineBannerText"
-                    anchors.centerIn: parent
-                    text: I18n.t(host.offline ? "you_are_offline" : "online") + I18n.refresh
-                    font: TextStyles.medium(Theme.fontBodyLarge); color: Theme.textOnAccent
+            active: host.shown || host.t > 0
+            sourceComponent: Item {
+                Item {
+                    anchors.bottom: parent.bottom
+                    width: parent.width; height: 32
+                    Text {
+                        objectName: "offlineBannerText"
+                        anchors.centerIn: parent
+                        text: I18n.t(host.offline ? "you_are_offline" : "online") + I18n.refresh
+                        font: TextStyles.medium(Theme.fontBodyLarge); color: Theme.textOnAccent
+                    }
                 }
             }
         }

@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Layouts
+import Tarvo.UiKit
+import Tarvo.Account
+// The signed-in member's page: the desktop shell in a window at least 900 wide, otherwise five
+// tabs kept alive under a floating tab bar. The tabs' own pages come with their packages; each
+// slot below is where its page goes.
+Item {
+    id: page
+    objectName: "mainIncludedPage"
+    property string routeName
+    readonly property MainIncludedController controller: MainIncludedController { width: page.width }
+
+    // A tab's place, kept alive while other tabs show; a tab the member lacks stays empty.
+    component TabSlot: Item {
+        property string labelKey
+        property bool present: false
+        EmptyDataWidget { anchors.centerIn: parent; visible: parent.present; text: parent.labelKey }
+    }
+
+    Loader {
+        objectName: "desktopLayout"
+        anchors.fill: parent
+        active: page.controller.desktopLayout
+        sourceComponent: DesktopShell { hasChatApp: page.controller.chatAvailable }
+    }
+
+    Loader {
+        objectName: "compactLayout"
+        anchors.fill: parent
+        active: !page.controller.desktopLayout
+        sourceComponent: Rectangle {
+            color: Theme.backgroundBody
+            StackLayout {
+                objectName: "compactTabs"
+                anchors.fill: parent
+                currentIndex: page.controller.currentIndex
+                // In index order: conversations, tasks, office, calendar, home.
+                TabSlot { objectName: "tab_conversations"; labelKey: "conversations"; present: page.controller.chatAvailable }
+                TabSlot { objectName: "tab_tasks"; labelKey: "tasks"; present: page.controller.tasksAvailable }
+                TabSlot { objectName: "tab_office"; labelKey: "office"; present: true }
+                TabSlot { objectName: "tab_calendar"; labelKey: "calendar"; present: page.controller.chatAvailable }
+                TabSlot { objectName: "tab_home"; labelKey: "home"; present: true }
+            }
+            AppBottomNavWidget {
+                objectName: "compactTabBar"
+                anchors.bottom: parent.bottom
+                width: parent.width
+                hideOnKeyboard: true
+                selectedIndex: page.controller.barPosition
+                items: page.controller.barTabs.map(function(tab) {
+                    const conversations = tab === MainIncludedController.Conversations
+                    const calendar = tab === MainIncludedController.Calendar
+                    return {
+                        labelKey: ["conversations", "tasks", "office", "calendar", "home"][tab],
+                        iconBuilder: function() { return ["navConversations", "navTasks", "navOffice", "calendar", "navHome"][tab] },
+                        badgeCount: conversations ? UnreadSummary.conversations : (calendar ? UnreadSummary.meetings : 0),
+                        badgeKey: conversations ? UnreadSummary.conversations + ":" + UnreadSummary.totalUnread
+                                : (calendar ? String(UnreadSummary.meetings) : null)
+                    }
+                })
+                onTabChange: function(position) { page.controller.selectBarPosition(position) }
+            }
+        }
+    }
+}

@@ -1,0 +1,242 @@
+#include "account/pages/main_home/main_included_controller.h"
+
+#include "account/current_user_controller.h"
+#include "account/main_app_router.h"
+#include "common/detached_task.h"
+#include "common/domain_resources/injector.h"
+#include "common/logger.h"
+#include "conversation_domain/usecases/conversation_usecases.h"
+#include "realtime/realtime_usecases.h"
+#include "ui_kit/controllers/base/root_persistent_controller.h"
+
+#include <QCoreApplication>
+#include <QJSEngine>
+
+namespace {
+// Holds the use case for as long as its call runs.
+QCoro::Task<Either<UnreadSummaryEntity>> fetchUnreadSummary() {
+  auto useCase = getIt().get<GetUnreadSummaryUseCase>();
+  co_return co_await useCase->call();
+}
+
+QString& storedFrontendVersion() {
+  static QString version;
+  return version;
+}
+}  // namespace
+
+UnreadSummary& UnreadSummary::instance() {
+  static auto* shared = new UnreadSummary;
+  return *shared;
+}
+
+UnreadSummary* UnreadSummary::create(QQmlEngine*, QJSEngine*) {
+  QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
+  return &instance();
+}
+
+void UnreadSummary::set(std::optional<UnreadSummaryEntity> summary) {
+  if (summary == summary_) return;
+  summary_ = std::move(summary);
+  emit changed();
+}
+
+int UnreadSummary::conversations() const {
+  return summary_
+             ? int(summary_->total.unreadConversations + summary_->meetings.unreadConversations)
+             : 0;
+}
+
+int UnreadSummary::meetings() const {
+  return summary_ ? int(summary_->meetings.unreadConversations) : 0;
+}
+
+int UnreadSummary::totalUnread() const { return summary_ ? int(summary_->total.totalUnread) : 0; }
+
+MainIncludedController::Services MainIncludedController::Services::defaults() {
+  Services s;
+  s.applicationTypes = [] {
+    QList<ApplicationType> types;
+    for (const auto& app : currentUserController().applications()) types << app.type;
+    return types;
+  };
+  s.applicationsNotifier = []() -> QObject* { return &currentUserController(); };
+  s.ssoId = []() -> std::optional<QString> {
+    const auto& user = currentUserController().currentUser();
+    return user ? user->ssoId : std::nullopt;
+  };
+  s.loadUnreadSummary = &fetchUnreadSummary;
+  // Without the realtime package's registrations (a failed chat module) nothing refreshes live.
+  s.realtimeEvents = [] {
+    if (!getIt().isRegistered<StreamRealtimeEventsUseCase>())
+      return StreamController<RealtimeEvent>().stream();
+    return getIt().get<StreamRealtimeEventsUseCase>()->call();
+  };
+  s.isUnreadEvent = [](const Json& body) {
+    auto& locator = getIt();
+    if (locator.get<ParseUnreadChangedUseCase>()->call(body)) return true;
+    return locator.get<ParseReadAllUseCase>()->call(body).has_value();
+  };
+  // The conversations list and its controller come with the chat list's screens; until then no
+  // controller keeps the summary, and this page does.
+  s.conversationsControllerRegistered = [] { return false; };
+  s.deleteConversationsController = [] {};
+  s.setFrontendVersion = [](QString version) { storedFrontendVersion() = std::move(version); };
+  return s;
+}
+
+MainIncludedController::MainIncludedController(QObject* parent)
+    : MainIncludedController(Services::defaults(), parent) {}
+
+MainIncludedController::MainIncludedController(Services services, QObject* parent)
+    : QObject(parent), services_(std::move(services)) {
+  debounce_.setSingleShot(true);
+  // A coarse timer may fire up to 5 % early; the refresh waits the full quiet period.
+  debounce_.setTimerType(Qt::PreciseTimer);
+  connect(&debounce_, &QTimer::timeout, this,
+          [this] { detachLogged(loadUnreadSummary(), "the unread summary"); });
+  index_ = Conversations;
+  onAppsChanged();
+  if (QObject* notifier =
+          services_.applicationsNotifier ? services_.applicationsNotifier() : nullptr)
+    appsConnection_ = connect(notifier, SIGNAL(applicationsChanged()), this, SLOT(onAppsChanged()));
+  bus_ = rootPersistentController().eventBus.stream().listen([this](const EventViewModel& event) {
+    if (event.tag != QLatin1String("organizationChanged") || !chat_) return;
+    stopChat();
+    startChat();
+  });
+}
+
+MainIncludedController::~MainIncludedController() {
+  disconnect(appsConnection_);
+  bus_.cancel();
+  stopChat();
+}
+
+void MainIncludedController::setWidth(int width) {
+  if (width == width_) return;
+  width_ = width;
+  emit widthChanged();
+}
+
+QList<int> MainIncludedController::barTabs() const {
+  QList<int> tabs;
+  if (chat_) tabs << Conversations;
+  tabs << Office;
+  if (tasks_) tabs << Tasks;
+  if (chat_) tabs << Calendar;
+  tabs << Home;
+  return tabs;
+}
+
+QVariantList MainIncludedController::barTabsForQml() const {
+  QVariantList tabs;
+  for (int tab : barTabs()) tabs << tab;
+  return tabs;
+}
+
+int MainIncludedController::barPosition() const {
+  return std::max(0, int(barTabs().indexOf(index_)));
+}
+
+void MainIncludedController::selectBarPosition(int position) {
+  const QList<int> tabs = barTabs();
+  if (position < 0 || position >= tabs.size()) return;
+  pickedByHand_ = true;
+  setIndex(tabs[position]);
+}
+
+void MainIncludedController::onSelectBottomItem(int index) { setIndex(index); }
+
+void MainIncludedController::openAgents() {
+  if (chat_ && agents_) {
+    // The conversations list's agents tab comes with the chat list's screens.
+    onSelectBottomItem(Conversations);
+    return;
+  }
+  MainAppRouter::openAgentsPage();
+}
+
+void MainIncludedController::openMeetings() {
+  if (chat_) onSelectBottomItem(Calendar);
+}
+
+QString MainIncludedController::frontendVersion() { return storedFrontendVersion(); }
+
+void MainIncludedController::setIndex(int index) {
+  if (index == index_) return;
+  index_ = index;
+  emit currentIndexChanged();
+}
+
+void MainIncludedController::onAppsChanged() {
+  const QList<ApplicationType> types = services_.applicationTypes();
+  onChatAppChanged();
+  const bool agents = types.contains(ApplicationType::squad);
+  if (agents && services_.connectAgentDirectory) services_.connectAgentDirectory();
+  const bool tasks = types.contains(ApplicationType::tms);
+  const bool changed = agents != agents_ || tasks != tasks_;
+  agents_ = agents;
+  tasks_ = tasks;
+  if (!tasks_ && index_ == Tasks) setIndex(firstTab());
+  if (changed) emit appsChanged();
+  if (!pickedByHand_ && index_ != firstTab()) setIndex(firstTab());
+}
+
+void MainIncludedController::onChatAppChanged() {
+  const bool chat = services_.applicationTypes().contains(ApplicationType::chat);
+  if (chat == chat_) return;
+  chat_ = chat;
+  emit appsChanged();
+  if (chat_) {
+    startChat();
+    return;
+  }
+  stopChat();
+  UnreadSummary::instance().set(std::nullopt);
+  if (services_.conversationsControllerRegistered()) services_.deleteConversationsController();
+  if (index_ == Conversations || index_ == Calendar) setIndex(firstTab());
+}
+
+void MainIncludedController::startChat() {
+  chatRunning_ = true;
+  services_.setFrontendVersion(QStringLiteral("linux ") + QCoreApplication::applicationVersion());
+  detachLogged(loadUnreadSummary(), "the unread summary");
+  listenUnreadChanges();
+  if (services_.startAlerts) services_.startAlerts();
+  if (services_.startLiveCalls) services_.startLiveCalls();
+  if (const auto sso = services_.ssoId ? services_.ssoId() : std::nullopt) {
+    if (services_.startIncomingCalls) services_.startIncomingCalls(*sso);
+    if (services_.startOfficeKnocks) services_.startOfficeKnocks(*sso);
+  }
+  if (services_.startPresence) services_.startPresence();
+}
+
+void MainIncludedController::stopChat() {
+  realtime_.cancel();
+  debounce_.stop();
+  if (!chatRunning_) return;
+  chatRunning_ = false;
+  for (const auto& stop :
+       {services_.stopAlerts, services_.stopLiveCalls, services_.stopIncomingCalls,
+        services_.stopOfficeKnocks, services_.stopPresence})
+    if (stop) stop();
+}
+
+QCoro::Task<void> MainIncludedController::loadUnreadSummary() {
+  QPointer<MainIncludedController> self(this);
+  auto summary = co_await services_.loadUnreadSummary();
+  // A summary that arrives after the chat application went away is not shown.
+  if (!self || !self->chat_) co_return;
+  // A failure leaves the previous summary; the next unread event tries again.
+  if (summary) UnreadSummary::instance().set(*summary);
+}
+
+void MainIncludedController::listenUnreadChanges() {
+  realtime_.cancel();
+  realtime_ = services_.realtimeEvents().listen([this](const RealtimeEvent& event) {
+    if (services_.conversationsControllerRegistered()) return;
+    if (!services_.isUnreadEvent(event.body)) return;
+    debounce_.start(unreadDebounceMs);
+  });
+}

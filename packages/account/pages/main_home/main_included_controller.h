@@ -1,0 +1,154 @@
+#pragma once
+// The signed-in member's main page: which tabs the compact layout has and in which bar order, and
+// the lifetime of everything that needs the chat application (the unread summary and its live
+// refresh, message alerts, live calls, incoming calls, office knocks, presence). Those run
+// exactly while the member has the chat application, and start again on an organisation switch.
+#include "account_domain/entities/application_entity.h"
+#include "common/domain_resources/core/failure.h"
+#include "common/stream.h"
+#include "conversation_domain/entities/chat_entities.h"
+#include "realtime/realtime_event.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QTimer>
+#include <QVariantList>
+#include <functional>
+
+class QJSEngine;
+class QQmlEngine;
+
+// The shared unread summary the badges read (conversations rail tile, calendar, launcher badge).
+class UnreadSummary : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+  Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
+  // Unread conversations including meetings; the meetings alone.
+  Q_PROPERTY(int conversations READ conversations NOTIFY changed)
+  Q_PROPERTY(int meetings READ meetings NOTIFY changed)
+  Q_PROPERTY(int totalUnread READ totalUnread NOTIFY changed)
+public:
+  static UnreadSummary* create(QQmlEngine*, QJSEngine*);
+  static UnreadSummary& instance();
+
+  const std::optional<UnreadSummaryEntity>& summary() const { return summary_; }
+  void set(std::optional<UnreadSummaryEntity> summary);
+  bool loaded() const { return summary_.has_value(); }
+  int conversations() const;
+  int meetings() const;
+  int totalUnread() const;
+
+signals:
+  void changed();
+
+private:
+  UnreadSummary() = default;
+  std::optional<UnreadSummaryEntity> summary_;
+};
+
+class MainIncludedController : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(bool desktopLayout READ desktopLayout NOTIFY widthChanged)
+  Q_PROPERTY(int width READ width WRITE setWidth NOTIFY widthChanged)
+  Q_PROPERTY(bool chatAvailable READ chatAvailable NOTIFY appsChanged)
+  Q_PROPERTY(bool tasksAvailable READ tasksAvailable NOTIFY appsChanged)
+  Q_PROPERTY(bool agentsAvailable READ agentsAvailable NOTIFY appsChanged)
+  Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
+  Q_PROPERTY(bool homeSelected READ homeSelected NOTIFY currentIndexChanged)
+  // The tab indices in bar order; the bar position of the current tab.
+  Q_PROPERTY(QVariantList barTabs READ barTabsForQml NOTIFY appsChanged)
+  Q_PROPERTY(int barPosition READ barPosition NOTIFY currentIndexChanged)
+public:
+  // Tab indices of the compact layout; a tab that is not available keeps its index.
+  enum Tab { Conversations = 0, Tasks = 1, Office = 2, Calendar = 3, Home = 4 };
+  Q_ENUM(Tab)
+
+  // What the page needs from the rest of the program; the defaults read the account core and run
+  // the chat data layer's use cases. The chat services whose packages are not in this build stay
+  // empty and are skipped.
+  struct Services {
+    std::function<QList<ApplicationType>()> applicationTypes;
+    std::function<QObject*()> applicationsNotifier;  // emits applicationsChanged()
+    std::function<std::optional<QString>()> ssoId;
+    std::function<QCoro::Task<Either<UnreadSummaryEntity>>()> loadUnreadSummary;
+    std::function<Stream<RealtimeEvent>()> realtimeEvents;
+    // Reads an event as an unread change (a conversation identifier) or a read-all; false when it
+    // is neither.
+    std::function<bool(const Json&)> isUnreadEvent;
+    // The conversations list keeps the summary itself while its controller is registered.
+    std::function<bool()> conversationsControllerRegistered;
+    std::function<void()> deleteConversationsController;
+    std::function<void(QString)> setFrontendVersion;
+    std::function<void()> connectAgentDirectory;
+    // Chat services of the chat issues: alerts, live calls, presence (start/stop), and the
+    // incoming-call listener and office knocks (start with the member's single-sign-on id).
+    std::function<void()> startAlerts, stopAlerts, startLiveCalls, stopLiveCalls, startPresence,
+        stopPresence, stopIncomingCalls, stopOfficeKnocks;
+    std::function<void(QString)> startIncomingCalls, startOfficeKnocks;
+    static Services defaults();
+  };
+
+  explicit MainIncludedController(QObject* parent = nullptr);
+  MainIncludedController(Services services, QObject* parent);
+  ~MainIncludedController() override;
+
+  int width() const { return width_; }
+  void setWidth(int width);
+  bool desktopLayout() const { return width_ >= 900; }
+  bool chatAvailable() const { return chat_; }
+  bool tasksAvailable() const { return tasks_; }
+  bool agentsAvailable() const { return agents_; }
+  int currentIndex() const { return index_; }
+  bool homeSelected() const { return index_ == Home; }
+  QList<int> barTabs() const;
+  QVariantList barTabsForQml() const;
+  int barPosition() const;
+  int firstTab() const { return chat_ ? Conversations : Home; }
+  bool chatRunning() const { return chatRunning_; }
+
+  // A tap on the bar: the member picked the tab at that position.
+  Q_INVOKABLE void selectBarPosition(int position);
+  Q_INVOKABLE void onSelectBottomItem(int index);
+  // The home page's shortcuts.
+  Q_INVOKABLE void openChat() { onSelectBottomItem(Conversations); }
+  Q_INVOKABLE void openAgents();
+  Q_INVOKABLE void openMeetings();
+
+  // The frontend version the support chat reports: "linux " and the program's version.
+  static QString frontendVersion();
+  // The unread refresh's delay after the last unread event (500 ms).
+  int unreadDebounceMs = 500;
+
+signals:
+  void widthChanged();
+  void appsChanged();
+  void currentIndexChanged();
+
+private slots:
+  void onAppsChanged();
+
+private:
+  void onChatAppChanged();
+  void setIndex(int index);
+  void startChat();
+  void stopChat();
+  void listenUnreadChanges();
+  QCoro::Task<void> loadUnreadSummary();
+
+  Services services_;
+  int width_ = 0;
+  int index_ = Conversations;
+  bool pickedByHand_ = false;
+  bool chat_ = false;
+  bool tasks_ = false;
+  bool agents_ = false;
+  bool chatRunning_ = false;
+  QTimer debounce_;
+  Subscription realtime_;
+  Subscription bus_;
+  QMetaObject::Connection appsConnection_;
+};

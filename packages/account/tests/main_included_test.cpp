@@ -1,0 +1,224 @@
+// The signed-in member's main page: the chat services follow the chat application, the unread
+// summary refreshes once after a burst of unread events, and the compact layout's tabs.
+#include "account/pages/main_home/main_included_controller.h"
+#include "localization/translations.h"
+#include "ui_kit/controllers/base/root_persistent_controller.h"
+#include "ui_kit/ui_kit_qml.h"
+
+#include "support/async.h"
+#include "support/qml_view.h"
+
+#include <gtest/gtest.h>
+#include <QElapsedTimer>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+namespace {
+
+// Emits applicationsChanged() as the account core does.
+class AppsNotifier : public QObject {
+  Q_OBJECT
+signals:
+  void applicationsChanged();
+};
+
+struct MainPageWorld {
+  QList<ApplicationType> apps;
+  AppsNotifier notifier;
+  StreamController<RealtimeEvent> realtime;
+  int summaryLoads = 0;
+  QElapsedTimer sinceLastEvent;
+  qint64 loadedAfterMs = -1;
+  bool failLoad = false;
+  bool conversationsOpen = false;
+  QStringList calls;
+
+  MainIncludedController::Services services() {
+    MainIncludedController::Services s;
+    s.applicationTypes = [this] { return apps; };
+    s.applicationsNotifier = [this]() -> QObject* { return &notifier; };
+    s.ssoId = [] { return std::optional<QString>(QStringLiteral("sso-7")); };
+    s.loadUnreadSummary = [this]() -> QCoro::Task<Either<UnreadSummaryEntity>> {
+      ++summaryLoads;
+      if (sinceLastEvent.isValid()) loadedAfterMs = sinceLastEvent.elapsed();
+      if (failLoad) co_return left(Failure(OtherFailure("down")));
+      UnreadSummaryEntity summary;
+      summary.total = {3, 5, 0};
+      summary.meetings = {1, 2, 0};
+      co_return summary;
+    };
+    s.realtimeEvents = [this] { return realtime.stream(); };
+    s.isUnreadEvent = [](const Json& body) { return body.value("event", "") == "unread.changed"; };
+    s.conversationsControllerRegistered = [this] { return conversationsOpen; };
+    s.deleteConversationsController = [this] { calls << "delete conversations"; };
+    s.setFrontendVersion = [this](QString v) { calls << "version " + v; };
+    auto record = [this](const char* what) { return [this, what] { calls << what; }; };
+    s.startAlerts = record("start alerts");
+    s.stopAlerts = record("stop alerts");
+    s.startLiveCalls = record("start live calls");
+    s.stopLiveCalls = record("stop live calls");
+    s.startPresence = record("start presence");
+    s.stopPresence = record("stop presence");
+    s.stopIncomingCalls = record("stop incoming calls");
+    s.stopOfficeKnocks = record("stop knocks");
+    s.startIncomingCalls = [this](QString sso) { calls << "start incoming calls " + sso; };
+    s.startOfficeKnocks = [this](QString sso) { calls << "start knocks " + sso; };
+    return s;
+  }
+  void setApps(QList<ApplicationType> list) {
+    apps = std::move(list);
+    emit notifier.applicationsChanged();
+  }
+  void unreadEvent() {
+    sinceLastEvent.restart();
+    realtime.add(RealtimeEvent{Json{{"event", "unread.changed"}}});
+  }
+};
+
+void spin(int ms) {
+  QElapsedTimer t;
+  t.start();
+  waitUntil([&] { return t.elapsed() >= ms; }, ms + 1000);
+}
+
+const QStringList kChatStart{"version linux " + QCoreApplication::applicationVersion(),
+                             "start alerts",
+                             "start live calls",
+                             "start incoming calls sso-7",
+                             "start knocks sso-7",
+                             "start presence"};
+const QStringList kChatStop{"stop alerts", "stop live calls", "stop incoming calls", "stop knocks",
+                            "stop presence"};
+
+}  // namespace
+
+TEST(MainIncludedPage, ChatServicesFollowTheChatApplication) {
+  UnreadSummary::instance().set(std::nullopt);
+  MainPageWorld world;
+  world.apps = {ApplicationType::tms};
+  MainIncludedController page(world.services(), nullptr);
+  // Without chat: home first, nothing started, a switch of organisation does nothing.
+  EXPECT_EQ(page.currentIndex(), MainIncludedController::Home);
+  EXPECT_EQ(page.barTabs(), (QList<int>{2, 1, 4}));
+  rootPersistentController().addNewEvent({"organizationChanged", {}});
+  spin(20);
+  EXPECT_TRUE(world.calls.isEmpty()) << world.calls.join(", ").toStdString();
+
+  // Granted, with no tab picked by hand: conversations, the services start, the summary loads.
+  world.setApps({ApplicationType::tms, ApplicationType::chat});
+  EXPECT_EQ(page.currentIndex(), MainIncludedController::Conversations);
+  EXPECT_EQ(world.calls, kChatStart);
+  EXPECT_TRUE(waitUntil([] { return UnreadSummary::instance().loaded(); }));
+  EXPECT_EQ(UnreadSummary::instance().conversations(), 4);
+  EXPECT_EQ(UnreadSummary::instance().meetings(), 1);
+
+  // An organisation switch restarts them as a whole.
+  world.calls.clear();
+  rootPersistentController().addNewEvent({"organizationChanged", {}});
+  EXPECT_TRUE(
+      waitUntil([&] { return world.calls.size() == kChatStop.size() + kChatStart.size(); }));
+  EXPECT_EQ(world.calls, kChatStop + kChatStart);
+
+  // Revoked while the calendar shows: home, services stopped, badges gone.
+  page.onSelectBottomItem(MainIncludedController::Calendar);
+  world.calls.clear();
+  world.conversationsOpen = true;
+  world.setApps({ApplicationType::tms});
+  EXPECT_EQ(world.calls, kChatStop + QStringList{"delete conversations"});
+  EXPECT_EQ(page.currentIndex(), MainIncludedController::Home);
+  EXPECT_FALSE(UnreadSummary::instance().loaded());
+}
+
+TEST(MainIncludedPage, ATabPickedByHandStaysUntilItGoes) {
+  MainPageWorld world;
+  world.apps = {ApplicationType::chat, ApplicationType::tms, ApplicationType::squad};
+  MainIncludedController page(world.services(), nullptr);
+  // All applications: the bar reads conversations, office, tasks, calendar, home.
+  EXPECT_EQ(page.barTabs(), (QList<int>{0, 2, 1, 3, 4}));
+  page.selectBarPosition(1);
+  EXPECT_EQ(page.currentIndex(), MainIncludedController::Office);
+  page.selectBarPosition(2);
+  EXPECT_EQ(page.currentIndex(), MainIncludedController::Tasks);
+  EXPECT_EQ(page.barPosition(), 2);
+  // Picked by hand: a change of applications keeps the tab while it exists...
+  world.setApps({ApplicationType::chat, ApplicationType::tms});
+  EXPECT_EQ(page.currentIndex(), MainIncludedController::Tasks);
+  // ...and leaves it for the first tab when it goes.
+  world.setApps({ApplicationType::chat});
+  EXPECT_EQ(page.currentIndex(), MainIncludedController::Conversations);
+}
+
+TEST(MainIncludedPage, ABurstOfUnreadEventsRefreshesOnceAfterTheLast) {
+  MainPageWorld world;
+  world.apps = {ApplicationType::chat};
+  MainIncludedController page(world.services(), nullptr);
+  ASSERT_TRUE(waitUntil([&] { return world.summaryLoads == 1; }));  // the load at start
+
+  for (int i = 0; i < 3; ++i) {
+    world.unreadEvent();
+    spin(100);
+  }
+  EXPECT_EQ(world.summaryLoads, 1) << "nothing before the quiet period";
+  ASSERT_TRUE(waitUntil([&] { return world.summaryLoads == 2; }));
+  EXPECT_GE(world.loadedAfterMs, 500) << "the refresh waits 500 ms after the third event";
+  spin(700);
+  EXPECT_EQ(world.summaryLoads, 2);
+
+  // Other events and events while the conversations list keeps the summary cause no request.
+  world.realtime.add(RealtimeEvent{Json{{"event", "message.new"}}});
+  world.conversationsOpen = true;
+  world.unreadEvent();
+  spin(700);
+  EXPECT_EQ(world.summaryLoads, 2);
+
+  // A failed refresh keeps the summary shown before.
+  world.conversationsOpen = false;
+  world.failLoad = true;
+  const int before = UnreadSummary::instance().conversations();
+  world.unreadEvent();
+  ASSERT_TRUE(waitUntil([&] { return world.summaryLoads == 3; }));
+  EXPECT_EQ(UnreadSummary::instance().conversations(), before);
+}
+
+class MainIncludedView : public ::testing::TestWithParam<int> {};
+
+// The page itself: the desktop shell from 900 wide, the tab bar in bar order below.
+TEST_P(MainIncludedView, ShowsTheShellOrTheTabsByWidth) {
+  const int width = GetParam();
+  Translations::instance().initialise();
+  QQmlEngine engine;
+  engine.addImportPath("qrc:/");
+  registerUiKitQml(engine);
+  auto view = QmlView::fromText(QString(R"(import QtQuick
+import Tarvo.Account
+Item { width: %1; height: 700
+  MainIncludedPage { anchors.fill: parent } })")
+                                    .arg(width)
+                                    .toUtf8(),
+                                {}, &engine);
+  ASSERT_TRUE(view && view->root());
+  view->settle();
+  const bool desktop = width >= 900;
+  EXPECT_EQ(view->item("desktopShell") != nullptr, desktop);
+  EXPECT_EQ(view->item("compactTabBar") != nullptr, !desktop);
+  if (!desktop) {
+    // The tabs and the bar follow the page's controller (whatever member the process holds).
+    auto* controller =
+        view->find("mainIncludedPage")->property("controller").value<MainIncludedController*>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(view->property("compactTabs", "currentIndex").toInt(), controller->currentIndex());
+    EXPECT_EQ(view->property("compactTabBar", "selectedIndex").toInt(), controller->barPosition());
+    EXPECT_EQ(view->property("compactTabBar", "items").toList().size(),
+              controller->barTabs().size());
+    EXPECT_TRUE(view->item(controller->currentIndex() == MainIncludedController::Home
+                               ? "tab_home"
+                               : "tab_conversations")
+                    ->isVisible());
+  }
+  view->snapshot(QStringLiteral("main_included_%1").arg(width));
+  EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, MainIncludedView, ::testing::Values(600, 899, 900, 1280));
+
+#include "main_included_test.moc"

@@ -1,0 +1,193 @@
+#include "app_shell/entry_controller.h"
+
+#include "account/current_user_controller.h"
+#include "account/main_app_controller.h"
+#include "account/main_app_router.h"
+#include "app_shell/modules.h"
+#include "auth/auth_services.h"
+#include "common/detached_task.h"
+#include "common/logger.h"
+#include "conversation_domain/usecases/conversation_usecases.h"
+#include "desktop/app_router.h"
+#include "ui_kit/constants/pending_ids_constants.h"
+
+#include <qcoro/qcorotimer.h>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+constexpr auto kLogoutPopup = "qrc:/Tarvo/AppShell/LogoutConfirmPopup.qml";
+constexpr auto kSessionExpiredPopup = "qrc:/Tarvo/AppShell/SessionExpiredPopup.qml";
+
+// Completes when the popup's route is gone, which logout's new stack does.
+QCoro::Task<void> showSessionExpiredPopup(QObject* entry) {
+  // Named values, not temporaries, in the awaited call: g++ 12 mishandles those in coroutines.
+  const QString url = QString::fromLatin1(kSessionExpiredPopup);
+  QVariantMap properties;
+  properties.insert(QStringLiteral("entry"), QVariant::fromValue(entry));
+  const QString route = QStringLiteral("sessionExpired");
+  co_await AppRouter::showDialog(url, properties, false, route);
+}
+}  // namespace
+
+EntryController::Services EntryController::Services::defaults(EntryController& entry) {
+  Services s;
+  s.isSignedIn = [] { return currentUserController().isCurrentUserLoggedIn(); };
+  s.hasChatApp = [] { return currentUserController().hasChatApp(); };
+  s.email = [] { return currentUserController().email(); };
+  s.currentOrganization = [] { return currentUserController().getCurrentOrganization(); };
+  s.logout = [](std::function<void()> done) { currentUserController().logout(std::move(done)); };
+  s.openSignInReplacingAll = [](QString email, QString domainName) {
+    if (auto& open = AuthServices::current().openSignInPage)
+      open(std::move(email), std::move(domainName), true);
+  };
+  s.openOnboardingReplacingAll = [] {
+    if (auto& open = AuthServices::current().openIncludedOnboardingPage) open();
+  };
+  s.openChangePassword = [] {
+    AppRouter::pushSlideRight(QStringLiteral("qrc:/Tarvo/Auth/CreateNewPasswordPage.qml"),
+                              {{"memberEmail", currentUserController().email()}});
+  };
+  QObject* self = &entry;
+  s.showLogoutConfirmation = [self] {
+    detachLogged(AppRouter::showDialog(QString::fromLatin1(kLogoutPopup),
+                                       {{"entry", QVariant::fromValue(self)}}),
+                 "the logout confirmation");
+  };
+  s.showSessionExpired = [self] { return showSessionExpiredPopup(self); };
+  s.sessionExpiredShown = []() -> bool& { return mainSuperAppController().isSessionExpiredShown; };
+  return s;
+}
+
+EntryController::EntryController(ModuleRegistry& registry, ServiceLocator& locator,
+                                 Services services, QObject* parent)
+    : QObject(parent),
+      registry_(registry),
+      locator_(locator),
+      services_(services.isSignedIn ? std::move(services) : Services::defaults(*this)) {}
+
+EntryController& EntryController::instance() {
+  static auto* entry = new EntryController(moduleRegistry(), getIt());
+  return *entry;
+}
+
+void EntryController::registerPages() {
+  AppRouter::registerPage(QString::fromLatin1(kOnboardingPage),
+                          QStringLiteral("qrc:/Tarvo/Auth/OnboardingPage.qml"));
+  MainAppRouter::registerPages();
+}
+
+QString EntryController::firstPage(bool signedIn) {
+  return QString::fromLatin1(signedIn ? kMainIncludedPage : kOnboardingPage);
+}
+
+void EntryController::showFirstPage(bool signedIn) {
+  if (signedIn) {
+    MainAppRouter::openSuperMainPage();
+    return;
+  }
+  detachLogged(AppRouter::pushSlideRight(QStringLiteral("qrc:/Tarvo/Auth/OnboardingPage.qml"), {},
+                                         QString::fromLatin1(kOnboardingPage), true),
+               "the first page");
+}
+
+void EntryController::listen(RootPersistentController& root) {
+  bus_ = root.eventBus.stream().listen(
+      [this](const EventViewModel& event) { detachLogged(dispatch(event), "an app-wide event"); });
+}
+
+QCoro::Task<void> EntryController::dispatch(EventViewModel event) {
+  const QString& tag = event.tag;
+  const bool signedIn = services_.isSignedIn();
+  if (tag == QLatin1String("openConversations")) {
+    // The chat module joins the container; its screens live in the shell, so nothing opens.
+    if (signedIn && services_.hasChatApp()) {
+      auto done = co_await registry_.ensureInit(tag, locator_);
+      if (!done) throw std::runtime_error(done.error().toString().toStdString());
+    }
+    co_return;
+  }
+  if (registry_.handles(tag)) {
+    if (signedIn) co_await openModule(tag);
+    co_return;
+  }
+  if (tag == QLatin1String("networkingDeepLink") || tag == QLatin1String("openPermission")) {
+    if (!signedIn) co_return;
+    const QString networking = QStringLiteral("openNetworking");
+    auto done = co_await registry_.ensureInit(networking, locator_);
+    if (!done) throw std::runtime_error(done.error().toString().toStdString());
+    // The relationship network's routing and permission page come with its mini-app.
+    consoleLog(QStringLiteral("%1: the relationship mini-app is not in this build").arg(tag));
+    co_return;
+  }
+  if (tag == QLatin1String("changePassword")) {
+    services_.openChangePassword();
+  } else if (tag == QLatin1String("logout")) {
+    services_.showLogoutConfirmation();
+  }
+}
+
+QCoro::Task<void> EntryController::openModule(QString tag) {
+  // The launcher marks the tile as opening from the moment the tag arrives, and clears it whether
+  // the module opened or failed.
+  auto& root = rootPersistentController();
+  const QString pending = PendingIdsConstants::openApp(tag);
+  root.addPendingIds({pending});
+  Either<void> result;
+  try {
+    co_await QCoro::sleepFor(std::chrono::milliseconds(openAppDelayMs));
+    result = co_await registry_.dispatch(tag, locator_);
+  } catch (...) {
+    root.removePendingIds({pending});
+    throw;
+  }
+  root.removePendingIds({pending});
+  if (!result) throw std::runtime_error(result.error().toString().toStdString());
+}
+
+void EntryController::performLogout() { detachLogged(logout(), "logout"); }
+
+QCoro::Task<void> EntryController::logout() {
+  const QString email = services_.isSignedIn() ? services_.email() : QString();
+  const CurrentOrganization organization = co_await services_.currentOrganization();
+  const QString domainName = organization.domainName.value_or(QString());
+  QPointer<EntryController> self(this);
+  services_.logout([self, email, domainName] {
+    if (!self) return;
+    detachLogged(self->clearConversationsCache(), "clearing the chat cache");
+    if (!email.isEmpty())
+      self->services_.openSignInReplacingAll(email, domainName);
+    else
+      self->services_.openOnboardingReplacingAll();
+  });
+}
+
+QCoro::Task<void> EntryController::clearConversationsCache() {
+  const QString conversations = QStringLiteral("openConversations");
+  auto done = co_await registry_.ensureInit(conversations, locator_);
+  if (!done) throw std::runtime_error(done.error().toString().toStdString());
+  if (!locator_.isRegistered<ClearCachedConversationsUseCase>()) co_return;
+  auto clear = locator_.get<ClearCachedConversationsUseCase>();
+  co_await clear->call();
+}
+
+void EntryController::listenSessionExpiry(const Stream<QString>& expiries) {
+  expiries_ = expiries.listen([this](const QString& value) {
+    consoleLog(QStringLiteral("get session expired ") + value);
+    QTimer::singleShot(sessionExpiredDelayMs, this, [this] {
+      detachLogged(handleSessionExpired(), "the session-expired popup");
+    });
+  });
+}
+
+QCoro::Task<void> EntryController::handleSessionExpired() {
+  bool& shown = services_.sessionExpiredShown();
+  consoleLog(QStringLiteral("_handleSessionExpired ") +
+             (shown ? QStringLiteral("true") : QStringLiteral("false")));
+  if (shown) co_return;
+  shown = true;
+  // Logout replaces the whole stack, which takes the popup with it; a later expiry may show it
+  // again then.
+  co_await services_.showSessionExpired();
+  services_.sessionExpiredShown() = false;
+}
