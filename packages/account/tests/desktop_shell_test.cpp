@@ -225,7 +225,8 @@ TEST(TodayPanel, DaysAreCalendarDaysAcrossDaylightSavingNights) {
       qputenv("TZ", saved);
     tzset();
   });
-  ASSERT_NE(bucharestAt(2026, 3, 28, 12, 0).offsetFromUtc(), bucharestAt(2026, 3, 30, 12, 0).offsetFromUtc())
+  ASSERT_NE(bucharestAt(2026, 3, 28, 12, 0).offsetFromUtc(),
+            bucharestAt(2026, 3, 30, 12, 0).offsetFromUtc())
       << "the local clock is not Bucharest's";
 
   using P = TodayPanelModel::Period;

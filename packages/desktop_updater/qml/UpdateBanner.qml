@@ -362,7 +362,7 @@ Item {
         id: ripples
         property Item target
         property bool running: false
-        property real phase: 0
+        property real phase
         width: target ? target.width + 20 : 0
         height: target ? target.height + 20 : 0
         z: -1
