@@ -33,7 +33,11 @@ Item {
             id: picture
             anchors.fill: parent
             visible: status === Image.Ready
-            source: logo.item.imageUrl || ""
+            // Through the kit's picture loader: web addresses only, no credentials, SVG drawn by
+            // QtSvg at this size.
+            readonly property string address: logo.item.imageUrl || ""
+            source: /^https?:\/\//i.test(address) ? "image://netimage/" + encodeURIComponent(address) : ""
+            asynchronous: true
             sourceSize.width: logo.logoWidth * 2; sourceSize.height: logo.logoHeight * 2
             fillMode: logo.logoWidth === logo.logoHeight ? Image.PreserveAspectCrop : Image.PreserveAspectFit
         }

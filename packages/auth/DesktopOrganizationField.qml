@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tarvo.UiKit
 import Tarvo.Localization
+import Tarvo.Account
 // The wide layout's organisation row: a header with the number found, a field showing the
 // selected organisation, and the list that a tap on the field opens.
 Column {
@@ -29,15 +30,16 @@ Column {
         Row {
             x: 12; anchors.verticalCenter: parent.verticalCenter
             width: parent.width - 24; spacing: Theme.spacingSm
-            Rectangle {
+            OrganizationLogo {
+                objectName: "organizationFieldLogo"
                 visible: field.controller.selectedIndex >= 0
-                width: 24; height: 24; radius: 7
-                color: Qt.hsla((Math.abs(field.controller.domainName.split("").reduce(function(a, c) { return ((a << 5) - a + c.charCodeAt(0)) | 0 }, 0)) % 360) / 360, 0.55, 0.5, 1)
-                Text { anchors.centerIn: parent; text: field.controller.selectedName.charAt(0).toUpperCase(); color: Theme.textOnAccent; font: TextStyles.bold(Theme.fontCaption) }
+                anchors.verticalCenter: parent.verticalCenter
+                item: field.controller.selectedIndex >= 0 ? field.controller.organizations[field.controller.selectedIndex] : ({})
+                logoWidth: 40; logoHeight: 24; radius: 7; initialsSize: 12
             }
             Text {
                 objectName: "organizationFieldName"
-                width: parent.width - 24 - 10 - domain.width - 10 - 16 - 10
+                width: parent.width - 40 - 10 - domain.width - 10 - 16 - 10
                 text: field.controller.selectedIndex >= 0 ? field.controller.selectedName : I18n.t("choose_organization") + I18n.refresh
                 color: field.controller.selectedIndex >= 0 ? Theme.textPrimary : Theme.placeholder
                 font: TextStyles.medium(Theme.fontBody); elide: Text.ElideRight; maximumLineCount: 1

@@ -1,6 +1,7 @@
 #include "auth/sign_in_controller.h"
 
 #include "account/main_entry_app_controller.h"
+#include "account/organizations_controller.h"
 #include "auth/auth_links.h"
 #include "auth/passkey_authenticator.h"
 #include "auth_domain/usecases/auth_usecases.h"
@@ -77,6 +78,8 @@ QVariantList SignInController::organizationsForView() const {
                         {"domainName", o.item.domainName},
                         {"id", o.item.id},
                         {"imageUrl", o.item.imageUrl.value_or(QString())},
+                        {"badgeColor", QColor::fromRgba(organizationBadgeColor(o.item.domainName))},
+                        {"initial", organizationInitial(o.item.name)},
                         {"selected", o.selected}};
   }
   return list;

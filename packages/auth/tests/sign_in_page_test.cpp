@@ -1,4 +1,5 @@
 // The sign-in page driven offscreen against the stub core service.
+#include "account/organizations_controller.h"
 #include "auth/passkey_authenticator.h"
 #include "auth/sign_in_controller.h"
 #include "auth_page_fixture.h"
@@ -110,6 +111,14 @@ TEST_F(SignInPageTest, OpenedFromSignOutSelectsThePreferredOrganisationAndShowsT
   EXPECT_EQ(controller()->selectedName(), "Beta");
   EXPECT_EQ(shown("organizationFieldName"), "Beta");
   EXPECT_EQ(shown("organizationFieldDomain"), "beta");
+  // The organisation's logo, 40 by 24: without a picture, its initial on the domain's colour.
+  QQuickItem* logo = view->item("organizationFieldLogo");
+  ASSERT_TRUE(logo && logo->isVisible());
+  EXPECT_EQ(logo->size(), QSizeF(40, 24));
+  QQuickItem* badge = logo->findChild<QQuickItem*>("organizationBadge");
+  ASSERT_TRUE(badge && badge->isVisible());
+  EXPECT_EQ(badge->property("color").value<QColor>(),
+            QColor::fromRgba(organizationBadgeColor("beta")));
   EXPECT_EQ(shown("organizationsCount"), "3 organisations for ana@example.org");
   EXPECT_EQ(shown("signInDescription"), "Enter your password to sign in.");
   EXPECT_TRUE(visible("passwordField"));

@@ -32,8 +32,10 @@ QStringList shownButtons(QmlView& view) {
 bool settled(QmlView& view, bool open) {
   return waitUntil(
       [&] {
-        const double h = view.root()->property("implicitHeight").toDouble();
-        return open ? std::abs(h - 52 * 0.85) < 0.01 : h == 0;
+        // The strip itself, or the one a staged view holds.
+        QObject* strip = view.root()->property("banner").value<QObject*>();
+        const double h = (strip ? strip : view.root())->property("implicitHeight").toDouble();
+        return open ? std::abs(h - 52) < 0.01 : h == 0;
       },
       3000);
 }
@@ -78,7 +80,8 @@ TEST_P(UpdateBannerOffer, ShowsTheVersionSizeNotesAndTheAllowedButtons) {
   EXPECT_EQ(view->text(QStringLiteral("updateTitle")),
             QStringLiteral("Version 1.1.0 is available"));
   EXPECT_EQ(view->text(QStringLiteral("updateDetail")), QStringLiteral("5.3 MB"));
-  EXPECT_EQ(view->text(QStringLiteral("releaseNotes")), QStringLiteral("Faster start-up"));
+  EXPECT_TRUE(visible(*view, "whatsNew"));
+  EXPECT_EQ(view->root()->property("notes").toString(), QStringLiteral("Faster start-up"));
   EXPECT_EQ(visible(*view, "requiredTag"), c.tag);
   EXPECT_EQ(shownButtons(*view), c.buttons);
   view->snapshot(QStringLiteral("update_banner_available_") + QString::fromLatin1(c.name));
@@ -184,3 +187,141 @@ UpdateBanner {
   EXPECT_EQ(view->text(QStringLiteral("updateTitle")),
             QStringLiteral("[app_update_available:1.1.0]"));
 }
+
+namespace {
+
+// The banner driven by a stand-in for the manager, one stage at a time.
+std::unique_ptr<QmlView> stagedBanner() {
+  return QmlView::fromText(R"(
+import QtQuick
+import Tarvo.Updater
+Item {
+    width: 1100; height: 60
+    property alias manager: fake
+    property alias banner: strip
+    QtObject {
+        id: fake
+        property int status: 0
+        property string version: "2.4.0"
+        property real fileSize: 0
+        property string releaseNotes: ""
+        property var updateRequired: false
+        property real progress: 0
+        property string errorMessage: ""
+        function requestUpdate() {}
+        function requestDismiss() {}
+        function requestRestart() {}
+    }
+    UpdateBanner { id: strip; width: parent.width; manager: fake }
+}
+)");
+}
+
+struct StageCase {
+  const char* name;
+  QVariantMap manager;
+  QString title;
+  QString detail;
+  const char* mark;
+  QStringList buttons;
+  bool tag = false;
+  bool whatsNew = false;
+};
+
+class UpdateBannerStage : public ::testing::TestWithParam<StageCase> {};
+
+TEST_P(UpdateBannerStage, ShowsItsMarkTextsAndButtons) {
+  const StageCase& c = GetParam();
+  auto view = stagedBanner();
+  ASSERT_TRUE(view->root());
+  QObject* fake = view->root()->property("manager").value<QObject*>();
+  for (auto it = c.manager.begin(); it != c.manager.end(); ++it)
+    fake->setProperty(it.key().toLatin1(), it.value());
+  ASSERT_TRUE(settled(*view, true));
+  // The old mark has faded out and the new one in.
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        int shown = 0;
+        for (const char* m : {"markArrow", "markRing", "markCheck", "markExclamation"})
+          shown += visible(*view, m) ? 1 : 0;
+        return shown == 1 && view->property(QString::fromLatin1(c.mark), "opacity") == 1.0;
+      },
+      2000));
+  EXPECT_EQ(view->text(QStringLiteral("updateTitle")), c.title);
+  EXPECT_EQ(view->text(QStringLiteral("updateDetail")), c.detail);
+  EXPECT_EQ(visible(*view, "updateDetail"), !c.detail.isEmpty());
+  EXPECT_EQ(shownButtons(*view), c.buttons);
+  EXPECT_EQ(visible(*view, "requiredTag"), c.tag);
+  EXPECT_EQ(visible(*view, "whatsNew"), c.whatsNew);
+  view->settle();
+  view->snapshot(QStringLiteral("update_banner_stage_") + QString::fromLatin1(c.name));
+  EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, UpdateBannerStage,
+    ::testing::Values(
+        StageCase{"available",
+                  {{"status", 2}, {"fileSize", 1572864}, {"releaseNotes", "  Faster sync \n"}},
+                  "Version 2.4.0 is available",
+                  "1.5 MB",
+                  "markArrow",
+                  {"laterButton", "updateButton"},
+                  false,
+                  true},
+        StageCase{"available_required",
+                  {{"status", 2}, {"updateRequired", true}, {"releaseNotes", "   "}},
+                  "Version 2.4.0 is available",
+                  "",
+                  "markArrow",
+                  {"updateButton"},
+                  true,
+                  false},
+        StageCase{"downloading",
+                  {{"status", 3}, {"progress", 0.456}},
+                  "Downloading update",
+                  "46%",
+                  "markRing",
+                  {}},
+        StageCase{"downloading_starting",
+                  {{"status", 3}, {"progress", 0}},
+                  "Downloading update",
+                  "0%",
+                  "markRing",
+                  {}},
+        StageCase{"ready",
+                  {{"status", 4}},
+                  "Update ready",
+                  "Restart to finish installing",
+                  "markCheck",
+                  {"restartButton"}},
+        StageCase{"failed",
+                  {{"status", 5}, {"errorMessage", "Disk full"}},
+                  "Update failed",
+                  "Disk full",
+                  "markExclamation",
+                  {"dismissButton", "tryAgainButton"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UpdateBannerView, ProgressBeyondTheEndFillsTheBarAndRipplesStandStillWhenMotionIsReduced) {
+  auto view = stagedBanner();
+  QObject* fake = view->root()->property("manager").value<QObject*>();
+  fake->setProperty("status", 3);
+  fake->setProperty("progress", 1.2);
+  ASSERT_TRUE(waitUntil(
+      [&] { return view->property(QStringLiteral("progressBar"), "width").toDouble() == 1100; },
+      2000));
+  EXPECT_FALSE(view->property(QStringLiteral("markRing"), "spinning").toBool());
+
+  fake->setProperty("status", 2);
+  ASSERT_TRUE(settled(*view, true));
+  QObject* ripples = view->find(QStringLiteral("updateRipples"));
+  ASSERT_TRUE(ripples);
+  EXPECT_TRUE(ripples->property("running").toBool());
+  view->root()->property("banner").value<QObject*>()->setProperty("reduceMotion", true);
+  EXPECT_FALSE(ripples->property("running").toBool());
+  view->root()->property("banner").value<QObject*>()->setProperty("reduceMotion", false);
+  EXPECT_TRUE(ripples->property("running").toBool());
+}
+
+}  // namespace

@@ -109,4 +109,37 @@ TEST_F(NetworkImageView, EveryBadAnswerEndsInThePlaceholder) {
   empty->snapshot("network_image_placeholder");
 }
 
+// What the provider makes of an address at a size: the picture, or the error.
+std::pair<QImage, QString> fetchPicture(const QString& address, QSize size) {
+  NetworkImageProvider provider;
+  std::unique_ptr<QQuickImageResponse> response(
+      provider.requestImageResponse(QString::fromUtf8(QUrl::toPercentEncoding(address)), size));
+  bool done = false;
+  QObject::connect(response.get(), &QQuickImageResponse::finished, [&] { done = true; });
+  EXPECT_TRUE(waitUntil([&] { return done; }, 3000)) << address.toStdString();
+  std::unique_ptr<QQuickTextureFactory> texture(response->textureFactory());
+  return {texture ? texture->image() : QImage(), response->errorString()};
+}
+
+TEST_F(NetworkImageView, OnlyWebAddressesAndSvgDrawnAtTheSizeShown) {
+  server_.on("GET", "/logo.svg",
+             StubResponse::bytes("<svg xmlns='http://www.w3.org/2000/svg' width='10' height='5'>"
+                                 "<rect width='10' height='5' fill='#0f7b5f'/></svg>",
+                                 "image/svg+xml"));
+  const auto [logo, logoError] = fetchPicture(server_.url("/logo.svg").toString(), {80, 40});
+  EXPECT_TRUE(logoError.isEmpty()) << logoError.toStdString();
+  EXPECT_EQ(logo.size(), QSize(80, 40)) << "drawn at the size shown, not scaled up from 10 x 5";
+  ASSERT_FALSE(server_.requests().isEmpty());
+  EXPECT_TRUE(server_.requests().last().header("Authorization").isEmpty());
+
+  const int served = server_.requestCount();
+  for (const char* address :
+       {"file:///etc/hostname", "data:image/png;base64,AAAA", "ftp://x.example/a.png"}) {
+    const auto [image, error] = fetchPicture(address, {16, 16});
+    EXPECT_TRUE(image.isNull()) << address;
+    EXPECT_EQ(error, "not a web address") << address;
+  }
+  EXPECT_EQ(server_.requestCount(), served);
+}
+
 }  // namespace

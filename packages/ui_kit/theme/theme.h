@@ -169,6 +169,12 @@ class Theme : public QObject {
   Q_PROPERTY(QColor hueSky READ hueSky NOTIFY darkChanged)
   Q_PROPERTY(QColor hueAmber READ hueAmber NOTIFY darkChanged)
   Q_PROPERTY(QColor huePink READ huePink NOTIFY darkChanged)
+  // The desktop shell: counts and warnings on its rail and panels, presence, the chat pane's rest
+  Q_PROPERTY(QColor critical READ critical NOTIFY darkChanged)
+  Q_PROPERTY(QColor caution READ caution NOTIFY darkChanged)
+  Q_PROPERTY(QColor accentChat READ accentChat NOTIFY darkChanged)
+  Q_PROPERTY(QColor backgroundWarm READ backgroundWarm NOTIFY darkChanged)
+  Q_PROPERTY(QColor presenceOnline READ presenceOnline NOTIFY darkChanged)
 
   // Tokens
   Q_PROPERTY(int spacingXs READ spacingXs CONSTANT)
@@ -340,6 +346,12 @@ public:
   QColor hueSky() const { return pick(0xFF0EA5E9, 0xFF0EA5E9); }
   QColor hueAmber() const { return pick(0xFFF59E0B, 0xFFF59E0B); }
   QColor huePink() const { return pick(0xFFEC4899, 0xFFEC4899); }
+  // The desktop shell
+  QColor critical() const { return pick(0xFFC9372C, 0xFFE5584D); }
+  QColor caution() const { return pick(0xFFB54708, 0xFFF0A45D); }
+  QColor accentChat() const { return pick(0xFF1F7A63, 0xFF2A9D80); }
+  QColor backgroundWarm() const { return pick(0xFFFAF7F2, 0xFF141A21); }
+  QColor presenceOnline() const { return pick(0xFF22A447, 0xFF3FBF63); }
 
   int spacingXs() const { return 4; }
   int spacingS() const { return 8; }

@@ -10,8 +10,10 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPainter>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QSvgRenderer>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -65,6 +67,11 @@ QNetworkAccessManager& network() {
   return *nam;
 }
 
+// An SVG picture: the address's path, lower-cased, ends with ".svg".
+bool isSvgAddress(const QString& address) {
+  return QUrl(address).path().toLower().endsWith(QLatin1String(".svg"));
+}
+
 class Response : public QQuickImageResponse {
 public:
   Response(QString address, QSize requested) : address_(std::move(address)), requested_(requested) {
@@ -95,7 +102,17 @@ private:
   }
 
   void attempt() {
-    QNetworkRequest request{QUrl(address_)};
+    // Pictures come from the web alone: never a file, data or other address dressed up as one.
+    // The request carries no credentials (no Authorization, no application token): a picture's
+    // address is public or pre-signed.
+    const QUrl url(address_);
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("https") && scheme != QLatin1String("http")) {
+      error_ = QStringLiteral("not a web address");
+      emit finished();
+      return;
+    }
+    QNetworkRequest request{url};
     request.setTransferTimeout(int(NetworkImageProvider::settings().timeLimit.count()));
     QNetworkReply* reply = network().get(request);
     QObject::connect(
@@ -120,8 +137,21 @@ private:
 
   bool finishWith(const QByteArray& data, bool store) {
     QImage image;
-    if (!image.loadFromData(data)) return false;
-    if (requested_.isValid() && !requested_.isEmpty())
+    if (isSvgAddress(address_)) {
+      // Drawn by QtSvg at the size shown, so a logo stays sharp at any size.
+      QSvgRenderer svg(data);
+      if (!svg.isValid()) return false;
+      const QSize size = requested_.isValid() && !requested_.isEmpty()
+                             ? svg.defaultSize().scaled(requested_, Qt::KeepAspectRatioByExpanding)
+                             : svg.defaultSize();
+      if (size.isEmpty()) return false;
+      image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+      image.fill(Qt::transparent);
+      QPainter painter(&image);
+      svg.render(&painter);
+    } else if (!image.loadFromData(data)) {
+      return false;
+    } else if (requested_.isValid() && !requested_.isEmpty())
       image = image.scaled(requested_, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     if (store) {
       QFile f(cacheFile(address_));

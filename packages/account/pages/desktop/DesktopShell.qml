@@ -1,10 +1,98 @@
 import QtQuick
+import QtQuick.Layouts
 import Tarvo.UiKit
-// The desktop shell: the navigation rail beside its sections. This frame holds the place the
-// shell's own package fills; it knows whether the member has the chat application.
-Item {
+import Tarvo.Account
+
+// The desktop-sized main page: the navigation rail beside eight sections that all stay alive, the
+// rail only choosing which one shows, so each keeps its scroll position and selection.
+// The sections' pages come from the features that build them: each `…Page` below is that slot,
+// and a slot nobody has filled shows an empty themed placeholder.
+Rectangle {
     id: shell
     objectName: "desktopShell"
-    property bool hasChatApp: false
-    Rectangle { anchors.fill: parent; color: Theme.backgroundBody }
+    // Whether the member has the chat application (the main page host decides).
+    property bool chatAvailable: false
+
+    // Slots of the sections' pages. The chat pane's pages are given the shell's controller as
+    // `shell`; the conversation page also `conversationId`, the agent chat `agentId`.
+    property Component officePage
+    property Component chatListPage
+    property Component conversationPage
+    property Component agentChatPage
+    property Component activityPage
+    property Component tasksPage
+    property Component calendarPage
+    property Component mailPage
+    property Component crmPage
+    property Component launcherPage
+
+    readonly property alias controller: shellState
+    color: Theme.surface
+
+    DesktopShellController {
+        id: shellState
+        chatAvailable: shell.chatAvailable
+        tasksAvailable: CurrentUser.hasTmsApp
+        crmAvailable: CurrentUser.hasCrmApp
+        agentsAvailable: CurrentUser.hasSquadApp
+    }
+
+    DesktopRail {
+        id: rail
+        anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
+        controller: shellState
+    }
+
+    StackLayout {
+        id: sections
+        objectName: "desktopSections"
+        anchors { left: rail.right; right: parent.right; top: parent.top; bottom: parent.bottom }
+        currentIndex: shellState.shown
+
+        DesktopSectionSlot { objectName: "officeSection"; page: shell.officePage; titleKey: "office"; icon: "navOffice" }
+        DesktopChatPane {
+            objectName: "chatSection"
+            controller: shellState
+            listPage: shell.chatListPage
+            conversationPage: shell.conversationPage
+            agentChatPage: shell.agentChatPage
+        }
+        DesktopSectionSlot { objectName: "activitySection"; page: shell.activityPage; titleKey: "activity"; icon: "notification" }
+        DesktopSectionSlot {
+            objectName: "tasksSection"
+            page: shellState.tasksAvailable ? shell.tasksPage : null
+            empty: !shellState.tasksAvailable
+            titleKey: "tasks"; icon: "navTasks"
+        }
+        DesktopSectionSlot { objectName: "calendarSection"; page: shell.calendarPage; titleKey: "calendar"; icon: "calendar" }
+        DesktopSectionSlot { objectName: "mailSection"; page: shell.mailPage; titleKey: "mail"; icon: "mailIcon" }
+        // Built the first time the member opens it with the CRM application, kept from then on.
+        DesktopSectionSlot {
+            objectName: "crmSection"
+            property bool built: false
+            readonly property bool wanted: shellState.crmVisited && shellState.crmAvailable
+            onWantedChanged: if (wanted) built = true
+            Component.onCompleted: built = wanted
+            empty: !built
+            page: built ? shell.crmPage : null
+            titleKey: "crm"; icon: "tileCrm"
+        }
+        Item {
+            objectName: "appsSection"
+            DesktopSectionSlot {
+                anchors { left: parent.left; top: parent.top; bottom: parent.bottom; right: today.left }
+                page: shell.launcherPage
+                titleKey: "apps"; icon: "category"
+            }
+            DesktopTodayPanel {
+                id: today
+                anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
+                chatAvailable: shellState.chatAvailable
+                onOpenTasks: shellState.openTasks()
+                onOpenTask: taskId => shellState.openTaskElsewhere(taskId)
+                onOpenChats: shellState.select(DesktopShellController.Chat)
+                onOpenChat: conversationId => shellState.openChat(conversationId)
+            }
+        }
+    }
 }

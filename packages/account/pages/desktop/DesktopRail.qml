@@ -1,0 +1,91 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Account
+
+// The desktop shell's navigation rail: a tile per section the member can reach, the help button
+// and the account button.
+Rectangle {
+    id: rail
+    objectName: "desktopRail"
+    required property DesktopShellController controller
+    width: ScreenUtil.w(72)
+    color: Theme.surface
+
+    Rectangle { anchors { right: parent.right; top: parent.top; bottom: parent.bottom } width: 1; color: Theme.dividerBanner }
+
+    Column {
+        id: tiles
+        anchors { top: parent.top; topMargin: Theme.spacingL; horizontalCenter: parent.horizontalCenter }
+        spacing: Theme.spacingSm
+
+        DesktopRailTile { objectName: "railOffice"; controller: rail.controller; section: DesktopShellController.Office; icon: "navOffice"; labelKey: "office" }
+        DesktopRailTile {
+            objectName: "railChat"; controller: rail.controller; section: DesktopShellController.Chat
+            visible: rail.controller.chatAvailable
+            icon: "navConversations"; labelKey: "chat"; badge: rail.controller.chatBadge
+        }
+        DesktopRailTile {
+            objectName: "railTasks"; controller: rail.controller; section: DesktopShellController.Tasks
+            visible: rail.controller.tasksAvailable
+            icon: "navTasks"; labelKey: "tasks"
+        }
+        DesktopRailTile { objectName: "railCalendar"; controller: rail.controller; section: DesktopShellController.Calendar; icon: "calendar"; labelKey: "calendar" }
+        DesktopRailTile { objectName: "railMail"; controller: rail.controller; section: DesktopShellController.Mail; icon: "mailIcon"; labelKey: "mail" }
+        // The launcher with the today panel: the only way to it from the shell.
+        DesktopRailTile { objectName: "railApps"; controller: rail.controller; section: DesktopShellController.Apps; icon: "category"; labelKey: "apps" }
+        Rectangle {
+            visible: rail.controller.crmAvailable
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 24; height: 1; color: Theme.dividerBanner
+        }
+        DesktopRailTile {
+            objectName: "railCrm"; controller: rail.controller; section: DesktopShellController.Crm
+            visible: rail.controller.crmAvailable
+            icon: "tileCrm"; labelKey: "crm"
+        }
+    }
+
+    Column {
+        anchors { bottom: parent.bottom; bottomMargin: Theme.spacingL; horizontalCenter: parent.horizontalCenter }
+        spacing: Theme.spacingM
+
+        Rectangle {
+            objectName: "railHelp"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 36; height: 36; radius: Theme.radiusS
+            color: helpArea.containsMouse ? Theme.surfaceChip : Theme.transparent
+            AppIcon { anchors.centerIn: parent; width: 20; height: 20; name: "questionIcon"; color: Theme.textTag }
+            ToolTip.visible: helpArea.containsMouse; ToolTip.delay: 300
+            ToolTip.text: I18n.t("help_key") + I18n.refresh
+            MouseArea { id: helpArea; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor; onClicked: rail.controller.openHelp() }
+        }
+
+        Item {
+            objectName: "railAccount"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 40; height: 40
+            UserAvatarWidget {
+                id: avatar
+                objectName: "railAvatar"
+                anchors.centerIn: parent
+                size: 34; fontSize: Theme.fontSmall
+                name: CurrentUser.fullName
+                photoUrl: CurrentUser.photoUrl
+                initialsColor: Theme.avatarViolet
+            }
+            // Presence: green while free. Red during a live call comes with the live-calls register.
+            Rectangle {
+                objectName: "railPresence"
+                x: avatar.x + avatar.width - width + 1; y: avatar.y + avatar.height - height + 1
+                width: 11; height: 11; radius: 5.5
+                color: Theme.presenceOnline
+                border.width: 2; border.color: Theme.surface
+            }
+            ToolTip.visible: accountArea.containsMouse; ToolTip.delay: 300
+            ToolTip.text: rail.controller.accountTooltip
+            MouseArea { id: accountArea; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor; onClicked: rail.controller.openAccountSettings() }
+        }
+    }
+}

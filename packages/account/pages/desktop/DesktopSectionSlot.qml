@@ -1,0 +1,49 @@
+import QtQuick
+import Tarvo.UiKit
+import Tarvo.Localization
+
+// One section of the desktop shell: the page its feature gives, or, until one is given, a quiet
+// placeholder with the section's icon and name. `empty` shows nothing at all (a section whose
+// application the member lacks).
+Item {
+    id: slot
+    property Component page
+    property bool empty: false
+    property string titleKey
+    property string icon
+
+    Loader {
+        objectName: "sectionPage"
+        anchors.fill: parent
+        active: !slot.empty && slot.page !== null
+        sourceComponent: slot.page
+    }
+
+    Rectangle {
+        objectName: "sectionPlaceholder"
+        anchors.fill: parent
+        visible: !slot.empty && slot.page === null
+        color: Theme.background
+        Column {
+            anchors.centerIn: parent
+            spacing: Theme.spacingM
+            Rectangle {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 56; height: 56; radius: Theme.radiusL
+                color: Theme.accentTab
+                AppIcon { anchors.centerIn: parent; width: 26; height: 26; name: slot.icon; color: Theme.accentDeep }
+            }
+            Text {
+                objectName: "sectionPlaceholderTitle"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: I18n.t(slot.titleKey) + I18n.refresh
+                font: TextStyles.bold(Theme.fontTitle); color: Theme.textPrimary
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: I18n.t("desktop_section_soon") + I18n.refresh
+                font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary
+            }
+        }
+    }
+}

@@ -1,0 +1,189 @@
+#include "account/pages/desktop/desktop_shell_controller.h"
+
+#include "account/current_user_controller.h"
+#include "account/main_app_router.h"
+#include "account/pages/desktop/dock_badge.h"
+#include "account/pages/desktop/message_notification_taps.h"
+#include "account/pages/desktop/unread_counts.h"
+#include "common/deployment_settings.h"
+#include "common/logger.h"
+#include "desktop/desktop_windows.h"
+#include "desktop/url_launcher_utils.h"
+#include "localization/translations.h"
+
+DesktopShellController::DesktopShellController(QObject* parent)
+    : QObject(parent), dockBadge_(&DockBadge::instance()) {
+  CurrentUserController& user = currentUserController();
+  connect(&user, &CurrentUserController::currentUserChanged, this,
+          &DesktopShellController::accountChanged);
+  connect(&user, &CurrentUserController::workspaceNameChanged, this,
+          &DesktopShellController::accountChanged);
+  connect(&Translations::instance(), &Translations::tableChanged, this,
+          &DesktopShellController::accountChanged);
+}
+
+DesktopShellController::~DesktopShellController() { stop(); }
+
+void DesktopShellController::setChatAvailable(bool available) {
+  if (available != chatAvailable_) {
+    chatAvailable_ = available;
+    if (!available) {
+      if (selected_ == Chat) selected_ = Office;
+      conversationId_.clear();
+      agentId_.clear();
+      emit sectionChanged();
+      emit chatPaneChanged();
+    }
+    emit availabilityChanged();
+    emit badgesChanged();
+  }
+  if (started_) updateDockBadge();
+}
+
+void DesktopShellController::setTasksAvailable(bool available) {
+  if (available == tasksAvailable_) return;
+  tasksAvailable_ = available;
+  emit availabilityChanged();
+  emit sectionChanged();
+}
+
+void DesktopShellController::setCrmAvailable(bool available) {
+  if (available == crmAvailable_) return;
+  crmAvailable_ = available;
+  emit availabilityChanged();
+  emit sectionChanged();
+}
+
+void DesktopShellController::setAgentsAvailable(bool available) {
+  if (available == agentsAvailable_) return;
+  agentsAvailable_ = available;
+  emit availabilityChanged();
+}
+
+int DesktopShellController::shown() const {
+  if (selected_ == Crm && !crmAvailable_) return Office;
+  if (selected_ == Tasks && !tasksAvailable_) return Office;
+  return selected_;
+}
+
+QString DesktopShellController::agentChatKey() const {
+  return QStringLiteral("new_agent_chat_") + QString::number(agentChats_);
+}
+
+int DesktopShellController::chatBadge() const {
+  return chatAvailable_ ? UnreadCounts::instance().unreadWithMeetings() : 0;
+}
+
+QString DesktopShellController::helpAddress() const {
+  return QStringLiteral("https://") + DeploymentSettings::current().websiteHost;
+}
+
+QString DesktopShellController::accountTooltip() const {
+  const QString workspace = currentUserController().workspaceNameText();
+  QString text = ::tr(QStringLiteral("settings"));
+  if (!workspace.isEmpty())
+    text += u'\n' + ::tr(QStringLiteral("workspace")) + QStringLiteral(": ") + workspace;
+  return text;
+}
+
+QString DesktopShellController::badgeText(int count) {
+  if (count <= 0) return {};
+  return count > 99 ? QStringLiteral("99+") : QString::number(count);
+}
+
+void DesktopShellController::select(int section) {
+  if (section < Office || section > Apps) return;
+  const bool firstCrm = section == Crm && !crmVisited_;
+  if (section == selected_ && !firstCrm) return;
+  selected_ = section;
+  if (firstCrm) crmVisited_ = true;
+  emit sectionChanged();
+}
+
+void DesktopShellController::openChat(const QString& conversationId) {
+  if (!chatAvailable_) return;
+  conversationId_ = conversationId;
+  agentId_.clear();
+  emit chatPaneChanged();
+  select(Chat);
+}
+
+void DesktopShellController::openConversation(const QString& conversationId) {
+  conversationId_ = conversationId;
+  agentId_.clear();
+  emit chatPaneChanged();
+}
+
+void DesktopShellController::startAgentChat(const QString& agentId) {
+  if (!started_ || !chatAvailable_) return;
+  agentId_ = agentId;
+  ++agentChats_;
+  conversationId_.clear();
+  emit chatPaneChanged();
+  select(Chat);
+}
+
+void DesktopShellController::openTaskElsewhere(const QString& taskId) {
+  if (!tasksAvailable_) {
+    emit taskDetailRequested(taskId);
+    return;
+  }
+  selectTask(taskId);
+  select(Tasks);
+}
+
+void DesktopShellController::selectTask(const QString& taskId) {
+  if (taskId == selectedTaskId_) return;
+  selectedTaskId_ = taskId;
+  emit taskChanged();
+}
+
+void DesktopShellController::openTasks() { select(tasksAvailable_ ? Tasks : Calendar); }
+
+void DesktopShellController::notificationTapped(const QString& conversationId) {
+  DesktopWindows::instance().showMain();
+  openChat(conversationId);
+}
+
+void DesktopShellController::openHelp() {
+  if (!UrlLauncherUtils::launchBasicUrl(helpAddress()))
+    consoleLog(QStringLiteral("Help page did not open"));
+}
+
+void DesktopShellController::openAccountSettings() { MainAppRouter::openSuperSettingsPage(); }
+
+void DesktopShellController::start() {
+  if (started_) return;
+  started_ = true;
+  connections_ << connect(&UnreadCounts::instance(), &UnreadCounts::changed, this, [this] {
+    emit badgesChanged();
+    updateDockBadge();
+  });
+  updateDockBadge();
+  connections_ << connect(&MessageNotificationTaps::instance(), &MessageNotificationTaps::tapped,
+                          this, &DesktopShellController::notificationTapped);
+  if (const auto& attach = DesktopShellAgentHooks::attach()) attach(*this);
+}
+
+void DesktopShellController::stop() {
+  if (!started_) return;
+  started_ = false;
+  for (const auto& c : connections_) disconnect(c);
+  connections_.clear();
+  if (const auto& detach = DesktopShellAgentHooks::detach()) detach(*this);
+  dockBadge_->set(0);
+}
+
+void DesktopShellController::updateDockBadge() {
+  dockBadge_->set(chatAvailable_ ? UnreadCounts::instance().totalUnread() : 0);
+}
+
+std::function<void(DesktopShellController&)>& DesktopShellAgentHooks::attach() {
+  static std::function<void(DesktopShellController&)> hook;
+  return hook;
+}
+
+std::function<void(DesktopShellController&)>& DesktopShellAgentHooks::detach() {
+  static std::function<void(DesktopShellController&)> hook;
+  return hook;
+}

@@ -1,0 +1,16 @@
+#include "account/pages/desktop/today_feed.h"
+
+TodayFeed& TodayFeed::instance() {
+  static TodayFeed feed;
+  return feed;
+}
+
+void TodayFeed::setTasks(std::optional<QList<TodayTask>> tasks) {
+  tasks_ = std::move(tasks);
+  emit changed();
+}
+
+void TodayFeed::setConversations(std::optional<QList<TodayConversation>> conversations) {
+  conversations_ = std::move(conversations);
+  emit changed();
+}

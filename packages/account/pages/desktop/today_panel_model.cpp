@@ -1,0 +1,105 @@
+#include "account/pages/desktop/today_panel_model.h"
+
+#include "common/parser.h"
+#include "localization/translations.h"
+
+#include <QRegularExpression>
+#include <QTimeZone>
+#include <QVariantMap>
+#include <algorithm>
+
+namespace {
+
+constexpr int kTodayRows = 3;
+
+// A conversation's latest time: its last message's, else its last-message time, else its creation.
+QDateTime latestTime(const TodayConversation& c) {
+  if (c.lastMessageSentAt.isValid()) return c.lastMessageSentAt;
+  if (c.lastMessageAt.isValid()) return c.lastMessageAt;
+  return c.createdAt;
+}
+
+}  // namespace
+
+TodayPanelModel::TodayPanelModel(QObject* parent) : QObject(parent) {
+  const QDateTime now = QDateTime::currentDateTime();
+  dateLine_ = systemDateLocale().toString(now.date(), QStringLiteral("dddd, d MMMM"));
+  connect(&TodayFeed::instance(), &TodayFeed::changed, this,
+          [this] { rebuild(QDateTime::currentDateTime()); });
+  rebuild(now);
+}
+
+TodayPanelModel::Period TodayPanelModel::period(const QDateTime& due, const QDateTime& now) {
+  if (!due.isValid()) return Period::noDate;
+  // Calendar days in the zone of `now`: elapsed seconds / 86400 would be off by one across a
+  // daylight-saving night.
+  const QDate dueDay = now.timeSpec() == Qt::LocalTime ? due.toLocalTime().date()
+                                                       : due.toTimeZone(now.timeZone()).date();
+  const qint64 days = now.date().daysTo(dueDay);
+  if (days < 0) return Period::overdue;
+  return days == 0 ? Period::today : Period::next;
+}
+
+QString TodayPanelModel::dueText(const TodayTask& task, Period period) {
+  const QDateTime due = task.due.toLocalTime();
+  if (period == Period::overdue)
+    return systemDateLocale().toString(due.date(), QStringLiteral("d MMM"));
+  QString text = ::tr(QStringLiteral("today"));
+  if (task.hasDueTime) text += u' ' + due.time().toString(QStringLiteral("HH:mm"));
+  return text;
+}
+
+QString TodayPanelModel::initials(const QString& title) {
+  const QStringList words =
+      title.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+  QString out;
+  for (const QString& word : words.mid(0, 2)) out += word.left(1).toUpper();
+  return out;
+}
+
+void TodayPanelModel::rebuild(const QDateTime& now) {
+  const TodayFeed& feed = TodayFeed::instance();
+
+  hasTasks_ = feed.tasks().has_value();
+  taskRows_.clear();
+  dueCount_ = 0;
+  if (hasTasks_) {
+    QList<std::pair<TodayTask, Period>> due;
+    for (const TodayTask& task : *feed.tasks()) {
+      const Period p = period(task.due, now);
+      if (p == Period::overdue || p == Period::today) due.append({task, p});
+    }
+    std::stable_sort(due.begin(), due.end(),
+                     [](const auto& a, const auto& b) { return a.first.due < b.first.due; });
+    dueCount_ = int(due.size());
+    for (const auto& [task, p] : due.mid(0, kTodayRows))
+      taskRows_.append(QVariantMap{{QStringLiteral("id"), task.id},
+                                   {QStringLiteral("title"), task.title},
+                                   {QStringLiteral("inProgress"), task.inProgress},
+                                   {QStringLiteral("overdue"), p == Period::overdue},
+                                   {QStringLiteral("dueText"), dueText(task, p)},
+                                   {QStringLiteral("sourceText"), ::tr(task.sourceTag)}});
+  }
+
+  hasChats_ = feed.conversations().has_value();
+  chatRows_.clear();
+  unreadChatCount_ = 0;
+  if (hasChats_) {
+    QList<TodayConversation> unread;
+    for (const TodayConversation& c : *feed.conversations())
+      if (c.unread >= 1 && !c.muted) unread.append(c);
+    std::stable_sort(unread.begin(), unread.end(), [](const auto& a, const auto& b) {
+      const QDateTime ta = latestTime(a), tb = latestTime(b);
+      if (ta.isValid() != tb.isValid()) return ta.isValid();
+      return ta > tb;
+    });
+    unreadChatCount_ = int(unread.size());
+    for (const TodayConversation& c : unread.mid(0, kTodayRows))
+      chatRows_.append(QVariantMap{{QStringLiteral("id"), c.id},
+                                   {QStringLiteral("title"), c.title},
+                                   {QStringLiteral("initials"), initials(c.title)},
+                                   {QStringLiteral("preview"), c.preview},
+                                   {QStringLiteral("unread"), c.unread}});
+  }
+  emit changed();
+}

@@ -1,0 +1,178 @@
+// The desktop shell offscreen: the rail, the eight kept-alive sections, badges and the today panel,
+// written to PNG when TARVO_SNAPSHOT_DIR is set.
+#include "account/current_user_controller.h"
+#include "account/pages/desktop/desktop_shell_controller.h"
+#include "account/pages/desktop/today_feed.h"
+#include "account/pages/desktop/unread_counts.h"
+#include "account_fakes.h"
+#include "localization/translations.h"
+#include "ui_kit/ui_kit_qml.h"
+
+#include "support/async.h"
+#include "support/qml_view.h"
+
+#include <gtest/gtest.h>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+namespace {
+
+const QUrl shellUrl(QStringLiteral("qrc:/Tarvo/Account/pages/desktop/DesktopShell.qml"));
+
+class DesktopShellView : public ::testing::Test {
+protected:
+  void SetUp() override {
+    registerAccountFakes();
+    world().reset();
+    world().organization = {QStringLiteral("acme"), 1};
+    world().organizations = {{1, "Acme Inc", "acme", std::nullopt}};
+    world().storedMember = ::member(7, "sso-1");
+    world().storedApps["acme"] = {app(1, ApplicationType::chat, "t"),
+                                  app(2, ApplicationType::tms, "t"),
+                                  app(3, ApplicationType::crm, "t")};
+    engine_ = std::make_unique<QQmlEngine>();
+    engine_->addImportPath("qrc:/");
+    registerUiKitQml(*engine_);
+    Translations::instance().changeLanguage("en");
+    UnreadCounts::instance().clear();
+    currentUserController().streamCurrentUser();
+    ASSERT_TRUE(waitUntil([] { return currentUserController().hasCrmApp(); }));
+  }
+  void TearDown() override {
+    view_.reset();
+    engine_.reset();
+    UnreadCounts::instance().clear();
+    TodayFeed::instance().setTasks(std::nullopt);
+    TodayFeed::instance().setConversations(std::nullopt);
+  }
+  QmlView& load(bool chat, QSize size = {1280, 800}) {
+    view_ = QmlView::fromUrl(shellUrl, {{"chatAvailable", chat}}, engine_.get());
+    EXPECT_TRUE(view_ && view_->root());
+    view_->window()->resize(size);
+    qobject_cast<QQuickItem*>(view_->root())->setSize(size);
+    view_->show();
+    view_->settle();
+    return *view_;
+  }
+  DesktopShellController& shell() {
+    return *qobject_cast<DesktopShellController*>(
+        view_->root()->property("controller").value<QObject*>());
+  }
+  QQuickItem* section(const char* name) { return view_->item(QString::fromLatin1(name)); }
+
+  std::unique_ptr<QQmlEngine> engine_;
+  std::unique_ptr<QmlView> view_;
+};
+
+TEST_F(DesktopShellView, RailSwitchesSectionsThatAllStayAlive) {
+  QmlView& view = load(true);
+  using S = DesktopShellController;
+  const std::pair<const char*, const char*> rail[] = {
+      {"railOffice", "officeSection"}, {"railChat", "chatSection"},
+      {"railTasks", "tasksSection"},   {"railCalendar", "calendarSection"},
+      {"railMail", "mailSection"},     {"railApps", "appsSection"},
+      {"railCrm", "crmSection"}};
+  const char* all[] = {"officeSection",   "chatSection", "activitySection", "tasksSection",
+                       "calendarSection", "mailSection", "crmSection",      "appsSection"};
+  QList<QQuickItem*> before;
+  for (const char* name : all) before << section(name);
+  ASSERT_FALSE(before.contains(nullptr));
+  EXPECT_TRUE(section("crmSection")->property("empty").toBool())
+      << "the crm page is not built before the member first opens it";
+
+  for (const auto& [tile, name] : rail) {
+    ASSERT_TRUE(view.click(QString::fromLatin1(tile))) << tile;
+    view.settle();
+    for (const char* other : all)
+      EXPECT_EQ(section(other)->isVisible(), QByteArray(other) == name) << tile << " " << other;
+    view.snapshot(QStringLiteral("desktop_shell_") + QString::fromLatin1(name));
+  }
+  EXPECT_EQ(shell().selected(), S::Crm);
+  EXPECT_FALSE(section("crmSection")->property("empty").toBool());
+  // Every section is the same item it was: none was rebuilt by switching.
+  QList<QQuickItem*> after;
+  for (const char* name : all) after << section(name);
+  EXPECT_EQ(after, before);
+  EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
+}
+
+TEST_F(DesktopShellView, ChatBadgeAndTheChatPane) {
+  QmlView& view = load(true);
+  struct Case {
+    int conversations;
+    bool shown;
+    QString text;
+  };
+  const Case cases[] = {{0, false, ""}, {99, true, "99"}, {100, true, "99+"}, {7, true, "7"}};
+  QQuickItem* chatTile = view.item("railChat");
+  ASSERT_TRUE(chatTile);
+  for (const Case& c : cases) {
+    UnreadCounts::instance().set(c.conversations * 2, c.conversations);
+    view.settle();
+    QQuickItem* badge = nullptr;
+    for (QQuickItem* child : chatTile->childItems())
+      if (child->objectName() == "railBadge") badge = child;
+    ASSERT_TRUE(badge);
+    EXPECT_EQ(badge->isVisible(), c.shown) << c.conversations;
+    EXPECT_EQ(badge->property("text").toString(), c.text) << c.conversations;
+    if (c.text == "99+") view.snapshot("desktop_shell_rail_badge_99plus");
+  }
+  view.snapshot("desktop_shell_rail_badge");
+
+  shell().select(DesktopShellController::Chat);
+  view.settle();
+  EXPECT_TRUE(view.item("pickConversation")->isVisible());
+  view.snapshot("desktop_shell_chat_empty");
+  shell().setAgentsAvailable(true);
+  shell().startAgentChat("agent-1");
+  view.settle();
+  EXPECT_FALSE(view.item("pickConversation")->isVisible());
+  EXPECT_EQ(view.property("agentChatSlot", "pageKey").toString(), "new_agent_chat_1");
+  shell().openConversation("c-9");
+  view.settle();
+  EXPECT_EQ(view.property("conversationSlot", "pageKey").toString(), "c-9");
+  EXPECT_EQ(view.find("agentChatSlot"), nullptr);
+}
+
+TEST_F(DesktopShellView, WithoutChatTheRailHasNoChatTile) {
+  QmlView& view = load(false);
+  UnreadCounts::instance().set(12, 5);
+  view.settle();
+  EXPECT_FALSE(view.item("railChat")->isVisible());
+  EXPECT_TRUE(view.item("railTasks")->isVisible());
+  EXPECT_TRUE(view.item("railCrm")->isVisible());
+  EXPECT_EQ(shell().chatBadge(), 0);
+  // The workspace's name on a second line once it is known.
+  ASSERT_TRUE(waitUntil([] { return !currentUserController().workspaceNameText().isEmpty(); }));
+  EXPECT_EQ(shell().accountTooltip(), "Settings\nWorkspace: Acme Inc");
+  view.snapshot("desktop_shell_without_chat");
+}
+
+TEST_F(DesktopShellView, TodayPanelBesideTheLauncher) {
+  const QDateTime now = QDateTime::currentDateTime();
+  TodayFeed::instance().setTasks(QList<TodayTask>{
+      {"a", "Send the offer to Globex", "crm", false, now.addDays(-2), false},
+      {"b", "Review the Q3 budget", "crm", true, QDateTime(now.date(), QTime(23, 30)), true},
+      {"c", "Plan the offsite", "crm", false, QDateTime(now.date(), QTime(23, 59)), false},
+      {"d", "Not yet", "crm", false, now.addDays(3), false}});
+  TodayFeed::instance().setConversations(QList<TodayConversation>{
+      {"1", "Design team", "Mock-ups are in the folder", 4, false, now.addSecs(-120), {}, {}},
+      {"2", "Maria Ionescu", "See you at ten", 1, false, now.addSecs(-3600), {}, {}},
+      {"3", "Muted room", "", 12, true, now, {}, {}}});
+  QmlView& view = load(true);
+  shell().select(DesktopShellController::Apps);
+  view.settle();
+  EXPECT_TRUE(view.item("todayPanel")->isVisible());
+  EXPECT_TRUE(view.item("todayTasks")->isVisible());
+  EXPECT_TRUE(view.item("todayChats")->isVisible());
+  EXPECT_FALSE(view.text("todayDate").isEmpty());
+  view.snapshot("desktop_shell_today_panel");
+
+  // Its links lead into the shell's sections.
+  ASSERT_TRUE(view.click("todayChatRow"));
+  EXPECT_EQ(shell().selected(), DesktopShellController::Chat);
+  EXPECT_EQ(shell().conversationId(), "1");
+  EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
+}
+
+}  // namespace
