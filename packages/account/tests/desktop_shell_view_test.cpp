@@ -142,7 +142,9 @@ TEST_F(DesktopShellView, WithoutChatTheRailHasNoChatTile) {
   EXPECT_TRUE(view.item("railTasks")->isVisible());
   EXPECT_TRUE(view.item("railCrm")->isVisible());
   EXPECT_EQ(shell().chatBadge(), 0);
-  // The workspace's name on a second line once it is known.
+  // The workspace's name on a second line once it is known (the settings and organisation
+  // screens load it; here the test does, so it does not rest on an earlier test having done so).
+  runTask(currentUserController().loadWorkspaceName());
   ASSERT_TRUE(waitUntil([] { return !currentUserController().workspaceNameText().isEmpty(); }));
   EXPECT_EQ(shell().accountTooltip(), "Settings\nWorkspace: Acme Inc");
   view.snapshot("desktop_shell_without_chat");

@@ -22,7 +22,7 @@ Item {
         objectName: "desktopLayout"
         anchors.fill: parent
         active: page.controller.desktopLayout
-        sourceComponent: DesktopShell { hasChatApp: page.controller.chatAvailable }
+        sourceComponent: DesktopShell { chatAvailable: page.controller.chatAvailable }
     }
 
     Loader {
