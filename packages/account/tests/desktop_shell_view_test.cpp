@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 
 namespace {
 
