@@ -8,6 +8,7 @@
 #include "account/pages/desktop/dock_badge.h"
 #include "account_fakes.h"
 #include "agent_fakes.h"
+#include "common/host/host_channel.h"
 #include "desktop/app_router.h"
 
 #include "support/async.h"
@@ -75,7 +76,8 @@ TEST_F(AgentDirectoryTest, StartChatFollowsTheLastConnectionAndOtherHooksTheFirs
 TEST_F(AgentDirectoryTest, TheShellTakesStartChatAndThePanelAndGivesThemBack) {
   registerAgentPages();
   DesktopShellController shell;
-  DockBadge badge;
+  HostMessenger messenger;  // the Dock's host is not there: its calls fail quietly
+  DockBadge badge(messenger);
   shell.setDockBadge(&badge);
   shell.setChatAvailable(true);
   AgentDirectory& d = AgentDirectory::instance();

@@ -3,24 +3,30 @@
 #include "agents_domain/usecases/agent_use_cases.h"
 #include "common/domain_resources/injector.h"
 
-#include <qcoro/qcorotimer.h>
+#include <qcoro/qcorosignal.h>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 QCoro::Task<void> laterTurn() {
-  QTimer timer;
-  timer.setSingleShot(true);
-  timer.start(0);
-  co_await timer;
+  // The timer outlives the resumption: the coroutine ends inside its timeout signal.
+  auto* timer = new QTimer;
+  timer->setSingleShot(true);
+  timer->start(0);
+  co_await qCoro(timer, &QTimer::timeout);
+  timer->deleteLater();
 }
 }  // namespace
 
 QCoro::Task<Either<AgentEntity>> MemoryAgentsRepository::getAgent(QString id) {
   ++getCalls;
   co_await laterTurn();
-  for (const AgentEntity& a : server)
-    if (a.agentId == id) co_return a;
-  co_return left(ServerFailure(Json{{"detail", "Not found."}}, 404));
+  while (holdAnswers) co_await laterTurn();
+  const auto found = std::find_if(server.cbegin(), server.cend(),
+                                  [&id](const AgentEntity& a) { return a.agentId == id; });
+  Either<AgentEntity> answer = left(ServerFailure(Json{{"detail", "Not found."}}, 404));
+  if (found != server.cend()) answer = *found;
+  co_return answer;
 }
 
 QCoro::Task<Either<std::optional<DefaultAgentEntity>>> MemoryAgentsRepository::getDefaultAgent() {

@@ -94,8 +94,11 @@ TEST_F(AgentAndHomeView, APlainAgentInThePanel) {
 }
 
 TEST_F(AgentAndHomeView, AnUnknownAgentShowsTheErrorAndRetries) {
+  agentsWorld().holdAnswers = true;
   QmlView& view = load(agentPageUrl, {{"agentId", "nobody"}}, {420, 520});
   EXPECT_TRUE(shown("agentLoading"));
+  EXPECT_FALSE(shown("agentLoadErrorText"));
+  agentsWorld().holdAnswers = false;
   ASSERT_TRUE(waitUntil([&] { return controller()->property("failed").toBool(); }));
   view.settle();
   EXPECT_TRUE(shown("agentLoadErrorText"));

@@ -15,7 +15,6 @@ Rectangle {
     property string agentId
     property bool panel: false
     readonly property AgentDetailsController controller: AgentDetailsController {}
-    readonly property var agent: controller.agent
     // The window's safe-area insets: none on the desktop.
     readonly property real topSafeInset: 0
     readonly property real bottomSafeInset: 0
@@ -64,7 +63,7 @@ Rectangle {
             spacing: ScreenUtil.w(10)
             AgentGlassButton {
                 objectName: "agentCallButton"
-                visible: page.controller.hasAgent && page.agent.voice === true
+                visible: page.controller.hasAgent && page.controller.agent.voice === true
                 icon: "phoneLine"
                 onPressed: page.controller.callAgent()
             }
@@ -92,8 +91,8 @@ Rectangle {
             clip: true
             HeroBackground {
                 anchors.fill: parent
-                start: page.agent.gradientStart
-                end: page.agent.gradientEnd
+                start: page.controller.agent.gradientStart
+                end: page.controller.agent.gradientEnd
             }
             Rectangle {
                 width: ScreenUtil.w(220); height: width; radius: width / 2
@@ -124,8 +123,8 @@ Rectangle {
                     height: ScreenUtil.r(72)
                     AgentAvatar {
                         size: ScreenUtil.r(72)
-                        imageUrl: page.agent.avatarUrl
-                        initials: page.agent.initials
+                        imageUrl: page.controller.agent.avatarUrl
+                        initials: page.controller.agent.initials
                     }
                     Loader {
                         active: page.panel
@@ -138,7 +137,7 @@ Rectangle {
                 Text {
                     objectName: "agentTitle"
                     width: parent.width
-                    text: page.agent.title
+                    text: page.controller.agent.title
                     font: TextStyles.bold(28)
                     color: Theme.textOnAccent
                     wrapMode: Text.Wrap
@@ -151,7 +150,7 @@ Rectangle {
                     objectName: "agentDescription"
                     visible: text.length > 0
                     width: parent.width
-                    text: page.agent.description
+                    text: page.controller.agent.description
                     font: TextStyles.regular(Theme.fontBody)
                     color: Theme.heroTextSoft
                     wrapMode: Text.Wrap
@@ -165,21 +164,21 @@ Rectangle {
                     spacing: ScreenUtil.w(6)
                     AgentPill {
                         objectName: "agentVoicePill"
-                        visible: page.agent.voice === true
+                        visible: page.controller.agent.voice === true
                         icon: "soundWave"
                         text: I18n.t("agents_voice") + I18n.refresh
                     }
                     AgentPill {
                         objectName: "agentSkillsPill"
-                        visible: page.agent.skillCount > 0
+                        visible: page.controller.agent.skillCount > 0
                         icon: "bolt"
-                        text: I18n.ta("agents_skills", [page.agent.skillCount]) + I18n.refresh
+                        text: I18n.ta("agents_skills", [page.controller.agent.skillCount]) + I18n.refresh
                     }
                     AgentPill {
                         objectName: "agentModelPill"
-                        visible: page.agent.model !== undefined && page.agent.model.length > 0
+                        visible: page.controller.agent.model !== undefined && page.controller.agent.model.length > 0
                         icon: "cpuChip"
-                        text: page.agent.model || ""
+                        text: page.controller.agent.model || ""
                     }
                 }
             }
@@ -306,13 +305,16 @@ Rectangle {
             }
             Rectangle { anchors { left: parent.left; right: parent.right; bottom: parent.bottom } height: 1; color: Theme.divider }
         }
+        Rectangle {
+            anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom }
+            color: Theme.backgroundAlt
+        }
         Flickable {
             objectName: "agentPanelScroll"
             anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom }
             clip: true
             contentHeight: panelColumn.height
             boundsBehavior: Flickable.StopAtBounds
-            Rectangle { width: parent.width; height: Math.max(parent.height, panelColumn.height); color: Theme.backgroundAlt }
             Column {
                 id: panelColumn
                 width: parent.width

@@ -53,7 +53,10 @@ QCoro::Task<void> AgentDetailsController::load() {
   QPointer<AgentDetailsController> self(this);
   Either<AgentEntity> result = left(OtherFailure(QStringLiteral("no agents module")));
   try {
-    result = co_await getUseCase<GetAgentUseCase>()->call(GetAgentParams{agentId_});
+    // Named steps, no temporaries inside co_await: GCC 12 destroys those twice.
+    const auto getAgent = getUseCase<GetAgentUseCase>();
+    auto task = getAgent->call(GetAgentParams{agentId_});
+    result = co_await std::move(task);
   } catch (...) {
     result = left(OtherFailure(exceptionText(std::current_exception())));
   }

@@ -96,14 +96,17 @@ void AgentMessages::releaseAgentPanel(const void* owner) {
 QCoro::Task<QList<AgentOption>> AgentMessages::listAgents() {
   bool synced = false;
   try {
-    synced = (co_await agentsUseCase<SyncAgentsUseCase>()->call(SyncAgentsParams{})).has_value();
+    // Named steps, no temporaries inside co_await: GCC 12 destroys those twice.
+    const auto sync = agentsUseCase<SyncAgentsUseCase>();
+    auto task = sync->call(SyncAgentsParams{});
+    synced = (co_await std::move(task)).has_value();
   } catch (...) {
     synced = false;
   }
   if (!synced) consoleLog(QStringLiteral("[AgentMessages] agents sync failed; the local copy shows"));
 
-  const QList<AgentEntity> stored =
-      co_await firstValueOf(agentsUseCase<StreamAgentsUseCase>()->callStream());
+  auto first = firstValueOf(agentsUseCase<StreamAgentsUseCase>()->callStream());
+  const QList<AgentEntity> stored = co_await std::move(first);
   QHash<QString, AgentEntity> fresh;
   for (const AgentEntity& agent : stored) fresh.insert(agent.agentId, agent);
   cache() = std::move(fresh);
@@ -122,7 +125,9 @@ AgentEntity AgentMessages::rememberAgent(AgentEntity agent) {
 QCoro::Task<void> AgentMessages::loadAgent(QString agentId) {
   Either<AgentEntity> result = left(OtherFailure(QStringLiteral("no agents module")));
   try {
-    result = co_await agentsUseCase<GetAgentUseCase>()->call(GetAgentParams{agentId});
+    const auto getAgent = agentsUseCase<GetAgentUseCase>();
+    auto task = getAgent->call(GetAgentParams{agentId});
+    result = co_await std::move(task);
   } catch (...) {
     result = left(OtherFailure(exceptionText(std::current_exception())));
   }
@@ -151,8 +156,8 @@ AgentOption AgentMessages::optionOf(const AgentEntity& agent) {
 
 QCoro::Task<void> AgentMessages::readLocalAgents() {
   try {
-    const QList<AgentEntity> stored =
-        co_await firstValueOf(agentsUseCase<StreamAgentsUseCase>()->callStream());
+    auto first = firstValueOf(agentsUseCase<StreamAgentsUseCase>()->callStream());
+    const QList<AgentEntity> stored = co_await std::move(first);
     for (const AgentEntity& agent : stored)
       if (!cache().contains(agent.agentId)) cache().insert(agent.agentId, agent);
   } catch (...) {

@@ -4,11 +4,12 @@
 
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
 
 std::pair<QColor, QColor> agentGradient(const AgentEntity& agent) {
   const QColor base = FormKit::colorForString(agent.title.trimmed().toLower()).toHsl();
-  const double hue = std::max(0.0, base.hslHueF());  // an achromatic colour has no hue (-1)
-  const double saturation = std::clamp(base.hslSaturationF() * 1.1, 0.45, 0.85);
+  const double hue = std::max(0.0, double(base.hslHueF()));  // an achromatic colour has no hue (-1)
+  const double saturation = std::clamp(double(base.hslSaturationF()) * 1.1, 0.45, 0.85);
   const double turned = std::fmod(hue * 360.0 + 40.0, 360.0) / 360.0;
   return {QColor::fromHslF(float(hue), float(saturation), 0.5f),
           QColor::fromHslF(float(turned), float(saturation), 0.32f)};

@@ -224,7 +224,7 @@ Rectangle {
             objectName: "nextUpFooter"
             width: parent ? parent.width : 0
             height: 40
-            color: footerArea.pressed ? Theme.surfacePressed : (footerArea.containsMouse ? Theme.surfaceAlt : Theme.surfaceField)
+            color: footerArea.pressed ? Theme.surfacePressed : (footerArea.containsMouse ? Theme.surfaceAlt : Theme.transparent)
             Rectangle { width: parent.width; height: 1; color: Theme.dividerRow }
             Row {
                 anchors.centerIn: parent

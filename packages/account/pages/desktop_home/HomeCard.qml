@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tarvo.UiKit
 import Tarvo.Localization
+import Tarvo.Account
 
 // A card of the desktop home page: a header line (icon, title, an info icon whose tooltip gives
 // the card's tip, the count in a grey chip, the hint at the right), the rows under it separated by
@@ -19,12 +20,14 @@ Rectangle {
     radius: Theme.radiusM
     border.width: 1
     border.color: Theme.border
-    height: body.height
+    height: body.height + 2
     clip: true
 
+    // Inside the border, so rows and the footer never paint over it.
     Column {
         id: body
-        width: parent.width
+        x: 1; y: 1
+        width: parent.width - 2
         Item {
             width: parent.width
             height: 48
@@ -46,11 +49,12 @@ Rectangle {
                     width: 14; height: 14; name: "infoCircle"; color: Theme.iconMuted
                     HoverHandler { id: infoHover }
                     ToolTip {
+                        id: tip
                         visible: infoHover.hovered
                         delay: 200
                         text: I18n.t(card.tipKey) + I18n.refresh
                         width: Math.min(implicitWidth, 280)
-                        contentItem: Text { text: parent.text; wrapMode: Text.Wrap; font: TextStyles.regular(Theme.fontSmall); color: Theme.textOnAccent }
+                        contentItem: Text { text: tip.text; wrapMode: Text.Wrap; font: TextStyles.regular(Theme.fontSmall); color: Theme.textOnAccent }
                         background: Rectangle { color: Theme.contrastFill; radius: Theme.radiusS }
                     }
                 }
