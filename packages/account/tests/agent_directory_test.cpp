@@ -167,7 +167,8 @@ TEST(AgentVisuals, VoiceGradientAndAvatarAddress) {
   EXPECT_GE(start.hslSaturationF(), 0.449);
   EXPECT_LE(start.hslSaturationF(), 0.851);
   EXPECT_EQ((start.hslHue() + 40) % 360, end.hslHue());
-  EXPECT_EQ(agentGradient(agentEntity("b", " sales HELPER ")), agentGradient(agentEntity("a", "Sales helper")));
+  EXPECT_EQ(agentGradient(agentEntity("b", " sales HELPER ")),
+            agentGradient(agentEntity("a", "Sales helper")));
 
   const std::pair<const char*, const char*> addresses[] = {
       {"https://cdn.example.com/a.png", "https://cdn.example.com/a.png"},

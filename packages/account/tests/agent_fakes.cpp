@@ -58,7 +58,8 @@ void registerAgentFakes() {
   if (l.isRegistered<GetAgentUseCase>()) return;
   // The world lives for the whole process; the container only borrows it.
   const std::shared_ptr<AgentsRepository> repository(&agentsWorld(), [](AgentsRepository*) {});
-  l.registerLazy<GetAgentUseCase>([repository] { return std::make_shared<GetAgentUseCase>(repository); });
+  l.registerLazy<GetAgentUseCase>(
+      [repository] { return std::make_shared<GetAgentUseCase>(repository); });
   l.registerLazy<SyncAgentsUseCase>(
       [repository] { return std::make_shared<SyncAgentsUseCase>(repository); });
   l.registerLazy<StreamAgentsUseCase>(

@@ -84,8 +84,8 @@ TEST_F(AgentAndHomeView, APlainAgentInThePanel) {
   QmlView& view = load(agentPageUrl, {{"agentId", "p1"}, {"panel", true}}, {360, 640});
   ASSERT_TRUE(waitUntil([&] { return controller()->property("hasAgent").toBool(); }));
   view.settle();
-  for (const char* name : {"agentVoicePill", "agentSkillsPill", "agentModelPill",
-                           "agentCallButton", "agentBackButton", "agentDescription"})
+  for (const char* name : {"agentVoicePill", "agentSkillsPill", "agentModelPill", "agentCallButton",
+                           "agentBackButton", "agentDescription"})
     EXPECT_FALSE(shown(name)) << name;
   EXPECT_TRUE(shown("agentPanelClose"));
   EXPECT_TRUE(shown("agentStartChatButton"));

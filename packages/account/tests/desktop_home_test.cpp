@@ -11,9 +11,9 @@ namespace {
 
 TEST(DesktopHome, GreetingByTheLocalHour) {
   const std::pair<QTime, const char*> cases[] = {
-      {QTime(0, 0), "home_good_morning"},     {QTime(11, 59), "home_good_morning"},
-      {QTime(12, 0), "home_good_afternoon"},  {QTime(17, 59), "home_good_afternoon"},
-      {QTime(18, 0), "home_good_evening"},    {QTime(23, 59), "home_good_evening"}};
+      {QTime(0, 0), "home_good_morning"},    {QTime(11, 59), "home_good_morning"},
+      {QTime(12, 0), "home_good_afternoon"}, {QTime(17, 59), "home_good_afternoon"},
+      {QTime(18, 0), "home_good_evening"},   {QTime(23, 59), "home_good_evening"}};
   for (const auto& [time, key] : cases)
     EXPECT_EQ(DesktopHomeController::greetingKeyFor(time), key) << time.toString().toStdString();
 }
@@ -63,10 +63,10 @@ TEST(DesktopHome, AvatarsAndTags) {
     EXPECT_EQ(homeAvatarInitials(name), expected) << name;
   EXPECT_EQ(homeAvatarColor("Maria Ionescu"), homeAvatarColor("Maria Ionescu"));
 
-  const std::pair<const char*, const char*> tags[] = {{"CRM", "briefcase"}, {"Inbox", "inbox"},
-                                                      {"Tasks", "checklist"}, {"Sync", "chatBlob"},
-                                                      {"Calendar", "calendar"}, {"Mail", ""},
-                                                      {"crm", ""}};
+  const std::pair<const char*, const char*> tags[] = {
+      {"CRM", "briefcase"}, {"Inbox", "inbox"},       {"Tasks", "checklist"},
+      {"Sync", "chatBlob"}, {"Calendar", "calendar"}, {"Mail", ""},
+      {"crm", ""}};
   for (const auto& [tag, icon] : tags) EXPECT_EQ(homeTagIcon(tag), icon) << tag;
   EXPECT_EQ(enumText(HomePillTone::warn), "HomePillTone.warn");
 }

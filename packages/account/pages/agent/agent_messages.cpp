@@ -81,8 +81,7 @@ void AgentMessages::releaseStartChat(const void* owner) {
   owners().startChat = nullptr;
 }
 
-void AgentMessages::setAgentPanel(decltype(AgentDirectory::agentPanel) builder,
-                                  const void* owner) {
+void AgentMessages::setAgentPanel(decltype(AgentDirectory::agentPanel) builder, const void* owner) {
   AgentDirectory::instance().agentPanel = std::move(builder);
   owners().agentPanel = owner;
 }
@@ -103,7 +102,8 @@ QCoro::Task<QList<AgentOption>> AgentMessages::listAgents() {
   } catch (...) {
     synced = false;
   }
-  if (!synced) consoleLog(QStringLiteral("[AgentMessages] agents sync failed; the local copy shows"));
+  if (!synced)
+    consoleLog(QStringLiteral("[AgentMessages] agents sync failed; the local copy shows"));
 
   auto first = firstValueOf(agentsUseCase<StreamAgentsUseCase>()->callStream());
   const QList<AgentEntity> stored = co_await std::move(first);

@@ -17,8 +17,7 @@ QObject* buildAgentPanel(DesktopShellController& shell, const QString& agentId,
   if (!engine) return nullptr;
   QQmlComponent component(engine, QUrl(QString::fromLatin1(agentDetailsPageUrl)));
   QObject* panel = component.createWithInitialProperties(
-      {{QStringLiteral("agentId"), agentId}, {QStringLiteral("panel"), true}},
-      qmlContext(&shell));
+      {{QStringLiteral("agentId"), agentId}, {QStringLiteral("panel"), true}}, qmlContext(&shell));
   if (!panel) {
     consoleLog(QStringLiteral("The agent panel did not load: ") + component.errorString());
     return nullptr;

@@ -38,8 +38,11 @@ QVariantMap HomeChat::toVariant() const {
 }
 
 QVariantMap HomeGoal::toVariant() const {
-  return {{"labelKey", labelKey}, {"value", value},     {"target", target},
-          {"noteKey", noteKey},   {"percent", percent}};
+  return {{"labelKey", labelKey},
+          {"value", value},
+          {"target", target},
+          {"noteKey", noteKey},
+          {"percent", percent}};
 }
 
 QVariantMap HomeMeeting::toVariant() const {
@@ -90,8 +93,10 @@ const QList<HomeMeeting>& HomeSample::meetings() {
 
 const QList<HomeItem>& HomeSample::review() {
   static const QList<HomeItem> items = {
-      {"home_sample_review_1", QStringLiteral("home_sample_review_1_detail"),
-       HomePill{"home_pill_waiting", HomePillTone::neutral}, {"Inbox", "CRM"},
+      {"home_sample_review_1",
+       QStringLiteral("home_sample_review_1_detail"),
+       HomePill{"home_pill_waiting", HomePillTone::neutral},
+       {"Inbox", "CRM"},
        QStringLiteral("home_agent_sales")},
   };
   return items;
@@ -127,8 +132,8 @@ QString homeTagIcon(const QString& tag) {
 }
 
 QString homeAvatarInitials(const QString& name) {
-  const QStringList words = name.split(QRegularExpression(QStringLiteral("\\s+")),
-                                       Qt::SkipEmptyParts);
+  const QStringList words =
+      name.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
   QString out;
   for (const QString& word : words.mid(0, 2)) {
     const qsizetype size = word.size() > 1 && word[0].isHighSurrogate() ? 2 : 1;
