@@ -1,5 +1,8 @@
 #include "account/main_app_router.h"
 
+#include "account/pages/agent/agent_pages.h"
+#include "account/pages/desktop_home/desktop_home_controller.h"
+
 #include "common/detached_task.h"
 #include "common/logger.h"
 #include "desktop/app_router.h"
@@ -33,6 +36,8 @@ void openAsDialogOrPage(const QString& url, int width, int minHeight, int maxHei
 void MainAppRouter::registerPages() {
   AppRouter::registerPage(QStringLiteral("MainIncludedPage"),
                           QString::fromLatin1(mainIncludedPage));
+  registerAgentPages();
+  registerDesktopHomePage();
 }
 
 void MainAppRouter::openSuperMainPage() {
@@ -58,6 +63,15 @@ void MainAppRouter::openAgentsPage() { openRegisteredPage(QStringLiteral("Agents
 
 void MainAppRouter::openAgentDetailsPage(const QString& agentId) {
   openRegisteredPage(QStringLiteral("AgentDetailsPage"), {{"agentId", agentId}});
+}
+
+void MainAppRouter::openAgentCall(const QString& agentId, const QString& title) {
+  openRegisteredPage(QStringLiteral("AgentCallPage"), {{"agentId", agentId}, {"title", title}});
+}
+
+void MainAppRouter::openNewAgentChat(const QString& agentId) {
+  openRegisteredPage(QStringLiteral("MessagesPage"),
+                     {{"conversationId", QString()}, {"agentId", agentId}});
 }
 
 void MainAppRouter::openSuperSettingsPage() {

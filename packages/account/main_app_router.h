@@ -26,6 +26,11 @@ public:
   static void openAppsPage();
   static void openAgentsPage();
   static void openAgentDetailsPage(const QString& agentId);
+  // The voice room of an AI agent (route "AgentCallPage", with `agentId` and `title`) and a new
+  // chat with an agent that has no conversation yet (the chat's "MessagesPage" with an empty
+  // `conversationId` and the `agentId`); the pages come with the calls and chat packages.
+  static void openAgentCall(const QString& agentId, const QString& title);
+  static void openNewAgentChat(const QString& agentId);
 
   static void openSuperSettingsPage();
   static void openDeviceManagerPage();

@@ -175,6 +175,21 @@ class Theme : public QObject {
   Q_PROPERTY(QColor accentChat READ accentChat NOTIFY darkChanged)
   Q_PROPERTY(QColor backgroundWarm READ backgroundWarm NOTIFY darkChanged)
   Q_PROPERTY(QColor presenceOnline READ presenceOnline NOTIFY darkChanged)
+  // An agent's coloured hero (white veils over the agent's own gradient) and its placeholder
+  Q_PROPERTY(QColor heroGlass READ heroGlass NOTIFY darkChanged)
+  Q_PROPERTY(QColor heroGlassBorder READ heroGlassBorder NOTIFY darkChanged)
+  Q_PROPERTY(QColor heroAvatar READ heroAvatar NOTIFY darkChanged)
+  Q_PROPERTY(QColor heroAvatarBorder READ heroAvatarBorder NOTIFY darkChanged)
+  Q_PROPERTY(QColor heroTextSoft READ heroTextSoft NOTIFY darkChanged)
+  Q_PROPERTY(QColor heroRing READ heroRing NOTIFY darkChanged)
+  Q_PROPERTY(QColor heroRingFaint READ heroRingFaint NOTIFY darkChanged)
+  Q_PROPERTY(QColor heroSlateStart READ heroSlateStart NOTIFY darkChanged)
+  Q_PROPERTY(QColor heroSlateEnd READ heroSlateEnd NOTIFY darkChanged)
+  // Status pills by tone (the orange, green and grey tones use warning, success and surfaceChip)
+  Q_PROPERTY(QColor toneRed READ toneRed NOTIFY darkChanged)
+  Q_PROPERTY(QColor toneRedSoft READ toneRedSoft NOTIFY darkChanged)
+  Q_PROPERTY(QColor toneBlue READ toneBlue NOTIFY darkChanged)
+  Q_PROPERTY(QColor toneBlueSoft READ toneBlueSoft NOTIFY darkChanged)
 
   // Tokens
   Q_PROPERTY(int spacingXs READ spacingXs CONSTANT)
@@ -352,6 +367,21 @@ public:
   QColor accentChat() const { return pick(0xFF1F7A63, 0xFF2A9D80); }
   QColor backgroundWarm() const { return pick(0xFFFAF7F2, 0xFF141A21); }
   QColor presenceOnline() const { return pick(0xFF22A447, 0xFF3FBF63); }
+  // An agent's hero
+  QColor heroGlass() const { return pick(0x2EFFFFFF, 0x2EFFFFFF); }
+  QColor heroGlassBorder() const { return pick(0x47FFFFFF, 0x47FFFFFF); }
+  QColor heroAvatar() const { return pick(0x33FFFFFF, 0x33FFFFFF); }
+  QColor heroAvatarBorder() const { return pick(0x66FFFFFF, 0x66FFFFFF); }
+  QColor heroTextSoft() const { return pick(0xCCFFFFFF, 0xCCFFFFFF); }
+  QColor heroRing() const { return pick(0x17FFFFFF, 0x17FFFFFF); }
+  QColor heroRingFaint() const { return pick(0x12FFFFFF, 0x12FFFFFF); }
+  QColor heroSlateStart() const { return pick(0xFF64748B, 0xFF475569); }
+  QColor heroSlateEnd() const { return pick(0xFF334155, 0xFF1E293B); }
+  // Status pills by tone
+  QColor toneRed() const { return pick(0xFFB91C1C, 0xFFFCA5A5); }
+  QColor toneRedSoft() const { return pick(0xFFFEE2E2, 0xFF3B1A1A); }
+  QColor toneBlue() const { return pick(0xFF1E40FF, 0xFFA5B4FC); }
+  QColor toneBlueSoft() const { return pick(0xFFE0E7FF, 0xFF1E2447); }
 
   int spacingXs() const { return 4; }
   int spacingS() const { return 8; }

@@ -22,7 +22,10 @@ Item {
         objectName: "desktopLayout"
         anchors.fill: parent
         active: page.controller.desktopLayout
-        sourceComponent: DesktopShell { chatAvailable: page.controller.chatAvailable }
+        sourceComponent: DesktopShell {
+            chatAvailable: page.controller.chatAvailable
+            crmPage: Component { DesktopHomePage {} }
+        }
     }
 
     Loader {
