@@ -5,6 +5,7 @@
 // `ReducedMotion` singleton: `ReducedMotion.reduced`.
 #include <QtQml/qqml.h>
 #include <QDBusConnection>
+#include <QDBusVariant>
 #include <QObject>
 #include <QVariant>
 #include <optional>
@@ -29,6 +30,9 @@ public:
   // The value of "enable-animations" in a portal answer: ReadOne gives the value in a variant,
   // the older Read a variant in a variant. None when it is not a boolean.
   static std::optional<bool> animationsEnabled(const QVariant& answer);
+
+signals:
+  void reducedChanged();
 
 private slots:
   void onSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);

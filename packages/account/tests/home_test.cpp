@@ -215,7 +215,9 @@ protected:
       ranges << qMakePair(from, to);
       if (answerDelayMs > 0) co_await QCoro::sleepFor(std::chrono::milliseconds(answerDelayMs));
       ++answered;
-      co_return meetings;
+      // A copy: the fixture's list is handed out again by later loads.
+      QList<MeetingEntity> answer = meetings;
+      co_return answer;
     };
     s.loadDefaultAgent = []() -> QCoro::Task<Either<std::optional<DefaultAgentEntity>>> {
       co_return std::nullopt;

@@ -102,7 +102,8 @@ TEST_F(HomeViews, DesktopGridOfCards) {
   const qreal w = cards[0]->width();
   EXPECT_GT(w, 230 * 0.85);
   int firstRow = 0;
-  for (QQuickItem* card : cards) firstRow += card->y() == cards[0]->y() ? 1 : 0;
+  for (QQuickItem* card : cards)
+    firstRow += card->mapToScene({0, 0}).y() == cards[0]->mapToScene({0, 0}).y() ? 1 : 0;
   EXPECT_EQ(firstRow, appGridColumns(1060, 12 * 0.85, 230 * 0.85));
   view.snapshot("launcher_desktop_grid");
 
@@ -220,6 +221,19 @@ TEST_F(HomeViews, HomeTabWithEveryCard) {
   EXPECT_EQ(all("homeAppTile").size(), 5) << "chat, two CRMs, AI and networking";
   EXPECT_EQ(all("homeMeetingButton").size(), 2) << "the running meeting and the one in 8 minutes";
   view.snapshot("home_page");
+
+  // Partway through the attention cycle: the trace runs round the ask bar, then a prompt pulses.
+  view.root()->setProperty("loop", 0.15);
+  view.settle();
+  EXPECT_TRUE(view.item("homeAskTrace")->isVisible());
+  EXPECT_NE(view.item("homeSparkle")->rotation(), 0);
+  view.snapshot("home_page_trace");
+  view.root()->setProperty("loop", 0.35);
+  view.settle();
+  EXPECT_FALSE(view.item("homeAskTrace")->isVisible());
+  EXPECT_GT(view.item("homePrompt0")->scale(), 1);
+  EXPECT_EQ(view.item("homePrompt2")->scale(), 1);
+  view.root()->setProperty("loop", 0.99);
 
   ASSERT_TRUE(view.click("homeAskBar"));
   EXPECT_EQ(snacks, QStringList({"Coming soon"}));

@@ -311,7 +311,7 @@ Item {
                         onTapped: page.runOrSoon(page.onOpenMeetings)
                         Column {
                             id: when
-                            width: ScreenUtil.w(58)
+                            width: ScreenUtil.w(86)
                             Text {
                                 objectName: "homeMeetingDay"
                                 text: meeting.row.dayLabel

@@ -104,6 +104,16 @@ void AppLauncher::openApp(const AppViewItem& item) {
   }
 }
 
+void AppLauncher::setOpenChatAction(const QJSValue& action) {
+  openChatAction_ = action;
+  emit actionsChanged();
+}
+
+void AppLauncher::setOpenAgentsAction(const QJSValue& action) {
+  openAgentsAction_ = action;
+  emit actionsChanged();
+}
+
 bool AppLauncher::isOpening(const QVariantMap& item) const {
   AppViewItem tile;
   tile.type = IncludedAppType(item.value(QStringLiteral("type")).toInt());

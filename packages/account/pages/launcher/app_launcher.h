@@ -32,8 +32,10 @@ class AppLauncher : public QObject {
   Q_PROPERTY(int openingRevision READ openingRevision NOTIFY openingChanged)
   Q_PROPERTY(bool anyOpening READ isAnyAppOpening NOTIFY openingChanged)
   // The hosting page's actions (either may be absent).
-  Q_PROPERTY(QJSValue openChatAction MEMBER openChatAction_ NOTIFY actionsChanged)
-  Q_PROPERTY(QJSValue openAgentsAction MEMBER openAgentsAction_ NOTIFY actionsChanged)
+  Q_PROPERTY(QJSValue openChatAction READ openChatAction WRITE setOpenChatAction NOTIFY
+                 actionsChanged)
+  Q_PROPERTY(QJSValue openAgentsAction READ openAgentsAction WRITE setOpenAgentsAction NOTIFY
+                 actionsChanged)
 
 public:
   explicit AppLauncher(QObject* parent = nullptr);
@@ -52,6 +54,10 @@ public:
   // The tap on a tile; returns at once.
   void openApp(const AppViewItem& item);
   int openingRevision() const { return revision_; }
+  QJSValue openChatAction() const { return openChatAction_; }
+  void setOpenChatAction(const QJSValue& action);
+  QJSValue openAgentsAction() const { return openAgentsAction_; }
+  void setOpenAgentsAction(const QJSValue& action);
 
   // For QML, with a tile as `items` gives it.
   Q_INVOKABLE bool isOpening(const QVariantMap& item) const;
