@@ -46,9 +46,9 @@ std::optional<bool> ReducedMotion::animationsEnabled(const QVariant& answer) {
 void ReducedMotion::watch(const QDBusConnection& bus) {
   if (watching_ || !bus.isConnected()) return;
   watching_ = true;
-  QDBusConnection(bus).connect(
-      kPortalService, kPortalPath, kSettings, QStringLiteral("SettingChanged"), this,
-      SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+  QDBusConnection(bus).connect(kPortalService, kPortalPath, kSettings,
+                               QStringLiteral("SettingChanged"), this,
+                               SLOT(onSettingChanged(QDBusMessage)));
   read(bus, QStringLiteral("ReadOne"));
 }
 
@@ -72,8 +72,8 @@ void ReducedMotion::read(const QDBusConnection& bus, const QString& method) {
           });
 }
 
-void ReducedMotion::onSettingChanged(const QString& group, const QString& key,
-                                     const QDBusVariant& value) {
-  if (group != kGroup || key != kKey) return;
-  if (const auto enabled = animationsEnabled(QVariant::fromValue(value))) setReduced(!*enabled);
+void ReducedMotion::onSettingChanged(const QDBusMessage& change) {
+  const QVariantList args = change.arguments();
+  if (args.size() < 3 || args[0].toString() != kGroup || args[1].toString() != kKey) return;
+  if (const auto enabled = animationsEnabled(args[2])) setReduced(!*enabled);
 }

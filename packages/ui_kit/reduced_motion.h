@@ -5,7 +5,7 @@
 // `ReducedMotion` singleton: `ReducedMotion.reduced`.
 #include <QtQml/qqml.h>
 #include <QDBusConnection>
-#include <QDBusVariant>
+#include <QDBusMessage>
 #include <QObject>
 #include <QVariant>
 #include <optional>
@@ -17,6 +17,8 @@ class ReducedMotion : public QObject {
   Q_OBJECT
   Q_PROPERTY(bool reduced READ reduced WRITE setReduced NOTIFY reducedChanged)
 public:
+  // Screens use instance(); tests may make their own.
+  explicit ReducedMotion(QObject* parent = nullptr) : QObject(parent) {}
   static ReducedMotion& instance();
   static ReducedMotion* create(QQmlEngine*, QJSEngine*);
 
@@ -35,10 +37,10 @@ signals:
   void reducedChanged();
 
 private slots:
-  void onSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+  // SettingChanged (group, key, value).
+  void onSettingChanged(const QDBusMessage& change);
 
 private:
-  ReducedMotion() = default;
   void read(const QDBusConnection& bus, const QString& method);
 
   bool reduced_ = false;
