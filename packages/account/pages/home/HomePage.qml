@@ -37,8 +37,9 @@ Item {
 
     // ---- The attention loop: one 5-second cycle; each part moves during its own span of it ----
     property real loop: 0.99
-    NumberAnimation on loop {
+    NumberAnimation {
         id: loopAnimation
+        target: page; property: "loop"
         from: 0; to: 1; duration: 5000
         loops: Animation.Infinite
         running: !ReducedMotion.reduced && page.visible && home.hasDefaultAgent

@@ -201,7 +201,6 @@ Item {
     component ShimmerRow: Item {
         width: parent ? parent.width : 0
         height: ScreenUtil.r(46) + 2 * Theme.spacingM
-        opacity: 0.6
         SequentialAnimation on opacity {
             running: !ReducedMotion.reduced
             loops: Animation.Infinite
