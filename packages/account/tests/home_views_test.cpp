@@ -1,11 +1,14 @@
 // The launcher and the home page offscreen: the desktop grid, the tabbed list and the home tab,
 // written to PNG when TARVO_SNAPSHOT_DIR is set.
 #include "account/current_user_controller.h"
+#include "account/main_app_router.h"
+#include "account/pages/desktop/desktop_shell_controller.h"
 #include "account/pages/home/home_controller.h"
 #include "account/pages/launcher/app_launcher.h"
 #include "account/pages/main_home/main_included_controller.h"
 #include "account_fakes.h"
 #include "desktop/app_router.h"
+#include "desktop/navigator.h"
 #include "localization/translations.h"
 #include "ui_kit/reduced_motion.h"
 #include "ui_kit/ui_kit_qml.h"
@@ -150,6 +153,60 @@ TEST_F(HomeViews, PushedListWithOneTabPerSection) {
   view.settle();
   EXPECT_EQ(state->property("searchText").toString(), "") << "closing the search clears it";
   EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
+}
+
+TEST_F(HomeViews, APushedLauncherRunsTheActionsItWasGiven) {
+  MainAppRouter::registerPages();
+  EXPECT_TRUE(AppRouter::isPageRegistered("SuperHomePage"));
+  EXPECT_TRUE(AppRouter::isPageRegistered("HomePage"));
+  // What the router hands the pushed page: objects whose call() closes it and runs the action.
+  int chats = 0;
+  Callback chat([&] { ++chats; });
+  QmlView& view = load(kLauncherUrl,
+                       {{"isPushed", true}, {"isDesktop", false},
+                        {"onOpenChat", QVariant::fromValue<QObject*>(&chat)}},
+                       {420, 860});
+  QQuickItem* chatRow = nullptr;
+  for (QQuickItem* row : all("appItem"))
+    if (row->property("item").toMap().value("name") == "chat") chatRow = row;
+  ASSERT_TRUE(chatRow);
+  ASSERT_TRUE(view.click(chatRow));
+  EXPECT_EQ(chats, 1);
+  EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
+}
+
+TEST_F(HomeViews, TheMainPageWiresTheLauncherAndTheHomeTab) {
+  HomeController::Services::current() = HomeController::Services::defaults();
+  auto desktop = QmlView::fromText(R"(import QtQuick
+import Tarvo.Account
+Item { width: 1280; height: 800; MainIncludedPage { anchors.fill: parent } })",
+                                   {}, engine_.get());
+  ASSERT_TRUE(desktop && desktop->root());
+  desktop->settle();
+  auto* shell = desktop->find("desktopShell")->property("controller").value<DesktopShellController*>();
+  ASSERT_TRUE(shell);
+  auto* launcher = desktop->find("superHomePage")->property("appLauncher").value<AppLauncher*>();
+  ASSERT_TRUE(launcher);
+  launcher->openApp(appViewItemOf(tile(1, ApplicationType::chat, "chat")));
+  EXPECT_EQ(shell->selected(), DesktopShellController::Chat) << "the chat tile opens the chat section";
+
+  auto compact = QmlView::fromText(R"(import QtQuick
+import Tarvo.Account
+Item { width: 600; height: 800; MainIncludedPage { anchors.fill: parent } })",
+                                   {}, engine_.get());
+  ASSERT_TRUE(compact && compact->root());
+  compact->settle();
+  auto* main = compact->find("mainIncludedPage")->property("controller").value<MainIncludedController*>();
+  ASSERT_TRUE(main);
+  main->onSelectBottomItem(MainIncludedController::Home);
+  compact->settle();
+  QObject* home = compact->find("tab_home");
+  ASSERT_TRUE(home);
+  EXPECT_TRUE(home->property("homeSelected").toBool());
+  auto* homeLauncher = home->property("appLauncher").value<AppLauncher*>();
+  homeLauncher->openApp(appViewItemOf(tile(1, ApplicationType::chat, "chat")));
+  EXPECT_EQ(main->currentIndex(), MainIncludedController::Conversations);
+  EXPECT_TRUE(compact->warnings().isEmpty()) << compact->warnings().join('\n').toStdString();
 }
 
 HomeController::Services homeServices() {
