@@ -7,7 +7,9 @@
 #include "common/logger.h"
 #include "desktop/app_router.h"
 #include "desktop/desktop_windows.h"
+#include "desktop/navigator.h"
 
+#include <QPointer>
 #include <QQuickWindow>
 #include <algorithm>
 
@@ -38,6 +40,8 @@ void MainAppRouter::registerPages() {
                           QString::fromLatin1(mainIncludedPage));
   registerAgentPages();
   registerDesktopHomePage();
+  AppRouter::registerPage(QStringLiteral("SuperHomePage"), QString::fromLatin1(superHomePage));
+  AppRouter::registerPage(QStringLiteral("HomePage"), QString::fromLatin1(homePage));
 }
 
 void MainAppRouter::openSuperMainPage() {
@@ -57,7 +61,32 @@ void openRegisteredPage(const QString& name, const QVariantMap& properties = {})
 }
 }  // namespace
 
-void MainAppRouter::openAppsPage() { openRegisteredPage(QStringLiteral("AppsPage")); }
+void MainAppRouter::openAppsPage(std::function<void()> onOpenAgents,
+                                 std::function<void()> onOpenChat) {
+  // The page calls these objects' call(); they live until the page is gone.
+  auto closeThen = [](std::function<void()> action) -> QObject* {
+    if (!action) return nullptr;
+    return new Callback([action = std::move(action)] {
+      AppRouter::back();
+      action();
+    });
+  };
+  QPointer<QObject> agents = closeThen(std::move(onOpenAgents));
+  QPointer<QObject> chat = closeThen(std::move(onOpenChat));
+  QVariantMap properties{{QStringLiteral("isPushed"), true}, {QStringLiteral("isDesktop"), false}};
+  if (agents) properties.insert(QStringLiteral("onOpenAgents"), QVariant::fromValue(agents.data()));
+  if (chat) properties.insert(QStringLiteral("onOpenChat"), QVariant::fromValue(chat.data()));
+  detachLogged(
+      [](QVariantMap properties, QPointer<QObject> agents,
+         QPointer<QObject> chat) -> QCoro::Task<void> {
+        co_await AppRouter::pushSlideRight(QString::fromLatin1(superHomePage), properties,
+                                           QStringLiteral("SuperHomePage"));
+        // Not deleted at once: the page may be closing from inside one of these calls.
+        if (agents) agents->deleteLater();
+        if (chat) chat->deleteLater();
+      }(std::move(properties), agents, chat),
+      "the launcher page");
+}
 
 void MainAppRouter::openAgentsPage() { openRegisteredPage(QStringLiteral("AgentsPage")); }
 
