@@ -1,10 +1,10 @@
 #include "app_shell/main.h"
 
+#include "account/current_user_controller.h"
+#include "account/pages/launcher/app_launcher.h"
 #include "app_shell/account_start.h"
 #include "app_shell/entry_controller.h"
 #include "app_shell/modules.h"
-#include "account/current_user_controller.h"
-#include "account/pages/launcher/app_launcher.h"
 #include "auth/auth_qml.h"
 #include "auth/auth_services.h"
 #include "auth/biometric_sign_in.h"

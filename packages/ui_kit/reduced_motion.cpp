@@ -53,7 +53,8 @@ void ReducedMotion::watch(const QDBusConnection& bus) {
 }
 
 void ReducedMotion::read(const QDBusConnection& bus, const QString& method) {
-  QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kSettings, method);
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(kPortalService, kPortalPath, kSettings, method);
   call << kGroup << kKey;
   auto* watcher = new QDBusPendingCallWatcher(QDBusConnection(bus).asyncCall(call, 3000), this);
   connect(watcher, &QDBusPendingCallWatcher::finished, this,

@@ -115,8 +115,9 @@ TEST(HomeMeetings, DayLabelsCountCalendarDaysOverAClockChange) {
   TimeZoneScope zone("Europe/Bucharest");
   // The clocks go forward in the night of 31 March 2024: that day has 23 hours.
   const QDateTime now(QDate(2024, 3, 31), QTime(8, 0));
-  ASSERT_EQ(QDateTime(QDate(2024, 3, 31), QTime(0, 0)).secsTo(QDateTime(QDate(2024, 4, 1), QTime(0, 0))),
-            23 * 3600)
+  ASSERT_EQ(
+      QDateTime(QDate(2024, 3, 31), QTime(0, 0)).secsTo(QDateTime(QDate(2024, 4, 1), QTime(0, 0))),
+      23 * 3600)
       << "the test needs the short day";
   struct Case {
     QDateTime start;
@@ -187,14 +188,14 @@ TEST(HomeApps, OnlyTheOpenableMainApps) {
   const QList<AppViewItem> onlyMail =
       appItemsOf({app(1, ApplicationType::hrm, "t"), app(2, ApplicationType::tms, "t")}, 0);
   EXPECT_TRUE(HomeController::homeApps(onlyMail).isEmpty());
-  const QList<AppViewItem> some = appItemsOf(
-      {app(1, ApplicationType::chat, "t"), app(2, ApplicationType::hrm, "t"),
-       app(3, ApplicationType::crm, "t"), app(4, ApplicationType::squad, "t")},
-      0);
+  const QList<AppViewItem> some =
+      appItemsOf({app(1, ApplicationType::chat, "t"), app(2, ApplicationType::hrm, "t"),
+                  app(3, ApplicationType::crm, "t"), app(4, ApplicationType::squad, "t")},
+                 0);
   QList<IncludedAppType> types;
   for (const auto& tile : HomeController::homeApps(some)) types << tile.type;
-  EXPECT_EQ(types, QList<IncludedAppType>({IncludedAppType::chat, IncludedAppType::crm,
-                                           IncludedAppType::ai}));
+  EXPECT_EQ(types, QList<IncludedAppType>(
+                       {IncludedAppType::chat, IncludedAppType::crm, IncludedAppType::ai}));
 }
 
 class HomeData : public ::testing::Test {
@@ -211,7 +212,8 @@ protected:
   HomeController::Services services() {
     HomeController::Services s;
     s.now = [] { return kNow; };
-    s.loadMeetings = [this](QDateTime from, QDateTime to) -> QCoro::Task<Either<QList<MeetingEntity>>> {
+    s.loadMeetings = [this](QDateTime from,
+                            QDateTime to) -> QCoro::Task<Either<QList<MeetingEntity>>> {
       ranges << qMakePair(from, to);
       if (answerDelayMs > 0) co_await QCoro::sleepFor(std::chrono::milliseconds(answerDelayMs));
       ++answered;

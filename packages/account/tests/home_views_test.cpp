@@ -41,12 +41,15 @@ protected:
     world().organization = {QStringLiteral("acme"), 1};
     world().organizations = {{1, "Acme Inc", "acme", std::nullopt}};
     world().storedMember = ::member(7, "sso-1");
-    world().storedApps["acme"] = {
-        tile(1, ApplicationType::chat, "chat"),      tile(2, ApplicationType::crm, "Sales CRM"),
-        tile(3, ApplicationType::crmFinance, "Finance"), tile(4, ApplicationType::squad, "AI agents"),
-        tile(5, ApplicationType::networking, "Network"), tile(6, ApplicationType::hrm, "People"),
-        tile(7, ApplicationType::calendar, "Calendar"),  tile(8, ApplicationType::tms, "Tasks"),
-        tile(9, ApplicationType::drive, "Drive")};
+    world().storedApps["acme"] = {tile(1, ApplicationType::chat, "chat"),
+                                  tile(2, ApplicationType::crm, "Sales CRM"),
+                                  tile(3, ApplicationType::crmFinance, "Finance"),
+                                  tile(4, ApplicationType::squad, "AI agents"),
+                                  tile(5, ApplicationType::networking, "Network"),
+                                  tile(6, ApplicationType::hrm, "People"),
+                                  tile(7, ApplicationType::calendar, "Calendar"),
+                                  tile(8, ApplicationType::tms, "Tasks"),
+                                  tile(9, ApplicationType::drive, "Drive")};
     engine_ = std::make_unique<QQmlEngine>();
     engine_->addImportPath("qrc:/");
     registerUiKitQml(*engine_);
@@ -163,7 +166,8 @@ TEST_F(HomeViews, APushedLauncherRunsTheActionsItWasGiven) {
   int chats = 0;
   Callback chat([&] { ++chats; });
   QmlView& view = load(kLauncherUrl,
-                       {{"isPushed", true}, {"isDesktop", false},
+                       {{"isPushed", true},
+                        {"isDesktop", false},
                         {"onOpenChat", QVariant::fromValue<QObject*>(&chat)}},
                        {420, 860});
   QQuickItem* chatRow = nullptr;
@@ -183,12 +187,14 @@ Item { width: 1280; height: 800; MainIncludedPage { anchors.fill: parent } })",
                                    {}, engine_.get());
   ASSERT_TRUE(desktop && desktop->root());
   desktop->settle();
-  auto* shell = desktop->find("desktopShell")->property("controller").value<DesktopShellController*>();
+  auto* shell =
+      desktop->find("desktopShell")->property("controller").value<DesktopShellController*>();
   ASSERT_TRUE(shell);
   auto* launcher = desktop->find("superHomePage")->property("appLauncher").value<AppLauncher*>();
   ASSERT_TRUE(launcher);
   launcher->openApp(appViewItemOf(tile(1, ApplicationType::chat, "chat")));
-  EXPECT_EQ(shell->selected(), DesktopShellController::Chat) << "the chat tile opens the chat section";
+  EXPECT_EQ(shell->selected(), DesktopShellController::Chat)
+      << "the chat tile opens the chat section";
 
   auto compact = QmlView::fromText(R"(import QtQuick
 import Tarvo.Account
@@ -196,7 +202,8 @@ Item { width: 600; height: 800; MainIncludedPage { anchors.fill: parent } })",
                                    {}, engine_.get());
   ASSERT_TRUE(compact && compact->root());
   compact->settle();
-  auto* main = compact->find("mainIncludedPage")->property("controller").value<MainIncludedController*>();
+  auto* main =
+      compact->find("mainIncludedPage")->property("controller").value<MainIncludedController*>();
   ASSERT_TRUE(main);
   main->onSelectBottomItem(MainIncludedController::Home);
   compact->settle();
@@ -215,8 +222,8 @@ HomeController::Services homeServices() {
   s.now = [now] { return now; };
   s.loadMeetings = [now](QDateTime, QDateTime) -> QCoro::Task<Either<QList<MeetingEntity>>> {
     QList<MeetingEntity> list;
-    const char* titles[] = {"Weekly sync", "Design review", "Globex pitch", "1:1 with Maria",
-                            "Budget Q3", "Offsite planning"};
+    const char* titles[] = {"Weekly sync",    "Design review", "Globex pitch",
+                            "1:1 with Maria", "Budget Q3",     "Offsite planning"};
     const int minutes[] = {-10, 8, 120, 60 * 26, 60 * 50, 60 * 60};
     for (int i = 0; i < 6; ++i) {
       MeetingEntity m;

@@ -35,15 +35,14 @@ TEST(AppTiles, FromTheMembersApplications) {
   EXPECT_EQ(none[0].section, AppSection::pinned);
   EXPECT_EQ(none[0].name, "mail");
 
-  const QList<AppViewItem> tiles =
-      appItemsOf({namedApp(1, ApplicationType::crm, "Sales"),
-                  namedApp(2, ApplicationType::crmFinance, "Finance"),
-                  namedApp(3, ApplicationType::hrm, "People"),
-                  namedApp(4, ApplicationType::squad, "Agents", false),
-                  namedApp(5, ApplicationType::tms, "Tasks"),
-                  namedApp(6, ApplicationType::unknown, "Odd"),
-                  namedApp(7, ApplicationType::chat, "Chat")},
-                 1000);
+  const QList<AppViewItem> tiles = appItemsOf(
+      {namedApp(1, ApplicationType::crm, "Sales"),
+       namedApp(2, ApplicationType::crmFinance, "Finance"),
+       namedApp(3, ApplicationType::hrm, "People"),
+       namedApp(4, ApplicationType::squad, "Agents", false),
+       namedApp(5, ApplicationType::tms, "Tasks"), namedApp(6, ApplicationType::unknown, "Odd"),
+       namedApp(7, ApplicationType::chat, "Chat")},
+      1000);
   struct Row {
     QString name;
     IncludedAppType type;
@@ -75,10 +74,10 @@ TEST(AppTiles, FromTheMembersApplications) {
 }
 
 TEST(AppTiles, GridColumnsClampBetweenOneAndSix) {
-  const std::pair<qreal, int> cases[] = {{0, 1},    {100, 1},   {229, 1},  {230, 1},
-                                         {471, 1},  {472, 2},   {713, 2},  {714, 3},
-                                         {1440, 6}, {5000, 6},  {-50, 1},
-                                         {std::numeric_limits<qreal>::quiet_NaN(), 1}};
+  const std::pair<qreal, int> cases[] = {
+      {0, 1},    {100, 1},  {229, 1}, {230, 1},
+      {471, 1},  {472, 2},  {713, 2}, {714, 3},
+      {1440, 6}, {5000, 6}, {-50, 1}, {std::numeric_limits<qreal>::quiet_NaN(), 1}};
   for (const auto& [width, columns] : cases) EXPECT_EQ(appGridColumns(width), columns) << width;
 }
 
@@ -160,7 +159,9 @@ TEST_F(Launcher, TapsAreIgnoredWhileOneOpens) {
 TEST_F(Launcher, AGateThatSaysNoKeepsTheMarkUntilTheGuard) {
   launcher.guardMs = 40;
   std::function<void()> held;
-  AppLauncher::biometricGate() = [&held](std::function<void()> action) { held = std::move(action); };
+  AppLauncher::biometricGate() = [&held](std::function<void()> action) {
+    held = std::move(action);
+  };
   launcher.openApp(mailAppItem());
   ASSERT_TRUE(held);
   EXPECT_EQ(launcher.tapped(), IncludedAppType::mail);
@@ -171,7 +172,8 @@ TEST_F(Launcher, AGateThatSaysNoKeepsTheMarkUntilTheGuard) {
 }
 
 TEST_F(Launcher, TilesThatCannotOpenAnswerComingSoonUnmarked) {
-  for (ApplicationType type : {ApplicationType::hrm, ApplicationType::tms, ApplicationType::office}) {
+  for (ApplicationType type :
+       {ApplicationType::hrm, ApplicationType::tms, ApplicationType::office}) {
     launcher.openApp(appViewItemOf(namedApp(1, type, "X")));
     EXPECT_FALSE(launcher.tapped());
   }
@@ -183,8 +185,9 @@ TEST_F(Launcher, TilesThatCannotOpenAnswerComingSoonUnmarked) {
 TEST_F(Launcher, ChatAndAgentsRunThePagesActions) {
   QJSEngine js;
   int chats = 0, agents = 0;
-  launcher.setProperty("openChatAction",
-                       QVariant::fromValue(js.newQObject(new Callback([&] { ++chats; }, &launcher))));
+  launcher.setProperty(
+      "openChatAction",
+      QVariant::fromValue(js.newQObject(new Callback([&] { ++chats; }, &launcher))));
   const AppViewItem chat = appViewItemOf(namedApp(1, ApplicationType::chat, "Chat"));
   const AppViewItem ai = appViewItemOf(namedApp(2, ApplicationType::squad, "Agents"));
   launcher.openApp(chat);
@@ -193,8 +196,9 @@ TEST_F(Launcher, ChatAndAgentsRunThePagesActions) {
   AppRouter::registerPage("AgentsPage", "qrc:/nowhere/AgentsPage.qml");
   launcher.openApp(ai);
   EXPECT_EQ(pages, QStringList({"AgentsPage"}));
-  launcher.setProperty("openAgentsAction",
-                       QVariant::fromValue(js.newQObject(new Callback([&] { ++agents; }, &launcher))));
+  launcher.setProperty(
+      "openAgentsAction",
+      QVariant::fromValue(js.newQObject(new Callback([&] { ++agents; }, &launcher))));
   launcher.openApp(ai);
   EXPECT_EQ(agents, 1);
   EXPECT_EQ(pages.size(), 1);

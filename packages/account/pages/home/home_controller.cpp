@@ -222,18 +222,19 @@ QVariantMap HomeController::meetingRow(const UpcomingMeeting& entry, const QDate
   const QString hhmm = QStringLiteral("HH:mm");
   QString detail = start.toString(hhmm) + QStringLiteral(" – ") + end.toString(hhmm);
   if (const qsizetype guests = meeting.guestInvitations().size(); guests > 0)
-    detail += QStringLiteral(" · ") +
-              ::tr(QStringLiteral("calendar_guests"), {QString::number(guests)});
+    detail +=
+        QStringLiteral(" · ") + ::tr(QStringLiteral("calendar_guests"), {QString::number(guests)});
   QString button;
   const QString conversationId = meeting.conversationId.value_or(QString());
   if (start.addSecs(-600) < now && !conversationId.isEmpty()) {
-    const bool mine = meeting.createdBy && !mySsoId.isEmpty() && meeting.createdBy->ssoId == mySsoId;
+    const bool mine =
+        meeting.createdBy && !mySsoId.isEmpty() && meeting.createdBy->ssoId == mySsoId;
     button = mine ? QStringLiteral("home_start") : QStringLiteral("home_join");
   }
   return {{QStringLiteral("id"), meeting.id},
           {QStringLiteral("title"), meeting.title},
           {QStringLiteral("dayLabel"), label.toUpper()},
-          {QStringLiteral("tone"), running     ? QStringLiteral("now")
+          {QStringLiteral("tone"), running       ? QStringLiteral("now")
                                    : offset == 0 ? QStringLiteral("today")
                                                  : QStringLiteral("later")},
           {QStringLiteral("time"), start.toString(hhmm)},
@@ -350,9 +351,10 @@ QVariantList HomeController::mainApps(const QVariantList& launcherItems) const {
 }
 
 void HomeController::startCall(const QString& conversationId, const QString& title) {
-  AppRouter::pushPage(QStringLiteral("CallPage"), {{QStringLiteral("conversationId"), conversationId},
-                                                   {QStringLiteral("title"), title},
-                                                   {QStringLiteral("video"), true}});
+  AppRouter::pushPage(QStringLiteral("CallPage"),
+                      {{QStringLiteral("conversationId"), conversationId},
+                       {QStringLiteral("title"), title},
+                       {QStringLiteral("video"), true}});
 }
 
 void HomeController::openConversation(const QString& conversationId) {
@@ -393,8 +395,7 @@ QString previewText(const MessageEntity& message) {
   const bool deleted = message.deletedAt.has_value();
   if (!deleted && message.kind == MessageKind::notes) return ::tr(QStringLiteral("notes"));
   if (!deleted && message.kind == MessageKind::poll) {
-    const QString question =
-        (message.poll ? message.poll->question : message.text).trimmed();
+    const QString question = (message.poll ? message.poll->question : message.text).trimmed();
     return question.isEmpty() ? ::tr(QStringLiteral("poll")) : QStringLiteral("📊 ") + question;
   }
   if (!deleted && !message.systemEvent && !message.attachments.isEmpty() &&

@@ -71,7 +71,8 @@ public:
 
   // ---- The rules the rows follow, as of `now` ----
   // Each meeting at its first occurrence whose end is after now, earliest first.
-  static QList<UpcomingMeeting> upcoming(const QList<MeetingEntity>& meetings, const QDateTime& now);
+  static QList<UpcomingMeeting> upcoming(const QList<MeetingEntity>& meetings,
+                                         const QDateTime& now);
   // Calendar days from now's date to the start's date, both local; a night that changes the
   // clock is still one day.
   static qint64 dayOffset(const QDateTime& start, const QDateTime& now);

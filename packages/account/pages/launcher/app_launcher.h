@@ -32,8 +32,8 @@ class AppLauncher : public QObject {
   Q_PROPERTY(int openingRevision READ openingRevision NOTIFY openingChanged)
   Q_PROPERTY(bool anyOpening READ isAnyAppOpening NOTIFY openingChanged)
   // The hosting page's actions (either may be absent).
-  Q_PROPERTY(QJSValue openChatAction READ openChatAction WRITE setOpenChatAction NOTIFY
-                 actionsChanged)
+  Q_PROPERTY(
+      QJSValue openChatAction READ openChatAction WRITE setOpenChatAction NOTIFY actionsChanged)
   Q_PROPERTY(QJSValue openAgentsAction READ openAgentsAction WRITE setOpenAgentsAction NOTIFY
                  actionsChanged)
 

@@ -30,9 +30,9 @@ struct AppViewItem {
   QString name;  // the application's name, or the key "mail"; always shown translated
   std::optional<QString> description;  // a translation key
   IncludedAppType type = IncludedAppType::unavailable;
-  QString icon;             // an icon of the kit's catalogue
-  QColor iconTint;          // invalid: the picture's own colours
-  QColor color;             // the icon square
+  QString icon;     // an icon of the kit's catalogue
+  QColor iconTint;  // invalid: the picture's own colours
+  QColor color;     // the icon square
   AppSection section = AppSection::notSetUp;
   qint64 badge = 0;  // 0: no badge
   bool operator==(const AppViewItem&) const = default;
