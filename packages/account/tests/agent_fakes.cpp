@@ -42,7 +42,7 @@ QCoro::Task<Either<void>> MemoryAgentsRepository::syncAgents() {
 
 Stream<QList<AgentEntity>> MemoryAgentsRepository::streamAgents() {
   return Stream<QList<AgentEntity>>::fromSource(
-      [this](std::function<void(const QList<AgentEntity>&)> onValue) {
+      [this](const std::function<void(const QList<AgentEntity>&)>& onValue) {
         onValue(stored);
         return Subscription();
       });

@@ -140,7 +140,7 @@ TEST(HomeMeetings, DayLabelsCountCalendarDaysOverAClockChange) {
 
 TEST(HomeMessages, NewestFirstAndCountsCapped) {
   Translations::instance().changeLanguage("en");
-  auto conversation = [](const QString& id, std::optional<QDateTime> sent,
+  auto conversation = [](const QString& id, const std::optional<QDateTime>& sent,
                          std::optional<QDateTime> last, std::optional<QDateTime> created) {
     ConversationEntity c;
     c.id = id;
@@ -151,8 +151,8 @@ TEST(HomeMessages, NewestFirstAndCountsCapped) {
       m.text = "hi";
       c.lastMessage = m;
     }
-    c.lastMessageAt = last;
-    c.createdAt = created;
+    c.lastMessageAt = std::move(last);
+    c.createdAt = std::move(created);
     return c;
   };
   const QList<ConversationEntity> latest = HomeController::latest({

@@ -219,7 +219,7 @@ Item { width: 600; height: 800; MainIncludedPage { anchors.fill: parent } })",
 HomeController::Services homeServices() {
   HomeController::Services s;
   const QDateTime now(QDate(2024, 5, 14), QTime(10, 0));
-  s.now = [now] { return now; };
+  s.now = [now] { return QDateTime(now); };
   s.loadMeetings = [now](QDateTime, QDateTime) -> QCoro::Task<Either<QList<MeetingEntity>>> {
     QList<MeetingEntity> list;
     const char* titles[] = {"Weekly sync",    "Design review", "Globex pitch",

@@ -18,7 +18,7 @@ std::pair<QColor, QColor> agentGradient(const AgentEntity& agent) {
 QString agentInitials(const AgentEntity& agent) { return FormKit::initials(agent.title); }
 
 QString agentAvatarAddress(const AgentEntity& agent) {
-  const QString address = agent.avatarUrl.value_or(QString()).trimmed();
+  QString address = agent.avatarUrl.value_or(QString()).trimmed();
   if (address.isEmpty()) return {};
   const QUrl url(address, QUrl::StrictMode);
   const QString scheme = url.scheme().toLower();

@@ -254,6 +254,7 @@ QVariantList HomeController::meetingRows() const {
   return rows;
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): sorted in place.
 QList<ConversationEntity> HomeController::latest(QList<ConversationEntity> conversations) {
   // A conversation without any time sorts last: an invalid time is the earliest of all.
   std::stable_sort(conversations.begin(), conversations.end(),

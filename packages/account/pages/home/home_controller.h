@@ -9,6 +9,7 @@
 #include "conversation_domain/entities/chat_entities.h"
 
 #include <QtQml/qqml.h>
+#include <qcoro/qcorotask.h>
 #include <QDateTime>
 #include <QJSValue>
 #include <QObject>
@@ -82,7 +83,9 @@ public:
                                 const QString& mySsoId);
   // Newest activity first (last message sent, else last message time, else created); the first
   // three.
-  static QList<ConversationEntity> latest(QList<ConversationEntity> conversations);
+  // Takes its own copy, which it sorts.
+  static QList<ConversationEntity> latest(
+      QList<ConversationEntity> conversations);  // NOLINT(performance-unnecessary-value-param)
   static QVariantMap messageRow(const ConversationEntity& conversation, const QString& mySsoId,
                                 const QDateTime& now);
   // The tiles the home page shows: networking, CRM, AI and chat ones, in their order.
