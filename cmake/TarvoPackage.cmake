@@ -97,15 +97,43 @@ function(tarvo_package_closure out)
   set(${out} ${closure} PARENT_SCOPE)
 endfunction()
 
-# The heavy headers nearly every file includes, compiled once per target; and the target's sources
-# compiled in unity batches when TARVO_UNITY is on (see the root CMakeLists.txt).
+# The heavy headers nearly every file includes, precompiled once for the whole tree: every package
+# library takes its precompiled header from `tarvo_pch_library`, every test program (TESTS) from
+# `tarvo_pch_tests`, which adds GoogleTest. GCC only accepts a precompiled header when each macro
+# defined while making it has the same value where it is used, and when -fPIE matches; so the two
+# donors define only what every taker also defines (Qt Core's macros, GoogleTest's for tests), and
+# -Winvalid-pch turns a header GCC refuses into a warning (an error in CI) instead of a silently
+# slower build. The target's sources compile in unity batches when TARVO_UNITY is on (see the root
+# CMakeLists.txt).
+set(TARVO_PCH_HEADERS
+  <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QVariant> <QtCore/QHash>
+  <QtCore/QList> <QtCore/QTimer> <QtCore/QUrl> <QtCore/QDateTime>
+  <nlohmann/json.hpp> <qcoro/qcorotask.h> <expected> <functional> <memory> <optional>)
+
+function(tarvo_pch_donors)
+  set(anchor "${CMAKE_BINARY_DIR}/tarvo_pch_anchor.cpp")
+  file(CONFIGURE OUTPUT "${anchor}" CONTENT "int main() { return 0; }\n")
+  add_library(tarvo_pch_library STATIC "${anchor}")
+  target_link_libraries(tarvo_pch_library PRIVATE Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json)
+  target_precompile_headers(tarvo_pch_library PRIVATE ${TARVO_PCH_HEADERS})
+  if(TARVO_BUILD_TESTS)
+    add_executable(tarvo_pch_tests "${anchor}")
+    target_link_libraries(tarvo_pch_tests PRIVATE Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json
+      GTest::gtest)
+    target_precompile_headers(tarvo_pch_tests PRIVATE ${TARVO_PCH_HEADERS} <gtest/gtest.h>)
+  endif()
+endfunction()
+
 function(tarvo_precompile target)
+  cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${TARVO_UNITY}
     UNITY_BUILD_BATCH_SIZE ${TARVO_UNITY_BATCH_SIZE})
-  target_precompile_headers(${target} PRIVATE
-    <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QVariant> <QtCore/QHash>
-    <QtCore/QList> <QtCore/QTimer> <QtCore/QUrl> <QtCore/QDateTime>
-    <nlohmann/json.hpp> <qcoro/qcorotask.h> <expected> <functional> <memory> <optional>)
+  if(ARG_TESTS)
+    target_precompile_headers(${target} REUSE_FROM tarvo_pch_tests)
+  else()
+    target_precompile_headers(${target} REUSE_FROM tarvo_pch_library)
+  endif()
+  target_compile_options(${target} PRIVATE -Winvalid-pch)
 endfunction()
 
 # tarvo_package_assets(<name> FILES <path relative to the package>...)
@@ -181,8 +209,7 @@ function(tarvo_add_package_tests)
         tarvo_package_closure(linked ${pkg})
         target_link_libraries(${pkg}_tests PRIVATE "-Wl,--whole-archive" ${linked} "-Wl,--no-whole-archive"
           tarvo_test_support GTest::gtest GTest::gmock)
-        tarvo_precompile(${pkg}_tests)
-        target_precompile_headers(${pkg}_tests PRIVATE <gtest/gtest.h>)
+        tarvo_precompile(${pkg}_tests TESTS)
         tarvo_test_label(label ${test_sources})
         # Every property holds one value: gtest_discover_tests passes them on as one flat list, so
         # a list value would split into names and values. The tests never read the developer's

@@ -1,10 +1,15 @@
 #include "account/main_app_router.h"
 
+#include "account/pages/agent/agent_pages.h"
+#include "account/pages/desktop_home/desktop_home_controller.h"
+
 #include "common/detached_task.h"
 #include "common/logger.h"
 #include "desktop/app_router.h"
 #include "desktop/desktop_windows.h"
+#include "desktop/navigator.h"
 
+#include <QPointer>
 #include <QQuickWindow>
 #include <algorithm>
 
@@ -33,6 +38,10 @@ void openAsDialogOrPage(const QString& url, int width, int minHeight, int maxHei
 void MainAppRouter::registerPages() {
   AppRouter::registerPage(QStringLiteral("MainIncludedPage"),
                           QString::fromLatin1(mainIncludedPage));
+  registerAgentPages();
+  registerDesktopHomePage();
+  AppRouter::registerPage(QStringLiteral("SuperHomePage"), QString::fromLatin1(superHomePage));
+  AppRouter::registerPage(QStringLiteral("HomePage"), QString::fromLatin1(homePage));
 }
 
 void MainAppRouter::openSuperMainPage() {
@@ -52,12 +61,46 @@ void openRegisteredPage(const QString& name, const QVariantMap& properties = {})
 }
 }  // namespace
 
-void MainAppRouter::openAppsPage() { openRegisteredPage(QStringLiteral("AppsPage")); }
+void MainAppRouter::openAppsPage(std::function<void()> onOpenAgents,
+                                 std::function<void()> onOpenChat) {
+  // The page calls these objects' call(); they live until the page is gone.
+  auto closeThen = [](std::function<void()> action) -> QObject* {
+    if (!action) return nullptr;
+    return new Callback([action = std::move(action)] {
+      AppRouter::back();
+      action();
+    });
+  };
+  QPointer<QObject> agents = closeThen(std::move(onOpenAgents));
+  QPointer<QObject> chat = closeThen(std::move(onOpenChat));
+  QVariantMap properties{{QStringLiteral("isPushed"), true}, {QStringLiteral("isDesktop"), false}};
+  if (agents) properties.insert(QStringLiteral("onOpenAgents"), QVariant::fromValue(agents.data()));
+  if (chat) properties.insert(QStringLiteral("onOpenChat"), QVariant::fromValue(chat.data()));
+  detachLogged(
+      [](QVariantMap properties, QPointer<QObject> agents,
+         QPointer<QObject> chat) -> QCoro::Task<void> {
+        co_await AppRouter::pushSlideRight(QString::fromLatin1(superHomePage), properties,
+                                           QStringLiteral("SuperHomePage"));
+        // Not deleted at once: the page may be closing from inside one of these calls.
+        if (agents) agents->deleteLater();
+        if (chat) chat->deleteLater();
+      }(std::move(properties), agents, chat),
+      "the launcher page");
+}
 
 void MainAppRouter::openAgentsPage() { openRegisteredPage(QStringLiteral("AgentsPage")); }
 
 void MainAppRouter::openAgentDetailsPage(const QString& agentId) {
   openRegisteredPage(QStringLiteral("AgentDetailsPage"), {{"agentId", agentId}});
+}
+
+void MainAppRouter::openAgentCall(const QString& agentId, const QString& title) {
+  openRegisteredPage(QStringLiteral("AgentCallPage"), {{"agentId", agentId}, {"title", title}});
+}
+
+void MainAppRouter::openNewAgentChat(const QString& agentId) {
+  openRegisteredPage(QStringLiteral("MessagesPage"),
+                     {{"conversationId", QString()}, {"agentId", agentId}});
 }
 
 void MainAppRouter::openSuperSettingsPage() {

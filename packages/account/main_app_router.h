@@ -5,6 +5,7 @@
 #include <qcoro/qcorotask.h>
 #include <QSize>
 #include <QString>
+#include <functional>
 
 class MainAppRouter {
 public:
@@ -14,18 +15,28 @@ public:
 
   static constexpr const char* mainIncludedPage =
       "qrc:/Tarvo/Account/pages/main_home/MainIncludedPage.qml";
+  static constexpr const char* superHomePage =
+      "qrc:/Tarvo/Account/pages/launcher/SuperHomePage.qml";
+  static constexpr const char* homePage = "qrc:/Tarvo/Account/pages/home/HomePage.qml";
 
   // The page names this router opens by name.
   static void registerPages();
   // The signed-in member's main page, replacing the whole navigation stack (route
   // "MainIncludedPage").
   static void openSuperMainPage();
-  // The launcher's apps page, the AI agents list and one agent's details open the pages their
-  // packages register under "AppsPage", "AgentsPage" and "AgentDetailsPage"; while a build has no
-  // such page, the opening is logged and nothing opens.
-  static void openAppsPage();
+  // The launcher page on its own ("SuperHomePage", pushed from the right), as the home page opens
+  // it: its open-chat and open-agents actions first close it, then run the given action.
+  static void openAppsPage(std::function<void()> onOpenAgents, std::function<void()> onOpenChat);
+  // The AI agents list and one agent's details open the pages their package registers under
+  // "AgentsPage" and "AgentDetailsPage"; while a build has no such page, the opening is logged and
+  // nothing opens.
   static void openAgentsPage();
   static void openAgentDetailsPage(const QString& agentId);
+  // The voice room of an AI agent (route "AgentCallPage", with `agentId` and `title`) and a new
+  // chat with an agent that has no conversation yet (the chat's "MessagesPage" with an empty
+  // `conversationId` and the `agentId`); the pages come with the calls and chat packages.
+  static void openAgentCall(const QString& agentId, const QString& title);
+  static void openNewAgentChat(const QString& agentId);
 
   static void openSuperSettingsPage();
   static void openDeviceManagerPage();

@@ -3,7 +3,11 @@
 #include "app_shell/account_start.h"
 #include "app_shell/entry_controller.h"
 #include "app_shell/modules.h"
+#include "account/current_user_controller.h"
+#include "account/pages/launcher/app_launcher.h"
 #include "auth/auth_qml.h"
+#include "auth/auth_services.h"
+#include "auth/biometric_sign_in.h"
 #include "common/deployment_settings.h"
 #include "common/domain_resources/auth_session.h"
 #include "common/logger.h"
@@ -28,6 +32,18 @@ void centre(QQuickWindow* window) {
   if (!screen) return;
   const QRect area = screen->availableGeometry();
   window->setPosition(area.center() - QPoint(window->width() / 2, window->height() / 2));
+}
+
+// The launcher opens mini-apps behind the biometric gate, and sends a member who is not signed in
+// to the sign-in page; both belong to the sign-in layer, which the launcher cannot see.
+void wireLauncherGates() {
+  AppLauncher::biometricGate() = [](std::function<void()> action) {
+    const auto& user = currentUserController().currentUser();
+    checkBiometrics(user ? QString::number(user->id) : QString(), std::move(action));
+  };
+  AppLauncher::openSignIn() = [] {
+    if (auto& open = AuthServices::current().openSignInPage) open(QString(), QString(), false);
+  };
 }
 
 }  // namespace
@@ -67,6 +83,7 @@ QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
   Translations::instance().initialise();
   registerUiKitQml(engine);
   registerAuthQml(engine);
+  wireLauncherGates();
   const bool signedIn = co_await startAccount(engine, QCoreApplication::arguments());
   EntryController::registerPages();
   auto& windows = DesktopWindows::instance();

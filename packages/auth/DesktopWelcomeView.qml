@@ -32,7 +32,7 @@ Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 property real lift
                 readonly property bool active: view.canStart && !reduceMotion
-                readonly property bool reduceMotion: false
+                readonly property bool reduceMotion: ReducedMotion.reduced
                 SequentialAnimation on lift {
                     id: bouncing
                     running: bounce.active

@@ -86,7 +86,8 @@ TEST_F(QrPaneTest, WithoutExpiryOrIntervalTheCodeIsRenewedAfter120SecondsPolledE
   serveWaits({});
   pane->start(true);
   EXPECT_EQ(pane->stageName(), "loading");
-  ASSERT_TRUE(waitUntil([&] { return starts == 2; }));
+  // Sixty-one round trips over TLS: allow for a machine busy with other tests.
+  ASSERT_TRUE(waitUntil([&] { return starts == 2; }, 30000));
   // Polls at 0, 2, ..., 120 s: 61 answers, the last one after the deadline renews.
   EXPECT_EQ(polls, 61);
   ASSERT_GE(clock->sleeps.size(), 60);

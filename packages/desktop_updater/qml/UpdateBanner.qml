@@ -10,7 +10,7 @@ Item {
     id: root
 
     property var manager
-    property bool reduceMotion: false
+    property bool reduceMotion: ReducedMotion.reduced
     property var tr: function (key, args) {
         const english = {
             "app_update_available": "Version {} is available",

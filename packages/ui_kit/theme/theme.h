@@ -175,6 +175,37 @@ class Theme : public QObject {
   Q_PROPERTY(QColor accentChat READ accentChat NOTIFY darkChanged)
   Q_PROPERTY(QColor backgroundWarm READ backgroundWarm NOTIFY darkChanged)
   Q_PROPERTY(QColor presenceOnline READ presenceOnline NOTIFY darkChanged)
+  // An agent's coloured hero (white veils over the agent's own gradient) and its placeholder
+  Q_PROPERTY(QColor heroGlass READ heroGlass NOTIFY darkChanged)
+  Q_PROPERTY(QColor heroGlassBorder READ heroGlassBorder NOTIFY darkChanged)
+  Q_PROPERTY(QColor heroAvatar READ heroAvatar NOTIFY darkChanged)
+  Q_PROPERTY(QColor heroAvatarBorder READ heroAvatarBorder NOTIFY darkChanged)
+  Q_PROPERTY(QColor heroTextSoft READ heroTextSoft NOTIFY darkChanged)
+  Q_PROPERTY(QColor heroRing READ heroRing NOTIFY darkChanged)
+  Q_PROPERTY(QColor heroRingFaint READ heroRingFaint NOTIFY darkChanged)
+  Q_PROPERTY(QColor heroSlateStart READ heroSlateStart NOTIFY darkChanged)
+  Q_PROPERTY(QColor heroSlateEnd READ heroSlateEnd NOTIFY darkChanged)
+  // Status pills by tone (the orange, green and grey tones use warning, success and surfaceChip)
+  Q_PROPERTY(QColor toneRed READ toneRed NOTIFY darkChanged)
+  Q_PROPERTY(QColor toneRedSoft READ toneRedSoft NOTIFY darkChanged)
+  Q_PROPERTY(QColor toneBlue READ toneBlue NOTIFY darkChanged)
+  Q_PROPERTY(QColor toneBlueSoft READ toneBlueSoft NOTIFY darkChanged)
+
+  // The launcher's tiles (icon squares of each kind of application), its badge, and the home
+  // page's violet attention colour and presence dots
+  Q_PROPERTY(QColor launcherNetworking READ launcherNetworking NOTIFY darkChanged)
+  Q_PROPERTY(QColor launcherSquad READ launcherSquad NOTIFY darkChanged)
+  Q_PROPERTY(QColor launcherCrm READ launcherCrm NOTIFY darkChanged)
+  Q_PROPERTY(QColor launcherChat READ launcherChat NOTIFY darkChanged)
+  Q_PROPERTY(QColor launcherHrm READ launcherHrm NOTIFY darkChanged)
+  Q_PROPERTY(QColor launcherMail READ launcherMail NOTIFY darkChanged)
+  Q_PROPERTY(QColor launcherCalendar READ launcherCalendar NOTIFY darkChanged)
+  Q_PROPERTY(QColor launcherOffice READ launcherOffice NOTIFY darkChanged)
+  Q_PROPERTY(QColor launcherNeutral READ launcherNeutral NOTIFY darkChanged)
+  Q_PROPERTY(QColor launcherBadge READ launcherBadge NOTIFY darkChanged)
+  Q_PROPERTY(QColor attention READ attention NOTIFY darkChanged)
+  Q_PROPERTY(QColor presenceIdle READ presenceIdle NOTIFY darkChanged)
+  Q_PROPERTY(QColor presenceOffline READ presenceOffline NOTIFY darkChanged)
 
   // Tokens
   Q_PROPERTY(int spacingXs READ spacingXs CONSTANT)
@@ -352,6 +383,35 @@ public:
   QColor accentChat() const { return pick(0xFF1F7A63, 0xFF2A9D80); }
   QColor backgroundWarm() const { return pick(0xFFFAF7F2, 0xFF141A21); }
   QColor presenceOnline() const { return pick(0xFF22A447, 0xFF3FBF63); }
+  // An agent's hero
+  QColor heroGlass() const { return pick(0x2EFFFFFF, 0x2EFFFFFF); }
+  QColor heroGlassBorder() const { return pick(0x47FFFFFF, 0x47FFFFFF); }
+  QColor heroAvatar() const { return pick(0x33FFFFFF, 0x33FFFFFF); }
+  QColor heroAvatarBorder() const { return pick(0x66FFFFFF, 0x66FFFFFF); }
+  QColor heroTextSoft() const { return pick(0xCCFFFFFF, 0xCCFFFFFF); }
+  QColor heroRing() const { return pick(0x17FFFFFF, 0x17FFFFFF); }
+  QColor heroRingFaint() const { return pick(0x12FFFFFF, 0x12FFFFFF); }
+  QColor heroSlateStart() const { return pick(0xFF64748B, 0xFF475569); }
+  QColor heroSlateEnd() const { return pick(0xFF334155, 0xFF1E293B); }
+  // Status pills by tone
+  QColor toneRed() const { return pick(0xFFB91C1C, 0xFFFCA5A5); }
+  QColor toneRedSoft() const { return pick(0xFFFEE2E2, 0xFF3B1A1A); }
+  QColor toneBlue() const { return pick(0xFF1E40FF, 0xFFA5B4FC); }
+  QColor toneBlueSoft() const { return pick(0xFFE0E7FF, 0xFF1E2447); }
+  // The launcher and the home page
+  QColor launcherNetworking() const { return pick(0xFF0F766E, 0xFF14877E); }
+  QColor launcherSquad() const { return pick(0xFF111827, 0xFF2F3A4A); }
+  QColor launcherCrm() const { return pick(0xFF94A3F8, 0xFF7C8CE8); }
+  QColor launcherChat() const { return pick(0xFFE6F2F0, 0xFF1B3A37); }
+  QColor launcherHrm() const { return pick(0xFFB7AED9, 0xFF9A90C4); }
+  QColor launcherMail() const { return pick(0xFF3B82F6, 0xFF3B82F6); }
+  QColor launcherCalendar() const { return pick(0xFFFCEBD2, 0xFF3B2F1E); }
+  QColor launcherOffice() const { return pick(0xFFDCEBFB, 0xFF1E2F45); }
+  QColor launcherNeutral() const { return pick(0xFFF1F5F9, 0xFF232D39); }
+  QColor launcherBadge() const { return pick(0xFFB91C1C, 0xFFDC2626); }
+  QColor attention() const { return pick(0xFF5B21B6, 0xFFA78BFA); }
+  QColor presenceIdle() const { return pick(0xFFF5A524, 0xFFF5A524); }
+  QColor presenceOffline() const { return pick(0xFF9AA3AF, 0xFF6B7480); }
 
   int spacingXs() const { return 4; }
   int spacingS() const { return 8; }

@@ -22,7 +22,18 @@ Item {
         objectName: "desktopLayout"
         anchors.fill: parent
         active: page.controller.desktopLayout
-        sourceComponent: DesktopShell { chatAvailable: page.controller.chatAvailable }
+        sourceComponent: DesktopShell {
+            id: shell
+            chatAvailable: page.controller.chatAvailable
+            crmPage: Component { DesktopHomePage {} }
+            // The apps section: the launcher's grid; its chat tile switches to the chat section.
+            launcherPage: Component {
+                SuperHomePage {
+                    isDesktop: true
+                    onOpenChat: function() { shell.controller.select(DesktopShellController.Chat) }
+                }
+            }
+        }
     }
 
     Loader {
@@ -40,7 +51,13 @@ Item {
                 TabSlot { objectName: "tab_tasks"; labelKey: "tasks"; present: page.controller.tasksAvailable }
                 TabSlot { objectName: "tab_office"; labelKey: "office"; present: true }
                 TabSlot { objectName: "tab_calendar"; labelKey: "calendar"; present: page.controller.chatAvailable }
-                TabSlot { objectName: "tab_home"; labelKey: "home"; present: true }
+                HomePage {
+                    objectName: "tab_home"
+                    homeSelected: page.controller.homeSelected
+                    onOpenChat: function() { page.controller.openChat() }
+                    onOpenAgents: function() { page.controller.openAgents() }
+                    onOpenMeetings: function() { page.controller.openMeetings() }
+                }
             }
             AppBottomNavWidget {
                 objectName: "compactTabBar"

@@ -2,6 +2,7 @@
 
 #include "account/current_user_controller.h"
 #include "account/main_app_router.h"
+#include "account/pages/agent/agent_messages.h"
 #include "account/pages/desktop/unread_counts.h"
 #include "common/detached_task.h"
 #include "common/domain_resources/injector.h"
@@ -88,6 +89,7 @@ MainIncludedController::Services MainIncludedController::Services::defaults() {
   s.conversationsControllerRegistered = [] { return false; };
   s.deleteConversationsController = [] {};
   s.setFrontendVersion = [](QString version) { storedFrontendVersion() = std::move(version); };
+  s.connectAgentDirectory = [] { AgentMessages::connectAgentDirectory(); };
   return s;
 }
 

@@ -1,0 +1,407 @@
+#include "account/pages/home/home_controller.h"
+
+#include "account/current_user_controller.h"
+#include "account/main_app_router.h"
+#include "account/pages/launcher/app_launcher.h"
+#include "account/pages/main_home/main_included_controller.h"
+#include "agents_domain/usecases/agent_use_cases.h"
+#include "common/detached_task.h"
+#include "common/domain_resources/injector.h"
+#include "common/parser.h"
+#include "conversation_domain/usecases/conversation_usecases.h"
+#include "desktop/app_router.h"
+#include "localization/translations.h"
+
+#include <QLocale>
+#include <QPointer>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace {
+// Each holds its use case for as long as its call runs.
+QCoro::Task<Either<QList<MeetingEntity>>> fetchHomeMeetings(QDateTime from, QDateTime to) {
+  if (!getIt().isRegistered<GetMeetingsUseCase>())
+    co_return left(OtherFailure(QStringLiteral("no chat in this build")));
+  auto useCase = getIt().get<GetMeetingsUseCase>();
+  GetMeetingsUseCaseParams params;
+  params.from = from;
+  params.to = to;
+  co_return co_await useCase->call(params);
+}
+
+QCoro::Task<Either<std::optional<DefaultAgentEntity>>> fetchHomeDefaultAgent() {
+  if (!getIt().isRegistered<GetDefaultAgentUseCase>())
+    co_return left(OtherFailure(QStringLiteral("no agents in this build")));
+  auto useCase = getIt().get<GetDefaultAgentUseCase>();
+  co_return co_await useCase->call();
+}
+
+QCoro::Task<Either<QList<ConversationEntity>>> fetchHomeConversations() {
+  if (!getIt().isRegistered<GetConversationsUseCase>())
+    co_return left(OtherFailure(QStringLiteral("no chat in this build")));
+  auto useCase = getIt().get<GetConversationsUseCase>();
+  auto page = co_await useCase->call(GetConversationsUseCaseParams{});
+  if (!page) co_return left(page.error());
+  co_return page->conversations;
+}
+
+QDateTime lastActivity(const ConversationEntity& c) {
+  if (c.lastMessage && c.lastMessage->sentAt) return *c.lastMessage->sentAt;
+  if (c.lastMessageAt) return *c.lastMessageAt;
+  if (c.createdAt) return *c.createdAt;
+  return {};
+}
+
+QLocale appLocale() { return QLocale(Translations::instance().language()); }
+}  // namespace
+
+HomeController::Services HomeController::Services::defaults() {
+  Services s;
+  s.loadMeetings = &fetchHomeMeetings;
+  s.loadDefaultAgent = &fetchHomeDefaultAgent;
+  s.loadConversations = &fetchHomeConversations;
+  s.now = [] { return QDateTime::currentDateTime(); };
+  return s;
+}
+
+HomeController::Services& HomeController::Services::current() {
+  static Services services = defaults();
+  return services;
+}
+
+HomeController::HomeController(QObject* parent) : HomeController(Services::current(), parent) {}
+
+HomeController::HomeController(Services services, QObject* parent)
+    : QObject(parent), services_(std::move(services)) {
+  clock_.setInterval(60'000);
+  connect(&clock_, &QTimer::timeout, this, [this] {
+    emit meetingsChanged();
+    emit messagesChanged();
+    emit dateLineChanged();
+  });
+  clock_.start();
+  auto& user = currentUserController();
+  connect(&user, &CurrentUserController::applicationsChanged, this, [this] {
+    emit appsChanged();
+    keepChat();
+  });
+  connect(&user, &CurrentUserController::currentUserChanged, this, [this] {
+    emit meetingsChanged();
+    emit messagesChanged();
+  });
+  connect(&UnreadSummary::instance(), &UnreadSummary::changed, this,
+          &HomeController::messagesChanged);
+  connect(&Translations::instance(), &Translations::tableChanged, this, [this] {
+    emit meetingsChanged();
+    emit messagesChanged();
+    emit dateLineChanged();
+  });
+  keepChat();
+}
+
+void HomeController::setHomeSelected(bool selected) {
+  if (selected == homeSelected_) return;
+  homeSelected_ = selected;
+  emit homeSelectedChanged();
+  if (selected) detachLogged(loadMeetings(), "the home page's meetings");
+}
+
+bool HomeController::hasChat() const { return currentUserController().hasChatApp(); }
+bool HomeController::hasSquad() const { return currentUserController().hasSquadApp(); }
+
+QString HomeController::mySsoId() const {
+  const auto& user = currentUserController().currentUser();
+  return user && user->ssoId ? *user->ssoId : QString();
+}
+
+QDateTime HomeController::now() const {
+  return services_.now ? services_.now() : QDateTime::currentDateTime();
+}
+
+void HomeController::keepChat() {
+  // The latest-messages card reads the conversations; without chat there are none.
+  if (hasChat()) {
+    detachLogged(loadConversations(), "the home page's conversations");
+  } else if (!conversations_.isEmpty()) {
+    conversations_.clear();
+    emit messagesChanged();
+  }
+  detachLogged(loadMeetings(), "the home page's meetings");
+  detachLogged(loadDefaultAgent(), "the default agent");
+}
+
+void HomeController::refresh() {
+  detachLogged(currentUserController().syncMyProfile(), "the profile synchronisation");
+  if (hasChat()) detachLogged(loadConversations(), "the home page's conversations");
+  detachLogged(loadMeetings(), "the home page's meetings");
+  detachLogged(loadDefaultAgent(), "the default agent");
+}
+
+QCoro::Task<void> HomeController::loadMeetings() {
+  if (!hasChat()) {
+    if (!meetings_.isEmpty()) {
+      meetings_.clear();
+      emit meetingsChanged();
+    }
+    co_return;
+  }
+  QPointer<HomeController> self(this);
+  const QDateTime from = now();
+  auto answer = co_await services_.loadMeetings(from, from.addSecs(259'200));
+  // An answer for a member who has lost the chat meanwhile would bring back what that loss
+  // emptied.
+  if (!self || !self->hasChat()) co_return;
+  if (!answer) co_return;  // the page keeps what it showed
+  self->meetings_ = *answer;
+  emit self->meetingsChanged();
+}
+
+QCoro::Task<void> HomeController::loadDefaultAgent() {
+  if (!hasSquad()) {
+    if (defaultAgent_) {
+      defaultAgent_.reset();
+      emit defaultAgentChanged();
+    }
+    co_return;
+  }
+  QPointer<HomeController> self(this);
+  auto answer = co_await services_.loadDefaultAgent();
+  if (!self || !self->hasSquad() || !answer) co_return;
+  self->defaultAgent_ = *answer;
+  emit self->defaultAgentChanged();
+}
+
+QCoro::Task<void> HomeController::loadConversations() {
+  if (!services_.loadConversations) co_return;
+  QPointer<HomeController> self(this);
+  auto answer = co_await services_.loadConversations();
+  if (!self || !self->hasChat() || !answer) co_return;
+  self->conversations_ = *answer;
+  emit self->messagesChanged();
+}
+
+// ---- Rows ----
+
+QList<UpcomingMeeting> HomeController::upcoming(const QList<MeetingEntity>& meetings,
+                                                const QDateTime& now) {
+  QList<UpcomingMeeting> entries;
+  for (const MeetingEntity& meeting : meetings) {
+    for (const MeetingOccurrenceEntity& occurrence : meeting.times()) {
+      if (occurrence.endsAt > now) {
+        entries.append({meeting, occurrence.startsAt});
+        break;
+      }
+    }
+  }
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const auto& a, const auto& b) { return a.start < b.start; });
+  return entries;
+}
+
+qint64 HomeController::dayOffset(const QDateTime& start, const QDateTime& now) {
+  // Calendar days, not 24-hour spans: the night a clock moves lasts 23 or 25 hours.
+  return now.toLocalTime().date().daysTo(start.toLocalTime().date());
+}
+
+QVariantMap HomeController::meetingRow(const UpcomingMeeting& entry, const QDateTime& now,
+                                       const QString& mySsoId) {
+  const MeetingEntity& meeting = entry.meeting;
+  const QDateTime start = entry.start.toLocalTime();
+  const QDateTime end = start.addSecs(meeting.durationMinutes * 60);
+  const bool running = start <= now;
+  const qint64 offset = dayOffset(start, now);
+  QString label;
+  if (running)
+    label = ::tr(QStringLiteral("home_meeting_now"));
+  else if (offset == 0)
+    label = ::tr(QStringLiteral("today"));
+  else if (offset == 1)
+    label = ::tr(QStringLiteral("tomorrow"));
+  else
+    label = appLocale().toString(start.date(), QStringLiteral("ddd d"));
+  const QString hhmm = QStringLiteral("HH:mm");
+  QString detail = start.toString(hhmm) + QStringLiteral(" – ") + end.toString(hhmm);
+  if (const qsizetype guests = meeting.guestInvitations().size(); guests > 0)
+    detail += QStringLiteral(" · ") +
+              ::tr(QStringLiteral("calendar_guests"), {QString::number(guests)});
+  QString button;
+  const QString conversationId = meeting.conversationId.value_or(QString());
+  if (start.addSecs(-600) < now && !conversationId.isEmpty()) {
+    const bool mine = meeting.createdBy && !mySsoId.isEmpty() && meeting.createdBy->ssoId == mySsoId;
+    button = mine ? QStringLiteral("home_start") : QStringLiteral("home_join");
+  }
+  return {{QStringLiteral("id"), meeting.id},
+          {QStringLiteral("title"), meeting.title},
+          {QStringLiteral("dayLabel"), label.toUpper()},
+          {QStringLiteral("tone"), running     ? QStringLiteral("now")
+                                   : offset == 0 ? QStringLiteral("today")
+                                                 : QStringLiteral("later")},
+          {QStringLiteral("time"), start.toString(hhmm)},
+          {QStringLiteral("detail"), detail},
+          {QStringLiteral("button"), button},
+          {QStringLiteral("conversationId"), conversationId}};
+}
+
+int HomeController::upcomingCount() const { return int(upcoming(meetings_, now()).size()); }
+
+QVariantList HomeController::meetingRows() const {
+  const QDateTime at = now();
+  const QString me = mySsoId();
+  QVariantList rows;
+  for (const UpcomingMeeting& entry : upcoming(meetings_, at).mid(0, 4))
+    rows << meetingRow(entry, at, me);
+  return rows;
+}
+
+QList<ConversationEntity> HomeController::latest(QList<ConversationEntity> conversations) {
+  // A conversation without any time sorts last: an invalid time is the earliest of all.
+  std::stable_sort(conversations.begin(), conversations.end(),
+                   [](const ConversationEntity& a, const ConversationEntity& b) {
+                     const QDateTime ta = lastActivity(a), tb = lastActivity(b);
+                     if (ta.isValid() != tb.isValid()) return ta.isValid();
+                     return ta > tb;
+                   });
+  return conversations.mid(0, 3);
+}
+
+QVariantMap HomeController::messageRow(const ConversationEntity& c, const QString& mySsoId,
+                                       const QDateTime& now) {
+  const bool unread = c.unreadCount != 0;
+  QString line;
+  if (c.lastMessage) {
+    if (const auto sender = previewSender(*c.lastMessage, mySsoId))
+      line = *sender + QStringLiteral(": ");
+    line += previewText(*c.lastMessage);
+  } else {
+    line = ::tr(QStringLiteral("no_messages"));
+  }
+  const QDateTime time = lastActivity(c);
+  QString presence;
+  if (c.isOnline) {
+    const PresenceLevel level =
+        c.presenceLevel.value_or(*c.isOnline ? PresenceLevel::active : PresenceLevel::offline);
+    if (c.isInCall.value_or(false))
+      presence = QStringLiteral("call");
+    else
+      presence = level == PresenceLevel::active ? QStringLiteral("active")
+                 : level == PresenceLevel::idle ? QStringLiteral("idle")
+                                                : QStringLiteral("offline");
+  }
+  QString kind = QStringLiteral("person");
+  if (c.kind == ConversationKind::group) kind = QStringLiteral("group");
+  if (c.kind == ConversationKind::channel) kind = QStringLiteral("channel");
+  return {{QStringLiteral("id"), c.id},
+          {QStringLiteral("title"), c.title},
+          {QStringLiteral("kind"), kind},
+          {QStringLiteral("photoUrl"), c.photoUrl.value_or(QString())},
+          {QStringLiteral("unread"), unread},
+          {QStringLiteral("unreadCount"), countText(int(std::min<qint64>(c.unreadCount, 100)))},
+          {QStringLiteral("muted"), c.isMuted},
+          {QStringLiteral("time"),
+           time.isValid() ? ::tr(formatRelativeTime(time.toLocalTime(), now)) : QString()},
+          {QStringLiteral("line"), line},
+          {QStringLiteral("presence"), presence}};
+}
+
+QVariantList HomeController::messageRows() const {
+  QVariantList rows;
+  const QString me = mySsoId();
+  const QDateTime at = now();
+  for (const ConversationEntity& c : latest(conversations_)) rows << messageRow(c, me, at);
+  return rows;
+}
+
+int HomeController::unreadCount() const { return UnreadSummary::instance().conversations(); }
+
+QString HomeController::dateLine() const {
+  return appLocale().toString(now().date(), QStringLiteral("dddd, d MMMM"));
+}
+
+QList<AppViewItem> HomeController::homeApps(const QList<AppViewItem>& items) {
+  QList<AppViewItem> shown;
+  for (const AppViewItem& item : items) {
+    switch (item.type) {
+      case IncludedAppType::crm:
+      case IncludedAppType::ai:
+      case IncludedAppType::networking:
+      case IncludedAppType::chat:
+        shown << item;
+        break;
+      default:
+        break;
+    }
+  }
+  return shown;
+}
+
+QString HomeController::countText(int count) {
+  return count >= 100 ? QStringLiteral("99+") : QString::number(count);
+}
+
+QVariantList HomeController::mainApps(const QVariantList& launcherItems) const {
+  QVariantList shown;
+  for (const QVariant& item : launcherItems) {
+    const auto type = IncludedAppType(item.toMap().value(QStringLiteral("type")).toInt());
+    AppViewItem probe;
+    probe.type = type;
+    if (!homeApps({probe}).isEmpty()) shown << item;
+  }
+  return shown;
+}
+
+void HomeController::startCall(const QString& conversationId, const QString& title) {
+  AppRouter::pushPage(QStringLiteral("CallPage"), {{QStringLiteral("conversationId"), conversationId},
+                                                   {QStringLiteral("title"), title},
+                                                   {QStringLiteral("video"), true}});
+}
+
+void HomeController::openConversation(const QString& conversationId) {
+  AppRouter::pushPage(QStringLiteral("MessagesPage"),
+                      {{QStringLiteral("conversationId"), conversationId}});
+}
+
+void HomeController::openNotifications() {
+  AppRouter::pushPage(QStringLiteral("NotificationsPage"));
+}
+
+void HomeController::openSettings() { MainAppRouter::openSuperSettingsPage(); }
+
+void HomeController::openApps(const QJSValue& onOpenAgents, const QJSValue& onOpenChat) {
+  auto wrap = [](const QJSValue& action) -> std::function<void()> {
+    if (action.isUndefined() || action.isNull()) return {};
+    return [action] { runPageAction(action); };
+  };
+  MainAppRouter::openAppsPage(wrap(onOpenAgents), wrap(onOpenChat));
+}
+
+void HomeController::showComingSoon() { AppRouter::showSnackBar(QStringLiteral("coming_soon")); }
+
+// ---- Message previews ----
+
+std::optional<QString> previewSender(const MessageEntity& message, const QString& myId) {
+  if (message.systemEvent || message.kind == MessageKind::notes) return std::nullopt;
+  if (!myId.isEmpty() && message.senderId == myId) return ::tr(QStringLiteral("you_key"));
+  const QString first = message.senderName.value_or(QString())
+                            .trimmed()
+                            .split(QRegularExpression(QStringLiteral("\\s+")))
+                            .value(0);
+  if (first.isEmpty()) return std::nullopt;
+  return first;
+}
+
+QString previewText(const MessageEntity& message) {
+  const bool deleted = message.deletedAt.has_value();
+  if (!deleted && message.kind == MessageKind::notes) return ::tr(QStringLiteral("notes"));
+  if (!deleted && message.kind == MessageKind::poll) {
+    const QString question =
+        (message.poll ? message.poll->question : message.text).trimmed();
+    return question.isEmpty() ? ::tr(QStringLiteral("poll")) : QStringLiteral("📊 ") + question;
+  }
+  if (!deleted && !message.systemEvent && !message.attachments.isEmpty() &&
+      message.text.trimmed().isEmpty())
+    return ::tr(QStringLiteral("attachment"));
+  // One line of plain text: markup and line breaks go.
+  QString text = message.text;
+  text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+  return text.simplified();
+}

@@ -1,0 +1,250 @@
+// The agent directory: the chat's agent hooks and who sets them, the process-wide agent cache,
+// and the agent details controller, over the agents in memory.
+#include "account/pages/agent/agent_details_controller.h"
+#include "account/pages/agent/agent_messages.h"
+#include "account/pages/agent/agent_pages.h"
+#include "account/pages/agent/agent_visuals.h"
+#include "account/pages/desktop/desktop_shell_controller.h"
+#include "account/pages/desktop/dock_badge.h"
+#include "account_fakes.h"
+#include "agent_fakes.h"
+#include "common/host/host_channel.h"
+#include "desktop/app_router.h"
+
+#include "support/async.h"
+
+#include <gtest/gtest.h>
+#include <QSignalSpy>
+
+namespace {
+
+class AgentDirectoryTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    registerAccountFakes();
+    registerAgentFakes();
+    agentsWorld().reset();
+    AgentDirectory::instance().clear();
+    AgentMessages::reset();
+    AppRouter::registerPage("MessagesPage", "qrc:/nowhere/MessagesPage.qml");
+    AppRouter::registerPage("AgentCallPage", "qrc:/nowhere/AgentCallPage.qml");
+    AppRouter::setPageOpener([this](const QString& name) { opened << name; });
+  }
+  void TearDown() override {
+    AppRouter::setPageOpener(nullptr);
+    AgentDirectory::instance().clear();
+    AgentMessages::reset();
+  }
+  static QStringList ids(const QList<AgentOption>& options) {
+    QStringList out;
+    for (const auto& o : options) out << o.id;
+    return out;
+  }
+  QStringList opened;
+};
+
+TEST_F(AgentDirectoryTest, StartChatFollowsTheLastConnectionAndOtherHooksTheFirst) {
+  AgentDirectory& d = AgentDirectory::instance();
+  // A hook set before any connection keeps its value.
+  d.agentOption = [](const QString&) { return std::optional<AgentOption>(AgentOption{"mine"}); };
+
+  AgentMessages::connectAgentDirectory();
+  ASSERT_TRUE(d.offersAgentChats());
+  ASSERT_TRUE(d.isVoiceAgent && d.callAgent && d.openAgentDetails && d.loadAgent);
+  EXPECT_EQ(d.agentOption("x")->id, "mine");
+  d.startChat("a1");
+  EXPECT_EQ(opened, QStringList{"MessagesPage"}) << "the default opens a new agent chat page";
+
+  QStringList calls;
+  const int first = 1, second = 2;
+  AgentMessages::connectAgentDirectory([&](const QString& id) { calls << "first " + id; }, &first);
+  AgentMessages::connectAgentDirectory();  // without an action: keeps the first one's
+  d.startChat("a2");
+  AgentMessages::connectAgentDirectory([&](const QString& id) { calls << "second " + id; },
+                                       &second);
+  d.startChat("a3");
+  EXPECT_EQ(calls, (QStringList{"first a2", "second a3"}));
+
+  AgentMessages::releaseStartChat(&first);  // no longer the first's: nothing changes
+  d.startChat("a4");
+  AgentMessages::releaseStartChat(&second);
+  d.startChat("a5");
+  EXPECT_EQ(calls, (QStringList{"first a2", "second a3", "second a4"}));
+  EXPECT_EQ(opened, (QStringList{"MessagesPage", "MessagesPage"}));
+}
+
+TEST_F(AgentDirectoryTest, TheShellTakesStartChatAndThePanelAndGivesThemBack) {
+  registerAgentPages();
+  DesktopShellController shell;
+  HostMessenger messenger;  // the Dock's host is not there: its calls fail quietly
+  DockBadge badge(messenger);
+  shell.setDockBadge(&badge);
+  shell.setChatAvailable(true);
+  AgentDirectory& d = AgentDirectory::instance();
+
+  shell.start();
+  ASSERT_TRUE(d.startChat && d.agentPanel && d.listAgents);
+  d.startChat("a1");
+  d.startChat("a1");
+  EXPECT_EQ(shell.agentId(), "a1");
+  EXPECT_EQ(shell.agentChatKey(), "new_agent_chat_2") << "each start is a fresh chat";
+  EXPECT_EQ(shell.selected(), DesktopShellController::Chat);
+  EXPECT_TRUE(opened.isEmpty()) << "inside the shell, no page is pushed";
+
+  shell.stop();
+  EXPECT_FALSE(d.agentPanel);
+  ASSERT_TRUE(d.startChat);
+  d.startChat("a2");
+  EXPECT_EQ(opened, QStringList{"MessagesPage"});
+  EXPECT_EQ(shell.agentId(), "a1");
+}
+
+TEST_F(AgentDirectoryTest, ListAgentsShowsTheStoredAgentsWhenTheSyncFails) {
+  agentsWorld().stored = {agentEntity("a", "Ada"), agentEntity("b", "Bo")};
+  agentsWorld().server = {agentEntity("c", "Cy")};
+  agentsWorld().syncFails = true;
+  LogCapture log;
+  const QList<AgentOption> options = runTask(AgentMessages::listAgents());
+  EXPECT_EQ(ids(options), (QStringList{"a", "b"}));
+  EXPECT_EQ(log.count("[AgentMessages] agents sync failed; the local copy shows"), 1)
+      << log.text().toStdString();
+  EXPECT_EQ(AgentMessages::agents().keys().size(), 2);
+
+  agentsWorld().syncFails = false;
+  agentsWorld().server = {agentEntity("c", "Cy"), agentEntity("d", "Di"), agentEntity("c", "Cy 2")};
+  log.clear();
+  EXPECT_EQ(ids(runTask(AgentMessages::listAgents())), (QStringList{"c", "d", "c"}));
+  EXPECT_FALSE(log.contains("sync failed"));
+  EXPECT_FALSE(AgentMessages::agents().contains("a")) << "the cache is replaced as a whole";
+  EXPECT_EQ(AgentMessages::agents().value("c").title, "Cy 2") << "the later one stays";
+}
+
+TEST_F(AgentDirectoryTest, OptionsVoiceAndCallsReadTheCache) {
+  AgentEntity voice = agentEntity("v", "Vox", "voice");
+  voice.avatarUrl = "";
+  voice.description = "Talks";
+  AgentMessages::rememberAgent(voice);
+  AgentMessages::connectAgentDirectory();
+  AgentDirectory& d = AgentDirectory::instance();
+
+  const auto option = d.agentOption("v");
+  ASSERT_TRUE(option);
+  EXPECT_EQ(*option, (AgentOption{"v", "Vox", QString("Talks"), std::nullopt}))
+      << "an empty avatar address is none";
+  EXPECT_FALSE(d.agentOption("nobody"));
+  EXPECT_TRUE(d.isVoiceAgent("v"));
+  EXPECT_FALSE(d.isVoiceAgent("nobody"));
+  d.callAgent("nobody");
+  EXPECT_TRUE(opened.isEmpty()) << "an agent not in the cache is not called";
+  d.callAgent("v");
+  EXPECT_EQ(opened, QStringList{"AgentCallPage"});
+}
+
+TEST_F(AgentDirectoryTest, LoadingAgentsRemembersThemAndLogsFailures) {
+  agentsWorld().server = {agentEntity("a", "Ada")};
+  LogCapture log;
+  runTask(AgentMessages::loadAgent("a"));
+  EXPECT_EQ(AgentMessages::agents().value("a").title, "Ada");
+  runTask(AgentMessages::loadAgent("zz"));
+  EXPECT_EQ(log.count("[AgentMessages] agent zz not loaded: ServerFailure(status 404)"), 1)
+      << log.text().toStdString();
+
+  // The stored copy never overwrites what is already cached.
+  agentsWorld().stored = {agentEntity("a", "Old Ada"), agentEntity("b", "Bo")};
+  runTask(AgentMessages::readLocalAgents());
+  EXPECT_EQ(AgentMessages::agents().value("a").title, "Ada");
+  EXPECT_EQ(AgentMessages::agents().value("b").title, "Bo");
+}
+
+TEST(AgentVisuals, VoiceGradientAndAvatarAddress) {
+  EXPECT_TRUE(AgentVoiceExtension::isVoice(agentEntity("a", "A", "voice")));
+  EXPECT_FALSE(AgentVoiceExtension::isVoice(agentEntity("a", "A", "chat")));
+  EXPECT_FALSE(AgentVoiceExtension::isVoice(agentEntity("a", "A")));
+
+  const auto [start, end] = agentGradient(agentEntity("a", "Sales helper"));
+  EXPECT_DOUBLE_EQ(std::round(start.lightnessF() * 100), 50);
+  EXPECT_DOUBLE_EQ(std::round(end.lightnessF() * 100), 32);
+  EXPECT_GE(start.hslSaturationF(), 0.449);
+  EXPECT_LE(start.hslSaturationF(), 0.851);
+  EXPECT_EQ((start.hslHue() + 40) % 360, end.hslHue());
+  EXPECT_EQ(agentGradient(agentEntity("b", " sales HELPER ")),
+            agentGradient(agentEntity("a", "Sales helper")));
+
+  const std::pair<const char*, const char*> addresses[] = {
+      {"https://cdn.example.com/a.png", "https://cdn.example.com/a.png"},
+      {"http://cdn.example.com/a.png", "http://cdn.example.com/a.png"},
+      {"", ""},
+      {"/etc/passwd", ""},
+      {"file:///home/a.png", ""},
+      {"images/logo_mark.svg", ""},
+      {"javascript:alert(1)", ""}};
+  for (const auto& [given, shown] : addresses) {
+    AgentEntity a = agentEntity("a", "A");
+    a.avatarUrl = QString(given);
+    EXPECT_EQ(agentAvatarAddress(a), shown) << given;
+  }
+}
+
+// ---- the details controller ----
+
+class AgentDetails : public AgentDirectoryTest {};
+
+TEST_F(AgentDetails, LoadsOnceAtATimeAndRetriesAfterAFailure) {
+  AgentDetailsController c;
+  c.init("a");
+  EXPECT_TRUE(c.loading());
+  c.loadAgent();  // while loading: no second request
+  c.init("b");    // the identifier is set once
+  ASSERT_TRUE(waitUntil([&] { return !c.loading(); }));
+  EXPECT_EQ(agentsWorld().getCalls, 1);
+  EXPECT_EQ(c.agentId(), "a");
+  EXPECT_TRUE(c.failed()) << "the service does not know the agent";
+  EXPECT_FALSE(c.hasAgent());
+
+  agentsWorld().server = {agentEntity("a", "Ada", "voice", 3, "gpt-x")};
+  c.loadAgent();
+  EXPECT_FALSE(c.failed()) << "cleared when a load starts";
+  ASSERT_TRUE(waitUntil([&] { return !c.loading(); }));
+  ASSERT_TRUE(c.hasAgent());
+  EXPECT_EQ(c.agentForView().value("title").toString(), "Ada");
+  EXPECT_TRUE(c.agentForView().value("voice").toBool());
+
+  agentsWorld().server.clear();
+  c.loadAgent();
+  ASSERT_TRUE(waitUntil([&] { return !c.loading(); }));
+  EXPECT_TRUE(c.failed());
+  EXPECT_TRUE(c.hasAgent()) << "a failed refresh keeps the agent shown";
+}
+
+TEST_F(AgentDetails, StartingAChatRemembersTheAgent) {
+  agentsWorld().server = {agentEntity("a", "Ada")};
+  AgentDetailsController c;
+  c.init("a");
+  ASSERT_TRUE(waitUntil([&] { return c.hasAgent(); }));
+
+  c.startChat(true);  // a panel without a start-chat action only remembers
+  EXPECT_TRUE(AgentMessages::agents().contains("a"));
+  EXPECT_TRUE(opened.isEmpty());
+
+  QStringList calls;
+  c.setPanelActions([&] { calls << "close"; }, [&] { calls << "start"; });
+  c.startChat(true);
+  c.closePanel();
+  EXPECT_EQ(calls, (QStringList{"start", "close"}));
+
+  c.startChat(false);
+  EXPECT_EQ(opened, QStringList{"MessagesPage"});
+}
+
+TEST_F(AgentDetails, AClosedControllerIgnoresTheAnswer) {
+  agentsWorld().server = {agentEntity("a", "Ada")};
+  AgentDetailsController c;
+  QSignalSpy changed(&c, &AgentDetailsController::agentChanged);
+  auto load = c.load();  // waits for the service's answer
+  c.close();
+  runTask(std::move(load));
+  EXPECT_EQ(changed.count(), 0);
+  EXPECT_FALSE(c.hasAgent());
+}
+
+}  // namespace

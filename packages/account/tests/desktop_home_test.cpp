@@ -1,0 +1,74 @@
+// The desktop home page's live parts: the greeting by the hour and the first name, the next-up
+// card's rows and footer, and the sample rows' avatars and tags.
+#include "account/pages/desktop_home/desktop_home_controller.h"
+#include "account/pages/desktop_home/desktop_home_sample.h"
+#include "account_fakes.h"
+
+#include <gtest/gtest.h>
+#include <QSignalSpy>
+
+namespace {
+
+TEST(DesktopHome, GreetingByTheLocalHour) {
+  const std::pair<QTime, const char*> cases[] = {
+      {QTime(0, 0), "home_good_morning"},    {QTime(11, 59), "home_good_morning"},
+      {QTime(12, 0), "home_good_afternoon"}, {QTime(17, 59), "home_good_afternoon"},
+      {QTime(18, 0), "home_good_evening"},   {QTime(23, 59), "home_good_evening"}};
+  for (const auto& [time, key] : cases)
+    EXPECT_EQ(DesktopHomeController::greetingKeyFor(time), key) << time.toString().toStdString();
+}
+
+TEST(DesktopHome, TitleWithAndWithoutAFirstName) {
+  EXPECT_EQ(DesktopHomeController::titleFor("Hello", " Ana "), "Hello, Ana.");
+  EXPECT_EQ(DesktopHomeController::titleFor("Hello", "   "), "Hello.");
+  EXPECT_EQ(DesktopHomeController::titleFor("Hello", ""), "Hello.");
+}
+
+TEST(DesktopHome, AGreetingFollowsTheClockAcrossABoundary) {
+  registerAccountFakes();
+  DesktopHomeController home;
+  QDateTime now(QDate(2026, 3, 2), QTime(11, 58));
+  home.setClock([&] { return now; });
+  EXPECT_EQ(home.greetingKey(), "home_good_morning");
+  QSignalSpy header(&home, &DesktopHomeController::headerChanged);
+  now = now.addSecs(300);  // the page's timer ticks every five minutes
+  home.refresh();
+  EXPECT_EQ(header.count(), 1);
+  EXPECT_EQ(home.greetingKey(), "home_good_afternoon");
+}
+
+TEST(DesktopHome, NextUpShowsSevenRowsUntilExpanded) {
+  DesktopHomeController home;
+  const int all = int(HomeSample::nextUp().size());
+  ASSERT_GT(all, DesktopHomeController::collapsedRows);
+  EXPECT_EQ(home.nextUp().size(), 7);
+  EXPECT_EQ(home.hiddenCount(), all - 7);
+  EXPECT_EQ(home.footer(), "more");
+  EXPECT_EQ(home.nextUp().at(0).toMap().value("titleKey"), "home_sample_next_1");
+
+  QSignalSpy changed(&home, &DesktopHomeController::showAllChanged);
+  home.setShowAll(true);
+  EXPECT_EQ(home.nextUp().size(), all);
+  EXPECT_EQ(home.hiddenCount(), 0);
+  EXPECT_EQ(home.footer(), "less");
+  home.setShowAll(false);
+  EXPECT_EQ(home.footer(), "more");
+  EXPECT_EQ(changed.count(), 2);
+}
+
+TEST(DesktopHome, AvatarsAndTags) {
+  const std::pair<const char*, const char*> initials[] = {
+      {"Maria", "M"}, {"maria ionescu", "MI"}, {"Ana  Maria Pop", "AM"}, {"  ", ""}};
+  for (const auto& [name, expected] : initials)
+    EXPECT_EQ(homeAvatarInitials(name), expected) << name;
+  EXPECT_EQ(homeAvatarColor("Maria Ionescu"), homeAvatarColor("Maria Ionescu"));
+
+  const std::pair<const char*, const char*> tags[] = {
+      {"CRM", "briefcase"}, {"Inbox", "inbox"},       {"Tasks", "checklist"},
+      {"Sync", "chatBlob"}, {"Calendar", "calendar"}, {"Mail", ""},
+      {"crm", ""}};
+  for (const auto& [tag, icon] : tags) EXPECT_EQ(homeTagIcon(tag), icon) << tag;
+  EXPECT_EQ(enumText(HomePillTone::warn), "HomePillTone.warn");
+}
+
+}  // namespace
