@@ -31,13 +31,20 @@ qsizetype unreadSummaryRequests(const Sandbox& sandbox) {
   return n;
 }
 
-// The share of pixels two screens have in common.
-double sameness(const QImage& a, const QImage& b) {
-  if (a.size() != b.size() || a.isNull()) return 0;
-  qint64 same = 0;
-  for (int y = 0; y < a.height(); y += 2)
-    for (int x = 0; x < a.width(); x += 2) same += a.pixel(x, y) == b.pixel(x, y);
-  return double(same) / (double(a.height() / 2) * (a.width() / 2));
+// How much of what the onboarding draws (its pixels that are not the page's background) a screen
+// shows in the same place: near 1 for the onboarding itself, near 0 for a blank window or the
+// shell, whose pages share the onboarding's background.
+double showsOnboarding(const QImage& screen, const QImage& onboarding) {
+  if (screen.size() != onboarding.size() || onboarding.isNull()) return 0;
+  qint64 marks = 0, same = 0;
+  for (int y = 0; y < onboarding.height(); y += 2)
+    for (int x = 0; x < onboarding.width(); x += 2) {
+      const QRgb mark = onboarding.pixel(x, y);
+      if (mark == sign_in_road::kBackground) continue;
+      ++marks;
+      same += screen.pixel(x, y) == mark;
+    }
+  return marks == 0 ? 0 : double(same) / double(marks);
 }
 
 class MainRoadTest : public ::testing::Test {
@@ -145,14 +152,14 @@ TEST_F(MainRoadTest, OnboardingSignInBadgesAndASecondStartStraightIntoTheShell) 
   waitUntil(
       [&] {
         const QImage screen = desktop->screenshot();
-        mostLikeOnboarding = std::max(mostLikeOnboarding, sameness(screen, onboarding));
+        mostLikeOnboarding = std::max(mostLikeOnboarding, showsOnboarding(screen, onboarding));
         const auto badge = railBadge(screen);
         count = badge ? badge->count : std::nullopt;
         return count == 3;
       },
       30000);
   EXPECT_EQ(count, 3) << context();
-  EXPECT_LT(mostLikeOnboarding, 0.8) << "a frame of the second start looked like the onboarding";
+  EXPECT_LT(mostLikeOnboarding, 0.5) << "a frame of the second start looked like the onboarding";
   desktop->saveScreenshot(QStringLiteral("road-5-second-start-shell"));
   const QString secondRun = desktop->output().mid(firstRunLength);
   EXPECT_TRUE(secondRun.contains(QLatin1String("first page: MainIncludedPage")))
