@@ -82,6 +82,8 @@ QString EntryController::firstPage(bool signedIn) {
 }
 
 void EntryController::showFirstPage(bool signedIn) {
+  // Support and start-up checks read which page a start opened.
+  consoleLog(QStringLiteral("first page: ") + firstPage(signedIn));
   if (signedIn) {
     MainAppRouter::openSuperMainPage();
     return;

@@ -31,7 +31,13 @@ void centre(QQuickWindow* window) {
   const QScreen* screen = window->screen();
   if (!screen) return;
   const QRect area = screen->availableGeometry();
-  window->setPosition(area.center() - QPoint(window->width() / 2, window->height() / 2));
+  // A screen smaller than the opening size gets a window that fits it (the minimum size still
+  // holds: below that the pages cannot be laid out).
+  const QSize fitted = QSize(window->width(), window->height())
+                           .boundedTo(area.size())
+                           .expandedTo(window->minimumSize());
+  if (fitted != window->size()) window->resize(fitted);
+  window->setPosition(area.center() - QPoint(fitted.width() / 2, fitted.height() / 2));
 }
 
 // The launcher opens mini-apps behind the biometric gate, and sends a member who is not signed in

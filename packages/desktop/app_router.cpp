@@ -4,7 +4,10 @@
 #include "desktop/desktop_windows.h"
 #include "localization/translations.h"
 
+#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorosignal.h>
+#include <QFuture>
+#include <QPromise>
 #include <QDateTime>
 #include <QJSEngine>
 #include <QQuickWindow>
@@ -82,12 +85,28 @@ bool AppRouter::isPageRegistered(const QString& pageName) { return pages().conta
 void AppRouter::setPageOpener(PageOpener opener) { pageOpener() = std::move(opener); }
 
 QCoro::Task<QVariant> AppRouter::awaitRoute(Navigator* navigator, QString name) {
-  QPointer<Navigator> guard(navigator);
-  while (guard) {
-    auto [done, result] = co_await qCoro(navigator, &Navigator::routeCompleted);
-    if (done == name) co_return QVariant(result);
-  }
-  co_return QVariant();
+  // One connection for the whole wait, answered through a future. A stack replaced at once
+  // completes several routes in one go; awaiting the signal itself would let the first completion
+  // end this wait and leave the next one, already queued, to a coroutine that is gone.
+  auto promise = std::make_shared<QPromise<QVariant>>();
+  QFuture<QVariant> future = promise->future();
+  promise->start();
+  auto finish = [promise](const QVariant& result) {
+    if (promise->future().isFinished()) return;
+    promise->addResult(result);
+    promise->finish();
+  };
+  const QMetaObject::Connection completed = QObject::connect(
+      navigator, &Navigator::routeCompleted, navigator,
+      [name, finish](const QString& done, const QVariant& result) {
+        if (done == name) finish(result);
+      });
+  const QMetaObject::Connection gone =
+      QObject::connect(navigator, &QObject::destroyed, [finish] { finish(QVariant()); });
+  const QVariant result = co_await future;
+  QObject::disconnect(completed);
+  QObject::disconnect(gone);
+  co_return result;
 }
 
 QCoro::Task<QVariant> AppRouter::pushSlideRight(const QString& url, const QVariantMap& properties,

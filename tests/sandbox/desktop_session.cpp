@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <csignal>
@@ -24,6 +25,8 @@ bool DesktopSession::start() {
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   env.insert(QStringLiteral("TARVO_SETTINGS"), options_.settingsPath);
   env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  // The address a previous start in this home published is stale from now on.
+  QFile::remove(busAddressFile());
   process_->setProcessEnvironment(env);
   // A process group of its own, so that stop() ends the bus and the keyring with the program.
   process_->setChildProcessModifier([] { ::setsid(); });
@@ -40,6 +43,13 @@ bool DesktopSession::waitForExit(int timeoutMs) {
   return waitUntil([this] { return !isRunning(); }, timeoutMs);
 }
 
+QString DesktopSession::state() const {
+  if (!process_) return QStringLiteral("not started");
+  if (isRunning()) return QStringLiteral("running");
+  if (process_->exitStatus() == QProcess::CrashExit) return QStringLiteral("crashed");
+  return QStringLiteral("exit %1").arg(process_->exitCode());
+}
+
 void DesktopSession::stop() {
   if (!isRunning()) return;
   const pid_t group = pid_t(process_->processId());
@@ -49,6 +59,23 @@ void DesktopSession::stop() {
     process_->waitForFinished(3000);
   }
   output();
+}
+
+QString DesktopSession::busAddressFile() const {
+  // Where scripts/lib/private-session publishes it: $XDG_RUNTIME_DIR/session-bus.
+  return QDir(options_.home).absoluteFilePath(QStringLiteral(".runtime/session-bus"));
+}
+
+QString DesktopSession::sessionBusAddress(int timeoutMs) const {
+  QString address;
+  waitUntil(
+      [&] {
+        QFile file(busAddressFile());
+        if (file.open(QIODevice::ReadOnly)) address = QString::fromUtf8(file.readAll()).trimmed();
+        return !address.isEmpty();
+      },
+      timeoutMs);
+  return address;
 }
 
 QString DesktopSession::output() {

@@ -5,6 +5,7 @@
 // looks at the screen. Spin the event loop while waiting (the helpers here do), so that servers
 // living in the test's process, such as a Sandbox, answer the program.
 #include <QImage>
+#include <QPoint>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,12 @@ public:
   bool isRunning() const;
   // Waits for the program to end by itself (after Ctrl+Q, say); false on time-out.
   bool waitForExit(int timeoutMs);
+  // How the last run ended, for a failure message: "running", "exit <status>" or "crashed".
+  QString state() const;
+
+  // The D-Bus address of the running program's private session bus (the launcher badge's
+  // signals go out on it); waits for the session to publish it, empty on time-out.
+  QString sessionBusAddress(int timeoutMs = 10000) const;
 
   // Everything the program wrote to standard output and error so far.
   QString output();
@@ -55,10 +62,12 @@ public:
   bool type(const QString& text) const;
   bool key(const QString& chord) const;
   bool click(int x, int y) const;
+  bool click(const QPoint& at) const { return click(at.x(), at.y()); }
 
 private:
   bool xdotool(const QStringList& arguments) const;
   bool programWindowShown() const;
+  QString busAddressFile() const;
 
   Options options_;
   XvfbServer xvfb_;

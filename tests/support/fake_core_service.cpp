@@ -156,6 +156,25 @@ FakeCoreService::FakeCoreService()
                                    {"organization_name", "Acme"},
                                    {"expires_at", "2026-01-01T10:00:00Z"}});
   });
+  s.on("POST", "/authorization/qr/start/", [this](const RecordedRequest& r) {
+    if (down) return unavailable();
+    qrStarts << r.json();
+    const std::string id = "qr-" + std::to_string(qrStarts.size());
+    return StubResponse::json(Json{{"session_id", id},
+                                   {"web_token", "web-" + id},
+                                   {"qr_payload", "tarvo://qr-login?sid=" + id},
+                                   {"expires_in", 120},
+                                   {"poll_interval", 2}});
+  });
+  s.on("POST", "/authorization/qr/wait/", [this](const RecordedRequest&) {
+    if (down) return unavailable();
+    return StubResponse::json(qrWaitAnswer);
+  });
+  s.on("POST", "/authorization/qr/cancel/", [this](const RecordedRequest& r) {
+    if (down) return unavailable();
+    qrCancels << r.json();
+    return StubResponse::json(Json{{"status", "canceled"}});
+  });
   s.on("POST", "/authorization/qr/approve/", [this](const RecordedRequest& r) {
     if (down) return unavailable();
     qrApprovals << r.json();

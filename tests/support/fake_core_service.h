@@ -52,6 +52,10 @@ public:
   Json passkeyOptions = Json::object();
   // What arrived at the QR endpoints and the passkey "verify" endpoint, in order.
   QList<Json> qrScans, qrApprovals, qrDenials, passkeyVerifications;
+  // The sign-in side of a QR sign-in: each "start" opens a new session ("qr-<n>", its payload
+  // "tarvo://qr-login?sid=qr-<n>"), whose "wait" answers `qrWaitAnswer` (pending by default).
+  QList<Json> qrStarts, qrCancels;
+  Json qrWaitAnswer = Json{{"status", "pending"}};
   int logouts = 0;
   // Every request is dropped without an answer while set.
   bool down = false;

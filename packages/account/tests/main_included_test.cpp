@@ -1,5 +1,6 @@
 // The signed-in member's main page: the chat services follow the chat application, the unread
 // summary refreshes once after a burst of unread events, and the compact layout's tabs.
+#include "account/pages/desktop/unread_counts.h"
 #include "account/pages/main_home/main_included_controller.h"
 #include "localization/translations.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
@@ -111,6 +112,11 @@ TEST(MainIncludedPage, ChatServicesFollowTheChatApplication) {
   EXPECT_TRUE(waitUntil([] { return UnreadSummary::instance().loaded(); }));
   EXPECT_EQ(UnreadSummary::instance().conversations(), 4);
   EXPECT_EQ(UnreadSummary::instance().meetings(), 1);
+  // The desktop shell's badges read the same summary: every unread message outside meetings for
+  // the Dock, unread conversations with meetings for the rail.
+  EXPECT_TRUE(UnreadCounts::instance().known());
+  EXPECT_EQ(UnreadCounts::instance().totalUnread(), 5);
+  EXPECT_EQ(UnreadCounts::instance().unreadWithMeetings(), 4);
 
   // An organisation switch restarts them as a whole.
   world.calls.clear();
@@ -127,6 +133,7 @@ TEST(MainIncludedPage, ChatServicesFollowTheChatApplication) {
   EXPECT_EQ(world.calls, kChatStop + QStringList{"delete conversations"});
   EXPECT_EQ(page.currentIndex(), MainIncludedController::Home);
   EXPECT_FALSE(UnreadSummary::instance().loaded());
+  EXPECT_FALSE(UnreadCounts::instance().known());
 }
 
 TEST(MainIncludedPage, ATabPickedByHandStaysUntilItGoes) {

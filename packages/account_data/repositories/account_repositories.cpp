@@ -182,8 +182,10 @@ OrganizationsRepositoryImpl::OrganizationsRepositoryImpl(
       storage_(std::move(storage)),
       session_(std::move(session)) {}
 
+// Always a copy: QCoro's task takes a non-const lvalue handed to co_return by moving from it,
+// which would empty the organisation kept here for every later read.
 QCoro::Task<CurrentOrganization> OrganizationsRepositoryImpl::getCurrentOrganization() {
-  if (current_) co_return *current_;
+  if (current_) co_return CurrentOrganization(*current_);
   const auto domain = co_await storage_->read(QString::fromLatin1(kOrganizationKey));
   const auto idText = co_await storage_->read(QString::fromLatin1(kOrganizationIdKey));
   std::optional<qint64> id;
@@ -196,7 +198,7 @@ QCoro::Task<CurrentOrganization> OrganizationsRepositoryImpl::getCurrentOrganiza
     current_ = CurrentOrganization{domain, id};
     session_->organizationId = id ? std::optional<QString>(QString::number(*id)) : std::nullopt;
   }
-  co_return *current_;
+  co_return CurrentOrganization(*current_);
 }
 
 QCoro::Task<void> OrganizationsRepositoryImpl::setCurrentOrganization(

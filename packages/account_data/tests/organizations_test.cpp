@@ -105,6 +105,30 @@ TEST_F(AccountFixture, CurrentOrganisationLivesInMemoryTheKeyringAndTheSession) 
   EXPECT_EQ(keyring->entries.value("organization_id"), "42");
 }
 
+// The shell, the profile synchronisation and the applications' stream each read the current
+// organisation in turn after a sign-in or a start: every read must find it, not only the first.
+TEST_F(AccountFixture, TheCurrentOrganisationReadsTheSameEveryTime) {
+  const CurrentOrganization chosen{QStringLiteral("northwind"), 5};
+  runTask(organizations->setCurrentOrganization(QStringLiteral("northwind"), 5));
+  for (int read = 1; read <= 3; ++read)
+    EXPECT_EQ(runTask(organizations->getCurrentOrganization()), chosen) << "read " << read;
+
+  // A new start reads it from the keyring first, then from memory.
+  OrganizationsRepositoryImpl restarted(
+      std::make_shared<OrganizationsApiService>(module.getPlatformMainDio(headers)),
+      std::make_shared<OrganizationSettingsApiService>(module.getCrmMainDio(headers, refresh)),
+      keyring, session);
+  for (int read = 1; read <= 3; ++read)
+    EXPECT_EQ(runTask(restarted.getCurrentOrganization()), chosen) << "read " << read;
+
+  // Signing out forgets the identifier only.
+  runTask(restarted.clearCurrentOrganization());
+  for (int read = 1; read <= 2; ++read)
+    EXPECT_EQ(runTask(restarted.getCurrentOrganization()),
+              (CurrentOrganization{QStringLiteral("northwind"), std::nullopt}))
+        << "read " << read;
+}
+
 TEST_F(AccountFixture, AnIdentifierThatIsNotANumberReadsAsAbsent) {
   keyring->entries.insert("organization", "acme");
   keyring->entries.insert("organization_id", "12abc");

@@ -50,10 +50,13 @@ Item {
     Connections {
         target: host.navigator
         function onPushRequested(name, url, properties, replaceAll) {
-            const props = Object.assign({ routeName: name }, properties)
-            if (replaceAll) stack.replace(null, url, props)
-            else stack.push(url, props)
-            stack.currentItem.objectName = stack.currentItem.objectName || name
+            // Only the pages that declare a routeName are told theirs: handing it to every page
+            // makes each push of the others a warning.
+            if (replaceAll) stack.replace(null, url, properties)
+            else stack.push(url, properties)
+            const page = stack.currentItem
+            if ("routeName" in page) page.routeName = name
+            page.objectName = page.objectName || name
         }
         function onDialogRequested(name, url, properties, dismissible, barrier) {
             modalComponent.createObject(modalLayer, { routeName: name, url: url, properties: properties,

@@ -3,6 +3,7 @@
 #include "account/current_user_controller.h"
 #include "account/main_app_router.h"
 #include "account/pages/agent/agent_messages.h"
+#include "account/pages/desktop/unread_counts.h"
 #include "common/detached_task.h"
 #include "common/domain_resources/injector.h"
 #include "common/logger.h"
@@ -39,6 +40,11 @@ UnreadSummary* UnreadSummary::create(QQmlEngine*, QJSEngine*) {
 void UnreadSummary::set(std::optional<UnreadSummaryEntity> summary) {
   if (summary == summary_) return;
   summary_ = std::move(summary);
+  // The desktop shell reads its rail and Dock badges from the counts, not from this summary.
+  if (summary_)
+    UnreadCounts::instance().set(totalUnread(), conversations());
+  else
+    UnreadCounts::instance().clear();
   emit changed();
 }
 
