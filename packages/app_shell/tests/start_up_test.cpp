@@ -27,11 +27,16 @@ TEST(StartUp, FillsTheContainerAndOpensTheMainWindow) {
   auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->title(), "Tarvo");
-  EXPECT_EQ(window->size(), QSize(1280, 820));
+  // 1280 x 820, made to fit a smaller screen (the test platform's is), never under 900 x 640.
+  const QSize fitted = QSize(1280, 820)
+                           .boundedTo(window->screen()->availableGeometry().size())
+                           .expandedTo(QSize(900, 640));
+  EXPECT_EQ(window->size(), fitted);
   EXPECT_EQ(window->minimumSize(), QSize(900, 640));
   EXPECT_TRUE(window->isVisible());
   EXPECT_TRUE(log.contains("Tarvo starting"));
-  EXPECT_TRUE(log.contains("main window open: 1280 x 820"));
+  EXPECT_TRUE(log.contains(
+      QStringLiteral("main window open: %1 x %2").arg(fitted.width()).arg(fitted.height())));
   // Nobody is signed in: the start-up line says so, and the onboarding is the one page.
   EXPECT_TRUE(log.contains("get user session null"));
   auto* navigator = DesktopWindows::instance().mainNavigator();
