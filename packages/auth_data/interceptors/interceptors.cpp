@@ -2,9 +2,6 @@
 
 #include "common/logger.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-
 #ifndef TARVO_APP_VERSION
 #define TARVO_APP_VERSION ""
 #endif
@@ -168,15 +165,6 @@ QCoro::Task<Interceptor::RequestStep> OrganizationInterceptor::onRequest(HttpReq
 
 // ---- RefreshInterceptor ----
 
-void RefreshInterceptor::Flight::complete() {
-  done_ = true;
-  // Resume the waiters on later turns of the event loop, in the order they came, so none of
-  // them runs inside the refresher's own frame.
-  for (auto handle : std::exchange(waiters_, {}))
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
-}
-
 RefreshInterceptor::RefreshInterceptor(std::shared_ptr<AuthApiService> api,
                                        std::shared_ptr<AuthLocalSource> local,
                                        std::shared_ptr<AuthSession> session)
@@ -186,12 +174,12 @@ QCoro::Task<void> RefreshInterceptor::regenerateAccessToken() {
   if (inFlight_) {
     consoleLog(QStringLiteral("refresh already in progress, waiting"));
     // A named awaiter: g++ 12 mishandles non-trivial temporaries inside co_await.
-    Flight::Awaiter awaiter{inFlight_};
+    Completion::Awaiter awaiter{inFlight_};
     co_await awaiter;
     co_return;
   }
   // No wait between the test above and taking the flight: that is the whole single-flight rule.
-  auto flight = std::make_shared<Flight>();
+  auto flight = std::make_shared<Completion>();
   inFlight_ = flight;
   co_await regenerate();
   inFlight_.reset();
@@ -206,7 +194,15 @@ QCoro::Task<void> RefreshInterceptor::regenerate() {
     Json body = Json::object();
     body["refresh"] = refreshToken ? Json(toStd(*refreshToken)) : Json(nullptr);
     const AccessTokenApiDto answer = co_await api_->refresh(std::move(body));
-    co_await local_->setTokens(answer.access, answer.refresh.value_or(QString()));
+    try {
+      QCoro::Task<void> storing =
+          local_->setTokens(answer.access, answer.refresh.value_or(QString()));
+      co_await std::move(storing);
+    } catch (const SecureStorageError&) {
+      // The keyring kept the old tokens, but the new ones hold for this session: the service has
+      // likely retired the old refresh token, so going on beats signing the member out now.
+      consoleLog(QStringLiteral("the refreshed tokens are kept for this session only"));
+    }
     succeeded_ = true;
   } catch (const ApiRequestError& e) {
     consoleLog(QStringLiteral("regenerate error ") + describeHttpError(e.error));
