@@ -1,6 +1,5 @@
 #include "common/logger.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 #include <cstdio>
 
@@ -10,13 +9,30 @@ std::function<void(const QString&)>& sink() {
   return s;
 }
 constexpr qsizetype kChunk = 800;
+
+bool isLineBreak(QChar c) {
+  const char16_t u = c.unicode();
+  return u == u'\n' || u == u'\r' || u == 0x2028 || u == 0x2029;
+}
 }  // namespace
 
 QStringList consoleLogLines(const QString& text) {
+  // Scanned by hand: this runs for every line the program logs (two per request), and a regular
+  // expression built per call cost more than all the rest of a request's own work.
   QStringList out;
-  const auto lines = text.split(QRegularExpression(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]")));
-  for (const QString& line : lines)
-    for (qsizetype i = 0; i < line.size(); i += kChunk) out << line.mid(i, kChunk);
+  const QStringView all(text);
+  for (qsizetype start = 0; start <= all.size();) {
+    qsizetype end = start;
+    while (end < all.size() && !isLineBreak(all[end])) ++end;
+    const QStringView line = all.sliced(start, end - start);
+    if (line.size() == all.size() && line.size() <= kChunk) {
+      // The common case, the whole text one short line: the text itself, shared, not copied.
+      if (!line.isEmpty()) out << text;
+      return out;
+    }
+    for (qsizetype i = 0; i < line.size(); i += kChunk) out << line.mid(i, kChunk).toString();
+    start = end + 1;
+  }
   return out;
 }
 

@@ -216,6 +216,13 @@ QCoro::Task<void> RefreshInterceptor::regenerate() {
 AuthInterceptor::AuthInterceptor(HttpClient& client, std::shared_ptr<RefreshInterceptor> refresher)
     : client_(client), refresher_(std::move(refresher)) {}
 
+namespace {
+// The "Authorization" value for an access token (tokens are visible ASCII, see isSendableToken).
+QByteArray bearerHeader(const QString& accessToken) {
+  return QByteArrayLiteral("Bearer ") + accessToken.toLatin1();
+}
+}  // namespace
+
 QCoro::Task<Interceptor::RequestStep> AuthInterceptor::onRequest(HttpRequestOptions options,
                                                                  HttpClient&) {
   if (!targetsOwnOrigin(options)) {
@@ -228,7 +235,7 @@ QCoro::Task<Interceptor::RequestStep> AuthInterceptor::onRequest(HttpRequestOpti
   const std::optional<QString> access = co_await local->getAccessToken();
   const std::optional<QString> refresh = co_await local->getRefreshToken();
   if (!access || !refresh) co_return rejection(options, true, Json{{"no_token", "no_token"}});
-  options.headers.set("Authorization", QStringLiteral("Bearer %1").arg(*access).toLatin1());
+  options.headers.set("Authorization", bearerHeader(*access));
   options.sameOriginRedirectsOnly = true;
   co_return options;
 }
@@ -257,7 +264,7 @@ QCoro::Task<Interceptor::ErrorStep> AuthInterceptor::onError(HttpError error, Ht
         co_return rejection(error.requestOptions, true, Json{{"reason", "all_logged_out"}});
       }
       HttpRequestOptions again = error.requestOptions;
-      again.headers.set("Authorization", QStringLiteral("Bearer %1").arg(*access).toLatin1());
+      again.headers.set("Authorization", bearerHeader(*access));
       again.extra[QLatin1String(kRepeatedMark)] = true;
       auto repeated = co_await client_.fetch(std::move(again));
       if (repeated) co_return std::move(*repeated);
