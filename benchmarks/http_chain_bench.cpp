@@ -26,7 +26,6 @@
 #include <string>
 #include <thread>
 
-#include "support/async.h"
 #include "support/stub_http_server.h"
 #include "support/test_certificates.h"
 
@@ -49,6 +48,22 @@ public:
   }
   QHash<QString, QString> entries;
 };
+
+// Runs a request's task to its end on an event loop of its own, as the bare request waits for its
+// reply: the test helper runTask also arms a time-out timer per call, which is no part of the chain.
+QCoro::Task<void> finishInto(QCoro::Task<HttpResult> task, std::optional<HttpResult>& result,
+                             QEventLoop& loop) {
+  result.emplace(co_await std::move(task));
+  loop.quit();
+}
+
+std::optional<HttpResult> await(QCoro::Task<HttpResult> task) {
+  std::optional<HttpResult> result;
+  QEventLoop loop;
+  QCoro::Task<void> driving = finishInto(std::move(task), result, loop);
+  if (!result) loop.exec();
+  return result;
+}
 
 StubHttpServer& server() {
   static StubHttpServer* s = [] {
@@ -108,10 +123,10 @@ public:
         server().url(QStringLiteral("/chat/")).toString());
   }
   bool send() {
-    auto result = runTask(client_->get(QStringLiteral("items")));
+    auto result = await(client_->get(QStringLiteral("items")));
     server().clearRequests();
-    if (!result) return false;
-    benchmark::DoNotOptimize(result->data);
+    if (!result || !*result) return false;
+    benchmark::DoNotOptimize((*result)->data);
     return true;
   }
 
@@ -130,9 +145,11 @@ void BM_BareNetworkAccessManager(benchmark::State& state) {
 void BM_ClientWithoutSteps(benchmark::State& state) {
   auto client = NetworkUtil().buildDio({}, server().url(QStringLiteral("/chat/")).toString());
   for (auto _ : state) {
-    auto result = runTask(client->get(QStringLiteral("items")));
-    if (!result) state.SkipWithError("request failed");
-    benchmark::DoNotOptimize(result->data);
+    auto result = await(client->get(QStringLiteral("items")));
+    if (!result || !*result)
+      state.SkipWithError("request failed");
+    else
+      benchmark::DoNotOptimize((*result)->data);
     server().clearRequests();
   }
 }

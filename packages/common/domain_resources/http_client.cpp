@@ -214,7 +214,14 @@ QCoro::Task<Interceptor::ErrorStep> Interceptor::onError(HttpError error, HttpCl
 HttpClient::HttpClient(HttpClientOptions options)
     : options_(std::move(options)), network_(std::make_unique<QNetworkAccessManager>()) {}
 
-HttpClient::~HttpClient() = default;
+// The code that awaited a request runs inside the reply's "finished" signal (see ReplyFinished);
+// when it lets go of the client there, deleting the manager at once would delete that reply in the
+// middle of its own signal. So the manager, and its replies with it, go on a later turn of the
+// event loop.
+HttpClient::~HttpClient() {
+  if (QCoreApplication::instance())
+    network_.release()->deleteLater();
+}
 
 void HttpClient::addInterceptor(std::shared_ptr<Interceptor> interceptor) {
   interceptors_.append(std::move(interceptor));
@@ -449,7 +456,9 @@ private:
       // Ending one request may end others with it; only those still watched are told.
       if (std::find(entries_.begin(), entries_.end(), entry) == entries_.end()) continue;
       entry->limit = 0;
-      entry->expire();
+      // A copy: the request may end, and its entry with it, while this runs.
+      const std::function<void()> expire = entry->expire;
+      expire();
     }
   }
 
@@ -479,17 +488,24 @@ private:
   DeadlineWatch::Entry entry_;
 };
 
-// Waits for a reply to finish. The coroutine goes on from the event loop, not from inside the
-// reply's own signal, so it may delete the reply.
+// Waits for a reply to finish, and goes on right inside its "finished" signal, as a slot would:
+// going on from a later turn of the event loop would cost every request one more turn. Like any
+// slot of that signal, the coroutine must not delete the reply then (see ReplyOwner).
 struct ReplyFinished {
   QNetworkReply* reply;
   bool await_ready() const noexcept { return reply->isFinished(); }
   void await_suspend(std::coroutine_handle<> waiting) {
     QObject::connect(
         reply, &QNetworkReply::finished, reply, [waiting] { waiting.resume(); },
-        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+        static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
   }
   void await_resume() const noexcept {}
+};
+
+// Deletes a reply on a later turn of the event loop: the request may end inside the reply's own
+// signal.
+struct ReplyOwner {
+  void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
 };
 
 }  // namespace
@@ -546,7 +562,10 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequestOptions options) {
   QNetworkReply* reply = options.method == "GET" && !hasBody
                              ? network_->get(request)
                              : network_->sendCustomRequest(request, options.method, bodyDevice);
-  std::unique_ptr<QNetworkReply> replyOwner(reply);
+  std::unique_ptr<QNetworkReply, ReplyOwner> replyOwner(reply);
+  // The context of every connection below: they end with this request, even though the reply
+  // itself lives on until its deletion.
+  QObject connections;
 
   enum class Phase { Connecting, Sending, Receiving };
   Phase phase = Phase::Connecting;
@@ -592,7 +611,7 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequestOptions options) {
   arm(Phase::Connecting);
 
   if (hasBody || options.onSendProgress)
-    QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [&](qint64 sent, qint64 total) {
+    QObject::connect(reply, &QNetworkReply::uploadProgress, &connections, [&](qint64 sent, qint64 total) {
       if (options.onSendProgress) options.onSendProgress(sent, total);
       if (phase == Phase::Receiving) return;
       if (total > 0 && sent >= total)
@@ -600,8 +619,9 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequestOptions options) {
       else if (sent > 0 || phase == Phase::Sending)
         arm(Phase::Sending);
     });
-  QObject::connect(reply, &QNetworkReply::requestSent, reply, [&] { arm(Phase::Receiving); });
-  QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
+  QObject::connect(reply, &QNetworkReply::requestSent, &connections,
+                   [&] { arm(Phase::Receiving); });
+  QObject::connect(reply, &QNetworkReply::metaDataChanged, &connections, [&] {
     if (phase != Phase::Receiving) arm(Phase::Receiving);
   });
   // Progress per received chunk: QNetworkReply's own progress signal is throttled and can stay
@@ -611,7 +631,7 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequestOptions options) {
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     options.onReceiveProgress(receivedBytes, length.isValid() ? length.toLongLong() : -1);
   };
-  QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+  QObject::connect(reply, &QNetworkReply::readyRead, &connections, [&] {
     arm(Phase::Receiving);
     const QByteArray chunk = reply->readAll();
     receivedBytes += chunk.size();
@@ -632,7 +652,7 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequestOptions options) {
   if (options.cancelToken) {
     if (options.cancelToken->isCancelled())
       abortWith(HttpErrorKind::cancel, QStringLiteral("the request was cancelled"));
-    QObject::connect(options.cancelToken.get(), &CancelToken::cancelled, reply, [&] {
+    QObject::connect(options.cancelToken.get(), &CancelToken::cancelled, &connections, [&] {
       abortWith(HttpErrorKind::cancel, QStringLiteral("the request was cancelled"));
     });
   }
