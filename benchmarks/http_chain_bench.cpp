@@ -50,7 +50,8 @@ public:
 };
 
 // Runs a request's task to its end on an event loop of its own, as the bare request waits for its
-// reply: the test helper runTask also arms a time-out timer per call, which is no part of the chain.
+// reply: the test helper runTask also arms a time-out timer per call, which is no part of the
+// chain.
 QCoro::Task<void> finishInto(QCoro::Task<HttpResult> task, std::optional<HttpResult>& result,
                              QEventLoop& loop) {
   result.emplace(co_await std::move(task));
@@ -227,7 +228,8 @@ int main(int argc, char** argv) {
   for (auto [name, function] :
        {std::pair{"BM_BareNetworkAccessManager", &BM_BareNetworkAccessManager},
         std::pair{"BM_ClientWithoutSteps", &BM_ClientWithoutSteps},
-        std::pair{"BM_FullServiceChain", &BM_FullServiceChain}, std::pair{"BM_InTurns", &BM_InTurns}}) {
+        std::pair{"BM_FullServiceChain", &BM_FullServiceChain},
+        std::pair{"BM_InTurns", &BM_InTurns}}) {
     auto* registered = benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMicrosecond);
     if (fixed > 0)
       registered->Iterations(fixed);

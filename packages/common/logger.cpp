@@ -36,16 +36,32 @@ QStringList consoleLogLines(const QString& text) {
   return out;
 }
 
+namespace {
+void writePiece(const QString& piece) {
+  if (sink()) {
+    sink()(piece);
+  } else {
+    const QByteArray bytes = piece.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fputc('\n', stdout);
+  }
+}
+
+bool isOneShortLine(const QString& text) {
+  if (text.size() > kChunk) return false;
+  for (QChar c : text)
+    if (isLineBreak(c)) return false;
+  return true;
+}
+}  // namespace
+
 void consoleLog(const QLoggingCategory& category, const QString& text) {
   if (!category.isInfoEnabled()) return;
-  for (const QString& piece : consoleLogLines(text)) {
-    if (sink()) {
-      sink()(piece);
-    } else {
-      const QByteArray bytes = piece.toUtf8();
-      std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-      std::fputc('\n', stdout);
-    }
+  // Most lines are one short line: written as they are, without splitting them into a list.
+  if (!text.isEmpty() && isOneShortLine(text)) {
+    writePiece(text);
+  } else {
+    for (const QString& piece : consoleLogLines(text)) writePiece(piece);
   }
   if (!sink()) std::fflush(stdout);
 }

@@ -132,8 +132,8 @@ const std::optional<QString>& HeadersInterceptor::userAgent() {
 
 QCoro::Task<Interceptor::RequestStep> HeadersInterceptor::onRequest(HttpRequestOptions options,
                                                                     HttpClient&) {
-  options.headers.set("app-platform", QByteArray(""));
-  if (userAgent()) options.headers.set("user-agent", userAgentBytes_);
+  options.headers.set(QByteArrayLiteral("app-platform"), QByteArrayLiteral(""));
+  if (userAgent()) options.headers.set(QByteArrayLiteral("user-agent"), userAgentBytes_);
   co_return options;
 }
 
@@ -146,7 +146,7 @@ QCoro::Task<Interceptor::RequestStep> AppInterceptor::onRequest(HttpRequestOptio
                                                                 HttpClient&) {
   if (targetsOwnOrigin(options)) {
     if (auto app = session_->getAppByName(appName_); app && isSendableToken(app->appToken))
-      options.headers.set("SAAS-APP-TOKEN", app->appToken.toLatin1());
+      options.headers.set(QByteArrayLiteral("SAAS-APP-TOKEN"), app->appToken.toLatin1());
   }
   co_return options;
 }
@@ -159,7 +159,7 @@ OrganizationInterceptor::OrganizationInterceptor(std::shared_ptr<AuthSession> se
 QCoro::Task<Interceptor::RequestStep> OrganizationInterceptor::onRequest(HttpRequestOptions options,
                                                                          HttpClient&) {
   if (session_->organizationId)
-    options.headers.set("saas-org-token", session_->organizationId->toUtf8());
+    options.headers.set(QByteArrayLiteral("saas-org-token"), session_->organizationId->toUtf8());
   co_return options;
 }
 
@@ -235,7 +235,7 @@ QCoro::Task<Interceptor::RequestStep> AuthInterceptor::onRequest(HttpRequestOpti
   const std::optional<QString> access = co_await local->getAccessToken();
   const std::optional<QString> refresh = co_await local->getRefreshToken();
   if (!access || !refresh) co_return rejection(options, true, Json{{"no_token", "no_token"}});
-  options.headers.set("Authorization", bearerHeader(*access));
+  options.headers.set(QByteArrayLiteral("Authorization"), bearerHeader(*access));
   options.sameOriginRedirectsOnly = true;
   co_return options;
 }

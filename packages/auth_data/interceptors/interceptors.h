@@ -35,6 +35,7 @@ public:
   explicit HeadersInterceptor(PackageInfoReader reader = readPackageInfo);
 
   QCoro::Task<RequestStep> onRequest(HttpRequestOptions options, HttpClient& client) override;
+  int hooks() const override { return RequestOnly; }
 
   // "Tarvo/<version> (<build>; linux)", every UTF-16 unit outside space..tilde replaced by "?".
   static QString userAgentText(const PackageInfo& info);
@@ -53,6 +54,7 @@ class AppInterceptor : public Interceptor {
 public:
   AppInterceptor(std::shared_ptr<AuthSession> session, QString appName);
   QCoro::Task<RequestStep> onRequest(HttpRequestOptions options, HttpClient& client) override;
+  int hooks() const override { return RequestOnly; }
 
 private:
   std::shared_ptr<AuthSession> session_;
@@ -63,6 +65,7 @@ class OrganizationInterceptor : public Interceptor {
 public:
   explicit OrganizationInterceptor(std::shared_ptr<AuthSession> session);
   QCoro::Task<RequestStep> onRequest(HttpRequestOptions options, HttpClient& client) override;
+  int hooks() const override { return RequestOnly; }
 
 private:
   std::shared_ptr<AuthSession> session_;
@@ -102,6 +105,7 @@ public:
 
   QCoro::Task<RequestStep> onRequest(HttpRequestOptions options, HttpClient& client) override;
   QCoro::Task<ErrorStep> onError(HttpError error, HttpClient& client) override;
+  int hooks() const override { return ErrorHook; }
 
   // The text put on the session-expired stream.
   static constexpr auto kSessionExpired = "sessionExpired_super_app";

@@ -3,7 +3,6 @@
 #include "common/deployment_settings.h"
 #include "common/logger.h"
 
-#include <coroutine>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,12 +11,13 @@
 #include <QMetaEnum>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QSaveFile>
 #include <QSslConfiguration>
-#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <QUrlQuery>
+#include <coroutine>
 
 // ---- headers ----
 
@@ -75,7 +75,8 @@ bool mayHaveDotSegment(QStringView path) {
 
 // Whether a base address ends in a folder ("https://host/api/") with nothing after its path.
 bool isPlainBase(const QString& base) {
-  return (base.startsWith(QLatin1String("https://")) || base.startsWith(QLatin1String("http://"))) &&
+  return (base.startsWith(QLatin1String("https://")) ||
+          base.startsWith(QLatin1String("http://"))) &&
          base.endsWith(u'/') && !base.contains(u'?') && !base.contains(u'#') &&
          !mayHaveDotSegment(base);
 }
@@ -219,8 +220,7 @@ HttpClient::HttpClient(HttpClientOptions options)
 // middle of its own signal. So the manager, and its replies with it, go on a later turn of the
 // event loop.
 HttpClient::~HttpClient() {
-  if (QCoreApplication::instance())
-    network_.release()->deleteLater();
+  if (QCoreApplication::instance()) network_.release()->deleteLater();
 }
 
 void HttpClient::addInterceptor(std::shared_ptr<Interceptor> interceptor) {
@@ -307,6 +307,7 @@ QCoro::Task<HttpResult> HttpClient::fetch(HttpRequestOptions options) {
 
   if (std::holds_alternative<HttpResponse>(outcome)) {
     for (const auto& interceptor : chain) {
+      if (!(interceptor->hooks() & Interceptor::ResponseHook)) continue;
       auto step =
           co_await interceptor->onResponse(std::get<HttpResponse>(std::move(outcome)), *this);
       if (auto* error = std::get_if<HttpError>(&step)) {
@@ -319,6 +320,7 @@ QCoro::Task<HttpResult> HttpClient::fetch(HttpRequestOptions options) {
 
   if (std::holds_alternative<HttpError>(outcome)) {
     for (const auto& interceptor : chain) {
+      if (!(interceptor->hooks() & Interceptor::ErrorHook)) continue;
       auto step = co_await interceptor->onError(std::get<HttpError>(std::move(outcome)), *this);
       if (auto* resolved = std::get_if<HttpResponse>(&step)) co_return std::move(*resolved);
       outcome = std::get<HttpError>(std::move(step));
@@ -382,7 +384,8 @@ HttpErrorKind kindOf(QNetworkReply::NetworkError code) {
 std::expected<Json, QString> decodeBody(const QByteArray& raw, const HttpHeaders& headers,
                                         ResponseType type) {
   if (raw.isEmpty()) return Json(nullptr);
-  const QByteArray contentType = headers.get("content-type").value_or(QByteArray()).toLower();
+  const QByteArray contentType =
+      headers.get(QByteArrayLiteral("content-type")).value_or(QByteArray()).toLower();
   if (type == ResponseType::Json && contentType.contains("json")) {
     auto parsed = parseJson(raw);
     if (!parsed)
@@ -471,8 +474,7 @@ private:
 // One request's place in the watch, for as long as the request runs.
 class RequestDeadline {
 public:
-  explicit RequestDeadline(std::function<void()> expire)
-      : watch_(DeadlineWatch::forThisThread()) {
+  explicit RequestDeadline(std::function<void()> expire) : watch_(DeadlineWatch::forThisThread()) {
     entry_.expire = std::move(expire);
     watch_.add(&entry_);
   }
@@ -611,14 +613,15 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequestOptions options) {
   arm(Phase::Connecting);
 
   if (hasBody || options.onSendProgress)
-    QObject::connect(reply, &QNetworkReply::uploadProgress, &connections, [&](qint64 sent, qint64 total) {
-      if (options.onSendProgress) options.onSendProgress(sent, total);
-      if (phase == Phase::Receiving) return;
-      if (total > 0 && sent >= total)
-        arm(Phase::Receiving);
-      else if (sent > 0 || phase == Phase::Sending)
-        arm(Phase::Sending);
-    });
+    QObject::connect(reply, &QNetworkReply::uploadProgress, &connections,
+                     [&](qint64 sent, qint64 total) {
+                       if (options.onSendProgress) options.onSendProgress(sent, total);
+                       if (phase == Phase::Receiving) return;
+                       if (total > 0 && sent >= total)
+                         arm(Phase::Receiving);
+                       else if (sent > 0 || phase == Phase::Sending)
+                         arm(Phase::Sending);
+                     });
   QObject::connect(reply, &QNetworkReply::requestSent, &connections,
                    [&] { arm(Phase::Receiving); });
   QObject::connect(reply, &QNetworkReply::metaDataChanged, &connections, [&] {
@@ -727,17 +730,25 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequestOptions options) {
 // to build than the rest of the step.
 QCoro::Task<Interceptor::RequestStep> LogInterceptor::onRequest(HttpRequestOptions options,
                                                                 HttpClient&) {
-  if (consoleLogEnabled())
-    consoleLog(QStringLiteral("request: ") + QString::fromLatin1(options.method) + ' ' +
-               redactedRequestAddress(options));
+  if (consoleLogEnabled()) {
+    const QString address = redactedRequestAddress(options);
+    QString line;
+    line.reserve(10 + options.method.size() + address.size());
+    line.append(QLatin1String("request: ")).append(QLatin1String(options.method)).append(u' ');
+    consoleLog(line.append(address));
+  }
   co_return std::move(options);
 }
 
 QCoro::Task<Interceptor::ResponseStep> LogInterceptor::onResponse(HttpResponse response,
                                                                   HttpClient&) {
-  if (consoleLogEnabled())
-    consoleLog(QStringLiteral("response: ") + QString::number(response.statusCode) + ' ' +
-               redactedRequestAddress(response.requestOptions));
+  if (consoleLogEnabled()) {
+    const QString address = redactedRequestAddress(response.requestOptions);
+    QString line;
+    line.reserve(15 + address.size());
+    line.append(QLatin1String("response: ")).append(QString::number(response.statusCode));
+    consoleLog(line.append(u' ').append(address));
+  }
   co_return std::move(response);
 }
 
