@@ -13,19 +13,16 @@
 #include "common/logger.h"
 
 #include <benchmark/benchmark.h>
-#include <sched.h>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFile>
 #include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <string>
-#include <thread>
 
+#include "machine_context.h"
 #include "support/stub_http_server.h"
 #include "support/test_certificates.h"
 
@@ -180,23 +177,6 @@ void BM_InTurns(benchmark::State& state) {
   state.counters["bare_us"] = bareUs;
   state.counters["full_us"] = fullUs;
   state.counters["ratio"] = fullUs / bareUs;
-}
-
-// The machine's load, shown with the figures: wall times on a busy machine grow with it.
-std::string loadAverage() {
-  QFile file(QStringLiteral("/proc/loadavg"));
-  if (!file.open(QIODevice::ReadOnly)) return "unknown";
-  return file.readAll().trimmed().toStdString();
-}
-
-void addMachineContext() {
-  cpu_set_t usable;
-  CPU_ZERO(&usable);
-  const int pinnedTo = sched_getaffinity(0, sizeof usable, &usable) == 0 ? CPU_COUNT(&usable) : 0;
-  benchmark::AddCustomContext("cores", std::to_string(std::thread::hardware_concurrency()) +
-                                           " online, " + std::to_string(pinnedTo) +
-                                           " usable by this run");
-  benchmark::AddCustomContext("loadavg before", loadAverage());
 }
 
 // Takes --fixed_iterations=N out of the arguments; 0 when not given.

@@ -25,11 +25,6 @@ QStringList consoleLogLines(const QString& text) {
     qsizetype end = start;
     while (end < all.size() && !isLineBreak(all[end])) ++end;
     const QStringView line = all.sliced(start, end - start);
-    if (line.size() == all.size() && line.size() <= kChunk) {
-      // The common case, the whole text one short line: the text itself, shared, not copied.
-      if (!line.isEmpty()) out << text;
-      return out;
-    }
     for (qsizetype i = 0; i < line.size(); i += kChunk) out << line.mid(i, kChunk).toString();
     start = end + 1;
   }
