@@ -6,13 +6,12 @@
 #include "realtime/realtime_repository.h"
 
 #include <benchmark/benchmark.h>
-#include <sched.h>
 #include <QCoreApplication>
-#include <QFile>
 
 #include <cstdio>
 #include <string>
-#include <thread>
+
+#include "machine_context.h"
 
 namespace {
 
@@ -57,24 +56,6 @@ void decodePublications(benchmark::State& state) {
   state.SetBytesProcessed(qint64(state.iterations()) * frame.size());
 }
 BENCHMARK(decodePublications)->Arg(1)->Arg(10)->Arg(100);
-
-// The machine's load and cores, shown with the figures: on a busy machine a pinned core is shared
-// with other work, and the figures fall with it.
-std::string loadAverage() {
-  QFile file(QStringLiteral("/proc/loadavg"));
-  if (!file.open(QIODevice::ReadOnly)) return "unknown";
-  return file.readAll().trimmed().toStdString();
-}
-
-void addMachineContext() {
-  cpu_set_t usable;
-  CPU_ZERO(&usable);
-  const int pinnedTo = sched_getaffinity(0, sizeof usable, &usable) == 0 ? CPU_COUNT(&usable) : 0;
-  benchmark::AddCustomContext("cores", std::to_string(std::thread::hardware_concurrency()) +
-                                           " online, " + std::to_string(pinnedTo) +
-                                           " usable by this run");
-  benchmark::AddCustomContext("loadavg before", loadAverage());
-}
 
 }  // namespace
 

@@ -26,6 +26,10 @@ inline const QLoggingCategory& packageLogCategory() {
 }
 
 inline void consoleLog(const QString& text) { ::consoleLog(packageLogCategory(), text); }
+
+// Whether consoleLog writes anything for this package: a caller that would build a costly line
+// (an address, a description) on a busy path asks first.
+inline bool consoleLogEnabled() { return packageLogCategory().isInfoEnabled(); }
 }  // namespace
 
 // Where console lines go; tests capture them. Null restores standard output.

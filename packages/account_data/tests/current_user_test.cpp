@@ -170,8 +170,14 @@ TEST_F(AccountFixture, ProfileUpdateGoesToTheStoredMemberOrToZero) {
 
 TEST_F(AccountFixture, AccessTokenNeedsBothTokensAndTheTokenIdAnswersNoneWhenRefused) {
   EXPECT_TRUE(runTask(currentUser->getAccessToken()));
+  // A start of the program with only the access token in the keyring.
   keyring->entries.remove("refresh");
-  EXPECT_EQ(runTask(currentUser->getAccessToken()), std::nullopt);
+  CurrentUserRepositoryImpl restarted(
+      std::make_shared<CurrentUserApiService>(module.getUsersDio(headers, refresh)),
+      std::make_shared<MainCurrentUserApiService>(module.getPlatformUsersDio(headers, refresh)),
+      local, std::make_shared<SharedPreferencesSourceImpl>(keyring),
+      std::make_shared<AuthLocalSourceImpl>(keyring), session);
+  EXPECT_EQ(runTask(restarted.getAccessToken()), std::nullopt);
   runTask(currentUser->setUserTokenId("7"));
   EXPECT_EQ(runTask(currentUser->getUserTokenId()), "7");
   keyring->refuse = true;

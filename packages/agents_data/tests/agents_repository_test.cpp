@@ -113,7 +113,7 @@ TEST_F(AgentsRepositoryTest, DefaultAgentAnsweredOrAbsent) {
 }
 
 TEST_F(AgentsRepositoryTest, WithoutTokensNoRequestLeavesAndTheResultIs401) {
-  storage->entries.clear();
+  runTask(local->removeTokens());  // signed out
   auto result = runTask(agentsRepository()->getAgent("a1"));
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(server(result.error()), (std::pair<int, Json>{401, nullptr}));

@@ -2,9 +2,6 @@
 
 #include "common/logger.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-
 #ifndef TARVO_APP_VERSION
 #define TARVO_APP_VERSION ""
 #endif
@@ -135,8 +132,8 @@ const std::optional<QString>& HeadersInterceptor::userAgent() {
 
 QCoro::Task<Interceptor::RequestStep> HeadersInterceptor::onRequest(HttpRequestOptions options,
                                                                     HttpClient&) {
-  options.headers.set("app-platform", QByteArray(""));
-  if (userAgent()) options.headers.set("user-agent", userAgentBytes_);
+  options.headers.set(QByteArrayLiteral("app-platform"), QByteArrayLiteral(""));
+  if (userAgent()) options.headers.set(QByteArrayLiteral("user-agent"), userAgentBytes_);
   co_return options;
 }
 
@@ -149,7 +146,7 @@ QCoro::Task<Interceptor::RequestStep> AppInterceptor::onRequest(HttpRequestOptio
                                                                 HttpClient&) {
   if (targetsOwnOrigin(options)) {
     if (auto app = session_->getAppByName(appName_); app && isSendableToken(app->appToken))
-      options.headers.set("SAAS-APP-TOKEN", app->appToken.toLatin1());
+      options.headers.set(QByteArrayLiteral("SAAS-APP-TOKEN"), app->appToken.toLatin1());
   }
   co_return options;
 }
@@ -162,20 +159,11 @@ OrganizationInterceptor::OrganizationInterceptor(std::shared_ptr<AuthSession> se
 QCoro::Task<Interceptor::RequestStep> OrganizationInterceptor::onRequest(HttpRequestOptions options,
                                                                          HttpClient&) {
   if (session_->organizationId)
-    options.headers.set("saas-org-token", session_->organizationId->toUtf8());
+    options.headers.set(QByteArrayLiteral("saas-org-token"), session_->organizationId->toUtf8());
   co_return options;
 }
 
 // ---- RefreshInterceptor ----
-
-void RefreshInterceptor::Flight::complete() {
-  done_ = true;
-  // Resume the waiters on later turns of the event loop, in the order they came, so none of
-  // them runs inside the refresher's own frame.
-  for (auto handle : std::exchange(waiters_, {}))
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
-}
 
 RefreshInterceptor::RefreshInterceptor(std::shared_ptr<AuthApiService> api,
                                        std::shared_ptr<AuthLocalSource> local,
@@ -186,12 +174,12 @@ QCoro::Task<void> RefreshInterceptor::regenerateAccessToken() {
   if (inFlight_) {
     consoleLog(QStringLiteral("refresh already in progress, waiting"));
     // A named awaiter: g++ 12 mishandles non-trivial temporaries inside co_await.
-    Flight::Awaiter awaiter{inFlight_};
+    Completion::Awaiter awaiter{inFlight_};
     co_await awaiter;
     co_return;
   }
   // No wait between the test above and taking the flight: that is the whole single-flight rule.
-  auto flight = std::make_shared<Flight>();
+  auto flight = std::make_shared<Completion>();
   inFlight_ = flight;
   co_await regenerate();
   inFlight_.reset();
@@ -206,7 +194,15 @@ QCoro::Task<void> RefreshInterceptor::regenerate() {
     Json body = Json::object();
     body["refresh"] = refreshToken ? Json(toStd(*refreshToken)) : Json(nullptr);
     const AccessTokenApiDto answer = co_await api_->refresh(std::move(body));
-    co_await local_->setTokens(answer.access, answer.refresh.value_or(QString()));
+    try {
+      QCoro::Task<void> storing =
+          local_->setTokens(answer.access, answer.refresh.value_or(QString()));
+      co_await std::move(storing);
+    } catch (const SecureStorageError&) {
+      // The keyring kept the old tokens, but the new ones hold for this session: the service has
+      // likely retired the old refresh token, so going on beats signing the member out now.
+      consoleLog(QStringLiteral("the refreshed tokens are kept for this session only"));
+    }
     succeeded_ = true;
   } catch (const ApiRequestError& e) {
     consoleLog(QStringLiteral("regenerate error ") + describeHttpError(e.error));
@@ -220,6 +216,13 @@ QCoro::Task<void> RefreshInterceptor::regenerate() {
 AuthInterceptor::AuthInterceptor(HttpClient& client, std::shared_ptr<RefreshInterceptor> refresher)
     : client_(client), refresher_(std::move(refresher)) {}
 
+namespace {
+// The "Authorization" value for an access token (tokens are visible ASCII, see isSendableToken).
+QByteArray bearerHeader(const QString& accessToken) {
+  return QByteArrayLiteral("Bearer ") + accessToken.toLatin1();
+}
+}  // namespace
+
 QCoro::Task<Interceptor::RequestStep> AuthInterceptor::onRequest(HttpRequestOptions options,
                                                                  HttpClient&) {
   if (!targetsOwnOrigin(options)) {
@@ -232,7 +235,7 @@ QCoro::Task<Interceptor::RequestStep> AuthInterceptor::onRequest(HttpRequestOpti
   const std::optional<QString> access = co_await local->getAccessToken();
   const std::optional<QString> refresh = co_await local->getRefreshToken();
   if (!access || !refresh) co_return rejection(options, true, Json{{"no_token", "no_token"}});
-  options.headers.set("Authorization", QStringLiteral("Bearer %1").arg(*access).toLatin1());
+  options.headers.set(QByteArrayLiteral("Authorization"), bearerHeader(*access));
   options.sameOriginRedirectsOnly = true;
   co_return options;
 }
@@ -261,7 +264,7 @@ QCoro::Task<Interceptor::ErrorStep> AuthInterceptor::onError(HttpError error, Ht
         co_return rejection(error.requestOptions, true, Json{{"reason", "all_logged_out"}});
       }
       HttpRequestOptions again = error.requestOptions;
-      again.headers.set("Authorization", QStringLiteral("Bearer %1").arg(*access).toLatin1());
+      again.headers.set("Authorization", bearerHeader(*access));
       again.extra[QLatin1String(kRepeatedMark)] = true;
       auto repeated = co_await client_.fetch(std::move(again));
       if (repeated) co_return std::move(*repeated);

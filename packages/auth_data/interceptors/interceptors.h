@@ -9,15 +9,14 @@
 //   util.buildDio([&](HttpClient& c) { return QList<std::shared_ptr<Interceptor>>{
 //       headers, std::make_shared<AppInterceptor>(session, "chat"),
 //       std::make_shared<AuthInterceptor>(c, refresher)}; }, hosts.chatApi);
+#include "auth_data/completion.h"
 #include "auth_data/local/auth_local_source.h"
 #include "auth_data/remote/auth_api_service.h"
 #include "common/domain_resources/auth_session.h"
 #include "common/domain_resources/http_client.h"
 
-#include <coroutine>
 #include <functional>
 #include <memory>
-#include <vector>
 
 // The running application's version and build number.
 struct PackageInfo {
@@ -36,6 +35,7 @@ public:
   explicit HeadersInterceptor(PackageInfoReader reader = readPackageInfo);
 
   QCoro::Task<RequestStep> onRequest(HttpRequestOptions options, HttpClient& client) override;
+  int hooks() const override { return RequestOnly; }
 
   // "Tarvo/<version> (<build>; linux)", every UTF-16 unit outside space..tilde replaced by "?".
   static QString userAgentText(const PackageInfo& info);
@@ -54,6 +54,7 @@ class AppInterceptor : public Interceptor {
 public:
   AppInterceptor(std::shared_ptr<AuthSession> session, QString appName);
   QCoro::Task<RequestStep> onRequest(HttpRequestOptions options, HttpClient& client) override;
+  int hooks() const override { return RequestOnly; }
 
 private:
   std::shared_ptr<AuthSession> session_;
@@ -64,6 +65,7 @@ class OrganizationInterceptor : public Interceptor {
 public:
   explicit OrganizationInterceptor(std::shared_ptr<AuthSession> session);
   QCoro::Task<RequestStep> onRequest(HttpRequestOptions options, HttpClient& client) override;
+  int hooks() const override { return RequestOnly; }
 
 private:
   std::shared_ptr<AuthSession> session_;
@@ -86,28 +88,12 @@ public:
   const std::shared_ptr<AuthSession>& session() const { return session_; }
 
 private:
-  // A one-shot completion signal that any number of coroutines can wait on.
-  class Flight {
-  public:
-    struct Awaiter {
-      std::shared_ptr<Flight> flight;
-      bool await_ready() const noexcept { return flight->done_; }
-      void await_suspend(std::coroutine_handle<> h) { flight->waiters_.push_back(h); }
-      void await_resume() const noexcept {}
-    };
-    void complete();
-
-  private:
-    bool done_ = false;
-    std::vector<std::coroutine_handle<>> waiters_;
-  };
-
   QCoro::Task<void> regenerate();
 
   std::shared_ptr<AuthApiService> api_;
   std::shared_ptr<AuthLocalSource> local_;
   std::shared_ptr<AuthSession> session_;
-  std::shared_ptr<Flight> inFlight_;
+  std::shared_ptr<Completion> inFlight_;
   bool succeeded_ = false;
 };
 
@@ -119,6 +105,7 @@ public:
 
   QCoro::Task<RequestStep> onRequest(HttpRequestOptions options, HttpClient& client) override;
   QCoro::Task<ErrorStep> onError(HttpError error, HttpClient& client) override;
+  int hooks() const override { return ErrorHook; }
 
   // The text put on the session-expired stream.
   static constexpr auto kSessionExpired = "sessionExpired_super_app";

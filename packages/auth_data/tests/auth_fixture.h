@@ -9,42 +9,57 @@
 #include "common/domain_resources/network_util.h"
 
 #include <gtest/gtest.h>
+#include <qcoro/qcorotimer.h>
 #include <QHash>
 
 #include "support/async.h"
 #include "support/stub_http_server.h"
 #include "support/test_certificates.h"
 
-// The secure store in memory; counts writes and can be told to fail.
+// The secure store in memory; counts reads and writes, records every call and can be told to
+// fail or to answer on a later turn of the event loop, as a keyring on D-Bus does.
 class MemorySecureStorage : public SecureStorage {
 public:
   QCoro::Task<std::optional<QString>> read(QString key) override {
+    operations << QStringLiteral("read ") + key;
+    ++reads;
+    if (slow) co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     if (failReads) throw SecureStorageError("read refused");
     auto it = entries.find(key);
     if (it == entries.end()) co_return std::nullopt;
     co_return std::optional<QString>(it.value());
   }
   QCoro::Task<void> write(QString key, QString value) override {
+    operations << QStringLiteral("write ") + key + ' ' + value;
+    if (slow) co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     if (failWrites) throw SecureStorageError("write refused");
     ++writes;
-    if (loseAccessOnWrite && key == QLatin1String("access")) {
-      entries.remove(key);  // as if another window logged out at that moment
-      co_return;
-    }
     entries.insert(key, value);
-    co_return;
   }
   QCoro::Task<void> remove(QString key) override {
+    operations << QStringLiteral("remove ") + key;
+    if (slow) co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    if (failWrites) throw SecureStorageError("delete refused");
     entries.remove(key);
-    co_return;
   }
 
   QHash<QString, QString> entries;
+  QStringList operations;
+  int reads = 0;
   int writes = 0;
+  bool slow = false;
   bool failReads = false;
   bool failWrites = false;
-  bool loseAccessOnWrite = false;
 };
+
+// Starts `count` GETs of "items" at once and waits for them all.
+inline QCoro::Task<QList<HttpResult>> fetchMany(std::shared_ptr<HttpClient> client, int count) {
+  std::vector<QCoro::Task<HttpResult>> running;
+  for (int i = 0; i < count; ++i) running.push_back(client->get(QStringLiteral("items")));
+  QList<HttpResult> results;
+  for (auto& task : running) results.append(co_await std::move(task));
+  co_return results;
+}
 
 class AuthFixture : public ::testing::Test {
 protected:
@@ -85,9 +100,20 @@ protected:
         server->url(QStringLiteral("/chat/")).toString());
   }
 
-  void storeTokens(std::optional<QString> access, std::optional<QString> refresh) {
+  // Tokens stored as a sign-in stores them: in the token store's memory and in the keyring.
+  void storeTokens(const QString& access, const QString& refresh) {
+    runTask(local->setTokens(access, refresh));
+  }
+  // The keyring holds these entries (none: that key is missing) when the program starts: a fresh
+  // token store, which has not read the keyring yet, and a refresher over it. Clients built before
+  // keep the old ones.
+  void startWithKeyring(std::optional<QString> access, std::optional<QString> refresh) {
+    storage->entries.remove(QStringLiteral("access"));
+    storage->entries.remove(QStringLiteral("refresh"));
     if (access) storage->entries.insert(QStringLiteral("access"), *access);
     if (refresh) storage->entries.insert(QStringLiteral("refresh"), *refresh);
+    local = std::make_shared<AuthLocalSourceImpl>(storage);
+    refresher = std::make_shared<RefreshInterceptor>(api, local, session);
   }
   std::optional<QString> stored(const QString& key) const {
     auto it = storage->entries.find(key);

@@ -26,13 +26,22 @@ void serveItems(StubHttpServer& server, const QByteArray& goodToken) {
   });
 }
 
-QCoro::Task<QList<HttpResult>> fetchMany(std::shared_ptr<HttpClient> client, int count) {
-  std::vector<QCoro::Task<HttpResult>> running;
-  for (int i = 0; i < count; ++i) running.push_back(client->get(QStringLiteral("items")));
-  QList<HttpResult> results;
-  for (auto& task : running) results.append(co_await std::move(task));
-  co_return results;
-}
+// A token store whose tokens are removed right after they are stored, as if the member logged
+// out in another window the moment a refresh stored its tokens.
+class LogoutRightAfterStoring : public AuthLocalSourceImpl {
+public:
+  using AuthLocalSourceImpl::AuthLocalSourceImpl;
+  QCoro::Task<void> setTokens(QString access, QString refresh) override {
+    QCoro::Task<void> storing =
+        AuthLocalSourceImpl::setTokens(std::move(access), std::move(refresh));
+    co_await std::move(storing);
+    if (logoutAfterStoring) {
+      QCoro::Task<void> removing = removeTokens();
+      co_await std::move(removing);
+    }
+  }
+  bool logoutAfterStoring = false;
+};
 
 class InterceptorChainTest : public AuthFixture {};
 
@@ -119,10 +128,9 @@ TEST_F(InterceptorChainTest, WithoutStoredTokensTheRequestFailsBeforeSending) {
       {std::nullopt, std::nullopt},
       {QStringLiteral("acc"), std::nullopt},
       {std::nullopt, QStringLiteral("ref")}};
-  auto client = serviceClient();
   for (const auto& [access, refresh] : cases) {
-    storage->entries.clear();
-    storeTokens(access, refresh);
+    startWithKeyring(access, refresh);
+    auto client = serviceClient();
     LogCapture log;
     auto result = runTask(client->get(QStringLiteral("items")));
     ASSERT_FALSE(result.has_value());
@@ -424,10 +432,13 @@ TEST(SameOrigin, SchemeHostAndPortMustAllMatch) {
 }
 
 TEST_F(InterceptorChainTest, NoAccessTokenAfterASuccessfulRefreshExpiresTheSessionWith401) {
+  auto loggingOut = std::make_shared<LogoutRightAfterStoring>(storage);
+  local = loggingOut;
+  refresher = std::make_shared<RefreshInterceptor>(api, local, session);
   storeTokens("old", "ref");
+  loggingOut->logoutAfterStoring = true;
   serveItems(*server, "new");
   server->on("POST", "/authorization/token/refresh/", StubResponse::json({{"access", "new"}}));
-  storage->loseAccessOnWrite = true;
   ExpiredListener expired(*session);
   LogCapture log;
   auto result = runTask(serviceClient()->get(QStringLiteral("items")));
@@ -437,4 +448,28 @@ TEST_F(InterceptorChainTest, NoAccessTokenAfterASuccessfulRefreshExpiresTheSessi
   EXPECT_TRUE(log.contains(QStringLiteral("session expired: no access token after the refresh")));
   EXPECT_EQ(requestsTo(kItems), 1);
   EXPECT_TRUE(waitUntil([&] { return expired.seen == QStringList{"sessionExpired_super_app"}; }));
+  EXPECT_TRUE(storage->entries.isEmpty());
+}
+
+// The keyring refusing the refreshed tokens does not sign the member out: they hold in memory.
+TEST_F(InterceptorChainTest, ARefreshTheKeyringRefusesToKeepStillRepeatsTheRequest) {
+  storeTokens("old", "ref-old");
+  serveItems(*server, "fresh-secret");
+  server->on("POST", "/authorization/token/refresh/",
+             StubResponse::json({{"access", "fresh-secret"}, {"refresh", "ref-secret"}}));
+  storage->failWrites = true;
+  ExpiredListener expired(*session);
+  LogCapture log;
+  auto client = serviceClient();
+  auto result = runTask(client->get(QStringLiteral("items")));
+  ASSERT_TRUE(result.has_value()) << result.error().message.toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("kept for this session only")));
+  EXPECT_FALSE(log.contains(QStringLiteral("secret"))) << log.text().toStdString();
+  EXPECT_EQ(stored("access"), std::optional<QString>("old"));
+  // The next request goes out with the refreshed token at once.
+  server->clearRequests();
+  ASSERT_TRUE(runTask(client->get(QStringLiteral("items"))).has_value());
+  EXPECT_EQ(requestsTo("/authorization/token/refresh/"), 0);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(expired.seen.isEmpty());
 }

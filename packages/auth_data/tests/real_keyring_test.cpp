@@ -27,7 +27,12 @@ TEST(RealKeyring, TokensGoIntoTheKeyringNotIntoMemory) {
   REQUIRE_PHASE("write");
   auto storage = std::make_shared<KeychainSecureStorage>(kService);
   AuthLocalSourceImpl tokens(storage);
+  runTask(tokens.setTokens("first-access", "first-refresh"), 20000);
+  EXPECT_EQ(runTask(tokens.getAccessToken(), 20000), std::optional<QString>("first-access"));
+  // A change goes through to the keyring at once.
   runTask(tokens.setTokens("access-in-keyring", "refresh-in-keyring"), 20000);
+  EXPECT_EQ(runTask(storage->read("access"), 20000), std::optional<QString>("access-in-keyring"));
+  EXPECT_EQ(runTask(storage->read("refresh"), 20000), std::optional<QString>("refresh-in-keyring"));
   EXPECT_FALSE(KeychainSecureStorage::isSessionOnly());
   // Another handle on the same service sees the entries.
   AuthLocalSourceImpl other(std::make_shared<KeychainSecureStorage>(kService));
@@ -38,12 +43,17 @@ TEST(RealKeyring, TokensGoIntoTheKeyringNotIntoMemory) {
 
 TEST(RealKeyring, AnotherProcessReadsThemBackAndRemovesThem) {
   REQUIRE_PHASE("read");
-  AuthLocalSourceImpl tokens(std::make_shared<KeychainSecureStorage>(kService));
+  auto storage = std::make_shared<KeychainSecureStorage>(kService);
+  AuthLocalSourceImpl tokens(storage);
   EXPECT_EQ(runTask(tokens.getAccessToken(), 20000), std::optional<QString>("access-in-keyring"));
   EXPECT_EQ(runTask(tokens.getRefreshToken(), 20000), std::optional<QString>("refresh-in-keyring"));
   runTask(tokens.removeTokens(), 20000);
   EXPECT_FALSE(runTask(tokens.getAccessToken(), 20000).has_value());
   EXPECT_FALSE(runTask(tokens.getRefreshToken(), 20000).has_value());
+  // Gone from the keyring too, not only from memory.
+  EXPECT_FALSE(runTask(storage->read("access"), 20000).has_value());
+  EXPECT_FALSE(runTask(storage->read("refresh"), 20000).has_value());
+  EXPECT_FALSE(runTask(AuthLocalSourceImpl(storage).getAccessToken(), 20000).has_value());
   // Removing what is not there is no error.
   runTask(tokens.removeTokens(), 20000);
   EXPECT_FALSE(KeychainSecureStorage::isSessionOnly());

@@ -3,23 +3,35 @@
 #include "common/deployment_settings.h"
 #include "common/logger.h"
 
-#include <qcoro/qcoronetworkreply.h>
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaEnum>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QSaveFile>
 #include <QSslConfiguration>
+#include <QThread>
 #include <QTimer>
 #include <QUrlQuery>
+#include <coroutine>
 
 // ---- headers ----
 
+namespace {
+// Header names compare without regard to case; names of another length never match, which
+// spares comparing most pairs at all.
+bool sameHeaderName(const QByteArray& a, const QByteArray& b) {
+  return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+}  // namespace
+
 void HttpHeaders::set(const QByteArray& name, const QByteArray& value) {
   for (auto& field : fields_) {
-    if (field.first.compare(name, Qt::CaseInsensitive) == 0) {
+    if (sameHeaderName(field.first, name)) {
       field.second = value;
       return;
     }
@@ -28,12 +40,12 @@ void HttpHeaders::set(const QByteArray& name, const QByteArray& value) {
 }
 
 void HttpHeaders::remove(const QByteArray& name) {
-  fields_.removeIf([&](const auto& f) { return f.first.compare(name, Qt::CaseInsensitive) == 0; });
+  fields_.removeIf([&](const auto& f) { return sameHeaderName(f.first, name); });
 }
 
 std::optional<QByteArray> HttpHeaders::get(const QByteArray& name) const {
   for (const auto& field : fields_)
-    if (field.first.compare(name, Qt::CaseInsensitive) == 0) return field.second;
+    if (sameHeaderName(field.first, name)) return field.second;
   return std::nullopt;
 }
 
@@ -45,18 +57,96 @@ void CancelToken::cancel() {
 
 // ---- options and errors ----
 
-QUrl HttpRequestOptions::uri() const {
-  QUrl target(path);
-  QUrl url = target.isRelative() ? QUrl(baseUrl).resolved(target) : target;
-  if (!queryParameters.isEmpty()) {
-    QUrlQuery query(url);
-    for (const auto& [key, value] : queryParameters)
+namespace {
+
+// Whether a path holds a "." or ".." segment, or a percent-encoded character that could spell one;
+// resolving against a base would remove those.
+bool mayHaveDotSegment(QStringView path) {
+  qsizetype segmentStart = 0;
+  for (qsizetype i = 0; i <= path.size(); ++i) {
+    if (i < path.size() && path[i] == u'%') return true;
+    if (i < path.size() && path[i] != u'/') continue;
+    const QStringView segment = path.sliced(segmentStart, i - segmentStart);
+    if (segment == u"." || segment == u"..") return true;
+    segmentStart = i + 1;
+  }
+  return false;
+}
+
+// Whether a base address ends in a folder ("https://host/api/") with nothing after its path.
+bool isPlainBase(const QString& base) {
+  return (base.startsWith(QLatin1String("https://")) ||
+          base.startsWith(QLatin1String("http://"))) &&
+         base.endsWith(u'/') && !base.contains(u'?') && !base.contains(u'#') &&
+         !mayHaveDotSegment(base);
+}
+
+// Whether a path is relative to the base's folder ("items/42/?page=2"): no scheme, no host, not
+// rooted, no dot segments.
+bool isPlainRelativePath(const QString& path) {
+  if (path.isEmpty() || path.startsWith(u'/') || path.contains(u':') || path.contains(u'\\'))
+    return false;
+  qsizetype end = 0;
+  while (end < path.size() && path[end] != u'?' && path[end] != u'#') ++end;
+  return !mayHaveDotSegment(QStringView(path).first(end));
+}
+
+// The address of `path` against `base`. Nearly every request is a plain relative path on a base
+// that ends in a folder: resolving it is appending, and one parse of the joined text gives the
+// same address as parsing both and resolving, at a fraction of the cost.
+QUrl resolvedAddress(const QString& base, const QString& path) {
+  if (isPlainRelativePath(path) && isPlainBase(base)) return QUrl(base + path);
+  const QUrl target(path);
+  return target.isRelative() ? QUrl(base).resolved(target) : target;
+}
+
+// A request's address, and the same as it may appear in a log.
+struct KnownAddress {
+  QString baseUrl;
+  QString path;
+  QList<std::pair<QString, QString>> query;
+  QUrl url;
+  QString redacted;  // made on first use
+};
+
+// The addresses of the last few requests. One request needs its address several times (to log it,
+// to send it, to log its answer), and making it costs more than all the rest of preparing the
+// request. The inputs are compared in full, so a hit is always the very same address.
+KnownAddress& knownAddress(const HttpRequestOptions& options) {
+  constexpr std::size_t kKept = 8;
+  thread_local std::vector<KnownAddress> recent;
+  thread_local std::size_t next = 0;
+  if (recent.empty()) recent.reserve(kKept);
+  for (KnownAddress& known : recent)
+    if (known.path == options.path && known.baseUrl == options.baseUrl &&
+        known.query == options.queryParameters)
+      return known;
+  KnownAddress made{options.baseUrl, options.path, options.queryParameters,
+                    resolvedAddress(options.baseUrl, options.path), QString()};
+  if (!made.query.isEmpty()) {
+    QUrlQuery query(made.url);
+    for (const auto& [key, value] : made.query)
       query.addQueryItem(QString::fromLatin1(QUrl::toPercentEncoding(key)),
                          QString::fromLatin1(QUrl::toPercentEncoding(value)));
-    url.setQuery(query);
+    made.url.setQuery(query);
   }
-  return url;
+  if (recent.size() < kKept) return recent.emplace_back(std::move(made));
+  KnownAddress& slot = recent[next];
+  next = (next + 1) % kKept;
+  slot = std::move(made);
+  return slot;
 }
+
+// The request's address as a log line shows it.
+QString redactedRequestAddress(const HttpRequestOptions& options) {
+  KnownAddress& known = knownAddress(options);
+  if (known.redacted.isNull()) known.redacted = redactedAddress(known.url);
+  return known.redacted;
+}
+
+}  // namespace
+
+QUrl HttpRequestOptions::uri() const { return knownAddress(*this).url; }
 
 QString enumText(HttpErrorKind kind) {
   switch (kind) {
@@ -92,6 +182,8 @@ Failure failureFromHttpError(const HttpError& error) {
 }
 
 QString redactedAddress(const QUrl& url) {
+  // The usual address has nothing to drop: written as it is.
+  if (!url.hasQuery() && !url.hasFragment() && url.userInfo().isEmpty()) return url.toString();
   QUrl out = url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveFragment | QUrl::RemoveQuery);
   QString text = out.toString();
   if (url.hasQuery()) {
@@ -123,7 +215,13 @@ QCoro::Task<Interceptor::ErrorStep> Interceptor::onError(HttpError error, HttpCl
 HttpClient::HttpClient(HttpClientOptions options)
     : options_(std::move(options)), network_(std::make_unique<QNetworkAccessManager>()) {}
 
-HttpClient::~HttpClient() = default;
+// The code that awaited a request runs inside the reply's "finished" signal (see ReplyFinished);
+// when it lets go of the client there, deleting the manager at once would delete that reply in the
+// middle of its own signal. So the manager, and its replies with it, go on a later turn of the
+// event loop.
+HttpClient::~HttpClient() {
+  if (QCoreApplication::instance()) network_.release()->deleteLater();
+}
 
 void HttpClient::addInterceptor(std::shared_ptr<Interceptor> interceptor) {
   interceptors_.append(std::move(interceptor));
@@ -140,10 +238,12 @@ HttpRequestOptions HttpClient::request(QByteArray method, QString path) const {
   return o;
 }
 
+// The shorthands hand back fetch's own task: a coroutine of their own would only add a frame and
+// one more move of the answer to every request.
 QCoro::Task<HttpResult> HttpClient::get(QString path, QList<std::pair<QString, QString>> query) {
   auto o = request("GET", std::move(path));
   o.queryParameters = std::move(query);
-  co_return co_await fetch(std::move(o));
+  return fetch(std::move(o));
 }
 
 namespace {
@@ -154,16 +254,16 @@ HttpRequestOptions withJson(HttpRequestOptions o, Json body) {
 }  // namespace
 
 QCoro::Task<HttpResult> HttpClient::post(QString path, Json body) {
-  co_return co_await fetch(withJson(request("POST", std::move(path)), std::move(body)));
+  return fetch(withJson(request("POST", std::move(path)), std::move(body)));
 }
 QCoro::Task<HttpResult> HttpClient::put(QString path, Json body) {
-  co_return co_await fetch(withJson(request("PUT", std::move(path)), std::move(body)));
+  return fetch(withJson(request("PUT", std::move(path)), std::move(body)));
 }
 QCoro::Task<HttpResult> HttpClient::patch(QString path, Json body) {
-  co_return co_await fetch(withJson(request("PATCH", std::move(path)), std::move(body)));
+  return fetch(withJson(request("PATCH", std::move(path)), std::move(body)));
 }
 QCoro::Task<HttpResult> HttpClient::deleteRequest(QString path, Json body) {
-  co_return co_await fetch(withJson(request("DELETE", std::move(path)), std::move(body)));
+  return fetch(withJson(request("DELETE", std::move(path)), std::move(body)));
 }
 QCoro::Task<HttpResult> HttpClient::download(QString path, QString savePath,
                                              std::function<void(qint64, qint64)> onProgress) {
@@ -171,7 +271,7 @@ QCoro::Task<HttpResult> HttpClient::download(QString path, QString savePath,
   o.savePath = std::move(savePath);
   o.responseType = ResponseType::Bytes;
   o.onReceiveProgress = std::move(onProgress);
-  co_return co_await fetch(std::move(o));
+  return fetch(std::move(o));
 }
 
 QCoro::Task<HttpResult> HttpClient::fetch(HttpRequestOptions options) {
@@ -207,6 +307,7 @@ QCoro::Task<HttpResult> HttpClient::fetch(HttpRequestOptions options) {
 
   if (std::holds_alternative<HttpResponse>(outcome)) {
     for (const auto& interceptor : chain) {
+      if (!(interceptor->hooks() & Interceptor::ResponseHook)) continue;
       auto step =
           co_await interceptor->onResponse(std::get<HttpResponse>(std::move(outcome)), *this);
       if (auto* error = std::get_if<HttpError>(&step)) {
@@ -219,6 +320,7 @@ QCoro::Task<HttpResult> HttpClient::fetch(HttpRequestOptions options) {
 
   if (std::holds_alternative<HttpError>(outcome)) {
     for (const auto& interceptor : chain) {
+      if (!(interceptor->hooks() & Interceptor::ErrorHook)) continue;
       auto step = co_await interceptor->onError(std::get<HttpError>(std::move(outcome)), *this);
       if (auto* resolved = std::get_if<HttpResponse>(&step)) co_return std::move(*resolved);
       outcome = std::get<HttpError>(std::move(step));
@@ -231,11 +333,24 @@ QCoro::Task<HttpResult> HttpClient::fetch(HttpRequestOptions options) {
 
 namespace {
 
-QSslConfiguration sslConfiguration() {
-  QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+// The system's trusted certificates and the deployment's own. Copying the default configuration
+// and adding certificates to it costs more than the rest of preparing a request, so it is made
+// once and made again only when the deployment's certificate list is another one.
+const QSslConfiguration& requestSslConfiguration() {
+  struct Made {
+    QSslConfiguration config;
+    QList<QSslCertificate> extra;  // the list it was made with; held, so its data stays unique
+    bool made = false;
+  };
+  thread_local Made made;
   const auto& extra = DeploymentSettings::current().extraCaCertificates;
-  if (!extra.isEmpty()) config.addCaCertificates(extra);
-  return config;
+  if (!made.made || !made.extra.isSharedWith(extra)) {
+    made.config = QSslConfiguration::defaultConfiguration();
+    if (!extra.isEmpty()) made.config.addCaCertificates(extra);
+    made.extra = extra;
+    made.made = true;
+  }
+  return made.config;
 }
 
 QString networkErrorName(QNetworkReply::NetworkError code) {
@@ -269,7 +384,8 @@ HttpErrorKind kindOf(QNetworkReply::NetworkError code) {
 std::expected<Json, QString> decodeBody(const QByteArray& raw, const HttpHeaders& headers,
                                         ResponseType type) {
   if (raw.isEmpty()) return Json(nullptr);
-  const QByteArray contentType = headers.get("content-type").value_or(QByteArray()).toLower();
+  const QByteArray contentType =
+      headers.get(QByteArrayLiteral("content-type")).value_or(QByteArray()).toLower();
   if (type == ResponseType::Json && contentType.contains("json")) {
     auto parsed = parseJson(raw);
     if (!parsed)
@@ -281,14 +397,128 @@ std::expected<Json, QString> decodeBody(const QByteArray& raw, const HttpHeaders
 
 }  // namespace
 
+namespace {
+
+// Every request's time limit on this thread, watched by one timer. A request notes each sign of
+// progress in its own deadline, which costs no timer call; the timer is started again only when a
+// deadline falls before the time it is set for. When it fires, it ends the requests whose limit
+// has passed and sets itself for the next deadline.
+class DeadlineWatch {
+public:
+  struct Entry {
+    qint64 lastProgress = 0;  // ms on the watch's clock
+    qint64 limit = 0;         // ms after lastProgress; none when 0
+    std::function<void()> expire;
+  };
+
+  static DeadlineWatch& forThisThread() {
+    thread_local DeadlineWatch watch;
+    return watch;
+  }
+
+  void add(Entry* entry) { entries_.push_back(entry); }
+  void remove(Entry* entry) { std::erase(entries_, entry); }
+
+  void renew(Entry& entry, qint64 limit) {
+    const qint64 now = clock_.elapsed();
+    entry.lastProgress = now;
+    entry.limit = limit;
+    if (limit > 0 && (due_ < 0 || due_ > now + limit || !timer_)) start(now, limit);
+  }
+
+private:
+  DeadlineWatch() { clock_.start(); }
+
+  void start(qint64 now, qint64 wait) {
+    if (!timer_) {
+      // Lives as long as the application object, on its thread.
+      QCoreApplication* app = QCoreApplication::instance();
+      timer_ = new QTimer(app && QThread::currentThread() == app->thread() ? app : nullptr);
+      timer_->setSingleShot(true);
+      QObject::connect(timer_, &QTimer::timeout, timer_, [this] { fire(); });
+    }
+    timer_->start(std::chrono::milliseconds(wait));
+    due_ = now + wait;
+  }
+
+  void fire() {
+    due_ = -1;
+    const qint64 now = clock_.elapsed();
+    qint64 next = -1;
+    std::vector<Entry*> expired;
+    for (Entry* entry : entries_) {
+      if (entry->limit <= 0) continue;
+      const qint64 at = entry->lastProgress + entry->limit;
+      if (at <= now)
+        expired.push_back(entry);
+      else if (next < 0 || at < next)
+        next = at;
+    }
+    if (next >= 0) start(now, next - now);
+    for (Entry* entry : expired) {
+      // Ending one request may end others with it; only those still watched are told.
+      if (std::find(entries_.begin(), entries_.end(), entry) == entries_.end()) continue;
+      entry->limit = 0;
+      // A copy: the request may end, and its entry with it, while this runs.
+      const std::function<void()> expire = entry->expire;
+      expire();
+    }
+  }
+
+  QElapsedTimer clock_;
+  QPointer<QTimer> timer_;
+  qint64 due_ = -1;  // when the timer fires, ms on clock_; -1 when it is not running
+  std::vector<Entry*> entries_;
+};
+
+// One request's place in the watch, for as long as the request runs.
+class RequestDeadline {
+public:
+  explicit RequestDeadline(std::function<void()> expire) : watch_(DeadlineWatch::forThisThread()) {
+    entry_.expire = std::move(expire);
+    watch_.add(&entry_);
+  }
+  ~RequestDeadline() { watch_.remove(&entry_); }
+  RequestDeadline(const RequestDeadline&) = delete;
+  RequestDeadline& operator=(const RequestDeadline&) = delete;
+
+  // From now, the request may go `limit` ms without progress (0: without end).
+  void renew(qint64 limit) { watch_.renew(entry_, limit); }
+
+private:
+  DeadlineWatch& watch_;
+  DeadlineWatch::Entry entry_;
+};
+
+// Waits for a reply to finish, and goes on right inside its "finished" signal, as a slot would:
+// going on from a later turn of the event loop would cost every request one more turn. Like any
+// slot of that signal, the coroutine must not delete the reply then (see ReplyOwner).
+struct ReplyFinished {
+  QNetworkReply* reply;
+  bool await_ready() const noexcept { return reply->isFinished(); }
+  void await_suspend(std::coroutine_handle<> waiting) {
+    QObject::connect(
+        reply, &QNetworkReply::finished, reply, [waiting] { waiting.resume(); },
+        static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
+  }
+  void await_resume() const noexcept {}
+};
+
+// Deletes a reply on a later turn of the event loop: the request may end inside the reply's own
+// signal.
+struct ReplyOwner {
+  void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
+};
+
+}  // namespace
+
 // Sends one request and waits for its answer, applying the three time-outs:
 //  - connect: until the connection carries the request (first upload progress or request sent);
 //  - send: the longest pause while the body is being written;
 //  - receive: the longest pause while waiting for and reading the answer.
 QCoro::Task<HttpResult> HttpClient::send(HttpRequestOptions options) {
-  const QUrl url = options.uri();
-  QNetworkRequest request(url);
-  request.setSslConfiguration(sslConfiguration());
+  QNetworkRequest request(options.uri());
+  request.setSslConfiguration(requestSslConfiguration());
   request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
   if (options.sameOriginRedirectsOnly)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
@@ -329,8 +559,15 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequestOptions options) {
                     std::nullopt, options});
   }
 
-  QNetworkReply* reply = network_->sendCustomRequest(request, options.method, bodyDevice);
-  std::unique_ptr<QNetworkReply> replyOwner(reply);
+  // A plain GET takes the manager's own path; any other method goes as a custom verb, which keeps
+  // it unchanged across redirects.
+  QNetworkReply* reply = options.method == "GET" && !hasBody
+                             ? network_->get(request)
+                             : network_->sendCustomRequest(request, options.method, bodyDevice);
+  std::unique_ptr<QNetworkReply, ReplyOwner> replyOwner(reply);
+  // The context of every connection below: they end with this request, even though the reply
+  // itself lives on until its deletion.
+  QObject connections;
 
   enum class Phase { Connecting, Sending, Receiving };
   Phase phase = Phase::Connecting;
@@ -339,17 +576,11 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequestOptions options) {
   QByteArray received;
   qint64 receivedBytes = 0;
 
-  QTimer timer;
-  timer.setSingleShot(true);
-  const auto arm = [&](Phase p) {
-    phase = p;
-    const Milliseconds limit = p == Phase::Connecting ? options.connectTimeout
-                               : p == Phase::Sending  ? options.sendTimeout
-                                                      : options.receiveTimeout;
-    if (limit.count() > 0)
-      timer.start(limit);
-    else
-      timer.stop();
+  const auto limitOf = [&](Phase p) {
+    return (p == Phase::Connecting ? options.connectTimeout
+            : p == Phase::Sending  ? options.sendTimeout
+                                   : options.receiveTimeout)
+        .count();
   };
   const auto abortWith = [&](HttpErrorKind kind, QString reason) {
     if (abortedFor) return;
@@ -357,7 +588,7 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequestOptions options) {
     abortReason = std::move(reason);
     reply->abort();
   };
-  QObject::connect(&timer, &QTimer::timeout, reply, [&] {
+  const auto onTimeout = [&] {
     switch (phase) {
       case Phase::Connecting:
         abortWith(HttpErrorKind::connectionTimeout,
@@ -372,19 +603,28 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequestOptions options) {
                   QStringLiteral("no answer data for %1 ms").arg(options.receiveTimeout.count()));
         break;
     }
-  });
+  };
+  RequestDeadline deadline([&onTimeout] { onTimeout(); });
+  // Every sign of progress starts the current phase's limit anew.
+  const auto arm = [&](Phase p) {
+    phase = p;
+    deadline.renew(limitOf(p));
+  };
   arm(Phase::Connecting);
 
-  QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [&](qint64 sent, qint64 total) {
-    if (options.onSendProgress) options.onSendProgress(sent, total);
-    if (phase == Phase::Receiving) return;
-    if (total > 0 && sent >= total)
-      arm(Phase::Receiving);
-    else if (sent > 0 || phase == Phase::Sending)
-      arm(Phase::Sending);
-  });
-  QObject::connect(reply, &QNetworkReply::requestSent, reply, [&] { arm(Phase::Receiving); });
-  QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
+  if (hasBody || options.onSendProgress)
+    QObject::connect(reply, &QNetworkReply::uploadProgress, &connections,
+                     [&](qint64 sent, qint64 total) {
+                       if (options.onSendProgress) options.onSendProgress(sent, total);
+                       if (phase == Phase::Receiving) return;
+                       if (total > 0 && sent >= total)
+                         arm(Phase::Receiving);
+                       else if (sent > 0 || phase == Phase::Sending)
+                         arm(Phase::Sending);
+                     });
+  QObject::connect(reply, &QNetworkReply::requestSent, &connections,
+                   [&] { arm(Phase::Receiving); });
+  QObject::connect(reply, &QNetworkReply::metaDataChanged, &connections, [&] {
     if (phase != Phase::Receiving) arm(Phase::Receiving);
   });
   // Progress per received chunk: QNetworkReply's own progress signal is throttled and can stay
@@ -394,7 +634,7 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequestOptions options) {
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     options.onReceiveProgress(receivedBytes, length.isValid() ? length.toLongLong() : -1);
   };
-  QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+  QObject::connect(reply, &QNetworkReply::readyRead, &connections, [&] {
     arm(Phase::Receiving);
     const QByteArray chunk = reply->readAll();
     receivedBytes += chunk.size();
@@ -415,13 +655,16 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequestOptions options) {
   if (options.cancelToken) {
     if (options.cancelToken->isCancelled())
       abortWith(HttpErrorKind::cancel, QStringLiteral("the request was cancelled"));
-    QObject::connect(options.cancelToken.get(), &CancelToken::cancelled, reply, [&] {
+    QObject::connect(options.cancelToken.get(), &CancelToken::cancelled, &connections, [&] {
       abortWith(HttpErrorKind::cancel, QStringLiteral("the request was cancelled"));
     });
   }
 
-  if (!reply->isFinished()) co_await qCoro(reply).waitForFinished(std::chrono::milliseconds(-1));
-  timer.stop();
+  if (!reply->isFinished()) {
+    ReplyFinished finished{reply};
+    co_await finished;
+  }
+  deadline.renew(0);
   if (!abortedFor) {
     const QByteArray rest = reply->readAll();
     receivedBytes += rest.size();
@@ -433,7 +676,6 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequestOptions options) {
   }
 
   HttpResponse response;
-  response.requestOptions = options;
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   const bool answered = status.isValid();
   if (answered) {
@@ -442,62 +684,78 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequestOptions options) {
         reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
     for (const auto& [name, value] : reply->rawHeaderPairs()) response.headers.set(name, value);
   }
+  // A failure carries the request, and the answer so far when there was one.
+  const auto failure = [&](HttpErrorKind kind, QString message) {
+    std::optional<HttpResponse> answer;
+    if (answered) {
+      answer = response;
+      answer->requestOptions = options;
+    }
+    return std::unexpected(HttpError{kind, std::move(message), std::move(answer), options});
+  };
 
-  if (abortedFor)
-    co_return std::unexpected(HttpError{
-        *abortedFor, abortReason, answered ? std::optional(response) : std::nullopt, options});
+  if (abortedFor) co_return failure(*abortedFor, abortReason);
 
   if (!answered) {
     const auto code = reply->error();
-    co_return std::unexpected(
-        HttpError{kindOf(code), networkErrorName(code), std::nullopt, options});
+    co_return failure(kindOf(code), networkErrorName(code));
   }
 
   if (saveFile) {
     if (response.statusCode >= 200 && response.statusCode < 300) {
       if (!saveFile->commit())
-        co_return std::unexpected(
-            HttpError{HttpErrorKind::unknown,
-                      QStringLiteral("cannot save the download: ") + saveFile->errorString(),
-                      response, options});
+        co_return failure(HttpErrorKind::unknown,
+                          QStringLiteral("cannot save the download: ") + saveFile->errorString());
     } else {
       saveFile->cancelWriting();
     }
   } else {
     response.rawBody = received;
     auto decoded = decodeBody(received, response.headers, options.responseType);
-    if (!decoded)
-      co_return std::unexpected(
-          HttpError{HttpErrorKind::malformedBody, decoded.error(), response, options});
+    if (!decoded) co_return failure(HttpErrorKind::malformedBody, decoded.error());
     response.data = std::move(*decoded);
   }
 
   if (response.statusCode < 200 || response.statusCode >= 300)
-    co_return std::unexpected(HttpError{
-        HttpErrorKind::badResponse,
-        QStringLiteral("the service answered %1").arg(response.statusCode), response, options});
+    co_return failure(HttpErrorKind::badResponse,
+                      QStringLiteral("the service answered %1").arg(response.statusCode));
+  // Nothing reads the options after this: the answer takes them over instead of a copy.
+  response.requestOptions = std::move(options);
   co_return response;
 }
 
 // ---- logging ----
 
+// Each step first asks whether its line would be written at all: the address in it costs more
+// to build than the rest of the step.
 QCoro::Task<Interceptor::RequestStep> LogInterceptor::onRequest(HttpRequestOptions options,
                                                                 HttpClient&) {
-  consoleLog(QStringLiteral("request: ") + QString::fromLatin1(options.method) + ' ' +
-             redactedAddress(options.uri()));
-  co_return options;
+  if (consoleLogEnabled()) {
+    const QString address = redactedRequestAddress(options);
+    QString line;
+    line.reserve(10 + options.method.size() + address.size());
+    line.append(QLatin1String("request: ")).append(QLatin1String(options.method)).append(u' ');
+    consoleLog(line.append(address));
+  }
+  co_return std::move(options);
 }
 
 QCoro::Task<Interceptor::ResponseStep> LogInterceptor::onResponse(HttpResponse response,
                                                                   HttpClient&) {
-  consoleLog(QStringLiteral("response: ") + QString::number(response.statusCode) + ' ' +
-             redactedAddress(response.requestOptions.uri()));
-  co_return response;
+  if (consoleLogEnabled()) {
+    const QString address = redactedRequestAddress(response.requestOptions);
+    QString line;
+    line.reserve(15 + address.size());
+    line.append(QLatin1String("response: ")).append(QString::number(response.statusCode));
+    consoleLog(line.append(u' ').append(address));
+  }
+  co_return std::move(response);
 }
 
 QCoro::Task<Interceptor::ErrorStep> LogInterceptor::onError(HttpError error, HttpClient&) {
+  if (!consoleLogEnabled()) co_return std::move(error);
   QString line = QStringLiteral("error: ") + enumText(error.kind) + ' ' + error.message;
   if (error.response) line += ' ' + QString::number(error.response->statusCode);
-  consoleLog(line + ' ' + redactedAddress(error.requestOptions.uri()));
+  consoleLog(line + ' ' + redactedRequestAddress(error.requestOptions));
   co_return error;
 }

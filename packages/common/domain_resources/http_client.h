@@ -129,10 +129,15 @@ public:
   using ResponseStep = std::variant<HttpResponse, HttpError>;
   using ErrorStep = std::variant<HttpError, HttpResponse>;
 
+  // The hooks besides onRequest that an interceptor has. The client calls only those: a hook left
+  // as the default just hands the value on, and calling it would cost a coroutine per request.
+  enum Hooks { RequestOnly = 0, ResponseHook = 1, ErrorHook = 2, AllHooks = 3 };
+
   virtual ~Interceptor() = default;
   virtual QCoro::Task<RequestStep> onRequest(HttpRequestOptions options, HttpClient& client);
   virtual QCoro::Task<ResponseStep> onResponse(HttpResponse response, HttpClient& client);
   virtual QCoro::Task<ErrorStep> onError(HttpError error, HttpClient& client);
+  virtual int hooks() const { return AllHooks; }
 };
 
 struct HttpClientOptions {

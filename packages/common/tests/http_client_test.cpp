@@ -42,6 +42,17 @@ private:
   QStringList& trace_;
 };
 
+// A tracer that declares which hooks it has besides onRequest.
+class HookedTracingInterceptor : public TracingInterceptor {
+public:
+  HookedTracingInterceptor(QString name, QStringList& trace, int hooks)
+      : TracingInterceptor(std::move(name), trace), hooks_(hooks) {}
+  int hooks() const override { return hooks_; }
+
+private:
+  int hooks_;
+};
+
 // Repeats a request once when the service answered 401, as a token refresh would.
 class RepeatOnceInterceptor : public Interceptor {
 public:
@@ -115,6 +126,37 @@ TEST_F(HttpClientTest, InterceptorsRunInOrderWithTheLoggerLast) {
   const QString base = server->baseUrl().toString();
   EXPECT_EQ(log.lines(), QStringList({"request: POST " + base + "/api/items/",
                                       "response: 201 " + base + "/api/items/"}));
+}
+
+// The client calls only the hooks an interceptor says it has; every interceptor's request step
+// always runs.
+TEST_F(HttpClientTest, OnlyTheHooksAnInterceptorHasAreCalled) {
+  server->on("GET", "/ok", StubResponse::json({{"ok", true}}));
+  server->on("GET", "/bad", StubResponse::json({{"detail", "no"}}, 500));
+  struct Case {
+    const char* path;
+    QStringList trace;
+  };
+  const Case cases[] = {
+      {"ok",
+       {"all:request", "none:request", "response:request", "error:request", "all:response",
+        "response:response"}},
+      {"bad",
+       {"all:request", "none:request", "response:request", "error:request", "all:error",
+        "error:error"}},
+  };
+  for (const Case& c : cases) {
+    QStringList trace;
+    auto http = client([&](HttpClient&) {
+      return QList<std::shared_ptr<Interceptor>>{
+          std::make_shared<HookedTracingInterceptor>("all", trace, Interceptor::AllHooks),
+          std::make_shared<HookedTracingInterceptor>("none", trace, Interceptor::RequestOnly),
+          std::make_shared<HookedTracingInterceptor>("response", trace, Interceptor::ResponseHook),
+          std::make_shared<HookedTracingInterceptor>("error", trace, Interceptor::ErrorHook)};
+    });
+    runTask(http->get(QString::fromLatin1(c.path)));
+    EXPECT_EQ(trace, c.trace) << c.path;
+  }
 }
 
 TEST_F(HttpClientTest, AnErrorStepCanRepeatTheRequestAndResolve) {

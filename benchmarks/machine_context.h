@@ -1,0 +1,25 @@
+#pragma once
+// The machine's cores and load, shown beside a benchmark's figures: on a busy machine (a shared
+// core, other work running) the figures fall with the load, and a reader needs to see it.
+#include <benchmark/benchmark.h>
+#include <sched.h>
+#include <QFile>
+#include <string>
+#include <thread>
+
+inline std::string loadAverage() {
+  QFile file(QStringLiteral("/proc/loadavg"));
+  if (!file.open(QIODevice::ReadOnly)) return "unknown";
+  return file.readAll().trimmed().toStdString();
+}
+
+// Adds the cores and the load before the run to the benchmark's context lines.
+inline void addMachineContext() {
+  cpu_set_t usable;
+  CPU_ZERO(&usable);
+  const int pinnedTo = sched_getaffinity(0, sizeof usable, &usable) == 0 ? CPU_COUNT(&usable) : 0;
+  benchmark::AddCustomContext("cores", std::to_string(std::thread::hardware_concurrency()) +
+                                           " online, " + std::to_string(pinnedTo) +
+                                           " usable by this run");
+  benchmark::AddCustomContext("loadavg before", loadAverage());
+}
