@@ -6,10 +6,10 @@
 
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorosignal.h>
-#include <QFuture>
-#include <QPromise>
 #include <QDateTime>
+#include <QFuture>
 #include <QJSEngine>
+#include <QPromise>
 #include <QQuickWindow>
 #include <algorithm>
 
@@ -96,11 +96,11 @@ QCoro::Task<QVariant> AppRouter::awaitRoute(Navigator* navigator, QString name) 
     promise->addResult(result);
     promise->finish();
   };
-  const QMetaObject::Connection completed = QObject::connect(
-      navigator, &Navigator::routeCompleted, navigator,
-      [name, finish](const QString& done, const QVariant& result) {
-        if (done == name) finish(result);
-      });
+  const QMetaObject::Connection completed =
+      QObject::connect(navigator, &Navigator::routeCompleted, navigator,
+                       [name, finish](const QString& done, const QVariant& result) {
+                         if (done == name) finish(result);
+                       });
   const QMetaObject::Connection gone =
       QObject::connect(navigator, &QObject::destroyed, [finish] { finish(QVariant()); });
   const QVariant result = co_await future;

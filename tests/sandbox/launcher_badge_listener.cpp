@@ -9,10 +9,10 @@ LauncherBadgeListener::LauncherBadgeListener(const QString& sessionBusAddress, Q
                       QUuid::createUuid().toString(QUuid::WithoutBraces)) {
   QDBusConnection bus = QDBusConnection::connectToBus(sessionBusAddress, connectionName_);
   // Any sender and any object path: a dock listens to every program's entry.
-  listening_ = bus.isConnected() &&
-               bus.connect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"),
-                           QStringLiteral("Update"), this,
-                           SLOT(onUpdate(QString, QVariantMap)));
+  listening_ =
+      bus.isConnected() &&
+      bus.connect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"),
+                  QStringLiteral("Update"), this, SLOT(onUpdate(QString, QVariantMap)));
 }
 
 LauncherBadgeListener::~LauncherBadgeListener() {

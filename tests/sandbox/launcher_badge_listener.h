@@ -11,9 +11,9 @@ class LauncherBadgeListener : public QObject {
   Q_OBJECT
 public:
   struct Update {
-    QString uri;     // the launcher entry, "application://<desktop file>"
-    qint64 count;    // the number shown
-    bool visible;    // whether the badge shows at all
+    QString uri;   // the launcher entry, "application://<desktop file>"
+    qint64 count;  // the number shown
+    bool visible;  // whether the badge shows at all
   };
 
   explicit LauncherBadgeListener(const QString& sessionBusAddress, QObject* parent = nullptr);

@@ -75,14 +75,16 @@ QList<QRect> areasOf(const QImage& image, QRgb colour, int minPixels, QRect regi
         box = box.united(QRect(p, QSize(1, 1)));
         for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
           const QPoint q = p + step;
-          if (!r.contains(q) || seen[index(q.x(), q.y())] || !near(image.pixel(q), colour)) continue;
+          if (!r.contains(q) || seen[index(q.x(), q.y())] || !near(image.pixel(q), colour))
+            continue;
           seen[index(q.x(), q.y())] = 1;
           stack.push_back(q);
         }
       }
       if (count > minPixels) areas << box;
     }
-  std::sort(areas.begin(), areas.end(), [](const QRect& a, const QRect& b) { return a.x() < b.x(); });
+  std::sort(areas.begin(), areas.end(),
+            [](const QRect& a, const QRect& b) { return a.x() < b.x(); });
   return areas;
 }
 
@@ -142,8 +144,8 @@ std::optional<int> readCount(const QImage& image, QRect pill, QRgb pillColour, q
     int best = -1;
     double bestDistance = std::numeric_limits<double>::max();
     for (int d = 0; d <= 9; ++d) {
-      const QList<double> drawn = sample(digitGlyph(d, pillColour, pixelSize), box.size(),
-                                         pillLuminance);
+      const QList<double> drawn =
+          sample(digitGlyph(d, pillColour, pixelSize), box.size(), pillLuminance);
       double distance = 0;
       for (qsizetype i = 0; i < seen.size(); ++i) distance += std::abs(seen[i] - drawn[i]);
       if (distance < bestDistance) {

@@ -65,7 +65,8 @@ QString signIn(DesktopSession& desktop, const QString& email, const QString& pas
   QList<QRect> edges;
   waitUntil([&] { return (edges = fieldEdges(desktop.screenshot())).size() >= 2; }, 30000);
   if (edges.isEmpty()) return QStringLiteral("no e-mail field on the sign-in page");
-  if (edges.size() < 2 || !desktop.click(QRect(edges[0].topLeft(), edges[1].bottomRight()).center()))
+  if (edges.size() < 2 ||
+      !desktop.click(QRect(edges[0].topLeft(), edges[1].bottomRight()).center()))
     return QStringLiteral("cannot click the e-mail field");
   if (!desktop.type(email) || !desktop.key(QStringLiteral("Return")))
     return QStringLiteral("cannot type the e-mail");

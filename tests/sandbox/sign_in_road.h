@@ -13,8 +13,8 @@ class DesktopSession;
 namespace sign_in_road {
 
 // The light theme's colours of what the road looks for.
-constexpr QRgb kBackground = 0xFFF6F8F9;  // pages' background
-constexpr QRgb kCritical = 0xFFC9372C;    // unread badges
+constexpr QRgb kBackground = 0xFFF6F8F9;          // pages' background
+constexpr QRgb kCritical = 0xFFC9372C;            // unread badges
 constexpr QRgb kFieldBorder = 0xFFDFE0E4;         // a text field's border at rest
 constexpr QRgb kFieldBorderFocused = 0xFF0F766E;  // ... focused with text
 constexpr QRgb kOrganizationBorder = 0xFFDBE4EF;  // the organisation box's border

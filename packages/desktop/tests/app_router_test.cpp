@@ -18,7 +18,8 @@ QCoro::Task<void> keepRouteResult(QCoro::Task<QVariant> wait,
   out->emplace(co_await std::move(wait));
 }
 
-std::shared_ptr<std::optional<QVariant>> pushAndKeep(const QString& name, bool removeUntil = false) {
+std::shared_ptr<std::optional<QVariant>> pushAndKeep(const QString& name,
+                                                     bool removeUntil = false) {
   auto out = std::make_shared<std::optional<QVariant>>();
   keepRouteResult(AppRouter::pushSlideRight(QStringLiteral("qrc:/none/%1.qml").arg(name), {}, name,
                                             removeUntil),
@@ -59,7 +60,8 @@ TEST_F(AppRouterWaits, ReplacingTheStackEndsEveryWaitOnItOnce) {
   const auto home = pushAndKeep(QStringLiteral("home"), true);
   EXPECT_EQ(navigator->routes(), QStringList{QStringLiteral("home")});
 
-  ASSERT_TRUE(waitUntil([&] { return first->has_value() && second->has_value() && third->has_value(); }));
+  ASSERT_TRUE(
+      waitUntil([&] { return first->has_value() && second->has_value() && third->has_value(); }));
   drainQueuedCalls();
   EXPECT_FALSE(first->value().isValid());
   EXPECT_FALSE(second->value().isValid());

@@ -51,13 +51,15 @@ class MainRoadTest : public ::testing::Test {
 protected:
   void SetUp() override {
     sandbox = std::make_unique<Sandbox>(dir.filePath(QStringLiteral("sandbox")));
-    desktop = std::make_unique<DesktopSession>(DesktopSession::Options{
-        QStringLiteral(TARVO_PROGRAM), sandbox->settingsPath(), dir.filePath(QStringLiteral("home"))});
+    desktop = std::make_unique<DesktopSession>(
+        DesktopSession::Options{QStringLiteral(TARVO_PROGRAM), sandbox->settingsPath(),
+                                dir.filePath(QStringLiteral("home"))});
   }
 
   // What a failure should show: the program's output and the requests served.
   std::string context() {
-    return ("program: " + desktop->state() + "\noutput:\n" + desktop->output() + "\nrequests:\n" + sandbox->served().join('\n'))
+    return ("program: " + desktop->state() + "\noutput:\n" + desktop->output() + "\nrequests:\n" +
+            sandbox->served().join('\n'))
         .toStdString();
   }
 
@@ -89,8 +91,7 @@ TEST_F(MainRoadTest, OnboardingSignInBadgesAndASecondStartStraightIntoTheShell) 
   ASSERT_FALSE(bus.isEmpty());
   LauncherBadgeListener launcher(bus);
   ASSERT_TRUE(launcher.isListening());
-  EXPECT_TRUE(desktop->output().contains(QLatin1String("first page: OnboardingPage")))
-      << context();
+  EXPECT_TRUE(desktop->output().contains(QLatin1String("first page: OnboardingPage"))) << context();
   EXPECT_FALSE(railBadge(desktop->screenshot()).has_value());
   const QImage onboarding = desktop->screenshot();
 
@@ -106,8 +107,7 @@ TEST_F(MainRoadTest, OnboardingSignInBadgesAndASecondStartStraightIntoTheShell) 
   desktop->saveScreenshot(QStringLiteral("road-2-shell"));
   // The shell clears the launcher badge as it starts, then sets the count once the summary is in.
   ASSERT_TRUE(waitUntil(
-      [&] { return !launcher.updates().isEmpty() && launcher.updates().last().count == 3; },
-      15000))
+      [&] { return !launcher.updates().isEmpty() && launcher.updates().last().count == 3; }, 15000))
       << context();
   {
     const auto last = launcher.updates().last();
