@@ -52,7 +52,7 @@ struct MainPageWorld {
     s.isUnreadEvent = [](const Json& body) { return body.value("event", "") == "unread.changed"; };
     s.conversationsControllerRegistered = [this] { return conversationsOpen; };
     s.deleteConversationsController = [this] { calls << "delete conversations"; };
-    s.setFrontendVersion = [this](QString v) { calls << "version " + v; };
+    s.setFrontendVersion = [this](const QString& v) { calls << "version " + v; };
     auto record = [this](const char* what) { return [this, what] { calls << what; }; };
     s.startAlerts = record("start alerts");
     s.stopAlerts = record("stop alerts");
@@ -62,8 +62,8 @@ struct MainPageWorld {
     s.stopPresence = record("stop presence");
     s.stopIncomingCalls = record("stop incoming calls");
     s.stopOfficeKnocks = record("stop knocks");
-    s.startIncomingCalls = [this](QString sso) { calls << "start incoming calls " + sso; };
-    s.startOfficeKnocks = [this](QString sso) { calls << "start knocks " + sso; };
+    s.startIncomingCalls = [this](const QString& sso) { calls << "start incoming calls " + sso; };
+    s.startOfficeKnocks = [this](const QString& sso) { calls << "start knocks " + sso; };
     return s;
   }
   void setApps(QList<ApplicationType> list) {

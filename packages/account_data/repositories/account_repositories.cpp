@@ -9,12 +9,12 @@ namespace {
 // What may be logged of an application list: everything but the tokens.
 QString appsForLog(const QList<ApplicationApiDto>& apps) {
   QStringList parts;
-  for (auto app : apps)
+  for (const auto& app : apps)
     parts << app.copyWith(&ApplicationApiDto::token, QStringLiteral("***")).toString();
   return '[' + parts.join(QStringLiteral(", ")) + ']';
 }
 
-Failure logged(const QString& prefix, std::exception_ptr error) {
+Failure logged(const QString& prefix, const std::exception_ptr& error) {
   consoleLog(prefix + exceptionText(error));
   return failureFromApiCall(error);
 }

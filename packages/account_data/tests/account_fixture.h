@@ -101,7 +101,8 @@ protected:
 };
 
 // A profile answer for one organisation with the given applications (id, type text).
-inline Json profileAnswer(const char* domain, std::vector<std::pair<qint64, const char*>> apps,
+inline Json profileAnswer(const char* domain,
+                          const std::vector<std::pair<qint64, const char*>>& apps,
                           Json photo = nullptr, bool withOrganization = true) {
   Json list = Json::array();
   for (const auto& [id, type] : apps)

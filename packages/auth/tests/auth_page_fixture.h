@@ -65,21 +65,24 @@ protected:
     saved = AuthServices::current();
     AuthServices& s = AuthServices::current();
     s.locator = &locator;
-    s.openOtpSignInPage = [this](QString d, QString e, QString dest, QString token) {
+    s.openOtpSignInPage = [this](const QString& d, const QString& e, const QString& dest,
+                                 const QString& token) {
       opened << QStringLiteral("otp|%1|%2|%3|%4").arg(d, e, dest, token);
     };
-    s.openForgotPasswordPage = [this](QString e) { opened << QStringLiteral("forgot|") + e; };
-    s.openSignInPage = [this](QString e, QString d, bool r) {
+    s.openForgotPasswordPage = [this](const QString& e) {
+      opened << QStringLiteral("forgot|") + e;
+    };
+    s.openSignInPage = [this](const QString& e, const QString& d, bool r) {
       opened << QStringLiteral("signIn|%1|%2|%3").arg(e, d).arg(r);
     };
     s.openSuperMainPage = [this] { opened << QStringLiteral("main"); };
     s.openIncludedOnboardingPage = [this] { opened << QStringLiteral("onboarding"); };
-    s.openWebViewPage = [this](QString url, QString title) {
+    s.openWebViewPage = [this](const QString& url, const QString& title) {
       opened << QStringLiteral("web|%1|%2").arg(url, title);
     };
     s.back = [this] { opened << QStringLiteral("back"); };
     s.backToSignIn = [this] { opened << QStringLiteral("backToSignIn"); };
-    s.openExternal = [this](QUrl url) {
+    s.openExternal = [this](const QUrl& url) {
       opened << QStringLiteral("external|") + url.toString();
       return externalOpens;
     };
@@ -197,18 +200,19 @@ protected:
     view->snapshot(name);
   }
 
-  static Json organizationsPage(QList<std::tuple<int, QString, QString>> items, int count = -1) {
+  static Json organizationsPage(const QList<std::tuple<int, QString, QString>>& items,
+                                int count = -1) {
     Json results = Json::array();
     for (const auto& [id, name, domain] : items)
       results.push_back(Json{{"id", id}, {"name", toStd(name)}, {"domain_name", toStd(domain)}});
     return Json{{"count", count < 0 ? int(items.size()) : count}, {"results", results}};
   }
-  static Json methods(QStringList enabled) {
+  static Json methods(const QStringList& enabled) {
     Json list = Json::array();
     for (const auto& m : enabled) list.push_back(Json{{"method", toStd(m)}, {"enabled", true}});
     return Json{{"auth_methods", list}};
   }
-  void serveOrganizations(QList<std::tuple<int, QString, QString>> items) {
+  void serveOrganizations(const QList<std::tuple<int, QString, QString>>& items) {
     server->on("POST", "/applications/networking/organizations/by-email/",
                [items](const RecordedRequest& r) {
                  return StubResponse::json(r.queryValue("page") == "1"
@@ -216,7 +220,7 @@ protected:
                                                : organizationsPage({}, int(items.size())));
                });
   }
-  void serveMethods(const QString& domain, QStringList enabled) {
+  void serveMethods(const QString& domain, const QStringList& enabled) {
     server->on("GET", "/organizations/info/" + domain + "/", StubResponse::json(methods(enabled)));
   }
   void serveQrPending() {

@@ -54,7 +54,7 @@ protected:
     pane.reset();
     AuthPageFixture::TearDown();
   }
-  void serveStart(Json extra = Json::object()) {
+  void serveStart(const Json& extra = Json::object()) {
     server->on("POST", "/authorization/qr/start/", [this, extra](const RecordedRequest&) {
       ++starts;
       Json answer{{"session_id", "s" + std::to_string(starts)},
@@ -65,7 +65,7 @@ protected:
     });
   }
   // Answers polls from a script; after it, "pending".
-  void serveWaits(QList<StubResponse> script) {
+  void serveWaits(const QList<StubResponse>& script) {
     server->on("POST", "/authorization/qr/wait/", [this, script](const RecordedRequest&) {
       const int i = polls++;
       return i < script.size() ? script[i] : StubResponse::json(Json{{"status", "pending"}});

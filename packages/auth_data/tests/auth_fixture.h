@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 #include <qcoro/qcorotimer.h>
 #include <QHash>
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "support/async.h"
 #include "support/stub_http_server.h"
@@ -55,6 +58,7 @@ public:
 // Starts `count` GETs of "items" at once and waits for them all.
 inline QCoro::Task<QList<HttpResult>> fetchMany(std::shared_ptr<HttpClient> client, int count) {
   std::vector<QCoro::Task<HttpResult>> running;
+  running.reserve(static_cast<std::size_t>(std::max(count, 0)));
   for (int i = 0; i < count; ++i) running.push_back(client->get(QStringLiteral("items")));
   QList<HttpResult> results;
   for (auto& task : running) results.append(co_await std::move(task));
@@ -87,8 +91,9 @@ protected:
 
   // A service client as the business areas build them: headers, optionally an application or
   // organisation step, the access-token step; on the stub under /chat/.
-  std::shared_ptr<HttpClient> serviceClient(std::optional<QString> appName = QStringLiteral("chat"),
-                                            bool organization = false, bool withAuth = true) {
+  std::shared_ptr<HttpClient> serviceClient(
+      const std::optional<QString>& appName = QStringLiteral("chat"), bool organization = false,
+      bool withAuth = true) {
     return NetworkUtil().buildDio(
         [=, this](HttpClient& client) {
           QList<std::shared_ptr<Interceptor>> steps{headers};

@@ -278,27 +278,29 @@ QCoro::Task<HttpResult> HttpClient::fetch(HttpRequestOptions options) {
   // Keep the interceptors alive for the whole exchange even if the list changes meanwhile.
   const auto chain = interceptors_;
   std::variant<HttpResponse, HttpError> outcome = HttpError{};
-  bool decided = false;
+  // The options while every request step hands them on; empty once a step decided the outcome
+  // (each step takes them over, so there is nothing left to send then).
+  std::optional<HttpRequestOptions> pending(std::move(options));
 
   for (const auto& interceptor : chain) {
-    auto step = co_await interceptor->onRequest(std::move(options), *this);
+    auto step = co_await interceptor->onRequest(std::move(*pending), *this);
     if (auto* next = std::get_if<HttpRequestOptions>(&step)) {
-      options = std::move(*next);
+      *pending = std::move(*next);
       continue;
     }
+    pending.reset();
     if (auto* resolved = std::get_if<HttpResponse>(&step))
       outcome = std::move(*resolved);
     else
       outcome = std::get<HttpError>(std::move(step));
-    decided = true;
     break;
   }
   // A request step that rejected the request on purpose ends it: no error step sees it.
-  if (decided && std::holds_alternative<HttpError>(outcome) &&
+  if (!pending && std::holds_alternative<HttpError>(outcome) &&
       std::get<HttpError>(outcome).rejected)
     co_return std::unexpected(std::get<HttpError>(std::move(outcome)));
-  if (!decided) {
-    auto sent = co_await send(options);
+  if (pending) {
+    auto sent = co_await send(std::move(*pending));
     if (sent)
       outcome = std::move(*sent);
     else

@@ -5,6 +5,7 @@
 #include "common/domain_resources/core/failure.h"
 #include "common/json.h"
 
+#include <qcoro/qcorotask.h>
 #include <QByteArray>
 #include <QIODevice>
 #include <QList>
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <expected>
 #include <memory>
+#include <optional>
 #include <variant>
 
 class HttpClient;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "support/async.h"
 #include "support/stub_http_server.h"
@@ -78,8 +79,8 @@ protected:
   }
   void TearDown() override { DeploymentSettings::setCurrent(DeploymentSettings{}); }
 
-  std::shared_ptr<HttpClient> client(NetworkUtil::InterceptorsFactory factory = {}) {
-    return NetworkUtil().buildDio(std::move(factory), server->baseUrl().toString() + '/');
+  std::shared_ptr<HttpClient> client(const NetworkUtil::InterceptorsFactory& factory = {}) {
+    return NetworkUtil().buildDio(factory, server->baseUrl().toString() + '/');
   }
 
   std::unique_ptr<StubHttpServer> server;
