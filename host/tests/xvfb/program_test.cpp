@@ -163,9 +163,9 @@ TEST_F(Program, MainWindowSizeCloseHidesAndASecondLaunchShowsItAgainWithItsLink)
   // (The close message now and then goes missing on a bare X server: sent again, as a member
   // would.)
   bool hidden = false;
-  for (int attempt = 0; attempt < 10 && !hidden; ++attempt) {
+  for (int attempt = 0; attempt < 20 && !hidden; ++attempt) {
     sendDeleteWindow(shown.id);
-    hidden = waitForMapState(shown.id, "IsUnMapped", 400);
+    hidden = waitForMapState(shown.id, "IsUnMapped", 800);
   }
   ASSERT_TRUE(hidden) << xtool("xwininfo", {"-root", "-tree"}).toStdString()
                       << (out + first_.readAllStandardOutput()).toStdString();

@@ -91,7 +91,11 @@ TEST_F(MainRoadTest, OnboardingSignInBadgesAndASecondStartStraightIntoTheShell) 
   ASSERT_FALSE(bus.isEmpty());
   LauncherBadgeListener launcher(bus);
   ASSERT_TRUE(launcher.isListening());
-  EXPECT_TRUE(desktop->output().contains(QLatin1String("first page: OnboardingPage"))) << context();
+  // The program's output reaches the test through a pipe, behind the frame the screen shows.
+  EXPECT_TRUE(waitUntil(
+      [&] { return desktop->output().contains(QLatin1String("first page: OnboardingPage")); },
+      10000))
+      << context();
   EXPECT_FALSE(railBadge(desktop->screenshot()).has_value());
   const QImage onboarding = desktop->screenshot();
 
