@@ -4,6 +4,8 @@
 #include "sandbox/screen_reading.h"
 #include "support/async.h"
 
+#include <utility>
+
 namespace sign_in_road {
 
 namespace {
@@ -61,15 +63,37 @@ QString signIn(DesktopSession& desktop, const QString& email, const QString& pas
     return QStringLiteral("the terms box did not take the click");
   if (!desktop.click(start->center())) return QStringLiteral("cannot click \"Log in\"");
 
-  // The sign-in page: the e-mail field is the first field of the form.
+  // The sign-in page: the e-mail field is the first field of the form. The page slides in, so
+  // its fields are aimed at once two screens a moment apart agree on them; and a loaded machine
+  // may drop the first click or keys, so the road tries again until the field shows the typed
+  // text in its focused border.
   QList<QRect> edges;
-  waitUntil([&] { return (edges = fieldEdges(desktop.screenshot())).size() >= 2; }, 30000);
-  if (edges.isEmpty()) return QStringLiteral("no e-mail field on the sign-in page");
-  if (edges.size() < 2 ||
-      !desktop.click(QRect(edges[0].topLeft(), edges[1].bottomRight()).center()))
-    return QStringLiteral("cannot click the e-mail field");
-  if (!desktop.type(email) || !desktop.key(QStringLiteral("Return")))
-    return QStringLiteral("cannot type the e-mail");
+  bool typed = false;
+  for (int attempt = 0; attempt < 3 && !typed; ++attempt) {
+    QList<QRect> before;
+    waitUntil(
+        [&] {
+          before = std::exchange(edges, fieldEdges(desktop.screenshot()));
+          return edges.size() >= 2 && edges == before;
+        },
+        30000);
+    if (edges.size() < 2) return QStringLiteral("no e-mail field on the sign-in page");
+    const QRect field(edges[0].topLeft(), edges[1].bottomRight());
+    if (!desktop.click(field.center())) return QStringLiteral("cannot click the e-mail field");
+    if (!desktop.key(QStringLiteral("ctrl+a")) || !desktop.type(email))
+      return QStringLiteral("cannot type the e-mail");
+    typed = waitUntil(
+        [&] {
+          const QImage screen = desktop.screenshot();
+          return screen_reading::near(screen.pixel(edges[0].center()), kFieldBorderFocused, 3);
+        },
+        5000);
+  }
+  if (!typed) {
+    desktop.saveScreenshot(screenshotPrefix + QStringLiteral("no-e-mail"));
+    return QStringLiteral("the e-mail field did not take the typing");
+  }
+  if (!desktop.key(QStringLiteral("Return"))) return QStringLiteral("cannot press Return");
   // The organisation and password fields join it once the organisation and its methods are in.
   // Each field shows two edges (e-mail, organisation), the password field at least its top one
   // (its folding box cuts its bottom edge off).
