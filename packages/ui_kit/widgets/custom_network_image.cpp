@@ -57,11 +57,13 @@ QString cacheFile(const QString& address) {
 }
 
 // Made on first use, possibly on an image reader thread that ends with its engine: it is moved to
-// the application's thread so that replies keep being delivered.
+// the application's thread so that replies keep being delivered, and belongs to the application
+// object, so that its network thread ends before the application does.
 QNetworkAccessManager& network() {
   static QNetworkAccessManager* nam = [] {
     auto* made = new QNetworkAccessManager;
     made->moveToThread(QCoreApplication::instance()->thread());
+    QMetaObject::invokeMethod(made, [made] { made->setParent(QCoreApplication::instance()); });
     return made;
   }();
   return *nam;
