@@ -130,11 +130,9 @@ const std::optional<QString>& HeadersInterceptor::userAgent() {
   return userAgent_;
 }
 
-QCoro::Task<Interceptor::RequestStep> HeadersInterceptor::onRequest(HttpRequestOptions options,
-                                                                    HttpClient&) {
+void HeadersInterceptor::adjustRequest(HttpRequestOptions& options) {
   options.headers.set(QByteArrayLiteral("app-platform"), QByteArrayLiteral(""));
   if (userAgent()) options.headers.set(QByteArrayLiteral("user-agent"), userAgentBytes_);
-  co_return options;
 }
 
 // ---- AppInterceptor ----
@@ -142,13 +140,11 @@ QCoro::Task<Interceptor::RequestStep> HeadersInterceptor::onRequest(HttpRequestO
 AppInterceptor::AppInterceptor(std::shared_ptr<AuthSession> session, QString appName)
     : session_(std::move(session)), appName_(std::move(appName)) {}
 
-QCoro::Task<Interceptor::RequestStep> AppInterceptor::onRequest(HttpRequestOptions options,
-                                                                HttpClient&) {
+void AppInterceptor::adjustRequest(HttpRequestOptions& options) {
   if (targetsOwnOrigin(options)) {
     if (auto app = session_->getAppByName(appName_); app && isSendableToken(app->appToken))
       options.headers.set(QByteArrayLiteral("SAAS-APP-TOKEN"), app->appToken.toLatin1());
   }
-  co_return options;
 }
 
 // ---- OrganizationInterceptor ----
@@ -156,11 +152,9 @@ QCoro::Task<Interceptor::RequestStep> AppInterceptor::onRequest(HttpRequestOptio
 OrganizationInterceptor::OrganizationInterceptor(std::shared_ptr<AuthSession> session)
     : session_(std::move(session)) {}
 
-QCoro::Task<Interceptor::RequestStep> OrganizationInterceptor::onRequest(HttpRequestOptions options,
-                                                                         HttpClient&) {
+void OrganizationInterceptor::adjustRequest(HttpRequestOptions& options) {
   if (session_->organizationId)
     options.headers.set(QByteArrayLiteral("saas-org-token"), session_->organizationId->toUtf8());
-  co_return options;
 }
 
 // ---- RefreshInterceptor ----
@@ -223,14 +217,23 @@ QByteArray bearerHeader(const QString& accessToken) {
 }
 }  // namespace
 
-QCoro::Task<Interceptor::RequestStep> AuthInterceptor::onRequest(HttpRequestOptions options,
-                                                                 HttpClient&) {
+bool AuthInterceptor::tryAdjustRequest(HttpRequestOptions& options) {
   if (!targetsOwnOrigin(options)) {
     // An absolute address on another origin (a storage host, say) gets no token.
     options.headers.remove("Authorization");
     options.extra[QLatin1String(kRetriedWithoutTokens)] = true;
-    co_return options;
+    return true;
   }
+  const std::optional<QString> access = refresher_->localSource()->accessTokenAtHand();
+  if (!access) return false;
+  options.headers.set(QByteArrayLiteral("Authorization"), bearerHeader(*access));
+  options.sameOriginRedirectsOnly = true;
+  return true;
+}
+
+QCoro::Task<Interceptor::RequestStep> AuthInterceptor::onRequest(HttpRequestOptions options,
+                                                                 HttpClient&) {
+  if (tryAdjustRequest(options)) co_return options;
   const auto& local = refresher_->localSource();
   const std::optional<QString> access = co_await local->getAccessToken();
   const std::optional<QString> refresh = co_await local->getRefreshToken();

@@ -34,8 +34,8 @@ class HeadersInterceptor : public Interceptor {
 public:
   explicit HeadersInterceptor(PackageInfoReader reader = readPackageInfo);
 
-  QCoro::Task<RequestStep> onRequest(HttpRequestOptions options, HttpClient& client) override;
-  int hooks() const override { return RequestOnly; }
+  void adjustRequest(HttpRequestOptions& options) override;
+  int hooks() const override { return SyncRequest; }
 
   // "Tarvo/<version> (<build>; linux)", every UTF-16 unit outside space..tilde replaced by "?".
   static QString userAgentText(const PackageInfo& info);
@@ -53,8 +53,8 @@ private:
 class AppInterceptor : public Interceptor {
 public:
   AppInterceptor(std::shared_ptr<AuthSession> session, QString appName);
-  QCoro::Task<RequestStep> onRequest(HttpRequestOptions options, HttpClient& client) override;
-  int hooks() const override { return RequestOnly; }
+  void adjustRequest(HttpRequestOptions& options) override;
+  int hooks() const override { return SyncRequest; }
 
 private:
   std::shared_ptr<AuthSession> session_;
@@ -64,8 +64,8 @@ private:
 class OrganizationInterceptor : public Interceptor {
 public:
   explicit OrganizationInterceptor(std::shared_ptr<AuthSession> session);
-  QCoro::Task<RequestStep> onRequest(HttpRequestOptions options, HttpClient& client) override;
-  int hooks() const override { return RequestOnly; }
+  void adjustRequest(HttpRequestOptions& options) override;
+  int hooks() const override { return SyncRequest; }
 
 private:
   std::shared_ptr<AuthSession> session_;
@@ -104,8 +104,10 @@ public:
   AuthInterceptor(HttpClient& client, std::shared_ptr<RefreshInterceptor> refresher);
 
   QCoro::Task<RequestStep> onRequest(HttpRequestOptions options, HttpClient& client) override;
+  // At once when the tokens are in memory or the request goes to another origin.
+  bool tryAdjustRequest(HttpRequestOptions& options) override;
   QCoro::Task<ErrorStep> onError(HttpError error, HttpClient& client) override;
-  int hooks() const override { return ErrorHook; }
+  int hooks() const override { return ErrorHook | QuickRequest; }
 
   // The text put on the session-expired stream.
   static constexpr auto kSessionExpired = "sessionExpired_super_app";

@@ -84,6 +84,11 @@ QCoro::Task<std::optional<QString>> AuthLocalSourceImpl::getRefreshToken() {
   co_return std::optional<QString>(kept_->refresh);
 }
 
+std::optional<QString> AuthLocalSourceImpl::accessTokenAtHand() const {
+  if (!kept_->known || !kept_->access || !kept_->refresh) return std::nullopt;
+  return kept_->access;
+}
+
 QCoro::Task<void> AuthLocalSourceImpl::setTokens(QString accessToken, QString refreshToken) {
   if (accessToken.isEmpty()) throw InvalidTokenError("the access token is empty");
   if (!isSendableToken(accessToken) || !isSendableToken(refreshToken))

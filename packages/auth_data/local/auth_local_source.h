@@ -25,6 +25,9 @@ public:
   virtual QCoro::Task<void> setTokens(QString accessToken, QString refreshToken) = 0;
   // Deletes "access", then "refresh".
   virtual QCoro::Task<void> removeTokens() = 0;
+  // The access token when both tokens are known without waiting (in memory) and present; nothing
+  // otherwise, and the caller then asks through the two reads above.
+  virtual std::optional<QString> accessTokenAtHand() const { return std::nullopt; }
 };
 
 class AuthLocalSourceImpl : public AuthLocalSource {
@@ -47,6 +50,7 @@ public:
   // other. A keyring that refuses a change is logged (never a token) and its error reaches the
   // caller; the memory copy keeps the new value all the same, so the session goes on with it.
   QCoro::Task<void> removeTokens() override;
+  std::optional<QString> accessTokenAtHand() const override;
 
   // The memory copy and the keyring work in progress, shared with the coroutines that use them.
   struct Kept;

@@ -201,9 +201,11 @@ QString redactedAddress(const QUrl& url) {
 
 QCoro::Task<Interceptor::RequestStep> Interceptor::onRequest(HttpRequestOptions options,
                                                              HttpClient&) {
+  if (hooks() & SyncRequest) adjustRequest(options);
   co_return options;
 }
 QCoro::Task<Interceptor::ResponseStep> Interceptor::onResponse(HttpResponse response, HttpClient&) {
+  if (hooks() & SyncResponse) adjustResponse(response);
   co_return response;
 }
 QCoro::Task<Interceptor::ErrorStep> Interceptor::onError(HttpError error, HttpClient&) {
@@ -283,6 +285,12 @@ QCoro::Task<HttpResult> HttpClient::fetch(HttpRequestOptions options) {
   std::optional<HttpRequestOptions> pending(std::move(options));
 
   for (const auto& interceptor : chain) {
+    const int hooks = interceptor->hooks();
+    if (hooks & Interceptor::SyncRequest) {
+      interceptor->adjustRequest(*pending);
+      continue;
+    }
+    if ((hooks & Interceptor::QuickRequest) && interceptor->tryAdjustRequest(*pending)) continue;
     auto step = co_await interceptor->onRequest(std::move(*pending), *this);
     if (auto* next = std::get_if<HttpRequestOptions>(&step)) {
       *pending = std::move(*next);
@@ -309,7 +317,12 @@ QCoro::Task<HttpResult> HttpClient::fetch(HttpRequestOptions options) {
 
   if (std::holds_alternative<HttpResponse>(outcome)) {
     for (const auto& interceptor : chain) {
-      if (!(interceptor->hooks() & Interceptor::ResponseHook)) continue;
+      const int hooks = interceptor->hooks();
+      if (hooks & Interceptor::SyncResponse) {
+        interceptor->adjustResponse(std::get<HttpResponse>(outcome));
+        continue;
+      }
+      if (!(hooks & Interceptor::ResponseHook)) continue;
       auto step =
           co_await interceptor->onResponse(std::get<HttpResponse>(std::move(outcome)), *this);
       if (auto* error = std::get_if<HttpError>(&step)) {
@@ -730,8 +743,7 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequestOptions options) {
 
 // Each step first asks whether its line would be written at all: the address in it costs more
 // to build than the rest of the step.
-QCoro::Task<Interceptor::RequestStep> LogInterceptor::onRequest(HttpRequestOptions options,
-                                                                HttpClient&) {
+void LogInterceptor::adjustRequest(HttpRequestOptions& options) {
   if (consoleLogEnabled()) {
     const QString address = redactedRequestAddress(options);
     QString line;
@@ -739,11 +751,9 @@ QCoro::Task<Interceptor::RequestStep> LogInterceptor::onRequest(HttpRequestOptio
     line.append(QLatin1String("request: ")).append(QLatin1String(options.method)).append(u' ');
     consoleLog(line.append(address));
   }
-  co_return std::move(options);
 }
 
-QCoro::Task<Interceptor::ResponseStep> LogInterceptor::onResponse(HttpResponse response,
-                                                                  HttpClient&) {
+void LogInterceptor::adjustResponse(HttpResponse& response) {
   if (consoleLogEnabled()) {
     const QString address = redactedRequestAddress(response.requestOptions);
     QString line;
@@ -751,7 +761,6 @@ QCoro::Task<Interceptor::ResponseStep> LogInterceptor::onResponse(HttpResponse r
     line.append(QLatin1String("response: ")).append(QString::number(response.statusCode));
     consoleLog(line.append(u' ').append(address));
   }
-  co_return std::move(response);
 }
 
 QCoro::Task<Interceptor::ErrorStep> LogInterceptor::onError(HttpError error, HttpClient&) {

@@ -133,12 +133,30 @@ public:
 
   // The hooks besides onRequest that an interceptor has. The client calls only those: a hook left
   // as the default just hands the value on, and calling it would cost a coroutine per request.
-  enum Hooks { RequestOnly = 0, ResponseHook = 1, ErrorHook = 2, AllHooks = 3 };
+  // A step that only changes the request (or the answer) in place, never waits and never decides
+  // the outcome says so with SyncRequest (SyncResponse): the client then calls adjustRequest
+  // (adjustResponse) instead, with no coroutine and no moves of the value through one.
+  enum Hooks {
+    RequestOnly = 0,
+    ResponseHook = 1,
+    ErrorHook = 2,
+    AllHooks = 3,
+    SyncRequest = 4,
+    SyncResponse = 8,
+    // The request step can often adjust the options at once (tryAdjustRequest says whether it
+    // did); when it cannot, the client runs onRequest.
+    QuickRequest = 16
+  };
 
   virtual ~Interceptor() = default;
+  // By default: adjustRequest for a SyncRequest step, then the options handed on.
   virtual QCoro::Task<RequestStep> onRequest(HttpRequestOptions options, HttpClient& client);
+  // By default: adjustResponse for a SyncResponse step, then the answer handed on.
   virtual QCoro::Task<ResponseStep> onResponse(HttpResponse response, HttpClient& client);
   virtual QCoro::Task<ErrorStep> onError(HttpError error, HttpClient& client);
+  virtual void adjustRequest(HttpRequestOptions& /*options*/) {}
+  virtual void adjustResponse(HttpResponse& /*response*/) {}
+  virtual bool tryAdjustRequest(HttpRequestOptions& /*options*/) { return false; }
   virtual int hooks() const { return AllHooks; }
 };
 
@@ -192,7 +210,8 @@ QString redactedAddress(const QUrl& url);
 // value, a body or a query value.
 class LogInterceptor : public Interceptor {
 public:
-  QCoro::Task<RequestStep> onRequest(HttpRequestOptions options, HttpClient& client) override;
-  QCoro::Task<ResponseStep> onResponse(HttpResponse response, HttpClient& client) override;
+  void adjustRequest(HttpRequestOptions& options) override;
+  void adjustResponse(HttpResponse& response) override;
   QCoro::Task<ErrorStep> onError(HttpError error, HttpClient& client) override;
+  int hooks() const override { return SyncRequest | SyncResponse | ErrorHook; }
 };
