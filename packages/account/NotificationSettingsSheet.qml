@@ -89,8 +89,10 @@ Item {
                             // A new list rebuilds the rows, so each switch shows the current value.
                             model: controller.templates
                             delegate: Item {
+                                id: row
                                 objectName: "notificationTemplateRow"
-                                readonly property var entry: modelData
+                                required property var modelData
+                                required property int index
                                 width: rows.width; height: texts.implicitHeight + 24
                                 Column {
                                     id: texts
@@ -99,14 +101,14 @@ Item {
                                     Text {
                                         objectName: "notificationTemplateName"
                                         width: parent.width; wrapMode: Text.WordWrap
-                                        text: modelData.name
+                                        text: row.modelData.name
                                         font: TextStyles.medium(Theme.fontBodyLarge); color: Theme.textPrimary
                                     }
                                     Text {
                                         objectName: "notificationTemplateDescription"
-                                        visible: modelData.description.length > 0
+                                        visible: row.modelData.description.length > 0
                                         width: parent.width; wrapMode: Text.WordWrap
-                                        text: modelData.description
+                                        text: row.modelData.description
                                         font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary
                                     }
                                 }
@@ -114,12 +116,12 @@ Item {
                                     id: switcher
                                     objectName: "notificationTemplateSwitch"
                                     anchors.right: parent.right; anchors.rightMargin: 14; anchors.verticalCenter: parent.verticalCenter
-                                    value: modelData.enabled
-                                    onChanged: function(v) { controller.setEnabled(modelData.id, v) }
+                                    value: row.modelData.enabled
+                                    onChanged: function(v) { controller.setEnabled(row.modelData.id, v) }
                                 }
                                 Rectangle {
                                     objectName: "notificationTemplateDivider"
-                                    visible: index < controller.templates.length - 1
+                                    visible: row.index < controller.templates.length - 1
                                     x: 14; anchors.bottom: parent.bottom
                                     width: parent.width - 28; height: 1; color: Theme.divider
                                 }

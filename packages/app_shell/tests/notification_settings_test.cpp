@@ -285,7 +285,9 @@ Window { id: window; width: )") + QByteArray::number(width) +
     view->settle();
     auto* frame = view->item(desktop ? "desktopSheetDialog" : "bottomSheet");
     ASSERT_NE(frame, nullptr) << width;
-    if (desktop) EXPECT_EQ(frame->width(), 460);
+    if (desktop) {
+      EXPECT_EQ(frame->width(), 460);
+    }
     EXPECT_EQ(view->item("notificationSettingsHandle")->isVisible(), !desktop);
     EXPECT_EQ(view->text("notificationSettingsSection"), "Chat");
     EXPECT_FALSE(view->item("notificationSettingsLoading")->isVisible());
