@@ -118,5 +118,7 @@ QCoro::Task<void> MainAppRouter::openOrganizationsSheet(QString email) {
 }
 
 void MainAppRouter::openNotificationSettingsSheet() {
-  consoleLog(QStringLiteral("notification settings are not available in this build"));
+  // A bottom sheet, or in the desktop layout the kit's sheet dialog (at most 460 wide).
+  const QString url = QStringLiteral("qrc:/Tarvo/Account/NotificationSettingsSheet.qml");
+  detachLogged(AppRouter::showSheet(url), "the notification settings sheet");
 }

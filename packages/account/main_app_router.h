@@ -42,7 +42,7 @@ public:
   static void openDeviceManagerPage();
   // Completes when the sheet closes.
   static QCoro::Task<void> openOrganizationsSheet(QString email);
-  // The notification settings sheet is not part of this build; nothing opens.
+  // The notification settings sheet ("NotificationSettingsSheet.qml") through the kit's sheet.
   static void openNotificationSettingsSheet();
 
   // A dialog route's size in a window of the given height: the width fixed, the height the window's

@@ -217,6 +217,27 @@ void Sandbox::seed() {
   agents_->agents = Json::array({agent});
   agents_->defaultAgent =
       Json{{"agent", agent}, {"source", "workspace"}, {"workspace_agent_id", "agent-scout"}};
+
+  // Notifications: the chat application's catalogue, two categories over two pages, nothing
+  // switched off yet. The settings belong to A's chat application.
+  auto& notifications = *notifications_;
+  notifications.applicationToken =
+      fromStd(application(1, "chat", "Chat")["token"].get<std::string>());
+  const auto kind = [](qint64 id, const char* name, const char* description, const char* category) {
+    return Json{{"id", id},
+                {"name", name},
+                {"description", description},
+                {"category", category},
+                {"enabled", true},
+                {"channels_available", Json::array({"push", "email"})}};
+  };
+  notifications.templates = {
+      kind(kNotificationMessages, "New messages", "A message in a conversation you are in",
+           kNotificationCategoryMessages),
+      kind(kNotificationMentions, "Mentions", "Someone mentions you",
+           kNotificationCategoryMessages),
+      kind(kNotificationMeetings, "Meeting invitations", "You are invited to a meeting",
+           kNotificationCategoryMeetings)};
 }
 
 void Sandbox::recountUnread() {
@@ -294,6 +315,10 @@ std::expected<QString, QString> Sandbox::command(const QString& line) {
         .arg((*posted)["seq"].get<qint64>())
         .arg(conversation);
   }
-  return std::unexpected(QStringLiteral("unknown command: ") + verb +
-                         QStringLiteral(" (post <conversation> <text>, quit)"));
+  if (verb == QLatin1String("notification-settings"))
+    return QStringLiteral("disabled categories ") +
+           fromStd(notifications_->disabledCategories().dump());
+  return std::unexpected(
+      QStringLiteral("unknown command: ") + verb +
+      QStringLiteral(" (post <conversation> <text>, notification-settings, quit)"));
 }

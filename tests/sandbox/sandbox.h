@@ -45,6 +45,12 @@ public:
   static constexpr const char* kDirectConversation = "conv-direct-b";
   static constexpr const char* kGroupConversation = "conv-design";
   static constexpr const char* kReadConversation = "conv-launch";
+  // Notification templates of A's chat application: two in the first category, one in the second.
+  static constexpr qint64 kNotificationMessages = 101;
+  static constexpr qint64 kNotificationMentions = 102;
+  static constexpr qint64 kNotificationMeetings = 103;
+  static constexpr const char* kNotificationCategoryMessages = "messages";
+  static constexpr const char* kNotificationCategoryMeetings = "meetings";
 
   // Starts every service and writes "settings.json" and "ca.pem" into `folder` (made if missing).
   // Throws std::runtime_error when a server cannot listen or the folder cannot be written.
@@ -55,7 +61,8 @@ public:
 
   // One control line: "post <conversation> <text>" makes B post `text` there (stored, so later
   // reads see it, and published to A's personal channel as the realtime events the program
-  // decodes). Answers what was done, or why nothing was.
+  // decodes); "notification-settings" answers the disabled categories the notifications fake
+  // holds, as JSON. Answers what was done, or why nothing was.
   std::expected<QString, QString> command(const QString& line);
   // B posts `text` in the conversation; returns the stored message.
   std::expected<Json, QString> postAsB(const QString& conversationId, const QString& text);

@@ -22,17 +22,26 @@ FakeNotificationsService::FakeNotificationsService()
       return answer(r);
     };
   };
+  auto forApplication = [this,
+                         guard](const std::function<StubResponse(const RecordedRequest&)>& answer) {
+    return guard([this, answer](const RecordedRequest& r) {
+      if (applicationToken && r.header("SAAS-APP-TOKEN") != applicationToken->toUtf8())
+        return StubResponse::json(Json{{"detail", "unknown application"}}, 403);
+      return answer(r);
+    });
+  };
   auto& s = *server_;
   s.on("GET", "/notification/items/", guard([this](const RecordedRequest& r) {
          return StubResponse::json(
              page(feed.value(r.queryValue("user")), r.queryValue("page").toInt(), pageSize));
        }));
-  s.on("GET", "/template/", guard([this](const RecordedRequest& r) {
+  s.on("GET", "/template/", forApplication([this](const RecordedRequest& r) {
          return StubResponse::json(page(templates, r.queryValue("page").toInt(), pageSize));
        }));
-  s.on("GET", "/users/organization-settings/",
-       guard([this](const RecordedRequest&) { return StubResponse::json(organizationSettings); }));
-  s.on("PUT", "/users/organization-settings/", guard([this](const RecordedRequest& r) {
+  s.on("GET", "/users/organization-settings/", forApplication([this](const RecordedRequest&) {
+         return StubResponse::json(organizationSettings);
+       }));
+  s.on("PUT", "/users/organization-settings/", forApplication([this](const RecordedRequest& r) {
          organizationSettings = r.json();
          return StubResponse::json(organizationSettings);
        }));
@@ -55,4 +64,11 @@ FakeNotificationsService::FakeNotificationsService()
 
 QString FakeNotificationsService::host() const {
   return QStringLiteral("127.0.0.1:%1").arg(server_->port());
+}
+
+Json FakeNotificationsService::disabledCategories() const {
+  if (organizationSettings.is_object() && organizationSettings.contains("disabled_categories") &&
+      organizationSettings["disabled_categories"].is_object())
+    return organizationSettings["disabled_categories"];
+  return Json::object();
 }

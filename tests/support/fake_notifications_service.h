@@ -25,6 +25,9 @@ public:
   int pageSize = 2;
   // The organisation settings answer (replaced by a PUT's body).
   Json organizationSettings = Json::object();
+  // When set, the catalogue and the organisation settings belong to this application: a request
+  // whose "SAAS-APP-TOKEN" header names another one, or none, is answered 403.
+  std::optional<QString> applicationToken;
   // Registered device tokens: token -> sso_id.
   QMap<QString, QString> deviceTokens;
   QStringList deletedDeviceTokens, deletedCallTokens;
@@ -32,6 +35,8 @@ public:
   std::optional<int> failStatus;  // answered by every endpoint instead of success, when set
 
   QList<RecordedRequest> requests() const { return server_->requests(); }
+  // The stored "disabled_categories" object; an empty object when the settings hold none.
+  Json disabledCategories() const;
 
 private:
   std::unique_ptr<StubHttpServer> server_;

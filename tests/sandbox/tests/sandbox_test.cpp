@@ -15,6 +15,7 @@
 #include "support/fake_agents_service.h"
 #include "support/fake_chat_service.h"
 #include "support/fake_core_service.h"
+#include "support/fake_notifications_service.h"
 #include "support/test_certificates.h"
 #include "support/test_main.h"
 
@@ -91,6 +92,46 @@ TEST_F(SandboxTest, PasswordSignInIssuesTokensThatRefreshRotates) {
   ASSERT_TRUE(log.contains(QStringLiteral("authorization/token/refresh/")));
   for (const QString& secret : sandbox->secrets())
     EXPECT_FALSE(log.contains(secret)) << log.text().toStdString();
+}
+
+TEST_F(SandboxTest, NotificationSettingsOfTheChatApplicationAreStoredAndReadBack) {
+  const QString base = QStringLiteral("https://") + sandbox->notifications().host() + '/';
+  auto client = NetworkUtil().buildDio({}, base);
+  auto send = [&](QByteArray method, const QString& path, std::optional<QByteArray> token,
+                  Json body, QList<std::pair<QString, QString>> query = {}) {
+    HttpRequestOptions options = client->request(std::move(method), path);
+    options.queryParameters = std::move(query);
+    if (token) options.headers.set("SAAS-APP-TOKEN", *token);
+    if (!body.is_null()) options.body = std::move(body);
+    return runTask(client->fetch(std::move(options)));
+  };
+  const QByteArray chatToken = "sandbox-app-chat";
+  const Json saved{{"disabled_categories",
+                    Json{{Sandbox::kNotificationCategoryMeetings, Json::array({"push", "email"})},
+                         {Sandbox::kNotificationCategoryMessages, Json::array()}}}};
+  // Another application's token, or none, reaches neither the catalogue nor the settings.
+  for (const std::optional<QByteArray>& token :
+       {std::optional<QByteArray>(), std::optional<QByteArray>("sandbox-app-crm")}) {
+    const auto refused = send("PUT", QStringLiteral("users/organization-settings/"), token, saved);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().response->statusCode, 403);
+  }
+  EXPECT_EQ(*sandbox->command(QStringLiteral("notification-settings")),
+            QStringLiteral("disabled categories {}"));
+
+  const auto catalogue =
+      send("GET", QStringLiteral("template/"), chatToken, Json(), {{"page", "1"}});
+  ASSERT_TRUE(catalogue.has_value());
+  EXPECT_EQ(catalogue->data["next"], 2);
+  EXPECT_EQ(catalogue->data["results"][0].value("category", std::string()),
+            Sandbox::kNotificationCategoryMessages);
+  ASSERT_TRUE(
+      send("PUT", QStringLiteral("users/organization-settings/"), chatToken, saved).has_value());
+  EXPECT_EQ(sandbox->notifications().disabledCategories(), saved["disabled_categories"]);
+  const auto answer = sandbox->command(QStringLiteral("notification-settings"));
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(*answer,
+            QStringLiteral("disabled categories ") + fromStd(saved["disabled_categories"].dump()));
 }
 
 TEST_F(SandboxTest, PostsOfBReachTheRealtimeClientAsEventsItDecodes) {
