@@ -90,6 +90,7 @@ QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
   registerUiKitQml(engine);
   registerAuthQml(engine);
   wireLauncherGates();
+  wireVoiceAgentMember(currentUserController());
   const bool signedIn = co_await startAccount(engine, QCoreApplication::arguments());
   EntryController::registerPages();
   auto& windows = DesktopWindows::instance();

@@ -3,11 +3,21 @@
 #include "common/logger.h"
 #include "desktop/app_router.h"
 #include "di/conversation.h"
+#include "ui_kit/controllers/i_current_user_provider.h"
+#include "voice_agent/controllers/voice_agent_controller.h"
 
 QCoro::Task<Either<void>> initConversation(ServiceLocator& locator) {
   // A failed registration throws; the registry turns that into the module's remembered failure.
   initConversationDi(locator);
   co_return Either<void>();
+}
+
+void wireVoiceAgentMember(const ICurrentUserProvider& users) {
+  ElevenAgentController::setUserIdProvider([&users]() -> std::optional<qint64> {
+    const std::optional<CurrentUserModel> user = users.coreUserModel();
+    if (!user) return std::nullopt;
+    return user->userId;
+  });
 }
 
 QCoro::Task<Either<void>> WorkspaceModule::init(ServiceLocator& locator) {

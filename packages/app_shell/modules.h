@@ -4,6 +4,8 @@
 #include "app_shell/module_registry.h"
 #include "voice_agent/voice_agent_module.h"
 
+class ICurrentUserProvider;
+
 #include <functional>
 
 // A module of the workspace. Its package, when built in, supplies how the module registers
@@ -66,6 +68,10 @@ class MailAppModule : public WorkspaceModule {
 public:
   MailAppModule() : WorkspaceModule(QStringLiteral("openMail"), QString()) {}
 };
+
+// The voice agent's member turns carry the user id of the member `users` holds at that moment
+// ("0" while nobody is signed in). Start-up wires the account's current-user controller here.
+void wireVoiceAgentMember(const ICurrentUserProvider& users);
 
 // The modules of the application, by tag, for packages to supply their init and open steps.
 WorkspaceModule* workspaceModule(const QString& tag);

@@ -13,6 +13,7 @@
 #include "support/fake_core_service.h"
 #include "support/fake_notifications_service.h"
 #include "support/test_certificates.h"
+#include "support/voice_agent_server.h"
 
 namespace {
 
@@ -56,8 +57,10 @@ Sandbox::Sandbox(const QString& folder) {
   agents_ = std::make_unique<FakeAgentsService>(tls);
   notifications_ = std::make_unique<FakeNotificationsService>();
   realtime_ = std::make_unique<CentrifugoTestServer>(tls);
+  voice_ = std::make_unique<VoiceAgentServer>(tls);
   if (core_->server().port() == 0 || chat_->port() == 0 || agents_->server().port() == 0 ||
-      notifications_->server().port() == 0 || realtime_->port() == 0)
+      notifications_->server().port() == 0 || realtime_->port() == 0 ||
+      voice_->socket().port() == 0)
     throw std::runtime_error("sandbox: a service could not listen on 127.0.0.1");
 
   connect(&core_->server(), &StubHttpServer::requestReceived, this,
@@ -130,7 +133,8 @@ void Sandbox::seed() {
            {"organization", organization},
            {"pinned_applications",
             Json::array({application(1, "chat", "Chat"), application(2, "crm", "CRM"),
-                         application(3, "tms", "Tasks"), application(4, "mail", "Mail")})}};
+                         application(3, "tms", "Tasks"), application(4, "mail", "Mail"),
+                         application(5, "squad", "AI agents")})}};
   // The updater's release feed: a release older than any build, so nothing is downloaded.
   const Json release{{"version", "0.0.1"},
                      {"build_number", "1"},
@@ -269,7 +273,12 @@ void Sandbox::writeSettings(const QString& folder) {
       {"realtimeWebsocket", toStd(QStringLiteral("127.0.0.1:%1").arg(realtime_->port()))},
       {"squadApi", toStd(agents_->baseUrl().authority())},
       {"notificationApi", toStd(notifications_->host())}};
-  const Json settings{{"hosts", hosts}, {"caCertificateFile", "ca.pem"}};
+  // The voice agent answers typed turns in text, without speech.
+  const Json settings{{"hosts", hosts},
+                      {"caCertificateFile", "ca.pem"},
+                      {"voiceAgentHost", toStd(voice_->host())},
+                      {"voiceAgentId", "sandbox-voice-agent"},
+                      {"voiceAgentSignature", "sandbox-signature"}};
   settingsPath_ = dir.absoluteFilePath(QStringLiteral("settings.json"));
   writeFile(settingsPath_, QByteArray::fromStdString(settings.dump(2)) + '\n');
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A whole back end for the real program on 127.0.0.1, every service over TLS with a test CA: the
-// core, chat, agents and notifications fakes and the Centrifugo test server, seeded with one
+// core, chat, agents and notifications fakes, the voice agent's service and the Centrifugo test
+// server, seeded with one
 // organisation, two members (A signs in with e-mail and password; B only posts), conversations
 // with messages A has not read, a meeting within the hour and a default agent. It writes the
 // program's deployment settings (every host pointing at these ports, the CA to trust) and records
@@ -21,6 +22,7 @@ class FakeAgentsService;
 class FakeChatService;
 class FakeCoreService;
 class FakeNotificationsService;
+class VoiceAgentServer;
 struct RecordedRequest;
 
 class Sandbox : public QObject {
@@ -81,6 +83,7 @@ public:
   FakeAgentsService& agents() { return *agents_; }
   FakeNotificationsService& notifications() { return *notifications_; }
   CentrifugoTestServer& realtime() { return *realtime_; }
+  VoiceAgentServer& voice() { return *voice_; }
   // The realtime channel the program subscribes for member A.
   static QString personalChannelOfA();
 
@@ -98,6 +101,7 @@ private:
   std::unique_ptr<FakeAgentsService> agents_;
   std::unique_ptr<FakeNotificationsService> notifications_;
   std::unique_ptr<CentrifugoTestServer> realtime_;
+  std::unique_ptr<VoiceAgentServer> voice_;
   QString settingsPath_;
   QStringList served_;
 };

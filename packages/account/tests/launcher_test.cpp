@@ -205,6 +205,35 @@ TEST_F(Launcher, ChatAndAgentsRunThePagesActions) {
   EXPECT_FALSE(launcher.tapped()) << "neither marks a tile";
 }
 
+TEST_F(Launcher, TheVoiceAgentOpensLikeATileBehindTheGate) {
+  EXPECT_EQ(moduleTag(IncludedAppType::voiceAgent), "openElevenAgent");
+  EXPECT_EQ(enumText(IncludedAppType::voiceAgent), "IncludedAppType.voiceAgent");
+  std::function<void()> held;
+  AppLauncher::biometricGate() = [&held](std::function<void()> action) {
+    held = std::move(action);
+  };
+  launcher.openVoiceAgent();
+  EXPECT_TRUE(launcher.isVoiceAgentOpening()) << "marked from the tap";
+  launcher.openVoiceAgent();
+  ASSERT_TRUE(held);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(events.isEmpty()) << "nothing before the gate lets the member through";
+  held();
+  settle();
+  ASSERT_TRUE(waitUntil([this] { return !events.isEmpty(); }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(events, QStringList({"openElevenAgent"})) << "the second tap was ignored";
+  // The shell's mark keeps it opening until the module is open.
+  const QString opening = PendingIdsConstants::openApp("openElevenAgent");
+  rootPersistentController().addPendingIds({opening});
+  ASSERT_TRUE(waitUntil([this] { return launcher.isVoiceAgentOpening(); }));
+  rootPersistentController().removePendingIds({opening});
+  ASSERT_TRUE(waitUntil([this] { return !launcher.isVoiceAgentOpening(); }));
+  // Never listed among the member's tiles.
+  for (const AppViewItem& item : launcher.userAppItems())
+    EXPECT_NE(item.type, IncludedAppType::voiceAgent);
+}
+
 TEST_F(Launcher, NetworkingWithoutAMemberOpensSignIn) {
   const AppViewItem networking = appViewItemOf(namedApp(1, ApplicationType::networking, "Net"));
   launcher.openApp(networking);

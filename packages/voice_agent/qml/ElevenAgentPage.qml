@@ -32,7 +32,7 @@ Rectangle {
         Row {
             anchors.centerIn: parent
             spacing: Theme.spacingS
-            AppIcon { width: 20; height: 20; name: "chatSimpleIcon"; color: Theme.agentTextSoft; anchors.verticalCenter: parent.verticalCenter }
+            AppIcon { width: 24; height: 24; name: "chatBlob"; color: Theme.agentTextSoft; anchors.verticalCenter: parent.verticalCenter }
             Text {
                 objectName: "elevenAgentTitle"
                 text: I18n.t("eleven_agent_title") + I18n.refresh
@@ -43,6 +43,9 @@ Rectangle {
         Rectangle {
             objectName: "elevenAgentTranscriptButton"
             readonly property bool active: page.transcriptEnabled
+            // Support reads when the agent's speech held the transcript back.
+            onActiveChanged: console.log(" is speaking " + page.controller.isSpeaking)
+            Component.onCompleted: console.log(" is speaking " + page.controller.isSpeaking)
             anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter
             width: 40; height: 40; radius: 20
             gradient: Gradient {

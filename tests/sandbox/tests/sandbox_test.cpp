@@ -18,6 +18,7 @@
 #include "support/fake_notifications_service.h"
 #include "support/test_certificates.h"
 #include "support/test_main.h"
+#include "support/voice_agent_server.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
@@ -52,6 +53,8 @@ TEST_F(SandboxTest, SettingsPointEveryServiceAtTheSandboxAndTrustItsAuthority) {
   EXPECT_EQ(s.chatHost, sandbox->chat().host());
   EXPECT_EQ(s.realtimeHost, QStringLiteral("127.0.0.1:%1").arg(sandbox->realtime().port()));
   EXPECT_EQ(s.squadHost, sandbox->agents().baseUrl().authority());
+  EXPECT_EQ(s.voiceAgentHost, sandbox->voice().host());
+  EXPECT_FALSE(s.voiceAgentId.isEmpty());
   EXPECT_EQ(s.extraCaCertificates, QList{TestCertificates::get().caCertificate});
 }
 

@@ -4,8 +4,8 @@ import Tarvo.UiKit
 import Tarvo.Localization
 import Tarvo.Account
 
-// The desktop shell's navigation rail: a tile per section the member can reach, the help button
-// and the account button.
+// The desktop shell's navigation rail: a tile per section the member can reach, the voice agent,
+// the help button and the account button.
 Rectangle {
     id: rail
     objectName: "desktopRail"
@@ -50,6 +50,22 @@ Rectangle {
     Column {
         anchors { bottom: parent.bottom; bottomMargin: Theme.spacingL; horizontalCenter: parent.horizontalCenter }
         spacing: Theme.spacingM
+
+        // The voice agent mini-app, opened like a launcher tile (gate, opening mark, one at a time).
+        Rectangle {
+            objectName: "railVoiceAgent"
+            visible: rail.controller.voiceAgentAvailable
+            readonly property bool opening: { voiceLauncher.openingRevision; return voiceLauncher.isVoiceAgentOpening() }
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 36; height: 36; radius: Theme.radiusS
+            color: voiceArea.containsMouse ? Theme.surfaceChip : Theme.transparent
+            AppLauncher { id: voiceLauncher }
+            AppIcon { anchors.centerIn: parent; width: 20; height: 20; name: "sound"; color: Theme.textTag; visible: !parent.opening }
+            LoadingIndicatorWidget { objectName: "railVoiceAgentOpening"; anchors.centerIn: parent; radius: 8; visible: parent.opening }
+            ToolTip.visible: voiceArea.containsMouse; ToolTip.delay: 300
+            ToolTip.text: I18n.t("eleven_agent_title") + I18n.refresh
+            MouseArea { id: voiceArea; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor; onClicked: voiceLauncher.openVoiceAgent() }
+        }
 
         Rectangle {
             objectName: "railHelp"

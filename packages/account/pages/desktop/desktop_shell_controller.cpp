@@ -60,6 +60,10 @@ void DesktopShellController::setAgentsAvailable(bool available) {
   emit availabilityChanged();
 }
 
+bool DesktopShellController::voiceAgentAvailable() const {
+  return agentsAvailable_ && !DeploymentSettings::current().voiceAgentId.isEmpty();
+}
+
 int DesktopShellController::shown() const {
   if (selected_ == Crm && !crmAvailable_) return Office;
   if (selected_ == Tasks && !tasksAvailable_) return Office;

@@ -22,6 +22,7 @@ class DesktopShellController : public QObject, public QQmlParserStatus {
   Q_PROPERTY(bool crmAvailable READ crmAvailable WRITE setCrmAvailable NOTIFY availabilityChanged)
   Q_PROPERTY(
       bool agentsAvailable READ agentsAvailable WRITE setAgentsAvailable NOTIFY availabilityChanged)
+  Q_PROPERTY(bool voiceAgentAvailable READ voiceAgentAvailable NOTIFY availabilityChanged)
   Q_PROPERTY(int selected READ selected NOTIFY sectionChanged)
   Q_PROPERTY(int shown READ shown NOTIFY sectionChanged)
   Q_PROPERTY(bool crmVisited READ crmVisited NOTIFY sectionChanged)
@@ -51,6 +52,9 @@ public:
   void setCrmAvailable(bool available);
   bool agentsAvailable() const { return agentsAvailable_; }
   void setAgentsAvailable(bool available);
+  // The rail offers the voice agent with the AI agents application, when the deployment names a
+  // voice agent to talk to.
+  bool voiceAgentAvailable() const;
 
   int selected() const { return selected_; }
   // The selected section, except that crm and tasks without their application show the office;

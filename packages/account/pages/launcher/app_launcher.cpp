@@ -84,7 +84,8 @@ void AppLauncher::openApp(const AppViewItem& item) {
       return;
     case IncludedAppType::networking:
     case IncludedAppType::crm:
-    case IncludedAppType::mail: {
+    case IncludedAppType::mail:
+    case IncludedAppType::voiceAgent: {
       const IncludedAppType type = item.type;
       markTapped(type);
       QPointer<AppLauncher> self(this);

@@ -2,12 +2,12 @@
 // What a tap on a launcher tile does. Each page that shows tiles (the home page, the launcher
 // page) makes its own AppLauncher in QML, so each has its own tapped mark and guard timer.
 //
-// The chat and AI tiles run the hosting page's actions. The networking, CRM and mail tiles post
-// their module tag on the app-wide bus; the shell then holds "openApp_<tag>" among the pending
-// identifiers until the mini-app has opened. Between the tap and that moment the tile is marked
-// as tapped, so it shows as being opened from the very first frame, and every tap on any tile is
-// ignored while one is being opened. A mark the shell never takes over (the biometric gate said
-// no) is cleared by the guard timer.
+// The chat and AI tiles run the hosting page's actions. The networking, CRM and mail tiles (and
+// the shell rail's voice agent button) post their module tag on the app-wide bus; the shell then
+// holds "openApp_<tag>" among the pending identifiers until the mini-app has opened. Between the
+// tap and that moment the tile is marked as tapped, so it shows as being opened from the very
+// first frame, and every tap on any tile is ignored while one is being opened. A mark the shell
+// never takes over (the biometric gate said no) is cleared by the guard timer.
 #include "account/pages/launcher/app_view_item.h"
 
 #include <QtQml/qqml.h>
@@ -62,6 +62,9 @@ public:
   // For QML, with a tile as `items` gives it.
   Q_INVOKABLE bool isOpening(const QVariantMap& item) const;
   Q_INVOKABLE void open(const QVariantMap& item);
+  // The shell rail's voice agent button: opened like a tile, behind the same gate and marks.
+  Q_INVOKABLE void openVoiceAgent() { openApp(voiceAgentItem()); }
+  Q_INVOKABLE bool isVoiceAgentOpening() const { return isOpeningApp(voiceAgentItem()); }
 
   int guardMs = 10'000;
   int handOffMs = 50;

@@ -6,7 +6,8 @@
 #include <cmath>
 
 QString enumText(IncludedAppType type) {
-  static const char* const names[] = {"networking", "crm", "mail", "chat", "ai", "unavailable"};
+  static const char* const names[] = {"networking", "crm",         "mail",      "chat",
+                                      "ai",         "unavailable", "voiceAgent"};
   return QStringLiteral("IncludedAppType.") + QLatin1String(names[int(type)]);
 }
 
@@ -37,6 +38,8 @@ std::optional<QString> moduleTag(IncludedAppType type) {
       return QStringLiteral("openCrm");
     case IncludedAppType::mail:
       return QStringLiteral("openMail");
+    case IncludedAppType::voiceAgent:
+      return QStringLiteral("openElevenAgent");
     default:
       return std::nullopt;
   }
@@ -121,6 +124,12 @@ AppViewItem mailAppItem() {
   const Theme& t = Theme::instance();
   return tile(QStringLiteral("mail"), IncludedAppType::mail, AppSection::pinned, t.launcherMail(),
               QStringLiteral("app_desc_mail"), "mailIcon", t.textOnAccent());
+}
+
+AppViewItem voiceAgentItem() {
+  const Theme& t = Theme::instance();
+  return tile(QStringLiteral("eleven_agent_title"), IncludedAppType::voiceAgent, AppSection::pinned,
+              t.launcherSquad(), std::nullopt, "sound", t.textOnAccent());
 }
 
 QList<AppViewItem> appItemsOf(const QList<ApplicationEntity>& applications,

@@ -10,8 +10,9 @@
 #include <QVariantMap>
 #include <optional>
 
-// What a tile does when it is opened.
-enum class IncludedAppType { networking, crm, mail, chat, ai, unavailable };
+// What a tile does when it is opened. `voiceAgent` is no application of its own: the shell's rail
+// opens the voice agent mini-app the way a tile opens its module.
+enum class IncludedAppType { networking, crm, mail, chat, ai, unavailable, voiceAgent };
 // The launcher's sections, in the order they are shown.
 enum class AppSection { pinned, more, notSetUp };
 
@@ -23,7 +24,7 @@ QString appSectionName(AppSection section);
 // "pinned_key", "more_apps", "not_set_up".
 QString appSectionTitleKey(AppSection section);
 const QList<AppSection>& appSections();
-// The app-wide bus tag that opens the tile's mini-app: networking, crm and mail only.
+// The app-wide bus tag that opens the tile's mini-app: networking, crm, mail and the voice agent.
 std::optional<QString> moduleTag(IncludedAppType type);
 
 struct AppViewItem {
@@ -48,6 +49,8 @@ AppViewItem appViewItemOf(const ApplicationEntity& application,
                           std::optional<qint64> chatUnread = std::nullopt);
 // The mail tile every member has.
 AppViewItem mailAppItem();
+// The voice agent, opened from the shell's rail; never listed among the tiles.
+AppViewItem voiceAgentItem();
 // The member's tiles: the applications shown on mobile, in their order, then the mail tile.
 QList<AppViewItem> appItemsOf(const QList<ApplicationEntity>& applications,
                               std::optional<qint64> chatUnread);
