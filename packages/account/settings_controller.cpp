@@ -1,5 +1,6 @@
 #include "account/settings_controller.h"
 
+#include "account/app_popup.h"
 #include "account/current_user_controller.h"
 #include "account/main_app_controller.h"
 #include "account/main_app_router.h"
@@ -74,14 +75,9 @@ void SuperSettingsController::tapRow(int type) {
     case SettingType::devices:
       MainAppRouter::openDeviceManagerPage();
       break;
-    case SettingType::changeLanguage: {
-      QVariantMap properties;
-      properties.insert(QStringLiteral("currentLanguageCode"),
-                        mainSuperAppController().currentLanguage());
-      AppRouter::showSheet(QStringLiteral("qrc:/Tarvo/Account/AccountLanguageSheet.qml"),
-                           properties);
+    case SettingType::changeLanguage:
+      AppPopup::openChangeLanguagePage();
       break;
-    }
     case SettingType::logout:
       emitEvent(EventViewModel{QStringLiteral("logout"), {}});
       break;

@@ -5,6 +5,7 @@
 #include "account/main_app_router.h"
 #include "app_shell/modules.h"
 #include "auth/auth_services.h"
+#include "auth/on_signed_in_mixin.h"
 #include "common/detached_task.h"
 #include "common/logger.h"
 #include "conversation_domain/usecases/conversation_usecases.h"
@@ -44,9 +45,11 @@ EntryController::Services EntryController::Services::defaults(EntryController& e
   s.openOnboardingReplacingAll = [] {
     if (auto& open = AuthServices::current().openIncludedOnboardingPage) open();
   };
+  // Changing the password needs a signed-in member; without one the sign-in page opens.
   s.openChangePassword = [] {
-    AppRouter::pushSlideRight(QStringLiteral("qrc:/Tarvo/Auth/CreateNewPasswordPage.qml"),
-                              {{"memberEmail", currentUserController().email()}});
+    OnSignedInMixin::validateAccess([] {
+      if (auto& open = AuthServices::current().openCreateNewPasswordPage) open();
+    });
   };
   QObject* self = &entry;
   s.showLogoutConfirmation = [self] {

@@ -6,7 +6,8 @@ import Tarvo.Auth
 Rectangle {
     id: page
     objectName: "createNewPasswordPage"
-    property string memberEmail
+    // The router opens the page without values; the member's address comes from the account core.
+    property string memberEmail: change.memberEmail
     property alias controller: change
     color: Theme.background
     width: 1280; height: 820

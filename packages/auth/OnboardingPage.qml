@@ -52,11 +52,21 @@ Rectangle {
         startAction: function() { page.start() }
     }
 
+    // The language button shows on both layouts: the wide welcome view has none of its own.
+    SelectLanguageButton {
+        id: languageButton
+        z: 1
+        anchors.right: parent.right; anchors.top: parent.top; anchors.margins: 24
+        languageCode: I18n.language
+        onTapped: links.openLanguageSheet()
+    }
+
     Column {
         visible: !page.wide
         anchors.fill: parent; anchors.margins: 24
         spacing: Theme.spacingL
-        SelectLanguageButton { anchors.right: parent.right; languageCode: I18n.language }
+        // Room for the language button above the column.
+        Item { width: 1; height: languageButton.height }
         Item { width: 1; height: (parent.height - 460) / 2 }
         AppIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "logoPlaceholder"; width: page.width / 3; height: page.width / 3 }
         Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: I18n.t("app_description") + I18n.refresh; font: TextStyles.black(36); color: Theme.textPrimary }

@@ -53,6 +53,7 @@ Rectangle {
                 visible: page.wide
                 anchors.right: parent.right; anchors.rightMargin: 40; y: 36
                 languageCode: I18n.language
+                onTapped: signInLinks.openLanguageSheet()
             }
             Column {
                 anchors.centerIn: parent

@@ -20,6 +20,7 @@ Rectangle {
     width: 1280; height: 820
 
     SignInController { id: signIn; objectName: "signInController" }
+    AuthLinks { id: links }
     Component.onCompleted: signIn.initPage(email, domainName)
 
     readonly property real formWidth: Math.min(420, page.width / 2 - 80)
@@ -50,6 +51,7 @@ Rectangle {
             SelectLanguageButton {
                 anchors.right: parent.right; anchors.rightMargin: 40; y: 36
                 languageCode: I18n.language
+                onTapped: links.openLanguageSheet()
             }
             Flickable {
                 id: wideScroll

@@ -1,5 +1,6 @@
 #include "auth/auth_links.h"
 
+#include "account/app_popup.h"
 #include "auth/auth_services.h"
 #include "common/deployment_settings.h"
 
@@ -37,3 +38,5 @@ void AuthLinks::openForgotPassword(const QString& email) {
 void AuthLinks::backToSignIn() {
   if (auto& back = AuthServices::current().backToSignIn) back();
 }
+
+void AuthLinks::openLanguageSheet() { AppPopup::openChangeLanguagePage(); }

@@ -1,6 +1,6 @@
 #pragma once
 // The page openings the signed-out screens share (back, the legal pages, sign-in, forgot
-// password), for pages that have no sign-in controller of their own.
+// password, the language sheet), for pages that have no sign-in controller of their own.
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 
@@ -16,4 +16,6 @@ public:
   Q_INVOKABLE static void openSignInPage();
   Q_INVOKABLE static void openForgotPassword(const QString& email);
   Q_INVOKABLE static void backToSignIn();
+  // The language button: the language sheet with the current language.
+  Q_INVOKABLE static void openLanguageSheet();
 };

@@ -1,5 +1,6 @@
 #include "auth/auth_services.h"
 
+#include "account/current_user_controller.h"
 #include "account/main_app_router.h"
 #include "common/logger.h"
 #include "desktop/app_router.h"
@@ -10,16 +11,6 @@
 #include "account_domain/usecases/organizations_usecases.h"
 
 #include <QDesktopServices>
-
-namespace {
-QCoro::Task<void> runDetached(std::function<QCoro::Task<void>()> step) {
-  try {
-    co_await step();
-  } catch (...) {
-    // The synchronisation reports its own failures; the sign-in has happened regardless.
-  }
-}
-}  // namespace
 
 QCoro::Task<void> syncProfileWithAccountCore(ServiceLocator& container) {
   // The organisation chosen at sign-in is current by now; without one, the first stored
@@ -70,7 +61,14 @@ AuthServices AuthServices::defaults() {
   s.openIncludedOnboardingPage = [] {
     AppRouter::pushSlideRight(QStringLiteral("qrc:/Tarvo/Auth/OnboardingPage.qml"), {}, {}, true);
   };
-  s.openWebViewPage = [](QString url, QString) { QDesktopServices::openUrl(QUrl(url)); };
+  s.openCreateNewPasswordPage = [] {
+    AppRouter::pushSlideRight(QStringLiteral("qrc:/Tarvo/Auth/CreateNewPasswordPage.qml"), {},
+                              QStringLiteral("CreateNewPasswordPage"));
+  };
+  s.isSignedIn = [] { return currentUserController().isCurrentUserLoggedIn(); };
+  s.openWebViewPage = [](const QString& url, const QString&) {
+    QDesktopServices::openUrl(QUrl(url));
+  };
   s.back = [] { AppRouter::back(); };
   // Pops back to the page named "sign_in"; without one on the stack, opens a sign-in page.
   s.backToSignIn = [] {
@@ -82,15 +80,8 @@ AuthServices AuthServices::defaults() {
     while (!navigator->routes().isEmpty() && navigator->routes().last() != QLatin1String("sign_in"))
       navigator->pop();
   };
-  s.openExternal = [](QUrl url) { return QDesktopServices::openUrl(url); };
+  s.openExternal = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   s.openSystemSettings = [] {};
   s.syncMyProfile = [] { return syncProfileWithAccountCore(AuthServices::current().container()); };
   return s;
-}
-
-void onUserSignedIn(std::function<void()> onRoute) {
-  auto& s = AuthServices::current();
-  if (s.syncMyProfile) runDetached(s.syncMyProfile);
-  if (s.openSuperMainPage) s.openSuperMainPage();
-  if (onRoute) onRoute();
 }

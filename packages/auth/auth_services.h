@@ -19,6 +19,10 @@ struct AuthServices {
   std::function<void(QString email, QString domainName, bool removeUntil)> openSignInPage;
   std::function<void()> openSuperMainPage;
   std::function<void()> openIncludedOnboardingPage;
+  // The signed-in member's password change ("CreateNewPasswordPage").
+  std::function<void()> openCreateNewPasswordPage;
+  // Whether the account core holds a signed-in member.
+  std::function<bool()> isSignedIn;
   std::function<void(QString url, QString titleKey)> openWebViewPage;
   std::function<void()> back;
   std::function<void()> backToSignIn;
@@ -39,7 +43,3 @@ struct AuthServices {
 // The account core's synchronisation after a sign-in: makes sure of the current organisation,
 // then fetches and stores the member's profile and applications. Completes also on failure.
 QCoro::Task<void> syncProfileWithAccountCore(ServiceLocator& container);
-
-// The steps after any successful sign-in: the profile synchronisation starts (not awaited), the
-// main page replaces the navigation stack, then `onRoute` runs.
-void onUserSignedIn(std::function<void()> onRoute = {});

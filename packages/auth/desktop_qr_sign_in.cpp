@@ -136,9 +136,29 @@ void DesktopQrSignInController::started(const Either<QrLoginSessionEntity>& resu
   detachLogged(wait(*result, g), "waiting for the QR sign-in");
 }
 
+QCoro::Task<void> DesktopQrSignInController::accept(QrLoginResultEntity approved, int g) {
+  QPointer<DesktopQrSignInController> self(this);
+  // The tokens are stored only while this pane still waits for this session: an approval that
+  // arrives after the pane was closed or started over signs nobody in.
+  const CompleteQrLoginParams params{approved, [self, g] { return self && !self->stale(g); }};
+  Either<QrLoginResultEntity> result = left(OtherFailure(QStringLiteral("not accepted")));
+  try {
+    std::shared_ptr<CompleteQrLoginUseCase> completeUseCase = useCase<CompleteQrLoginUseCase>();
+    result = co_await completeUseCase->call(params);
+  } catch (...) {
+    result = left(failureFromException(std::current_exception()));
+  }
+  if (!self) co_return;
+  if (!result) {
+    consoleLog(QStringLiteral("qr sign in not completed ") + result.error().toString());
+    if (!self->stale(g)) self->setStage(Stage::failed);
+    co_return;
+  }
+  // Stored: the sign-in page finishes the sign-in.
+  self->finishApproved(*result);
+}
+
 void DesktopQrSignInController::finishApproved(const QrLoginResultEntity& result) {
-  session_.reset();
-  setStage(Stage::signingIn);
   QVariantMap map;
   if (result.organizationId) map.insert(QStringLiteral("organizationId"), *result.organizationId);
   if (result.organizationDomain)
@@ -162,7 +182,9 @@ DesktopQrSignInController::Next DesktopQrSignInController::handleAnswer(
   failures = 0;
   const QrLoginStatus status = answer->status;
   if (status == QrLoginStatus::approved) {
-    finishApproved(*answer);
+    session_.reset();
+    setStage(Stage::signingIn);
+    detachLogged(accept(*answer, generation_), "accepting the QR sign-in");
     return Next::stop;
   }
   if (status == QrLoginStatus::denied) {
@@ -202,6 +224,7 @@ QCoro::Task<void> DesktopQrSignInController::wait(QrLoginSessionEntity session, 
     if (next == Next::poll && clock->now() >= deadline) next = Next::renew;
     if (next == Next::poll) co_await clock->sleep(interval);
   }
+  if (self) ++self->endedLoops_;
   if (next == Next::renew && self && !self->stale(g)) {
     self->session_.reset();
     detachLogged(self->run(false), "renewing the QR sign-in");

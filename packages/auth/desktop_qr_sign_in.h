@@ -47,6 +47,8 @@ public:
   QString domainName() const { return domainName_; }
   void setDomainName(const QString& domain);
   int generation() const { return generation_; }
+  // How many poll loops have ended, whatever ended them (an answer, a renewal, the pane closing).
+  int endedLoops() const { return endedLoops_; }
 
   void setClock(std::shared_ptr<QrClock> clock) { clock_ = std::move(clock); }
   // Called once per approval with the result.
@@ -69,6 +71,7 @@ private:
   void cancel();
   Next handleAnswer(const Either<QrLoginResultEntity>& answer, int& failures);
   void started(const Either<QrLoginSessionEntity>& result, int generation);
+  QCoro::Task<void> accept(QrLoginResultEntity approved, int generation);
   void finishApproved(const QrLoginResultEntity& result);
   void setStage(Stage stage);
   bool stale(int generation) const { return disposed_ || generation != generation_; }
@@ -78,5 +81,6 @@ private:
   Stage stage_ = Stage::loading;
   int generation_ = 0;
   bool disposed_ = false;
+  int endedLoops_ = 0;
   QString domainName_;
 };

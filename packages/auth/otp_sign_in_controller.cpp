@@ -1,6 +1,7 @@
 #include "auth/otp_sign_in_controller.h"
 
 #include "auth/auth_services.h"
+#include "auth/on_signed_in_mixin.h"
 #include "auth_domain/usecases/auth_usecases.h"
 #include "desktop/app_router.h"
 
@@ -19,8 +20,8 @@ void OtpSignInController::initCode(const QString& token) {
   emit codeAccessTokenChanged();
 }
 
-void OtpSignInController::verifyCode(const QString& code, std::function<void()> onFailure,
-                                     std::function<void()> onSuccess) {
+void OtpSignInController::verifyCode(const QString& code, const std::function<void()>& onFailure,
+                                     const std::function<void()>& onSuccess) {
   if (token_.isEmpty()) return;
   auto useCase = AuthServices::current().container().get<VerifyOtpCodeUseCase>();
   launchUseCase<void, VerifyOtpCodeParams>(useCase, VerifyOtpCodeParams{code, token_},
@@ -50,7 +51,7 @@ void OtpSignInController::onVerify(const QString& code) {
   if (code.size() < 6) return;
   verifyCode(
       code, [] { AppRouter::showSnackBar(QStringLiteral("no_organization_found"), true); },
-      [] { onUserSignedIn(); });
+      [] { OnSignedInMixin::onUserSignedIn(); });
 }
 
 QString OtpSignInController::filterCode(const QString& text) {

@@ -16,8 +16,8 @@ public:
   bool busy() const;
 
   Q_INVOKABLE void initCode(const QString& token);
-  void verifyCode(const QString& code, std::function<void()> onFailure,
-                  std::function<void()> onSuccess);
+  void verifyCode(const QString& code, const std::function<void()>& onFailure,
+                  const std::function<void()>& onSuccess);
   Q_INVOKABLE void resendCode(const QString& domainName, const QString& identifier);
 
   // Page handlers. `onVerify` ignores codes shorter than six characters.

@@ -1,5 +1,6 @@
 #include "auth/password_controllers.h"
 
+#include "account/current_user_controller.h"
 #include "account/main_entry_app_controller.h"
 #include "account_domain/usecases/current_user_usecases.h"
 #include "auth/auth_services.h"
@@ -47,7 +48,7 @@ bool ForgotPasswordController::validateFields() {
   return ok;
 }
 
-void ForgotPasswordController::sendEmail(std::function<void()> onSent) {
+void ForgotPasswordController::sendEmail(const std::function<void()>& onSent) {
   if (!validateFields()) return;
   auto useCase = AuthServices::current().container().get<ResetPasswordUseCase>();
   launchUseCase<QString, QString>(useCase, email_, {QStringLiteral("resetPassword")},
@@ -127,7 +128,8 @@ bool PasswordFormController::validateNewPassword() {
 
 // ----- reset from the link
 
-void ResetPasswordController::resetPassword(std::function<void()> onDone, const QString& token) {
+void ResetPasswordController::resetPassword(const std::function<void()>& onDone,
+                                            const QString& token) {
   if (!validateFields()) return;
   auto useCase = AuthServices::current().container().get<ResetPasswordConfirmUseCase>();
   launchUseCase<void, ResetPasswordConfirmParams>(
@@ -161,6 +163,8 @@ void CreateNewPasswordController::setCurrentPassword(const QString& text) {
   checkPasswordCriteria();
 }
 
+QString CreateNewPasswordController::memberEmail() { return currentUserController().email(); }
+
 bool CreateNewPasswordController::canSubmit() const {
   return !newPassword_.isEmpty() && newPassword_ == repeat_ && c1_ && c2_ && c3_ &&
          !current_.isEmpty();
@@ -175,8 +179,8 @@ bool CreateNewPasswordController::validateFields() {
   return newOk && !current_.isEmpty();
 }
 
-void CreateNewPasswordController::changePassword(std::function<void()> onFailure,
-                                                 std::function<void()> onSuccess) {
+void CreateNewPasswordController::changePassword(const std::function<void()>& onFailure,
+                                                 const std::function<void()>& onSuccess) {
   if (!validateFields()) return;
   auto useCase = AuthServices::current().container().get<ChangePasswordUseCase>();
   launchUseCaseNoReturn<ChangePasswordParams>(

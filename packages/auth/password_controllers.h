@@ -29,7 +29,7 @@ public:
   Q_INVOKABLE void setEmail(const QString& email);
   Q_INVOKABLE void onEmailChanged(const QString& text);
   Q_INVOKABLE bool validateFields();
-  void sendEmail(std::function<void()> onSent);
+  void sendEmail(const std::function<void()>& onSent);
   // The page's "send_email" button and resend line: the countdown starts after a sent e-mail.
   Q_INVOKABLE void send();
   // "open_email_app": the mail program, else the web mail in the browser.
@@ -97,7 +97,7 @@ public:
   bool done() const { return done_; }
   bool busy() const { return containPendingKey(QStringLiteral("resetPassword")); }
   Q_INVOKABLE bool validateFields() { return validateNewPassword(); }
-  void resetPassword(std::function<void()> onDone, const QString& token);
+  void resetPassword(const std::function<void()>& onDone, const QString& token);
   Q_INVOKABLE void submit(const QString& token) { resetPassword({}, token); }
   Q_INVOKABLE void resetItems();
 
@@ -115,8 +115,11 @@ class CreateNewPasswordController : public PasswordFormController {
   Q_PROPERTY(QString currentPasswordError READ currentPasswordError NOTIFY fieldsChanged)
   Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY fieldsChanged)
   Q_PROPERTY(bool busy READ busy NOTIFY pendingIdsChanged)
+  // The signed-in member's e-mail address, for the forgot-password link; empty without a member.
+  Q_PROPERTY(QString memberEmail READ memberEmail CONSTANT)
 public:
   explicit CreateNewPasswordController(QObject* parent = nullptr);
+  static QString memberEmail();
   QString currentPassword() const { return current_; }
   QString currentPasswordError() const { return currentError_; }
   bool busy() const {
@@ -126,7 +129,8 @@ public:
   Q_INVOKABLE void setCurrentPassword(const QString& text);
   bool canSubmit() const;
   Q_INVOKABLE bool validateFields();
-  void changePassword(std::function<void()> onFailure, std::function<void()> onSuccess);
+  void changePassword(const std::function<void()>& onFailure,
+                      const std::function<void()>& onSuccess);
   Q_INVOKABLE void submit();
 
 private:

@@ -3,6 +3,7 @@
 #include "account/main_entry_app_controller.h"
 #include "account/organizations_controller.h"
 #include "auth/auth_links.h"
+#include "auth/on_signed_in_mixin.h"
 #include "auth/passkey_authenticator.h"
 #include "auth_domain/usecases/auth_usecases.h"
 #include "common/api_url.h"
@@ -10,13 +11,10 @@
 #include "common/detached_task.h"
 #include "common/logger.h"
 #include "desktop/app_router.h"
-#include "desktop/single_instance.h"
 #include "localization/translations.h"
 #include "ui_kit/constants/app_regex.h"
 
-#include <QDateTime>
 #include <QTimer>
-#include <QUrlQuery>
 
 namespace {
 
@@ -55,17 +53,6 @@ SignInController::SignInController(QObject* parent) : BaseGetXController(parent)
     if (auto& open = AuthServices::current().openSuperMainPage) open();
   };
   start();  // listens to the app-wide bus while it lives
-  // The browser's answer to a social sign-in comes back as a "tarvo://social-login/..." link,
-  // handed to the running copy of the program; other links are not this page's business.
-  if (SingleInstance* instance = SingleInstance::current()) {
-    connect(instance, &SingleInstance::linkReceived, this, [this](const QUrl& link) {
-      if (isSocialSignInLink(link)) handleSocialLink(link);
-    });
-  }
-}
-
-bool SignInController::isSocialSignInLink(const QUrl& link) {
-  return link.scheme() == QLatin1String("tarvo") && link.host() == QLatin1String("social-login");
 }
 
 SignInController::~SignInController() { close(); }
@@ -267,7 +254,7 @@ void SignInController::loadAuthMethods() {
       });
 }
 
-void SignInController::logIn(const QString& domainName, std::function<void()> onSuccess) {
+void SignInController::logIn(const QString& domainName, const std::function<void()>& onSuccess) {
   if (!validFields(true)) return;
   launchUseCase<void, LoginParams>(
       useCase<LoginUseCase>(), LoginParams{email_, password_, domainName},
@@ -277,7 +264,7 @@ void SignInController::logIn(const QString& domainName, std::function<void()> on
 }
 
 void SignInController::sendOtpCode(const QString& domainName,
-                                   std::function<void(const OtpRequestEntity&)> onSent) {
+                                   const std::function<void(const OtpRequestEntity&)>& onSent) {
   if (!validFields(false)) return;
   launchUseCase<OtpRequestEntity, RequestOtpCodeParams>(
       useCase<RequestOtpCodeUseCase>(), RequestOtpCodeParams{email_, domainName},
@@ -311,21 +298,20 @@ void SignInController::qrApproved(const QVariantMap& map) {
   detachLogged(onQrSignedIn(r), "onQrSignedIn");
 }
 
-void SignInController::initGoogleAuth(const QString& domainName,
-                                      std::function<void(std::optional<QString>, QString)> cb) {
+void SignInController::initGoogleAuth(
+    const QString& domainName, const std::function<void(std::optional<QString>, QString)>& cb) {
   launchUseCase<SocialProviderEntity, InitGoogleAuthUseCaseParams>(
       useCase<InitGoogleAuthUseCase>(), InitGoogleAuthUseCaseParams{domainName, redirectAddress()},
       {QStringLiteral("initGoogleAuth")},
       [this, cb, domainName](const Either<SocialProviderEntity>& r) {
         if (!r) return;
         socialState_ = r->state;
-        socialProviderPending_ = QStringLiteral("google");
         if (cb) cb(r->authUrl, domainName);
       });
 }
 
-void SignInController::initMicrosoft(const QString& domainName,
-                                     std::function<void(std::optional<QString>, QString)> cb) {
+void SignInController::initMicrosoft(
+    const QString& domainName, const std::function<void(std::optional<QString>, QString)>& cb) {
   consoleLog(QStringLiteral("init microsoft ") + domainName);
   launchUseCase<SocialProviderEntity, InitEntraIdAuthUseCaseParams>(
       useCase<InitEntraIdAuthUseCase>(),
@@ -334,7 +320,6 @@ void SignInController::initMicrosoft(const QString& domainName,
       [this, cb, domainName](const Either<SocialProviderEntity>& r) {
         if (!r) return;
         socialState_ = r->state;
-        socialProviderPending_ = QStringLiteral("entraid");
         if (cb) cb(r->authUrl, domainName);
       });
 }
@@ -392,7 +377,7 @@ void SignInController::onLoginUser() {
         open(domain, email_, answer.maskedDestination.value_or(QString()), answer.otpAccessToken);
     });
   } else {
-    logIn(domain, [] { onUserSignedIn(); });
+    logIn(domain, [] { OnSignedInMixin::onUserSignedIn(); });
   }
 }
 
@@ -428,7 +413,7 @@ void SignInController::tapMethod(const QString& kind) {
 }
 
 void SignInController::startSocial(const QString& kind) {
-  auto open = [](std::optional<QString> address, QString) {
+  auto open = [](const std::optional<QString>& address, const QString&) {
     if (!address || address->isEmpty()) return;
     const QUrl url(*address);
     if (!url.isValid()) return;
@@ -440,39 +425,21 @@ void SignInController::startSocial(const QString& kind) {
     initMicrosoft(selectedDomainName(), open);
 }
 
-bool SignInController::handleSocialLink(const QUrl& link) {
-  if (!isSocialSignInLink(link)) return false;
-  const QString provider = link.path().section('/', 1, 1);
-  const QUrlQuery query(link);
-  const QString code = query.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
-  const QString state = query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
-  // Only the answer to this page's own start counts: a link made up elsewhere would otherwise
-  // sign the member in to somebody else's account.
-  if (code.isEmpty() || !socialState_ || socialState_->isEmpty() || state != *socialState_) {
-    consoleLog(QStringLiteral("social sign-in link ignored: it does not answer this sign-in"));
-    return false;
-  }
-  if (!provider.isEmpty() && provider != socialProviderPending_) {
-    consoleLog(QStringLiteral("social sign-in link ignored: another provider was started"));
-    return false;
-  }
-  // The state value stays with this page (socialState_); the item carries the provider and code.
-  const NotificationType type = provider == QLatin1String("google") ? NotificationType::googleSignIn
-                                : provider == QLatin1String("apple")
-                                    ? NotificationType::apple
-                                    : NotificationType::entraIdSignIn;
-  emitEvent(EventViewModel{QStringLiteral("socialLogin"),
-                           QVariant::fromValue(DeeplinkViewItem{
-                               QString::number(QDateTime::currentMSecsSinceEpoch()), type, code})});
-  return true;
-}
-
 void SignInController::onNewEvent(const EventViewModel& event) {
   if (event.tag != QLatin1String("socialLogin")) return;
   if (!event.payload.canConvert<DeeplinkViewItem>()) return;
   const auto item = event.payload.value<DeeplinkViewItem>();
   const QString* code = item.get<QString>();
-  if (!code) return;
+  if (!code || code->isEmpty()) return;
+  // Only a sign-in this page started is finished here: a code that arrives without one would sign
+  // the member in to whichever account the code was issued for.
+  if (!socialState_ || socialState_->isEmpty()) {
+    consoleLog(QStringLiteral("social sign-in answer ignored: no social sign-in was started here"));
+    return;
+  }
+  // The same answer handed over twice (a link opened again) is exchanged once.
+  if (containPendingKey(QStringLiteral("googleSignIn"))) return;
+  // The provider's name as the service knows it; items of other kinds are no provider's answer.
   QString provider;
   switch (item.type) {
     case NotificationType::googleSignIn:
@@ -490,7 +457,7 @@ void SignInController::onNewEvent(const EventViewModel& event) {
   socialLogin({}, *code, provider);
 }
 
-void SignInController::socialLogin(std::function<void()> onDone, const QString& code,
+void SignInController::socialLogin(const std::function<void()>& onDone, const QString& code,
                                    const QString& provider) {
   launchUseCase<void, SocialLoginUseCaseParams>(
       useCase<SocialLoginUseCase>(),
@@ -498,16 +465,7 @@ void SignInController::socialLogin(std::function<void()> onDone, const QString& 
       {QStringLiteral("googleSignIn")}, [this, onDone, provider](const Either<void>& result) {
         if (!result) return;
         consoleLog(QStringLiteral("social sign in done with ") + provider);
-        auto& services = AuthServices::current();
-        if (services.syncMyProfile) {
-          auto sync = services.syncMyProfile;
-          [](std::function<QCoro::Task<void>()> s) -> QCoro::Task<void> {
-            try {
-              co_await s();
-            } catch (...) {
-            }
-          }(sync);
-        }
+        OnSignedInMixin::startProfileSync();
         if (onSignedIn) onSignedIn();
         if (onDone) onDone();
       });
@@ -549,7 +507,7 @@ QCoro::Task<void> SignInController::passkeySignIn() {
       useCase<VerifyPasskeyAuthUseCase>(),
       VerifyPasskeyAuthUseCaseParams{challenge->challengeId, assertion.toJson()},
       {QStringLiteral("verifyPasskeyAuth")}, [](const Either<void>& result) {
-        if (result) onUserSignedIn();
+        if (result) OnSignedInMixin::onUserSignedIn();
       });
 }
 

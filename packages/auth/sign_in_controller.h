@@ -85,13 +85,14 @@ public:
   Q_INVOKABLE void resetOrganizations();
   Q_INVOKABLE void loadAuthMethods();
   bool validFields(bool validatePassword = true);
-  void logIn(const QString& domainName, std::function<void()> onSuccess);
-  void sendOtpCode(const QString& domainName, std::function<void(const OtpRequestEntity&)> onSent);
+  void logIn(const QString& domainName, const std::function<void()>& onSuccess);
+  void sendOtpCode(const QString& domainName,
+                   const std::function<void(const OtpRequestEntity&)>& onSent);
   QCoro::Task<void> onQrSignedIn(QrLoginResultEntity result);
   void initGoogleAuth(const QString& domainName,
-                      std::function<void(std::optional<QString>, QString)> cb);
+                      const std::function<void(std::optional<QString>, QString)>& cb);
   void initMicrosoft(const QString& domainName,
-                     std::function<void(std::optional<QString>, QString)> cb);
+                     const std::function<void(std::optional<QString>, QString)>& cb);
 
   // Page handlers.
   Q_INVOKABLE void onEmailChanged(const QString& text);
@@ -114,14 +115,6 @@ public:
   // The QR pane's approval; runs onQrSignedIn.
   Q_INVOKABLE void qrApproved(const QVariantMap& result);
 
-  // A "tarvo" link that a social provider's round trip came back with
-  // (tarvo://social-login/<provider>?code=...&state=...). It is accepted only while this page
-  // waits for that provider's answer with the same state value; then it is put on the app-wide
-  // bus as "socialLogin", as the deep-link router does. False when the link was not taken.
-  Q_INVOKABLE bool handleSocialLink(const QUrl& link);
-  // A "tarvo://social-login/<provider>?..." link: the browser's answer to a social sign-in.
-  static bool isSocialSignInLink(const QUrl& link);
-
   // The delay between a social button's tap and the start; tests shorten it.
   int socialStartDelayMs = 400;
 
@@ -137,7 +130,8 @@ protected:
   void onNewEvent(const EventViewModel& event) override;
 
 private:
-  void socialLogin(std::function<void()> onDone, const QString& code, const QString& provider);
+  void socialLogin(const std::function<void()>& onDone, const QString& code,
+                   const QString& provider);
   void startSocial(const QString& kind);
   QCoro::Task<void> passkeySignIn();
   void setCodeMode(bool on);
@@ -155,5 +149,4 @@ private:
   std::optional<QList<AuthMethodType>> allowedMethods_;
   bool codeMode_ = false;
   std::optional<QString> socialState_;
-  QString socialProviderPending_;
 };

@@ -19,6 +19,7 @@ ServiceLocator& initAuthDomain(ServiceLocator& locator) {
   addUseCase<VerifyOtpLinkUseCase>(locator);
   addUseCase<StartQrLoginUseCase>(locator);
   addUseCase<WaitQrLoginUseCase>(locator);
+  addUseCase<CompleteQrLoginUseCase>(locator);
   addUseCase<CancelQrLoginUseCase>(locator);
   addUseCase<SendOtpUseCase>(locator);
   addUseCase<InitAppleAuthUseCase>(locator);

@@ -114,6 +114,10 @@ public:
     co_return left(OtherFailure("x"));
   }
   QCoro::Task<Either<void>> cancelQrLogin(QString, QString) override { co_return Either<void>{}; }
+  QCoro::Task<Either<QrLoginResultEntity>> completeQrLogin(QrLoginResultEntity,
+                                                           std::function<bool()>) override {
+    co_return left(OtherFailure("x"));
+  }
   QCoro::Task<Either<QString>> resetPassword(QString) override { co_return QString(); }
   QCoro::Task<Either<void>> changePassword(QString, QString, QString) override {
     co_return Either<void>{};

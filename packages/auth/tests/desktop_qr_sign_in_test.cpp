@@ -145,20 +145,45 @@ TEST_F(QrPaneTest, ResetAfterAScanCancelsTheScannedSession) {
   pane->dispose();
 }
 
-TEST_F(QrPaneTest, ClosingWhileAPollWaitsCancelsTheSessionAndIgnoresTheAnswer) {
+// The phone approves while the pane's poll is on its way back, but the pane was closed or started
+// over meanwhile: the answer's tokens are never stored and nobody is signed in.
+TEST_F(QrPaneTest, AnApprovalArrivingAfterThePaneClosedOrStartedOverStoresNoTokens) {
   serveStart();
-  server->on("POST", "/authorization/qr/wait/", [this](const RecordedRequest&) {
-    ++polls;
-    return StubResponse::json(Json{{"status", "approved"}, {"access", "a"}, {"refresh", "r"}})
-        .withDelay(std::chrono::milliseconds(300));
-  });
-  pane->start(true);
-  ASSERT_TRUE(waitUntil([&] { return polls == 1; }));
-  pane->dispose();
-  ASSERT_TRUE(waitUntil([&] { return requestsTo("/authorization/qr/cancel/") == 1; }));
-  QTest::qWait(450);
-  EXPECT_TRUE(approvals.isEmpty());
-  EXPECT_EQ(pane->stageName(), "showing");
+  server->on("GET", "/customers/me/organizations/",
+             StubResponse::json(Json::array({Json{{"id", 9}, {"domain_name", "acme"}}})));
+  struct Case {
+    const char* name;
+    bool close;  // else started over ("qr_sign_in_reset")
+  };
+  for (const Case c : {Case{"closed", true}, Case{"started over", false}}) {
+    SCOPED_TRACE(c.name);
+    pane = std::make_unique<DesktopQrSignInController>();
+    pane->setClock(clock);
+    pane->onApproved = [this](const QrLoginResultEntity& r) { approvals << r; };
+    storage->entries.clear();
+    server->clearRequests();
+    polls = 0;
+    // The first poll's approval leaves the server only after the pane went away; later polls of
+    // a new session stay pending.
+    server->on("POST", "/authorization/qr/wait/", [this, c](const RecordedRequest&) {
+      if (polls++ > 0) return StubResponse::json(Json{{"status", "pending"}});
+      if (c.close)
+        pane->dispose();
+      else
+        pane->start(false);
+      return StubResponse::json(Json{{"status", "approved"}, {"access", "a"}, {"refresh", "r"}});
+    });
+    pane->start(true);
+    ASSERT_TRUE(waitUntil([&] { return pane->endedLoops() >= 1; }));
+    // The session that went away is cancelled at the service.
+    ASSERT_TRUE(waitUntil([&] { return requestsTo("/authorization/qr/cancel/") == 1; }));
+    EXPECT_TRUE(approvals.isEmpty());
+    EXPECT_FALSE(storage->entries.contains("access"));
+    EXPECT_FALSE(storage->entries.contains("refresh"));
+    EXPECT_EQ(requestsTo("/customers/me/organizations/"), 0);
+    EXPECT_NE(pane->stageName(), "signingIn");
+    pane->dispose();
+  }
 }
 
 TEST_F(QrPaneTest, ApprovalCallsBackOnceAndKeepsTheProgressRing) {
@@ -171,8 +196,12 @@ TEST_F(QrPaneTest, ApprovalCallsBackOnceAndKeepsTheProgressRing) {
            {"status", "approved"}, {"access", "a"}, {"refresh", "r"}, {"organization_id", 9}})});
   pane->start(true);
   ASSERT_TRUE(waitUntil([&] { return pane->stageName() == "signingIn"; }));
+  // The tokens are stored and the organisation looked up before the sign-in page is called.
+  ASSERT_TRUE(waitUntil([&] { return approvals.size() == 1; }));
   QTest::qWait(50);
   ASSERT_EQ(approvals.size(), 1);
+  EXPECT_EQ(approvals[0].organizationDomain, std::optional<QString>("acme"));
+  EXPECT_FALSE(approvals[0].grant.has_value());
   EXPECT_EQ(approvals[0].organizationId, std::optional<qint64>(9));
   EXPECT_EQ(storage->entries.value("access"), "a");
   EXPECT_EQ(polls, 2);

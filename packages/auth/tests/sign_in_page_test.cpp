@@ -3,11 +3,9 @@
 #include "auth/passkey_authenticator.h"
 #include "auth/sign_in_controller.h"
 #include "auth_page_fixture.h"
-#include "desktop/single_instance.h"
 
 #include "support/dark_theme.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -314,34 +312,29 @@ TEST_F(SignInPageTest, ThePasskeyButtonSaysPasskeysAreUnavailableHere) {
   EXPECT_EQ(mainEntryAppController().signInMethodInProgress, NotificationType::passkey);
 }
 
-TEST_F(SignInPageTest, GoogleSignInFinishesOnlyWithTheLinkThatAnswersItsOwnStart) {
+// The browser's answer reaches the page as the app-wide "socialLogin" event (the deep-link side
+// turns the provider's link into it): the page exchanges the code with the state value of its own
+// start, opens the main page and stores the tokens the core service answered.
+TEST_F(SignInPageTest, GoogleSignInFinishesWithTheCodeOnTheBusAndItsOwnState) {
   ASSERT_NO_FATAL_FAILURE(startGoogleSignIn("st-1", "https://accounts.example/auth?x=1"));
   EXPECT_EQ(mainEntryAppController().signInMethodInProgress, NotificationType::googleSignIn);
   auto start = lastRequestTo("/authorization/social/google/start/");
   ASSERT_TRUE(start);
   EXPECT_EQ(QString::fromStdString(start->json().dump()).contains("link.example"), true);
+  EXPECT_EQ(storage->entries.value("access"), QString());
 
-  struct Case {
-    QString link;
-    bool taken;
-  };
-  const QList<Case> cases{
-      {"tarvo://social-login/google?code=c1&state=forged", false},
-      {"tarvo://social-login/google?state=st-1", false},
-      {"tarvo://social-login/entraid?code=c1&state=st-1", false},
-      {"https://social-login/google?code=c1&state=st-1", false},
-      {"tarvo://social-login/google?code=c%2B1&state=st-1", true},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(controller()->handleSocialLink(QUrl(c.link)), c.taken) << c.link.toStdString();
+  rootPersistentController().addNewEvent(EventViewModel{
+      QStringLiteral("socialLogin"),
+      QVariant::fromValue(DeeplinkViewItem{QStringLiteral("1"), NotificationType::googleSignIn,
+                                           QStringLiteral("c+1")})});
   ASSERT_TRUE(waitUntil([&] { return opened.contains("main"); }));
   EXPECT_EQ(requestsTo("/authorization/social/exchange/"), 1);
-  auto exchange = lastRequestTo("/authorization/social/exchange/");
-  const Json body = exchange->json();
+  const Json body = lastRequestTo("/authorization/social/exchange/")->json();
   EXPECT_EQ(body.value("code", ""), "c+1");
   EXPECT_EQ(body.value("state", ""), "st-1");
   EXPECT_EQ(body.value("provider", ""), "google");
   EXPECT_EQ(storage->entries.value("access"), "acc");
+  EXPECT_EQ(profileSyncs, 1);
 }
 
 // The deep-link router puts a provider's link on the bus as a link item; the page exchanges its
@@ -349,9 +342,9 @@ TEST_F(SignInPageTest, GoogleSignInFinishesOnlyWithTheLinkThatAnswersItsOwnStart
 TEST_F(SignInPageTest, ASocialLinkItemFromTheRouterFinishesTheSignInWithItsProvider) {
   ASSERT_NO_FATAL_FAILURE(startGoogleSignIn("st-3", "https://accounts.example/auth"));
   auto post = [](NotificationType type, DeeplinkPayload payload) {
-    rootPersistentController().addNewEvent(
-        EventViewModel{QStringLiteral("socialLogin"),
-                       QVariant::fromValue(DeeplinkViewItem{QStringLiteral("1"), type, payload})});
+    rootPersistentController().addNewEvent(EventViewModel{
+        QStringLiteral("socialLogin"),
+        QVariant::fromValue(DeeplinkViewItem{QStringLiteral("1"), type, std::move(payload)})});
   };
   post(NotificationType::googleSignIn, std::monostate{});
   post(NotificationType::meetingLink, QStringLiteral("not-a-sign-in"));
@@ -364,22 +357,40 @@ TEST_F(SignInPageTest, ASocialLinkItemFromTheRouterFinishesTheSignInWithItsProvi
   EXPECT_EQ(body.value("provider", ""), "google");
 }
 
-// A second launch of the program hands the browser's answer to the running copy, whose sign-in
-// page finishes the social sign-in; the other links of that launch are left alone.
-TEST_F(SignInPageTest, TheSocialSignInLinkArrivesThroughTheRunningCopy) {
-  QTemporaryDir dir;
-  SingleInstance running(dir.filePath("instance"));
-  ASSERT_TRUE(running.listen());
-  ASSERT_NO_FATAL_FAILURE(startGoogleSignIn("st-2", "https://accounts.example/auth"));
+// A code nobody asked for (no social start on this page) is not exchanged, and the same answer
+// handed over twice while its exchange runs is exchanged once.
+TEST_F(SignInPageTest, ASocialAnswerWithoutAStartOrTwiceIsExchangedAtMostOnce) {
+  serveOrganizations({{1, "Alpha", "alpha"}});
+  serveMethods("alpha", {"password", "google"});
+  server->on("POST", "/authorization/social/exchange/",
+             StubResponse::json(Json{{"access", "acc"}, {"refresh", "ref"}}));
+  load("SignInPage.qml");
+  lookUp("ana@example.org");
+  auto post = [](const QString& code) {
+    rootPersistentController().addNewEvent(
+        EventViewModel{QStringLiteral("socialLogin"),
+                       QVariant::fromValue(DeeplinkViewItem{
+                           QStringLiteral("1"), NotificationType::entraIdSignIn, code})});
+  };
+  int delivered = 0;
+  Subscription watch = rootPersistentController().eventBus.stream().listen(
+      [&delivered](const EventViewModel&) { ++delivered; });
+  post(QStringLiteral("unasked"));
+  // Every listener has the event once this one has: an exchange would have started by now.
+  ASSERT_TRUE(waitUntil([&] { return delivered == 1; }));
+  EXPECT_FALSE(controller()->containPendingKey(QStringLiteral("googleSignIn")));
+  EXPECT_EQ(requestsTo("/authorization/social/exchange/"), 0);
+  EXPECT_FALSE(opened.contains("main"));
+  EXPECT_EQ(storage->entries.value("access"), QString());
 
-  SingleInstance secondLaunch(dir.filePath("instance"));
-  ASSERT_TRUE(secondLaunch.notifyRunning(
-      1000, {"tarvo://meet/abc", "tarvo://social-login/google?code=c2&state=st-2"}));
+  ASSERT_NO_FATAL_FAILURE(startGoogleSignIn("st-2", "https://accounts.example/auth"));
+  post(QStringLiteral("c2"));
+  post(QStringLiteral("c2"));
   ASSERT_TRUE(waitUntil([&] { return opened.contains("main"); }));
   EXPECT_EQ(requestsTo("/authorization/social/exchange/"), 1);
-  EXPECT_EQ(lastRequestTo("/authorization/social/exchange/")->json().value("code", ""), "c2");
-  EXPECT_EQ(storage->entries.value("access"), "acc");
-  EXPECT_FALSE(SignInController::isSocialSignInLink(QUrl("tarvo://meet/abc")));
+  const Json body = lastRequestTo("/authorization/social/exchange/")->json();
+  EXPECT_EQ(body.value("provider", ""), "entraid");
+  EXPECT_EQ(body.value("state", ""), "st-2");
 }
 
 TEST_F(SignInPageTest, AQrResultWithoutDomainMakesTheSelectedOrganisationCurrentFirst) {

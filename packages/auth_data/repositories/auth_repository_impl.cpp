@@ -127,14 +127,17 @@ QCoro::Task<Either<QrLoginResultEntity>> AuthRepositoryImpl::waitQrLogin(QString
     const QrLoginStatus status = qrLoginStatusFrom(fields.lenientString("status"));
     const std::optional<QString> access = fields.lenientString("access");
     if (status != QrLoginStatus::approved || !access)
-      co_return QrLoginResultEntity{status, std::nullopt, std::nullopt};
-    const std::optional<qint64> organizationId = fields.lenientInteger("organization_id");
-    co_await local_->setTokens(*access, fields.lenientString("refresh").value_or(QString()));
-    const std::optional<QString> domain = co_await organizationDomain(*access, organizationId);
-    co_return QrLoginResultEntity{QrLoginStatus::approved, organizationId, domain};
+      co_return QrLoginResultEntity{status, std::nullopt, std::nullopt, std::nullopt};
+    // The tokens are stored only once the waiting side accepts the approval (completeQrLogin): a
+    // pane closed meanwhile must not leave this computer signed in.
+    QrLoginResultEntity approved{QrLoginStatus::approved, fields.lenientInteger("organization_id"),
+                                 std::nullopt, std::nullopt};
+    approved.grant = QrLoginGrant{*access, fields.lenientString("refresh").value_or(QString())};
+    co_return approved;
   } catch (const ApiRequestError& e) {
     if (e.error.kind == HttpErrorKind::receiveTimeout)
-      co_return QrLoginResultEntity{QrLoginStatus::pending, std::nullopt, std::nullopt};
+      co_return QrLoginResultEntity{QrLoginStatus::pending, std::nullopt, std::nullopt,
+                                    std::nullopt};
     co_return left(failureFromHttpError(e.error));
   } catch (...) {
     co_return left(failureFromApiCall(std::current_exception()));
@@ -183,6 +186,24 @@ QCoro::Task<Either<void>> AuthRepositoryImpl::cancelQrLogin(QString sessionId, Q
     Json body{{"session_id", text(sessionId)}, {"web_token", text(webToken)}};
     co_await api_->cancelQrLogin(std::move(body));
     co_return Either<void>{};
+  } catch (...) {
+    co_return left(failureFromApiCall(std::current_exception()));
+  }
+}
+
+QCoro::Task<Either<QrLoginResultEntity>> AuthRepositoryImpl::completeQrLogin(
+    QrLoginResultEntity approved, std::function<bool()> wanted) {
+  if (approved.status != QrLoginStatus::approved || !approved.grant)
+    co_return left(OtherFailure(QStringLiteral("the QR sign-in was not approved")));
+  const QrLoginGrant grant = *approved.grant;
+  approved.grant.reset();
+  try {
+    approved.organizationDomain =
+        co_await organizationDomain(grant.access, approved.organizationId);
+    if (wanted && !wanted())
+      co_return left(OtherFailure(QStringLiteral("the QR sign-in was closed")));
+    co_await local_->setTokens(grant.access, grant.refresh);
+    co_return approved;
   } catch (...) {
     co_return left(failureFromApiCall(std::current_exception()));
   }

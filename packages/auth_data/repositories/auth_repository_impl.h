@@ -20,6 +20,8 @@ public:
   QCoro::Task<Either<QrLoginResultEntity>> waitQrLogin(QString sessionId,
                                                        QString webToken) override;
   QCoro::Task<Either<void>> cancelQrLogin(QString sessionId, QString webToken) override;
+  QCoro::Task<Either<QrLoginResultEntity>> completeQrLogin(QrLoginResultEntity approved,
+                                                           std::function<bool()> wanted) override;
   QCoro::Task<Either<QString>> resetPassword(QString email) override;
   QCoro::Task<Either<void>> changePassword(QString password, QString confirmPassword,
                                            QString token) override;

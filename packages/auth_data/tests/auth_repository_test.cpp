@@ -420,21 +420,52 @@ TEST_F(AuthRepositoryTest, QrWaitFindsTheOrganisationOfAnApprovedSignIn) {
     ASSERT_TRUE(result.has_value()) << result.error().toString().toStdString();
     EXPECT_EQ(result->status, c.status);
     EXPECT_EQ(result->organizationId, c.organizationId);
-    EXPECT_EQ(result->organizationDomain, c.domain);
-    EXPECT_EQ(stored("access").has_value(), c.stores);
+    // Waiting stores nothing: the approval's tokens wait for the pane to accept them.
+    EXPECT_EQ(result->grant.has_value(), c.stores);
+    EXPECT_FALSE(stored("access").has_value());
     const auto requests = server->requests();
-    ASSERT_FALSE(requests.isEmpty());
+    ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests.first().text(), R"({"session_id":"sid","web_token":"wt"})");
-    if (c.stores) {
-      ASSERT_EQ(requests.size(), 2);
-      EXPECT_EQ(requests[1].header("Authorization"), "Bearer a");
-      int authorizations = 0;
-      for (const auto& [name, value] : requests[1].headers)
-        authorizations += name.compare("Authorization", Qt::CaseInsensitive) == 0;
-      EXPECT_EQ(authorizations, 1);
-    } else {
-      EXPECT_EQ(requests.size(), 1);
-    }
+    if (!c.stores) continue;
+    auto completed =
+        runTask(CompleteQrLoginUseCase(repository).call({*result, [] { return true; }}));
+    ASSERT_TRUE(completed.has_value()) << completed.error().toString().toStdString();
+    EXPECT_EQ(completed->organizationDomain, c.domain);
+    EXPECT_FALSE(completed->grant.has_value());
+    EXPECT_EQ(stored("access"), std::optional<QString>("a"));
+    const auto all = server->requests();
+    ASSERT_EQ(all.size(), 2);
+    EXPECT_EQ(all[1].header("Authorization"), "Bearer a");
+    int authorizations = 0;
+    for (const auto& [name, value] : all[1].headers)
+      authorizations += name.compare("Authorization", Qt::CaseInsensitive) == 0;
+    EXPECT_EQ(authorizations, 1);
+  }
+}
+
+TEST_F(AuthRepositoryTest, AQrApprovalNoLongerWantedOrWithoutTokensStoresNothing) {
+  server->on("GET", "/customers/me/organizations/", StubResponse::json(Json::array()));
+  QrLoginResultEntity approved{QrLoginStatus::approved, 5, std::nullopt, QrLoginGrant{"a", "r"}};
+  struct Case {
+    const char* name;
+    QrLoginResultEntity result;
+    bool wanted;
+  };
+  const QList<Case> cases{
+      {"pane gone", approved, false},
+      {"no grant", QrLoginResultEntity{QrLoginStatus::approved, 5, std::nullopt, std::nullopt},
+       true},
+      {"not approved",
+       QrLoginResultEntity{QrLoginStatus::scanned, 5, std::nullopt, QrLoginGrant{"a", "r"}}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    storage->entries.clear();
+    const bool wanted = c.wanted;
+    auto result = runTask(repository->completeQrLogin(c.result, [wanted] { return wanted; }));
+    EXPECT_FALSE(result.has_value());
+    EXPECT_FALSE(stored("access").has_value());
+    EXPECT_FALSE(stored("refresh").has_value());
   }
 }
 

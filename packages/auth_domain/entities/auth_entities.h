@@ -59,10 +59,18 @@ struct QrLoginSessionEntity {
   std::chrono::seconds pollInterval{2};
 };
 
+// The tokens an approved QR sign-in hands out; kept only until the sign-in is accepted.
+struct QrLoginGrant {
+  QString access;
+  QString refresh;
+};
+
 struct QrLoginResultEntity {
   QrLoginStatus status = QrLoginStatus::pending;
   std::optional<qint64> organizationId;
   std::optional<QString> organizationDomain;
+  // Set on an approval that carried tokens, until `completeQrLogin` stores them.
+  std::optional<QrLoginGrant> grant;
 };
 
 // The sign-in methods an organisation can allow, in this order.

@@ -5,6 +5,7 @@
 #include "common/domain_resources/core/failure.h"
 
 #include <qcoro/qcorotask.h>
+#include <functional>
 
 class AuthRepository {
 public:
@@ -22,6 +23,11 @@ public:
   virtual QCoro::Task<Either<QrLoginResultEntity>> waitQrLogin(QString sessionId,
                                                                QString webToken) = 0;
   virtual QCoro::Task<Either<void>> cancelQrLogin(QString sessionId, QString webToken) = 0;
+  // An approval from `waitQrLogin` stores nothing by itself: this finds the organisation's domain
+  // and then, only while `wanted` still says yes, stores the tokens of its grant. The result
+  // carries the domain and no grant; an approval without a grant, or one no longer wanted, fails.
+  virtual QCoro::Task<Either<QrLoginResultEntity>> completeQrLogin(
+      QrLoginResultEntity approved, std::function<bool()> wanted) = 0;
   virtual QCoro::Task<Either<QString>> resetPassword(QString email) = 0;
   virtual QCoro::Task<Either<void>> changePassword(QString password, QString confirmPassword,
                                                    QString token) = 0;

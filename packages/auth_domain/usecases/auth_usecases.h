@@ -141,6 +141,21 @@ public:
   }
 };
 
+struct CompleteQrLoginParams {
+  QrLoginResultEntity approved;
+  // Asked right before the tokens are stored: the pane that was waiting may have gone meanwhile.
+  std::function<bool()> wanted;
+};
+
+class CompleteQrLoginUseCase : public UseCase<QrLoginResultEntity, CompleteQrLoginParams>,
+                               AuthUseCaseBase {
+public:
+  using AuthUseCaseBase::AuthUseCaseBase;
+  QCoro::Task<Either<QrLoginResultEntity>> call(CompleteQrLoginParams p) override {
+    return repository_->completeQrLogin(p.approved, p.wanted);
+  }
+};
+
 class CancelQrLoginUseCase : public UseCase<void, QrLoginSessionParams>, AuthUseCaseBase {
 public:
   using AuthUseCaseBase::AuthUseCaseBase;

@@ -32,12 +32,13 @@ void expectSingleInstances(ServiceLocator& locator) {
 }  // namespace
 
 TEST_F(AuthDiTest, EverythingButTheClientIsOneInstance) {
-  expectSingleInstances<
-      HeadersInterceptor, AuthLocalSource, AuthApiService, RefreshInterceptor, AuthRepository,
-      LoginUseCase, ResetPasswordConfirmUseCase, ResetPasswordUseCase, RequestOtpCodeUseCase,
-      VerifyOtpCodeUseCase, VerifyOtpLinkUseCase, StartQrLoginUseCase, WaitQrLoginUseCase,
-      CancelQrLoginUseCase, SendOtpUseCase, InitAppleAuthUseCase, InitEntraIdAuthUseCase,
-      InitGoogleAuthUseCase, InitPasskeyAuthUseCase, SocialLoginUseCase, VerifyPasskeyAuthUseCase>(
+  expectSingleInstances<HeadersInterceptor, AuthLocalSource, AuthApiService, RefreshInterceptor,
+                        AuthRepository, LoginUseCase, ResetPasswordConfirmUseCase,
+                        ResetPasswordUseCase, RequestOtpCodeUseCase, VerifyOtpCodeUseCase,
+                        VerifyOtpLinkUseCase, StartQrLoginUseCase, WaitQrLoginUseCase,
+                        CompleteQrLoginUseCase, CancelQrLoginUseCase, SendOtpUseCase,
+                        InitAppleAuthUseCase, InitEntraIdAuthUseCase, InitGoogleAuthUseCase,
+                        InitPasskeyAuthUseCase, SocialLoginUseCase, VerifyPasskeyAuthUseCase>(
       locator);
   EXPECT_EQ(locator.get<SecureStorage>("secure_storage"),
             locator.get<SecureStorage>("secure_storage"));
