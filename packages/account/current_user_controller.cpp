@@ -364,12 +364,20 @@ void CurrentUserController::verifyLoginPasskey(const QString& challengeId,
       });
 }
 
+void CurrentUserController::rememberSignInLink(const QString& email, const QString& accessToken) {
+  if (email.isEmpty() || accessToken.isEmpty()) return;
+  signInLinkEmail = email;
+  signInLinkAccessToken = accessToken;
+}
+
 void CurrentUserController::verifyCodeOtpAuth(std::function<void()> completion,
                                               const QString& linkToken) {
-  if (!signInLinkEmail) return;
+  // The service checks the link against the code request it came from: its one-time-code access
+  // token, kept with the address the mail went to.
+  if (!canVerifySignInLink()) return;
   QPointer<CurrentUserController> self(this);
   launchUseCase<void, VerifyOtpLinkParams>(
-      getUseCase<VerifyOtpLinkUseCase>(), {linkToken, *signInLinkEmail},
+      getUseCase<VerifyOtpLinkUseCase>(), {linkToken, *signInLinkAccessToken},
       {QStringLiteral("requestSignInLinkPendingId")},
       [self, completion](const Either<void>& result) {
         // A link that did not sign the member in leads nowhere: no profile, no main page.

@@ -44,8 +44,14 @@ public:
   const QList<TemplateViewItem>& supportedTemplates() const { return supportedTemplates_; }
   const std::optional<QString>& workspaceName() const { return workspaceName_; }
   QString workspaceNameText() const { return workspaceName_.value_or(QString()); }
-  // The address an e-mail sign-in link was sent to; the sign-in page sets it when it asks for one.
+  // The address an e-mail sign-in link was sent to, and the one-time-code access token of that
+  // request, which the link's check must present; set by `rememberSignInLink` when the sign-in
+  // pages ask for a code (the same mail carries the link). Kept in memory only.
   std::optional<QString> signInLinkEmail;
+  std::optional<QString> signInLinkAccessToken;
+  void rememberSignInLink(const QString& email, const QString& accessToken);
+  // Whether an e-mail sign-in link of this run can be checked.
+  bool canVerifySignInLink() const { return signInLinkEmail && signInLinkAccessToken; }
 
   bool isCurrentUserLoggedIn() const { return currentUser_.has_value(); }
   bool hasChatApp() const { return hasType({ApplicationType::chat}); }

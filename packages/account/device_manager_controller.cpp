@@ -3,6 +3,7 @@
 #include "account/launch.h"
 #include "account_domain/usecases/device_manager_usecases.h"
 #include "account_domain/usecases/organizations_usecases.h"
+#include "common/deployment_settings.h"
 #include "common/logger.h"
 #include "common/parser.h"
 #include "desktop/app_router.h"
@@ -241,6 +242,19 @@ void DeviceManagerController::scanFromView(const QString& code) {
   deepLinkFromQrCode(code, [this](const ScanQrAuthResultEntity&) {
     if (scannedDevice_) emit deviceScanned();
   });
+}
+
+void DeviceManagerController::scanCallRecord(const QString& sessionId, const QString& nonce) {
+  initScanCode(
+      nonce,
+      [this](const ScanQrAuthResultEntity&) {
+        if (!scannedDevice_) return;
+        // The request comes from the member's own call-recorder app, whatever the service calls it.
+        scannedDevice_->deviceName = DeploymentSettings::current().callRecorderAppName;
+        emit scannedDeviceChanged();
+        emit deviceScanned();
+      },
+      sessionId);
 }
 
 void DeviceManagerController::allowScannedDevice() {

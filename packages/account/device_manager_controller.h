@@ -62,6 +62,9 @@ public:
   Q_INVOKABLE void revokeSessionFromView(const QString& id);
   Q_INVOKABLE void revokeAllFromView();
   Q_INVOKABLE void scanFromView(const QString& code);
+  // The call-recorder app's sign-in request (its link's "sid" and "nonce"): told to the service as
+  // scanned, then shown for approval under the deployment's name of that app.
+  Q_INVOKABLE void scanCallRecord(const QString& sessionId, const QString& nonce);
   Q_INVOKABLE void allowScannedDevice();
   Q_INVOKABLE void denyScannedDevice();
 

@@ -45,8 +45,7 @@ EntryController::Services EntryController::Services::defaults(EntryController& e
     if (auto& open = AuthServices::current().openIncludedOnboardingPage) open();
   };
   s.openChangePassword = [] {
-    AppRouter::pushSlideRight(QStringLiteral("qrc:/Tarvo/Auth/CreateNewPasswordPage.qml"),
-                              {{"memberEmail", currentUserController().email()}});
+    detachLogged(MainAppRouter::openCreateNewPasswordPage(), "the change-password page");
   };
   QObject* self = &entry;
   s.showLogoutConfirmation = [self] {

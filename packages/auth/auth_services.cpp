@@ -48,29 +48,21 @@ ServiceLocator& AuthServices::container() const { return locator ? *locator : ge
 
 AuthServices AuthServices::defaults() {
   AuthServices s;
+  // The pages open through the main router, which names and fills them as the pages read them.
   s.openOtpSignInPage = [](QString domainName, QString email, QString destination,
                            QString codeToken) {
-    AppRouter::pushSlideRight(QStringLiteral("qrc:/Tarvo/Auth/OtpSignInPage.qml"),
-                              {{"domainName", domainName},
-                               {"identifier", email},
-                               {"destination", destination},
-                               {"codeAccessToken", codeToken}});
+    MainAppRouter::openOtpSignInPage(domainName, email, destination, codeToken);
   };
-  s.openForgotPasswordPage = [](QString email) {
-    AppRouter::pushSlideRight(QStringLiteral("qrc:/Tarvo/Auth/ForgotPasswordPage.qml"),
-                              {{"email", email}});
-  };
+  s.openForgotPasswordPage = [](QString email) { MainAppRouter::openForgotPasswordPage(email); };
   s.openSignInPage = [](QString email, QString domainName, bool removeUntil) {
-    AppRouter::pushSlideRight(
-        QStringLiteral("qrc:/Tarvo/Auth/SignInPage.qml"),
-        {{"email", email}, {"domainName", domainName}, {"canGoBack", !removeUntil}},
-        QStringLiteral("sign_in"), removeUntil);
+    MainAppRouter::openSignInPage(domainName, email, removeUntil);
   };
   s.openSuperMainPage = [] { MainAppRouter::openSuperMainPage(); };
-  s.openIncludedOnboardingPage = [] {
-    AppRouter::pushSlideRight(QStringLiteral("qrc:/Tarvo/Auth/OnboardingPage.qml"), {}, {}, true);
+  s.openIncludedOnboardingPage = [] { MainAppRouter::openIncludedOnboardingPage(); };
+  // The legal pages open in the in-app viewer, not the system's browser.
+  s.openWebViewPage = [](QString url, QString titleKey) {
+    MainAppRouter::openWebViewPage(url, titleKey);
   };
-  s.openWebViewPage = [](QString url, QString) { QDesktopServices::openUrl(QUrl(url)); };
   s.back = [] { AppRouter::back(); };
   // Pops back to the page named "sign_in"; without one on the stack, opens a sign-in page.
   s.backToSignIn = [] {

@@ -252,9 +252,14 @@ TEST_F(CurrentUserControllerTest, EmailLinkCompletesOnlyWhenItSignedTheMemberIn)
   int completions = 0;
   controller->verifyCodeOtpAuth([&] { ++completions; }, "tok");
   settle();
-  EXPECT_FALSE(world().journal.join(",").contains("verifyOtpLink")) << "no address, no check";
+  EXPECT_FALSE(world().journal.join(",").contains("verifyOtpLink")) << "no request, no check";
+  controller->rememberSignInLink(QStringLiteral("ana@acme.io"), QString());
+  controller->rememberSignInLink(QString(), QStringLiteral("otp-1"));
+  EXPECT_FALSE(controller->canVerifySignInLink()) << "an address and a token, or nothing";
 
-  controller->signInLinkEmail = QStringLiteral("ana@acme.io");
+  // The check presents the code request's own token; the address says whose request it was.
+  controller->rememberSignInLink(QStringLiteral("ana@acme.io"), QStringLiteral("otp-1"));
+  EXPECT_EQ(controller->signInLinkEmail, std::optional<QString>("ana@acme.io"));
   world().otpLinkFailure = ServerFailure(Json(nullptr), 400);
   controller->verifyCodeOtpAuth([&] { ++completions; }, "bad");
   settle(100);
@@ -264,7 +269,7 @@ TEST_F(CurrentUserControllerTest, EmailLinkCompletesOnlyWhenItSignedTheMemberIn)
   world().otpLinkFailure.reset();
   controller->verifyCodeOtpAuth([&] { ++completions; }, "good");
   ASSERT_TRUE(waitUntil([&] { return completions == 1; }));
-  EXPECT_EQ(count("verifyOtpLink good ana@acme.io"), 1);
+  EXPECT_EQ(count("verifyOtpLink good otp-1"), 1);
   EXPECT_EQ(count("getProfileFromApi acme"), 1);
 }
 
