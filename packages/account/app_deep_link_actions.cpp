@@ -63,7 +63,7 @@ void AppDeepLinkActions::verifyEmailLink(const QString& token, std::function<voi
     AppRouter::showSnackBar(QStringLiteral("sign_in_link_not_requested"), true);
     return;
   }
-  user.verifyCodeOtpAuth(std::move(onSignedIn), token);
+  user.verifyCodeOtpAuth(onSignedIn, token);
 }
 
 void AppDeepLinkActions::onSignedIn() {

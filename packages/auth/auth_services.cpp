@@ -1,5 +1,6 @@
 #include "auth/auth_services.h"
 
+#include "account/current_user_controller.h"
 #include "account/main_app_router.h"
 #include "common/logger.h"
 #include "desktop/app_router.h"
@@ -49,18 +50,23 @@ ServiceLocator& AuthServices::container() const { return locator ? *locator : ge
 AuthServices AuthServices::defaults() {
   AuthServices s;
   // The pages open through the main router, which names and fills them as the pages read them.
-  s.openOtpSignInPage = [](QString domainName, QString email, QString destination,
-                           QString codeToken) {
+  s.openOtpSignInPage = [](const QString& domainName, const QString& email,
+                           const QString& destination, const QString& codeToken) {
+    // The mail with the code carries a sign-in link too; checking that link needs the address it
+    // went to and this request's token.
+    currentUserController().rememberSignInLink(email, codeToken);
     MainAppRouter::openOtpSignInPage(domainName, email, destination, codeToken);
   };
-  s.openForgotPasswordPage = [](QString email) { MainAppRouter::openForgotPasswordPage(email); };
-  s.openSignInPage = [](QString email, QString domainName, bool removeUntil) {
+  s.openForgotPasswordPage = [](const QString& email) {
+    MainAppRouter::openForgotPasswordPage(email);
+  };
+  s.openSignInPage = [](const QString& email, const QString& domainName, bool removeUntil) {
     MainAppRouter::openSignInPage(domainName, email, removeUntil);
   };
   s.openSuperMainPage = [] { MainAppRouter::openSuperMainPage(); };
   s.openIncludedOnboardingPage = [] { MainAppRouter::openIncludedOnboardingPage(); };
   // The legal pages open in the in-app viewer, not the system's browser.
-  s.openWebViewPage = [](QString url, QString titleKey) {
+  s.openWebViewPage = [](const QString& url, const QString& titleKey) {
     MainAppRouter::openWebViewPage(url, titleKey);
   };
   s.back = [] { AppRouter::back(); };
@@ -74,13 +80,13 @@ AuthServices AuthServices::defaults() {
     while (!navigator->routes().isEmpty() && navigator->routes().last() != QLatin1String("sign_in"))
       navigator->pop();
   };
-  s.openExternal = [](QUrl url) { return QDesktopServices::openUrl(url); };
+  s.openExternal = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   s.openSystemSettings = [] {};
   s.syncMyProfile = [] { return syncProfileWithAccountCore(AuthServices::current().container()); };
   return s;
 }
 
-void onUserSignedIn(std::function<void()> onRoute) {
+void onUserSignedIn(const std::function<void()>& onRoute) {
   auto& s = AuthServices::current();
   if (s.syncMyProfile) runDetached(s.syncMyProfile);
   if (s.openSuperMainPage) s.openSuperMainPage();

@@ -42,4 +42,4 @@ QCoro::Task<void> syncProfileWithAccountCore(ServiceLocator& container);
 
 // The steps after any successful sign-in: the profile synchronisation starts (not awaited), the
 // main page replaces the navigation stack, then `onRoute` runs.
-void onUserSignedIn(std::function<void()> onRoute = {});
+void onUserSignedIn(const std::function<void()>& onRoute = {});

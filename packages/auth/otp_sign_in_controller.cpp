@@ -1,7 +1,5 @@
 #include "auth/otp_sign_in_controller.h"
 
-#include "account/current_user_controller.h"
-
 #include "auth/auth_services.h"
 #include "auth_domain/usecases/auth_usecases.h"
 #include "desktop/app_router.h"
@@ -43,11 +41,8 @@ void OtpSignInController::resendCode(const QString& domainName, const QString& i
       RequestOtpCodeParams{
           identifier, domainName.isEmpty() ? std::nullopt : std::optional<QString>(domainName)},
       {QStringLiteral("requestSignInOtpPendingId")},
-      [this, identifier](const Either<OtpRequestEntity>& result) {
-        if (!result) return;
-        // The new mail's link is checked against this request.
-        currentUserController().rememberSignInLink(identifier, result->otpAccessToken);
-        initCode(result->otpAccessToken);
+      [this](const Either<OtpRequestEntity>& result) {
+        if (result) initCode(result->otpAccessToken);
       });
 }
 

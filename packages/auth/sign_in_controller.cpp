@@ -1,6 +1,5 @@
 #include "auth/sign_in_controller.h"
 
-#include "account/current_user_controller.h"
 #include "account/main_entry_app_controller.h"
 #include "account/organizations_controller.h"
 #include "auth/auth_links.h"
@@ -283,11 +282,8 @@ void SignInController::sendOtpCode(const QString& domainName,
   launchUseCase<OtpRequestEntity, RequestOtpCodeParams>(
       useCase<RequestOtpCodeUseCase>(), RequestOtpCodeParams{email_, domainName},
       {QStringLiteral("requestSignInOtpPendingId")},
-      [onSent, email = email_](const Either<OtpRequestEntity>& result) {
-        if (!result) return;
-        // The same mail carries a sign-in link; its check needs this request's address and token.
-        currentUserController().rememberSignInLink(email, result->otpAccessToken);
-        if (onSent) onSent(*result);
+      [onSent](const Either<OtpRequestEntity>& result) {
+        if (result && onSent) onSent(*result);
       });
 }
 
@@ -477,13 +473,6 @@ void SignInController::onNewEvent(const EventViewModel& event) {
   const auto item = event.payload.value<DeeplinkViewItem>();
   const QString* code = item.get<QString>();
   if (!code) return;
-  // A browser's answer names the state of the start it answers: only this page's own counts.
-  if (item.state && (!socialState_ || *item.state != *socialState_)) {
-    consoleLog(QStringLiteral("social sign-in answer ignored: it does not answer this sign-in"));
-    return;
-  }
-  // One exchange at a time: the same answer may reach the page by more than one way.
-  if (containPendingKey(QStringLiteral("googleSignIn"))) return;
   QString provider;
   switch (item.type) {
     case NotificationType::googleSignIn:

@@ -96,7 +96,7 @@ std::optional<DeeplinkViewItem> DeepLinkFactory::getInitialDeepLink() const {
 }
 
 Subscription DeepLinkFactory::initAppLinks(
-    std::function<void(const DeeplinkViewItem&)> callback) const {
+    const std::function<void(const DeeplinkViewItem&)>& callback) const {
   return AppLinks::instance().stream().listen([callback](const QUrl& link) {
     if (auto item = DeepLinkFactory().parseLink(link); item && callback) callback(*item);
   });
@@ -132,7 +132,7 @@ DeeplinkViewItem DeepLinkFactory::deepLinkFromPush(const QVariantMap& data) cons
       const QVariant raw = data.value(QStringLiteral("contact_ids"));
       const QJsonDocument doc = QJsonDocument::fromJson(raw.toString().toUtf8());
       ContactIds ids;
-      for (const QJsonValue& v : doc.array()) {
+      for (const QJsonValue v : doc.array()) {
         if (v.isDouble())
           ids << qint64(v.toDouble());
         else if (v.isString()) {

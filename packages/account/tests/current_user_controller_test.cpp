@@ -34,7 +34,7 @@ protected:
   // A member signed in to "acme" with chat and crm.
   void signedInToAcme(std::optional<QString> ssoId = QStringLiteral("sso-1")) {
     world().organization = {QStringLiteral("acme"), 1};
-    world().serverMember = member(7, ssoId);
+    world().serverMember = member(7, std::move(ssoId));
     world().serverApps["acme"] = {app(1, ApplicationType::chat, "tok-chat"),
                                   app(2, ApplicationType::crm, "tok-crm")};
     world().serverApps["beta"] = {app(3, ApplicationType::chat, "tok-chat-b")};

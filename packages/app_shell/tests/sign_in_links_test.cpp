@@ -112,7 +112,8 @@ TEST(SignInLinks, WithoutASessionBusLinksFromASecondLaunchSignInOnceWithTokensIn
   // The sign-in page asks for a code; the same mail carries the link.
   SignInController signIn;
   signIn.onEmailChanged(QStringLiteral("ana@acme.example"));
-  signIn.sendOtpCode(QStringLiteral("acme"), {});
+  signIn.toggleCodeMode();
+  signIn.onLoginUser();
   ASSERT_TRUE(waitUntil([] { return currentUserController().canVerifySignInLink(); }));
   EXPECT_EQ(currentUserController().signInLinkEmail, std::optional<QString>("ana@acme.example"));
 
