@@ -39,7 +39,8 @@ TEST(MainAppRouterInitials, FirstLetterOfEachNameUpperCased) {
     world().publishMember();
     ASSERT_TRUE(waitUntil([&] {
       return currentUserController().isCurrentUserLoggedIn() == c.names.has_value() &&
-             (!c.names || currentUserController().firstName() == c.names->first);
+             (!c.names || (currentUserController().firstName() == c.names->first &&
+                           currentUserController().lastName() == c.names->second));
     }));
     EXPECT_EQ(MainAppRouter::memberInitials(), c.initials) << c.initials.toStdString();
   }

@@ -300,7 +300,9 @@ TEST_F(MainAppRoutes, EveryRouteOpensARealPageOrSaysTheFeatureIsNotAvailable) {
     const OpenedRoute& route = opened.first();
     EXPECT_EQ(route.how, c.how);
     EXPECT_EQ(route.url, c.url);
-    if (!c.routeName.isEmpty()) EXPECT_EQ(route.name, c.routeName);
+    if (!c.routeName.isEmpty()) {
+      EXPECT_EQ(route.name, c.routeName);
+    }
     for (auto it = c.properties.cbegin(); it != c.properties.cend(); ++it)
       EXPECT_EQ(route.properties.value(it.key()), it.value()) << it.key().toStdString();
     expectRealPage(route, QString::fromLatin1(c.label));
