@@ -5,6 +5,7 @@
 #include "host_startup.h"
 #include "scene_graph.h"
 
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -55,6 +56,8 @@ int main(int argc, char* argv[]) {
   const SceneGraph sceneGraph =
       chooseSceneGraph(QProcessEnvironment::systemEnvironment(), QStringLiteral("/dev/dri"));
   applySceneGraph(sceneGraph);
+  // The in-app web page viewer's browser must be set up before the application object exists.
+  QtWebEngineQuick::initialize();
   // Widgets only for the tray icon's menu; every window is a Qt Quick window.
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tarvo"));

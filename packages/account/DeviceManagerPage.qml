@@ -14,6 +14,9 @@ Rectangle {
     property bool inDesktopDialog: false
     // A code the scanner read; the page hands it on (tests set it directly).
     property alias controller: controller
+    // A call-recorder sign-in request to approve or deny ("sid" and "nonce" of its link), when the
+    // page was opened for one.
+    property var callRecordRequest: null
     width: parent ? parent.width : 560
     height: parent ? parent.height : 640
     color: Theme.backgroundAlt
@@ -25,7 +28,10 @@ Rectangle {
         onDeviceScanned: pairDialog.visible = true
         onSessionRevoked: revokeDialog.visible = false
     }
-    Component.onCompleted: controller.getSessions()
+    Component.onCompleted: {
+        controller.getSessions()
+        if (callRecordRequest) controller.scanCallRecord(callRecordRequest.sid || "", callRecordRequest.nonce || "")
+    }
 
     readonly property bool busy: controller.pendingIds.indexOf("scanQrAuthPendingId") >= 0
                                  || controller.pendingIds.indexOf("revokeSessionPendingId") >= 0

@@ -1,7 +1,6 @@
 #include "account/app_deep_link_actions.h"
 
 #include "account/current_user_controller.h"
-#include "account/device_manager_controller.h"
 #include "account/main_app_router.h"
 #include "account_domain/usecases/organizations_usecases.h"
 #include "common/detached_task.h"
@@ -52,23 +51,39 @@ void AppDeepLinkActions::emitEvent(const QString& tag, const QVariant& payload) 
 }
 
 void AppDeepLinkActions::openResetPasswordPage(const QString& token) {
-  AppRouter::pushPage(QStringLiteral("ResetPasswordPage"), {{"resetToken", token}});
+  MainAppRouter::openResetPasswordPage(token);
 }
 
 void AppDeepLinkActions::verifyEmailLink(const QString& token, std::function<void()> onSignedIn) {
-  currentUserController().verifyCodeOtpAuth(std::move(onSignedIn), token);
+  auto& user = currentUserController();
+  if (!user.canVerifySignInLink()) {
+    // The link answers a code request of another run (or device): only the request's own run
+    // holds what the service checks it against.
+    consoleLog(QStringLiteral("e-mail sign-in link: no code was requested in this run"));
+    AppRouter::showSnackBar(QStringLiteral("sign_in_link_not_requested"), true);
+    return;
+  }
+  user.verifyCodeOtpAuth(onSignedIn, token);
 }
 
 void AppDeepLinkActions::onSignedIn() {
   // The e-mail link's check already synchronised the profile; the main page follows.
-  AppRouter::pushPage(QStringLiteral("MainIncludedPage"));
+  MainAppRouter::openSuperMainPage();
 }
 
 void AppDeepLinkActions::openMessagesPage(const QString& conversationId,
                                           std::optional<qint64> focusSeq) {
-  AppRouter::pushPage(QStringLiteral("MessagesPage"),
-                      {{"conversationId", conversationId},
-                       {"focusSeq", focusSeq ? QVariant(*focusSeq) : QVariant()}});
+  MainAppRouter::openMessagesPage(conversationId, focusSeq);
+}
+
+bool AppDeepLinkActions::meetingsAvailable() const {
+  // Meetings are entered by the calls package; its call page is registered with it.
+  return AppRouter::isPageRegistered(QStringLiteral("CallPage"));
+}
+
+void AppDeepLinkActions::showNotAvailable(const QString& what) {
+  consoleLog(what + QStringLiteral(" are not available in this build; the link was not opened"));
+  AppRouter::showSnackBar(QStringLiteral("feature_not_available"), true);
 }
 
 QCoro::Task<Either<MeetingEntryResult>> AppDeepLinkActions::enterMeeting(QString code) {
@@ -78,8 +93,7 @@ QCoro::Task<Either<MeetingEntryResult>> AppDeepLinkActions::enterMeeting(QString
 
 void AppDeepLinkActions::openCallPage(const QString& conversationId, const QString& title,
                                       bool video) {
-  AppRouter::pushPage(QStringLiteral("CallPage"),
-                      {{"conversationId", conversationId}, {"title", title}, {"video", video}});
+  MainAppRouter::openCallPage(conversationId, title, video);
 }
 
 void AppDeepLinkActions::showErrorSnackBar(const QString& key) {
@@ -106,7 +120,15 @@ void AppDeepLinkActions::openDeviceManagerForQrLogin() {
 }
 
 void AppDeepLinkActions::startCallRecordApproval(const QString& sessionId, const QString& nonce) {
-  // The desktop cannot hand a result back to the app that opened the link; the scan still tells
-  // the service, and the member decides in the device manager.
-  deviceController().initScanCode(nonce, {}, sessionId);
+  // The device manager tells the service of the scan and asks the member to allow or deny. The
+  // desktop cannot hand a result back to the app that opened the link, so the decision ends there.
+  QVariantMap request;
+  request.insert(QStringLiteral("sid"), sessionId);
+  request.insert(QStringLiteral("nonce"), nonce);
+  QVariantMap properties;
+  properties.insert(QStringLiteral("asDialog"), false);
+  properties.insert(QStringLiteral("callRecordRequest"), request);
+  detachLogged(
+      AppRouter::pushSlideRight(QString::fromLatin1(MainAppRouter::deviceManagerPage), properties),
+      "the call-recorder approval");
 }

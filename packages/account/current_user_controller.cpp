@@ -256,7 +256,7 @@ QCoro::Task<void> CurrentUserController::loadWorkspaceName() {
 }
 
 void CurrentUserController::getOrganizations(
-    const QString& email, std::function<void(const QList<OrganizationEntity>&)> action) {
+    const QString& email, const std::function<void(const QList<OrganizationEntity>&)>& action) {
   launchUseCase<QList<OrganizationEntity>, GetOrganizationsParams>(
       getUseCase<GetOrganizationsUseCase>(), {email}, {QStringLiteral("getOrganizations")},
       [action](const Either<QList<OrganizationEntity>>& result) {
@@ -265,7 +265,7 @@ void CurrentUserController::getOrganizations(
 }
 
 void CurrentUserController::getAuthMethods(
-    const QString& domainName, std::function<void(const QList<AuthMethodType>&)> action) {
+    const QString& domainName, const std::function<void(const QList<AuthMethodType>&)>& action) {
   launchUseCase<QList<AuthMethodEntity>, GetAuthMethodsParams>(
       getUseCase<GetAuthMethodsUseCase>(), {domainName}, {QStringLiteral("getAuthMethods")},
       [action](const Either<QList<AuthMethodEntity>>& result) {
@@ -306,7 +306,7 @@ void CurrentUserController::getSupportedTemplates() {
       });
 }
 
-void CurrentUserController::getBiometricEnabledUser(std::function<void(bool)> onCallBack) {
+void CurrentUserController::getBiometricEnabledUser(const std::function<void(bool)>& onCallBack) {
   launchUseCaseNoEither<bool, GetEnableBiometricsParams>(getUseCase<GetEnableBiometricsUseCase>(),
                                                          {memberIdText(currentUser_)}, {},
                                                          [this, onCallBack](const bool& enabled) {
@@ -316,7 +316,7 @@ void CurrentUserController::getBiometricEnabledUser(std::function<void(bool)> on
                                                          });
 }
 
-void CurrentUserController::checkSecureToken(std::function<void(bool)> onCallBack) {
+void CurrentUserController::checkSecureToken(const std::function<void(bool)>& onCallBack) {
   if (!currentUser_) return;
   launchUseCaseNoEither<std::optional<QString>, GetUserTokenIdParams>(
       getUseCase<GetUserTokenIdUseCase>(), {memberIdText(currentUser_)}, {},
@@ -346,7 +346,7 @@ void CurrentUserController::updateProfile(const UpdateProfileModel& model) {
 }
 
 void CurrentUserController::initPasskeysAuth(
-    std::function<void(const PasskeyResponseEntity&)> action) {
+    const std::function<void(const PasskeyResponseEntity&)>& action) {
   launchUseCase<PasskeyResponseEntity, InitPasskeyAuthUseCaseParams>(
       getUseCase<InitPasskeyAuthUseCase>(), {}, {QStringLiteral("initPasskeyAuth")},
       [action](const Either<PasskeyResponseEntity>& result) {
@@ -356,7 +356,7 @@ void CurrentUserController::initPasskeysAuth(
 
 void CurrentUserController::verifyLoginPasskey(const QString& challengeId,
                                                const QString& credential,
-                                               std::function<void()> completion) {
+                                               const std::function<void()>& completion) {
   launchUseCase<void, VerifyPasskeyAuthUseCaseParams>(
       getUseCase<VerifyPasskeyAuthUseCase>(), {challengeId, credential},
       {QStringLiteral("verifyPasskeyAuth")}, [completion](const Either<void>& result) {
@@ -364,12 +364,20 @@ void CurrentUserController::verifyLoginPasskey(const QString& challengeId,
       });
 }
 
-void CurrentUserController::verifyCodeOtpAuth(std::function<void()> completion,
+void CurrentUserController::rememberSignInLink(const QString& email, const QString& accessToken) {
+  if (email.isEmpty() || accessToken.isEmpty()) return;
+  signInLinkEmail = email;
+  signInLinkAccessToken = accessToken;
+}
+
+void CurrentUserController::verifyCodeOtpAuth(const std::function<void()>& completion,
                                               const QString& linkToken) {
-  if (!signInLinkEmail) return;
+  // The service checks the link against the code request it came from: its one-time-code access
+  // token, kept with the address the mail went to.
+  if (!canVerifySignInLink()) return;
   QPointer<CurrentUserController> self(this);
   launchUseCase<void, VerifyOtpLinkParams>(
-      getUseCase<VerifyOtpLinkUseCase>(), {linkToken, *signInLinkEmail},
+      getUseCase<VerifyOtpLinkUseCase>(), {linkToken, *signInLinkAccessToken},
       {QStringLiteral("requestSignInLinkPendingId")},
       [self, completion](const Either<void>& result) {
         // A link that did not sign the member in leads nowhere: no profile, no main page.

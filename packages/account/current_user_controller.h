@@ -44,8 +44,14 @@ public:
   const QList<TemplateViewItem>& supportedTemplates() const { return supportedTemplates_; }
   const std::optional<QString>& workspaceName() const { return workspaceName_; }
   QString workspaceNameText() const { return workspaceName_.value_or(QString()); }
-  // The address an e-mail sign-in link was sent to; the sign-in page sets it when it asks for one.
+  // The address an e-mail sign-in link was sent to, and the one-time-code access token of that
+  // request, which the link's check must present; set by `rememberSignInLink` when the sign-in
+  // pages ask for a code (the same mail carries the link). Kept in memory only.
   std::optional<QString> signInLinkEmail;
+  std::optional<QString> signInLinkAccessToken;
+  void rememberSignInLink(const QString& email, const QString& accessToken);
+  // Whether an e-mail sign-in link of this run can be checked.
+  bool canVerifySignInLink() const { return signInLinkEmail && signInLinkAccessToken; }
 
   bool isCurrentUserLoggedIn() const { return currentUser_.has_value(); }
   bool hasChatApp() const { return hasType({ApplicationType::chat}); }
@@ -73,19 +79,19 @@ public:
   void logout(std::function<void()> completion);
   QCoro::Task<void> loadWorkspaceName();
   void getOrganizations(const QString& email,
-                        std::function<void(const QList<OrganizationEntity>&)> action);
+                        const std::function<void(const QList<OrganizationEntity>&)>& action);
   void getAuthMethods(const QString& domainName,
-                      std::function<void(const QList<AuthMethodType>&)> action);
+                      const std::function<void(const QList<AuthMethodType>&)>& action);
   void getSupportedTemplates();
-  void getBiometricEnabledUser(std::function<void(bool)> onCallBack = {});
-  void checkSecureToken(std::function<void(bool)> onCallBack = {});
+  void getBiometricEnabledUser(const std::function<void(bool)>& onCallBack = {});
+  void checkSecureToken(const std::function<void(bool)>& onCallBack = {});
   void setSecureToken();
   void updateProfile(const UpdateProfileModel& model);
-  void initPasskeysAuth(std::function<void(const PasskeyResponseEntity&)> action);
+  void initPasskeysAuth(const std::function<void(const PasskeyResponseEntity&)>& action);
   void verifyLoginPasskey(const QString& challengeId, const QString& credential,
-                          std::function<void()> completion);
+                          const std::function<void()>& completion);
   // Checks an e-mail sign-in link; the completion runs only when the sign-in succeeded.
-  void verifyCodeOtpAuth(std::function<void()> completion, const QString& linkToken);
+  void verifyCodeOtpAuth(const std::function<void()>& completion, const QString& linkToken);
   void syncRealtimeWithCurrentUser();
 
   // Logout's first clean-up step besides the presence stop: the push tokens of this device. This

@@ -3,6 +3,7 @@
 #include "account/launch.h"
 #include "account_domain/usecases/device_manager_usecases.h"
 #include "account_domain/usecases/organizations_usecases.h"
+#include "common/deployment_settings.h"
 #include "common/logger.h"
 #include "common/parser.h"
 #include "desktop/app_router.h"
@@ -121,7 +122,8 @@ void DeviceManagerController::syncSessions() {
                               });
 }
 
-void DeviceManagerController::revokeSession(const QString& id, std::function<void()> onSuccess) {
+void DeviceManagerController::revokeSession(const QString& id,
+                                            const std::function<void()>& onSuccess) {
   launchNoReturn(this, getUseCase<RevokeSessionUseCase>(), RevokeSessionParams{id},
                  QStringList{QStringLiteral("revokeSessionPendingId")},
                  [this, onSuccess](const Either<void>& result) {
@@ -131,7 +133,7 @@ void DeviceManagerController::revokeSession(const QString& id, std::function<voi
                  });
 }
 
-void DeviceManagerController::revokeAllSessions(std::function<void()> onSuccess) {
+void DeviceManagerController::revokeAllSessions(const std::function<void()>& onSuccess) {
   launchUseCaseNoParams<void>(getUseCase<RevokeAllSessionsUseCase>(),
                               {QStringLiteral("revokeAllSessionsPendingId")},
                               [this, onSuccess](const Either<void>& result) {
@@ -143,7 +145,7 @@ void DeviceManagerController::revokeAllSessions(std::function<void()> onSuccess)
 
 void DeviceManagerController::deepLinkFromQrCode(
     const std::optional<QString>& code,
-    std::function<void(const ScanQrAuthResultEntity&)> onScanned) {
+    const std::function<void(const ScanQrAuthResultEntity&)>& onScanned) {
   if (!code) return;
   const QUrl url(*code, QUrl::StrictMode);
   if (!url.isValid() || url.scheme() != QLatin1String("tarvo") ||
@@ -156,11 +158,11 @@ void DeviceManagerController::deepLinkFromQrCode(
   const QString nonce = query.queryItemValue(QStringLiteral("n"), QUrl::FullyDecoded);
   // The nonce proves the scan; it stays out of the log.
   consoleLog(QStringLiteral("deepLinkFromQrCode ") + sid);
-  initScanCode(nonce, std::move(onScanned), sid);
+  initScanCode(nonce, onScanned, sid);
 }
 
 void DeviceManagerController::initScanCode(
-    const QString& nonce, std::function<void(const ScanQrAuthResultEntity&)> onScanned,
+    const QString& nonce, const std::function<void(const ScanQrAuthResultEntity&)>& onScanned,
     const QString& sessionId) {
   launchUseCase<ScanQrAuthResultEntity, ScanQrAuthParams>(
       getUseCase<ScanQrAuthUseCase>(), {sessionId, nonce}, {QStringLiteral("scanQrAuthPendingId")},
@@ -217,7 +219,7 @@ void DeviceManagerController::acceptConnect(const QString& sessionId,
 }
 
 void DeviceManagerController::denyConnect(const QString& sessionId,
-                                          std::function<void()> onSuccess) {
+                                          const std::function<void()>& onSuccess) {
   launchNoReturn(this, getUseCase<DenyQrAuthUseCase>(), DenyQrAuthParams{sessionId},
                  QStringList{QStringLiteral("denyPairingPendingId")},
                  [onSuccess](const Either<void>& result) {
@@ -241,6 +243,19 @@ void DeviceManagerController::scanFromView(const QString& code) {
   deepLinkFromQrCode(code, [this](const ScanQrAuthResultEntity&) {
     if (scannedDevice_) emit deviceScanned();
   });
+}
+
+void DeviceManagerController::scanCallRecord(const QString& sessionId, const QString& nonce) {
+  initScanCode(
+      nonce,
+      [this](const ScanQrAuthResultEntity&) {
+        if (!scannedDevice_) return;
+        // The request comes from the member's own call-recorder app, whatever the service calls it.
+        scannedDevice_->deviceName = DeploymentSettings::current().callRecorderAppName;
+        emit scannedDeviceChanged();
+        emit deviceScanned();
+      },
+      sessionId);
 }
 
 void DeviceManagerController::allowScannedDevice() {

@@ -46,22 +46,25 @@ public:
 
   Q_INVOKABLE void getSessions();
   Q_INVOKABLE void syncSessions();
-  void revokeSession(const QString& id, std::function<void()> onSuccess);
-  void revokeAllSessions(std::function<void()> onSuccess);
+  void revokeSession(const QString& id, const std::function<void()>& onSuccess);
+  void revokeAllSessions(const std::function<void()>& onSuccess);
   // Checks a scanned code ("tarvo://qr-login?sid=…&n=…") and tells the service of the scan; other
   // codes are ignored without a word.
   void deepLinkFromQrCode(const std::optional<QString>& code,
-                          std::function<void(const ScanQrAuthResultEntity&)> onScanned);
+                          const std::function<void(const ScanQrAuthResultEntity&)>& onScanned);
   void initScanCode(const QString& nonce,
-                    std::function<void(const ScanQrAuthResultEntity&)> onScanned,
+                    const std::function<void(const ScanQrAuthResultEntity&)>& onScanned,
                     const QString& sessionId);
   void acceptConnect(const QString& sessionId, std::function<void()> onSuccess = {});
-  void denyConnect(const QString& sessionId, std::function<void()> onSuccess = {});
+  void denyConnect(const QString& sessionId, const std::function<void()>& onSuccess = {});
 
   // For the page: the same operations with the snack bars the page shows.
   Q_INVOKABLE void revokeSessionFromView(const QString& id);
   Q_INVOKABLE void revokeAllFromView();
   Q_INVOKABLE void scanFromView(const QString& code);
+  // The call-recorder app's sign-in request (its link's "sid" and "nonce"): told to the service as
+  // scanned, then shown for approval under the deployment's name of that app.
+  Q_INVOKABLE void scanCallRecord(const QString& sessionId, const QString& nonce);
   Q_INVOKABLE void allowScannedDevice();
   Q_INVOKABLE void denyScannedDevice();
 

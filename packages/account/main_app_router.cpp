@@ -1,5 +1,6 @@
 #include "account/main_app_router.h"
 
+#include "account/current_user_controller.h"
 #include "account/pages/agent/agent_pages.h"
 #include "account/pages/desktop_home/desktop_home_controller.h"
 
@@ -11,6 +12,7 @@
 
 #include <QPointer>
 #include <QQuickWindow>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 
 QSize MainAppRouter::dialogSize(int width, int windowHeight, int minHeight, int maxHeight) {
@@ -42,6 +44,53 @@ void MainAppRouter::registerPages() {
   registerDesktopHomePage();
   AppRouter::registerPage(QStringLiteral("SuperHomePage"), QString::fromLatin1(superHomePage));
   AppRouter::registerPage(QStringLiteral("HomePage"), QString::fromLatin1(homePage));
+  AppRouter::registerPage(QStringLiteral("WebViewPage"), QString::fromLatin1(webViewPage));
+}
+
+void MainAppRouter::openSignInPage(const QString& domainName, const QString& email,
+                                   bool removeUntil) {
+  detachLogged(AppRouter::pushSlideRight(
+                   QString::fromLatin1(signInPage),
+                   {{"domainName", domainName}, {"email", email}, {"canGoBack", !removeUntil}},
+                   QStringLiteral("sign_in"), removeUntil),
+               "the sign-in page");
+}
+
+void MainAppRouter::openOtpSignInPage(const QString& domainName, const QString& email,
+                                      const QString& destination, const QString& codeAccessToken) {
+  detachLogged(AppRouter::pushSlideRight(QString::fromLatin1(otpSignInPage),
+                                         {{"domainName", domainName},
+                                          {"identifier", email},
+                                          {"destination", destination},
+                                          {"codeAccessToken", codeAccessToken}},
+                                         {}),
+               "the one-time code page");
+}
+
+void MainAppRouter::openForgotPasswordPage(const QString& email) {
+  detachLogged(
+      AppRouter::pushSlideRight(QString::fromLatin1(forgotPasswordPage), {{"email", email}}, {}),
+      "the forgot-password page");
+}
+
+void MainAppRouter::openResetPasswordPage(const QString& token) {
+  detachLogged(
+      AppRouter::pushSlideRight(QString::fromLatin1(resetPasswordPage), {{"token", token}}, {}),
+      "the reset-password page");
+}
+
+QCoro::Task<void> MainAppRouter::openCreateNewPasswordPage() {
+  // Completes once pushed, not when the page is closed: the route's wait is left running.
+  detachLogged(AppRouter::pushSlideRight(QString::fromLatin1(createNewPasswordPage),
+                                         {{"memberEmail", currentUserController().email()}}, {}),
+               "the change-password page");
+  co_return;
+}
+
+void MainAppRouter::openIncludedOnboardingPage() {
+  detachLogged(AppRouter::pushSlideRight(QString::fromLatin1(onboardingPage), {},
+                                         QStringLiteral("OnboardingPage"), true),
+               "the onboarding page");
 }
 
 void MainAppRouter::openSuperMainPage() {
@@ -50,16 +99,15 @@ void MainAppRouter::openSuperMainPage() {
                "the main page");
 }
 
-namespace {
-// Pages of other packages: opened by name only once their package registered it.
-void openRegisteredPage(const QString& name, const QVariantMap& properties = {}) {
+void MainAppRouter::openFeaturePage(const QString& name, const QVariantMap& properties) {
   if (!AppRouter::isPageRegistered(name)) {
+    // The page comes with a package this build does not have: say so rather than do nothing.
     consoleLog(QStringLiteral("%1 is not in this build; nothing was opened").arg(name));
+    AppRouter::showSnackBar(QStringLiteral("feature_not_available"), true);
     return;
   }
   AppRouter::pushPage(name, properties);
 }
-}  // namespace
 
 void MainAppRouter::openAppsPage(std::function<void()> onOpenAgents,
                                  std::function<void()> onOpenChat) {
@@ -88,19 +136,82 @@ void MainAppRouter::openAppsPage(std::function<void()> onOpenAgents,
       "the launcher page");
 }
 
-void MainAppRouter::openAgentsPage() { openRegisteredPage(QStringLiteral("AgentsPage")); }
+void MainAppRouter::openAgentsPage() { openFeaturePage(QStringLiteral("AgentsPage")); }
 
 void MainAppRouter::openAgentDetailsPage(const QString& agentId) {
-  openRegisteredPage(QStringLiteral("AgentDetailsPage"), {{"agentId", agentId}});
+  openFeaturePage(QStringLiteral("AgentDetailsPage"), {{"agentId", agentId}});
 }
 
 void MainAppRouter::openAgentCall(const QString& agentId, const QString& title) {
-  openRegisteredPage(QStringLiteral("AgentCallPage"), {{"agentId", agentId}, {"title", title}});
+  openFeaturePage(QStringLiteral("AgentCallPage"), {{"agentId", agentId}, {"title", title}});
 }
 
 void MainAppRouter::openNewAgentChat(const QString& agentId) {
-  openRegisteredPage(QStringLiteral("MessagesPage"),
-                     {{"conversationId", QString()}, {"agentId", agentId}});
+  openFeaturePage(QStringLiteral("MessagesPage"),
+                  {{"conversationId", QString()}, {"agentId", agentId}});
+}
+
+void MainAppRouter::openMessagesPage(const QString& conversationId,
+                                     std::optional<qint64> focusSeq) {
+  QVariantMap properties{{"conversationId", conversationId}};
+  if (focusSeq) properties.insert(QStringLiteral("focusSeq"), *focusSeq);
+  openFeaturePage(QStringLiteral("MessagesPage"), properties);
+}
+
+void MainAppRouter::openCallPage(const QString& conversationId, const QString& title, bool video) {
+  openFeaturePage(QStringLiteral("CallPage"),
+                  {{"conversationId", conversationId}, {"title", title}, {"video", video}});
+}
+
+void MainAppRouter::openNotificationsPage() {
+  openFeaturePage(QStringLiteral("NotificationsPage"));
+}
+
+void MainAppRouter::openNewMeetingSheet(const QString& title, const QString& conversationId) {
+  openFeaturePage(QStringLiteral("NewMeetingSheet"),
+                  {{"title", title}, {"conversationId", conversationId}});
+}
+
+void MainAppRouter::openTaskDetailPage(const QVariantMap& task) {
+  openFeaturePage(QStringLiteral("TaskDetailPage"), {{"task", task}, {"embedded", false}});
+}
+
+void MainAppRouter::openTaskListPage(qint64 projectId) {
+  openFeaturePage(QStringLiteral("TaskListPage"), {{"projectId", projectId}});
+}
+
+void MainAppRouter::openSmartListPage(const QVariantMap& smartList) {
+  openFeaturePage(QStringLiteral("SmartListPage"), {{"smartList", smartList}});
+}
+
+void MainAppRouter::openCreateListSheet() { openFeaturePage(QStringLiteral("CreateListSheet")); }
+
+namespace {
+// The first character a reader sees (one grapheme), or the empty text.
+QString firstGrapheme(const QString& text) {
+  if (text.isEmpty()) return {};
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+  const qsizetype end = finder.toNextBoundary();
+  return text.left(end > 0 ? end : 1);
+}
+}  // namespace
+
+QString MainAppRouter::memberInitials() {
+  const auto& user = currentUserController().currentUser();
+  if (!user) return {};
+  return (firstGrapheme(user->firstName) + firstGrapheme(user->lastName)).toUpper();
+}
+
+void MainAppRouter::openCreateTaskSheet(const QString& nextKey) {
+  openFeaturePage(QStringLiteral("TaskCreateSheet"),
+                  {{"nextKey", nextKey}, {"initials", memberInitials()}});
+}
+
+void MainAppRouter::openWebViewPage(const QString& url, const QString& titleKey) {
+  // The viewer itself refuses anything but https and keeps the page on its origin.
+  detachLogged(AppRouter::pushSlideRight(QString::fromLatin1(webViewPage),
+                                         {{"url", url}, {"title", titleKey}}, {}),
+               "the web page viewer");
 }
 
 void MainAppRouter::openSuperSettingsPage() {

@@ -1,11 +1,18 @@
 #pragma once
-// The navigation entry points of the account area: each builds its page or sheet and hands it to
-// the shared router. Dialog routes are dialogs in the desktop layout (window at least 900 wide) and
-// pushed pages otherwise.
+// The navigation entry points of the account area and of the pages the main window opens outside
+// the mini-apps: each builds its page or sheet and hands it to the shared router. Dialog routes
+// are dialogs in the desktop layout (window at least 900 wide) and pushed pages otherwise.
+//
+// The signed-out pages live in the auth package, which builds on this one, so they are opened by
+// their module address (and named as the auth package registers them). Pages of features that
+// are not in this build open only once their package registered the name; until then the member
+// is told the feature is not available yet and the log names the page.
 #include <qcoro/qcorotask.h>
 #include <QSize>
 #include <QString>
+#include <QVariantMap>
 #include <functional>
+#include <optional>
 
 class MainAppRouter {
 public:
@@ -18,18 +25,40 @@ public:
   static constexpr const char* superHomePage =
       "qrc:/Tarvo/Account/pages/launcher/SuperHomePage.qml";
   static constexpr const char* homePage = "qrc:/Tarvo/Account/pages/home/HomePage.qml";
+  static constexpr const char* webViewPage = "qrc:/Tarvo/UiKit/WebViewPage.qml";
+
+  static constexpr const char* signInPage = "qrc:/Tarvo/Auth/SignInPage.qml";
+  static constexpr const char* otpSignInPage = "qrc:/Tarvo/Auth/OtpSignInPage.qml";
+  static constexpr const char* forgotPasswordPage = "qrc:/Tarvo/Auth/ForgotPasswordPage.qml";
+  static constexpr const char* resetPasswordPage = "qrc:/Tarvo/Auth/ResetPasswordPage.qml";
+  static constexpr const char* createNewPasswordPage = "qrc:/Tarvo/Auth/CreateNewPasswordPage.qml";
+  static constexpr const char* onboardingPage = "qrc:/Tarvo/Auth/OnboardingPage.qml";
 
   // The page names this router opens by name.
   static void registerPages();
+
+  // The sign-in page with what it is prefilled with; back returns to the previous page unless
+  // `removeUntil`, which makes it the only route (back then opens the onboarding). Route
+  // "sign_in".
+  static void openSignInPage(const QString& domainName = {}, const QString& email = {},
+                             bool removeUntil = false);
+  // The one-time code page: where the code was sent and the token that verifies it.
+  static void openOtpSignInPage(const QString& domainName, const QString& email,
+                                const QString& destination, const QString& codeAccessToken);
+  static void openForgotPasswordPage(const QString& email = {});
+  // The page a reset-password link opens, with the link's token.
+  static void openResetPasswordPage(const QString& token);
+  // The signed-in member's change of password; completes once pushed.
+  static QCoro::Task<void> openCreateNewPasswordPage();
+  // The onboarding, replacing the whole navigation stack.
+  static void openIncludedOnboardingPage();
   // The signed-in member's main page, replacing the whole navigation stack (route
   // "MainIncludedPage").
   static void openSuperMainPage();
   // The launcher page on its own ("SuperHomePage", pushed from the right), as the home page opens
   // it: its open-chat and open-agents actions first close it, then run the given action.
   static void openAppsPage(std::function<void()> onOpenAgents, std::function<void()> onOpenChat);
-  // The AI agents list and one agent's details open the pages their package registers under
-  // "AgentsPage" and "AgentDetailsPage"; while a build has no such page, the opening is logged and
-  // nothing opens.
+  // The AI agents' chat list ("AgentsPage") and one agent's details ("AgentDetailsPage").
   static void openAgentsPage();
   static void openAgentDetailsPage(const QString& agentId);
   // The voice room of an AI agent (route "AgentCallPage", with `agentId` and `title`) and a new
@@ -37,6 +66,26 @@ public:
   // `conversationId` and the `agentId`); the pages come with the calls and chat packages.
   static void openAgentCall(const QString& agentId, const QString& title);
   static void openNewAgentChat(const QString& agentId);
+  // A conversation's messages (focused on a message when given) and its call page, from the
+  // chat and calls packages.
+  static void openMessagesPage(const QString& conversationId,
+                               std::optional<qint64> focusSeq = std::nullopt);
+  static void openCallPage(const QString& conversationId, const QString& title, bool video);
+  static void openNotificationsPage();
+  static void openNewMeetingSheet(const QString& title = {}, const QString& conversationId = {});
+  static void openTaskDetailPage(const QVariantMap& task);
+  static void openTaskListPage(qint64 projectId);
+  static void openSmartListPage(const QVariantMap& smartList);
+  static void openCreateListSheet();
+  // The task sheet is given the next task's key and the member's initials.
+  static void openCreateTaskSheet(const QString& nextKey);
+  // The signed-in member's initials: the first letter of the first and of the last name,
+  // upper-cased; the empty text with nobody signed in.
+  static QString memberInitials();
+
+  // One address in the kit's in-app web page viewer under the translated title: https only, and
+  // the page kept to its origin (the viewer enforces both). Never the system's browser.
+  static void openWebViewPage(const QString& url, const QString& titleKey);
 
   static void openSuperSettingsPage();
   static void openDeviceManagerPage();
@@ -44,6 +93,10 @@ public:
   static QCoro::Task<void> openOrganizationsSheet(QString email);
   // The notification settings sheet ("NotificationSettingsSheet.qml") through the kit's sheet.
   static void openNotificationSettingsSheet();
+
+  // Opens the page registered under `name` with the properties; when no package registered it,
+  // tells the member the feature is not available yet and logs which page it was.
+  static void openFeaturePage(const QString& name, const QVariantMap& properties = {});
 
   // A dialog route's size in a window of the given height: the width fixed, the height the window's
   // less 80, kept within the range.

@@ -2,6 +2,7 @@
 
 #include "account/current_user_controller.h"
 #include "account/main_app_router.h"
+#include "common/detached_task.h"
 #include "common/logger.h"
 #include "desktop/app_router.h"
 #include "desktop/desktop_windows.h"
@@ -39,36 +40,30 @@ ServiceLocator& AuthServices::container() const { return locator ? *locator : ge
 
 AuthServices AuthServices::defaults() {
   AuthServices s;
-  s.openOtpSignInPage = [](QString domainName, QString email, QString destination,
-                           QString codeToken) {
-    AppRouter::pushSlideRight(QStringLiteral("qrc:/Tarvo/Auth/OtpSignInPage.qml"),
-                              {{"domainName", domainName},
-                               {"identifier", email},
-                               {"destination", destination},
-                               {"codeAccessToken", codeToken}});
+  // The pages open through the main router, which names and fills them as the pages read them.
+  s.openOtpSignInPage = [](const QString& domainName, const QString& email,
+                           const QString& destination, const QString& codeToken) {
+    // The mail with the code carries a sign-in link too; checking that link needs the address it
+    // went to and this request's token.
+    currentUserController().rememberSignInLink(email, codeToken);
+    MainAppRouter::openOtpSignInPage(domainName, email, destination, codeToken);
   };
-  s.openForgotPasswordPage = [](QString email) {
-    AppRouter::pushSlideRight(QStringLiteral("qrc:/Tarvo/Auth/ForgotPasswordPage.qml"),
-                              {{"email", email}});
+  s.openForgotPasswordPage = [](const QString& email) {
+    MainAppRouter::openForgotPasswordPage(email);
   };
-  s.openSignInPage = [](QString email, QString domainName, bool removeUntil) {
-    AppRouter::pushSlideRight(
-        QStringLiteral("qrc:/Tarvo/Auth/SignInPage.qml"),
-        {{"email", email}, {"domainName", domainName}, {"canGoBack", !removeUntil}},
-        QStringLiteral("sign_in"), removeUntil);
+  s.openSignInPage = [](const QString& email, const QString& domainName, bool removeUntil) {
+    MainAppRouter::openSignInPage(domainName, email, removeUntil);
   };
   s.openSuperMainPage = [] { MainAppRouter::openSuperMainPage(); };
-  s.openIncludedOnboardingPage = [] {
-    AppRouter::pushSlideRight(QStringLiteral("qrc:/Tarvo/Auth/OnboardingPage.qml"), {}, {}, true);
+  s.openIncludedOnboardingPage = [] { MainAppRouter::openIncludedOnboardingPage(); };
+  // The legal pages open in the in-app viewer, not the system's browser.
+  s.openWebViewPage = [](const QString& url, const QString& titleKey) {
+    MainAppRouter::openWebViewPage(url, titleKey);
   };
   s.openCreateNewPasswordPage = [] {
-    AppRouter::pushSlideRight(QStringLiteral("qrc:/Tarvo/Auth/CreateNewPasswordPage.qml"), {},
-                              QStringLiteral("CreateNewPasswordPage"));
+    detachLogged(MainAppRouter::openCreateNewPasswordPage(), "the change-password page");
   };
   s.isSignedIn = [] { return currentUserController().isCurrentUserLoggedIn(); };
-  s.openWebViewPage = [](const QString& url, const QString&) {
-    QDesktopServices::openUrl(QUrl(url));
-  };
   s.back = [] { AppRouter::back(); };
   // Pops back to the page named "sign_in"; without one on the stack, opens a sign-in page.
   s.backToSignIn = [] {

@@ -1,5 +1,6 @@
 #include "auth/otp_sign_in_controller.h"
 
+#include "account/current_user_controller.h"
 #include "auth/auth_services.h"
 #include "auth/on_signed_in_mixin.h"
 #include "auth_domain/usecases/auth_usecases.h"
@@ -42,8 +43,11 @@ void OtpSignInController::resendCode(const QString& domainName, const QString& i
       RequestOtpCodeParams{
           identifier, domainName.isEmpty() ? std::nullopt : std::optional<QString>(domainName)},
       {QStringLiteral("requestSignInOtpPendingId")},
-      [this](const Either<OtpRequestEntity>& result) {
-        if (result) initCode(result->otpAccessToken);
+      [this, identifier](const Either<OtpRequestEntity>& result) {
+        if (!result) return;
+        // The new mail's sign-in link is checked with the new request's token.
+        currentUserController().rememberSignInLink(identifier, result->otpAccessToken);
+        initCode(result->otpAccessToken);
       });
 }
 

@@ -437,6 +437,12 @@ void SignInController::onNewEvent(const EventViewModel& event) {
     consoleLog(QStringLiteral("social sign-in answer ignored: no social sign-in was started here"));
     return;
   }
+  // An answer that names the state of another start (an older one, or someone else's) is not
+  // this page's to finish.
+  if (item.state && !item.state->isEmpty() && *item.state != *socialState_) {
+    consoleLog(QStringLiteral("social sign-in answer ignored: it belongs to another start"));
+    return;
+  }
   // The same answer handed over twice (a link opened again) is exchanged once.
   if (containPendingKey(QStringLiteral("googleSignIn"))) return;
   // The provider's name as the service knows it; items of other kinds are no provider's answer.

@@ -91,6 +91,7 @@ std::expected<DeploymentSettings, QString> DeploymentSettings::fromJson(const QB
   if (auto v = root.optString("updatePublicKey")) s.updatePublicKey = *v;
   if (auto v = root.optString("supportEmail")) s.supportEmail = *v;
   if (auto v = root.optString("webMailAddress")) s.webMailAddress = *v;
+  if (auto v = root.optString("callRecorderAppName")) s.callRecorderAppName = *v;
   if (auto v = root.optString("caCertificateFile")) {
     const QString path = QDir(baseDir.isEmpty() ? QDir::currentPath() : baseDir).filePath(*v);
     s.extraCaCertificates = QSslCertificate::fromPath(path, QSsl::Pem);

@@ -42,6 +42,8 @@ struct DeploymentSettings {
   QString websiteHost = QStringLiteral("tarvo.app");
   QString supportEmail = QStringLiteral("support@tarvo.app");
   QString webMailAddress = QStringLiteral("https://mail.google.com/");
+  // The name the call-recorder app's sign-in request is shown under when the member approves it.
+  QString callRecorderAppName = QStringLiteral("Tarvo Call Recorder");
 
   // Extra certificate authorities trusted beside the system's (a private or test CA).
   QList<QSslCertificate> extraCaCertificates;

@@ -32,6 +32,30 @@ QString loggable(const QUrl& link) {
                        QUrl::RemoveUserInfo);
 }
 
+// The browser's answer to a social sign-in, "tarvo://social-login/<provider>?code=…&state=…": the
+// provider's kind, the authorisation code and the state value. Without a known provider or a code
+// it is no answer.
+std::optional<DeeplinkViewItem> socialSignInItem(const QStringList& segments,
+                                                 const QUrlQuery& query) {
+  if (segments.size() != 1) return std::nullopt;
+  const QString provider = segments.first().toLower();
+  NotificationType type;
+  if (provider == QLatin1String("google"))
+    type = NotificationType::googleSignIn;
+  else if (provider == QLatin1String("apple"))
+    type = NotificationType::apple;
+  else if (provider == QLatin1String("microsoft") || provider == QLatin1String("entraid"))
+    type = NotificationType::entraIdSignIn;
+  else
+    return std::nullopt;
+  const QString code = query.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
+  if (code.isEmpty()) return std::nullopt;
+  DeeplinkViewItem item{nowId(), type, code};
+  if (query.hasQueryItem(QStringLiteral("state")))
+    item.state = query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
+  return item;
+}
+
 DeeplinkPayload tokenOf(const QUrl& link) {
   const QUrlQuery query(link);
   if (!query.hasQueryItem(QStringLiteral("token"))) return std::monostate{};
@@ -60,6 +84,8 @@ std::optional<DeeplinkViewItem> DeepLinkFactory::parseLink(const QUrl& link) con
   if (scheme == QLatin1String("tarvo") && link.host() == QLatin1String("callrecord"))
     return DeeplinkViewItem{nowId(), NotificationType::callRecordLogin,
                             link.toString(QUrl::FullyEncoded)};
+  if (scheme == QLatin1String("tarvo") && link.host() == QLatin1String("social-login"))
+    return socialSignInItem(segments, QUrlQuery(link));
   return std::nullopt;
 }
 
@@ -70,7 +96,7 @@ std::optional<DeeplinkViewItem> DeepLinkFactory::getInitialDeepLink() const {
 }
 
 Subscription DeepLinkFactory::initAppLinks(
-    std::function<void(const DeeplinkViewItem&)> callback) const {
+    const std::function<void(const DeeplinkViewItem&)>& callback) const {
   return AppLinks::instance().stream().listen([callback](const QUrl& link) {
     if (auto item = DeepLinkFactory().parseLink(link); item && callback) callback(*item);
   });
@@ -106,7 +132,7 @@ DeeplinkViewItem DeepLinkFactory::deepLinkFromPush(const QVariantMap& data) cons
       const QVariant raw = data.value(QStringLiteral("contact_ids"));
       const QJsonDocument doc = QJsonDocument::fromJson(raw.toString().toUtf8());
       ContactIds ids;
-      for (const QJsonValue& v : doc.array()) {
+      for (const QJsonValue v : doc.array()) {
         if (v.isDouble())
           ids << qint64(v.toDouble());
         else if (v.isString()) {

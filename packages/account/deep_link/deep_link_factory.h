@@ -29,7 +29,7 @@ public:
   std::optional<DeeplinkViewItem> getInitialDeepLink() const;
   // Every link opened while the app runs that reads as an item goes to the callback.
   [[nodiscard]] Subscription initAppLinks(
-      std::function<void(const DeeplinkViewItem&)> callback) const;
+      const std::function<void(const DeeplinkViewItem&)>& callback) const;
   std::optional<DeeplinkViewItem> parseLink(const QUrl& link) const;
   DeeplinkViewItem deepLinkFromPush(const QVariantMap& data) const;
   // Routes the item when the app's navigation is up; drops it otherwise.

@@ -162,14 +162,16 @@ QCoro::Task<void> openMessage(A* a, MessagePushData data) {
 }
 
 QCoro::Task<void> routeItem(A* a, DeeplinkViewItem item) {
-  consoleLog(QStringLiteral("get model response ") + enumText(item.type) + QStringLiteral(": ") +
-             (item.type == NotificationType::qrLogin ||
-                      item.type == NotificationType::callRecordLogin ||
-                      item.type == NotificationType::emailOtp ||
-                      item.type == NotificationType::resetPassword ||
-                      item.type == NotificationType::meetingLink
-                  ? QStringLiteral("<hidden>")
-                  : item.payloadText()));
+  consoleLog(
+      QStringLiteral("get model response ") + enumText(item.type) + QStringLiteral(": ") +
+      (item.type == NotificationType::qrLogin || item.type == NotificationType::callRecordLogin ||
+               item.type == NotificationType::emailOtp ||
+               item.type == NotificationType::resetPassword ||
+               item.type == NotificationType::meetingLink ||
+               item.type == NotificationType::googleSignIn ||
+               item.type == NotificationType::entraIdSignIn || item.type == NotificationType::apple
+           ? QStringLiteral("<hidden>")
+           : item.payloadText()));
   auto& state = routingState();
   if (state.latch) co_return;
   state.latch = true;
@@ -191,8 +193,12 @@ QCoro::Task<void> routeItem(A* a, DeeplinkViewItem item) {
         if (const auto* data = item.get<MessagePushData>()) co_await openMessage(a, *data);
       break;
     case NotificationType::meetingLink:
-      if (a->isSignedIn())
-        if (const auto* data = item.get<MeetingLinkData>()) co_await openMeeting(a, *data);
+      if (!a->isSignedIn()) break;
+      if (!a->meetingsAvailable()) {
+        a->showNotAvailable(QStringLiteral("meeting links"));
+        break;
+      }
+      if (const auto* data = item.get<MeetingLinkData>()) co_await openMeeting(a, *data);
       break;
     case NotificationType::resetPassword:
       if (const auto* token = item.get<QString>(); token && consume(item))
@@ -201,7 +207,9 @@ QCoro::Task<void> routeItem(A* a, DeeplinkViewItem item) {
     case NotificationType::googleSignIn:
     case NotificationType::entraIdSignIn:
     case NotificationType::apple:
-      a->emitEvent(QStringLiteral("socialLogin"), QVariant::fromValue(item));
+      // A browser's answer carries a one-time code: the same answer twice is exchanged once.
+      if (!item.get<QString>() || consume(item))
+        a->emitEvent(QStringLiteral("socialLogin"), QVariant::fromValue(item));
       break;
     case NotificationType::emailOtp:
       if (const auto* token = item.get<QString>(); token && consume(item))

@@ -51,6 +51,9 @@ struct DeeplinkViewItem {
   QString id;  // when it was made, milliseconds since the epoch
   NotificationType type = NotificationType::addContact;
   DeeplinkPayload payload;
+  // A social sign-in answer's state value: the page that started the sign-in takes the answer
+  // only when it is the state of its own start.
+  std::optional<QString> state;
   bool operator==(const DeeplinkViewItem&) const = default;
   // The payload's text form ("null" without one).
   QString payloadText() const;

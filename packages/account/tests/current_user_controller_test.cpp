@@ -34,7 +34,7 @@ protected:
   // A member signed in to "acme" with chat and crm.
   void signedInToAcme(std::optional<QString> ssoId = QStringLiteral("sso-1")) {
     world().organization = {QStringLiteral("acme"), 1};
-    world().serverMember = member(7, ssoId);
+    world().serverMember = member(7, std::move(ssoId));
     world().serverApps["acme"] = {app(1, ApplicationType::chat, "tok-chat"),
                                   app(2, ApplicationType::crm, "tok-crm")};
     world().serverApps["beta"] = {app(3, ApplicationType::chat, "tok-chat-b")};
@@ -252,9 +252,14 @@ TEST_F(CurrentUserControllerTest, EmailLinkCompletesOnlyWhenItSignedTheMemberIn)
   int completions = 0;
   controller->verifyCodeOtpAuth([&] { ++completions; }, "tok");
   settle();
-  EXPECT_FALSE(world().journal.join(",").contains("verifyOtpLink")) << "no address, no check";
+  EXPECT_FALSE(world().journal.join(",").contains("verifyOtpLink")) << "no request, no check";
+  controller->rememberSignInLink(QStringLiteral("ana@acme.io"), QString());
+  controller->rememberSignInLink(QString(), QStringLiteral("otp-1"));
+  EXPECT_FALSE(controller->canVerifySignInLink()) << "an address and a token, or nothing";
 
-  controller->signInLinkEmail = QStringLiteral("ana@acme.io");
+  // The check presents the code request's own token; the address says whose request it was.
+  controller->rememberSignInLink(QStringLiteral("ana@acme.io"), QStringLiteral("otp-1"));
+  EXPECT_EQ(controller->signInLinkEmail, std::optional<QString>("ana@acme.io"));
   world().otpLinkFailure = ServerFailure(Json(nullptr), 400);
   controller->verifyCodeOtpAuth([&] { ++completions; }, "bad");
   settle(100);
@@ -264,7 +269,7 @@ TEST_F(CurrentUserControllerTest, EmailLinkCompletesOnlyWhenItSignedTheMemberIn)
   world().otpLinkFailure.reset();
   controller->verifyCodeOtpAuth([&] { ++completions; }, "good");
   ASSERT_TRUE(waitUntil([&] { return completions == 1; }));
-  EXPECT_EQ(count("verifyOtpLink good ana@acme.io"), 1);
+  EXPECT_EQ(count("verifyOtpLink good otp-1"), 1);
   EXPECT_EQ(count("getProfileFromApi acme"), 1);
 }
 

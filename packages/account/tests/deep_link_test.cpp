@@ -75,6 +75,9 @@ public:
   void startCallRecordApproval(const QString& sid, const QString& nonce) override {
     calls << "callRecord " + sid + " " + nonce;
   }
+  bool meetings = true;
+  bool meetingsAvailable() const override { return meetings; }
+  void showNotAvailable(const QString& what) override { calls << "notAvailable " + what; }
 };
 
 class DeepLinkTest : public ::testing::Test {
@@ -123,6 +126,14 @@ TEST_F(DeepLinkTest, LinkParseTable) {
       {"tarvo://qr-login?sid=s1&n=n1", NotificationType::qrLogin, "tarvo://qr-login?sid=s1&n=n1"},
       {"tarvo://callrecord?sid=s2&nonce=n2", NotificationType::callRecordLogin,
        "tarvo://callrecord?sid=s2&nonce=n2"},
+      {"tarvo://social-login/google?code=c%2B1&state=st-1", NotificationType::googleSignIn, "c+1"},
+      {"tarvo://social-login/microsoft?code=c2&state=st-2", NotificationType::entraIdSignIn, "c2"},
+      {"tarvo://social-login/entraid?code=c3", NotificationType::entraIdSignIn, "c3"},
+      {"tarvo://social-login/apple?code=c4&state=s", NotificationType::apple, "c4"},
+      {"tarvo://social-login/google?state=st-1", std::nullopt, ""},
+      {"tarvo://social-login/facebook?code=c1&state=st-1", std::nullopt, ""},
+      {"tarvo://social-login/google/more?code=c1", std::nullopt, ""},
+      {"https://social-login/google?code=c1&state=st-1", std::nullopt, ""},
       {"tarvo://elsewhere/1", std::nullopt, ""},
       {"https://example.org/", std::nullopt, ""},
   };
@@ -200,6 +211,32 @@ TEST_F(DeepLinkTest, ResetAndEmailLinksActOncePerRun) {
   routeLink("https://app.io/email-otp-link?token=e1");
   EXPECT_EQ(actions.calls, (QStringList{"resetPassword r1", "resetPassword r2",
                                         "verifyEmailLink e1", "signedIn"}));
+}
+
+// The browser's answer to a social sign-in goes on the bus with its code, its provider's kind and
+// its state, signed in or not; the same answer delivered again is not sent twice.
+TEST_F(DeepLinkTest, SocialSignInAnswersGoOnTheBusOnce) {
+  actions.signedIn = false;
+  const auto item =
+      DeepLinkFactory().parseLink(QUrl("tarvo://social-login/google?code=c1&state=st%201"));
+  ASSERT_TRUE(item);
+  EXPECT_EQ(item->state, std::optional<QString>("st 1"));
+  EXPECT_FALSE(DeepLinkFactory().parseLink(QUrl("tarvo://social-login/google?code=c1"))->state);
+  LogCapture log;
+  routeLink("tarvo://social-login/google?code=c1&state=st-1");
+  routeLink("tarvo://social-login/google?code=c1&state=st-1");
+  routeLink("tarvo://social-login/microsoft?code=c2&state=st-1");
+  EXPECT_EQ(actions.calls, (QStringList{"event socialLogin c1", "event socialLogin c2"}));
+  EXPECT_FALSE(log.contains("c1")) << "the code stays out of the log";
+}
+
+// A meeting link in a build without meetings says so instead of trying to enter one.
+TEST_F(DeepLinkTest, MeetingLinksSayMeetingsAreNotAvailableInThisBuild) {
+  actions.meetings = false;
+  routeLink("tarvo://meet/abc");
+  routeLink("https://acme.tarvo.app/meet/m1");
+  EXPECT_EQ(actions.calls,
+            (QStringList{"notAvailable meeting links", "notAvailable meeting links"}));
 }
 
 TEST_F(DeepLinkTest, EmailLinkThatFailsDoesNotOpenTheMainPage) {

@@ -1,10 +1,13 @@
 // The desktop shell offscreen: the rail, the eight kept-alive sections, badges and the today panel,
 // written to PNG when TARVO_SNAPSHOT_DIR is set.
 #include "account/current_user_controller.h"
+#include "account/main_app_router.h"
 #include "account/pages/desktop/desktop_shell_controller.h"
 #include "account/pages/desktop/today_feed.h"
 #include "account/pages/desktop/unread_counts.h"
 #include "account_fakes.h"
+#include "desktop/desktop_windows.h"
+#include "desktop/navigator.h"
 #include "localization/translations.h"
 #include "ui_kit/ui_kit_qml.h"
 
@@ -179,3 +182,27 @@ TEST_F(DesktopShellView, TodayPanelBesideTheLauncher) {
 }
 
 }  // namespace
+
+// The shell's account button opens the settings through the main router: from 900 wide as a
+// dialog 520 wide, its height the window's less 80 within 400..760.
+TEST_F(DesktopShellView, TheAccountButtonOpensTheSettingsDialog) {
+  QmlView& view = load(true, {1280, 800});
+  DesktopWindows::instance().setMainWindow(view.window());
+  Navigator* navigator = DesktopWindows::instance().mainNavigator();
+  QList<QVariantMap> dialogs;
+  QObject::connect(
+      navigator, &Navigator::dialogRequested,
+      [&](const QString&, const QString& url, const QVariantMap& p, bool, const QColor&) {
+        QVariantMap seen = p;
+        seen.insert("url", url);
+        dialogs << seen;
+      });
+  ASSERT_TRUE(view.click("railAccount"));
+  ASSERT_EQ(dialogs.size(), 1);
+  EXPECT_EQ(dialogs[0].value("url").toString(), QString::fromLatin1(MainAppRouter::settingsPage));
+  EXPECT_TRUE(dialogs[0].value("asDialog").toBool());
+  EXPECT_EQ(dialogs[0].value("width").toInt(), 520);
+  EXPECT_EQ(dialogs[0].value("height").toInt(), 720);
+  while (!navigator->routes().isEmpty()) navigator->pop();
+  DesktopWindows::instance().setMainWindow(nullptr);
+}

@@ -8,6 +8,7 @@
 #include "account/pages/main_home/main_included_controller.h"
 #include "account_fakes.h"
 #include "desktop/app_router.h"
+#include "desktop/desktop_windows.h"
 #include "desktop/navigator.h"
 #include "localization/translations.h"
 #include "ui_kit/reduced_motion.h"
@@ -315,3 +316,21 @@ TEST_F(HomeViews, HomeTabDark) {
 }
 
 }  // namespace
+
+// The home page's user button opens the settings through the main router: on a narrow window
+// the page form is pushed onto the window's navigator.
+TEST_F(HomeViews, TheUserButtonOpensTheSettingsPage) {
+  HomeController::Services::current() = homeServices();
+  QmlView& view = load(kHomeUrl, {{"homeSelected", true}}, {420, 1180});
+  DesktopWindows::instance().setMainWindow(view.window());
+  Navigator* navigator = DesktopWindows::instance().mainNavigator();
+  QStringList pushed;
+  QObject::connect(navigator, &Navigator::pushRequested,
+                   [&](const QString&, const QString& url, const QVariantMap& p, bool) {
+                     pushed << url + (p.value("asDialog").toBool() ? " dialog" : " page");
+                   });
+  ASSERT_TRUE(view.click("homeUserButton"));
+  EXPECT_EQ(pushed, QStringList{QString::fromLatin1(MainAppRouter::settingsPage) + " page"});
+  while (!navigator->routes().isEmpty()) navigator->pop();
+  DesktopWindows::instance().setMainWindow(nullptr);
+}

@@ -352,20 +352,14 @@ QVariantList HomeController::mainApps(const QVariantList& launcherItems) const {
 }
 
 void HomeController::startCall(const QString& conversationId, const QString& title) {
-  AppRouter::pushPage(QStringLiteral("CallPage"),
-                      {{QStringLiteral("conversationId"), conversationId},
-                       {QStringLiteral("title"), title},
-                       {QStringLiteral("video"), true}});
+  MainAppRouter::openCallPage(conversationId, title, true);
 }
 
 void HomeController::openConversation(const QString& conversationId) {
-  AppRouter::pushPage(QStringLiteral("MessagesPage"),
-                      {{QStringLiteral("conversationId"), conversationId}});
+  MainAppRouter::openMessagesPage(conversationId);
 }
 
-void HomeController::openNotifications() {
-  AppRouter::pushPage(QStringLiteral("NotificationsPage"));
-}
+void HomeController::openNotifications() { MainAppRouter::openNotificationsPage(); }
 
 void HomeController::openSettings() { MainAppRouter::openSuperSettingsPage(); }
 
