@@ -24,6 +24,8 @@ Item {
         AppIcon { id: sign; name: "warning"; width: 14; height: 14; anchors.verticalCenter: parent.verticalCenter }
         Text {
             objectName: "errorFieldText"
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: alert.text
             width: row.width - sign.width - row.spacing
             text: alert.lastText
             font: TextStyles.medium(11)
