@@ -197,6 +197,14 @@ std::optional<AccessibleTree::Element> AccessibleTree::waitFor(const QString& ro
   return found;
 }
 
+QString AccessibleTree::text(const Element& element) {
+  if (!connectAccessibilityBus()) return {};
+  const QDBusMessage reply =
+      callOn(accessibilityConnection_, element.service, element.path,
+             QStringLiteral("org.a11y.atspi.Text"), QStringLiteral("GetText"), {0, -1});
+  return answered(reply) ? reply.arguments().constFirst().toString() : QString();
+}
+
 QString AccessibleTree::dump() {
   QString text;
   const std::optional<Node> root = applicationRoot();

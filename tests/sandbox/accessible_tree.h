@@ -56,6 +56,10 @@ public:
   // time-out.
   std::optional<Element> waitFor(const QString& role, const QString& name, int timeoutMs = 30000);
 
+  // The text an element holds now (a field's content, a password field's dots); empty when it
+  // holds none.
+  QString text(const Element& element);
+
   // Every shown element as "role \"name\" (x,y wxh)", indented by depth: what a failure message
   // shows of the tree.
   QString dump();

@@ -26,6 +26,7 @@ Item {
             objectName: "errorFieldText"
             Accessible.role: Accessible.AlertMessage
             Accessible.name: alert.text
+            Accessible.ignored: !alert.shown
             width: row.width - sign.width - row.spacing
             text: alert.lastText
             font: TextStyles.medium(11)

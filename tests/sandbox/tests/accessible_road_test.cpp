@@ -73,12 +73,17 @@ TEST_F(AccessibleRoadTest, OnboardingTermsAndLogInLeadToTheSignInPage) {
   ASSERT_TRUE(ready) << context();
   ASSERT_TRUE(desktop->click(ready->centre()));
 
-  // The sign-in page: its e-mail field shows, and the onboarding under it no longer matches.
+  // The sign-in page: its e-mail field shows, and once the page has slid in, the onboarding
+  // under it no longer matches.
   const auto email = tree->waitFor(kTextField, QStringLiteral("E-mail"));
   ASSERT_TRUE(email) << context();
   EXPECT_TRUE(email->has(AccessibleTree::Showing));
-  EXPECT_FALSE(tree->find(kCheckBox, kTermsName)) << context();
-  EXPECT_FALSE(tree->find(kButton, QStringLiteral("Log in"))) << context();
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        return !tree->find(kCheckBox, kTermsName) && !tree->find(kButton, QStringLiteral("Log in"));
+      },
+      10000))
+      << context();
   desktop->saveScreenshot(QStringLiteral("accessible-sign-in"));
 
   // The field the tree points at takes the typing.
