@@ -26,6 +26,10 @@ Column {
         width: field.width; height: 52; radius: Theme.radiusL; color: Theme.surface
         border.width: field.open ? 2 : 1
         border.color: field.open ? Theme.accentBright : Theme.borderField
+        Accessible.role: Accessible.ComboBox
+        Accessible.name: I18n.t("organization") + I18n.refresh
+        Accessible.description: field.controller.selectedIndex >= 0 ? field.controller.selectedName : ""
+        Accessible.onPressAction: field.open = !field.open
         Rectangle { visible: field.open; anchors.fill: parent; anchors.margins: -4; radius: 20; color: Theme.transparent; border.width: 3; border.color: Theme.focus }
         Row {
             x: 12; anchors.verticalCenter: parent.verticalCenter
@@ -79,6 +83,12 @@ Column {
                         objectName: "organizationOption_" + index
                         width: list.width; height: 40; radius: 10
                         color: modelData.selected ? Theme.selected : (optionMouse.containsMouse ? Theme.backgroundAlt : Theme.transparent)
+                        Accessible.role: Accessible.RadioButton
+                        Accessible.name: modelData.title
+                        Accessible.description: modelData.domainName
+                        Accessible.checkable: true
+                        Accessible.checked: modelData.selected === true
+                        Accessible.onPressAction: { field.open = false; field.controller.pickOrganization(index) }
                         Text { x: 12; anchors.verticalCenter: parent.verticalCenter; text: modelData.title; font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary }
                         Text { anchors.right: parent.right; anchors.rightMargin: 12; anchors.verticalCenter: parent.verticalCenter; text: modelData.domainName; font: TextStyles.regular(Theme.fontCaption); color: Theme.textMuted }
                         MouseArea { id: optionMouse; anchors.fill: parent; hoverEnabled: true; onClicked: { field.open = false; field.controller.pickOrganization(index) } }

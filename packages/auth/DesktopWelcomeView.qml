@@ -48,6 +48,9 @@ Rectangle {
                     width: parent.width; height: parent.height; radius: height / 2
                     color: Theme.accent
                     opacity: view.canStart ? 1 : 0.5
+                    Accessible.role: Accessible.Button
+                    Accessible.name: I18n.t("log_in") + I18n.refresh
+                    Accessible.onPressAction: if (view.canStart && view.startAction) view.startAction()
                     Row {
                         anchors.centerIn: parent; spacing: Theme.spacingSm
                         Text { objectName: "welcomeStartText"; text: I18n.t("log_in") + I18n.refresh; color: Theme.textOnAccent; font: TextStyles.bold(17) }

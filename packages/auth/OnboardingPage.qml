@@ -32,6 +32,12 @@ Rectangle {
                 width: 22; height: 22; radius: 4
                 color: page.termsTicked ? Theme.accent : Theme.surface
                 border.color: page.termsTicked ? Theme.accent : Theme.inactive; border.width: 1.5
+                Accessible.role: Accessible.CheckBox
+                Accessible.name: RichText.toPlainText(I18n.t("terms_conditions_description") + I18n.refresh)
+                Accessible.checkable: true
+                Accessible.checked: page.termsTicked
+                Accessible.onPressAction: page.termsTicked = !page.termsTicked
+                Accessible.onToggleAction: page.termsTicked = !page.termsTicked
                 Text { anchors.centerIn: parent; visible: page.termsTicked; text: "\u2713"; color: Theme.textOnAccent; font: TextStyles.bold(Theme.fontBody) }
                 MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.termsTicked = !page.termsTicked }
             }

@@ -25,6 +25,9 @@ bool DesktopSession::start() {
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   env.insert(QStringLiteral("TARVO_SETTINGS"), options_.settingsPath);
   env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  // Register on the session's accessibility bus even with no screen reader running, so that a
+  // test finds what to click as assistive technology does (AccessibleTree).
+  env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
   // The address a previous start in this home published is stale from now on.
   QFile::remove(busAddressFile());
   process_->setProcessEnvironment(env);

@@ -88,25 +88,6 @@ QList<QRect> areasOf(const QImage& image, QRgb colour, int minPixels, QRect regi
   return areas;
 }
 
-QList<QRect> longRuns(const QImage& image, QRgb background, int minLength, QRect region) {
-  const QRect r = within(image, region);
-  QList<QRect> runs;
-  for (int y = r.top(); y <= r.bottom(); ++y) {
-    int start = r.left();
-    for (int x = r.left() + 1; x <= r.right() + 1; ++x) {
-      if (x <= r.right() && image.pixel(x, y) == image.pixel(start, y)) continue;
-      // Xvfb's black root around the window is background too.
-      const QRgb colour = image.pixel(start, y);
-      if (x - start >= minLength && !near(colour, background, 2) && !near(colour, 0xFF000000, 2)) {
-        runs << QRect(start, y, x - start, 1);
-        break;
-      }
-      start = x;
-    }
-  }
-  return runs;
-}
-
 QRect inkBox(const QImage& image, QRgb background, QRect region) {
   const QRect r = within(image, region);
   QRect box;

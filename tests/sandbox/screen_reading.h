@@ -1,6 +1,6 @@
 #pragma once
-// Reading the program's screen as a person does, from a screenshot: where a coloured pill or a
-// field's outline is, and which number a badge shows. Nothing here asks the program anything.
+// Reading the program's screen as a person does, from a screenshot: where a coloured pill is and
+// which number a badge shows. Nothing here asks the program anything.
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -15,10 +15,6 @@ bool near(QRgb a, QRgb b, int tolerance = 8);
 // The areas of touching pixels of `colour` inside `region` (the whole image when null), each as
 // its bounding box, larger than `minPixels`; left to right.
 QList<QRect> areasOf(const QImage& image, QRgb colour, int minPixels = 20, QRect region = {});
-
-// The rows of `region` that hold an unbroken run of one colour other than `background`, at least
-// `minLength` long: each as the run's rectangle (1 pixel high), top to bottom.
-QList<QRect> longRuns(const QImage& image, QRgb background, int minLength, QRect region = {});
 
 // The bounding box of the pixels in `region` that differ from `background`; null when none do.
 QRect inkBox(const QImage& image, QRgb background, QRect region);

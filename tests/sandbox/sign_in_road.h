@@ -1,8 +1,9 @@
 #pragma once
 // The way a person signs in on a fresh home, through the real program's pages, with keys and
-// clicks aimed at what the screen shows: the onboarding's terms box and its "Log in" pill, the
-// e-mail field (typed, Return finds the organisation), Return again to the password, typed, and
-// Return. The program's colours a person aims at are its light theme's.
+// clicks aimed where the accessibility tree (AccessibleTree) places the controls: the
+// onboarding's terms box and its "Log in" button, the e-mail field (typed, Return finds the
+// organisation), the password field, typed, and Return. What the screen alone tells (the rail's
+// badge) is read in the program's light theme colours.
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -13,11 +14,8 @@ class DesktopSession;
 namespace sign_in_road {
 
 // The light theme's colours of what the road looks for.
-constexpr QRgb kBackground = 0xFFF6F8F9;          // pages' background
-constexpr QRgb kCritical = 0xFFC9372C;            // unread badges
-constexpr QRgb kFieldBorder = 0xFFDFE0E4;         // a text field's border at rest
-constexpr QRgb kFieldBorderFocused = 0xFF0F766E;  // ... focused with text
-constexpr QRgb kOrganizationBorder = 0xFFDBE4EF;  // the organisation box's border
+constexpr QRgb kBackground = 0xFFF6F8F9;  // pages' background
+constexpr QRgb kCritical = 0xFFC9372C;    // unread badges
 // The rail's badge count: semi-bold, 10 pixels.
 constexpr qreal kBadgePixelSize = 10;
 

@@ -6,5 +6,6 @@ AppNavBarCircleButton {
     objectName: "appNavBarBackButton"
     property var onBack: null
     icon: "chevronLeftThin"; iconColor: Theme.textTag
+    accessibleNameKey: "back"
     onPressedAction: function() { if (onBack) onBack(); else Router.pop() }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvo.UiKit
+import Tarvo.Localization
 // A round 44 x 44 button with a light grey border and its icon centred.
 BouncingWidget {
     id: root
@@ -8,6 +9,12 @@ BouncingWidget {
     property real iconSize: 21
     property color backgroundColor: Theme.surface
     property var onPressedAction: null
+    // What the icon means, as a translation key: the name assistive technology speaks. The usual
+    // pictures (back, close, search) name themselves.
+    property string accessibleNameKey: icon.startsWith("chevronLeft") || icon === "arrowBack" ? "back"
+                                       : icon.startsWith("close") ? "close"
+                                       : icon.startsWith("search") ? "search" : ""
+    Accessible.name: accessibleNameKey.length > 0 ? I18n.t(accessibleNameKey) + I18n.refresh : ""
     width: ScreenUtil.r(44); height: width
     onPressed: if (onPressedAction) onPressedAction()
     Rectangle {

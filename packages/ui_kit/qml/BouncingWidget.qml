@@ -16,6 +16,11 @@ Item {
     implicitHeight: holder.childrenRect.height
     property real value: 0
     property bool windowOpen: false
+    // To assistive technology every tappable is a button its owner names; pressing it through
+    // them taps it. Owners that are something else (a choice, a tab) say so.
+    Accessible.role: Accessible.Button
+    Accessible.focusable: true
+    Accessible.onPressAction: root.press()
 
     // Below the content: a control inside (a switch, a link) takes its own presses first.
     MouseArea {

@@ -35,6 +35,8 @@ BouncingWidget {
     implicitHeight: ScreenUtil.h(buttonHeight)
     implicitWidth: contentRow.implicitWidth + 2 * sidePadding
     width: mainAxisSize === "max" && parent ? parent.width : implicitWidth
+    Accessible.name: rich ? RichText.toPlainText(text) : label.text
+    Accessible.description: isLoading ? I18n.t("loading") + I18n.refresh : ""
 
     Rectangle {
         id: box

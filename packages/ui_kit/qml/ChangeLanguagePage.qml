@@ -36,6 +36,10 @@ Item {
                 objectName: "languageCard_" + modelData.code
                 width: grid.tile; height: grid.tile
                 onPressed: page.selectedCode = modelData.code
+                Accessible.role: Accessible.RadioButton
+                Accessible.name: I18n.t(modelData.name) + I18n.refresh
+                Accessible.checkable: true
+                Accessible.checked: page.selectedCode === modelData.code
                 Rectangle {
                     width: grid.tile; height: grid.tile; radius: Theme.radiusL
                     readonly property bool selected: page.selectedCode === modelData.code

@@ -49,6 +49,13 @@ Flickable {
                 readonly property real pad: list.isPadded ? ScreenUtil.h(8) : 0
                 width: column.width
                 height: Math.max(mark.height, text.implicitHeight) + pad
+                Accessible.role: row.option.isRadio ? Accessible.RadioButton : Accessible.CheckBox
+                Accessible.name: RichText.toPlainText(I18n.t(row.option.text) + I18n.refresh)
+                Accessible.checkable: true
+                Accessible.checked: { list.revision; return row.option.isChecked === true }
+                Accessible.focusable: true
+                Accessible.onPressAction: list.tap(row.index)
+                Accessible.onToggleAction: list.tap(row.index)
                 MouseArea { objectName: "checkBoxTap"; anchors.fill: parent; onClicked: list.tap(row.index) }
                 AppIcon {
                     id: mark

@@ -15,6 +15,11 @@ Item {
     implicitWidth: pill.width + (hasGap ? ScreenUtil.w(8) : 0)
     implicitHeight: pill.height
     width: implicitWidth; height: implicitHeight
+    Accessible.role: showSelection ? Accessible.CheckBox : Accessible.Button
+    Accessible.name: I18n.t(chip.textKey || "") + I18n.refresh
+    Accessible.checkable: showSelection
+    Accessible.checked: showSelection && selected
+    Accessible.onPressAction: if (onTap) onTap()
 
     Rectangle {
         id: pill

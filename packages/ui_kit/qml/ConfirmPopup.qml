@@ -34,6 +34,9 @@ Item {
         height: column.implicitHeight + 24 + 20
         radius: 20
         color: Theme.surface
+        Accessible.role: Accessible.Dialog
+        Accessible.name: popup.title
+        Accessible.description: popup.description
         MouseArea { anchors.fill: parent }
         Column {
             id: column
@@ -69,12 +72,14 @@ Item {
             }
             Text {
                 objectName: "confirmTitle"
+                Accessible.role: Accessible.StaticText; Accessible.name: text
                 width: parent.width; text: popup.title; font: TextStyles.bold(Theme.fontTitle); color: Theme.textPrimary
                 horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
             }
             Item { width: 1; height: 8 }
             Text {
                 objectName: "confirmDescription"
+                Accessible.role: Accessible.StaticText; Accessible.name: text
                 width: parent.width; text: popup.description; font: TextStyles.regular(Theme.fontBodyLarge); color: Theme.textSecondary
                 horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
             }
@@ -102,6 +107,8 @@ Item {
                 visible: popup.secondaryLabel.length > 0
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: I18n.t(popup.secondaryLabel) + I18n.refresh; font: TextStyles.medium(Theme.fontBodyLarge); color: Theme.accent
+                Accessible.role: Accessible.Button; Accessible.name: text
+                Accessible.onPressAction: if (popup.onSecondary) popup.onSecondary()
                 MouseArea { anchors.fill: parent; onClicked: if (popup.onSecondary) popup.onSecondary() }
             }
         }

@@ -17,6 +17,9 @@ Text {
     font: TextStyles.medium(Theme.fontBody)
     color: Theme.textMuted
     wrapMode: Text.Wrap
+    // Read out as the shown words, its marks dropped.
+    Accessible.role: Accessible.StaticText
+    Accessible.name: RichText.toPlainText(source)
     function tapPart(index) {
         if (onTapIndex) onTapIndex(index)
         if (onTapText) onTapText(RichText.partText(source, index))

@@ -47,6 +47,8 @@ Column {
     readonly property bool isFocused: editor.activeFocus
     readonly property Item editor: multiLine ? area : input
     readonly property font inputFont: textFont !== undefined ? textFont : TextStyles.medium(Theme.fontSubtitle)
+    // The name assistive technology gives the field: its label, else its hint.
+    readonly property string accessibleName: I18n.t(labelKey.length > 0 ? labelKey : hintKey) + I18n.refresh
     signal changed(string text, string keyId)
     signal pressed()
     width: parent ? parent.width : ScreenUtil.r(300)
@@ -116,6 +118,13 @@ Column {
                         inputMethodHints: (field.keyboardType === "email" ? Qt.ImhEmailCharactersOnly : 0)
                                           | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase | (field.obscured ? Qt.ImhSensitiveData : 0)
                         selectByMouse: true
+                        Accessible.role: Accessible.EditableText
+                        Accessible.name: field.accessibleName
+                        Accessible.description: field.errorMessageKey.length > 0 ? I18n.t(field.errorMessageKey) + I18n.refresh : ""
+                        // (Its echo mode tells a password edit by itself: setting that here too
+                        // would drop the name.)
+                        Accessible.searchEdit: field.isSearchMode
+                        Accessible.readOnly: readOnly
                         onTextEdited: field.searchChanged(text)
                         onAccepted: field.submit()
                         onActiveFocusChanged: if (!activeFocus && field.keyboardType === "email" && field.isRequired) field.validateEmail()
@@ -134,6 +143,10 @@ Column {
                             font: field.inputFont
                             color: field.textColor; wrapMode: TextEdit.Wrap
                             readOnly: !field.enabled
+                            Accessible.role: Accessible.EditableText
+                            Accessible.name: field.accessibleName
+                            Accessible.multiLine: true
+                            Accessible.readOnly: readOnly
                             onTextChanged: if (activeFocus && text !== field.text) field.searchChanged(text)
                             onCursorRectangleChanged: if (cursorRectangle.y + cursorRectangle.height > areaFlick.contentY + areaFlick.height) areaFlick.contentY = cursorRectangle.y + cursorRectangle.height - areaFlick.height
                         }
@@ -159,6 +172,7 @@ Column {
                         visible: field.rightIconName.length > 0
                         anchors.fill: parent
                         enabled: field.onRightIconTap !== null && field.enabled
+                        Accessible.name: field.accessibleName
                         onPressed: field.onRightIconTap()
                         AppIcon { x: (trailing.width - width) / 2; y: (trailing.height - height) / 2; width: ScreenUtil.h(20); height: width; name: field.rightIconName }
                     }
@@ -167,6 +181,7 @@ Column {
                         visible: field.rightIconName.length === 0 && field.isPassword
                         anchors.fill: parent
                         onPressed: field.passwordVisible = !field.passwordVisible
+                        Accessible.name: I18n.t(field.passwordVisible ? "hide_password" : "show_password") + I18n.refresh
                         AppIcon { objectName: "editTextEyeIcon"; x: (trailing.width - width) / 2; y: (trailing.height - height) / 2; width: ScreenUtil.h(20); height: width; color: Theme.accent
                                   name: field.passwordVisible ? "eyeHiddenIcon" : "eyeShownIcon" }
                     }
@@ -180,6 +195,7 @@ Column {
                         visible: field.rightIconName.length === 0 && field.isSearchMode
                         anchors.fill: parent
                         onPressed: input.clear()
+                        Accessible.name: I18n.t("clear_search") + I18n.refresh
                         AppIcon { x: (trailing.width - width) / 2; y: (trailing.height - height) / 2; width: ScreenUtil.h(20); height: width; name: "closeCircle"; color: Theme.textDisabled }
                     }
                 }
@@ -189,6 +205,10 @@ Column {
                 visible: field.isSelectMode
                 anchors.fill: parent
                 onPressed: field.pressed()
+                // A choice opened by a press: named by its label, its choice the value.
+                Accessible.role: Accessible.ComboBox
+                Accessible.name: field.accessibleName
+                Accessible.description: field.text
             }
         }
         BouncingWidget {

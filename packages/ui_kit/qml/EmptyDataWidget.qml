@@ -16,6 +16,7 @@ Column {
     AppIcon { anchors.horizontalCenter: parent.horizontalCenter; width: 48; height: 48; name: empty.iconName; color: empty.color }
     Text {
         objectName: "emptyDataText"
+        Accessible.role: Accessible.StaticText; Accessible.name: text;
         anchors.horizontalCenter: parent.horizontalCenter
         text: I18n.t(empty.text) + I18n.refresh; font: TextStyles.medium(empty.textSize); color: empty.color
         horizontalAlignment: Text.AlignHCenter

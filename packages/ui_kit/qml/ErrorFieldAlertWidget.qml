@@ -24,6 +24,9 @@ Item {
         AppIcon { id: sign; name: "warning"; width: 14; height: 14; anchors.verticalCenter: parent.verticalCenter }
         Text {
             objectName: "errorFieldText"
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: alert.text
+            Accessible.ignored: !alert.shown
             width: row.width - sign.width - row.spacing
             text: alert.lastText
             font: TextStyles.medium(11)

@@ -23,6 +23,12 @@ Item {
                 Item {
                     objectName: "filterTab" + index
                     width: content.width + 22; height: bar.height
+                    Accessible.role: Accessible.PageTab
+                    Accessible.name: modelData.label
+                    Accessible.description: modelData.count !== undefined && modelData.count !== null ? String(modelData.count) : ""
+                    Accessible.selectable: true
+                    Accessible.selected: index === bar.currentIndex
+                    Accessible.onPressAction: { bar.currentIndex = index; bar.tabSelected(index) }
                     FilterTabWidget {
                         id: content
                         x: 11; anchors.verticalCenter: parent.verticalCenter

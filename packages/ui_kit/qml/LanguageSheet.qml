@@ -33,6 +33,9 @@ Item {
             Item {
                 objectName: "languageSheetClose"
                 anchors.right: parent.right; width: 44; height: 44
+                Accessible.role: Accessible.Button
+                Accessible.name: I18n.t("close") + I18n.refresh
+                Accessible.onPressAction: Router.pop()
                 AppIcon { anchors.centerIn: parent; width: 20; height: 20; name: "closeThin" }
                 MouseArea { anchors.fill: parent; onClicked: Router.pop() }
             }
@@ -43,6 +46,16 @@ Item {
                 objectName: "languageRow_" + modelData[0]
                 width: column.width; height: 52; radius: Theme.radiusM
                 color: Theme.surface; border.color: Theme.divider
+                Accessible.role: Accessible.RadioButton
+                Accessible.name: I18n.t(modelData[1]) + I18n.refresh
+                Accessible.checkable: true
+                Accessible.checked: modelData[0] === sheet.currentLanguageCode
+                Accessible.onPressAction: pick()
+                function pick() {
+                    const code = modelData[0]
+                    Router.pop()
+                    if (code !== sheet.currentLanguageCode) sheet.selected(code)
+                }
                 AppIcon {
                     objectName: "languageMark_" + modelData[0]
                     x: 14; anchors.verticalCenter: parent.verticalCenter; width: 22; height: 22
@@ -53,14 +66,7 @@ Item {
                     x: 48; anchors.verticalCenter: parent.verticalCenter
                     text: I18n.t(modelData[1]) + I18n.refresh; font: TextStyles.medium(Theme.fontSubtitle); color: Theme.accent
                 }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: {
-                        const code = modelData[0]
-                        Router.pop()
-                        if (code !== sheet.currentLanguageCode) sheet.selected(code)
-                    }
-                }
+                MouseArea { anchors.fill: parent; onClicked: parent.pick() }
             }
         }
     }

@@ -45,6 +45,9 @@ BaseView {
                 Component.onCompleted: popup.cardHeight = height
                 radius: ScreenUtil.r(40)
                 color: Theme.surfaceAlt
+                Accessible.role: Accessible.Dialog
+                Accessible.name: I18n.t(popup.title) + I18n.refresh
+                Accessible.description: popup.description.length > 0 ? I18n.t(popup.description) + I18n.refresh : ""
                 MouseArea { anchors.fill: parent }
                 Column {
                     id: column
@@ -59,6 +62,7 @@ BaseView {
                     Item { width: 1; height: ScreenUtil.h(12) }
                     Text {
                         objectName: "messagePopupTitle"
+                        Accessible.role: Accessible.StaticText; Accessible.name: text
                         width: parent.width
                         text: I18n.t(popup.title) + I18n.refresh
                         font: TextStyles.bold(Theme.fontHeading); color: Theme.textPrimary
@@ -68,6 +72,7 @@ BaseView {
                     Item { visible: popup.description.length > 0; width: 1; height: ScreenUtil.h(16) }
                     Text {
                         objectName: "messagePopupDescription"
+                        Accessible.role: Accessible.StaticText; Accessible.name: text
                         visible: popup.description.length > 0
                         width: parent.width
                         text: popup.description.length > 0 ? I18n.t(popup.description) + I18n.refresh : ""
@@ -78,6 +83,12 @@ BaseView {
                     Row {
                         objectName: "messagePopupAgreement"
                         visible: popup.enableButton
+                        Accessible.role: Accessible.CheckBox
+                        Accessible.name: I18n.t("terms_delete_account") + I18n.refresh
+                        Accessible.checkable: true
+                        Accessible.checked: popup.agreed
+                        Accessible.onPressAction: popup.setAgreed(!popup.agreed)
+                        Accessible.onToggleAction: popup.setAgreed(!popup.agreed)
                         width: parent.width
                         spacing: Theme.spacingSm
                         AppIcon {
@@ -128,6 +139,7 @@ BaseView {
                     anchors.top: parent.top; anchors.right: parent.right
                     anchors.topMargin: ScreenUtil.h(24); anchors.rightMargin: ScreenUtil.h(24)
                     width: 24; height: 24
+                    Accessible.name: I18n.t("close") + I18n.refresh
                     AppIcon { width: 24; height: 24; name: "closeSquare"; color: Theme.textQuiet }
                     onPressed: { if (popup.onCancel) popup.onCancel(); popup.close() }
                 }

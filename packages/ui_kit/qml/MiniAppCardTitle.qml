@@ -10,6 +10,7 @@ Item {
     width: parent ? parent.width : 0
     Text {
         id: titleText; objectName: "miniAppCardTitleText"
+        Accessible.role: Accessible.Heading; Accessible.name: text + " " + String(root.count)
         x: ScreenUtil.r(14); y: ScreenUtil.r(14)
         text: root.title; font: MiniAppText.cardTitle(); color: MiniAppText.dark
     }
@@ -22,6 +23,8 @@ Item {
         objectName: "miniAppCardTitleLink"
         anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.baseline: titleText.baseline
         text: root.linkLabel; font: TextStyles.bold(Theme.fontBody); color: MiniAppText.accent
+        Accessible.role: Accessible.Link; Accessible.name: text
+        Accessible.onPressAction: if (root.linkCallback) root.linkCallback()
         MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: if (root.linkCallback) root.linkCallback() }
     }
     Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: MiniAppText.border }

@@ -7,6 +7,7 @@ Rectangle {
     color: MiniAppText.groupFill
     Text {
         x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter
+        Accessible.role: Accessible.Heading; Accessible.name: text
         text: parent.label; font: MiniAppText.groupLabel(); color: Theme.textTag
     }
     Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: MiniAppText.border }

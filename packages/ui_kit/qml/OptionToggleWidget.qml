@@ -68,6 +68,10 @@ Item {
         enabled: !row.locked
         tappable: false
         checked: row.holder
+        Accessible.name: FormKit.filterTitle(row.toggle.type) + I18n.refresh
+        Accessible.description: row.explanation.length > 0 ? I18n.t(row.explanation) + I18n.refresh : ""
+        Accessible.onPressAction: row.tapSwitch()
+        Accessible.onToggleAction: row.tapSwitch()
         BouncingWidget { objectName: "optionToggleTap"; anchors.fill: parent; onPressed: row.tapSwitch() }
     }
 }

@@ -16,6 +16,8 @@ BouncingWidget {
     width: parent ? parent.width : 360
     height: Math.max(title.implicitHeight, ScreenUtil.h(20)) + 2 * ScreenUtil.h(10)
     onPressed: if (row.onTap) row.onTap()
+    Accessible.name: title.text
+    Accessible.description: hasSwitch ? "" : (setting.valueKey || "").length > 0 ? I18n.t(setting.valueKey) + I18n.refresh : ""
 
     Item {
         width: row.width; height: row.height

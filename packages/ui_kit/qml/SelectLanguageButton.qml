@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvo.UiKit
+import Tarvo.Localization
 // A small pill with the current language code in capitals; its owner decides what a tap does.
 BouncingWidget {
     id: button
@@ -7,6 +8,8 @@ BouncingWidget {
     property string languageCode
     signal tapped()
     onPressed: tapped()
+    Accessible.name: I18n.t("change_language") + I18n.refresh
+    Accessible.description: languageCode.toUpperCase()
     width: pill.width; height: pill.height
     Rectangle {
         id: pill

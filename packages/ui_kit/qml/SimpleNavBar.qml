@@ -28,6 +28,9 @@ Rectangle {
         visible: bar.showBack
         x: 16; anchors.verticalCenter: parent.verticalCenter
         height: bar.height - 24; width: 36; radius: height / 2; color: Theme.neutral
+        Accessible.role: Accessible.Button
+        Accessible.name: I18n.t("back") + I18n.refresh
+        Accessible.onPressAction: bar.back()
         AppIcon { anchors.centerIn: parent; width: 20; height: 20; name: "arrowBack"; color: Theme.textSecondary }
         MouseArea { anchors.fill: parent; onClicked: bar.back() }
     }
@@ -40,6 +43,7 @@ Rectangle {
     Text {
         id: title
         objectName: "navBarTitle"
+        Accessible.role: Accessible.Heading; Accessible.name: text
         visible: bar.titleKey.length > 0
         readonly property real margin: bar.hasControl ? 140 : 32
         x: margin; width: bar.width - 2 * margin

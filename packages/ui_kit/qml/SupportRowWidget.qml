@@ -14,6 +14,7 @@ BouncingWidget {
     width: parent ? parent.width : 360
     height: 38 + inset
     onPressed: if (row.onTap) row.onTap()
+    Accessible.name: I18n.t("how_it_works") + I18n.refresh
 
     function initLoop() { counter.initLoop(); shimmer.restart() }
     Component.onDestruction: counter.cancelCountDownTimer()

@@ -12,6 +12,10 @@ Item {
     property bool isError: false
     property var onTap: null
     signal dismissed()
+    // Assistive technology announces it as an alert with its text.
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: title
+    Accessible.description: body.trim()
 
     readonly property bool card: fromTop && !isError
     readonly property real usable: parent ? parent.width - 32 : 0

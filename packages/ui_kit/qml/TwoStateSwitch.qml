@@ -18,6 +18,14 @@ Item {
     signal switched(bool value)
     width: 34; height: 20
     opacity: enabled ? 1 : 0.5
+    // A switch is a check box to assistive technology (the role it knows); its owner names it.
+    Accessible.role: Accessible.CheckBox
+    Accessible.checkable: true
+    Accessible.checked: checked
+    Accessible.focusable: true
+    Accessible.onPressAction: flip()
+    Accessible.onToggleAction: flip()
+    function flip() { if (sw.enabled && sw.tappable) sw.checked = !sw.checked }
     onCheckedChanged: if (ready) switched(checked)
     Component.onCompleted: ready = true
 
@@ -38,5 +46,5 @@ Item {
         Rectangle { anchors.fill: parent; radius: width / 2; color: Theme.textOnAccent; visible: (sw.checked ? sw.onThumb : sw.offThumb).length === 0 }
         AppIcon { anchors.fill: parent; name: sw.checked ? sw.onThumb : sw.offThumb; visible: name.length > 0 }
     }
-    MouseArea { anchors.fill: parent; enabled: sw.enabled && sw.tappable; onClicked: sw.checked = !sw.checked }
+    MouseArea { anchors.fill: parent; enabled: sw.enabled && sw.tappable; onClicked: sw.flip() }
 }

@@ -234,6 +234,8 @@ TEST(RichText, SplitsMarkedParts) {
   EXPECT_EQ(splitRichText("no %{end"), (QList<S>{{"no %{end", false, -1}}));
   EXPECT_EQ(splitRichText("a %{line\nbreak%}"), (QList<S>{{"a %{line\nbreak%}", false, -1}}));
   EXPECT_EQ(RichTextQml::toStyledText("Delete %{<x>%}?"), "Delete <b>&lt;x&gt;</b>?");
+  EXPECT_EQ(RichTextQml::toPlainText("Remove %{Ana||=42%} now"), "Remove Ana now");
+  EXPECT_EQ(RichTextQml::toPlainText("plain"), "plain");
 }
 
 }  // namespace

@@ -32,6 +32,12 @@ QString RichTextQml::toStyledText(const QString& text, bool tappable) {
   return out;
 }
 
+QString RichTextQml::toPlainText(const QString& text) {
+  QString out;
+  for (const RichSpan& span : splitRichText(text)) out += span.text;
+  return out;
+}
+
 QString RichTextQml::partText(const QString& text, int index) {
   for (const RichSpan& span : splitRichText(text))
     if (span.marked && span.index == index) return span.text;

@@ -23,6 +23,8 @@ public:
   using QObject::QObject;
   // The spans as Qt's styled text: marked parts bold, as links "part:<index>" when `tappable`.
   Q_INVOKABLE static QString toStyledText(const QString& text, bool tappable = false);
+  // The text as shown, marks dropped: what a screen reader speaks.
+  Q_INVOKABLE static QString toPlainText(const QString& text);
   // The shown text of marked part `index`; empty when there is no such part.
   Q_INVOKABLE static QString partText(const QString& text, int index);
 };

@@ -71,6 +71,9 @@ Rectangle {
             objectName: "railHelp"
             anchors.horizontalCenter: parent.horizontalCenter
             width: 36; height: 36; radius: Theme.radiusS
+            Accessible.role: Accessible.Button
+            Accessible.name: I18n.t("help_key") + I18n.refresh
+            Accessible.onPressAction: rail.controller.openHelp()
             color: helpArea.containsMouse ? Theme.surfaceChip : Theme.transparent
             AppIcon { anchors.centerIn: parent; width: 20; height: 20; name: "questionIcon"; color: Theme.textTag }
             ToolTip.visible: helpArea.containsMouse; ToolTip.delay: 300
@@ -81,6 +84,9 @@ Rectangle {
         Item {
             objectName: "railAccount"
             anchors.horizontalCenter: parent.horizontalCenter
+            Accessible.role: Accessible.Button
+            Accessible.name: I18n.t("account_settings") + I18n.refresh
+            Accessible.onPressAction: rail.controller.openAccountSettings()
             width: 40; height: 40
             UserAvatarWidget {
                 id: avatar

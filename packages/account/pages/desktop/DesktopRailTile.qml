@@ -15,6 +15,12 @@ Item {
     property int badge: 0
     readonly property bool current: controller.shown === section
     width: 44; height: visible ? 40 : 0
+    Accessible.role: Accessible.PageTab
+    Accessible.name: I18n.t(labelKey) + I18n.refresh
+    Accessible.description: badge > 0 ? String(badge) : ""
+    Accessible.selectable: true
+    Accessible.selected: current
+    Accessible.onPressAction: controller.select(section)
 
     Rectangle {
         id: square

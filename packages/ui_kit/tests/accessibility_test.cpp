@@ -1,0 +1,135 @@
+// The kit's controls as assistive technology sees them: each tells its role and the translated
+// name a screen reader speaks (the visible label, or what an icon means), its checked state, and
+// takes a press through the accessibility interface as a tap.
+#include <gtest/gtest.h>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QQuickItem>
+
+#include "localization/translations.h"
+
+#include "kit_view_fixture.h"
+
+namespace {
+
+const QByteArray kControls = R"(
+Column {
+    width: 420
+    property int taps: 0
+    ButtonWidget { objectName: "logIn"; text: "log_in"; onPressed: parent.taps++ }
+    ButtonWidget { objectName: "richButton"; text: "Remove %{Ana%} now" }
+    AppNavBarBackButton { objectName: "back"; onBack: function() {} }
+    AppNavBarCircleButton { objectName: "close"; icon: "closeThin" }
+    AppNavBarCircleButton { objectName: "find"; icon: "searchNormal" }
+    AppNavBarCircleButton { objectName: "named"; icon: "closeThin"; accessibleNameKey: "more" }
+    CheckBoxWidget {
+        objectName: "choices"
+        options: [{ text: "terms_conditions_description", isChecked: false },
+                  { text: "english", isRadio: true, isChecked: true }]
+    }
+    EditTextRoundedWidget { objectName: "email"; labelKey: "email"; hintKey: "email_hint" }
+    EditTextRoundedWidget { objectName: "password"; labelKey: "password"; type: "password" }
+    EditTextRoundedWidget { objectName: "search"; hintKey: "search"; type: "search" }
+    OptionToggleWidget { objectName: "toggle"; toggle: ({ value: true, enabled: true, type: 0 }) }
+    SelectLanguageButton { objectName: "language"; languageCode: "ro" }
+    SupportRowWidget { objectName: "support" }
+    ChipWidget { objectName: "chip"; chip: ({ textKey: "english" }); showSelection: true; selected: true }
+    HeaderTextWidget { objectName: "header"; titleKey: "log_in"; subtitleKey: "common_auth" }
+    CustomRichTextWidget { objectName: "rich"; source: "Remove %{Ana%} now" }
+}
+)";
+
+class Accessibility : public KitViewFixture {
+protected:
+  void TearDown() override {
+    Translations::instance().changeLanguage("en");
+    KitViewFixture::TearDown();
+  }
+  // The item named `name` under the control named `control` (or the control itself).
+  QQuickItem* item(const QString& control, const QString& name = {}) {
+    QQuickItem* found = view_->item(control);
+    return name.isEmpty() ? found : below(found, name);
+  }
+  static QAccessibleInterface* accessible(QQuickItem* item) {
+    return item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+  }
+};
+
+TEST_F(Accessibility, ControlsTellTheirRoleAndTranslatedName) {
+  load(kControls);
+  struct Case {
+    const char* control;
+    const char* part;  // the item under the control that carries it; empty: the control
+    QAccessible::Role role;
+    QString name;
+  };
+  const Case cases[] = {
+      {"logIn", "", QAccessible::Button, "Log in"},
+      {"richButton", "", QAccessible::Button, "Remove Ana now"},
+      {"back", "", QAccessible::Button, "Back"},
+      {"close", "", QAccessible::Button, "Close"},
+      {"find", "", QAccessible::Button, "Search"},
+      {"named", "", QAccessible::Button, "More"},
+      {"choices", "checkBoxRow0", QAccessible::CheckBox,
+       "I accept the cookies notice and the privacy policy"},
+      {"choices", "checkBoxRow1", QAccessible::RadioButton, "English"},
+      {"email", "editTextInput", QAccessible::EditableText, "E-mail"},
+      {"password", "editTextInput", QAccessible::EditableText, "Password"},
+      {"password", "editTextEye", QAccessible::Button, "Show password"},
+      {"search", "editTextInput", QAccessible::EditableText, "Search"},
+      {"search", "editTextClear", QAccessible::Button, "Clear search"},
+      {"toggle", "optionToggleSwitch", QAccessible::CheckBox, ""},
+      {"language", "", QAccessible::Button, "Change language"},
+      {"support", "", QAccessible::Button, "How it works"},
+      {"chip", "", QAccessible::CheckBox, "English"},
+      {"header", "headerTitle", QAccessible::Heading, "Log in"},
+      {"header", "headerSubtitle", QAccessible::StaticText,
+       "Sign in with your e-mail and password"},
+      {"rich", "", QAccessible::StaticText, "Remove Ana now"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.control) + "/" + c.part);
+    QAccessibleInterface* iface = accessible(item(c.control, c.part));
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), c.role);
+    // The toggle's name is its filter's title, whatever the kind's text is.
+    if (c.name.isEmpty())
+      EXPECT_FALSE(iface->text(QAccessible::Name).isEmpty());
+    else
+      EXPECT_EQ(iface->text(QAccessible::Name), c.name);
+  }
+  EXPECT_TRUE(accessible(item("password", "editTextInput"))->state().passwordEdit);
+  EXPECT_FALSE(accessible(item("email", "editTextInput"))->state().passwordEdit);
+}
+
+TEST_F(Accessibility, NamesFollowTheLanguage) {
+  load(kControls);
+  Translations::instance().changeLanguage("ro");
+  EXPECT_EQ(accessible(item("email", "editTextInput"))->text(QAccessible::Name), "E-mail");
+  EXPECT_EQ(accessible(item("password", "editTextEye"))->text(QAccessible::Name), "Arată parola");
+  EXPECT_EQ(accessible(item("back"))->text(QAccessible::Name), "Înapoi");
+}
+
+TEST_F(Accessibility, APressThroughAssistiveTechnologyTapsAndFlipsChecks) {
+  QmlView& view = load(kControls);
+  QAccessibleInterface* button = accessible(item("logIn"));
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(button->actionInterface(), nullptr);
+  button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(view.root()->property("taps").toInt(), 1);
+
+  QAccessibleInterface* terms = accessible(item("choices", "checkBoxRow0"));
+  ASSERT_NE(terms, nullptr);
+  EXPECT_TRUE(terms->state().checkable);
+  EXPECT_FALSE(terms->state().checked);
+  terms->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_TRUE(terms->state().checked);
+  EXPECT_TRUE(accessible(item("choices", "checkBoxRow1"))->state().checked);
+
+  QAccessibleInterface* eye = accessible(item("password", "editTextEye"));
+  eye->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(eye->text(QAccessible::Name), "Hide password");
+  EXPECT_FALSE(accessible(item("password", "editTextInput"))->state().passwordEdit);
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#pragma once
+// The running program as assistive technology sees it: its accessibility tree over AT-SPI. The
+// private session's bus names the accessibility bus (org.a11y.Bus); on that bus the registry lists
+// the programs that registered, and each element of a program answers for its role, name, state
+// and place on the screen. A test finds what to click here by role and by the name a screen
+// reader would speak, not by reading pixels. Only elements shown on the screen match, so a page
+// covered by the one pushed over it is not picked.
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class AccessibleTree {
+public:
+  // AT-SPI's state bits this side reads (the index in the two words GetState answers).
+  enum State : quint8 {
+    Checked = 4,
+    Enabled = 8,
+    Focused = 12,
+    Sensitive = 24,
+    Showing = 25,
+    Visible = 30,
+  };
+
+  struct Element {
+    QString service;  // the program's name on the accessibility bus
+    QString path;     // the element's object path there
+    QString role;     // AT-SPI's role name: "push button", "check box", "text", "label"...
+    QString name;
+    quint64 states = 0;
+    QRect extents;  // on the screen
+
+    bool has(State state) const { return (states >> state) & 1U; }
+    QPoint centre() const { return extents.center(); }
+  };
+
+  // `sessionBusAddress`: the private session's bus (DesktopSession::sessionBusAddress()); a new
+  // start of the program is a new session, so it needs a tree of its own.
+  // `application`: the program's name in the registry.
+  explicit AccessibleTree(QString sessionBusAddress, QString application = QStringLiteral("Tarvo"));
+  ~AccessibleTree();
+  AccessibleTree(const AccessibleTree&) = delete;
+  AccessibleTree& operator=(const AccessibleTree&) = delete;
+
+  // Whether the program is on the accessibility bus now (it registers a moment after it starts).
+  bool hasApplication();
+
+  // The shown elements with this role and name as the tree holds them now, from the top of the
+  // tree down; an empty `name` matches any name.
+  QList<Element> findAll(const QString& role, const QString& name = {});
+  std::optional<Element> find(const QString& role, const QString& name = {});
+  // Spins the event loop until `find` finds one that has settled on the screen (two looks in a
+  // row find it in about the same place; a page sliding in moves it further); nothing on
+  // time-out.
+  std::optional<Element> waitFor(const QString& role, const QString& name, int timeoutMs = 30000);
+
+  // The text an element holds now (a field's content, a password field's dots); empty when it
+  // holds none.
+  QString text(const Element& element);
+
+  // Every shown element as "role \"name\" (x,y wxh)", indented by depth: what a failure message
+  // shows of the tree.
+  QString dump();
+
+private:
+  struct Node {
+    QString service;
+    QString path;
+  };
+  bool connectAccessibilityBus();
+  std::optional<Node> applicationRoot();
+  // Walks the shown part of the tree under `node` depth first; `visit` returns false to stop.
+  void walk(const Node& node, int depth, const std::function<bool(const Element&, int)>& visit);
+  Element describe(const Node& node);
+  QList<Node> children(const Node& node);
+
+  QString sessionBusAddress_;
+  QString application_;
+  QString sessionConnection_;
+  QString accessibilityConnection_;
+};
