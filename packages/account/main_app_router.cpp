@@ -74,15 +74,16 @@ void MainAppRouter::openForgotPasswordPage(const QString& email) {
 }
 
 void MainAppRouter::openResetPasswordPage(const QString& token) {
-  detachLogged(
-      AppRouter::pushSlideRight(QString::fromLatin1(resetPasswordPage), {{"token", token}}, {}),
-      "the reset-password page");
+  detachLogged(AppRouter::pushSlideRight(QString::fromLatin1(resetPasswordPage), {{"token", token}},
+                                         QStringLiteral("ResetPasswordPage")),
+               "the reset-password page");
 }
 
 QCoro::Task<void> MainAppRouter::openCreateNewPasswordPage() {
   // Completes once pushed, not when the page is closed: the route's wait is left running.
   detachLogged(AppRouter::pushSlideRight(QString::fromLatin1(createNewPasswordPage),
-                                         {{"memberEmail", currentUserController().email()}}, {}),
+                                         {{"memberEmail", currentUserController().email()}},
+                                         QStringLiteral("CreateNewPasswordPage")),
                "the change-password page");
   co_return;
 }

@@ -38,6 +38,29 @@ bool DesktopSession::start() {
   return process_->waitForStarted(5000);
 }
 
+int DesktopSession::launchAgain(const QStringList& arguments, int timeoutMs) const {
+  QProcess second;
+  second.setProcessChannelMode(QProcess::ForwardedChannels);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), xvfb_.display());
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  env.insert(QStringLiteral("TARVO_SETTINGS"), options_.settingsPath);
+  env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  second.setProcessEnvironment(env);
+  // The same home gives the same runtime folder, where the running copy listens for launches.
+  second.start(QStringLiteral(TARVO_PRIVATE_SESSION),
+               QStringList{options_.home, options_.program} + arguments);
+  if (!second.waitForStarted(5000)) return -1;
+  // The running copy answers through this test's event loop only when the sandbox lives here, so
+  // the loop keeps turning while the second launch runs.
+  if (!waitUntil([&] { return second.state() == QProcess::NotRunning; }, timeoutMs)) {
+    second.kill();
+    second.waitForFinished(3000);
+    return -1;
+  }
+  return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+}
+
 bool DesktopSession::isRunning() const {
   return process_ && process_->state() != QProcess::NotRunning;
 }

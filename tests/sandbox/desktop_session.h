@@ -36,6 +36,10 @@ public:
   // Ends the program and everything its session started (one process group), politely first.
   void stop();
   bool isRunning() const;
+  // A second launch of the program in the same home while it runs, as a browser or the desktop
+  // starts it for a link: it hands `arguments` to the running copy and ends. Returns its exit
+  // status, or -1 when it could not be run or did not end within `timeoutMs`.
+  int launchAgain(const QStringList& arguments, int timeoutMs = 15000) const;
   // Waits for the program to end by itself (after Ctrl+Q, say); false on time-out.
   bool waitForExit(int timeoutMs);
   // How the last run ended, for a failure message: "running", "exit <status>" or "crashed".
