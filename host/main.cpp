@@ -5,7 +5,6 @@
 #include "host_startup.h"
 #include "scene_graph.h"
 
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -56,8 +55,10 @@ int main(int argc, char* argv[]) {
   const SceneGraph sceneGraph =
       chooseSceneGraph(QProcessEnvironment::systemEnvironment(), QStringLiteral("/dev/dri"));
   applySceneGraph(sceneGraph);
-  // The in-app web page viewer's browser must be set up before the application object exists.
-  QtWebEngineQuick::initialize();
+  // The in-app web page viewer's browser shares the windows' graphics contexts, which must be
+  // asked for before the application object exists. The browser itself loads with the viewer's
+  // QML module the first time a web page opens, so a start that shows none does not pay for it.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   // Widgets only for the tray icon's menu; every window is a Qt Quick window.
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tarvo"));
