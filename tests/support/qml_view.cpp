@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QtMath>
 #include <QtTest/QTest>
+#include <algorithm>
 
 #include "support/async.h"
 
@@ -153,6 +154,23 @@ void QmlView::settle() {
     (void)QQuickTest::qWaitForPolish(window_.data(), 2000);
 }
 
+bool QmlView::clickWhenPressable(const QString& objectName) {
+  QQuickItem* target = item(objectName);
+  if (!target) return click(objectName);
+  // The kit's tappables say whether a burst is open; the button may be one or hold one.
+  QList<QObject*> tappables{target};
+  for (QObject* child : target->findChildren<QObject*>())
+    if (child->metaObject()->indexOfProperty("windowOpen") >= 0) tappables << child;
+  tappables.removeIf([](QObject* o) { return o->metaObject()->indexOfProperty("windowOpen") < 0; });
+  waitUntil(
+      [&] {
+        return std::ranges::none_of(tappables,
+                                    [](QObject* o) { return o->property("windowOpen").toBool(); });
+      },
+      5000);
+  return click(target);
+}
+
 bool QmlView::click(const QString& objectName) {
   QQuickItem* target = item(objectName);
   if (!target) {
@@ -212,7 +230,7 @@ QString QmlView::snapshot(const QString& name) {
     ADD_FAILURE() << "cannot make the snapshot folder " << folder.toStdString();
     return {};
   }
-  const QString path = dir.filePath(file);
+  QString path = dir.filePath(file);
   const QImage image = window_->grabWindow();
   if (image.isNull() || !image.save(path, "PNG")) {
     ADD_FAILURE() << "cannot write the snapshot " << path.toStdString();

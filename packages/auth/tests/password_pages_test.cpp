@@ -12,8 +12,8 @@ protected:
     return e && e->isVisible() ? e->property("text").toString() : QString();
   }
   void press(const QString& button) {
-    QTest::qWait(420);  // one press per 400 ms on the kit's button
-    ASSERT_TRUE(view->click(button));
+    QTest::qWait(420);  // one press per 400 ms on the kit's button, and time for what it started
+    ASSERT_TRUE(view->clickWhenPressable(button));
   }
 };
 

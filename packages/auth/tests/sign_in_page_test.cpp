@@ -73,8 +73,7 @@ TEST_F(SignInPageTest, EmailStepChecksTheAddressBeforeAnyLookUp) {
   for (const auto& c : cases) {
     retype("emailField", c.typed);
     if (c.typed.isEmpty()) controller()->onEmailChanged({});
-    QTest::qWait(420);  // the kit's button takes one press per 400 ms
-    ASSERT_TRUE(view->click("nextButton"));
+    ASSERT_TRUE(view->clickWhenPressable("nextButton"));
     view->settle();
     EXPECT_EQ(controller()->emailError(),
               c.error == "This field is required" ? "field_required" : "invalid_email")
@@ -187,8 +186,7 @@ TEST_F(SignInPageTest, PasswordSignInStoresTheTokensAndOpensTheMainPage) {
   EXPECT_EQ(requestsTo("/authorization/token/"), 0);
 
   type("passwordField", "Secret123");
-  QTest::qWait(420);
-  ASSERT_TRUE(view->click("mainButton"));
+  ASSERT_TRUE(view->clickWhenPressable("mainButton"));
   ASSERT_TRUE(waitUntil([&] { return opened.contains("main"); }));
   auto login = lastRequestTo("/authorization/token/");
   ASSERT_TRUE(login);
@@ -230,8 +228,7 @@ TEST_F(SignInPageTest, CodeModeSendsACodeAndOpensTheCodePage) {
       "Send code");
   EXPECT_EQ(itemsIn("socialAuthSection", "oauth_form_compact").size(), 1);
   snapshot("sign_in_code_step");
-  QTest::qWait(420);
-  ASSERT_TRUE(view->click("mainButton"));
+  ASSERT_TRUE(view->clickWhenPressable("mainButton"));
   ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }));
   EXPECT_EQ(opened.last(), "otp|alpha|ana@example.org|a***@example.org|otp-t");
   EXPECT_TRUE(mainEntryAppController().isCountdownRunning());

@@ -351,8 +351,7 @@ TEST_F(KitView, ChangeLanguagePageKeepsOneChoiceAndSavesIt) {
               QString(c.current) == "de" ? "" : c.current);
     for (const char* tap : {c.tap1, c.tap2}) {
       if (!tap) continue;
-      QTest::qWait(450);  // a new burst
-      ASSERT_TRUE(view_->click(QString("languageCard_") + tap));
+      ASSERT_TRUE(view_->clickWhenPressable(QString("languageCard_") + tap));  // a new burst
     }
     if (c.tap2) view_->snapshot("change_language_page");
     QSignalSpy saved(page, SIGNAL(save(QString)));
