@@ -207,10 +207,10 @@ QString AccessibleTree::text(const Element& element) {
 
 QString AccessibleTree::description(const Element& element) {
   if (!connectAccessibilityBus()) return {};
-  const QDBusMessage reply = callOn(accessibilityConnection_, element.service, element.path,
-                                    QStringLiteral("org.freedesktop.DBus.Properties"),
-                                    QStringLiteral("Get"),
-                                    {kAccessible, QStringLiteral("Description")});
+  const QDBusMessage reply =
+      callOn(accessibilityConnection_, element.service, element.path,
+             QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+             {kAccessible, QStringLiteral("Description")});
   return answered(reply) ? reply.arguments().constFirst().value<QDBusVariant>().variant().toString()
                          : QString();
 }

@@ -80,7 +80,8 @@ QString signIn(DesktopSession& desktop, const QString& email, const QString& pas
     return QStringLiteral("the terms box did not take the click");
   const auto start = tree.waitFor(kButton, names.logIn);
   if (!start) return QStringLiteral("no \"%1\" button on the onboarding").arg(names.logIn);
-  if (!desktop.click(start->centre())) return QStringLiteral("cannot click \"%1\"").arg(names.logIn);
+  if (!desktop.click(start->centre()))
+    return QStringLiteral("cannot click \"%1\"").arg(names.logIn);
 
   // The sign-in page: the e-mail, and Return finds the organisation, which brings the password
   // field.

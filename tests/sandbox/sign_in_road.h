@@ -26,9 +26,9 @@ QString translated(const QString& language, const QString& key);
 
 // What the road's controls are called in one language.
 struct Names {
-  QString terms;     // the onboarding's terms box
-  QString logIn;     // the onboarding's button to the sign-in page
-  QString email;     // the sign-in page's fields
+  QString terms;  // the onboarding's terms box
+  QString logIn;  // the onboarding's button to the sign-in page
+  QString email;  // the sign-in page's fields
   QString password;
 };
 Names namesIn(const QString& language);

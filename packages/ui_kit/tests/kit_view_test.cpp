@@ -151,14 +151,15 @@ TEST_F(KitView, ConfirmPopupWithoutDismissShowsOnlyConfirmAndIgnoresTheBarrier) 
 TEST_F(KitView, ADialogGivenASizeIsThatSizeCentredAndAPressInsideItKeepsItOpen) {
   // A page in its dialog form (the settings, the device manager) names its size; the window is
   // 1000 x 700.
-  auto shown = AppRouter::showDialog("qrc:/Tarvo/UiKit/LanguageSheet.qml",
-                                     {{"currentLanguageCode", "en"}, {"width", 520}, {"height", 400}});
+  auto shown =
+      AppRouter::showDialog("qrc:/Tarvo/UiKit/LanguageSheet.qml",
+                            {{"currentLanguageCode", "en"}, {"width", 520}, {"height", 400}});
   ASSERT_TRUE(waitUntil([&] { return view_->item("languageSheet") != nullptr; }, 1000));
   view_->settle();
   QQuickItem* frame = view_->item("dialogFrame");
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(QSizeF(frame->width(), frame->height()), QSizeF(520, 400));
-  EXPECT_EQ(QPointF(frame->x(), frame->y()), QPointF((1000 - 520) / 2, (700 - 400) / 2));
+  EXPECT_EQ(QPointF(frame->x(), frame->y()), QPointF((1000 - 520) / 2.0, (700 - 400) / 2.0));
   EXPECT_EQ(view_->item("languageSheet")->width(), 520);
   view_->snapshot("sized_dialog");
   // A press on the content where nothing takes it does not fall through to the barrier.
@@ -173,8 +174,9 @@ TEST_F(KitView, ADialogGivenASizeIsThatSizeCentredAndAPressInsideItKeepsItOpen) 
 TEST_F(KitView, APageReplacingAllRoutesTakesTheDialogsAndSheetsWithIt) {
   // As signing out from the settings dialog's confirmation does: a dialog, a sheet over it, then
   // a page that replaces every route.
-  auto dialog = AppRouter::showDialog("qrc:/Tarvo/UiKit/LanguageSheet.qml",
-                                      {{"currentLanguageCode", "en"}, {"width", 520}, {"height", 400}});
+  auto dialog =
+      AppRouter::showDialog("qrc:/Tarvo/UiKit/LanguageSheet.qml",
+                            {{"currentLanguageCode", "en"}, {"width", 520}, {"height", 400}});
   auto sheet = AppRouter::showSheet("qrc:/Tarvo/UiKit/ConfirmPopup.qml", {{"title", "Log out"}});
   ASSERT_TRUE(waitUntil([&] { return view_->item("confirmCard") != nullptr; }, 1000));
   auto page = AppRouter::pushSlideRight("qrc:/Tarvo/UiKit/EmptyDataWidget.qml", {}, "Next", true);

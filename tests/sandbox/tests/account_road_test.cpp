@@ -152,8 +152,7 @@ TEST_F(AccountRoadTest, RomanianSignInNotificationSettingsAndSignOutBackToAPrefi
 
   // Switching meeting invitations off stores their category as off for every channel.
   ASSERT_TRUE(desktop->click(meetingsSwitch->centre()));
-  EXPECT_TRUE(waitUntil([&] { return !isChecked(kCheckBox, meetings); }, kPatienceMs))
-      << context();
+  EXPECT_TRUE(waitUntil([&] { return !isChecked(kCheckBox, meetings); }, kPatienceMs)) << context();
   ASSERT_TRUE(waitUntil(
       [&] {
         return sandbox->notifications().disabledCategories().contains(
