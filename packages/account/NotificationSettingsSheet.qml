@@ -46,6 +46,9 @@ Item {
                 objectName: "notificationSettingsClose"
                 anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter
                 width: 32; height: 32; radius: 16; color: Theme.surfaceMuted
+                Accessible.role: Accessible.Button
+                Accessible.name: I18n.t("close") + I18n.refresh
+                Accessible.onPressAction: Router.pop()
                 AppIcon { anchors.centerIn: parent; width: 16; height: 16; name: "closeThin"; color: Theme.textSecondary }
                 MouseArea { anchors.fill: parent; onClicked: Router.pop() }
             }
@@ -117,6 +120,7 @@ Item {
                                     objectName: "notificationTemplateSwitch"
                                     anchors.right: parent.right; anchors.rightMargin: 14; anchors.verticalCenter: parent.verticalCenter
                                     value: row.modelData.enabled
+                                    Accessible.name: row.modelData.name
                                     onChanged: function(v) { controller.setEnabled(row.modelData.id, v) }
                                 }
                                 Rectangle {

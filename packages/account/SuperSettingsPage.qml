@@ -49,6 +49,9 @@ Rectangle {
             visible: page.asDialog
             anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter
             width: 32; height: 32; radius: 16; color: closeArea.containsMouse ? Theme.neutral : Theme.transparent
+            Accessible.role: Accessible.Button
+            Accessible.name: I18n.t("close") + I18n.refresh
+            Accessible.onPressAction: Router.pop()
             AppIcon { anchors.centerIn: parent; width: 18; height: 18; name: "closeThin"; color: Theme.textSecondary }
             ToolTip.visible: closeArea.containsMouse; ToolTip.text: I18n.t("close") + I18n.refresh
             MouseArea { id: closeArea; anchors.fill: parent; hoverEnabled: true; onClicked: Router.pop() }
@@ -123,6 +126,12 @@ Rectangle {
                             readonly property var rowData: modelData
                             readonly property bool inPlaceWorkspace: page.asDialog && modelData.type === 0
                             width: rows.width; height: 56
+                            // The dialog's in-place workspace row is a dropdown, not a button: its parts stand alone.
+                            Accessible.role: Accessible.Button
+                            Accessible.name: I18n.t(modelData.titleKey) + I18n.refresh
+                            Accessible.description: modelData.value
+                            Accessible.ignored: row.inPlaceWorkspace
+                            Accessible.onPressAction: if (!row.inPlaceWorkspace) controller.tapRow(modelData.type)
                             Loader {
                                 anchors.fill: parent
                                 active: !row.inPlaceWorkspace

@@ -205,6 +205,16 @@ QString AccessibleTree::text(const Element& element) {
   return answered(reply) ? reply.arguments().constFirst().toString() : QString();
 }
 
+QString AccessibleTree::description(const Element& element) {
+  if (!connectAccessibilityBus()) return {};
+  const QDBusMessage reply =
+      callOn(accessibilityConnection_, element.service, element.path,
+             QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+             {kAccessible, QStringLiteral("Description")});
+  return answered(reply) ? reply.arguments().constFirst().value<QDBusVariant>().variant().toString()
+                         : QString();
+}
+
 QString AccessibleTree::dump() {
   QString text;
   const std::optional<Node> root = applicationRoot();

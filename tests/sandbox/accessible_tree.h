@@ -59,6 +59,9 @@ public:
   // The text an element holds now (a field's content, a password field's dots); empty when it
   // holds none.
   QString text(const Element& element);
+  // What a screen reader adds after the element's name (a choice field's chosen value, say); empty
+  // when it adds nothing.
+  QString description(const Element& element);
 
   // Every shown element as "role \"name\" (x,y wxh)", indented by depth: what a failure message
   // shows of the tree.

@@ -5,6 +5,11 @@
 #include "sandbox/screen_reading.h"
 #include "support/async.h"
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
 namespace sign_in_road {
 
 namespace {
@@ -13,7 +18,6 @@ namespace {
 const QString kCheckBox = QStringLiteral("check box");
 const QString kButton = QStringLiteral("push button");
 const QString kTextField = QStringLiteral("text");
-const QString kTermsName = QStringLiteral("I accept the cookies notice and the privacy policy");
 
 // Clicks the field, selects what it holds and types `text` until the field holds `expected`
 // characters; a loaded machine may drop the first click or keys, so it tries again.
@@ -43,39 +47,56 @@ bool typeInto(DesktopSession& desktop, AccessibleTree& tree, const QString& name
 
 }  // namespace
 
+QString translated(const QString& language, const QString& key) {
+  QFile file(QStringLiteral(TARVO_TRANSLATIONS "/localization_%1.json").arg(language));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QString text = QJsonDocument::fromJson(file.readAll()).object().value(key).toString();
+  // "%{shown||=reference%}" marks a tappable run; only "shown" is read out.
+  static const QRegularExpression mark(QStringLiteral("%\\{([^\\n]*?)(\\|\\|=[^\\n]*?)?%\\}"));
+  return QString(text).replace(mark, QStringLiteral("\\1"));
+}
+
+Names namesIn(const QString& language) {
+  return {translated(language, QStringLiteral("terms_conditions_description")),
+          translated(language, QStringLiteral("log_in")),
+          translated(language, QStringLiteral("email")),
+          translated(language, QStringLiteral("password"))};
+}
+
 QString signIn(DesktopSession& desktop, const QString& email, const QString& password,
-               const QString& screenshotPrefix) {
+               const QString& screenshotPrefix, const Names& names) {
   AccessibleTree tree(desktop.sessionBusAddress());
   // The onboarding: the terms to accept, then "Log in", which only takes a press once they are.
-  const auto terms = tree.waitFor(kCheckBox, kTermsName);
+  const auto terms = tree.waitFor(kCheckBox, names.terms);
   if (!terms) return QStringLiteral("no terms box on the onboarding");
   desktop.saveScreenshot(screenshotPrefix + QStringLiteral("onboarding"));
   if (!desktop.click(terms->centre())) return QStringLiteral("cannot click the terms box");
   if (!waitUntil(
           [&] {
-            const auto now = tree.find(kCheckBox, kTermsName);
+            const auto now = tree.find(kCheckBox, names.terms);
             return now && now->has(AccessibleTree::Checked);
           },
           10000))
     return QStringLiteral("the terms box did not take the click");
-  const auto start = tree.waitFor(kButton, QStringLiteral("Log in"));
-  if (!start) return QStringLiteral("no \"Log in\" button on the onboarding");
-  if (!desktop.click(start->centre())) return QStringLiteral("cannot click \"Log in\"");
+  const auto start = tree.waitFor(kButton, names.logIn);
+  if (!start) return QStringLiteral("no \"%1\" button on the onboarding").arg(names.logIn);
+  if (!desktop.click(start->centre()))
+    return QStringLiteral("cannot click \"%1\"").arg(names.logIn);
 
   // The sign-in page: the e-mail, and Return finds the organisation, which brings the password
   // field.
-  if (!typeInto(desktop, tree, QStringLiteral("E-mail"), email)) {
+  if (!typeInto(desktop, tree, names.email, email)) {
     desktop.saveScreenshot(screenshotPrefix + QStringLiteral("no-e-mail"));
     return QStringLiteral("the e-mail field did not take the typing");
   }
   if (!desktop.key(QStringLiteral("Return"))) return QStringLiteral("cannot press Return");
-  if (!tree.waitFor(kTextField, QStringLiteral("Password"))) {
+  if (!tree.waitFor(kTextField, names.password)) {
     desktop.saveScreenshot(screenshotPrefix + QStringLiteral("no-password-field"));
     return QStringLiteral("no password field");
   }
   // The password field unfolds (0.3 s) before all of it takes a click.
   waitUntil([] { return false; }, 600);
-  if (!typeInto(desktop, tree, QStringLiteral("Password"), password))
+  if (!typeInto(desktop, tree, names.password, password))
     return QStringLiteral("the password field did not take the typing");
   desktop.saveScreenshot(screenshotPrefix + QStringLiteral("sign-in"));
   if (!desktop.key(QStringLiteral("Return"))) return QStringLiteral("cannot press Return");

@@ -19,11 +19,27 @@ constexpr QRgb kCritical = 0xFFC9372C;    // unread badges
 // The rail's badge count: semi-bold, 10 pixels.
 constexpr qreal kBadgePixelSize = 10;
 
-// From the onboarding (on screen) to the moment the password is sent. Saves screenshots
-// "<prefix>onboarding" and "<prefix>sign-in" (see DesktopSession::saveScreenshot). Returns an
-// empty text on success, else the step that failed.
+// The text the program shows for a translation key in `language` ("en", "ro"...), read from its
+// translation files, with rich text's marks taken out as assistive technology hears it; empty when
+// the file or the key is missing.
+QString translated(const QString& language, const QString& key);
+
+// What the road's controls are called in one language.
+struct Names {
+  QString terms;  // the onboarding's terms box
+  QString logIn;  // the onboarding's button to the sign-in page
+  QString email;  // the sign-in page's fields
+  QString password;
+};
+Names namesIn(const QString& language);
+
+// From the onboarding (on screen) to the moment the password is sent, with the controls called
+// as `names` says (the program's language). Saves screenshots "<prefix>onboarding" and
+// "<prefix>sign-in" (see DesktopSession::saveScreenshot). Returns an empty text on success, else
+// the step that failed.
 QString signIn(DesktopSession& desktop, const QString& email, const QString& password,
-               const QString& screenshotPrefix = {});
+               const QString& screenshotPrefix = {},
+               const Names& names = namesIn(QStringLiteral("en")));
 
 // The unread badge of the desktop shell's rail (its leftmost red pill) as the screen shows it
 // now: its place and count; nothing when no badge shows.

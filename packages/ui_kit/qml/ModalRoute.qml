@@ -32,18 +32,24 @@ Item {
 
     Rectangle {
         id: frame
+        // A dialog route given a size (a page in its dialog form) is that size, centred; other
+        // dialogs fill the window and place their own card.
+        readonly property bool sized: route.kind === "dialog" && route.properties.width !== undefined
+                                      && route.properties.height !== undefined
         objectName: route.kind === "desktopSheet" ? "desktopSheetDialog" : (route.kind === "bottomSheet" ? "bottomSheet" : "dialogFrame")
         color: route.kind === "dialog" ? Theme.transparent : Theme.surface
         radius: route.kind === "desktopSheet" ? 16 : (route.kind === "bottomSheet" ? 15 : 0)
         clip: route.kind !== "dialog"
         width: route.kind === "desktopSheet" ? Math.min(route.maxWidth, route.width)
-             : route.kind === "bottomSheet" ? route.width : route.width
+             : route.kind === "bottomSheet" ? route.width
+             : frame.sized ? Math.min(route.properties.width, route.width) : route.width
         height: route.kind === "desktopSheet" ? Math.min(loader.implicitHeight, route.height - 80)
               : route.kind === "bottomSheet" ? Math.min(loader.implicitHeight, route.height - ScreenUtil.h(80))
-              : route.height
+              : frame.sized ? Math.min(route.properties.height, route.height) : route.height
         x: (route.width - width) / 2
         y: route.kind === "bottomSheet" ? route.height - height : (route.height - height) / 2
-        MouseArea { anchors.fill: parent; enabled: route.kind !== "dialog" }
+        // A press inside the content never reaches the barrier behind it.
+        MouseArea { anchors.fill: parent; enabled: route.kind !== "dialog" || frame.sized }
         Loader {
             id: loader
             objectName: "routeContent"

@@ -52,8 +52,13 @@ Item {
         function onPushRequested(name, url, properties, replaceAll) {
             // Only the pages that declare a routeName are told theirs: handing it to every page
             // makes each push of the others a warning.
-            if (replaceAll) stack.replace(null, url, properties)
-            else stack.push(url, properties)
+            if (replaceAll) {
+                // The navigator dropped every route, the dialogs and sheets over the pages too.
+                for (let i = modalLayer.children.length - 1; i >= 0; --i) modalLayer.children[i].destroy()
+                stack.replace(null, url, properties)
+            } else {
+                stack.push(url, properties)
+            }
             const page = stack.currentItem
             if ("routeName" in page) page.routeName = name
             page.objectName = page.objectName || name

@@ -148,6 +148,45 @@ TEST_F(KitView, ConfirmPopupWithoutDismissShowsOnlyConfirmAndIgnoresTheBarrier) 
   (void)confirms;
 }
 
+TEST_F(KitView, ADialogGivenASizeIsThatSizeCentredAndAPressInsideItKeepsItOpen) {
+  // A page in its dialog form (the settings, the device manager) names its size; the window is
+  // 1000 x 700.
+  auto shown =
+      AppRouter::showDialog("qrc:/Tarvo/UiKit/LanguageSheet.qml",
+                            {{"currentLanguageCode", "en"}, {"width", 520}, {"height", 400}});
+  ASSERT_TRUE(waitUntil([&] { return view_->item("languageSheet") != nullptr; }, 1000));
+  view_->settle();
+  QQuickItem* frame = view_->item("dialogFrame");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(QSizeF(frame->width(), frame->height()), QSizeF(520, 400));
+  EXPECT_EQ(QPointF(frame->x(), frame->y()), QPointF((1000 - 520) / 2.0, (700 - 400) / 2.0));
+  EXPECT_EQ(view_->item("languageSheet")->width(), 520);
+  view_->snapshot("sized_dialog");
+  // A press on the content where nothing takes it does not fall through to the barrier.
+  QTest::mouseClick(view_->window(), Qt::LeftButton, {}, QPoint(500, 540));
+  QTest::qWait(100);
+  EXPECT_NE(view_->item("languageSheet"), nullptr);
+  // Outside it, the barrier closes it.
+  QTest::mouseClick(view_->window(), Qt::LeftButton, {}, QPoint(40, 40));
+  EXPECT_TRUE(waitUntil([&] { return view_->item("languageSheet") == nullptr; }, 1000));
+}
+
+TEST_F(KitView, APageReplacingAllRoutesTakesTheDialogsAndSheetsWithIt) {
+  // As signing out from the settings dialog's confirmation does: a dialog, a sheet over it, then
+  // a page that replaces every route.
+  auto dialog =
+      AppRouter::showDialog("qrc:/Tarvo/UiKit/LanguageSheet.qml",
+                            {{"currentLanguageCode", "en"}, {"width", 520}, {"height", 400}});
+  auto sheet = AppRouter::showSheet("qrc:/Tarvo/UiKit/ConfirmPopup.qml", {{"title", "Log out"}});
+  ASSERT_TRUE(waitUntil([&] { return view_->item("confirmCard") != nullptr; }, 1000));
+  auto page = AppRouter::pushSlideRight("qrc:/Tarvo/UiKit/EmptyDataWidget.qml", {}, "Next", true);
+  EXPECT_TRUE(waitUntil(
+      [&] { return !view_->item("confirmCard") && !view_->item("languageSheet"); }, 1000));
+  EXPECT_EQ(DesktopWindows::instance().mainNavigator()->routes(), QStringList{"Next"});
+  EXPECT_TRUE(dialog.isReady());
+  EXPECT_TRUE(sheet.isReady());
+}
+
 TEST_F(KitView, DismissibleConfirmPopupClosesThroughCancel) {
   auto shown = AppRouter::showDialog(
       "qrc:/Tarvo/UiKit/ConfirmPopup.qml",
