@@ -12,6 +12,16 @@
 #include <functional>
 #include <optional>
 
+// The AT-SPI role names the roads look for, as AccessibleTree reports them.
+namespace atspi_role {
+inline const QString button = QStringLiteral("push button");
+inline const QString checkBox = QStringLiteral("check box");
+inline const QString radioButton = QStringLiteral("radio button");
+inline const QString dialog = QStringLiteral("dialog");
+inline const QString comboBox = QStringLiteral("combo box");
+inline const QString textField = QStringLiteral("text");
+}  // namespace atspi_role
+
 class AccessibleTree {
 public:
   // AT-SPI's state bits this side reads (the index in the two words GetState answers).

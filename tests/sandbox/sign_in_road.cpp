@@ -14,21 +14,20 @@ namespace sign_in_road {
 
 namespace {
 
-// What assistive technology calls the road's controls on a fresh home (English).
-const QString kCheckBox = QStringLiteral("check box");
-const QString kButton = QStringLiteral("push button");
-const QString kTextField = QStringLiteral("text");
+using atspi_role::button;
+using atspi_role::checkBox;
+using atspi_role::textField;
 
 // Clicks the field, selects what it holds and types `text` until the field holds `expected`
 // characters; a loaded machine may drop the first click or keys, so it tries again.
 bool typeInto(DesktopSession& desktop, AccessibleTree& tree, const QString& name,
               const QString& text) {
   for (int attempt = 0; attempt < 3; ++attempt) {
-    const auto field = tree.waitFor(kTextField, name);
+    const auto field = tree.waitFor(textField, name);
     if (!field || !desktop.click(field->centre())) return false;
     waitUntil(
         [&] {
-          const auto now = tree.find(kTextField, name);
+          const auto now = tree.find(textField, name);
           return now && now->has(AccessibleTree::Focused);
         },
         5000);
@@ -36,7 +35,7 @@ bool typeInto(DesktopSession& desktop, AccessibleTree& tree, const QString& name
     // A password field holds as many dots as characters typed.
     if (waitUntil(
             [&] {
-              const auto now = tree.find(kTextField, name);
+              const auto now = tree.find(textField, name);
               return now && tree.text(*now).size() == text.size();
             },
             5000))
@@ -67,18 +66,18 @@ QString signIn(DesktopSession& desktop, const QString& email, const QString& pas
                const QString& screenshotPrefix, const Names& names) {
   AccessibleTree tree(desktop.sessionBusAddress());
   // The onboarding: the terms to accept, then "Log in", which only takes a press once they are.
-  const auto terms = tree.waitFor(kCheckBox, names.terms);
+  const auto terms = tree.waitFor(checkBox, names.terms);
   if (!terms) return QStringLiteral("no terms box on the onboarding");
   desktop.saveScreenshot(screenshotPrefix + QStringLiteral("onboarding"));
   if (!desktop.click(terms->centre())) return QStringLiteral("cannot click the terms box");
   if (!waitUntil(
           [&] {
-            const auto now = tree.find(kCheckBox, names.terms);
+            const auto now = tree.find(checkBox, names.terms);
             return now && now->has(AccessibleTree::Checked);
           },
           10000))
     return QStringLiteral("the terms box did not take the click");
-  const auto start = tree.waitFor(kButton, names.logIn);
+  const auto start = tree.waitFor(button, names.logIn);
   if (!start) return QStringLiteral("no \"%1\" button on the onboarding").arg(names.logIn);
   if (!desktop.click(start->centre()))
     return QStringLiteral("cannot click \"%1\"").arg(names.logIn);
@@ -90,7 +89,7 @@ QString signIn(DesktopSession& desktop, const QString& email, const QString& pas
     return QStringLiteral("the e-mail field did not take the typing");
   }
   if (!desktop.key(QStringLiteral("Return"))) return QStringLiteral("cannot press Return");
-  if (!tree.waitFor(kTextField, names.password)) {
+  if (!tree.waitFor(textField, names.password)) {
     desktop.saveScreenshot(screenshotPrefix + QStringLiteral("no-password-field"));
     return QStringLiteral("no password field");
   }

@@ -3,16 +3,10 @@
 // fresh home switches the onboarding to Romanian, signs in, opens the settings from the shell's
 // account button, switches a kind of notification off (read back from the notifications fake)
 // and signs out through the confirmation, back to a sign-in page that still knows the member.
-#include "sandbox/accessible_tree.h"
-#include "sandbox/desktop_session.h"
-#include "sandbox/sandbox.h"
+#include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
-#include "support/async.h"
 #include "support/fake_core_service.h"
 #include "support/fake_notifications_service.h"
-
-#include <gtest/gtest.h>
-#include <QTemporaryDir>
 
 // Named, so that its names stay its own beside the other roads in one unity build.
 namespace account_road {
@@ -20,49 +14,19 @@ namespace {
 
 using sign_in_road::translated;
 
-const QString kButton = QStringLiteral("push button");
-const QString kCheckBox = QStringLiteral("check box");
-const QString kRadioButton = QStringLiteral("radio button");
-const QString kDialog = QStringLiteral("dialog");
-const QString kComboBox = QStringLiteral("combo box");
-const QString kTextField = QStringLiteral("text");
-// A loaded machine takes its time over a page, a sheet or an answer from the sandbox.
-constexpr int kPatienceMs = 30000;
+using atspi_role::button;
+using atspi_role::checkBox;
+using atspi_role::comboBox;
+using atspi_role::dialog;
+using atspi_role::radioButton;
+using atspi_role::textField;
 
 // The translated text in Romanian, the language the road switches to.
 QString ro(const char* key) { return translated(QStringLiteral("ro"), QLatin1String(key)); }
 QString en(const char* key) { return translated(QStringLiteral("en"), QLatin1String(key)); }
 
-class AccountRoadTest : public ::testing::Test {
+class AccountRoadTest : public RoadFixture {
 protected:
-  void SetUp() override {
-    sandbox = std::make_unique<Sandbox>(dir.filePath(QStringLiteral("sandbox")));
-    desktop = std::make_unique<DesktopSession>(
-        DesktopSession::Options{QStringLiteral(TARVO_PROGRAM), sandbox->settingsPath(),
-                                dir.filePath(QStringLiteral("home"))});
-  }
-
-  // What a failure should show: the program's state and output, the requests served, the tree.
-  std::string context() {
-    return ("program: " + desktop->state() + "\noutput:\n" + desktop->output() + "\nrequests:\n" +
-            sandbox->served().join('\n') + "\naccessibility tree:\n" +
-            (tree ? tree->dump() : QStringLiteral("(none)")))
-        .toStdString();
-  }
-
-  // Starts the program on a fresh home and waits for it on the accessibility bus.
-  void startProgram() {
-    ASSERT_TRUE(desktop->hasDisplay()) << "no Xvfb";
-    ASSERT_TRUE(desktop->start()) << context();
-    ASSERT_TRUE(desktop->waitForFirstFrame()) << context();
-    const QString bus = desktop->sessionBusAddress();
-    ASSERT_FALSE(bus.isEmpty()) << context();
-    tree = std::make_unique<AccessibleTree>(bus);
-    ASSERT_TRUE(waitUntil([&] { return tree->hasApplication(); }, kPatienceMs))
-        << "the program never registered on the accessibility bus\n"
-        << context();
-  }
-
   // Waits for the control and clicks its centre; false when it never settled on the screen.
   bool clickOn(const QString& role, const QString& name) {
     const auto control = tree->waitFor(role, name, kPatienceMs);
@@ -77,36 +41,31 @@ protected:
   bool isGone(const QString& role, const QString& name) {
     return waitUntil([&] { return !tree->find(role, name); }, kPatienceMs);
   }
-
-  QTemporaryDir dir;
-  std::unique_ptr<Sandbox> sandbox;
-  std::unique_ptr<DesktopSession> desktop;
-  std::unique_ptr<AccessibleTree> tree;
 };
 
 TEST_F(AccountRoadTest, RomanianSignInNotificationSettingsAndSignOutBackToAPrefilledSignIn) {
   ASSERT_NO_FATAL_FAILURE(startProgram());
 
   // ---- The onboarding speaks English; its language button opens the language sheet.
-  ASSERT_TRUE(tree->waitFor(kCheckBox, en("terms_conditions_description"), kPatienceMs))
+  ASSERT_TRUE(tree->waitFor(checkBox, en("terms_conditions_description"), kPatienceMs))
       << context();
   desktop->saveScreenshot(QStringLiteral("account-1-onboarding"));
-  ASSERT_TRUE(clickOn(kButton, en("change_language"))) << context();
+  ASSERT_TRUE(clickOn(button, en("change_language"))) << context();
   // The sheet offers each language by its name in the language shown, English ticked.
-  ASSERT_TRUE(tree->waitFor(kRadioButton, en("romanian"), kPatienceMs)) << context();
-  EXPECT_TRUE(isChecked(kRadioButton, en("english"))) << context();
-  EXPECT_FALSE(isChecked(kRadioButton, en("romanian"))) << context();
+  ASSERT_TRUE(tree->waitFor(radioButton, en("romanian"), kPatienceMs)) << context();
+  EXPECT_TRUE(isChecked(radioButton, en("english"))) << context();
+  EXPECT_FALSE(isChecked(radioButton, en("romanian"))) << context();
   desktop->saveScreenshot(QStringLiteral("account-2-language-sheet"));
-  ASSERT_TRUE(clickOn(kRadioButton, en("romanian"))) << context();
+  ASSERT_TRUE(clickOn(radioButton, en("romanian"))) << context();
 
   // ---- The sheet closes and the onboarding under it reads in Romanian at once.
-  EXPECT_TRUE(isGone(kRadioButton, en("romanian"))) << context();
-  const auto terms = tree->waitFor(kCheckBox, ro("terms_conditions_description"), kPatienceMs);
+  EXPECT_TRUE(isGone(radioButton, en("romanian"))) << context();
+  const auto terms = tree->waitFor(checkBox, ro("terms_conditions_description"), kPatienceMs);
   ASSERT_TRUE(terms) << "the onboarding's terms were not translated\n" << context();
   EXPECT_FALSE(terms->has(AccessibleTree::Checked));
-  ASSERT_TRUE(tree->waitFor(kButton, ro("log_in"), kPatienceMs)) << context();
-  EXPECT_FALSE(tree->find(kButton, en("log_in"))) << context();
-  const auto languageButton = tree->waitFor(kButton, ro("change_language"), kPatienceMs);
+  ASSERT_TRUE(tree->waitFor(button, ro("log_in"), kPatienceMs)) << context();
+  EXPECT_FALSE(tree->find(button, en("log_in"))) << context();
+  const auto languageButton = tree->waitFor(button, ro("change_language"), kPatienceMs);
   ASSERT_TRUE(languageButton) << context();
   EXPECT_EQ(tree->description(*languageButton), QStringLiteral("RO"));
   desktop->saveScreenshot(QStringLiteral("account-3-onboarding-romanian"));
@@ -118,7 +77,7 @@ TEST_F(AccountRoadTest, RomanianSignInNotificationSettingsAndSignOutBackToAPrefi
   ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
 
   // ---- The desktop shell: its rail's account button opens the settings, a dialog at this width.
-  const auto account = tree->waitFor(kButton, ro("account_settings"), kPatienceMs);
+  const auto account = tree->waitFor(button, ro("account_settings"), kPatienceMs);
   ASSERT_TRUE(account) << "no shell after the sign-in\n" << context();
   // The member's applications arrive a moment after the shell opens, the chat tile with them; the
   // notification settings read them once, as they open.
@@ -127,24 +86,24 @@ TEST_F(AccountRoadTest, RomanianSignInNotificationSettingsAndSignOutBackToAPrefi
                                  QStringLiteral("/authorization/token/")));
   desktop->saveScreenshot(QStringLiteral("account-5-shell"));
   ASSERT_TRUE(desktop->click(account->centre()));
-  const auto notificationsRow = tree->waitFor(kButton, ro("notifications"), kPatienceMs);
+  const auto notificationsRow = tree->waitFor(button, ro("notifications"), kPatienceMs);
   ASSERT_TRUE(notificationsRow) << "the account button opened no settings\n" << context();
   // A dialog 520 wide in the middle of the window, its rows inside it.
   EXPECT_LE(notificationsRow->extents.width(), 520) << context();
   EXPECT_NEAR(notificationsRow->centre().x(), 640, 20) << context();
   // The dialog form has a close button of its own, where the page form has a back button.
-  const auto settingsClose = tree->waitFor(kButton, ro("close"), kPatienceMs);
+  const auto settingsClose = tree->waitFor(button, ro("close"), kPatienceMs);
   ASSERT_TRUE(settingsClose) << "the settings did not open as a dialog\n" << context();
-  EXPECT_TRUE(tree->find(kButton, ro("sign_out"))) << context();
+  EXPECT_TRUE(tree->find(button, ro("sign_out"))) << context();
   desktop->saveScreenshot(QStringLiteral("account-6-settings"));
 
   // ---- Notifications: the sheet lists the chat application's kinds, each with its switch on.
-  ASSERT_TRUE(clickOn(kButton, ro("notifications"))) << context();
+  ASSERT_TRUE(clickOn(button, ro("notifications"))) << context();
   const QString meetings = QStringLiteral("Meeting invitations");
-  const auto meetingsSwitch = tree->waitFor(kCheckBox, meetings, kPatienceMs);
+  const auto meetingsSwitch = tree->waitFor(checkBox, meetings, kPatienceMs);
   ASSERT_TRUE(meetingsSwitch) << "no notification settings sheet\n" << context();
   for (const char* kind : {"New messages", "Mentions", "Meeting invitations"})
-    EXPECT_TRUE(waitUntil([&] { return isChecked(kCheckBox, QLatin1String(kind)); }, kPatienceMs))
+    EXPECT_TRUE(waitUntil([&] { return isChecked(checkBox, QLatin1String(kind)); }, kPatienceMs))
         << kind << " is not switched on\n"
         << context();
   EXPECT_TRUE(sandbox->notifications().disabledCategories().empty());
@@ -152,7 +111,7 @@ TEST_F(AccountRoadTest, RomanianSignInNotificationSettingsAndSignOutBackToAPrefi
 
   // Switching meeting invitations off stores their category as off for every channel.
   ASSERT_TRUE(desktop->click(meetingsSwitch->centre()));
-  EXPECT_TRUE(waitUntil([&] { return !isChecked(kCheckBox, meetings); }, kPatienceMs)) << context();
+  EXPECT_TRUE(waitUntil([&] { return !isChecked(checkBox, meetings); }, kPatienceMs)) << context();
   ASSERT_TRUE(waitUntil(
       [&] {
         return sandbox->notifications().disabledCategories().contains(
@@ -173,34 +132,34 @@ TEST_F(AccountRoadTest, RomanianSignInNotificationSettingsAndSignOutBackToAPrefi
   std::optional<AccessibleTree::Element> sheetClose;
   ASSERT_TRUE(waitUntil(
       [&] {
-        for (const auto& button : tree->findAll(kButton, ro("close")))
+        for (const auto& button : tree->findAll(button, ro("close")))
           if (!button.extents.contains(settingsClose->centre())) sheetClose = button;
         return sheetClose.has_value();
       },
       kPatienceMs))
       << context();
   ASSERT_TRUE(desktop->click(sheetClose->centre()));
-  EXPECT_TRUE(isGone(kCheckBox, meetings)) << context();
+  EXPECT_TRUE(isGone(checkBox, meetings)) << context();
 
   // ---- Sign out: the row asks first; confirming signs out.
-  ASSERT_TRUE(clickOn(kButton, ro("sign_out"))) << context();
-  const auto confirmation = tree->waitFor(kDialog, ro("logout"), kPatienceMs);
+  ASSERT_TRUE(clickOn(button, ro("sign_out"))) << context();
+  const auto confirmation = tree->waitFor(dialog, ro("logout"), kPatienceMs);
   ASSERT_TRUE(confirmation) << "no logout confirmation\n" << context();
   EXPECT_EQ(sandbox->core().logouts, 0);
   desktop->saveScreenshot(QStringLiteral("account-9-logout-confirmation"));
   // The confirmation's own button ("sign out" and "log out" read the same in Romanian).
   std::optional<AccessibleTree::Element> confirm;
-  for (const auto& button : tree->findAll(kButton, ro("logout")))
+  for (const auto& button : tree->findAll(button, ro("logout")))
     if (confirmation->extents.contains(button.extents)) confirm = button;
   ASSERT_TRUE(confirm) << context();
   ASSERT_TRUE(desktop->click(confirm->centre()));
 
   // ---- Back on the sign-in page, with A's e-mail and organisation already filled in.
-  const auto email = tree->waitFor(kTextField, ro("email"), kPatienceMs);
+  const auto email = tree->waitFor(textField, ro("email"), kPatienceMs);
   ASSERT_TRUE(email) << "no sign-in page after signing out\n" << context();
   EXPECT_TRUE(waitUntil(
       [&] {
-        const auto now = tree->find(kTextField, ro("email"));
+        const auto now = tree->find(textField, ro("email"));
         return now && tree->text(*now) == QLatin1String(Sandbox::kMemberA.email);
       },
       kPatienceMs))
@@ -208,20 +167,20 @@ TEST_F(AccountRoadTest, RomanianSignInNotificationSettingsAndSignOutBackToAPrefi
   std::optional<AccessibleTree::Element> organization;
   EXPECT_TRUE(waitUntil(
       [&] {
-        organization = tree->find(kComboBox, ro("organization"));
+        organization = tree->find(comboBox, ro("organization"));
         return organization &&
                tree->description(*organization) == QLatin1String(Sandbox::kOrganizationName);
       },
       kPatienceMs))
       << context();
-  EXPECT_FALSE(tree->find(kButton, ro("account_settings"))) << "the shell still shows";
+  EXPECT_FALSE(tree->find(button, ro("account_settings"))) << "the shell still shows";
   // Nothing of the signed-in member stays over the page: neither the confirmation nor the
   // settings dialog under it.
-  EXPECT_TRUE(isGone(kDialog, ro("logout"))) << context();
-  EXPECT_TRUE(isGone(kButton, ro("notifications"))) << context();
+  EXPECT_TRUE(isGone(dialog, ro("logout"))) << context();
+  EXPECT_TRUE(isGone(button, ro("notifications"))) << context();
   EXPECT_EQ(sandbox->core().logouts, 1);
   // The organisation's methods load again: the password field comes back.
-  EXPECT_TRUE(tree->waitFor(kTextField, ro("password"), kPatienceMs)) << context();
+  EXPECT_TRUE(tree->waitFor(textField, ro("password"), kPatienceMs)) << context();
   desktop->saveScreenshot(QStringLiteral("account-10-signed-out"));
 
   // Nothing secret in anything the program wrote.

@@ -1,0 +1,51 @@
+#pragma once
+// What every end-to-end road holds: a sandbox of the fake services, the real program on an Xvfb of
+// its own in a fresh home, and, once the program runs, its accessibility tree.
+#include "sandbox/accessible_tree.h"
+#include "sandbox/desktop_session.h"
+#include "sandbox/sandbox.h"
+#include "support/async.h"
+
+#include <gtest/gtest.h>
+#include <QTemporaryDir>
+#include <memory>
+
+class RoadFixture : public ::testing::Test {
+protected:
+  // A loaded machine takes its time over a page, a sheet or an answer from the sandbox.
+  static constexpr int kPatienceMs = 30000;
+
+  void SetUp() override {
+    sandbox = std::make_unique<Sandbox>(dir.filePath(QStringLiteral("sandbox")));
+    desktop = std::make_unique<DesktopSession>(
+        DesktopSession::Options{QStringLiteral(TARVO_PROGRAM), sandbox->settingsPath(),
+                                dir.filePath(QStringLiteral("home"))});
+  }
+
+  // What a failure should show: the program's state and output, the requests served, the tree.
+  std::string context() {
+    return ("program: " + desktop->state() + "\noutput:\n" + desktop->output() + "\nrequests:\n" +
+            sandbox->served().join('\n') + "\naccessibility tree:\n" +
+            (tree ? tree->dump() : QStringLiteral("(none)")))
+        .toStdString();
+  }
+
+  // Starts the program and waits for it on the accessibility bus (call under
+  // ASSERT_NO_FATAL_FAILURE).
+  void startProgram() {
+    ASSERT_TRUE(desktop->hasDisplay()) << "no Xvfb";
+    ASSERT_TRUE(desktop->start()) << context();
+    ASSERT_TRUE(desktop->waitForFirstFrame()) << context();
+    const QString bus = desktop->sessionBusAddress();
+    ASSERT_FALSE(bus.isEmpty()) << context();
+    tree = std::make_unique<AccessibleTree>(bus);
+    ASSERT_TRUE(waitUntil([&] { return tree->hasApplication(); }, kPatienceMs))
+        << "the program never registered on the accessibility bus\n"
+        << context();
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<Sandbox> sandbox;
+  std::unique_ptr<DesktopSession> desktop;
+  std::unique_ptr<AccessibleTree> tree;
+};
