@@ -37,19 +37,36 @@
   macro(a1) __VA_OPT__(TARVO_FOR_EACH_AGAIN TARVO_PARENS(macro, __VA_ARGS__))
 #define TARVO_FOR_EACH_AGAIN() TARVO_FOR_EACH_HELPER
 #define TARVO_FIELD_NAME(field) #field,
+// `self.a, self.b, ...`: the fields read through a name that depends on a template parameter.
+#define TARVO_SELF_FIELDS(...) __VA_OPT__(TARVO_EXPAND(TARVO_SELF_FIELDS_HELPER(__VA_ARGS__)))
+#define TARVO_SELF_FIELDS_HELPER(a1, ...) \
+  self.a1 __VA_OPT__(, TARVO_SELF_FIELDS_AGAIN TARVO_PARENS(__VA_ARGS__))
+#define TARVO_SELF_FIELDS_AGAIN() TARVO_SELF_FIELDS_HELPER
 
-#define TARVO_VALUE(Class, ...)                                           \
-  static constexpr const char* valueTypeName = #Class;                    \
-  static constexpr const char* valueFieldNames[] = {                      \
-      TARVO_FOR_EACH(TARVO_FIELD_NAME, __VA_ARGS__)};                     \
-  auto valueFields() const { return std::tie(__VA_ARGS__); }              \
-  bool operator==(const Class&) const = default;                          \
-  QString toString() const { return value_type_detail::describe(*this); } \
-  template <class Member, class V>                                        \
-  Class copyWith(Member Class::*member, V&& value) const {                \
-    Class copy = *this;                                                   \
-    copy.*member = std::forward<V>(value);                                \
-    return copy;                                                          \
+// The field tuple and the text form are templates (on the class itself) so that they are only
+// instantiated where a program uses them (tests, log lines), not in every source that includes
+// a value type: instantiating them for every entity of every header was a large share of the
+// build's compile time.
+
+#define TARVO_VALUE(Class, ...)                                          \
+  static constexpr const char* valueTypeName = #Class;                   \
+  static constexpr const char* valueFieldNames[] = {                     \
+      TARVO_FOR_EACH(TARVO_FIELD_NAME, __VA_ARGS__)};                    \
+  template <class Self = Class>                                          \
+  auto valueFields() const {                                             \
+    const Self& self = *this;                                            \
+    return std::tie(TARVO_SELF_FIELDS(__VA_ARGS__));                     \
+  }                                                                      \
+  bool operator==(const Class&) const = default;                         \
+  template <class Self = Class>                                          \
+  QString toString() const {                                             \
+    return value_type_detail::describe(static_cast<const Self&>(*this)); \
+  }                                                                      \
+  template <class Member, class V>                                       \
+  Class copyWith(Member Class::*member, V&& value) const {               \
+    Class copy = *this;                                                  \
+    copy.*member = std::forward<V>(value);                               \
+    return copy;                                                         \
   }
 
 template <class T>
