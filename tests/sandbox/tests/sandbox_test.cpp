@@ -11,6 +11,7 @@
 #include "sandbox/desktop_session.h"
 #include "sandbox/sandbox.h"
 #include "support/async.h"
+#include "support/build_paths.h"
 #include "support/centrifugo_server.h"
 #include "support/fake_agents_service.h"
 #include "support/fake_chat_service.h"
@@ -170,7 +171,7 @@ TEST_F(SandboxTest, PostsOfBReachTheRealtimeClientAsEventsItDecodes) {
 }
 
 TEST_F(SandboxTest, TheProgramStartsAgainstTheSandboxWithNoSecretInItsOutput) {
-  DesktopSession desktop({QStringLiteral(TARVO_PROGRAM), sandbox->settingsPath(),
+  DesktopSession desktop({besideThisProgram(TARVO_PROGRAM), sandbox->settingsPath(),
                           dir.filePath(QStringLiteral("home"))});
   ASSERT_TRUE(desktop.hasDisplay());
   ASSERT_TRUE(desktop.start());
