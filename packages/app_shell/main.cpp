@@ -17,6 +17,7 @@
 #include "di/di.h"
 #include "localization/translations.h"
 #include "object_store/store.h"
+#include "chat_kit/chat_kit.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include <QGuiApplication>
@@ -88,6 +89,7 @@ QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
 
   Translations::instance().initialise();
   registerUiKitQml(engine);
+  registerChatKitPages();
   registerAuthQml(engine);
   wireLauncherGates();
   wireVoiceAgentMember(currentUserController());

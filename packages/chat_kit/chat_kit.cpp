@@ -149,6 +149,18 @@ int ChatKit::jumboSize(const QString& text) const {
   return ChatFormat::jumboEmojiSize(text).value_or(0);
 }
 
+QVariantMap ChatKit::emptyRow() const {
+  return {{"rowId", QString()},       {"kind", QString()},        {"authorId", QString()},
+          {"createdAt", QDateTime()}, {"status", QString()},      {"text", QString()},
+          {"source", QString()},      {"fileName", QString()},    {"mimeType", QString()},
+          {"metadata", QVariantMap()}, {"isMine", false},          {"dayLabel", QString()},
+          {"joinsPrevious", false},   {"joinsNext", false},       {"textJoinsPrevious", false},
+          {"textJoinsNext", false},   {"html", QString()},        {"jumboSize", 0},
+          {"timeText", QString()},    {"fileSizeText", QString()}, {"reactions", QVariantList()},
+          {"replyTo", QVariant::fromValue(nullptr)}, {"forwarded", QVariant::fromValue(nullptr)},
+          {"imageSources", QStringList()}, {"isAgentRow", false}, {"rowIndex", -1}};
+}
+
 void ChatKit::setCopyImage(CopyImage hook) {
   copyHook() = std::move(hook);
   emit instance().canCopyImageChanged();

@@ -18,6 +18,8 @@ class ChatKit : public QObject {
   QML_NAMED_ELEMENT(ChatKit)
   QML_SINGLETON
   Q_PROPERTY(bool canCopyImage READ canCopyImage NOTIFY canCopyImageChanged)
+  // What a row drawing reads before its row is handed to it: every field of a row, empty.
+  Q_PROPERTY(QVariantMap emptyRow READ emptyRow CONSTANT)
 
 public:
   static ChatKit& instance();
@@ -36,6 +38,7 @@ public:
   Q_INVOKABLE QString pictureSource(const QString& address) const;
   Q_INVOKABLE QString fileSize(double bytes) const;
   Q_INVOKABLE int jumboSize(const QString& text) const;
+  QVariantMap emptyRow() const;
 
   // The hook that copies a picture by address to the clipboard (set by the chat module); none:
   // the full-screen page offers no copying.

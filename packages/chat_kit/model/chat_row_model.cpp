@@ -94,11 +94,11 @@ QVariant ChatRowModel::data(const QModelIndex& index, int role) const {
     case ReactionsRole: return reactionsValue(row.reactions());
     case ReplyToRole: {
       const auto quote = row.replyTo();
-      return quote ? QVariant::fromValue(*quote) : QVariant();
+      return quote ? QVariant::fromValue(*quote) : QVariant::fromValue(nullptr);
     }
     case ForwardedRole: {
       const auto forwarded = row.forwarded();
-      return forwarded ? QVariant::fromValue(*forwarded) : QVariant();
+      return forwarded ? QVariant::fromValue(*forwarded) : QVariant::fromValue(nullptr);
     }
     case ImageSourcesRole: return row.imageSources();
     case IsAgentRowRole: return isAgentAuthor(row.authorId);

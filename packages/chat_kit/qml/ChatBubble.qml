@@ -24,6 +24,7 @@ Item {
         anchors.fill: parent
         layer.enabled: false
         ShapePath {
+            id: outline
             strokeWidth: -1
             fillColor: bubble.fill
             // Corners clockwise from the top left; the sender's side takes the computed radii.
@@ -32,16 +33,17 @@ Item {
             readonly property real br: bubble.isSentByMe ? bubble.bottomSender : bubble.radius
             readonly property real bl: bubble.isSentByMe ? bubble.radius : bubble.bottomSender
             startX: tl; startY: 0
-            PathLine { x: bubble.width - parent.tr; y: 0 }
-            PathArc { x: bubble.width; y: parent.tr; radiusX: parent.tr; radiusY: parent.tr }
-            PathLine { x: bubble.width; y: bubble.height - parent.br }
-            PathArc { x: bubble.width - parent.br; y: bubble.height; radiusX: parent.br; radiusY: parent.br }
-            PathLine { x: parent.bl; y: bubble.height }
-            PathArc { x: 0; y: bubble.height - parent.bl; radiusX: parent.bl; radiusY: parent.bl }
-            PathLine { x: 0; y: parent.tl }
-            PathArc { x: parent.tl; y: 0; radiusX: parent.tl; radiusY: parent.tl }
+            PathLine { x: bubble.width - outline.tr; y: 0 }
+            PathArc { x: bubble.width; y: outline.tr; radiusX: outline.tr; radiusY: outline.tr }
+            PathLine { x: bubble.width; y: bubble.height - outline.br }
+            PathArc { x: bubble.width - outline.br; y: bubble.height; radiusX: outline.br; radiusY: outline.br }
+            PathLine { x: outline.bl; y: bubble.height }
+            PathArc { x: 0; y: bubble.height - outline.bl; radiusX: outline.bl; radiusY: outline.bl }
+            PathLine { x: 0; y: outline.tl }
+            PathArc { x: outline.tl; y: 0; radiusX: outline.tl; radiusY: outline.tl }
         }
         ShapePath {
+            id: tail
             // The tail: it rises 16 along the sender's side and hangs 7 outside it.
             strokeWidth: -1
             fillColor: bubble.showTail ? bubble.fill : Theme.transparent
@@ -49,11 +51,11 @@ Item {
             readonly property real s: bubble.isSentByMe ? 1 : -1
             startX: x0; startY: bubble.height - 16
             PathCubic {
-                control1X: parent.x0; control1Y: bubble.height - 6
-                control2X: parent.x0 + 2 * parent.s; control2Y: bubble.height - 1.5
-                x: parent.x0 + 7 * parent.s; y: bubble.height
+                control1X: tail.x0; control1Y: bubble.height - 6
+                control2X: tail.x0 + 2 * tail.s; control2Y: bubble.height - 1.5
+                x: tail.x0 + 7 * tail.s; y: bubble.height
             }
-            PathLine { x: parent.x0; y: bubble.height }
+            PathLine { x: tail.x0; y: bubble.height }
         }
     }
     Item {

@@ -7,7 +7,7 @@ TextEdit {
     id: text
     objectName: "messageText"
     property string html
-    property var onMentionTap: null
+    property var mentionTapAction: null
     property bool selectable: false
     property int fontSize: 16
     textFormat: TextEdit.RichText
@@ -20,7 +20,7 @@ TextEdit {
     activeFocusOnPress: selectable
     onLinkActivated: (link) => {
         if (link.startsWith("mention:")) {
-            if (text.onMentionTap) text.onMentionTap(decodeURIComponent(link.substring(8)))
+            if (text.mentionTapAction) text.mentionTapAction(decodeURIComponent(link.substring(8)))
         } else {
             ChatKit.openLink(link)
         }

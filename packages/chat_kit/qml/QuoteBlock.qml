@@ -7,12 +7,12 @@ Column {
     id: block
     property var forwarded: null
     property var replyTo: null
-    property var onQuoteTap: null
+    property var quoteTapAction: null
     spacing: 4
-    visible: forwarded !== null || replyTo !== null
+    visible: !!forwarded || !!replyTo
     Row {
         objectName: "forwardedLabel"
-        visible: block.forwarded !== null
+        visible: !!block.forwarded
         spacing: 4
         Text { text: "\u21AA"; color: Theme.accent; font.pixelSize: 12 }
         Text {
@@ -26,7 +26,7 @@ Column {
     }
     Rectangle {
         objectName: "replyQuote"
-        visible: block.replyTo !== null
+        visible: !!block.replyTo
         width: block.width
         height: quoteColumn.height + 8
         radius: 6
@@ -39,8 +39,8 @@ Column {
             Text { width: parent.width; text: block.replyTo ? block.replyTo.text : ""; color: Theme.textSecondary; font.pixelSize: 12; maximumLineCount: 2; wrapMode: Text.Wrap; elide: Text.ElideRight }
         }
         TapHandler {
-            enabled: block.replyTo !== null && block.replyTo.hasSeq && block.onQuoteTap !== null
-            onTapped: block.onQuoteTap(block.replyTo.seqValue)
+            enabled: !!block.replyTo && block.replyTo.hasSeq && block.quoteTapAction !== null
+            onTapped: block.quoteTapAction(block.replyTo.seqValue)
         }
     }
 }

@@ -94,6 +94,18 @@ public:
 };
 
 struct ChatRow {
+  Q_GADGET
+  Q_PROPERTY(QString rowId READ rowId)
+  Q_PROPERTY(QString kind READ kindName)
+  Q_PROPERTY(QString authorId MEMBER authorId)
+  Q_PROPERTY(QDateTime createdAt MEMBER createdAt)
+  Q_PROPERTY(QString text MEMBER text)
+  Q_PROPERTY(QString source MEMBER source)
+  Q_PROPERTY(QString fileName MEMBER name)
+  Q_PROPERTY(QString mimeType MEMBER mimeType)
+  Q_PROPERTY(QVariantMap metadata MEMBER metadata)
+
+public:
   ChatRowKind kind = ChatRowKind::text;
   QString id;
   QString authorId;
@@ -122,6 +134,8 @@ struct ChatRow {
   // "image_sources" when it is a list of texts.
   QStringList imageSources() const;
   QString heroTag() const { return QStringLiteral("hero_img_") + id; }
+  QString rowId() const { return id; }
+  QString kindName() const { return chatRowKindName(kind); }
 };
 
 Q_DECLARE_METATYPE(ChatRow)
