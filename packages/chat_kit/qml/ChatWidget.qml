@@ -431,7 +431,7 @@ Item {
             myPhotoUrl: widget.currentUser && widget.currentUser.photo ? (widget.currentUser.photo.file || "") : ""
             replies: row && row.metadata.replies !== undefined ? row.metadata.replies : null
             requestRepliesAction: widget.loadRepliesAction ? (() => widget.loadRepliesAction(row)) : null
-            replyItem: replyItem
+            replyItem: replyItemDrawing
             Component {
                 id: postBody
                 Item {
@@ -442,12 +442,18 @@ Item {
             }
             Component {
                 id: postBodyClamped
-                Text { width: parent ? parent.width : 0; textFormat: Text.RichText; text: post.row.html; wrapMode: Text.Wrap; maximumLineCount: 8; elide: Text.ElideRight; font.pixelSize: 16; color: Theme.chatText }
+                // Eight lines of the text; rich text knows no line limit, so the rest is cut away.
+                Item {
+                    implicitHeight: Math.min(clamped.implicitHeight, 8 * clampMetrics.lineSpacing + 2)
+                    clip: true
+                    FontMetrics { id: clampMetrics; font.pixelSize: 16 }
+                    MessageText { id: clamped; width: parent.width; html: post.row.html; mentionTapAction: widget.mentionTapAction }
+                }
             }
         }
     }
     Component {
-        id: replyItem
+        id: replyItemDrawing
         Item {
             id: r
             property var row: ChatKit.emptyRow
@@ -456,7 +462,7 @@ Item {
                           : row && row.kind === "image" ? replyImage.height : row && row.kind === "file" ? replyFile.implicitHeight : 0
             width: parent ? parent.width : 0
             Text { id: replyText; visible: r.isText; width: parent.width; wrapMode: Text.Wrap; textFormat: Text.RichText; text: r.isText ? widget.chatController.htmlOf(r.row.text, r.row.metadata.mentions || {}) : ""; font.pixelSize: 15; color: Theme.chatText; onLinkActivated: (link) => ChatKit.openLink(link) }
-            FittedPicture { id: replyImage; visible: r.row && r.row.kind === "image"; source: r.row ? r.row.source : ""; maxWidth: ScreenUtil.w(140); maxHeight: ScreenUtil.h(140); heroTag: r.row ? "hero_img_" + r.row.rowId : ""; tapAction: () => AppRouter.openGallery([{ id: "hero_img_" + r.row.rowId, url: r.row.source }], 0) }
+            FittedPicture { id: replyImage; visible: r.row && r.row.kind === "image"; source: r.row ? r.row.source : ""; maxWidth: ScreenUtil.w(140); maxHeight: ScreenUtil.h(140); heroTag: r.row ? "hero_img_" + r.row.rowId : ""; tapAction: () => Router.openGallery([{ id: "hero_img_" + r.row.rowId, url: r.row.source }], 0) }
             FileBubble { id: replyFile; visible: r.row && r.row.kind === "file"; fileName: r.row ? r.row.fileName : ""; peopleChat: widget.peopleChat; openAction: widget.openFileAction ? (() => widget.openFileAction(r.row)) : null }
             Text { id: replySystem; visible: r.row && r.row.kind === "system"; text: r.row ? r.row.text : ""; color: Theme.textSecondary; font.pixelSize: 13 }
         }

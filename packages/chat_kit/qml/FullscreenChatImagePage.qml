@@ -27,7 +27,8 @@ Rectangle {
     color: Qt.rgba(Theme.cameraBackdrop.r, Theme.cameraBackdrop.g, Theme.cameraBackdrop.b, appear * 0.9 * dragFade)
     focus: true
 
-    function close() { AppRouter.pop() }
+    signal closed()
+    function close() { closed(); Router.pop() }
     function checkNearEnd() {
         if (onNearEnd !== null && index >= count - 3) onNearEnd.call()
     }
@@ -54,7 +55,22 @@ Rectangle {
         glide.restart()
     }
 
-    Component.onCompleted: { enter.start(); forceActiveFocus(); checkNearEnd() }
+    // The pages, kept in step with `images` without a reset, so the shown page stays when the
+    // opener adds pictures.
+    ListModel { id: pages }
+    function syncPages() {
+        for (let i = 0; i < images.length; ++i) {
+            const entry = { hero: images[i].id || "", url: images[i].url || "" }
+            if (i < pages.count) {
+                if (pages.get(i).url !== entry.url || pages.get(i).hero !== entry.hero) pages.set(i, entry)
+            } else {
+                pages.append(entry)
+            }
+        }
+        if (pages.count > images.length) pages.remove(images.length, pages.count - images.length)
+    }
+    onImagesChanged: syncPages()
+    Component.onCompleted: { syncPages(); pager.currentIndex = initialIndex; enter.start(); forceActiveFocus(); checkNearEnd() }
     NumberAnimation { id: enter; target: page; property: "appear"; from: 0; to: 1; duration: 250; easing.type: Easing.OutCubic }
     NumberAnimation { id: glide; target: page; property: "dragOffset"; to: 0; duration: 250; easing.type: Easing.OutCubic }
     Connections {
@@ -62,7 +78,7 @@ Rectangle {
         function onCopyFinished(token, ok) {
             if (token !== page.copyToken) return
             page.copying = false
-            AppRouter.snackBar(I18n.t(ok ? "image_copied" : "copy_failed"), !ok, false, "")
+            Router.snackBar(I18n.t(ok ? "image_copied" : "copy_failed"), !ok, false, "")
         }
     }
     Keys.onPressed: (event) => {
@@ -84,14 +100,14 @@ Rectangle {
         highlightMoveDuration: 250
         interactive: !page.zoomed
         boundsBehavior: Flickable.StopAtBounds
-        currentIndex: page.initialIndex
-        model: page.images
+        model: pages
         scale: 0.9 + 0.1 * page.appear
         opacity: page.appear
         onCurrentIndexChanged: if (currentIndex !== page.index && currentIndex >= 0) page.pageChanged(currentIndex)
         delegate: Item {
             id: slide
-            required property var modelData
+            required property string hero
+            required property string url
             required property int index
             objectName: "galleryPage_" + index
             width: pager.width
@@ -105,8 +121,8 @@ Rectangle {
                 anchors.fill: parent
                 color: Theme.transparent
                 fillMode: Image.PreserveAspectFit
-                source: slide.modelData.url
-                heroTag: slide.modelData.id
+                source: slide.url
+                heroTag: slide.hero
                 transform: Scale { origin.x: slide.zoomOrigin.x; origin.y: slide.zoomOrigin.y; xScale: slide.zoom; yScale: slide.zoom }
             }
             PinchHandler { target: null; onActiveScaleChanged: slide.zoom = Math.max(1, Math.min(5, activeScale)) }

@@ -33,7 +33,7 @@ Item {
             if (j < i) ++initial
             images.push({ id: heroPrefix + "_" + j, url: sources[j] })
         }
-        AppRouter.openGallery(images, initial)
+        Router.openGallery(images, initial)
     }
     Repeater {
         model: Math.min(grid.n, 4)

@@ -28,7 +28,7 @@ Item {
                 radius: ScreenUtil.r(image.caption.length > 0 ? 14 : 12)
                 source: image.row.source
                 heroTag: "hero_img_" + image.row.rowId
-                tapAction: () => AppRouter.openGallery([{ id: "hero_img_" + image.row.rowId, url: image.row.source }], 0)
+                tapAction: () => Router.openGallery([{ id: "hero_img_" + image.row.rowId, url: image.row.source }], 0)
             }
             Rectangle { anchors.fill: parent; radius: 12; color: Theme.transparent; border.color: image.chat.isDesktop ? Theme.borderSoft : Theme.border }
         }

@@ -189,11 +189,12 @@ Rectangle {
                         Repeater {
                             model: inlineReply.modelData.rows
                             delegate: Loader {
+                                id: replyRow
                                 required property var modelData
                                 x: 46
                                 width: inlineColumn.width - 46
                                 sourceComponent: card.replyItem
-                                property var row: modelData
+                                onLoaded: item.row = Qt.binding(() => replyRow.modelData)
                             }
                         }
                     }
