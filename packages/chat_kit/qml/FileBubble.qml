@@ -29,7 +29,7 @@ Item {
             visible: !file.peopleChat
             anchors.fill: parent
             radius: 14
-            color: file.isSentByMe ? Qt.rgba(Theme.accentBright.r, Theme.accentBright.g, Theme.accentBright.b, 0.1) : Theme.surface
+            color: file.isSentByMe ? Qt.tint(Theme.backgroundConversation, Qt.rgba(Theme.accentBright.r, Theme.accentBright.g, Theme.accentBright.b, 0.1)) : Theme.surface
             border.color: file.isSentByMe ? Theme.transparent : Theme.border
         }
         Column {
