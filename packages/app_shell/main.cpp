@@ -8,6 +8,7 @@
 #include "auth/auth_qml.h"
 #include "auth/auth_services.h"
 #include "auth/biometric_sign_in.h"
+#include "chat_kit/chat_kit.h"
 #include "common/deployment_settings.h"
 #include "common/domain_resources/auth_session.h"
 #include "common/logger.h"
@@ -17,7 +18,6 @@
 #include "di/di.h"
 #include "localization/translations.h"
 #include "object_store/store.h"
-#include "chat_kit/chat_kit.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include <QGuiApplication>

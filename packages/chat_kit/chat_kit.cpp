@@ -31,9 +31,9 @@ std::function<void(const QUrl&)>& linkOpener() {
 // every attribute goes except an http(s) link's address, and entities pass as written.
 QString keepSafeTags(const QString& html) {
   static const QStringList allowed{
-      "b",  "strong", "i",  "em", "u",  "s",  "del", "br", "p",     "ul",    "ol",    "li",
-      "h1", "h2",     "h3", "h4", "h5", "h6", "code", "pre", "blockquote", "table", "thead",
-      "tbody", "tr", "td", "th", "a",  "span", "hr"};
+      "b",          "strong", "i",     "em",    "u",  "s",  "del", "br", "p",    "ul",
+      "ol",         "li",     "h1",    "h2",    "h3", "h4", "h5",  "h6", "code", "pre",
+      "blockquote", "table",  "thead", "tbody", "tr", "td", "th",  "a",  "span", "hr"};
   static const QRegularExpression tag(QStringLiteral("<(/?)([A-Za-z][A-Za-z0-9]*)([^>]*)>"));
   static const QRegularExpression href(
       QStringLiteral("href\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"),
@@ -49,7 +49,8 @@ QString keepSafeTags(const QString& html) {
   while (it.hasNext()) {
     const auto m = it.next();
     QString between = source.mid(at, m.capturedStart() - at);
-    between.replace(QLatin1Char('<'), QStringLiteral("&lt;")).replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+    between.replace(QLatin1Char('<'), QStringLiteral("&lt;"))
+        .replace(QLatin1Char('>'), QStringLiteral("&gt;"));
     out += between;
     at = m.capturedEnd();
     const QString name = m.captured(2).toLower();
@@ -60,14 +61,16 @@ QString keepSafeTags(const QString& html) {
       QString address = h.hasMatch() ? h.captured(1) + h.captured(2) + h.captured(3) : QString();
       address.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
       const auto url = ChatFormat::openableLink(address);
-      out += url ? QStringLiteral("<a href=\"") + MessageMarkup::escape(url->toString()) + QStringLiteral("\">")
+      out += url ? QStringLiteral("<a href=\"") + MessageMarkup::escape(url->toString()) +
+                       QStringLiteral("\">")
                  : QStringLiteral("<a>");
       continue;
     }
     out += QLatin1Char('<') + m.captured(1) + name + QLatin1Char('>');
   }
   QString rest = source.mid(at);
-  rest.replace(QLatin1Char('<'), QStringLiteral("&lt;")).replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+  rest.replace(QLatin1Char('<'), QStringLiteral("&lt;"))
+      .replace(QLatin1Char('>'), QStringLiteral("&gt;"));
   return out + rest;
 }
 
@@ -129,13 +132,15 @@ QString ChatKit::pictureSource(const QString& address) const {
   if (scheme == QStringLiteral("https") ||
       (scheme == QStringLiteral("http") && QHostAddress(url.host()).isLoopback()) ||
       (scheme == QStringLiteral("http") && url.host() == QStringLiteral("localhost")))
-    return QStringLiteral("image://netimage/") + QString::fromUtf8(QUrl::toPercentEncoding(address));
+    return QStringLiteral("image://netimage/") +
+           QString::fromUtf8(QUrl::toPercentEncoding(address));
   if (address.startsWith(QLatin1Char('/'))) {
     // Only the member's own files waiting to be sent: a path inside the application's
     // temporary folder, after resolving links and "..".
     const QString canonical = QFileInfo(address).canonicalFilePath();
     const QString folder = QFileInfo(pendingFilesFolder()).canonicalFilePath();
-    if (!canonical.isEmpty() && !folder.isEmpty() && canonical.startsWith(folder + QLatin1Char('/')))
+    if (!canonical.isEmpty() && !folder.isEmpty() &&
+        canonical.startsWith(folder + QLatin1Char('/')))
       return QUrl::fromLocalFile(canonical).toString();
   }
   return {};
@@ -150,15 +155,32 @@ int ChatKit::jumboSize(const QString& text) const {
 }
 
 QVariantMap ChatKit::emptyRow() const {
-  return {{"rowId", QString()},       {"kind", QString()},        {"authorId", QString()},
-          {"createdAt", QDateTime()}, {"status", QString()},      {"text", QString()},
-          {"source", QString()},      {"fileName", QString()},    {"mimeType", QString()},
-          {"metadata", QVariantMap()}, {"isMine", false},          {"dayLabel", QString()},
-          {"joinsPrevious", false},   {"joinsNext", false},       {"textJoinsPrevious", false},
-          {"textJoinsNext", false},   {"html", QString()},        {"jumboSize", 0},
-          {"timeText", QString()},    {"fileSizeText", QString()}, {"reactions", QVariantList()},
-          {"replyTo", QVariant::fromValue(nullptr)}, {"forwarded", QVariant::fromValue(nullptr)},
-          {"imageSources", QStringList()}, {"isAgentRow", false}, {"rowIndex", -1}};
+  return {{"rowId", QString()},
+          {"kind", QString()},
+          {"authorId", QString()},
+          {"createdAt", QDateTime()},
+          {"status", QString()},
+          {"text", QString()},
+          {"source", QString()},
+          {"fileName", QString()},
+          {"mimeType", QString()},
+          {"metadata", QVariantMap()},
+          {"isMine", false},
+          {"dayLabel", QString()},
+          {"joinsPrevious", false},
+          {"joinsNext", false},
+          {"textJoinsPrevious", false},
+          {"textJoinsNext", false},
+          {"html", QString()},
+          {"jumboSize", 0},
+          {"timeText", QString()},
+          {"fileSizeText", QString()},
+          {"reactions", QVariantList()},
+          {"replyTo", QVariant::fromValue(nullptr)},
+          {"forwarded", QVariant::fromValue(nullptr)},
+          {"imageSources", QStringList()},
+          {"isAgentRow", false},
+          {"rowIndex", -1}};
 }
 
 void ChatKit::setCopyImage(CopyImage hook) {

@@ -4,11 +4,11 @@
 // a message picture may be loaded from, and copying a picture of the full-screen page through the
 // chat's hook.
 #include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
 #include <QObject>
 #include <QString>
 #include <QUrl>
 #include <functional>
-#include <qcoro/qcorotask.h>
 
 class QJSEngine;
 class QQmlEngine;

@@ -175,7 +175,9 @@ void ComposerTextController::clear() {
 
 void ComposerTextController::insertText(const QString& text) {
   if (!textArea_) return;
-  QMetaObject::invokeMethod(textArea_, "remove", Q_ARG(int, textArea_->property("selectionStart").toInt()),
+  QMetaObject::invokeMethod(textArea_, "remove",
+                            Q_ARG(int, textArea_->property("selectionStart").toInt()),
                             Q_ARG(int, textArea_->property("selectionEnd").toInt()));
-  QMetaObject::invokeMethod(textArea_, "insert", Q_ARG(int, cursorPosition()), Q_ARG(QString, text));
+  QMetaObject::invokeMethod(textArea_, "insert", Q_ARG(int, cursorPosition()),
+                            Q_ARG(QString, text));
 }

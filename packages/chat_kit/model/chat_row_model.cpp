@@ -61,37 +61,60 @@ QVariant ChatRowModel::data(const QModelIndex& index, int role) const {
   const ChatRow* previous = neighbour(i, -1);
   const ChatRow* next = neighbour(i, 1);
   const bool newDay = !previous || !ChatFormat::isSameLocalDay(previous->createdAt, row.createdAt);
-  const auto joinsPrevious = [&] { return peopleChat_ && !newDay && ChatFormat::joins(previous, &row); };
+  const auto joinsPrevious = [&] {
+    return peopleChat_ && !newDay && ChatFormat::joins(previous, &row);
+  };
   const auto joinsNext = [&] { return peopleChat_ && ChatFormat::joins(&row, next); };
   const auto bothText = [&](const ChatRow* other) {
     return other && other->kind == ChatRowKind::text && row.kind == ChatRowKind::text;
   };
   switch (role) {
-    case RowIdRole: return row.id;
-    case KindRole: return chatRowKindName(row.kind);
-    case AuthorIdRole: return row.authorId;
-    case CreatedAtRole: return row.createdAt;
-    case StatusRole: return chatRowStatusName(row.status);
+    case RowIdRole:
+      return row.id;
+    case KindRole:
+      return chatRowKindName(row.kind);
+    case AuthorIdRole:
+      return row.authorId;
+    case CreatedAtRole:
+      return row.createdAt;
+    case StatusRole:
+      return chatRowStatusName(row.status);
     case TextRole:
-    case Qt::DisplayRole: return row.text;
-    case SourceRole: return row.source;
-    case NameRole: return row.name;
-    case SizeRole: return row.size ? QVariant(*row.size) : QVariant();
-    case MimeTypeRole: return row.mimeType;
-    case MetadataRole: return row.metadata;
-    case IsMineRole: return row.authorId == currentUserId_;
-    case DayLabelRole: return newDay ? ChatFormat::dayLabel(row.createdAt) : QString();
-    case JoinsPreviousRole: return joinsPrevious();
-    case JoinsNextRole: return joinsNext();
-    case TextJoinsPreviousRole: return joinsPrevious() && bothText(previous);
-    case TextJoinsNextRole: return joinsNext() && bothText(next);
-    case HtmlRole: return row.text.isEmpty() ? QString() : html(i);
+    case Qt::DisplayRole:
+      return row.text;
+    case SourceRole:
+      return row.source;
+    case NameRole:
+      return row.name;
+    case SizeRole:
+      return row.size ? QVariant(*row.size) : QVariant();
+    case MimeTypeRole:
+      return row.mimeType;
+    case MetadataRole:
+      return row.metadata;
+    case IsMineRole:
+      return row.authorId == currentUserId_;
+    case DayLabelRole:
+      return newDay ? ChatFormat::dayLabel(row.createdAt) : QString();
+    case JoinsPreviousRole:
+      return joinsPrevious();
+    case JoinsNextRole:
+      return joinsNext();
+    case TextJoinsPreviousRole:
+      return joinsPrevious() && bothText(previous);
+    case TextJoinsNextRole:
+      return joinsNext() && bothText(next);
+    case HtmlRole:
+      return row.text.isEmpty() ? QString() : html(i);
     case JumboSizeRole:
       if (row.kind != ChatRowKind::text || row.replyTo()) return 0;
       return ChatFormat::jumboEmojiSize(row.text).value_or(0);
-    case TimeRole: return ChatFormat::timeOfDay(row.createdAt);
-    case FileSizeRole: return ChatFormat::fileSize(row.size);
-    case ReactionsRole: return reactionsValue(row.reactions());
+    case TimeRole:
+      return ChatFormat::timeOfDay(row.createdAt);
+    case FileSizeRole:
+      return ChatFormat::fileSize(row.size);
+    case ReactionsRole:
+      return reactionsValue(row.reactions());
     case ReplyToRole: {
       const auto quote = row.replyTo();
       return quote ? QVariant::fromValue(*quote) : QVariant::fromValue(nullptr);
@@ -100,9 +123,12 @@ QVariant ChatRowModel::data(const QModelIndex& index, int role) const {
       const auto forwarded = row.forwarded();
       return forwarded ? QVariant::fromValue(*forwarded) : QVariant::fromValue(nullptr);
     }
-    case ImageSourcesRole: return row.imageSources();
-    case IsAgentRowRole: return isAgentAuthor(row.authorId);
-    case RowIndexRole: return i;
+    case ImageSourcesRole:
+      return row.imageSources();
+    case IsAgentRowRole:
+      return isAgentAuthor(row.authorId);
+    case RowIndexRole:
+      return i;
   }
   return {};
 }
@@ -211,9 +237,9 @@ QVariant ChatRowModel::rowVariant(int view) const {
 void ChatRowModel::refreshAround(int rowIndex) {
   if (rowIndex < 0 || rowIndex >= rows_.size()) return;
   const QModelIndex changed = index(viewIndex(rowIndex));
-  emit dataChanged(changed, changed,
-                   {DayLabelRole, JoinsPreviousRole, JoinsNextRole, TextJoinsPreviousRole,
-                    TextJoinsNextRole});
+  emit dataChanged(
+      changed, changed,
+      {DayLabelRole, JoinsPreviousRole, JoinsNextRole, TextJoinsPreviousRole, TextJoinsNextRole});
 }
 
 void ChatRowModel::refreshAll() {

@@ -17,13 +17,16 @@ class ChatRowModel : public QAbstractListModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(int count READ count NOTIFY countChanged)
-  Q_PROPERTY(QString currentUserId READ currentUserId WRITE setCurrentUserId NOTIFY layoutInputsChanged)
+  Q_PROPERTY(
+      QString currentUserId READ currentUserId WRITE setCurrentUserId NOTIFY layoutInputsChanged)
   Q_PROPERTY(bool peopleChat READ peopleChat WRITE setPeopleChat NOTIFY layoutInputsChanged)
   Q_PROPERTY(bool newestFirst READ newestFirst WRITE setNewestFirst NOTIFY layoutInputsChanged)
-  Q_PROPERTY(bool mentionsTappable READ mentionsTappable WRITE setMentionsTappable NOTIFY layoutInputsChanged)
+  Q_PROPERTY(bool mentionsTappable READ mentionsTappable WRITE setMentionsTappable NOTIFY
+                 layoutInputsChanged)
   Q_PROPERTY(QColor linkColor READ linkColor WRITE setLinkColor NOTIFY layoutInputsChanged)
   // The laid-out height of the composer docked under the list, published by the composer.
-  Q_PROPERTY(qreal composerHeight READ composerHeight WRITE setComposerHeight NOTIFY composerHeightChanged)
+  Q_PROPERTY(
+      qreal composerHeight READ composerHeight WRITE setComposerHeight NOTIFY composerHeightChanged)
 
 public:
   enum Role {

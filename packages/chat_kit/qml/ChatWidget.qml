@@ -1,4 +1,5 @@
 import QtQuick
+import QtQml.Models
 import Qt.labs.qmlmodels
 import Tarvo.UiKit
 import Tarvo.Localization
@@ -191,7 +192,7 @@ Item {
             property real maxWidth: 300
             readonly property bool mine: row.isMine
             readonly property string sender: !mine && widget.senderNameOf && (row.dayLabel.length > 0 || !row.joinsPrevious) ? (widget.senderNameOf(row) || "") : ""
-            readonly property real textWidth: Math.min(maxWidth - 28, probe.implicitWidth + 2)
+            readonly property real textWidth: Math.min(maxWidth - 28, agentText.implicitWidth + 2)
             implicitWidth: Math.max(bubble.width, senderLine.visible ? senderLine.implicitWidth : 0)
             implicitHeight: agentColumn.height
           Column {
@@ -216,6 +217,7 @@ Item {
                     spacing: 4
                     QuoteBlock { width: parent.width; forwarded: a.row.forwarded; replyTo: a.row.replyTo; quoteTapAction: widget.quoteTapAction }
                     MessageText {
+                        id: agentText
                         width: parent.width
                         // The member's own words are escaped markup; the agent's answer is a
                         // document (HTML with a short list of tags, or Markdown).
@@ -230,7 +232,6 @@ Item {
                         metadata: a.row.metadata; timeText: a.row.timeText; isSentByMe: a.mine; status: a.row.status
                     }
                 }
-                Text { id: probe; visible: false; textFormat: Text.RichText; font.pixelSize: 15; text: a.mine ? a.row.html : ChatKit.agentHtml(a.row.text) }
                 TapHandler { enabled: widget.bubbleTapAction !== null; onTapped: widget.bubbleTapAction(a.row) }
             }
             ReactionsRow { width: a.width; rowKey: a.row.rowId; reactions: a.row.reactions; alignEnd: a.mine; tapAction: widget.reactionTapFor(a.row) }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQml.Models
 import Tarvo.UiKit
 import Tarvo.Localization
 import Tarvo.Desktop

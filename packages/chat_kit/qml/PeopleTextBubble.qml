@@ -15,15 +15,22 @@ Item {
     readonly property bool mine: row.isMine
     readonly property var reactions: row.reactions
     readonly property bool hasReactions: reactions.length > 0
-    readonly property bool hasQuote: row.replyTo !== null || row.forwarded !== null
+    readonly property bool hasQuote: !!row.replyTo || !!row.forwarded
     readonly property string senderName: !mine && firstOfGroup && !row.textJoinsPrevious && chat.senderNameOf ? (chat.senderNameOf(row) || "") : ""
     readonly property color metaColor: mine ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.8) : Theme.chatMetaOther
     implicitWidth: row.jumboSize > 0 ? jumbo.implicitWidth : bubble.width
     implicitHeight: row.jumboSize > 0 ? jumbo.implicitHeight : bubble.height
 
-    Column {
+    // Built only for the few messages of one to three emoji.
+    Loader {
         id: jumbo
-        visible: people.row.jumboSize > 0
+        active: people.row.jumboSize > 0
+        visible: active
+        sourceComponent: jumboComponent
+    }
+    Component {
+      id: jumboComponent
+      Column {
         spacing: 4
         Text { visible: people.senderName.length > 0; text: people.senderName; font.pixelSize: 13; font.weight: Font.DemiBold; color: FormKit.colorForString(people.senderName) }
         Text { objectName: "jumboText"; text: people.row.text.trim(); font.pixelSize: people.row.jumboSize }
@@ -34,16 +41,18 @@ Item {
             MessageMeta { id: jumboMeta; anchors.centerIn: parent; metadata: people.row.metadata; timeText: people.row.timeText; isSentByMe: people.mine; status: people.row.status; color: Theme.textOnAccent; colorGiven: true }
         }
         ReactionsRow { width: people.maxWidth; rowKey: people.row.rowId; reactions: people.reactions; alignEnd: people.mine; tapAction: people.chat.reactionTapFor(people.row) }
+      }
     }
     ChatBubble {
         id: bubble
         visible: people.row.jumboSize === 0
+        enabled: visible
         isSentByMe: people.mine
         showTail: people.showTail
         joinsPrevious: people.row.textJoinsPrevious
         joinsNext: people.row.textJoinsNext
         readonly property real contentWidth: Math.min(people.maxWidth - 24,
-            Math.max(probe.implicitWidth, nameLine.visible ? nameLine.implicitWidth : 0,
+            Math.max(message.implicitWidth, nameLine.visible ? nameLine.implicitWidth : 0,
                      people.hasQuote ? 180 : 0, people.hasReactions ? reactionsLine.implicitWidth : 0))
         width: contentWidth + 24
         height: body.height + 20
@@ -58,7 +67,12 @@ Item {
                 width: parent.width; text: people.senderName; elide: Text.ElideRight
                 font.pixelSize: 13; font.weight: Font.DemiBold; color: FormKit.colorForString(people.senderName)
             }
-            QuoteBlock { width: parent.width; forwarded: people.row.forwarded; replyTo: people.row.replyTo; quoteTapAction: people.chat.quoteTapAction }
+            Loader {
+                active: people.hasQuote
+                visible: active
+                width: parent.width
+                sourceComponent: QuoteBlock { width: parent ? parent.width : 0; forwarded: people.row.forwarded; replyTo: people.row.replyTo; quoteTapAction: people.chat.quoteTapAction }
+            }
             Item {
                 width: parent.width
                 height: message.height
@@ -88,7 +102,5 @@ Item {
                 MessageMeta { id: lineMeta; anchors { right: parent.right; bottom: parent.bottom } metadata: people.row.metadata; timeText: people.row.timeText; isSentByMe: people.mine; status: people.row.status; color: people.metaColor; colorGiven: true }
             }
         }
-        // Measures the text's natural width, so a short message gets a narrow bubble.
-        Text { id: probe; visible: false; textFormat: Text.RichText; font.pixelSize: 16; text: message.html }
     }
 }

@@ -5,7 +5,7 @@ Row {
     id: dots
     objectName: "thinkingDots"
     spacing: 4
-    property real t: 0
+    property real t
     NumberAnimation on t { from: 0; to: 1; duration: 1200; loops: Animation.Infinite; running: dots.visible }
     Repeater {
         model: 3

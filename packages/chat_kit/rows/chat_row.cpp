@@ -2,11 +2,16 @@
 
 QString chatRowKindName(ChatRowKind kind) {
   switch (kind) {
-    case ChatRowKind::text: return QStringLiteral("text");
-    case ChatRowKind::image: return QStringLiteral("image");
-    case ChatRowKind::file: return QStringLiteral("file");
-    case ChatRowKind::custom: return QStringLiteral("custom");
-    case ChatRowKind::system: return QStringLiteral("system");
+    case ChatRowKind::text:
+      return QStringLiteral("text");
+    case ChatRowKind::image:
+      return QStringLiteral("image");
+    case ChatRowKind::file:
+      return QStringLiteral("file");
+    case ChatRowKind::custom:
+      return QStringLiteral("custom");
+    case ChatRowKind::system:
+      return QStringLiteral("system");
   }
   return {};
 }
@@ -14,11 +19,16 @@ QString chatRowKindName(ChatRowKind kind) {
 QString chatRowStatusName(std::optional<ChatRowStatus> status) {
   if (!status) return {};
   switch (*status) {
-    case ChatRowStatus::sending: return QStringLiteral("sending");
-    case ChatRowStatus::sent: return QStringLiteral("sent");
-    case ChatRowStatus::delivered: return QStringLiteral("delivered");
-    case ChatRowStatus::seen: return QStringLiteral("seen");
-    case ChatRowStatus::error: return QStringLiteral("error");
+    case ChatRowStatus::sending:
+      return QStringLiteral("sending");
+    case ChatRowStatus::sent:
+      return QStringLiteral("sent");
+    case ChatRowStatus::delivered:
+      return QStringLiteral("delivered");
+    case ChatRowStatus::seen:
+      return QStringLiteral("seen");
+    case ChatRowStatus::error:
+      return QStringLiteral("error");
   }
   return {};
 }
@@ -61,7 +71,8 @@ QList<MessageReaction> ChatRow::reactions() const {
   if (v.typeId() != QMetaType::QVariantList) return {};
   QList<MessageReaction> out;
   for (const QVariant& item : v.toList()) {
-    if (!item.canConvert<MessageReaction>() || item.metaType() != QMetaType::fromType<MessageReaction>())
+    if (!item.canConvert<MessageReaction>() ||
+        item.metaType() != QMetaType::fromType<MessageReaction>())
       return {};
     out.append(item.value<MessageReaction>());
   }

@@ -34,7 +34,7 @@ TEST(ChatFormatJumbo, SizesOneToThreeEmojiAlone) {
       {"123", 0},
       {"#", 0},
       {"👍 ok", 0},
-      {"🇷🇴", 56},                                         // two regional indicators, one flag
+      {"🇷🇴", 56},                         // two regional indicators, one flag
       {"👨‍👩‍👧‍👦", 56},  // a family joined by zero-width joiners
       {"👨‍👩‍👧‍👦🇷🇴", 46},
       {"", 0},
@@ -84,13 +84,16 @@ TEST(ChatFormatGrouping, JoinsOneAuthorWithinFiveMinutesOfOneDay) {
 // Runs the test body with the local time zone set to `zone`, restoring the old one after.
 class LocalZone {
 public:
-  explicit LocalZone(const char* zone) : old_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ")) {
+  explicit LocalZone(const char* zone)
+      : old_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ")) {
     qputenv("TZ", zone);
     tzset();
   }
   ~LocalZone() {
-    if (had_) qputenv("TZ", old_);
-    else qunsetenv("TZ");
+    if (had_)
+      qputenv("TZ", old_);
+    else
+      qunsetenv("TZ");
     tzset();
   }
 
@@ -110,9 +113,9 @@ TEST(ChatFormatDayLabel, CountsCalendarDaysAcrossADaylightSavingChange) {
     const char* label;
   } cases[] = {
       {QDateTime(QDate(2026, 3, 30), QTime(0, 10)), "Today"},
-      {QDateTime(QDate(2026, 3, 29), QTime(0, 40)), "Yesterday"},  // 22h50 before: one day
+      {QDateTime(QDate(2026, 3, 29), QTime(0, 40)), "Yesterday"},   // 22h50 before: one day
       {QDateTime(QDate(2026, 3, 28), QTime(23, 50)), "28/3/2026"},  // 23h40 before: two days
-      {QDateTime(QDate(2026, 3, 31), QTime(9, 0)), "31/3/2026"},  // tomorrow shows its date
+      {QDateTime(QDate(2026, 3, 31), QTime(9, 0)), "31/3/2026"},    // tomorrow shows its date
       {QDateTime(QDate(2025, 12, 1), QTime(9, 0)), "1/12/2025"},
   };
   for (const auto& c : cases) EXPECT_EQ(ChatFormat::dayLabel(c.row, now), c.label) << c.label;

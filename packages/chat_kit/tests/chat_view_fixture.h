@@ -14,8 +14,8 @@
 
 class ChatViewFixture : public ::testing::Test {
 public:
-  static ChatRow row(ChatRowKind kind, const QString& id, const QString& author, const QDateTime& at,
-                     const QString& text = {}) {
+  static ChatRow row(ChatRowKind kind, const QString& id, const QString& author,
+                     const QDateTime& at, const QString& text = {}) {
     ChatRow r;
     r.kind = kind;
     r.id = id;
@@ -39,7 +39,6 @@ protected:
     engine.reset();
     Translations::instance().setTable(saved);
   }
-
 
   std::unique_ptr<QQmlEngine> engine;
   std::unique_ptr<QmlView> view;

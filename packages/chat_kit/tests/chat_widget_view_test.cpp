@@ -12,20 +12,27 @@ QList<ChatRow> everyKind() {
   const QDateTime base(today.date().addDays(-1), QTime(9, 0));
   QList<ChatRow> rows;
   rows << F::row(ChatRowKind::system, "s1", "ana", base, "Ana joined");
-  rows << F::row(ChatRowKind::text, "t1", "ana", base.addSecs(60), "Good morning **team**, see https://example.com/plan");
-  rows << F::row(ChatRowKind::text, "t2", "ana", base.addSecs(120), "_Second_ line of the group with <@me>")
+  rows << F::row(ChatRowKind::text, "t1", "ana", base.addSecs(60),
+                 "Good morning **team**, see https://example.com/plan");
+  rows << F::row(ChatRowKind::text, "t2", "ana", base.addSecs(120),
+                 "_Second_ line of the group with <@me>")
               .withMetadata({{"mentions", QVariantMap{{"me", "Me"}}}});
-  ChatRow quoted = F::row(ChatRowKind::text, "t3", "me", base.addSecs(400), "Replying with a quote");
-  quoted = quoted.withMetadata({{"replyTo", QVariant::fromValue(ReplyQuote{"Ana", "Good morning team", 12})},
-                                {"pinned", true}, {"edited", true}});
+  ChatRow quoted =
+      F::row(ChatRowKind::text, "t3", "me", base.addSecs(400), "Replying with a quote");
+  quoted = quoted.withMetadata(
+      {{"replyTo", QVariant::fromValue(ReplyQuote{"Ana", "Good morning team", 12})},
+       {"pinned", true},
+       {"edited", true}});
   quoted.status = ChatRowStatus::seen;
   rows << quoted;
   ChatRow jumbo = F::row(ChatRowKind::text, "t4", "me", base.addSecs(430), "👍");
   jumbo.status = ChatRowStatus::delivered;
   rows << jumbo;
-  ChatRow forwarded = F::row(ChatRowKind::text, "t5", "ion", QDateTime(today.date(), QTime(8, 0)), "<img src=\"https://evil/x.png\"> stays text");
-  forwarded = forwarded.withMetadata({{"forwarded", QVariant::fromValue(ForwardedFrom{"Dan"})},
-                                      {"reactions", reactionsValue({{"👍", 3, true}, {"🎉", 1, false}})}});
+  ChatRow forwarded = F::row(ChatRowKind::text, "t5", "ion", QDateTime(today.date(), QTime(8, 0)),
+                             "<img src=\"https://evil/x.png\"> stays text");
+  forwarded =
+      forwarded.withMetadata({{"forwarded", QVariant::fromValue(ForwardedFrom{"Dan"})},
+                              {"reactions", reactionsValue({{"👍", 3, true}, {"🎉", 1, false}})}});
   rows << forwarded;
   ChatRow file = F::row(ChatRowKind::file, "f1:a", "ion", QDateTime(today.date(), QTime(8, 1)));
   file.name = "quarterly-report.pdf";
@@ -37,7 +44,8 @@ QList<ChatRow> everyKind() {
   video.mimeType = "video/mp4";
   video.status = ChatRowStatus::sending;
   rows << video;
-  ChatRow image = F::row(ChatRowKind::image, "i1:a", "ion", QDateTime(today.date(), QTime(8, 3)), "Three pictures");
+  ChatRow image = F::row(ChatRowKind::image, "i1:a", "ion", QDateTime(today.date(), QTime(8, 3)),
+                         "Three pictures");
   image = image.withMetadata({{"image_sources", QStringList{"", "", "", "", ""}}});
   rows << image;
   ChatRow single = F::row(ChatRowKind::image, "i2:a", "me", QDateTime(today.date(), QTime(8, 4)));

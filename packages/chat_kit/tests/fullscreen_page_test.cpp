@@ -2,11 +2,11 @@
 #include "chat_view_fixture.h"
 #include "desktop/navigator.h"
 
+#include <qcoro/qcorotimer.h>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTimer>
-#include <qcoro/qcorotimer.h>
 
 #include "support/async.h"
 
@@ -15,7 +15,8 @@ namespace {
 QVariantList images(int n) {
   QVariantList out;
   for (int i = 0; i < n; ++i)
-    out.append(QVariantMap{{"id", QString("hero_img_m1_%1").arg(i)}, {"url", QString("https://127.0.0.1:9/%1.png").arg(i)}});
+    out.append(QVariantMap{{"id", QString("hero_img_m1_%1").arg(i)},
+                           {"url", QString("https://127.0.0.1:9/%1.png").arg(i)}});
   return out;
 }
 
@@ -24,11 +25,12 @@ protected:
   void open(int count, int initial) {
     nearEnd = 0;
     callback = std::make_unique<Callback>([this] { ++nearEnd; });
-    view = QmlView::fromUrl(QUrl("qrc:/Tarvo/ChatKit/FullscreenChatImagePage.qml"),
-                            {{"images", images(count)},
-                             {"initialIndex", initial},
-                             {"onNearEnd", QVariant::fromValue(static_cast<QObject*>(callback.get()))}},
-                            engine.get());
+    view = QmlView::fromUrl(
+        QUrl("qrc:/Tarvo/ChatKit/FullscreenChatImagePage.qml"),
+        {{"images", images(count)},
+         {"initialIndex", initial},
+         {"onNearEnd", QVariant::fromValue(static_cast<QObject*>(callback.get()))}},
+        engine.get());
     ASSERT_TRUE(view->root());
     view->window()->resize(900, 640);
     view->root()->setProperty("width", 900);
@@ -87,7 +89,8 @@ TEST_F(FullscreenPage, ADragClosesPastItsThresholds) {
     double offset;
     double velocity;
     bool closes;
-  } cases[] = {{90, 0, false}, {120, 0, true}, {50, 700, true}, {-120, 0, true}, {-90, -100, false}};
+  } cases[] = {
+      {90, 0, false}, {120, 0, true}, {50, 700, true}, {-120, 0, true}, {-90, -100, false}};
   for (const auto& c : cases) {
     open(3, 1);
     view->root()->setProperty("dragOffset", c.offset);
@@ -95,7 +98,8 @@ TEST_F(FullscreenPage, ADragClosesPastItsThresholds) {
     view->settle();
     EXPECT_EQ(closings->count() > 0, c.closes) << c.offset << " " << c.velocity;
     if (!c.closes)
-      EXPECT_TRUE(waitUntil([&] { return view->root()->property("dragOffset").toDouble() == 0; }, 2000))
+      EXPECT_TRUE(
+          waitUntil([&] { return view->root()->property("dragOffset").toDouble() == 0; }, 2000))
           << c.offset;
   }
 }

@@ -40,25 +40,24 @@ TEST_P(MarkupRuns, MatchTheStylesOfTheMarkup) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, MarkupRuns,
-    ::testing::Values(
-        MarkupCase{"**bold** and __under__ and ~~gone~~ and _it_",
-                   "bold[b]| and |under[u]| and |gone[s]| and |it[i]"},
-        MarkupCase{"__x__", "x[u]"},
-        MarkupCase{"snake_case_name", "snake_case_name"},
-        MarkupCase{"_ a_", "_ a_"},
-        MarkupCase{"**one\ntwo**", "one\ntwo[b]"},
-        MarkupCase{"[a\nb](https://x/y)", "[a\nb](|https://x/y[link,->https://x/y]|)"},
-        MarkupCase{"[Docs](WWW.a/b)", "Docs[link,->WWW.a/b]"},
-        MarkupCase{"[Docs](ftp://a/b)", "[Docs](ftp://a/b)"},
-        MarkupCase{"[**Big** news](https://a/b)", "Big[b,link,->https://a/b]| news[link,->https://a/b]"},
-        MarkupCase{"See https://a/b).", "See |https://a/b[link,->https://a/b]|)."},
-        MarkupCase{"<@u1> hi", "@Ana[mention,@u1]| hi"},
-        MarkupCase{"<@u2> hi", "<@u2>| hi"},
-        MarkupCase{"<!ALL> and <!all>", "@All[mention]| and |@All[mention]"},
-        MarkupCase{"**see www.a.b/c**", "see [b]|www.a.b/c[b,link,->www.a.b/c]"},
-        MarkupCase{"https://a/_x_", "https://a/[link,->https://a/]|x[i]"},
-        MarkupCase{"<img src=x onerror=alert(1)>", "<img src=x onerror=alert(1)>"},
-        MarkupCase{"** unclosed [ and _ and __", "** unclosed [ and _ and __"}));
+    ::testing::Values(MarkupCase{"**bold** and __under__ and ~~gone~~ and _it_",
+                                 "bold[b]| and |under[u]| and |gone[s]| and |it[i]"},
+                      MarkupCase{"__x__", "x[u]"}, MarkupCase{"snake_case_name", "snake_case_name"},
+                      MarkupCase{"_ a_", "_ a_"}, MarkupCase{"**one\ntwo**", "one\ntwo[b]"},
+                      MarkupCase{"[a\nb](https://x/y)",
+                                 "[a\nb](|https://x/y[link,->https://x/y]|)"},
+                      MarkupCase{"[Docs](WWW.a/b)", "Docs[link,->WWW.a/b]"},
+                      MarkupCase{"[Docs](ftp://a/b)", "[Docs](ftp://a/b)"},
+                      MarkupCase{"[**Big** news](https://a/b)",
+                                 "Big[b,link,->https://a/b]| news[link,->https://a/b]"},
+                      MarkupCase{"See https://a/b).", "See |https://a/b[link,->https://a/b]|)."},
+                      MarkupCase{"<@u1> hi", "@Ana[mention,@u1]| hi"},
+                      MarkupCase{"<@u2> hi", "<@u2>| hi"},
+                      MarkupCase{"<!ALL> and <!all>", "@All[mention]| and |@All[mention]"},
+                      MarkupCase{"**see www.a.b/c**", "see [b]|www.a.b/c[b,link,->www.a.b/c]"},
+                      MarkupCase{"https://a/_x_", "https://a/[link,->https://a/]|x[i]"},
+                      MarkupCase{"<img src=x onerror=alert(1)>", "<img src=x onerror=alert(1)>"},
+                      MarkupCase{"** unclosed [ and _ and __", "** unclosed [ and _ and __"}));
 
 TEST(MessageMarkupPlain, DropsMarkupAndKeepsTokens) {
   EXPECT_EQ(MessageMarkup::plain("[Docs](https://a/b) **now**"), "Docs now");
@@ -70,8 +69,8 @@ TEST(MessageMarkupPlain, DropsMarkupAndKeepsTokens) {
 TEST(MessageMarkupHtml, EscapesWhatTheMemberTyped) {
   MessageMarkup::HtmlStyle style;
   style.linkColor = QColor(0xFF0F766E);
-  const QString html =
-      MessageMarkup::toHtml(MessageMarkup::format("<img src=\"https://evil/x.png\"> & <b>", {}, "All"), style);
+  const QString html = MessageMarkup::toHtml(
+      MessageMarkup::format("<img src=\"https://evil/x.png\"> & <b>", {}, "All"), style);
   EXPECT_FALSE(html.contains("<img")) << html.toStdString();
   EXPECT_FALSE(html.contains("<b>")) << html.toStdString();
   EXPECT_TRUE(html.contains("&lt;img src=&quot;")) << html.toStdString();
@@ -82,13 +81,15 @@ TEST(MessageMarkupHtml, LinksAndTappableMentionsBecomeAnchors) {
   MessageMarkup::HtmlStyle style;
   style.linkColor = QColor(0xFF0F766E);
   style.mentionsTappable = true;
-  const QString html = MessageMarkup::toHtml(
-      MessageMarkup::format("hi <@u 1> <@u1> see [x](https://a/b?q=1&r=\"2)", {{"u1", "Ana"}}, "All"),
-      style);
+  const QString html =
+      MessageMarkup::toHtml(MessageMarkup::format("hi <@u 1> <@u1> see [x](https://a/b?q=1&r=\"2)",
+                                                  {{"u1", "Ana"}}, "All"),
+                            style);
   EXPECT_TRUE(html.contains("<a href=\"mention:u1\"")) << html.toStdString();
   EXPECT_TRUE(html.contains("<a href=\"https://a/b?q=1&amp;r=&quot;2\"")) << html.toStdString();
   style.mentionsTappable = false;
-  const QString quiet = MessageMarkup::toHtml(MessageMarkup::format("<@u1>", {{"u1", "Ana"}}, "All"), style);
+  const QString quiet =
+      MessageMarkup::toHtml(MessageMarkup::format("<@u1>", {{"u1", "Ana"}}, "All"), style);
   EXPECT_FALSE(quiet.contains("<a ")) << quiet.toStdString();
 }
 
@@ -100,7 +101,8 @@ TEST(MessageMarkupScanner, StaysLinearOnUnmatchedMarkers) {
   for (const QString& text :
        {QStringLiteral("_a ").repeated(33333), QStringLiteral("[").repeated(100000),
         QStringLiteral("<@").repeated(50000), QStringLiteral("[a](http://").repeated(9000),
-        QStringLiteral("**") + letters, QStringLiteral("__") + letters, QStringLiteral("a_ ").repeated(33333)}) {
+        QStringLiteral("**") + letters, QStringLiteral("__") + letters,
+        QStringLiteral("a_ ").repeated(33333)}) {
     const QString unit = text.left(4);
     const auto runs = MessageMarkup::format(text, {}, "All");
     QString joined;

@@ -12,7 +12,8 @@ PostReplyPreview reply(const QString& name, const QString& text, int minute) {
   p.senderName = name;
   p.text = text;
   p.sentAt = QDateTime(QDate(2026, 3, 2), QTime(10, minute));
-  ChatRow row = ChatViewFixture::row(ChatRowKind::text, "r" + QString::number(minute), "x", *p.sentAt, text);
+  ChatRow row =
+      ChatViewFixture::row(ChatRowKind::text, "r" + QString::number(minute), "x", *p.sentAt, text);
   p.rows = {row};
   return p;
 }
@@ -22,8 +23,9 @@ protected:
   void show(bool inlineReplies, const QVariantMap& metadata, const QString& text) {
     view.reset();
     model = std::make_unique<ChatRowModel>();
-    model->replaceAll({row(ChatRowKind::text, "p1", "ana", QDateTime(QDate(2026, 3, 2), QTime(9, 30)), text)
-                           .withMetadata(metadata)});
+    model->replaceAll(
+        {row(ChatRowKind::text, "p1", "ana", QDateTime(QDate(2026, 3, 2), QTime(9, 30)), text)
+             .withMetadata(metadata)});
     view = QmlView::fromText(
         "import QtQuick\nimport Tarvo.ChatKit\n"
         "Item {\n  id: root\n  required property ChatRowModel rows\n  required property bool inlineReplies\n"
@@ -35,7 +37,8 @@ protected:
         "    loadRepliesAction: (row) => root.requested += 1\n"
         "    replyInlineAction: root.inlineReplies ? ((row, text) => { root.sent = root.sent.concat([text]); return true }) : null\n"
         "  }\n}\n",
-        {{"rows", QVariant::fromValue(model.get())}, {"inlineReplies", inlineReplies}}, engine.get());
+        {{"rows", QVariant::fromValue(model.get())}, {"inlineReplies", inlineReplies}},
+        engine.get());
     ASSERT_TRUE(view->root());
     view->window()->resize(1100, 760);
     view->root()->setProperty("width", 1100);
@@ -50,9 +53,11 @@ TEST_F(PostCards, LatestReplyModeShowsTheNewestReplyAndOpensTheThread) {
   QStringList lines;
   for (int i = 1; i <= 9; ++i) lines << QString("Line %1 of the plan").arg(i);
   show(false,
-       {{"subject", "Quarterly plan"}, {"replyCount", 5},
+       {{"subject", "Quarterly plan"},
+        {"replyCount", 5},
         {"latestReply", QVariant::fromValue(reply("Ion Rusu", "Agreed, **let us** go", 12))},
-        {"reactions", reactionsValue({{"👍", 2, true}})}, {"unreadReply", true}},
+        {"reactions", reactionsValue({{"👍", 2, true}})},
+        {"unreadReply", true}},
        lines.join('\n'));
   EXPECT_EQ(view->text("postSubject"), "Quarterly plan");
   EXPECT_TRUE(view->property("postSeeMore", "visible").toBool());  // nine lines: clamped at eight
@@ -74,7 +79,8 @@ TEST_F(PostCards, EightLinesAreNotClamped) {
 
 TEST_F(PostCards, InlineModeShowsTheLastTwoAndExpands) {
   QList<PostReplyPreview> replies;
-  for (int i = 1; i <= 5; ++i) replies << reply(i % 2 ? "Ion Rusu" : "Dan Pop", QString("Reply %1").arg(i), i);
+  for (int i = 1; i <= 5; ++i)
+    replies << reply(i % 2 ? "Ion Rusu" : "Dan Pop", QString("Reply %1").arg(i), i);
   show(true, {{"replyCount", 5}, {"replies", previewsValue(replies)}}, "A post with replies");
   EXPECT_EQ(view->text("postRepliesToggle"), "\u25BE Show 3 earlier replies");
   view->snapshot("post_card_inline_replies");
@@ -96,7 +102,9 @@ TEST_F(PostCards, InlineModeShowsTheLastTwoAndExpands) {
 }
 
 TEST_F(PostCards, InlineModeAsksForMissingReplies) {
-  show(true, {{"replyCount", 5}, {"latestReply", QVariant::fromValue(reply("Ion Rusu", "Latest", 12))}}, "Post");
+  show(true,
+       {{"replyCount", 5}, {"latestReply", QVariant::fromValue(reply("Ion Rusu", "Latest", 12))}},
+       "Post");
   EXPECT_TRUE(waitUntil([&] { return view->root()->property("requested").toInt() >= 1; }, 2000));
   // The one known reply shows under a toggle for the four others, which opens the thread.
   EXPECT_EQ(view->text("postRepliesToggle"), "\u25BE Show 4 earlier replies");
@@ -213,14 +221,15 @@ TEST_F(Composers, VoiceTextPlainSendsTrimmedTextAndStopsWhileSending) {
 }
 
 TEST_F(Composers, VoiceTextOutlinedShowsItsSlots) {
-  load("  VoiceTextComposer {\n    id: composer\n    objectName: 'composer'\n    chatModel: root.rows\n"
-       "    outlined: true\n    sendAction: (text) => root.sent = root.sent.concat([text])\n"
-       "    prefixIcon: Component { Text { text: '+'; font.pixelSize: 22; width: 36; height: 40; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter } }\n"
-       "    idleActionButton: Component { Rectangle { objectName: 'micButton'; radius: 20; color: Theme.accent } }\n"
-       "    recordingContent: Component { Rectangle { objectName: 'recordingBar'; color: Theme.dangerText; opacity: 0.2 } }\n"
-       "    recordingActionButton: Component { Rectangle { objectName: 'recordingSend'; radius: 20; color: Theme.danger } }\n"
-       "  }\n",
-       420);
+  load(
+      "  VoiceTextComposer {\n    id: composer\n    objectName: 'composer'\n    chatModel: root.rows\n"
+      "    outlined: true\n    sendAction: (text) => root.sent = root.sent.concat([text])\n"
+      "    prefixIcon: Component { Text { text: '+'; font.pixelSize: 22; width: 36; height: 40; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter } }\n"
+      "    idleActionButton: Component { Rectangle { objectName: 'micButton'; radius: 20; color: Theme.accent } }\n"
+      "    recordingContent: Component { Rectangle { objectName: 'recordingBar'; color: Theme.dangerText; opacity: 0.2 } }\n"
+      "    recordingActionButton: Component { Rectangle { objectName: 'recordingSend'; radius: 20; color: Theme.danger } }\n"
+      "  }\n",
+      420);
   EXPECT_TRUE(view->find("composerAction_idle") != nullptr);
   view->typeText("   ");
   EXPECT_TRUE(view->find("composerAction_idle") != nullptr);
@@ -230,7 +239,8 @@ TEST_F(Composers, VoiceTextOutlinedShowsItsSlots) {
   view->item("composer")->setProperty("isRecording", true);
   view->settle();
   EXPECT_TRUE(view->find("composerAction_recording") != nullptr);
-  EXPECT_TRUE(waitUntil([&] { return view->property("recordingContent", "opacity").toDouble() == 1; }, 2000));
+  EXPECT_TRUE(waitUntil(
+      [&] { return view->property("recordingContent", "opacity").toDouble() == 1; }, 2000));
   view->snapshot("voice_text_composer_recording");
 }
 

@@ -3,9 +3,9 @@
 #include "common/parser.h"
 #include "localization/translations.h"
 
-#include <QRegularExpression>
 #include <unicode/brkiter.h>
 #include <unicode/unistr.h>
+#include <QRegularExpression>
 
 #include <memory>
 
@@ -13,7 +13,8 @@ namespace ChatFormat {
 
 std::optional<int> jumboEmojiSize(const QString& text) {
   static const QRegularExpression emojiOnly(
-      QStringLiteral("^(?:\\p{Extended_Pictographic}|\\p{Emoji_Component}|\\x{200D}|\\x{FE0F}|\\s)+$"),
+      QStringLiteral(
+          "^(?:\\p{Extended_Pictographic}|\\p{Emoji_Component}|\\x{200D}|\\x{FE0F}|\\s)+$"),
       QRegularExpression::UseUnicodePropertiesOption);
   static const QRegularExpression pictographic(
       QStringLiteral("\\p{Extended_Pictographic}|\\p{Regional_Indicator}"),
@@ -27,7 +28,8 @@ std::optional<int> jumboEmojiSize(const QString& text) {
   std::unique_ptr<icu::BreakIterator> finder(
       icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
   if (U_FAILURE(status)) return std::nullopt;
-  const icu::UnicodeString unicode(reinterpret_cast<const UChar*>(trimmed.utf16()), int32_t(trimmed.size()));
+  const icu::UnicodeString unicode(reinterpret_cast<const UChar*>(trimmed.utf16()),
+                                   int32_t(trimmed.size()));
   finder->setText(unicode);
   qsizetype start = finder->first();
   for (int32_t end = finder->next(); end != icu::BreakIterator::DONE; end = finder->next()) {
@@ -85,7 +87,8 @@ std::optional<QUrl> openableLink(const QString& address) {
   const QUrl url(text, QUrl::TolerantMode);
   if (!url.isValid()) return std::nullopt;
   const QString scheme = url.scheme().toLower();
-  if ((scheme != QStringLiteral("http") && scheme != QStringLiteral("https")) || url.host().isEmpty())
+  if ((scheme != QStringLiteral("http") && scheme != QStringLiteral("https")) ||
+      url.host().isEmpty())
     return std::nullopt;
   return url;
 }

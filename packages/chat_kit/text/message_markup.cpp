@@ -3,6 +3,8 @@
 #include <QUrl>
 #include <QVector>
 
+#include <optional>
+
 namespace {
 
 bool isAsciiWord(QChar c) {
@@ -49,20 +51,29 @@ public:
     // Where each kind of closing could be: the first "**" / "__" / "~~" at or after p, the first
     // "]" or line break (a label's end), the first character an address cannot hold, the first
     // "_" that may close an italic run.
-    const auto pairAt = [&](QChar c) {
-      return nextWhere(text, [&](qsizetype p) { return p + 1 < n && text[p] == c && text[p + 1] == c; });
+    // Built on first use only: most texts hold no markup at all.
+    const auto lazy = [&](auto stop) {
+      return [&text, stop,
+              table = std::optional<QVector<qsizetype>>()]() mutable -> const QVector<qsizetype>& {
+        if (!table) table = nextWhere(text, stop);
+        return *table;
+      };
     };
-    const auto nextStars = pairAt(QLatin1Char('*'));
-    const auto nextUnders = pairAt(QLatin1Char('_'));
-    const auto nextTildes = pairAt(QLatin1Char('~'));
-    const auto nextLabelEnd = nextWhere(
-        text, [&](qsizetype p) { return text[p] == QLatin1Char(']') || text[p] == QLatin1Char('\n'); });
-    const auto nextAddressStop = nextWhere(text, [&](qsizetype p) {
+    const auto pairOf = [&](QChar c) {
+      return [&text, n, c](qsizetype p) { return p + 1 < n && text[p] == c && text[p + 1] == c; };
+    };
+    auto nextStars = lazy(pairOf(QLatin1Char('*')));
+    auto nextUnders = lazy(pairOf(QLatin1Char('_')));
+    auto nextTildes = lazy(pairOf(QLatin1Char('~')));
+    auto nextLabelEnd = lazy([&text](qsizetype p) {
+      return text[p] == QLatin1Char(']') || text[p] == QLatin1Char('\n');
+    });
+    auto nextAddressStop = lazy([&text](qsizetype p) {
       const QChar c = text[p];
       return c.isSpace() || c == QLatin1Char('(') || c == QLatin1Char(')') ||
              c == QLatin1Char('<') || c == QLatin1Char('>');
     });
-    const auto nextItalicClose = nextWhere(text, [&](qsizetype p) {
+    auto nextItalicClose = lazy([&text, n](qsizetype p) {
       if (p < 1 || text[p] != QLatin1Char('_')) return false;
       const QChar before = text[p - 1];
       if (before == QLatin1Char('_') || before.isSpace()) return false;
@@ -78,13 +89,13 @@ public:
       Style innerStyle = style;
       QString innerLink = enclosingLink;
       if (c == QLatin1Char('[')) {
-        const qsizetype close = nextLabelEnd[i + 1];
+        const qsizetype close = nextLabelEnd()[i + 1];
         if (close < n && text[close] == QLatin1Char(']') && close > i + 1 && close + 1 < n &&
             text[close + 1] == QLatin1Char('(')) {
           const qsizetype addrStart = close + 2;
           const qsizetype prefix = addressPrefix(text, addrStart);
           if (prefix > 0) {
-            const qsizetype stop = nextAddressStop[addrStart + prefix];
+            const qsizetype stop = nextAddressStop()[addrStart + prefix];
             if (stop > addrStart + prefix && stop < n && text[stop] == QLatin1Char(')')) {
               end = stop + 1;
               inner = text.mid(i + 1, close - i - 1);
@@ -96,19 +107,24 @@ public:
       }
       if (end < 0 && i + 1 < n && text[i + 1] == c &&
           (c == QLatin1Char('*') || c == QLatin1Char('_') || c == QLatin1Char('~'))) {
-        const auto& next = c == QLatin1Char('*') ? nextStars : c == QLatin1Char('_') ? nextUnders : nextTildes;
+        const auto& next = c == QLatin1Char('*')   ? nextStars()
+                           : c == QLatin1Char('_') ? nextUnders()
+                                                   : nextTildes();
         const qsizetype close = i + 3 <= n ? next[i + 3] : n;
         if (close < n) {
           end = close + 2;
           inner = text.mid(i + 2, close - i - 2);
-          if (c == QLatin1Char('*')) innerStyle.bold = true;
-          else if (c == QLatin1Char('_')) innerStyle.underline = true;
-          else innerStyle.strike = true;
+          if (c == QLatin1Char('*'))
+            innerStyle.bold = true;
+          else if (c == QLatin1Char('_'))
+            innerStyle.underline = true;
+          else
+            innerStyle.strike = true;
         }
       }
       if (end < 0 && c == QLatin1Char('_') && (i == 0 || !isAsciiWord(text[i - 1])) && i + 1 < n &&
           text[i + 1] != QLatin1Char('_') && !text[i + 1].isSpace()) {
-        const qsizetype close = i + 2 <= n ? nextItalicClose[i + 2] : n;
+        const qsizetype close = i + 2 <= n ? nextItalicClose()[i + 2] : n;
         if (close < n) {
           end = close + 1;
           inner = text.mid(i + 1, close - i - 1);
@@ -157,18 +173,28 @@ private:
       return;
     }
     const qsizetype n = text.size();
-    const auto nextTokenStop = nextWhere(text, [&](qsizetype p) {
-      const QChar c = text[p];
-      return c.isSpace() || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('"');
-    });
-    const auto nextMentionStop =
-        nextWhere(text, [&](qsizetype p) { return text[p] == QLatin1Char('>') || text[p].isSpace(); });
+    std::optional<QVector<qsizetype>> tokenStops, mentionStops;
+    const auto nextTokenStop = [&]() -> const QVector<qsizetype>& {
+      if (!tokenStops)
+        tokenStops = nextWhere(text, [&](qsizetype p) {
+          const QChar c = text[p];
+          return c.isSpace() || c == QLatin1Char('<') || c == QLatin1Char('>') ||
+                 c == QLatin1Char('"');
+        });
+      return *tokenStops;
+    };
+    const auto nextMentionStop = [&]() -> const QVector<qsizetype>& {
+      if (!mentionStops)
+        mentionStops = nextWhere(
+            text, [&](qsizetype p) { return text[p] == QLatin1Char('>') || text[p].isSpace(); });
+      return *mentionStops;
+    };
     qsizetype a = 0;
     qsizetype i = 0;
     while (i < n) {
       const qsizetype prefix = addressPrefix(text, i);
       if (prefix > 0) {
-        const qsizetype stop = nextTokenStop[i + prefix];
+        const qsizetype stop = nextTokenStop()[i + prefix];
         if (stop > i + prefix) {
           plainRun(text.mid(a, i - a), style);
           QString address = text.mid(i, stop - i);
@@ -189,7 +215,7 @@ private:
       }
       if (text[i] == QLatin1Char('<') && i + 1 < n) {
         if (text[i + 1] == QLatin1Char('@')) {
-          const qsizetype stop = nextMentionStop[i + 2];
+          const qsizetype stop = nextMentionStop()[i + 2];
           if (stop < n && text[stop] == QLatin1Char('>') && stop > i + 2) {
             plainRun(text.mid(a, i - a), style);
             const QString id = text.mid(i + 2, stop - i - 2);
@@ -248,8 +274,9 @@ QString plain(const QString& text) {
 QList<LabelledLink> labelledLinks(const QString& text) {
   QList<LabelledLink> out;
   const qsizetype n = text.size();
-  const auto nextLabelEnd = nextWhere(
-      text, [&](qsizetype p) { return text[p] == QLatin1Char(']') || text[p] == QLatin1Char('\n'); });
+  const auto nextLabelEnd = nextWhere(text, [&](qsizetype p) {
+    return text[p] == QLatin1Char(']') || text[p] == QLatin1Char('\n');
+  });
   const auto nextAddressStop = nextWhere(text, [&](qsizetype p) {
     const QChar c = text[p];
     return c.isSpace() || c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char('<') ||
@@ -286,12 +313,23 @@ QString escape(const QString& text) {
   out.reserve(text.size() + 16);
   for (const QChar c : text) {
     switch (c.unicode()) {
-      case '&': out += QStringLiteral("&amp;"); break;
-      case '<': out += QStringLiteral("&lt;"); break;
-      case '>': out += QStringLiteral("&gt;"); break;
-      case '"': out += QStringLiteral("&quot;"); break;
-      case '\n': out += QStringLiteral("<br/>"); break;
-      default: out += c;
+      case '&':
+        out += QStringLiteral("&amp;");
+        break;
+      case '<':
+        out += QStringLiteral("&lt;");
+        break;
+      case '>':
+        out += QStringLiteral("&gt;");
+        break;
+      case '"':
+        out += QStringLiteral("&quot;");
+        break;
+      case '\n':
+        out += QStringLiteral("<br/>");
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -302,8 +340,10 @@ QString toHtml(const QList<TextRun>& runs, const HtmlStyle& style) {
   QString html = QStringLiteral("<span style=\"white-space:pre-wrap\">");
   for (const TextRun& r : runs) {
     QStringList css;
-    if (r.mentionStyle) css << QStringLiteral("font-weight:600");
-    else if (r.bold) css << QStringLiteral("font-weight:700");
+    if (r.mentionStyle)
+      css << QStringLiteral("font-weight:600");
+    else if (r.bold)
+      css << QStringLiteral("font-weight:700");
     if (r.italic) css << QStringLiteral("font-style:italic");
     QStringList decoration;
     if (r.underline || r.linkStyle) decoration << QStringLiteral("underline");
@@ -314,7 +354,8 @@ QString toHtml(const QList<TextRun>& runs, const HtmlStyle& style) {
     const QString span = QStringLiteral("<span style=\"") + css.join(QLatin1Char(';')) +
                          QStringLiteral("\">") + escape(r.text) + QStringLiteral("</span>");
     QString href;
-    if (!r.link.isEmpty()) href = r.link;
+    if (!r.link.isEmpty())
+      href = r.link;
     else if (!r.mentionId.isEmpty() && style.mentionsTappable)
       href = QStringLiteral("mention:") + QString::fromUtf8(QUrl::toPercentEncoding(r.mentionId));
     if (href.isEmpty()) {

@@ -12,7 +12,8 @@ QString textOf(const Json& value) {
   if (value.is_null()) return {};
   if (value.is_number_integer()) return QString::number(value.get<qint64>());
   if (value.is_number()) return QString::number(value.get<double>());
-  if (value.is_boolean()) return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+  if (value.is_boolean())
+    return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
   return QString::fromStdString(value.dump());
 }
 
@@ -37,25 +38,29 @@ std::optional<QString> userName(const Json& payload, const std::optional<QString
   return std::nullopt;
 }
 
-QString callText(const MessageEntity& message, const Json& payload, const std::optional<QString>& myId) {
+QString callText(const MessageEntity& message, const Json& payload,
+                 const std::optional<QString>& myId) {
   const auto by = payloadText(payload, "by_sso");
   const bool byMe = by && myId && *by == *myId;
   const bool video = payloadText(payload, "video").value_or(QString()) == QStringLiteral("1");
   bool parsed = false;
   const qint64 seconds = payloadText(payload, "duration").value_or(QString()).toLongLong(&parsed);
   const QString status = payloadText(payload, "status").value_or(QString());
-  const QString missed = tr(video ? QStringLiteral("system_video_call_missed")
-                                  : QStringLiteral("system_call_missed"));
+  const QString missed =
+      tr(video ? QStringLiteral("system_video_call_missed") : QStringLiteral("system_call_missed"));
   if (status == QStringLiteral("ended")) {
     if (parsed)
-      return tr(video ? QStringLiteral("system_video_call_duration") : QStringLiteral("system_call_duration"),
+      return tr(video ? QStringLiteral("system_video_call_duration")
+                      : QStringLiteral("system_call_duration"),
                 {MessageDisplay::callDuration(seconds)});
     return tr(QStringLiteral("system_call_ended"));
   }
-  if (status == QStringLiteral("missed") && byMe) return tr(QStringLiteral("system_call_no_answer"));
+  if (status == QStringLiteral("missed") && byMe)
+    return tr(QStringLiteral("system_call_no_answer"));
   if (status == QStringLiteral("declined")) return tr(QStringLiteral("system_call_declined"));
   if (status == QStringLiteral("busy") && byMe) return tr(QStringLiteral("system_call_busy"));
-  if (status == QStringLiteral("cancelled") && byMe) return tr(QStringLiteral("system_call_you_cancelled"));
+  if (status == QStringLiteral("cancelled") && byMe)
+    return tr(QStringLiteral("system_call_you_cancelled"));
   if (status == QStringLiteral("missed") || status == QStringLiteral("busy") ||
       status == QStringLiteral("cancelled"))
     return missed;
@@ -64,7 +69,8 @@ QString callText(const MessageEntity& message, const Json& payload, const std::o
             {userName(payload, by).value_or(message.senderName.value_or(QString()))});
 }
 
-QString meetingText(const MessageEntity& message, const Json& payload, const std::optional<QString>& myId) {
+QString meetingText(const MessageEntity& message, const Json& payload,
+                    const std::optional<QString>& myId) {
   const QString scheduler = payloadText(payload, "by_sso").value_or(message.senderId);
   if (myId && scheduler == *myId) return tr(QStringLiteral("system_you_scheduled_meeting"));
   return tr(QStringLiteral("system_meeting_scheduled"),
@@ -105,11 +111,15 @@ QString systemText(const MessageEntity& message, const SystemEventEntity& event,
       return actorIsMe ? t("system_you_renamed", {newName})
                        : t("system_conversation_renamed", {actorName, newName});
     case SystemEventType::conversationPhotoChanged:
-      return actorIsMe ? t("system_you_changed_photo") : t("system_conversation_photo_changed", {actorName});
+      return actorIsMe ? t("system_you_changed_photo")
+                       : t("system_conversation_photo_changed", {actorName});
     case SystemEventType::dmConvertedToGroup:
-      return actorIsMe ? t("system_you_converted_to_group") : t("system_converted_to_group", {actorName});
-    case SystemEventType::call: return callText(message, p, myId);
-    case SystemEventType::meetingScheduled: return meetingText(message, p, myId);
+      return actorIsMe ? t("system_you_converted_to_group")
+                       : t("system_converted_to_group", {actorName});
+    case SystemEventType::call:
+      return callText(message, p, myId);
+    case SystemEventType::meetingScheduled:
+      return meetingText(message, p, myId);
     case SystemEventType::unknown:
       if (!message.text.contains(QLatin1Char('|'))) return message.text;
       return actorIsMe ? t("system_you_updated") : t("system_conversation_updated", {actorName});
@@ -131,7 +141,8 @@ QString callDuration(qint64 seconds) {
 }
 
 QString textWithMentions(const QString& text, const NameMap& mentionedUsers) {
-  static const QRegularExpression all(QStringLiteral("<!all>"), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression all(QStringLiteral("<!all>"),
+                                      QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression mention(QStringLiteral("<@([^>\\s]+)>"));
   QString out = text;
   out.replace(all, QStringLiteral("@") + tr(QStringLiteral("all_key")));
@@ -166,13 +177,17 @@ QString displayText(const MessageEntity& message, const std::optional<QString>& 
   }
   if (!message.attachments.isEmpty()) {
     switch (message.attachments.first().type()) {
-      case AttachmentType::media: return tr(QStringLiteral("media"));
-      case AttachmentType::voice: return tr(QStringLiteral("voice"));
-      case AttachmentType::document: return tr(QStringLiteral("document"));
+      case AttachmentType::media:
+        return tr(QStringLiteral("media"));
+      case AttachmentType::voice:
+        return tr(QStringLiteral("voice"));
+      case AttachmentType::document:
+        return tr(QStringLiteral("document"));
     }
   }
   if (message.kind == MessageKind::file) return tr(QStringLiteral("document"));
-  if (message.kind == MessageKind::approval) return tr(QStringLiteral("agent_chat_waiting_preview"));
+  if (message.kind == MessageKind::approval)
+    return tr(QStringLiteral("agent_chat_waiting_preview"));
   return message.text;
 }
 
@@ -191,7 +206,8 @@ QString previewText(const MessageEntity& message, const std::optional<QString>& 
   return MessageMarkup::plain(displayText(message, myId));
 }
 
-std::optional<QString> previewSender(const MessageEntity& message, const std::optional<QString>& myId) {
+std::optional<QString> previewSender(const MessageEntity& message,
+                                     const std::optional<QString>& myId) {
   if (message.systemEvent || message.kind == MessageKind::notes) return std::nullopt;
   if (myId && message.senderId == *myId) return tr(QStringLiteral("you_key"));
   static const QRegularExpression blanks(QStringLiteral("\\s+"));

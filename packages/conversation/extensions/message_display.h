@@ -11,7 +11,8 @@ namespace MessageDisplay {
 // `myId`: the signed-in member's sso id (none when nobody is signed in).
 QString displayText(const MessageEntity& message, const std::optional<QString>& myId);
 QString previewText(const MessageEntity& message, const std::optional<QString>& myId);
-std::optional<QString> previewSender(const MessageEntity& message, const std::optional<QString>& myId);
+std::optional<QString> previewSender(const MessageEntity& message,
+                                     const std::optional<QString>& myId);
 bool isDeleted(const MessageEntity& message);
 // "<!all>" (any letter case) becomes "@" and the all-members word; "<@id>" becomes "@" and the
 // name the map holds for the id, or stays as written.

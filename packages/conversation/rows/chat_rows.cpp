@@ -53,7 +53,8 @@ std::optional<ChatRowStatus> statusFor(const MessageEntity& message, const ChatR
 
 std::optional<QString> senderName(const QString& ssoId, const ChatRowContext& context) {
   for (auto it = context.messages.crbegin(); it != context.messages.crend(); ++it)
-    if (it->senderId == ssoId && !it->senderName.value_or(QString()).isEmpty()) return *it->senderName;
+    if (it->senderId == ssoId && !it->senderName.value_or(QString()).isEmpty())
+      return *it->senderName;
   for (const auto& member : context.members)
     if (member.ssoId == ssoId) return memberName(member);
   if (context.conversation)
@@ -72,9 +73,11 @@ std::optional<QString> senderPhoto(const QString& ssoId, const ChatRowContext& c
 }
 
 QString replyAuthorName(const MessageEntity& message, const ChatRowContext& context) {
-  if (!context.myId.isEmpty() && message.senderId == context.myId) return tr(QStringLiteral("you_key"));
+  if (!context.myId.isEmpty() && message.senderId == context.myId)
+    return tr(QStringLiteral("you_key"));
   if (!message.senderName.value_or(QString()).isEmpty()) return *message.senderName;
-  if (const auto name = senderName(message.senderId, context); name && !name->isEmpty()) return *name;
+  if (const auto name = senderName(message.senderId, context); name && !name->isEmpty())
+    return *name;
   return context.conversationTitle;
 }
 
@@ -97,7 +100,8 @@ PostReplyPreview replyPreview(const MessageEntity& reply, const ChatRowContext& 
   return preview;
 }
 
-QList<ChatRow> fromMessage(const MessageEntity& original, const ChatRowContext& context, bool asReply) {
+QList<ChatRow> fromMessage(const MessageEntity& original, const ChatRowContext& context,
+                           bool asReply) {
   if (!asReply && original.threadSeq && original.threadSeq != context.threadSeq) return {};
   const bool isSystem = original.systemEvent || original.kind == MessageKind::system;
   if (original.deletedAt && isSystem) return {};
@@ -121,7 +125,8 @@ QList<ChatRow> fromMessage(const MessageEntity& original, const ChatRowContext& 
   MessageEntity m = original;
   if (original.forwarded) {
     if (!original.text.trimmed().isEmpty()) {
-      ChatRow comment = baseRow(original, ChatRowKind::text, original.id + QStringLiteral(":comment"), status);
+      ChatRow comment =
+          baseRow(original, ChatRowKind::text, original.id + QStringLiteral(":comment"), status);
       comment.text = original.text;
       if (!original.mentionedUsers.isEmpty())
         comment.metadata.insert(ChatRowKeys::mentions, mentionsValue(original.mentionedUsers));
@@ -134,15 +139,18 @@ QList<ChatRow> fromMessage(const MessageEntity& original, const ChatRowContext& 
 
   QList<AttachmentEntity> images, files;
   for (const auto& a : m.attachments)
-    (a.contentType.value_or(QString()).startsWith(QStringLiteral("image/")) ? images : files).append(a);
+    (a.contentType.value_or(QString()).startsWith(QStringLiteral("image/")) ? images : files)
+        .append(a);
   const bool caption = !images.isEmpty() && !m.text.isEmpty();
 
   for (const auto& file : files)
-    if (file.duration && context.recordDuration) context.recordDuration(m.id + QLatin1Char(':') + file.id, *file.duration);
+    if (file.duration && context.recordDuration)
+      context.recordDuration(m.id + QLatin1Char(':') + file.id, *file.duration);
 
   QList<ChatRow> content;
   if (!images.isEmpty()) {
-    ChatRow row = baseRow(m, ChatRowKind::image, m.id + QLatin1Char(':') + images.first().id, status);
+    ChatRow row =
+        baseRow(m, ChatRowKind::image, m.id + QLatin1Char(':') + images.first().id, status);
     row.source = images.first().url.value_or(QString());
     if (caption) row.text = m.text;
     QStringList sources;
@@ -173,7 +181,8 @@ QList<ChatRow> fromMessage(const MessageEntity& original, const ChatRowContext& 
   } else if ((!m.text.isEmpty() && !caption) || (!subject.isEmpty() && m.attachments.isEmpty())) {
     ChatRow row = baseRow(m, ChatRowKind::text, m.id, status);
     row.text = m.text;
-    if (!m.mentionedUsers.isEmpty()) row.metadata.insert(ChatRowKeys::mentions, mentionsValue(m.mentionedUsers));
+    if (!m.mentionedUsers.isEmpty())
+      row.metadata.insert(ChatRowKeys::mentions, mentionsValue(m.mentionedUsers));
     content.append(row);
   }
 
@@ -197,16 +206,20 @@ QList<ChatRow> fromMessage(const MessageEntity& original, const ChatRowContext& 
       }
       if (m.seq && context.replies.contains(*m.seq)) {
         QList<PostReplyPreview> previews;
-        for (const auto& reply : context.replies.value(*m.seq)) previews << replyPreview(reply, context);
+        for (const auto& reply : context.replies.value(*m.seq))
+          previews << replyPreview(reply, context);
         add.insert(ChatRowKeys::replies, previewsValue(previews));
       }
-      if (m.replyTo) add.insert(ChatRowKeys::replyTo, QVariant::fromValue(quoteOf(**m.replyTo, context)));
+      if (m.replyTo)
+        add.insert(ChatRowKeys::replyTo, QVariant::fromValue(quoteOf(**m.replyTo, context)));
       if (original.forwarded)
-        add.insert(ChatRowKeys::forwarded, QVariant::fromValue(ForwardedFrom{original.forwarded->senderName}));
+        add.insert(ChatRowKeys::forwarded,
+                   QVariant::fromValue(ForwardedFrom{original.forwarded->senderName}));
       if (m.pin) add.insert(ChatRowKeys::pinned, true);
       const std::optional<qint64> replySeq =
           m.lastReplySeq ? m.lastReplySeq : (m.latestReply ? (*m.latestReply)->seq : std::nullopt);
-      if (replySeq && !context.threadSeq && context.openedReadSeq && *context.openedReadSeq < *replySeq &&
+      if (replySeq && !context.threadSeq && context.openedReadSeq &&
+          *context.openedReadSeq < *replySeq &&
           context.seenReplySeqs.value(m.seq.value_or(-1), 0) < *replySeq)
         add.insert(ChatRowKeys::unreadReply, true);
     }
@@ -217,7 +230,8 @@ QList<ChatRow> fromMessage(const MessageEntity& original, const ChatRowContext& 
       add.insert(ChatRowKeys::reactions, reactionsValue(reactions));
     }
     const ChatRow& row = content[k];
-    if (m.editedAt && (row.kind == ChatRowKind::text || (row.kind == ChatRowKind::image && !row.text.isEmpty())))
+    if (m.editedAt &&
+        (row.kind == ChatRowKind::text || (row.kind == ChatRowKind::image && !row.text.isEmpty())))
       add.insert(ChatRowKeys::edited, true);
     if (!add.isEmpty()) content[k] = row.withMetadata(add);
   }

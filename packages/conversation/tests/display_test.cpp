@@ -14,15 +14,36 @@ protected:
   void SetUp() override {
     saved = Translations::instance().table();
     Json table = Json::object();
-    for (const char* key :
-         {"message_deleted", "media", "voice", "document", "agent_chat_waiting_preview", "notes", "poll",
-          "attachment", "you_key", "system_you_joined", "system_member_joined", "system_you_added",
-          "system_you_added_user", "system_member_added_you", "system_member_added_user",
-          "system_member_added", "system_call_duration", "system_video_call_duration",
-          "system_call_ended", "system_call_no_answer", "system_call_missed",
-          "system_video_call_missed", "system_call_declined", "system_you_started_call",
-          "system_call_started", "system_you_updated", "system_conversation_updated",
-          "system_conversation_renamed", "system_you_scheduled_meeting", "system_meeting_scheduled"})
+    for (const char* key : {"message_deleted",
+                            "media",
+                            "voice",
+                            "document",
+                            "agent_chat_waiting_preview",
+                            "notes",
+                            "poll",
+                            "attachment",
+                            "you_key",
+                            "system_you_joined",
+                            "system_member_joined",
+                            "system_you_added",
+                            "system_you_added_user",
+                            "system_member_added_you",
+                            "system_member_added_user",
+                            "system_member_added",
+                            "system_call_duration",
+                            "system_video_call_duration",
+                            "system_call_ended",
+                            "system_call_no_answer",
+                            "system_call_missed",
+                            "system_video_call_missed",
+                            "system_call_declined",
+                            "system_you_started_call",
+                            "system_call_started",
+                            "system_you_updated",
+                            "system_conversation_updated",
+                            "system_conversation_renamed",
+                            "system_you_scheduled_meeting",
+                            "system_meeting_scheduled"})
       table[key] = std::string(key) + "({})({})";
     table["all_key"] = "all";
     Translations::instance().setTable(table);
@@ -95,23 +116,28 @@ TEST_F(DisplayTexts, PreviewSenderIsTheFirstWordOrYou) {
   MessageEntity mine = message("x");
   mine.senderId = "me";
   EXPECT_EQ(MessageDisplay::previewSender(mine, "me"), "you_key({})({})");
-  EXPECT_EQ(MessageDisplay::previewSender(event(SystemEventType::call, Json::object()), "me"), std::nullopt);
+  EXPECT_EQ(MessageDisplay::previewSender(event(SystemEventType::call, Json::object()), "me"),
+            std::nullopt);
 }
 
 TEST_F(DisplayTexts, MemberEventsNameWhoDidWhatToWhom) {
-  const Json users = {{"t1", {{"first_name", "Ion"}, {"last_name", "Pop"}}}, {"me", {{"display_name", "Me"}}}};
+  const Json users = {{"t1", {{"first_name", "Ion"}, {"last_name", "Pop"}}},
+                      {"me", {{"display_name", "Me"}}}};
   struct Case {
     Json payload;
     const char* text;
   } cases[] = {
       {{{"actor_sso", "me"}, {"target_sso", "x9"}, {"users", users}}, "system_you_added({})({})"},
-      {{{"actor_sso", "me"}, {"target_sso", "t1"}, {"users", users}}, "system_you_added_user(Ion Pop)({})"},
-      {{{"actor_sso", "a1"}, {"target_sso", "me"}, {"users", users}}, "system_member_added_you(Ana Maria)({})"},
+      {{{"actor_sso", "me"}, {"target_sso", "t1"}, {"users", users}},
+       "system_you_added_user(Ion Pop)({})"},
+      {{{"actor_sso", "a1"}, {"target_sso", "me"}, {"users", users}},
+       "system_member_added_you(Ana Maria)({})"},
       {{{"actor_sso", "a1"}, {"target_sso", "t1"}, {"users", users}},
        "system_member_added_user(Ana Maria)(Ion Pop)"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(MessageDisplay::displayText(event(SystemEventType::memberAdded, c.payload), "me"), c.text);
+    EXPECT_EQ(MessageDisplay::displayText(event(SystemEventType::memberAdded, c.payload), "me"),
+              c.text);
 }
 
 TEST_F(DisplayTexts, CallsReadTheirStatusAndDuration) {
@@ -120,7 +146,8 @@ TEST_F(DisplayTexts, CallsReadTheirStatusAndDuration) {
     const char* text;
   } cases[] = {
       {{{"status", "ended"}, {"duration", 3725}}, "system_call_duration(1:02:05)({})"},
-      {{{"status", "ended"}, {"duration", "65"}, {"video", "1"}}, "system_video_call_duration(1:05)({})"},
+      {{{"status", "ended"}, {"duration", "65"}, {"video", "1"}},
+       "system_video_call_duration(1:05)({})"},
       {{{"status", "ended"}}, "system_call_ended({})({})"},
       {{{"status", "ended"}, {"duration", "soon"}}, "system_call_ended({})({})"},
       {{{"status", "missed"}, {"by_sso", "me"}}, "system_call_no_answer({})({})"},

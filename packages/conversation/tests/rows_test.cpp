@@ -117,7 +117,9 @@ TEST_F(RowsFromMessages, AVideoWithoutTypeIsMp4WithItsThumbnail) {
   video.duration = Duration::fromSeconds(3);
   m.attachments = {video};
   QStringList recorded;
-  context.recordDuration = [&](const QString& id, Duration d) { recorded << id + "=" + d.toString(); };
+  context.recordDuration = [&](const QString& id, Duration d) {
+    recorded << id + "=" + d.toString();
+  };
   const auto rows = ChatRows::fromMessage(m, context);
   ASSERT_EQ(rows.size(), 1);
   EXPECT_EQ(rows[0].mimeType, "video/mp4");
@@ -177,7 +179,8 @@ TEST_F(RowsFromMessages, MyRowsAreSeenOnceAnotherMemberReadThem) {
   struct Case {
     qint64 othersRead;
     std::optional<ChatRowStatus> status;
-  } cases[] = {{40, ChatRowStatus::seen}, {39, ChatRowStatus::delivered}, {41, ChatRowStatus::seen}};
+  } cases[] = {
+      {40, ChatRowStatus::seen}, {39, ChatRowStatus::delivered}, {41, ChatRowStatus::seen}};
   for (const auto& c : cases) {
     other.lastReadSeq = c.othersRead;
     conversation.membersPreview = {other, self};
@@ -226,7 +229,8 @@ TEST_F(RowsFromMessages, MyOwnQuoteReadsYou) {
   MessageEntity nameless = msg("m2", "x");
   nameless.senderName = std::nullopt;
   nameless.senderId = "u7";
-  context.messages = {msg("m0", "hi").copyWith(&MessageEntity::senderId, QString("u7"))
+  context.messages = {msg("m0", "hi")
+                          .copyWith(&MessageEntity::senderId, QString("u7"))
                           .copyWith(&MessageEntity::senderName, std::optional<QString>("Dan"))};
   EXPECT_EQ(ChatRows::replyAuthorName(nameless, context), "Dan");
 }
