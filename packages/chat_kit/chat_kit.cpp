@@ -27,6 +27,26 @@ std::function<void(const QUrl&)>& linkOpener() {
   return opener;
 }
 
+// Of a tag's attributes only the text styling of its "style" survives (bold, italic, underline,
+// strike-through, as the Markdown conversion writes them); nothing that loads or positions.
+QString safeStyle(const QString& attributes) {
+  static const QRegularExpression style(QStringLiteral("style\\s*=\\s*\"([^\"]*)\""),
+                                        QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression declaration(
+      QStringLiteral("^\\s*(font-weight|font-style|text-decoration)\\s*:\\s*([a-z0-9 -]+)\\s*$"),
+      QRegularExpression::CaseInsensitiveOption);
+  const auto m = style.match(attributes);
+  if (!m.hasMatch()) return {};
+  QStringList kept;
+  for (const QString& part : m.captured(1).split(QLatin1Char(';'))) {
+    const auto d = declaration.match(part);
+    if (d.hasMatch()) kept << d.captured(1).toLower() + QLatin1Char(':') + d.captured(2).trimmed();
+  }
+  return kept.isEmpty()
+             ? QString()
+             : QStringLiteral(" style=\"") + kept.join(QLatin1Char(';')) + QLatin1Char('"');
+}
+
 // Rebuilds rich text from a short list of tags: every other tag is dropped (its text stays),
 // every attribute goes except an http(s) link's address, and entities pass as written.
 QString keepSafeTags(const QString& html) {
@@ -66,7 +86,8 @@ QString keepSafeTags(const QString& html) {
                  : QStringLiteral("<a>");
       continue;
     }
-    out += QLatin1Char('<') + m.captured(1) + name + QLatin1Char('>');
+    out += QLatin1Char('<') + m.captured(1) + name +
+           (closing ? QString() : safeStyle(m.captured(3))) + QLatin1Char('>');
   }
   QString rest = source.mid(at);
   rest.replace(QLatin1Char('<'), QStringLiteral("&lt;"))

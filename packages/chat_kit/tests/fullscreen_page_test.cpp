@@ -97,10 +97,11 @@ TEST_F(FullscreenPage, ADragClosesPastItsThresholds) {
     QMetaObject::invokeMethod(view->root(), "endDrag", Q_ARG(QVariant, c.velocity));
     view->settle();
     EXPECT_EQ(closings->count() > 0, c.closes) << c.offset << " " << c.velocity;
-    if (!c.closes)
+    if (!c.closes) {
       EXPECT_TRUE(
           waitUntil([&] { return view->root()->property("dragOffset").toDouble() == 0; }, 2000))
           << c.offset;
+    }
   }
 }
 
