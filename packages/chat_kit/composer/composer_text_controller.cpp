@@ -121,11 +121,10 @@ void ComposerTextController::onContentsChange(int, int, int) {
   const ComposerValue kept = keepLinksWhole(current, proposed);
   if (kept.text != proposedText) {
     // The document is still inside its change notification: the widening is applied right after.
-    const QString expected = proposedText;
     const int caret = kept.selectionBase;
     QMetaObject::invokeMethod(
         this,
-        [this, expected, kept, caret] {
+        [this, expected = proposedText, kept, caret] {
           if (!document_ || document_->toPlainText() != expected) return;
           applying_ = true;
           // The two texts differ in one range: remove it from the document as one edit.

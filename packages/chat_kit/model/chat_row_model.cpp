@@ -49,7 +49,7 @@ QString ChatRowModel::html(int rowIndex) const {
   const ChatRow& row = rows_[rowIndex];
   auto it = htmlCache_.constFind(row.id);
   if (it != htmlCache_.constEnd()) return *it;
-  const QString out = htmlOf(row.text, row.mentions());
+  QString out = htmlOf(row.text, row.mentions());
   htmlCache_.insert(row.id, out);
   return out;
 }

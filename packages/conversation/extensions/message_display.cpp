@@ -46,7 +46,7 @@ QString callText(const MessageEntity& message, const Json& payload,
   bool parsed = false;
   const qint64 seconds = payloadText(payload, "duration").value_or(QString()).toLongLong(&parsed);
   const QString status = payloadText(payload, "status").value_or(QString());
-  const QString missed =
+  QString missed =
       tr(video ? QStringLiteral("system_video_call_missed") : QStringLiteral("system_call_missed"));
   if (status == QStringLiteral("ended")) {
     if (parsed)
@@ -172,7 +172,7 @@ QString displayText(const MessageEntity& message, const std::optional<QString>& 
   if (message.systemEvent) return systemText(message, *message.systemEvent, myId);
   if (!message.text.isEmpty()) return textWithMentions(message);
   if (message.forwarded) {
-    const QString forwarded = textWithMentions(*message.forwarded).trimmed();
+    QString forwarded = textWithMentions(*message.forwarded).trimmed();
     if (!forwarded.isEmpty()) return forwarded;
   }
   if (!message.attachments.isEmpty()) {
