@@ -8,6 +8,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <algorithm>
+#include <numeric>
 #include <optional>
 
 // A strict reader over `json`, which must be an object (`what` names it in the error).
@@ -58,3 +60,17 @@ std::optional<double> lenientCrmReal(const Json& value);
 std::optional<QString> lenientCrmText(const Json& value);
 // The member of an object (null when `object` is not one or lacks the key).
 const Json& crmMember(const Json& object, const char* key);
+
+// A stable sort by `less` that moves indexes, not the values (cheaper for large values, and
+// clear of g++'s false uninitialised-value warnings on moved optionals).
+template <class T, class Less>
+QList<T> crmStableSorted(const QList<T>& items, Less less) {
+  QList<qsizetype> order(items.size());
+  std::iota(order.begin(), order.end(), qsizetype(0));
+  std::stable_sort(order.begin(), order.end(),
+                   [&](qsizetype a, qsizetype b) { return less(items[a], items[b]); });
+  QList<T> out;
+  out.reserve(items.size());
+  for (qsizetype i : order) out.append(items[i]);
+  return out;
+}

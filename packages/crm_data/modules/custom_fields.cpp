@@ -84,14 +84,12 @@ std::optional<CrmCustomFieldEntity> readCrmCustomField(const Json& item) {
 }
 
 QList<CrmCustomFieldEntity> sortCrmCustomFields(QList<CrmCustomFieldEntity> fields) {
-  std::stable_sort(fields.begin(), fields.end(),
-                   [](const CrmCustomFieldEntity& a, const CrmCustomFieldEntity& b) {
+  return crmStableSorted(fields, [](const CrmCustomFieldEntity& a, const CrmCustomFieldEntity& b) {
                      const double ga = a.group ? a.group->order : -1;
                      const double gb = b.group ? b.group->order : -1;
                      if (ga != gb) return ga < gb;
                      return a.order < b.order;
                    });
-  return fields;
 }
 
 QCoro::Task<Json> CrmCustomFieldsApiService::getFields(QString entityType, qint64 page) {

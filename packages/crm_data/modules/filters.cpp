@@ -156,11 +156,9 @@ QCoro::Task<QList<CrmFilterOptionEntity>> CrmFilterOptionsRepositoryImpl::countr
     if (id && !text.isEmpty()) out << CrmFilterOptionEntity{*id, text};
   }
   // By UTF-16 code units: capitals before small letters, accented letters after both.
-  std::stable_sort(out.begin(), out.end(),
-                   [](const CrmFilterOptionEntity& a, const CrmFilterOptionEntity& b) {
-                     return QString::compare(a.name, b.name, Qt::CaseSensitive) < 0;
-                   });
-  co_return out;
+  co_return crmStableSorted(out, [](const CrmFilterOptionEntity& a, const CrmFilterOptionEntity& b) {
+    return QString::compare(a.name, b.name, Qt::CaseSensitive) < 0;
+  });
 }
 
 CrmResult<QList<CrmFilterOptionEntity>> CrmFilterOptionsRepositoryImpl::getOptions(

@@ -9,10 +9,8 @@ Json orNull(const std::optional<QString>& text) { return text ? Json(toStd(*text
 Json orNull(const std::optional<bool>& flag) { return flag ? Json(*flag) : Json(); }
 
 template <class T, class Key>
-QList<T> sortedBy(QList<T> items, Key key) {
-  std::stable_sort(items.begin(), items.end(),
-                   [&](const T& a, const T& b) { return key(a) < key(b); });
-  return items;
+QList<T> sortedBy(const QList<T>& items, Key key) {
+  return crmStableSorted(items, [&](const T& a, const T& b) { return key(a) < key(b); });
 }
 }  // namespace
 
