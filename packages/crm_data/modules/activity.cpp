@@ -104,8 +104,9 @@ QCoro::Task<CrmActivityPageApiDto> CrmActivityApiService::getFeed(QStringList ca
   QueryBuilder query;
   query.add(QStringLiteral("category"), std::optional<QString>(categories.join(',')));
   query.add(QStringLiteral("page"), page);
-  const Json answer =
-      co_await caller_.typed("GET", QStringLiteral("logs/inbox/feed"), query.build());
+  QString path = QStringLiteral("logs/inbox/feed");
+  QueryList items = query.build();
+  const Json answer = co_await caller_.typed("GET", std::move(path), std::move(items));
   co_return CrmActivityPageApiDto::fromJson(answer);
 }
 

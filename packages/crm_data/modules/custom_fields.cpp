@@ -112,9 +112,12 @@ CrmResult<QList<CrmCustomFieldEntity>> CrmCustomFieldsRepositoryImpl::getEntityF
     QString entityType) {
   try {
     auto api = api_;
-    const QList<Json> items = co_await crmEveryPage(
-        QStringLiteral("getEntityFields"), kMaxPages,
-        [api, entityType](qint64 page) { return api->getFields(entityType, page); });
+    QString operation = QStringLiteral("getEntityFields");
+    std::function<QCoro::Task<Json>(qint64)> fetch = [api, entityType](qint64 page) {
+      return api->getFields(entityType, page);
+    };
+    const QList<Json> items =
+        co_await crmEveryPage(std::move(operation), kMaxPages, std::move(fetch));
     QList<CrmCustomFieldEntity> fields;
     addFirst(fields, items);
     co_return sortCrmCustomFields(fields);

@@ -144,9 +144,13 @@ QCoro::Task<CrmSourceAssetsPageApiDto> CrmFilterOptionsApiService::getSourceAsse
 
 QCoro::Task<QList<CrmFilterOptionEntity>> CrmFilterOptionsRepositoryImpl::countries() {
   auto api = api_;
-  const QList<Json> items = co_await crmEveryPage(
-      QStringLiteral("getOptions"), kMaxCountryPages,
-      [api](qint64 page) { return api->getCountries(page); });
+  // Named, not temporaries inside co_await (g++ 12 may destroy those twice).
+  QString operation = QStringLiteral("getOptions");
+  std::function<QCoro::Task<Json>(qint64)> fetch = [api](qint64 page) {
+    return api->getCountries(page);
+  };
+  const QList<Json> items =
+      co_await crmEveryPage(std::move(operation), kMaxCountryPages, std::move(fetch));
   QList<CrmFilterOptionEntity> out;
   for (const auto& item : items) {
     if (!item.is_object()) continue;
