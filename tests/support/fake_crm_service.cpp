@@ -126,8 +126,11 @@ StubResponse FakeCrmService::handle(const RecordedRequest& r) {
       Json body = r.json();
       Json created{{"id", ++nextId}, {"opportunity_number", toStd(QStringLiteral("OPP-%1").arg(nextId))}};
       crmMerge(created, body);
-      created["status"] = Json{{"id", body.value("status", Json())},
-                               {"pipeline", Json{{"id", body.value("pipeline", Json())}}}};
+      if (body.contains("status"))
+        created["status"] = Json{{"id", body["status"]},
+                                 {"pipeline", Json{{"id", body.value("pipeline", Json())}}}};
+      else
+        created.erase("status");
       opportunities.insert(nextId, created);
       return StubResponse::json(created, 201);
     }
