@@ -26,6 +26,16 @@ void crmMerge(Json& target, const Json& changes) {
   for (const auto& [key, value] : changes.items()) target[key] = value;
 }
 
+// A task as the service answers it: the ids a request sends come back as objects.
+Json crmTaskShape(Json task) {
+  for (const char* key : {"owner", "status", "priority", "lead", "opportunity", "contact", "company"}) {
+    if (!task.contains(key)) continue;
+    Json& value = task[key];
+    if (value.is_number() || value.is_string()) value = Json{{"id", value}};
+  }
+  return task;
+}
+
 QString crmDay(const Json& value) {
   return value.is_string() ? fromStd(value.get<std::string>()).left(10) : QString();
 }
@@ -178,6 +188,7 @@ StubResponse FakeCrmService::handle(const RecordedRequest& r) {
     if (r.method == QLatin1String("POST") && parts.size() == 1) {
       Json created{{"id", ++nextId}};
       crmMerge(created, r.json());
+      created = crmTaskShape(created);
       tasks.insert(nextId, created);
       return StubResponse::json(created, 201);
     }
@@ -186,6 +197,7 @@ StubResponse FakeCrmService::handle(const RecordedRequest& r) {
       if (get && parts.size() == 2) return StubResponse::json(t);
       if (r.method == QLatin1String("PATCH") && parts.size() == 2) {
         crmMerge(t, r.json());
+        t = crmTaskShape(t);
         return StubResponse::json(t);
       }
       if (r.method == QLatin1String("POST") && parts.value(2) == QLatin1String("checklist-items")) {
