@@ -100,6 +100,8 @@ StubResponse FakeCrmService::handle(const RecordedRequest& r) {
 
   // ---- Lifecycle, options, custom fields, activity ----
   if (get && path == QLatin1String("lifecycle/domains")) return StubResponse::json(domains);
+  if (get && path == QLatin1String("integrations/tarvo-calls/config"))
+    return StubResponse::json(callsConfig);
   if (get && options.contains(path)) return StubResponse::json(page(options[path], r, 200, path));
   if (get && path == QLatin1String("countries")) return StubResponse::json(page(countries, r, 200, path));
   if (get && path == QLatin1String("integrations/source-assets"))

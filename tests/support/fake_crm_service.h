@@ -58,6 +58,7 @@ public:
   QMap<qint64, QList<Json>> companyMeetings, contactMeetings;
   QMap<qint64, Json> contacts, companies, leads;
   QMap<qint64, Json> contactPermissions;
+  Json callsConfig = Json::object();            // GET integrations/tarvo-calls/config
   qint64 nextId = 1000;
 
 private:
