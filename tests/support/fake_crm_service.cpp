@@ -90,6 +90,9 @@ StubResponse FakeCrmService::handle(const RecordedRequest& r) {
   if (auto answer = scripted(r)) return *answer;
   if (acceptsAuthorization && !acceptsAuthorization(r.header("Authorization")))
     return StubResponse::json(Json{{"code", "token_not_valid"}}, 401);
+  // The call recorder's configuration is read with the member's access token alone.
+  if (r.method == QLatin1String("GET") && r.path == QLatin1String("/integrations/tarvo-calls/config"))
+    return StubResponse::json(callsConfig);
   if (applicationToken && r.header("SAAS-APP-TOKEN") != applicationToken->toUtf8())
     return StubResponse::json(Json{{"detail", "unknown application"}}, 403);
 
@@ -100,8 +103,6 @@ StubResponse FakeCrmService::handle(const RecordedRequest& r) {
 
   // ---- Lifecycle, options, custom fields, activity ----
   if (get && path == QLatin1String("lifecycle/domains")) return StubResponse::json(domains);
-  if (get && path == QLatin1String("integrations/tarvo-calls/config"))
-    return StubResponse::json(callsConfig);
   if (get && options.contains(path)) return StubResponse::json(page(options[path], r, 200, path));
   if (get && path == QLatin1String("countries")) return StubResponse::json(page(countries, r, 200, path));
   if (get && path == QLatin1String("integrations/source-assets"))

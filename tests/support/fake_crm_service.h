@@ -34,7 +34,8 @@ public:
 
   // When set, a request whose "Authorization" it refuses is answered 401 "token_not_valid".
   std::function<bool(const QByteArray& authorization)> acceptsAuthorization;
-  // When set, a request whose "SAAS-APP-TOKEN" differs is answered 403.
+  // When set, a request whose "SAAS-APP-TOKEN" differs is answered 403 (the call recorder's
+  // configuration excepted: it is read without an application token).
   std::optional<QString> applicationToken;
   // Paths whose pages always name a next page (to prove the callers' caps).
   QSet<QString> alwaysNext;
