@@ -8,7 +8,8 @@ namespace value_type_detail {
 
 QString strictRealText(double value) {
   if (std::isnan(value)) return QStringLiteral("NaN");
-  if (std::isinf(value)) return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+  if (std::isinf(value))
+    return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
   QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
   // Whole values keep a point and a zero (4.0), so a real never reads as an integer.
   if (!text.contains('.') && !text.contains('e')) text += QStringLiteral(".0");

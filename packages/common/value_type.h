@@ -84,24 +84,22 @@
 //     double order = 0;
 //     TARVO_STRICT_VALUE(Stage, id, order)
 //   };
-#define TARVO_STRICT_VALUE(Class, ...)                                                      \
-  static constexpr const char* valueTypeName = #Class;                                      \
-  static constexpr const char* valueFieldNames[] = {                                        \
-      TARVO_FOR_EACH(TARVO_FIELD_NAME, __VA_ARGS__)};                                       \
-  static constexpr bool valueStrict = true;                                                 \
-  auto valueFields() const { return std::tie(__VA_ARGS__); }                                \
-  bool operator==(const Class& other) const {                                               \
-    return this == &other || value_type_detail::strictEqual(valueFields(), other.valueFields()); \
-  }                                                                                         \
-  QString toString() const { return value_type_detail::describe(*this); }                   \
-  std::size_t hash() const {                                                                \
-    return value_type_detail::strictHash(valueTypeName, valueFields());                     \
-  }                                                                                         \
-  template <class Member, class V>                                                          \
-  Class copyWith(Member Class::*member, V&& value) const {                                  \
-    Class copy = *this;                                                                     \
-    copy.*member = std::forward<V>(value);                                                  \
-    return copy;                                                                            \
+#define TARVO_STRICT_VALUE(Class, ...)                                                             \
+  static constexpr const char* valueTypeName = #Class;                                             \
+  static constexpr const char* valueFieldNames[] = {                                               \
+      TARVO_FOR_EACH(TARVO_FIELD_NAME, __VA_ARGS__)};                                              \
+  static constexpr bool valueStrict = true;                                                        \
+  auto valueFields() const { return std::tie(__VA_ARGS__); }                                       \
+  bool operator==(const Class& other) const {                                                      \
+    return this == &other || value_type_detail::strictEqual(valueFields(), other.valueFields());   \
+  }                                                                                                \
+  QString toString() const { return value_type_detail::describe(*this); }                          \
+  std::size_t hash() const { return value_type_detail::strictHash(valueTypeName, valueFields()); } \
+  template <class Member, class V>                                                                 \
+  Class copyWith(Member Class::*member, V&& value) const {                                         \
+    Class copy = *this;                                                                            \
+    copy.*member = std::forward<V>(value);                                                         \
+    return copy;                                                                                   \
   }
 
 // A list field handed out read-only: it can be read, iterated and indexed, never changed.
@@ -209,7 +207,9 @@ template <class K, class V>
 struct IsReadOnlyMap<ReadOnlyMap<K, V>> : std::true_type {};
 
 template <class T>
-concept StrictValue = requires { T::valueStrict; };
+concept StrictValue = requires {
+  T::valueStrict;
+};
 
 QString strictRealText(double value);
 QString strictDateText(const QDateTime& value);
@@ -239,7 +239,8 @@ QString strictText(const T& v) {
     return '[' + parts.join(QStringLiteral(", ")) + ']';
   } else if constexpr (IsReadOnlyMap<T>::value) {
     QStringList parts;
-    for (const auto& [key, value] : v) parts << strictText(key) + QStringLiteral(": ") + strictText(value);
+    for (const auto& [key, value] : v)
+      parts << strictText(key) + QStringLiteral(": ") + strictText(value);
     return '{' + parts.join(QStringLiteral(", ")) + '}';
   } else {
     return valueText(v);
@@ -307,7 +308,8 @@ std::size_t strictFieldHash(const T& v) {
   } else if constexpr (IsReadOnlyMap<T>::value) {
     // A sum does not depend on the order of the entries.
     std::size_t h = 0x85ebca6bU;
-    for (const auto& [key, value] : v) h += hashCombine(strictFieldHash(key), strictFieldHash(value));
+    for (const auto& [key, value] : v)
+      h += hashCombine(strictFieldHash(key), strictFieldHash(value));
     return h;
   } else {
     static_assert(sizeof(T) == 0, "no strict hash for this field type");
@@ -326,7 +328,8 @@ template <class Tuple>
 bool strictEqual(const Tuple& a, const Tuple& b) {
   return [&]<std::size_t... I>(std::index_sequence<I...>) {
     return (strictFieldEqual(std::get<I>(a), std::get<I>(b)) && ...);
-  }(std::make_index_sequence<std::tuple_size_v<Tuple>>{});
+  }
+  (std::make_index_sequence<std::tuple_size_v<Tuple>>{});
 }
 
 template <class Tuple>

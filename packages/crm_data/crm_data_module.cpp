@@ -36,8 +36,7 @@ QCoro::Task<Json> CrmCaller::untyped(const char* method, QString path, QueryList
 
 QCoro::Task<Json> CrmCaller::typed(const char* method, QString path, QueryList query,
                                    std::optional<Json> body) {
-  Json answer =
-      co_await untyped(method, std::move(path), std::move(query), std::move(body));
+  Json answer = co_await untyped(method, std::move(path), std::move(query), std::move(body));
   if (answer.is_null()) throw std::runtime_error("the answer has no body");
   co_return answer;
 }

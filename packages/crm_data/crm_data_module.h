@@ -14,8 +14,7 @@
 // any value already set; without either application the request goes out without it.
 class CrmAppInterceptor : public Interceptor {
 public:
-  explicit CrmAppInterceptor(std::shared_ptr<AuthSession> session)
-      : session_(std::move(session)) {}
+  explicit CrmAppInterceptor(std::shared_ptr<AuthSession> session) : session_(std::move(session)) {}
   void adjustRequest(HttpRequestOptions& options) override;
   int hooks() const override { return SyncRequest; }
 

@@ -28,7 +28,8 @@ void crmMerge(Json& target, const Json& changes) {
 
 // A task as the service answers it: the ids a request sends come back as objects.
 Json crmTaskShape(Json task) {
-  for (const char* key : {"owner", "status", "priority", "lead", "opportunity", "contact", "company"}) {
+  for (const char* key :
+       {"owner", "status", "priority", "lead", "opportunity", "contact", "company"}) {
     if (!task.contains(key)) continue;
     Json& value = task[key];
     if (value.is_number() || value.is_string()) value = Json{{"id", value}};
@@ -47,9 +48,7 @@ FakeCrmService::FakeCrmService()
               [this](const RecordedRequest& r) { return handle(r); });
 }
 
-QString FakeCrmService::host() const {
-  return QStringLiteral("127.0.0.1:%1").arg(server_->port());
-}
+QString FakeCrmService::host() const { return QStringLiteral("127.0.0.1:%1").arg(server_->port()); }
 
 QList<RecordedRequest> FakeCrmService::requestsTo(const QString& path) const {
   QList<RecordedRequest> out;
@@ -58,8 +57,8 @@ QList<RecordedRequest> FakeCrmService::requestsTo(const QString& path) const {
   return out;
 }
 
-void FakeCrmService::script(const QString& method, const QString& path,
-                            const StubResponse& answer, int times) {
+void FakeCrmService::script(const QString& method, const QString& path, const StubResponse& answer,
+                            int times) {
   scripts_.prepend(Script{method, path, answer, times});
 }
 
@@ -91,7 +90,8 @@ StubResponse FakeCrmService::handle(const RecordedRequest& r) {
   if (acceptsAuthorization && !acceptsAuthorization(r.header("Authorization")))
     return StubResponse::json(Json{{"code", "token_not_valid"}}, 401);
   // The call recorder's configuration is read with the member's access token alone.
-  if (r.method == QLatin1String("GET") && r.path == QLatin1String("/integrations/tarvo-calls/config"))
+  if (r.method == QLatin1String("GET") &&
+      r.path == QLatin1String("/integrations/tarvo-calls/config"))
     return StubResponse::json(callsConfig);
   if (applicationToken && r.header("SAAS-APP-TOKEN") != applicationToken->toUtf8())
     return StubResponse::json(Json{{"detail", "unknown application"}}, 403);
@@ -104,7 +104,8 @@ StubResponse FakeCrmService::handle(const RecordedRequest& r) {
   // ---- Lifecycle, options, custom fields, activity ----
   if (get && path == QLatin1String("lifecycle/domains")) return StubResponse::json(domains);
   if (get && options.contains(path)) return StubResponse::json(page(options[path], r, 200, path));
-  if (get && path == QLatin1String("countries")) return StubResponse::json(page(countries, r, 200, path));
+  if (get && path == QLatin1String("countries"))
+    return StubResponse::json(page(countries, r, 200, path));
   if (get && path == QLatin1String("integrations/source-assets"))
     return StubResponse::json(page(sourceAssets, r, 200, path));
   if (get && path == QLatin1String("custom-fields/"))
@@ -133,11 +134,12 @@ StubResponse FakeCrmService::handle(const RecordedRequest& r) {
       return StubResponse::json(page(items, r, 50, path));
     }
     if (get && path == QLatin1String("opportunities/products"))
-      return StubResponse::json(Json{
-          {"results", Json(products.value(r.queryValue("opportunity").toLongLong()))}});
+      return StubResponse::json(
+          Json{{"results", Json(products.value(r.queryValue("opportunity").toLongLong()))}});
     if (r.method == QLatin1String("POST") && path == QLatin1String("opportunities")) {
       Json body = r.json();
-      Json created{{"id", ++nextId}, {"opportunity_number", toStd(QStringLiteral("OPP-%1").arg(nextId))}};
+      Json created{{"id", ++nextId},
+                   {"opportunity_number", toStd(QStringLiteral("OPP-%1").arg(nextId))}};
       crmMerge(created, body);
       if (body.contains("status"))
         created["status"] = Json{{"id", body["status"]},
@@ -163,7 +165,8 @@ StubResponse FakeCrmService::handle(const RecordedRequest& r) {
         crmMerge(o, r.json());
         return StubResponse::json(o);
       }
-      if (r.method == QLatin1String("PATCH") && parts.value(2) == QLatin1String("custom-field-values")) {
+      if (r.method == QLatin1String("PATCH") &&
+          parts.value(2) == QLatin1String("custom-field-values")) {
         o["custom_field_values_sent"] = r.json().value("custom_field_values", Json::array());
         return StubResponse::json(Json{{"ok", true}});
       }
@@ -235,14 +238,16 @@ StubResponse FakeCrmService::handle(const RecordedRequest& r) {
     const QString identity = r.queryValue("identity");
     bool known = false;
     for (const auto& c : conversations)
-      known |= fromStd(c.value("conversation_id", std::string())) == identity &&
-               QUrl::toPercentEncoding(fromStd(c.value("channel", std::string()))) == parts[1].toUtf8();
+      known |=
+          fromStd(c.value("conversation_id", std::string())) == identity &&
+          QUrl::toPercentEncoding(fromStd(c.value("channel", std::string()))) == parts[1].toUtf8();
     if (!known) return crmNotFound(r);
     Json answer = page(messages.value(identity), r, 20, path);
     if (answer["next"].is_number())
-      answer["next"] = toStd(server_->url(QStringLiteral("/%1?identity=%2&page=%3")
-                                               .arg(path, identity)
-                                               .arg(answer["next"].get<int>()))
+      answer["next"] = toStd(server_
+                                 ->url(QStringLiteral("/%1?identity=%2&page=%3")
+                                           .arg(path, identity)
+                                           .arg(answer["next"].get<int>()))
                                  .toString());
     answer.erase("count");
     answer.erase("previous");
@@ -280,13 +285,16 @@ StubResponse FakeCrmService::handle(const RecordedRequest& r) {
       contactPermissions.contains(id(2)))
     return StubResponse::json(contactPermissions[id(2)]);
   for (auto* records : {&contacts, &companies, &leads}) {
-    const char* name = records == &contacts ? "contacts" : records == &companies ? "companies" : "leads";
+    const char* name = records == &contacts    ? "contacts"
+                       : records == &companies ? "companies"
+                                               : "leads";
     if (parts.value(0) != QLatin1String(name)) continue;
     if (get && parts.size() == 1) {
       const QString search = r.queryValue("search");
       QList<Json> items;
       for (const auto& record : *records)
-        if (search.isNull() || QString::fromStdString(record.dump()).contains(search, Qt::CaseInsensitive))
+        if (search.isNull() ||
+            QString::fromStdString(record.dump()).contains(search, Qt::CaseInsensitive))
           items << record;
       return StubResponse::json(page(items, r, 50, path));
     }

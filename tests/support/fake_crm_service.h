@@ -41,25 +41,25 @@ public:
   QSet<QString> alwaysNext;
 
   // ---- State ----
-  Json domains = Json::array();                 // GET lifecycle/domains
-  QMap<QString, QList<Json>> options;           // by list path, e.g. "tags/list"
-  QList<Json> countries;                        // GET countries, 200 a page
-  QList<Json> sourceAssets;                     // GET integrations/source-assets
-  QMap<QString, QList<Json>> customFields;      // by entity_type, 200 a page
-  QMap<qint64, Json> fieldsByPipeline;          // GET custom-fields/by-pipeline/ answer
-  QList<Json> activity;                         // GET logs/inbox/feed results
-  QMap<qint64, Json> opportunities;             // details by id (the list serves them too)
-  QMap<qint64, QList<Json>> products;           // by opportunity
-  QMap<qint64, Json> statusesByPipeline;        // GET opportunities-statuses/list answer
-  QMap<qint64, Json> tasks;                     // by id
+  Json domains = Json::array();             // GET lifecycle/domains
+  QMap<QString, QList<Json>> options;       // by list path, e.g. "tags/list"
+  QList<Json> countries;                    // GET countries, 200 a page
+  QList<Json> sourceAssets;                 // GET integrations/source-assets
+  QMap<QString, QList<Json>> customFields;  // by entity_type, 200 a page
+  QMap<qint64, Json> fieldsByPipeline;      // GET custom-fields/by-pipeline/ answer
+  QList<Json> activity;                     // GET logs/inbox/feed results
+  QMap<qint64, Json> opportunities;         // details by id (the list serves them too)
+  QMap<qint64, QList<Json>> products;       // by opportunity
+  QMap<qint64, Json> statusesByPipeline;    // GET opportunities-statuses/list answer
+  QMap<qint64, Json> tasks;                 // by id
   Json board = Json{{"columns", Json::array()}};
-  QList<Json> conversations;                    // 20 a page
-  QMap<QString, QList<Json>> messages;          // by conversation id, 20 a page, newest first
-  QList<Json> meetings;                         // filtered by the day of "starts_at"
+  QList<Json> conversations;            // 20 a page
+  QMap<QString, QList<Json>> messages;  // by conversation id, 20 a page, newest first
+  QList<Json> meetings;                 // filtered by the day of "starts_at"
   QMap<qint64, QList<Json>> companyMeetings, contactMeetings;
   QMap<qint64, Json> contacts, companies, leads;
   QMap<qint64, Json> contactPermissions;
-  Json callsConfig = Json::object();            // GET integrations/tarvo-calls/config
+  Json callsConfig = Json::object();  // GET integrations/tarvo-calls/config
   qint64 nextId = 1000;
 
 private:

@@ -70,7 +70,9 @@ struct StrictOtherStage {
 };
 
 template <class L, class T>
-concept CanAppend = requires(L l, T t) { l.append(t); };
+concept CanAppend = requires(L l, T t) {
+  l.append(t);
+};
 
 struct StrictRecord {
   Json payload;
@@ -90,7 +92,9 @@ TEST(StrictValueType, TextFormPrintsRealsWithAPointDatesWithMillisecondsAndEnums
   const QDateTime local(QDate(2024, 3, 5), QTime(14, 7, 9), Qt::LocalTime);
   EXPECT_EQ((StrictRecord{nullptr, utc, {}, {}}.toString()),
             "StrictRecord(payload: null, at: 2024-03-05 14:07:09.000Z, stages: [], texts: {})");
-  EXPECT_EQ((StrictRecord{Json{{"b", 50}, {"a", 50.0}}, local, {won},
+  EXPECT_EQ((StrictRecord{Json{{"b", 50}, {"a", 50.0}},
+                          local,
+                          {won},
                           {{QStringLiteral("en"), QStringLiteral("Hi")}}}
                  .toString()),
             "StrictRecord(payload: {b: 50, a: 50.0}, at: 2024-03-05 14:07:09.000, stages: "
@@ -115,9 +119,13 @@ TEST(StrictValueType, RealsCompareByValueOrBitsAndHashAlikeWhenEqual) {
 }
 
 TEST(StrictValueType, JsonAndMapsCompareDeeplyWithoutRegardToOrder) {
-  const StrictRecord a{Json{{"x", 50}, {"y", Json::array({1, 2})}}, std::nullopt, {},
+  const StrictRecord a{Json{{"x", 50}, {"y", Json::array({1, 2})}},
+                       std::nullopt,
+                       {},
                        {{"en", "Hi"}, {"ro", "Salut"}}};
-  const StrictRecord b{Json{{"y", Json::array({1.0, 2})}, {"x", 50.0}}, std::nullopt, {},
+  const StrictRecord b{Json{{"y", Json::array({1.0, 2})}, {"x", 50.0}},
+                       std::nullopt,
+                       {},
                        {{"ro", "Salut"}, {"en", "Hi"}}};
   EXPECT_EQ(a, b);
   EXPECT_EQ(a.hash(), b.hash());

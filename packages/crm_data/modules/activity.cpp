@@ -71,7 +71,10 @@ std::optional<CrmActivityEntity> CrmActivityApiDto::toEntity() const {
   e.description = description.value_or(QString());
   QList<std::pair<QString, QString>> texts;
   const std::pair<const char*, const std::optional<QString>*> languages[] = {
-      {"en", &descriptionEn}, {"ro", &descriptionRo}, {"ru", &descriptionRu}, {"it", &descriptionIt}};
+      {"en", &descriptionEn},
+      {"ro", &descriptionRo},
+      {"ru", &descriptionRu},
+      {"it", &descriptionIt}};
   for (const auto& [language, text] : languages)
     if (*text && !(*text)->isEmpty()) texts.append({QLatin1String(language), **text});
   e.descriptions = texts;

@@ -23,15 +23,15 @@ struct CrmActivityRecordApiDto {
 
 struct CrmActivityApiDto {
   qint64 id = 0;
-  std::optional<QString> category, type, action, channel, description, descriptionEn,
-      descriptionRo, descriptionRu, descriptionIt, comment;
+  std::optional<QString> category, type, action, channel, description, descriptionEn, descriptionRo,
+      descriptionRu, descriptionIt, comment;
   std::optional<bool> isSystem, isHidden;
   std::optional<QString> deletedAt, createdAt;
   std::optional<CrmActivityPersonApiDto> createdBy;
   std::optional<CrmActivityRecordApiDto> record;
   TARVO_STRICT_VALUE(CrmActivityApiDto, id, category, type, action, channel, description,
-                     descriptionEn, descriptionRo, descriptionRu, descriptionIt, comment,
-                     isSystem, isHidden, deletedAt, createdAt, createdBy, record)
+                     descriptionEn, descriptionRo, descriptionRu, descriptionIt, comment, isSystem,
+                     isHidden, deletedAt, createdAt, createdBy, record)
   static CrmActivityApiDto fromJson(const Json& json);
   // None for an entry that is hidden, deleted or without a readable creation time.
   std::optional<CrmActivityEntity> toEntity() const;
@@ -47,8 +47,7 @@ struct CrmActivityPageApiDto {
 
 class CrmActivityApiService {
 public:
-  explicit CrmActivityApiService(std::shared_ptr<HttpClient> client)
-      : caller_(std::move(client)) {}
+  explicit CrmActivityApiService(std::shared_ptr<HttpClient> client) : caller_(std::move(client)) {}
   QCoro::Task<CrmActivityPageApiDto> getFeed(QStringList categories, std::optional<qint64> page);
 
 private:

@@ -204,8 +204,8 @@ CrmMessagesPageEntity CrmMessagesPageApiDto::toEntity() const {
 
 QCoro::Task<CrmConversationsPageApiDto> CrmConversationsApiService::getConversations(
     QueryList query) {
-  const Json answer = co_await caller_.typed("GET", QStringLiteral("integrations/conversations"),
-                                             std::move(query));
+  const Json answer =
+      co_await caller_.typed("GET", QStringLiteral("integrations/conversations"), std::move(query));
   co_return CrmConversationsPageApiDto::fromJson(answer);
 }
 

@@ -24,10 +24,10 @@ struct CrmConversationApiDto {
   std::optional<bool> lastMessageIsDeleted, isUnassigned, canReply, isPrivate;
   std::optional<CrmConversationPersonApiDto> assignee;
   std::optional<QString> state;
-  TARVO_STRICT_VALUE(CrmConversationApiDto, id, channel, presentedChannel, title, avatarUrl,
-                     isRead, unreadCount, leadId, opportunityId, contactId, lastMessageAt,
-                     lastMessageText, lastMessageAttachmentsCount, lastMessageIsDeleted,
-                     isUnassigned, canReply, isPrivate, assignee, state)
+  TARVO_STRICT_VALUE(CrmConversationApiDto, id, channel, presentedChannel, title, avatarUrl, isRead,
+                     unreadCount, leadId, opportunityId, contactId, lastMessageAt, lastMessageText,
+                     lastMessageAttachmentsCount, lastMessageIsDeleted, isUnassigned, canReply,
+                     isPrivate, assignee, state)
   static CrmConversationApiDto fromJson(const Json& json);
   CrmConversationEntity toEntity() const;
 };
@@ -66,8 +66,7 @@ struct CrmMessageApiDto {
   std::optional<bool> isDeleted;
   std::optional<QString> readAt, editedAt, createdAt;
   TARVO_STRICT_VALUE(CrmMessageApiDto, id, direction, author, authorName, sentByAutomation, text,
-                     type, attachment, status, errorMessage, isDeleted, readAt, editedAt,
-                     createdAt)
+                     type, attachment, status, errorMessage, isDeleted, readAt, editedAt, createdAt)
   static CrmMessageApiDto fromJson(const Json& json);
   CrmMessageEntity toEntity() const;
 };

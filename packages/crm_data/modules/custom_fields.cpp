@@ -19,8 +19,9 @@ void addFirst(QList<CrmCustomFieldEntity>& fields, const QList<Json>& items) {
   for (const auto& item : items) {
     auto field = readCrmCustomField(item);
     if (!field) continue;
-    const bool known = std::any_of(fields.begin(), fields.end(),
-                                   [&](const CrmCustomFieldEntity& f) { return f.id == field->id; });
+    const bool known =
+        std::any_of(fields.begin(), fields.end(),
+                    [&](const CrmCustomFieldEntity& f) { return f.id == field->id; });
     if (!known) fields << *field;
   }
 }
@@ -85,11 +86,11 @@ std::optional<CrmCustomFieldEntity> readCrmCustomField(const Json& item) {
 
 QList<CrmCustomFieldEntity> sortCrmCustomFields(QList<CrmCustomFieldEntity> fields) {
   return crmStableSorted(fields, [](const CrmCustomFieldEntity& a, const CrmCustomFieldEntity& b) {
-                     const double ga = a.group ? a.group->order : -1;
-                     const double gb = b.group ? b.group->order : -1;
-                     if (ga != gb) return ga < gb;
-                     return a.order < b.order;
-                   });
+    const double ga = a.group ? a.group->order : -1;
+    const double gb = b.group ? b.group->order : -1;
+    if (ga != gb) return ga < gb;
+    return a.order < b.order;
+  });
 }
 
 QCoro::Task<Json> CrmCustomFieldsApiService::getFields(QString entityType, qint64 page) {

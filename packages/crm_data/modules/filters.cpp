@@ -134,11 +134,10 @@ QCoro::Task<Json> CrmFilterOptionsApiService::getCountries(qint64 page) {
   co_return co_await caller_.untyped("GET", QStringLiteral("countries"), std::move(query));
 }
 
-QCoro::Task<CrmSourceAssetsPageApiDto> CrmFilterOptionsApiService::getSourceAssets(
-    qint64 perPage) {
+QCoro::Task<CrmSourceAssetsPageApiDto> CrmFilterOptionsApiService::getSourceAssets(qint64 perPage) {
   QueryList query{{QStringLiteral("per_page"), QString::number(perPage)}};
-  const Json answer = co_await caller_.typed("GET", QStringLiteral("integrations/source-assets"),
-                                             std::move(query));
+  const Json answer =
+      co_await caller_.typed("GET", QStringLiteral("integrations/source-assets"), std::move(query));
   co_return CrmSourceAssetsPageApiDto::fromJson(answer);
 }
 
@@ -160,9 +159,10 @@ QCoro::Task<QList<CrmFilterOptionEntity>> CrmFilterOptionsRepositoryImpl::countr
     if (id && !text.isEmpty()) out << CrmFilterOptionEntity{*id, text};
   }
   // By UTF-16 code units: capitals before small letters, accented letters after both.
-  co_return crmStableSorted(out, [](const CrmFilterOptionEntity& a, const CrmFilterOptionEntity& b) {
-    return QString::compare(a.name, b.name, Qt::CaseSensitive) < 0;
-  });
+  co_return crmStableSorted(out,
+                            [](const CrmFilterOptionEntity& a, const CrmFilterOptionEntity& b) {
+                              return QString::compare(a.name, b.name, Qt::CaseSensitive) < 0;
+                            });
 }
 
 CrmResult<QList<CrmFilterOptionEntity>> CrmFilterOptionsRepositoryImpl::getOptions(
@@ -172,8 +172,8 @@ CrmResult<QList<CrmFilterOptionEntity>> CrmFilterOptionsRepositoryImpl::getOptio
     const auto page = co_await api_->getOptions(kind);
     co_return page.toEntity();
   } catch (...) {
-    co_return left(crmFailure(QStringLiteral("getOptions ") + enumText(kind),
-                              std::current_exception()));
+    co_return left(
+        crmFailure(QStringLiteral("getOptions ") + enumText(kind), std::current_exception()));
   }
 }
 

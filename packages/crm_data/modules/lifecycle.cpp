@@ -139,9 +139,9 @@ CrmLifecycleDomainEntity CrmLifecycleDomainApiDto::toEntity() const {
 QCoro::Task<QList<CrmLifecycleDomainApiDto>> CrmLifecycleApiService::getDomains() {
   const Json answer = co_await caller_.typed("GET", QStringLiteral("lifecycle/domains"));
   if (!answer.is_array())
-    throw JsonTypeError(("lifecycle domains: the answer is " + jsonTypeName(answer) +
-                         ", not an array")
-                            .toStdString());
+    throw JsonTypeError(
+        ("lifecycle domains: the answer is " + jsonTypeName(answer) + ", not an array")
+            .toStdString());
   QList<CrmLifecycleDomainApiDto> domains;
   for (const auto& item : answer) domains << CrmLifecycleDomainApiDto::fromJson(item);
   co_return domains;

@@ -91,7 +91,8 @@ std::optional<CrmMeetingEntity> CrmMeetingApiDto::toEntity() const {
   QList<CrmMeetingParticipantEntity> taking;
   if (participants)
     for (const auto& p : *participants)
-      if (p.user) taking << CrmMeetingParticipantEntity{p.user->toEntity(), p.response.value_or(QString())};
+      if (p.user)
+        taking << CrmMeetingParticipantEntity{p.user->toEntity(), p.response.value_or(QString())};
   e.participants = taking;
   if (organizer) e.organizer = organizer->toEntity();
   if (host) e.host = host->toEntity();
@@ -163,8 +164,7 @@ CrmResult<CrmMeetingsPageEntity> CrmMeetingsRepositoryImpl::getMeetings(
   }
 }
 
-CrmResult<QList<CrmMeetingEntity>> CrmMeetingsRepositoryImpl::getCompanyMeetings(
-    qint64 companyId) {
+CrmResult<QList<CrmMeetingEntity>> CrmMeetingsRepositoryImpl::getCompanyMeetings(qint64 companyId) {
   try {
     const auto page = co_await api_->getCompanyMeetings(companyId);
     co_return meetingsOf(page);
@@ -173,8 +173,7 @@ CrmResult<QList<CrmMeetingEntity>> CrmMeetingsRepositoryImpl::getCompanyMeetings
   }
 }
 
-CrmResult<QList<CrmMeetingEntity>> CrmMeetingsRepositoryImpl::getContactMeetings(
-    qint64 contactId) {
+CrmResult<QList<CrmMeetingEntity>> CrmMeetingsRepositoryImpl::getContactMeetings(qint64 contactId) {
   try {
     const auto page = co_await api_->getContactMeetings(contactId);
     co_return meetingsOf(page);

@@ -41,8 +41,8 @@ struct CrmMeetingApiDto {
   std::optional<QString> cancelComment;
   std::optional<bool> canEdit, canCancel;
   TARVO_STRICT_VALUE(CrmMeetingApiDto, id, title, body, location, startsAt, endsAt, isAllDay,
-                     status, isOnlineMeeting, onlineMeetingUrl, attendees, participants,
-                     organizer, host, cancelComment, canEdit, canCancel)
+                     status, isOnlineMeeting, onlineMeetingUrl, attendees, participants, organizer,
+                     host, cancelComment, canEdit, canCancel)
   static CrmMeetingApiDto fromJson(const Json& json);
   // None for a meeting without a readable start.
   std::optional<CrmMeetingEntity> toEntity() const;
@@ -58,8 +58,7 @@ struct CrmMeetingsPageApiDto {
 
 class CrmMeetingsApiService {
 public:
-  explicit CrmMeetingsApiService(std::shared_ptr<HttpClient> client)
-      : caller_(std::move(client)) {}
+  explicit CrmMeetingsApiService(std::shared_ptr<HttpClient> client) : caller_(std::move(client)) {}
   QCoro::Task<CrmMeetingsPageApiDto> getMeetings(QueryList query);
   QCoro::Task<CrmMeetingsPageApiDto> getCompanyMeetings(qint64 companyId);
   QCoro::Task<CrmMeetingsPageApiDto> getContactMeetings(qint64 contactId);
@@ -75,8 +74,7 @@ public:
       : api_(std::move(api)) {}
   CrmResult<CrmMeetingsPageEntity> getMeetings(QDateTime from, QDateTime to,
                                                std::optional<QString> owner,
-                                               std::optional<qint64> page,
-                                               qint64 perPage) override;
+                                               std::optional<qint64> page, qint64 perPage) override;
   CrmResult<QList<CrmMeetingEntity>> getCompanyMeetings(qint64 companyId) override;
   CrmResult<QList<CrmMeetingEntity>> getContactMeetings(qint64 contactId) override;
   CrmResult<QList<CrmMeetingEntity>> getOpportunityMeetings(qint64 opportunityId) override;

@@ -32,7 +32,8 @@ std::optional<qint64> leadOf(const Json& value) {
   if (!value.is_object()) return std::nullopt;
   const Json& id = crmMember(value, "id");
   if (id.is_null()) return std::nullopt;
-  if (!id.is_number()) throw JsonTypeError("opportunity: field \"lead\" has an id that is not a number");
+  if (!id.is_number())
+    throw JsonTypeError("opportunity: field \"lead\" has an id that is not a number");
   return lenientInteger(id);
 }
 
@@ -62,8 +63,7 @@ std::optional<qint64> phoneNumber(const QString& text) {
   if (digits.isEmpty()) return std::nullopt;
   if (digits.startsWith('0'))
     throw std::invalid_argument("the phone number starts with 0, which a number cannot carry");
-  if (digits.size() > 15)
-    throw std::invalid_argument("the phone number has more than 15 digits");
+  if (digits.size() > 15) throw std::invalid_argument("the phone number has more than 15 digits");
   return digits.toLongLong();
 }
 
@@ -117,9 +117,9 @@ CrmOpportunityPersonEntity CrmOpportunityPersonApiDto::toEntity() const {
   CrmOpportunityPersonEntity e;
   e.id = id;
   const auto trimmedName = crmTrimmed(name);
-  e.name = trimmedName ? *trimmedName
-                       : (firstName.value_or(QString()) + ' ' + lastName.value_or(QString()))
-                             .trimmed();
+  e.name = trimmedName
+               ? *trimmedName
+               : (firstName.value_or(QString()) + ' ' + lastName.value_or(QString())).trimmed();
   if (photo) e.photoUrl = photo->file;
   return e;
 }
@@ -204,7 +204,8 @@ QueryList crmOpportunitiesQuery(const CrmOpportunitiesQuery& q) {
   b.addAll(QStringLiteral("lost_reason"), numbers(filters.lostReasonIds));
   b.addAll(QStringLiteral("tags"), numbers(filters.tagIds));
   b.addAll(QStringLiteral("products"), numbers(filters.productIds));
-  if (filters.createdFrom) b.add(QStringLiteral("created_at_gte"), crmDayText(*filters.createdFrom));
+  if (filters.createdFrom)
+    b.add(QStringLiteral("created_at_gte"), crmDayText(*filters.createdFrom));
   if (filters.createdTo) b.add(QStringLiteral("created_at_lte"), crmDayText(*filters.createdTo));
   if (filters.valueMin) b.add(QStringLiteral("value_over"), crmRealText(*filters.valueMin));
   if (filters.valueMax) b.add(QStringLiteral("value_under"), crmRealText(*filters.valueMax));
@@ -222,7 +223,8 @@ Json crmNewOpportunityBody(const CrmNewOpportunity& o) {
   if (o.closeDate) body["close_date"] = toStd(crmDayText(*o.closeDate));
   body["is_tender"] = o.isTender;
   if (!o.tagIds.isEmpty()) body["tags"] = idList(o.tagIds);
-  if (!o.customFieldValues.isEmpty()) body["custom_field_values"] = customFieldList(o.customFieldValues);
+  if (!o.customFieldValues.isEmpty())
+    body["custom_field_values"] = customFieldList(o.customFieldValues);
   return body;
 }
 
@@ -301,9 +303,8 @@ QCoro::Task<CrmOpportunitySaved> CrmOpportunitiesRepositoryImpl::reread(QString 
     auto detail = co_await readDetail(id);
     co_return CrmOpportunitySaved{std::move(detail), std::nullopt};
   } catch (...) {
-    const Failure failure =
-        crmFailure(operation + QStringLiteral(" (saved, not re-read)"), std::current_exception(),
-                   CrmLogForm::withBody);
+    const Failure failure = crmFailure(operation + QStringLiteral(" (saved, not re-read)"),
+                                       std::current_exception(), CrmLogForm::withBody);
     co_return CrmOpportunitySaved{std::nullopt, failure.toString()};
   }
 }
@@ -322,8 +323,8 @@ CrmResult<QList<CrmStageEntity>> CrmOpportunitiesRepositoryImpl::getStatuses(qin
     const Json answer = co_await api_->getStatuses(pipelineId);
     co_return CrmOpportunityStatusParser::statuses(answer, pipelineId);
   } catch (...) {
-    co_return left(crmFailure(QStringLiteral("getStatuses"), std::current_exception(),
-                              CrmLogForm::withBody));
+    co_return left(
+        crmFailure(QStringLiteral("getStatuses"), std::current_exception(), CrmLogForm::withBody));
   }
 }
 
@@ -333,8 +334,8 @@ CrmResult<QList<CrmOpportunityProductEntity>> CrmOpportunitiesRepositoryImpl::ge
     const Json answer = co_await api_->getProducts(opportunityId, 100);
     co_return CrmOpportunityDetailParser::products(answer);
   } catch (...) {
-    co_return left(crmFailure(QStringLiteral("getProducts"), std::current_exception(),
-                              CrmLogForm::withBody));
+    co_return left(
+        crmFailure(QStringLiteral("getProducts"), std::current_exception(), CrmLogForm::withBody));
   }
 }
 

@@ -94,8 +94,7 @@ public:
   CrmResult<CrmOpportunityEntity> createOpportunity(CrmNewOpportunity opportunity) override;
   CrmResult<CrmOpportunitySaved> moveOpportunity(qint64 id, qint64 stageId,
                                                  std::optional<qint64> reasonId) override;
-  CrmResult<CrmOpportunitySaved> updateOpportunity(qint64 id,
-                                                   CrmOpportunityChange change) override;
+  CrmResult<CrmOpportunitySaved> updateOpportunity(qint64 id, CrmOpportunityChange change) override;
   CrmResult<CrmOpportunitySaved> updateCustomFields(qint64 id,
                                                     QList<CrmCustomFieldValue> values) override;
 

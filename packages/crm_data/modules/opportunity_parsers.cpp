@@ -56,7 +56,8 @@ std::optional<CrmOpportunityLinkRef> CrmOpportunityDetailParser::link(const Json
   if (!value.is_object()) return std::nullopt;
   const auto id = integer(crmMember(value, "id"));
   if (!id) return std::nullopt;
-  return CrmOpportunityLinkRef{*id, text(crmMember(value, "name")).value_or('#' + QString::number(*id))};
+  return CrmOpportunityLinkRef{*id,
+                               text(crmMember(value, "name")).value_or('#' + QString::number(*id))};
 }
 
 std::optional<QString> CrmOpportunityDetailParser::valueText(const Json& item) {
@@ -77,8 +78,8 @@ std::optional<QString> CrmOpportunityDetailParser::valueText(const Json& item) {
     const Json& value = crmMember(element, "value");
     if (value.is_null()) continue;
     if (boolean) {
-      const bool yes = value == Json(true) || textForm(value).compare(QLatin1String("true"),
-                                                                       Qt::CaseInsensitive) == 0;
+      const bool yes = value == Json(true) ||
+                       textForm(value).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
       texts << (yes ? QStringLiteral("Yes") : QStringLiteral("No"));
     } else if (crmMember(element, "file").is_object()) {
       texts << text(crmMember(crmMember(element, "file"), "name")).value_or(QStringLiteral("File"));

@@ -320,8 +320,8 @@ QCoro::Task<Json> TasksApiService::updateTask(qint64 id, Json body) {
 }
 
 QCoro::Task<Json> TasksApiService::addChecklistItem(qint64 id, Json body) {
-  co_return co_await caller_.untyped("POST", QStringLiteral("tasks/%1/checklist-items").arg(id),
-                                     {}, std::move(body));
+  co_return co_await caller_.untyped("POST", QStringLiteral("tasks/%1/checklist-items").arg(id), {},
+                                     std::move(body));
 }
 
 QCoro::Task<TaskBoardApiDto> TasksApiService::getBoard() {
@@ -369,8 +369,8 @@ CrmResult<std::optional<TaskEntity>> TasksRepositoryImpl::createTask(CrmNewTask 
     if (!carriesRecord(answer)) co_return std::optional<TaskEntity>();
     co_return std::optional<TaskEntity>(TaskApiDto::fromJson(answer).toEntity());
   } catch (...) {
-    co_return left(crmFailure(QStringLiteral("createTask"), std::current_exception(),
-                              CrmLogForm::withBody));
+    co_return left(
+        crmFailure(QStringLiteral("createTask"), std::current_exception(), CrmLogForm::withBody));
   }
 }
 

@@ -67,12 +67,20 @@ TEST_F(CrmClientTest, TheOpportunityListQueryGoesKeyForKeyInOrder) {
   all.filters.productIds = {8};
   all.filters.createdTo = QDate(999, 1, 2);
   all.filters.valueMax = 12.5;
-  EXPECT_EQ(crmOpportunitiesQuery(all),
-            (QueryList{{"pipeline", "3"},       {"search", "acme"},  {"ordering", "-created_at"},
-                       {"status", "1"},         {"status", "2"},     {"source", "4"},
-                       {"source_asset", "fb-1"}, {"lost_reason", "5"}, {"tags", "6"},
-                       {"products", "8"},       {"created_at_lte", "0999-01-02"},
-                       {"value_under", "12.5"}, {"page", "2"},       {"per_page", "50"}}));
+  EXPECT_EQ(crmOpportunitiesQuery(all), (QueryList{{"pipeline", "3"},
+                                                   {"search", "acme"},
+                                                   {"ordering", "-created_at"},
+                                                   {"status", "1"},
+                                                   {"status", "2"},
+                                                   {"source", "4"},
+                                                   {"source_asset", "fb-1"},
+                                                   {"lost_reason", "5"},
+                                                   {"tags", "6"},
+                                                   {"products", "8"},
+                                                   {"created_at_lte", "0999-01-02"},
+                                                   {"value_under", "12.5"},
+                                                   {"page", "2"},
+                                                   {"per_page", "50"}}));
 }
 
 TEST_F(CrmClientTest, FailuresComeBackAsClearFailuresWithOneLogLine) {
@@ -105,7 +113,8 @@ TEST_F(CrmClientTest, FailuresComeBackAsClearFailuresWithOneLogLine) {
       ASSERT_NE(failure, nullptr) << c.name;
       EXPECT_EQ(failure->statusCode, c.status) << c.name;
     } else {
-      EXPECT_TRUE(result.error().isExactly<OtherFailure>()) << c.name << result.error().toString().toStdString();
+      EXPECT_TRUE(result.error().isExactly<OtherFailure>())
+          << c.name << result.error().toString().toStdString();
     }
     EXPECT_EQ(log.filter(QStringLiteral("error on getOpportunities ")).size(), 1) << c.name;
   }

@@ -73,8 +73,9 @@ protected:
   std::shared_ptr<CrmMemoryKeyring> keyring = std::make_shared<CrmMemoryKeyring>();
   std::shared_ptr<AuthLocalSourceImpl> local;
   std::shared_ptr<AuthSession> session = std::make_shared<AuthSession>();
-  std::shared_ptr<HeadersInterceptor> headers =
-      std::make_shared<HeadersInterceptor>([] { return PackageInfo{"1.0.0", "1"}; });
+  std::shared_ptr<HeadersInterceptor> headers = std::make_shared<HeadersInterceptor>([] {
+    return PackageInfo{"1.0.0", "1"};
+  });
   std::shared_ptr<RefreshInterceptor> refresh;
   QStringList log;
 };

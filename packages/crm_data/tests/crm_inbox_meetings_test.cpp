@@ -9,7 +9,8 @@ class CrmInboxTest : public CrmDataTest {
 protected:
   void SetUp() override {
     CrmDataTest::SetUp();
-    repository = std::make_shared<CrmConversationsRepositoryImpl>(api<CrmConversationsApiService>());
+    repository =
+        std::make_shared<CrmConversationsRepositoryImpl>(api<CrmConversationsApiService>());
   }
   std::shared_ptr<CrmConversationsRepositoryImpl> repository;
 };
@@ -21,7 +22,8 @@ protected:
     repository = std::make_shared<CrmMeetingsRepositoryImpl>(api<CrmMeetingsApiService>());
   }
   Json meeting(int id, const char* day, Json extra = Json::object()) {
-    Json j{{"id", id}, {"starts_at", toStd(QString::fromLatin1(day) + QStringLiteral("T09:00:00Z"))}};
+    Json j{{"id", id},
+           {"starts_at", toStd(QString::fromLatin1(day) + QStringLiteral("T09:00:00Z"))}};
     for (const auto& [k, v] : extra.items()) j[k] = v;
     return j;
   }
@@ -35,7 +37,9 @@ CrmConversationEntity readConversation(Json extra) {
 }
 
 CrmMessageAttachmentEntity readAttachment(Json attachment) {
-  return *CrmMessageApiDto::fromJson(Json{{"id", 1}, {"attachment", attachment}}).toEntity().attachment;
+  return *CrmMessageApiDto::fromJson(Json{{"id", 1}, {"attachment", attachment}})
+              .toEntity()
+              .attachment;
 }
 }  // namespace
 
@@ -47,7 +51,8 @@ TEST(CrmInboxConversion, ConversationsTakeTheirChannelsAndDefaults) {
   for (const auto& c : {Case{"whatsapp", nullptr, "whatsapp", "whatsapp"},
                         Case{nullptr, "WhatsApp", "WhatsApp", "WhatsApp"},
                         Case{"whatsapp", "WhatsApp", "WhatsApp", "whatsapp"}}) {
-    const auto conversation = readConversation({{"channel", c.channel}, {"presented_channel", c.presented}});
+    const auto conversation =
+        readConversation({{"channel", c.channel}, {"presented_channel", c.presented}});
     EXPECT_EQ(conversation.channel, c.shown);
     EXPECT_EQ(conversation.channelCode, c.code);
   }
@@ -57,9 +62,12 @@ TEST(CrmInboxConversion, ConversationsTakeTheirChannelsAndDefaults) {
   EXPECT_TRUE(plain.isUnassigned);
   EXPECT_EQ(plain.state, "open");
   EXPECT_TRUE(plain.isOpen());
-  EXPECT_FALSE(readConversation({{"assignee", Json{{"id", "u1"}, {"name", " Ana "}}}}).isUnassigned);
-  EXPECT_EQ(readConversation({{"assignee", Json{{"id", "u1"}, {"name", " Ana "}}}}).assignee->name, "Ana");
-  EXPECT_TRUE(readConversation({{"assignee", Json{{"id", "u1"}}}, {"is_unassigned", true}}).isUnassigned);
+  EXPECT_FALSE(
+      readConversation({{"assignee", Json{{"id", "u1"}, {"name", " Ana "}}}}).isUnassigned);
+  EXPECT_EQ(readConversation({{"assignee", Json{{"id", "u1"}, {"name", " Ana "}}}}).assignee->name,
+            "Ana");
+  EXPECT_TRUE(
+      readConversation({{"assignee", Json{{"id", "u1"}}}, {"is_unassigned", true}}).isUnassigned);
   EXPECT_FALSE(readConversation({{"state", "done"}}).isOpen());
   EXPECT_TRUE(readConversation({{"state", "snoozed"}}).isOpen());
   EXPECT_EQ(readConversation({{"avatar_url", ""}}).avatarUrl, std::nullopt);
@@ -82,13 +90,18 @@ TEST(CrmInboxConversion, MessagesAttachmentsAndTheNextPage) {
   EXPECT_TRUE(message({{"error_message", "bounced"}}).hasFailed());
 
   EXPECT_EQ(readAttachment({{"file", "f"}, {"preview", Json{{"full_url", "full"}}}}).url, "full");
-  EXPECT_EQ(readAttachment({{"file", "f"}, {"preview", Json{{"display_url", "d"}, {"full_url", "full"}}}}).url, "d");
+  EXPECT_EQ(
+      readAttachment({{"file", "f"}, {"preview", Json{{"display_url", "d"}, {"full_url", "full"}}}})
+          .url,
+      "d");
   const auto bare = readAttachment({{"file", "f"}, {"title", " Contract "}});
   EXPECT_EQ(bare.url, "f");
   EXPECT_EQ(bare.downloadUrl, "f");
   EXPECT_EQ(bare.title, "Contract");
   EXPECT_TRUE(readAttachment({{"type", "voice"}}).isAudio());
-  EXPECT_TRUE(readAttachment({{"type", ""}, {"metadata", Json{{"_content_type", "image/png"}, {"_size", 12}}}}).isImage());
+  EXPECT_TRUE(readAttachment(
+                  {{"type", ""}, {"metadata", Json{{"_content_type", "image/png"}, {"_size", 12}}}})
+                  .isImage());
   EXPECT_EQ(readAttachment({{"metadata", Json{{"_size", 12}}}}).size, 12);
   EXPECT_THROW(readAttachment({{"metadata", Json{{"_size", "12"}}}}), std::exception);
 
@@ -96,15 +109,18 @@ TEST(CrmInboxConversion, MessagesAttachmentsAndTheNextPage) {
     Json next;
     std::optional<qint64> page;
   };
-  for (const auto& c : {Case{4, 4}, Case{"4", 4}, Case{"https://crm/x/messages?identity=a&page=4", 4},
-                        Case{"https://crm/x/messages?identity=a", std::nullopt}, Case{4.0, std::nullopt},
-                        Case{true, std::nullopt}, Case{nullptr, std::nullopt}})
+  for (const auto& c :
+       {Case{4, 4}, Case{"4", 4}, Case{"https://crm/x/messages?identity=a&page=4", 4},
+        Case{"https://crm/x/messages?identity=a", std::nullopt}, Case{4.0, std::nullopt},
+        Case{true, std::nullopt}, Case{nullptr, std::nullopt}})
     EXPECT_EQ(crmMessagesNextPage(c.next), c.page) << c.next.dump();
 }
 
 TEST_F(CrmInboxTest, ConversationsAndMessagesAreReadFromTheService) {
-  crm.conversations = {Json{{"conversation_id", "c1"}, {"channel", "whatsapp"}, {"title", "Ana"}},
-                       Json{{"conversation_id", "c2"}, {"channel", "web chat"}, {"title", "Bob"}, {"state", "done"}}};
+  crm.conversations = {
+      Json{{"conversation_id", "c1"}, {"channel", "whatsapp"}, {"title", "Ana"}},
+      Json{
+          {"conversation_id", "c2"}, {"channel", "web chat"}, {"title", "Bob"}, {"state", "done"}}};
   for (int i = 0; i < 25; ++i) crm.messages["c1"] << Json{{"id", 100 - i}, {"text", "hi"}};
   GetCrmConversationsUseCase conversations(repository);
   const auto page = runTask(conversations.call({"mine", "done", std::nullopt, std::nullopt}));
@@ -162,15 +178,19 @@ TEST_F(CrmMeetingsTest, ARangeIsGatheredPageByPageUpToTenPages) {
 
   crm.alwaysNext << "meetings";
   crm.server().clearRequests();
+  log.clear();
   ASSERT_TRUE(runTask(useCase.call({day, day, QStringLiteral("u7")})).has_value());
   EXPECT_EQ(crm.requestsTo("meetings").size(), 10);
+  EXPECT_EQ(log.filter("getMeetings stopped at its cap of 10 pages").size(), 1);
   EXPECT_EQ(crm.requestsTo("meetings").first().queryValue("owner"), "u7");
 
   crm.alwaysNext.clear();
   // The newest script answers first: two good pages, then the third fails.
   crm.script("GET", "meetings", StubResponse::json(Json{{"detail", "down"}}, 503));
-  crm.script("GET", "meetings",
-             StubResponse::json(Json{{"results", Json::array({meeting(1, "2025-03-05")})}, {"next", 3}}), 2);
+  crm.script(
+      "GET", "meetings",
+      StubResponse::json(Json{{"results", Json::array({meeting(1, "2025-03-05")})}, {"next", 3}}),
+      2);
   crm.server().clearRequests();
   const auto failed = runTask(useCase.call({day, day, std::nullopt}));
   EXPECT_EQ(failed.error(), Failure(ServerFailure(Json{{"detail", "down"}}, 503)));
@@ -184,15 +204,22 @@ TEST_F(CrmMeetingsTest, ARangeIsGatheredPageByPageUpToTenPages) {
 }
 
 TEST_F(CrmMeetingsTest, MeetingsConvertTheirPeopleLinksAndDefaults) {
-  crm.meetings = {meeting(1, "2025-03-05",
-                          {{"is_online_meeting", false}, {"online_meeting_url", "https://meet/x"}, {"status", "canceled"},
-                           {"attendees", Json::array({Json{{"name", ""}, {"email", "a@x.io"}, {"photo", ""}},
-                                                      Json{{"name", "Bo"}, {"contact", 4}}})},
-                           {"participants", Json::array({Json{{"user", nullptr}}, Json{{"user", Json{{"id", 7}}}}})},
-                           {"opportunity", 9}}),
-                  meeting(2, "2025-03-05", {{"is_online_meeting", true}, {"online_meeting_url", ""},
-                                            {"ends_at", "2025-03-05T10:00:00Z"}, {"status", "cancelled"},
-                                            {"organizer", Json{{"id", "u1"}, {"email", "o@x.io"}}}})};
+  crm.meetings = {
+      meeting(1, "2025-03-05",
+              {{"is_online_meeting", false},
+               {"online_meeting_url", "https://meet/x"},
+               {"status", "canceled"},
+               {"attendees", Json::array({Json{{"name", ""}, {"email", "a@x.io"}, {"photo", ""}},
+                                          Json{{"name", "Bo"}, {"contact", 4}}})},
+               {"participants",
+                Json::array({Json{{"user", nullptr}}, Json{{"user", Json{{"id", 7}}}}})},
+               {"opportunity", 9}}),
+      meeting(2, "2025-03-05",
+              {{"is_online_meeting", true},
+               {"online_meeting_url", ""},
+               {"ends_at", "2025-03-05T10:00:00Z"},
+               {"status", "cancelled"},
+               {"organizer", Json{{"id", "u1"}, {"email", "o@x.io"}}}})};
   GetCrmOpportunityMeetingsUseCase byOpportunity(repository);
   const auto linked = runTask(byOpportunity.call(9));
   ASSERT_TRUE(linked.has_value());
@@ -201,11 +228,13 @@ TEST_F(CrmMeetingsTest, MeetingsConvertTheirPeopleLinksAndDefaults) {
   EXPECT_EQ(m.onlineMeetingUrl, std::nullopt);
   EXPECT_TRUE(m.isCanceled());
   EXPECT_EQ(m.endsAt, m.startsAt);
-  EXPECT_EQ(m.attendees[0], (CrmMeetingAttendeeEntity{"a@x.io", "a@x.io", std::nullopt, std::nullopt, ""}));
+  EXPECT_EQ(m.attendees[0],
+            (CrmMeetingAttendeeEntity{"a@x.io", "a@x.io", std::nullopt, std::nullopt, ""}));
   EXPECT_EQ(m.attendees[1].contactId, 4);
   ASSERT_EQ(m.participants.size(), 1);
   EXPECT_EQ(m.participants[0].user, (CrmMeetingUserEntity{"7", "", ""}));
-  EXPECT_EQ(crmQueryOf(crm.requestsTo("meetings").last()), (QStringList{"opportunity=9", "per_page=100"}));
+  EXPECT_EQ(crmQueryOf(crm.requestsTo("meetings").last()),
+            (QStringList{"opportunity=9", "per_page=100"}));
 
   const QDateTime day(QDate(2025, 3, 5), QTime(12, 0));
   const auto range = runTask(GetCrmMeetingsUseCase(repository).call({day, day, std::nullopt}));
@@ -226,7 +255,8 @@ TEST_F(CrmMeetingsTest, MeetingsConvertTheirPeopleLinksAndDefaults) {
 }
 
 TEST(CrmMeetingValues, AttendeeOrderMattersAndEqualMeetingsHashAlike) {
-  const Json a{{"id", 1}, {"starts_at", "2025-03-05T09:00:00Z"},
+  const Json a{{"id", 1},
+               {"starts_at", "2025-03-05T09:00:00Z"},
                {"attendees", Json::array({Json{{"name", "A"}}, Json{{"name", "B"}}})}};
   Json swapped = a;
   swapped["attendees"] = Json::array({Json{{"name", "B"}}, Json{{"name", "A"}}});
@@ -235,5 +265,6 @@ TEST(CrmMeetingValues, AttendeeOrderMattersAndEqualMeetingsHashAlike) {
   EXPECT_EQ(first.hash(), CrmMeetingApiDto::fromJson(a).toEntity()->hash());
   EXPECT_NE(first, *CrmMeetingApiDto::fromJson(swapped).toEntity());
   EXPECT_TRUE(first.toString().startsWith("CrmMeetingEntity(id: 1, title: , "));
-  EXPECT_EQ(CrmMeetingUserApiDto{}.toString(), "CrmMeetingUserApiDto(id: null, name: null, email: null)");
+  EXPECT_EQ(CrmMeetingUserApiDto{}.toString(),
+            "CrmMeetingUserApiDto(id: null, name: null, email: null)");
 }

@@ -9,8 +9,10 @@ class CrmOpportunitiesTest : public CrmDataTest {
 protected:
   void SetUp() override {
     CrmDataTest::SetUp();
-    repository = std::make_shared<CrmOpportunitiesRepositoryImpl>(api<CrmOpportunitiesApiService>());
-    crm.opportunities[5] = Json{{"id", 5}, {"name", "Deal"}, {"status", Json{{"id", 2}, {"pipeline", Json{{"id", 3}}}}}};
+    repository =
+        std::make_shared<CrmOpportunitiesRepositoryImpl>(api<CrmOpportunitiesApiService>());
+    crm.opportunities[5] = Json{
+        {"id", 5}, {"name", "Deal"}, {"status", Json{{"id", 2}, {"pipeline", Json{{"id", 3}}}}}};
   }
   std::shared_ptr<CrmOpportunitiesRepositoryImpl> repository;
 };
@@ -21,7 +23,9 @@ Json opportunityRow(Json extra) {
   return j;
 }
 
-CrmOpportunityEntity readRow(const Json& row) { return CrmOpportunityApiDto::fromJson(row).toEntity(); }
+CrmOpportunityEntity readRow(const Json& row) {
+  return CrmOpportunityApiDto::fromJson(row).toEntity();
+}
 }  // namespace
 
 TEST_F(CrmOpportunitiesTest, ListRowsFollowTheNameCurrencyLinkAndLeadRules) {
@@ -31,21 +35,41 @@ TEST_F(CrmOpportunitiesTest, ListRowsFollowTheNameCurrencyLinkAndLeadRules) {
     std::function<void(const CrmOpportunityEntity&)> check;
   };
   const QList<Case> cases{
-      {"number names", {{"opportunity_number", "OPP-1"}}, [](auto& o) { EXPECT_EQ(o.name, "OPP-1"); }},
+      {"number names",
+       {{"opportunity_number", "OPP-1"}},
+       [](auto& o) { EXPECT_EQ(o.name, "OPP-1"); }},
       {"no name", Json::object(), [](auto& o) { EXPECT_EQ(o.name, ""); }},
       {"text currency", {{"currency", "EUR"}}, [](auto& o) { EXPECT_EQ(o.currency, "EUR"); }},
-      {"symbol first", {{"currency", Json{{"symbol", "€"}, {"code", "EUR"}}}}, [](auto& o) { EXPECT_EQ(o.currency, "€"); }},
-      {"code after empty symbol", {{"currency", Json{{"symbol", ""}, {"code", "EUR"}}}}, [](auto& o) { EXPECT_EQ(o.currency, "EUR"); }},
-      {"name only", {{"currency", Json{{"name", "Euro"}}}}, [](auto& o) { EXPECT_EQ(o.currency, std::nullopt); }},
+      {"symbol first",
+       {{"currency", Json{{"symbol", "€"}, {"code", "EUR"}}}},
+       [](auto& o) { EXPECT_EQ(o.currency, "€"); }},
+      {"code after empty symbol",
+       {{"currency", Json{{"symbol", ""}, {"code", "EUR"}}}},
+       [](auto& o) { EXPECT_EQ(o.currency, "EUR"); }},
+      {"name only",
+       {{"currency", Json{{"name", "Euro"}}}},
+       [](auto& o) { EXPECT_EQ(o.currency, std::nullopt); }},
       {"lead number", {{"lead", 12}}, [](auto& o) { EXPECT_EQ(o.leadId, 12); }},
       {"lead object", {{"lead", Json{{"id", 12}}}}, [](auto& o) { EXPECT_EQ(o.leadId, 12); }},
       {"lead text", {{"lead", "12"}}, [](auto& o) { EXPECT_EQ(o.leadId, std::nullopt); }},
-      {"contact names", {{"contact", Json{{"name", " "}, {"first_name", "Ana"}}}}, [](auto& o) { EXPECT_EQ(o.contactName, "Ana"); }},
-      {"company name", {{"company", Json{{"name", " Acme "}}}}, [](auto& o) { EXPECT_EQ(o.companyName, "Acme"); }},
-      {"stage entered falls back", {{"status_since", "2024-03-05T10:00:00Z"}},
-       [](auto& o) { EXPECT_EQ(o.stageEnteredAt, QDateTime(QDate(2024, 3, 5), QTime(10, 0), Qt::UTC).toLocalTime()); }},
-      {"owner name", {{"owner", Json{{"id", "u7"}, {"first_name", "Ana"}, {"photo", Json{{"file", "https://x/a.png"}}}}}},
-       [](auto& o) { EXPECT_EQ(o.owner, (CrmOpportunityPersonEntity{"u7", "Ana", "https://x/a.png"})); }},
+      {"contact names",
+       {{"contact", Json{{"name", " "}, {"first_name", "Ana"}}}},
+       [](auto& o) { EXPECT_EQ(o.contactName, "Ana"); }},
+      {"company name",
+       {{"company", Json{{"name", " Acme "}}}},
+       [](auto& o) { EXPECT_EQ(o.companyName, "Acme"); }},
+      {"stage entered falls back",
+       {{"status_since", "2024-03-05T10:00:00Z"}},
+       [](auto& o) {
+         EXPECT_EQ(o.stageEnteredAt,
+                   QDateTime(QDate(2024, 3, 5), QTime(10, 0), Qt::UTC).toLocalTime());
+       }},
+      {"owner name",
+       {{"owner",
+         Json{{"id", "u7"}, {"first_name", "Ana"}, {"photo", Json{{"file", "https://x/a.png"}}}}}},
+       [](auto& o) {
+         EXPECT_EQ(o.owner, (CrmOpportunityPersonEntity{"u7", "Ana", "https://x/a.png"}));
+       }},
   };
   for (const auto& c : cases) {
     const auto row = readRow(opportunityRow(c.extra));
@@ -53,14 +77,16 @@ TEST_F(CrmOpportunitiesTest, ListRowsFollowTheNameCurrencyLinkAndLeadRules) {
     EXPECT_EQ(row.pipelineId, 3) << c.name;
     c.check(row);
   }
-  for (const Json& bad : {opportunityRow({{"value", 1000}}), opportunityRow({{"owner", Json{{"id", 7}}}}),
-                          opportunityRow({{"probability", "50"}})})
+  for (const Json& bad :
+       {opportunityRow({{"value", 1000}}), opportunityRow({{"owner", Json{{"id", 7}}}}),
+        opportunityRow({{"probability", "50"}})})
     EXPECT_THROW(readRow(bad), std::exception) << bad.dump();
   EXPECT_THROW(readRow(opportunityRow({{"lead", Json{{"id", "12"}}}})), std::exception);
 }
 
 TEST_F(CrmOpportunitiesTest, APageCountsItsResultsWhenTheServiceDoesNot) {
-  crm.script("GET", "opportunities", StubResponse::json(Json{{"results", Json::array({opportunityRow({})})}}));
+  crm.script("GET", "opportunities",
+             StubResponse::json(Json{{"results", Json::array({opportunityRow({})})}}));
   GetCrmOpportunitiesUseCase useCase(repository);
   const auto page = runTask(useCase.call(GetCrmOpportunitiesUseCaseParams{}));
   ASSERT_TRUE(page.has_value());
@@ -68,7 +94,8 @@ TEST_F(CrmOpportunitiesTest, APageCountsItsResultsWhenTheServiceDoesNot) {
   crm.script("GET", "opportunities", StubResponse::json(Json::object()));
   EXPECT_EQ(runTask(useCase.call(GetCrmOpportunitiesUseCaseParams{}))->opportunities.size(), 0);
   crm.script("GET", "opportunities", StubResponse::json(Json{{"next", "2"}}));
-  EXPECT_TRUE(runTask(useCase.call(GetCrmOpportunitiesUseCaseParams{})).error().isExactly<OtherFailure>());
+  EXPECT_TRUE(
+      runTask(useCase.call(GetCrmOpportunitiesUseCaseParams{})).error().isExactly<OtherFailure>());
 }
 
 TEST_F(CrmOpportunitiesTest, CreatingSendsTheBodyInItsOrder) {
@@ -92,9 +119,10 @@ TEST_F(CrmOpportunitiesTest, CreatingSendsTheBodyInItsOrder) {
   ASSERT_TRUE(created.has_value());
   EXPECT_EQ(created->pipelineId, 3);
   EXPECT_EQ(created->stageId, 2);
-  EXPECT_EQ(crm.requestsTo("opportunities").last().body,
-            R"({"pipeline":3,"status":2,"source":4,"notes":"Call back","close_date":"2024-03-07",)"
-            R"("is_tender":true,"tags":[6,7],"custom_field_values":[{"field_id":11,"values":[{"value":"x"}]}]})");
+  EXPECT_EQ(
+      crm.requestsTo("opportunities").last().body,
+      R"({"pipeline":3,"status":2,"source":4,"notes":"Call back","close_date":"2024-03-07",)"
+      R"("is_tender":true,"tags":[6,7],"custom_field_values":[{"field_id":11,"values":[{"value":"x"}]}]})");
 }
 
 TEST_F(CrmOpportunitiesTest, OneFieldChangesSendOneConvertedKeyThenReadAgain) {
@@ -107,7 +135,8 @@ TEST_F(CrmOpportunitiesTest, OneFieldChangesSendOneConvertedKeyThenReadAgain) {
       {CrmOpportunityField::phone, QString("+40 (721) 123-456"), R"({"phone_number":40721123456})"},
       {CrmOpportunityField::phone, QString("none"), R"({"phone_number":null})"},
       {CrmOpportunityField::notes, QString("   "), R"({"notes":null})"},
-      {CrmOpportunityField::closeComment, QString(" Lost to price "), R"({"close_comment":"Lost to price"})"},
+      {CrmOpportunityField::closeComment, QString(" Lost to price "),
+       R"({"close_comment":"Lost to price"})"},
       {CrmOpportunityField::closeDate, QDate(2024, 3, 7), R"({"close_date":"2024-03-07"})"},
       {CrmOpportunityField::tags, QList<qint64>{1, 2}, R"({"tags":[1,2]})"},
       {CrmOpportunityField::isTender, false, R"({"is_tender":false})"},
@@ -121,17 +150,18 @@ TEST_F(CrmOpportunitiesTest, OneFieldChangesSendOneConvertedKeyThenReadAgain) {
     ASSERT_TRUE(saved.has_value()) << c.body;
     EXPECT_TRUE(saved->reread()) << c.body;
     EXPECT_EQ(saved->detail->id, 5);
-    EXPECT_EQ(crm.requestsTo("opportunities/5").at(crm.requestsTo("opportunities/5").size() - 2).body,
-              QByteArray(c.body));
+    EXPECT_EQ(
+        crm.requestsTo("opportunities/5").at(crm.requestsTo("opportunities/5").size() - 2).body,
+        QByteArray(c.body));
     EXPECT_EQ(crm.requestsTo("opportunities/5").last().method, "GET");
   }
 }
 
 TEST_F(CrmOpportunitiesTest, APhoneThatWouldBeSentAsAnotherNumberIsRefused) {
   UpdateCrmOpportunityUseCase useCase(repository);
-  for (const QString& phone : {QStringLiteral("0721 123 456"), QStringLiteral("+1234567890123456")}) {
-    const auto result =
-        runTask(useCase.call({5, {CrmOpportunityField::phone, phone}}));
+  for (const QString& phone :
+       {QStringLiteral("0721 123 456"), QStringLiteral("+1234567890123456")}) {
+    const auto result = runTask(useCase.call({5, {CrmOpportunityField::phone, phone}}));
     ASSERT_FALSE(result.has_value()) << phone.toStdString();
     EXPECT_TRUE(result.error().isExactly<OtherFailure>());
     EXPECT_TRUE(result.error().toString().contains("phone number")) << phone.toStdString();
@@ -153,7 +183,8 @@ TEST_F(CrmOpportunitiesTest, MovesAndCustomFieldsAreReadAgainAndAFailedReReadIsS
   ASSERT_TRUE(runTask(fields.call({5, {}})).has_value());
   EXPECT_EQ(crm.requestsTo("opportunities/5/custom-field-values").last().body,
             R"({"custom_field_values":[]})");
-  ASSERT_TRUE(runTask(fields.call({5, {{3, {Json{{"code", "a"}}, Json{{"code", "b"}}}}}})).has_value());
+  ASSERT_TRUE(
+      runTask(fields.call({5, {{3, {Json{{"code", "a"}}, Json{{"code", "b"}}}}}})).has_value());
   EXPECT_EQ(crm.requestsTo("opportunities/5/custom-field-values").last().body,
             R"({"custom_field_values":[{"field_id":3,"values":[{"code":"a"},{"code":"b"}]}]})");
 
@@ -188,20 +219,38 @@ TEST_F(CrmOpportunitiesTest, TheDetailReaderForgivesAndAnAnswerWithoutIdIsNotAnO
   EXPECT_TRUE(logged("error on getOpportunity "));
 
   const auto d = CrmOpportunityDetailParser::detail(Json{
-      {"id", 1}, {"phone_number", "+40 (721) 12-3"}, {"is_tender", "true"}, {"source", 4},
-      {"status", Json{{"id", 2}, {"kind", Json{{"value", "WON"}}}, {"pipeline", Json{{"id", 3}, {"name", "Sales"}}}}},
-      {"owner", Json{{"id", 7}}}, {"reason", Json{{"id", "4"}}},
+      {"id", 1},
+      {"phone_number", "+40 (721) 12-3"},
+      {"is_tender", "true"},
+      {"source", 4},
+      {"status", Json{{"id", 2},
+                      {"kind", Json{{"value", "WON"}}},
+                      {"pipeline", Json{{"id", 3}, {"name", "Sales"}}}}},
+      {"owner", Json{{"id", 7}}},
+      {"reason", Json{{"id", "4"}}},
       {"contact", Json{{"id", 9}, {"phone_numbers", Json::array({Json{{"phone", "+1 555"}}})}}},
-      {"status_since", nullptr}, {"stage_entered_at", "2024-03-05T10:00:00Z"},
-      {"currency", "EUR"}, {"probability", "50"},
-      {"tags", Json::array({Json{{"id", "3"}, {"name", " Hot "}, {"color", ""}}, Json{{"id", "x"}}})},
+      {"status_since", nullptr},
+      {"stage_entered_at", "2024-03-05T10:00:00Z"},
+      {"currency", "EUR"},
+      {"probability", "50"},
+      {"tags",
+       Json::array({Json{{"id", "3"}, {"name", " Hot "}, {"color", ""}}, Json{{"id", "x"}}})},
       {"custom_field_values",
-       Json{{"groups", Json::array({Json{{"name", " Money "},
-                                         {"items", Json::array({Json{{"field_id", 1}, {"field_type", "boolean"}, {"values", Json::array({Json{{"value", true}}})}},
-                                                                Json{{"field_id", 2}, {"values", Json::array({Json{{"value", ""}}})}}})}}})},
-            {"ungrouped", Json::array({Json{{"field_id", 3}, {"field_key_en", "Docs"},
-                                            {"values", Json::array({Json{{"label", "A"}}, Json{{"label", "B"}},
-                                                                    Json{{"value", "f"}, {"file", Json{{"name", " "}}}}})}}})}}}});
+       Json{{"groups",
+             Json::array({Json{
+                 {"name", " Money "},
+                 {"items", Json::array({Json{{"field_id", 1},
+                                             {"field_type", "boolean"},
+                                             {"values", Json::array({Json{{"value", true}}})}},
+                                        Json{{"field_id", 2},
+                                             {"values", Json::array({Json{{"value", ""}}})}}})}}})},
+            {"ungrouped",
+             Json::array(
+                 {Json{{"field_id", 3},
+                       {"field_key_en", "Docs"},
+                       {"values",
+                        Json::array({Json{{"label", "A"}}, Json{{"label", "B"}},
+                                     Json{{"value", "f"}, {"file", Json{{"name", " "}}}}})}}})}}}});
   ASSERT_TRUE(d.has_value());
   EXPECT_EQ(d->phone, "+40721123");
   EXPECT_FALSE(d->isTender);
@@ -223,14 +272,20 @@ TEST_F(CrmOpportunitiesTest, TheDetailReaderForgivesAndAnAnswerWithoutIdIsNotAnO
   EXPECT_EQ(d->customFields[0].groupName, "Money");
   EXPECT_EQ(d->customFields[1].valueText, "A, B, File");
   EXPECT_EQ(d->customFields[1].labelIn("ro"), "Docs");
-  EXPECT_EQ(CrmOpportunityDetailParser::detail(Json{{"id", 1}, {"status", Json::object()}, {"phone_number", "n/a"}})->phone,
+  EXPECT_EQ(CrmOpportunityDetailParser::detail(
+                Json{{"id", 1}, {"status", Json::object()}, {"phone_number", "n/a"}})
+                ->phone,
             std::nullopt);
 }
 
 TEST_F(CrmOpportunitiesTest, ProductsAndStagesAreReadForgivingly) {
-  crm.products[5] = {Json{{"id", 1}}, Json{{"id", "2"}, {"product", Json{{"name", " Widget "}}}, {"quantity", "3"},
-                                          {"unit_price", nullptr}, {"custom_price", "12.50"},
-                                          {"currency", Json{{"symbol", ""}, {"name", "Euro"}}}},
+  crm.products[5] = {Json{{"id", 1}},
+                     Json{{"id", "2"},
+                          {"product", Json{{"name", " Widget "}}},
+                          {"quantity", "3"},
+                          {"unit_price", nullptr},
+                          {"custom_price", "12.50"},
+                          {"currency", Json{{"symbol", ""}, {"name", "Euro"}}}},
                      Json{{"id", "x"}}};
   GetCrmOpportunityProductsUseCase products(repository);
   const auto lines = runTask(products.call(5));
@@ -240,12 +295,21 @@ TEST_F(CrmOpportunitiesTest, ProductsAndStagesAreReadForgivingly) {
   EXPECT_EQ(crmQueryOf(crm.requestsTo("opportunities/products").first()),
             (QStringList{"opportunity=5", "per_page=100"}));
 
-  crm.statusesByPipeline[4] = Json{{"data", Json::array({
-      Json{{"id", 1}, {"pipeline", 9}},
-      Json{{"id", "2"}, {"pipeline", nullptr}, {"order", "2"}, {"position", 1}, {"kind", "won"}, {"label", "Won"}},
-      Json{{"id", 3}, {"pipeline", Json{{"id", 4}}}, {"key", "NEW"}, {"probability", "0.5"}, {"is_default", true}},
-      Json{{"id", 4}, {"position", "1"}, {"color", " #fff "}},
-      Json{{"name", "no id"}}})}};
+  crm.statusesByPipeline[4] =
+      Json{{"data", Json::array({Json{{"id", 1}, {"pipeline", 9}},
+                                 Json{{"id", "2"},
+                                      {"pipeline", nullptr},
+                                      {"order", "2"},
+                                      {"position", 1},
+                                      {"kind", "won"},
+                                      {"label", "Won"}},
+                                 Json{{"id", 3},
+                                      {"pipeline", Json{{"id", 4}}},
+                                      {"key", "NEW"},
+                                      {"probability", "0.5"},
+                                      {"is_default", true}},
+                                 Json{{"id", 4}, {"position", "1"}, {"color", " #fff "}},
+                                 Json{{"name", "no id"}}})}};
   GetCrmOpportunityStatusesUseCase statuses(repository);
   const auto stages = runTask(statuses.call(4));
   ASSERT_TRUE(stages.has_value());
@@ -256,13 +320,16 @@ TEST_F(CrmOpportunitiesTest, ProductsAndStagesAreReadForgivingly) {
 }
 
 TEST(CrmOpportunityValues, NumbersCompareByValueButPrintApartAndJsonMapsIgnoreOrder) {
-  const auto a = CrmOpportunityApiDto::fromJson(Json{{"id", 1}, {"probability", 50}, {"currency", Json{{"a", 1}, {"b", 2}}}});
-  const auto b = CrmOpportunityApiDto::fromJson(Json{{"id", 1}, {"probability", 50.0}, {"currency", Json{{"b", 2}, {"a", 1}}}});
+  const auto a = CrmOpportunityApiDto::fromJson(
+      Json{{"id", 1}, {"probability", 50}, {"currency", Json{{"a", 1}, {"b", 2}}}});
+  const auto b = CrmOpportunityApiDto::fromJson(
+      Json{{"id", 1}, {"probability", 50.0}, {"currency", Json{{"b", 2}, {"a", 1}}}});
   EXPECT_EQ(a, b);
   EXPECT_EQ(a.hash(), b.hash());
   EXPECT_TRUE(a.toString().contains("probability: 50,"));
   EXPECT_TRUE(b.toString().contains("probability: 50.0,"));
-  EXPECT_EQ(CrmOpportunityStatusApiDto::fromJson(Json{{"id", 7}, {"pipeline", Json{{"id", 2}}}}).toString(),
+  EXPECT_EQ(CrmOpportunityStatusApiDto::fromJson(Json{{"id", 7}, {"pipeline", Json{{"id", 2}}}})
+                .toString(),
             "CrmOpportunityStatusApiDto(id: 7, pipeline: CrmOpportunityPipelineApiDto(id: 2))");
   const auto empty = CrmOpportunitiesPageApiDto::fromJson(Json::object());
   const auto none = CrmOpportunitiesPageApiDto::fromJson(Json{{"results", Json::array()}});

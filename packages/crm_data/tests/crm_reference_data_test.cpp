@@ -18,19 +18,25 @@ Json stage(int id, Json extra = Json::object()) {
 
 TEST_F(CrmReferenceDataTest, LifecycleDomainsAreFilteredSortedAndConverted) {
   crm.domains = Json::array(
-      {Json{{"id", 1}, {"key", "leads"}, {"position", 2},
-            {"engagement_types", Json::array({Json{{"system_kind", "LEAD"}}})},
-            {"pipelines",
-             Json::array({Json{{"id", 10},
-                               {"order", "2"},
-                               {"stages", Json::array({stage(1, {{"order", "10"}}),
-                                                       stage(2, {{"order", "1.5"}, {"kind", "won"}}),
-                                                       stage(3, {{"order", "2"}, {"kind", "WON"},
-                                                                 {"probability", "12.50"},
-                                                                 {"color", ""}})})}},
-                          Json{{"id", 11}, {"order", "1"}, {"is_default", true}, {"name", "Main"}},
-                          Json{{"id", 12}, {"order", "10"}}})}},
-       Json{{"id", 2}, {"label", "Deals"}, {"enabled", nullptr},
+      {Json{
+           {"id", 1},
+           {"key", "leads"},
+           {"position", 2},
+           {"engagement_types", Json::array({Json{{"system_kind", "LEAD"}}})},
+           {"pipelines",
+            Json::array({Json{{"id", 10},
+                              {"order", "2"},
+                              {"stages", Json::array({stage(1, {{"order", "10"}}),
+                                                      stage(2, {{"order", "1.5"}, {"kind", "won"}}),
+                                                      stage(3, {{"order", "2"},
+                                                                {"kind", "WON"},
+                                                                {"probability", "12.50"},
+                                                                {"color", ""}})})}},
+                         Json{{"id", 11}, {"order", "1"}, {"is_default", true}, {"name", "Main"}},
+                         Json{{"id", 12}, {"order", "10"}}})}},
+       Json{{"id", 2},
+            {"label", "Deals"},
+            {"enabled", nullptr},
             {"engagement_types", Json::array({Json{{"system_kind", "lead"}}})}},
        Json{{"id", 3}, {"enabled", false}}});
   GetCrmLifecycleDomainsUseCase useCase(
@@ -71,9 +77,13 @@ TEST_F(CrmReferenceDataTest, OneBadValueFailsTheWholeLifecycleRead) {
   };
   const QList<Case> cases{
       {"number probability",
-       Json::array({Json{{"id", 1}, {"pipelines", Json::array({Json{
-                                         {"id", 2}, {"stages", Json::array({stage(3, {{"probability", 0.75}})})}}})}}})},
-      {"number order", Json::array({Json{{"id", 1}, {"pipelines", Json::array({Json{{"id", 2}, {"order", 1}}})}}})},
+       Json::array({Json{
+           {"id", 1},
+           {"pipelines",
+            Json::array({Json{{"id", 2},
+                              {"stages", Json::array({stage(3, {{"probability", 0.75}})})}}})}}})},
+      {"number order",
+       Json::array({Json{{"id", 1}, {"pipelines", Json::array({Json{{"id", 2}, {"order", 1}}})}}})},
       {"text flag", Json::array({Json{{"id", 1}, {"enabled", "yes"}}})},
       {"missing id", Json::array({Json{{"key", "x"}}})},
       {"not a list", Json{{"results", Json::array()}}},
@@ -96,7 +106,8 @@ TEST_F(CrmReferenceDataTest, OneBadValueFailsTheWholeLifecycleRead) {
 }
 
 TEST_F(CrmReferenceDataTest, FilterOptionsAskTheirOwnListsAndReadIdsTolerantly) {
-  crm.options["reasons/list"] = {Json{{"key", "12"}, {"label", "  "}}, Json{{"key", "x"}, {"label", "Skip"}},
+  crm.options["reasons/list"] = {Json{{"key", "12"}, {"label", "  "}},
+                                 Json{{"key", "x"}, {"label", "Skip"}},
                                  Json{{"key", 3.9}, {"label", " Price "}}};
   crm.options["users/list"] = {};
   crm.options["products/list"] = {};
@@ -124,7 +135,8 @@ TEST_F(CrmReferenceDataTest, FilterOptionsAskTheirOwnListsAndReadIdsTolerantly) 
 
 TEST_F(CrmReferenceDataTest, CountriesArePagedUpToFivePagesAndSortedByCodeUnits) {
   for (int i = 0; i < 450; ++i)
-    crm.countries << Json{{"id", i}, {"name", toStd(QStringLiteral("Land %1").arg(i, 3, 10, QLatin1Char('0')))}};
+    crm.countries << Json{
+        {"id", i}, {"name", toStd(QStringLiteral("Land %1").arg(i, 3, 10, QLatin1Char('0')))}};
   crm.countries[0] = Json{{"id", "7"}, {"name", "zambia"}};
   crm.countries[1] = Json{{"id", 8}, {"name", "Ålands"}};
   crm.countries[2] = Json{{"id", nullptr}, {"name", "Nowhere"}};
@@ -147,20 +159,24 @@ TEST_F(CrmReferenceDataTest, CountriesArePagedUpToFivePagesAndSortedByCodeUnits)
   EXPECT_EQ(log.filter("cap").size(), 1);
 
   crm.alwaysNext.clear();
-  crm.script("GET", "countries", StubResponse::json(Json::array({Json{{"id", 1}, {"name", "Solo"}}})));
+  crm.script("GET", "countries",
+             StubResponse::json(Json::array({Json{{"id", 1}, {"name", "Solo"}}})));
   crm.server().clearRequests();
   EXPECT_EQ(runTask(repository.getOptions(CrmFilterOptionKind::countries))->size(), 1);
   EXPECT_EQ(crm.requestsTo("countries").size(), 1);
 }
 
 TEST_F(CrmReferenceDataTest, SourceAssetsTakeOnePageAndFallBackForLabelAndPlatform) {
-  crm.sourceAssets = {Json{{"id", 17}, {"name", "  Shop  "}, {"handle", "@shop"}, {"platform", "facebook"}},
-                      Json{{"id", "a2"}, {"name", " "}, {"handle", " @two "},
-                           {"platform", Json{{"value", "instagram"}, {"key", "ig"}}}},
-                      Json{{"id", ""}, {"name", "Dropped"}},
-                      Json{{"id", nullptr}},
-                      Json{{"id", 4}, {"platform", Json{{"key", "wa"}}}},
-                      Json{{"id", 5}}};
+  crm.sourceAssets = {
+      Json{{"id", 17}, {"name", "  Shop  "}, {"handle", "@shop"}, {"platform", "facebook"}},
+      Json{{"id", "a2"},
+           {"name", " "},
+           {"handle", " @two "},
+           {"platform", Json{{"value", "instagram"}, {"key", "ig"}}}},
+      Json{{"id", ""}, {"name", "Dropped"}},
+      Json{{"id", nullptr}},
+      Json{{"id", 4}, {"platform", Json{{"key", "wa"}}}},
+      Json{{"id", 5}}};
   for (int i = 0; i < 250; ++i) crm.sourceAssets << Json{{"id", 100 + i}};
   GetCrmSourceAssetsUseCase useCase(
       std::make_shared<CrmFilterOptionsRepositoryImpl>(api<CrmFilterOptionsApiService>()));
@@ -173,7 +189,8 @@ TEST_F(CrmReferenceDataTest, SourceAssetsTakeOnePageAndFallBackForLabelAndPlatfo
   EXPECT_EQ(assets->at(3), (CrmSourceAssetEntity{"5", "5", ""}));
   EXPECT_EQ(crmQueryOf(crm.requestsTo("integrations/source-assets").first()),
             QStringList{"per_page=200"});
-  const auto page = CrmSourceAssetsPageApiDto::fromJson(Json{{"results", Json::array({crm.sourceAssets[0]})}});
+  const auto page =
+      CrmSourceAssetsPageApiDto::fromJson(Json{{"results", Json::array({crm.sourceAssets[0]})}});
   EXPECT_EQ(page.toJson().dump(),
             R"({"results":[{"id":17,"name":"  Shop  ","handle":"@shop","platform":"facebook"}]})");
   EXPECT_EQ(CrmSourceAssetsPageApiDto{}.toJson().dump(), R"({"results":null})");
@@ -181,8 +198,12 @@ TEST_F(CrmReferenceDataTest, SourceAssetsTakeOnePageAndFallBackForLabelAndPlatfo
 
 TEST_F(CrmReferenceDataTest, CustomFieldsAreCleanedDeduplicatedAndSorted) {
   crm.customFields["contact"] = {
-      Json{{"id", "17"}, {"code", "budget"}, {"key_en", " Budget "}, {"key_ru", "  "},
-           {"group", Json{{"id", 1}, {"name", "Money"}, {"order", "2"}}}, {"order", 1},
+      Json{{"id", "17"},
+           {"code", "budget"},
+           {"key_en", " Budget "},
+           {"key_ru", "  "},
+           {"group", Json{{"id", 1}, {"name", "Money"}, {"order", "2"}}},
+           {"order", 1},
            {"options", Json::array({Json{{"code", "a"}, {"label", "Only label"}},
                                     Json{{"code", "b"}, {"value", "B"}, {"is_archived", true}}})}},
       Json{{"id", 18}, {"is_active", false}},
@@ -190,8 +211,11 @@ TEST_F(CrmReferenceDataTest, CustomFieldsAreCleanedDeduplicatedAndSorted) {
       Json{{"id", "x"}},
       Json{{"code", "noid"}},
       Json{{"id", 20}, {"type", Json{{"value", "select"}}}, {"group", 5}, {"order", "3"}},
-      Json{{"id", 21}, {"type", "number"}, {"formula", Json::object()},
-           {"group", Json{{"id", 2}, {"order", 0}}}, {"is_required", true}},
+      Json{{"id", 21},
+           {"type", "number"},
+           {"formula", Json::object()},
+           {"group", Json{{"id", 2}, {"order", 0}}},
+           {"is_required", true}},
       Json{{"id", 17}, {"code", "duplicate"}}};
   CrmCustomFieldsRepositoryImpl repository(api<CrmCustomFieldsApiService>());
   const auto fields = runTask(repository.getEntityFields("contact"));
@@ -231,10 +255,11 @@ TEST_F(CrmReferenceDataTest, CustomFieldsAreCleanedDeduplicatedAndSorted) {
 }
 
 TEST_F(CrmReferenceDataTest, PipelineFieldsPreferThePipelineOverDomainAndGlobal) {
-  crm.fieldsByPipeline[4] = Json{
-      {"fields", Json{{"global", Json::array({Json{{"id", 1}, {"code", "global"}}, Json{{"id", 2}}})},
-                      {"domain", "not a list"},
-                      {"pipeline", Json::array({Json{{"id", 1}, {"code", "pipeline"}}})}}}};
+  crm.fieldsByPipeline[4] =
+      Json{{"fields",
+            Json{{"global", Json::array({Json{{"id", 1}, {"code", "global"}}, Json{{"id", 2}}})},
+                 {"domain", "not a list"},
+                 {"pipeline", Json::array({Json{{"id", 1}, {"code", "pipeline"}}})}}}};
   GetCrmPipelineCustomFieldsUseCase useCase(
       std::make_shared<CrmCustomFieldsRepositoryImpl>(api<CrmCustomFieldsApiService>()));
   const auto fields = runTask(useCase.call(4));
@@ -255,13 +280,16 @@ TEST_F(CrmReferenceDataTest, TheActivityFeedAsksFiveCategoriesAndDropsHiddenEntr
     for (const auto& [k, v] : extra.items()) j[k] = v;
     return j;
   };
-  crm.activity = {entry(1, {{"description", "Called"}, {"description_ro", ""},
-                            {"description_it", "Chiamato"}, {"comment", ""},
-                            {"created_by", Json{{"id", 5}, {"photo", Json{{"file", "https://p/x.png"}}}}},
-                            {"record", Json{{"kind", "lead"}, {"id", 9}}}}),
-                  entry(2, {{"is_hidden", true}}), entry(3, {{"deleted_at", "2024-03-06"}}),
-                  entry(4, {{"created_at", "yesterday"}}),
-                  entry(5, {{"created_by", Json{{"id", "u1"}, {"photo", ""}}}, {"is_system", true}})};
+  crm.activity = {
+      entry(1, {{"description", "Called"},
+                {"description_ro", ""},
+                {"description_it", "Chiamato"},
+                {"comment", ""},
+                {"created_by", Json{{"id", 5}, {"photo", Json{{"file", "https://p/x.png"}}}}},
+                {"record", Json{{"kind", "lead"}, {"id", 9}}}}),
+      entry(2, {{"is_hidden", true}}), entry(3, {{"deleted_at", "2024-03-06"}}),
+      entry(4, {{"created_at", "yesterday"}}),
+      entry(5, {{"created_by", Json{{"id", "u1"}, {"photo", ""}}}, {"is_system", true}})};
   GetCrmActivityFeedUseCase useCase(
       std::make_shared<CrmActivityRepositoryImpl>(api<CrmActivityApiService>()));
   const auto page =

@@ -19,7 +19,8 @@ protected:
 // Runs the rest of a test with the process in another time zone.
 class ZoneScope {
 public:
-  explicit ZoneScope(const char* zone) : old_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ")) {
+  explicit ZoneScope(const char* zone)
+      : old_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ")) {
     qputenv("TZ", zone);
     tzset();
   }
@@ -44,33 +45,44 @@ crm::TaskEntity readTask(Json extra) {
 }  // namespace
 
 TEST(CrmTaskConversion, ChecklistProgressNamesAndDefaults) {
-  const Json items = Json::array({Json{{"id", 1}, {"is_completed", true}}, Json{{"id", 2}}, Json{{"id", 3}}});
+  const Json items =
+      Json::array({Json{{"id", 1}, {"is_completed", true}}, Json{{"id", 2}}, Json{{"id", 3}}});
   struct Case {
     Json extra;
     qint64 done, total;
   };
-  for (const auto& c : {Case{{{"checklist_progress", Json{{"completed", 2}, {"total", 5}}}, {"checklist_items", items}}, 2, 5},
-                        Case{{{"checklist_items", items}}, 1, 3}, Case{Json::object(), 0, 0},
-                        Case{{{"checklist_progress", Json{{"completed", 2}}}, {"checklist_items", items}}, 2, 3}}) {
+  for (const auto& c :
+       {Case{{{"checklist_progress", Json{{"completed", 2}, {"total", 5}}},
+              {"checklist_items", items}},
+             2,
+             5},
+        Case{{{"checklist_items", items}}, 1, 3}, Case{Json::object(), 0, 0},
+        Case{{{"checklist_progress", Json{{"completed", 2}}}, {"checklist_items", items}}, 2, 3}}) {
     const auto task = readTask(c.extra);
     EXPECT_EQ(task.checklistDone, c.done) << c.extra.dump();
     EXPECT_EQ(task.checklistTotal, c.total) << c.extra.dump();
   }
   EXPECT_EQ(readTask({{"completion_result", "  done  "}}).completionResult, "done");
   EXPECT_EQ(readTask({{"completion_result", "   "}}).completionResult, std::nullopt);
-  EXPECT_EQ(readTask({{"owner", Json{{"id", "u"}, {"name", " "}, {"first_name", "Ana"}}}}).owner->name, "Ana");
-  EXPECT_EQ(readTask({{"owner", Json{{"id", "u"}, {"name", "Boss"}, {"first_name", "Ana"}}}}).owner->name, "Boss");
+  EXPECT_EQ(
+      readTask({{"owner", Json{{"id", "u"}, {"name", " "}, {"first_name", "Ana"}}}}).owner->name,
+      "Ana");
+  EXPECT_EQ(
+      readTask({{"owner", Json{{"id", "u"}, {"name", "Boss"}, {"first_name", "Ana"}}}}).owner->name,
+      "Boss");
   EXPECT_THROW(readTask({{"owner", Json{{"id", 17}}}}), std::exception);
-  const auto typed = readTask({{"type", Json{{"id", 2}, {"icon", Json{{"name", "phone"}, {"color", ""}}}}}});
+  const auto typed =
+      readTask({{"type", Json{{"id", 2}, {"icon", Json{{"name", "phone"}, {"color", ""}}}}}});
   EXPECT_EQ(typed.type->iconName, "phone");
   EXPECT_EQ(typed.type->iconColor, std::nullopt);
   EXPECT_EQ(readTask({{"type", Json{{"id", 2}}}}).type->iconName, std::nullopt);
   EXPECT_EQ(readTask({{"deadline", "not a date"}}).deadline, std::nullopt);
   EXPECT_EQ(readTask({{"deadline", "2025-03-05T10:00:00Z"}}).deadline,
             QDateTime(QDate(2025, 3, 5), QTime(10, 0), Qt::UTC).toLocalTime());
-  const auto linked = readTask({{"contact", Json{{"id", 3}, {"first_name", "Ana"}}},
-                                {"opportunity", Json{{"id", 5}, {"value", "10.00"}, {"currency", Json{{"symbol", "€"}}}}},
-                                {"pipeline_context", Json{{"stage", Json{{"id", 8}, {"name", "New"}}}}}});
+  const auto linked = readTask(
+      {{"contact", Json{{"id", 3}, {"first_name", "Ana"}}},
+       {"opportunity", Json{{"id", 5}, {"value", "10.00"}, {"currency", Json{{"symbol", "€"}}}}},
+       {"pipeline_context", Json{{"stage", Json{{"id", 8}, {"name", "New"}}}}}});
   EXPECT_EQ(linked.contact->name, "Ana");
   EXPECT_EQ(linked.opportunity->currency, "€");
   EXPECT_EQ(linked.stage, (crm::TaskLinkEntity{8, "New"}));
@@ -117,12 +129,14 @@ TEST_F(CrmTasksTest, CreatingSendsTrimmedTextsAUtcDeadlineAndNumbersAsNumbers) {
   linked.owner = "u7";
   linked.contact = 7;
   ASSERT_TRUE(runTask(useCase.call(linked)).has_value());
-  EXPECT_EQ(crm.requestsTo("tasks").last().body,
-            R"({"title":"Visit","description":"Bring the contract","deadline":"2025-03-05T12:30:00.000Z",)"
-            R"("owner":"u7","contact":7})");
+  EXPECT_EQ(
+      crm.requestsTo("tasks").last().body,
+      R"({"title":"Visit","description":"Bring the contract","deadline":"2025-03-05T12:30:00.000Z",)"
+      R"("owner":"u7","contact":7})");
 
-  for (const auto& answer : {StubResponse::bytes({}, "application/json", 201),
-                             StubResponse::json(Json{{"id", "12"}}, 201), StubResponse::json(Json::array(), 201)}) {
+  for (const auto& answer :
+       {StubResponse::bytes({}, "application/json", 201),
+        StubResponse::json(Json{{"id", "12"}}, 201), StubResponse::json(Json::array(), 201)}) {
     crm.script("POST", "tasks", answer, 1);
     const auto accepted = runTask(useCase.call(blank));
     ASSERT_TRUE(accepted.has_value());
@@ -145,7 +159,8 @@ TEST_F(CrmTasksTest, OneFieldChangesAndChecklistItemsSendTheirExactBodies) {
   EXPECT_EQ(crm.requestsTo("tasks/4").last().body, R"({"owner":"u9"})");
   EXPECT_EQ((*changed)->title, "Call");
   crm.script("PATCH", "tasks/4", StubResponse::json(Json{{"detail", "no"}}, 403));
-  EXPECT_EQ(runTask(owner.call({4, std::nullopt})).error(), Failure(ServerFailure(Json{{"detail", "no"}}, 403)));
+  EXPECT_EQ(runTask(owner.call({4, std::nullopt})).error(),
+            Failure(ServerFailure(Json{{"detail", "no"}}, 403)));
   EXPECT_TRUE(logged("error on updateOwner "));
 
   crm::AddTaskChecklistItemUseCase add(repository);
@@ -157,9 +172,12 @@ TEST_F(CrmTasksTest, OneFieldChangesAndChecklistItemsSendTheirExactBodies) {
 }
 
 TEST_F(CrmTasksTest, TheBoardKeepsOrderAndFailsWholeOnOneBadCard) {
-  crm.board = Json{{"columns", Json::array({Json{{"key", 3}, {"label", "Open"}, {"color", ""},
-                                                 {"cards", Json::array({Json{{"id", 2}}, Json{{"id", 1}}})}},
-                                            Json{{"code", "done"}, {"has_more", true}}})}};
+  crm.board = Json{
+      {"columns", Json::array({Json{{"key", 3},
+                                    {"label", "Open"},
+                                    {"color", ""},
+                                    {"cards", Json::array({Json{{"id", 2}}, Json{{"id", 1}}})}},
+                               Json{{"code", "done"}, {"has_more", true}}})}};
   crm::GetTaskBoardUseCase useCase(repository);
   const auto board = runTask(useCase.call());
   ASSERT_TRUE(board.has_value());
@@ -172,7 +190,8 @@ TEST_F(CrmTasksTest, TheBoardKeepsOrderAndFailsWholeOnOneBadCard) {
   EXPECT_EQ(board->at(1).tasks.size(), 0);
   crm.board = Json::object();
   EXPECT_EQ(runTask(useCase.call())->size(), 0);
-  crm.board = Json{{"columns", Json::array({Json{{"cards", Json::array({Json{{"id", 1}, {"title", 5}}})}}})}};
+  crm.board = Json{
+      {"columns", Json::array({Json{{"cards", Json::array({Json{{"id", 1}, {"title", 5}}})}}})}};
   EXPECT_TRUE(runTask(useCase.call()).error().isExactly<OtherFailure>());
   EXPECT_TRUE(logged("error on getBoard "));
 }

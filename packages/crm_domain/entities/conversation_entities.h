@@ -80,8 +80,7 @@ struct CrmMessageEntity {
   std::optional<QDateTime> editedAt;
   std::optional<QDateTime> createdAt;
   TARVO_STRICT_VALUE(CrmMessageEntity, id, isOutbound, author, authorName, isByAutomation, text,
-                     type, attachment, isDeleted, status, errorMessage, readAt, editedAt,
-                     createdAt)
+                     type, attachment, isDeleted, status, errorMessage, readAt, editedAt, createdAt)
 
   bool hasFailed() const { return status == QLatin1String("failed") || errorMessage.has_value(); }
 };

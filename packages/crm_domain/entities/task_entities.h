@@ -89,9 +89,9 @@ struct TaskEntity {
   std::optional<QDateTime> modifiedAt;
   TARVO_STRICT_VALUE(TaskEntity, id, title, description, comment, completionResult, startDate,
                      deadline, completedAt, type, status, priority, owner, createdBy, modifiedBy,
-                     lead, opportunity, contact, company, pipeline, stage, checklist,
-                     checklistDone, checklistTotal, attachmentsCount, commentsCount, isReminder,
-                     createdAt, modifiedAt)
+                     lead, opportunity, contact, company, pipeline, stage, checklist, checklistDone,
+                     checklistTotal, attachmentsCount, commentsCount, isReminder, createdAt,
+                     modifiedAt)
 };
 
 struct TasksPageEntity {

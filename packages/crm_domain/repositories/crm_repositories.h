@@ -68,8 +68,8 @@ public:
                                                          std::optional<qint64> reasonId) = 0;
   virtual CrmResult<CrmOpportunitySaved> updateOpportunity(qint64 id,
                                                            CrmOpportunityChange change) = 0;
-  virtual CrmResult<CrmOpportunitySaved> updateCustomFields(
-      qint64 id, QList<CrmCustomFieldValue> values) = 0;
+  virtual CrmResult<CrmOpportunitySaved> updateCustomFields(qint64 id,
+                                                            QList<CrmCustomFieldValue> values) = 0;
 };
 
 struct GetCrmConversationsUseCaseParams {

@@ -37,9 +37,10 @@ TEST(CrmLifecycleEntities, AStagePrintsItsKindByNameAndItsRealsWithAPoint) {
     std::optional<QString> text;
     CrmStageKind kind;
   };
-  for (const auto& c : {Case{"WON", CrmStageKind::won}, Case{"won", CrmStageKind::open},
-                        Case{"LOST", CrmStageKind::lost}, Case{"CONVERTED", CrmStageKind::converted},
-                        Case{std::nullopt, CrmStageKind::open}, Case{"Lost", CrmStageKind::open}})
+  for (const auto& c :
+       {Case{"WON", CrmStageKind::won}, Case{"won", CrmStageKind::open},
+        Case{"LOST", CrmStageKind::lost}, Case{"CONVERTED", CrmStageKind::converted},
+        Case{std::nullopt, CrmStageKind::open}, Case{"Lost", CrmStageKind::open}})
     EXPECT_EQ(crmStageKindFromExactText(c.text), c.kind) << c.text.value_or("none").toStdString();
 }
 
@@ -77,10 +78,10 @@ TEST(CrmInboxEntities, AttachmentKindsComeFromTheTypeOrTheContentType) {
     std::optional<QString> contentType;
     bool image, video, audio;
   };
-  for (const auto& c : {Case{"voice", std::nullopt, false, false, true},
-                        Case{"", "image/png", true, false, false},
-                        Case{"video", std::nullopt, false, true, false},
-                        Case{"file", "application/pdf", false, false, false}}) {
+  for (const auto& c :
+       {Case{"voice", std::nullopt, false, false, true}, Case{"", "image/png", true, false, false},
+        Case{"video", std::nullopt, false, true, false},
+        Case{"file", "application/pdf", false, false, false}}) {
     CrmMessageAttachmentEntity a;
     a.type = c.type;
     a.contentType = c.contentType;

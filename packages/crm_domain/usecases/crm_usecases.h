@@ -8,15 +8,14 @@
 
 #define TARVO_CRM_UNPAREN(...) __VA_ARGS__
 // Base is given in parentheses (it may hold a comma); the last arguments are the forwarded call.
-#define TARVO_CRM_USECASE(Name, Repository, Base, Signature, ...) \
-  class Name : public TARVO_CRM_UNPAREN Base {                     \
-  public:                                                          \
-    explicit Name(std::shared_ptr<Repository> repository)          \
-        : repository_(std::move(repository)) {}                    \
-    Signature override { return repository_->__VA_ARGS__; }        \
-                                                                   \
-  private:                                                         \
-    std::shared_ptr<Repository> repository_;                       \
+#define TARVO_CRM_USECASE(Name, Repository, Base, Signature, ...)                                 \
+  class Name : public TARVO_CRM_UNPAREN Base {                                                    \
+  public:                                                                                         \
+    explicit Name(std::shared_ptr<Repository> repository) : repository_(std::move(repository)) {} \
+    Signature override { return repository_->__VA_ARGS__; }                                       \
+                                                                                                  \
+  private:                                                                                        \
+    std::shared_ptr<Repository> repository_;                                                      \
   };
 
 // ---- Lifecycle, filter options, custom fields, activity ----
@@ -77,11 +76,11 @@ struct UpdateCrmOpportunityCustomFieldsUseCaseParams {
   TARVO_VALUE(UpdateCrmOpportunityCustomFieldsUseCaseParams, opportunityId, values)
 };
 
-TARVO_CRM_USECASE(GetCrmOpportunitiesUseCase, CrmOpportunitiesRepository,
-                  (UseCase<CrmOpportunitiesPageEntity, GetCrmOpportunitiesUseCaseParams>),
-                  CrmResult<CrmOpportunitiesPageEntity> call(
-                      GetCrmOpportunitiesUseCaseParams params),
-                  getOpportunities(std::move(params)))
+TARVO_CRM_USECASE(
+    GetCrmOpportunitiesUseCase, CrmOpportunitiesRepository,
+    (UseCase<CrmOpportunitiesPageEntity, GetCrmOpportunitiesUseCaseParams>),
+    CrmResult<CrmOpportunitiesPageEntity> call(GetCrmOpportunitiesUseCaseParams params),
+    getOpportunities(std::move(params)))
 
 TARVO_CRM_USECASE(GetCrmOpportunityUseCase, CrmOpportunitiesRepository,
                   (UseCase<CrmOpportunityDetailEntity, qint64>),
@@ -89,8 +88,7 @@ TARVO_CRM_USECASE(GetCrmOpportunityUseCase, CrmOpportunitiesRepository,
 
 TARVO_CRM_USECASE(GetCrmOpportunityStatusesUseCase, CrmOpportunitiesRepository,
                   (UseCase<QList<CrmStageEntity>, qint64>),
-                  CrmResult<QList<CrmStageEntity>> call(qint64 pipelineId),
-                  getStatuses(pipelineId))
+                  CrmResult<QList<CrmStageEntity>> call(qint64 pipelineId), getStatuses(pipelineId))
 
 TARVO_CRM_USECASE(GetCrmOpportunityProductsUseCase, CrmOpportunitiesRepository,
                   (UseCase<QList<CrmOpportunityProductEntity>, qint64>),
@@ -111,11 +109,11 @@ TARVO_CRM_USECASE(UpdateCrmOpportunityUseCase, CrmOpportunitiesRepository,
                   CrmResult<CrmOpportunitySaved> call(UpdateCrmOpportunityUseCaseParams params),
                   updateOpportunity(params.opportunityId, std::move(params.change)))
 
-TARVO_CRM_USECASE(UpdateCrmOpportunityCustomFieldsUseCase, CrmOpportunitiesRepository,
-                  (UseCase<CrmOpportunitySaved, UpdateCrmOpportunityCustomFieldsUseCaseParams>),
-                  CrmResult<CrmOpportunitySaved> call(
-                      UpdateCrmOpportunityCustomFieldsUseCaseParams params),
-                  updateCustomFields(params.opportunityId, std::move(params.values)))
+TARVO_CRM_USECASE(
+    UpdateCrmOpportunityCustomFieldsUseCase, CrmOpportunitiesRepository,
+    (UseCase<CrmOpportunitySaved, UpdateCrmOpportunityCustomFieldsUseCaseParams>),
+    CrmResult<CrmOpportunitySaved> call(UpdateCrmOpportunityCustomFieldsUseCaseParams params),
+    updateCustomFields(params.opportunityId, std::move(params.values)))
 
 TARVO_CRM_USECASE(GetCrmOpportunityMeetingsUseCase, CrmMeetingsRepository,
                   (UseCase<QList<CrmMeetingEntity>, qint64>),
@@ -124,17 +122,17 @@ TARVO_CRM_USECASE(GetCrmOpportunityMeetingsUseCase, CrmMeetingsRepository,
 
 // ---- Inbox ----
 
-TARVO_CRM_USECASE(GetCrmConversationsUseCase, CrmConversationsRepository,
-                  (UseCase<CrmConversationsPageEntity, GetCrmConversationsUseCaseParams>),
-                  CrmResult<CrmConversationsPageEntity> call(
-                      GetCrmConversationsUseCaseParams params),
-                  getConversations(std::move(params)))
+TARVO_CRM_USECASE(
+    GetCrmConversationsUseCase, CrmConversationsRepository,
+    (UseCase<CrmConversationsPageEntity, GetCrmConversationsUseCaseParams>),
+    CrmResult<CrmConversationsPageEntity> call(GetCrmConversationsUseCaseParams params),
+    getConversations(std::move(params)))
 
-TARVO_CRM_USECASE(GetCrmConversationMessagesUseCase, CrmConversationsRepository,
-                  (UseCase<CrmMessagesPageEntity, GetCrmConversationMessagesUseCaseParams>),
-                  CrmResult<CrmMessagesPageEntity> call(
-                      GetCrmConversationMessagesUseCaseParams params),
-                  getMessages(std::move(params)))
+TARVO_CRM_USECASE(
+    GetCrmConversationMessagesUseCase, CrmConversationsRepository,
+    (UseCase<CrmMessagesPageEntity, GetCrmConversationMessagesUseCaseParams>),
+    CrmResult<CrmMessagesPageEntity> call(GetCrmConversationMessagesUseCaseParams params),
+    getMessages(std::move(params)))
 
 // ---- Meetings ----
 
@@ -147,8 +145,7 @@ struct GetCrmMeetingsUseCaseParams {
 
 // Every meeting of the range, page after page (at most 10 pages of 200); a failed page fails the
 // whole call.
-class GetCrmMeetingsUseCase
-    : public UseCase<QList<CrmMeetingEntity>, GetCrmMeetingsUseCaseParams> {
+class GetCrmMeetingsUseCase : public UseCase<QList<CrmMeetingEntity>, GetCrmMeetingsUseCaseParams> {
 public:
   static constexpr int kMaxPages = 10;
   static constexpr qint64 kPageSize = 200;
@@ -189,7 +186,8 @@ struct AddTaskChecklistItemUseCaseParams {
   TARVO_VALUE(AddTaskChecklistItemUseCaseParams, id, name, order)
 };
 
-TARVO_CRM_USECASE(GetTasksUseCase, TasksRepository, (UseCase<TasksPageEntity, GetTasksUseCaseParams>),
+TARVO_CRM_USECASE(GetTasksUseCase, TasksRepository,
+                  (UseCase<TasksPageEntity, GetTasksUseCaseParams>),
                   CrmResult<TasksPageEntity> call(GetTasksUseCaseParams params),
                   getTasks(std::move(params)))
 
@@ -220,12 +218,12 @@ TARVO_CRM_USECASE(UpdateTaskOwnerUseCase, TasksRepository,
                   CrmResult<std::optional<TaskEntity>> call(UpdateTaskOwnerUseCaseParams params),
                   updateOwner(params.id, params.owner))
 
-TARVO_CRM_USECASE(AddTaskChecklistItemUseCase, TasksRepository,
-                  (UseCase<std::optional<TaskChecklistItemEntity>,
-                           AddTaskChecklistItemUseCaseParams>),
-                  CrmResult<std::optional<TaskChecklistItemEntity>> call(
-                      AddTaskChecklistItemUseCaseParams params),
-                  addChecklistItem(params.id, params.name, params.order))
+TARVO_CRM_USECASE(
+    AddTaskChecklistItemUseCase, TasksRepository,
+    (UseCase<std::optional<TaskChecklistItemEntity>, AddTaskChecklistItemUseCaseParams>),
+    CrmResult<std::optional<TaskChecklistItemEntity>> call(
+        AddTaskChecklistItemUseCaseParams params),
+    addChecklistItem(params.id, params.name, params.order))
 
 }  // namespace crm
 

@@ -33,33 +33,35 @@ TEST(CrmDi, RegistersItsOwnClientsOverTheSharedStepsAndEveryUseCaseOnce) {
   EXPECT_EQ(crm->options().receiveTimeout, std::chrono::seconds(120));
   EXPECT_EQ(crm->options().sendTimeout, std::chrono::seconds(60));
 
-  EXPECT_EQ(locator.get<GetCrmLifecycleDomainsUseCase>(), locator.get<GetCrmLifecycleDomainsUseCase>());
+  EXPECT_EQ(locator.get<GetCrmLifecycleDomainsUseCase>(),
+            locator.get<GetCrmLifecycleDomainsUseCase>());
   EXPECT_EQ(locator.get<CrmOpportunitiesRepository>(), locator.get<CrmOpportunitiesRepository>());
-  for (auto use : {std::static_pointer_cast<void>(locator.get<GetCrmFilterOptionsUseCase>()),
-                   std::static_pointer_cast<void>(locator.get<GetCrmSourceAssetsUseCase>()),
-                   std::static_pointer_cast<void>(locator.get<GetCrmEntityCustomFieldsUseCase>()),
-                   std::static_pointer_cast<void>(locator.get<GetCrmPipelineCustomFieldsUseCase>()),
-                   std::static_pointer_cast<void>(locator.get<GetCrmActivityFeedUseCase>()),
-                   std::static_pointer_cast<void>(locator.get<GetCrmOpportunitiesUseCase>()),
-                   std::static_pointer_cast<void>(locator.get<GetCrmOpportunityUseCase>()),
-                   std::static_pointer_cast<void>(locator.get<GetCrmOpportunityStatusesUseCase>()),
-                   std::static_pointer_cast<void>(locator.get<GetCrmOpportunityProductsUseCase>()),
-                   std::static_pointer_cast<void>(locator.get<CreateCrmOpportunityUseCase>()),
-                   std::static_pointer_cast<void>(locator.get<MoveCrmOpportunityUseCase>()),
-                   std::static_pointer_cast<void>(locator.get<UpdateCrmOpportunityUseCase>()),
-                   std::static_pointer_cast<void>(locator.get<UpdateCrmOpportunityCustomFieldsUseCase>()),
-                   std::static_pointer_cast<void>(locator.get<GetCrmOpportunityMeetingsUseCase>()),
-                   std::static_pointer_cast<void>(locator.get<GetCrmConversationsUseCase>()),
-                   std::static_pointer_cast<void>(locator.get<GetCrmConversationMessagesUseCase>()),
-                   std::static_pointer_cast<void>(locator.get<GetCrmMeetingsUseCase>()),
-                   std::static_pointer_cast<void>(locator.get<crm::GetTasksUseCase>()),
-                   std::static_pointer_cast<void>(locator.get<crm::GetTaskUseCase>()),
-                   std::static_pointer_cast<void>(locator.get<crm::GetTaskBoardUseCase>()),
-                   std::static_pointer_cast<void>(locator.get<crm::CreateTaskUseCase>()),
-                   std::static_pointer_cast<void>(locator.get<crm::UpdateTaskStatusUseCase>()),
-                   std::static_pointer_cast<void>(locator.get<crm::UpdateTaskPriorityUseCase>()),
-                   std::static_pointer_cast<void>(locator.get<crm::UpdateTaskOwnerUseCase>()),
-                   std::static_pointer_cast<void>(locator.get<crm::AddTaskChecklistItemUseCase>())})
+  for (auto use :
+       {std::static_pointer_cast<void>(locator.get<GetCrmFilterOptionsUseCase>()),
+        std::static_pointer_cast<void>(locator.get<GetCrmSourceAssetsUseCase>()),
+        std::static_pointer_cast<void>(locator.get<GetCrmEntityCustomFieldsUseCase>()),
+        std::static_pointer_cast<void>(locator.get<GetCrmPipelineCustomFieldsUseCase>()),
+        std::static_pointer_cast<void>(locator.get<GetCrmActivityFeedUseCase>()),
+        std::static_pointer_cast<void>(locator.get<GetCrmOpportunitiesUseCase>()),
+        std::static_pointer_cast<void>(locator.get<GetCrmOpportunityUseCase>()),
+        std::static_pointer_cast<void>(locator.get<GetCrmOpportunityStatusesUseCase>()),
+        std::static_pointer_cast<void>(locator.get<GetCrmOpportunityProductsUseCase>()),
+        std::static_pointer_cast<void>(locator.get<CreateCrmOpportunityUseCase>()),
+        std::static_pointer_cast<void>(locator.get<MoveCrmOpportunityUseCase>()),
+        std::static_pointer_cast<void>(locator.get<UpdateCrmOpportunityUseCase>()),
+        std::static_pointer_cast<void>(locator.get<UpdateCrmOpportunityCustomFieldsUseCase>()),
+        std::static_pointer_cast<void>(locator.get<GetCrmOpportunityMeetingsUseCase>()),
+        std::static_pointer_cast<void>(locator.get<GetCrmConversationsUseCase>()),
+        std::static_pointer_cast<void>(locator.get<GetCrmConversationMessagesUseCase>()),
+        std::static_pointer_cast<void>(locator.get<GetCrmMeetingsUseCase>()),
+        std::static_pointer_cast<void>(locator.get<crm::GetTasksUseCase>()),
+        std::static_pointer_cast<void>(locator.get<crm::GetTaskUseCase>()),
+        std::static_pointer_cast<void>(locator.get<crm::GetTaskBoardUseCase>()),
+        std::static_pointer_cast<void>(locator.get<crm::CreateTaskUseCase>()),
+        std::static_pointer_cast<void>(locator.get<crm::UpdateTaskStatusUseCase>()),
+        std::static_pointer_cast<void>(locator.get<crm::UpdateTaskPriorityUseCase>()),
+        std::static_pointer_cast<void>(locator.get<crm::UpdateTaskOwnerUseCase>()),
+        std::static_pointer_cast<void>(locator.get<crm::AddTaskChecklistItemUseCase>())})
     EXPECT_NE(use, nullptr);
   // A second CRM start-up in the same container is refused.
   EXPECT_THROW(initCrmDi(locator), LocatorArgumentError);
