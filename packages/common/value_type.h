@@ -121,6 +121,9 @@ public:
   auto end() const { return items_.cend(); }
   // A copy the caller may change; the stored list stays as it is.
   QList<T> toList() const { return items_; }
+  friend bool operator==(const ReadOnlyList& a, const ReadOnlyList& b) {
+    return a.items_ == b.items_;
+  }
 
 private:
   QList<T> items_;
@@ -150,6 +153,15 @@ public:
   }
   auto begin() const { return entries_.cbegin(); }
   auto end() const { return entries_.cend(); }
+  // The same entries, in any order.
+  friend bool operator==(const ReadOnlyMap& a, const ReadOnlyMap& b) {
+    if (a.size() != b.size()) return false;
+    for (const auto& [key, value] : a.entries_) {
+      const V* other = b.find(key);
+      if (!other || !(*other == value)) return false;
+    }
+    return true;
+  }
 
 private:
   const V* find(const K& key) const {

@@ -12,8 +12,8 @@ void CrmAppInterceptor::adjustRequest(HttpRequestOptions& options) {
 }
 
 std::shared_ptr<HttpClient> CrmDataModule::getCrmDio(
-    std::shared_ptr<AuthSession> session, std::shared_ptr<HeadersInterceptor> headers,
-    std::shared_ptr<RefreshInterceptor> refresh) const {
+    const std::shared_ptr<AuthSession>& session, const std::shared_ptr<HeadersInterceptor>& headers,
+    const std::shared_ptr<RefreshInterceptor>& refresh) const {
   return networkUtil_.buildDio(
       [session, headers, refresh](HttpClient& client) {
         return QList<std::shared_ptr<Interceptor>>{
@@ -42,7 +42,7 @@ QCoro::Task<Json> CrmCaller::typed(const char* method, QString path, QueryList q
 }
 
 namespace {
-QString bodyDescription(std::exception_ptr error) {
+QString bodyDescription(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
   } catch (const ApiRequestError& e) {
@@ -55,7 +55,7 @@ QString bodyDescription(std::exception_ptr error) {
 }
 }  // namespace
 
-Failure crmFailure(const QString& operation, std::exception_ptr error, CrmLogForm form) {
+Failure crmFailure(const QString& operation, const std::exception_ptr& error, CrmLogForm form) {
   QString line = QStringLiteral("error on ") + operation + ' ' + exceptionText(error);
   if (form == CrmLogForm::withBody) line += ' ' + bodyDescription(error);
   consoleLog(line);

@@ -34,9 +34,9 @@ public:
 
   // A new client on the CRM service: headers, the CRM application token, the access token (with
   // the one shared refresh), then logging. No organisation header.
-  std::shared_ptr<HttpClient> getCrmDio(std::shared_ptr<AuthSession> session,
-                                        std::shared_ptr<HeadersInterceptor> headers,
-                                        std::shared_ptr<RefreshInterceptor> refresh) const;
+  std::shared_ptr<HttpClient> getCrmDio(const std::shared_ptr<AuthSession>& session,
+                                        const std::shared_ptr<HeadersInterceptor>& headers,
+                                        const std::shared_ptr<RefreshInterceptor>& refresh) const;
 
 private:
   CrmTimeouts timeouts_;
@@ -69,7 +69,7 @@ private:
 // answer), an OtherFailure for anything else. The long form adds what the answer's body was:
 // its kind and size, never its content (CRM bodies carry personal data).
 enum class CrmLogForm { brief, withBody };
-Failure crmFailure(const QString& operation, std::exception_ptr error,
+Failure crmFailure(const QString& operation, const std::exception_ptr& error,
                    CrmLogForm form = CrmLogForm::brief);
 
 // A path segment made from outside input: percent-encoded as one segment.

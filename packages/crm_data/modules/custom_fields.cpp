@@ -84,7 +84,7 @@ std::optional<CrmCustomFieldEntity> readCrmCustomField(const Json& item) {
   return f;
 }
 
-QList<CrmCustomFieldEntity> sortCrmCustomFields(QList<CrmCustomFieldEntity> fields) {
+QList<CrmCustomFieldEntity> sortCrmCustomFields(const QList<CrmCustomFieldEntity>& fields) {
   return crmStableSorted(fields, [](const CrmCustomFieldEntity& a, const CrmCustomFieldEntity& b) {
     const double ga = a.group ? a.group->order : -1;
     const double gb = b.group ? b.group->order : -1;

@@ -19,7 +19,7 @@ private:
 // or deleted.
 std::optional<CrmCustomFieldEntity> readCrmCustomField(const Json& item);
 // Ungrouped fields first, then by group order, then by field order.
-QList<CrmCustomFieldEntity> sortCrmCustomFields(QList<CrmCustomFieldEntity> fields);
+QList<CrmCustomFieldEntity> sortCrmCustomFields(const QList<CrmCustomFieldEntity>& fields);
 
 class CrmCustomFieldsRepositoryImpl : public CrmCustomFieldsRepository {
 public:
