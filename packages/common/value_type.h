@@ -84,22 +84,29 @@
 //     double order = 0;
 //     TARVO_STRICT_VALUE(Stage, id, order)
 //   };
-#define TARVO_STRICT_VALUE(Class, ...)                                                             \
-  static constexpr const char* valueTypeName = #Class;                                             \
-  static constexpr const char* valueFieldNames[] = {                                               \
-      TARVO_FOR_EACH(TARVO_FIELD_NAME, __VA_ARGS__)};                                              \
-  static constexpr bool valueStrict = true;                                                        \
-  auto valueFields() const { return std::tie(__VA_ARGS__); }                                       \
-  bool operator==(const Class& other) const {                                                      \
-    return this == &other || value_type_detail::strictEqual(valueFields(), other.valueFields());   \
-  }                                                                                                \
-  QString toString() const { return value_type_detail::describe(*this); }                          \
-  std::size_t hash() const { return value_type_detail::strictHash(valueTypeName, valueFields()); } \
-  template <class Member, class V>                                                                 \
-  Class copyWith(Member Class::*member, V&& value) const {                                         \
-    Class copy = *this;                                                                            \
-    copy.*member = std::forward<V>(value);                                                         \
-    return copy;                                                                                   \
+#define TARVO_STRICT_VALUE(Class, ...)                                                           \
+  static constexpr const char* valueTypeName = #Class;                                           \
+  static constexpr const char* valueFieldNames[] = {                                             \
+      TARVO_FOR_EACH(TARVO_FIELD_NAME, __VA_ARGS__)};                                            \
+  static constexpr bool valueStrict = true;                                                      \
+  auto valueFields() const { return std::tie(__VA_ARGS__); }                                     \
+  bool operator==(const Class& other) const {                                                    \
+    return this == &other || value_type_detail::strictEqual(valueFields(), other.valueFields()); \
+  }                                                                                              \
+  template <class Self = Class>                                                                  \
+  QString toString() const {                                                                     \
+    return value_type_detail::describe(static_cast<const Self&>(*this));                         \
+  }                                                                                              \
+  template <class Self = Class>                                                                  \
+  std::size_t hash() const {                                                                     \
+    return value_type_detail::strictHash(valueTypeName,                                          \
+                                         static_cast<const Self&>(*this).valueFields());         \
+  }                                                                                              \
+  template <class Member, class V>                                                               \
+  Class copyWith(Member Class::*member, V&& value) const {                                       \
+    Class copy = *this;                                                                          \
+    copy.*member = std::forward<V>(value);                                                       \
+    return copy;                                                                                 \
   }
 
 // A list field handed out read-only: it can be read, iterated and indexed, never changed.
