@@ -36,7 +36,7 @@ TEST(CrmDi, RegistersItsOwnClientsOverTheSharedStepsAndEveryUseCaseOnce) {
   EXPECT_EQ(locator.get<GetCrmLifecycleDomainsUseCase>(),
             locator.get<GetCrmLifecycleDomainsUseCase>());
   EXPECT_EQ(locator.get<CrmOpportunitiesRepository>(), locator.get<CrmOpportunitiesRepository>());
-  for (auto use :
+  for (const auto& use :
        {std::static_pointer_cast<void>(locator.get<GetCrmFilterOptionsUseCase>()),
         std::static_pointer_cast<void>(locator.get<GetCrmSourceAssetsUseCase>()),
         std::static_pointer_cast<void>(locator.get<GetCrmEntityCustomFieldsUseCase>()),
