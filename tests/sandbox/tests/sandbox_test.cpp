@@ -16,6 +16,7 @@
 #include "support/fake_agents_service.h"
 #include "support/fake_chat_service.h"
 #include "support/fake_core_service.h"
+#include "support/fake_crm_service.h"
 #include "support/fake_notifications_service.h"
 #include "support/test_certificates.h"
 #include "support/test_main.h"
@@ -52,6 +53,7 @@ TEST_F(SandboxTest, SettingsPointEveryServiceAtTheSandboxAndTrustItsAuthority) {
   EXPECT_EQ(s.coreHost, sandbox->core().host());
   EXPECT_EQ(s.releaseFeedHost, sandbox->core().host());
   EXPECT_EQ(s.chatHost, sandbox->chat().host());
+  EXPECT_EQ(s.crmHost, sandbox->crm().host());
   EXPECT_EQ(s.realtimeHost, QStringLiteral("127.0.0.1:%1").arg(sandbox->realtime().port()));
   EXPECT_EQ(s.squadHost, sandbox->agents().baseUrl().authority());
   EXPECT_EQ(s.voiceAgentHost, sandbox->voice().host());
