@@ -232,7 +232,13 @@ FakeRelationshipService::FakeRelationshipService()
        }));
   s.on("PATCH", path("/users/" + id + "/"), guard([this](const RecordedRequest& r) {
          if (!currentUser.is_object()) return relationship_fake::notFound();
-         merge(currentUser, r.json());
+         Json patch = r.json();
+         // The organisation is sent by name and answered as an object.
+         if (patch.contains("organization") && patch["organization"].is_string()) {
+           currentUser["organization"]["name"] = patch["organization"];
+           patch.erase("organization");
+         }
+         merge(currentUser, patch);
          return StubResponse::json(currentUser);
        }));
   s.on("GET", "/users/qr-code-link/",

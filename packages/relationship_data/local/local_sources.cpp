@@ -16,6 +16,9 @@ QList<T> toList(const std::vector<T>& rows) {
   return QList<T>(rows.begin(), rows.end());
 }
 
+// Store work is started into a named task before it is awaited: g++ 12 may destroy a temporary
+// (such as a box handle or a std::function) of a co_await expression twice.
+
 // A watched query as a stream: every listener gets the rows at once and after every commit.
 template <class T>
 Stream<QList<T>> watchAll(std::shared_ptr<objectstore::Store> store,
@@ -261,12 +264,15 @@ QCoro::Task<void> ContactLocalSource::insertContacts(QList<ContactEntity> contac
   for (const auto& c : contacts)
     if (c.id.value_or(0) > 0) rows.push_back(contactToBox(c));
   if (rows.empty()) co_return;
-  co_await store_->box<ContactBox>().putManyAsync(std::move(rows));
+  auto box = store_->box<ContactBox>();
+  auto work = box.putManyAsync(std::move(rows));
+  co_await std::move(work);
 }
 
 QCoro::Task<void> ContactLocalSource::removeContact(qint64 id) {
   auto store = store_;
-  co_await runOnWorker<void>([store, id] { store->box<ContactBox>().remove(id); });
+  auto work = runOnWorker<void>([store, id] { store->box<ContactBox>().remove(id); });
+  co_await std::move(work);
 }
 
 Stream<QList<ContactBox>> ContactLocalSource::streamContacts() {
@@ -279,7 +285,7 @@ QCoro::Task<void> ContactLocalSource::insertResponseContacts(ResponseContactsEnt
   for (const auto& c : page.contacts)
     if (c.id.value_or(0) > 0) rows.push_back(contactToBox(c));
   auto store = store_;
-  co_await runOnWorker<void>([store, rows, page, groupId, offset]() mutable {
+  auto work = runOnWorker<void>([store, rows, page, groupId, offset]() mutable {
     store->runInTransaction(objectstore::TxMode::Write, [&] {
       auto contacts = store->box<ContactBox>();
       for (auto& r : rows) contacts.putInTx(r);
@@ -298,6 +304,7 @@ QCoro::Task<void> ContactLocalSource::insertResponseContacts(ResponseContactsEnt
       pages.putInTx(box);
     });
   });
+  co_await std::move(work);
 }
 
 Stream<std::optional<QList<ContactBox>>> ContactLocalSource::streamResponseContacts(qint64 groupId,
@@ -328,7 +335,7 @@ Stream<QList<CrmContactBox>> ContactLocalSource::streamCrmContacts() {
 
 QCoro::Task<QList<GroupEntity>> ContactLocalSource::getAllGroupsWithContacts() {
   auto store = store_;
-  co_return co_await runOnWorker<QList<GroupEntity>>([store] {
+  auto work = runOnWorker<QList<GroupEntity>>([store] {
     auto groups = store->box<GroupBox>();
     auto contacts = store->box<ContactBox>();
     store->runInTransaction(objectstore::TxMode::Write, [&] {
@@ -343,6 +350,7 @@ QCoro::Task<QList<GroupEntity>> ContactLocalSource::getAllGroupsWithContacts() {
     for (const auto& g : groups.getAll()) out << groupFromBox(g);
     return out;
   });
+  co_return co_await std::move(work);
 }
 
 QCoro::Task<void> ContactLocalSource::insertDeviceContacts(QList<AddressBookContact> contacts) {
@@ -359,11 +367,15 @@ QCoro::Task<void> ContactLocalSource::insertDeviceContacts(QList<AddressBookCont
     row.displayName = c.displayName;
     rows.push_back(std::move(row));
   }
-  co_await store_->box<PhoneContactBox>().putManyAsync(std::move(rows));
+  auto box = store_->box<PhoneContactBox>();
+  auto work = box.putManyAsync(std::move(rows));
+  co_await std::move(work);
 }
 
 QCoro::Task<QList<ContactEntity>> ContactLocalSource::getDeviceContacts() {
-  const auto rows = co_await store_->box<PhoneContactBox>().getAllAsync();
+  auto box = store_->box<PhoneContactBox>();
+  auto work = box.getAllAsync();
+  const auto rows = co_await std::move(work);
   QList<ContactEntity> out;
   for (const auto& r : rows) out << phoneContactFromBox(r);
   co_return out;
@@ -374,8 +386,12 @@ Stream<QList<PhoneContactBox>> ContactLocalSource::streamPhoneContacts() {
 }
 
 QCoro::Task<QList<ContactEntity>> ContactLocalSource::getAllContacts() {
-  const auto device = co_await store_->box<PhoneContactBox>().getAllAsync();
-  const auto stored = co_await store_->box<ContactBox>().getAllAsync();
+  auto phoneBox = store_->box<PhoneContactBox>();
+  auto readDevice = phoneBox.getAllAsync();
+  const auto device = co_await std::move(readDevice);
+  auto contactBox = store_->box<ContactBox>();
+  auto readStored = contactBox.getAllAsync();
+  const auto stored = co_await std::move(readStored);
   QList<ContactEntity> out;
   QHash<QString, qsizetype> byPhone;
   for (const auto& b : stored) {
@@ -399,11 +415,12 @@ QCoro::Task<QList<ContactEntity>> ContactLocalSource::getAllContacts() {
 
 QCoro::Task<QList<qint64>> GroupLocalSource::storedIds() {
   auto store = store_;
-  co_return co_await runOnWorker<QList<qint64>>([store] {
+  auto work = runOnWorker<QList<qint64>>([store] {
     QList<qint64> out;
     for (const auto& g : store->box<GroupBox>().getAll()) out << g.groupId.value_or(0);
     return out;
   });
+  co_return co_await std::move(work);
 }
 
 QCoro::Task<void> GroupLocalSource::insertGroups(QList<GroupEntity> groups,
@@ -426,12 +443,13 @@ QCoro::Task<void> GroupLocalSource::insertGroups(QList<GroupEntity> groups,
     for (qint64 id : storedBefore)
       if (!fetched.contains(id)) stale << id;
   auto store = store_;
-  co_await runOnWorker<void>([store, stale, top, subs]() mutable {
+  auto work = runOnWorker<void>([store, stale, top, subs]() mutable {
     auto box = store->box<GroupBox>();
     if (!stale.isEmpty()) box.query(GroupBox_::groupId().oneOf(stale)).remove();
     if (!subs.empty()) box.putMany(subs);
     box.putMany(top);
   });
+  co_await std::move(work);
   consoleLog(QStringLiteral("insert groups %1, %2 sub-groups, %3 removed")
                  .arg(top.size())
                  .arg(subs.size())
@@ -448,13 +466,15 @@ QCoro::Task<void> GroupLocalSource::addGroup(GroupEntity group) {
   for (const auto& s : group.subgroups)
     if (s.parent == group.id.value_or(-1)) rows.push_back(groupToBox(s));
   rows.push_back(groupToBox(group));
-  co_await store_->box<GroupBox>().putManyAsync(std::move(rows));
+  auto box = store_->box<GroupBox>();
+  auto work = box.putManyAsync(std::move(rows));
+  co_await std::move(work);
 }
 
 QCoro::Task<void> GroupLocalSource::updateGroup(GroupEntity group) {
   if (!group.id) co_return;
   auto store = store_;
-  co_await runOnWorker<void>([store, group] {
+  auto work = runOnWorker<void>([store, group] {
     auto box = store->box<GroupBox>();
     store->runInTransaction(objectstore::TxMode::Write, [&] {
       if (!box.get(*group.id)) return;  // only a stored group is rewritten
@@ -462,11 +482,13 @@ QCoro::Task<void> GroupLocalSource::updateGroup(GroupEntity group) {
       box.putInTx(row);
     });
   });
+  co_await std::move(work);
 }
 
 QCoro::Task<void> GroupLocalSource::removeGroup(qint64 id) {
   auto store = store_;
-  co_await runOnWorker<void>([store, id] { store->box<GroupBox>().remove(id); });
+  auto work = runOnWorker<void>([store, id] { store->box<GroupBox>().remove(id); });
+  co_await std::move(work);
 }
 
 // ---- tags ----
@@ -476,19 +498,24 @@ QCoro::Task<void> TagLocalSource::insertTags(QList<TagEntity> tags) {
   for (const auto& t : tags)
     if (t.id.value_or(0) > 0) rows.push_back(TagBox{t.id, t.title});
   if (rows.empty()) co_return;
-  co_await store_->box<TagBox>().putManyAsync(std::move(rows));
+  auto box = store_->box<TagBox>();
+  auto work = box.putManyAsync(std::move(rows));
+  co_await std::move(work);
 }
 
 Stream<QList<TagBox>> TagLocalSource::streamTags() { return watchAll<TagBox>(store_); }
 
 QCoro::Task<void> TagLocalSource::updateTag(TagEntity tag) {
   if (tag.id.value_or(0) <= 0) co_return;
-  co_await store_->box<TagBox>().putAsync(TagBox{tag.id, tag.title});
+  auto box = store_->box<TagBox>();
+  auto work = box.putAsync(TagBox{tag.id, tag.title});
+  co_await std::move(work);
 }
 
 QCoro::Task<void> TagLocalSource::deleteTag(qint64 id) {
   auto store = store_;
-  co_await runOnWorker<void>([store, id] { store->box<TagBox>().remove(id); });
+  auto work = runOnWorker<void>([store, id] { store->box<TagBox>().remove(id); });
+  co_await std::move(work);
 }
 
 // ---- notifications ----
@@ -498,7 +525,9 @@ QCoro::Task<void> NotificationLocalSource::insertNotifications(QList<Notificatio
   for (const auto& n : list)
     if (n.id > 0) rows.push_back(notificationToBox(n));
   if (rows.empty()) co_return;
-  co_await store_->box<NotificationBox>().putManyAsync(std::move(rows));
+  auto box = store_->box<NotificationBox>();
+  auto work = box.putManyAsync(std::move(rows));
+  co_await std::move(work);
 }
 
 Stream<QList<NotificationBox>> NotificationLocalSource::streamNotifications(QString userId) {
@@ -509,7 +538,7 @@ Stream<QList<NotificationBox>> NotificationLocalSource::streamNotifications(QStr
 
 QCoro::Task<void> AppUserLocalSource::saveAppUser(AppUserBox box) {
   auto store = store_;
-  co_await runOnWorker<void>([store, box]() mutable {
+  auto work = runOnWorker<void>([store, box]() mutable {
     auto users = store->box<AppUserBox>();
     store->runInTransaction(objectstore::TxMode::Write, [&] {
       const auto all = users.getAll();
@@ -517,6 +546,7 @@ QCoro::Task<void> AppUserLocalSource::saveAppUser(AppUserBox box) {
       users.putInTx(box);
     });
   });
+  co_await std::move(work);
 }
 
 Stream<std::optional<AppUserBox>> AppUserLocalSource::streamAppUser() {
@@ -528,7 +558,9 @@ Stream<std::optional<AppUserBox>> AppUserLocalSource::streamAppUser() {
 // ---- settings and tutorial flags ----
 
 QCoro::Task<bool> SettingsLocaleSource::getOnboarding(QString userId) {
-  const auto rows = co_await store_->box<SettingsBox>().getAllAsync();
+  auto box = store_->box<SettingsBox>();
+  auto work = box.getAllAsync();
+  const auto rows = co_await std::move(work);
   for (const auto& r : rows)
     if (r.userId == userId) co_return r.showOnboarding;
   co_return true;
@@ -536,7 +568,7 @@ QCoro::Task<bool> SettingsLocaleSource::getOnboarding(QString userId) {
 
 QCoro::Task<void> SettingsLocaleSource::setOnboarding(QString userId, bool show) {
   auto store = store_;
-  co_await runOnWorker<void>([store, userId, show] {
+  auto work = runOnWorker<void>([store, userId, show] {
     auto box = store->box<SettingsBox>();
     store->runInTransaction(objectstore::TxMode::Write, [&] {
       SettingsBox row;
@@ -547,11 +579,14 @@ QCoro::Task<void> SettingsLocaleSource::setOnboarding(QString userId, bool show)
       box.putInTx(row);
     });
   });
+  co_await std::move(work);
 }
 
 QCoro::Task<std::optional<OnboardingStateEntity>> SettingsLocaleSource::getTutorialPassed(
     qint64 userId) {
-  const auto rows = co_await store_->box<OnboardingStateBox>().getAllAsync();
+  auto box = store_->box<OnboardingStateBox>();
+  auto work = box.getAllAsync();
+  const auto rows = co_await std::move(work);
   const QString key = QString::number(userId);
   for (const auto& r : rows)
     if (r.userId == key)
@@ -563,7 +598,7 @@ QCoro::Task<std::optional<OnboardingStateEntity>> SettingsLocaleSource::getTutor
 
 QCoro::Task<void> SettingsLocaleSource::setTutorialPassed(OnboardingStateEntity state) {
   auto store = store_;
-  co_await runOnWorker<void>([store, state] {
+  auto work = runOnWorker<void>([store, state] {
     auto box = store->box<OnboardingStateBox>();
     store->runInTransaction(objectstore::TxMode::Write, [&] {
       OnboardingStateBox row;
@@ -578,12 +613,15 @@ QCoro::Task<void> SettingsLocaleSource::setTutorialPassed(OnboardingStateEntity 
       box.putInTx(row);
     });
   });
+  co_await std::move(work);
 }
 
 // ---- templates ----
 
 QCoro::Task<QList<TemplateEntity>> TemplatesLocalSource::getLocalTemplates() {
-  const auto rows = co_await store_->box<TemplateBox>().getAllAsync();
+  auto box = store_->box<TemplateBox>();
+  auto work = box.getAllAsync();
+  const auto rows = co_await std::move(work);
   QList<TemplateEntity> out;
   for (const auto& r : rows) out << templateFromBox(r);
   co_return out;
@@ -592,23 +630,28 @@ QCoro::Task<QList<TemplateEntity>> TemplatesLocalSource::getLocalTemplates() {
 QCoro::Task<void> TemplatesLocalSource::setDefaultTemplates(QList<TemplateEntity> templates) {
   std::vector<TemplateBox> rows;
   for (const auto& t : templates) rows.push_back(templateToBox(t));
-  co_await store_->box<TemplateBox>().putManyAsync(std::move(rows));
+  auto box = store_->box<TemplateBox>();
+  auto work = box.putManyAsync(std::move(rows));
+  co_await std::move(work);
 }
 
 QCoro::Task<void> TemplatesLocalSource::addTemplate(TemplateEntity t) {
-  co_await store_->box<TemplateBox>().putAsync(templateToBox(t));
+  auto box = store_->box<TemplateBox>();
+  auto work = box.putAsync(templateToBox(t));
+  co_await std::move(work);
 }
 
 QCoro::Task<void> TemplatesLocalSource::deleteTemplate(qint64 id) {
   auto store = store_;
-  co_await runOnWorker<void>([store, id] { store->box<TemplateBox>().remove(id); });
+  auto work = runOnWorker<void>([store, id] { store->box<TemplateBox>().remove(id); });
+  co_await std::move(work);
 }
 
 QCoro::Task<void> TemplatesLocalSource::updateTemplate(TemplateEntity t) {
   consoleLog(QStringLiteral("get item to update %1").arg(t.id.value_or(0)));
   if (!t.id) co_return;
   auto store = store_;
-  co_await runOnWorker<void>([store, t] {
+  auto work = runOnWorker<void>([store, t] {
     auto box = store->box<TemplateBox>();
     store->runInTransaction(objectstore::TxMode::Write, [&] {
       if (!box.get(*t.id)) return;
@@ -616,10 +659,11 @@ QCoro::Task<void> TemplatesLocalSource::updateTemplate(TemplateEntity t) {
       box.putInTx(row);
     });
   });
+  co_await std::move(work);
 }
 
 QCoro::Task<void> clearSyncedRelationshipData(std::shared_ptr<objectstore::Store> store) {
-  co_await runOnWorker<void>([store] {
+  auto work = runOnWorker<void>([store] {
     store->runInTransaction(objectstore::TxMode::Write, [&] {
       store->box<ContactsResponseBox>().removeAll();
       store->box<ContactBox>().removeAll();
@@ -632,6 +676,7 @@ QCoro::Task<void> clearSyncedRelationshipData(std::shared_ptr<objectstore::Store
       store->box<CrmContactBox>().removeAll();
     });
   });
+  co_await std::move(work);
 }
 
 }  // namespace networking

@@ -96,9 +96,10 @@ QCoro::Task<Either<QList<SmallContactEntity>>> ContactRepositoryImpl::getOpportu
   }
 }
 
-QCoro::Task<Either<QByteArray>> ContactRepositoryImpl::getContactShareLink(qint64 id) {
+QCoro::Task<Either<ShareCodeImage>> ContactRepositoryImpl::getContactShareLink(qint64 id) {
   try {
-    co_return co_await api_->getContactShareLink(id);
+    QByteArray bytes = co_await api_->getContactShareLink(id);
+    co_return ShareCodeImage{bytes};
   } catch (...) {
     co_return left(failed(" getContactShareLink ", std::current_exception()));
   }
@@ -472,9 +473,10 @@ QCoro::Task<Either<void>> AppUserRepositoryImpl::updateAppUser(AppUserEntity use
   co_return Either<void>();
 }
 
-QCoro::Task<Either<QByteArray>> AppUserRepositoryImpl::getShareLink() {
+QCoro::Task<Either<ShareCodeImage>> AppUserRepositoryImpl::getShareLink() {
   try {
-    co_return co_await api_->getShareLink();
+    QByteArray bytes = co_await api_->getShareLink();
+    co_return ShareCodeImage{bytes};
   } catch (...) {
     co_return left(failed(nullptr, std::current_exception()));
   }

@@ -25,7 +25,7 @@ public:
   QCoro::Task<Either<QList<SmallContactEntity>>> getLeadContacts(qint64 leadId) override;
   QCoro::Task<Either<QList<SmallContactEntity>>> getOpportunityContacts(
       qint64 opportunityId) override;
-  QCoro::Task<Either<QByteArray>> getContactShareLink(qint64 id) override;
+  QCoro::Task<Either<ShareCodeImage>> getContactShareLink(qint64 id) override;
   QCoro::Task<Either<ContactEntity>> createContact(Json body, AddressEntity address) override;
   QCoro::Task<Either<ContactEntity>> updateContact(qint64 id, PostContactEntity contact,
                                                    std::optional<AddressEntity> address) override;
@@ -155,7 +155,7 @@ public:
   QCoro::Task<Either<void>> syncAppUser() override;
   Stream<std::optional<AppUserEntity>> streamAppUser() override;
   QCoro::Task<Either<void>> updateAppUser(AppUserEntity user) override;
-  QCoro::Task<Either<QByteArray>> getShareLink() override;
+  QCoro::Task<Either<ShareCodeImage>> getShareLink() override;
 
 private:
   std::shared_ptr<AppUserApiService> api_;

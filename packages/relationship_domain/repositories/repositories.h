@@ -12,6 +12,12 @@
 
 namespace networking {
 
+// The picture of a share code (a QR image), as the service sends it.
+struct ShareCodeImage {
+  QByteArray bytes;
+  TARVO_VALUE(ShareCodeImage, bytes)
+};
+
 // A contact of the device's address book, as the contacts screen hands it over.
 struct AddressBookContact {
   QStringList phones;  // only the first is used
@@ -36,7 +42,7 @@ public:
   virtual QCoro::Task<Either<QList<SmallContactEntity>>> getLeadContacts(qint64 leadId) = 0;
   virtual QCoro::Task<Either<QList<SmallContactEntity>>> getOpportunityContacts(
       qint64 opportunityId) = 0;
-  virtual QCoro::Task<Either<QByteArray>> getContactShareLink(qint64 id) = 0;
+  virtual QCoro::Task<Either<ShareCodeImage>> getContactShareLink(qint64 id) = 0;
   // POST "contacts/" with `body` and the one address; the created contact is stored.
   virtual QCoro::Task<Either<ContactEntity>> createContact(Json body, AddressEntity address) = 0;
   // PATCH "contacts/{id}/"; the changed contact is stored.
@@ -143,7 +149,7 @@ public:
   virtual QCoro::Task<Either<void>> syncAppUser() = 0;
   virtual Stream<std::optional<AppUserEntity>> streamAppUser() = 0;
   virtual QCoro::Task<Either<void>> updateAppUser(AppUserEntity user) = 0;
-  virtual QCoro::Task<Either<QByteArray>> getShareLink() = 0;
+  virtual QCoro::Task<Either<ShareCodeImage>> getShareLink() = 0;
 };
 
 class UserSettingsRepository {

@@ -132,11 +132,8 @@ CombinedContacts combineContacts(const QList<ContactEntity>& stored,
       merged << c;
     }
   }
-  bool deviceWithoutPhoneShown = false;
   for (const auto& c : device) {
     if (c.phone.isEmpty()) {
-      if (deviceWithoutPhoneShown) continue;
-      deviceWithoutPhoneShown = true;
       merged << c;
       continue;
     }

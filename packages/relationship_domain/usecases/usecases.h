@@ -88,11 +88,11 @@ public:
 struct GetSharableLinkParams {
   qint64 id = 0;
 };
-class GetSharableLinkUseCase : public UseCase<QByteArray, GetSharableLinkParams>,
+class GetSharableLinkUseCase : public UseCase<ShareCodeImage, GetSharableLinkParams>,
                                RepositoryUseCase<ContactRepository> {
 public:
   using RepositoryUseCase::RepositoryUseCase;
-  QCoro::Task<Either<QByteArray>> call(GetSharableLinkParams p) override {
+  QCoro::Task<Either<ShareCodeImage>> call(GetSharableLinkParams p) override {
     return repository_->getContactShareLink(p.id);
   }
 };
@@ -519,11 +519,11 @@ public:
     return repository_->updateAppUser(std::move(p.user));
   }
 };
-class GetShareLinkUseCase : public UseCaseNoParams<QByteArray>,
+class GetShareLinkUseCase : public UseCaseNoParams<ShareCodeImage>,
                             RepositoryUseCase<AppUserRepository> {
 public:
   using RepositoryUseCase::RepositoryUseCase;
-  QCoro::Task<Either<QByteArray>> call() override { return repository_->getShareLink(); }
+  QCoro::Task<Either<ShareCodeImage>> call() override { return repository_->getShareLink(); }
 };
 class GetTutorialsPassedUseCase : public UseCaseNoEither<std::optional<OnboardingStateEntity>, qint64>,
                                   RepositoryUseCase<UserSettingsRepository> {
