@@ -9,8 +9,8 @@
 #include "common/detached_task.h"
 #include "common/logger.h"
 #include "conversation_domain/usecases/conversation_usecases.h"
-#include "relationship_domain/usecases/usecases.h"
 #include "desktop/app_router.h"
+#include "relationship_domain/usecases/usecases.h"
 #include "ui_kit/constants/pending_ids_constants.h"
 
 #include <qcoro/qcorotimer.h>

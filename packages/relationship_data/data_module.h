@@ -11,9 +11,9 @@ class DataModule {
 public:
   // The relationship service with sign-in: common headers, the "networking" application's token,
   // the access token (repeated once on this client after a refresh); 60 s / 120 s / 60 s.
-  std::shared_ptr<HttpClient> getRelationshipClient(std::shared_ptr<AuthSession> session,
-                                                    std::shared_ptr<HeadersInterceptor> headers,
-                                                    std::shared_ptr<RefreshInterceptor> refresh) const;
+  std::shared_ptr<HttpClient> getRelationshipClient(
+      std::shared_ptr<AuthSession> session, std::shared_ptr<HeadersInterceptor> headers,
+      std::shared_ptr<RefreshInterceptor> refresh) const;
   // Common headers only: uploads to pre-signed addresses carry no sign-in.
   std::shared_ptr<HttpClient> getMediaClient(std::shared_ptr<HeadersInterceptor> headers) const;
   // The core service with the access token.

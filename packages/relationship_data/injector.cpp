@@ -97,9 +97,8 @@ QCoro::Task<void> initNetworkingData(ServiceLocator& l) {
     return std::make_shared<MediaRepositoryImpl>(l.get<MediaApiService>(),
                                                  l.get<UnAuthMediaApiService>());
   });
-  l.registerLazy<RelationshipSessionRepository>([storeOf] {
-    return std::make_shared<RelationshipSessionRepositoryImpl>(storeOf());
-  });
+  l.registerLazy<RelationshipSessionRepository>(
+      [storeOf] { return std::make_shared<RelationshipSessionRepositoryImpl>(storeOf()); });
 }
 
 }  // namespace networking

@@ -14,7 +14,9 @@ Json page(const QList<Json>& items, qsizetype from = 0, qsizetype size = 100,
               {"results", results}};
 }
 
-qint64 idOf(const Json& o) { return o.is_object() && o.contains("id") ? o["id"].get<qint64>() : -1; }
+qint64 idOf(const Json& o) {
+  return o.is_object() && o.contains("id") ? o["id"].get<qint64>() : -1;
+}
 
 Json* findById(QList<Json>& list, qint64 id) {
   for (auto& o : list)
@@ -55,9 +57,7 @@ FakeRelationshipService::FakeRelationshipService()
          const QString ids = r.queryValue("ids");
          const QString search = r.queryValue("search");
          for (const auto& c : contacts) {
-           if (r.hasQuery("ids") &&
-               !ids.split(',').contains(QString::number(idOf(c))))
-             continue;
+           if (r.hasQuery("ids") && !ids.split(',').contains(QString::number(idOf(c)))) continue;
            if (!search.isEmpty() &&
                !fromStd(c.value("first_name", std::string())).contains(search, Qt::CaseInsensitive))
              continue;
@@ -66,8 +66,9 @@ FakeRelationshipService::FakeRelationshipService()
          const int perPage = r.hasQuery("per_page") ? r.queryValue("per_page").toInt() : 20;
          return StubResponse::json(relationship_fake::page(out, 0, perPage));
        }));
-  s.on("GET", "/contacts/recent/",
-       guard([this](const RecordedRequest&) { return StubResponse::json(relationship_fake::page(contacts)); }));
+  s.on("GET", "/contacts/recent/", guard([this](const RecordedRequest&) {
+         return StubResponse::json(relationship_fake::page(contacts));
+       }));
   s.on("POST", "/contacts/", guard([this](const RecordedRequest& r) {
          Json c = r.json();
          c["id"] = nextId();
@@ -100,21 +101,24 @@ FakeRelationshipService::FakeRelationshipService()
          const qint64 contact = pathId(r, 1);
          const auto before = contacts.size();
          contacts.removeIf([contact](const Json& c) { return idOf(c) == contact; });
-         return before == contacts.size() ? relationship_fake::notFound() : relationship_fake::noContent();
+         return before == contacts.size() ? relationship_fake::notFound()
+                                          : relationship_fake::noContent();
        }));
   s.on("GET", path("/contacts/" + id + "/connections/"), guard([this](const RecordedRequest& r) {
          Json list = Json::array();
          for (const auto& n : connections.value(pathId(r, 1))) list.push_back(n);
          return StubResponse::json(list);
        }));
-  s.on("GET", path("/contacts/" + id + "/qr-code-link/"),
-       guard([this](const RecordedRequest&) { return StubResponse::bytes(shareCode, "image/png"); }));
+  s.on("GET", path("/contacts/" + id + "/qr-code-link/"), guard([this](const RecordedRequest&) {
+         return StubResponse::bytes(shareCode, "image/png");
+       }));
   auto smallList = [](const QList<Json>& items) {
     Json list = Json::array();
     for (const auto& n : items) list.push_back(n);
     return StubResponse::json(list);
   };
-  s.on("GET", path("/leads/" + id + "/contacts/"), guard([this, smallList](const RecordedRequest& r) {
+  s.on("GET", path("/leads/" + id + "/contacts/"),
+       guard([this, smallList](const RecordedRequest& r) {
          return smallList(leadContacts.value(pathId(r, 1)));
        }));
   s.on("GET", path("/opportunities/" + id + "/contacts/"),
@@ -167,8 +171,9 @@ FakeRelationshipService::FakeRelationshipService()
          return relationship_fake::noContent();
        }));
 
-  s.on("GET", "/tags/",
-       guard([this](const RecordedRequest&) { return StubResponse::json(relationship_fake::page(tags)); }));
+  s.on("GET", "/tags/", guard([this](const RecordedRequest&) {
+         return StubResponse::json(relationship_fake::page(tags));
+       }));
   s.on("POST", "/tags/", guard([this](const RecordedRequest& r) {
          Json t{{"id", nextId()}, {"name", r.json().value("name", Json())}};
          tags << t;
@@ -184,11 +189,13 @@ FakeRelationshipService::FakeRelationshipService()
          const qint64 tag = pathId(r, 1);
          const auto before = tags.size();
          tags.removeIf([tag](const Json& t) { return idOf(t) == tag; });
-         return before == tags.size() ? relationship_fake::notFound() : relationship_fake::noContent();
+         return before == tags.size() ? relationship_fake::notFound()
+                                      : relationship_fake::noContent();
        }));
 
-  s.on("GET", "/reminders/",
-       guard([this](const RecordedRequest&) { return StubResponse::json(relationship_fake::page(reminders)); }));
+  s.on("GET", "/reminders/", guard([this](const RecordedRequest&) {
+         return StubResponse::json(relationship_fake::page(reminders));
+       }));
   s.on("POST", "/reminders/", guard([this](const RecordedRequest& r) {
          Json body = r.json();
          Json rem{{"id", nextId()},
@@ -228,7 +235,8 @@ FakeRelationshipService::FakeRelationshipService()
        }));
 
   s.on("GET", "/users/current", guard([this](const RecordedRequest&) {
-         return currentUser.is_object() ? StubResponse::json(currentUser) : relationship_fake::notFound();
+         return currentUser.is_object() ? StubResponse::json(currentUser)
+                                        : relationship_fake::notFound();
        }));
   s.on("PATCH", path("/users/" + id + "/"), guard([this](const RecordedRequest& r) {
          if (!currentUser.is_object()) return relationship_fake::notFound();
@@ -241,20 +249,23 @@ FakeRelationshipService::FakeRelationshipService()
          merge(currentUser, patch);
          return StubResponse::json(currentUser);
        }));
-  s.on("GET", "/users/qr-code-link/",
-       guard([this](const RecordedRequest&) { return StubResponse::bytes(shareCode, "image/png"); }));
-  s.on("GET", "/users/notifications/",
-       guard([this](const RecordedRequest&) { return StubResponse::json(relationship_fake::page(notifications)); }));
+  s.on("GET", "/users/qr-code-link/", guard([this](const RecordedRequest&) {
+         return StubResponse::bytes(shareCode, "image/png");
+       }));
+  s.on("GET", "/users/notifications/", guard([this](const RecordedRequest&) {
+         return StubResponse::json(relationship_fake::page(notifications));
+       }));
   s.on("GET", "/statistics/home-summary/",
        guard([this](const RecordedRequest&) { return StubResponse::json(statistics); }));
 
   s.on("POST", "/attachments/", guard([this](const RecordedRequest& r) {
          const qint64 attachment = nextId();
-         Json a{{"id", attachment},
-                {"file", toStd(uploads_->url(QStringLiteral("/files/%1").arg(attachment)).toString())},
-                {"upload_url",
-                 toStd(uploads_->url(QStringLiteral("/upload/%1").arg(attachment)).toString())},
-                {"file_name", r.json().value("file_name", Json())}};
+         Json a{
+             {"id", attachment},
+             {"file", toStd(uploads_->url(QStringLiteral("/files/%1").arg(attachment)).toString())},
+             {"upload_url",
+              toStd(uploads_->url(QStringLiteral("/upload/%1").arg(attachment)).toString())},
+             {"file_name", r.json().value("file_name", Json())}};
          for (const auto& key : attachmentAnswerWithout) a.erase(toStd(key));
          return StubResponse::json(a, 201);
        }));
@@ -285,8 +296,13 @@ void FakeRelationshipService::seed() {
                      {"organization", {{"id", 3}, {"name", "Tarvo"}}},
                      {"is_active", true},
                      {"date_joined", "2024-01-02T09:00:00Z"}};
-  const Json family{{"id", 1}, {"title", "Family"}, {"parent", 0}, {"is_public", false},
-                    {"user", "17"}, {"contacts", Json::array({101})}, {"subgroups", Json::array()}};
+  const Json family{{"id", 1},
+                    {"title", "Family"},
+                    {"parent", 0},
+                    {"is_public", false},
+                    {"user", "17"},
+                    {"contacts", Json::array({101})},
+                    {"subgroups", Json::array()}};
   const Json work{{"id", 2},
                   {"title", "Work"},
                   {"parent", 0},
@@ -313,8 +329,11 @@ void FakeRelationshipService::seed() {
                    {"phone", "+40722222222"},
                    {"groups", Json::array({work})},
                    {"crm_contact_id", 55}}};
-  notifications = {Json{{"id", 1}, {"title", "Add Maria"}, {"body", "Keep in touch"},
-                        {"user", "17"}, {"updated_at", "2024-06-01T10:00:00Z"}},
+  notifications = {Json{{"id", 1},
+                        {"title", "Add Maria"},
+                        {"body", "Keep in touch"},
+                        {"user", "17"},
+                        {"updated_at", "2024-06-01T10:00:00Z"}},
                    Json{{"id", 2}, {"title", "Other"}, {"body", "Not yours"}, {"user", "99"}}};
   statistics = Json{{"all_relationships", 2}, {"active_reminders", 1}};
 }

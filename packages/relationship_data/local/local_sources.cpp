@@ -308,7 +308,7 @@ QCoro::Task<void> ContactLocalSource::insertResponseContacts(ResponseContactsEnt
 }
 
 Stream<std::optional<QList<ContactBox>>> ContactLocalSource::streamResponseContacts(qint64 groupId,
-                                                                                   qint64 offset) {
+                                                                                    qint64 offset) {
   auto store = store_;
   using Out = std::optional<QList<ContactBox>>;
   return Stream<Out>::fromSource([store, groupId, offset](std::function<void(const Out&)> onValue) {

@@ -45,7 +45,7 @@ public:
   QCoro::Task<void> insertResponseContacts(ResponseContactsEntity page, qint64 groupId,
                                            qint64 offset);
   Stream<std::optional<QList<networking_store::ContactBox>>> streamResponseContacts(qint64 groupId,
-                                                                                   qint64 offset);
+                                                                                    qint64 offset);
   Stream<QList<networking_store::SmallContactBox>> streamRecentContacts();
   Stream<QList<networking_store::CrmContactBox>> streamCrmContacts();
   QCoro::Task<QList<GroupEntity>> getAllGroupsWithContacts();

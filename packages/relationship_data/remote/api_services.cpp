@@ -23,8 +23,8 @@ QList<T> listOf(const Json& answer, const char* what, F read) {
 
 QCoro::Task<Json> RelationshipApiBase::json(QByteArray method, QString path, QueryList query,
                                             std::optional<Json> body) {
-  auto answer = co_await caller_.send(std::move(method), std::move(path), std::move(query),
-                                      std::move(body));
+  auto answer =
+      co_await caller_.send(std::move(method), std::move(path), std::move(query), std::move(body));
   if (answer.data.is_null()) throw std::runtime_error("the answer has no body");
   co_return std::move(answer.data);
 }
@@ -115,7 +115,8 @@ QCoro::Task<void> GroupApiService::removeGroup(qint64 id) {
 
 QCoro::Task<QList<TagEntity>> TagApiService::getTags(QueryList query) {
   const Json answer = co_await json("GET", QStringLiteral("tags/"), std::move(query));
-  JsonFields(answer, QStringLiteral("tags"), JsonFields::OnError::Throw).optTruncatedInteger("next");
+  JsonFields(answer, QStringLiteral("tags"), JsonFields::OnError::Throw)
+      .optTruncatedInteger("next");
   co_return resultsFromJson<TagEntity>(answer, "tags", tagFromJson);
 }
 QCoro::Task<TagEntity> TagApiService::addTag(Json body) {

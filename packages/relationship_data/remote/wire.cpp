@@ -22,7 +22,8 @@ JsonFields fieldsOf(const Json& json, const char* what) {
 std::optional<QList<qint64>> numberList(const Json& object, const char* what, const char* key) {
   const auto it = object.find(key);
   if (it == object.end() || it->is_null()) return std::nullopt;
-  if (!it->is_array()) wrong(what, key, QStringLiteral("is %1, not an array").arg(jsonTypeName(*it)));
+  if (!it->is_array())
+    wrong(what, key, QStringLiteral("is %1, not an array").arg(jsonTypeName(*it)));
   QList<qint64> out;
   for (const auto& item : *it) {
     const auto n = lenientInteger(item);
@@ -105,7 +106,8 @@ LeadEntity leadFromJson(const Json& json) {
   e.id = f.optTruncatedInteger("id");
   e.leadName = f.optString("name");
   e.ownerName = f.optString("owner");
-  if (const auto phone = f.optTruncatedInteger("phone")) e.phoneNumber = '+' + QString::number(*phone);
+  if (const auto phone = f.optTruncatedInteger("phone"))
+    e.phoneNumber = '+' + QString::number(*phone);
   const auto opportunities = f.optObjectList<OpportunityEntity>("opportunities", [](const Json& o) {
     auto g = fieldsOf(o, "opportunity");
     OpportunityEntity op;
@@ -246,8 +248,8 @@ InteractionEntity interactionFromJson(const Json& json) { return interactionFrom
 GroupMembers groupMembersFromJson(const Json& value) {
   GroupMembers members;
   if (!value.is_array()) return members;
-  const bool allObjects = std::all_of(value.begin(), value.end(),
-                                      [](const Json& v) { return v.is_object(); });
+  const bool allObjects =
+      std::all_of(value.begin(), value.end(), [](const Json& v) { return v.is_object(); });
   if (allObjects) {
     try {
       for (const auto& item : value) members.contacts << contactFromJson(item);
@@ -273,9 +275,8 @@ GroupEntity groupFromJson(const Json& json, bool subgroup) {
   e.id = f.optTruncatedInteger("id");
   e.contactsCount = f.optTruncatedInteger("contacts_count");
   if (!subgroup)
-    if (auto subs = f.optObjectList<GroupEntity>("subgroups", [](const Json& g) {
-          return groupFromJson(g, true);
-        }))
+    if (auto subs = f.optObjectList<GroupEntity>(
+            "subgroups", [](const Json& g) { return groupFromJson(g, true); }))
       for (auto& s : *subs) e.subgroups.append(std::move(s));
   const GroupMembers members = groupMembersFromJson(f.value("contacts"));
   for (const auto& c : members.contacts) e.contacts.append(c);

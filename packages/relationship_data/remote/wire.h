@@ -53,7 +53,8 @@ GroupMembers groupMembersFromJson(const Json& value);
 Json addressToJson(const AddressEntity& address);
 // The PATCH body of a contact: the edited keys that have a value; "photo" only when a new photo was
 // uploaded, or null when the member removed it; "addresses" when an address is given.
-Json updateContactBody(const PostContactEntity& contact, const std::optional<AddressEntity>& address);
+Json updateContactBody(const PostContactEntity& contact,
+                       const std::optional<AddressEntity>& address);
 // The body of a new reminder ("repetition_rule" only for a repeating one).
 Json createReminderBody(const ReminderEntity& reminder);
 // The body of a moved reminder.

@@ -144,8 +144,8 @@ QCoro::Task<Either<void>> ContactRepositoryImpl::deleteContact(qint64 id) {
   co_return Either<void>();
 }
 
-QCoro::Task<Either<ResponseContactsEntity>> ContactRepositoryImpl::getGroupContacts(
-    qint64 groupId, qint64 offset) {
+QCoro::Task<Either<ResponseContactsEntity>> ContactRepositoryImpl::getGroupContacts(qint64 groupId,
+                                                                                    qint64 offset) {
   try {
     co_return co_await api_->getGroupContacts(groupId, offset);
   } catch (...) {
@@ -529,8 +529,7 @@ QCoro::Task<Either<AttachmentEntity>> MediaRepositoryImpl::uploadPhoto(QString f
 QCoro::Task<Either<bool>> MediaRepositoryImpl::loadMedia(QString url, QString filePath) {
   try {
     QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
-      throw std::runtime_error("the picked file cannot be read");
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("the picked file cannot be read");
     QByteArray bytes = file.readAll();
     const qint64 length = bytes.size();
     QString type = QStringLiteral("application/octet-stream");

@@ -63,13 +63,11 @@ public:
   QCoro::Task<void> insertGroupsToDb(QList<GroupEntity> groups,
                                      QList<qint64> storedBefore) override;
   QCoro::Task<QList<qint64>> storedGroupIds() override { return local_->storedIds(); }
-  QCoro::Task<Either<GroupEntity>> addGroup(QString title, qint64 parentId,
-                                            bool isPublic) override;
+  QCoro::Task<Either<GroupEntity>> addGroup(QString title, qint64 parentId, bool isPublic) override;
   QCoro::Task<void> addGroupToDb(GroupEntity group) override {
     return local_->addGroup(std::move(group));
   }
-  QCoro::Task<Either<GroupEntity>> editGroup(QString title, qint64 groupId,
-                                             bool isPublic) override;
+  QCoro::Task<Either<GroupEntity>> editGroup(QString title, qint64 groupId, bool isPublic) override;
   QCoro::Task<void> updateDbGroup(GroupEntity group) override {
     return local_->updateGroup(std::move(group));
   }
@@ -111,8 +109,7 @@ public:
   QCoro::Task<Either<ReminderEntity>> addReminder(ReminderEntity reminder) override;
   QCoro::Task<Either<ReminderEntity>> updateReminder(qint64 id, QDateTime start,
                                                      std::optional<QString> message) override;
-  QCoro::Task<Either<ReminderEntity>> updateRecurrence(qint64 id,
-                                                       ReminderEntity reminder) override;
+  QCoro::Task<Either<ReminderEntity>> updateRecurrence(qint64 id, ReminderEntity reminder) override;
   QCoro::Task<Either<void>> dismissReminder(qint64 id) override;
 
 private:
@@ -190,8 +187,8 @@ private:
 class TemplatesDataService {
 public:
   // The asset's Qt resource path by default; tests point it elsewhere.
-  explicit TemplatesDataService(QString path = QStringLiteral(
-                                    ":/relationship/templates/default_templates.json"))
+  explicit TemplatesDataService(
+      QString path = QStringLiteral(":/relationship/templates/default_templates.json"))
       : path_(std::move(path)) {}
   QCoro::Task<Json> getDefaultTemplates();
 

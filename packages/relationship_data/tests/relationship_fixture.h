@@ -74,9 +74,8 @@ protected:
   }
   std::shared_ptr<networking::MediaRepositoryImpl> media() {
     return std::make_shared<networking::MediaRepositoryImpl>(
-        api<networking::MediaApiService>(),
-        std::make_shared<networking::UnAuthMediaApiService>(
-            networking::DataModule().getMediaClient(headers)));
+        api<networking::MediaApiService>(), std::make_shared<networking::UnAuthMediaApiService>(
+                                                networking::DataModule().getMediaClient(headers)));
   }
 
   // The latest value a stream gave, and how many it gave.

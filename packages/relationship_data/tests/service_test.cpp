@@ -40,8 +40,8 @@ TEST_F(RelationshipService, AStalledAnswerIsAFailureWithoutStatus) {
   fake->stall = true;
   auto shortClient = NetworkUtil().buildDio(
       [this](HttpClient& c) {
-        return QList<std::shared_ptr<Interceptor>>{
-            headers, std::make_shared<AuthInterceptor>(c, refresher)};
+        return QList<std::shared_ptr<Interceptor>>{headers,
+                                                   std::make_shared<AuthInterceptor>(c, refresher)};
       },
       ApiUrl::hosts().relationshipApi, Milliseconds(2000), Milliseconds(200), Milliseconds(2000));
   RemindersRepositoryImpl repository(std::make_shared<ReminderApiService>(shortClient));
@@ -114,8 +114,10 @@ TEST_F(RelationshipService, ReminderAndInteractionRoundTrips) {
   EXPECT_TRUE(runTask(reminders()->dismissReminder(*created->id)));
 
   AddInteractionUseCase add(interactions());
-  auto logged = runTask(add.call({.contactId = 101, .interactionType = "call",
-                                  .dateTime = r.dateStart, .dateOption = "today"}));
+  auto logged = runTask(add.call({.contactId = 101,
+                                  .interactionType = "call",
+                                  .dateTime = r.dateStart,
+                                  .dateOption = "today"}));
   ASSERT_TRUE(logged) << logged.error().toString().toStdString();
   EXPECT_EQ(logged->datetime, r.dateStart);
 }
@@ -124,7 +126,8 @@ TEST_F(RelationshipService, UploadRegistersThenPutsTheBytesWithoutSignIn) {
   UploadFileUseCase upload(media());
   auto attachment = runTask(upload.call({"image.png"}));
   ASSERT_TRUE(attachment) << attachment.error().toString().toStdString();
-  EXPECT_EQ(fake->requestsTo("POST", "/attachments/")[0].json(), (Json{{"file_name", "image.png"}}));
+  EXPECT_EQ(fake->requestsTo("POST", "/attachments/")[0].json(),
+            (Json{{"file_name", "image.png"}}));
 
   QTemporaryFile file;
   ASSERT_TRUE(file.open());

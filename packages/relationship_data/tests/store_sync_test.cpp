@@ -67,13 +67,16 @@ TEST_F(RelationshipStore, ARecordWithoutIdIsSkippedAndTheRestStored) {
 TEST_F(RelationshipStore, CreatedUpdatedAndDeletedContactsFollowTheService) {
   auto stream = record(contacts()->streamContactsFromDb());
   CreateContactUseCase create(contacts());
-  auto created = runTask(create.call({.firstName = "New", .lastName = "One",
-                                      .address = {.street = "S", .country = "RO"}}));
+  auto created = runTask(create.call(
+      {.firstName = "New", .lastName = "One", .address = {.street = "S", .country = "RO"}}));
   ASSERT_TRUE(created) << created.error().toString().toStdString();
   const auto post = fake->requestsTo("POST", "/contacts/")[0].json();
-  EXPECT_EQ(post["addresses"],
-            Json::array({Json{{"address_type", "home"}, {"street", "S"}, {"country", "RO"},
-                              {"state", ""}, {"city", ""}, {"zip_code", ""}}}));
+  EXPECT_EQ(post["addresses"], Json::array({Json{{"address_type", "home"},
+                                                 {"street", "S"},
+                                                 {"country", "RO"},
+                                                 {"state", ""},
+                                                 {"city", ""},
+                                                 {"zip_code", ""}}}));
   ASSERT_TRUE(waitUntil([&] { return idsOf(stream->last()).contains(*created->id); }));
 
   // A tag edit sends the tags only: the photo the contact has stays.
@@ -119,8 +122,7 @@ TEST_F(RelationshipStore, GroupSyncReplacesTheSetButKeepsWhatItCannotKnowIsStale
 
   // A full page may not be the whole list: nothing stored is deleted.
   QList<Json> hundred;
-  for (int i = 0; i < 100; ++i)
-    hundred << Json{{"id", 500 + i}, {"title", "G"}, {"user", "17"}};
+  for (int i = 0; i < 100; ++i) hundred << Json{{"id", 500 + i}, {"title", "G"}, {"user", "17"}};
   fake->groups = hundred;
   runTask(sync.call());
   ASSERT_TRUE(waitUntil([&] { return store->box<GroupBox>().count() == 102u; }));
@@ -144,12 +146,14 @@ TEST_F(RelationshipStore, CreatedAndEditedGroupsAreStored) {
   AddGroupUseCase add(groups());
   auto created = runTask(add.call({.parentId = 0, .title = "Club", .isPublic = true}));
   ASSERT_TRUE(created);
-  EXPECT_EQ(fake->requestsTo("POST", "/groups/")[0].json(),
-            (Json{{"title", "Club"}, {"description", nullptr}, {"parent", ""}, {"is_public", true}}));
+  EXPECT_EQ(
+      fake->requestsTo("POST", "/groups/")[0].json(),
+      (Json{{"title", "Club"}, {"description", nullptr}, {"parent", ""}, {"is_public", true}}));
   ASSERT_TRUE(waitUntil([&] { return store->box<GroupBox>().get(*created->id).has_value(); }));
   EditGroupUseCase edit(groups());
   ASSERT_TRUE(runTask(edit.call({.groupId = *created->id, .title = "Club 2", .isPublic = false})));
-  ASSERT_TRUE(waitUntil([&] { return store->box<GroupBox>().get(*created->id)->title == "Club 2"; }));
+  ASSERT_TRUE(
+      waitUntil([&] { return store->box<GroupBox>().get(*created->id)->title == "Club 2"; }));
 }
 
 TEST_F(RelationshipStore, TagsRefreshRenameAndDeleteAfterTheServiceAnswers) {
@@ -223,9 +227,9 @@ TEST_F(RelationshipStore, AMissingOrBrokenAssetGivesTheStoredTemplates) {
   broken.write("{\"default_templates\": [");
   broken.close();
   for (const QString& path : {QStringLiteral("/nonexistent/templates.json"), broken.fileName()}) {
-    auto repository = std::make_shared<TemplatesRepositoryImpl>(
-        std::make_shared<TemplatesDataService>(path),
-        std::make_shared<TemplatesLocalSource>(store));
+    auto repository =
+        std::make_shared<TemplatesRepositoryImpl>(std::make_shared<TemplatesDataService>(path),
+                                                  std::make_shared<TemplatesLocalSource>(store));
     auto defaults = runTask(repository->getDefaultTemplates());
     ASSERT_FALSE(defaults);
     auto result = runTask(GetAllTemplatesUseCase(repository, settingsRepository()).call({"17"}));
@@ -254,7 +258,8 @@ TEST_F(RelationshipStore, DeviceContactsJoinTheListUnlessAContactHasTheirPhone) 
                                          {{"+40 733 333 333"}, "Dan", "D", std::nullopt},
                                          {{}, "", "", QStringLiteral("Nameless")}}};
   runTask(SyncContactsUseCase(contacts()).call(params));
-  ASSERT_TRUE(waitUntil([&] { return !merged->values.empty() && merged->last().merged.size() == 4; }));
+  ASSERT_TRUE(
+      waitUntil([&] { return !merged->values.empty() && merged->last().merged.size() == 4; }));
   EXPECT_EQ(merged->last().stored.size(), 2);
   EXPECT_EQ(merged->last().merged[2].firstName, "Dan");
   const auto device = runTask(contacts()->getDeviceContacts());
@@ -274,10 +279,9 @@ TEST(CombinedContacts, KeysOnThePhoneOnlyWhenThereIsOne) {
     c.localData = device;
     return c;
   };
-  const auto result = combineContacts({contact(1, ""), contact(2, "+1"), contact(3, ""),
-                                       contact(4, "+1")},
-                                      {contact(0, "+1", true), contact(0, "+2", true),
-                                       contact(0, "", true), contact(0, "", true)});
+  const auto result = combineContacts(
+      {contact(1, ""), contact(2, "+1"), contact(3, ""), contact(4, "+1")},
+      {contact(0, "+1", true), contact(0, "+2", true), contact(0, "", true), contact(0, "", true)});
   EXPECT_EQ(idsOf(result.merged), (QList<qint64>{1, 4, 3, 0, 0, 0}));
   EXPECT_EQ(result.merged[3].phone, "+2");
   EXPECT_EQ(result.stored.size(), 4);

@@ -15,7 +15,8 @@ namespace {
 // Sets the zone for one test and puts the old one back.
 class ZoneGuard {
 public:
-  explicit ZoneGuard(const char* zone) : old_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ")) {
+  explicit ZoneGuard(const char* zone)
+      : old_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ")) {
     qputenv("TZ", zone);
     tzset();
   }
@@ -238,7 +239,9 @@ TEST(WireInteraction, CreatedInUtcChangedInLocalTime) {
   p.dateOption = QStringLiteral("Today");
   p.message = QStringLiteral("note");
   EXPECT_EQ(addInteractionBody(p)["date_option"], "today");
-  InteractionEntity changed{.contactId = 7, .interactionType = "call", .datetime = at,
+  InteractionEntity changed{.contactId = 7,
+                            .interactionType = "call",
+                            .datetime = at,
                             .dateOption = QStringLiteral("Today")};
   EXPECT_EQ(jsonText(updateInteractionBody(changed)),
             R"({"contact":7,"interaction_type":"call","datetime":"2025-03-05 15:30:00.000",)"
@@ -246,8 +249,11 @@ TEST(WireInteraction, CreatedInUtcChangedInLocalTime) {
 }
 
 TEST(WireContactBodies, CreateAndUpdate) {
-  CreateContactsParams create{.firstName = "Ann", .lastName = "Lee", .tagIds = QList<qint64>{},
-                              .groupIds = {}, .photoId = 0};
+  CreateContactsParams create{.firstName = "Ann",
+                              .lastName = "Lee",
+                              .tagIds = QList<qint64>{},
+                              .groupIds = {},
+                              .photoId = 0};
   EXPECT_EQ(jsonText(createContactBody(create)),
             R"({"groups":[],"first_name":"Ann","last_name":"Lee","phone":null,"email":null,)"
             R"("job_title":null,"organization":null,"website":null,"linkedin":null,)"
@@ -262,8 +268,8 @@ TEST(WireContactBodies, CreateAndUpdate) {
   EXPECT_EQ(jsonText(updateContactBody(removal, std::nullopt)),
             R"({"first_name":"Ann","photo":null})");
   PostContactEntity photo{.attachmentId = 12};
-  AddressEntity address{.street = "S", .country = "RO", .state = "B", .city = "C", .zipCode = "1",
-                        .contact = 3};
+  AddressEntity address{
+      .street = "S", .country = "RO", .state = "B", .city = "C", .zipCode = "1", .contact = 3};
   EXPECT_EQ(jsonText(updateContactBody(photo, address)),
             R"({"photo":12,"addresses":[{"address_type":"home","street":"S","country":"RO",)"
             R"("state":"B","city":"C","zip_code":"1"}]})");
@@ -283,8 +289,8 @@ TEST(WireAppUser, AddressOnlyWhenThereIsOneAndPhotoOnlyWhenChanged) {
 }
 
 TEST(WireTemplates, DefaultsInAssetOrder) {
-  const auto list = defaultTemplatesFromJson(parsed(
-      R"({"default_templates":[{"id":2,"title":"b"},{"id":1.0}],"support_templates":[]})"));
+  const auto list = defaultTemplatesFromJson(
+      parsed(R"({"default_templates":[{"id":2,"title":"b"},{"id":1.0}],"support_templates":[]})"));
   ASSERT_EQ(list.size(), 2);
   EXPECT_EQ(list[1].id, 1);
   EXPECT_EQ(list[0].titleKey, "b");

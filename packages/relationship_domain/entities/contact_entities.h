@@ -17,7 +17,7 @@ namespace networking {
 // A file of the relationship service (a contact's or the member's photo).
 struct AttachmentEntity {
   std::optional<qint64> id;
-  QString file;  // the file's address
+  QString file;                      // the file's address
   std::optional<QString> uploadUrl;  // the pre-signed address to upload the bytes to
   QString fileName;
   TARVO_VALUE(AttachmentEntity, id, file, uploadUrl, fileName)
@@ -174,7 +174,7 @@ struct SmallContactEntity {
 };
 
 enum class ConnectionType { lead, contact, opportunity };
-QString enumText(ConnectionType type);  // "ConnectionType.lead", ...
+QString enumText(ConnectionType type);                // "ConnectionType.lead", ...
 QString connectionTypeWireName(ConnectionType type);  // "lead", "contact", "opportunity"
 
 // One node of a contact's connections graph.

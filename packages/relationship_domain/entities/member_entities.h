@@ -33,8 +33,8 @@ struct AppUserEntity {
   std::optional<AddressEntity> address;
   // The member removed the photo: the profile update sends "photo": null.
   bool removePhoto = false;
-  TARVO_VALUE(AppUserEntity, id, email, firstName, lastName, phone, jobTitle, organization,
-              website, linkedin, birthday, photo, isActive, dateJoined, address, removePhoto)
+  TARVO_VALUE(AppUserEntity, id, email, firstName, lastName, phone, jobTitle, organization, website,
+              linkedin, birthday, photo, isActive, dateJoined, address, removePhoto)
 };
 
 // Which tutorials of the relationship screens the member has been through.

@@ -59,8 +59,8 @@ public:
   virtual QCoro::Task<void> insertGroupContactsToDb(ResponseContactsEntity page, qint64 offset,
                                                     qint64 groupId) = 0;
   // The stored page of that group and offset; none while no such page is stored.
-  virtual Stream<std::optional<QList<ContactEntity>>> streamGroupContactsFromDb(
-      qint64 offset, qint64 groupId) = 0;
+  virtual Stream<std::optional<QList<ContactEntity>>> streamGroupContactsFromDb(qint64 offset,
+                                                                                qint64 groupId) = 0;
   virtual Stream<QList<SmallContactEntity>> streamRecentContacts() = 0;
   virtual Stream<QList<ContactEntity>> streamCrmContacts() = 0;
   virtual QCoro::Task<QList<GroupEntity>> getMappedContacts() = 0;

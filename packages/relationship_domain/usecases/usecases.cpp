@@ -282,8 +282,7 @@ QCoro::Task<Either<QList<NotificationEntity>>> SyncNotificationsUseCase::call() 
 QCoro::Task<void> SyncAppUserUseCase::call() { co_await repository_->syncAppUser(); }
 
 Stream<std::optional<AppUserEntity>> StreamAppUserUseCase::callStream(StatusCallback callback) {
-  return distinctWithStatus(repository_->streamAppUser(), std::move(callback),
-                            {true, true, false});
+  return distinctWithStatus(repository_->streamAppUser(), std::move(callback), {true, true, false});
 }
 
 // ---- templates ----

@@ -415,9 +415,8 @@ class GetUpcomingRemindersUseCase
 public:
   using RepositoryUseCase::RepositoryUseCase;
   QCoro::Task<Either<QList<ReminderEntity>>> call(GetUpcomingRemindersParams p) override {
-    return repository_->getReminders({.dateStartAfter = p.startAfter,
-                                      .isRecurring = false,
-                                      .status = QStringLiteral("active")});
+    return repository_->getReminders(
+        {.dateStartAfter = p.startAfter, .isRecurring = false, .status = QStringLiteral("active")});
   }
 };
 struct GetMissedRemindersParams {
@@ -484,9 +483,8 @@ public:
   using RepositoryUseCase::RepositoryUseCase;
   QCoro::Task<Either<QList<NotificationEntity>>> call() override;
 };
-class StreamNotificationsUseCase
-    : public UseCaseStreamNoEither<QList<NotificationEntity>, QString>,
-      RepositoryUseCase<NotificationRepository> {
+class StreamNotificationsUseCase : public UseCaseStreamNoEither<QList<NotificationEntity>, QString>,
+                                   RepositoryUseCase<NotificationRepository> {
 public:
   using RepositoryUseCase::RepositoryUseCase;
   Stream<QList<NotificationEntity>> callStream(QString userId) override {
@@ -525,8 +523,9 @@ public:
   using RepositoryUseCase::RepositoryUseCase;
   QCoro::Task<Either<ShareCodeImage>> call() override { return repository_->getShareLink(); }
 };
-class GetTutorialsPassedUseCase : public UseCaseNoEither<std::optional<OnboardingStateEntity>, qint64>,
-                                  RepositoryUseCase<UserSettingsRepository> {
+class GetTutorialsPassedUseCase
+    : public UseCaseNoEither<std::optional<OnboardingStateEntity>, qint64>,
+      RepositoryUseCase<UserSettingsRepository> {
 public:
   using RepositoryUseCase::RepositoryUseCase;
   QCoro::Task<std::optional<OnboardingStateEntity>> call(qint64 userId) override {
@@ -583,7 +582,9 @@ class AddTemplateUseCase : public UseCaseNoEitherNoReturn<TemplateEntity>,
                            RepositoryUseCase<TemplatesRepository> {
 public:
   using RepositoryUseCase::RepositoryUseCase;
-  QCoro::Task<void> call(TemplateEntity t) override { return repository_->addTemplate(std::move(t)); }
+  QCoro::Task<void> call(TemplateEntity t) override {
+    return repository_->addTemplate(std::move(t));
+  }
 };
 class UpdateTemplateUseCase : public UseCaseNoEitherNoReturn<TemplateEntity>,
                               RepositoryUseCase<TemplatesRepository> {
