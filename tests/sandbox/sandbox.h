@@ -22,6 +22,7 @@ class FakeAgentsService;
 class FakeChatService;
 class FakeCoreService;
 class FakeNotificationsService;
+class FakeRelationshipService;
 class VoiceAgentServer;
 struct RecordedRequest;
 
@@ -82,6 +83,7 @@ public:
   FakeChatService& chat() { return *chat_; }
   FakeAgentsService& agents() { return *agents_; }
   FakeNotificationsService& notifications() { return *notifications_; }
+  FakeRelationshipService& relationship() { return *relationship_; }
   CentrifugoTestServer& realtime() { return *realtime_; }
   VoiceAgentServer& voice() { return *voice_; }
   // The realtime channel the program subscribes for member A.
@@ -100,6 +102,7 @@ private:
   std::unique_ptr<FakeChatService> chat_;
   std::unique_ptr<FakeAgentsService> agents_;
   std::unique_ptr<FakeNotificationsService> notifications_;
+  std::unique_ptr<FakeRelationshipService> relationship_;
   std::unique_ptr<CentrifugoTestServer> realtime_;
   std::unique_ptr<VoiceAgentServer> voice_;
   QString settingsPath_;
