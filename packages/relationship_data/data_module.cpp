@@ -15,7 +15,8 @@ std::shared_ptr<HttpClient> DataModule::getRelationshipClient(
     std::shared_ptr<AuthSession> session, std::shared_ptr<HeadersInterceptor> headers,
     std::shared_ptr<RefreshInterceptor> refresh) const {
   return networkUtil_.buildDio(
-      [=](HttpClient& client) {
+      [session = std::move(session), headers = std::move(headers),
+       refresh = std::move(refresh)](HttpClient& client) {
         return QList<std::shared_ptr<Interceptor>>{
             headers, std::make_shared<AppInterceptor>(session, QStringLiteral("networking")),
             std::make_shared<AuthInterceptor>(client, refresh)};
@@ -26,7 +27,9 @@ std::shared_ptr<HttpClient> DataModule::getRelationshipClient(
 std::shared_ptr<HttpClient> DataModule::getMediaClient(
     std::shared_ptr<HeadersInterceptor> headers) const {
   return networkUtil_.buildDio(
-      [=](HttpClient&) { return QList<std::shared_ptr<Interceptor>>{headers}; },
+      [headers = std::move(headers)](HttpClient&) {
+        return QList<std::shared_ptr<Interceptor>>{headers};
+      },
       ApiUrl::hosts().relationshipApi, kConnect, kReceive, kSend);
 }
 
@@ -34,7 +37,7 @@ std::shared_ptr<HttpClient> DataModule::getMainClient(
     std::shared_ptr<HeadersInterceptor> headers,
     std::shared_ptr<RefreshInterceptor> refresh) const {
   return networkUtil_.buildDio(
-      [=](HttpClient& client) {
+      [headers = std::move(headers), refresh = std::move(refresh)](HttpClient& client) {
         return QList<std::shared_ptr<Interceptor>>{
             headers, std::make_shared<AuthInterceptor>(client, refresh)};
       },

@@ -21,16 +21,15 @@ QList<T> toList(const std::vector<T>& rows) {
 
 // A watched query as a stream: every listener gets the rows at once and after every commit.
 template <class T>
-Stream<QList<T>> watchAll(std::shared_ptr<objectstore::Store> store,
+Stream<QList<T>> watchAll(const std::shared_ptr<objectstore::Store>& store,
                           std::optional<objectstore::Condition> condition = std::nullopt) {
   return Stream<QList<T>>::fromSource(
-      [store, condition](std::function<void(const QList<T>&)> onValue) {
+      [store, condition](const std::function<void(const QList<T>&)>& onValue) {
         return store->box<T>().query(condition).watch(
             [onValue](const std::vector<T>& rows) { onValue(toList(rows)); });
       });
 }
 
-QList<qint64> ids(const std::vector<qint64>& v) { return QList<qint64>(v.begin(), v.end()); }
 }  // namespace
 
 // ---- conversions ----
@@ -311,18 +310,19 @@ Stream<std::optional<QList<ContactBox>>> ContactLocalSource::streamResponseConta
                                                                                     qint64 offset) {
   auto store = store_;
   using Out = std::optional<QList<ContactBox>>;
-  return Stream<Out>::fromSource([store, groupId, offset](std::function<void(const Out&)> onValue) {
-    return store->box<ContactsResponseBox>()
-        .query(ContactsResponseBox_::groupId().equals(groupId) &&
-               ContactsResponseBox_::page().equals(offset))
-        .watch([onValue](const std::vector<ContactsResponseBox>& rows) {
-          if (rows.empty()) {
-            onValue(std::nullopt);
-            return;
-          }
-          onValue(toList(rows.front().contacts.items()));
-        });
-  });
+  return Stream<Out>::fromSource(
+      [store, groupId, offset](const std::function<void(const Out&)>& onValue) {
+        return store->box<ContactsResponseBox>()
+            .query(ContactsResponseBox_::groupId().equals(groupId) &&
+                   ContactsResponseBox_::page().equals(offset))
+            .watch([onValue](const std::vector<ContactsResponseBox>& rows) {
+              if (rows.empty()) {
+                onValue(std::nullopt);
+                return;
+              }
+              onValue(toList(rows.front().contacts.items()));
+            });
+      });
 }
 
 Stream<QList<SmallContactBox>> ContactLocalSource::streamRecentContacts() {
@@ -456,7 +456,7 @@ QCoro::Task<void> GroupLocalSource::insertGroups(QList<GroupEntity> groups,
                  .arg(stale.size()));
 }
 
-Stream<QList<GroupBox>> GroupLocalSource::streamGroups(QString ownerKey) {
+Stream<QList<GroupBox>> GroupLocalSource::streamGroups(const QString& ownerKey) {
   return watchAll<GroupBox>(store_,
                             GroupBox_::parent().equals(0) && GroupBox_::idUser().equals(ownerKey));
 }
@@ -530,7 +530,7 @@ QCoro::Task<void> NotificationLocalSource::insertNotifications(QList<Notificatio
   co_await std::move(work);
 }
 
-Stream<QList<NotificationBox>> NotificationLocalSource::streamNotifications(QString userId) {
+Stream<QList<NotificationBox>> NotificationLocalSource::streamNotifications(const QString& userId) {
   return watchAll<NotificationBox>(store_, NotificationBox_::userId().equals(userId));
 }
 

@@ -64,7 +64,7 @@ public:
   explicit GroupLocalSource(std::shared_ptr<objectstore::Store> store) : store_(std::move(store)) {}
   QCoro::Task<void> insertGroups(QList<GroupEntity> groups, QList<qint64> storedBefore);
   QCoro::Task<QList<qint64>> storedIds();
-  Stream<QList<networking_store::GroupBox>> streamGroups(QString ownerKey);
+  Stream<QList<networking_store::GroupBox>> streamGroups(const QString& ownerKey);
   QCoro::Task<void> addGroup(GroupEntity group);
   QCoro::Task<void> updateGroup(GroupEntity group);
   QCoro::Task<void> removeGroup(qint64 id);
@@ -90,7 +90,7 @@ public:
   explicit NotificationLocalSource(std::shared_ptr<objectstore::Store> store)
       : store_(std::move(store)) {}
   QCoro::Task<void> insertNotifications(QList<NotificationEntity> list);
-  Stream<QList<networking_store::NotificationBox>> streamNotifications(QString userId);
+  Stream<QList<networking_store::NotificationBox>> streamNotifications(const QString& userId);
 
 private:
   std::shared_ptr<objectstore::Store> store_;

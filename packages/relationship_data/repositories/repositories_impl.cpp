@@ -10,7 +10,7 @@ namespace networking {
 namespace {
 // The repository rule: the failure for what was thrown, after the operation's log line (if it
 // has a prefix).
-Failure failed(const char* prefix, std::exception_ptr error) {
+Failure failed(const char* prefix, const std::exception_ptr& error) {
   if (prefix) consoleLog(QString::fromLatin1(prefix) + exceptionText(error));
   return failureFromApiCall(error);
 }
@@ -239,12 +239,11 @@ QCoro::Task<Either<QList<GroupEntity>>> GroupRepositoryImpl::getGroups(bool incl
 }
 
 Stream<QList<GroupEntity>> GroupRepositoryImpl::streamGroupsFromDb(QString ownerKey) {
-  return local_->streamGroups(std::move(ownerKey))
-      .map([](const QList<networking_store::GroupBox>& rows) {
-        QList<GroupEntity> out;
-        for (const auto& r : rows) out << groupFromBox(r);
-        return out;
-      });
+  return local_->streamGroups(ownerKey).map([](const QList<networking_store::GroupBox>& rows) {
+    QList<GroupEntity> out;
+    for (const auto& r : rows) out << groupFromBox(r);
+    return out;
+  });
 }
 
 QCoro::Task<void> GroupRepositoryImpl::insertGroupsToDb(QList<GroupEntity> groups,
@@ -428,8 +427,8 @@ QCoro::Task<Either<QList<NotificationEntity>>> NotificationRepositoryImpl::getNo
 
 Stream<QList<NotificationEntity>> NotificationRepositoryImpl::streamLocalNotifications(
     QString userId) {
-  return local_->streamNotifications(std::move(userId))
-      .map([](const QList<networking_store::NotificationBox>& rows) {
+  return local_->streamNotifications(userId).map(
+      [](const QList<networking_store::NotificationBox>& rows) {
         QList<NotificationEntity> out;
         for (const auto& r : rows) out << notificationFromBox(r);
         return out;

@@ -17,17 +17,18 @@ Json orNull(const std::optional<QString>& text) { return text ? Json(toStd(*text
 // Forwards a repository stream, dropping a value equal to the one before and reporting each
 // forwarded value through the callback.
 template <class T>
-Stream<T> distinctWithStatus(Stream<T> upstream, StatusCallback callback,
+Stream<T> distinctWithStatus(const Stream<T>& upstream, const StatusCallback& callback,
                              std::array<bool, 3> flags) {
-  return Stream<T>::fromSource([upstream, callback, flags](std::function<void(const T&)> onValue) {
-    auto last = std::make_shared<std::optional<T>>();
-    return upstream.listen([last, onValue, callback, flags](const T& value) {
-      if (*last && **last == value) return;
-      *last = value;
-      onValue(value);
-      if (callback) callback(flags[0], flags[1], flags[2]);
-    });
-  });
+  return Stream<T>::fromSource(
+      [upstream, callback, flags](const std::function<void(const T&)>& onValue) {
+        auto last = std::make_shared<std::optional<T>>();
+        return upstream.listen([last, onValue, callback, flags](const T& value) {
+          if (*last && **last == value) return;
+          *last = value;
+          onValue(value);
+          if (callback) callback(flags[0], flags[1], flags[2]);
+        });
+      });
 }
 }  // namespace
 
@@ -65,19 +66,17 @@ QCoro::Task<Either<ContactEntity>> CreateContactUseCase::call(CreateContactsPara
 }
 
 Stream<QList<SmallContactEntity>> StreamRecentContactsUseCase::callStream(StatusCallback callback) {
-  return distinctWithStatus(repository_->streamRecentContacts(), std::move(callback),
-                            {true, true, false});
+  return distinctWithStatus(repository_->streamRecentContacts(), callback, {true, true, false});
 }
 
 Stream<QList<ContactEntity>> StreamCrmContactsUseCase::callStream(GetCrmContactsParams,
                                                                   StatusCallback callback) {
-  return distinctWithStatus(repository_->streamCrmContacts(), std::move(callback),
-                            {true, false, false});
+  return distinctWithStatus(repository_->streamCrmContacts(), callback, {true, false, false});
 }
 
 namespace {
 QCoro::Task<void> fetchGroupPage(std::shared_ptr<ContactRepository> repository,
-                                 StreamGroupContactsParams params, StatusCallback callback) {
+                                 StreamGroupContactsParams params, const StatusCallback& callback) {
   auto page = co_await repository->getGroupContacts(params.groupId, params.offset);
   if (!page) {
     if (callback) callback(false, true, true);
@@ -90,10 +89,11 @@ QCoro::Task<void> fetchGroupPage(std::shared_ptr<ContactRepository> repository,
 }  // namespace
 
 Stream<QList<ContactEntity>> StreamGroupContactsUseCase::callStream(
-    StreamGroupContactsParams params, StatusCallback callback) {
+    StreamGroupContactsParams params, const StatusCallback& callback) {
   auto repository = repository_;
   return Stream<QList<ContactEntity>>::fromSource(
-      [repository, params, callback](std::function<void(const QList<ContactEntity>&)> onValue) {
+      [repository, params,
+       callback](const std::function<void(const QList<ContactEntity>&)>& onValue) {
         detachLogged(fetchGroupPage(repository, params, callback), "a group's contacts page");
         return repository->streamGroupContactsFromDb(params.offset, params.groupId)
             .listen([onValue, callback](const std::optional<QList<ContactEntity>>& stored) {
@@ -147,7 +147,7 @@ CombinedContacts combineContacts(const QList<ContactEntity>& stored,
 Stream<CombinedContacts> StreamContactsUseCase::callStream() {
   auto repository = repository_;
   return Stream<CombinedContacts>::fromSource(
-      [repository](std::function<void(const CombinedContacts&)> onValue) {
+      [repository](const std::function<void(const CombinedContacts&)>& onValue) {
         struct Latest {
           std::optional<QList<ContactEntity>> stored, device;
         };
@@ -234,8 +234,7 @@ QCoro::Task<Either<QList<TagEntity>>> GetTagsUseCase::call() {
 }
 
 Stream<QList<TagEntity>> StreamTagsUseCase::callStream(StatusCallback callback) {
-  return distinctWithStatus(repository_->streamTagsFromDb(), std::move(callback),
-                            {true, true, false});
+  return distinctWithStatus(repository_->streamTagsFromDb(), callback, {true, true, false});
 }
 
 QCoro::Task<Either<TagEntity>> EditTagUseCase::call(EditTagParams params) {
@@ -282,7 +281,7 @@ QCoro::Task<Either<QList<NotificationEntity>>> SyncNotificationsUseCase::call() 
 QCoro::Task<void> SyncAppUserUseCase::call() { co_await repository_->syncAppUser(); }
 
 Stream<std::optional<AppUserEntity>> StreamAppUserUseCase::callStream(StatusCallback callback) {
-  return distinctWithStatus(repository_->streamAppUser(), std::move(callback), {true, true, false});
+  return distinctWithStatus(repository_->streamAppUser(), callback, {true, true, false});
 }
 
 // ---- templates ----

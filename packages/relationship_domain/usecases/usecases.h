@@ -201,7 +201,7 @@ class StreamGroupContactsUseCase : RepositoryUseCase<ContactRepository> {
 public:
   using RepositoryUseCase::RepositoryUseCase;
   Stream<QList<ContactEntity>> callStream(StreamGroupContactsParams params,
-                                          StatusCallback callback);
+                                          const StatusCallback& callback);
 };
 
 struct SyncContactsParams {
