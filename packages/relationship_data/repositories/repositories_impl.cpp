@@ -154,7 +154,8 @@ QCoro::Task<Either<ResponseContactsEntity>> ContactRepositoryImpl::getGroupConta
 }
 
 QCoro::Task<void> ContactRepositoryImpl::insertContactsToDb(ResponseContactsEntity page) {
-  co_await local_->insertContacts(page.contacts);
+  auto store = local_->insertContacts(page.contacts);
+  co_await std::move(store);
 }
 
 Stream<QList<ContactEntity>> ContactRepositoryImpl::streamContactsFromDb() {
@@ -168,7 +169,8 @@ Stream<QList<ContactEntity>> ContactRepositoryImpl::streamContactsFromDb() {
 
 QCoro::Task<void> ContactRepositoryImpl::insertGroupContactsToDb(ResponseContactsEntity page,
                                                                  qint64 offset, qint64 groupId) {
-  co_await local_->insertResponseContacts(std::move(page), groupId, offset);
+  auto store = local_->insertResponseContacts(std::move(page), groupId, offset);
+  co_await std::move(store);
 }
 
 Stream<std::optional<QList<ContactEntity>>> ContactRepositoryImpl::streamGroupContactsFromDb(

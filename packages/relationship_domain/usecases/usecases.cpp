@@ -75,15 +75,19 @@ Stream<QList<ContactEntity>> StreamCrmContactsUseCase::callStream(GetCrmContacts
 }
 
 namespace {
-QCoro::Task<void> fetchGroupPage(std::shared_ptr<ContactRepository> repository,
-                                 StreamGroupContactsParams params, const StatusCallback& callback) {
+// A coroutine keeps copies of its parameters: a reference would dangle after the first suspension.
+QCoro::Task<void> fetchGroupPage(
+    std::shared_ptr<ContactRepository> repository, StreamGroupContactsParams params,
+    StatusCallback callback) {  // NOLINT(performance-unnecessary-value-param)
   auto page = co_await repository->getGroupContacts(params.groupId, params.offset);
   if (!page) {
     if (callback) callback(false, true, true);
     co_return;
   }
   const qint64 count = page->count;
-  co_await repository->insertGroupContactsToDb(*page, params.offset, params.groupId);
+  // Named tasks: g++ 12 may destroy a temporary of a co_await expression twice.
+  auto store = repository->insertGroupContactsToDb(*page, params.offset, params.groupId);
+  co_await std::move(store);
   if (callback) callback(true, params.offset >= count, true);
 }
 }  // namespace
@@ -108,7 +112,10 @@ Stream<QList<ContactEntity>> StreamGroupContactsUseCase::callStream(
 QCoro::Task<void> SyncContactsUseCase::call(SyncContactsParams params) {
   const auto device = co_await repository_->getDeviceContacts();
   const bool importNow = params.force.value_or(device.isEmpty());
-  if (importNow) co_await repository_->insertDeviceContactsToDb(std::move(params.contacts));
+  if (importNow) {
+    auto import = repository_->insertDeviceContactsToDb(std::move(params.contacts));
+    co_await std::move(import);
+  }
   auto page = co_await repository_->getContacts(std::nullopt);
   if (!page) co_return;  // the list keeps what the store holds
   detachLogged(repository_->insertContactsToDb(*page), "storing the synchronised contacts");
@@ -203,7 +210,9 @@ QCoro::Task<Either<GroupEntity>> AddGroupUseCase::call(AddGroupParams params) {
 namespace {
 QCoro::Task<void> refreshStoredGroup(std::shared_ptr<GroupRepository> repository, qint64 id) {
   auto details = co_await repository->getGroupDetails(id);
-  if (details) co_await repository->updateDbGroup(*details);
+  if (!details) co_return;
+  auto store = repository->updateDbGroup(*details);
+  co_await std::move(store);
 }
 }  // namespace
 
@@ -229,7 +238,8 @@ QCoro::Task<Either<QList<TagEntity>>> GetTagsUseCase::call() {
   auto tags = co_await repository_->getTags();
   if (!tags) co_return left(tags.error());
   QList<TagEntity> list = *tags;
-  co_await repository_->insertTagToDb(list);
+  auto store = repository_->insertTagToDb(list);
+  co_await std::move(store);
   co_return list;
 }
 
@@ -288,13 +298,16 @@ Stream<std::optional<AppUserEntity>> StreamAppUserUseCase::callStream(StatusCall
 
 QCoro::Task<Either<QList<TemplateEntity>>> GetAllTemplatesUseCase::call(
     GetAllTemplatesUseCaseParams params) {
-  const bool due = co_await settings_->getShowOnboarding(params.userId);
+  auto asked = settings_->getShowOnboarding(params.userId);
+  const bool due = co_await std::move(asked);
   if (due) {
     auto defaults = co_await repository_->getDefaultTemplates();
     if (defaults) {
-      co_await repository_->setDefaultTemplates(*defaults);
+      auto seed = repository_->setDefaultTemplates(*defaults);
+      co_await std::move(seed);
       // Seeded once per member: later calls keep the member's edits and deletions.
-      co_await settings_->setShowOnboarding(params.userId, false);
+      auto seeded = settings_->setShowOnboarding(params.userId, false);
+      co_await std::move(seeded);
     }
   }
   co_return co_await repository_->getLocalTemplates();
