@@ -41,7 +41,7 @@ using namespace relationship_fake;
 FakeRelationshipService::FakeRelationshipService()
     : server_(std::make_unique<StubHttpServer>(TestCertificates::get().serverConfiguration())),
       uploads_(std::make_unique<StubHttpServer>(TestCertificates::get().serverConfiguration())) {
-  auto guard = [this](std::function<StubResponse(const RecordedRequest&)> answer) {
+  auto guard = [this](const std::function<StubResponse(const RecordedRequest&)>& answer) {
     return [this, answer](const RecordedRequest& r) {
       if (stall) return StubResponse::stall();
       if (failStatus) return StubResponse::json(Json{{"detail", "refused"}}, *failStatus);

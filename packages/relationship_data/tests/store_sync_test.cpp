@@ -2,6 +2,7 @@
 #include "relationship_data/tests/relationship_fixture.h"
 
 #include <QFile>
+#include <QTemporaryFile>
 #include <QTest>
 
 using namespace networking;

@@ -17,18 +17,18 @@ Json orNull(const std::optional<QString>& text) { return text ? Json(toStd(*text
 // Forwards a repository stream, dropping a value equal to the one before and reporting each
 // forwarded value through the callback.
 template <class T>
-Stream<T> distinctWithStatus(const Stream<T>& upstream, const StatusCallback& callback,
+Stream<T> distinctWithStatus(const Stream<T>& upstream, StatusCallback callback,
                              std::array<bool, 3> flags) {
-  return Stream<T>::fromSource(
-      [upstream, callback, flags](const std::function<void(const T&)>& onValue) {
-        auto last = std::make_shared<std::optional<T>>();
-        return upstream.listen([last, onValue, callback, flags](const T& value) {
-          if (*last && **last == value) return;
-          *last = value;
-          onValue(value);
-          if (callback) callback(flags[0], flags[1], flags[2]);
-        });
-      });
+  return Stream<T>::fromSource([upstream, callback = std::move(callback),
+                                flags](const std::function<void(const T&)>& onValue) {
+    auto last = std::make_shared<std::optional<T>>();
+    return upstream.listen([last, onValue, callback, flags](const T& value) {
+      if (*last && **last == value) return;
+      *last = value;
+      onValue(value);
+      if (callback) callback(flags[0], flags[1], flags[2]);
+    });
+  });
 }
 }  // namespace
 
@@ -66,12 +66,14 @@ QCoro::Task<Either<ContactEntity>> CreateContactUseCase::call(CreateContactsPara
 }
 
 Stream<QList<SmallContactEntity>> StreamRecentContactsUseCase::callStream(StatusCallback callback) {
-  return distinctWithStatus(repository_->streamRecentContacts(), callback, {true, true, false});
+  return distinctWithStatus(repository_->streamRecentContacts(), std::move(callback),
+                            {true, true, false});
 }
 
 Stream<QList<ContactEntity>> StreamCrmContactsUseCase::callStream(GetCrmContactsParams,
                                                                   StatusCallback callback) {
-  return distinctWithStatus(repository_->streamCrmContacts(), callback, {true, false, false});
+  return distinctWithStatus(repository_->streamCrmContacts(), std::move(callback),
+                            {true, false, false});
 }
 
 namespace {
@@ -244,7 +246,8 @@ QCoro::Task<Either<QList<TagEntity>>> GetTagsUseCase::call() {
 }
 
 Stream<QList<TagEntity>> StreamTagsUseCase::callStream(StatusCallback callback) {
-  return distinctWithStatus(repository_->streamTagsFromDb(), callback, {true, true, false});
+  return distinctWithStatus(repository_->streamTagsFromDb(), std::move(callback),
+                            {true, true, false});
 }
 
 QCoro::Task<Either<TagEntity>> EditTagUseCase::call(EditTagParams params) {
@@ -291,7 +294,7 @@ QCoro::Task<Either<QList<NotificationEntity>>> SyncNotificationsUseCase::call() 
 QCoro::Task<void> SyncAppUserUseCase::call() { co_await repository_->syncAppUser(); }
 
 Stream<std::optional<AppUserEntity>> StreamAppUserUseCase::callStream(StatusCallback callback) {
-  return distinctWithStatus(repository_->streamAppUser(), callback, {true, true, false});
+  return distinctWithStatus(repository_->streamAppUser(), std::move(callback), {true, true, false});
 }
 
 // ---- templates ----
