@@ -10,6 +10,7 @@
 #include "common/logger.h"
 #include "conversation_domain/usecases/conversation_usecases.h"
 #include "desktop/app_router.h"
+#include "relationship_domain/usecases/usecases.h"
 #include "ui_kit/constants/pending_ids_constants.h"
 
 #include <qcoro/qcorotimer.h>
@@ -160,6 +161,7 @@ QCoro::Task<void> EntryController::logout() {
   services_.logout([self, email, domainName] {
     if (!self) return;
     detachLogged(self->clearConversationsCache(), "clearing the chat cache");
+    detachLogged(self->clearRelationshipData(), "clearing the relationship store");
     if (!email.isEmpty())
       self->services_.openSignInReplacingAll(email, domainName);
     else
@@ -173,6 +175,16 @@ QCoro::Task<void> EntryController::clearConversationsCache() {
   if (!done) throw std::runtime_error(done.error().toString().toStdString());
   if (!locator_.isRegistered<ClearCachedConversationsUseCase>()) co_return;
   auto clear = locator_.get<ClearCachedConversationsUseCase>();
+  co_await clear->call();
+}
+
+QCoro::Task<void> EntryController::clearRelationshipData() {
+  // The next member on this machine must not see the previous member's network.
+  const QString networking = QStringLiteral("openNetworking");
+  auto done = co_await registry_.ensureInit(networking, locator_);
+  if (!done) throw std::runtime_error(done.error().toString().toStdString());
+  if (!locator_.isRegistered<networking::ClearRelationshipDataUseCase>()) co_return;
+  auto clear = locator_.get<networking::ClearRelationshipDataUseCase>();
   co_await clear->call();
 }
 

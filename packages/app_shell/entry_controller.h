@@ -72,6 +72,7 @@ public:
 
 private:
   QCoro::Task<void> clearConversationsCache();
+  QCoro::Task<void> clearRelationshipData();
   QCoro::Task<void> openModule(QString tag);
 
   ModuleRegistry& registry_;

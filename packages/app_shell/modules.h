@@ -35,9 +35,16 @@ private:
   Open open_;
 };
 
+// The relationship mini-app's initialisation: its data layer and use cases join the container
+// and the relationship store opens. Its screens are not in this build yet, so opening it only
+// says so in the log; they will set the module's open step.
+QCoro::Task<Either<void>> initNetworking(ServiceLocator& locator);
+
 class NetworkingAppModule : public WorkspaceModule {
 public:
-  NetworkingAppModule() : WorkspaceModule(QStringLiteral("openNetworking"), QString()) {}
+  NetworkingAppModule() : WorkspaceModule(QStringLiteral("openNetworking"), QString()) {
+    setInit(&initNetworking);
+  }
 };
 class ElevenAgentAppModule : public WorkspaceModule {
 public:

@@ -13,6 +13,7 @@
 #include "support/fake_core_service.h"
 #include "support/fake_crm_service.h"
 #include "support/fake_notifications_service.h"
+#include "support/fake_relationship_service.h"
 #include "support/test_certificates.h"
 #include "support/voice_agent_server.h"
 
@@ -57,12 +58,13 @@ Sandbox::Sandbox(const QString& folder) {
   chat_ = std::make_unique<FakeChatService>(tls);
   agents_ = std::make_unique<FakeAgentsService>(tls);
   notifications_ = std::make_unique<FakeNotificationsService>();
+  relationship_ = std::make_unique<FakeRelationshipService>();
   crm_ = std::make_unique<FakeCrmService>();
   realtime_ = std::make_unique<CentrifugoTestServer>(tls);
   voice_ = std::make_unique<VoiceAgentServer>(tls);
   if (core_->server().port() == 0 || chat_->port() == 0 || agents_->server().port() == 0 ||
-      notifications_->server().port() == 0 || crm_->server().port() == 0 ||
-      realtime_->port() == 0 || voice_->socket().port() == 0)
+      notifications_->server().port() == 0 || relationship_->server().port() == 0 ||
+      crm_->server().port() == 0 || realtime_->port() == 0 || voice_->socket().port() == 0)
     throw std::runtime_error("sandbox: a service could not listen on 127.0.0.1");
 
   connect(&core_->server(), &StubHttpServer::requestReceived, this,
@@ -71,11 +73,14 @@ Sandbox::Sandbox(const QString& folder) {
           [this](const RecordedRequest& r) { record(QStringLiteral("agents"), r); });
   connect(&notifications_->server(), &StubHttpServer::requestReceived, this,
           [this](const RecordedRequest& r) { record(QStringLiteral("notifications"), r); });
+  connect(&relationship_->server(), &StubHttpServer::requestReceived, this,
+          [this](const RecordedRequest& r) { record(QStringLiteral("relationship"), r); });
   connect(&crm_->server(), &StubHttpServer::requestReceived, this,
           [this](const RecordedRequest& r) { record(QStringLiteral("crm"), r); });
   chat_->onRequest = [this](const RecordedRequest& r) { record(QStringLiteral("chat"), r); };
 
   seed();
+  relationship_->seed();  // member A's network: two contacts, groups, tags, notifications
   writeSettings(folder);
 }
 
@@ -519,7 +524,7 @@ void Sandbox::writeSettings(const QString& folder) {
   const QString core = core_->host();
   const Json hosts{
       {"coreApi", toStd(core)},
-      {"relationshipApi", toStd(core)},
+      {"relationshipApi", toStd(relationship_->host())},
       {"crmApi", toStd(crm_->host())},
       {"hrmApi", toStd(core)},
       {"tmsApi", toStd(core)},

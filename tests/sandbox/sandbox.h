@@ -25,6 +25,7 @@ class FakeChatService;
 class FakeCoreService;
 class FakeCrmService;
 class FakeNotificationsService;
+class FakeRelationshipService;
 class VoiceAgentServer;
 struct RecordedRequest;
 
@@ -92,6 +93,7 @@ public:
   FakeChatService& chat() { return *chat_; }
   FakeAgentsService& agents() { return *agents_; }
   FakeNotificationsService& notifications() { return *notifications_; }
+  FakeRelationshipService& relationship() { return *relationship_; }
   FakeCrmService& crm() { return *crm_; }
   CentrifugoTestServer& realtime() { return *realtime_; }
   VoiceAgentServer& voice() { return *voice_; }
@@ -112,6 +114,7 @@ private:
   std::unique_ptr<FakeChatService> chat_;
   std::unique_ptr<FakeAgentsService> agents_;
   std::unique_ptr<FakeNotificationsService> notifications_;
+  std::unique_ptr<FakeRelationshipService> relationship_;
   std::unique_ptr<FakeCrmService> crm_;
   std::unique_ptr<CentrifugoTestServer> realtime_;
   std::unique_ptr<VoiceAgentServer> voice_;

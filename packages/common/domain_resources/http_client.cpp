@@ -535,7 +535,10 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequestOptions options) {
   QNetworkRequest request(options.uri());
   request.setSslConfiguration(requestSslConfiguration());
   request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-  if (options.sameOriginRedirectsOnly)
+  if (!options.followRedirects)
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+  else if (options.sameOriginRedirectsOnly)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::SameOriginRedirectPolicy);
   for (const auto& [name, value] : options.headers.all()) request.setRawHeader(name, value);

@@ -73,6 +73,9 @@ struct HttpRequestOptions {
   // A request that carries credentials follows a redirect only within its own origin (scheme,
   // host and port); a redirect elsewhere fails the request instead of taking them along.
   bool sameOriginRedirectsOnly = false;
+  // False: a redirect is not followed; its 3xx answer fails the request (uploads to a pre-signed
+  // address go exactly there or nowhere).
+  bool followRedirects = true;
 
   // The full address: base, path and query.
   QUrl uri() const;

@@ -1,0 +1,57 @@
+#pragma once
+// A fake relationship service on 127.0.0.1 over TLS, answering from in-memory state: contacts,
+// groups, tags, reminders, interactions, the member ("users/current"), notifications and the home
+// statistics. Every request is recorded (requests()). "attachments/" registers an attachment whose
+// "upload_url" is an https address on a second stub server, which records the PUT of the bytes.
+#include <QList>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "common/json.h"
+#include "support/stub_http_server.h"
+
+class FakeRelationshipService {
+public:
+  FakeRelationshipService();
+
+  // "127.0.0.1:<port>" of the service.
+  QString host() const;
+  StubHttpServer& server() { return *server_; }
+  StubHttpServer& uploads() { return *uploads_; }
+  QList<RecordedRequest> requests() const { return server_->requests(); }
+  // The recorded requests with this method and path.
+  QList<RecordedRequest> requestsTo(const QString& method, const QString& path) const;
+
+  // State. Objects are kept as the service sends them.
+  QList<Json> contacts;
+  QList<Json> groups;  // top-level groups with their "subgroups"
+  QList<Json> tags;
+  QList<Json> reminders;
+  QList<Json> interactions;
+  QList<Json> notifications;
+  Json currentUser;  // "users/current"
+  Json statistics = Json::object();
+  QMap<qint64, QList<Json>> connections;          // contact id -> connection nodes
+  QMap<qint64, QList<Json>> leadContacts;         // lead id -> small contacts
+  QMap<qint64, QList<Json>> opportunityContacts;  // opportunity id -> small contacts
+  QByteArray shareCode = QByteArray("\x89PNG\r\n\x1a\n-share", 14);
+  int groupPageSize = 2;  // members per page of "groups/{id}/contacts/"
+
+  // Behaviour.
+  std::optional<int> failStatus;  // every endpoint answers this status instead
+  bool stall = false;             // every endpoint never answers
+  bool refuseGroupDeletion = false;
+  // The "attachments/" answer: keys to drop from it ("upload_url", "file").
+  QStringList attachmentAnswerWithout;
+
+  // Seeds a member (id 17) with two contacts, two groups, two tags and a notification each for
+  // the member and someone else.
+  void seed();
+
+private:
+  qint64 nextId();
+  std::unique_ptr<StubHttpServer> server_;
+  std::unique_ptr<StubHttpServer> uploads_;
+  qint64 lastId_ = 1000;
+};
