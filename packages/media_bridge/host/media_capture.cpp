@@ -3,6 +3,7 @@
 #include <gst/app/gstappsink.h>
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
+#include <cmath>
 
 #include "media_bridge/host/gst_runtime.h"
 
@@ -100,7 +101,14 @@ int LocalMediaTrack::onNewSample(GstElement* sink, void* opaque) {
   GstSample* sample = gst_app_sink_pull_sample(GST_APP_SINK(sink));
   if (!sample) return GST_FLOW_OK;
   GstBuffer* buffer = gst_sample_get_buffer(sample);
+  GstMapInfo map;
+  double level = -1;
+  if (gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+    level = frameLevel(map.data, qsizetype(map.size), self->kind_ == QLatin1String("video"));
+    gst_buffer_unmap(buffer, &map);
+  }
   QMutexLocker lock(&self->mutex_);
+  self->level_ = level;
   for (GstElement* consumer : self->consumers_) {
     // Each sender's pipeline stamps the buffer with its own running time.
     GstBuffer* copy = gst_buffer_copy(buffer);
@@ -111,6 +119,25 @@ int LocalMediaTrack::onNewSample(GstElement* sink, void* opaque) {
   lock.unlock();
   gst_sample_unref(sample);
   return GST_FLOW_OK;
+}
+
+double LocalMediaTrack::capturedLevel() const {
+  QMutexLocker lock(&const_cast<LocalMediaTrack*>(this)->mutex_);
+  return level_;
+}
+
+double frameLevel(const unsigned char* data, qsizetype size, bool video) {
+  if (video) {
+    const qsizetype n = size * 2 / 3;  // the luma plane of I420
+    quint64 sum = 0;
+    for (qsizetype i = 0; i < n; ++i) sum += data[i];
+    return n ? double(sum) / double(n) : 0;
+  }
+  const auto* samples = reinterpret_cast<const qint16*>(data);
+  const qsizetype n = size / 2;
+  double sum = 0;
+  for (qsizetype i = 0; i < n; ++i) sum += double(samples[i]) * samples[i];
+  return n ? std::sqrt(sum / double(n)) / 32768.0 : 0;
 }
 
 void LocalMediaTrack::addConsumer(GstElement* appsrc) {

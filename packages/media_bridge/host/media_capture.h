@@ -65,6 +65,9 @@ public:
   void setRecording(bool on);
   void setProcessingBypassed(bool bypassed);
   void setMuted(bool muted);
+  // What the track last captured: RMS of audio in [0, 1], mean luma of video in [0, 255]; -1
+  // before the first frame.
+  double capturedLevel() const;
 
 private:
   LocalMediaTrack(QString id, QString kind);
@@ -79,4 +82,8 @@ private:
   GstElement* pipeline_ = nullptr;
   QMutex mutex_;
   QList<GstElement*> consumers_;
+  double level_ = -1;
 };
+
+// The level of one raw frame: RMS of S16 samples in [0, 1], or the mean of I420's luma plane.
+double frameLevel(const unsigned char* data, qsizetype size, bool video);

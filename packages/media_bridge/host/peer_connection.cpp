@@ -795,47 +795,92 @@ void PeerConnection::checkRemoteFingerprint() {
 
 void PeerConnection::readRemoteMsids(const QString& sdp) {
   QString mid;
+  QString msidLine;
+  // A section's "a=msid:" (or, failing that, its "a=ssrc:N msid:") names its stream and track.
+  auto endSection = [&] {
+    const QStringList parts = msidLine.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (!mid.isEmpty() && !parts.isEmpty())
+      remoteMsidByMid_.insert(mid, {parts.at(0), parts.value(1, newUpperUuid())});
+    mid.clear();
+    msidLine.clear();
+  };
   for (const QString& raw : sdp.split(QLatin1Char('\n'))) {
     const QString line = raw.trimmed();
     if (line.startsWith(QLatin1String("m="))) {
-      mid.clear();
+      endSection();
     } else if (line.startsWith(QLatin1String("a=mid:"))) {
       mid = line.mid(6);
-    } else if (line.startsWith(QLatin1String("a=msid:")) && !mid.isEmpty()) {
-      const QStringList parts = line.mid(7).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-      if (!parts.isEmpty())
-        remoteMsidByMid_.insert(mid, {parts.at(0), parts.value(1, newUpperUuid())});
+    } else if (line.startsWith(QLatin1String("a=msid:"))) {
+      msidLine = line.mid(7);
+    } else if (line.startsWith(QLatin1String("a=ssrc:")) && line.contains(QLatin1String(" msid:"))) {
+      if (msidLine.isEmpty()) msidLine = line.section(QLatin1String(" msid:"), 1);
     } else if (line.startsWith(QLatin1String("a=fingerprint:")) && remoteFingerprint_.isEmpty()) {
       remoteFingerprint_ = line.mid(14);
     }
   }
+  endSection();
 }
 
 QString PeerConnection::mungeLocalDescription(const QString& sdp) const {
-  // webrtcbin names its own tracks; the far side must see the ids this side's senders hold.
-  QStringList lines = sdp.split(QStringLiteral("\r\n"));
-  QStringList out;
-  int mediaIndex = -1;
-  const RtpSenderModel* current = nullptr;
-  auto senderFor = [&](int mline) -> const RtpSenderModel* {
-    for (const RtpSenderModel& s : senders_) {
-      if (!s.transceiver || s.trackId.isEmpty()) continue;
-      guint index = G_MAXUINT;
-      g_object_get(s.transceiver, "mlineindex", &index, nullptr);
-      if (int(index) == mline) return &s;
-    }
-    return nullptr;
-  };
+  // webrtcbin names each media section's track after its transceiver ("a=ssrc:N msid:S
+  // webrtctransceiverK"); the far side must see the stream and track ids this side's senders hold.
+  const QStringList lines = sdp.split(QStringLiteral("\r\n"));
+  static const QRegularExpression ssrcMsid(QStringLiteral("^a=ssrc:(\\d+) msid:(\\S+) (\\S+)$"));
+  // First pass: which section belongs to which sender. A transceiver with a mid owns the section
+  // of that mid; the others take the media sections without a known mid in their order, which is
+  // the order webrtcbin writes them in.
+  QHash<QString, const RtpSenderModel*> senderByMid;
+  QList<const RtpSenderModel*> unnamed;
+  GArray* transceivers = nullptr;
+  g_signal_emit_by_name(webrtc_, "get-transceivers", &transceivers);
+  for (guint i = 0; transceivers && i < transceivers->len; ++i) {
+    auto* t = g_array_index(transceivers, GstWebRTCRTPTransceiver*, i);
+    const RtpSenderModel* owner = nullptr;
+    for (const RtpSenderModel& s : senders_)
+      if (s.transceiver == t && !s.trackId.isEmpty()) owner = &s;
+    gchar* mid = nullptr;
+    g_object_get(t, "mid", &mid, nullptr);
+    if (mid)
+      senderByMid.insert(QString::fromUtf8(mid), owner);
+    else
+      unnamed.append(owner);
+    g_free(mid);
+  }
+  if (transceivers) g_array_unref(transceivers);
+  QHash<int, const RtpSenderModel*> senderBySection;
+  int section = -1;
+  bool media = false;
   for (const QString& line : lines) {
     if (line.startsWith(QLatin1String("m="))) {
-      current = senderFor(++mediaIndex);
-    } else if (current && line.startsWith(QLatin1String("a=msid:"))) {
-      continue;
-    } else if (current && line.startsWith(QLatin1String("a=mid:"))) {
-      out.append(line);
-      out.append(QStringLiteral("a=msid:%1 %2")
-                     .arg(current->streamIds.value(0, QStringLiteral("-")), current->trackId));
-      continue;
+      ++section;
+      media = !line.startsWith(QLatin1String("m=application"));
+    } else if (media && line.startsWith(QLatin1String("a=mid:"))) {
+      const QString mid = line.mid(6);
+      if (senderByMid.contains(mid))
+        senderBySection.insert(section, senderByMid.value(mid));
+      else if (!unnamed.isEmpty())
+        senderBySection.insert(section, unnamed.takeFirst());
+    }
+  }
+  QStringList out;
+  section = -1;
+  const RtpSenderModel* current = nullptr;
+  for (const QString& line : lines) {
+    if (line.startsWith(QLatin1String("m="))) current = senderBySection.value(++section);
+    if (current) {
+      const QString msid = current->streamIds.value(0, QStringLiteral("-")) + QLatin1Char(' ') +
+                           current->trackId;
+      if (line.startsWith(QLatin1String("a=msid:"))) continue;
+      const auto match = ssrcMsid.match(line);
+      if (match.hasMatch()) {
+        out.append(QStringLiteral("a=ssrc:") + match.captured(1) + QStringLiteral(" msid:") + msid);
+        continue;
+      }
+      if (line.startsWith(QLatin1String("a=mid:"))) {
+        out.append(line);
+        out.append(QStringLiteral("a=msid:") + msid);
+        continue;
+      }
     }
     out.append(line);
   }
@@ -923,20 +968,7 @@ void PeerConnection::onDecodedPad(GstPad* pad, const QString& mid) {
         GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
         GstMapInfo map;
         if (!gst_buffer_map(buffer, &map, GST_MAP_READ)) return GST_PAD_PROBE_OK;
-        double level = 0;
-        if (p->video) {
-          // Mean of the luma plane: the first width*height bytes of I420.
-          const gsize n = map.size * 2 / 3;
-          quint64 sum = 0;
-          for (gsize i = 0; i < n; ++i) sum += map.data[i];
-          level = n ? double(sum) / double(n) : 0;
-        } else {
-          const auto* samples = reinterpret_cast<const qint16*>(map.data);
-          const gsize n = map.size / 2;
-          double sum = 0;
-          for (gsize i = 0; i < n; ++i) sum += double(samples[i]) * samples[i];
-          level = n ? std::sqrt(sum / double(n)) / 32768.0 : 0;
-        }
+        const double level = frameLevel(map.data, qsizetype(map.size), p->video);
         gst_buffer_unmap(buffer, &map);
         QMutexLocker lock(&levelsMutex);
         p->levels->insert(p->mid, level);
@@ -1004,15 +1036,17 @@ const RtpSenderModel* PeerConnection::addTrack(LocalMediaTrack& track, const QSt
           .arg(track.capsText()) +
       (video ? QStringLiteral("videoconvert ! videoscale ! videorate ! valve name=valve ! "
                               "vp8enc name=encoder deadline=1 cpu-used=8 error-resilient=1 "
-                              "keyframe-max-dist=60 target-bitrate=800000 ! rtpvp8pay ! "
-                              "application/x-rtp,media=video,encoding-name=VP8,payload=96")
+                              "keyframe-max-dist=60 target-bitrate=800000 ! rtpvp8pay ! capsfilter caps="
+                              "\"application/x-rtp,media=video,encoding-name=VP8,payload=96\"")
              : QStringLiteral("audioconvert ! audioresample ! valve name=valve ! opusenc "
-                              "name=encoder ! rtpopuspay ! "
-                              "application/x-rtp,media=audio,encoding-name=OPUS,payload=111"));
+                              "name=encoder ! rtpopuspay ! capsfilter caps="
+                              "\"application/x-rtp,media=audio,encoding-name=OPUS,payload=111\""));
   GError* error = nullptr;
   GstElement* bin = gst_parse_bin_from_description(description.toUtf8().constData(), TRUE, &error);
-  if (!bin) {
-    if (error) g_error_free(error);
+  if (error) {
+    consoleLog(QStringLiteral("cannot send the track: ") + QString::fromUtf8(error->message));
+    g_error_free(error);
+    if (bin) gst_object_unref(bin);
     return nullptr;
   }
   gst_bin_add(GST_BIN(pipeline_), bin);
