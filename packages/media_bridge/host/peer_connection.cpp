@@ -752,8 +752,14 @@ void PeerConnection::onDataChannelSignal(GstElement*, GstWebRTCDataChannel* chan
   });
 }
 
-void PeerConnection::checkRemoteFingerprint() {
-  if (fingerprintChecked_ || remoteFingerprint_.isEmpty()) return;
+bool PeerConnection::remoteCertificateMatches() const {
+  QString fingerprint;
+  {
+    QMutexLocker lock(&fingerprintMutex_);
+    fingerprint = remoteFingerprint_;
+  }
+  // A description without a fingerprint leaves nothing to check the peer against.
+  if (fingerprint.isEmpty()) return false;
   GstWebRTCSCTPTransport* sctp = nullptr;
   GObject* dtls = nullptr;
   g_object_get(webrtc_, "sctp-transport", &sctp, nullptr);
@@ -774,18 +780,23 @@ void PeerConnection::checkRemoteFingerprint() {
       gst_object_unref(t);
     }
   }
-  if (!dtls) return;
+  if (!dtls) return false;
   gchar* pem = nullptr;
   g_object_get(dtls, "remote-certificate", &pem, nullptr);
   g_object_unref(dtls);
-  if (!pem) return;
+  if (!pem) return false;
   const QString certificate = QString::fromUtf8(pem);
   g_free(pem);
+  const int space = fingerprint.indexOf(QLatin1Char(' '));
+  const QString hash = fingerprint.left(space).toLower();
+  const QString expected = fingerprint.mid(space + 1).trimmed().toUpper();
+  return certificateFingerprint(certificate, hash) == expected;
+}
+
+void PeerConnection::checkRemoteFingerprint() {
+  if (fingerprintChecked_) return;
   fingerprintChecked_ = true;
-  const int space = remoteFingerprint_.indexOf(QLatin1Char(' '));
-  const QString hash = remoteFingerprint_.left(space).toLower();
-  const QString expected = remoteFingerprint_.mid(space + 1).trimmed().toUpper();
-  if (certificateFingerprint(certificate, hash) == expected) return;
+  if (remoteCertificateMatches()) return;
   // The peer's certificate is not the one the remote description promised: end the connection.
   consoleLog(QStringLiteral("the remote certificate does not match the description's fingerprint"));
   failedByFingerprint_ = true;
@@ -796,11 +807,16 @@ void PeerConnection::checkRemoteFingerprint() {
 void PeerConnection::readRemoteMsids(const QString& sdp) {
   QString mid;
   QString msidLine;
+  QString fingerprint;
   // A section's "a=msid:" (or, failing that, its "a=ssrc:N msid:") names its stream and track.
+  QString kind;
   auto endSection = [&] {
     const QStringList parts = msidLine.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (!mid.isEmpty() && !parts.isEmpty())
-      remoteMsidByMid_.insert(mid, {parts.at(0), parts.value(1, newUpperUuid())});
+    if (!mid.isEmpty() && (kind == QLatin1String("audio") || kind == QLatin1String("video"))) {
+      if (!remoteMsidByMid_.contains(mid)) remoteSectionOrder_.append(mid);
+      remoteMsidByMid_.insert(mid, {parts.value(0, newUpperUuid()), parts.value(1, newUpperUuid()),
+                                    kind});
+    }
     mid.clear();
     msidLine.clear();
   };
@@ -808,17 +824,20 @@ void PeerConnection::readRemoteMsids(const QString& sdp) {
     const QString line = raw.trimmed();
     if (line.startsWith(QLatin1String("m="))) {
       endSection();
+      kind = line.mid(2).section(QLatin1Char(' '), 0, 0);
     } else if (line.startsWith(QLatin1String("a=mid:"))) {
       mid = line.mid(6);
     } else if (line.startsWith(QLatin1String("a=msid:"))) {
       msidLine = line.mid(7);
     } else if (line.startsWith(QLatin1String("a=ssrc:")) && line.contains(QLatin1String(" msid:"))) {
       if (msidLine.isEmpty()) msidLine = line.section(QLatin1String(" msid:"), 1);
-    } else if (line.startsWith(QLatin1String("a=fingerprint:")) && remoteFingerprint_.isEmpty()) {
-      remoteFingerprint_ = line.mid(14);
+    } else if (line.startsWith(QLatin1String("a=fingerprint:")) && fingerprint.isEmpty()) {
+      fingerprint = line.mid(14);
     }
   }
   endSection();
+  QMutexLocker lock(&fingerprintMutex_);
+  remoteFingerprint_ = fingerprint;
 }
 
 QString PeerConnection::mungeLocalDescription(const QString& sdp) const {
@@ -894,16 +913,20 @@ void PeerConnection::onPadAddedSignal(GstElement*, GstPad* pad, PeerConnection* 
 
 // Runs on the streaming thread: the pad must be linked before its first buffer is pushed.
 void PeerConnection::onPadAdded(GstPad* pad) {
-  GstWebRTCRTPTransceiver* transceiver = nullptr;
-  g_object_get(pad, "transceiver", &transceiver, nullptr);
-  QString mid;
-  GstWebRTCKind kind = GST_WEBRTC_KIND_UNKNOWN;
-  if (transceiver) {
-    gchar* m = nullptr;
-    g_object_get(transceiver, "mid", &m, "kind", &kind, nullptr);
-    mid = QString::fromUtf8(m);
-    g_free(m);
-    gst_object_unref(transceiver);
+  // The decoded measure is kept by pad: the transceiver's mid may not be readable yet here.
+  const QString key = QString::fromUtf8(GST_PAD_NAME(pad));
+  const QString mid = key;
+  if (!remoteCertificateMatches()) {
+    // Media from a peer that is not the one described is dropped undecoded; the Qt thread ends
+    // the connection.
+    GstElement* drop = makeElement("fakesink");
+    gst_bin_add(GST_BIN(pipeline_), drop);
+    gst_element_sync_state_with_parent(drop);
+    GstPad* dropPad = gst_element_get_static_pad(drop, "sink");
+    gst_pad_link(pad, dropPad);
+    gst_object_unref(dropPad);
+    post([this] { checkRemoteFingerprint(); });
+    return;
   }
   GstElement* decode = makeElement("decodebin");
   gst_bin_add(GST_BIN(pipeline_), decode);
@@ -926,9 +949,6 @@ void PeerConnection::onPadAdded(GstPad* pad) {
   GstPad* sinkPad = gst_element_get_static_pad(decode, "sink");
   gst_pad_link(pad, sinkPad);
   gst_object_unref(sinkPad);
-  const QString kindText = kind == GST_WEBRTC_KIND_VIDEO ? QStringLiteral("video")
-                                                         : QStringLiteral("audio");
-  post([this, mid, kindText] { bindRemoteMedia(mid, kindText); });
 }
 
 namespace {
@@ -981,19 +1001,33 @@ void PeerConnection::onDecodedPad(GstPad* pad, const QString& mid) {
   GstPad* binSink = gst_element_get_static_pad(bin, "sink");
   gst_pad_link(pad, binSink);
   gst_object_unref(binSink);
+  // The track is bound by what the decoder found: webrtcbin 1.22 may name the wrong transceiver on
+  // a bundled source pad.
+  const QString kind = video ? QStringLiteral("video") : QStringLiteral("audio");
+  post([this, mid, kind] { bindRemoteMedia(mid, kind); });
 }
 
 double PeerConnection::decodedLevel(const QString& trackId) const {
   const RemoteTrack track = remoteTracks_.value(trackId);
   QMutexLocker lock(&levelsMutex);
-  return decodedLevels_->value(track.mid, -1);
+  return decodedLevels_->value(track.padKey, -1);
 }
 
-void PeerConnection::bindRemoteMedia(const QString& mid, const QString& kind) {
+void PeerConnection::bindRemoteMedia(const QString& padKey, const QString& kind) {
   if (closedByPlugin_) return;
   if (!fingerprintChecked_) checkRemoteFingerprint();
-  const auto msid = remoteMsidByMid_.value(mid, {newUpperUuid(), newUpperUuid()});
-  RemoteTrack track{msid.second, kind, msid.first, mid, true};
+  // The remote description's first section of this kind not bound yet names the track.
+  QString mid;
+  RemoteMsid msid{newUpperUuid(), newUpperUuid(), kind};
+  for (const QString& m : std::as_const(remoteSectionOrder_)) {
+    const RemoteMsid candidate = remoteMsidByMid_.value(m);
+    if (candidate.kind != kind || boundMids_.contains(m)) continue;
+    mid = m;
+    msid = candidate;
+    break;
+  }
+  boundMids_.insert(mid);
+  RemoteTrack track{msid.track, kind, msid.stream, mid, padKey, true};
   RtpReceiverModel receiver{newUpperUuid(), track.id, kind};
   receivers_.append(receiver);
   const QVariantMap trackMap{{"enabled", true}, {"id", track.id},        {"kind", kind},

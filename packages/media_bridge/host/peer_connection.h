@@ -6,6 +6,8 @@
 // touch anything here.
 #include <QHash>
 #include <QList>
+#include <QSet>
+#include <QMutex>
 #include <QObject>
 #include <QVariantMap>
 #include <functional>
@@ -75,6 +77,7 @@ struct RemoteTrack {
   QString kind;
   QString streamId;
   QString mid;
+  QString padKey;  // webrtcbin's source pad the track arrives on
   bool enabled = true;
 };
 
@@ -159,12 +162,14 @@ private:
   void onRemoteDataChannel(GstWebRTCDataChannel* channel);
   void onPadAdded(GstPad* pad);
   void onDecodedPad(GstPad* pad, const QString& mid);
-  void bindRemoteMedia(const QString& mid, const QString& kind);
+  void bindRemoteMedia(const QString& padKey, const QString& kind);
   QString mungeLocalDescription(const QString& sdp) const;
   void readRemoteMsids(const QString& sdp);
   void createDescription(bool offer, HostResultCallback result);
   void setDescription(bool local, const QVariantMap& description, HostResultCallback result);
   void checkRemoteFingerprint();
+  // Whether the DTLS peer's certificate has the remote description's fingerprint. Any thread.
+  bool remoteCertificateMatches() const;
 
   static void onIceCandidate(GstElement*, unsigned mline, const char* candidate,
                              PeerConnection* self);
@@ -187,7 +192,15 @@ private:
   QHash<QString, DataChannel*> dataChannels_;
   QHash<QString, QString> remoteStreams_;  // stream id -> stream id (held for lookups)
   QHash<QString, RemoteTrack> remoteTracks_;
-  QHash<QString, QPair<QString, QString>> remoteMsidByMid_;  // mid -> (stream, track)
+  struct RemoteMsid {
+    QString stream;
+    QString track;
+    QString kind;
+  };
+  QHash<QString, RemoteMsid> remoteMsidByMid_;
+  QStringList remoteSectionOrder_;  // the media sections' mids in the description's order
+  QSet<QString> boundMids_;
+  mutable QMutex fingerprintMutex_;
   QString remoteFingerprint_;
   QList<RtpSenderModel> senders_;
   QList<RtpReceiverModel> receivers_;

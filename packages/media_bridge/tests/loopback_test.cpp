@@ -4,6 +4,7 @@
 #include <QHostAddress>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 
 #include "media_bridge/host/flutter_webrtc_plugin.h"
@@ -227,6 +228,44 @@ TEST_F(MediaBridgeLoopback, FakeMicrophoneAndCameraReachTheFarSide) {
   const QStringList udp = udpLocalAddresses();
   EXPECT_FALSE(udp.isEmpty());
   for (const QString& address : udp) EXPECT_EQ(address, "0100007F") << "UDP bound beyond 127.0.0.1";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MediaBridgeLoopback, ATamperedFingerprintFailsTheConnectionAndNothingIsDecoded) {
+  makePair();
+  QList<RTCTrackEvent> tracks;
+  b_->onTrack = [&](const RTCTrackEvent& e) { tracks.append(e); };
+  auto stream = runTask(RTCFactoryNative::getUserMedia({{"audio", true}}));
+  ASSERT_TRUE(stream);
+  ASSERT_TRUE(runTask(a_->addTrack(stream->audioTracks[0], {stream->streamId})));
+  auto offer = runTask(a_->createOffer({}));
+  ASSERT_TRUE(offer);
+  ASSERT_TRUE(runTask(a_->setLocalDescription(*offer)));
+  // The far side is told another certificate than the one the near side presents.
+  RTCSessionDescription tampered = *offer;
+  static const QRegularExpression digest(QStringLiteral("a=fingerprint:sha-256 ([0-9A-F:]+)"));
+  const auto match = digest.match(tampered.sdp);
+  ASSERT_TRUE(match.hasMatch());
+  QString other = match.captured(1);
+  other[0] = other[0] == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+  tampered.sdp.replace(match.captured(1), other);
+  ASSERT_TRUE(runTask(b_->setRemoteDescription(tampered)));
+  auto answer = runTask(b_->createAnswer());
+  ASSERT_TRUE(answer);
+  ASSERT_TRUE(runTask(b_->setLocalDescription(*answer)));
+  ASSERT_TRUE(runTask(a_->setRemoteDescription(*answer)));
+  ASSERT_TRUE(waitUntil([&] { return b_->connectionState() == QLatin1String("failed"); }, 15000))
+      << b_->connectionState().toStdString();
+  waitUntil([] { return false; }, 1000);
+  EXPECT_TRUE(tracks.isEmpty()) << "a track was bound from an unchecked peer";
+  auto state = runTask(b_->getConnectionState());
+  ASSERT_TRUE(state);
+  EXPECT_EQ(*state, "failed");
+  PeerConnection* far = plugin_->peerConnection(b_->peerConnectionId());
+  EXPECT_EQ(far->decodedLevel(stream->audioTracks[0].id), -1);
 }
 
 }  // namespace
