@@ -13,9 +13,10 @@ int getConstrainInt(const QVariant& constraints, const QString& key) {
   switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
-    case QMetaType::Double:
     case QMetaType::Bool:
       return int(value.toLongLong());
+    case QMetaType::Double:
+      return int(value.toDouble());  // truncated, as an integer value reads
     case QMetaType::QString:
       return value.toString().toInt();
     case QMetaType::QVariantMap: {
