@@ -215,6 +215,33 @@ void RTCPeerConnectionNative::onEvent(const QVariantMap& event) {
   } else if (name == QLatin1String("onRemoveStream")) {
     const QString streamId = event.value(QStringLiteral("streamId")).toString();
     remoteStreams_.removeIf([&](const MediaStreamNative& s) { return s.streamId == streamId; });
+  } else if (name == QLatin1String("onAddTrack")) {
+    const MediaStreamTrackNative track = trackFromMap(event.value(QStringLiteral("track")).toMap(), id_);
+    const QString streamId = event.value(QStringLiteral("streamId")).toString();
+    MediaStreamNative* stream = nullptr;
+    for (MediaStreamNative& s : remoteStreams_)
+      if (s.streamId == streamId) stream = &s;
+    if (!stream) {
+      remoteStreams_.append(MediaStreamNative{streamId, id_, {}, {}});
+      stream = &remoteStreams_.last();
+    }
+    // A stream holds one track of a kind: a new one replaces the earlier.
+    auto& list = track.kind == QLatin1String("audio") ? stream->audioTracks : stream->videoTracks;
+    if (!list.isEmpty()) {
+      const MediaStreamTrackNative old = list.takeFirst();
+      if (onRemoveTrack) onRemoveTrack(*stream, old);
+    }
+    list.append(track);
+  } else if (name == QLatin1String("onRemoveTrack")) {
+    const QString trackId = event.value(QStringLiteral("trackId")).toString();
+    for (MediaStreamNative& s : remoteStreams_) {
+      for (auto* list : {&s.audioTracks, &s.videoTracks})
+        for (qsizetype i = list->size() - 1; i >= 0; --i)
+          if (list->at(i).id == trackId) {
+            const MediaStreamTrackNative old = list->takeAt(i);
+            if (onRemoveTrack) onRemoveTrack(s, old);
+          }
+    }
   } else if (name == QLatin1String("didOpenDataChannel")) {
     // Closed channels leave the list as a new one joins it.
     dataChannels_.removeIf([](RTCDataChannelNative* c) {
