@@ -9,7 +9,7 @@
 #include "dock_channel.h"
 #include "incoming_call_alert.h"
 #include "localization/translations.h"
-#include "media_bridge/host/flutter_webrtc_plugin.h"
+#include "media_bridge_loader.h"
 #include "office_knock_alert.h"
 #include "popup_photo.h"
 #include "screen_capture_channel.h"
@@ -92,10 +92,10 @@ void HostStartup::registerChannels() {
   registerClipboardChannel(messenger_);
   // The drop targets answer on "tarvo/window_drop" from the start; the main window is named later.
   ChatWindowDrops::shared().start(messenger_, nullptr);
-  // The media bridge's channels. GStreamer itself loads at the application's first "initialize".
+  // The media bridge's channels; its module, and GStreamer with it, load at the first call.
   const DeploymentSettings& settings = DeploymentSettings::current();
-  FlutterWebRTCPlugin::registerWithMessenger(
-      messenger_, {settings.mediaFakeDevices, settings.mediaLocalAddresses});
+  registerMediaBridgeLoader(messenger_,
+                            {settings.mediaFakeDevices, settings.mediaLocalAddresses, {}});
 }
 
 void HostStartup::adoptMainWindow(QQuickWindow* window) {

@@ -102,6 +102,11 @@ HostMessenger& HostMessenger::instance() {
 
 HostMessenger::HostMessenger(QObject* parent) : QObject(parent) {}
 
+HostMessenger::~HostMessenger() {
+  const QObjectList owned = children();
+  for (QObject* child : owned) delete child;
+}
+
 void HostMessenger::setHandler(Side side, const QString& channel, HostCallHandler handler) {
   auto& table = side == Side::Host ? host_ : library_;
   if (handler)

@@ -79,6 +79,9 @@ public:
   // The one messenger of the process: every window talks through it.
   static HostMessenger& instance();
   explicit HostMessenger(QObject* parent = nullptr);
+  // Objects made on this messenger (its children, such as the media bridge) go first: they take
+  // their handlers off while the tables still exist.
+  ~HostMessenger() override;
 
   // Sets (or, with an empty handler, removes) the answering end of a channel on one side.
   void setHandler(Side side, const QString& channel, HostCallHandler handler);
