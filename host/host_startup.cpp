@@ -2,9 +2,9 @@
 
 #include "chat_window_drops.h"
 #include "clipboard_channel.h"
+#include "common/deployment_settings.h"
 #include "common/host/host_channel.h"
 #include "common/logger.h"
-#include "common/deployment_settings.h"
 #include "desktop/desktop_windows.h"
 #include "dock_channel.h"
 #include "incoming_call_alert.h"

@@ -19,12 +19,28 @@
 namespace {
 
 template <typename T>
+QCoro::Task<void> keep(QCoro::Task<T> task, std::shared_ptr<std::optional<T>> result) {
+  result->emplace(co_await std::move(task));
+}
+
+QCoro::Task<void> finish(QCoro::Task<void> task, std::shared_ptr<bool> done) {
+  co_await std::move(task);
+  *done = true;
+}
+
+// Runs a task to its end on the event loop.
+template <typename T>
 T await(QCoro::Task<T> task) {
-  std::optional<T> result;
-  auto run = [&]() -> QCoro::Task<void> { result.emplace(co_await std::move(task)); };
-  auto started = run();
-  while (!result) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-  return std::move(*result);
+  auto result = std::make_shared<std::optional<T>>();
+  auto started = keep(std::move(task), result);
+  while (!*result) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  return std::move(**result);
+}
+
+void await(QCoro::Task<void> task) {
+  auto done = std::make_shared<bool>(false);
+  auto started = finish(std::move(task), done);
+  while (!*done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 }
 
 void spinUntil(const std::function<bool()>& done, int ms) {
@@ -98,10 +114,11 @@ int main(int argc, char** argv) {
   std::printf("createOffer to connected, median of 10: %.0f ms (aim: under 1000)\n", setups.at(5));
 
   Pair call = makePair();
-  auto stream = await(RTCFactoryNative::getUserMedia(
-                          {{"audio", true},
-                           {"video", QVariantMap{{"width", 640}, {"height", 480}, {"frameRate", 30}}}}))
-                    .value();
+  auto stream =
+      await(RTCFactoryNative::getUserMedia(
+                {{"audio", true},
+                 {"video", QVariantMap{{"width", 640}, {"height", 480}, {"frameRate", 30}}}}))
+          .value();
   for (const MediaStreamTrackNative& track : stream.tracks())
     (void)await(call.a->addTrack(track, {stream.streamId}));
   negotiate(call);
@@ -111,9 +128,10 @@ int main(int argc, char** argv) {
   wall.start();
   spinUntil([] { return false; }, 10000);
   const double share = (cpuSeconds() - cpuBefore) / (double(wall.elapsed()) / 1000.0);
-  std::printf("10 s audio+video loopback call: %.0f %% of a core, %ld MB resident "
-              "(aims: under 25 %%, 80 MB)\n",
-              share * 100.0, residentKb() / 1024);
+  std::printf(
+      "10 s audio+video loopback call: %.0f %% of a core, %ld MB resident "
+      "(aims: under 25 %%, 80 MB)\n",
+      share * 100.0, residentKb() / 1024);
 
   auto made = await(call.a->createDataChannel(QStringLiteral("bench"), {}));
   RTCDataChannelNative* remote = nullptr;

@@ -23,12 +23,37 @@ public:
     return out;
   }
   QVariant value(int depth) {
-    static const char* keys[] = {"peerConnectionId", "constraints", "configuration", "description",
-                                 "candidate", "trackId", "streamId", "dataChannelId", "data",
-                                 "type", "options", "parameters", "streamIds", "rtpSenderId",
-                                 "transceiverId", "codecs", "kind", "label", "dataChannelDict",
-                                 "muted", "mode", "severity", "encodings", "iceServers", "sdp",
-                                 "mandatory", "optional", "audio", "video", "width", "ideal"};
+    static const char* keys[] = {"peerConnectionId",
+                                 "constraints",
+                                 "configuration",
+                                 "description",
+                                 "candidate",
+                                 "trackId",
+                                 "streamId",
+                                 "dataChannelId",
+                                 "data",
+                                 "type",
+                                 "options",
+                                 "parameters",
+                                 "streamIds",
+                                 "rtpSenderId",
+                                 "transceiverId",
+                                 "codecs",
+                                 "kind",
+                                 "label",
+                                 "dataChannelDict",
+                                 "muted",
+                                 "mode",
+                                 "severity",
+                                 "encodings",
+                                 "iceServers",
+                                 "sdp",
+                                 "mandatory",
+                                 "optional",
+                                 "audio",
+                                 "video",
+                                 "width",
+                                 "ideal"};
     switch (depth > 3 ? byte() % 5 : byte() % 7) {
       case 0:
         return {};

@@ -14,13 +14,16 @@ TEST(MediaBridgeLoader, TheFirstCallLoadsTheBridgeWhichAnswersItAndEveryLaterOne
   registerMediaBridgeLoader(messenger, {true, {"127.0.0.1"}, TARVO_MEDIA_BRIDGE_MODULE});
   QVariantList events;
   std::optional<HostReply> listened;
-  messenger.listen(Side::Host, "FlutterWebRTC.Event", [&](const QVariant& e) { events.append(e); },
-                   [&](HostReply r) { listened = r; });
+  messenger.listen(
+      Side::Host, "FlutterWebRTC.Event", [&](const QVariant& e) { events.append(e); },
+      [&](HostReply r) { listened = r; });
   ASSERT_TRUE(waitUntil([&] { return listened.has_value(); }));
   EXPECT_TRUE(listened->isValue()) << listened->describe().toStdString();
-  const HostReply mode = runTask(messenger.call(Side::Host, "FlutterWebRTC.Method", "getMicrophoneMuteMode"));
+  const HostReply mode =
+      runTask(messenger.call(Side::Host, "FlutterWebRTC.Method", "getMicrophoneMuteMode"));
   EXPECT_EQ(mode.value, "voiceProcessing");
-  const HostReply unknown = runTask(messenger.call(Side::Host, "FlutterWebRTC.Method", "noSuchMethod"));
+  const HostReply unknown =
+      runTask(messenger.call(Side::Host, "FlutterWebRTC.Method", "noSuchMethod"));
   EXPECT_EQ(unknown.kind, HostReply::Kind::NotImplemented);
 }
 

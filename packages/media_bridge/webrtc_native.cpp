@@ -106,8 +106,11 @@ MediaStreamNative streamFromMap(const QVariantMap& map, const QString& owner) {
 
 RTCDataChannelNative::RTCDataChannelNative(QString peerConnectionId, QString label,
                                            std::optional<int> id, QString flutterId, QString state)
-    : peerConnectionId_(std::move(peerConnectionId)), label_(std::move(label)), id_(id),
-      flutterId_(std::move(flutterId)), state_(std::move(state)) {
+    : peerConnectionId_(std::move(peerConnectionId)),
+      label_(std::move(label)),
+      id_(id),
+      flutterId_(std::move(flutterId)),
+      state_(std::move(state)) {
   channelName_ = QStringLiteral("FlutterWebRTC/dataChannelEvent") + peerConnectionId_ + flutterId_;
   messenger().listen(HostMessenger::Side::Host, channelName_,
                      [this](const QVariant& e) { onEvent(e.toMap()); });
@@ -145,7 +148,8 @@ void RTCDataChannelNative::onEvent(const QVariantMap& event) {
 }
 
 QCoro::Task<BridgeResult<void>> RTCDataChannelNative::send(RTCDataChannelMessage message) {
-  if (closed_) co_return std::unexpected(QStringLiteral("Can't send: The RTCDataChannel is closed"));
+  if (closed_)
+    co_return std::unexpected(QStringLiteral("Can't send: The RTCDataChannel is closed"));
   const QVariantMap args{
       {"peerConnectionId", peerConnectionId_},
       {"dataChannelId", flutterId_},
@@ -158,8 +162,7 @@ QCoro::Task<BridgeResult<void>> RTCDataChannelNative::send(RTCDataChannelMessage
 
 QCoro::Task<BridgeResult<qint64>> RTCDataChannelNative::getBufferedAmount() {
   const QVariantMap args{{"peerConnectionId", peerConnectionId_}, {"dataChannelId", flutterId_}};
-  const HostReply reply =
-      co_await WebRTC::invokeMethod(methodDataChannelGetBufferedAmount, args);
+  const HostReply reply = co_await WebRTC::invokeMethod(methodDataChannelGetBufferedAmount, args);
   if (!reply.isValue()) co_return std::unexpected(replyMessage(reply));
   bufferedAmount_ = reply.value.toMap().value(QStringLiteral("bufferedAmount")).toLongLong();
   co_return bufferedAmount_;
@@ -216,7 +219,8 @@ void RTCPeerConnectionNative::onEvent(const QVariantMap& event) {
     const QString streamId = event.value(QStringLiteral("streamId")).toString();
     remoteStreams_.removeIf([&](const MediaStreamNative& s) { return s.streamId == streamId; });
   } else if (name == QLatin1String("onAddTrack")) {
-    const MediaStreamTrackNative track = trackFromMap(event.value(QStringLiteral("track")).toMap(), id_);
+    const MediaStreamTrackNative track =
+        trackFromMap(event.value(QStringLiteral("track")).toMap(), id_);
     const QString streamId = event.value(QStringLiteral("streamId")).toString();
     MediaStreamNative* stream = nullptr;
     for (MediaStreamNative& s : remoteStreams_)
@@ -288,7 +292,8 @@ const QVariantMap& defaultOfferAnswerConstraints() {
 
 RTCSessionDescription descriptionFrom(const QVariant& value) {
   const QVariantMap map = value.toMap();
-  return {map.value(QStringLiteral("sdp")).toString(), map.value(QStringLiteral("type")).toString()};
+  return {map.value(QStringLiteral("sdp")).toString(),
+          map.value(QStringLiteral("type")).toString()};
 }
 }  // namespace
 
@@ -330,15 +335,14 @@ RTCPeerConnectionNative::getLocalDescription() {
   QVariantMap arguments;
   auto reply = co_await call("getLocalDescription", "getLocalDescription", arguments);
   if (!reply) co_return std::unexpected(reply.error());
-  if (!reply->isValid() || reply->isNull())
-    co_return std::optional<RTCSessionDescription>();
+  if (!reply->isValid() || reply->isNull()) co_return std::optional<RTCSessionDescription>();
   co_return std::optional<RTCSessionDescription>(descriptionFrom(*reply));
 }
 
 QCoro::Task<BridgeResult<void>> RTCPeerConnectionNative::addCandidate(RTCIceCandidate candidate) {
   QVariantMap arguments{{"candidate", QVariantMap{{"candidate", candidate.candidate},
-                                                        {"sdpMid", candidate.sdpMid},
-                                                        {"sdpMLineIndex", candidate.sdpMLineIndex}}}};
+                                                  {"sdpMid", candidate.sdpMid},
+                                                  {"sdpMLineIndex", candidate.sdpMLineIndex}}}};
   auto reply = co_await call("addCandidate", "addCandidate", arguments);
   if (!reply) co_return std::unexpected(reply.error());
   co_return {};
@@ -353,8 +357,8 @@ QCoro::Task<BridgeResult<void>> RTCPeerConnectionNative::restartIce() {
   co_return {};
 }
 
-QCoro::Task<BridgeResult<std::reference_wrapper<RTCDataChannelNative>>> RTCPeerConnectionNative::createDataChannel(
-    QString label, QVariantMap init) {
+QCoro::Task<BridgeResult<std::reference_wrapper<RTCDataChannelNative>>>
+RTCPeerConnectionNative::createDataChannel(QString label, QVariantMap init) {
   QVariantMap arguments{{"label", label}, {"dataChannelDict", init}};
   auto reply = co_await call("createDataChannel", "createDataChannel", arguments);
   if (!reply) co_return std::unexpected(reply.error());
@@ -416,11 +420,10 @@ QCoro::Task<BridgeResult<PeerConnectionOwner>> RTCFactoryNative::createPeerConne
     constraints = {{"mandatory", QVariantMap{}},
                    {"optional", QVariantList{QVariantMap{{"DtlsSrtpKeyAgreement", true}}}}};
   QVariantMap arguments{{"configuration", configuration}, {"constraints", constraints}};
-  const HostReply reply =
-      co_await WebRTC::invokeMethod(methodCreatePeerConnection, arguments);
+  const HostReply reply = co_await WebRTC::invokeMethod(methodCreatePeerConnection, arguments);
   if (!reply.isValue())
-    co_return std::unexpected(
-        unableTo(QStringLiteral("RTCPeerConnection"), QStringLiteral("createPeerConnection"), reply));
+    co_return std::unexpected(unableTo(QStringLiteral("RTCPeerConnection"),
+                                       QStringLiteral("createPeerConnection"), reply));
   co_return PeerConnectionOwner(std::make_unique<RTCPeerConnectionNative>(
       reply.value.toMap().value(QStringLiteral("peerConnectionId")).toString()));
 }

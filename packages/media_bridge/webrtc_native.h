@@ -151,8 +151,8 @@ public:
   QCoro::Task<BridgeResult<std::optional<RTCSessionDescription>>> getLocalDescription();
   QCoro::Task<BridgeResult<void>> addCandidate(RTCIceCandidate candidate);
   QCoro::Task<BridgeResult<void>> restartIce();
-  QCoro::Task<BridgeResult<std::reference_wrapper<RTCDataChannelNative>>> createDataChannel(QString label,
-                                                                     QVariantMap init = {});
+  QCoro::Task<BridgeResult<std::reference_wrapper<RTCDataChannelNative>>> createDataChannel(
+      QString label, QVariantMap init = {});
   QCoro::Task<BridgeResult<QVariantMap>> addTrack(MediaStreamTrackNative track,
                                                   QStringList streamIds);
   QCoro::Task<BridgeResult<QVariantList>> getStats(std::optional<QString> trackId = {});

@@ -108,8 +108,9 @@ TEST(HostEventChannel, EventsArriveInPostingOrderFromAnyThreadWhileSomeoneListen
                             }});
   QVariantList seen;
   std::optional<HostReply> listened;
-  messenger.listen(Side::Host, "tarvo/events", [&](const QVariant& e) { seen.append(e); },
-                   [&](HostReply r) { listened = r; });
+  messenger.listen(
+      Side::Host, "tarvo/events", [&](const QVariant& e) { seen.append(e); },
+      [&](HostReply r) { listened = r; });
   ASSERT_TRUE(waitUntil([&] { return listened.has_value(); }));
   EXPECT_TRUE(listened->isValue());
   ASSERT_TRUE(sink);

@@ -52,12 +52,13 @@ QVariantMap capabilitiesReply(const QString& kind, const QList<CodecCapability>&
     if (audio) map.insert(QStringLiteral("channels"), codec.channels.value_or(1));
     list.append(map);
   }
-  return {{"codecs", list}, {"headerExtensions", QVariantList{}}, {"fecMechanisms", QVariantList{}}};
+  return {
+      {"codecs", list}, {"headerExtensions", QVariantList{}}, {"fecMechanisms", QVariantList{}}};
 }
 
-std::optional<CodecCapability> findCodecCapability(const QList<CodecCapability>& capabilities,
-                                                   const QString& kind, const QString& name,
-                                                   const std::optional<CodecParameters>& requested) {
+std::optional<CodecCapability> findCodecCapability(
+    const QList<CodecCapability>& capabilities, const QString& kind, const QString& name,
+    const std::optional<CodecParameters>& requested) {
   for (const CodecCapability& capability : capabilities) {
     if (capability.name != name || capability.kind != kind) continue;
     if (capability.parameters.isEmpty()) return capability;

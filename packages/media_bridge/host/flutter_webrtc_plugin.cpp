@@ -36,8 +36,7 @@ void gstLogFunction(GstDebugCategory* category, GstDebugLevel level, const gchar
   FlutterWebRTCPlugin* plugin = logTarget.load();
   if (!plugin || level > gst_debug_get_default_threshold()) return;
   const QString line = QString::fromUtf8(gst_debug_category_get_name(category)) +
-                       QStringLiteral(": ") +
-                       QString::fromUtf8(gst_debug_message_get(message));
+                       QStringLiteral(": ") + QString::fromUtf8(gst_debug_message_get(message));
   std::weak_ptr<void> alive;
   {
     QMutexLocker lock(&logTargetMutex);
@@ -98,8 +97,8 @@ const QStringList& FlutterWebRTCPlugin::methodNames() {
       // data channels
       "createDataChannel", "dataChannelSend", "dataChannelGetBufferedAmount", "dataChannelClose",
       // streams and tracks
-      "streamDispose", "mediaStreamTrackSetEnable", "mediaStreamAddTrack",
-      "mediaStreamRemoveTrack", "trackDispose",
+      "streamDispose", "mediaStreamTrackSetEnable", "mediaStreamAddTrack", "mediaStreamRemoveTrack",
+      "trackDispose",
       // connection life
       "restartIce", "peerConnectionClose", "peerConnectionDispose",
       // renderers
@@ -227,7 +226,8 @@ void FlutterWebRTCPlugin::initLoggerCallback(int severity) {
     QMutexLocker lock(&logTargetMutex);
     logTargetAlive = alive_;
   }
-  if (logTarget.exchange(this) != this) gst_debug_add_log_function(gstLogFunction, nullptr, nullptr);
+  if (logTarget.exchange(this) != this)
+    gst_debug_add_log_function(gstLogFunction, nullptr, nullptr);
   gst_debug_set_default_threshold(gstLevel(severity));
 }
 
@@ -240,14 +240,13 @@ QStringList FlutterWebRTCPlugin::allowedAddresses(const QStringList& mask) const
   for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
     if (!(i.flags() & QNetworkInterface::IsUp)) continue;
     const auto type = i.type();
-    const bool skip =
-        (type == QNetworkInterface::Loopback && ignored("adapterTypeLoopback")) ||
-        (type == QNetworkInterface::Ethernet && ignored("adapterTypeEthernet")) ||
-        ((type == QNetworkInterface::Wifi || type == QNetworkInterface::Ieee80211) &&
-         ignored("adapterTypeWifi")) ||
-        ((type == QNetworkInterface::Virtual || type == QNetworkInterface::Ppp) &&
-         ignored("adapterTypeVpn")) ||
-        (type == QNetworkInterface::Phonet && ignored("adapterTypeCellular"));
+    const bool skip = (type == QNetworkInterface::Loopback && ignored("adapterTypeLoopback")) ||
+                      (type == QNetworkInterface::Ethernet && ignored("adapterTypeEthernet")) ||
+                      ((type == QNetworkInterface::Wifi || type == QNetworkInterface::Ieee80211) &&
+                       ignored("adapterTypeWifi")) ||
+                      ((type == QNetworkInterface::Virtual || type == QNetworkInterface::Ppp) &&
+                       ignored("adapterTypeVpn")) ||
+                      (type == QNetworkInterface::Phonet && ignored("adapterTypeCellular"));
     if (skip) continue;
     for (const QNetworkAddressEntry& entry : i.addressEntries())
       if (!entry.ip().isLinkLocal()) out.append(entry.ip().toString());
@@ -313,8 +312,8 @@ LocalMediaTrack* FlutterWebRTCPlugin::trackForId(const QString& trackId) const {
 }
 
 QVariantMap FlutterWebRTCPlugin::trackMap(const LocalMediaTrack& track, bool withSettings) const {
-  QVariantMap map{{"id", track.id()},     {"kind", track.kind()},     {"label", track.id()},
-                  {"enabled", track.enabled()}, {"remote", true}, {"readyState", "live"}};
+  QVariantMap map{{"id", track.id()},           {"kind", track.kind()}, {"label", track.id()},
+                  {"enabled", track.enabled()}, {"remote", true},       {"readyState", "live"}};
   if (withSettings) map.insert(QStringLiteral("settings"), track.settings());
   return map;
 }
@@ -371,9 +370,11 @@ void FlutterWebRTCPlugin::getUserMedia(const QVariantMap& constraints, Result re
         id, settings_.fakeDevices, videoTargets(constraintsForVideo), error);
     if (!track) return fail(QStringLiteral("DOMException"), QStringLiteral("NotAllowedError"));
     QVariantMap settings = track->settings();
-    const QString facing = constraintsForVideo.toMap().value(QStringLiteral("facingMode")).toString();
-    settings.insert(QStringLiteral("deviceId"),
-                    settings_.fakeDevices ? QStringLiteral("fake-camera") : QStringLiteral("default"));
+    const QString facing =
+        constraintsForVideo.toMap().value(QStringLiteral("facingMode")).toString();
+    settings.insert(QStringLiteral("deviceId"), settings_.fakeDevices
+                                                    ? QStringLiteral("fake-camera")
+                                                    : QStringLiteral("default"));
     settings.insert(QStringLiteral("kind"), QStringLiteral("videoinput"));
     settings.insert(QStringLiteral("facingMode"),
                     facing.isEmpty() ? QStringLiteral("unspecified") : facing);
@@ -453,7 +454,8 @@ void FlutterWebRTCPlugin::handleMethodCall(const QString& method, const QVariant
     peerConnections_.insert(id, new PeerConnection(id, options, messenger_));
     return result(HostReply::success(QVariantMap{{"peerConnectionId", id}}));
   }
-  if (method == QLatin1String("getUserMedia")) return getUserMedia(arg("constraints").toMap(), result);
+  if (method == QLatin1String("getUserMedia"))
+    return getUserMedia(arg("constraints").toMap(), result);
   if (method == QLatin1String("createLocalMediaStream")) {
     const LocalMediaStream stream{newUpperUuid(), {}, {}};
     localStreams_.insert(stream.id, stream);
@@ -462,9 +464,18 @@ void FlutterWebRTCPlugin::handleMethodCall(const QString& method, const QVariant
   if (method == QLatin1String("getSources")) {
     QVariantList sources;
     if (settings_.fakeDevices) {
-      sources = {QVariantMap{{"deviceId", "fake-microphone"}, {"groupId", ""}, {"kind", "audioinput"}, {"label", "Fake microphone"}},
-                 QVariantMap{{"deviceId", "fake-camera"}, {"groupId", ""}, {"kind", "videoinput"}, {"label", "Fake camera"}},
-                 QVariantMap{{"deviceId", "fake-speaker"}, {"groupId", ""}, {"kind", "audiooutput"}, {"label", "Null speaker"}}};
+      sources = {QVariantMap{{"deviceId", "fake-microphone"},
+                             {"groupId", ""},
+                             {"kind", "audioinput"},
+                             {"label", "Fake microphone"}},
+                 QVariantMap{{"deviceId", "fake-camera"},
+                             {"groupId", ""},
+                             {"kind", "videoinput"},
+                             {"label", "Fake camera"}},
+                 QVariantMap{{"deviceId", "fake-speaker"},
+                             {"groupId", ""},
+                             {"kind", "audiooutput"},
+                             {"label", "Null speaker"}}};
     }
     return result(HostReply::success(QVariantMap{{"sources", sources}}));
   }
@@ -495,7 +506,8 @@ void FlutterWebRTCPlugin::handleMethodCall(const QString& method, const QVariant
   if (method == QLatin1String("addStream") || method == QLatin1String("removeStream")) {
     const QString streamId = arg("streamId").toString();
     if (!pc || !localStreams_.contains(streamId))
-      return result(failed(method, QStringLiteral("Error: peerConnection or mediaStream not found!")));
+      return result(
+          failed(method, QStringLiteral("Error: peerConnection or mediaStream not found!")));
     if (method == QLatin1String("addStream")) {
       const LocalMediaStream stream = localStreams_.value(streamId);
       for (const QString& id : stream.audioTrackIds + stream.videoTrackIds)
@@ -540,8 +552,9 @@ void FlutterWebRTCPlugin::handleMethodCall(const QString& method, const QVariant
     if (!needPc()) return;
     DataChannel* dc = pc->createDataChannel(arg("label").toString(), arg("dataChannelDict"));
     if (!dc) return result(failed(method, QStringLiteral("Error: can't createDataChannel!")));
-    return result(HostReply::success(QVariantMap{
-        {"label", arg("label").toString()}, {"id", dc->streamId()}, {"flutterId", dc->flutterChannelId()}}));
+    return result(HostReply::success(QVariantMap{{"label", arg("label").toString()},
+                                                 {"id", dc->streamId()},
+                                                 {"flutterId", dc->flutterChannelId()}}));
   }
   if (method == QLatin1String("dataChannelSend")) {
     if (DataChannel* dc = pc ? pc->dataChannel(arg("dataChannelId").toString()) : nullptr)
@@ -552,7 +565,8 @@ void FlutterWebRTCPlugin::handleMethodCall(const QString& method, const QVariant
     DataChannel* dc = pc ? pc->dataChannel(arg("dataChannelId").toString()) : nullptr;
     if (!dc || dc->stateText() != QLatin1String("open"))
       return result(failed(method, QStringLiteral("Error: dataChannel not found or not opened!")));
-    return result(HostReply::success(QVariantMap{{"bufferedAmount", qint64(dc->bufferedAmount())}}));
+    return result(
+        HostReply::success(QVariantMap{{"bufferedAmount", qint64(dc->bufferedAmount())}}));
   }
   if (method == QLatin1String("dataChannelClose")) {
     if (DataChannel* dc = pc ? pc->dataChannel(arg("dataChannelId").toString()) : nullptr) {
@@ -561,18 +575,22 @@ void FlutterWebRTCPlugin::handleMethodCall(const QString& method, const QVariant
     }
     return result(HostReply::success());
   }
-  if (method == QLatin1String("streamDispose")) return streamDispose(arg("streamId").toString(), result);
+  if (method == QLatin1String("streamDispose"))
+    return streamDispose(arg("streamId").toString(), result);
   if (method == QLatin1String("mediaStreamTrackSetEnable")) {
     if (auto* t = trackForId(arg("trackId").toString())) t->setEnabled(arg("enabled").toBool());
     return result(HostReply::success());
   }
-  if (method == QLatin1String("mediaStreamAddTrack") || method == QLatin1String("mediaStreamRemoveTrack")) {
+  if (method == QLatin1String("mediaStreamAddTrack") ||
+      method == QLatin1String("mediaStreamRemoveTrack")) {
     const QString streamId = arg("streamId").toString();
-    if (!localStreams_.contains(streamId)) return result(codeOnly(method + QStringLiteral(": Stream is nil")));
+    if (!localStreams_.contains(streamId))
+      return result(codeOnly(method + QStringLiteral(": Stream is nil")));
     LocalMediaTrack* track = trackForId(arg("trackId").toString());
     if (!track) return result(codeOnly(method + QStringLiteral(": Track is nil")));
     LocalMediaStream& stream = localStreams_[streamId];
-    QStringList& list = track->kind() == QLatin1String("audio") ? stream.audioTrackIds : stream.videoTrackIds;
+    QStringList& list =
+        track->kind() == QLatin1String("audio") ? stream.audioTrackIds : stream.videoTrackIds;
     if (method == QLatin1String("mediaStreamAddTrack")) {
       if (!list.contains(track->id())) list.append(track->id());
     } else {
@@ -589,7 +607,8 @@ void FlutterWebRTCPlugin::handleMethodCall(const QString& method, const QVariant
     // webrtcbin 1.22 cannot restart ICE; the room client rejoins instead.
     return result(HostReply::success());
   }
-  if (method == QLatin1String("peerConnectionClose") || method == QLatin1String("peerConnectionDispose")) {
+  if (method == QLatin1String("peerConnectionClose") ||
+      method == QLatin1String("peerConnectionDispose")) {
     if (pc) {
       pc->close();
       if (method == QLatin1String("peerConnectionDispose")) {
@@ -606,8 +625,10 @@ void FlutterWebRTCPlugin::handleMethodCall(const QString& method, const QVariant
     if (track->kind() != QLatin1String("video"))
       return result(codeOnly(QStringLiteral("Track is class of LocalAudioTrack")));
     static const QHash<QString, QString> valueKeys{
-        {"mediaStreamTrackSetFocusMode", "focusMode"}, {"mediaStreamTrackSetFocusPoint", "focusPoint"},
-        {"mediaStreamTrackSetExposureMode", "exposureMode"}, {"mediaStreamTrackSetExposurePoint", "exposurePoint"}};
+        {"mediaStreamTrackSetFocusMode", "focusMode"},
+        {"mediaStreamTrackSetFocusPoint", "focusPoint"},
+        {"mediaStreamTrackSetExposureMode", "exposureMode"},
+        {"mediaStreamTrackSetExposurePoint", "exposurePoint"}};
     if (valueKeys.contains(method) && !args.contains(valueKeys.value(method)))
       return result(codeOnly(QStringLiteral("Track is class of LocalVideoTrack")));
     if (method == QLatin1String("mediaStreamTrackHasTorch") ||
@@ -645,29 +666,38 @@ void FlutterWebRTCPlugin::handleMethodCall(const QString& method, const QVariant
     QStringList streamIds;
     for (const QVariant& v : arg("streamIds").toList()) streamIds.append(v.toString());
     const RtpSenderModel* sender = pc->addTrack(*track, streamIds);
-    if (!sender) return result(failed(method, QStringLiteral("Error: peerConnection.addTrack failed!")));
+    if (!sender)
+      return result(failed(method, QStringLiteral("Error: peerConnection.addTrack failed!")));
     return result(HostReply::success(pc->senderMap(*sender)));
   }
   if (method == QLatin1String("removeTrack")) {
     if (!needPc()) return;
-    if (!pc->sender(arg("senderId").toString())) return result(failed(method, QStringLiteral("Error: sender not found!")));
-    return result(HostReply::success(QVariantMap{{"result", pc->removeTrack(arg("senderId").toString())}}));
+    if (!pc->sender(arg("senderId").toString()))
+      return result(failed(method, QStringLiteral("Error: sender not found!")));
+    return result(
+        HostReply::success(QVariantMap{{"result", pc->removeTrack(arg("senderId").toString())}}));
   }
   if (method == QLatin1String("addTransceiver")) {
     if (!needPc()) return;
     const QVariantMap init = arg("transceiverInit").toMap();
     QStringList streamIds;
-    for (const QVariant& v : init.value(QStringLiteral("streamIds")).toList()) streamIds.append(v.toString());
+    for (const QVariant& v : init.value(QStringLiteral("streamIds")).toList())
+      streamIds.append(v.toString());
     if (args.contains(QStringLiteral("trackId"))) {
       LocalMediaTrack* track = trackForId(arg("trackId").toString());
       if (!track) return result(failed(method, QStringLiteral("Error: track not found!")));
       const RtpSenderModel* sender = pc->addTrack(
-          *track, streamIds, normalizedDirection(init.value(QStringLiteral("direction"), "sendrecv").toString()));
+          *track, streamIds,
+          normalizedDirection(init.value(QStringLiteral("direction"), "sendrecv").toString()));
       if (!sender) return result(failed(method, QStringLiteral("Error: can't addTransceiver!")));
       for (const QVariant& t : pc->transceiverMaps())
-        if (t.toMap().value("sender").toMap().value("senderId") == sender->senderId) return result(HostReply::success(t));
-      return result(HostReply::success(QVariantMap{{"transceiverId", ""}, {"mid", ""}, {"direction", "sendrecv"},
-                                                   {"sender", pc->senderMap(*sender)}, {"receiver", QVariantMap{}}}));
+        if (t.toMap().value("sender").toMap().value("senderId") == sender->senderId)
+          return result(HostReply::success(t));
+      return result(HostReply::success(QVariantMap{{"transceiverId", ""},
+                                                   {"mid", ""},
+                                                   {"direction", "sendrecv"},
+                                                   {"sender", pc->senderMap(*sender)},
+                                                   {"receiver", QVariantMap{}}}));
     }
     if (!args.contains(QStringLiteral("mediaType")))
       return result(failed(method, QStringLiteral("Error: Incomplete parameters!")));
@@ -681,12 +711,15 @@ void FlutterWebRTCPlugin::handleMethodCall(const QString& method, const QVariant
     pc->applySenderParameters(*sender);
     return result(HostReply::success(QVariantMap{{"result", true}}));
   }
-  if (method == QLatin1String("rtpSenderReplaceTrack") || method == QLatin1String("rtpSenderSetTrack")) {
+  if (method == QLatin1String("rtpSenderReplaceTrack") ||
+      method == QLatin1String("rtpSenderSetTrack")) {
     if (!needPc()) return;
-    if (!pc->sender(arg("rtpSenderId").toString())) return result(failed(method, QStringLiteral("Error: sender not found!")));
+    if (!pc->sender(arg("rtpSenderId").toString()))
+      return result(failed(method, QStringLiteral("Error: sender not found!")));
     const QString trackId = arg("trackId").toString();
     LocalMediaTrack* track = trackId.isEmpty() ? nullptr : trackForId(trackId);
-    if (!trackId.isEmpty() && !track) return result(failed(method, QStringLiteral("Error: track not found!")));
+    if (!trackId.isEmpty() && !track)
+      return result(failed(method, QStringLiteral("Error: track not found!")));
     pc->replaceTrack(arg("rtpSenderId").toString(), track);
     return result(HostReply::success());
   }
@@ -720,67 +753,84 @@ void FlutterWebRTCPlugin::handleMethodCall(const QString& method, const QVariant
         found = t.toMap();
         break;
       }
-    if (found.isEmpty()) return result(failed(method, QStringLiteral("Error: transcevier not found!")));
+    if (found.isEmpty())
+      return result(failed(method, QStringLiteral("Error: transcevier not found!")));
     if (method == QLatin1String("rtpTransceiverGetDirection") ||
         method == QLatin1String("rtpTransceiverGetCurrentDirection"))
       return result(HostReply::success(QVariantMap{{"result", found.value("direction")}}));
     return result(HostReply::success());
   }
-  if (method == QLatin1String("getRtpSenderCapabilities") || method == QLatin1String("getRtpReceiverCapabilities")) {
+  if (method == QLatin1String("getRtpSenderCapabilities") ||
+      method == QLatin1String("getRtpReceiverCapabilities")) {
     ensureGstreamer();
-    return result(HostReply::success(capabilitiesReply(
-        arg("kind").toString(), installedCodecs(method == QLatin1String("getRtpSenderCapabilities")))));
+    return result(HostReply::success(
+        capabilitiesReply(arg("kind").toString(),
+                          installedCodecs(method == QLatin1String("getRtpSenderCapabilities")))));
   }
   if (method == QLatin1String("setCodecPreferences")) {
-    if (!pc) return result(HostReply::failure(QStringLiteral("transceiverSetCodecPreferencesFailed"), kPcNotFound));
+    if (!pc)
+      return result(
+          HostReply::failure(QStringLiteral("transceiverSetCodecPreferencesFailed"), kPcNotFound));
     bool found = false;
     for (const QVariant& t : pc->transceiverMaps())
-      found = found || t.toMap().value("transceiverId").toString() == arg("transceiverId").toString();
+      found =
+          found || t.toMap().value("transceiverId").toString() == arg("transceiverId").toString();
     if (!found)
       return result(HostReply::failure(QStringLiteral("transceiverSetCodecPreferencesFailed"),
                                        QStringLiteral("Error: transcevier not found!")));
     return result(HostReply::success());
   }
-  if (method == QLatin1String("getSignalingState") || method == QLatin1String("getIceGatheringState") ||
-      method == QLatin1String("getIceConnectionState") || method == QLatin1String("getConnectionState")) {
+  if (method == QLatin1String("getSignalingState") ||
+      method == QLatin1String("getIceGatheringState") ||
+      method == QLatin1String("getIceConnectionState") ||
+      method == QLatin1String("getConnectionState")) {
     if (!needPc()) return;
-    const QString state = method == QLatin1String("getSignalingState")       ? pc->signalingState()
-                          : method == QLatin1String("getIceGatheringState")  ? pc->iceGatheringState()
-                          : method == QLatin1String("getIceConnectionState") ? pc->iceConnectionState()
-                                                                             : pc->connectionState();
+    const QString state =
+        method == QLatin1String("getSignalingState")       ? pc->signalingState()
+        : method == QLatin1String("getIceGatheringState")  ? pc->iceGatheringState()
+        : method == QLatin1String("getIceConnectionState") ? pc->iceConnectionState()
+                                                           : pc->connectionState();
     return result(HostReply::success(QVariantMap{{"state", state}}));
   }
   if (method == QLatin1String("setLogSeverity")) {
     initLoggerCallback(str2LogSeverity(arg("severity").toString()));
     return result(HostReply::success());
   }
-  if (method == QLatin1String("startLocalRecording") || method == QLatin1String("stopLocalRecording")) {
+  if (method == QLatin1String("startLocalRecording") ||
+      method == QLatin1String("stopLocalRecording")) {
     const bool on = method == QLatin1String("startLocalRecording");
     for (const auto& track : std::as_const(localTracks_))
       if (track->kind() == QLatin1String("audio")) track->setRecording(on);
     return result(HostReply::success());
   }
-  if (method == QLatin1String("isVoiceProcessingEnabled")) return result(HostReply::success(initialized_));
-  if (method == QLatin1String("isVoiceProcessingBypassed")) return result(HostReply::success(initialized_ && voiceProcessingBypassed_));
+  if (method == QLatin1String("isVoiceProcessingEnabled"))
+    return result(HostReply::success(initialized_));
+  if (method == QLatin1String("isVoiceProcessingBypassed"))
+    return result(HostReply::success(initialized_ && voiceProcessingBypassed_));
   if (method == QLatin1String("setIsVoiceProcessingBypassed")) {
     if (initialized_) {
       voiceProcessingBypassed_ = arg("value").toBool();
-      for (const auto& track : std::as_const(localTracks_)) track->setProcessingBypassed(voiceProcessingBypassed_);
+      for (const auto& track : std::as_const(localTracks_))
+        track->setProcessingBypassed(voiceProcessingBypassed_);
     }
     return result(HostReply::success());
   }
-  if (method == QLatin1String("getMicrophoneMuteMode")) return result(HostReply::success(muteMode_));
+  if (method == QLatin1String("getMicrophoneMuteMode"))
+    return result(HostReply::success(muteMode_));
   if (method == QLatin1String("setMicrophoneMuteMode")) {
     const QString mode = arg("mode").toString();
     if (muteModeForString(mode) == -1)
-      return result(HostReply::failure(method + QStringLiteral(" failed"), QStringLiteral("Error: invalid mute mode: ") + mode));
+      return result(HostReply::failure(method + QStringLiteral(" failed"),
+                                       QStringLiteral("Error: invalid mute mode: ") + mode));
     if (initialized_) muteMode_ = mode;
     return result(HostReply::success());
   }
-  if (method == QLatin1String("isMicrophoneMuted")) return result(HostReply::success(initialized_ && microphoneMuted_));
+  if (method == QLatin1String("isMicrophoneMuted"))
+    return result(HostReply::success(initialized_ && microphoneMuted_));
   if (method == QLatin1String("setMicrophoneMuted")) {
     if (!isChannelNumber(arg("muted")))
-      return result(HostReply::failure(method + QStringLiteral(" failed"), QStringLiteral("Error: muted is required")));
+      return result(HostReply::failure(method + QStringLiteral(" failed"),
+                                       QStringLiteral("Error: muted is required")));
     if (initialized_) {
       microphoneMuted_ = arg("muted").toBool();
       for (const auto& track : std::as_const(localTracks_))

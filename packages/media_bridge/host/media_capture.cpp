@@ -199,18 +199,19 @@ std::unique_ptr<LocalMediaTrack> LocalMediaTrack::microphone(const QString& id, 
   std::unique_ptr<LocalMediaTrack> track(new LocalMediaTrack(id, QStringLiteral("audio")));
   track->caps_ = QString::fromLatin1(kAudioCaps);
   // The echo canceller works on 10 ms frames; the test source has no echo to cancel.
-  const QString source = fake ? QStringLiteral("audiotestsrc is-live=true wave=sine freq=440 "
-                                               "volume=0.5 samplesperbuffer=480")
+  const QString source = fake ? QStringLiteral(
+                                    "audiotestsrc is-live=true wave=sine freq=440 "
+                                    "volume=0.5 samplesperbuffer=480")
                               : QStringLiteral("pulsesrc");
   const QString processing =
       !fake && hasElementFactory("webrtcdsp")
-          ? QStringLiteral(" ! webrtcdsp name=dsp echo-cancel=true noise-suppression=true "
-                           "gain-control=true")
+          ? QStringLiteral(
+                " ! webrtcdsp name=dsp echo-cancel=true noise-suppression=true "
+                "gain-control=true")
           : QString();
-  const QString description = source + QStringLiteral(" ! audioconvert ! audioresample ! ") +
-                              track->caps_ + processing +
-                              QStringLiteral(" ! volume name=volume ! ") +
-                              QString::fromLatin1(kSinkTail);
+  const QString description =
+      source + QStringLiteral(" ! audioconvert ! audioresample ! ") + track->caps_ + processing +
+      QStringLiteral(" ! volume name=volume ! ") + QString::fromLatin1(kSinkTail);
   if (!track->start(description, error)) return nullptr;
   return track;
 }

@@ -5,12 +5,12 @@
 #include <gst/sdp/sdp.h>
 #include <gst/webrtc/webrtc.h>
 #include <QCryptographicHash>
-#include <QStringDecoder>
-#include <cmath>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSslCertificate>
+#include <QStringDecoder>
 #include <QTimer>
+#include <cmath>
 
 #include "common/logger.h"
 #include "media_bridge/host/gst_runtime.h"
@@ -190,7 +190,10 @@ QString certificateFingerprint(const QString& pem, const QString& hashName) {
 
 DataChannel::DataChannel(PeerConnection& pc, GstElement* webrtc, GstWebRTCDataChannel* channel,
                          QString flutterId, HostMessenger& messenger)
-    : QObject(&pc), webrtc_(webrtc), channel_(channel), peerConnectionId_(pc.flutterId()),
+    : QObject(&pc),
+      webrtc_(webrtc),
+      channel_(channel),
+      peerConnectionId_(pc.flutterId()),
       flutterId_(std::move(flutterId)) {
   gst_object_ref(channel_);
   g_signal_connect(channel_, "on-message-string", G_CALLBACK(onMessageString), this);
@@ -200,14 +203,15 @@ DataChannel::DataChannel(PeerConnection& pc, GstElement* webrtc, GstWebRTCDataCh
   eventChannel_ = std::make_unique<HostEventChannel>(
       messenger, HostMessenger::Side::Host,
       QStringLiteral("FlutterWebRTC/dataChannelEvent") + peerConnectionId_ + flutterId_,
-      HostEventChannel::StreamHandler{
-          [this](HostEventChannel::Sink sink) {
-            sink_ = std::move(sink);
-            // Events that came before anyone listened, in their order, then the live ones.
-            const QList<QVariantMap> queued = std::exchange(eventQueue_, {});
-            for (const QVariantMap& event : queued) sink_(event);
-          },
-          [this] { sink_ = {}; }});
+      HostEventChannel::StreamHandler{[this](HostEventChannel::Sink sink) {
+                                        sink_ = std::move(sink);
+                                        // Events that came before anyone listened, in their order,
+                                        // then the live ones.
+                                        const QList<QVariantMap> queued =
+                                            std::exchange(eventQueue_, {});
+                                        for (const QVariantMap& event : queued) sink_(event);
+                                      },
+                                      [this] { sink_ = {}; }});
 }
 
 DataChannel::~DataChannel() {
@@ -389,7 +393,9 @@ void DataChannel::onBufferedNotify(GstWebRTCDataChannel*, void*, DataChannel* se
 // Peer connections
 
 PeerConnection::PeerConnection(QString flutterId, Options options, HostMessenger& messenger)
-    : flutterId_(std::move(flutterId)), options_(std::move(options)), messenger_(messenger),
+    : flutterId_(std::move(flutterId)),
+      options_(std::move(options)),
+      messenger_(messenger),
       decodedLevels_(std::make_shared<QHash<QString, double>>()) {
   ensureGstreamer();
   pipeline_ = gst_pipeline_new(nullptr);
@@ -459,11 +465,10 @@ void PeerConnection::startPipeline() {
 void PeerConnection::setConfiguration(const RtcConfiguration& configuration) {
   options_.configuration = configuration;
   const QString& policy = configuration.bundlePolicy;
-  const GstWebRTCBundlePolicy bundle = policy == QLatin1String("balanced")
-                                           ? GST_WEBRTC_BUNDLE_POLICY_BALANCED
-                                       : policy == QLatin1String("max-compat")
-                                           ? GST_WEBRTC_BUNDLE_POLICY_MAX_COMPAT
-                                           : GST_WEBRTC_BUNDLE_POLICY_MAX_BUNDLE;
+  const GstWebRTCBundlePolicy bundle =
+      policy == QLatin1String("balanced")     ? GST_WEBRTC_BUNDLE_POLICY_BALANCED
+      : policy == QLatin1String("max-compat") ? GST_WEBRTC_BUNDLE_POLICY_MAX_COMPAT
+                                              : GST_WEBRTC_BUNDLE_POLICY_MAX_BUNDLE;
   // The bundle policy can only be chosen before the first negotiation.
   if (!playing_) g_object_set(webrtc_, "bundle-policy", bundle, nullptr);
   g_object_set(webrtc_, "ice-transport-policy",
@@ -498,7 +503,7 @@ void PeerConnection::createOffer(const MediaConstraints& constraints, HostResult
       GstWebRTCKind k = GST_WEBRTC_KIND_UNKNOWN;
       g_object_get(t, "kind", &k, nullptr);
       found = found || (kind == QLatin1String("audio") ? k == GST_WEBRTC_KIND_AUDIO
-                                                        : k == GST_WEBRTC_KIND_VIDEO);
+                                                       : k == GST_WEBRTC_KIND_VIDEO);
     }
     if (transceivers) g_array_unref(transceivers);
     return found;
@@ -507,8 +512,8 @@ void PeerConnection::createOffer(const MediaConstraints& constraints, HostResult
     GstCaps* caps = gst_caps_from_string(
         "application/x-rtp,media=audio,encoding-name=OPUS,payload=111,clock-rate=48000");
     GstWebRTCRTPTransceiver* t = nullptr;
-    g_signal_emit_by_name(webrtc_, "add-transceiver",
-                          GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_RECVONLY, caps, &t);
+    g_signal_emit_by_name(webrtc_, "add-transceiver", GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_RECVONLY,
+                          caps, &t);
     gst_caps_unref(caps);
     if (t) gst_object_unref(t);
   }
@@ -516,8 +521,8 @@ void PeerConnection::createOffer(const MediaConstraints& constraints, HostResult
     GstCaps* caps = gst_caps_from_string(
         "application/x-rtp,media=video,encoding-name=VP8,payload=96,clock-rate=90000");
     GstWebRTCRTPTransceiver* t = nullptr;
-    g_signal_emit_by_name(webrtc_, "add-transceiver",
-                          GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_RECVONLY, caps, &t);
+    g_signal_emit_by_name(webrtc_, "add-transceiver", GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_RECVONLY,
+                          caps, &t);
     gst_caps_unref(caps);
     if (t) gst_object_unref(t);
   }
@@ -530,8 +535,8 @@ void PeerConnection::createAnswer(const MediaConstraints&, HostResultCallback re
 
 void PeerConnection::createDescription(bool offer, HostResultCallback result) {
   startPipeline();
-  const QString code = offer ? QStringLiteral("CreateOfferFailed")
-                             : QStringLiteral("CreateAnswerFailed");
+  const QString code =
+      offer ? QStringLiteral("CreateOfferFailed") : QStringLiteral("CreateAnswerFailed");
   auto alive = std::weak_ptr<void>(alive_);
   GstPromise* promise = makePromise(alive, [this, alive, offer, code, result](GstPromise* p) {
     const QString error = promiseError(p);
@@ -553,11 +558,13 @@ void PeerConnection::createDescription(bool offer, HostResultCallback result) {
   g_signal_emit_by_name(webrtc_, offer ? "create-offer" : "create-answer", nullptr, promise);
 }
 
-void PeerConnection::setLocalDescription(const QVariantMap& description, HostResultCallback result) {
+void PeerConnection::setLocalDescription(const QVariantMap& description,
+                                         HostResultCallback result) {
   setDescription(true, description, std::move(result));
 }
 
-void PeerConnection::setRemoteDescription(const QVariantMap& description, HostResultCallback result) {
+void PeerConnection::setRemoteDescription(const QVariantMap& description,
+                                          HostResultCallback result) {
   setDescription(false, description, std::move(result));
 }
 
@@ -580,7 +587,8 @@ void PeerConnection::setDescription(bool local, const QVariantMap& description,
   GstPromise* promise = makePromise(alive, [alive, code, result](GstPromise* p) {
     const QString error = promiseError(p);
     postToQtThread(alive, [code, error, result] {
-      if (!error.isEmpty()) return result(HostReply::failure(code, QStringLiteral("Error ") + error));
+      if (!error.isEmpty())
+        return result(HostReply::failure(code, QStringLiteral("Error ") + error));
       result(HostReply::success());
     });
   });
@@ -624,7 +632,8 @@ void PeerConnection::getStats(const QString& trackId, HostResultCallback result)
       for (const RtpReceiverModel& r : receivers_) received = received || r.trackId == trackId;
       // A received track's statistics are the connection's (webrtcbin keys them by SSRC).
       if (!received)
-        return result(HostReply::failure(QStringLiteral("GetStatsFailed"), QStringLiteral("Error ")));
+        return result(
+            HostReply::failure(QStringLiteral("GetStatsFailed"), QStringLiteral("Error ")));
     }
   }
   auto alive = std::weak_ptr<void>(alive_);
@@ -659,12 +668,13 @@ DataChannel* PeerConnection::createDataChannel(const QString& label, const QVari
   if (dict.typeId() == QMetaType::QVariantMap) {
     const QVariantMap map = dict.toMap();
     options = gst_structure_new_empty("data-channel-options");
-    if (map.contains("id")) gst_structure_set(options, "id", G_TYPE_INT, map.value("id").toInt(), nullptr);
+    if (map.contains("id"))
+      gst_structure_set(options, "id", G_TYPE_INT, map.value("id").toInt(), nullptr);
     if (map.contains("ordered"))
       gst_structure_set(options, "ordered", G_TYPE_BOOLEAN, map.value("ordered").toBool(), nullptr);
     if (map.contains("maxRetransmits") && map.value("maxRetransmits").toInt() >= 0)
-      gst_structure_set(options, "max-retransmits", G_TYPE_INT,
-                        map.value("maxRetransmits").toInt(), nullptr);
+      gst_structure_set(options, "max-retransmits", G_TYPE_INT, map.value("maxRetransmits").toInt(),
+                        nullptr);
     if (map.contains("negotiated"))
       gst_structure_set(options, "negotiated", G_TYPE_BOOLEAN, map.value("negotiated").toBool(),
                         nullptr);
@@ -716,10 +726,10 @@ void PeerConnection::onIceCandidate(GstElement*, unsigned mline, const char* can
       gst_object_unref(t);
     }
     if (mid.isEmpty()) mid = QString::number(mline);
-    self->postEvent({{"event", "onCandidate"},
-                     {"candidate", QVariantMap{{"candidate", line},
-                                               {"sdpMLineIndex", int(mline)},
-                                               {"sdpMid", mid}}}});
+    self->postEvent(
+        {{"event", "onCandidate"},
+         {"candidate",
+          QVariantMap{{"candidate", line}, {"sdpMLineIndex", int(mline)}, {"sdpMid", mid}}}});
   });
 }
 
@@ -814,8 +824,8 @@ void PeerConnection::readRemoteMsids(const QString& sdp) {
     const QStringList parts = msidLine.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (!mid.isEmpty() && (kind == QLatin1String("audio") || kind == QLatin1String("video"))) {
       if (!remoteMsidByMid_.contains(mid)) remoteSectionOrder_.append(mid);
-      remoteMsidByMid_.insert(mid, {parts.value(0, newUpperUuid()), parts.value(1, newUpperUuid()),
-                                    kind});
+      remoteMsidByMid_.insert(
+          mid, {parts.value(0, newUpperUuid()), parts.value(1, newUpperUuid()), kind});
     }
     mid.clear();
     msidLine.clear();
@@ -829,7 +839,8 @@ void PeerConnection::readRemoteMsids(const QString& sdp) {
       mid = line.mid(6);
     } else if (line.startsWith(QLatin1String("a=msid:"))) {
       msidLine = line.mid(7);
-    } else if (line.startsWith(QLatin1String("a=ssrc:")) && line.contains(QLatin1String(" msid:"))) {
+    } else if (line.startsWith(QLatin1String("a=ssrc:")) &&
+               line.contains(QLatin1String(" msid:"))) {
       if (msidLine.isEmpty()) msidLine = line.section(QLatin1String(" msid:"), 1);
     } else if (line.startsWith(QLatin1String("a=fingerprint:")) && fingerprint.isEmpty()) {
       fingerprint = line.mid(14);
@@ -887,8 +898,8 @@ QString PeerConnection::mungeLocalDescription(const QString& sdp) const {
   for (const QString& line : lines) {
     if (line.startsWith(QLatin1String("m="))) current = senderBySection.value(++section);
     if (current) {
-      const QString msid = current->streamIds.value(0, QStringLiteral("-")) + QLatin1Char(' ') +
-                           current->trackId;
+      const QString msid =
+          current->streamIds.value(0, QStringLiteral("-")) + QLatin1Char(' ') + current->trackId;
       if (line.startsWith(QLatin1String("a=msid:"))) continue;
       const auto match = ssrcMsid.match(line);
       if (match.hasMatch()) {
@@ -938,8 +949,7 @@ void PeerConnection::onPadAdded(GstPad* pad) {
   };
   auto* context = new DecodeContext{this, mid, levels};
   g_signal_connect_data(
-      decode, "pad-added",
-      G_CALLBACK(+[](GstElement*, GstPad* decoded, gpointer data) {
+      decode, "pad-added", G_CALLBACK(+[](GstElement*, GstPad* decoded, gpointer data) {
         auto* c = static_cast<DecodeContext*>(data);
         c->self->onDecodedPad(decoded, c->mid);
       }),
@@ -962,8 +972,9 @@ QMutex levelsMutex;
 
 void PeerConnection::onDecodedPad(GstPad* pad, const QString& mid) {
   GstCaps* caps = gst_pad_get_current_caps(pad);
-  const bool video = caps && QByteArray(gst_structure_get_name(gst_caps_get_structure(caps, 0)))
-                                 .startsWith("video/");
+  const bool video =
+      caps &&
+      QByteArray(gst_structure_get_name(gst_caps_get_structure(caps, 0))).startsWith("video/");
   if (caps) gst_caps_unref(caps);
   const char* description =
       video ? "videoconvert ! video/x-raw,format=I420 ! fakesink name=sink sync=false"
@@ -1030,7 +1041,7 @@ void PeerConnection::bindRemoteMedia(const QString& padKey, const QString& kind)
   RemoteTrack track{msid.track, kind, msid.stream, mid, padKey, true};
   RtpReceiverModel receiver{newUpperUuid(), track.id, kind};
   receivers_.append(receiver);
-  const QVariantMap trackMap{{"enabled", true}, {"id", track.id},        {"kind", kind},
+  const QVariantMap trackMap{{"enabled", true},   {"id", track.id},       {"kind", kind},
                              {"label", track.id}, {"readyState", "live"}, {"remote", true}};
   QVariantList audio;
   QVariantList video;
@@ -1065,13 +1076,15 @@ const RtpSenderModel* PeerConnection::addTrack(LocalMediaTrack& track, const QSt
                                                const QString& direction) {
   const bool video = track.kind() == QLatin1String("video");
   const QString description =
-      QStringLiteral("appsrc name=src is-live=true format=time do-timestamp=true caps=\"%1\" ! "
-                     "queue leaky=downstream max-size-buffers=8 ! ")
+      QStringLiteral(
+          "appsrc name=src is-live=true format=time do-timestamp=true caps=\"%1\" ! "
+          "queue leaky=downstream max-size-buffers=8 ! ")
           .arg(track.capsText()) +
-      (video ? QStringLiteral("videoconvert ! videoscale ! videorate ! valve name=valve ! "
-                              "vp8enc name=encoder deadline=1 cpu-used=8 error-resilient=1 "
-                              "keyframe-max-dist=60 target-bitrate=800000 ! rtpvp8pay ! capsfilter caps="
-                              "\"application/x-rtp,media=video,encoding-name=VP8,payload=96\"")
+      (video ? QStringLiteral(
+                   "videoconvert ! videoscale ! videorate ! valve name=valve ! "
+                   "vp8enc name=encoder deadline=1 cpu-used=8 error-resilient=1 "
+                   "keyframe-max-dist=60 target-bitrate=800000 ! rtpvp8pay ! capsfilter caps="
+                   "\"application/x-rtp,media=video,encoding-name=VP8,payload=96\"")
              : QStringLiteral("audioconvert ! audioresample ! valve name=valve ! opusenc "
                               "name=encoder ! rtpopuspay ! capsfilter caps="
                               "\"application/x-rtp,media=audio,encoding-name=OPUS,payload=111\""));
@@ -1085,7 +1098,8 @@ const RtpSenderModel* PeerConnection::addTrack(LocalMediaTrack& track, const QSt
   }
   gst_bin_add(GST_BIN(pipeline_), bin);
   GstPad* sinkPad = gst_element_request_pad_simple(webrtc_, "sink_%u");
-  if (!streamIds.isEmpty()) g_object_set(sinkPad, "msid", streamIds.first().toUtf8().constData(), nullptr);
+  if (!streamIds.isEmpty())
+    g_object_set(sinkPad, "msid", streamIds.first().toUtf8().constData(), nullptr);
   GstPad* binSrc = gst_element_get_static_pad(bin, "src");
   gst_pad_link(binSrc, sinkPad);
   gst_object_unref(binSrc);
@@ -1161,7 +1175,8 @@ void PeerConnection::applySenderParameters(RtpSenderModel& s) {
       if (s.kind == QLatin1String("video"))
         g_object_set(encoder, "target-bitrate", int(*e.maxBitrate), nullptr);
       else
-        g_object_set(encoder, "bitrate", int(qBound(qint64(4000), *e.maxBitrate, qint64(650000))), nullptr);
+        g_object_set(encoder, "bitrate", int(qBound(qint64(4000), *e.maxBitrate, qint64(650000))),
+                     nullptr);
     }
     gst_object_unref(encoder);
   }
@@ -1170,15 +1185,14 @@ void PeerConnection::applySenderParameters(RtpSenderModel& s) {
 QVariantMap PeerConnection::senderMap(const RtpSenderModel& s) const {
   QVariantMap track;
   if (!s.trackId.isEmpty())
-    track = {{"enabled", true}, {"id", s.trackId},      {"kind", s.kind},
+    track = {{"enabled", true},    {"id", s.trackId},      {"kind", s.kind},
              {"label", s.trackId}, {"readyState", "live"}, {"remote", true}};
   return {{"senderId", s.senderId},
           {"ownsTrack", true},
           {"rtpParameters", rtpParametersToMap(s.parameters)},
           {"track", track},
-          {"dtmfSender", QVariantMap{{"dtmfSenderId", s.senderId},
-                                     {"interToneGap", 0.0},
-                                     {"duration", 0.0}}}};
+          {"dtmfSender",
+           QVariantMap{{"dtmfSenderId", s.senderId}, {"interToneGap", 0.0}, {"duration", 0.0}}}};
 }
 
 QVariantMap PeerConnection::receiverMap(const RtpReceiverModel& r) const {
@@ -1206,12 +1220,12 @@ QVariantList PeerConnection::transceiverMaps() const {
     QVariantMap senderMapValue;
     for (const RtpSenderModel& s : senders_)
       if (s.transceiver == t) senderMapValue = senderMap(s);
-    out.append(QVariantMap{{"transceiverId", mid},
-                           {"mid", mid},
-                           {"direction", enumNick(GST_TYPE_WEBRTC_RTP_TRANSCEIVER_DIRECTION,
-                                                  int(direction))},
-                           {"sender", senderMapValue},
-                           {"receiver", QVariantMap{}}});
+    out.append(QVariantMap{
+        {"transceiverId", mid},
+        {"mid", mid},
+        {"direction", enumNick(GST_TYPE_WEBRTC_RTP_TRANSCEIVER_DIRECTION, int(direction))},
+        {"sender", senderMapValue},
+        {"receiver", QVariantMap{}}});
   }
   if (transceivers) g_array_unref(transceivers);
   return out;

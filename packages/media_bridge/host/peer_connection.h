@@ -6,9 +6,9 @@
 // touch anything here.
 #include <QHash>
 #include <QList>
-#include <QSet>
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
@@ -87,9 +87,9 @@ struct RtpSenderModel {
   QString kind;
   QStringList streamIds;
   RtpParameters parameters;
-  GstPad* sinkPad = nullptr;            // webrtcbin's pad the track is fed into
+  GstPad* sinkPad = nullptr;  // webrtcbin's pad the track is fed into
   GstWebRTCRTPTransceiver* transceiver = nullptr;
-  QList<GstElement*> chain;             // appsrc ... payloader, in the connection's pipeline
+  QList<GstElement*> chain;  // appsrc ... payloader, in the connection's pipeline
 };
 
 struct RtpReceiverModel {
@@ -106,7 +106,7 @@ public:
     MediaConstraints constraints;
     QStringList localAddresses;  // empty: every interface's addresses
     bool zeroPlayoutDelay = false;
-    bool nullSpeaker = false;    // decode remote audio into nothing (tests, the sandbox)
+    bool nullSpeaker = false;  // decode remote audio into nothing (tests, the sandbox)
   };
   PeerConnection(QString flutterId, Options options, HostMessenger& messenger);
   ~PeerConnection() override;

@@ -143,12 +143,12 @@ GstIceServers gstIceServers(const QList<RtcIceServer>& servers) {
         if (out.stunServer.isEmpty()) out.stunServer = QStringLiteral("stun://") + rest;
       } else if (scheme == QLatin1String("turn") || scheme == QLatin1String("turns")) {
         // Credentials may hold ':', '@' or '/', which would break the address apart.
-        const QString user = QString::fromLatin1(
-            QUrl::toPercentEncoding(server.username.value_or(QString())));
-        const QString password = QString::fromLatin1(
-            QUrl::toPercentEncoding(server.credential.value_or(QString())));
-        out.turnServers.append(scheme + QStringLiteral("://") + user + QLatin1Char(':') +
-                               password + QLatin1Char('@') + rest);
+        const QString user =
+            QString::fromLatin1(QUrl::toPercentEncoding(server.username.value_or(QString())));
+        const QString password =
+            QString::fromLatin1(QUrl::toPercentEncoding(server.credential.value_or(QString())));
+        out.turnServers.append(scheme + QStringLiteral("://") + user + QLatin1Char(':') + password +
+                               QLatin1Char('@') + rest);
       }
     }
   }

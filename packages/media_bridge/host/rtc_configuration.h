@@ -54,7 +54,8 @@ struct RtcConfiguration {
 RtcConfiguration rtcConfigurationFromMap(const QVariant& configuration, bool warpEnabled,
                                          QStringList* logs = nullptr);
 // `RTCIceServer:`: nullopt for an absent value or one that is not a map.
-std::optional<RtcIceServer> rtcIceServerFromValue(const QVariant& value, QStringList* logs = nullptr);
+std::optional<RtcIceServer> rtcIceServerFromValue(const QVariant& value,
+                                                  QStringList* logs = nullptr);
 
 // webrtcbin's form of the servers: the first STUN address as "stun://host:port", every TURN
 // address as "turn(s)://user:password@host:port[?query]" with user and password percent-encoded.

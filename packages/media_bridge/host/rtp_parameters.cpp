@@ -1,6 +1,5 @@
 #include "media_bridge/host/rtp_parameters.h"
 
-
 int stringToRTCPriority(const QString& text) {
   if (text == QLatin1String("very-low")) return 0;
   if (text == QLatin1String("medium")) return 2;

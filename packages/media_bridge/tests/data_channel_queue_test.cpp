@@ -12,7 +12,8 @@ class HostCalls {
 public:
   explicit HostCalls(HostMessenger& m) : m_(m) {}
   QVariant operator()(const QString& method, const QVariantMap& arguments) {
-    const HostReply reply = runTask(m_.call(Side::Host, QStringLiteral("FlutterWebRTC.Method"), method, arguments));
+    const HostReply reply =
+        runTask(m_.call(Side::Host, QStringLiteral("FlutterWebRTC.Method"), method, arguments));
     EXPECT_TRUE(reply.isValue()) << method.toStdString() << " " << reply.describe().toStdString();
     return reply.value;
   }
@@ -42,7 +43,9 @@ TEST(DataChannelQueue, EventsBeforeListeningArriveInOrderOnceListenedAndQueueAga
                      });
   }
   const QString local = call("createDataChannel", {{"peerConnectionId", a}, {"label", "q"}})
-                            .toMap().value("flutterId").toString();
+                            .toMap()
+                            .value("flutterId")
+                            .toString();
   const QVariant offer = call("createOffer", {{"peerConnectionId", a}});
   call("setLocalDescription", {{"peerConnectionId", a}, {"description", offer}});
   call("setRemoteDescription", {{"peerConnectionId", b}, {"description", offer}});
@@ -51,14 +54,18 @@ TEST(DataChannelQueue, EventsBeforeListeningArriveInOrderOnceListenedAndQueueAga
   call("setRemoteDescription", {{"peerConnectionId", a}, {"description", answer}});
   ASSERT_TRUE(waitUntil([&] { return !remoteChannel.isEmpty(); }, 15000));
   auto send = [&](const QString& text) {
-    call("dataChannelSend", {{"peerConnectionId", a}, {"dataChannelId", local}, {"type", "text"}, {"data", text}});
+    call("dataChannelSend",
+         {{"peerConnectionId", a}, {"dataChannelId", local}, {"type", "text"}, {"data", text}});
   };
   // A channel that is still connecting has no buffered amount to tell.
-  ASSERT_TRUE(waitUntil([&] {
-    const HostReply r = runTask(messenger.call(Side::Host, "FlutterWebRTC.Method", "dataChannelGetBufferedAmount",
-                                               QVariantMap{{"peerConnectionId", a}, {"dataChannelId", local}}));
-    return r.isValue();
-  }, 10000));
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const HostReply r = runTask(
+            messenger.call(Side::Host, "FlutterWebRTC.Method", "dataChannelGetBufferedAmount",
+                           QVariantMap{{"peerConnectionId", a}, {"dataChannelId", local}}));
+        return r.isValue();
+      },
+      10000));
   send("1");
   send("2");
   waitUntil([] { return false; }, 300);

@@ -1,9 +1,9 @@
 // Two peer connections made through the application's proxies, on the host bridge of this
 // process, with ICE limited to 127.0.0.1 and the signalling relayed by the test.
 #include <gtest/gtest.h>
-#include <QHostAddress>
 #include <QDir>
 #include <QFile>
+#include <QHostAddress>
 #include <QRegularExpression>
 #include <QSet>
 

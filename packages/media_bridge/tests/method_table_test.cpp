@@ -9,8 +9,8 @@ namespace {
 class MethodTable : public ::testing::Test {
 protected:
   HostReply call(const QString& method, const QVariantMap& arguments = {}) {
-    return runTask(messenger_.call(HostMessenger::Side::Host, QStringLiteral("FlutterWebRTC.Method"),
-                                   method, arguments));
+    return runTask(messenger_.call(HostMessenger::Side::Host,
+                                   QStringLiteral("FlutterWebRTC.Method"), method, arguments));
   }
   QString newConnection() {
     return call("createPeerConnection").value.toMap().value("peerConnectionId").toString();
@@ -23,19 +23,35 @@ TEST_F(MethodTable, NamesEveryMethodOnceInTheOrderItTestsThem) {
   const QStringList& names = FlutterWebRTCPlugin::methodNames();
   EXPECT_EQ(names.size(), 103);
   // Group boundaries, in the table's order.
-  const QStringList boundaries{"mediaStreamGetTracks", "createOffer", "getStats", "createDataChannel",
-                               "dataChannelClose", "streamDispose", "trackDispose", "restartIce",
-                               "peerConnectionDispose", "createVideoRenderer",
-                               "videoPlatformViewRendererDispose", "mediaStreamTrackHasTorch",
-                               "mediaStreamTrackSwitchCamera", "setVolume", "setMicrophoneMute",
-                               "getLocalDescription", "getTransceivers", "getDesktopSources",
-                               "getRtpSenderCapabilities", "getSignalingState",
-                               "getConnectionState", "setLogSeverity"};
+  const QStringList boundaries{"mediaStreamGetTracks",
+                               "createOffer",
+                               "getStats",
+                               "createDataChannel",
+                               "dataChannelClose",
+                               "streamDispose",
+                               "trackDispose",
+                               "restartIce",
+                               "peerConnectionDispose",
+                               "createVideoRenderer",
+                               "videoPlatformViewRendererDispose",
+                               "mediaStreamTrackHasTorch",
+                               "mediaStreamTrackSwitchCamera",
+                               "setVolume",
+                               "setMicrophoneMute",
+                               "getLocalDescription",
+                               "getTransceivers",
+                               "getDesktopSources",
+                               "getRtpSenderCapabilities",
+                               "getSignalingState",
+                               "getConnectionState",
+                               "setLogSeverity"};
   for (qsizetype i = 1; i < boundaries.size(); ++i)
-    EXPECT_LT(names.indexOf(boundaries[i - 1]), names.indexOf(boundaries[i])) << boundaries[i].toStdString();
+    EXPECT_LT(names.indexOf(boundaries[i - 1]), names.indexOf(boundaries[i]))
+        << boundaries[i].toStdString();
   EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size());
   EXPECT_EQ(names.first(), "initialize");
-  EXPECT_EQ(names.indexOf("setMicrophoneMuted") + 1, names.indexOf("frameCryptorFactoryCreateFrameCryptor"));
+  EXPECT_EQ(names.indexOf("setMicrophoneMuted") + 1,
+            names.indexOf("frameCryptorFactoryCreateFrameCryptor"));
   EXPECT_EQ(names.last(), "dataPacketCryptorDispose");
 }
 
@@ -50,26 +66,56 @@ TEST_F(MethodTable, TheThreeErrorFormsAndTheUnknownMethod) {
     QString message;  // null: no message
   };
   const QList<Case> cases{
-      {"createOffer", {{"peerConnectionId", "nope"}}, "createOfferFailed", "Error: peerConnection not found!"},
-      {"createDataChannel", {{"peerConnectionId", "nope"}, {"label", "x"}}, "createDataChannelFailed",
+      {"createOffer",
+       {{"peerConnectionId", "nope"}},
+       "createOfferFailed",
        "Error: peerConnection not found!"},
-      {"restartIce", {{"peerConnectionId", "nope"}}, "restartIce: peerConnection is nil", QString()},
+      {"createDataChannel",
+       {{"peerConnectionId", "nope"}, {"label", "x"}},
+       "createDataChannelFailed",
+       "Error: peerConnection not found!"},
+      {"restartIce",
+       {{"peerConnectionId", "nope"}},
+       "restartIce: peerConnection is nil",
+       QString()},
       {"getStats", {{"peerConnectionId", pc}, {"trackId", "nobody"}}, "GetStatsFailed", "Error "},
-      {"addStream", {{"peerConnectionId", pc}, {"streamId", "nope"}}, "addStreamFailed",
+      {"addStream",
+       {{"peerConnectionId", pc}, {"streamId", "nope"}},
+       "addStreamFailed",
        "Error: peerConnection or mediaStream not found!"},
-      {"addTrack", {{"peerConnectionId", pc}, {"trackId", "nope"}}, "addTrackFailed", "Error: track not found!"},
-      {"removeTrack", {{"peerConnectionId", pc}, {"senderId", "nope"}}, "removeTrackFailed", "Error: sender not found!"},
-      {"addTransceiver", {{"peerConnectionId", pc}, {"transceiverInit", QVariantMap{}}}, "addTransceiverFailed",
+      {"addTrack",
+       {{"peerConnectionId", pc}, {"trackId", "nope"}},
+       "addTrackFailed",
+       "Error: track not found!"},
+      {"removeTrack",
+       {{"peerConnectionId", pc}, {"senderId", "nope"}},
+       "removeTrackFailed",
+       "Error: sender not found!"},
+      {"addTransceiver",
+       {{"peerConnectionId", pc}, {"transceiverInit", QVariantMap{}}},
+       "addTransceiverFailed",
        "Error: Incomplete parameters!"},
-      {"rtpTransceiverSetDirection", {{"peerConnectionId", pc}, {"transceiverId", "9"}},
-       "rtpTransceiverSetDirectionFailed", "Error: transcevier not found!"},
-      {"mediaStreamAddTrack", {{"streamId", "nope"}}, "mediaStreamAddTrack: Stream is nil", QString()},
+      {"rtpTransceiverSetDirection",
+       {{"peerConnectionId", pc}, {"transceiverId", "9"}},
+       "rtpTransceiverSetDirectionFailed",
+       "Error: transcevier not found!"},
+      {"mediaStreamAddTrack",
+       {{"streamId", "nope"}},
+       "mediaStreamAddTrack: Stream is nil",
+       QString()},
       {"mediaStreamTrackSetZoom", {{"trackId", "nope"}}, "Track is nil", QString()},
-      {"dataChannelGetBufferedAmount", {{"peerConnectionId", pc}, {"dataChannelId", "nope"}},
-       "dataChannelGetBufferedAmountFailed", "Error: dataChannel not found or not opened!"},
-      {"setMicrophoneMuteMode", {{"mode", "unknown"}}, "setMicrophoneMuteMode failed",
+      {"dataChannelGetBufferedAmount",
+       {{"peerConnectionId", pc}, {"dataChannelId", "nope"}},
+       "dataChannelGetBufferedAmountFailed",
+       "Error: dataChannel not found or not opened!"},
+      {"setMicrophoneMuteMode",
+       {{"mode", "unknown"}},
+       "setMicrophoneMuteMode failed",
        "Error: invalid mute mode: unknown"},
-      {"setMicrophoneMuted", {{"muted", "yes"}}, "setMicrophoneMuted failed", "Error: muted is required"},
+      {"setMicrophoneMuted",
+       {{"muted", "yes"}},
+       "setMicrophoneMuted failed",
+       "Error: muted is required"},
   };
   for (const Case& c : cases) {
     const HostReply reply = call(c.method, c.arguments);
@@ -86,12 +132,14 @@ TEST_F(MethodTable, ZoomOnAMicrophoneNamesItsClassAndADisposedConnectionIsGone) 
   ASSERT_TRUE(media.isValue());
   const QString microphone =
       media.value.toMap().value("audioTracks").toList().value(0).toMap().value("id").toString();
-  const HostReply zoom = call("mediaStreamTrackSetZoom", {{"trackId", microphone}, {"zoomLevel", 2.0}});
+  const HostReply zoom =
+      call("mediaStreamTrackSetZoom", {{"trackId", microphone}, {"zoomLevel", 2.0}});
   EXPECT_EQ(zoom.error.code, "Track is class of LocalAudioTrack");
   EXPECT_TRUE(zoom.error.message.isNull());
 
   const QString pc = newConnection();
-  EXPECT_EQ(call("getSignalingState", {{"peerConnectionId", pc}}).value.toMap().value("state"), "stable");
+  EXPECT_EQ(call("getSignalingState", {{"peerConnectionId", pc}}).value.toMap().value("state"),
+            "stable");
   EXPECT_TRUE(call("peerConnectionClose", {{"peerConnectionId", pc}}).isValue());
   EXPECT_TRUE(call("peerConnectionClose", {{"peerConnectionId", pc}}).isValue());
   EXPECT_TRUE(call("peerConnectionDispose", {{"peerConnectionId", pc}}).isValue());
@@ -102,14 +150,16 @@ TEST_F(MethodTable, ZoomOnAMicrophoneNamesItsClassAndADisposedConnectionIsGone) 
 }
 
 TEST_F(MethodTable, StreamDisposeAnswersOnceForAStreamWithSeveralCameras) {
-  const HostReply media = call(
-      "getUserMedia", {{"constraints", QVariantMap{{"audio", true}, {"video", QVariantMap{{"width", 320}}}}}});
+  const HostReply media =
+      call("getUserMedia",
+           {{"constraints", QVariantMap{{"audio", true}, {"video", QVariantMap{{"width", 320}}}}}});
   ASSERT_TRUE(media.isValue()) << media.describe().toStdString();
   const QVariantMap stream = media.value.toMap();
   const QString streamId = stream.value("streamId").toString();
   // A second camera track joins the same stream.
   const HostReply second = call("getUserMedia", {{"constraints", QVariantMap{{"video", true}}}});
-  const QString camera = second.value.toMap().value("videoTracks").toList().value(0).toMap().value("id").toString();
+  const QString camera =
+      second.value.toMap().value("videoTracks").toList().value(0).toMap().value("id").toString();
   ASSERT_TRUE(call("mediaStreamAddTrack", {{"streamId", streamId}, {"trackId", camera}}).isValue());
   int replies = 0;
   messenger_.send(HostMessenger::Side::Host, "FlutterWebRTC.Method", "streamDispose",
@@ -126,17 +176,23 @@ TEST_F(MethodTable, StreamDisposeAnswersOnceForAStreamWithSeveralCameras) {
 
 TEST_F(MethodTable, WrongTypedArgumentsNeverCrash) {
   const QString pc = newConnection();
-  const QList<QVariant> oddValues{QVariant(), QVariant(7), QVariant(QStringLiteral("x")),
-                                  QVariant(QVariantList{1, "a"}), QVariant(QVariantMap{{"k", 1}}),
-                                  QVariant(QByteArray("\x00\xff", 2)), QVariant(true)};
+  const QList<QVariant> oddValues{QVariant(),
+                                  QVariant(7),
+                                  QVariant(QStringLiteral("x")),
+                                  QVariant(QVariantList{1, "a"}),
+                                  QVariant(QVariantMap{{"k", 1}}),
+                                  QVariant(QByteArray("\x00\xff", 2)),
+                                  QVariant(true)};
   for (const QString& method : FlutterWebRTCPlugin::methodNames()) {
     if (method == QLatin1String("getUserMedia")) continue;  // starts capture; checked elsewhere
     for (const QVariant& odd : oddValues) {
       QVariantMap arguments{{"peerConnectionId", pc}};
-      for (const char* key : {"constraints", "configuration", "description", "candidate", "trackId",
-                              "streamId", "dataChannelId", "data", "type", "options", "parameters",
-                              "streamIds", "rtpSenderId", "transceiverId", "codecs", "kind", "label",
-                              "dataChannelDict", "muted", "mode", "severity"})
+      for (const char* key : {"constraints", "configuration",   "description",   "candidate",
+                              "trackId",     "streamId",        "dataChannelId", "data",
+                              "type",        "options",         "parameters",    "streamIds",
+                              "rtpSenderId", "transceiverId",   "codecs",        "kind",
+                              "label",       "dataChannelDict", "muted",         "mode",
+                              "severity"})
         arguments.insert(QLatin1String(key), odd);
       const HostReply reply = call(method, arguments);
       EXPECT_NE(reply.kind, HostReply::Kind::MissingHandler) << method.toStdString();

@@ -31,8 +31,8 @@ TEST_F(BridgeProxies, TheFirstCallInitialisesOnceAndAFailedInitialiseIsSentAgain
   host_.reply("initialize", HostReply::success(QString(QLatin1String(""))));
   runTask(WebRTC::invokeMethod("getSources"));
   runTask(WebRTC::invokeMethod("getSources"));
-  EXPECT_EQ(host_.methods(), (QStringList{"initialize", "getSources", "initialize", "getSources",
-                                          "getSources"}));
+  EXPECT_EQ(host_.methods(),
+            (QStringList{"initialize", "getSources", "initialize", "getSources", "getSources"}));
   EXPECT_EQ(host_.calls().first().second,
             (QVariantMap{{"options", QVariantMap{{"logSeverity", "none"}}}}));
 }
@@ -49,13 +49,15 @@ TEST_F(BridgeProxies, ANewConnectionWithoutConstraintsAsksForDtlsKeyAgreement) {
 
 TEST_F(BridgeProxies, HostErrorsComeBackAsUnableToTexts) {
   auto pc = connection();
-  host_.reply("createOffer", HostReply::failure("createOfferFailed", "Error: peerConnection not found!"));
+  host_.reply("createOffer",
+              HostReply::failure("createOfferFailed", "Error: peerConnection not found!"));
   host_.reply("restartIce", HostReply::failure("restartIce: peerConnection is nil", QString()));
   host_.reply("getUserMedia", HostReply::failure("Error DOMException", "NotAllowedError"));
   host_.reply("getLocalDescription", HostReply::success());
   auto offer = runTask(pc->createOffer({}));
   ASSERT_FALSE(offer);
-  EXPECT_EQ(offer.error(), "Unable to RTCPeerConnection::createOffer: Error: peerConnection not found!");
+  EXPECT_EQ(offer.error(),
+            "Unable to RTCPeerConnection::createOffer: Error: peerConnection not found!");
   auto restart = runTask(pc->restartIce());
   ASSERT_FALSE(restart);
   EXPECT_EQ(restart.error(),
@@ -76,13 +78,20 @@ TEST_F(BridgeProxies, ConnectionEventsBecomeStateAndCallbacks) {
   QStringList removed;
   pc->onConnectionState = [&](const QString& s) { states.append(s); };
   pc->onIceCandidate = [&](const RTCIceCandidate& c) { candidates.append(c); };
-  pc->onRemoveTrack = [&](const MediaStreamNative&, const MediaStreamTrackNative& t) { removed.append(t.id); };
+  pc->onRemoveTrack = [&](const MediaStreamNative&, const MediaStreamTrackNative& t) {
+    removed.append(t.id);
+  };
   host_.postEvent(channel, {{"event", "peerConnectionState"}, {"state", "connecting"}});
-  host_.postEvent(channel, {{"event", "onCandidate"},
-                            {"candidate", QVariantMap{{"candidate", "candidate:1"}, {"sdpMid", "0"}, {"sdpMLineIndex", 0}}}});
-  host_.postEvent(channel, {{"event", "onAddTrack"}, {"streamId", "S"},
+  host_.postEvent(
+      channel,
+      {{"event", "onCandidate"},
+       {"candidate",
+        QVariantMap{{"candidate", "candidate:1"}, {"sdpMid", "0"}, {"sdpMLineIndex", 0}}}});
+  host_.postEvent(channel, {{"event", "onAddTrack"},
+                            {"streamId", "S"},
                             {"track", QVariantMap{{"id", "A1"}, {"kind", "audio"}}}});
-  host_.postEvent(channel, {{"event", "onAddTrack"}, {"streamId", "S"},
+  host_.postEvent(channel, {{"event", "onAddTrack"},
+                            {"streamId", "S"},
                             {"track", QVariantMap{{"id", "A2"}, {"kind", "audio"}}}});
   host_.postEvent(channel, {{"event", "peerConnectionState"}, {"state", "connected"}});
   ASSERT_TRUE(waitUntil([&] { return states.size() == 2; }));
@@ -104,7 +113,8 @@ TEST_F(BridgeProxies, DataChannelStatesAndWhatHappensAfterClose) {
   RTCDataChannelNative& dc = created->get();
   QStringList states;
   int messages = 0;
-  QObject::connect(&dc, &RTCDataChannelNative::stateChanged, [&](const QString& s) { states.append(s); });
+  QObject::connect(&dc, &RTCDataChannelNative::stateChanged,
+                   [&](const QString& s) { states.append(s); });
   dc.onMessage = [&](const RTCDataChannelMessage&) { ++messages; };
   const QString channel = QStringLiteral("FlutterWebRTC/dataChannelEventPCDC");
   host_.postEvent(channel, {{"event", "dataChannelStateChanged"}, {"id", 1}, {"state", "open"}});
@@ -112,7 +122,9 @@ TEST_F(BridgeProxies, DataChannelStatesAndWhatHappensAfterClose) {
   ASSERT_TRUE(waitUntil([&] { return states.size() == 2; }));
   EXPECT_EQ(states, (QStringList{"open", "closed"})) << "an unknown state reads closed";
   runTask(dc.close());
-  host_.postEvent(channel, {{"event", "dataChannelReceiveMessage"}, {"id", 1}, {"type", "text"}, {"data", "x"}});
+  host_.postEvent(
+      channel,
+      {{"event", "dataChannelReceiveMessage"}, {"id", 1}, {"type", "text"}, {"data", "x"}});
   waitUntil([] { return false; }, 100);
   EXPECT_EQ(messages, 0) << "events after close are ignored";
   auto send = runTask(dc.send({false, QStringLiteral("x"), {}}));

@@ -20,11 +20,15 @@ TEST(RtcConfigurationMap, KeysApplyOnlyWithTheirKindAndListedTexts) {
   EXPECT_EQ(logs, QStringList{"must be an object"});
   EXPECT_TRUE(notAMap.enableSctpSnap);
 
-  const RtcConfiguration odd = rtcConfigurationFromMap(
-      QVariantMap{{"bundlePolicy", "unknown"}, {"sdpSemantics", 1}, {"enableSctpSnap", false},
-                  {"iceTransportPolicy", "relay"}, {"audioJitterBufferMaxPackets", 50},
-                  {"keyType", "RSA"}, {"pruneTurnPorts", "yes"}},
-      true);
+  const RtcConfiguration odd =
+      rtcConfigurationFromMap(QVariantMap{{"bundlePolicy", "unknown"},
+                                          {"sdpSemantics", 1},
+                                          {"enableSctpSnap", false},
+                                          {"iceTransportPolicy", "relay"},
+                                          {"audioJitterBufferMaxPackets", 50},
+                                          {"keyType", "RSA"},
+                                          {"pruneTurnPorts", "yes"}},
+                              true);
   EXPECT_EQ(odd.bundlePolicy, "max-bundle");
   EXPECT_EQ(odd.sdpSemantics, "unified-plan");
   EXPECT_FALSE(odd.enableSctpSnap) << "the key overrides WARP";
@@ -50,15 +54,16 @@ TEST(RtcConfigurationMap, CryptoOptionsStartFromTheirDefaults) {
 TEST(RtcConfigurationMap, IceServersAndTheirWebrtcbinForm) {
   QStringList logs;
   const auto config = rtcConfigurationFromMap(
-      QVariantMap{{"iceServers",
-                   QVariantList{QVariantMap{{"urls", "stun:stun.example.org:3478"}}, 5,
-                                QVariantMap{{"urls", QVariantList{"turn:t.example.org:3478?transport=udp",
-                                                                  "turns:t.example.org:5349"}},
-                                            {"username", "me@corp"}},
-                                QVariantMap{{"url", QVariant("turn:x.example.org")},
-                                            {"urls", QVariant("ignored")},
-                                            {"username", QVariant("u")},
-                                            {"credential", QVariant("p:w/@")}}}}},
+      QVariantMap{
+          {"iceServers",
+           QVariantList{QVariantMap{{"urls", "stun:stun.example.org:3478"}}, 5,
+                        QVariantMap{{"urls", QVariantList{"turn:t.example.org:3478?transport=udp",
+                                                          "turns:t.example.org:5349"}},
+                                    {"username", "me@corp"}},
+                        QVariantMap{{"url", QVariant("turn:x.example.org")},
+                                    {"urls", QVariant("ignored")},
+                                    {"username", QVariant("u")},
+                                    {"credential", QVariant("p:w/@")}}}}},
       false, &logs);
   EXPECT_EQ(logs, QStringList{"must be an object"});
   ASSERT_EQ(config.iceServers.size(), 3);
@@ -70,16 +75,17 @@ TEST(RtcConfigurationMap, IceServersAndTheirWebrtcbinForm) {
 
   const GstIceServers gst = gstIceServers(config.iceServers);
   EXPECT_EQ(gst.stunServer, "stun://stun.example.org:3478");
-  EXPECT_EQ(gst.turnServers,
-            (QStringList{"turn://me%40corp:@t.example.org:3478?transport=udp",
-                         "turns://me%40corp:@t.example.org:5349", "turn://u:p%3Aw%2F%40@x.example.org"}));
+  EXPECT_EQ(gst.turnServers, (QStringList{"turn://me%40corp:@t.example.org:3478?transport=udp",
+                                          "turns://me%40corp:@t.example.org:5349",
+                                          "turn://u:p%3Aw%2F%40@x.example.org"}));
 }
 
 TEST(MediaConstraintsMap, NumbersBecomeTrueOrFalseAndLaterOptionalsWin) {
   const MediaConstraints c = parseMediaConstraints(QVariantMap{
       {"mandatory", QVariantMap{{"OfferToReceiveVideo", 1}, {"minWidth", 0}, {"name", "x"}}},
-      {"optional", QVariantList{QVariantMap{{"a", QVariant("1")}}, 7,
-                                QVariantMap{{"a", QVariant("2")}, {"DtlsSrtpKeyAgreement", true}}}}});
+      {"optional",
+       QVariantList{QVariantMap{{"a", QVariant("1")}}, 7,
+                    QVariantMap{{"a", QVariant("2")}, {"DtlsSrtpKeyAgreement", true}}}}});
   EXPECT_EQ(c.mandatory.value("OfferToReceiveVideo"), "true");
   EXPECT_EQ(c.mandatory.value("minWidth"), "false");
   EXPECT_EQ(c.mandatory.value("name"), "x");
@@ -106,7 +112,8 @@ TEST(RtpParametersMerge, AddressesByRidThenByPositionAndKeepsTheRest) {
       {"rid h", {QVariantMap{{"rid", "h"}, {"maxBitrate", 900000}}}, std::nullopt, 900000},
       {"unmatched rid: position", {QVariantMap{{"rid", "zz"}, {"maxBitrate", 1}}}, 1, std::nullopt},
       {"a third item is ignored",
-       {QVariantMap{{"maxBitrate", 1}}, QVariantMap{{"maxBitrate", 2}}, QVariantMap{{"maxBitrate", 3}}},
+       {QVariantMap{{"maxBitrate", 1}}, QVariantMap{{"maxBitrate", 2}},
+        QVariantMap{{"maxBitrate", 3}}},
        1,
        2},
   };
@@ -121,8 +128,9 @@ TEST(RtpParametersMerge, AddressesByRidThenByPositionAndKeepsTheRest) {
   p.degradationPreference = 2;
   updateRtpParameters(p, {{"degradationPreference", "fast"}});
   EXPECT_EQ(p.degradationPreference, 2) << "an unknown text changes nothing";
-  updateRtpParameters(p, {{"degradationPreference", "maintain-framerate"},
-                          {"encodings", QVariantList{QVariantMap{{"active", false}, {"priority", "high"}}}}});
+  updateRtpParameters(
+      p, {{"degradationPreference", "maintain-framerate"},
+          {"encodings", QVariantList{QVariantMap{{"active", false}, {"priority", "high"}}}}});
   EXPECT_EQ(p.degradationPreference, 1);
   EXPECT_FALSE(p.encodings[0].active);
   EXPECT_EQ(p.encodings[0].bitratePriority, 4.0);
@@ -161,9 +169,13 @@ TEST(CodecParameters, H264IsShownAtLevelFiveOneAtLeast) {
   EXPECT_EQ(raiseH264ProfileLevelId("4d0032"), "4d0033") << "5 raised";
   EXPECT_EQ(raiseH264ProfileLevelId("64001"), "64001") << "not a profile-level-id";
   EXPECT_EQ(raiseH264ProfileLevelId("4d001e"), "4d0033");
-  const auto codecs = motifyH264ProfileLevelId(
-      {{"video", "VP8", 90000, {}, {}},
-       {"video", "H264", 90000, {}, {{"profile-level-id", "42e01f"}, {"packetization-mode", "1"}}}});
+  const auto codecs =
+      motifyH264ProfileLevelId({{"video", "VP8", 90000, {}, {}},
+                                {"video",
+                                 "H264",
+                                 90000,
+                                 {},
+                                 {{"profile-level-id", "42e01f"}, {"packetization-mode", "1"}}}});
   EXPECT_EQ(codecs[0].name, "VP8");
   EXPECT_EQ(codecs[1].parameters.value("profile-level-id"), "42e033");
   EXPECT_EQ(codecs[1].parameters.value("packetization-mode"), "1");
@@ -174,22 +186,24 @@ TEST(CodecParameters, CapabilitiesAndTheMatchRule) {
       {"audio", "opus", 48000, 2, {{"minptime", "10"}}},
       {"video", "VP8", 90000, {}, {}},
       {"video", "H264", 90000, {}, {{"packetization-mode", "1"}, {"profile-level-id", "42e033"}}}};
-  EXPECT_EQ(capabilitiesReply("data", caps),
-            (QVariantMap{{"codecs", QVariantList{}}, {"headerExtensions", QVariantList{}},
-                         {"fecMechanisms", QVariantList{}}}));
+  EXPECT_EQ(capabilitiesReply("data", caps), (QVariantMap{{"codecs", QVariantList{}},
+                                                          {"headerExtensions", QVariantList{}},
+                                                          {"fecMechanisms", QVariantList{}}}));
   const QVariantList audio = capabilitiesReply("audio", caps).value("codecs").toList();
   ASSERT_EQ(audio.size(), 1);
   EXPECT_EQ(audio[0].toMap().value("channels"), 2);
   EXPECT_EQ(audio[0].toMap().value("mimeType"), "audio/opus");
-  EXPECT_FALSE(capabilitiesReply("video", caps).value("codecs").toList()[0].toMap().contains("channels"));
+  EXPECT_FALSE(
+      capabilitiesReply("video", caps).value("codecs").toList()[0].toMap().contains("channels"));
 
   EXPECT_TRUE(findCodecCapability(caps, "video", "VP8", std::nullopt));
   EXPECT_FALSE(findCodecCapability(caps, "video", "vp8", std::nullopt)) << "names keep their case";
-  EXPECT_FALSE(findCodecCapability(caps, "video", "H264", CodecParameters{{"packetization-mode", "1"}}));
-  EXPECT_TRUE(findCodecCapability(caps, "video", "H264",
-                                  CodecParameters{{"packetization-mode", "1"},
-                                                  {"profile-level-id", "42e033"},
-                                                  {"extra", "1"}}));
+  EXPECT_FALSE(
+      findCodecCapability(caps, "video", "H264", CodecParameters{{"packetization-mode", "1"}}));
+  EXPECT_TRUE(findCodecCapability(
+      caps, "video", "H264",
+      CodecParameters{
+          {"packetization-mode", "1"}, {"profile-level-id", "42e033"}, {"extra", "1"}}));
   EXPECT_FALSE(findCodecCapability(caps, "audio", "opus", std::nullopt));
 }
 
@@ -200,15 +214,18 @@ TEST(CaptureTargets, ConstraintIntegersAndTheChosenFormat) {
   EXPECT_EQ(getConstrainInt(QVariantMap{{"width", 720.9}}, "width"), 720);
   EXPECT_EQ(getConstrainInt(QVariant(3), "width"), 0);
 
-  const VideoTargets t = videoTargets(QVariantMap{
-      {"width", 640}, {"height", 480}, {"mandatory", QVariantMap{{"minWidth", "1920"}, {"minHeight", 0}}}});
+  const VideoTargets t =
+      videoTargets(QVariantMap{{"width", 640},
+                               {"height", 480},
+                               {"mandatory", QVariantMap{{"minWidth", "1920"}, {"minHeight", 0}}}});
   EXPECT_EQ(t.width, 1920);
   EXPECT_EQ(t.height, 480);
   EXPECT_EQ(t.frameRate, 0);
 
   const QList<CaptureFormat> formats{{640, 480, 30}, {1280, 720, 60}, {640, 480, 15}};
   EXPECT_EQ(selectFormat(formats, 1280, 720), (CaptureFormat{1280, 720, 60}));
-  EXPECT_EQ(selectFormat(formats, 0, 0), (CaptureFormat{640, 480, 30})) << "the first of the nearest";
+  EXPECT_EQ(selectFormat(formats, 0, 0), (CaptureFormat{640, 480, 30}))
+      << "the first of the nearest";
   EXPECT_FALSE(selectFormat({}, 640, 480));
   EXPECT_EQ(selectFps({1280, 720, 60}, 15), 15);
   EXPECT_EQ(selectFps({1280, 720, 60}, 0), 60) << "no target: the device's rate, never 0";
