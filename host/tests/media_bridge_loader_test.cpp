@@ -16,7 +16,7 @@ TEST(MediaBridgeLoader, TheFirstCallLoadsTheBridgeWhichAnswersItAndEveryLaterOne
   std::optional<HostReply> listened;
   messenger.listen(
       Side::Host, "FlutterWebRTC.Event", [&](const QVariant& e) { events.append(e); },
-      [&](HostReply r) { listened = r; });
+      [&](const HostReply& r) { listened = r; });
   ASSERT_TRUE(waitUntil([&] { return listened.has_value(); }));
   EXPECT_TRUE(listened->isValue()) << listened->describe().toStdString();
   const HostReply mode =

@@ -62,7 +62,7 @@ FlutterWebRTCEventChannel::FlutterWebRTCEventChannel() {
   messenger().listen(HostMessenger::Side::Host, kEventChannel, [this](const QVariant& value) {
     const QVariantMap map = value.toMap();
     // "onLogData" has no sink in this application; it is dropped by its listener.
-    emit event(map.value(QStringLiteral("event")).toString(), map);
+    emit received(map.value(QStringLiteral("event")).toString(), map);
   });
 }
 
@@ -72,7 +72,7 @@ MediaDeviceNative& MediaDeviceNative::instance() {
 }
 
 MediaDeviceNative::MediaDeviceNative() {
-  connect(&FlutterWebRTCEventChannel::instance(), &FlutterWebRTCEventChannel::event, this,
+  connect(&FlutterWebRTCEventChannel::instance(), &FlutterWebRTCEventChannel::received, this,
           [this](const QString& name) {
             if (name == QLatin1String("onDeviceChange") && ondevicechange) ondevicechange();
           });

@@ -32,7 +32,7 @@ class FlutterWebRTCEventChannel : public QObject {
 public:
   static FlutterWebRTCEventChannel& instance();
 signals:
-  void event(const QString& name, const QVariantMap& event);
+  void received(const QString& name, const QVariantMap& event);
 
 private:
   FlutterWebRTCEventChannel();

@@ -19,8 +19,8 @@ public:
 
   // The reply to a method; methods without a script answer not-implemented, except "initialize",
   // which answers "" until scripted otherwise.
-  void on(const QString& method, Script script);
-  void reply(const QString& method, HostReply reply);
+  void on(const QString& method, const Script& script);
+  void reply(const QString& method, const HostReply& reply);
   // Every call, in arrival order.
   const QList<QPair<QString, QVariantMap>>& calls() const { return calls_; }
   QStringList methods() const;

@@ -107,10 +107,10 @@ HostMessenger::~HostMessenger() {
   for (QObject* child : owned) delete child;
 }
 
-void HostMessenger::setHandler(Side side, const QString& channel, HostCallHandler handler) {
+void HostMessenger::setHandler(Side side, const QString& channel, const HostCallHandler& handler) {
   auto& table = side == Side::Host ? host_ : library_;
   if (handler)
-    table.insert(channel, std::move(handler));
+    table.insert(channel, handler);
   else
     table.remove(channel);
 }
@@ -188,10 +188,10 @@ HostMessenger::Side otherSide(HostMessenger::Side side) {
 }
 }  // namespace
 
-void HostMessenger::listen(Side toSide, const QString& channel, HostEventListener listener,
+void HostMessenger::listen(Side toSide, const QString& channel, const HostEventListener& listener,
                            std::function<void(HostReply)> onReply) {
   auto& listeners = otherSide(toSide) == Side::Host ? hostListeners_ : libraryListeners_;
-  listeners.insert(channel, std::move(listener));
+  listeners.insert(channel, listener);
   send(toSide, channel, QStringLiteral("listen"), {}, std::move(onReply));
 }
 
@@ -234,7 +234,7 @@ HostEventChannel::HostEventChannel(HostMessenger& messenger, HostMessenger::Side
   messenger_.setHandler(
       side_, name_,
       [handler = std::move(handler), channel, target, listenerSide](
-          const QString& method, const QVariant&, std::function<void(HostReply)> reply) {
+          const QString& method, const QVariant&, const std::function<void(HostReply)>& reply) {
         if (method == QLatin1String("listen")) {
           QPointer<HostMessenger> messenger(target);
           if (handler.onListen)

@@ -84,7 +84,7 @@ public:
   ~HostMessenger() override;
 
   // Sets (or, with an empty handler, removes) the answering end of a channel on one side.
-  void setHandler(Side side, const QString& channel, HostCallHandler handler);
+  void setHandler(Side side, const QString& channel, const HostCallHandler& handler);
   bool hasHandler(Side side, const QString& channel) const;
 
   // The library calls the host (`toSide` Host) or the host calls the library (`toSide` Library).
@@ -105,7 +105,7 @@ public:
   // Event channels. `listen` installs the listener on the side opposite `toSide` and asks the
   // stream handler on `toSide` to start; `cancel` removes the listener at once (events still on
   // their way are dropped) and asks the stream handler to stop.
-  void listen(Side toSide, const QString& channel, HostEventListener listener,
+  void listen(Side toSide, const QString& channel, const HostEventListener& listener,
               std::function<void(HostReply)> onReply = {});
   void cancel(Side toSide, const QString& channel, std::function<void(HostReply)> onReply = {});
   bool hasListener(Side side, const QString& channel) const;

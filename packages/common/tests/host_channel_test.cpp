@@ -24,7 +24,7 @@ TEST(HostChannel, CallReachesTheHandlerOnALaterTurnAndTheReplyComesBack) {
                        });
   std::optional<HostReply> reply;
   messenger.send(Side::Host, "tarvo/test", "ping", QVariantMap{{"n", 3}},
-                 [&](HostReply r) { reply = r; });
+                 [&](const HostReply& r) { reply = r; });
   EXPECT_TRUE(seenMethod.isEmpty()) << "delivered inside the sender's call";
   ASSERT_TRUE(waitUntil([&] { return reply.has_value(); }));
   EXPECT_EQ(seenMethod, "ping");
@@ -110,7 +110,7 @@ TEST(HostEventChannel, EventsArriveInPostingOrderFromAnyThreadWhileSomeoneListen
   std::optional<HostReply> listened;
   messenger.listen(
       Side::Host, "tarvo/events", [&](const QVariant& e) { seen.append(e); },
-      [&](HostReply r) { listened = r; });
+      [&](const HostReply& r) { listened = r; });
   ASSERT_TRUE(waitUntil([&] { return listened.has_value(); }));
   EXPECT_TRUE(listened->isValue());
   ASSERT_TRUE(sink);
@@ -130,7 +130,7 @@ TEST(HostEventChannel, EventsArriveInPostingOrderFromAnyThreadWhileSomeoneListen
   const auto keep = sink;
   keep(QStringLiteral("late"));
   std::optional<HostReply> cancelled;
-  messenger.cancel(Side::Host, "tarvo/events", [&](HostReply r) { cancelled = r; });
+  messenger.cancel(Side::Host, "tarvo/events", [&](const HostReply& r) { cancelled = r; });
   ASSERT_TRUE(waitUntil([&] { return cancelled.has_value(); }));
   EXPECT_EQ(cancels, 1);
   EXPECT_EQ(seen.size(), 52);

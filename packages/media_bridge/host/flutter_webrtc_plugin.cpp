@@ -162,8 +162,9 @@ FlutterWebRTCPlugin::FlutterWebRTCPlugin(HostMessenger& messenger, MediaBridgeSe
                         });
   eventChannel_ = std::make_unique<HostEventChannel>(
       messenger_, HostMessenger::Side::Host, QStringLiteral("FlutterWebRTC.Event"),
-      HostEventChannel::StreamHandler{[this](HostEventChannel::Sink sink) { eventSink_ = sink; },
-                                      [this] { eventSink_ = {}; }});
+      HostEventChannel::StreamHandler{
+          [this](HostEventChannel::Sink sink) { eventSink_ = std::move(sink); },
+          [this] { eventSink_ = {}; }});
 }
 
 FlutterWebRTCPlugin::~FlutterWebRTCPlugin() {
@@ -388,7 +389,7 @@ void FlutterWebRTCPlugin::getUserMedia(const QVariantMap& constraints, Result re
       {"streamId", stream.id}, {"audioTracks", audioTracks}, {"videoTracks", videoTracks}}));
 }
 
-void FlutterWebRTCPlugin::streamDispose(const QString& streamId, Result result) {
+void FlutterWebRTCPlugin::streamDispose(const QString& streamId, const Result& result) {
   const auto it = localStreams_.constFind(streamId);
   if (it == localStreams_.constEnd()) return result(HostReply::success());
   // One reply, whatever number of capturers the stream held: capture stops synchronously here.
@@ -409,7 +410,7 @@ void FlutterWebRTCPlugin::trackDispose(const QString& trackId) {
   localTracks_.remove(trackId);
 }
 
-void FlutterWebRTCPlugin::runStats(std::function<void(std::function<void()>)> work) {
+void FlutterWebRTCPlugin::runStats(const std::function<void(std::function<void()>)>& work) {
   // Statistics requests are served one after the other, as on one serial worker.
   statsQueue_.append([this, work] {
     work([this] {
@@ -534,8 +535,7 @@ void FlutterWebRTCPlugin::handleMethodCall(const QString& method, const QVariant
   if (method == QLatin1String("getStats")) {
     if (!needPc()) return;
     const QString trackId = arg("trackId").isNull() ? QString() : arg("trackId").toString();
-    const QString id = pcId;
-    return runStats([this, id, trackId, result](std::function<void()> done) {
+    return runStats([this, id = pcId, trackId, result](const std::function<void()>& done) {
       PeerConnection* c = peerConnections_.value(id);
       if (!c) {
         result(failed(QStringLiteral("getStats"), kPcNotFound));

@@ -13,7 +13,8 @@
 
 class LocalMediaTrack;
 class PeerConnection;
-typedef struct _GstDeviceMonitor GstDeviceMonitor;
+typedef struct _GstDeviceMonitor
+    GstDeviceMonitor;  // NOLINT(bugprone-reserved-identifier): GStreamer's own name
 
 struct MediaBridgeSettings {
   // Test sources instead of devices: a sine microphone, a test-pattern camera, a null speaker.
@@ -63,7 +64,7 @@ private:
   void startDeviceMonitor();
   QStringList allowedAddresses(const QStringList& ignoreMask) const;
   void getUserMedia(const QVariantMap& constraints, std::function<void(HostReply)> result);
-  void streamDispose(const QString& streamId, std::function<void(HostReply)> result);
+  void streamDispose(const QString& streamId, const std::function<void(HostReply)>& result);
   void trackDispose(const QString& trackId);
   LocalMediaTrack* trackForId(const QString& trackId) const;
   QVariantMap trackMap(const LocalMediaTrack& track, bool withSettings) const;
@@ -90,5 +91,5 @@ private:
   // The worker statistics requests queue on, one after the other.
   bool statsBusy_ = false;
   QList<std::function<void()>> statsQueue_;
-  void runStats(std::function<void(std::function<void()>)> work);
+  void runStats(const std::function<void(std::function<void()>)>& work);
 };

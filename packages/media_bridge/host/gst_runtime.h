@@ -5,7 +5,8 @@
 #include <functional>
 #include <memory>
 
-typedef struct _GstElement GstElement;
+typedef struct _GstElement
+    GstElement;  // NOLINT(bugprone-reserved-identifier): GStreamer's own name
 
 // Initialises GStreamer once; safe to call from anywhere.
 void ensureGstreamer();

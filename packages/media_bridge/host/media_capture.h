@@ -8,7 +8,8 @@
 #include <QVariantMap>
 #include <memory>
 
-typedef struct _GstElement GstElement;
+typedef struct _GstElement
+    GstElement;  // NOLINT(bugprone-reserved-identifier): GStreamer's own name
 
 // `getConstrainInt`: a number gives its integer value, a text its integer value (0 when it is not
 // numeric), a map its "ideal" member when that is a text; anything else 0.

@@ -434,8 +434,9 @@ PeerConnection::PeerConnection(QString flutterId, Options options, HostMessenger
   eventChannel_ = std::make_unique<HostEventChannel>(
       messenger_, HostMessenger::Side::Host,
       QStringLiteral("FlutterWebRTC/peerConnectionEvent") + flutterId_,
-      HostEventChannel::StreamHandler{[this](HostEventChannel::Sink sink) { sink_ = sink; },
-                                      [this] { sink_ = {}; }});
+      HostEventChannel::StreamHandler{
+          [this](HostEventChannel::Sink sink) { sink_ = std::move(sink); },
+          [this] { sink_ = {}; }});
 }
 
 PeerConnection::~PeerConnection() {
@@ -533,7 +534,7 @@ void PeerConnection::createAnswer(const MediaConstraints&, HostResultCallback re
   createDescription(false, std::move(result));
 }
 
-void PeerConnection::createDescription(bool offer, HostResultCallback result) {
+void PeerConnection::createDescription(bool offer, const HostResultCallback& result) {
   startPipeline();
   const QString code =
       offer ? QStringLiteral("CreateOfferFailed") : QStringLiteral("CreateAnswerFailed");
@@ -569,7 +570,7 @@ void PeerConnection::setRemoteDescription(const QVariantMap& description,
 }
 
 void PeerConnection::setDescription(bool local, const QVariantMap& description,
-                                    HostResultCallback result) {
+                                    const HostResultCallback& result) {
   const QString code = local ? QStringLiteral("SetLocalDescriptionFailed")
                              : QStringLiteral("SetRemoteDescriptionFailed");
   const QString sdp = description.value(QStringLiteral("sdp")).toString();
@@ -622,7 +623,7 @@ void PeerConnection::addCandidate(const QVariantMap& candidate, HostResultCallba
   result(HostReply::success());
 }
 
-void PeerConnection::getStats(const QString& trackId, HostResultCallback result) {
+void PeerConnection::getStats(const QString& trackId, const HostResultCallback& result) {
   GstPad* pad = nullptr;
   if (!trackId.isEmpty()) {
     for (const RtpSenderModel& s : senders_)
@@ -926,7 +927,6 @@ void PeerConnection::onPadAddedSignal(GstElement*, GstPad* pad, PeerConnection* 
 void PeerConnection::onPadAdded(GstPad* pad) {
   // The decoded measure is kept by pad: the transceiver's mid may not be readable yet here.
   const QString key = QString::fromUtf8(GST_PAD_NAME(pad));
-  const QString mid = key;
   if (!remoteCertificateMatches()) {
     // Media from a peer that is not the one described is dropped undecoded; the Qt thread ends
     // the connection.
@@ -947,7 +947,7 @@ void PeerConnection::onPadAdded(GstPad* pad) {
     QString mid;
     std::shared_ptr<QHash<QString, double>> levels;
   };
-  auto* context = new DecodeContext{this, mid, levels};
+  auto* context = new DecodeContext{this, key, levels};
   g_signal_connect_data(
       decode, "pad-added", G_CALLBACK(+[](GstElement*, GstPad* decoded, gpointer data) {
         auto* c = static_cast<DecodeContext*>(data);

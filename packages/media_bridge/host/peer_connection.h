@@ -17,10 +17,14 @@
 #include "media_bridge/host/rtc_configuration.h"
 #include "media_bridge/host/rtp_parameters.h"
 
-typedef struct _GstElement GstElement;
-typedef struct _GstPad GstPad;
-typedef struct _GstWebRTCDataChannel GstWebRTCDataChannel;
-typedef struct _GstWebRTCRTPTransceiver GstWebRTCRTPTransceiver;
+typedef struct _GstElement
+    GstElement;                 // NOLINT(bugprone-reserved-identifier): GStreamer's own name
+typedef struct _GstPad GstPad;  // NOLINT(bugprone-reserved-identifier): GStreamer's own name
+typedef struct _GstWebRTCDataChannel
+    GstWebRTCDataChannel;  // NOLINT(bugprone-reserved-identifier): GStreamer's own name
+typedef struct _GstWebRTCRTPTransceiver
+    GstWebRTCRTPTransceiver;    // NOLINT(bugprone-reserved-identifier): GStreamer's own name
+typedef struct _GBytes GBytes;  // NOLINT(bugprone-reserved-identifier): GStreamer's own name
 class LocalMediaTrack;
 class PeerConnection;
 
@@ -54,7 +58,7 @@ private:
   void postText(const QByteArray& bytes);
   void postBinary(const QByteArray& bytes);
   static void onMessageString(GstWebRTCDataChannel*, const char* text, DataChannel* self);
-  static void onMessageData(GstWebRTCDataChannel*, struct _GBytes* data, DataChannel* self);
+  static void onMessageData(GstWebRTCDataChannel*, GBytes* data, DataChannel* self);
   static void onStateNotify(GstWebRTCDataChannel*, void*, DataChannel* self);
   static void onBufferedNotify(GstWebRTCDataChannel*, void*, DataChannel* self);
 
@@ -121,7 +125,7 @@ public:
   QVariant localDescription() const;
   QVariant remoteDescription() const;
   void addCandidate(const QVariantMap& candidate, HostResultCallback result);
-  void getStats(const QString& trackId, HostResultCallback result);
+  void getStats(const QString& trackId, const HostResultCallback& result);
   void setConfiguration(const RtcConfiguration& configuration);
 
   QString signalingState() const;
@@ -165,8 +169,8 @@ private:
   void bindRemoteMedia(const QString& padKey, const QString& kind);
   QString mungeLocalDescription(const QString& sdp) const;
   void readRemoteMsids(const QString& sdp);
-  void createDescription(bool offer, HostResultCallback result);
-  void setDescription(bool local, const QVariantMap& description, HostResultCallback result);
+  void createDescription(bool offer, const HostResultCallback& result);
+  void setDescription(bool local, const QVariantMap& description, const HostResultCallback& result);
   void checkRemoteFingerprint();
   // Whether the DTLS peer's certificate has the remote description's fingerprint. Any thread.
   bool remoteCertificateMatches() const;

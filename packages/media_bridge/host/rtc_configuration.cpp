@@ -28,7 +28,8 @@ void note(QStringList* logs, const char* line) {
 }
 
 // A text value among `allowed` replaces `target`; anything else leaves it.
-void pickText(const QVariantMap& map, const char* key, QStringList allowed, QString& target) {
+void pickText(const QVariantMap& map, const char* key, const QStringList& allowed,
+              QString& target) {
   const QVariant v = map.value(QLatin1String(key));
   if (isText(v) && allowed.contains(v.toString())) target = v.toString();
 }

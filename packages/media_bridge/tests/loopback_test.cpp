@@ -42,7 +42,7 @@ protected:
       (void)to.addCandidate(c);
     };
   }
-  void negotiate(QVariantMap offerConstraints = {}) {
+  void negotiate(const QVariantMap& offerConstraints = {}) {
     auto offer = runTask(a_->createOffer(offerConstraints));
     ASSERT_TRUE(offer) << offer.error().toStdString();
     if (qEnvironmentVariableIsSet("DUMP_SDP")) qWarning("%s", qPrintable(offer->sdp));

@@ -163,7 +163,7 @@ TEST_F(MethodTable, StreamDisposeAnswersOnceForAStreamWithSeveralCameras) {
   ASSERT_TRUE(call("mediaStreamAddTrack", {{"streamId", streamId}, {"trackId", camera}}).isValue());
   int replies = 0;
   messenger_.send(HostMessenger::Side::Host, "FlutterWebRTC.Method", "streamDispose",
-                  QVariantMap{{"streamId", streamId}}, [&](HostReply r) {
+                  QVariantMap{{"streamId", streamId}}, [&](const HostReply& r) {
                     EXPECT_TRUE(r.isValue());
                     ++replies;
                   });
