@@ -1,4 +1,5 @@
 #pragma once
+#include "media_bridge/host/gst_forward.h"
 // The host end of the media bridge: the method channel "FlutterWebRTC.Method", the plugin-wide
 // event channel "FlutterWebRTC.Event", and the registries that map the ids the application holds
 // to live objects (peer connections, local streams and tracks). Everything here runs on the Qt
@@ -13,8 +14,6 @@
 
 class LocalMediaTrack;
 class PeerConnection;
-typedef struct _GstDeviceMonitor
-    GstDeviceMonitor;  // NOLINT(bugprone-reserved-identifier): GStreamer's own name
 
 struct MediaBridgeSettings {
   // Test sources instead of devices: a sine microphone, a test-pattern camera, a null speaker.

@@ -1,12 +1,10 @@
 #pragma once
+#include "media_bridge/host/gst_forward.h"
 // GStreamer for the bridge, loaded on first use so that a start of the program that makes no call
 // pays nothing for it, and the one way back from GStreamer's threads to the Qt thread.
 #include <QString>
 #include <functional>
 #include <memory>
-
-typedef struct _GstElement
-    GstElement;  // NOLINT(bugprone-reserved-identifier): GStreamer's own name
 
 // Initialises GStreamer once; safe to call from anywhere.
 void ensureGstreamer();

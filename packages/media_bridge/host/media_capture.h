@@ -1,4 +1,5 @@
 #pragma once
+#include "media_bridge/host/gst_forward.h"
 // Captured tracks: a pipeline of their own per track (microphone or camera, or their test sources
 // when the fake-device setting is on) whose frames fan out to every peer connection that sends the
 // track. A sender's pipeline receives them through an appsrc, stamped with its own clock.
@@ -7,9 +8,6 @@
 #include <QString>
 #include <QVariantMap>
 #include <memory>
-
-typedef struct _GstElement
-    GstElement;  // NOLINT(bugprone-reserved-identifier): GStreamer's own name
 
 // `getConstrainInt`: a number gives its integer value, a text its integer value (0 when it is not
 // numeric), a map its "ideal" member when that is a text; anything else 0.

@@ -534,7 +534,7 @@ void PeerConnection::createAnswer(const MediaConstraints&, HostResultCallback re
   createDescription(false, std::move(result));
 }
 
-void PeerConnection::createDescription(bool offer, const HostResultCallback& result) {
+void PeerConnection::createDescription(bool offer, HostResultCallback result) {
   startPipeline();
   const QString code =
       offer ? QStringLiteral("CreateOfferFailed") : QStringLiteral("CreateAnswerFailed");
@@ -570,7 +570,7 @@ void PeerConnection::setRemoteDescription(const QVariantMap& description,
 }
 
 void PeerConnection::setDescription(bool local, const QVariantMap& description,
-                                    const HostResultCallback& result) {
+                                    HostResultCallback result) {
   const QString code = local ? QStringLiteral("SetLocalDescriptionFailed")
                              : QStringLiteral("SetRemoteDescriptionFailed");
   const QString sdp = description.value(QStringLiteral("sdp")).toString();
@@ -610,7 +610,7 @@ QVariant PeerConnection::remoteDescription() const {
   return descriptionMap(d);
 }
 
-void PeerConnection::addCandidate(const QVariantMap& candidate, HostResultCallback result) {
+void PeerConnection::addCandidate(const QVariantMap& candidate, const HostResultCallback& result) {
   const QVariant index = candidate.value(QStringLiteral("sdpMLineIndex"));
   const uint mline = index.isNull() ? 0u : uint(index.toLongLong());
   const QByteArray line = candidate.value(QStringLiteral("candidate")).toString().toUtf8();

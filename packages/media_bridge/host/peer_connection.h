@@ -1,4 +1,5 @@
 #pragma once
+#include "media_bridge/host/gst_forward.h"
 // One peer connection of the bridge: a pipeline of its own around one webrtcbin, its event channel,
 // its data channels and the bridge's own model of senders, receivers and transceivers (webrtcbin's
 // senders hold no track and no parameters). Every member is touched on the Qt thread only:
@@ -17,13 +18,6 @@
 #include "media_bridge/host/rtc_configuration.h"
 #include "media_bridge/host/rtp_parameters.h"
 
-typedef struct _GstElement
-    GstElement;                 // NOLINT(bugprone-reserved-identifier): GStreamer's own name
-typedef struct _GstPad GstPad;  // NOLINT(bugprone-reserved-identifier): GStreamer's own name
-typedef struct _GstWebRTCDataChannel
-    GstWebRTCDataChannel;  // NOLINT(bugprone-reserved-identifier): GStreamer's own name
-typedef struct _GstWebRTCRTPTransceiver
-    GstWebRTCRTPTransceiver;    // NOLINT(bugprone-reserved-identifier): GStreamer's own name
 typedef struct _GBytes GBytes;  // NOLINT(bugprone-reserved-identifier): GStreamer's own name
 class LocalMediaTrack;
 class PeerConnection;
@@ -124,7 +118,7 @@ public:
   void setRemoteDescription(const QVariantMap& description, HostResultCallback result);
   QVariant localDescription() const;
   QVariant remoteDescription() const;
-  void addCandidate(const QVariantMap& candidate, HostResultCallback result);
+  void addCandidate(const QVariantMap& candidate, const HostResultCallback& result);
   void getStats(const QString& trackId, const HostResultCallback& result);
   void setConfiguration(const RtcConfiguration& configuration);
 
@@ -169,8 +163,8 @@ private:
   void bindRemoteMedia(const QString& padKey, const QString& kind);
   QString mungeLocalDescription(const QString& sdp) const;
   void readRemoteMsids(const QString& sdp);
-  void createDescription(bool offer, const HostResultCallback& result);
-  void setDescription(bool local, const QVariantMap& description, const HostResultCallback& result);
+  void createDescription(bool offer, HostResultCallback result);
+  void setDescription(bool local, const QVariantMap& description, HostResultCallback result);
   void checkRemoteFingerprint();
   // Whether the DTLS peer's certificate has the remote description's fingerprint. Any thread.
   bool remoteCertificateMatches() const;
