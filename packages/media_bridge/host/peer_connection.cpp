@@ -487,7 +487,8 @@ void PeerConnection::setConfiguration(const RtcConfiguration& configuration) {
   }
 }
 
-void PeerConnection::createOffer(const MediaConstraints& constraints, HostResultCallback result) {
+void PeerConnection::createOffer(const MediaConstraints& constraints,
+                                 const HostResultCallback& result) {
   // Receive-only transceivers for what the constraints ask to receive and nothing sends yet.
   auto wants = [&](const char* key) {
     return constraints.mandatory.value(QLatin1String(key)) == QLatin1String("true") ||
@@ -527,14 +528,14 @@ void PeerConnection::createOffer(const MediaConstraints& constraints, HostResult
     gst_caps_unref(caps);
     if (t) gst_object_unref(t);
   }
-  createDescription(true, std::move(result));
+  createDescription(true, result);
 }
 
-void PeerConnection::createAnswer(const MediaConstraints&, HostResultCallback result) {
-  createDescription(false, std::move(result));
+void PeerConnection::createAnswer(const MediaConstraints&, const HostResultCallback& result) {
+  createDescription(false, result);
 }
 
-void PeerConnection::createDescription(bool offer, HostResultCallback result) {
+void PeerConnection::createDescription(bool offer, const HostResultCallback& result) {
   startPipeline();
   const QString code =
       offer ? QStringLiteral("CreateOfferFailed") : QStringLiteral("CreateAnswerFailed");
@@ -560,17 +561,17 @@ void PeerConnection::createDescription(bool offer, HostResultCallback result) {
 }
 
 void PeerConnection::setLocalDescription(const QVariantMap& description,
-                                         HostResultCallback result) {
-  setDescription(true, description, std::move(result));
+                                         const HostResultCallback& result) {
+  setDescription(true, description, result);
 }
 
 void PeerConnection::setRemoteDescription(const QVariantMap& description,
-                                          HostResultCallback result) {
-  setDescription(false, description, std::move(result));
+                                          const HostResultCallback& result) {
+  setDescription(false, description, result);
 }
 
 void PeerConnection::setDescription(bool local, const QVariantMap& description,
-                                    HostResultCallback result) {
+                                    const HostResultCallback& result) {
   const QString code = local ? QStringLiteral("SetLocalDescriptionFailed")
                              : QStringLiteral("SetRemoteDescriptionFailed");
   const QString sdp = description.value(QStringLiteral("sdp")).toString();

@@ -112,10 +112,10 @@ public:
   const QString& flutterId() const { return flutterId_; }
   bool closedByPlugin() const { return closedByPlugin_; }
 
-  void createOffer(const MediaConstraints& constraints, HostResultCallback result);
-  void createAnswer(const MediaConstraints& constraints, HostResultCallback result);
-  void setLocalDescription(const QVariantMap& description, HostResultCallback result);
-  void setRemoteDescription(const QVariantMap& description, HostResultCallback result);
+  void createOffer(const MediaConstraints& constraints, const HostResultCallback& result);
+  void createAnswer(const MediaConstraints& constraints, const HostResultCallback& result);
+  void setLocalDescription(const QVariantMap& description, const HostResultCallback& result);
+  void setRemoteDescription(const QVariantMap& description, const HostResultCallback& result);
   QVariant localDescription() const;
   QVariant remoteDescription() const;
   void addCandidate(const QVariantMap& candidate, const HostResultCallback& result);
@@ -163,8 +163,8 @@ private:
   void bindRemoteMedia(const QString& padKey, const QString& kind);
   QString mungeLocalDescription(const QString& sdp) const;
   void readRemoteMsids(const QString& sdp);
-  void createDescription(bool offer, HostResultCallback result);
-  void setDescription(bool local, const QVariantMap& description, HostResultCallback result);
+  void createDescription(bool offer, const HostResultCallback& result);
+  void setDescription(bool local, const QVariantMap& description, const HostResultCallback& result);
   void checkRemoteFingerprint();
   // Whether the DTLS peer's certificate has the remote description's fingerprint. Any thread.
   bool remoteCertificateMatches() const;
