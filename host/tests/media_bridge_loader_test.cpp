@@ -4,6 +4,7 @@
 
 #include "common/host/host_channel.h"
 #include "support/async.h"
+#include "support/build_paths.h"
 
 namespace {
 
@@ -11,7 +12,8 @@ using Side = HostMessenger::Side;
 
 TEST(MediaBridgeLoader, TheFirstCallLoadsTheBridgeWhichAnswersItAndEveryLaterOne) {
   HostMessenger messenger;
-  registerMediaBridgeLoader(messenger, {true, {"127.0.0.1"}, TARVO_MEDIA_BRIDGE_MODULE});
+  registerMediaBridgeLoader(messenger,
+                            {true, {"127.0.0.1"}, besideThisProgram(TARVO_MEDIA_BRIDGE_MODULE)});
   QVariantList events;
   std::optional<HostReply> listened;
   messenger.listen(

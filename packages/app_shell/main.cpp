@@ -8,6 +8,7 @@
 #include "auth/auth_qml.h"
 #include "auth/auth_services.h"
 #include "auth/biometric_sign_in.h"
+#include "chat_kit/chat_kit.h"
 #include "common/deployment_settings.h"
 #include "common/domain_resources/auth_session.h"
 #include "common/logger.h"
@@ -88,6 +89,7 @@ QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
 
   Translations::instance().initialise();
   registerUiKitQml(engine);
+  registerChatKitPages();
   registerAuthQml(engine);
   wireLauncherGates();
   wireVoiceAgentMember(currentUserController());

@@ -56,6 +56,8 @@ public:
     setInit(&initConversation);
   }
 };
+// The CRM's data registrations are added at start-up (di/crm.cpp), so this module has nothing to
+// initialise; the CRM screens' package supplies its main page and open step (`setOpen`).
 class CrmAppModule : public WorkspaceModule {
 public:
   CrmAppModule() : WorkspaceModule(QStringLiteral("openCrm"), QString()) {}

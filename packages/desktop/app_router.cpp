@@ -162,6 +162,10 @@ QCoro::Task<void> AppRouter::openFullscreenChatGallery(QVariantList images, int 
   co_await std::move(done);
 }
 
+void AppRouter::openGallery(const QVariantList& images, int initialIndex) {
+  detachLogged(openFullscreenChatGallery(images, initialIndex), "opening the gallery");
+}
+
 QCoro::Task<void> AppRouter::openFullscreenChatImage(QString id, QString url) {
   QVariantMap image;
   image.insert(QStringLiteral("id"), id);

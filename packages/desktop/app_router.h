@@ -89,6 +89,8 @@ public:
     showSheet(url, properties);
   }
   Q_INVOKABLE void pop(const QVariant& result = {}) { back(result); }
+  // The full-screen gallery from QML; images are {"id": hero tag, "url": address}.
+  Q_INVOKABLE void openGallery(const QVariantList& images, int initialIndex);
 
 private:
   AppRouter() = default;

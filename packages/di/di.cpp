@@ -5,6 +5,8 @@
 #include "di/account.h"
 #include "di/agents.h"
 #include "di/auth.h"
+#include "di/crm.h"
+#include "di/mail.h"
 #include "di/notifications.h"
 #include "realtime/realtime_module.h"
 
@@ -35,6 +37,10 @@ QCoro::Task<void> initDependencies(ServiceLocator& locator) {
   co_await initAccountDi(locator);
   // 5. The AI agents (after the account core): opens the agents store.
   co_await initAgentsDi(locator);
-  // 6. Notifications: the service client, its use cases and the push manager's platform layer.
+  // 6. The CRM: its clients, repositories and use cases (built when a CRM screen first asks).
+  initCrmDi(locator);
+  // 7. Mail: the core service's mail endpoints, the JMAP client, the repository, the use cases.
+  initMailDi(locator);
+  // 8. Notifications: the service client, its use cases and the push manager's platform layer.
   initNotificationsDi(locator);
 }

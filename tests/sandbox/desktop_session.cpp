@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "support/async.h"
+#include "support/build_paths.h"
 
 DesktopSession::DesktopSession(Options options)
     : options_(std::move(options)), xvfb_(options_.screen) {}
@@ -33,7 +34,7 @@ bool DesktopSession::start() {
   process_->setProcessEnvironment(env);
   // A process group of its own, so that stop() ends the bus and the keyring with the program.
   process_->setChildProcessModifier([] { ::setsid(); });
-  process_->start(QStringLiteral(TARVO_PRIVATE_SESSION),
+  process_->start(besideThisProgram(TARVO_PRIVATE_SESSION),
                   QStringList{options_.home, options_.program} + options_.arguments);
   return process_->waitForStarted(5000);
 }
@@ -48,7 +49,7 @@ int DesktopSession::launchAgain(const QStringList& arguments, int timeoutMs) con
   env.remove(QStringLiteral("WAYLAND_DISPLAY"));
   second.setProcessEnvironment(env);
   // The same home gives the same runtime folder, where the running copy listens for launches.
-  second.start(QStringLiteral(TARVO_PRIVATE_SESSION),
+  second.start(besideThisProgram(TARVO_PRIVATE_SESSION),
                QStringList{options_.home, options_.program} + arguments);
   if (!second.waitForStarted(5000)) return -1;
   // The running copy answers through this test's event loop only when the sandbox lives here, so

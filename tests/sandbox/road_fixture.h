@@ -5,6 +5,7 @@
 #include "sandbox/desktop_session.h"
 #include "sandbox/sandbox.h"
 #include "support/async.h"
+#include "support/build_paths.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
@@ -18,7 +19,7 @@ protected:
   void SetUp() override {
     sandbox = std::make_unique<Sandbox>(dir.filePath(QStringLiteral("sandbox")));
     desktop = std::make_unique<DesktopSession>(
-        DesktopSession::Options{QStringLiteral(TARVO_PROGRAM), sandbox->settingsPath(),
+        DesktopSession::Options{besideThisProgram(TARVO_PROGRAM), sandbox->settingsPath(),
                                 dir.filePath(QStringLiteral("home"))});
   }
 

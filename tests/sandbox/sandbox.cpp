@@ -11,6 +11,7 @@
 #include "support/fake_agents_service.h"
 #include "support/fake_chat_service.h"
 #include "support/fake_core_service.h"
+#include "support/fake_crm_service.h"
 #include "support/fake_notifications_service.h"
 #include "support/test_certificates.h"
 #include "support/voice_agent_server.h"
@@ -56,11 +57,12 @@ Sandbox::Sandbox(const QString& folder) {
   chat_ = std::make_unique<FakeChatService>(tls);
   agents_ = std::make_unique<FakeAgentsService>(tls);
   notifications_ = std::make_unique<FakeNotificationsService>();
+  crm_ = std::make_unique<FakeCrmService>();
   realtime_ = std::make_unique<CentrifugoTestServer>(tls);
   voice_ = std::make_unique<VoiceAgentServer>(tls);
   if (core_->server().port() == 0 || chat_->port() == 0 || agents_->server().port() == 0 ||
-      notifications_->server().port() == 0 || realtime_->port() == 0 ||
-      voice_->socket().port() == 0)
+      notifications_->server().port() == 0 || crm_->server().port() == 0 ||
+      realtime_->port() == 0 || voice_->socket().port() == 0)
     throw std::runtime_error("sandbox: a service could not listen on 127.0.0.1");
 
   connect(&core_->server(), &StubHttpServer::requestReceived, this,
@@ -69,6 +71,8 @@ Sandbox::Sandbox(const QString& folder) {
           [this](const RecordedRequest& r) { record(QStringLiteral("agents"), r); });
   connect(&notifications_->server(), &StubHttpServer::requestReceived, this,
           [this](const RecordedRequest& r) { record(QStringLiteral("notifications"), r); });
+  connect(&crm_->server(), &StubHttpServer::requestReceived, this,
+          [this](const RecordedRequest& r) { record(QStringLiteral("crm"), r); });
   chat_->onRequest = [this](const RecordedRequest& r) { record(QStringLiteral("chat"), r); };
 
   seed();
@@ -242,6 +246,257 @@ void Sandbox::seed() {
            kNotificationCategoryMessages),
       kind(kNotificationMeetings, "Meeting invitations", "You are invited to a meeting",
            kNotificationCategoryMeetings)};
+
+  seedCrm(now);
+}
+
+void Sandbox::seedCrm(const QDateTime& now) {
+  auto& crm = *crm_;
+  // Every CRM request carries A's CRM application token.
+  crm.applicationToken = fromStd(application(2, "crm", "CRM")["token"].get<std::string>());
+  const Json ana{{"id", kMemberA.ssoId},
+                 {"first_name", kMemberA.firstName},
+                 {"last_name", kMemberA.lastName},
+                 {"email", kMemberA.email}};
+  const Json bogdan{{"id", kMemberB.ssoId},
+                    {"first_name", kMemberB.firstName},
+                    {"last_name", kMemberB.lastName},
+                    {"email", kMemberB.email}};
+  const auto stage = [](qint64 id, const char* name, const char* code, const char* kind,
+                        const char* probability, const char* order, const char* color) {
+    return Json{{"id", id},       {"name", name},
+                {"code", code},   {"color", color},
+                {"kind", kind},   {"probability", probability},
+                {"order", order}, {"is_default", id == kCrmStageNew}};
+  };
+  crm.domains = Json::array(
+      {Json{{"id", 1},
+            {"key", "leads"},
+            {"label", "Leads"},
+            {"record_name", "Lead"},
+            {"record_name_plural", "Leads"},
+            {"position", 1},
+            {"color", "#7C3AED"},
+            {"engagement_types", Json::array({Json{{"system_kind", "LEAD"}}})},
+            {"pipelines",
+             Json::array({Json{
+                 {"id", 11},
+                 {"name", "Inbound"},
+                 {"code", "IN"},
+                 {"order", "1"},
+                 {"is_default", true},
+                 {"is_lead_pipeline", true},
+                 {"handoff_pipeline", kCrmDealPipeline},
+                 {"handoff_stage", kCrmStageNew},
+                 {"stages", Json::array({stage(111, "New", "NEW", "OPEN", "10", "1", "#94A3B8"),
+                                         stage(112, "Qualified", "QUAL", "CONVERTED", "100", "2",
+                                               "#22C55E")})}}})}},
+       Json{{"id", 2},
+            {"key", "deals"},
+            {"label", "Deals"},
+            {"record_name", "Deal"},
+            {"record_name_plural", "Deals"},
+            {"position", 2},
+            {"engagement_types", Json::array({Json{{"system_kind", "DEAL"}}})},
+            {"pipelines",
+             Json::array({Json{
+                 {"id", kCrmDealPipeline},
+                 {"name", "Sales"},
+                 {"code", "SALES"},
+                 {"order", "1"},
+                 {"is_default", true},
+                 {"requires_outcome_reason", true},
+                 {"stages",
+                  Json::array(
+                      {stage(kCrmStageNew, "New", "NEW", "OPEN", "10", "1", "#94A3B8"),
+                       stage(kCrmStageProposal, "Proposal", "PROP", "OPEN", "50", "2", "#F59E0B"),
+                       stage(kCrmStageWon, "Won", "WON", "WON", "100", "3", "#22C55E"),
+                       stage(kCrmStageLost, "Lost", "LOST", "LOST", "0", "4", "#EF4444")})}}})}}});
+  const auto statusOf = [](qint64 stageId, const char* name, const char* kind) {
+    return Json{{"id", stageId},
+                {"name", name},
+                {"kind", kind},
+                {"pipeline", Json{{"id", kCrmDealPipeline}, {"name", "Sales"}}}};
+  };
+  crm.opportunities[kCrmOpportunityAcme] =
+      Json{{"id", kCrmOpportunityAcme},
+           {"name", "Acme renewal"},
+           {"opportunity_number", "OPP-501"},
+           {"value", "12000.00"},
+           {"currency", Json{{"symbol", "€"}, {"code", "EUR"}}},
+           {"status", statusOf(kCrmStageProposal, "Proposal", "OPEN")},
+           {"owner", ana},
+           {"probability", 50},
+           {"contact", Json{{"id", 41},
+                            {"first_name", "Irina"},
+                            {"last_name", "Pop"},
+                            {"email", "irina@acme.test"},
+                            {"phone_numbers", Json::array({Json{{"number", "+40721000111"}}})}}},
+           {"company", Json{{"id", 31}, {"name", "Acme"}}},
+           {"tags", Json::array({Json{{"id", 1}, {"name", "Hot"}, {"color", "#EF4444"}}})},
+           {"source", Json{{"id", 2}, {"name", "Website"}}},
+           {"notes", "Renewal of the yearly licence"},
+           {"created_at", toStd(isoUtc(now.addDays(-20)))},
+           {"status_since", toStd(isoUtc(now.addDays(-3)))}};
+  crm.opportunities[kCrmOpportunityGlobex] = Json{{"id", kCrmOpportunityGlobex},
+                                                  {"name", "Globex pilot"},
+                                                  {"opportunity_number", "OPP-502"},
+                                                  {"value", "4500.00"},
+                                                  {"currency", "€"},
+                                                  {"status", statusOf(kCrmStageNew, "New", "OPEN")},
+                                                  {"owner", bogdan},
+                                                  {"company", Json{{"id", 32}, {"name", "Globex"}}},
+                                                  {"created_at", toStd(isoUtc(now.addDays(-2)))}};
+  crm.statusesByPipeline[kCrmDealPipeline] =
+      Json{{"results", crm.domains[1]["pipelines"][0]["stages"]}};
+  crm.products[kCrmOpportunityAcme] = {Json{{"id", 1},
+                                            {"product", Json{{"name", "Licence"}}},
+                                            {"quantity", "10"},
+                                            {"unit_price", "1200.00"},
+                                            {"currency", Json{{"symbol", "€"}}}}};
+  const QList<std::pair<QString, QStringList>> optionLists{
+      {"sources/list", {"Website", "Referral", "Event"}},
+      {"tags/list", {"Hot", "Cold", "Partner"}},
+      {"products/list", {"Licence", "Support"}},
+      {"reasons/list", {"Price", "Timing"}},
+      {"industries/list", {"Software", "Retail"}},
+      {"company-sizes/list", {"1-10", "11-50", "51-200"}}};
+  for (const auto& [path, names] : optionLists) {
+    QList<Json> list;
+    qint64 key = 1;
+    for (const QString& name : names) list << Json{{"key", key++}, {"label", toStd(name)}};
+    crm.options[path] = list;
+  }
+  crm.options[QStringLiteral("users/list")] = {
+      Json{{"key", kMemberA.id}, {"label", "Ana Avram"}},
+      Json{{"key", kMemberB.id}, {"label", "Bogdan Barbu"}}};
+  crm.countries = {Json{{"id", 642}, {"name", "Romania"}}, Json{{"id", 380}, {"name", "Italy"}},
+                   Json{{"id", 498}, {"name", "Moldova"}}};
+  crm.sourceAssets = {
+      Json{{"id", 9001}, {"name", "Northwind page"}, {"platform", "facebook"}},
+      Json{{"id", 9002}, {"handle", "@northwind"}, {"platform", Json{{"value", "instagram"}}}}};
+  crm.fieldsByPipeline[kCrmDealPipeline] = Json{
+      {"fields",
+       Json{{"pipeline", Json::array({Json{{"id", 71},
+                                           {"code", "budget"},
+                                           {"type", "money"},
+                                           {"key_en", "Budget"},
+                                           {"key_ro", "Buget"},
+                                           {"order", 1}}})},
+            {"global",
+             Json::array({Json{
+                 {"id", 72},
+                 {"code", "channel"},
+                 {"type", "select"},
+                 {"key_en", "Channel"},
+                 {"options", Json::array({Json{{"code", "web"}, {"label", "Web"}},
+                                          Json{{"code", "phone"}, {"label", "Phone"}}})}}})}}}};
+  crm.customFields[QStringLiteral("contact")] = {
+      Json{{"id", 73}, {"code", "birthday"}, {"type", "date"}, {"key_en", "Birthday"}}};
+  crm.customFields[QStringLiteral("company")] = {
+      Json{{"id", 74}, {"code", "vat"}, {"type", "text"}, {"key_en", "VAT code"}}};
+  crm.activity = {
+      Json{{"id", 1},
+           {"category", "note"},
+           {"description", "Ana added a note"},
+           {"description_ro", "Ana a adăugat o notă"},
+           {"created_at", toStd(isoUtc(now.addSecs(-3600)))},
+           {"created_by", Json{{"id", kMemberA.ssoId}, {"name", "Ana Avram"}}},
+           {"record",
+            Json{{"kind", "opportunity"}, {"id", kCrmOpportunityAcme}, {"name", "Acme renewal"}}}},
+      Json{{"id", 2},
+           {"category", "lifecycle"},
+           {"description", "Acme renewal moved to Proposal"},
+           {"created_at", toStd(isoUtc(now.addDays(-3)))},
+           {"is_system", true}}};
+  const Json statusTodo{{"id", 1}, {"name", "To do"}, {"code", "todo"}, {"color", "#94A3B8"}};
+  const Json statusDone{{"id", 3}, {"name", "Done"}, {"code", "done"}, {"color", "#22C55E"}};
+  crm.tasks[kCrmTaskCall] =
+      Json{{"id", kCrmTaskCall},
+           {"title", "Call Irina about the renewal"},
+           {"deadline", toStd(isoUtc(now.addSecs(4 * 3600)))},
+           {"status", statusTodo},
+           {"priority", Json{{"id", 2}, {"name", "High"}, {"code", "high"}, {"color", "#EF4444"}}},
+           {"owner", ana},
+           {"opportunity",
+            Json{{"id", kCrmOpportunityAcme}, {"name", "Acme renewal"}, {"value", "12000.00"}}},
+           {"checklist_items",
+            Json::array({Json{{"id", 1}, {"name", "Prepare the offer"}, {"is_completed", true}},
+                         Json{{"id", 2}, {"name", "Send the contract"}}})}};
+  crm.tasks[kCrmTaskCall + 1] = Json{{"id", kCrmTaskCall + 1},
+                                     {"title", "Send the Globex pilot plan"},
+                                     {"status", statusDone},
+                                     {"owner", bogdan},
+                                     {"completed_at", toStd(isoUtc(now.addDays(-1)))}};
+  crm.board =
+      Json{{"columns", Json::array({Json{{"key", 1},
+                                         {"label", "To do"},
+                                         {"code", "todo"},
+                                         {"color", "#94A3B8"},
+                                         {"cards", Json::array({crm.tasks[kCrmTaskCall]})},
+                                         {"has_more", false}},
+                                    Json{{"key", 3},
+                                         {"label", "Done"},
+                                         {"code", "done"},
+                                         {"color", "#22C55E"},
+                                         {"cards", Json::array({crm.tasks[kCrmTaskCall + 1]})},
+                                         {"has_more", true}}})}};
+  crm.conversations = {
+      Json{{"conversation_id", kCrmConversation},
+           {"channel", "whatsapp"},
+           {"presented_channel", "WhatsApp"},
+           {"title", "Irina Pop"},
+           {"is_read", false},
+           {"unread_count", 2},
+           {"opportunity_id", kCrmOpportunityAcme},
+           {"contact_id", 41},
+           {"last_message_at", toStd(isoUtc(now.addSecs(-600)))},
+           {"last_message_text", "Can we talk tomorrow?"},
+           {"can_reply", true},
+           {"assignee", Json{{"id", kMemberA.ssoId}, {"name", "Ana Avram"}, {"is_me", true}}}}};
+  crm.messages[QLatin1String(kCrmConversation)] = {
+      Json{{"id", 2},
+           {"direction", "INBOUND"},
+           {"author_name", "Irina Pop"},
+           {"text", "Can we talk tomorrow?"},
+           {"created_at", toStd(isoUtc(now.addSecs(-600)))}},
+      Json{{"id", 1},
+           {"direction", "OUTBOUND"},
+           {"author_name", "Ana Avram"},
+           {"text", "The offer is attached."},
+           {"attachment",
+            Json{{"title", "offer.pdf"},
+                 {"type", "file"},
+                 {"file", "https://files.northwind.test/offer.pdf"},
+                 {"metadata", Json{{"_content_type", "application/pdf"}, {"_size", 48213}}}}},
+           {"status", "delivered"},
+           {"created_at", toStd(isoUtc(now.addSecs(-7200)))}}};
+  crm.meetings = {Json{
+      {"id", 801},
+      {"title", "Acme renewal review"},
+      {"location", "Online"},
+      {"starts_at", toStd(isoUtc(now.addSecs(2 * 3600)))},
+      {"ends_at", toStd(isoUtc(now.addSecs(3 * 3600)))},
+      {"status", "scheduled"},
+      {"is_online_meeting", true},
+      {"online_meeting_url", "https://meet.northwind.test/acme"},
+      {"opportunity", kCrmOpportunityAcme},
+      {"organizer", Json{{"id", kMemberA.ssoId}, {"name", "Ana Avram"}, {"email", kMemberA.email}}},
+      {"attendees",
+       Json::array({Json{{"name", "Irina Pop"}, {"email", "irina@acme.test"}, {"contact", 41}}})},
+      {"participants",
+       Json::array({Json{{"user", Json{{"id", kMemberB.ssoId}, {"name", "Bogdan Barbu"}}},
+                         {"response", "accepted"}}})},
+      {"can_edit", true},
+      {"can_cancel", true}}};
+  crm.contacts[41] = Json{{"id", 41},
+                          {"first_name", "Irina"},
+                          {"last_name", "Pop"},
+                          {"email", "irina@acme.test"},
+                          {"company", Json{{"id", 31}, {"name", "Acme"}}}};
+  crm.companies[31] =
+      Json{{"id", 31}, {"name", "Acme"}, {"is_client", true}, {"city", "Cluj-Napoca"}};
+  crm.companies[32] = Json{{"id", 32}, {"name", "Globex"}, {"is_client", false}};
 }
 
 void Sandbox::recountUnread() {
@@ -265,7 +520,7 @@ void Sandbox::writeSettings(const QString& folder) {
   const Json hosts{
       {"coreApi", toStd(core)},
       {"relationshipApi", toStd(core)},
-      {"crmApi", toStd(core)},
+      {"crmApi", toStd(crm_->host())},
       {"hrmApi", toStd(core)},
       {"tmsApi", toStd(core)},
       {"releaseFeedHost", toStd(core)},

@@ -1,9 +1,11 @@
 #pragma once
 // A whole back end for the real program on 127.0.0.1, every service over TLS with a test CA: the
-// core, chat, agents and notifications fakes, the voice agent's service and the Centrifugo test
-// server, seeded with one
+// core, chat, agents, CRM and notifications fakes, the voice agent's service and the Centrifugo
+// test server, seeded with one
 // organisation, two members (A signs in with e-mail and password; B only posts), conversations
-// with messages A has not read, a meeting within the hour and a default agent. It writes the
+// with messages A has not read, a meeting within the hour, a default agent and a CRM (a lead and
+// a deal domain with their pipelines and stages, opportunities, tasks and the task board, inbox
+// conversations, meetings, option lists and custom fields). It writes the
 // program's deployment settings (every host pointing at these ports, the CA to trust) and records
 // every request it serves, by service, method and path only: never a body, query or header.
 //
@@ -21,6 +23,7 @@ class CentrifugoTestServer;
 class FakeAgentsService;
 class FakeChatService;
 class FakeCoreService;
+class FakeCrmService;
 class FakeNotificationsService;
 class VoiceAgentServer;
 struct RecordedRequest;
@@ -53,6 +56,13 @@ public:
   static constexpr qint64 kNotificationMeetings = 103;
   static constexpr const char* kNotificationCategoryMessages = "messages";
   static constexpr const char* kNotificationCategoryMeetings = "meetings";
+  // The CRM: the deal domain's default pipeline, its stages in order, and the opportunities in it.
+  static constexpr qint64 kCrmDealPipeline = 21;
+  static constexpr qint64 kCrmStageNew = 211, kCrmStageProposal = 212, kCrmStageWon = 213,
+                          kCrmStageLost = 214;
+  static constexpr qint64 kCrmOpportunityAcme = 501, kCrmOpportunityGlobex = 502;
+  static constexpr qint64 kCrmTaskCall = 601;
+  static constexpr const char* kCrmConversation = "crm-conv-whatsapp-1";
 
   // Starts every service and writes "settings.json" and "ca.pem" into `folder` (made if missing).
   // Throws std::runtime_error when a server cannot listen or the folder cannot be written.
@@ -82,6 +92,7 @@ public:
   FakeChatService& chat() { return *chat_; }
   FakeAgentsService& agents() { return *agents_; }
   FakeNotificationsService& notifications() { return *notifications_; }
+  FakeCrmService& crm() { return *crm_; }
   CentrifugoTestServer& realtime() { return *realtime_; }
   VoiceAgentServer& voice() { return *voice_; }
   // The realtime channel the program subscribes for member A.
@@ -92,6 +103,7 @@ signals:
 
 private:
   void seed();
+  void seedCrm(const QDateTime& now);
   void record(const QString& service, const RecordedRequest& request);
   void writeSettings(const QString& folder);
   void recountUnread();
@@ -100,6 +112,7 @@ private:
   std::unique_ptr<FakeChatService> chat_;
   std::unique_ptr<FakeAgentsService> agents_;
   std::unique_ptr<FakeNotificationsService> notifications_;
+  std::unique_ptr<FakeCrmService> crm_;
   std::unique_ptr<CentrifugoTestServer> realtime_;
   std::unique_ptr<VoiceAgentServer> voice_;
   QString settingsPath_;

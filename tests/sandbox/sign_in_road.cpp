@@ -4,6 +4,7 @@
 #include "sandbox/desktop_session.h"
 #include "sandbox/screen_reading.h"
 #include "support/async.h"
+#include "support/build_paths.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -47,7 +48,7 @@ bool typeInto(DesktopSession& desktop, AccessibleTree& tree, const QString& name
 }  // namespace
 
 QString translated(const QString& language, const QString& key) {
-  QFile file(QStringLiteral(TARVO_TRANSLATIONS "/localization_%1.json").arg(language));
+  QFile file(besideThisProgram(TARVO_TRANSLATIONS "/localization_%1.json").arg(language));
   if (!file.open(QIODevice::ReadOnly)) return {};
   const QString text = QJsonDocument::fromJson(file.readAll()).object().value(key).toString();
   // "%{shown||=reference%}" marks a tappable run; only "shown" is read out.

@@ -185,6 +185,22 @@ FakeCoreService::FakeCoreService()
     qrDenials << r.json();
     return StubResponse::json(Json{{"status", "denied"}});
   });
+  s.on("POST", "/mail/token/", [this](const RecordedRequest& r) {
+    if (down) return unavailable();
+    const Json body = r.json();
+    mailTokenRequests << body;
+    const std::optional<Json> answer = mailToken ? mailToken(body) : std::nullopt;
+    if (!answer) return StubResponse::json(mailTokenRefusal, 403);
+    return StubResponse::json(*answer);
+  });
+  s.on("GET", "/mail/own-mailboxes/", [this](const RecordedRequest&) {
+    if (down) return unavailable();
+    return StubResponse::json(ownMailboxes);
+  });
+  s.on("GET", "/mail/directory/", [this](const RecordedRequest&) {
+    if (down) return unavailable();
+    return StubResponse::json(mailDirectory);
+  });
   s.on("POST", "/account/passkeys/register/start/", [this](const RecordedRequest&) {
     if (down) return unavailable();
     return StubResponse::json(passkeyOptions);

@@ -6,6 +6,7 @@
 // QR approvals and passkey registration. `down` makes every request fail without an answer.
 #include <QMap>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "common/json.h"
@@ -56,6 +57,14 @@ public:
   // "tarvo://qr-login?sid=qr-<n>"), whose "wait" answers `qrWaitAnswer` (pending by default).
   QList<Json> qrStarts, qrCancels;
   Json qrWaitAnswer = Json{{"status", "pending"}};
+  // Mail: "mail/token/" answers what `mailToken` gives for the request's body (403 with
+  // `mailTokenRefusal` when it gives none); "mail/own-mailboxes/" and "mail/directory/" answer
+  // these bodies as they are. The token requests' bodies are kept in order.
+  std::function<std::optional<Json>(const Json& body)> mailToken;
+  Json mailTokenRefusal = Json{{"code", "no_mailbox"}};
+  QList<Json> mailTokenRequests;
+  Json ownMailboxes = Json::array();
+  Json mailDirectory = Json::array();
   int logouts = 0;
   // Every request is dropped without an answer while set.
   bool down = false;

@@ -1,3 +1,4 @@
+#include "support/build_paths.h"
 #include "support/xvfb_server.h"
 
 #include <gtest/gtest.h>
@@ -146,7 +147,7 @@ protected:
 
 TEST_F(Program, MainWindowSizeCloseHidesAndASecondLaunchShowsItAgainWithItsLink) {
   first_.setProcessEnvironment(env_);
-  first_.start(TARVO_PROGRAM, {});
+  first_.start(besideThisProgram(TARVO_PROGRAM), {});
   ASSERT_TRUE(first_.waitForStarted(5000));
   QByteArray out;
   ASSERT_TRUE(waitForOutput(first_, out, "first frame after", 30000)) << out.toStdString();
@@ -174,7 +175,7 @@ TEST_F(Program, MainWindowSizeCloseHidesAndASecondLaunchShowsItAgainWithItsLink)
 
   // A second launch with a link hands it over, shows the window again and ends with 0.
   second_.setProcessEnvironment(env_);
-  second_.start(TARVO_PROGRAM, {"tarvo://meet/abc-defg-hij"});
+  second_.start(besideThisProgram(TARVO_PROGRAM), {"tarvo://meet/abc-defg-hij"});
   ASSERT_TRUE(second_.waitForFinished(15000));
   EXPECT_EQ(second_.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(second_.exitCode(), 0);
@@ -192,7 +193,7 @@ TEST_F(Program, ASettingThatCanNeverWorkStopsStartUpWithAMessageAndAFailureStatu
   f.write(R"({"applicationGroup": "group.app.tarvo.far-too-long", "hosts": {}})");
   f.close();
   first_.setProcessEnvironment(env_);
-  first_.start(TARVO_PROGRAM, {});
+  first_.start(besideThisProgram(TARVO_PROGRAM), {});
   ASSERT_TRUE(first_.waitForStarted(5000));
   QByteArray out;
   ASSERT_TRUE(waitForOutput(first_, out, "Tarvo cannot start: The deployment settings name", 30000))
@@ -221,7 +222,7 @@ TEST_F(Program, ASettingThatCanNeverWorkStopsStartUpWithAMessageAndAFailureStatu
 
 TEST_F(Program, TheFirstLaunchsOwnLinkIsDeliveredOnceItIsUp) {
   first_.setProcessEnvironment(env_);
-  first_.start(TARVO_PROGRAM, {"tarvo://qr-login?sid=s1&n=n1"});
+  first_.start(besideThisProgram(TARVO_PROGRAM), {"tarvo://qr-login?sid=s1&n=n1"});
   ASSERT_TRUE(first_.waitForStarted(5000));
   QByteArray out;
   ASSERT_TRUE(waitForOutput(first_, out, "get initial deeplink NotificationType.qrLogin", 30000))
@@ -247,7 +248,7 @@ TEST_F(Program, WithoutAGraphicsDeviceItDrawsInSoftwareAndLoadsNoGlEmulation) {
     env.insert(c.key, c.value);
     QProcess program;
     program.setProcessEnvironment(env);
-    program.start(TARVO_PROGRAM, {});
+    program.start(besideThisProgram(TARVO_PROGRAM), {});
     ASSERT_TRUE(program.waitForStarted(5000));
     QByteArray out;
     ASSERT_TRUE(waitForOutput(program, out, "first frame after", 30000)) << out.toStdString();

@@ -8,6 +8,7 @@
 #include "desktop_updater/services/release_install.h"
 #include "desktop_updater/services/update_manager.h"
 #include "namespace_elevation.h"
+#include "support/build_paths.h"
 #include "support/stub_http_server.h"
 #include "support/test_certificates.h"
 
@@ -253,7 +254,7 @@ public:
               QByteArray::fromStdString(
                   Json::object({{"updatePublicKey", toStd(key.publicKeyBase64())}}).dump()),
               0644);
-    QFile::copy(QStringLiteral(TARVO_UPDATE_HELPER), helperPath());
+    QFile::copy(besideThisProgram(TARVO_UPDATE_HELPER), helperPath());
     ::chmod(QFile::encodeName(helperPath()).constData(), 0755);
     if (kind == Installation::Others) {
       if (::geteuid() == 0) giveTree(installDir(), kOtherUser, kOtherGroup);

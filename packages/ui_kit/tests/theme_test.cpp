@@ -3,6 +3,7 @@
 #include "ui_kit/theme/theme.h"
 #include "ui_kit/constants/resources/app_colors.h"
 
+#include "support/build_paths.h"
 #include "support/printers.h"
 
 #include <gtest/gtest.h>
@@ -220,7 +221,7 @@ TEST(ThemeTest, TheLiteralColourCheckFindsEveryForm) {
 }
 
 TEST(ThemeTest, NoQmlFileWritesALiteralColour) {
-  const QString packages = QStringLiteral(TARVO_SOURCE_DIR "/packages");
+  const QString packages = besideThisProgram(TARVO_SOURCE_DIR "/packages");
   ASSERT_TRUE(QDir(packages).exists()) << packages.toStdString();
   const QStringList offenders = literalColours(packages);
   EXPECT_TRUE(offenders.isEmpty()) << "use a Theme role instead:\n"

@@ -174,6 +174,12 @@ class Theme : public QObject {
   Q_PROPERTY(QColor caution READ caution NOTIFY darkChanged)
   Q_PROPERTY(QColor accentChat READ accentChat NOTIFY darkChanged)
   Q_PROPERTY(QColor backgroundWarm READ backgroundWarm NOTIFY darkChanged)
+  // Chat bubbles: the member's own bubble (phone and desktop), the time line of others' bubbles,
+  // and message text.
+  Q_PROPERTY(QColor chatBubbleOwn READ chatBubbleOwn NOTIFY darkChanged)
+  Q_PROPERTY(QColor chatBubbleOwnDesktop READ chatBubbleOwnDesktop NOTIFY darkChanged)
+  Q_PROPERTY(QColor chatMetaOther READ chatMetaOther NOTIFY darkChanged)
+  Q_PROPERTY(QColor chatText READ chatText NOTIFY darkChanged)
   Q_PROPERTY(QColor presenceOnline READ presenceOnline NOTIFY darkChanged)
   // An agent's coloured hero (white veils over the agent's own gradient) and its placeholder
   Q_PROPERTY(QColor heroGlass READ heroGlass NOTIFY darkChanged)
@@ -382,6 +388,10 @@ public:
   QColor caution() const { return pick(0xFFB54708, 0xFFF0A45D); }
   QColor accentChat() const { return pick(0xFF1F7A63, 0xFF2A9D80); }
   QColor backgroundWarm() const { return pick(0xFFFAF7F2, 0xFF141A21); }
+  QColor chatBubbleOwn() const { return pick(0xFFD7F4E5, 0xFF1D4A3C); }
+  QColor chatBubbleOwnDesktop() const { return pick(0xFFDCEFE7, 0xFF1F4438); }
+  QColor chatMetaOther() const { return pick(0xFF8A95A4, 0xFF8A95A4); }
+  QColor chatText() const { return pick(0xFF0A1F1D, 0xFFE6EEF0); }
   QColor presenceOnline() const { return pick(0xFF22A447, 0xFF3FBF63); }
   // An agent's hero
   QColor heroGlass() const { return pick(0x2EFFFFFF, 0x2EFFFFFF); }

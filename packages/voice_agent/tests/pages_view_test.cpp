@@ -94,15 +94,20 @@ TEST_F(PagesView, TheTranscriptShowsBothSidesAndSendsTypedText) {
       engine.get());
   ASSERT_TRUE(view->root());
   view->settle();
-  auto* list = view->item("conversationList");
+  auto* list = view->item("chatList");
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->property("count").toInt(), 2);
+  // The answer is a formatted document on the left; the member's words stay on the right.
+  EXPECT_NE(view->find("agentBubble"), nullptr);
+  EXPECT_NE(view->find("userBubble"), nullptr);
   view->snapshot("voice_agent_transcript");
+  // The spoken answer offers its replay beside it.
+  EXPECT_NE(view->find("replay"), nullptr);
 
-  ASSERT_TRUE(view->click("conversationInput"));
+  ASSERT_TRUE(view->click("composerField"));
   view->typeText("Move the call to 16");
-  ASSERT_TRUE(view->click("conversationSend"));
-  EXPECT_EQ(view->text("conversationInput"), "");
+  ASSERT_TRUE(view->click("composerSend"));
+  EXPECT_EQ(view->text("composerField"), "");
   ASSERT_TRUE(waitUntil([&] { return controller.chatController()->count() == 4; }));
   EXPECT_EQ(controller.chatController()->messages()[2].text, "Move the call to 16");
   EXPECT_EQ(controller.chatController()->messages()[3].text, "You said: Move the call to 16");
@@ -110,11 +115,16 @@ TEST_F(PagesView, TheTranscriptShowsBothSidesAndSendsTypedText) {
   view->snapshot("voice_agent_transcript_sent");
 
   // Resend on the member's last message: the last answer is replaced, no second member bubble.
-  auto* last = view->find("message_" + controller.chatController()->messages()[2].id);
+  auto* last = view->find("row_" + controller.chatController()->messages()[2].id);
   ASSERT_NE(last, nullptr);
   QQuickItem* resend = nullptr;
-  for (auto* child : qobject_cast<QQuickItem*>(last)->childItems())
-    if (child->objectName() == "resend") resend = child;
+  const std::function<void(QQuickItem*)> look = [&](QQuickItem* item) {
+    for (auto* child : item->childItems()) {
+      if (child->objectName() == "resend") resend = child;
+      look(child);
+    }
+  };
+  look(qobject_cast<QQuickItem*>(last));
   ASSERT_NE(resend, nullptr);
   EXPECT_TRUE(resend->isVisible());
   server->replyText = QStringLiteral("Moved: {}");

@@ -8,6 +8,7 @@
 #include "sandbox/sandbox.h"
 #include "sandbox/sign_in_road.h"
 #include "support/async.h"
+#include "support/build_paths.h"
 #include "support/centrifugo_server.h"
 #include "support/fake_chat_service.h"
 
@@ -52,7 +53,7 @@ protected:
   void SetUp() override {
     sandbox = std::make_unique<Sandbox>(dir.filePath(QStringLiteral("sandbox")));
     desktop = std::make_unique<DesktopSession>(
-        DesktopSession::Options{QStringLiteral(TARVO_PROGRAM), sandbox->settingsPath(),
+        DesktopSession::Options{besideThisProgram(TARVO_PROGRAM), sandbox->settingsPath(),
                                 dir.filePath(QStringLiteral("home"))});
   }
 

@@ -11,10 +11,12 @@
 #include "sandbox/desktop_session.h"
 #include "sandbox/sandbox.h"
 #include "support/async.h"
+#include "support/build_paths.h"
 #include "support/centrifugo_server.h"
 #include "support/fake_agents_service.h"
 #include "support/fake_chat_service.h"
 #include "support/fake_core_service.h"
+#include "support/fake_crm_service.h"
 #include "support/fake_notifications_service.h"
 #include "support/test_certificates.h"
 #include "support/test_main.h"
@@ -51,6 +53,7 @@ TEST_F(SandboxTest, SettingsPointEveryServiceAtTheSandboxAndTrustItsAuthority) {
   EXPECT_EQ(s.coreHost, sandbox->core().host());
   EXPECT_EQ(s.releaseFeedHost, sandbox->core().host());
   EXPECT_EQ(s.chatHost, sandbox->chat().host());
+  EXPECT_EQ(s.crmHost, sandbox->crm().host());
   EXPECT_EQ(s.realtimeHost, QStringLiteral("127.0.0.1:%1").arg(sandbox->realtime().port()));
   EXPECT_EQ(s.squadHost, sandbox->agents().baseUrl().authority());
   EXPECT_EQ(s.voiceAgentHost, sandbox->voice().host());
@@ -170,7 +173,7 @@ TEST_F(SandboxTest, PostsOfBReachTheRealtimeClientAsEventsItDecodes) {
 }
 
 TEST_F(SandboxTest, TheProgramStartsAgainstTheSandboxWithNoSecretInItsOutput) {
-  DesktopSession desktop({QStringLiteral(TARVO_PROGRAM), sandbox->settingsPath(),
+  DesktopSession desktop({besideThisProgram(TARVO_PROGRAM), sandbox->settingsPath(),
                           dir.filePath(QStringLiteral("home"))});
   ASSERT_TRUE(desktop.hasDisplay());
   ASSERT_TRUE(desktop.start());

@@ -1,0 +1,287 @@
+#include "chat_kit/model/chat_row_model.h"
+
+#include "chat_kit/text/chat_format.h"
+#include "chat_kit/text/message_markup.h"
+#include "localization/translations.h"
+
+ChatRowModel::ChatRowModel(QObject* parent) : QAbstractListModel(parent) {
+  // Row data and the gadgets in its metadata cross into QML by value.
+  qRegisterMetaType<ChatRow>();
+  qRegisterMetaType<ReplyQuote>();
+  qRegisterMetaType<ForwardedFrom>();
+  qRegisterMetaType<MessageReaction>();
+  qRegisterMetaType<PostReplyPreview>();
+}
+
+int ChatRowModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int ChatRowModel::viewIndex(int rowIndex) const {
+  return newestFirst_ ? int(rows_.size()) - 1 - rowIndex : rowIndex;
+}
+
+const ChatRow* ChatRowModel::rowAtView(int view) const {
+  if (view < 0 || view >= rows_.size()) return nullptr;
+  return &rows_[viewIndex(view)];  // the mapping is its own inverse
+}
+
+const ChatRow* ChatRowModel::neighbour(int rowIndex, int step) const {
+  const int i = rowIndex + step;
+  if (i < 0 || i >= rows_.size()) return nullptr;
+  return &rows_[i];
+}
+
+bool ChatRowModel::isAgentAuthor(const QString& authorId) {
+  return authorId == QStringLiteral("thinking") || authorId == QStringLiteral("narration") ||
+         authorId == QStringLiteral("options") || authorId == QStringLiteral("action_required");
+}
+
+QString ChatRowModel::htmlOf(const QString& text, const QVariantMap& mentions) const {
+  MessageMarkup::HtmlStyle style;
+  style.linkColor = linkColor_;
+  style.mentionsTappable = mentionsTappable_;
+  return MessageMarkup::toHtml(
+      MessageMarkup::format(text, mentions, ::tr(QStringLiteral("all_key"))), style);
+}
+
+QString ChatRowModel::html(int rowIndex) const {
+  const ChatRow& row = rows_[rowIndex];
+  auto it = htmlCache_.constFind(row.id);
+  if (it != htmlCache_.constEnd()) return *it;
+  QString out = htmlOf(row.text, row.mentions());
+  htmlCache_.insert(row.id, out);
+  return out;
+}
+
+QVariant ChatRowModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rows_.size()) return {};
+  const int i = viewIndex(index.row());
+  const ChatRow& row = rows_[i];
+  const ChatRow* previous = neighbour(i, -1);
+  const ChatRow* next = neighbour(i, 1);
+  const bool newDay = !previous || !ChatFormat::isSameLocalDay(previous->createdAt, row.createdAt);
+  const auto joinsPrevious = [&] {
+    return peopleChat_ && !newDay && ChatFormat::joins(previous, &row);
+  };
+  const auto joinsNext = [&] { return peopleChat_ && ChatFormat::joins(&row, next); };
+  const auto bothText = [&](const ChatRow* other) {
+    return other && other->kind == ChatRowKind::text && row.kind == ChatRowKind::text;
+  };
+  switch (role) {
+    case RowIdRole:
+      return row.id;
+    case KindRole:
+      return chatRowKindName(row.kind);
+    case AuthorIdRole:
+      return row.authorId;
+    case CreatedAtRole:
+      return row.createdAt;
+    case StatusRole:
+      return chatRowStatusName(row.status);
+    case TextRole:
+    case Qt::DisplayRole:
+      return row.text;
+    case SourceRole:
+      return row.source;
+    case NameRole:
+      return row.name;
+    case SizeRole:
+      return row.size ? QVariant(*row.size) : QVariant();
+    case MimeTypeRole:
+      return row.mimeType;
+    case MetadataRole:
+      return row.metadata;
+    case IsMineRole:
+      return row.authorId == currentUserId_;
+    case DayLabelRole:
+      return newDay ? ChatFormat::dayLabel(row.createdAt) : QString();
+    case JoinsPreviousRole:
+      return joinsPrevious();
+    case JoinsNextRole:
+      return joinsNext();
+    case TextJoinsPreviousRole:
+      return joinsPrevious() && bothText(previous);
+    case TextJoinsNextRole:
+      return joinsNext() && bothText(next);
+    case HtmlRole:
+      return row.text.isEmpty() ? QString() : html(i);
+    case JumboSizeRole:
+      if (row.kind != ChatRowKind::text || row.replyTo()) return 0;
+      return ChatFormat::jumboEmojiSize(row.text).value_or(0);
+    case TimeRole:
+      return ChatFormat::timeOfDay(row.createdAt);
+    case FileSizeRole:
+      return ChatFormat::fileSize(row.size);
+    case ReactionsRole:
+      return reactionsValue(row.reactions());
+    case ReplyToRole: {
+      const auto quote = row.replyTo();
+      return quote ? QVariant::fromValue(*quote) : QVariant::fromValue(nullptr);
+    }
+    case ForwardedRole: {
+      const auto forwarded = row.forwarded();
+      return forwarded ? QVariant::fromValue(*forwarded) : QVariant::fromValue(nullptr);
+    }
+    case ImageSourcesRole:
+      return row.imageSources();
+    case IsAgentRowRole:
+      return isAgentAuthor(row.authorId);
+    case RowIndexRole:
+      return i;
+  }
+  return {};
+}
+
+QHash<int, QByteArray> ChatRowModel::roleNames() const {
+  return {{RowIdRole, "rowId"},
+          {KindRole, "kind"},
+          {AuthorIdRole, "authorId"},
+          {CreatedAtRole, "createdAt"},
+          {StatusRole, "status"},
+          {TextRole, "text"},
+          {SourceRole, "source"},
+          {NameRole, "fileName"},
+          {SizeRole, "fileBytes"},
+          {MimeTypeRole, "mimeType"},
+          {MetadataRole, "metadata"},
+          {IsMineRole, "isMine"},
+          {DayLabelRole, "dayLabel"},
+          {JoinsPreviousRole, "joinsPrevious"},
+          {JoinsNextRole, "joinsNext"},
+          {TextJoinsPreviousRole, "textJoinsPrevious"},
+          {TextJoinsNextRole, "textJoinsNext"},
+          {HtmlRole, "html"},
+          {JumboSizeRole, "jumboSize"},
+          {TimeRole, "timeText"},
+          {FileSizeRole, "fileSizeText"},
+          {ReactionsRole, "reactions"},
+          {ReplyToRole, "replyTo"},
+          {ForwardedRole, "forwarded"},
+          {ImageSourcesRole, "imageSources"},
+          {IsAgentRowRole, "isAgentRow"},
+          {RowIndexRole, "rowIndex"}};
+}
+
+void ChatRowModel::replaceAll(QList<ChatRow> rows) {
+  beginResetModel();
+  rows_ = std::move(rows);
+  htmlCache_.clear();
+  endResetModel();
+  emit countChanged();
+}
+
+void ChatRowModel::insert(ChatRow row, int index) { insert(QList<ChatRow>{std::move(row)}, index); }
+
+void ChatRowModel::insert(const QList<ChatRow>& rows, int index) {
+  if (rows.isEmpty()) return;
+  const int at = index < 0 ? int(rows_.size()) : std::min(index, int(rows_.size()));
+  const int n = int(rows.size());
+  // In the newest-first view the new rows land before the rows that were above them.
+  const int first = newestFirst_ ? int(rows_.size()) - at : at;
+  beginInsertRows({}, first, first + n - 1);
+  for (int k = 0; k < n; ++k) {
+    htmlCache_.remove(rows[k].id);
+    rows_.insert(at + k, rows[k]);
+  }
+  endInsertRows();
+  refreshAround(at - 1);
+  refreshAround(at + n);
+  emit countChanged();
+}
+
+bool ChatRowModel::update(const ChatRow& row) {
+  const int i = indexOfId(row.id);
+  if (i < 0) return false;
+  rows_[i] = row;
+  htmlCache_.remove(row.id);
+  const QModelIndex changed = index(viewIndex(i));
+  emit dataChanged(changed, changed);
+  refreshAround(i - 1);
+  refreshAround(i + 1);
+  return true;
+}
+
+bool ChatRowModel::remove(const QString& id) {
+  const int i = indexOfId(id);
+  if (i < 0) return false;
+  const int view = viewIndex(i);
+  beginRemoveRows({}, view, view);
+  rows_.removeAt(i);
+  htmlCache_.remove(id);
+  endRemoveRows();
+  refreshAround(i - 1);
+  refreshAround(i);
+  emit countChanged();
+  return true;
+}
+
+int ChatRowModel::indexOfId(const QString& id) const {
+  for (int i = int(rows_.size()) - 1; i >= 0; --i)
+    if (rows_[i].id == id) return i;
+  return -1;
+}
+
+bool ChatRowModel::scrollToId(const QString& id, int durationMs, qreal alignment, qreal offset) {
+  const int i = indexOfId(id);
+  if (i < 0) return false;
+  emit scrollRequested(viewIndex(i), durationMs, alignment, offset);
+  return true;
+}
+
+QVariant ChatRowModel::rowVariant(int view) const {
+  const ChatRow* row = rowAtView(view);
+  return row ? QVariant::fromValue(*row) : QVariant();
+}
+
+void ChatRowModel::refreshAround(int rowIndex) {
+  if (rowIndex < 0 || rowIndex >= rows_.size()) return;
+  const QModelIndex changed = index(viewIndex(rowIndex));
+  emit dataChanged(
+      changed, changed,
+      {DayLabelRole, JoinsPreviousRole, JoinsNextRole, TextJoinsPreviousRole, TextJoinsNextRole});
+}
+
+void ChatRowModel::refreshAll() {
+  htmlCache_.clear();
+  if (!rows_.isEmpty()) emit dataChanged(index(0), index(int(rows_.size()) - 1));
+  emit layoutInputsChanged();
+}
+
+void ChatRowModel::setCurrentUserId(const QString& id) {
+  if (id == currentUserId_) return;
+  currentUserId_ = id;
+  refreshAll();
+}
+
+void ChatRowModel::setPeopleChat(bool on) {
+  if (on == peopleChat_) return;
+  peopleChat_ = on;
+  refreshAll();
+}
+
+void ChatRowModel::setNewestFirst(bool on) {
+  if (on == newestFirst_) return;
+  beginResetModel();
+  newestFirst_ = on;
+  endResetModel();
+  emit layoutInputsChanged();
+}
+
+void ChatRowModel::setMentionsTappable(bool on) {
+  if (on == mentionsTappable_) return;
+  mentionsTappable_ = on;
+  refreshAll();
+}
+
+void ChatRowModel::setLinkColor(const QColor& color) {
+  if (color == linkColor_) return;
+  linkColor_ = color;
+  refreshAll();
+}
+
+void ChatRowModel::setComposerHeight(qreal height) {
+  if (qFuzzyCompare(height + 1, composerHeight_ + 1)) return;
+  composerHeight_ = height;
+  emit composerHeightChanged();
+}

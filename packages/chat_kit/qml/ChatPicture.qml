@@ -1,0 +1,30 @@
+import QtQuick
+import Tarvo.UiKit
+import Tarvo.ChatKit
+// A message picture, loaded only from where ChatKit allows (https, the member's own pending
+// files); anything else stays a grey fill. Rounded by clipping its layer.
+Rectangle {
+    id: picture
+    objectName: "chatPicture"
+    property string source
+    property int fillMode: Image.PreserveAspectCrop
+    property string heroTag
+    property var tapAction: null
+    readonly property string loadable: ChatKit.pictureSource(source)
+    readonly property alias status: image.status
+    readonly property alias imageSize: image.implicitWidth
+    readonly property size naturalSize: Qt.size(image.implicitWidth, image.implicitHeight)
+    color: Theme.surfaceMuted
+    clip: true
+    layer.enabled: radius > 0
+    Image {
+        id: image
+        anchors.fill: parent
+        fillMode: picture.fillMode
+        asynchronous: true
+        source: picture.loadable
+        visible: status === Image.Ready
+    }
+    TapHandler { enabled: picture.tapAction !== null && picture.loadable.length > 0; onTapped: picture.tapAction() }
+    HoverHandler { enabled: picture.tapAction !== null && picture.loadable.length > 0; cursorShape: Qt.PointingHandCursor }
+}

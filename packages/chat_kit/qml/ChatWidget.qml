@@ -1,0 +1,471 @@
+import QtQuick
+import QtQml.Models
+import Qt.labs.qmlmodels
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.ChatKit
+import Tarvo.Desktop
+// The message list of a conversation, a thread, an agent chat or the voice agent's transcript:
+// the rows its owner keeps in a `ChatRowModel`, drawn per row kind, with the composer docked under
+// it. Two looks: the people style (grouped bubbles, day pills) and the voice-agent style (no
+// grouping, day lines, the agent's answers as formatted documents). It keeps no conversation state;
+// every action goes back to the owner through the functions it was given (none: no gesture).
+Item {
+    id: widget
+    objectName: "chatWidget"
+    property ChatRowModel chatController
+    property Component composer: null
+    property bool reversed: true
+    property bool peopleChat: true
+    property bool isDesktop: false
+    property bool channelPosts: false
+    property string currentUserId
+    property var currentUser: null          // {firstName, lastName, photo}
+    property string highlightedId
+    // Owner functions; each may stay null.
+    property var senderNameOf: null         // (row) → name
+    property var senderPhotoOf: null        // (row) → address
+    property var loadOlderAction: null      // ()
+    property var messageMenuAction: null    // (row, window point)
+    property var replyActionOf: null        // (row) → function or null
+    property var reactionTapAction: null    // (row, reaction)
+    property var quoteTapAction: null       // (seq)
+    property var mentionTapAction: null     // (member id)
+    property var openFileAction: null       // (row)
+    property var openThreadAction: null     // (row)
+    property var replyInlineAction: null    // (row, text) → promise of a flag, or a flag
+    property var loadRepliesAction: null    // (row)
+    property var bubbleTapAction: null      // (row): a tap on a voice-agent style bubble
+    // Owner drawings; each gets `row` (and `chat`) set.
+    property Component hoverToolbar: null
+    property Component narration: null
+    property Component agentCard: null
+    property Component systemRow: null
+    property Component customRow: null
+    property Component voiceBubble: null
+    property Component videoBubble: null
+    property Component empty: null
+    property Component rowAccessory: null
+
+    readonly property alias listView: list
+    readonly property Component postDrawing: postCard
+    readonly property real composerHeight: chatController ? chatController.composerHeight : 0
+    readonly property string fullName: currentUser ? ((currentUser.firstName || "") + " " + (currentUser.lastName || "")).trim() : ""
+
+    function reactionTapFor(row) {
+        return reactionTapAction ? ((reaction) => reactionTapAction(row, reaction)) : null
+    }
+    // Brings a row into sight; the model asks through scrollRequested.
+    function scrollToIndex(index, duration, alignment, offset) {
+        list.positionViewAtIndex(index, alignment <= 0.25 ? ListView.Beginning : alignment >= 0.75 ? ListView.End : ListView.Center)
+        list.contentY += offset
+    }
+
+    Binding { target: widget.chatController; property: "peopleChat"; value: widget.peopleChat; when: widget.chatController !== null }
+    Binding { target: widget.chatController; property: "newestFirst"; value: widget.reversed; when: widget.chatController !== null }
+    Binding { target: widget.chatController; property: "currentUserId"; value: widget.currentUserId; when: widget.chatController !== null }
+    Binding { target: widget.chatController; property: "mentionsTappable"; value: widget.mentionTapAction !== null; when: widget.chatController !== null }
+    Binding { target: widget.chatController; property: "linkColor"; value: Theme.accent; when: widget.chatController !== null }
+    Connections {
+        target: widget.chatController
+        function onScrollRequested(index, duration, alignment, offset) { widget.scrollToIndex(index, duration, alignment, offset) }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: widget.isDesktop && widget.peopleChat ? Theme.backgroundWarm : Theme.backgroundConversation
+    }
+    ListView {
+        id: list
+        objectName: "chatList"
+        anchors { fill: parent; bottomMargin: widget.composerHeight }
+        clip: true
+        model: widget.chatController
+        verticalLayoutDirection: widget.reversed ? ListView.BottomToTop : ListView.TopToBottom
+        cacheBuffer: 400
+        boundsBehavior: Flickable.StopAtBounds
+        onMovementStarted: Qt.inputMethod.hide()
+        onAtYBeginningChanged: if (atYBeginning && count > 0 && widget.loadOlderAction) widget.loadOlderAction()
+        add: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 250 } }
+        remove: Transition { NumberAnimation { property: "opacity"; to: 0; duration: 250 } }
+        displaced: Transition { NumberAnimation { properties: "y"; duration: 250 } }
+        delegate: DelegateChooser {
+            role: "kind"
+            DelegateChoice { roleValue: "text"; ChatRowDelegate { chat: widget; content: textContent } }
+            DelegateChoice { roleValue: "image"; ChatRowDelegate { chat: widget; content: imageContent } }
+            DelegateChoice { roleValue: "file"; ChatRowDelegate { chat: widget; content: fileContent } }
+            DelegateChoice { roleValue: "system"; ChatRowDelegate { chat: widget; content: systemContent } }
+            DelegateChoice { roleValue: "custom"; ChatRowDelegate { chat: widget; content: customContent } }
+        }
+    }
+    MiddleClickAutoScroll { anchors.fill: list; flickable: list }
+
+    // The empty state rises into place above the composer.
+    Loader {
+        id: emptyLoader
+        objectName: "chatEmpty"
+        property real shift: 0
+        active: widget.chatController !== null && widget.chatController.count === 0
+        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: parent.bottom; topMargin: shift; bottomMargin: widget.composerHeight - shift }
+        sourceComponent: widget.empty !== null ? widget.empty : emptyList
+        onLoaded: appear.restart()
+        ParallelAnimation {
+            id: appear
+            NumberAnimation { target: emptyLoader; property: "opacity"; from: 0; to: 1; duration: 420; easing.type: Easing.OutCubic }
+            NumberAnimation { target: emptyLoader; property: "shift"; from: 24; to: 0; duration: 420; easing.type: Easing.OutCubic }
+        }
+    }
+    Component {
+        id: emptyList
+        Item {
+            Column {
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 48, 520)
+                spacing: 8
+                Text {
+                    objectName: "chatGreeting"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    textFormat: Text.StyledText
+                    readonly property string greeting: I18n.ta("how_to_help", [widget.currentUser ? (widget.currentUser.firstName || "") : ""]) + I18n.refresh
+                    text: greeting.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/%\{/g, "<font color=\"" + Theme.accent + "\">").replace(/%\}/g, "</font>")
+                    font.pixelSize: 26; font.weight: Font.DemiBold; color: Theme.chatText
+                }
+                Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: I18n.t("chat_help_description") + I18n.refresh; font.pixelSize: 15; color: Theme.textSecondary }
+            }
+        }
+    }
+    Loader {
+        id: composerSlot
+        objectName: "composerSlot"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        sourceComponent: widget.composer
+    }
+
+    // ---- Drawings per row kind ----
+
+    Component {
+        id: textContent
+        Item {
+            id: t
+            property var row: ChatKit.emptyRow
+            property var chat
+            property real maxWidth: 300
+            property bool showTail: false
+            readonly property string author: row ? row.authorId : ""
+            readonly property bool mine: row ? row.isMine : false
+            implicitWidth: inner.item ? inner.item.implicitWidth : 0
+            implicitHeight: inner.item ? inner.item.implicitHeight : 0
+            Loader {
+                id: inner
+                width: t.width
+                sourceComponent: t.author === "thinking" ? thinking
+                    : t.author === "narration" ? widget.narration
+                    : t.author === "options" || t.author === "action_required" ? widget.agentCard
+                    : widget.isDesktop && !widget.peopleChat ? desktopRow
+                    : widget.peopleChat ? peopleText : agentStyleText
+                onLoaded: {
+                    if (("row" in item)) item.row = Qt.binding(() => t.row)
+                    if (("chat" in item)) item.chat = widget
+                    if (("maxWidth" in item)) item.maxWidth = Qt.binding(() => t.maxWidth)
+                    if (("showTail" in item)) item.showTail = Qt.binding(() => t.showTail)
+                }
+            }
+        }
+    }
+    Component { id: peopleText; PeopleTextBubble {} }
+    Component {
+        id: thinking
+        Rectangle {
+            property var row: ChatKit.emptyRow
+            implicitWidth: 64; implicitHeight: 36; radius: 18
+            color: Theme.surface
+            ThinkingDots { anchors.centerIn: parent }
+        }
+    }
+    Component {
+        id: agentStyleText
+        Item {
+            id: a
+            property var row: ChatKit.emptyRow
+            property real maxWidth: 300
+            readonly property bool mine: row.isMine
+            readonly property string sender: !mine && widget.senderNameOf && (row.dayLabel.length > 0 || !row.joinsPrevious) ? (widget.senderNameOf(row) || "") : ""
+            readonly property real textWidth: Math.min(maxWidth - 28, agentText.implicitWidth + 2)
+            implicitWidth: Math.max(bubble.width, senderLine.visible ? senderLine.implicitWidth : 0)
+            implicitHeight: agentColumn.height
+          Column {
+            id: agentColumn
+            width: a.width
+            spacing: 4
+            Text { id: senderLine; visible: a.sender.length > 0; text: a.sender; font.pixelSize: 12; font.weight: Font.DemiBold; color: Theme.textSecondary; elide: Text.ElideRight }
+            Rectangle {
+                id: bubble
+                objectName: a.mine ? "userBubble" : "agentBubble"
+                anchors.right: a.mine ? parent.right : undefined
+                width: a.textWidth + 28
+                height: body.height + 20
+                radius: 16
+                color: a.mine ? Qt.tint(Theme.backgroundConversation, Qt.rgba(Theme.accentBright.r, Theme.accentBright.g, Theme.accentBright.b, 0.1)) : Theme.surface
+                border.color: a.mine ? Theme.transparent : Theme.border
+                // The corner on the sender's side is the less rounded one.
+                Rectangle { width: 8; height: 8; color: parent.color; anchors.bottom: parent.bottom; anchors.right: a.mine ? parent.right : undefined; anchors.left: a.mine ? undefined : parent.left; border.color: parent.border.color; visible: a.mine }
+                Column {
+                    id: body
+                    x: 14; y: 10; width: a.textWidth
+                    spacing: 4
+                    QuoteBlock { width: parent.width; forwarded: a.row.forwarded; replyTo: a.row.replyTo; quoteTapAction: widget.quoteTapAction }
+                    MessageText {
+                        id: agentText
+                        width: parent.width
+                        // The member's own words are escaped markup; the agent's answer is a
+                        // document (HTML with a short list of tags, or Markdown).
+                        html: a.mine ? a.row.html : ChatKit.agentHtml(a.row.text)
+                        mentionTapAction: widget.mentionTapAction
+                        selectable: widget.isDesktop
+                        fontSize: 15
+                    }
+                    MessageMeta {
+                        visible: a.mine
+                        anchors.right: parent.right
+                        metadata: a.row.metadata; timeText: a.row.timeText; isSentByMe: a.mine; status: a.row.status
+                    }
+                }
+                TapHandler { enabled: widget.bubbleTapAction !== null; onTapped: widget.bubbleTapAction(a.row) }
+            }
+            ReactionsRow { width: a.width; rowKey: a.row.rowId; reactions: a.row.reactions; alignEnd: a.mine; tapAction: widget.reactionTapFor(a.row) }
+          }
+        }
+    }
+    Component {
+        id: desktopRow
+        Item {
+            id: w
+            property var row: ChatKit.emptyRow
+            readonly property bool mine: row.isMine
+            readonly property string name: widget.senderNameOf ? (widget.senderNameOf(row) || "") : ""
+            implicitWidth: 640
+            implicitHeight: Math.max(own.visible ? own.height : 0, other.visible ? other.height : 0)
+            Column {
+                id: own
+                visible: w.mine
+                anchors.right: parent.right
+                spacing: 4
+                Rectangle {
+                    objectName: "desktopOwnBubble"
+                    anchors.right: parent.right
+                    width: Math.min(560, ownText.implicitWidth + 28)
+                    height: ownColumn.height + 16
+                    radius: 14
+                    color: Theme.chatBubbleOwnDesktop
+                    Column {
+                        id: ownColumn; x: 14; y: 8; width: parent.width - 28
+                        QuoteBlock { width: parent.width; forwarded: w.row.forwarded; replyTo: w.row.replyTo; quoteTapAction: widget.quoteTapAction }
+                        MessageText { id: ownText; width: parent.width; html: w.row.html; fontSize: 14; selectable: true; mentionTapAction: widget.mentionTapAction }
+                    }
+                }
+                MessageMeta { anchors.right: parent.right; metadata: w.row.metadata; timeText: w.row.timeText; isSentByMe: true; status: w.row.status }
+                ReactionsRow { width: 560; rowKey: w.row.rowId; reactions: w.row.reactions; alignEnd: true; tapAction: widget.reactionTapFor(w.row) }
+            }
+            Row {
+                id: other
+                visible: !w.mine
+                spacing: 10
+                width: Math.min(640, w.width)
+                Rectangle {
+                    width: 32; height: 32; radius: 16
+                    readonly property string photo: widget.senderPhotoOf ? (widget.senderPhotoOf(w.row) || "") : ""
+                    color: FormKit.colorForString(w.name)
+                    UserAvatarWidget { visible: parent.photo.length > 0; size: 32; fontSize: 11; name: w.name.length > 0 ? w.name : "?"; photoUrl: parent.photo }
+                    Text {
+                        objectName: "desktopInitials"
+                        visible: parent.photo.length === 0
+                        anchors.centerIn: parent
+                        text: { const words = w.name.split(/\s+/).filter(s => s.length > 0).slice(0, 2); return words.length === 0 ? "?" : words.map(s => s[0].toUpperCase()).join("") }
+                        color: Theme.textOnAccent; font.pixelSize: 11; font.weight: Font.DemiBold
+                    }
+                }
+                Column {
+                    width: other.width - 42
+                    spacing: 4
+                    Text { text: (w.name.length > 0 ? "<b>" + w.name.replace(/&/g, "&amp;").replace(/</g, "&lt;") + "</b> · " : "") + w.row.timeText; textFormat: Text.StyledText; font.pixelSize: 12; color: Theme.textSecondary }
+                    Rectangle {
+                        width: Math.min(parent.width, otherText.implicitWidth + 28)
+                        height: otherColumn.height + 16
+                        radius: 14
+                        color: Theme.surface; border.color: Theme.border
+                        Column {
+                            id: otherColumn; x: 14; y: 8; width: parent.width - 28
+                            QuoteBlock { width: parent.width; forwarded: w.row.forwarded; replyTo: w.row.replyTo; quoteTapAction: widget.quoteTapAction }
+                            MessageText { id: otherText; width: parent.width; html: w.row.html; fontSize: 14; selectable: true; mentionTapAction: widget.mentionTapAction }
+                        }
+                    }
+                    ReactionsRow { width: parent.width; rowKey: w.row.rowId; reactions: w.row.reactions; tapAction: widget.reactionTapFor(w.row) }
+                }
+            }
+        }
+    }
+    Component {
+        id: imageContent
+        Item {
+            id: im
+            property var row: ChatKit.emptyRow
+            property var chat
+            property real maxWidth: 300
+            implicitWidth: column.width
+            implicitHeight: column.height
+            Column {
+                id: column
+                spacing: 4
+                Text { visible: !im.row.isMine && widget.senderNameOf !== null && !im.row.joinsPrevious && text.length > 0; text: widget.senderNameOf ? (widget.senderNameOf(im.row) || "") : ""; font.pixelSize: 12; font.weight: Font.DemiBold; color: Theme.textSecondary }
+                QuoteBlock { width: ScreenUtil.w(260); forwarded: im.row.forwarded; replyTo: im.row.replyTo; quoteTapAction: widget.quoteTapAction }
+                PeopleImage { row: im.row; chat: im.chat }
+                ReactionsRow { width: im.maxWidth; rowKey: im.row.rowId; reactions: im.row.reactions; alignEnd: im.row.isMine; tapAction: widget.reactionTapFor(im.row) }
+            }
+        }
+    }
+    Component {
+        id: fileContent
+        Item {
+            id: f
+            property var row: ChatKit.emptyRow
+            property var chat
+            property real maxWidth: 300
+            readonly property string mime: row ? row.mimeType : ""
+            readonly property Component drawing: mime.startsWith("audio/") && widget.voiceBubble ? widget.voiceBubble
+                : mime.startsWith("video/") ? (widget.videoBubble ? widget.videoBubble : video) : document
+            implicitWidth: column.width
+            implicitHeight: column.height
+            Column {
+                id: column
+                spacing: 4
+                QuoteBlock { width: ScreenUtil.w(260); forwarded: f.row.forwarded; replyTo: f.row.replyTo; quoteTapAction: widget.quoteTapAction }
+                Loader { id: drawn; sourceComponent: f.drawing; onLoaded: { item.row = Qt.binding(() => f.row); if (("chat" in item)) item.chat = widget } }
+                ReactionsRow { width: f.maxWidth; rowKey: f.row.rowId; reactions: f.row.reactions; alignEnd: f.row.isMine; tapAction: widget.reactionTapFor(f.row) }
+            }
+        }
+    }
+    Component {
+        id: document
+        FileBubble {
+            property var row: ChatKit.emptyRow
+            fileName: row ? row.fileName : ""
+            sizeText: row ? row.fileSizeText : ""
+            isSentByMe: row ? row.isMine : false
+            peopleChat: widget.peopleChat
+            metadata: row ? row.metadata : ({})
+            timeText: row ? row.timeText : ""
+            status: row ? row.status : ""
+            openAction: widget.openFileAction ? (() => widget.openFileAction(row)) : null
+        }
+    }
+    Component {
+        id: video
+        VideoBubble {
+            property var row: ChatKit.emptyRow
+            thumbnail: row && typeof row.metadata.video_thumbnail === "string" ? row.metadata.video_thumbnail : ""
+            fileName: row ? row.fileName : ""
+            isSentByMe: row ? row.isMine : false
+            metadata: row ? row.metadata : ({})
+            timeText: row ? row.timeText : ""
+            status: row ? row.status : ""
+            openAction: widget.openFileAction ? (() => widget.openFileAction(row)) : null
+        }
+    }
+    Component {
+        id: systemContent
+        Item {
+            id: s
+            property var row: ChatKit.emptyRow
+            property var chat
+            implicitWidth: own.item ? own.item.implicitWidth : line.implicitWidth
+            implicitHeight: own.item ? own.item.implicitHeight : line.implicitHeight
+            Loader { id: own; active: widget.systemRow !== null; sourceComponent: widget.systemRow; onLoaded: item.row = Qt.binding(() => s.row) }
+            Text { id: line; objectName: "systemText"; visible: !own.active; width: s.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: s.row ? s.row.text : ""; font.pixelSize: 12; color: Theme.textSecondary }
+        }
+    }
+    Component {
+        id: customContent
+        Item {
+            id: c
+            property var row: ChatKit.emptyRow
+            property var chat
+            implicitWidth: drawn.item ? drawn.item.implicitWidth : 0
+            implicitHeight: drawn.item ? drawn.item.implicitHeight : 0
+            Loader {
+                id: drawn
+                width: c.width
+                sourceComponent: c.row && c.row.authorId === "thinking" ? thinking
+                    : c.row && (c.row.authorId === "options" || c.row.authorId === "action_required") ? widget.agentCard
+                    : c.row && c.row.authorId === "narration" ? widget.narration
+                    : widget.customRow
+                onLoaded: item.row = Qt.binding(() => c.row)
+            }
+        }
+    }
+    Component {
+        id: postCard
+        PostCard {
+            id: post
+            property var row: ChatKit.emptyRow
+            readonly property bool mine: row ? row.isMine : false
+            postKey: row ? row.rowId : ""
+            authorName: row ? ((widget.senderNameOf ? widget.senderNameOf(row) : "") || (mine ? widget.fullName : "")) : ""
+            authorPhotoUrl: row && widget.senderPhotoOf ? (widget.senderPhotoOf(row) || "") : ""
+            createdAt: row ? row.createdAt : new Date()
+            isEdited: row !== null && row.metadata.edited === true
+            isPinned: row !== null && row.metadata.pinned === true
+            subject: row && typeof row.metadata.subject === "string" ? row.metadata.subject : ""
+            text: row && row.kind === "text" ? row.text : ""
+            body: postBody
+            clampedBody: postBodyClamped
+            moreAction: mine && widget.messageMenuAction ? ((point) => widget.messageMenuAction(row, point)) : null
+            openThreadAction: widget.openThreadAction ? (() => widget.openThreadAction(row)) : null
+            replyCount: row && row.metadata.replyCount !== undefined ? row.metadata.replyCount : 0
+            latestReply: row && row.metadata.latestReply !== undefined ? row.metadata.latestReply : null
+            unreadReply: row !== null && row.metadata.unreadReply === true
+            reactions: row ? row.reactions : []
+            reactionTapAction: row ? widget.reactionTapFor(row) : null
+            sendReplyAction: widget.replyInlineAction ? ((text) => widget.replyInlineAction(row, text)) : null
+            myName: widget.fullName
+            myPhotoUrl: widget.currentUser && widget.currentUser.photo ? (widget.currentUser.photo.file || "") : ""
+            replies: row && row.metadata.replies !== undefined ? row.metadata.replies : null
+            requestRepliesAction: widget.loadRepliesAction ? (() => widget.loadRepliesAction(row)) : null
+            replyItem: replyItemDrawing
+            Component {
+                id: postBody
+                Item {
+                    implicitHeight: postImage.visible ? postImage.height : postText.height
+                    MessageText { id: postText; visible: post.row.kind === "text"; width: parent.width; html: post.row.html; mentionTapAction: widget.mentionTapAction; selectable: widget.isDesktop }
+                    PeopleImage { id: postImage; visible: post.row.kind === "image"; row: post.row; chat: widget; boxWidth: parent.width - ScreenUtil.w(8); boxHeight: Math.min(0.75 * boxWidth, ScreenUtil.h(420)) }
+                }
+            }
+            Component {
+                id: postBodyClamped
+                // Eight lines of the text; rich text knows no line limit, so the rest is cut away.
+                Item {
+                    implicitHeight: Math.min(clamped.implicitHeight, 8 * clampMetrics.lineSpacing + 2)
+                    clip: true
+                    FontMetrics { id: clampMetrics; font.pixelSize: 16 }
+                    MessageText { id: clamped; width: parent.width; html: post.row.html; mentionTapAction: widget.mentionTapAction }
+                }
+            }
+        }
+    }
+    Component {
+        id: replyItemDrawing
+        Item {
+            id: r
+            property var row: ChatKit.emptyRow
+            readonly property bool isText: row && row.kind === "text"
+            implicitHeight: isText ? replyText.implicitHeight : row && row.kind === "system" ? replySystem.implicitHeight
+                          : row && row.kind === "image" ? replyImage.height : row && row.kind === "file" ? replyFile.implicitHeight : 0
+            width: parent ? parent.width : 0
+            Text { id: replyText; visible: r.isText; width: parent.width; wrapMode: Text.Wrap; textFormat: Text.RichText; text: r.isText ? widget.chatController.htmlOf(r.row.text, r.row.metadata.mentions || {}) : ""; font.pixelSize: 15; color: Theme.chatText; onLinkActivated: (link) => ChatKit.openLink(link) }
+            FittedPicture { id: replyImage; visible: r.row && r.row.kind === "image"; source: r.row ? r.row.source : ""; maxWidth: ScreenUtil.w(140); maxHeight: ScreenUtil.h(140); heroTag: r.row ? "hero_img_" + r.row.rowId : ""; tapAction: () => Router.openGallery([{ id: "hero_img_" + r.row.rowId, url: r.row.source }], 0) }
+            FileBubble { id: replyFile; visible: r.row && r.row.kind === "file"; fileName: r.row ? r.row.fileName : ""; peopleChat: widget.peopleChat; openAction: widget.openFileAction ? (() => widget.openFileAction(r.row)) : null }
+            Text { id: replySystem; visible: r.row && r.row.kind === "system"; text: r.row ? r.row.text : ""; color: Theme.textSecondary; font.pixelSize: 13 }
+        }
+    }
+}

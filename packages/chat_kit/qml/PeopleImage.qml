@@ -1,0 +1,76 @@
+import QtQuick
+import Tarvo.UiKit
+import Tarvo.Desktop
+import Tarvo.ChatKit
+// A picture message in the people style: one picture (or the grid of several) with the time on a
+// dark pill over its corner, or, with a caption, inside a bubble with the caption under it.
+Item {
+    id: image
+    objectName: "peopleImage"
+    property var row: ChatKit.emptyRow
+    property var chat
+    property real boxWidth: ScreenUtil.w(220)
+    property real boxHeight: ScreenUtil.h(220)
+    readonly property bool mine: row.isMine
+    readonly property string caption: row.text.trim()
+    readonly property bool grid: row.imageSources.length > 1
+    implicitWidth: caption.length > 0 ? bubble.width : picture.width
+    implicitHeight: caption.length > 0 ? bubble.height : picture.height
+
+    Component {
+        id: pictureComponent
+        Item {
+            width: image.boxWidth; height: image.boxHeight
+            ImageGrid { visible: image.grid; sources: image.row.imageSources; heroPrefix: "hero_img_" + image.row.rowId; gridWidth: image.boxWidth; gridHeight: image.boxHeight }
+            ChatPicture {
+                visible: !image.grid
+                anchors.fill: parent
+                radius: ScreenUtil.r(image.caption.length > 0 ? 14 : 12)
+                source: image.row.source
+                heroTag: "hero_img_" + image.row.rowId
+                tapAction: () => Router.openGallery([{ id: "hero_img_" + image.row.rowId, url: image.row.source }], 0)
+            }
+            Rectangle { anchors.fill: parent; radius: 12; color: Theme.transparent; border.color: image.chat.isDesktop ? Theme.borderSoft : Theme.border }
+        }
+    }
+    Item {
+        id: picture
+        visible: image.caption.length === 0
+        width: image.boxWidth; height: image.boxHeight
+        Loader { sourceComponent: pictureComponent }
+        Rectangle {
+            anchors { right: parent.right; bottom: parent.bottom; margins: 8 }
+            width: overMeta.implicitWidth + 12; height: overMeta.implicitHeight + 4; radius: height / 2
+            color: Theme.scrim
+            MessageMeta { id: overMeta; anchors.centerIn: parent; metadata: image.row.metadata; timeText: image.row.timeText; isSentByMe: image.mine; status: image.row.status; color: Theme.textOnAccent; colorGiven: true }
+        }
+    }
+    ChatBubble {
+        id: bubble
+        visible: image.caption.length > 0
+        isSentByMe: image.mine
+        showTail: !image.chat.isDesktop
+        width: image.boxWidth + 24
+        height: captionColumn.height + 20
+        Column {
+            id: captionColumn
+            spacing: 6
+            Loader { sourceComponent: pictureComponent }
+            Item {
+                width: image.boxWidth; height: captionText.height
+                MessageText {
+                    id: captionText
+                    width: parent.width
+                    html: image.row.html + "<span>" + "\u2007".repeat(image.row.timeText.length + (image.mine ? 4 : 1)) + "</span>"
+                    mentionTapAction: image.chat.mentionTapAction
+                    selectable: image.chat.isDesktop
+                }
+                MessageMeta {
+                    anchors { right: parent.right; bottom: parent.bottom }
+                    metadata: image.row.metadata; timeText: image.row.timeText; isSentByMe: image.mine; status: image.row.status
+                    color: image.mine ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.8) : Theme.chatMetaOther; colorGiven: true
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,46 @@
+import QtQuick
+import Tarvo.UiKit
+import Tarvo.Localization
+// The forwarded label and the quoted message above a message's text; a quote with a sequence
+// number is tappable.
+Column {
+    id: block
+    property var forwarded: null
+    property var replyTo: null
+    property var quoteTapAction: null
+    spacing: 4
+    visible: !!forwarded || !!replyTo
+    Row {
+        objectName: "forwardedLabel"
+        visible: !!block.forwarded
+        spacing: 4
+        Text { text: "\u21AA"; color: Theme.accent; font.pixelSize: 12 }
+        Text {
+            readonly property string name: block.forwarded ? block.forwarded.senderName.trim() : ""
+            textFormat: Text.StyledText
+            text: (name.length > 0 ? I18n.t("forwarded_from") + " <b>" + name.replace(/&/g, "&amp;").replace(/</g, "&lt;") + "</b>"
+                                   : I18n.t("forwarded")) + I18n.refresh
+            color: Theme.accent; font.pixelSize: 12; elide: Text.ElideRight
+            width: Math.min(implicitWidth, block.width - 20)
+        }
+    }
+    Rectangle {
+        objectName: "replyQuote"
+        visible: !!block.replyTo
+        width: block.width
+        height: quoteColumn.height + 8
+        radius: 6
+        color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.1)
+        Rectangle { width: 3; height: parent.height; radius: 1.5; color: Theme.accent }
+        Column {
+            id: quoteColumn
+            x: 10; y: 4; width: parent.width - 14
+            Text { width: parent.width; text: block.replyTo ? block.replyTo.authorName : ""; color: Theme.accent; font.pixelSize: 12; font.weight: Font.DemiBold; elide: Text.ElideRight }
+            Text { width: parent.width; text: block.replyTo ? block.replyTo.text : ""; color: Theme.textSecondary; font.pixelSize: 12; maximumLineCount: 2; wrapMode: Text.Wrap; elide: Text.ElideRight }
+        }
+        TapHandler {
+            enabled: !!block.replyTo && block.replyTo.hasSeq && block.quoteTapAction !== null
+            onTapped: block.quoteTapAction(block.replyTo.seqValue)
+        }
+    }
+}

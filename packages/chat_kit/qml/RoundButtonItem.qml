@@ -1,0 +1,27 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvo.UiKit
+// A round 40-high button of the composers: a glyph or an icon, an optional fill (else a light
+// hover shade), a tooltip.
+Rectangle {
+    id: button
+    property real buttonWidth: 40
+    property color fill: Theme.transparent
+    property string glyph
+    property color glyphColor: Theme.textSecondary
+    property string iconName
+    property string tip
+    property var action: null
+    width: buttonWidth; height: 40; radius: 20
+    color: fill.a > 0 ? fill : hover.hovered ? Theme.surfaceMuted : Theme.transparent
+    Behavior on color { ColorAnimation { duration: 200 } }
+    Accessible.role: Accessible.Button
+    Accessible.name: tip
+    Text { visible: button.glyph.length > 0; anchors.centerIn: parent; text: button.glyph; color: button.glyphColor; font.pixelSize: 20 }
+    AppIcon { visible: button.iconName.length > 0; anchors.centerIn: parent; width: 20; height: 20; name: button.iconName; color: Theme.textOnAccent }
+    HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
+    TapHandler { onTapped: if (button.action) button.action() }
+    ToolTip.visible: tip.length > 0 && hover.hovered
+    ToolTip.text: tip
+    ToolTip.delay: 600
+}

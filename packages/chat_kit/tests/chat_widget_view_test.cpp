@@ -1,0 +1,113 @@
+#include "chat_view_fixture.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace {
+
+// Every row kind the list draws, in a conversation of the member "me" and two others.
+QList<ChatRow> everyKind() {
+  using F = ChatViewFixture;
+  const QDateTime today = QDateTime::currentDateTime();
+  const QDateTime base(today.date().addDays(-1), QTime(9, 0));
+  QList<ChatRow> rows;
+  rows << F::row(ChatRowKind::system, "s1", "ana", base, "Ana joined");
+  rows << F::row(ChatRowKind::text, "t1", "ana", base.addSecs(60),
+                 "Good morning **team**, see https://example.com/plan");
+  rows << F::row(ChatRowKind::text, "t2", "ana", base.addSecs(120),
+                 "_Second_ line of the group with <@me>")
+              .withMetadata({{"mentions", QVariantMap{{"me", "Me"}}}});
+  ChatRow quoted =
+      F::row(ChatRowKind::text, "t3", "me", base.addSecs(400), "Replying with a quote");
+  quoted = quoted.withMetadata(
+      {{"replyTo", QVariant::fromValue(ReplyQuote{"Ana", "Good morning team", 12})},
+       {"pinned", true},
+       {"edited", true}});
+  quoted.status = ChatRowStatus::seen;
+  rows << quoted;
+  ChatRow jumbo = F::row(ChatRowKind::text, "t4", "me", base.addSecs(430), "👍");
+  jumbo.status = ChatRowStatus::delivered;
+  rows << jumbo;
+  ChatRow forwarded = F::row(ChatRowKind::text, "t5", "ion", QDateTime(today.date(), QTime(8, 0)),
+                             "<img src=\"https://evil/x.png\"> stays text");
+  forwarded =
+      forwarded.withMetadata({{"forwarded", QVariant::fromValue(ForwardedFrom{"Dan"})},
+                              {"reactions", reactionsValue({{"👍", 3, true}, {"🎉", 1, false}})}});
+  rows << forwarded;
+  ChatRow file = F::row(ChatRowKind::file, "f1:a", "ion", QDateTime(today.date(), QTime(8, 1)));
+  file.name = "quarterly-report.pdf";
+  file.size = 1048576;
+  file.mimeType = "application/pdf";
+  rows << file;
+  ChatRow video = F::row(ChatRowKind::file, "v1:a", "me", QDateTime(today.date(), QTime(8, 2)));
+  video.name = "clip.mp4";
+  video.mimeType = "video/mp4";
+  video.status = ChatRowStatus::sending;
+  rows << video;
+  ChatRow image = F::row(ChatRowKind::image, "i1:a", "ion", QDateTime(today.date(), QTime(8, 3)),
+                         "Three pictures");
+  image = image.withMetadata({{"image_sources", QStringList{"", "", "", "", ""}}});
+  rows << image;
+  ChatRow single = F::row(ChatRowKind::image, "i2:a", "me", QDateTime(today.date(), QTime(8, 4)));
+  single.status = ChatRowStatus::error;
+  rows << single;
+  rows << F::row(ChatRowKind::custom, "typing", "thinking", QDateTime(today.date(), QTime(8, 5)));
+  return rows;
+}
+
+class ChatWidgetView : public ChatViewFixture {
+protected:
+  void show(bool people, bool desktop, int width, const QList<ChatRow>& rows) {
+    view.reset();
+    model = std::make_unique<ChatRowModel>();
+    model->replaceAll(rows);
+    view = QmlView::fromText(
+        "import QtQuick\nimport Tarvo.ChatKit\n"
+        "Item {\n"
+        "  id: root\n  property alias chat: chat\n  required property ChatRowModel rows\n"
+        "  required property bool people\n  required property bool desktop\n"
+        "  property var menus: []\n"
+        "  ChatWidget {\n    id: chat\n    anchors.fill: parent\n    chatController: root.rows\n"
+        "    currentUserId: 'me'\n    peopleChat: root.people\n    isDesktop: root.desktop\n    reversed: root.people\n"
+        "    currentUser: ({ firstName: 'Maria', lastName: 'Pop' })\n"
+        "    senderNameOf: (row) => row.authorId === 'ana' ? 'Ana Ionescu' : row.authorId === 'ion' ? 'Ion Rusu' : ''\n"
+        "    messageMenuAction: (row, point) => root.menus = root.menus.concat([row.rowId])\n"
+        "    composer: Component { DesktopComposer { chatModel: root.rows; hint: 'Message' } }\n"
+        "  }\n}\n",
+        {{"rows", QVariant::fromValue(model.get())}, {"people", people}, {"desktop", desktop}},
+        engine.get());
+    ASSERT_TRUE(view->root());
+    view->window()->resize(width, 820);
+    view->root()->setProperty("width", width);
+    view->root()->setProperty("height", 820);
+    view->settle();
+  }
+  std::unique_ptr<ChatRowModel> model;
+};
+
+TEST_F(ChatWidgetView, DrawsEveryRowKindInBothStyles) {
+  struct Case {
+    const char* name;
+    bool people;
+    bool desktop;
+    int width;
+  } cases[] = {{"chat_people_desktop", true, true, 1280},
+               {"chat_people_phone", true, false, 420},
+               {"chat_agent_desktop", false, true, 1280},
+               {"chat_agent_phone", false, false, 420}};
+  for (const auto& c : cases) {
+    show(c.people, c.desktop, c.width, everyKind());
+    // The people style starts at the newest row, the voice-agent style at the oldest.
+    const char* first = c.people ? "row_typing" : "row_s1";
+    const char* last = c.people ? "row_s1" : "row_typing";
+    EXPECT_TRUE(view->find(first) != nullptr) << c.name;
+    view->snapshot(c.name);
+    QMetaObject::invokeMethod(view->find("chatList"), "positionViewAtEnd");
+    view->settle();
+    EXPECT_TRUE(view->find(last) != nullptr) << c.name;
+    view->snapshot(QString(c.name) + "_end");
+    EXPECT_TRUE(view->warnings().isEmpty()) << c.name << view->warnings().join('\n').toStdString();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+#include "chat_kit/chat_kit.h"
+#include "chat_view_fixture.h"
+#include "desktop/navigator.h"
+
+#include <qcoro/qcorotimer.h>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include "support/async.h"
+
+namespace {
+
+QVariantList images(int n) {
+  QVariantList out;
+  for (int i = 0; i < n; ++i)
+    out.append(QVariantMap{{"id", QString("hero_img_m1_%1").arg(i)},
+                           {"url", QString("https://127.0.0.1:9/%1.png").arg(i)}});
+  return out;
+}
+
+class FullscreenPage : public ChatViewFixture {
+protected:
+  void open(int count, int initial) {
+    nearEnd = 0;
+    callback = std::make_unique<Callback>([this] { ++nearEnd; });
+    view = QmlView::fromUrl(
+        QUrl("qrc:/Tarvo/ChatKit/FullscreenChatImagePage.qml"),
+        {{"images", images(count)},
+         {"initialIndex", initial},
+         {"onNearEnd", QVariant::fromValue(static_cast<QObject*>(callback.get()))}},
+        engine.get());
+    ASSERT_TRUE(view->root());
+    view->window()->resize(900, 640);
+    view->root()->setProperty("width", 900);
+    view->root()->setProperty("height", 640);
+    view->show();
+    view->settle();
+    closings = std::make_unique<QSignalSpy>(view->root(), SIGNAL(closed()));
+  }
+  void TearDown() override {
+    ChatKit::setCopyImage({});
+    ChatViewFixture::TearDown();
+  }
+  int index() const { return view->root()->property("index").toInt(); }
+
+  std::unique_ptr<QSignalSpy> closings;
+  std::unique_ptr<Callback> callback;
+  int nearEnd = 0;
+};
+
+TEST_F(FullscreenPage, AsksForMoreNearTheEnd) {
+  open(2, 0);
+  EXPECT_EQ(nearEnd, 1);  // index 0 ≥ 2 − 3
+  EXPECT_TRUE(view->property("galleryCounter", "visible").toBool());
+  EXPECT_EQ(view->text("galleryCounter"), "1 / 2");
+  open(10, 0);
+  EXPECT_EQ(nearEnd, 0);
+  for (int i = 0; i < 6; ++i) view->pressKey(Qt::Key_Right);
+  EXPECT_TRUE(waitUntil([&] { return index() == 6; }, 3000));
+  EXPECT_EQ(nearEnd, 0);
+  view->pressKey(Qt::Key_Right);
+  EXPECT_TRUE(waitUntil([&] { return index() == 7; }, 3000));
+  EXPECT_EQ(nearEnd, 1);
+  view->pressKey(Qt::Key_Right);
+  EXPECT_TRUE(waitUntil([&] { return index() == 8; }, 3000));
+  EXPECT_EQ(nearEnd, 2);
+  EXPECT_EQ(view->text("galleryCounter"), "9 / 10");
+  ASSERT_TRUE(waitUntil([&] { return view->root()->property("appear").toDouble() >= 1; }, 2000));
+  view->snapshot("fullscreen_image_page");
+  // The opener adds pictures: the total grows, the page stays.
+  view->root()->setProperty("images", images(14));
+  view->settle();
+  EXPECT_EQ(view->text("galleryCounter"), "9 / 14");
+}
+
+TEST_F(FullscreenPage, OnePictureHasNoCounterAndTheArrowsDoNothing) {
+  open(1, 0);
+  EXPECT_FALSE(view->property("galleryCounter", "visible").toBool());
+  view->pressKey(Qt::Key_Right);
+  view->pressKey(Qt::Key_Left);
+  EXPECT_EQ(index(), 0);
+  EXPECT_FALSE(view->property("galleryCopy", "visible").toBool());  // no copy hook
+}
+
+TEST_F(FullscreenPage, ADragClosesPastItsThresholds) {
+  struct Case {
+    double offset;
+    double velocity;
+    bool closes;
+  } cases[] = {
+      {90, 0, false}, {120, 0, true}, {50, 700, true}, {-120, 0, true}, {-90, -100, false}};
+  for (const auto& c : cases) {
+    open(3, 1);
+    view->root()->setProperty("dragOffset", c.offset);
+    QMetaObject::invokeMethod(view->root(), "endDrag", Q_ARG(QVariant, c.velocity));
+    view->settle();
+    EXPECT_EQ(closings->count() > 0, c.closes) << c.offset << " " << c.velocity;
+    if (!c.closes) {
+      EXPECT_TRUE(
+          waitUntil([&] { return view->root()->property("dragOffset").toDouble() == 0; }, 2000))
+          << c.offset;
+    }
+  }
+}
+
+TEST_F(FullscreenPage, CtrlCTwiceCopiesOnce) {
+  int copies = 0;
+  ChatKit::setCopyImage([&](QString url) -> QCoro::Task<bool> {
+    ++copies;
+    EXPECT_EQ(url, "https://127.0.0.1:9/1.png");
+    QTimer timer;
+    timer.start(100);
+    co_await timer;
+    co_return true;
+  });
+  open(3, 1);
+  EXPECT_TRUE(view->property("galleryCopy", "visible").toBool());
+  view->pressKey(Qt::Key_C, Qt::ControlModifier);
+  view->pressKey(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_TRUE(view->root()->property("copying").toBool());
+  EXPECT_TRUE(waitUntil([&] { return !view->root()->property("copying").toBool(); }, 3000));
+  EXPECT_EQ(copies, 1);
+  view->pressKey(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_TRUE(waitUntil([&] { return !view->root()->property("copying").toBool(); }, 3000));
+  EXPECT_EQ(copies, 2);
+}
+
+}  // namespace

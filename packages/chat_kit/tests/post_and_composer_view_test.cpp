@@ -1,0 +1,247 @@
+#include "chat_view_fixture.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "support/async.h"
+
+namespace {
+
+PostReplyPreview reply(const QString& name, const QString& text, int minute) {
+  PostReplyPreview p;
+  p.senderName = name;
+  p.text = text;
+  p.sentAt = QDateTime(QDate(2026, 3, 2), QTime(10, minute));
+  ChatRow row =
+      ChatViewFixture::row(ChatRowKind::text, "r" + QString::number(minute), "x", *p.sentAt, text);
+  p.rows = {row};
+  return p;
+}
+
+class PostCards : public ChatViewFixture {
+protected:
+  void show(bool inlineReplies, const QVariantMap& metadata, const QString& text) {
+    view.reset();
+    model = std::make_unique<ChatRowModel>();
+    model->replaceAll(
+        {row(ChatRowKind::text, "p1", "ana", QDateTime(QDate(2026, 3, 2), QTime(9, 30)), text)
+             .withMetadata(metadata)});
+    view = QmlView::fromText(
+        "import QtQuick\nimport Tarvo.ChatKit\n"
+        "Item {\n  id: root\n  required property ChatRowModel rows\n  required property bool inlineReplies\n"
+        "  property int threadOpened: 0\n  property int requested: 0\n  property var sent: []\n"
+        "  ChatWidget {\n    anchors.fill: parent\n    chatController: root.rows\n    channelPosts: true\n"
+        "    isDesktop: true\n    currentUserId: 'me'\n    currentUser: ({ firstName: 'Maria', lastName: 'Pop' })\n"
+        "    senderNameOf: (row) => 'Ana Ionescu'\n"
+        "    openThreadAction: (row) => root.threadOpened += 1\n"
+        "    loadRepliesAction: (row) => root.requested += 1\n"
+        "    replyInlineAction: root.inlineReplies ? ((row, text) => { root.sent = root.sent.concat([text]); return true }) : null\n"
+        "  }\n}\n",
+        {{"rows", QVariant::fromValue(model.get())}, {"inlineReplies", inlineReplies}},
+        engine.get());
+    ASSERT_TRUE(view->root());
+    view->window()->resize(1100, 760);
+    view->root()->setProperty("width", 1100);
+    view->root()->setProperty("height", 760);
+    view->show();
+    view->settle();
+  }
+  std::unique_ptr<ChatRowModel> model;
+};
+
+TEST_F(PostCards, LatestReplyModeShowsTheNewestReplyAndOpensTheThread) {
+  QStringList lines;
+  for (int i = 1; i <= 9; ++i) lines << QString("Line %1 of the plan").arg(i);
+  show(false,
+       {{"subject", "Quarterly plan"},
+        {"replyCount", 5},
+        {"latestReply", QVariant::fromValue(reply("Ion Rusu", "Agreed, **let us** go", 12))},
+        {"reactions", reactionsValue({{"👍", 2, true}})},
+        {"unreadReply", true}},
+       lines.join('\n'));
+  EXPECT_EQ(view->text("postSubject"), "Quarterly plan");
+  EXPECT_TRUE(view->property("postSeeMore", "visible").toBool());  // nine lines: clamped at eight
+  EXPECT_TRUE(view->property("postLatestReply", "visible").toBool());
+  EXPECT_FALSE(view->property("postRepliesToggle", "visible").toBool());
+  view->snapshot("post_card_latest_reply");
+  ASSERT_TRUE(view->click("postReplyButton"));
+  EXPECT_EQ(view->root()->property("threadOpened").toInt(), 1);
+  ASSERT_TRUE(view->click("postSeeMore"));
+  EXPECT_FALSE(view->property("postSeeMore", "visible").toBool());
+}
+
+TEST_F(PostCards, EightLinesAreNotClamped) {
+  QStringList lines;
+  for (int i = 1; i <= 8; ++i) lines << QString("Line %1").arg(i);
+  show(false, {}, lines.join('\n'));
+  EXPECT_FALSE(view->property("postSeeMore", "visible").toBool());
+}
+
+TEST_F(PostCards, InlineModeShowsTheLastTwoAndExpands) {
+  QList<PostReplyPreview> replies;
+  for (int i = 1; i <= 5; ++i)
+    replies << reply(i % 2 ? "Ion Rusu" : "Dan Pop", QString("Reply %1").arg(i), i);
+  show(true, {{"replyCount", 5}, {"replies", previewsValue(replies)}}, "A post with replies");
+  EXPECT_EQ(view->text("postRepliesToggle"), "\u25BE Show 3 earlier replies");
+  view->snapshot("post_card_inline_replies");
+  ASSERT_TRUE(view->click("postRepliesToggle"));
+  view->settle();
+  EXPECT_EQ(view->text("postRepliesToggle"), "\u25B4 Hide earlier replies");
+  ASSERT_TRUE(view->click("postRepliesToggle"));
+  view->settle();
+  EXPECT_EQ(view->text("postRepliesToggle"), "\u25BE Show 3 earlier replies");
+  // The inline composer: Enter sends and closes it.
+  ASSERT_TRUE(view->click("postReplyButton"));
+  view->settle();
+  EXPECT_TRUE(view->property("postReplyComposer", "visible").toBool());
+  view->typeText("Thanks");
+  view->pressKey(Qt::Key_Return);
+  view->settle();
+  EXPECT_EQ(view->root()->property("sent").toStringList(), QStringList{"Thanks"});
+  EXPECT_FALSE(view->property("postReplyComposer", "visible").toBool());
+}
+
+TEST_F(PostCards, InlineModeAsksForMissingReplies) {
+  show(true,
+       {{"replyCount", 5}, {"latestReply", QVariant::fromValue(reply("Ion Rusu", "Latest", 12))}},
+       "Post");
+  EXPECT_TRUE(waitUntil([&] { return view->root()->property("requested").toInt() >= 1; }, 2000));
+  // The one known reply shows under a toggle for the four others, which opens the thread.
+  EXPECT_EQ(view->text("postRepliesToggle"), "\u25BE Show 4 earlier replies");
+  ASSERT_TRUE(view->click("postRepliesToggle"));
+  EXPECT_EQ(view->root()->property("threadOpened").toInt(), 1);
+}
+
+class Composers : public ChatViewFixture {
+protected:
+  void load(const QByteArray& composer, int width) {
+    model = std::make_unique<ChatRowModel>();
+    view = QmlView::fromText(
+        "import QtQuick\nimport Tarvo.UiKit\nimport Tarvo.ChatKit\n"
+        "Item {\n  id: root\n  required property ChatRowModel rows\n  property var sent: []\n"
+        "  property int edits: 0\n  property bool editTaken: true\n  property int stops: 0\n"
+        "  Rectangle { anchors.fill: parent; color: 'transparent' }\n" +
+            composer + "\n}\n",
+        {{"rows", QVariant::fromValue(model.get())}}, engine.get());
+    ASSERT_TRUE(view->root());
+    view->window()->resize(width, 300);
+    view->root()->setProperty("width", width);
+    view->root()->setProperty("height", 300);
+    view->show();
+    view->settle();
+    field = view->item("composerField");
+    ASSERT_TRUE(field);
+    field->forceActiveFocus();
+    view->settle();
+  }
+  QStringList sent() const { return view->root()->property("sent").toStringList(); }
+  std::unique_ptr<ChatRowModel> model;
+  QQuickItem* field = nullptr;
+};
+
+const QByteArray kDesktop =
+    "  DesktopComposer {\n    id: composer\n    objectName: 'composer'\n    chatModel: root.rows\n    hint: 'Message'\n"
+    "    sendAction: (text) => root.sent = root.sent.concat([text])\n"
+    "    editLastAction: () => { root.edits += 1; return root.editTaken }\n"
+    "    attachAction: (button) => {}\n"
+    "    idleActionButton: Component { Rectangle { objectName: 'micButton'; width: 40; height: 40; radius: 20; color: Theme.accent } }\n"
+    "  }\n";
+
+TEST_F(Composers, DesktopEnterSendsAndShiftEnterBreaksTheLine) {
+  load(kDesktop, 900);
+  EXPECT_TRUE(view->find("composerAction_idle") != nullptr);
+  EXPECT_GT(model->composerHeight(), 60);  // published to the list
+  view->pressKey(Qt::Key_Return);
+  EXPECT_TRUE(sent().isEmpty());
+  view->typeText(" ");
+  EXPECT_TRUE(view->find("composerAction_idle") != nullptr);  // a space is not content
+  view->pressKey(Qt::Key_Return);
+  EXPECT_TRUE(sent().isEmpty());
+  view->typeText("hello");
+  view->pressKey(Qt::Key_Return, Qt::ShiftModifier);
+  view->typeText("there");
+  view->settle();
+  EXPECT_TRUE(view->find("composerAction_send") != nullptr);
+  view->snapshot("desktop_composer_two_lines");
+  view->pressKey(Qt::Key_Return);
+  EXPECT_EQ(sent(), QStringList{"hello\nthere"});
+  EXPECT_EQ(field->property("text").toString(), "");
+}
+
+TEST_F(Composers, DesktopUpEditsTheLastMessageOnlyFromAnEmptyField) {
+  load(kDesktop, 900);
+  view->pressKey(Qt::Key_Up);
+  EXPECT_EQ(view->root()->property("edits").toInt(), 1);
+  view->pressKey(Qt::Key_Up, Qt::ShiftModifier);
+  EXPECT_EQ(view->root()->property("edits").toInt(), 1);
+  view->typeText(" ");
+  view->pressKey(Qt::Key_Up);
+  EXPECT_EQ(view->root()->property("edits").toInt(), 1);
+}
+
+TEST_F(Composers, DesktopStopRefusesToSendAndPicturesCountAsContent) {
+  load(kDesktop, 900);
+  QQuickItem* composer = view->item("composer");
+  composer->setProperty("images", QVariantList{QVariantMap{{"id", 7}, {"url", "/nowhere/a.png"}},
+                                               QVariantMap{{"url", "/nowhere/b.png"}}});
+  view->settle();
+  EXPECT_TRUE(view->find("composerAction_send") != nullptr);
+  view->snapshot("desktop_composer_pictures");
+  view->pressKey(Qt::Key_Return);
+  EXPECT_EQ(sent(), QStringList{""});
+  view->root()->setProperty("stops", 0);
+  QQmlEngine::setObjectOwnership(composer, QQmlEngine::CppOwnership);
+  view->typeText("wait");
+  composer->setProperty("stopAction", view->engine()->evaluate("(function() {})").toVariant());
+  view->settle();
+  EXPECT_TRUE(view->find("composerAction_stop") != nullptr);
+  view->pressKey(Qt::Key_Return);
+  EXPECT_EQ(sent().size(), 1);
+  EXPECT_EQ(field->property("text").toString(), "wait");  // no line break either
+}
+
+const QByteArray kVoice =
+    "  VoiceTextComposer {\n    id: composer\n    objectName: 'composer'\n    chatModel: root.rows\n"
+    "    sendAction: (text) => root.sent = root.sent.concat([text])\n"
+    "    stopAction: () => root.stops += 1\n  }\n";
+
+TEST_F(Composers, VoiceTextPlainSendsTrimmedTextAndStopsWhileSending) {
+  load(kVoice, 420);
+  view->typeText("  hi  ");
+  view->snapshot("voice_text_composer_plain");
+  ASSERT_TRUE(view->click("composerSend"));
+  EXPECT_EQ(sent(), QStringList{"hi"});
+  QQuickItem* composer = view->item("composer");
+  composer->setProperty("sending", true);
+  view->settle();
+  view->typeText("again");
+  ASSERT_TRUE(view->click("composerStop"));
+  EXPECT_EQ(view->root()->property("stops").toInt(), 1);
+  EXPECT_EQ(sent().size(), 1);
+}
+
+TEST_F(Composers, VoiceTextOutlinedShowsItsSlots) {
+  load(
+      "  VoiceTextComposer {\n    id: composer\n    objectName: 'composer'\n    chatModel: root.rows\n"
+      "    outlined: true\n    sendAction: (text) => root.sent = root.sent.concat([text])\n"
+      "    prefixIcon: Component { Text { text: '+'; font.pixelSize: 22; width: 36; height: 40; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter } }\n"
+      "    idleActionButton: Component { Rectangle { objectName: 'micButton'; radius: 20; color: Theme.accent } }\n"
+      "    recordingContent: Component { Rectangle { objectName: 'recordingBar'; color: Theme.dangerText; opacity: 0.2 } }\n"
+      "    recordingActionButton: Component { Rectangle { objectName: 'recordingSend'; radius: 20; color: Theme.danger } }\n"
+      "  }\n",
+      420);
+  EXPECT_TRUE(view->find("composerAction_idle") != nullptr);
+  view->typeText("   ");
+  EXPECT_TRUE(view->find("composerAction_idle") != nullptr);
+  view->typeText("x");
+  EXPECT_TRUE(view->find("composerAction_send") != nullptr);
+  view->snapshot("voice_text_composer_outlined");
+  view->item("composer")->setProperty("isRecording", true);
+  view->settle();
+  EXPECT_TRUE(view->find("composerAction_recording") != nullptr);
+  EXPECT_TRUE(waitUntil(
+      [&] { return view->property("recordingContent", "opacity").toDouble() == 1; }, 2000));
+  view->snapshot("voice_text_composer_recording");
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+#pragma once
+// Reading the CRM service's JSON. Transfer objects read strictly: a value of the wrong kind under
+// any key throws JsonTypeError, which fails the whole answer. The direct readers of the custom
+// fields, countries, opportunity detail and stages are tolerant instead: what cannot be read is
+// left out or given a default.
+#include "common/json.h"
+#include "common/value_type.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <algorithm>
+#include <numeric>
+#include <optional>
+
+// A strict reader over `json`, which must be an object (`what` names it in the error).
+JsonFields crmFields(const Json& json, const char* what);
+
+template <class T>
+std::optional<ReadOnlyList<T>> crmObjectList(JsonFields& fields, const char* key) {
+  auto list = fields.optObjectList<T>(key, [](const Json& item) { return T::fromJson(item); });
+  if (!list) return std::nullopt;
+  return ReadOnlyList<T>(std::move(*list));
+}
+
+template <class T>
+std::optional<T> crmObject(JsonFields& fields, const char* key) {
+  auto object = fields.optObject(key);
+  if (!object) return std::nullopt;
+  return T::fromJson(*object);
+}
+
+// The value under `key` as it is (null when missing).
+Json crmAny(JsonFields& fields, const char* key);
+
+// An ISO 8601 text as local time: one with a zone mark is converted, one without is local
+// already; none when missing or unreadable.
+std::optional<QDateTime> crmDate(const std::optional<QString>& text);
+
+// A decimal text read as a real number (blanks around it ignored); 0 when missing or not one.
+double crmDecimal(const std::optional<QString>& text);
+
+// "2024-03-07": the date's own year (four digits), month and day.
+QString crmDayText(const QDate& date);
+
+// A real number as the query sends it: shortest form, whole values with ".0" ("1000.0").
+QString crmRealText(double value);
+
+// The text when present and not empty after trimming (then trimmed).
+std::optional<QString> crmTrimmed(const std::optional<QString>& text);
+// The text when present and not empty.
+std::optional<QString> crmNonEmpty(const std::optional<QString>& text);
+
+// ---- Tolerant readers of any JSON value ----
+
+// A number's integer part, or any other value's text form read as a decimal integer.
+std::optional<qint64> lenientCrmInt(const Json& value);
+// A number as it is, or any other value's text form read as a decimal number.
+std::optional<double> lenientCrmReal(const Json& value);
+// Absent stays absent; anything else as text, trimmed; empty gives none.
+std::optional<QString> lenientCrmText(const Json& value);
+// The member of an object (null when `object` is not one or lacks the key).
+const Json& crmMember(const Json& object, const char* key);
+
+// A stable sort by `less` that moves indexes, not the values (cheaper for large values, and
+// clear of g++'s false uninitialised-value warnings on moved optionals).
+template <class T, class Less>
+QList<T> crmStableSorted(const QList<T>& items, Less less) {
+  QList<qsizetype> order(items.size());
+  std::iota(order.begin(), order.end(), qsizetype(0));
+  std::stable_sort(order.begin(), order.end(),
+                   [&](qsizetype a, qsizetype b) { return less(items[a], items[b]); });
+  QList<T> out;
+  out.reserve(items.size());
+  for (qsizetype i : order) out.append(items[i]);
+  return out;
+}

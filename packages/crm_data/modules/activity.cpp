@@ -1,0 +1,124 @@
+#include "crm_data/modules/activity.h"
+
+#include "crm_data/models/crm_json.h"
+
+CrmActivityPersonApiDto CrmActivityPersonApiDto::fromJson(const Json& json) {
+  auto f = crmFields(json, "activity person");
+  CrmActivityPersonApiDto d;
+  d.id = crmAny(f, "id");
+  d.name = f.optString("name");
+  d.photo = crmAny(f, "photo");
+  return d;
+}
+
+CrmActivityPersonEntity CrmActivityPersonApiDto::toEntity() const {
+  CrmActivityPersonEntity e;
+  e.id = id.is_null() ? QString() : textForm(id);
+  e.name = name.value_or(QString());
+  if (photo.is_string())
+    e.photoUrl = crmNonEmpty(fromStd(photo.get<std::string>()));
+  else if (photo.is_object() && !crmMember(photo, "file").is_null())
+    e.photoUrl = crmNonEmpty(textForm(crmMember(photo, "file")));
+  return e;
+}
+
+CrmActivityRecordApiDto CrmActivityRecordApiDto::fromJson(const Json& json) {
+  auto f = crmFields(json, "activity record");
+  CrmActivityRecordApiDto d;
+  d.kind = f.optString("kind");
+  d.id = f.truncatedInteger("id");
+  d.name = f.optString("name");
+  return d;
+}
+
+CrmActivityRecordEntity CrmActivityRecordApiDto::toEntity() const {
+  return CrmActivityRecordEntity{kind.value_or(QString()), id, name.value_or(QString())};
+}
+
+CrmActivityApiDto CrmActivityApiDto::fromJson(const Json& json) {
+  auto f = crmFields(json, "activity");
+  CrmActivityApiDto d;
+  d.id = f.truncatedInteger("id");
+  d.category = f.optString("category");
+  d.type = f.optString("type");
+  d.action = f.optString("action");
+  d.channel = f.optString("channel");
+  d.description = f.optString("description");
+  d.descriptionEn = f.optString("description_en");
+  d.descriptionRo = f.optString("description_ro");
+  d.descriptionRu = f.optString("description_ru");
+  d.descriptionIt = f.optString("description_it");
+  d.comment = f.optString("comment");
+  d.isSystem = f.optBoolean("is_system");
+  d.isHidden = f.optBoolean("is_hidden");
+  d.deletedAt = f.optString("deleted_at");
+  d.createdAt = f.optString("created_at");
+  d.createdBy = crmObject<CrmActivityPersonApiDto>(f, "created_by");
+  d.record = crmObject<CrmActivityRecordApiDto>(f, "record");
+  return d;
+}
+
+std::optional<CrmActivityEntity> CrmActivityApiDto::toEntity() const {
+  const auto created = crmDate(createdAt);
+  if (!created) return std::nullopt;
+  if (isHidden == true || deletedAt) return std::nullopt;
+  CrmActivityEntity e;
+  e.id = id;
+  e.category = category.value_or(QString());
+  e.type = type.value_or(QString());
+  e.action = action.value_or(QString());
+  e.channel = channel.value_or(QString());
+  e.description = description.value_or(QString());
+  QList<std::pair<QString, QString>> texts;
+  const std::pair<const char*, const std::optional<QString>*> languages[] = {
+      {"en", &descriptionEn},
+      {"ro", &descriptionRo},
+      {"ru", &descriptionRu},
+      {"it", &descriptionIt}};
+  for (const auto& [language, text] : languages)
+    if (*text && !(*text)->isEmpty()) texts.append({QLatin1String(language), **text});
+  e.descriptions = texts;
+  e.comment = crmNonEmpty(comment);
+  e.isSystem = isSystem.value_or(false);
+  e.createdAt = *created;
+  if (createdBy) e.createdBy = createdBy->toEntity();
+  if (record) e.record = record->toEntity();
+  return e;
+}
+
+CrmActivityPageApiDto CrmActivityPageApiDto::fromJson(const Json& json) {
+  auto f = crmFields(json, "activity page");
+  CrmActivityPageApiDto d;
+  d.next = f.optTruncatedInteger("next");
+  d.results = crmObjectList<CrmActivityApiDto>(f, "results");
+  return d;
+}
+
+CrmActivityPageEntity CrmActivityPageApiDto::toEntity() const {
+  QList<CrmActivityEntity> activities;
+  if (results)
+    for (const auto& item : *results)
+      if (auto entity = item.toEntity()) activities << *entity;
+  return CrmActivityPageEntity{next, activities};
+}
+
+QCoro::Task<CrmActivityPageApiDto> CrmActivityApiService::getFeed(QStringList categories,
+                                                                  std::optional<qint64> page) {
+  QueryBuilder query;
+  query.add(QStringLiteral("category"), std::optional<QString>(categories.join(',')));
+  query.add(QStringLiteral("page"), page);
+  QString path = QStringLiteral("logs/inbox/feed");
+  QueryList items = query.build();
+  const Json answer = co_await caller_.typed("GET", std::move(path), std::move(items));
+  co_return CrmActivityPageApiDto::fromJson(answer);
+}
+
+CrmResult<CrmActivityPageEntity> CrmActivityRepositoryImpl::getFeed(QStringList categories,
+                                                                    std::optional<qint64> page) {
+  try {
+    const auto dto = co_await api_->getFeed(std::move(categories), page);
+    co_return dto.toEntity();
+  } catch (...) {
+    co_return left(crmFailure(QStringLiteral("getFeed"), std::current_exception()));
+  }
+}

@@ -1,0 +1,66 @@
+#pragma once
+// Filter options (short (id, name) lists, one request each; countries page by page) and the
+// connected channel accounts ("source assets").
+#include "crm_data/crm_data_module.h"
+#include "crm_domain/repositories/crm_repositories.h"
+
+struct CrmFilterOptionApiDto {
+  Json key;
+  std::optional<QString> label;
+  TARVO_STRICT_VALUE(CrmFilterOptionApiDto, key, label)
+  static CrmFilterOptionApiDto fromJson(const Json& json);
+  std::optional<CrmFilterOptionEntity> toEntity() const;
+};
+
+struct CrmFilterOptionsPageApiDto {
+  std::optional<qint64> next;
+  std::optional<ReadOnlyList<CrmFilterOptionApiDto>> results;
+  TARVO_STRICT_VALUE(CrmFilterOptionsPageApiDto, next, results)
+  static CrmFilterOptionsPageApiDto fromJson(const Json& json);
+  QList<CrmFilterOptionEntity> toEntity() const;
+};
+
+struct CrmSourceAssetApiDto {
+  Json id;
+  std::optional<QString> name;
+  std::optional<QString> handle;
+  Json platform;
+  TARVO_STRICT_VALUE(CrmSourceAssetApiDto, id, name, handle, platform)
+  static CrmSourceAssetApiDto fromJson(const Json& json);
+  Json toJson() const;
+  std::optional<CrmSourceAssetEntity> toEntity() const;
+};
+
+struct CrmSourceAssetsPageApiDto {
+  std::optional<ReadOnlyList<CrmSourceAssetApiDto>> results;
+  TARVO_STRICT_VALUE(CrmSourceAssetsPageApiDto, results)
+  static CrmSourceAssetsPageApiDto fromJson(const Json& json);
+  Json toJson() const;
+  QList<CrmSourceAssetEntity> toEntity() const;
+};
+
+class CrmFilterOptionsApiService {
+public:
+  explicit CrmFilterOptionsApiService(std::shared_ptr<HttpClient> client)
+      : caller_(std::move(client)) {}
+  // The "/list" endpoint of every kind but the countries.
+  QCoro::Task<CrmFilterOptionsPageApiDto> getOptions(CrmFilterOptionKind kind);
+  QCoro::Task<Json> getCountries(qint64 page);
+  QCoro::Task<CrmSourceAssetsPageApiDto> getSourceAssets(qint64 perPage);
+
+private:
+  CrmCaller caller_;
+};
+
+class CrmFilterOptionsRepositoryImpl : public CrmFilterOptionsRepository {
+public:
+  static constexpr int kMaxCountryPages = 5;
+  explicit CrmFilterOptionsRepositoryImpl(std::shared_ptr<CrmFilterOptionsApiService> api)
+      : api_(std::move(api)) {}
+  CrmResult<QList<CrmFilterOptionEntity>> getOptions(CrmFilterOptionKind kind) override;
+  CrmResult<QList<CrmSourceAssetEntity>> getSourceAssets() override;
+
+private:
+  QCoro::Task<QList<CrmFilterOptionEntity>> countries();
+  std::shared_ptr<CrmFilterOptionsApiService> api_;
+};

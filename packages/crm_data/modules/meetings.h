@@ -1,0 +1,84 @@
+#pragma once
+// Meetings: a range of days page by page, or the first 100 of one company, contact or
+// opportunity. Meetings without a readable start are left out.
+#include "crm_data/crm_data_module.h"
+#include "crm_domain/repositories/crm_repositories.h"
+
+struct CrmMeetingUserApiDto {
+  Json id;
+  std::optional<QString> name, email;
+  TARVO_STRICT_VALUE(CrmMeetingUserApiDto, id, name, email)
+  static CrmMeetingUserApiDto fromJson(const Json& json);
+  CrmMeetingUserEntity toEntity() const;
+};
+
+struct CrmMeetingParticipantApiDto {
+  std::optional<CrmMeetingUserApiDto> user;
+  std::optional<QString> response;
+  TARVO_STRICT_VALUE(CrmMeetingParticipantApiDto, user, response)
+  static CrmMeetingParticipantApiDto fromJson(const Json& json);
+};
+
+struct CrmMeetingAttendeeApiDto {
+  std::optional<QString> name, email, photo;
+  std::optional<qint64> contact;
+  std::optional<QString> response;
+  TARVO_STRICT_VALUE(CrmMeetingAttendeeApiDto, name, email, photo, contact, response)
+  static CrmMeetingAttendeeApiDto fromJson(const Json& json);
+  CrmMeetingAttendeeEntity toEntity() const;
+};
+
+struct CrmMeetingApiDto {
+  qint64 id = 0;
+  std::optional<QString> title, body, location, startsAt, endsAt;
+  std::optional<bool> isAllDay;
+  std::optional<QString> status;
+  std::optional<bool> isOnlineMeeting;
+  std::optional<QString> onlineMeetingUrl;
+  std::optional<ReadOnlyList<CrmMeetingAttendeeApiDto>> attendees;
+  std::optional<ReadOnlyList<CrmMeetingParticipantApiDto>> participants;
+  std::optional<CrmMeetingUserApiDto> organizer, host;
+  std::optional<QString> cancelComment;
+  std::optional<bool> canEdit, canCancel;
+  TARVO_STRICT_VALUE(CrmMeetingApiDto, id, title, body, location, startsAt, endsAt, isAllDay,
+                     status, isOnlineMeeting, onlineMeetingUrl, attendees, participants, organizer,
+                     host, cancelComment, canEdit, canCancel)
+  static CrmMeetingApiDto fromJson(const Json& json);
+  // None for a meeting without a readable start.
+  std::optional<CrmMeetingEntity> toEntity() const;
+};
+
+struct CrmMeetingsPageApiDto {
+  std::optional<qint64> count, next, previous;
+  std::optional<ReadOnlyList<CrmMeetingApiDto>> results;
+  TARVO_STRICT_VALUE(CrmMeetingsPageApiDto, count, next, previous, results)
+  static CrmMeetingsPageApiDto fromJson(const Json& json);
+  CrmMeetingsPageEntity toEntity() const;
+};
+
+class CrmMeetingsApiService {
+public:
+  explicit CrmMeetingsApiService(std::shared_ptr<HttpClient> client) : caller_(std::move(client)) {}
+  QCoro::Task<CrmMeetingsPageApiDto> getMeetings(QueryList query);
+  QCoro::Task<CrmMeetingsPageApiDto> getCompanyMeetings(qint64 companyId);
+  QCoro::Task<CrmMeetingsPageApiDto> getContactMeetings(qint64 contactId);
+  QCoro::Task<CrmMeetingsPageApiDto> getOpportunityMeetings(qint64 opportunityId);
+
+private:
+  CrmCaller caller_;
+};
+
+class CrmMeetingsRepositoryImpl : public CrmMeetingsRepository {
+public:
+  explicit CrmMeetingsRepositoryImpl(std::shared_ptr<CrmMeetingsApiService> api)
+      : api_(std::move(api)) {}
+  CrmResult<CrmMeetingsPageEntity> getMeetings(QDateTime from, QDateTime to,
+                                               std::optional<QString> owner,
+                                               std::optional<qint64> page, qint64 perPage) override;
+  CrmResult<QList<CrmMeetingEntity>> getCompanyMeetings(qint64 companyId) override;
+  CrmResult<QList<CrmMeetingEntity>> getContactMeetings(qint64 contactId) override;
+  CrmResult<QList<CrmMeetingEntity>> getOpportunityMeetings(qint64 opportunityId) override;
+
+private:
+  std::shared_ptr<CrmMeetingsApiService> api_;
+};

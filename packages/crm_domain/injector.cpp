@@ -1,0 +1,41 @@
+#include "crm_domain/injector.h"
+
+#include "crm_domain/usecases/crm_usecases.h"
+
+namespace {
+template <class UseCase, class Repository>
+void addCrmUseCase(ServiceLocator& locator) {
+  ServiceLocator* l = &locator;
+  locator.registerLazy<UseCase>([l] { return std::make_shared<UseCase>(l->get<Repository>()); });
+}
+}  // namespace
+
+ServiceLocator& initCrmDomain(ServiceLocator& locator) {
+  addCrmUseCase<GetCrmLifecycleDomainsUseCase, CrmLifecycleRepository>(locator);
+  addCrmUseCase<GetCrmFilterOptionsUseCase, CrmFilterOptionsRepository>(locator);
+  addCrmUseCase<GetCrmSourceAssetsUseCase, CrmFilterOptionsRepository>(locator);
+  addCrmUseCase<GetCrmEntityCustomFieldsUseCase, CrmCustomFieldsRepository>(locator);
+  addCrmUseCase<GetCrmPipelineCustomFieldsUseCase, CrmCustomFieldsRepository>(locator);
+  addCrmUseCase<GetCrmActivityFeedUseCase, CrmActivityRepository>(locator);
+  addCrmUseCase<GetCrmOpportunitiesUseCase, CrmOpportunitiesRepository>(locator);
+  addCrmUseCase<GetCrmOpportunityUseCase, CrmOpportunitiesRepository>(locator);
+  addCrmUseCase<GetCrmOpportunityStatusesUseCase, CrmOpportunitiesRepository>(locator);
+  addCrmUseCase<GetCrmOpportunityProductsUseCase, CrmOpportunitiesRepository>(locator);
+  addCrmUseCase<CreateCrmOpportunityUseCase, CrmOpportunitiesRepository>(locator);
+  addCrmUseCase<MoveCrmOpportunityUseCase, CrmOpportunitiesRepository>(locator);
+  addCrmUseCase<UpdateCrmOpportunityUseCase, CrmOpportunitiesRepository>(locator);
+  addCrmUseCase<UpdateCrmOpportunityCustomFieldsUseCase, CrmOpportunitiesRepository>(locator);
+  addCrmUseCase<GetCrmOpportunityMeetingsUseCase, CrmMeetingsRepository>(locator);
+  addCrmUseCase<GetCrmConversationsUseCase, CrmConversationsRepository>(locator);
+  addCrmUseCase<GetCrmConversationMessagesUseCase, CrmConversationsRepository>(locator);
+  addCrmUseCase<GetCrmMeetingsUseCase, CrmMeetingsRepository>(locator);
+  addCrmUseCase<crm::GetTasksUseCase, crm::TasksRepository>(locator);
+  addCrmUseCase<crm::GetTaskUseCase, crm::TasksRepository>(locator);
+  addCrmUseCase<crm::GetTaskBoardUseCase, crm::TasksRepository>(locator);
+  addCrmUseCase<crm::CreateTaskUseCase, crm::TasksRepository>(locator);
+  addCrmUseCase<crm::UpdateTaskStatusUseCase, crm::TasksRepository>(locator);
+  addCrmUseCase<crm::UpdateTaskPriorityUseCase, crm::TasksRepository>(locator);
+  addCrmUseCase<crm::UpdateTaskOwnerUseCase, crm::TasksRepository>(locator);
+  addCrmUseCase<crm::AddTaskChecklistItemUseCase, crm::TasksRepository>(locator);
+  return locator;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Turning JMAP Email objects into MailMessageEntity values: addresses, flags, tags, attachments,
+// the preferred folder, the date, and the plain-text and HTML bodies (with a small HTML-to-text
+// conversion for mail that has no plain-text part). Readers throw JsonTypeError on values of the
+// wrong type.
+#include "common/json.h"
+#include "mail_domain/entities/mail_entities.h"
+
+#include <QHash>
+#include <QMap>
+
+// The folders of the last mailbox read, by id.
+using MailFolderIndex = QHash<QString, MailFolderEntity>;
+
+struct MailBuildOptions {
+  std::optional<QString> preferredFolderId;
+  QHash<QString, qint64> threadSizes;
+  QHash<QString, QList<MailAddressEntity>> senders;
+  bool whole = false;
+  std::optional<QDateTime> date;
+};
+
+MailMessageEntity mailMessageFrom(const Json& email, const MailBuildOptions& options,
+                                  const MailFolderIndex& folders);
+// Addresses of a JSON list; absent or null is none, entries that are not objects are skipped.
+QList<MailAddressEntity> mailAddressesFrom(const Json& value);
+// The plain text of the message (possibly empty) and its HTML (none when it has none).
+QString mailBodyOf(const Json& email);
+std::optional<QString> mailHtmlOf(const Json& email);
+// HTML as plain text: scripts and styles dropped, breaks and blocks as line breaks, list items as
+// bullets, tags removed, the common entities and decimal references replaced, blanks folded.
+QString plainFromHtml(const QString& html);
+// Trims Unicode white space and U+FEFF at both ends.
+QString trimMailText(const QString& text);
+// Whether a media type may be embedded as a picture (image/ and a plain subtype).
+bool isEmbeddablePictureType(const QString& type);

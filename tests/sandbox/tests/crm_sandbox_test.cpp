@@ -1,0 +1,116 @@
+// The sandbox's CRM as the program's CRM data layer reads it: over TLS with A's CRM application
+// token, the seeded domains, opportunities, tasks, inbox and meetings come back as entities.
+#include "auth_data/data_module.h"
+#include "auth_data/local/auth_local_source.h"
+#include "auth_data/remote/auth_api_service.h"
+#include "common/deployment_settings.h"
+#include "crm_data/injector.h"
+#include "crm_domain/injector.h"
+#include "crm_domain/usecases/crm_usecases.h"
+#include "sandbox/sandbox.h"
+#include "support/async.h"
+#include "support/fake_crm_service.h"
+
+#include <gtest/gtest.h>
+#include <QHash>
+#include <QTemporaryDir>
+
+namespace {
+
+class SandboxKeyring : public SecureStorage {
+public:
+  QCoro::Task<std::optional<QString>> read(QString key) override {
+    co_return entries.contains(key) ? std::optional<QString>(entries.value(key)) : std::nullopt;
+  }
+  QCoro::Task<void> write(QString key, QString value) override {
+    entries.insert(key, value);
+    co_return;
+  }
+  QCoro::Task<void> remove(QString key) override {
+    entries.remove(key);
+    co_return;
+  }
+  QHash<QString, QString> entries;
+};
+
+class CrmSandboxTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    sandbox = std::make_unique<Sandbox>(dir.filePath(QStringLiteral("sandbox")));
+    auto settings = DeploymentSettings::fromFile(sandbox->settingsPath());
+    ASSERT_TRUE(settings.has_value()) << settings.error().toStdString();
+    DeploymentSettings::setCurrent(*settings);
+    // The container as start-up fills it for the CRM: session, shared steps, then the CRM.
+    auto session = std::make_shared<AuthSession>();
+    session->setApps({App{QStringLiteral("crm"), QStringLiteral("sandbox-app-crm")}});
+    auto local = std::make_shared<AuthLocalSourceImpl>(std::make_shared<SandboxKeyring>());
+    runTask(local->setTokens(QStringLiteral("access-a"), QStringLiteral("refresh-a")));
+    auto headers = std::make_shared<HeadersInterceptor>([] { return PackageInfo{"1.0.0", "1"}; });
+    auto authApi = std::make_shared<AuthApiServiceImpl>(DataModule().getAuthDio(headers));
+    locator.registerLazy<AuthSession>([session] { return session; });
+    locator.registerLazy<HeadersInterceptor>([headers] { return headers; });
+    locator.registerLazy<RefreshInterceptor>([authApi, local, session] {
+      return std::make_shared<RefreshInterceptor>(authApi, local, session);
+    });
+    initCrmData(locator);
+    initCrmDomain(locator);
+  }
+  void TearDown() override { DeploymentSettings::setCurrent(DeploymentSettings{}); }
+
+  QTemporaryDir dir;
+  std::unique_ptr<Sandbox> sandbox;
+  ServiceLocator locator;
+};
+
+}  // namespace
+
+TEST_F(CrmSandboxTest, TheSeededCrmIsReadThroughTheRegisteredUseCases) {
+  const auto domains = runTask(locator.get<GetCrmLifecycleDomainsUseCase>()->call());
+  ASSERT_TRUE(domains.has_value()) << domains.error().toString().toStdString();
+  ASSERT_EQ(domains->size(), 2);
+  EXPECT_TRUE(domains->at(0).isLead);
+  const auto sales = domains->at(1).defaultPipeline();
+  ASSERT_TRUE(sales.has_value());
+  EXPECT_EQ(sales->id, Sandbox::kCrmDealPipeline);
+  EXPECT_EQ(sales->stages.size(), 4);
+  EXPECT_EQ(sales->stages[2].kind, CrmStageKind::won);
+
+  GetCrmOpportunitiesUseCaseParams query;
+  query.pipelineId = Sandbox::kCrmDealPipeline;
+  const auto page = runTask(locator.get<GetCrmOpportunitiesUseCase>()->call(query));
+  ASSERT_TRUE(page.has_value()) << page.error().toString().toStdString();
+  ASSERT_EQ(page->opportunities.size(), 2);
+  EXPECT_EQ(page->opportunities[0].name, "Acme renewal");
+  EXPECT_EQ(page->opportunities[0].currency, "€");
+  EXPECT_EQ(page->opportunities[0].stageId, Sandbox::kCrmStageProposal);
+  const auto detail =
+      runTask(locator.get<GetCrmOpportunityUseCase>()->call(Sandbox::kCrmOpportunityAcme));
+  ASSERT_TRUE(detail.has_value());
+  EXPECT_EQ(detail->contact->phone, "+40721000111");
+
+  const auto board = runTask(locator.get<crm::GetTaskBoardUseCase>()->call());
+  ASSERT_TRUE(board.has_value()) << board.error().toString().toStdString();
+  ASSERT_EQ(board->size(), 2);
+  EXPECT_EQ(board->at(0).tasks[0].checklistDone, 1);
+  EXPECT_TRUE(board->at(1).hasMore);
+
+  const auto inbox = runTask(locator.get<GetCrmConversationsUseCase>()->call({}));
+  ASSERT_TRUE(inbox.has_value());
+  const auto& conversation = inbox->conversations.first();
+  const auto messages = runTask(locator.get<GetCrmConversationMessagesUseCase>()->call(
+      {conversation.channelCode, conversation.id, std::nullopt}));
+  ASSERT_TRUE(messages.has_value()) << messages.error().toString().toStdString();
+  EXPECT_EQ(messages->messages.size(), 2);
+  EXPECT_EQ(messages->messages[1].attachment->contentType, "application/pdf");
+
+  const QDateTime now = QDateTime::currentDateTime();
+  const auto meetings = runTask(
+      locator.get<GetCrmMeetingsUseCase>()->call({now.addDays(-1), now.addDays(1), std::nullopt}));
+  ASSERT_TRUE(meetings.has_value());
+  EXPECT_EQ(meetings->size(), 1);
+
+  EXPECT_TRUE(sandbox->hasServed("crm", "GET", "/lifecycle/domains"));
+  EXPECT_TRUE(sandbox->hasServed("crm", "GET", "/integrations/whatsapp/messages"));
+  for (const auto& r : sandbox->crm().requests())
+    EXPECT_EQ(r.header("SAAS-APP-TOKEN"), "sandbox-app-crm") << r.path.toStdString();
+}

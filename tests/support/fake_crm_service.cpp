@@ -1,0 +1,311 @@
+#include "support/fake_crm_service.h"
+
+#include "support/test_certificates.h"
+
+#include <QRegularExpression>
+
+namespace {
+StubResponse crmNotFound(const RecordedRequest& r) {
+  return StubResponse::json(Json{{"detail", "Not found."}, {"path", toStd(r.path)}}, 404);
+}
+
+// The value under `key`, or its "id" when it is an object.
+Json crmIdOf(const Json& value) {
+  if (value.is_object() && value.contains("id")) return value["id"];
+  return value;
+}
+
+bool crmMatchesId(const Json& value, const QString& wanted) {
+  const Json id = crmIdOf(value);
+  if (id.is_number()) return QString::number(id.get<qint64>()) == wanted;
+  if (id.is_string()) return fromStd(id.get<std::string>()) == wanted;
+  return false;
+}
+
+void crmMerge(Json& target, const Json& changes) {
+  for (const auto& [key, value] : changes.items()) target[key] = value;
+}
+
+// A task as the service answers it: the ids a request sends come back as objects.
+Json crmTaskShape(Json task) {
+  for (const char* key :
+       {"owner", "status", "priority", "lead", "opportunity", "contact", "company"}) {
+    if (!task.contains(key)) continue;
+    Json& value = task[key];
+    if (value.is_number() || value.is_string()) value = Json{{"id", value}};
+  }
+  return task;
+}
+
+QString crmDay(const Json& value) {
+  return value.is_string() ? fromStd(value.get<std::string>()).left(10) : QString();
+}
+}  // namespace
+
+FakeCrmService::FakeCrmService()
+    : server_(std::make_unique<StubHttpServer>(TestCertificates::get().serverConfiguration())) {
+  server_->on(QString(), QRegularExpression(QStringLiteral(".*")),
+              [this](const RecordedRequest& r) { return handle(r); });
+}
+
+QString FakeCrmService::host() const { return QStringLiteral("127.0.0.1:%1").arg(server_->port()); }
+
+QList<RecordedRequest> FakeCrmService::requestsTo(const QString& path) const {
+  QList<RecordedRequest> out;
+  for (const auto& r : server_->requests())
+    if (r.path == '/' + path) out << r;
+  return out;
+}
+
+void FakeCrmService::script(const QString& method, const QString& path, const StubResponse& answer,
+                            int times) {
+  scripts_.prepend(Script{method, path, answer, times});
+}
+
+std::optional<StubResponse> FakeCrmService::scripted(const RecordedRequest& r) {
+  for (auto& s : scripts_) {
+    if (s.method != r.method || '/' + s.path != r.path || s.times == 0) continue;
+    if (s.times > 0) --s.times;
+    return s.answer;
+  }
+  return std::nullopt;
+}
+
+Json FakeCrmService::page(const QList<Json>& items, const RecordedRequest& r, int defaultSize,
+                          const QString& path) const {
+  const int size = r.hasQuery("per_page") ? r.queryValue("per_page").toInt() : defaultSize;
+  const int number = r.hasQuery("page") ? r.queryValue("page").toInt() : 1;
+  Json results = Json::array();
+  for (int i = (number - 1) * size; number >= 1 && i < number * size && i < items.size(); ++i)
+    results.push_back(items[i]);
+  const bool more = alwaysNext.contains(path) || (number >= 1 && number * size < items.size());
+  return Json{{"count", items.size()},
+              {"next", more ? Json(number + 1) : Json()},
+              {"previous", number > 1 ? Json(number - 1) : Json()},
+              {"results", results}};
+}
+
+StubResponse FakeCrmService::handle(const RecordedRequest& r) {
+  if (auto answer = scripted(r)) return *answer;
+  if (acceptsAuthorization && !acceptsAuthorization(r.header("Authorization")))
+    return StubResponse::json(Json{{"code", "token_not_valid"}}, 401);
+  // The call recorder's configuration is read with the member's access token alone.
+  if (r.method == QLatin1String("GET") &&
+      r.path == QLatin1String("/integrations/tarvo-calls/config"))
+    return StubResponse::json(callsConfig);
+  if (applicationToken && r.header("SAAS-APP-TOKEN") != applicationToken->toUtf8())
+    return StubResponse::json(Json{{"detail", "unknown application"}}, 403);
+
+  const QString path = r.path.mid(1);
+  const QStringList parts = path.split('/');
+  const bool get = r.method == QLatin1String("GET");
+  auto id = [&](int i) { return parts.value(i).toLongLong(); };
+
+  // ---- Lifecycle, options, custom fields, activity ----
+  if (get && path == QLatin1String("lifecycle/domains")) return StubResponse::json(domains);
+  if (get && options.contains(path)) return StubResponse::json(page(options[path], r, 200, path));
+  if (get && path == QLatin1String("countries"))
+    return StubResponse::json(page(countries, r, 200, path));
+  if (get && path == QLatin1String("integrations/source-assets"))
+    return StubResponse::json(page(sourceAssets, r, 200, path));
+  if (get && path == QLatin1String("custom-fields/"))
+    return StubResponse::json(page(customFields.value(r.queryValue("entity_type")), r, 200, path));
+  if (get && path == QLatin1String("custom-fields/by-pipeline/"))
+    return StubResponse::json(fieldsByPipeline.value(r.queryValue("pipeline").toLongLong(),
+                                                     Json{{"fields", Json::object()}}));
+  if (get && path == QLatin1String("logs/inbox/feed")) {
+    const QStringList wanted = r.queryValue("category").split(',');
+    QList<Json> items;
+    for (const auto& entry : activity)
+      if (!entry.contains("category") || !entry["category"].is_string() ||
+          wanted.contains(fromStd(entry["category"].get<std::string>())))
+        items << entry;
+    return StubResponse::json(page(items, r, 20, path));
+  }
+
+  // ---- Opportunities ----
+  if (parts.value(0) == QLatin1String("opportunities")) {
+    if (get && path == QLatin1String("opportunities")) {
+      const QString pipeline = r.queryValue("pipeline");
+      QList<Json> items;
+      for (const auto& o : opportunities)
+        if (pipeline.isNull() || crmMatchesId(o.value("status", Json())["pipeline"], pipeline))
+          items << o;
+      return StubResponse::json(page(items, r, 50, path));
+    }
+    if (get && path == QLatin1String("opportunities/products"))
+      return StubResponse::json(
+          Json{{"results", Json(products.value(r.queryValue("opportunity").toLongLong()))}});
+    if (r.method == QLatin1String("POST") && path == QLatin1String("opportunities")) {
+      Json body = r.json();
+      Json created{{"id", ++nextId},
+                   {"opportunity_number", toStd(QStringLiteral("OPP-%1").arg(nextId))}};
+      crmMerge(created, body);
+      if (body.contains("status"))
+        created["status"] = Json{{"id", body["status"]},
+                                 {"pipeline", Json{{"id", body.value("pipeline", Json())}}}};
+      else
+        created.erase("status");
+      opportunities.insert(nextId, created);
+      return StubResponse::json(created, 201);
+    }
+    if (parts.size() >= 2 && opportunities.contains(id(1))) {
+      Json& o = opportunities[id(1)];
+      if (get && parts.size() == 2) return StubResponse::json(o);
+      if (r.method == QLatin1String("POST") && parts.value(2) == QLatin1String("move")) {
+        const Json body = r.json();
+        Json status = o.value("status", Json::object());
+        if (!status.is_object()) status = Json::object();
+        status["id"] = body.value("status", Json());
+        o["status"] = status;
+        if (body.contains("reason")) o["reason"] = Json{{"id", body["reason"]}};
+        return StubResponse::json(Json{{"ok", true}});
+      }
+      if (r.method == QLatin1String("PATCH") && parts.size() == 2) {
+        crmMerge(o, r.json());
+        return StubResponse::json(o);
+      }
+      if (r.method == QLatin1String("PATCH") &&
+          parts.value(2) == QLatin1String("custom-field-values")) {
+        o["custom_field_values_sent"] = r.json().value("custom_field_values", Json::array());
+        return StubResponse::json(Json{{"ok", true}});
+      }
+    }
+    return crmNotFound(r);
+  }
+  if (get && path == QLatin1String("opportunities-statuses/list"))
+    return StubResponse::json(statusesByPipeline.value(r.queryValue("pipeline").toLongLong(),
+                                                       Json{{"results", Json::array()}}));
+
+  // ---- Tasks ----
+  if (get && path == QLatin1String("v2/tasks/board")) return StubResponse::json(board);
+  if (parts.value(0) == QLatin1String("tasks")) {
+    if (get && parts.size() == 1) {
+      QList<Json> items;
+      for (const auto& t : tasks) {
+        bool keep = true;
+        for (const char* key : {"owner", "opportunity", "contact", "company", "lead"})
+          if (r.hasQuery(QLatin1String(key)))
+            keep = keep && crmMatchesId(t.value(key, Json()), r.queryValue(QLatin1String(key)));
+        if (keep) items << t;
+      }
+      return StubResponse::json(page(items, r, 50, path));
+    }
+    if (r.method == QLatin1String("POST") && parts.size() == 1) {
+      Json created{{"id", ++nextId}};
+      crmMerge(created, r.json());
+      created = crmTaskShape(created);
+      tasks.insert(nextId, created);
+      return StubResponse::json(created, 201);
+    }
+    if (parts.size() >= 2 && tasks.contains(id(1))) {
+      Json& t = tasks[id(1)];
+      if (get && parts.size() == 2) return StubResponse::json(t);
+      if (r.method == QLatin1String("PATCH") && parts.size() == 2) {
+        crmMerge(t, r.json());
+        t = crmTaskShape(t);
+        return StubResponse::json(t);
+      }
+      if (r.method == QLatin1String("POST") && parts.value(2) == QLatin1String("checklist-items")) {
+        Json item{{"id", ++nextId}};
+        crmMerge(item, r.json());
+        if (!t.contains("checklist_items") || !t["checklist_items"].is_array())
+          t["checklist_items"] = Json::array();
+        t["checklist_items"].push_back(item);
+        return StubResponse::json(item, 201);
+      }
+    }
+    return crmNotFound(r);
+  }
+
+  // ---- Inbox ----
+  if (get && path == QLatin1String("integrations/conversations")) {
+    QList<Json> items;
+    const QString search = r.queryValue("search");
+    const QString state = r.queryValue("state");
+    for (const auto& c : conversations) {
+      const QString title = fromStd(c.value("title", std::string()));
+      if (!search.isNull() && !title.contains(search, Qt::CaseInsensitive)) continue;
+      if (!state.isNull() && fromStd(c.value("state", std::string("open"))) != state) continue;
+      items << c;
+    }
+    Json answer = page(items, r, 20, path);
+    answer.erase("count");
+    return StubResponse::json(answer);
+  }
+  if (get && parts.size() == 3 && parts[0] == QLatin1String("integrations") &&
+      parts[2] == QLatin1String("messages")) {
+    const QString identity = r.queryValue("identity");
+    bool known = false;
+    for (const auto& c : conversations)
+      known |=
+          fromStd(c.value("conversation_id", std::string())) == identity &&
+          QUrl::toPercentEncoding(fromStd(c.value("channel", std::string()))) == parts[1].toUtf8();
+    if (!known) return crmNotFound(r);
+    Json answer = page(messages.value(identity), r, 20, path);
+    if (answer["next"].is_number())
+      answer["next"] = toStd(server_
+                                 ->url(QStringLiteral("/%1?identity=%2&page=%3")
+                                           .arg(path, identity)
+                                           .arg(answer["next"].get<int>()))
+                                 .toString());
+    answer.erase("count");
+    answer.erase("previous");
+    return StubResponse::json(answer);
+  }
+
+  // ---- Meetings ----
+  if (get && path == QLatin1String("meetings")) {
+    QList<Json> items;
+    if (r.hasQuery("opportunity")) {
+      for (const auto& m : meetings)
+        if (crmMatchesId(m.value("opportunity", Json()), r.queryValue("opportunity"))) items << m;
+    } else {
+      const QString from = r.queryValue("date_from"), to = r.queryValue("date_to");
+      for (const auto& m : meetings) {
+        const QString day = crmDay(m.value("starts_at", Json()));
+        if (!day.isEmpty() && (day < from || day > to)) continue;
+        if (r.hasQuery("owner") &&
+            !crmMatchesId(m.value("organizer", Json()), r.queryValue("owner")))
+          continue;
+        items << m;
+      }
+    }
+    return StubResponse::json(page(items, r, 200, path));
+  }
+  if (get && parts.size() == 3 && parts[2] == QLatin1String("meetings")) {
+    if (parts[0] == QLatin1String("companies"))
+      return StubResponse::json(page(companyMeetings.value(id(1)), r, 100, path));
+    if (parts[0] == QLatin1String("contacts"))
+      return StubResponse::json(page(contactMeetings.value(id(1)), r, 100, path));
+  }
+
+  // ---- Records ----
+  if (get && parts.size() == 4 && parts[0] == QLatin1String("gdpr") &&
+      contactPermissions.contains(id(2)))
+    return StubResponse::json(contactPermissions[id(2)]);
+  for (auto* records : {&contacts, &companies, &leads}) {
+    const char* name = records == &contacts    ? "contacts"
+                       : records == &companies ? "companies"
+                                               : "leads";
+    if (parts.value(0) != QLatin1String(name)) continue;
+    if (get && parts.size() == 1) {
+      const QString search = r.queryValue("search");
+      QList<Json> items;
+      for (const auto& record : *records)
+        if (search.isNull() ||
+            QString::fromStdString(record.dump()).contains(search, Qt::CaseInsensitive))
+          items << record;
+      return StubResponse::json(page(items, r, 50, path));
+    }
+    if (parts.size() == 2 && records->contains(id(1))) {
+      Json& record = (*records)[id(1)];
+      if (get) return StubResponse::json(record);
+      if (r.method == QLatin1String("PATCH")) {
+        crmMerge(record, r.json());
+        return StubResponse::json(record);
+      }
+    }
+  }
+  return crmNotFound(r);
+}

@@ -1,0 +1,78 @@
+#pragma once
+// A fake CRM service on 127.0.0.1 over TLS, answering from in-memory state a test sets up and
+// reads back: lifecycle domains, filter option lists, countries, source assets, custom fields,
+// the activity feed, opportunities (list, detail, create, move, one-field and custom-field
+// changes, products, stages), tasks (list, detail, create, changes, checklist items, the board),
+// the inbox (conversations and messages), meetings, and the records (contacts, companies, leads
+// and GDPR permissions). Every request is recorded; a test can script any path's answer (an error
+// status and body, a stall, a closed connection, 200 without a body).
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "common/json.h"
+#include "support/stub_http_server.h"
+
+class FakeCrmService {
+public:
+  FakeCrmService();
+
+  // "127.0.0.1:<port>", as deployment settings take a host.
+  QString host() const;
+  StubHttpServer& server() { return *server_; }
+  QList<RecordedRequest> requests() const { return server_->requests(); }
+  // The requests to one path (without the query), in order.
+  QList<RecordedRequest> requestsTo(const QString& path) const;
+
+  // Answers `method` `path` (no leading "/", no query) with `answer` instead of the state, every
+  // time until cleared; `times` limits it to that many requests.
+  void script(const QString& method, const QString& path, const StubResponse& answer,
+              int times = -1);
+  void clearScripts() { scripts_.clear(); }
+
+  // When set, a request whose "Authorization" it refuses is answered 401 "token_not_valid".
+  std::function<bool(const QByteArray& authorization)> acceptsAuthorization;
+  // When set, a request whose "SAAS-APP-TOKEN" differs is answered 403 (the call recorder's
+  // configuration excepted: it is read without an application token).
+  std::optional<QString> applicationToken;
+  // Paths whose pages always name a next page (to prove the callers' caps).
+  QSet<QString> alwaysNext;
+
+  // ---- State ----
+  Json domains = Json::array();             // GET lifecycle/domains
+  QMap<QString, QList<Json>> options;       // by list path, e.g. "tags/list"
+  QList<Json> countries;                    // GET countries, 200 a page
+  QList<Json> sourceAssets;                 // GET integrations/source-assets
+  QMap<QString, QList<Json>> customFields;  // by entity_type, 200 a page
+  QMap<qint64, Json> fieldsByPipeline;      // GET custom-fields/by-pipeline/ answer
+  QList<Json> activity;                     // GET logs/inbox/feed results
+  QMap<qint64, Json> opportunities;         // details by id (the list serves them too)
+  QMap<qint64, QList<Json>> products;       // by opportunity
+  QMap<qint64, Json> statusesByPipeline;    // GET opportunities-statuses/list answer
+  QMap<qint64, Json> tasks;                 // by id
+  Json board = Json{{"columns", Json::array()}};
+  QList<Json> conversations;            // 20 a page
+  QMap<QString, QList<Json>> messages;  // by conversation id, 20 a page, newest first
+  QList<Json> meetings;                 // filtered by the day of "starts_at"
+  QMap<qint64, QList<Json>> companyMeetings, contactMeetings;
+  QMap<qint64, Json> contacts, companies, leads;
+  QMap<qint64, Json> contactPermissions;
+  Json callsConfig = Json::object();  // GET integrations/tarvo-calls/config
+  qint64 nextId = 1000;
+
+private:
+  StubResponse handle(const RecordedRequest& request);
+  std::optional<StubResponse> scripted(const RecordedRequest& request);
+  Json page(const QList<Json>& items, const RecordedRequest& request, int defaultSize,
+            const QString& path) const;
+
+  struct Script {
+    QString method, path;
+    StubResponse answer;
+    int times;
+  };
+  QList<Script> scripts_;
+  std::unique_ptr<StubHttpServer> server_;
+};

@@ -1,0 +1,111 @@
+#include "support/jmap_server.h"
+
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+
+namespace {
+QString scriptPath() {
+  QString configured = qEnvironmentVariable("TARVO_JMAP_SERVER");
+  if (!configured.isEmpty()) return configured;
+  // The tools folder lies beside the checkout: look for it above the test program.
+  QDir dir(QCoreApplication::applicationDirPath());
+  do {
+    QString candidate = dir.filePath(QStringLiteral("shared/tools/jmap-server"));
+    if (QFileInfo::exists(candidate)) return candidate;
+  } while (dir.cdUp());
+  return QStringLiteral("jmap-server");
+}
+
+struct Started {
+  JmapServer* server = nullptr;
+  QString error;
+  bool tried = false;
+};
+Started& started() {
+  static Started s;
+  return s;
+}
+
+// Stops the server when the tests end (the test program ends with _Exit, so no static destructor
+// would run).
+class StopAtEnd : public ::testing::Environment {
+public:
+  void TearDown() override { JmapServer::stopNow(); }
+};
+}  // namespace
+
+JmapServer* JmapServer::get() {
+  Started& s = started();
+  if (s.tried) return s.server;
+  s.tried = true;
+  const QString script = scriptPath();
+  if (!QFileInfo(script).isExecutable()) {
+    s.error = QStringLiteral("no JMAP server script at ") + script;
+    return nullptr;
+  }
+  const QString dir = QDir::temp().filePath(
+      QStringLiteral("tarvo-jmap-%1").arg(QCoreApplication::applicationPid()));
+  QDir().mkpath(dir);
+  QProcess start;
+  start.start(script, {QStringLiteral("start"), dir});
+  if (!start.waitForFinished(180000) || start.exitCode() != 0) {
+    s.error = QStringLiteral("the JMAP server did not start: ") +
+              QString::fromUtf8(start.readAllStandardError());
+    return nullptr;
+  }
+  QMap<QString, QString> env;
+  for (const QString& line : QString::fromUtf8(start.readAllStandardOutput()).split('\n')) {
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq > 0) env.insert(line.left(eq), line.mid(eq + 1).trimmed());
+  }
+  ::testing::AddGlobalTestEnvironment(new StopAtEnd);
+  auto* server = new JmapServer;
+  server->dir_ = dir;
+  server->script_ = script;
+  server->env_ = env;
+  s.server = server;
+  return server;
+}
+
+QString JmapServer::startError() { return started().error; }
+
+void JmapServer::stopNow() {
+  JmapServer* server = std::exchange(started().server, nullptr);
+  if (!server) return;
+  QProcess::execute(server->script_, {QStringLiteral("stop"), server->dir_});
+  QDir(server->dir_).removeRecursively();
+  delete server;
+}
+
+QSslCertificate JmapServer::certificate() const {
+  const auto certs = QSslCertificate::fromPath(value(QStringLiteral("JMAP_CA_CERT")), QSsl::Pem);
+  return certs.isEmpty() ? QSslCertificate() : certs.first();
+}
+
+QString JmapServer::token(const QString& user) const {
+  QProcess p;
+  p.start(script_, {QStringLiteral("token"), dir_, user});
+  p.waitForFinished(30000);
+  return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+QStringList JmapServer::sunkMessages() const {
+  QDir dir(value(QStringLiteral("JMAP_SMTP_SINK_DIR")) + QStringLiteral("/new"));
+  QFileInfoList files = dir.entryInfoList(QDir::Files);
+  std::sort(files.begin(), files.end(), [](const QFileInfo& a, const QFileInfo& b) {
+    return a.birthTime() < b.birthTime() ||
+           (a.birthTime() == b.birthTime() && a.lastModified() < b.lastModified());
+  });
+  QStringList out;
+  for (const auto& f : files) {
+    QFile file(f.filePath());
+    if (file.open(QIODevice::ReadOnly)) out << QString::fromUtf8(file.readAll());
+  }
+  return out;
+}
