@@ -17,6 +17,12 @@ function(tarvo_package name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   list(FILTER sources EXCLUDE REGEX "/(tests|qml|programs)/")
+  # A subfolder with a CMakeLists.txt of its own is another target's (media_bridge/host).
+  file(GLOB_RECURSE nested CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt")
+  foreach(n IN LISTS nested)
+    get_filename_component(nested_dir "${n}" DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${nested_dir}/")
+  endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/packages")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})

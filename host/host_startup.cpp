@@ -2,12 +2,14 @@
 
 #include "chat_window_drops.h"
 #include "clipboard_channel.h"
+#include "common/deployment_settings.h"
 #include "common/host/host_channel.h"
 #include "common/logger.h"
 #include "desktop/desktop_windows.h"
 #include "dock_channel.h"
 #include "incoming_call_alert.h"
 #include "localization/translations.h"
+#include "media_bridge_loader.h"
 #include "office_knock_alert.h"
 #include "popup_photo.h"
 #include "screen_capture_channel.h"
@@ -90,6 +92,10 @@ void HostStartup::registerChannels() {
   registerClipboardChannel(messenger_);
   // The drop targets answer on "tarvo/window_drop" from the start; the main window is named later.
   ChatWindowDrops::shared().start(messenger_, nullptr);
+  // The media bridge's channels; its module, and GStreamer with it, load at the first call.
+  const DeploymentSettings& settings = DeploymentSettings::current();
+  registerMediaBridgeLoader(messenger_,
+                            {settings.mediaFakeDevices, settings.mediaLocalAddresses, {}});
 }
 
 void HostStartup::adoptMainWindow(QQuickWindow* window) {

@@ -92,6 +92,8 @@ std::expected<DeploymentSettings, QString> DeploymentSettings::fromJson(const QB
   if (auto v = root.optString("supportEmail")) s.supportEmail = *v;
   if (auto v = root.optString("webMailAddress")) s.webMailAddress = *v;
   if (auto v = root.optString("callRecorderAppName")) s.callRecorderAppName = *v;
+  if (auto v = root.optBoolean("mediaFakeDevices")) s.mediaFakeDevices = *v;
+  if (auto v = root.optStringList("mediaLocalAddresses")) s.mediaLocalAddresses = *v;
   if (auto v = root.optString("caCertificateFile")) {
     const QString path = QDir(baseDir.isEmpty() ? QDir::currentPath() : baseDir).filePath(*v);
     s.extraCaCertificates = QSslCertificate::fromPath(path, QSsl::Pem);

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSslCertificate>
 #include <QString>
+#include <QStringList>
 #include <expected>
 
 struct DeploymentSettings {
@@ -44,6 +45,12 @@ struct DeploymentSettings {
   QString webMailAddress = QStringLiteral("https://mail.google.com/");
   // The name the call-recorder app's sign-in request is shown under when the member approves it.
   QString callRecorderAppName = QStringLiteral("Tarvo Call Recorder");
+
+  // Calls: test sources instead of the microphone, camera and speaker (tests, the sandbox), like
+  // a browser's fake media; and, when not empty, the only local addresses ICE may use (tests:
+  // "127.0.0.1").
+  bool mediaFakeDevices = false;
+  QStringList mediaLocalAddresses;
 
   // Extra certificate authorities trusted beside the system's (a private or test CA).
   QList<QSslCertificate> extraCaCertificates;

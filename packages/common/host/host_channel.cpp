@@ -102,10 +102,15 @@ HostMessenger& HostMessenger::instance() {
 
 HostMessenger::HostMessenger(QObject* parent) : QObject(parent) {}
 
-void HostMessenger::setHandler(Side side, const QString& channel, HostCallHandler handler) {
+HostMessenger::~HostMessenger() {
+  const QObjectList owned = children();
+  for (QObject* child : owned) delete child;
+}
+
+void HostMessenger::setHandler(Side side, const QString& channel, const HostCallHandler& handler) {
   auto& table = side == Side::Host ? host_ : library_;
   if (handler)
-    table.insert(channel, std::move(handler));
+    table.insert(channel, handler);
   else
     table.remove(channel);
 }
@@ -175,3 +180,77 @@ QCoro::Task<HostReply> HostMessenger::call(Side toSide, QString channel, QString
   if (!*result) co_await qCoro(waiter.get(), &host_channel_detail::ReplyWaiter::arrived);
   co_return std::move(**result);
 }
+
+namespace {
+HostMessenger::Side otherSide(HostMessenger::Side side) {
+  return side == HostMessenger::Side::Host ? HostMessenger::Side::Library
+                                           : HostMessenger::Side::Host;
+}
+}  // namespace
+
+void HostMessenger::listen(Side toSide, const QString& channel, const HostEventListener& listener,
+                           std::function<void(HostReply)> onReply) {
+  auto& listeners = otherSide(toSide) == Side::Host ? hostListeners_ : libraryListeners_;
+  listeners.insert(channel, listener);
+  send(toSide, channel, QStringLiteral("listen"), {}, std::move(onReply));
+}
+
+void HostMessenger::cancel(Side toSide, const QString& channel,
+                           std::function<void(HostReply)> onReply) {
+  auto& listeners = otherSide(toSide) == Side::Host ? hostListeners_ : libraryListeners_;
+  listeners.remove(channel);
+  send(toSide, channel, QStringLiteral("cancel"), {}, std::move(onReply));
+}
+
+bool HostMessenger::hasListener(Side side, const QString& channel) const {
+  return (side == Side::Host ? hostListeners_ : libraryListeners_).contains(channel);
+}
+
+void HostMessenger::postEvent(Side toSide, const QString& channel, const QVariant& event) {
+  auto copied = hostChannelCopy(event);
+  if (!copied) {
+    qWarning("host channel %s: an event that cannot be sent is dropped", qPrintable(channel));
+    return;
+  }
+  // A queued call on this object's thread: one queue for every poster keeps the posting order.
+  QMetaObject::invokeMethod(
+      this,
+      [this, toSide, channel, value = *copied] {
+        const auto& listeners = toSide == Side::Host ? hostListeners_ : libraryListeners_;
+        const auto it = listeners.constFind(channel);
+        if (it == listeners.constEnd()) return;
+        const HostEventListener listener = it.value();  // it may cancel itself while it runs
+        listener(value);
+      },
+      Qt::QueuedConnection);
+}
+
+HostEventChannel::HostEventChannel(HostMessenger& messenger, HostMessenger::Side side, QString name,
+                                   StreamHandler handler)
+    : messenger_(messenger), side_(side), name_(std::move(name)) {
+  const QString channel = name_;
+  HostMessenger* target = &messenger_;
+  const HostMessenger::Side listenerSide = otherSide(side_);
+  messenger_.setHandler(
+      side_, name_,
+      [handler = std::move(handler), channel, target, listenerSide](
+          const QString& method, const QVariant&, const std::function<void(HostReply)>& reply) {
+        if (method == QLatin1String("listen")) {
+          QPointer<HostMessenger> messenger(target);
+          if (handler.onListen)
+            handler.onListen([messenger, channel, listenerSide](const QVariant& event) {
+              if (messenger) messenger->postEvent(listenerSide, channel, event);
+            });
+          return reply(HostReply::success());
+        }
+        if (method == QLatin1String("cancel")) {
+          if (handler.onCancel) handler.onCancel();
+          return reply(HostReply::success());
+        }
+        reply(HostReply::notImplemented());
+      });
+}
+
+HostEventChannel::~HostEventChannel() { clearStreamHandler(); }
+
+void HostEventChannel::clearStreamHandler() { messenger_.setHandler(side_, name_, {}); }

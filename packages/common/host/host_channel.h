@@ -5,6 +5,11 @@
 // results are copied on the way across and restricted to what a channel may carry: absent,
 // booleans, integers, doubles, texts, byte arrays, lists and maps with text keys. A message is
 // delivered on the next turn of the event loop, never inside the sender's call.
+//
+// Event channels carry a stream of values from one side to the other. The listening side calls the
+// methods "listen" and "cancel" on the channel like any other method; the answering side's handler
+// of those two is its stream handler (see HostEventChannel), which posts events while someone
+// listens. Events arrive on the Qt loop in posting order, from whatever thread they were posted.
 #include <qcoro/qcorotask.h>
 #include <QHash>
 #include <QObject>
@@ -46,6 +51,9 @@ struct HostReply {
 using HostCallHandler = std::function<void(const QString& method, const QVariant& arguments,
                                            std::function<void(HostReply)> reply)>;
 
+// Receives the events of one event channel.
+using HostEventListener = std::function<void(const QVariant& event)>;
+
 // The arguments as a map with text keys; an empty map when they are anything else.
 QVariantMap hostArgumentsMap(const QVariant& arguments);
 
@@ -71,9 +79,12 @@ public:
   // The one messenger of the process: every window talks through it.
   static HostMessenger& instance();
   explicit HostMessenger(QObject* parent = nullptr);
+  // Objects made on this messenger (its children, such as the media bridge) go first: they take
+  // their handlers off while the tables still exist.
+  ~HostMessenger() override;
 
   // Sets (or, with an empty handler, removes) the answering end of a channel on one side.
-  void setHandler(Side side, const QString& channel, HostCallHandler handler);
+  void setHandler(Side side, const QString& channel, const HostCallHandler& handler);
   bool hasHandler(Side side, const QString& channel) const;
 
   // The library calls the host (`toSide` Host) or the host calls the library (`toSide` Library).
@@ -91,7 +102,45 @@ public:
     return call(Side::Host, std::move(channel), std::move(method), std::move(arguments));
   }
 
+  // Event channels. `listen` installs the listener on the side opposite `toSide` and asks the
+  // stream handler on `toSide` to start; `cancel` removes the listener at once (events still on
+  // their way are dropped) and asks the stream handler to stop.
+  void listen(Side toSide, const QString& channel, const HostEventListener& listener,
+              std::function<void(HostReply)> onReply = {});
+  void cancel(Side toSide, const QString& channel, std::function<void(HostReply)> onReply = {});
+  bool hasListener(Side side, const QString& channel) const;
+
+  // Posts one event to the listener of `channel` on `toSide`, on a later turn of the Qt loop. Safe
+  // from any thread; events keep their posting order. With no listener there, it is dropped.
+  void postEvent(Side toSide, const QString& channel, const QVariant& event);
+
 private:
   QHash<QString, HostCallHandler> host_;
   QHash<QString, HostCallHandler> library_;
+  QHash<QString, HostEventListener> hostListeners_;
+  QHash<QString, HostEventListener> libraryListeners_;
+};
+
+// The answering end of an event channel: registers the channel's "listen" and "cancel" methods on
+// `side` and gives a sink while someone listens. The sink may be called from any thread.
+class HostEventChannel {
+public:
+  using Sink = std::function<void(const QVariant& event)>;
+  struct StreamHandler {
+    std::function<void(Sink sink)> onListen;
+    std::function<void()> onCancel;
+  };
+  HostEventChannel(HostMessenger& messenger, HostMessenger::Side side, QString name,
+                   StreamHandler handler);
+  ~HostEventChannel();
+  HostEventChannel(const HostEventChannel&) = delete;
+  HostEventChannel& operator=(const HostEventChannel&) = delete;
+  const QString& name() const { return name_; }
+  // Stops answering: the stream handler is no longer called.
+  void clearStreamHandler();
+
+private:
+  HostMessenger& messenger_;
+  HostMessenger::Side side_;
+  QString name_;
 };

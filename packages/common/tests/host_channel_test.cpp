@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QObject>
+#include <QPoint>
+#include <thread>
 
 #include "support/async.h"
 
@@ -22,7 +24,7 @@ TEST(HostChannel, CallReachesTheHandlerOnALaterTurnAndTheReplyComesBack) {
                        });
   std::optional<HostReply> reply;
   messenger.send(Side::Host, "tarvo/test", "ping", QVariantMap{{"n", 3}},
-                 [&](HostReply r) { reply = r; });
+                 [&](const HostReply& r) { reply = r; });
   EXPECT_TRUE(seenMethod.isEmpty()) << "delivered inside the sender's call";
   ASSERT_TRUE(waitUntil([&] { return reply.has_value(); }));
   EXPECT_EQ(seenMethod, "ping");
@@ -88,6 +90,68 @@ TEST(HostChannel, ArgumentsMapIsEmptyForAnythingButAMap) {
   EXPECT_TRUE(hostArgumentsMap(QVariantList{1, 2}).isEmpty());
   EXPECT_EQ(hostArgumentsMap(QVariantMap{{"a", 1}}).value("a").toInt(), 1);
   EXPECT_EQ(hostArgumentsMap(QVariantHash{{"a", 2}}).value("a").toInt(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HostEventChannel, EventsArriveInPostingOrderFromAnyThreadWhileSomeoneListens) {
+  HostMessenger messenger;
+  HostEventChannel::Sink sink;
+  int cancels = 0;
+  HostEventChannel channel(messenger, Side::Host, "tarvo/events",
+                           {[&](HostEventChannel::Sink s) { sink = std::move(s); },
+                            [&] {
+                              ++cancels;
+                              sink = {};
+                            }});
+  QVariantList seen;
+  std::optional<HostReply> listened;
+  messenger.listen(
+      Side::Host, "tarvo/events", [&](const QVariant& e) { seen.append(e); },
+      [&](const HostReply& r) { listened = r; });
+  ASSERT_TRUE(waitUntil([&] { return listened.has_value(); }));
+  EXPECT_TRUE(listened->isValue());
+  ASSERT_TRUE(sink);
+  sink(QVariantMap{{"event", "a"}});
+  std::thread worker([s = sink] {
+    for (int i = 0; i < 50; ++i) s(i);
+  });
+  worker.join();
+  sink(QVariantMap{{"event", "z"}});
+  EXPECT_TRUE(seen.isEmpty()) << "delivered inside the poster's call";
+  ASSERT_TRUE(waitUntil([&] { return seen.size() == 52; }));
+  EXPECT_EQ(seen.first().toMap().value("event"), "a");
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(seen.at(i + 1).toLongLong(), i);
+  EXPECT_EQ(seen.last().toMap().value("event"), "z");
+
+  // After cancel the listener is gone at once: an event already on its way is dropped.
+  const auto keep = sink;
+  keep(QStringLiteral("late"));
+  std::optional<HostReply> cancelled;
+  messenger.cancel(Side::Host, "tarvo/events", [&](const HostReply& r) { cancelled = r; });
+  ASSERT_TRUE(waitUntil([&] { return cancelled.has_value(); }));
+  EXPECT_EQ(cancels, 1);
+  EXPECT_EQ(seen.size(), 52);
+  EXPECT_FALSE(messenger.hasListener(Side::Library, "tarvo/events"));
+}
+
+TEST(HostEventChannel, OtherMethodsAreNotImplementedAndAClearedChannelHasNoHandler) {
+  HostMessenger messenger;
+  HostEventChannel channel(messenger, Side::Host, "tarvo/events", {});
+  auto other = runTask(messenger.call(Side::Host, "tarvo/events", "push"));
+  EXPECT_EQ(other.kind, HostReply::Kind::NotImplemented);
+  channel.clearStreamHandler();
+  auto gone = runTask(messenger.call(Side::Host, "tarvo/events", "listen"));
+  EXPECT_EQ(gone.kind, HostReply::Kind::MissingHandler);
+  // An event that a channel cannot carry is dropped rather than sent half.
+  QVariantList seen;
+  messenger.listen(Side::Library, "tarvo/up", [&](const QVariant& e) { seen.append(e); });
+  messenger.postEvent(Side::Host, "tarvo/up", QVariant(QPoint(1, 2)));
+  messenger.postEvent(Side::Host, "tarvo/up", 7);
+  ASSERT_TRUE(waitUntil([&] { return !seen.isEmpty(); }));
+  EXPECT_EQ(seen, QVariantList{7});
 }
 
 }  // namespace

@@ -1,0 +1,154 @@
+// The media bridge end to end in one process, through the application's proxies, on 127.0.0.1 with
+// test sources: the median time from createOffer to "connected" on both sides over 10 calls; the
+// CPU share and resident memory of a 10 s audio and video call; 1 kB data-channel messages per
+// second. Aims: under 1 s, under 25 % of a core and 80 MB.
+#include <sys/resource.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+
+#include "machine_context.h"
+#include "media_bridge/host/flutter_webrtc_plugin.h"
+#include "media_bridge/webrtc_native.h"
+
+namespace {
+
+template <typename T>
+QCoro::Task<void> keep(QCoro::Task<T> task, std::shared_ptr<std::optional<T>> result) {
+  result->emplace(co_await std::move(task));
+}
+
+QCoro::Task<void> finish(QCoro::Task<void> task, std::shared_ptr<bool> done) {
+  co_await std::move(task);
+  *done = true;
+}
+
+// Runs a task to its end on the event loop.
+template <typename T>
+T await(QCoro::Task<T> task) {
+  auto result = std::make_shared<std::optional<T>>();
+  auto started = keep(std::move(task), result);
+  while (!*result) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  return std::move(**result);
+}
+
+void await(QCoro::Task<void> task) {
+  auto done = std::make_shared<bool>(false);
+  auto started = finish(std::move(task), done);
+  while (!*done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+void spinUntil(const std::function<bool()>& done, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+struct Pair {
+  std::unique_ptr<RTCPeerConnectionNative> a;
+  std::unique_ptr<RTCPeerConnectionNative> b;
+};
+
+Pair makePair() {
+  Pair p{std::move(await(RTCFactoryNative::createPeerConnection({})).value().connection),
+         std::move(await(RTCFactoryNative::createPeerConnection({})).value().connection)};
+  p.a->onIceCandidate = [to = p.b.get()](const RTCIceCandidate& c) { (void)to->addCandidate(c); };
+  p.b->onIceCandidate = [to = p.a.get()](const RTCIceCandidate& c) { (void)to->addCandidate(c); };
+  return p;
+}
+
+void negotiate(Pair& p) {
+  auto offer = await(p.a->createOffer({})).value();
+  (void)await(p.a->setLocalDescription(offer));
+  (void)await(p.b->setRemoteDescription(offer));
+  auto answer = await(p.b->createAnswer()).value();
+  (void)await(p.b->setLocalDescription(answer));
+  (void)await(p.a->setRemoteDescription(answer));
+}
+
+bool connected(const Pair& p) {
+  return p.a->connectionState() == QLatin1String("connected") &&
+         p.b->connectionState() == QLatin1String("connected");
+}
+
+double cpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+long residentKb() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
+  return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  std::printf("load average before: %s\n", loadAverage().c_str());
+  FlutterWebRTCPlugin plugin(HostMessenger::instance(), {true, {QStringLiteral("127.0.0.1")}});
+
+  QList<double> setups;
+  for (int i = 0; i < 10; ++i) {
+    Pair p = makePair();
+    auto channel = await(p.a->createDataChannel(QStringLiteral("b"), {}));
+    QElapsedTimer t;
+    t.start();
+    negotiate(p);
+    spinUntil([&] { return connected(p); }, 10000);
+    setups.append(connected(p) ? double(t.elapsed()) : -1);
+    await(p.a->dispose());
+    await(p.b->dispose());
+  }
+  std::sort(setups.begin(), setups.end());
+  std::printf("createOffer to connected, median of 10: %.0f ms (aim: under 1000)\n", setups.at(5));
+
+  Pair call = makePair();
+  auto stream =
+      await(RTCFactoryNative::getUserMedia(
+                {{"audio", true},
+                 {"video", QVariantMap{{"width", 640}, {"height", 480}, {"frameRate", 30}}}}))
+          .value();
+  for (const MediaStreamTrackNative& track : stream.tracks())
+    (void)await(call.a->addTrack(track, {stream.streamId}));
+  negotiate(call);
+  spinUntil([&] { return connected(call); }, 10000);
+  const double cpuBefore = cpuSeconds();
+  QElapsedTimer wall;
+  wall.start();
+  spinUntil([] { return false; }, 10000);
+  const double share = (cpuSeconds() - cpuBefore) / (double(wall.elapsed()) / 1000.0);
+  std::printf(
+      "10 s audio+video loopback call: %.0f %% of a core, %ld MB resident "
+      "(aims: under 25 %%, 80 MB)\n",
+      share * 100.0, residentKb() / 1024);
+
+  auto made = await(call.a->createDataChannel(QStringLiteral("bench"), {}));
+  RTCDataChannelNative* remote = nullptr;
+  call.b->onDataChannel = [&](RTCDataChannelNative* c) { remote = c; };
+  negotiate(call);
+  spinUntil([&] { return remote && made->get().state() == QLatin1String("open"); }, 10000);
+  int received = 0;
+  if (remote) remote->onMessage = [&](const RTCDataChannelMessage&) { ++received; };
+  const QByteArray kilobyte(1024, 'x');
+  QElapsedTimer sending;
+  sending.start();
+  while (sending.elapsed() < 3000) {
+    (void)await(made->get().send({true, {}, kilobyte}));
+    QCoreApplication::processEvents();
+  }
+  spinUntil([] { return false; }, 500);
+  std::printf("1 kB data-channel messages: %.0f per second received\n", received / 3.5);
+  std::fflush(stdout);
+  std::_Exit(0);
+}

@@ -1,0 +1,72 @@
+#include "media_bridge/host/codec_parameters.h"
+
+#include <QStringList>
+
+QString parametersToString(const CodecParameters& parameters) {
+  QStringList items;
+  for (auto it = parameters.begin(); it != parameters.end(); ++it)
+    items.append(it.key().isEmpty() ? it.value() : it.key() + QLatin1Char('=') + it.value());
+  return items.join(QLatin1Char(';'));
+}
+
+CodecParameters stringToParameters(const QString& text) {
+  CodecParameters out;
+  for (const QString& item : text.split(QLatin1Char(';'))) {
+    const QStringList parts = item.split(QLatin1Char('='));
+    if (parts.size() == 2)
+      out.insert(parts.at(0), parts.at(1));
+    else if (parts.size() == 1)
+      out.insert(QString(), parts.at(0));
+  }
+  return out;
+}
+
+QString raiseH264ProfileLevelId(const QString& profileLevelId) {
+  bool ok = false;
+  const uint value = profileLevelId.toUInt(&ok, 16);
+  if (!ok || profileLevelId.size() != 6) return profileLevelId;
+  const uint level = value & 0xff;
+  if (level > 50) return profileLevelId;
+  const uint raised = (value & 0xffff00) | 51;
+  return QStringLiteral("%1").arg(raised, 6, 16, QLatin1Char('0'));
+}
+
+QList<CodecCapability> motifyH264ProfileLevelId(QList<CodecCapability> codecs) {
+  for (CodecCapability& codec : codecs) {
+    if (codec.name != QLatin1String("H264")) continue;
+    auto it = codec.parameters.find(QStringLiteral("profile-level-id"));
+    if (it != codec.parameters.end()) *it = raiseH264ProfileLevelId(*it);
+  }
+  return codecs;
+}
+
+QVariantMap capabilitiesReply(const QString& kind, const QList<CodecCapability>& codecs) {
+  QVariantList list;
+  const bool audio = kind == QLatin1String("audio");
+  const bool video = kind == QLatin1String("video");
+  for (const CodecCapability& codec : codecs) {
+    if (codec.kind != kind || (!audio && !video)) continue;
+    QVariantMap map{{"clockRate", codec.clockRate},
+                    {"mimeType", codec.mimeType()},
+                    {"sdpFmtpLine", parametersToString(codec.parameters)}};
+    if (audio) map.insert(QStringLiteral("channels"), codec.channels.value_or(1));
+    list.append(map);
+  }
+  return {
+      {"codecs", list}, {"headerExtensions", QVariantList{}}, {"fecMechanisms", QVariantList{}}};
+}
+
+std::optional<CodecCapability> findCodecCapability(
+    const QList<CodecCapability>& capabilities, const QString& kind, const QString& name,
+    const std::optional<CodecParameters>& requested) {
+  for (const CodecCapability& capability : capabilities) {
+    if (capability.name != name || capability.kind != kind) continue;
+    if (capability.parameters.isEmpty()) return capability;
+    if (!requested) continue;
+    bool all = true;
+    for (auto it = capability.parameters.begin(); it != capability.parameters.end() && all; ++it)
+      all = requested->contains(it.key()) && requested->value(it.key()) == it.value();
+    if (all) return capability;
+  }
+  return std::nullopt;
+}

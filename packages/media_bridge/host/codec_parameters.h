@@ -1,0 +1,39 @@
+#pragma once
+// Codec capabilities and their fmtp texts ("key=value;key=value"), and the rule that picks a
+// capability for a preference item. Pure: the installed codecs are found by the caller.
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+using CodecParameters = QMap<QString, QString>;
+
+struct CodecCapability {
+  QString kind;  // "audio" or "video"
+  QString name;  // "opus", "VP8", "VP9", "H264"
+  int clockRate = 0;
+  std::optional<int> channels;
+  CodecParameters parameters;
+  QString mimeType() const { return kind + QLatin1Char('/') + name; }
+  bool operator==(const CodecCapability&) const = default;
+};
+
+// `parametersToString`: an entry with an empty key is written as its value alone.
+QString parametersToString(const CodecParameters& parameters);
+// `stringToParameters`: an item with more than one "=" is dropped.
+CodecParameters stringToParameters(const QString& text);
+
+// `motifyH264ProfileLevelId` for one "profile-level-id": a level at or below 5 is raised to 5.1
+// with the profile kept; anything higher, or a text that is no profile-level-id, is unchanged.
+QString raiseH264ProfileLevelId(const QString& profileLevelId);
+QList<CodecCapability> motifyH264ProfileLevelId(QList<CodecCapability> codecs);
+
+// The capabilities reply for a kind ("codecs", empty "headerExtensions" and "fecMechanisms").
+QVariantMap capabilitiesReply(const QString& kind, const QList<CodecCapability>& codecs);
+
+// `findCodecCapability:codec:parameters:`: the name compares with case, the kind is lower-cased
+// by the caller; a capability with parameters needs each of them in the request.
+std::optional<CodecCapability> findCodecCapability(const QList<CodecCapability>& capabilities,
+                                                   const QString& kind, const QString& name,
+                                                   const std::optional<CodecParameters>& requested);

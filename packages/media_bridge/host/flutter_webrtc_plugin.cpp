@@ -1,0 +1,844 @@
+#include "media_bridge/host/flutter_webrtc_plugin.h"
+
+#include <gst/gst.h>
+#include <QMutex>
+#include <QNetworkInterface>
+
+#include "common/logger.h"
+#include "media_bridge/host/codec_parameters.h"
+#include "media_bridge/host/gst_runtime.h"
+#include "media_bridge/host/media_capture.h"
+#include "media_bridge/host/peer_connection.h"
+#include "media_bridge/host/rtc_configuration.h"
+
+namespace {
+
+QMutex classLock;
+FlutterWebRTCPlugin* shared = nullptr;
+
+using Result = std::function<void(HostReply)>;
+
+HostReply failed(const QString& method, const QString& message) {
+  return HostReply::failure(method + QStringLiteral("Failed"), message);
+}
+
+HostReply codeOnly(const QString& code) { return HostReply::failure(code, QString()); }
+
+const QString kPcNotFound = QStringLiteral("Error: peerConnection not found!");
+
+// The plugin whose log function is installed; log lines reach its "FlutterWebRTC.Event".
+std::atomic<FlutterWebRTCPlugin*> logTarget{nullptr};
+std::weak_ptr<void> logTargetAlive;
+QMutex logTargetMutex;
+
+void gstLogFunction(GstDebugCategory* category, GstDebugLevel level, const gchar*, const gchar*,
+                    gint, GObject*, GstDebugMessage* message, gpointer) {
+  FlutterWebRTCPlugin* plugin = logTarget.load();
+  if (!plugin || level > gst_debug_get_default_threshold()) return;
+  const QString line = QString::fromUtf8(gst_debug_category_get_name(category)) +
+                       QStringLiteral(": ") + QString::fromUtf8(gst_debug_message_get(message));
+  std::weak_ptr<void> alive;
+  {
+    QMutexLocker lock(&logTargetMutex);
+    alive = logTargetAlive;
+  }
+  postToQtThread(alive, [plugin, line] {
+    plugin->postEvent({{"event", "onLogData"}, {"data", line}});
+  });
+}
+
+GstDebugLevel gstLevel(int severity) {
+  switch (severity) {
+    case 0:
+      return GST_LEVEL_LOG;
+    case 1:
+      return GST_LEVEL_INFO;
+    case 2:
+      return GST_LEVEL_WARNING;
+    case 3:
+      return GST_LEVEL_ERROR;
+    default:
+      return GST_LEVEL_NONE;
+  }
+}
+
+QList<CodecCapability> installedCodecs(bool senders) {
+  QList<CodecCapability> codecs;
+  auto has = [&](const char* encoder, const char* decoder) {
+    return hasElementFactory(senders ? encoder : decoder);
+  };
+  if (has("opusenc", "opusdec"))
+    codecs.append({"audio", "opus", 48000, 2, {{"minptime", "10"}, {"useinbandfec", "1"}}});
+  if (has("vp8enc", "vp8dec")) codecs.append({"video", "VP8", 90000, std::nullopt, {}});
+  if (has("vp9enc", "vp9dec"))
+    codecs.append({"video", "VP9", 90000, std::nullopt, {{"profile-id", "0"}}});
+  if (has("openh264enc", "openh264dec"))
+    codecs.append({"video",
+                   "H264",
+                   90000,
+                   std::nullopt,
+                   {{"level-asymmetry-allowed", "1"},
+                    {"packetization-mode", "1"},
+                    {"profile-level-id", "42e01f"}}});
+  return motifyH264ProfileLevelId(codecs);
+}
+
+}  // namespace
+
+const QStringList& FlutterWebRTCPlugin::methodNames() {
+  static const QStringList names{
+      // set-up and capture
+      "initialize", "createPeerConnection", "getUserMedia", "getDisplayMedia",
+      "requestCapturePermission", "createLocalMediaStream", "getSources", "selectAudioInput",
+      "selectAudioOutput", "mediaStreamGetTracks",
+      // offer, answer, descriptions, candidates, statistics
+      "createOffer", "createAnswer", "addStream", "removeStream", "captureFrame",
+      "setLocalDescription", "setRemoteDescription", "sendDtmf", "addCandidate", "getStats",
+      // data channels
+      "createDataChannel", "dataChannelSend", "dataChannelGetBufferedAmount", "dataChannelClose",
+      // streams and tracks
+      "streamDispose", "mediaStreamTrackSetEnable", "mediaStreamAddTrack", "mediaStreamRemoveTrack",
+      "trackDispose",
+      // connection life
+      "restartIce", "peerConnectionClose", "peerConnectionDispose",
+      // renderers
+      "createVideoRenderer", "videoRendererDispose", "videoRendererSetSrcObject",
+      "videoPlatformViewRendererSetSrcObject", "videoPlatformViewRendererDispose",
+      // camera controls
+      "mediaStreamTrackHasTorch", "mediaStreamTrackSetTorch", "mediaStreamTrackSetZoom",
+      "mediaStreamTrackSetFocusMode", "mediaStreamTrackSetFocusPoint",
+      "mediaStreamTrackSetExposureMode", "mediaStreamTrackSetExposurePoint",
+      "mediaStreamTrackSwitchCamera",
+      // track audio
+      "setVolume", "setMicrophoneMute",
+      // descriptions, configuration, senders, receivers, transceivers
+      "getLocalDescription", "getRemoteDescription", "setConfiguration", "addTrack", "removeTrack",
+      "addTransceiver", "rtpTransceiverSetDirection", "rtpTransceiverGetCurrentDirection",
+      "rtpTransceiverGetDirection", "rtpTransceiverStop", "rtpSenderSetParameters",
+      "rtpSenderReplaceTrack", "rtpSenderSetTrack", "rtpSenderSetStreams", "getSenders",
+      "getReceivers", "getTransceivers",
+      // whole argument map
+      "getDesktopSources", "updateDesktopSources", "getDesktopSourceThumbnail",
+      "setCodecPreferences", "getRtpReceiverCapabilities", "getRtpSenderCapabilities",
+      // connection states
+      "getSignalingState", "getIceGatheringState", "getIceConnectionState", "getConnectionState",
+      // logging and the audio device module
+      "setLogSeverity", "startLocalRecording", "stopLocalRecording", "isVoiceProcessingEnabled",
+      "isVoiceProcessingBypassed", "setIsVoiceProcessingBypassed", "getMicrophoneMuteMode",
+      "setMicrophoneMuteMode", "isMicrophoneMuted", "setMicrophoneMuted",
+      // frame cryptors and key providers
+      "frameCryptorFactoryCreateFrameCryptor", "frameCryptorSetKeyIndex", "frameCryptorGetKeyIndex",
+      "frameCryptorSetEnabled", "frameCryptorGetEnabled", "frameCryptorDispose",
+      "frameCryptorFactoryCreateKeyProvider", "keyProviderSetSharedKey",
+      "keyProviderRatchetSharedKey", "keyProviderExportSharedKey", "keyProviderSetKey",
+      "keyProviderRatchetKey", "keyProviderExportKey", "keyProviderSetSifTrailer",
+      "keyProviderDispose",
+      // data-packet cryptors
+      "createDataPacketCryptor", "dataPacketCryptorEncrypt", "dataPacketCryptorDecrypt",
+      "dataPacketCryptorDispose"};
+  return names;
+}
+
+FlutterWebRTCPlugin* FlutterWebRTCPlugin::registerWithMessenger(HostMessenger& messenger,
+                                                                MediaBridgeSettings settings) {
+  return new FlutterWebRTCPlugin(messenger, std::move(settings), &messenger);
+}
+
+FlutterWebRTCPlugin* FlutterWebRTCPlugin::sharedSingleton() {
+  QMutexLocker lock(&classLock);
+  return shared;
+}
+
+FlutterWebRTCPlugin::FlutterWebRTCPlugin(HostMessenger& messenger, MediaBridgeSettings settings,
+                                         QObject* parent)
+    : QObject(parent), messenger_(messenger), settings_(std::move(settings)) {
+  {
+    QMutexLocker lock(&classLock);
+    if (!shared) shared = this;
+  }
+  messenger_.setHandler(HostMessenger::Side::Host, QStringLiteral("FlutterWebRTC.Method"),
+                        [this](const QString& method, const QVariant& arguments, Result reply) {
+                          handleMethodCall(method, hostArgumentsMap(arguments), std::move(reply));
+                        });
+  eventChannel_ = std::make_unique<HostEventChannel>(
+      messenger_, HostMessenger::Side::Host, QStringLiteral("FlutterWebRTC.Event"),
+      HostEventChannel::StreamHandler{
+          [this](HostEventChannel::Sink sink) { eventSink_ = std::move(sink); },
+          [this] { eventSink_ = {}; }});
+}
+
+FlutterWebRTCPlugin::~FlutterWebRTCPlugin() {
+  alive_.reset();
+  if (logTarget.load() == this) {
+    logTarget = nullptr;
+    gst_debug_remove_log_function(gstLogFunction);
+  }
+  if (deviceMonitor_) {
+    gst_device_monitor_stop(deviceMonitor_);
+    gst_object_unref(deviceMonitor_);
+  }
+  messenger_.setHandler(HostMessenger::Side::Host, QStringLiteral("FlutterWebRTC.Method"), {});
+  qDeleteAll(peerConnections_);
+  peerConnections_.clear();
+  localStreams_.clear();
+  localTracks_.clear();
+  QMutexLocker lock(&classLock);
+  if (shared == this) shared = nullptr;
+}
+
+void FlutterWebRTCPlugin::postEvent(const QVariantMap& event) {
+  if (!eventSink_) {
+    consoleLog(QStringLiteral("postEvent: sink is nil, skipping event dispatch"));
+    return;
+  }
+  eventSink_(event);
+}
+
+int FlutterWebRTCPlugin::str2LogSeverity(const QString& text) {
+  static const QStringList names{"verbose", "info", "warning", "error"};
+  const int index = int(names.indexOf(text));
+  return index < 0 ? 4 : index;
+}
+
+QString FlutterWebRTCPlugin::stringForMuteMode(int mode) {
+  switch (mode) {
+    case -1:
+      return QStringLiteral("unknown");
+    case 1:
+      return QStringLiteral("restartEngine");
+    case 2:
+      return QStringLiteral("inputMixer");
+    default:
+      return QStringLiteral("voiceProcessing");
+  }
+}
+
+int FlutterWebRTCPlugin::muteModeForString(const QString& text) {
+  if (text == QLatin1String("voiceProcessing")) return 0;
+  if (text == QLatin1String("restartEngine")) return 1;
+  if (text == QLatin1String("inputMixer")) return 2;
+  return -1;
+}
+
+void FlutterWebRTCPlugin::initLoggerCallback(int severity) {
+  ensureGstreamer();
+  logSeverity_ = severity;
+  {
+    QMutexLocker lock(&logTargetMutex);
+    logTargetAlive = alive_;
+  }
+  if (logTarget.exchange(this) != this)
+    gst_debug_add_log_function(gstLogFunction, nullptr, nullptr);
+  gst_debug_set_default_threshold(gstLevel(severity));
+}
+
+QStringList FlutterWebRTCPlugin::allowedAddresses(const QStringList& mask) const {
+  if (!settings_.localAddresses.isEmpty()) return settings_.localAddresses;
+  if (mask.isEmpty()) return {};
+  const bool any = mask.contains(QStringLiteral("adapterTypeAny"));
+  auto ignored = [&](const char* name) { return any || mask.contains(QLatin1String(name)); };
+  QStringList out;
+  for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
+    if (!(i.flags() & QNetworkInterface::IsUp)) continue;
+    const auto type = i.type();
+    const bool skip = (type == QNetworkInterface::Loopback && ignored("adapterTypeLoopback")) ||
+                      (type == QNetworkInterface::Ethernet && ignored("adapterTypeEthernet")) ||
+                      ((type == QNetworkInterface::Wifi || type == QNetworkInterface::Ieee80211) &&
+                       ignored("adapterTypeWifi")) ||
+                      ((type == QNetworkInterface::Virtual || type == QNetworkInterface::Ppp) &&
+                       ignored("adapterTypeVpn")) ||
+                      (type == QNetworkInterface::Phonet && ignored("adapterTypeCellular"));
+    if (skip) continue;
+    for (const QNetworkAddressEntry& entry : i.addressEntries())
+      if (!entry.ip().isLinkLocal()) out.append(entry.ip().toString());
+  }
+  // Every adapter ignored: an address nobody can reach, so libnice gathers nothing at all.
+  if (out.isEmpty()) out.append(QStringLiteral("0.0.0.0"));
+  return out;
+}
+
+void FlutterWebRTCPlugin::initialize(const QVariantMap& options) {
+  const QVariant severity = options.value(QStringLiteral("logSeverity"));
+  initLoggerCallback(severity.isValid() ? str2LogSeverity(severity.toString()) : 4);
+  if (initialized_) return;
+  initialized_ = true;
+  const QVariant warp = options.value(QStringLiteral("enableWARP"));
+  const QVariant zero = options.value(QStringLiteral("zeroPlayoutDelay"));
+  warpEnabled_ = isChannelNumber(warp) && warp.toDouble() != 0;
+  zeroPlayoutDelay_ = isChannelNumber(zero) && zero.toDouble() != 0;
+  fieldTrials_ = {QStringLiteral("WebRTC-UseNWPathMonitor/Enabled/")};
+  if (warpEnabled_) fieldTrials_.append(QStringLiteral("WebRTC-IceHandshakeDtls/Enabled/"));
+  if (zeroPlayoutDelay_)
+    fieldTrials_.append(QStringLiteral("WebRTC-ForcePlayoutDelay/min_ms:0,max_ms:0/"));
+  voiceProcessingBypassed_ = options.value(QStringLiteral("bypassVoiceProcessing")).toBool();
+  for (const QVariant& item : options.value(QStringLiteral("networkIgnoreMask")).toList())
+    networkIgnoreMask_.append(item.toString());
+  localAddresses_ = allowedAddresses(networkIgnoreMask_);
+  startDeviceMonitor();
+}
+
+void FlutterWebRTCPlugin::startDeviceMonitor() {
+  if (settings_.fakeDevices || deviceMonitor_) return;
+  deviceMonitor_ = gst_device_monitor_new();
+  gst_device_monitor_add_filter(deviceMonitor_, "Audio/Source", nullptr);
+  gst_device_monitor_add_filter(deviceMonitor_, "Audio/Sink", nullptr);
+  gst_device_monitor_add_filter(deviceMonitor_, "Video/Source", nullptr);
+  GstBus* bus = gst_device_monitor_get_bus(deviceMonitor_);
+  struct Target {
+    FlutterWebRTCPlugin* plugin;
+    std::weak_ptr<void> alive;
+  };
+  gst_bus_set_sync_handler(
+      bus,
+      [](GstBus*, GstMessage* message, gpointer data) -> GstBusSyncReply {
+        const auto type = GST_MESSAGE_TYPE(message);
+        if (type == GST_MESSAGE_DEVICE_ADDED || type == GST_MESSAGE_DEVICE_REMOVED ||
+            type == GST_MESSAGE_DEVICE_CHANGED) {
+          auto* target = static_cast<Target*>(data);
+          FlutterWebRTCPlugin* plugin = target->plugin;
+          postToQtThread(target->alive, [plugin] {
+            consoleLog(QStringLiteral("audioDeviceModule did update devices"));
+            if (plugin->eventSink_) plugin->eventSink_(QVariantMap{{"event", "onDeviceChange"}});
+          });
+        }
+        return GST_BUS_DROP;
+      },
+      new Target{this, alive_}, [](gpointer data) { delete static_cast<Target*>(data); });
+  gst_object_unref(bus);
+  gst_device_monitor_start(deviceMonitor_);
+}
+
+LocalMediaTrack* FlutterWebRTCPlugin::trackForId(const QString& trackId) const {
+  return localTracks_.value(trackId).get();
+}
+
+QVariantMap FlutterWebRTCPlugin::trackMap(const LocalMediaTrack& track, bool withSettings) const {
+  QVariantMap map{{"id", track.id()},           {"kind", track.kind()}, {"label", track.id()},
+                  {"enabled", track.enabled()}, {"remote", true},       {"readyState", "live"}};
+  if (withSettings) map.insert(QStringLiteral("settings"), track.settings());
+  return map;
+}
+
+void FlutterWebRTCPlugin::getUserMedia(const QVariantMap& constraints, Result result) {
+  LocalMediaStream stream{newUpperUuid(), {}, {}};
+  const QVariant audio = constraints.value(QStringLiteral("audio"));
+  const QVariant video = constraints.value(QStringLiteral("video"));
+  const bool wantsAudio = audio.typeId() == QMetaType::QVariantMap || audio.toBool();
+  const bool wantsVideo = video.typeId() == QMetaType::QVariantMap ||
+                          (video.typeId() == QMetaType::Bool && video.toBool());
+  QVariantList audioTracks;
+  QVariantList videoTracks;
+  auto fail = [&](const QString& type, const QString& message) {
+    result(HostReply::failure(QStringLiteral("Error ") + type, message));
+  };
+  if (wantsAudio) {
+    QString error;
+    const QString id = newUpperUuid();
+    std::shared_ptr<LocalMediaTrack> track =
+        LocalMediaTrack::microphone(id, settings_.fakeDevices, error);
+    if (!track) return fail(QStringLiteral("DOMException"), QStringLiteral("NotAllowedError"));
+    QString deviceId;
+    const QVariantMap map = audio.toMap();
+    if (map.contains(QStringLiteral("deviceId"))) {
+      deviceId = map.value(QStringLiteral("deviceId")).toString();
+    } else {
+      for (const QVariant& item : map.value(QStringLiteral("optional")).toList())
+        if (item.toMap().contains(QStringLiteral("sourceId")))
+          deviceId = item.toMap().value(QStringLiteral("sourceId")).toString();
+    }
+    track->setSettings({{"deviceId", deviceId},
+                        {"kind", "audioinput"},
+                        {"autoGainControl", true},
+                        {"echoCancellation", true},
+                        {"noiseSuppression", true},
+                        {"channelCount", 1},
+                        {"latency", 0}});
+    if (voiceProcessingBypassed_) track->setProcessingBypassed(true);
+    localTracks_.insert(id, track);
+    stream.audioTrackIds.append(id);
+    audioTracks.append(trackMap(*track, true));
+  }
+  if (wantsVideo) {
+    const QVariant constraintsForVideo =
+        video.typeId() == QMetaType::Bool
+            ? QVariant(QVariantMap{{"mandatory", QVariantMap{{"minWidth", "1280"},
+                                                             {"minHeight", "720"},
+                                                             {"minFrameRate", "30"}}}})
+            : video;
+    QString error;
+    const QString id = newUpperUuid();
+    std::shared_ptr<LocalMediaTrack> track = LocalMediaTrack::camera(
+        id, settings_.fakeDevices, videoTargets(constraintsForVideo), error);
+    if (!track) return fail(QStringLiteral("DOMException"), QStringLiteral("NotAllowedError"));
+    QVariantMap settings = track->settings();
+    const QString facing =
+        constraintsForVideo.toMap().value(QStringLiteral("facingMode")).toString();
+    settings.insert(QStringLiteral("deviceId"), settings_.fakeDevices
+                                                    ? QStringLiteral("fake-camera")
+                                                    : QStringLiteral("default"));
+    settings.insert(QStringLiteral("kind"), QStringLiteral("videoinput"));
+    settings.insert(QStringLiteral("facingMode"),
+                    facing.isEmpty() ? QStringLiteral("unspecified") : facing);
+    track->setSettings(settings);
+    localTracks_.insert(id, track);
+    stream.videoTrackIds.append(id);
+    videoTracks.append(trackMap(*track, true));
+  }
+  localStreams_.insert(stream.id, stream);
+  result(HostReply::success(QVariantMap{
+      {"streamId", stream.id}, {"audioTracks", audioTracks}, {"videoTracks", videoTracks}}));
+}
+
+void FlutterWebRTCPlugin::streamDispose(const QString& streamId, const Result& result) {
+  const auto it = localStreams_.constFind(streamId);
+  if (it == localStreams_.constEnd()) return result(HostReply::success());
+  // One reply, whatever number of capturers the stream held: capture stops synchronously here.
+  for (const QString& id : it->videoTrackIds) {
+    localTracks_.remove(id);
+    consoleLog(QStringLiteral("video capturer stopped, trackID = ") + id);
+  }
+  for (const QString& id : it->audioTrackIds) localTracks_.remove(id);
+  localStreams_.erase(it);
+  result(HostReply::success());
+}
+
+void FlutterWebRTCPlugin::trackDispose(const QString& trackId) {
+  for (LocalMediaStream& stream : localStreams_) {
+    stream.audioTrackIds.removeAll(trackId);
+    stream.videoTrackIds.removeAll(trackId);
+  }
+  localTracks_.remove(trackId);
+}
+
+void FlutterWebRTCPlugin::runStats(const std::function<void(std::function<void()>)>& work) {
+  // Statistics requests are served one after the other, as on one serial worker.
+  statsQueue_.append([this, work] {
+    work([this] {
+      statsBusy_ = false;
+      if (!statsQueue_.isEmpty()) {
+        statsBusy_ = true;
+        statsQueue_.takeFirst()();
+      }
+    });
+  });
+  if (!statsBusy_) {
+    statsBusy_ = true;
+    statsQueue_.takeFirst()();
+  }
+}
+
+void FlutterWebRTCPlugin::handleMethodCall(const QString& method, const QVariantMap& args,
+                                           Result result) {
+  const QString pcId = args.value(QStringLiteral("peerConnectionId")).toString();
+  PeerConnection* pc = peerConnections_.value(pcId);
+  auto needPc = [&]() {
+    if (!pc) result(failed(method, kPcNotFound));
+    return pc != nullptr;
+  };
+  const auto arg = [&](const char* key) { return args.value(QLatin1String(key)); };
+
+  if (method == QLatin1String("initialize")) {
+    initialize(arg("options").toMap());
+    return result(HostReply::success(QString(QLatin1String(""))));
+  }
+  if (method == QLatin1String("createPeerConnection")) {
+    ensureGstreamer();
+    QStringList logs;
+    PeerConnection::Options options;
+    options.configuration = rtcConfigurationFromMap(arg("configuration"), warpEnabled_, &logs);
+    for (const QString& line : logs) consoleLog(line);
+    options.constraints = parseMediaConstraints(arg("constraints"));
+    options.localAddresses = localAddresses_.isEmpty() ? settings_.localAddresses : localAddresses_;
+    options.zeroPlayoutDelay = zeroPlayoutDelay_;
+    options.nullSpeaker = settings_.fakeDevices;
+    const QString id = newUpperUuid();
+    peerConnections_.insert(id, new PeerConnection(id, options, messenger_));
+    return result(HostReply::success(QVariantMap{{"peerConnectionId", id}}));
+  }
+  if (method == QLatin1String("getUserMedia"))
+    return getUserMedia(arg("constraints").toMap(), result);
+  if (method == QLatin1String("createLocalMediaStream")) {
+    const LocalMediaStream stream{newUpperUuid(), {}, {}};
+    localStreams_.insert(stream.id, stream);
+    return result(HostReply::success(QVariantMap{{"streamId", stream.id}}));
+  }
+  if (method == QLatin1String("getSources")) {
+    QVariantList sources;
+    if (settings_.fakeDevices) {
+      sources = {QVariantMap{{"deviceId", "fake-microphone"},
+                             {"groupId", ""},
+                             {"kind", "audioinput"},
+                             {"label", "Fake microphone"}},
+                 QVariantMap{{"deviceId", "fake-camera"},
+                             {"groupId", ""},
+                             {"kind", "videoinput"},
+                             {"label", "Fake camera"}},
+                 QVariantMap{{"deviceId", "fake-speaker"},
+                             {"groupId", ""},
+                             {"kind", "audiooutput"},
+                             {"label", "Null speaker"}}};
+    }
+    return result(HostReply::success(QVariantMap{{"sources", sources}}));
+  }
+  if (method == QLatin1String("selectAudioInput") || method == QLatin1String("selectAudioOutput"))
+    return result(HostReply::success());
+  if (method == QLatin1String("mediaStreamGetTracks")) {
+    const QString streamId = arg("streamId").toString();
+    if (!localStreams_.contains(streamId)) return result(HostReply::success());
+    QVariantList audio;
+    QVariantList video;
+    auto listed = [&](const LocalMediaTrack& t) {
+      QVariantMap map = trackMap(t, false);
+      map.insert(QStringLiteral("remote"), false);
+      return map;
+    };
+    for (const QString& id : localStreams_.value(streamId).audioTrackIds)
+      if (auto* t = trackForId(id)) audio.append(listed(*t));
+    for (const QString& id : localStreams_.value(streamId).videoTrackIds)
+      if (auto* t = trackForId(id)) video.append(listed(*t));
+    return result(HostReply::success(QVariantMap{{"audioTracks", audio}, {"videoTracks", video}}));
+  }
+  if (method == QLatin1String("createOffer") || method == QLatin1String("createAnswer")) {
+    if (!needPc()) return;
+    const MediaConstraints constraints = parseMediaConstraints(arg("constraints"));
+    if (method == QLatin1String("createOffer")) return pc->createOffer(constraints, result);
+    return pc->createAnswer(constraints, result);
+  }
+  if (method == QLatin1String("addStream") || method == QLatin1String("removeStream")) {
+    const QString streamId = arg("streamId").toString();
+    if (!pc || !localStreams_.contains(streamId))
+      return result(
+          failed(method, QStringLiteral("Error: peerConnection or mediaStream not found!")));
+    if (method == QLatin1String("addStream")) {
+      const LocalMediaStream stream = localStreams_.value(streamId);
+      for (const QString& id : stream.audioTrackIds + stream.videoTrackIds)
+        if (auto* t = trackForId(id)) pc->addTrack(*t, {streamId});
+      return result(HostReply::success(QString(QLatin1String(""))));
+    }
+    return result(HostReply::success());
+  }
+  if (method == QLatin1String("setLocalDescription") ||
+      method == QLatin1String("setRemoteDescription")) {
+    if (!needPc()) return;
+    if (method == QLatin1String("setLocalDescription"))
+      return pc->setLocalDescription(arg("description").toMap(), result);
+    return pc->setRemoteDescription(arg("description").toMap(), result);
+  }
+  if (method == QLatin1String("sendDtmf")) {
+    if (!needPc()) return;
+    return result(HostReply::success(QVariantMap{{"result", "success"}}));
+  }
+  if (method == QLatin1String("addCandidate")) {
+    if (!needPc()) return;
+    return pc->addCandidate(arg("candidate").toMap(), result);
+  }
+  if (method == QLatin1String("getStats")) {
+    if (!needPc()) return;
+    const QString trackId = arg("trackId").isNull() ? QString() : arg("trackId").toString();
+    return runStats([this, id = pcId, trackId, result](const std::function<void()>& done) {
+      PeerConnection* c = peerConnections_.value(id);
+      if (!c) {
+        result(failed(QStringLiteral("getStats"), kPcNotFound));
+        return done();
+      }
+      c->getStats(trackId, [result, done](HostReply reply) {
+        result(std::move(reply));
+        done();
+      });
+    });
+  }
+  if (method == QLatin1String("createDataChannel")) {
+    // An unknown connection gets an answer rather than silence.
+    if (!needPc()) return;
+    DataChannel* dc = pc->createDataChannel(arg("label").toString(), arg("dataChannelDict"));
+    if (!dc) return result(failed(method, QStringLiteral("Error: can't createDataChannel!")));
+    return result(HostReply::success(QVariantMap{{"label", arg("label").toString()},
+                                                 {"id", dc->streamId()},
+                                                 {"flutterId", dc->flutterChannelId()}}));
+  }
+  if (method == QLatin1String("dataChannelSend")) {
+    if (DataChannel* dc = pc ? pc->dataChannel(arg("dataChannelId").toString()) : nullptr)
+      dc->send(arg("data"), arg("type").toString() == QLatin1String("binary"));
+    return result(HostReply::success());
+  }
+  if (method == QLatin1String("dataChannelGetBufferedAmount")) {
+    DataChannel* dc = pc ? pc->dataChannel(arg("dataChannelId").toString()) : nullptr;
+    if (!dc || dc->stateText() != QLatin1String("open"))
+      return result(failed(method, QStringLiteral("Error: dataChannel not found or not opened!")));
+    return result(
+        HostReply::success(QVariantMap{{"bufferedAmount", qint64(dc->bufferedAmount())}}));
+  }
+  if (method == QLatin1String("dataChannelClose")) {
+    if (DataChannel* dc = pc ? pc->dataChannel(arg("dataChannelId").toString()) : nullptr) {
+      dc->close();
+      pc->removeDataChannel(dc->flutterChannelId());
+    }
+    return result(HostReply::success());
+  }
+  if (method == QLatin1String("streamDispose"))
+    return streamDispose(arg("streamId").toString(), result);
+  if (method == QLatin1String("mediaStreamTrackSetEnable")) {
+    if (auto* t = trackForId(arg("trackId").toString())) t->setEnabled(arg("enabled").toBool());
+    return result(HostReply::success());
+  }
+  if (method == QLatin1String("mediaStreamAddTrack") ||
+      method == QLatin1String("mediaStreamRemoveTrack")) {
+    const QString streamId = arg("streamId").toString();
+    if (!localStreams_.contains(streamId))
+      return result(codeOnly(method + QStringLiteral(": Stream is nil")));
+    LocalMediaTrack* track = trackForId(arg("trackId").toString());
+    if (!track) return result(codeOnly(method + QStringLiteral(": Track is nil")));
+    LocalMediaStream& stream = localStreams_[streamId];
+    QStringList& list =
+        track->kind() == QLatin1String("audio") ? stream.audioTrackIds : stream.videoTrackIds;
+    if (method == QLatin1String("mediaStreamAddTrack")) {
+      if (!list.contains(track->id())) list.append(track->id());
+    } else {
+      list.removeAll(track->id());
+    }
+    return result(HostReply::success());
+  }
+  if (method == QLatin1String("trackDispose")) {
+    trackDispose(arg("trackId").toString());
+    return result(HostReply::success());
+  }
+  if (method == QLatin1String("restartIce")) {
+    if (!pc) return result(codeOnly(QStringLiteral("restartIce: peerConnection is nil")));
+    // webrtcbin 1.22 cannot restart ICE; the room client rejoins instead.
+    return result(HostReply::success());
+  }
+  if (method == QLatin1String("peerConnectionClose") ||
+      method == QLatin1String("peerConnectionDispose")) {
+    if (pc) {
+      pc->close();
+      if (method == QLatin1String("peerConnectionDispose")) {
+        peerConnections_.remove(pcId);
+        pc->deleteLater();
+      }
+    }
+    return result(HostReply::success());
+  }
+  if (method.startsWith(QLatin1String("mediaStreamTrack")) && methodNames().contains(method)) {
+    // Camera controls: the track must be a camera track of this process.
+    LocalMediaTrack* track = trackForId(arg("trackId").toString());
+    if (!track) return result(codeOnly(QStringLiteral("Track is nil")));
+    if (track->kind() != QLatin1String("video"))
+      return result(codeOnly(QStringLiteral("Track is class of LocalAudioTrack")));
+    static const QHash<QString, QString> valueKeys{
+        {"mediaStreamTrackSetFocusMode", "focusMode"},
+        {"mediaStreamTrackSetFocusPoint", "focusPoint"},
+        {"mediaStreamTrackSetExposureMode", "exposureMode"},
+        {"mediaStreamTrackSetExposurePoint", "exposurePoint"}};
+    if (valueKeys.contains(method) && !args.contains(valueKeys.value(method)))
+      return result(codeOnly(QStringLiteral("Track is class of LocalVideoTrack")));
+    if (method == QLatin1String("mediaStreamTrackHasTorch") ||
+        method == QLatin1String("mediaStreamTrackSwitchCamera"))
+      return result(HostReply::success(false));
+    return result(HostReply::notImplemented());
+  }
+  if (method == QLatin1String("setVolume")) {
+    if (auto* t = trackForId(arg("trackId").toString()); t && t->kind() == QLatin1String("audio"))
+      t->setVolume(arg("volume").toDouble());
+    return result(HostReply::success());
+  }
+  if (method == QLatin1String("setMicrophoneMute")) {
+    if (auto* t = trackForId(arg("trackId").toString()); t && t->kind() == QLatin1String("audio"))
+      t->setEnabled(!arg("mute").toBool());
+    return result(HostReply::success());
+  }
+  if (method == QLatin1String("getLocalDescription")) {
+    if (!needPc()) return;
+    return result(HostReply::success(pc->localDescription()));
+  }
+  if (method == QLatin1String("getRemoteDescription")) {
+    if (!needPc()) return;
+    return result(HostReply::success(pc->remoteDescription()));
+  }
+  if (method == QLatin1String("setConfiguration")) {
+    if (!needPc()) return;
+    pc->setConfiguration(rtcConfigurationFromMap(arg("configuration"), warpEnabled_));
+    return result(HostReply::success());
+  }
+  if (method == QLatin1String("addTrack")) {
+    if (!needPc()) return;
+    LocalMediaTrack* track = trackForId(arg("trackId").toString());
+    if (!track) return result(failed(method, QStringLiteral("Error: track not found!")));
+    QStringList streamIds;
+    for (const QVariant& v : arg("streamIds").toList()) streamIds.append(v.toString());
+    const RtpSenderModel* sender = pc->addTrack(*track, streamIds);
+    if (!sender)
+      return result(failed(method, QStringLiteral("Error: peerConnection.addTrack failed!")));
+    return result(HostReply::success(pc->senderMap(*sender)));
+  }
+  if (method == QLatin1String("removeTrack")) {
+    if (!needPc()) return;
+    if (!pc->sender(arg("senderId").toString()))
+      return result(failed(method, QStringLiteral("Error: sender not found!")));
+    return result(
+        HostReply::success(QVariantMap{{"result", pc->removeTrack(arg("senderId").toString())}}));
+  }
+  if (method == QLatin1String("addTransceiver")) {
+    if (!needPc()) return;
+    const QVariantMap init = arg("transceiverInit").toMap();
+    QStringList streamIds;
+    for (const QVariant& v : init.value(QStringLiteral("streamIds")).toList())
+      streamIds.append(v.toString());
+    if (args.contains(QStringLiteral("trackId"))) {
+      LocalMediaTrack* track = trackForId(arg("trackId").toString());
+      if (!track) return result(failed(method, QStringLiteral("Error: track not found!")));
+      const RtpSenderModel* sender = pc->addTrack(
+          *track, streamIds,
+          normalizedDirection(init.value(QStringLiteral("direction"), "sendrecv").toString()));
+      if (!sender) return result(failed(method, QStringLiteral("Error: can't addTransceiver!")));
+      for (const QVariant& t : pc->transceiverMaps())
+        if (t.toMap().value("sender").toMap().value("senderId") == sender->senderId)
+          return result(HostReply::success(t));
+      return result(HostReply::success(QVariantMap{{"transceiverId", ""},
+                                                   {"mid", ""},
+                                                   {"direction", "sendrecv"},
+                                                   {"sender", pc->senderMap(*sender)},
+                                                   {"receiver", QVariantMap{}}}));
+    }
+    if (!args.contains(QStringLiteral("mediaType")))
+      return result(failed(method, QStringLiteral("Error: Incomplete parameters!")));
+    return result(failed(method, QStringLiteral("Error: can't addTransceiver!")));
+  }
+  if (method == QLatin1String("rtpSenderSetParameters")) {
+    if (!needPc()) return;
+    RtpSenderModel* sender = pc->sender(arg("rtpSenderId").toString());
+    if (!sender) return result(failed(method, QStringLiteral("Error: sender not found!")));
+    updateRtpParameters(sender->parameters, arg("parameters").toMap());
+    pc->applySenderParameters(*sender);
+    return result(HostReply::success(QVariantMap{{"result", true}}));
+  }
+  if (method == QLatin1String("rtpSenderReplaceTrack") ||
+      method == QLatin1String("rtpSenderSetTrack")) {
+    if (!needPc()) return;
+    if (!pc->sender(arg("rtpSenderId").toString()))
+      return result(failed(method, QStringLiteral("Error: sender not found!")));
+    const QString trackId = arg("trackId").toString();
+    LocalMediaTrack* track = trackId.isEmpty() ? nullptr : trackForId(trackId);
+    if (!trackId.isEmpty() && !track)
+      return result(failed(method, QStringLiteral("Error: track not found!")));
+    pc->replaceTrack(arg("rtpSenderId").toString(), track);
+    return result(HostReply::success());
+  }
+  if (method == QLatin1String("rtpSenderSetStreams")) {
+    if (!needPc()) return;
+    RtpSenderModel* sender = pc->sender(arg("rtpSenderId").toString());
+    if (!sender) return result(failed(method, QStringLiteral("Error: sender not found!")));
+    sender->streamIds.clear();
+    for (const QVariant& v : arg("streamIds").toList()) sender->streamIds.append(v.toString());
+    return result(HostReply::success());
+  }
+  if (method == QLatin1String("getSenders") || method == QLatin1String("getReceivers") ||
+      method == QLatin1String("getTransceivers")) {
+    if (!needPc()) return;
+    QVariantList list;
+    if (method == QLatin1String("getSenders")) {
+      for (const RtpSenderModel& s : pc->senders()) list.append(pc->senderMap(s));
+      return result(HostReply::success(QVariantMap{{"senders", list}}));
+    }
+    if (method == QLatin1String("getReceivers")) {
+      for (const RtpReceiverModel& r : pc->receivers()) list.append(pc->receiverMap(r));
+      return result(HostReply::success(QVariantMap{{"receivers", list}}));
+    }
+    return result(HostReply::success(QVariantMap{{"transceivers", pc->transceiverMaps()}}));
+  }
+  if (method.startsWith(QLatin1String("rtpTransceiver"))) {
+    if (!needPc()) return;
+    QVariantMap found;
+    for (const QVariant& t : pc->transceiverMaps())
+      if (t.toMap().value("transceiverId").toString() == arg("transceiverId").toString()) {
+        found = t.toMap();
+        break;
+      }
+    if (found.isEmpty())
+      return result(failed(method, QStringLiteral("Error: transcevier not found!")));
+    if (method == QLatin1String("rtpTransceiverGetDirection") ||
+        method == QLatin1String("rtpTransceiverGetCurrentDirection"))
+      return result(HostReply::success(QVariantMap{{"result", found.value("direction")}}));
+    return result(HostReply::success());
+  }
+  if (method == QLatin1String("getRtpSenderCapabilities") ||
+      method == QLatin1String("getRtpReceiverCapabilities")) {
+    ensureGstreamer();
+    return result(HostReply::success(
+        capabilitiesReply(arg("kind").toString(),
+                          installedCodecs(method == QLatin1String("getRtpSenderCapabilities")))));
+  }
+  if (method == QLatin1String("setCodecPreferences")) {
+    if (!pc)
+      return result(
+          HostReply::failure(QStringLiteral("transceiverSetCodecPreferencesFailed"), kPcNotFound));
+    bool found = false;
+    for (const QVariant& t : pc->transceiverMaps())
+      found =
+          found || t.toMap().value("transceiverId").toString() == arg("transceiverId").toString();
+    if (!found)
+      return result(HostReply::failure(QStringLiteral("transceiverSetCodecPreferencesFailed"),
+                                       QStringLiteral("Error: transcevier not found!")));
+    return result(HostReply::success());
+  }
+  if (method == QLatin1String("getSignalingState") ||
+      method == QLatin1String("getIceGatheringState") ||
+      method == QLatin1String("getIceConnectionState") ||
+      method == QLatin1String("getConnectionState")) {
+    if (!needPc()) return;
+    const QString state =
+        method == QLatin1String("getSignalingState")       ? pc->signalingState()
+        : method == QLatin1String("getIceGatheringState")  ? pc->iceGatheringState()
+        : method == QLatin1String("getIceConnectionState") ? pc->iceConnectionState()
+                                                           : pc->connectionState();
+    return result(HostReply::success(QVariantMap{{"state", state}}));
+  }
+  if (method == QLatin1String("setLogSeverity")) {
+    initLoggerCallback(str2LogSeverity(arg("severity").toString()));
+    return result(HostReply::success());
+  }
+  if (method == QLatin1String("startLocalRecording") ||
+      method == QLatin1String("stopLocalRecording")) {
+    const bool on = method == QLatin1String("startLocalRecording");
+    for (const auto& track : std::as_const(localTracks_))
+      if (track->kind() == QLatin1String("audio")) track->setRecording(on);
+    return result(HostReply::success());
+  }
+  if (method == QLatin1String("isVoiceProcessingEnabled"))
+    return result(HostReply::success(initialized_));
+  if (method == QLatin1String("isVoiceProcessingBypassed"))
+    return result(HostReply::success(initialized_ && voiceProcessingBypassed_));
+  if (method == QLatin1String("setIsVoiceProcessingBypassed")) {
+    if (initialized_) {
+      voiceProcessingBypassed_ = arg("value").toBool();
+      for (const auto& track : std::as_const(localTracks_))
+        track->setProcessingBypassed(voiceProcessingBypassed_);
+    }
+    return result(HostReply::success());
+  }
+  if (method == QLatin1String("getMicrophoneMuteMode"))
+    return result(HostReply::success(muteMode_));
+  if (method == QLatin1String("setMicrophoneMuteMode")) {
+    const QString mode = arg("mode").toString();
+    if (muteModeForString(mode) == -1)
+      return result(HostReply::failure(method + QStringLiteral(" failed"),
+                                       QStringLiteral("Error: invalid mute mode: ") + mode));
+    if (initialized_) muteMode_ = mode;
+    return result(HostReply::success());
+  }
+  if (method == QLatin1String("isMicrophoneMuted"))
+    return result(HostReply::success(initialized_ && microphoneMuted_));
+  if (method == QLatin1String("setMicrophoneMuted")) {
+    if (!isChannelNumber(arg("muted")))
+      return result(HostReply::failure(method + QStringLiteral(" failed"),
+                                       QStringLiteral("Error: muted is required")));
+    if (initialized_) {
+      microphoneMuted_ = arg("muted").toBool();
+      for (const auto& track : std::as_const(localTracks_))
+        if (track->kind() == QLatin1String("audio")) track->setMuted(microphoneMuted_);
+    }
+    return result(HostReply::success());
+  }
+  // Renderers, display capture, frame and data-packet cryptors are not built yet: they answer as
+  // methods this bridge does not know, and so does any other name.
+  result(HostReply::notImplemented());
+}

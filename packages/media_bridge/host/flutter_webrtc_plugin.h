@@ -1,0 +1,94 @@
+#pragma once
+#include "media_bridge/host/gst_forward.h"
+// The host end of the media bridge: the method channel "FlutterWebRTC.Method", the plugin-wide
+// event channel "FlutterWebRTC.Event", and the registries that map the ids the application holds
+// to live objects (peer connections, local streams and tracks). Everything here runs on the Qt
+// thread; GStreamer's threads reach it only through postToQtThread.
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "common/host/host_channel.h"
+
+class LocalMediaTrack;
+class PeerConnection;
+
+struct MediaBridgeSettings {
+  // Test sources instead of devices: a sine microphone, a test-pattern camera, a null speaker.
+  bool fakeDevices = false;
+  // When not empty, ICE gathers on these addresses only (tests: 127.0.0.1).
+  QStringList localAddresses;
+};
+
+struct LocalMediaStream {
+  QString id;
+  QStringList audioTrackIds;
+  QStringList videoTrackIds;
+};
+
+class FlutterWebRTCPlugin : public QObject {
+  Q_OBJECT
+public:
+  // Registers the bridge's channels on the messenger; called once by the host at start-up. Loads
+  // nothing of GStreamer: that waits for the application's first "initialize".
+  static FlutterWebRTCPlugin* registerWithMessenger(HostMessenger& messenger,
+                                                    MediaBridgeSettings settings = {});
+  static FlutterWebRTCPlugin* sharedSingleton();
+  FlutterWebRTCPlugin(HostMessenger& messenger, MediaBridgeSettings settings,
+                      QObject* parent = nullptr);
+  ~FlutterWebRTCPlugin() override;
+
+  // Every method name of the table, in the order the table tests them.
+  static const QStringList& methodNames();
+  void handleMethodCall(const QString& method, const QVariantMap& arguments,
+                        std::function<void(HostReply)> result);
+
+  PeerConnection* peerConnection(const QString& id) const { return peerConnections_.value(id); }
+  LocalMediaTrack* localTrack(const QString& id) const { return localTracks_.value(id).get(); }
+  bool initialized() const { return initialized_; }
+  const MediaBridgeSettings& settings() const { return settings_; }
+
+  // Log severities of "initialize" and "setLogSeverity".
+  static int str2LogSeverity(const QString& text);
+  static QString stringForMuteMode(int mode);
+  static int muteModeForString(const QString& text);
+
+  void postEvent(const QVariantMap& event);
+
+private:
+  void initialize(const QVariantMap& options);
+  void initLoggerCallback(int severity);
+  void startDeviceMonitor();
+  QStringList allowedAddresses(const QStringList& ignoreMask) const;
+  void getUserMedia(const QVariantMap& constraints, std::function<void(HostReply)> result);
+  void streamDispose(const QString& streamId, const std::function<void(HostReply)>& result);
+  void trackDispose(const QString& trackId);
+  LocalMediaTrack* trackForId(const QString& trackId) const;
+  QVariantMap trackMap(const LocalMediaTrack& track, bool withSettings) const;
+
+  HostMessenger& messenger_;
+  MediaBridgeSettings settings_;
+  std::unique_ptr<HostEventChannel> eventChannel_;
+  HostEventChannel::Sink eventSink_;
+  bool initialized_ = false;
+  int logSeverity_ = 4;
+  bool zeroPlayoutDelay_ = false;
+  bool warpEnabled_ = false;
+  QStringList networkIgnoreMask_;
+  QStringList localAddresses_;
+  QString muteMode_ = QStringLiteral("voiceProcessing");
+  bool microphoneMuted_ = false;
+  bool voiceProcessingBypassed_ = false;
+  QStringList fieldTrials_;
+  GstDeviceMonitor* deviceMonitor_ = nullptr;
+  QHash<QString, PeerConnection*> peerConnections_;
+  QHash<QString, LocalMediaStream> localStreams_;
+  QHash<QString, std::shared_ptr<LocalMediaTrack>> localTracks_;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  // The worker statistics requests queue on, one after the other.
+  bool statsBusy_ = false;
+  QList<std::function<void()>> statsQueue_;
+  void runStats(const std::function<void(std::function<void()>)>& work);
+};

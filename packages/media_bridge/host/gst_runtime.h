@@ -1,0 +1,21 @@
+#pragma once
+#include "media_bridge/host/gst_forward.h"
+// GStreamer for the bridge, loaded on first use so that a start of the program that makes no call
+// pays nothing for it, and the one way back from GStreamer's threads to the Qt thread.
+#include <QString>
+#include <functional>
+#include <memory>
+
+// Initialises GStreamer once; safe to call from anywhere.
+void ensureGstreamer();
+
+// Runs `work` on the Qt thread, after everything posted before it, unless `alive` has expired by
+// then. Callable from any thread.
+void postToQtThread(const std::weak_ptr<void>& alive, std::function<void()> work);
+
+// A new element of a factory, or nullptr when the plugin is not installed.
+GstElement* makeElement(const char* factory, const char* name = nullptr);
+bool hasElementFactory(const char* factory);
+
+// A fresh random UUID in canonical upper-case text.
+QString newUpperUuid();

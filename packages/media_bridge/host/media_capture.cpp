@@ -1,0 +1,247 @@
+#include "media_bridge/host/media_capture.h"
+
+#include <gst/app/gstappsink.h>
+#include <gst/app/gstappsrc.h>
+#include <gst/gst.h>
+#include <cmath>
+
+#include "media_bridge/host/gst_runtime.h"
+
+int getConstrainInt(const QVariant& constraints, const QString& key) {
+  if (constraints.typeId() != QMetaType::QVariantMap) return 0;
+  const QVariant value = constraints.toMap().value(key);
+  switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+      return int(value.toLongLong());
+    case QMetaType::Double:
+      return int(value.toDouble());  // truncated, as an integer value reads
+    case QMetaType::QString:
+      return value.toString().toInt();
+    case QMetaType::QVariantMap: {
+      const QVariant ideal = value.toMap().value(QStringLiteral("ideal"));
+      return ideal.typeId() == QMetaType::QString ? ideal.toString().toInt() : 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+VideoTargets videoTargets(const QVariant& constraints) {
+  VideoTargets t{getConstrainInt(constraints, QStringLiteral("width")),
+                 getConstrainInt(constraints, QStringLiteral("height")),
+                 getConstrainInt(constraints, QStringLiteral("frameRate"))};
+  const QVariant mandatory = constraints.toMap().value(QStringLiteral("mandatory"));
+  if (mandatory.typeId() == QMetaType::QVariantMap) {
+    auto override = [&](const char* key, int& target) {
+      const int v = getConstrainInt(mandatory, QLatin1String(key));
+      if (v != 0) target = v;
+    };
+    override("minWidth", t.width);
+    override("minHeight", t.height);
+    override("minFrameRate", t.frameRate);
+  }
+  return t;
+}
+
+std::optional<CaptureFormat> selectFormat(const QList<CaptureFormat>& formats, int tw, int th) {
+  std::optional<CaptureFormat> best;
+  qint64 bestDistance = 2147483647;
+  for (const CaptureFormat& f : formats) {
+    const qint64 d = qAbs(qint64(f.width) - tw) + qAbs(qint64(f.height) - th);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = f;
+    }
+  }
+  return best;
+}
+
+int selectFps(const CaptureFormat& format, int targetFps) {
+  if (targetFps <= 0) return format.maxFrameRate;
+  return qMin(format.maxFrameRate, targetFps);
+}
+
+LocalMediaTrack::LocalMediaTrack(QString id, QString kind)
+    : id_(std::move(id)), kind_(std::move(kind)) {}
+
+LocalMediaTrack::~LocalMediaTrack() {
+  if (pipeline_) {
+    gst_element_set_state(pipeline_, GST_STATE_NULL);
+    gst_object_unref(pipeline_);
+  }
+}
+
+bool LocalMediaTrack::start(const QString& description, QString& error) {
+  ensureGstreamer();
+  GError* parseError = nullptr;
+  pipeline_ = gst_parse_launch(description.toUtf8().constData(), &parseError);
+  if (!pipeline_ || parseError) {
+    error = parseError ? QString::fromUtf8(parseError->message) : QStringLiteral("no pipeline");
+    if (parseError) g_error_free(parseError);
+    return false;
+  }
+  GstElement* sink = gst_bin_get_by_name(GST_BIN(pipeline_), "out");
+  GstAppSinkCallbacks callbacks{};
+  callbacks.new_sample = [](GstAppSink* s, gpointer self) -> GstFlowReturn {
+    return GstFlowReturn(onNewSample(GST_ELEMENT(s), self));
+  };
+  gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, this, nullptr);
+  gst_object_unref(sink);
+  if (gst_element_set_state(pipeline_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+    // The device refused to open.
+    error = QStringLiteral("NotAllowedError");
+    return false;
+  }
+  return true;
+}
+
+int LocalMediaTrack::onNewSample(GstElement* sink, void* opaque) {
+  auto* self = static_cast<LocalMediaTrack*>(opaque);
+  GstSample* sample = gst_app_sink_pull_sample(GST_APP_SINK(sink));
+  if (!sample) return GST_FLOW_OK;
+  GstBuffer* buffer = gst_sample_get_buffer(sample);
+  GstMapInfo map;
+  double level = -1;
+  if (gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+    level = frameLevel(map.data, qsizetype(map.size), self->kind_ == QLatin1String("video"));
+    gst_buffer_unmap(buffer, &map);
+  }
+  QMutexLocker lock(&self->mutex_);
+  self->level_ = level;
+  for (GstElement* consumer : self->consumers_) {
+    // Each sender's pipeline stamps the buffer with its own running time.
+    GstBuffer* copy = gst_buffer_copy(buffer);
+    GST_BUFFER_PTS(copy) = GST_CLOCK_TIME_NONE;
+    GST_BUFFER_DTS(copy) = GST_CLOCK_TIME_NONE;
+    gst_app_src_push_buffer(GST_APP_SRC(consumer), copy);
+  }
+  lock.unlock();
+  gst_sample_unref(sample);
+  return GST_FLOW_OK;
+}
+
+double LocalMediaTrack::capturedLevel() const {
+  QMutexLocker lock(&const_cast<LocalMediaTrack*>(this)->mutex_);
+  return level_;
+}
+
+double frameLevel(const unsigned char* data, qsizetype size, bool video) {
+  if (video) {
+    const qsizetype n = size * 2 / 3;  // the luma plane of I420
+    quint64 sum = 0;
+    for (qsizetype i = 0; i < n; ++i) sum += data[i];
+    return n ? double(sum) / double(n) : 0;
+  }
+  const auto* samples = reinterpret_cast<const qint16*>(data);
+  const qsizetype n = size / 2;
+  double sum = 0;
+  for (qsizetype i = 0; i < n; ++i) sum += double(samples[i]) * samples[i];
+  return n ? std::sqrt(sum / double(n)) / 32768.0 : 0;
+}
+
+void LocalMediaTrack::addConsumer(GstElement* appsrc) {
+  QMutexLocker lock(&mutex_);
+  gst_object_ref(appsrc);
+  consumers_.append(appsrc);
+}
+
+void LocalMediaTrack::removeConsumer(GstElement* appsrc) {
+  QMutexLocker lock(&mutex_);
+  if (consumers_.removeOne(appsrc)) gst_object_unref(appsrc);
+}
+
+void LocalMediaTrack::setEnabled(bool enabled) {
+  enabled_ = enabled;
+  setMuted(!enabled);
+}
+
+void LocalMediaTrack::setVolume(double volume) {
+  if (!pipeline_) return;
+  if (GstElement* v = gst_bin_get_by_name(GST_BIN(pipeline_), "volume")) {
+    g_object_set(v, "volume", volume, nullptr);
+    gst_object_unref(v);
+  }
+}
+
+void LocalMediaTrack::setMuted(bool muted) {
+  if (!pipeline_) return;
+  if (GstElement* v = gst_bin_get_by_name(GST_BIN(pipeline_), "volume")) {
+    g_object_set(v, "mute", muted, nullptr);
+    gst_object_unref(v);
+  } else if (GstElement* valve = gst_bin_get_by_name(GST_BIN(pipeline_), "valve")) {
+    g_object_set(valve, "drop", muted, nullptr);
+    gst_object_unref(valve);
+  }
+}
+
+void LocalMediaTrack::setRecording(bool on) {
+  if (pipeline_) gst_element_set_state(pipeline_, on ? GST_STATE_PLAYING : GST_STATE_PAUSED);
+}
+
+void LocalMediaTrack::setProcessingBypassed(bool bypassed) {
+  if (!pipeline_) return;
+  if (GstElement* dsp = gst_bin_get_by_name(GST_BIN(pipeline_), "dsp")) {
+    g_object_set(dsp, "echo-cancel", !bypassed, "noise-suppression", !bypassed, "gain-control",
+                 !bypassed, nullptr);
+    gst_object_unref(dsp);
+  }
+}
+
+namespace {
+const char* kAudioCaps = "audio/x-raw,format=S16LE,rate=48000,channels=1,layout=interleaved";
+const char* kSinkTail = "appsink name=out sync=false max-buffers=4 drop=true emit-signals=false";
+}  // namespace
+
+std::unique_ptr<LocalMediaTrack> LocalMediaTrack::microphone(const QString& id, bool fake,
+                                                             QString& error) {
+  std::unique_ptr<LocalMediaTrack> track(new LocalMediaTrack(id, QStringLiteral("audio")));
+  track->caps_ = QString::fromLatin1(kAudioCaps);
+  // The echo canceller works on 10 ms frames; the test source has no echo to cancel.
+  const QString source = fake ? QStringLiteral(
+                                    "audiotestsrc is-live=true wave=sine freq=440 "
+                                    "volume=0.5 samplesperbuffer=480")
+                              : QStringLiteral("pulsesrc");
+  const QString processing =
+      !fake && hasElementFactory("webrtcdsp")
+          ? QStringLiteral(
+                " ! webrtcdsp name=dsp echo-cancel=true noise-suppression=true "
+                "gain-control=true")
+          : QString();
+  const QString description =
+      source + QStringLiteral(" ! audioconvert ! audioresample ! ") + track->caps_ + processing +
+      QStringLiteral(" ! volume name=volume ! ") + QString::fromLatin1(kSinkTail);
+  if (!track->start(description, error)) return nullptr;
+  return track;
+}
+
+std::unique_ptr<LocalMediaTrack> LocalMediaTrack::camera(const QString& id, bool fake,
+                                                         const VideoTargets& targets,
+                                                         QString& error) {
+  std::unique_ptr<LocalMediaTrack> track(new LocalMediaTrack(id, QStringLiteral("video")));
+  // The test pattern offers any size; a camera offers its own formats.
+  const QList<CaptureFormat> formats =
+      fake ? QList<CaptureFormat>{{320, 240, 30}, {640, 480, 30}, {1280, 720, 30}}
+           : QList<CaptureFormat>{{640, 480, 30}, {1280, 720, 30}};
+  const CaptureFormat format =
+      selectFormat(formats, targets.width, targets.height).value_or(CaptureFormat{640, 480, 30});
+  const int fps = qMax(1, selectFps(format, targets.frameRate));
+  track->caps_ = QStringLiteral("video/x-raw,format=I420,width=%1,height=%2,framerate=%3/1")
+                     .arg(format.width)
+                     .arg(format.height)
+                     .arg(fps);
+  QString source;
+  if (fake)
+    source = QStringLiteral("videotestsrc is-live=true pattern=smpte");
+  else if (hasElementFactory("v4l2src"))
+    source = QStringLiteral("v4l2src");
+  else
+    source = QStringLiteral("pipewiresrc");
+  const QString description =
+      source + QStringLiteral(" ! videoconvert ! videoscale ! videorate ! ") + track->caps_ +
+      QStringLiteral(" ! valve name=valve drop=false ! ") + QString::fromLatin1(kSinkTail);
+  if (!track->start(description, error)) return nullptr;
+  track->settings_ = {{"width", format.width}, {"height", format.height}, {"frameRate", fps}};
+  return track;
+}

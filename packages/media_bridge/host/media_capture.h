@@ -1,0 +1,88 @@
+#pragma once
+#include "media_bridge/host/gst_forward.h"
+// Captured tracks: a pipeline of their own per track (microphone or camera, or their test sources
+// when the fake-device setting is on) whose frames fan out to every peer connection that sends the
+// track. A sender's pipeline receives them through an appsrc, stamped with its own clock.
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QVariantMap>
+#include <memory>
+
+// `getConstrainInt`: a number gives its integer value, a text its integer value (0 when it is not
+// numeric), a map its "ideal" member when that is a text; anything else 0.
+int getConstrainInt(const QVariant& constraints, const QString& key);
+
+struct VideoTargets {
+  int width = 0;
+  int height = 0;
+  int frameRate = 0;  // 0: the device's own rate
+};
+// The targets of a camera request: "width", "height", "frameRate", overridden by non-zero
+// "mandatory" "minWidth", "minHeight", "minFrameRate".
+VideoTargets videoTargets(const QVariant& videoConstraints);
+
+struct CaptureFormat {
+  int width = 0;
+  int height = 0;
+  int maxFrameRate = 0;
+  bool operator==(const CaptureFormat&) const = default;
+};
+// `selectFormatForDevice`: the format nearest the targets (|w - tw| + |h - th|), the first of
+// equally near ones; nullopt without formats.
+std::optional<CaptureFormat> selectFormat(const QList<CaptureFormat>& formats, int targetWidth,
+                                          int targetHeight);
+// `selectFpsForFormat`: min(the format's highest rate, target), the device's rate when the target
+// is 0 (never a rate of 0).
+int selectFps(const CaptureFormat& format, int targetFps);
+
+class LocalMediaTrack {
+public:
+  ~LocalMediaTrack();
+  LocalMediaTrack(const LocalMediaTrack&) = delete;
+  LocalMediaTrack& operator=(const LocalMediaTrack&) = delete;
+
+  // A microphone track. `fake`: a 440 Hz sine instead of the microphone. Empty `error` on success.
+  static std::unique_ptr<LocalMediaTrack> microphone(const QString& id, bool fake, QString& error);
+  // A camera track at the format nearest the targets. `fake`: a test pattern.
+  static std::unique_ptr<LocalMediaTrack> camera(const QString& id, bool fake,
+                                                 const VideoTargets& targets, QString& error);
+
+  const QString& id() const { return id_; }
+  const QString& kind() const { return kind_; }
+  QVariantMap settings() const { return settings_; }
+  void setSettings(QVariantMap settings) { settings_ = std::move(settings); }
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  void setVolume(double volume);
+  // The caps every consumer receives.
+  QString capsText() const { return caps_; }
+  // Starts or stops feeding an appsrc of a sender's pipeline.
+  void addConsumer(GstElement* appsrc);
+  void removeConsumer(GstElement* appsrc);
+  // Recording toggles the microphone pipeline; bypass turns the processing off; mute the volume.
+  void setRecording(bool on);
+  void setProcessingBypassed(bool bypassed);
+  void setMuted(bool muted);
+  // What the track last captured: RMS of audio in [0, 1], mean luma of video in [0, 255]; -1
+  // before the first frame.
+  double capturedLevel() const;
+
+private:
+  LocalMediaTrack(QString id, QString kind);
+  bool start(const QString& description, QString& error);
+  static int onNewSample(GstElement* sink, void* self);
+
+  QString id_;
+  QString kind_;
+  QString caps_;
+  QVariantMap settings_;
+  bool enabled_ = true;
+  GstElement* pipeline_ = nullptr;
+  QMutex mutex_;
+  QList<GstElement*> consumers_;
+  double level_ = -1;
+};
+
+// The level of one raw frame: RMS of S16 samples in [0, 1], or the mean of I420's luma plane.
+double frameLevel(const unsigned char* data, qsizetype size, bool video);

@@ -1,0 +1,1246 @@
+#include "media_bridge/host/peer_connection.h"
+
+#include <gst/gst.h>
+#include <gst/sctp/sctpsendmeta.h>
+#include <gst/sdp/sdp.h>
+#include <gst/webrtc/webrtc.h>
+#include <QCryptographicHash>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QSslCertificate>
+#include <QStringDecoder>
+#include <QTimer>
+#include <cmath>
+
+#include "common/logger.h"
+#include "media_bridge/host/gst_runtime.h"
+#include "media_bridge/host/media_capture.h"
+
+namespace {
+
+QString enumNick(GType type, int value) {
+  GEnumClass* klass = static_cast<GEnumClass*>(g_type_class_ref(type));
+  GEnumValue* v = g_enum_get_value(klass, value);
+  QString nick = v ? QString::fromLatin1(v->value_nick) : QString();
+  g_type_class_unref(klass);
+  return nick;
+}
+
+// The application's state texts, from webrtcbin's enumerations.
+QString signalingText(int state) {
+  switch (state) {
+    case GST_WEBRTC_SIGNALING_STATE_STABLE:
+      return QStringLiteral("stable");
+    case GST_WEBRTC_SIGNALING_STATE_HAVE_LOCAL_OFFER:
+      return QStringLiteral("have-local-offer");
+    case GST_WEBRTC_SIGNALING_STATE_HAVE_LOCAL_PRANSWER:
+      return QStringLiteral("have-local-pranswer");
+    case GST_WEBRTC_SIGNALING_STATE_HAVE_REMOTE_OFFER:
+      return QStringLiteral("have-remote-offer");
+    case GST_WEBRTC_SIGNALING_STATE_HAVE_REMOTE_PRANSWER:
+      return QStringLiteral("have-remote-pranswer");
+    case GST_WEBRTC_SIGNALING_STATE_CLOSED:
+      return QStringLiteral("closed");
+    default:
+      return QString();
+  }
+}
+
+int intProperty(GstElement* element, const char* name) {
+  int value = 0;
+  g_object_get(element, name, &value, nullptr);
+  return value;
+}
+
+QString sdpText(GstWebRTCSessionDescription* description) {
+  gchar* text = gst_sdp_message_as_text(description->sdp);
+  QString out = QString::fromUtf8(text);
+  g_free(text);
+  return out;
+}
+
+std::optional<GstWebRTCSDPType> sdpType(const QString& text) {
+  if (text == QLatin1String("offer")) return GST_WEBRTC_SDP_TYPE_OFFER;
+  if (text == QLatin1String("pranswer")) return GST_WEBRTC_SDP_TYPE_PRANSWER;
+  if (text == QLatin1String("answer")) return GST_WEBRTC_SDP_TYPE_ANSWER;
+  if (text == QLatin1String("rollback")) return GST_WEBRTC_SDP_TYPE_ROLLBACK;
+  return std::nullopt;
+}
+
+QVariant descriptionMap(GstWebRTCSessionDescription* description) {
+  if (!description) return {};
+  QVariantMap map{{"sdp", sdpText(description)},
+                  {"type", QString::fromLatin1(gst_webrtc_sdp_type_to_string(description->type))}};
+  gst_webrtc_session_description_free(description);
+  return map;
+}
+
+QString promiseError(GstPromise* promise) {
+  // Called from the promise's change function: the wait returns at once.
+  if (gst_promise_wait(promise) != GST_PROMISE_RESULT_REPLIED) return QStringLiteral("interrupted");
+  const GstStructure* reply = gst_promise_get_reply(promise);
+  if (!reply) return QString();  // a reply without value is success
+  if (gst_structure_has_field(reply, "error")) {
+    GError* error = nullptr;
+    gst_structure_get(reply, "error", G_TYPE_ERROR, &error, nullptr);
+    QString text = error ? QString::fromUtf8(error->message) : QStringLiteral("failed");
+    if (error) g_error_free(error);
+    return text;
+  }
+  return QString();
+}
+
+QVariant gvalueToVariant(const GValue* value) {
+  switch (G_TYPE_FUNDAMENTAL(G_VALUE_TYPE(value))) {
+    case G_TYPE_BOOLEAN:
+      return bool(g_value_get_boolean(value));
+    case G_TYPE_INT:
+      return qint64(g_value_get_int(value));
+    case G_TYPE_UINT:
+      return qint64(g_value_get_uint(value));
+    case G_TYPE_INT64:
+      return qint64(g_value_get_int64(value));
+    case G_TYPE_UINT64:
+      return qint64(g_value_get_uint64(value));
+    case G_TYPE_DOUBLE:
+      return g_value_get_double(value);
+    case G_TYPE_FLOAT:
+      return double(g_value_get_float(value));
+    case G_TYPE_STRING:
+      return QString::fromUtf8(g_value_get_string(value));
+    case G_TYPE_ENUM:
+      return enumNick(G_VALUE_TYPE(value), g_value_get_enum(value));
+    default:
+      return {};
+  }
+}
+
+// webrtcbin's statistics as the application reads them: one report per object, its timestamp in
+// microseconds (webrtcbin gives milliseconds), its values beside.
+QVariantMap statsReply(const GstStructure* stats) {
+  QVariantList reports;
+  const int n = gst_structure_n_fields(stats);
+  for (int i = 0; i < n; ++i) {
+    const char* name = gst_structure_nth_field_name(stats, i);
+    const GValue* value = gst_structure_get_value(stats, name);
+    if (!GST_VALUE_HOLDS_STRUCTURE(value)) continue;
+    const GstStructure* object = gst_value_get_structure(value);
+    QVariantMap values;
+    QString type;
+    double timestamp = 0;
+    const int m = gst_structure_n_fields(object);
+    for (int j = 0; j < m; ++j) {
+      const char* key = gst_structure_nth_field_name(object, j);
+      const GValue* v = gst_structure_get_value(object, key);
+      if (qstrcmp(key, "type") == 0) {
+        type = enumNick(G_VALUE_TYPE(v), g_value_get_enum(v));
+      } else if (qstrcmp(key, "timestamp") == 0) {
+        timestamp = g_value_get_double(v) * 1000.0;
+      } else if (qstrcmp(key, "id") != 0) {
+        const QVariant converted = gvalueToVariant(v);
+        if (converted.isValid()) values.insert(QString::fromUtf8(key), converted);
+      }
+    }
+    reports.append(QVariantMap{{"id", QString::fromUtf8(name)},
+                               {"type", type},
+                               {"timestamp", timestamp},
+                               {"values", values}});
+  }
+  return {{"stats", reports}};
+}
+
+struct PromiseContext {
+  std::weak_ptr<void> alive;
+  std::function<void(GstPromise*)> onReply;  // runs on webrtcbin's thread
+};
+
+GstPromise* makePromise(std::weak_ptr<void> alive, std::function<void(GstPromise*)> onReply) {
+  auto* context = new PromiseContext{std::move(alive), std::move(onReply)};
+  return gst_promise_new_with_change_func(
+      [](GstPromise* promise, gpointer data) {
+        auto* c = static_cast<PromiseContext*>(data);
+        c->onReply(promise);
+      },
+      context, [](gpointer data) { delete static_cast<PromiseContext*>(data); });
+}
+
+// The certificate's digest in the SDP's form ("AB:CD:..."), by the fingerprint's hash name.
+QString certificateFingerprint(const QString& pem, const QString& hashName) {
+  const QList<QSslCertificate> certificates = QSslCertificate::fromData(pem.toUtf8());
+  if (certificates.isEmpty()) return {};
+  QCryptographicHash::Algorithm algorithm = QCryptographicHash::Sha256;
+  if (hashName == QLatin1String("sha-1"))
+    algorithm = QCryptographicHash::Sha1;
+  else if (hashName == QLatin1String("sha-384"))
+    algorithm = QCryptographicHash::Sha384;
+  else if (hashName == QLatin1String("sha-512"))
+    algorithm = QCryptographicHash::Sha512;
+  else if (hashName != QLatin1String("sha-256"))
+    return {};
+  const QByteArray digest = certificates.first().digest(algorithm).toHex().toUpper();
+  QStringList pairs;
+  for (int i = 0; i < digest.size(); i += 2) pairs.append(QString::fromLatin1(digest.mid(i, 2)));
+  return pairs.join(QLatin1Char(':'));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Data channels
+
+DataChannel::DataChannel(PeerConnection& pc, GstElement* webrtc, GstWebRTCDataChannel* channel,
+                         QString flutterId, HostMessenger& messenger)
+    : QObject(&pc),
+      webrtc_(webrtc),
+      channel_(channel),
+      peerConnectionId_(pc.flutterId()),
+      flutterId_(std::move(flutterId)) {
+  gst_object_ref(channel_);
+  g_signal_connect(channel_, "on-message-string", G_CALLBACK(onMessageString), this);
+  g_signal_connect(channel_, "on-message-data", G_CALLBACK(onMessageData), this);
+  g_signal_connect(channel_, "notify::ready-state", G_CALLBACK(onStateNotify), this);
+  g_signal_connect(channel_, "notify::buffered-amount", G_CALLBACK(onBufferedNotify), this);
+  eventChannel_ = std::make_unique<HostEventChannel>(
+      messenger, HostMessenger::Side::Host,
+      QStringLiteral("FlutterWebRTC/dataChannelEvent") + peerConnectionId_ + flutterId_,
+      HostEventChannel::StreamHandler{[this](HostEventChannel::Sink sink) {
+                                        sink_ = std::move(sink);
+                                        // Events that came before anyone listened, in their order,
+                                        // then the live ones.
+                                        const QList<QVariantMap> queued =
+                                            std::exchange(eventQueue_, {});
+                                        for (const QVariantMap& event : queued) sink_(event);
+                                      },
+                                      [this] { sink_ = {}; }});
+}
+
+DataChannel::~DataChannel() {
+  g_signal_handlers_disconnect_by_data(channel_, this);
+  gst_object_unref(channel_);
+}
+
+int DataChannel::streamId() const {
+  int id = -1;
+  g_object_get(channel_, "id", &id, nullptr);
+  return id;
+}
+
+QString DataChannel::label() const {
+  gchar* label = nullptr;
+  g_object_get(channel_, "label", &label, nullptr);
+  QString out = QString::fromUtf8(label);
+  g_free(label);
+  return out;
+}
+
+QString DataChannel::stateText() const {
+  GstWebRTCDataChannelState state{};
+  g_object_get(channel_, "ready-state", &state, nullptr);
+  switch (state) {
+    case GST_WEBRTC_DATA_CHANNEL_STATE_OPEN:
+      return QStringLiteral("open");
+    case GST_WEBRTC_DATA_CHANNEL_STATE_CLOSING:
+      return QStringLiteral("closing");
+    case GST_WEBRTC_DATA_CHANNEL_STATE_CLOSED:
+      return QStringLiteral("closed");
+    default:
+      return QStringLiteral("connecting");
+  }
+}
+
+quint64 DataChannel::bufferedAmount() const {
+  guint64 amount = 0;
+  g_object_get(channel_, "buffered-amount", &amount, nullptr);
+  return amount;
+}
+
+void DataChannel::send(const QVariant& data, bool binary) {
+  Outgoing message{binary ? data.toByteArray() : data.toString().toUtf8(), binary};
+  pending_.append(message);
+  flushPending();
+}
+
+void DataChannel::flushPending() {
+  while (!pending_.isEmpty()) {
+    // An empty message goes past webrtcbin's queue: it waits until that queue is empty.
+    if (pending_.first().bytes.isEmpty() && bufferedAmount() > 0) {
+      QTimer::singleShot(2, this, &DataChannel::flushPending);
+      return;
+    }
+    transmit(pending_.takeFirst());
+  }
+}
+
+void DataChannel::transmit(const Outgoing& message) {
+  if (message.bytes.isEmpty()) return sendEmpty(message.binary);
+  if (message.binary) {
+    GBytes* bytes = g_bytes_new(message.bytes.constData(), gsize(message.bytes.size()));
+    g_signal_emit_by_name(channel_, "send-data", bytes);
+    g_bytes_unref(bytes);
+  } else {
+    g_signal_emit_by_name(channel_, "send-string", message.bytes.constData());
+  }
+}
+
+// webrtcbin 1.22 sends an empty message as zero bytes, which SCTP refuses, and the channel breaks.
+// The standard form is one zero byte with the "empty" payload kind; it is handed to the channel's
+// SCTP stream directly.
+void DataChannel::sendEmpty(bool binary) {
+  const int stream = streamId();
+  if (stream < 0) return;
+  GstElement* encoder = nullptr;
+  GstIterator* it = gst_bin_iterate_recurse(GST_BIN(webrtc_));
+  GValue item = G_VALUE_INIT;
+  while (!encoder && gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
+    auto* element = GST_ELEMENT(g_value_get_object(&item));
+    GstElementFactory* factory = gst_element_get_factory(element);
+    if (factory && qstrcmp(GST_OBJECT_NAME(factory), "sctpenc") == 0)
+      encoder = GST_ELEMENT(gst_object_ref(element));
+    g_value_reset(&item);
+  }
+  g_value_unset(&item);
+  gst_iterator_free(it);
+  if (!encoder) return;
+  const QByteArray padName = "sink_" + QByteArray::number(stream);
+  GstPad* pad = gst_element_get_static_pad(encoder, padName.constData());
+  if (pad) {
+    gboolean ordered = TRUE;
+    g_object_get(channel_, "ordered", &ordered, nullptr);
+    GstBuffer* buffer = gst_buffer_new_allocate(nullptr, 1, nullptr);
+    gst_buffer_memset(buffer, 0, 0, 1);
+    // 56: string, empty; 57: binary, empty (RFC 8831).
+    gst_sctp_buffer_add_send_meta(buffer, binary ? 57 : 56, ordered,
+                                  GST_SCTP_SEND_META_PARTIAL_RELIABILITY_NONE, 0);
+    gst_pad_chain(pad, buffer);
+    gst_object_unref(pad);
+  }
+  gst_object_unref(encoder);
+}
+
+void DataChannel::close() { g_signal_emit_by_name(channel_, "close"); }
+
+void DataChannel::clearObserver() {
+  observing_ = false;
+  g_signal_handlers_disconnect_by_data(channel_, this);
+}
+
+void DataChannel::sendEvent(const QVariantMap& event) {
+  if (!observing_) return;
+  if (sink_)
+    sink_(event);
+  else
+    eventQueue_.append(event);
+}
+
+void DataChannel::postText(const QByteArray& bytes) {
+  postToQtThread(alive_, [this, bytes] {
+    QVariant data;
+    // Text that is not UTF-8 travels as null.
+    auto decoder = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = decoder(bytes);
+    if (!decoder.hasError()) data = decoded;
+    sendEvent({{"event", "dataChannelReceiveMessage"},
+               {"id", streamId()},
+               {"type", "text"},
+               {"data", data}});
+  });
+}
+
+void DataChannel::postBinary(const QByteArray& bytes) {
+  postToQtThread(alive_, [this, bytes] {
+    sendEvent({{"event", "dataChannelReceiveMessage"},
+               {"id", streamId()},
+               {"type", "binary"},
+               {"data", bytes}});
+  });
+}
+
+// webrtcbin 1.22 reports the two empty payload kinds crosswise: an empty binary message as a
+// string without text, an empty text as data without bytes.
+void DataChannel::onMessageString(GstWebRTCDataChannel*, const char* text, DataChannel* self) {
+  if (!text) return self->postBinary({});
+  self->postText(QByteArray(text));
+}
+
+void DataChannel::onMessageData(GstWebRTCDataChannel*, GBytes* data, DataChannel* self) {
+  if (!data) return self->postText({});
+  gsize size = 0;
+  const auto* raw = static_cast<const char*>(g_bytes_get_data(data, &size));
+  self->postBinary(QByteArray(raw, qsizetype(size)));
+}
+
+void DataChannel::onStateNotify(GstWebRTCDataChannel*, void*, DataChannel* self) {
+  postToQtThread(self->alive_, [self] {
+    self->sendEvent({{"event", "dataChannelStateChanged"},
+                     {"id", self->streamId()},
+                     {"state", self->stateText()}});
+  });
+}
+
+void DataChannel::onBufferedNotify(GstWebRTCDataChannel*, void*, DataChannel* self) {
+  postToQtThread(self->alive_, [self] {
+    const quint64 now = self->bufferedAmount();
+    const qint64 changed = qint64(now) - qint64(self->lastBufferedAmount_);
+    self->lastBufferedAmount_ = now;
+    self->sendEvent({{"event", "dataChannelBufferedAmountChange"},
+                     {"id", self->streamId()},
+                     {"bufferedAmount", qint64(now)},
+                     {"changedAmount", changed}});
+  });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Peer connections
+
+PeerConnection::PeerConnection(QString flutterId, Options options, HostMessenger& messenger)
+    : flutterId_(std::move(flutterId)),
+      options_(std::move(options)),
+      messenger_(messenger),
+      decodedLevels_(std::make_shared<QHash<QString, double>>()) {
+  ensureGstreamer();
+  pipeline_ = gst_pipeline_new(nullptr);
+  webrtc_ = makeElement("webrtcbin");
+  gst_bin_add(GST_BIN(pipeline_), webrtc_);
+  setConfiguration(options_.configuration);
+  if (options_.zeroPlayoutDelay) g_object_set(webrtc_, "latency", 0u, nullptr);
+  // The ICE agent: no router searches (libnice turns UPnP on), no TCP candidates, and only the
+  // addresses the network settings allow.
+  GstWebRTCICE* ice = nullptr;
+  g_object_get(webrtc_, "ice-agent", &ice, nullptr);
+  if (ice) {
+    g_object_set(ice, "ice-tcp", FALSE, nullptr);
+    GObject* agent = nullptr;
+    g_object_get(ice, "agent", &agent, nullptr);
+    if (agent) {
+      g_object_set(agent, "upnp", FALSE, nullptr);
+      g_object_unref(agent);
+    }
+    for (const QString& address : options_.localAddresses) {
+      gboolean added = FALSE;
+      g_signal_emit_by_name(ice, "add-local-ip-address", address.toUtf8().constData(), &added);
+    }
+    gst_object_unref(ice);
+  }
+  g_signal_connect(webrtc_, "on-ice-candidate", G_CALLBACK(onIceCandidate), this);
+  g_signal_connect(webrtc_, "on-negotiation-needed", G_CALLBACK(onNegotiationNeeded), this);
+  g_signal_connect(webrtc_, "notify::signaling-state", G_CALLBACK(onStateNotify), this);
+  g_signal_connect(webrtc_, "notify::ice-connection-state", G_CALLBACK(onStateNotify), this);
+  g_signal_connect(webrtc_, "notify::ice-gathering-state", G_CALLBACK(onStateNotify), this);
+  g_signal_connect(webrtc_, "notify::connection-state", G_CALLBACK(onStateNotify), this);
+  g_signal_connect(webrtc_, "on-data-channel", G_CALLBACK(onDataChannelSignal), this);
+  g_signal_connect(webrtc_, "pad-added", G_CALLBACK(onPadAddedSignal), this);
+  // Data channels must be made before PLAYING; the pipeline starts at the first negotiation.
+  gst_element_set_state(pipeline_, GST_STATE_READY);
+  eventChannel_ = std::make_unique<HostEventChannel>(
+      messenger_, HostMessenger::Side::Host,
+      QStringLiteral("FlutterWebRTC/peerConnectionEvent") + flutterId_,
+      HostEventChannel::StreamHandler{
+          [this](HostEventChannel::Sink sink) { sink_ = std::move(sink); },
+          [this] { sink_ = {}; }});
+}
+
+PeerConnection::~PeerConnection() {
+  alive_.reset();
+  for (auto it = senderTracks_.begin(); it != senderTracks_.end(); ++it)
+    if (RtpSenderModel* s = sender(it.key()); s && !s->chain.isEmpty())
+      it.value()->removeConsumer(s->chain.first());
+  gst_element_set_state(pipeline_, GST_STATE_NULL);
+  g_signal_handlers_disconnect_by_data(webrtc_, this);
+  qDeleteAll(dataChannels_);
+  dataChannels_.clear();
+  gst_object_unref(pipeline_);
+}
+
+void PeerConnection::post(std::function<void()> work) { postToQtThread(alive_, std::move(work)); }
+
+void PeerConnection::postEvent(const QVariantMap& event) {
+  if (sink_) sink_(event);
+}
+
+void PeerConnection::startPipeline() {
+  if (playing_ || closedByPlugin_) return;
+  playing_ = true;
+  gst_element_set_state(pipeline_, GST_STATE_PLAYING);
+}
+
+void PeerConnection::setConfiguration(const RtcConfiguration& configuration) {
+  options_.configuration = configuration;
+  const QString& policy = configuration.bundlePolicy;
+  const GstWebRTCBundlePolicy bundle =
+      policy == QLatin1String("balanced")     ? GST_WEBRTC_BUNDLE_POLICY_BALANCED
+      : policy == QLatin1String("max-compat") ? GST_WEBRTC_BUNDLE_POLICY_MAX_COMPAT
+                                              : GST_WEBRTC_BUNDLE_POLICY_MAX_BUNDLE;
+  // The bundle policy can only be chosen before the first negotiation.
+  if (!playing_) g_object_set(webrtc_, "bundle-policy", bundle, nullptr);
+  g_object_set(webrtc_, "ice-transport-policy",
+               configuration.iceTransportPolicy == QLatin1String("relay")
+                   ? GST_WEBRTC_ICE_TRANSPORT_POLICY_RELAY
+                   : GST_WEBRTC_ICE_TRANSPORT_POLICY_ALL,
+               nullptr);
+  const GstIceServers servers = gstIceServers(configuration.iceServers);
+  g_object_set(webrtc_, "stun-server",
+               servers.stunServer.isEmpty() ? nullptr : servers.stunServer.toUtf8().constData(),
+               nullptr);
+  for (const QString& turn : servers.turnServers) {
+    gboolean added = FALSE;
+    g_signal_emit_by_name(webrtc_, "add-turn-server", turn.toUtf8().constData(), &added);
+  }
+}
+
+void PeerConnection::createOffer(const MediaConstraints& constraints,
+                                 const HostResultCallback& result) {
+  // Receive-only transceivers for what the constraints ask to receive and nothing sends yet.
+  auto wants = [&](const char* key) {
+    return constraints.mandatory.value(QLatin1String(key)) == QLatin1String("true") ||
+           constraints.optional.value(QLatin1String(key)) == QLatin1String("true");
+  };
+  auto hasKind = [&](const QString& kind) {
+    for (const RtpSenderModel& s : senders_)
+      if (s.kind == kind) return true;
+    GArray* transceivers = nullptr;
+    g_signal_emit_by_name(webrtc_, "get-transceivers", &transceivers);
+    bool found = false;
+    for (guint i = 0; transceivers && i < transceivers->len; ++i) {
+      auto* t = g_array_index(transceivers, GstWebRTCRTPTransceiver*, i);
+      GstWebRTCKind k = GST_WEBRTC_KIND_UNKNOWN;
+      g_object_get(t, "kind", &k, nullptr);
+      found = found || (kind == QLatin1String("audio") ? k == GST_WEBRTC_KIND_AUDIO
+                                                       : k == GST_WEBRTC_KIND_VIDEO);
+    }
+    if (transceivers) g_array_unref(transceivers);
+    return found;
+  };
+  if (wants("OfferToReceiveAudio") && !hasKind(QStringLiteral("audio"))) {
+    GstCaps* caps = gst_caps_from_string(
+        "application/x-rtp,media=audio,encoding-name=OPUS,payload=111,clock-rate=48000");
+    GstWebRTCRTPTransceiver* t = nullptr;
+    g_signal_emit_by_name(webrtc_, "add-transceiver", GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_RECVONLY,
+                          caps, &t);
+    gst_caps_unref(caps);
+    if (t) gst_object_unref(t);
+  }
+  if (wants("OfferToReceiveVideo") && !hasKind(QStringLiteral("video"))) {
+    GstCaps* caps = gst_caps_from_string(
+        "application/x-rtp,media=video,encoding-name=VP8,payload=96,clock-rate=90000");
+    GstWebRTCRTPTransceiver* t = nullptr;
+    g_signal_emit_by_name(webrtc_, "add-transceiver", GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_RECVONLY,
+                          caps, &t);
+    gst_caps_unref(caps);
+    if (t) gst_object_unref(t);
+  }
+  createDescription(true, result);
+}
+
+void PeerConnection::createAnswer(const MediaConstraints&, const HostResultCallback& result) {
+  createDescription(false, result);
+}
+
+void PeerConnection::createDescription(bool offer, const HostResultCallback& result) {
+  startPipeline();
+  const QString code =
+      offer ? QStringLiteral("CreateOfferFailed") : QStringLiteral("CreateAnswerFailed");
+  auto alive = std::weak_ptr<void>(alive_);
+  GstPromise* promise = makePromise(alive, [this, alive, offer, code, result](GstPromise* p) {
+    const QString error = promiseError(p);
+    QVariant description;
+    if (error.isEmpty()) {
+      GstWebRTCSessionDescription* d = nullptr;
+      gst_structure_get(gst_promise_get_reply(p), offer ? "offer" : "answer",
+                        GST_TYPE_WEBRTC_SESSION_DESCRIPTION, &d, nullptr);
+      description = descriptionMap(d);
+    }
+    postToQtThread(alive, [this, code, error, description, result] {
+      if (!error.isEmpty() || !description.isValid())
+        return result(HostReply::failure(code, QStringLiteral("Error ") + error));
+      QVariantMap map = description.toMap();
+      map.insert(QStringLiteral("sdp"), mungeLocalDescription(map.value("sdp").toString()));
+      result(HostReply::success(map));
+    });
+  });
+  g_signal_emit_by_name(webrtc_, offer ? "create-offer" : "create-answer", nullptr, promise);
+}
+
+void PeerConnection::setLocalDescription(const QVariantMap& description,
+                                         const HostResultCallback& result) {
+  setDescription(true, description, result);
+}
+
+void PeerConnection::setRemoteDescription(const QVariantMap& description,
+                                          const HostResultCallback& result) {
+  setDescription(false, description, result);
+}
+
+void PeerConnection::setDescription(bool local, const QVariantMap& description,
+                                    const HostResultCallback& result) {
+  const QString code = local ? QStringLiteral("SetLocalDescriptionFailed")
+                             : QStringLiteral("SetRemoteDescriptionFailed");
+  const QString sdp = description.value(QStringLiteral("sdp")).toString();
+  const auto type = sdpType(description.value(QStringLiteral("type")).toString());
+  GstSDPMessage* message = nullptr;
+  gst_sdp_message_new_from_text(sdp.toUtf8().constData(), &message);
+  if (!type || !message || gst_sdp_message_medias_len(message) == 0) {
+    if (message) gst_sdp_message_free(message);
+    return result(HostReply::failure(code, QStringLiteral("Error invalid session description")));
+  }
+  if (!local) readRemoteMsids(sdp);
+  startPipeline();
+  GstWebRTCSessionDescription* d = gst_webrtc_session_description_new(*type, message);
+  auto alive = std::weak_ptr<void>(alive_);
+  GstPromise* promise = makePromise(alive, [alive, code, result](GstPromise* p) {
+    const QString error = promiseError(p);
+    postToQtThread(alive, [code, error, result] {
+      if (!error.isEmpty())
+        return result(HostReply::failure(code, QStringLiteral("Error ") + error));
+      result(HostReply::success());
+    });
+  });
+  g_signal_emit_by_name(webrtc_, local ? "set-local-description" : "set-remote-description", d,
+                        promise);
+  gst_webrtc_session_description_free(d);
+}
+
+QVariant PeerConnection::localDescription() const {
+  GstWebRTCSessionDescription* d = nullptr;
+  g_object_get(webrtc_, "local-description", &d, nullptr);
+  return descriptionMap(d);
+}
+
+QVariant PeerConnection::remoteDescription() const {
+  GstWebRTCSessionDescription* d = nullptr;
+  g_object_get(webrtc_, "remote-description", &d, nullptr);
+  return descriptionMap(d);
+}
+
+void PeerConnection::addCandidate(const QVariantMap& candidate, const HostResultCallback& result) {
+  const QVariant index = candidate.value(QStringLiteral("sdpMLineIndex"));
+  const uint mline = index.isNull() ? 0u : uint(index.toLongLong());
+  const QByteArray line = candidate.value(QStringLiteral("candidate")).toString().toUtf8();
+  // webrtcbin answers a wrong candidate only in its log: the line must at least look like one.
+  if (!line.isEmpty() && !line.startsWith("candidate:") && !line.startsWith("a=candidate:"))
+    return result(HostReply::failure(QStringLiteral("AddIceCandidateFailed"),
+                                     QStringLiteral("Error invalid candidate")));
+  startPipeline();
+  g_signal_emit_by_name(webrtc_, "add-ice-candidate", mline, line.constData());
+  result(HostReply::success());
+}
+
+void PeerConnection::getStats(const QString& trackId, const HostResultCallback& result) {
+  GstPad* pad = nullptr;
+  if (!trackId.isEmpty()) {
+    for (const RtpSenderModel& s : senders_)
+      if (s.trackId == trackId) pad = s.sinkPad;
+    if (!pad) {
+      bool received = false;
+      for (const RtpReceiverModel& r : receivers_) received = received || r.trackId == trackId;
+      // A received track's statistics are the connection's (webrtcbin keys them by SSRC).
+      if (!received)
+        return result(
+            HostReply::failure(QStringLiteral("GetStatsFailed"), QStringLiteral("Error ")));
+    }
+  }
+  auto alive = std::weak_ptr<void>(alive_);
+  GstPromise* promise = makePromise(alive, [alive, result](GstPromise* p) {
+    const GstStructure* reply = gst_promise_get_reply(p);
+    QVariantMap stats = reply ? statsReply(reply) : QVariantMap{{"stats", QVariantList{}}};
+    postToQtThread(alive, [stats, result] { result(HostReply::success(stats)); });
+  });
+  g_signal_emit_by_name(webrtc_, "get-stats", pad, promise);
+}
+
+QString PeerConnection::signalingState() const {
+  return signalingText(intProperty(webrtc_, "signaling-state"));
+}
+
+QString PeerConnection::iceGatheringState() const {
+  return enumNick(GST_TYPE_WEBRTC_ICE_GATHERING_STATE, intProperty(webrtc_, "ice-gathering-state"));
+}
+
+QString PeerConnection::iceConnectionState() const {
+  return enumNick(GST_TYPE_WEBRTC_ICE_CONNECTION_STATE,
+                  intProperty(webrtc_, "ice-connection-state"));
+}
+
+QString PeerConnection::connectionState() const {
+  if (failedByFingerprint_) return QStringLiteral("failed");
+  return enumNick(GST_TYPE_WEBRTC_PEER_CONNECTION_STATE, intProperty(webrtc_, "connection-state"));
+}
+
+DataChannel* PeerConnection::createDataChannel(const QString& label, const QVariant& dict) {
+  GstStructure* options = nullptr;
+  if (dict.typeId() == QMetaType::QVariantMap) {
+    const QVariantMap map = dict.toMap();
+    options = gst_structure_new_empty("data-channel-options");
+    if (map.contains("id"))
+      gst_structure_set(options, "id", G_TYPE_INT, map.value("id").toInt(), nullptr);
+    if (map.contains("ordered"))
+      gst_structure_set(options, "ordered", G_TYPE_BOOLEAN, map.value("ordered").toBool(), nullptr);
+    if (map.contains("maxRetransmits") && map.value("maxRetransmits").toInt() >= 0)
+      gst_structure_set(options, "max-retransmits", G_TYPE_INT, map.value("maxRetransmits").toInt(),
+                        nullptr);
+    if (map.contains("negotiated"))
+      gst_structure_set(options, "negotiated", G_TYPE_BOOLEAN, map.value("negotiated").toBool(),
+                        nullptr);
+    if (map.contains("protocol"))
+      gst_structure_set(options, "protocol", G_TYPE_STRING,
+                        map.value("protocol").toString().toUtf8().constData(), nullptr);
+  }
+  GstWebRTCDataChannel* channel = nullptr;
+  g_signal_emit_by_name(webrtc_, "create-data-channel", label.toUtf8().constData(), options,
+                        &channel);
+  if (options) gst_structure_free(options);
+  if (!channel) return nullptr;
+  auto* dc = new DataChannel(*this, webrtc_, channel, newUpperUuid(), messenger_);
+  gst_object_unref(channel);
+  dataChannels_.insert(dc->flutterChannelId(), dc);
+  return dc;
+}
+
+void PeerConnection::removeDataChannel(const QString& id) { delete dataChannels_.take(id); }
+
+void PeerConnection::onRemoteDataChannel(GstWebRTCDataChannel* channel) {
+  auto* dc = new DataChannel(*this, webrtc_, channel, newUpperUuid(), messenger_);
+  if (dc->streamId() == -1) {
+    delete dc;
+    return;
+  }
+  dataChannels_.insert(dc->flutterChannelId(), dc);
+  postEvent({{"event", "didOpenDataChannel"},
+             {"id", dc->streamId()},
+             {"label", dc->label()},
+             {"flutterId", dc->flutterChannelId()}});
+}
+
+// --- signals from webrtcbin's threads ---
+
+void PeerConnection::onIceCandidate(GstElement*, unsigned mline, const char* candidate,
+                                    PeerConnection* self) {
+  const QString line = QString::fromUtf8(candidate);
+  self->post([self, mline, line] {
+    // The mid of the m-line the candidate belongs to.
+    QString mid;
+    GstWebRTCRTPTransceiver* t = nullptr;
+    g_signal_emit_by_name(self->webrtc_, "get-transceiver", int(mline), &t);
+    if (t) {
+      gchar* m = nullptr;
+      g_object_get(t, "mid", &m, nullptr);
+      mid = QString::fromUtf8(m);
+      g_free(m);
+      gst_object_unref(t);
+    }
+    if (mid.isEmpty()) mid = QString::number(mline);
+    self->postEvent(
+        {{"event", "onCandidate"},
+         {"candidate",
+          QVariantMap{{"candidate", line}, {"sdpMLineIndex", int(mline)}, {"sdpMid", mid}}}});
+  });
+}
+
+void PeerConnection::onNegotiationNeeded(GstElement*, PeerConnection* self) {
+  self->post([self] { self->postEvent({{"event", "onRenegotiationNeeded"}}); });
+}
+
+void PeerConnection::onStateNotify(GstElement*, void* pspec, PeerConnection* self) {
+  const QByteArray name(static_cast<GParamSpec*>(pspec)->name);
+  self->post([self, name] {
+    if (name == "signaling-state")
+      self->postEvent({{"event", "signalingState"}, {"state", self->signalingState()}});
+    else if (name == "ice-connection-state")
+      self->postEvent({{"event", "iceConnectionState"}, {"state", self->iceConnectionState()}});
+    else if (name == "ice-gathering-state")
+      self->postEvent({{"event", "iceGatheringState"}, {"state", self->iceGatheringState()}});
+    else if (name == "connection-state") {
+      if (self->connectionState() == QLatin1String("connected")) self->checkRemoteFingerprint();
+      self->postEvent({{"event", "peerConnectionState"}, {"state", self->connectionState()}});
+    }
+  });
+}
+
+void PeerConnection::onDataChannelSignal(GstElement*, GstWebRTCDataChannel* channel,
+                                         PeerConnection* self) {
+  gst_object_ref(channel);
+  self->post([self, channel] {
+    self->onRemoteDataChannel(channel);
+    gst_object_unref(channel);
+  });
+}
+
+bool PeerConnection::remoteCertificateMatches() const {
+  QString fingerprint;
+  {
+    QMutexLocker lock(&fingerprintMutex_);
+    fingerprint = remoteFingerprint_;
+  }
+  // A description without a fingerprint leaves nothing to check the peer against.
+  if (fingerprint.isEmpty()) return false;
+  GstWebRTCSCTPTransport* sctp = nullptr;
+  GObject* dtls = nullptr;
+  g_object_get(webrtc_, "sctp-transport", &sctp, nullptr);
+  if (sctp) {
+    g_object_get(sctp, "transport", &dtls, nullptr);
+    gst_object_unref(sctp);
+  }
+  if (!dtls) {
+    GstWebRTCRTPTransceiver* t = nullptr;
+    g_signal_emit_by_name(webrtc_, "get-transceiver", 0, &t);
+    if (t) {
+      GstWebRTCRTPSender* s = nullptr;
+      g_object_get(t, "sender", &s, nullptr);
+      if (s) {
+        g_object_get(s, "transport", &dtls, nullptr);
+        gst_object_unref(s);
+      }
+      gst_object_unref(t);
+    }
+  }
+  if (!dtls) return false;
+  gchar* pem = nullptr;
+  g_object_get(dtls, "remote-certificate", &pem, nullptr);
+  g_object_unref(dtls);
+  if (!pem) return false;
+  const QString certificate = QString::fromUtf8(pem);
+  g_free(pem);
+  const int space = fingerprint.indexOf(QLatin1Char(' '));
+  const QString hash = fingerprint.left(space).toLower();
+  const QString expected = fingerprint.mid(space + 1).trimmed().toUpper();
+  return certificateFingerprint(certificate, hash) == expected;
+}
+
+void PeerConnection::checkRemoteFingerprint() {
+  if (fingerprintChecked_) return;
+  fingerprintChecked_ = true;
+  if (remoteCertificateMatches()) return;
+  // The peer's certificate is not the one the remote description promised: end the connection.
+  consoleLog(QStringLiteral("the remote certificate does not match the description's fingerprint"));
+  failedByFingerprint_ = true;
+  gst_element_set_state(pipeline_, GST_STATE_NULL);
+  postEvent({{"event", "peerConnectionState"}, {"state", QStringLiteral("failed")}});
+}
+
+void PeerConnection::readRemoteMsids(const QString& sdp) {
+  QString mid;
+  QString msidLine;
+  QString fingerprint;
+  // A section's "a=msid:" (or, failing that, its "a=ssrc:N msid:") names its stream and track.
+  QString kind;
+  auto endSection = [&] {
+    const QStringList parts = msidLine.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (!mid.isEmpty() && (kind == QLatin1String("audio") || kind == QLatin1String("video"))) {
+      if (!remoteMsidByMid_.contains(mid)) remoteSectionOrder_.append(mid);
+      remoteMsidByMid_.insert(
+          mid, {parts.value(0, newUpperUuid()), parts.value(1, newUpperUuid()), kind});
+    }
+    mid.clear();
+    msidLine.clear();
+  };
+  for (const QString& raw : sdp.split(QLatin1Char('\n'))) {
+    const QString line = raw.trimmed();
+    if (line.startsWith(QLatin1String("m="))) {
+      endSection();
+      kind = line.mid(2).section(QLatin1Char(' '), 0, 0);
+    } else if (line.startsWith(QLatin1String("a=mid:"))) {
+      mid = line.mid(6);
+    } else if (line.startsWith(QLatin1String("a=msid:"))) {
+      msidLine = line.mid(7);
+    } else if (line.startsWith(QLatin1String("a=ssrc:")) &&
+               line.contains(QLatin1String(" msid:"))) {
+      if (msidLine.isEmpty()) msidLine = line.section(QLatin1String(" msid:"), 1);
+    } else if (line.startsWith(QLatin1String("a=fingerprint:")) && fingerprint.isEmpty()) {
+      fingerprint = line.mid(14);
+    }
+  }
+  endSection();
+  QMutexLocker lock(&fingerprintMutex_);
+  remoteFingerprint_ = fingerprint;
+}
+
+QString PeerConnection::mungeLocalDescription(const QString& sdp) const {
+  // webrtcbin names each media section's track after its transceiver ("a=ssrc:N msid:S
+  // webrtctransceiverK"); the far side must see the stream and track ids this side's senders hold.
+  const QStringList lines = sdp.split(QStringLiteral("\r\n"));
+  static const QRegularExpression ssrcMsid(QStringLiteral("^a=ssrc:(\\d+) msid:(\\S+) (\\S+)$"));
+  // First pass: which section belongs to which sender. A transceiver with a mid owns the section
+  // of that mid; the others take the media sections without a known mid in their order, which is
+  // the order webrtcbin writes them in.
+  QHash<QString, const RtpSenderModel*> senderByMid;
+  QList<const RtpSenderModel*> unnamed;
+  GArray* transceivers = nullptr;
+  g_signal_emit_by_name(webrtc_, "get-transceivers", &transceivers);
+  for (guint i = 0; transceivers && i < transceivers->len; ++i) {
+    auto* t = g_array_index(transceivers, GstWebRTCRTPTransceiver*, i);
+    const RtpSenderModel* owner = nullptr;
+    for (const RtpSenderModel& s : senders_)
+      if (s.transceiver == t && !s.trackId.isEmpty()) owner = &s;
+    gchar* mid = nullptr;
+    g_object_get(t, "mid", &mid, nullptr);
+    if (mid)
+      senderByMid.insert(QString::fromUtf8(mid), owner);
+    else
+      unnamed.append(owner);
+    g_free(mid);
+  }
+  if (transceivers) g_array_unref(transceivers);
+  QHash<int, const RtpSenderModel*> senderBySection;
+  int section = -1;
+  bool media = false;
+  for (const QString& line : lines) {
+    if (line.startsWith(QLatin1String("m="))) {
+      ++section;
+      media = !line.startsWith(QLatin1String("m=application"));
+    } else if (media && line.startsWith(QLatin1String("a=mid:"))) {
+      const QString mid = line.mid(6);
+      if (senderByMid.contains(mid))
+        senderBySection.insert(section, senderByMid.value(mid));
+      else if (!unnamed.isEmpty())
+        senderBySection.insert(section, unnamed.takeFirst());
+    }
+  }
+  QStringList out;
+  section = -1;
+  const RtpSenderModel* current = nullptr;
+  for (const QString& line : lines) {
+    if (line.startsWith(QLatin1String("m="))) current = senderBySection.value(++section);
+    if (current) {
+      const QString msid =
+          current->streamIds.value(0, QStringLiteral("-")) + QLatin1Char(' ') + current->trackId;
+      if (line.startsWith(QLatin1String("a=msid:"))) continue;
+      const auto match = ssrcMsid.match(line);
+      if (match.hasMatch()) {
+        out.append(QStringLiteral("a=ssrc:") + match.captured(1) + QStringLiteral(" msid:") + msid);
+        continue;
+      }
+      if (line.startsWith(QLatin1String("a=mid:"))) {
+        out.append(line);
+        out.append(QStringLiteral("a=msid:") + msid);
+        continue;
+      }
+    }
+    out.append(line);
+  }
+  return out.join(QStringLiteral("\r\n"));
+}
+
+void PeerConnection::onPadAddedSignal(GstElement*, GstPad* pad, PeerConnection* self) {
+  if (GST_PAD_DIRECTION(pad) != GST_PAD_SRC) return;
+  self->onPadAdded(pad);
+}
+
+// Runs on the streaming thread: the pad must be linked before its first buffer is pushed.
+void PeerConnection::onPadAdded(GstPad* pad) {
+  // The decoded measure is kept by pad: the transceiver's mid may not be readable yet here.
+  const QString key = QString::fromUtf8(GST_PAD_NAME(pad));
+  if (!remoteCertificateMatches()) {
+    // Media from a peer that is not the one described is dropped undecoded; the Qt thread ends
+    // the connection.
+    GstElement* drop = makeElement("fakesink");
+    gst_bin_add(GST_BIN(pipeline_), drop);
+    gst_element_sync_state_with_parent(drop);
+    GstPad* dropPad = gst_element_get_static_pad(drop, "sink");
+    gst_pad_link(pad, dropPad);
+    gst_object_unref(dropPad);
+    post([this] { checkRemoteFingerprint(); });
+    return;
+  }
+  GstElement* decode = makeElement("decodebin");
+  gst_bin_add(GST_BIN(pipeline_), decode);
+  auto levels = decodedLevels_;
+  struct DecodeContext {
+    PeerConnection* self;
+    QString mid;
+    std::shared_ptr<QHash<QString, double>> levels;
+  };
+  auto* context = new DecodeContext{this, key, levels};
+  g_signal_connect_data(
+      decode, "pad-added", G_CALLBACK(+[](GstElement*, GstPad* decoded, gpointer data) {
+        auto* c = static_cast<DecodeContext*>(data);
+        c->self->onDecodedPad(decoded, c->mid);
+      }),
+      context, [](gpointer data, GClosure*) { delete static_cast<DecodeContext*>(data); },
+      GConnectFlags(0));
+  gst_element_sync_state_with_parent(decode);
+  GstPad* sinkPad = gst_element_get_static_pad(decode, "sink");
+  gst_pad_link(pad, sinkPad);
+  gst_object_unref(sinkPad);
+}
+
+namespace {
+struct LevelProbe {
+  std::shared_ptr<QHash<QString, double>> levels;
+  QString mid;
+  bool video;
+};
+QMutex levelsMutex;
+}  // namespace
+
+void PeerConnection::onDecodedPad(GstPad* pad, const QString& mid) {
+  GstCaps* caps = gst_pad_get_current_caps(pad);
+  const bool video =
+      caps &&
+      QByteArray(gst_structure_get_name(gst_caps_get_structure(caps, 0))).startsWith("video/");
+  if (caps) gst_caps_unref(caps);
+  const char* description =
+      video ? "videoconvert ! video/x-raw,format=I420 ! fakesink name=sink sync=false"
+      : options_.nullSpeaker
+          ? "audioconvert ! audio/x-raw,format=S16LE ! fakesink name=sink sync=false"
+          : "audioconvert ! audio/x-raw,format=S16LE ! tee name=t ! queue ! fakesink name=sink "
+            "sync=false t. ! queue ! audioconvert ! audioresample ! autoaudiosink";
+  GError* error = nullptr;
+  GstElement* bin = gst_parse_bin_from_description(description, TRUE, &error);
+  if (!bin) {
+    if (error) g_error_free(error);
+    return;
+  }
+  gst_bin_add(GST_BIN(pipeline_), bin);
+  GstElement* sink = gst_bin_get_by_name(GST_BIN(bin), "sink");
+  GstPad* sinkPad = gst_element_get_static_pad(sink, "sink");
+  auto* probe = new LevelProbe{decodedLevels_, mid, video};
+  gst_pad_add_probe(
+      sinkPad, GST_PAD_PROBE_TYPE_BUFFER,
+      [](GstPad*, GstPadProbeInfo* info, gpointer data) -> GstPadProbeReturn {
+        auto* p = static_cast<LevelProbe*>(data);
+        GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+        GstMapInfo map;
+        if (!gst_buffer_map(buffer, &map, GST_MAP_READ)) return GST_PAD_PROBE_OK;
+        const double level = frameLevel(map.data, qsizetype(map.size), p->video);
+        gst_buffer_unmap(buffer, &map);
+        QMutexLocker lock(&levelsMutex);
+        p->levels->insert(p->mid, level);
+        return GST_PAD_PROBE_OK;
+      },
+      probe, [](gpointer data) { delete static_cast<LevelProbe*>(data); });
+  gst_object_unref(sinkPad);
+  gst_object_unref(sink);
+  gst_element_sync_state_with_parent(bin);
+  GstPad* binSink = gst_element_get_static_pad(bin, "sink");
+  gst_pad_link(pad, binSink);
+  gst_object_unref(binSink);
+  // The track is bound by what the decoder found: webrtcbin 1.22 may name the wrong transceiver on
+  // a bundled source pad.
+  const QString kind = video ? QStringLiteral("video") : QStringLiteral("audio");
+  post([this, mid, kind] { bindRemoteMedia(mid, kind); });
+}
+
+double PeerConnection::decodedLevel(const QString& trackId) const {
+  const RemoteTrack track = remoteTracks_.value(trackId);
+  QMutexLocker lock(&levelsMutex);
+  return decodedLevels_->value(track.padKey, -1);
+}
+
+void PeerConnection::bindRemoteMedia(const QString& padKey, const QString& kind) {
+  if (closedByPlugin_) return;
+  if (!fingerprintChecked_) checkRemoteFingerprint();
+  // The remote description's first section of this kind not bound yet names the track.
+  QString mid;
+  RemoteMsid msid{newUpperUuid(), newUpperUuid(), kind};
+  for (const QString& m : std::as_const(remoteSectionOrder_)) {
+    const RemoteMsid candidate = remoteMsidByMid_.value(m);
+    if (candidate.kind != kind || boundMids_.contains(m)) continue;
+    mid = m;
+    msid = candidate;
+    break;
+  }
+  boundMids_.insert(mid);
+  RemoteTrack track{msid.track, kind, msid.stream, mid, padKey, true};
+  RtpReceiverModel receiver{newUpperUuid(), track.id, kind};
+  receivers_.append(receiver);
+  const QVariantMap trackMap{{"enabled", true},   {"id", track.id},       {"kind", kind},
+                             {"label", track.id}, {"readyState", "live"}, {"remote", true}};
+  QVariantList audio;
+  QVariantList video;
+  (kind == QLatin1String("video") ? video : audio).append(trackMap);
+  const QVariantMap streamMap{{"streamId", track.streamId},
+                              {"ownerTag", flutterId_},
+                              {"audioTracks", audio},
+                              {"videoTracks", video}};
+  const bool newStream = !remoteStreams_.contains(track.streamId);
+  if (newStream)
+    postEvent({{"event", "onAddStream"},
+               {"streamId", track.streamId},
+               {"audioTracks", audio},
+               {"videoTracks", video}});
+  if (!sink_) return;  // the track is stored only while someone listens
+  remoteTracks_.insert(track.id, track);
+  remoteStreams_.insert(track.streamId, track.streamId);
+  QVariantMap event{{"event", "onTrack"},
+                    {"track", trackMap},
+                    {"receiver", receiverMap(receiver)},
+                    {"streams", QVariantList{streamMap}}};
+  for (const QVariant& t : transceiverMaps())
+    if (t.toMap().value("mid").toString() == mid) event.insert(QStringLiteral("transceiver"), t);
+  postEvent(event);
+}
+
+QStringList PeerConnection::remoteStreamIds() const { return remoteStreams_.keys(); }
+
+// --- senders ---
+
+const RtpSenderModel* PeerConnection::addTrack(LocalMediaTrack& track, const QStringList& streamIds,
+                                               const QString& direction) {
+  const bool video = track.kind() == QLatin1String("video");
+  const QString description =
+      QStringLiteral(
+          "appsrc name=src is-live=true format=time do-timestamp=true caps=\"%1\" ! "
+          "queue leaky=downstream max-size-buffers=8 ! ")
+          .arg(track.capsText()) +
+      (video ? QStringLiteral(
+                   "videoconvert ! videoscale ! videorate ! valve name=valve ! "
+                   "vp8enc name=encoder deadline=1 cpu-used=8 error-resilient=1 "
+                   "keyframe-max-dist=60 target-bitrate=800000 ! rtpvp8pay ! capsfilter caps="
+                   "\"application/x-rtp,media=video,encoding-name=VP8,payload=96\"")
+             : QStringLiteral("audioconvert ! audioresample ! valve name=valve ! opusenc "
+                              "name=encoder ! rtpopuspay ! capsfilter caps="
+                              "\"application/x-rtp,media=audio,encoding-name=OPUS,payload=111\""));
+  GError* error = nullptr;
+  GstElement* bin = gst_parse_bin_from_description(description.toUtf8().constData(), TRUE, &error);
+  if (error) {
+    consoleLog(QStringLiteral("cannot send the track: ") + QString::fromUtf8(error->message));
+    g_error_free(error);
+    if (bin) gst_object_unref(bin);
+    return nullptr;
+  }
+  gst_bin_add(GST_BIN(pipeline_), bin);
+  GstPad* sinkPad = gst_element_request_pad_simple(webrtc_, "sink_%u");
+  if (!streamIds.isEmpty())
+    g_object_set(sinkPad, "msid", streamIds.first().toUtf8().constData(), nullptr);
+  GstPad* binSrc = gst_element_get_static_pad(bin, "src");
+  gst_pad_link(binSrc, sinkPad);
+  gst_object_unref(binSrc);
+  GstWebRTCRTPTransceiver* transceiver = nullptr;
+  g_object_get(sinkPad, "transceiver", &transceiver, nullptr);
+  if (transceiver) {
+    g_object_set(transceiver, "direction",
+                 direction == QLatin1String("sendonly")
+                     ? GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDONLY
+                     : GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV,
+                 nullptr);
+    gst_object_unref(transceiver);  // webrtcbin keeps it for the pipeline's life
+  }
+  RtpSenderModel model;
+  model.senderId = newUpperUuid();
+  model.trackId = track.id();
+  model.kind = track.kind();
+  model.streamIds = streamIds;
+  model.sinkPad = sinkPad;
+  model.transceiver = transceiver;
+  model.parameters.transactionId = newUpperUuid();
+  model.chain = {bin};
+  startPipeline();
+  gst_element_sync_state_with_parent(bin);
+  GstElement* src = gst_bin_get_by_name(GST_BIN(bin), "src");
+  track.addConsumer(src);
+  model.chain = {src, bin};
+  gst_object_unref(src);
+  senders_.append(model);
+  senderTracks_.insert(model.senderId, &track);
+  return &senders_.last();
+}
+
+RtpSenderModel* PeerConnection::sender(const QString& senderId) {
+  for (RtpSenderModel& s : senders_)
+    if (s.senderId == senderId) return &s;
+  return nullptr;
+}
+
+bool PeerConnection::replaceTrack(const QString& senderId, LocalMediaTrack* track) {
+  RtpSenderModel* s = sender(senderId);
+  if (!s || s->chain.isEmpty()) return false;
+  if (LocalMediaTrack* old = senderTracks_.take(senderId)) old->removeConsumer(s->chain.first());
+  s->trackId.clear();
+  if (track) {
+    track->addConsumer(s->chain.first());
+    senderTracks_.insert(senderId, track);
+    s->trackId = track->id();
+  }
+  return true;
+}
+
+bool PeerConnection::removeTrack(const QString& senderId) {
+  RtpSenderModel* s = sender(senderId);
+  if (!s) return false;
+  replaceTrack(senderId, nullptr);
+  if (s->transceiver)
+    g_object_set(s->transceiver, "direction", GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_RECVONLY,
+                 nullptr);
+  return true;
+}
+
+void PeerConnection::applySenderParameters(RtpSenderModel& s) {
+  if (s.chain.size() < 2 || s.parameters.encodings.isEmpty()) return;
+  const RtpEncoding& e = s.parameters.encodings.first();
+  GstBin* bin = GST_BIN(s.chain.at(1));
+  if (GstElement* valve = gst_bin_get_by_name(bin, "valve")) {
+    g_object_set(valve, "drop", !e.active, nullptr);
+    gst_object_unref(valve);
+  }
+  if (GstElement* encoder = gst_bin_get_by_name(bin, "encoder")) {
+    if (e.maxBitrate) {
+      if (s.kind == QLatin1String("video"))
+        g_object_set(encoder, "target-bitrate", int(*e.maxBitrate), nullptr);
+      else
+        g_object_set(encoder, "bitrate", int(qBound(qint64(4000), *e.maxBitrate, qint64(650000))),
+                     nullptr);
+    }
+    gst_object_unref(encoder);
+  }
+}
+
+QVariantMap PeerConnection::senderMap(const RtpSenderModel& s) const {
+  QVariantMap track;
+  if (!s.trackId.isEmpty())
+    track = {{"enabled", true},    {"id", s.trackId},      {"kind", s.kind},
+             {"label", s.trackId}, {"readyState", "live"}, {"remote", true}};
+  return {{"senderId", s.senderId},
+          {"ownsTrack", true},
+          {"rtpParameters", rtpParametersToMap(s.parameters)},
+          {"track", track},
+          {"dtmfSender",
+           QVariantMap{{"dtmfSenderId", s.senderId}, {"interToneGap", 0.0}, {"duration", 0.0}}}};
+}
+
+QVariantMap PeerConnection::receiverMap(const RtpReceiverModel& r) const {
+  return {{"receiverId", r.receiverId},
+          {"rtpParameters", rtpParametersToMap(RtpParameters{})},
+          {"track", QVariantMap{{"enabled", true},
+                                {"id", r.trackId},
+                                {"kind", r.kind},
+                                {"label", r.trackId},
+                                {"readyState", "live"},
+                                {"remote", true}}}};
+}
+
+QVariantList PeerConnection::transceiverMaps() const {
+  QVariantList out;
+  GArray* transceivers = nullptr;
+  g_signal_emit_by_name(webrtc_, "get-transceivers", &transceivers);
+  for (guint i = 0; transceivers && i < transceivers->len; ++i) {
+    auto* t = g_array_index(transceivers, GstWebRTCRTPTransceiver*, i);
+    gchar* m = nullptr;
+    GstWebRTCRTPTransceiverDirection direction{};
+    g_object_get(t, "mid", &m, "direction", &direction, nullptr);
+    const QString mid = QString::fromUtf8(m);
+    g_free(m);
+    QVariantMap senderMapValue;
+    for (const RtpSenderModel& s : senders_)
+      if (s.transceiver == t) senderMapValue = senderMap(s);
+    out.append(QVariantMap{
+        {"transceiverId", mid},
+        {"mid", mid},
+        {"direction", enumNick(GST_TYPE_WEBRTC_RTP_TRANSCEIVER_DIRECTION, int(direction))},
+        {"sender", senderMapValue},
+        {"receiver", QVariantMap{}}});
+  }
+  if (transceivers) g_array_unref(transceivers);
+  return out;
+}
+
+void PeerConnection::close() {
+  if (closedByPlugin_) return;
+  closedByPlugin_ = true;
+  for (auto it = senderTracks_.begin(); it != senderTracks_.end(); ++it)
+    if (RtpSenderModel* s = sender(it.key()); s && !s->chain.isEmpty())
+      it.value()->removeConsumer(s->chain.first());
+  senderTracks_.clear();
+  gst_element_set_state(pipeline_, GST_STATE_NULL);
+  remoteStreams_.clear();
+  remoteTracks_.clear();
+  for (DataChannel* dc : std::as_const(dataChannels_)) dc->clearObserver();
+}

@@ -1,0 +1,213 @@
+#pragma once
+#include "media_bridge/host/gst_forward.h"
+// One peer connection of the bridge: a pipeline of its own around one webrtcbin, its event channel,
+// its data channels and the bridge's own model of senders, receivers and transceivers (webrtcbin's
+// senders hold no track and no parameters). Every member is touched on the Qt thread only:
+// webrtcbin's signals arrive on its threads and are moved to the Qt thread, in order, before they
+// touch anything here.
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QSet>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+
+#include "common/host/host_channel.h"
+#include "media_bridge/host/rtc_configuration.h"
+#include "media_bridge/host/rtp_parameters.h"
+
+typedef struct _GBytes GBytes;  // NOLINT(bugprone-reserved-identifier): GStreamer's own name
+class LocalMediaTrack;
+class PeerConnection;
+
+using HostResultCallback = std::function<void(HostReply)>;
+
+class DataChannel : public QObject {
+  Q_OBJECT
+public:
+  DataChannel(PeerConnection& pc, GstElement* webrtc, GstWebRTCDataChannel* channel,
+              QString flutterId, HostMessenger& messenger);
+  ~DataChannel() override;
+  const QString& flutterChannelId() const { return flutterId_; }
+  int streamId() const;
+  QString label() const;
+  QString stateText() const;
+  quint64 bufferedAmount() const;
+  void send(const QVariant& data, bool binary);
+  void close();
+  // Stops events: nothing more is posted or queued.
+  void clearObserver();
+
+private:
+  struct Outgoing {
+    QByteArray bytes;
+    bool binary = false;
+  };
+  void transmit(const Outgoing& message);
+  void sendEmpty(bool binary);
+  void flushPending();
+  void sendEvent(const QVariantMap& event);
+  void postText(const QByteArray& bytes);
+  void postBinary(const QByteArray& bytes);
+  static void onMessageString(GstWebRTCDataChannel*, const char* text, DataChannel* self);
+  static void onMessageData(GstWebRTCDataChannel*, GBytes* data, DataChannel* self);
+  static void onStateNotify(GstWebRTCDataChannel*, void*, DataChannel* self);
+  static void onBufferedNotify(GstWebRTCDataChannel*, void*, DataChannel* self);
+
+  GstElement* webrtc_;
+  GstWebRTCDataChannel* channel_;
+  // Messages held behind an empty one until webrtcbin's queue has drained, so order is kept.
+  QList<Outgoing> pending_;
+  QString peerConnectionId_;
+  QString flutterId_;
+  std::unique_ptr<HostEventChannel> eventChannel_;
+  HostEventChannel::Sink sink_;
+  QList<QVariantMap> eventQueue_;
+  quint64 lastBufferedAmount_ = 0;
+  bool observing_ = true;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+struct RemoteTrack {
+  QString id;
+  QString kind;
+  QString streamId;
+  QString mid;
+  QString padKey;  // webrtcbin's source pad the track arrives on
+  bool enabled = true;
+};
+
+struct RtpSenderModel {
+  QString senderId;
+  QString trackId;  // empty: no track
+  QString kind;
+  QStringList streamIds;
+  RtpParameters parameters;
+  GstPad* sinkPad = nullptr;  // webrtcbin's pad the track is fed into
+  GstWebRTCRTPTransceiver* transceiver = nullptr;
+  QList<GstElement*> chain;  // appsrc ... payloader, in the connection's pipeline
+};
+
+struct RtpReceiverModel {
+  QString receiverId;
+  QString trackId;
+  QString kind;
+};
+
+class PeerConnection : public QObject {
+  Q_OBJECT
+public:
+  struct Options {
+    RtcConfiguration configuration;
+    MediaConstraints constraints;
+    QStringList localAddresses;  // empty: every interface's addresses
+    bool zeroPlayoutDelay = false;
+    bool nullSpeaker = false;  // decode remote audio into nothing (tests, the sandbox)
+  };
+  PeerConnection(QString flutterId, Options options, HostMessenger& messenger);
+  ~PeerConnection() override;
+
+  const QString& flutterId() const { return flutterId_; }
+  bool closedByPlugin() const { return closedByPlugin_; }
+
+  void createOffer(const MediaConstraints& constraints, const HostResultCallback& result);
+  void createAnswer(const MediaConstraints& constraints, const HostResultCallback& result);
+  void setLocalDescription(const QVariantMap& description, const HostResultCallback& result);
+  void setRemoteDescription(const QVariantMap& description, const HostResultCallback& result);
+  QVariant localDescription() const;
+  QVariant remoteDescription() const;
+  void addCandidate(const QVariantMap& candidate, const HostResultCallback& result);
+  void getStats(const QString& trackId, const HostResultCallback& result);
+  void setConfiguration(const RtcConfiguration& configuration);
+
+  QString signalingState() const;
+  QString iceGatheringState() const;
+  QString iceConnectionState() const;
+  QString connectionState() const;
+
+  // Data channels; nullptr when webrtcbin gives none.
+  DataChannel* createDataChannel(const QString& label, const QVariant& dict);
+  DataChannel* dataChannel(const QString& id) const { return dataChannels_.value(id); }
+  void removeDataChannel(const QString& id);
+
+  // Media.
+  const RtpSenderModel* addTrack(LocalMediaTrack& track, const QStringList& streamIds,
+                                 const QString& direction = QStringLiteral("sendrecv"));
+  bool removeTrack(const QString& senderId);
+  RtpSenderModel* sender(const QString& senderId);
+  const QList<RtpSenderModel>& senders() const { return senders_; }
+  const QList<RtpReceiverModel>& receivers() const { return receivers_; }
+  QVariantList transceiverMaps() const;
+  QVariantMap senderMap(const RtpSenderModel& sender) const;
+  QVariantMap receiverMap(const RtpReceiverModel& receiver) const;
+  const QHash<QString, RemoteTrack>& remoteTracks() const { return remoteTracks_; }
+  QStringList remoteStreamIds() const;
+  // Replaces a sender's track without renegotiation; a null track detaches.
+  bool replaceTrack(const QString& senderId, LocalMediaTrack* track);
+  void applySenderParameters(RtpSenderModel& sender);
+  // The measure of what was decoded on a remote track: RMS of audio in [0, 1], mean luma of video
+  // in [0, 255]; -1 before anything arrived.
+  double decodedLevel(const QString& trackId) const;
+
+  void close();
+
+private:
+  void startPipeline();
+  void post(std::function<void()> work);
+  void postEvent(const QVariantMap& event);
+  void onRemoteDataChannel(GstWebRTCDataChannel* channel);
+  void onPadAdded(GstPad* pad);
+  void onDecodedPad(GstPad* pad, const QString& mid);
+  void bindRemoteMedia(const QString& padKey, const QString& kind);
+  QString mungeLocalDescription(const QString& sdp) const;
+  void readRemoteMsids(const QString& sdp);
+  void createDescription(bool offer, const HostResultCallback& result);
+  void setDescription(bool local, const QVariantMap& description, const HostResultCallback& result);
+  void checkRemoteFingerprint();
+  // Whether the DTLS peer's certificate has the remote description's fingerprint. Any thread.
+  bool remoteCertificateMatches() const;
+
+  static void onIceCandidate(GstElement*, unsigned mline, const char* candidate,
+                             PeerConnection* self);
+  static void onNegotiationNeeded(GstElement*, PeerConnection* self);
+  static void onStateNotify(GstElement*, void* pspec, PeerConnection* self);
+  static void onDataChannelSignal(GstElement*, GstWebRTCDataChannel* channel, PeerConnection* self);
+  static void onPadAddedSignal(GstElement*, GstPad* pad, PeerConnection* self);
+
+  QString flutterId_;
+  Options options_;
+  HostMessenger& messenger_;
+  GstElement* pipeline_ = nullptr;
+  GstElement* webrtc_ = nullptr;
+  bool playing_ = false;
+  bool closedByPlugin_ = false;
+  bool fingerprintChecked_ = false;
+  bool failedByFingerprint_ = false;
+  std::unique_ptr<HostEventChannel> eventChannel_;
+  HostEventChannel::Sink sink_;
+  QHash<QString, DataChannel*> dataChannels_;
+  QHash<QString, QString> remoteStreams_;  // stream id -> stream id (held for lookups)
+  QHash<QString, RemoteTrack> remoteTracks_;
+  struct RemoteMsid {
+    QString stream;
+    QString track;
+    QString kind;
+  };
+  QHash<QString, RemoteMsid> remoteMsidByMid_;
+  QStringList remoteSectionOrder_;  // the media sections' mids in the description's order
+  QSet<QString> boundMids_;
+  mutable QMutex fingerprintMutex_;
+  QString remoteFingerprint_;
+  QList<RtpSenderModel> senders_;
+  QList<RtpReceiverModel> receivers_;
+  QHash<QString, LocalMediaTrack*> senderTracks_;  // sender id -> track feeding it
+  std::shared_ptr<QHash<QString, double>> decodedLevels_;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+
+public:
+  // The connection's remote streams (by stream id) for lookups of the table.
+  bool hasRemoteStream(const QString& id) const { return remoteStreams_.contains(id); }
+  QString configurationSdpSemantics() const { return options_.configuration.sdpSemantics; }
+};

@@ -1,0 +1,271 @@
+// Two peer connections made through the application's proxies, on the host bridge of this
+// process, with ICE limited to 127.0.0.1 and the signalling relayed by the test.
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QRegularExpression>
+#include <QSet>
+
+#include "media_bridge/host/flutter_webrtc_plugin.h"
+#include "media_bridge/host/media_capture.h"
+#include "media_bridge/host/peer_connection.h"
+#include "media_bridge/webrtc_native.h"
+#include "support/async.h"
+
+namespace {
+
+class MediaBridgeLoopback : public ::testing::Test {
+protected:
+  void SetUp() override {
+    WebRTC::reset();
+    plugin_ = std::make_unique<FlutterWebRTCPlugin>(
+        HostMessenger::instance(), MediaBridgeSettings{true, {QStringLiteral("127.0.0.1")}});
+  }
+  void TearDown() override {
+    a_.reset();
+    b_.reset();
+    plugin_.reset();
+  }
+
+  // Makes both connections and relays every candidate to the other side.
+  void makePair() {
+    a_ = std::move(runTask(RTCFactoryNative::createPeerConnection({})).value().connection);
+    b_ = std::move(runTask(RTCFactoryNative::createPeerConnection({})).value().connection);
+    relay(*a_, *b_);
+    relay(*b_, *a_);
+  }
+  static void relay(RTCPeerConnectionNative& from, RTCPeerConnectionNative& to) {
+    from.onIceCandidate = [&to](const RTCIceCandidate& c) {
+      // Only loopback candidates cross.
+      if (!c.candidate.contains(QStringLiteral("127.0.0.1"))) return;
+      (void)to.addCandidate(c);
+    };
+  }
+  void negotiate(const QVariantMap& offerConstraints = {}) {
+    auto offer = runTask(a_->createOffer(offerConstraints));
+    ASSERT_TRUE(offer) << offer.error().toStdString();
+    if (qEnvironmentVariableIsSet("DUMP_SDP")) qWarning("%s", qPrintable(offer->sdp));
+    auto setLocal = runTask(a_->setLocalDescription(*offer));
+    ASSERT_TRUE(setLocal) << setLocal.error().toStdString() << offer->sdp.toStdString();
+    auto setRemote = runTask(b_->setRemoteDescription(*offer));
+    ASSERT_TRUE(setRemote) << setRemote.error().toStdString();
+    auto answer = runTask(b_->createAnswer());
+    ASSERT_TRUE(answer) << answer.error().toStdString();
+    ASSERT_TRUE(runTask(b_->setLocalDescription(*answer)));
+    ASSERT_TRUE(runTask(a_->setRemoteDescription(*answer)));
+  }
+  bool bothConnected() {
+    return waitUntil(
+        [&] {
+          return a_->connectionState() == QLatin1String("connected") &&
+                 b_->connectionState() == QLatin1String("connected");
+        },
+        15000);
+  }
+
+  std::unique_ptr<FlutterWebRTCPlugin> plugin_;
+  std::unique_ptr<RTCPeerConnectionNative> a_;
+  std::unique_ptr<RTCPeerConnectionNative> b_;
+};
+
+TEST_F(MediaBridgeLoopback, ADataChannelCarriesTextBinaryAndEmptyTextBothWays) {
+  makePair();
+  RTCDataChannelNative* remote = nullptr;
+  b_->onDataChannel = [&](RTCDataChannelNative* c) { remote = c; };
+  auto created = runTask(a_->createDataChannel(QStringLiteral("chat"), {}));
+  ASSERT_TRUE(created) << created.error().toStdString();
+  RTCDataChannelNative* local = &created->get();
+  QList<RTCDataChannelMessage> atA;
+  QList<RTCDataChannelMessage> atB;
+  local->onMessage = [&](const RTCDataChannelMessage& m) { atA.append(m); };
+  negotiate();
+  ASSERT_TRUE(bothConnected()) << a_->connectionState().toStdString() << " / "
+                               << b_->connectionState().toStdString();
+  ASSERT_TRUE(waitUntil([&] { return remote != nullptr; }, 10000));
+  EXPECT_EQ(remote->label(), "chat");
+  remote->onMessage = [&](const RTCDataChannelMessage& m) { atB.append(m); };
+  ASSERT_TRUE(waitUntil([&] { return local->state() == QLatin1String("open"); }, 10000));
+
+  const QByteArray bytes("\x00\x01\xfe\xff", 4);
+  for (RTCDataChannelNative* from : {local, remote}) {
+    ASSERT_TRUE(runTask(from->send({false, QStringLiteral("héllo"), {}})));
+    ASSERT_TRUE(runTask(from->send({true, {}, bytes})));
+    ASSERT_TRUE(runTask(from->send({false, QString(), {}})));
+    ASSERT_TRUE(runTask(from->send({true, {}, QByteArray()})));
+    ASSERT_TRUE(runTask(from->send({false, QStringLiteral("last"), {}})));
+  }
+  ASSERT_TRUE(waitUntil([&] { return atA.size() == 5 && atB.size() == 5; }, 10000))
+      << atA.size() << " " << atB.size();
+  for (const auto& received : {atA, atB}) {
+    EXPECT_FALSE(received[0].isBinary);
+    EXPECT_EQ(received[0].text, "héllo");
+    EXPECT_TRUE(received[1].isBinary);
+    EXPECT_EQ(received[1].binary, bytes);
+    EXPECT_FALSE(received[2].isBinary);
+    EXPECT_EQ(received[2].text, "");
+    EXPECT_TRUE(received[3].isBinary);
+    EXPECT_TRUE(received[3].binary.isEmpty());
+    EXPECT_EQ(received[4].text, "last") << "order kept around the empty messages";
+  }
+  auto buffered = runTask(local->getBufferedAmount());
+  ASSERT_TRUE(buffered);
+  EXPECT_GE(*buffered, 0);
+
+  // Sending on a closed channel fails here, before the host.
+  runTask(local->close());
+  auto afterClose = runTask(local->send({false, QStringLiteral("x"), {}}));
+  ASSERT_FALSE(afterClose);
+  EXPECT_EQ(afterClose.error(), "Can't send: The RTCDataChannel is closed");
+}
+
+}  // namespace
+
+namespace {
+
+// The UDP sockets this process holds, by local address (from /proc).
+QStringList udpLocalAddresses() {
+  QSet<QString> inodes;
+  QDir fds(QStringLiteral("/proc/self/fd"));
+  for (const QFileInfo& fd : fds.entryInfoList(QDir::System | QDir::NoDotAndDotDot)) {
+    const QString target = fd.symLinkTarget().section(QLatin1Char('/'), -1);
+    if (target.startsWith(QLatin1String("socket:[")))
+      inodes.insert(target.mid(8, target.size() - 9));
+  }
+  QStringList addresses;
+  for (const char* table : {"/proc/net/udp", "/proc/net/udp6"}) {
+    QFile file{QString::fromLatin1(table)};
+    if (!file.open(QIODevice::ReadOnly)) continue;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+      const QList<QByteArray> fields = lines.at(i).simplified().split(' ');
+      if (fields.size() < 10 || !inodes.contains(QString::fromLatin1(fields.at(9)))) continue;
+      addresses.append(QString::fromLatin1(fields.at(1).split(':').first()));
+    }
+  }
+  return addresses;
+}
+
+double map0Timestamp(const QVariantList& stats) {
+  return stats.isEmpty() ? 0 : stats.first().toMap().value("timestamp").toDouble();
+}
+
+qint64 statValue(const QVariantList& stats, const QString& type, qint64 ssrc, const char* key) {
+  for (const QVariant& report : stats) {
+    const QVariantMap map = report.toMap();
+    const QVariantMap values = map.value("values").toMap();
+    if (map.value("type") == type && values.value("ssrc").toLongLong() == ssrc)
+      return values.value(QLatin1String(key)).toLongLong();
+  }
+  return -1;
+}
+
+TEST_F(MediaBridgeLoopback, FakeMicrophoneAndCameraReachTheFarSide) {
+  makePair();
+  QList<RTCTrackEvent> tracks;
+  b_->onTrack = [&](const RTCTrackEvent& e) { tracks.append(e); };
+  auto stream = runTask(RTCFactoryNative::getUserMedia(
+      {{"audio", true},
+       {"video", QVariantMap{{"width", 320}, {"height", 240}, {"frameRate", 15}}}}));
+  ASSERT_TRUE(stream) << stream.error().toStdString();
+  ASSERT_EQ(stream->audioTracks.size(), 1);
+  ASSERT_EQ(stream->videoTracks.size(), 1);
+  EXPECT_EQ(stream->videoTracks[0].settings.value("width").toInt(), 320);
+  EXPECT_EQ(stream->videoTracks[0].settings.value("frameRate").toInt(), 15);
+  for (const MediaStreamTrackNative& track : stream->tracks()) {
+    auto sender = runTask(a_->addTrack(track, {stream->streamId}));
+    ASSERT_TRUE(sender) << sender.error().toStdString();
+    EXPECT_EQ(sender->value("track").toMap().value("id"), track.id);
+  }
+  negotiate();
+  ASSERT_TRUE(bothConnected());
+  ASSERT_TRUE(waitUntil([&] { return tracks.size() == 2; }, 15000)) << tracks.size();
+
+  PeerConnection* far = plugin_->peerConnection(b_->peerConnectionId());
+  ASSERT_NE(far, nullptr);
+  for (const RTCTrackEvent& event : tracks) {
+    // The far side knows the tracks by the ids and the stream this side gave them.
+    ASSERT_EQ(event.streams.size(), 1);
+    EXPECT_EQ(event.streams[0].streamId, stream->streamId);
+    const bool video = event.track.kind == QLatin1String("video");
+    const QString localId = video ? stream->videoTracks[0].id : stream->audioTracks[0].id;
+    EXPECT_EQ(event.track.id, localId);
+    LocalMediaTrack* source = plugin_->localTrack(localId);
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return far->decodedLevel(event.track.id) > 0; }, 10000))
+        << event.track.kind.toStdString();
+    // Let the decoder settle past its first frames.
+    waitUntil([] { return false; }, 1500);
+    const double sent = source->capturedLevel();
+    const double received = far->decodedLevel(event.track.id);
+    if (video)
+      EXPECT_NEAR(received, sent, 4.0) << "mean luma";
+    else
+      EXPECT_NEAR(received, sent, sent * 0.02) << "RMS of the sine";
+  }
+
+  // The two ends count the same packets for each stream.
+  // The far side first: what it counts was sent before the near side counts.
+  auto receivedStats = runTask(b_->getStats());
+  auto sentStats = runTask(a_->getStats());
+  ASSERT_TRUE(sentStats);
+  ASSERT_TRUE(receivedStats);
+  int compared = 0;
+  for (const QVariant& report : *sentStats) {
+    const QVariantMap map = report.toMap();
+    if (map.value("type") != QLatin1String("outbound-rtp")) continue;
+    const qint64 ssrc = map.value("values").toMap().value("ssrc").toLongLong();
+    const qint64 sent = statValue(*sentStats, "outbound-rtp", ssrc, "packets-sent");
+    const qint64 received = statValue(*receivedStats, "inbound-rtp", ssrc, "packets-received");
+    EXPECT_GT(received, 0) << ssrc;
+    EXPECT_LE(received, sent) << ssrc;
+    EXPECT_GE(received, sent - 60) << ssrc << " (at most a moment of packets in flight)";
+    ++compared;
+  }
+  EXPECT_EQ(compared, 2);
+  EXPECT_GT(map0Timestamp(*sentStats), 0);
+
+  const QStringList udp = udpLocalAddresses();
+  EXPECT_FALSE(udp.isEmpty());
+  for (const QString& address : udp) EXPECT_EQ(address, "0100007F") << "UDP bound beyond 127.0.0.1";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MediaBridgeLoopback, ATamperedFingerprintFailsTheConnectionAndNothingIsDecoded) {
+  makePair();
+  QList<RTCTrackEvent> tracks;
+  b_->onTrack = [&](const RTCTrackEvent& e) { tracks.append(e); };
+  auto stream = runTask(RTCFactoryNative::getUserMedia({{"audio", true}}));
+  ASSERT_TRUE(stream);
+  ASSERT_TRUE(runTask(a_->addTrack(stream->audioTracks[0], {stream->streamId})));
+  auto offer = runTask(a_->createOffer({}));
+  ASSERT_TRUE(offer);
+  ASSERT_TRUE(runTask(a_->setLocalDescription(*offer)));
+  // The far side is told another certificate than the one the near side presents.
+  RTCSessionDescription tampered = *offer;
+  static const QRegularExpression digest(QStringLiteral("a=fingerprint:sha-256 ([0-9A-F:]+)"));
+  const auto match = digest.match(tampered.sdp);
+  ASSERT_TRUE(match.hasMatch());
+  QString other = match.captured(1);
+  other[0] = other[0] == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+  tampered.sdp.replace(match.captured(1), other);
+  ASSERT_TRUE(runTask(b_->setRemoteDescription(tampered)));
+  auto answer = runTask(b_->createAnswer());
+  ASSERT_TRUE(answer);
+  ASSERT_TRUE(runTask(b_->setLocalDescription(*answer)));
+  ASSERT_TRUE(runTask(a_->setRemoteDescription(*answer)));
+  ASSERT_TRUE(waitUntil([&] { return b_->connectionState() == QLatin1String("failed"); }, 15000))
+      << b_->connectionState().toStdString();
+  waitUntil([] { return false; }, 1000);
+  EXPECT_TRUE(tracks.isEmpty()) << "a track was bound from an unchecked peer";
+  auto state = runTask(b_->getConnectionState());
+  ASSERT_TRUE(state);
+  EXPECT_EQ(*state, "failed");
+  PeerConnection* far = plugin_->peerConnection(b_->peerConnectionId());
+  EXPECT_EQ(far->decodedLevel(stream->audioTracks[0].id), -1);
+}
+
+}  // namespace

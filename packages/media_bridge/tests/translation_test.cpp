@@ -1,0 +1,234 @@
+// The pure translations of the bridge: configuration, constraints, RTP parameters, codecs and
+// capture targets.
+#include <gtest/gtest.h>
+
+#include "media_bridge/host/codec_parameters.h"
+#include "media_bridge/host/media_capture.h"
+#include "media_bridge/host/rtc_configuration.h"
+#include "media_bridge/host/rtp_parameters.h"
+
+namespace {
+
+TEST(RtcConfigurationMap, KeysApplyOnlyWithTheirKindAndListedTexts) {
+  const RtcConfiguration defaults = rtcConfigurationFromMap({}, false);
+  EXPECT_EQ(defaults.bundlePolicy, "max-bundle") << "none kills the data channel";
+  EXPECT_FALSE(defaults.enableSctpSnap);
+  EXPECT_TRUE(rtcConfigurationFromMap({}, true).enableSctpSnap);
+
+  QStringList logs;
+  const RtcConfiguration notAMap = rtcConfigurationFromMap(QVariant(5), true, &logs);
+  EXPECT_EQ(logs, QStringList{"must be an object"});
+  EXPECT_TRUE(notAMap.enableSctpSnap);
+
+  const RtcConfiguration odd =
+      rtcConfigurationFromMap(QVariantMap{{"bundlePolicy", "unknown"},
+                                          {"sdpSemantics", 1},
+                                          {"enableSctpSnap", false},
+                                          {"iceTransportPolicy", "relay"},
+                                          {"audioJitterBufferMaxPackets", 50},
+                                          {"keyType", "RSA"},
+                                          {"pruneTurnPorts", "yes"}},
+                              true);
+  EXPECT_EQ(odd.bundlePolicy, "max-bundle");
+  EXPECT_EQ(odd.sdpSemantics, "unified-plan");
+  EXPECT_FALSE(odd.enableSctpSnap) << "the key overrides WARP";
+  EXPECT_EQ(odd.iceTransportPolicy, "relay");
+  EXPECT_EQ(odd.audioJitterBufferMaxPackets, 50);
+  EXPECT_EQ(odd.keyType, "RSA");
+  EXPECT_FALSE(odd.pruneTurnPorts.has_value()) << "a text is not a number";
+}
+
+TEST(RtcConfigurationMap, CryptoOptionsStartFromTheirDefaults) {
+  const auto empty = rtcConfigurationFromMap(QVariantMap{{"cryptoOptions", QVariantMap{}}}, false);
+  ASSERT_TRUE(empty.cryptoOptions.has_value());
+  EXPECT_EQ(*empty.cryptoOptions, RtcCryptoOptions{});
+  EXPECT_TRUE(empty.cryptoOptions->enableAes128Sha1_80CryptoCipher);
+  const auto gcm = rtcConfigurationFromMap(
+      QVariantMap{{"cryptoOptions", QVariantMap{{"enableGcmCryptoSuites", "yes"},
+                                                {"requireFrameEncryption", true}}}},
+      false);
+  EXPECT_FALSE(gcm.cryptoOptions->enableGcmCryptoSuites);
+  EXPECT_TRUE(gcm.cryptoOptions->requireFrameEncryption);
+}
+
+TEST(RtcConfigurationMap, IceServersAndTheirWebrtcbinForm) {
+  QStringList logs;
+  const auto config = rtcConfigurationFromMap(
+      QVariantMap{
+          {"iceServers",
+           QVariantList{QVariantMap{{"urls", "stun:stun.example.org:3478"}}, 5,
+                        QVariantMap{{"urls", QVariantList{"turn:t.example.org:3478?transport=udp",
+                                                          "turns:t.example.org:5349"}},
+                                    {"username", "me@corp"}},
+                        QVariantMap{{"url", QVariant("turn:x.example.org")},
+                                    {"urls", QVariant("ignored")},
+                                    {"username", QVariant("u")},
+                                    {"credential", QVariant("p:w/@")}}}}},
+      false, &logs);
+  EXPECT_EQ(logs, QStringList{"must be an object"});
+  ASSERT_EQ(config.iceServers.size(), 3);
+  EXPECT_EQ(config.iceServers[0], (RtcIceServer{{"stun:stun.example.org:3478"}, {}, {}}));
+  EXPECT_EQ(config.iceServers[1].urls.size(), 2);
+  EXPECT_EQ(config.iceServers[1].username, "me@corp");
+  EXPECT_FALSE(config.iceServers[1].credential.has_value());
+  EXPECT_EQ(config.iceServers[2].urls, QStringList{"turn:x.example.org"});
+
+  const GstIceServers gst = gstIceServers(config.iceServers);
+  EXPECT_EQ(gst.stunServer, "stun://stun.example.org:3478");
+  EXPECT_EQ(gst.turnServers, (QStringList{"turn://me%40corp:@t.example.org:3478?transport=udp",
+                                          "turns://me%40corp:@t.example.org:5349",
+                                          "turn://u:p%3Aw%2F%40@x.example.org"}));
+}
+
+TEST(MediaConstraintsMap, NumbersBecomeTrueOrFalseAndLaterOptionalsWin) {
+  const MediaConstraints c = parseMediaConstraints(QVariantMap{
+      {"mandatory", QVariantMap{{"OfferToReceiveVideo", 1}, {"minWidth", 0}, {"name", "x"}}},
+      {"optional",
+       QVariantList{QVariantMap{{"a", QVariant("1")}}, 7,
+                    QVariantMap{{"a", QVariant("2")}, {"DtlsSrtpKeyAgreement", true}}}}});
+  EXPECT_EQ(c.mandatory.value("OfferToReceiveVideo"), "true");
+  EXPECT_EQ(c.mandatory.value("minWidth"), "false");
+  EXPECT_EQ(c.mandatory.value("name"), "x");
+  EXPECT_EQ(c.optional.value("a"), "2");
+  EXPECT_EQ(c.optional.value("DtlsSrtpKeyAgreement"), "true");
+}
+
+RtpParameters twoEncodings() {
+  RtpParameters p;
+  p.encodings = {RtpEncoding{}, RtpEncoding{}};
+  p.encodings[0].rid = QStringLiteral("q");
+  p.encodings[1].rid = QStringLiteral("h");
+  return p;
+}
+
+TEST(RtpParametersMerge, AddressesByRidThenByPositionAndKeepsTheRest) {
+  struct Case {
+    const char* name;
+    QVariantList encodings;
+    std::optional<qint64> firstMax;
+    std::optional<qint64> secondMax;
+  };
+  const QList<Case> cases{
+      {"rid h", {QVariantMap{{"rid", "h"}, {"maxBitrate", 900000}}}, std::nullopt, 900000},
+      {"unmatched rid: position", {QVariantMap{{"rid", "zz"}, {"maxBitrate", 1}}}, 1, std::nullopt},
+      {"a third item is ignored",
+       {QVariantMap{{"maxBitrate", 1}}, QVariantMap{{"maxBitrate", 2}},
+        QVariantMap{{"maxBitrate", 3}}},
+       1,
+       2},
+  };
+  for (const Case& c : cases) {
+    RtpParameters p = twoEncodings();
+    updateRtpParameters(p, {{"encodings", c.encodings}});
+    EXPECT_EQ(p.encodings[0].maxBitrate, c.firstMax) << c.name;
+    EXPECT_EQ(p.encodings[1].maxBitrate, c.secondMax) << c.name;
+    EXPECT_EQ(p.encodings[0].rid, "q") << c.name;
+  }
+  RtpParameters p = twoEncodings();
+  p.degradationPreference = 2;
+  updateRtpParameters(p, {{"degradationPreference", "fast"}});
+  EXPECT_EQ(p.degradationPreference, 2) << "an unknown text changes nothing";
+  updateRtpParameters(
+      p, {{"degradationPreference", "maintain-framerate"},
+          {"encodings", QVariantList{QVariantMap{{"active", false}, {"priority", "high"}}}}});
+  EXPECT_EQ(p.degradationPreference, 1);
+  EXPECT_FALSE(p.encodings[0].active);
+  EXPECT_EQ(p.encodings[0].bitratePriority, 4.0);
+}
+
+TEST(RtpParametersMerge, PrioritiesReadAndWriteAsTheirTexts) {
+  EXPECT_EQ(stringToBitratePriority("urgent"), 1.0);
+  EXPECT_EQ(bitratePriorityToString(3.0), "high");
+  EXPECT_EQ(bitratePriorityToString(0.5), "very-low");
+  EXPECT_EQ(stringToRTCPriority("urgent"), 1);
+  EXPECT_EQ(rtcPriorityToString(9), "low");
+  EXPECT_EQ(normalizedDirection("sideways"), "inactive");
+  const RtpEncoding e = mapToEncoding({{"rid", "f"}, {"networkPriority", "high"}});
+  EXPECT_EQ(e.scaleResolutionDownBy, 1.0);
+  EXPECT_EQ(e.numTemporalLayers, 1);
+  EXPECT_EQ(e.networkPriority, 3);
+  const QVariantMap map = rtpEncodingToMap(e);
+  EXPECT_EQ(map.value("rid"), "f");
+  EXPECT_FALSE(map.contains("maxBitrate"));
+  EXPECT_EQ(map.value("networkPriority"), "high");
+  EXPECT_EQ(rtpParametersToMap(RtpParameters{}).value("degradationPreference"), "balanced");
+}
+
+TEST(CodecParameters, FmtpTextBothWays) {
+  EXPECT_EQ(stringToParameters("a=1;b=2"), (CodecParameters{{"a", "1"}, {"b", "2"}}));
+  EXPECT_EQ(stringToParameters("x"), (CodecParameters{{"", "x"}}));
+  EXPECT_TRUE(stringToParameters("a=1=2").isEmpty());
+  EXPECT_EQ(parametersToString({{"", "x"}}), "x");
+  EXPECT_EQ(stringToParameters(parametersToString({{"minptime", "10"}, {"useinbandfec", "1"}})),
+            (CodecParameters{{"minptime", "10"}, {"useinbandfec", "1"}}));
+}
+
+TEST(CodecParameters, H264IsShownAtLevelFiveOneAtLeast) {
+  EXPECT_EQ(raiseH264ProfileLevelId("42e01f"), "42e033") << "3.1 shown as 5.1";
+  EXPECT_EQ(raiseH264ProfileLevelId("640c34"), "640c34") << "5.2 unchanged";
+  EXPECT_EQ(raiseH264ProfileLevelId("4d0032"), "4d0033") << "5 raised";
+  EXPECT_EQ(raiseH264ProfileLevelId("64001"), "64001") << "not a profile-level-id";
+  EXPECT_EQ(raiseH264ProfileLevelId("4d001e"), "4d0033");
+  const auto codecs =
+      motifyH264ProfileLevelId({{"video", "VP8", 90000, {}, {}},
+                                {"video",
+                                 "H264",
+                                 90000,
+                                 {},
+                                 {{"profile-level-id", "42e01f"}, {"packetization-mode", "1"}}}});
+  EXPECT_EQ(codecs[0].name, "VP8");
+  EXPECT_EQ(codecs[1].parameters.value("profile-level-id"), "42e033");
+  EXPECT_EQ(codecs[1].parameters.value("packetization-mode"), "1");
+}
+
+TEST(CodecParameters, CapabilitiesAndTheMatchRule) {
+  const QList<CodecCapability> caps{
+      {"audio", "opus", 48000, 2, {{"minptime", "10"}}},
+      {"video", "VP8", 90000, {}, {}},
+      {"video", "H264", 90000, {}, {{"packetization-mode", "1"}, {"profile-level-id", "42e033"}}}};
+  EXPECT_EQ(capabilitiesReply("data", caps), (QVariantMap{{"codecs", QVariantList{}},
+                                                          {"headerExtensions", QVariantList{}},
+                                                          {"fecMechanisms", QVariantList{}}}));
+  const QVariantList audio = capabilitiesReply("audio", caps).value("codecs").toList();
+  ASSERT_EQ(audio.size(), 1);
+  EXPECT_EQ(audio[0].toMap().value("channels"), 2);
+  EXPECT_EQ(audio[0].toMap().value("mimeType"), "audio/opus");
+  EXPECT_FALSE(
+      capabilitiesReply("video", caps).value("codecs").toList()[0].toMap().contains("channels"));
+
+  EXPECT_TRUE(findCodecCapability(caps, "video", "VP8", std::nullopt));
+  EXPECT_FALSE(findCodecCapability(caps, "video", "vp8", std::nullopt)) << "names keep their case";
+  EXPECT_FALSE(
+      findCodecCapability(caps, "video", "H264", CodecParameters{{"packetization-mode", "1"}}));
+  EXPECT_TRUE(findCodecCapability(
+      caps, "video", "H264",
+      CodecParameters{
+          {"packetization-mode", "1"}, {"profile-level-id", "42e033"}, {"extra", "1"}}));
+  EXPECT_FALSE(findCodecCapability(caps, "audio", "opus", std::nullopt));
+}
+
+TEST(CaptureTargets, ConstraintIntegersAndTheChosenFormat) {
+  EXPECT_EQ(getConstrainInt(QVariantMap{{"width", QVariantMap{{"ideal", 640}}}}, "width"), 0);
+  EXPECT_EQ(getConstrainInt(QVariantMap{{"width", QVariantMap{{"ideal", "640"}}}}, "width"), 640);
+  EXPECT_EQ(getConstrainInt(QVariantMap{{"width", "abc"}}, "width"), 0);
+  EXPECT_EQ(getConstrainInt(QVariantMap{{"width", 720.9}}, "width"), 720);
+  EXPECT_EQ(getConstrainInt(QVariant(3), "width"), 0);
+
+  const VideoTargets t =
+      videoTargets(QVariantMap{{"width", 640},
+                               {"height", 480},
+                               {"mandatory", QVariantMap{{"minWidth", "1920"}, {"minHeight", 0}}}});
+  EXPECT_EQ(t.width, 1920);
+  EXPECT_EQ(t.height, 480);
+  EXPECT_EQ(t.frameRate, 0);
+
+  const QList<CaptureFormat> formats{{640, 480, 30}, {1280, 720, 60}, {640, 480, 15}};
+  EXPECT_EQ(selectFormat(formats, 1280, 720), (CaptureFormat{1280, 720, 60}));
+  EXPECT_EQ(selectFormat(formats, 0, 0), (CaptureFormat{640, 480, 30}))
+      << "the first of the nearest";
+  EXPECT_FALSE(selectFormat({}, 640, 480));
+  EXPECT_EQ(selectFps({1280, 720, 60}, 15), 15);
+  EXPECT_EQ(selectFps({1280, 720, 60}, 0), 60) << "no target: the device's rate, never 0";
+}
+
+}  // namespace

@@ -1,0 +1,448 @@
+#include "media_bridge/webrtc_native.h"
+
+#include "common/logger.h"
+
+namespace {
+const QString kMethodChannel = QStringLiteral("FlutterWebRTC.Method");
+const QString kEventChannel = QStringLiteral("FlutterWebRTC.Event");
+bool gInitialized = false;
+const QString methodDataChannelSend = QStringLiteral("dataChannelSend");
+const QString methodDataChannelGetBufferedAmount = QStringLiteral("dataChannelGetBufferedAmount");
+const QString methodRestartIce = QStringLiteral("restartIce");
+const QString methodCreatePeerConnection = QStringLiteral("createPeerConnection");
+const QString methodGetUserMedia = QStringLiteral("getUserMedia");
+const QString methodGetRtpReceiverCapabilities = QStringLiteral("getRtpReceiverCapabilities");
+const QString methodDataChannelClose = QStringLiteral("dataChannelClose");
+const QString methodPeerConnectionDispose = QStringLiteral("peerConnectionDispose");
+
+HostMessenger& messenger() { return HostMessenger::instance(); }
+
+QString replyMessage(const HostReply& reply) {
+  switch (reply.kind) {
+    case HostReply::Kind::Error:
+      return reply.error.message.isNull() ? reply.error.code : reply.error.message;
+    case HostReply::Kind::NotImplemented:
+      return QStringLiteral("not implemented");
+    case HostReply::Kind::MissingHandler:
+      return QStringLiteral("no media bridge");
+    case HostReply::Kind::Value:
+      break;
+  }
+  return {};
+}
+}  // namespace
+
+QString unableTo(const QString& scope, const QString& operation, const HostReply& reply) {
+  return QStringLiteral("Unable to ") + scope + QStringLiteral("::") + operation +
+         QStringLiteral(": ") + replyMessage(reply);
+}
+
+QCoro::Task<HostReply> WebRTC::invokeMethod(QString method, QVariantMap arguments) {
+  FlutterWebRTCEventChannel::instance();
+  if (!gInitialized) {
+    // Marked only when it succeeded: a failed "initialize" is sent again by the next call.
+    const QVariantMap options{{"options", QVariantMap{{"logSeverity", "none"}}}};
+    const QString initialize = QStringLiteral("initialize");
+    const HostReply init = co_await messenger().invokeHost(kMethodChannel, initialize, options);
+    if (init.isValue()) gInitialized = true;
+  }
+  const HostReply reply = co_await messenger().invokeHost(kMethodChannel, method, arguments);
+  co_return reply;
+}
+
+bool WebRTC::initialized() { return gInitialized; }
+void WebRTC::reset() { gInitialized = false; }
+
+FlutterWebRTCEventChannel& FlutterWebRTCEventChannel::instance() {
+  static auto* channel = new FlutterWebRTCEventChannel;
+  return *channel;
+}
+
+FlutterWebRTCEventChannel::FlutterWebRTCEventChannel() {
+  messenger().listen(HostMessenger::Side::Host, kEventChannel, [this](const QVariant& value) {
+    const QVariantMap map = value.toMap();
+    // "onLogData" has no sink in this application; it is dropped by its listener.
+    emit received(map.value(QStringLiteral("event")).toString(), map);
+  });
+}
+
+MediaDeviceNative& MediaDeviceNative::instance() {
+  static auto* device = new MediaDeviceNative;
+  return *device;
+}
+
+MediaDeviceNative::MediaDeviceNative() {
+  connect(&FlutterWebRTCEventChannel::instance(), &FlutterWebRTCEventChannel::received, this,
+          [this](const QString& name) {
+            if (name == QLatin1String("onDeviceChange") && ondevicechange) ondevicechange();
+          });
+}
+
+MediaStreamTrackNative trackFromMap(const QVariantMap& map, const QString& owner) {
+  MediaStreamTrackNative track;
+  track.id = map.value(QStringLiteral("id")).toString();
+  track.label = map.value(QStringLiteral("label")).toString();
+  track.kind = map.value(QStringLiteral("kind")).toString();
+  track.enabled = map.value(QStringLiteral("enabled"), true).toBool();
+  track.owner = owner;
+  const QVariantMap settings = map.value(QStringLiteral("settings")).toMap();
+  for (auto it = settings.begin(); it != settings.end(); ++it)
+    track.settings.insert(it.key(), it.value());
+  return track;
+}
+
+MediaStreamNative streamFromMap(const QVariantMap& map, const QString& owner) {
+  MediaStreamNative stream;
+  stream.streamId = map.value(QStringLiteral("streamId")).toString();
+  stream.ownerTag = owner;
+  for (const QVariant& t : map.value(QStringLiteral("audioTracks")).toList())
+    stream.audioTracks.append(trackFromMap(t.toMap(), owner));
+  for (const QVariant& t : map.value(QStringLiteral("videoTracks")).toList())
+    stream.videoTracks.append(trackFromMap(t.toMap(), owner));
+  return stream;
+}
+
+// --- data channels ---
+
+RTCDataChannelNative::RTCDataChannelNative(QString peerConnectionId, QString label,
+                                           std::optional<int> id, QString flutterId, QString state)
+    : peerConnectionId_(std::move(peerConnectionId)),
+      label_(std::move(label)),
+      id_(id),
+      flutterId_(std::move(flutterId)),
+      state_(std::move(state)) {
+  channelName_ = QStringLiteral("FlutterWebRTC/dataChannelEvent") + peerConnectionId_ + flutterId_;
+  messenger().listen(HostMessenger::Side::Host, channelName_,
+                     [this](const QVariant& e) { onEvent(e.toMap()); });
+}
+
+RTCDataChannelNative::~RTCDataChannelNative() {
+  if (messenger().hasListener(HostMessenger::Side::Library, channelName_))
+    messenger().cancel(HostMessenger::Side::Host, channelName_);
+}
+
+void RTCDataChannelNative::onEvent(const QVariantMap& event) {
+  if (closed_) return;
+  const QString name = event.value(QStringLiteral("event")).toString();
+  if (event.contains(QStringLiteral("id"))) id_ = event.value(QStringLiteral("id")).toInt();
+  if (name == QLatin1String("dataChannelStateChanged")) {
+    const QString state = event.value(QStringLiteral("state")).toString();
+    static const QStringList known{"connecting", "open", "closing"};
+    state_ = known.contains(state) ? state : QStringLiteral("closed");
+    emit stateChanged(state_);
+  } else if (name == QLatin1String("dataChannelReceiveMessage")) {
+    RTCDataChannelMessage message;
+    message.isBinary = event.value(QStringLiteral("type")).toString() == QLatin1String("binary");
+    if (message.isBinary)
+      message.binary = event.value(QStringLiteral("data")).toByteArray();
+    else
+      message.text = event.value(QStringLiteral("data")).toString();
+    if (onMessage) onMessage(message);
+    emit messageReceived(message);
+  } else if (name == QLatin1String("dataChannelBufferedAmountChange")) {
+    bufferedAmount_ = event.value(QStringLiteral("bufferedAmount")).toLongLong();
+    if (bufferedAmountLowThreshold && bufferedAmount_ < *bufferedAmountLowThreshold &&
+        onBufferedAmountLow)
+      onBufferedAmountLow(bufferedAmount_);
+  }
+}
+
+QCoro::Task<BridgeResult<void>> RTCDataChannelNative::send(RTCDataChannelMessage message) {
+  if (closed_)
+    co_return std::unexpected(QStringLiteral("Can't send: The RTCDataChannel is closed"));
+  const QVariantMap args{
+      {"peerConnectionId", peerConnectionId_},
+      {"dataChannelId", flutterId_},
+      {"type", message.isBinary ? QStringLiteral("binary") : QStringLiteral("text")},
+      {"data", message.isBinary ? QVariant(message.binary) : QVariant(message.text)}};
+  const HostReply reply = co_await WebRTC::invokeMethod(methodDataChannelSend, args);
+  if (!reply.isValue()) co_return std::unexpected(replyMessage(reply));
+  co_return {};
+}
+
+QCoro::Task<BridgeResult<qint64>> RTCDataChannelNative::getBufferedAmount() {
+  const QVariantMap args{{"peerConnectionId", peerConnectionId_}, {"dataChannelId", flutterId_}};
+  const HostReply reply = co_await WebRTC::invokeMethod(methodDataChannelGetBufferedAmount, args);
+  if (!reply.isValue()) co_return std::unexpected(replyMessage(reply));
+  bufferedAmount_ = reply.value.toMap().value(QStringLiteral("bufferedAmount")).toLongLong();
+  co_return bufferedAmount_;
+}
+
+QCoro::Task<void> RTCDataChannelNative::close() {
+  if (closed_) co_return;
+  closed_ = true;
+  state_ = QStringLiteral("closed");
+  emit stateChanged(state_);
+  messenger().cancel(HostMessenger::Side::Host, channelName_);
+  const QVariantMap args{{"peerConnectionId", peerConnectionId_}, {"dataChannelId", flutterId_}};
+  co_await WebRTC::invokeMethod(methodDataChannelClose, args);
+}
+
+// --- peer connections ---
+
+RTCPeerConnectionNative::RTCPeerConnectionNative(QString peerConnectionId)
+    : id_(std::move(peerConnectionId)) {
+  channelName_ = QStringLiteral("FlutterWebRTC/peerConnectionEvent") + id_;
+  messenger().listen(HostMessenger::Side::Host, channelName_,
+                     [this](const QVariant& e) { onEvent(e.toMap()); });
+}
+
+RTCPeerConnectionNative::~RTCPeerConnectionNative() {
+  if (messenger().hasListener(HostMessenger::Side::Library, channelName_))
+    messenger().cancel(HostMessenger::Side::Host, channelName_);
+  qDeleteAll(dataChannels_);
+}
+
+void RTCPeerConnectionNative::onEvent(const QVariantMap& event) {
+  const QString name = event.value(QStringLiteral("event")).toString();
+  const QString state = event.value(QStringLiteral("state")).toString();
+  if (name == QLatin1String("signalingState")) {
+    signalingState_ = state;
+  } else if (name == QLatin1String("peerConnectionState")) {
+    connectionState_ = state;
+    if (onConnectionState) onConnectionState(state);
+  } else if (name == QLatin1String("iceConnectionState")) {
+    iceConnectionState_ = state;
+    if (onIceConnectionState) onIceConnectionState(state);
+  } else if (name == QLatin1String("onCandidate")) {
+    const QVariantMap c = event.value(QStringLiteral("candidate")).toMap();
+    if (onIceCandidate)
+      onIceCandidate({c.value(QStringLiteral("candidate")).toString(),
+                      c.value(QStringLiteral("sdpMid")).toString(),
+                      c.value(QStringLiteral("sdpMLineIndex")).toInt()});
+  } else if (name == QLatin1String("onAddStream")) {
+    const QString streamId = event.value(QStringLiteral("streamId")).toString();
+    for (const MediaStreamNative& s : std::as_const(remoteStreams_))
+      if (s.streamId == streamId) return;
+    remoteStreams_.append(streamFromMap(event, id_));
+  } else if (name == QLatin1String("onRemoveStream")) {
+    const QString streamId = event.value(QStringLiteral("streamId")).toString();
+    remoteStreams_.removeIf([&](const MediaStreamNative& s) { return s.streamId == streamId; });
+  } else if (name == QLatin1String("onAddTrack")) {
+    const MediaStreamTrackNative track =
+        trackFromMap(event.value(QStringLiteral("track")).toMap(), id_);
+    const QString streamId = event.value(QStringLiteral("streamId")).toString();
+    MediaStreamNative* stream = nullptr;
+    for (MediaStreamNative& s : remoteStreams_)
+      if (s.streamId == streamId) stream = &s;
+    if (!stream) {
+      remoteStreams_.append(MediaStreamNative{streamId, id_, {}, {}});
+      stream = &remoteStreams_.last();
+    }
+    // A stream holds one track of a kind: a new one replaces the earlier.
+    auto& list = track.kind == QLatin1String("audio") ? stream->audioTracks : stream->videoTracks;
+    if (!list.isEmpty()) {
+      const MediaStreamTrackNative old = list.takeFirst();
+      if (onRemoveTrack) onRemoveTrack(*stream, old);
+    }
+    list.append(track);
+  } else if (name == QLatin1String("onRemoveTrack")) {
+    const QString trackId = event.value(QStringLiteral("trackId")).toString();
+    for (MediaStreamNative& s : remoteStreams_) {
+      for (auto* list : {&s.audioTracks, &s.videoTracks})
+        for (qsizetype i = list->size() - 1; i >= 0; --i)
+          if (list->at(i).id == trackId) {
+            const MediaStreamTrackNative old = list->takeAt(i);
+            if (onRemoveTrack) onRemoveTrack(s, old);
+          }
+    }
+  } else if (name == QLatin1String("didOpenDataChannel")) {
+    // Closed channels leave the list as a new one joins it.
+    dataChannels_.removeIf([](RTCDataChannelNative* c) {
+      if (c->state() != QLatin1String("closed")) return false;
+      c->deleteLater();
+      return true;
+    });
+    auto* channel = new RTCDataChannelNative(id_, event.value(QStringLiteral("label")).toString(),
+                                             event.value(QStringLiteral("id")).toInt(),
+                                             event.value(QStringLiteral("flutterId")).toString(),
+                                             QStringLiteral("open"));
+    dataChannels_.append(channel);
+    if (onDataChannel) onDataChannel(channel);
+  } else if (name == QLatin1String("onTrack")) {
+    RTCTrackEvent track;
+    track.receiver = event.value(QStringLiteral("receiver")).toMap();
+    for (const QVariant& s : event.value(QStringLiteral("streams")).toList())
+      track.streams.append(streamFromMap(s.toMap(), id_));
+    track.track = trackFromMap(event.value(QStringLiteral("track")).toMap(), id_);
+    track.transceiver = event.value(QStringLiteral("transceiver")).toMap();
+    if (onTrack) onTrack(track);
+  }
+}
+
+QCoro::Task<BridgeResult<QVariant>> RTCPeerConnectionNative::call(const char* method,
+                                                                  const char* operation,
+                                                                  QVariantMap arguments) {
+  arguments.insert(QStringLiteral("peerConnectionId"), id_);
+  const QString name = QString::fromLatin1(method);
+  const HostReply reply = co_await WebRTC::invokeMethod(name, arguments);
+  if (!reply.isValue())
+    co_return std::unexpected(
+        unableTo(QStringLiteral("RTCPeerConnection"), QString::fromLatin1(operation), reply));
+  co_return reply.value;
+}
+
+namespace {
+const QVariantMap& defaultOfferAnswerConstraints() {
+  static const QVariantMap constraints{
+      {"mandatory", QVariantMap{{"OfferToReceiveAudio", true}, {"OfferToReceiveVideo", true}}},
+      {"optional", QVariantList{}}};
+  return constraints;
+}
+
+RTCSessionDescription descriptionFrom(const QVariant& value) {
+  const QVariantMap map = value.toMap();
+  return {map.value(QStringLiteral("sdp")).toString(),
+          map.value(QStringLiteral("type")).toString()};
+}
+}  // namespace
+
+QCoro::Task<BridgeResult<RTCSessionDescription>> RTCPeerConnectionNative::createOffer(
+    QVariantMap constraints) {
+  QVariantMap arguments{{"constraints", constraints}};
+  auto reply = co_await call("createOffer", "createOffer", arguments);
+  if (!reply) co_return std::unexpected(reply.error());
+  co_return descriptionFrom(*reply);
+}
+
+QCoro::Task<BridgeResult<RTCSessionDescription>> RTCPeerConnectionNative::createAnswer() {
+  QVariantMap arguments{{"constraints", defaultOfferAnswerConstraints()}};
+  auto reply = co_await call("createAnswer", "createAnswer", arguments);
+  if (!reply) co_return std::unexpected(reply.error());
+  co_return descriptionFrom(*reply);
+}
+
+QCoro::Task<BridgeResult<void>> RTCPeerConnectionNative::setLocalDescription(
+    RTCSessionDescription description) {
+  QVariantMap arguments{
+      {"description", QVariantMap{{"sdp", description.sdp}, {"type", description.type}}}};
+  auto reply = co_await call("setLocalDescription", "setLocalDescription", arguments);
+  if (!reply) co_return std::unexpected(reply.error());
+  co_return {};
+}
+
+QCoro::Task<BridgeResult<void>> RTCPeerConnectionNative::setRemoteDescription(
+    RTCSessionDescription description) {
+  QVariantMap arguments{
+      {"description", QVariantMap{{"sdp", description.sdp}, {"type", description.type}}}};
+  auto reply = co_await call("setRemoteDescription", "setRemoteDescription", arguments);
+  if (!reply) co_return std::unexpected(reply.error());
+  co_return {};
+}
+
+QCoro::Task<BridgeResult<std::optional<RTCSessionDescription>>>
+RTCPeerConnectionNative::getLocalDescription() {
+  QVariantMap arguments;
+  auto reply = co_await call("getLocalDescription", "getLocalDescription", arguments);
+  if (!reply) co_return std::unexpected(reply.error());
+  if (!reply->isValid() || reply->isNull()) co_return std::optional<RTCSessionDescription>();
+  co_return std::optional<RTCSessionDescription>(descriptionFrom(*reply));
+}
+
+QCoro::Task<BridgeResult<void>> RTCPeerConnectionNative::addCandidate(RTCIceCandidate candidate) {
+  QVariantMap arguments{{"candidate", QVariantMap{{"candidate", candidate.candidate},
+                                                  {"sdpMid", candidate.sdpMid},
+                                                  {"sdpMLineIndex", candidate.sdpMLineIndex}}}};
+  auto reply = co_await call("addCandidate", "addCandidate", arguments);
+  if (!reply) co_return std::unexpected(reply.error());
+  co_return {};
+}
+
+QCoro::Task<BridgeResult<void>> RTCPeerConnectionNative::restartIce() {
+  QVariantMap arguments{{"peerConnectionId", id_}};
+  const HostReply reply = co_await WebRTC::invokeMethod(methodRestartIce, arguments);
+  if (!reply.isValue())
+    co_return std::unexpected(QStringLiteral("Unable to RTCPeerConnection::resartIce: ") +
+                              replyMessage(reply));
+  co_return {};
+}
+
+QCoro::Task<BridgeResult<std::reference_wrapper<RTCDataChannelNative>>>
+RTCPeerConnectionNative::createDataChannel(QString label, QVariantMap init) {
+  QVariantMap arguments{{"label", label}, {"dataChannelDict", init}};
+  auto reply = co_await call("createDataChannel", "createDataChannel", arguments);
+  if (!reply) co_return std::unexpected(reply.error());
+  const QVariantMap map = reply->toMap();
+  std::optional<int> id;
+  if (map.contains(QStringLiteral("id"))) id = map.value(QStringLiteral("id")).toInt();
+  dataChannels_.removeIf([](RTCDataChannelNative* c) {
+    if (c->state() != QLatin1String("closed")) return false;
+    c->deleteLater();
+    return true;
+  });
+  auto* channel =
+      new RTCDataChannelNative(id_, label, id, map.value(QStringLiteral("flutterId")).toString());
+  dataChannels_.append(channel);
+  co_return std::ref(*channel);
+}
+
+QCoro::Task<BridgeResult<QVariantMap>> RTCPeerConnectionNative::addTrack(
+    MediaStreamTrackNative track, QStringList streamIds) {
+  QVariantMap arguments{{"trackId", track.id}, {"streamIds", streamIds}};
+  auto reply = co_await call("addTrack", "addTrack", arguments);
+  if (!reply) co_return std::unexpected(reply.error());
+  co_return reply->toMap();
+}
+
+QCoro::Task<BridgeResult<QVariantList>> RTCPeerConnectionNative::getStats(
+    std::optional<QString> trackId) {
+  QVariantMap arguments{{"trackId", trackId ? QVariant(*trackId) : QVariant()}};
+  auto reply = co_await call("getStats", "getStats", arguments);
+  if (!reply) co_return std::unexpected(reply.error());
+  co_return reply->toMap().value(QStringLiteral("stats")).toList();
+}
+
+QCoro::Task<BridgeResult<QString>> RTCPeerConnectionNative::getConnectionState() {
+  QVariantMap arguments;
+  auto reply = co_await call("getConnectionState", "getConnectionState", arguments);
+  if (!reply) co_return std::unexpected(reply.error());
+  if (reply->isValid()) connectionState_ = reply->toMap().value(QStringLiteral("state")).toString();
+  co_return QString(connectionState_);
+}
+
+QCoro::Task<void> RTCPeerConnectionNative::close() {
+  QVariantMap arguments;
+  auto reply = co_await call("peerConnectionClose", "close", arguments);
+  if (!reply) consoleLog(reply.error());
+}
+
+QCoro::Task<void> RTCPeerConnectionNative::dispose() {
+  // The channels from the last to the first; one that fails does not stop the others.
+  for (qsizetype i = dataChannels_.size() - 1; i >= 0; --i) co_await dataChannels_.at(i)->close();
+  messenger().cancel(HostMessenger::Side::Host, channelName_);
+  QVariantMap arguments{{"peerConnectionId", id_}};
+  co_await WebRTC::invokeMethod(methodPeerConnectionDispose, arguments);
+}
+
+QCoro::Task<BridgeResult<PeerConnectionOwner>> RTCFactoryNative::createPeerConnection(
+    QVariantMap configuration, QVariantMap constraints) {
+  if (constraints.isEmpty())
+    constraints = {{"mandatory", QVariantMap{}},
+                   {"optional", QVariantList{QVariantMap{{"DtlsSrtpKeyAgreement", true}}}}};
+  QVariantMap arguments{{"configuration", configuration}, {"constraints", constraints}};
+  const HostReply reply = co_await WebRTC::invokeMethod(methodCreatePeerConnection, arguments);
+  if (!reply.isValue())
+    co_return std::unexpected(unableTo(QStringLiteral("RTCPeerConnection"),
+                                       QStringLiteral("createPeerConnection"), reply));
+  co_return PeerConnectionOwner(std::make_unique<RTCPeerConnectionNative>(
+      reply.value.toMap().value(QStringLiteral("peerConnectionId")).toString()));
+}
+
+QCoro::Task<BridgeResult<MediaStreamNative>> RTCFactoryNative::getUserMedia(
+    QVariantMap constraints) {
+  QVariantMap arguments{{"constraints", constraints}};
+  const HostReply reply = co_await WebRTC::invokeMethod(methodGetUserMedia, arguments);
+  if (!reply.isValue())
+    co_return std::unexpected(QStringLiteral("Unable to getUserMedia: ") + replyMessage(reply));
+  if (!reply.value.isValid())
+    co_return std::unexpected(QStringLiteral("getUserMedia return null, something wrong"));
+  co_return streamFromMap(reply.value.toMap(), QStringLiteral("local"));
+}
+
+QCoro::Task<BridgeResult<QVariantMap>> RTCFactoryNative::getRtpReceiverCapabilities(QString kind) {
+  QVariantMap arguments{{"kind", kind}};
+  const HostReply reply =
+      co_await WebRTC::invokeMethod(methodGetRtpReceiverCapabilities, arguments);
+  if (!reply.isValue()) co_return std::unexpected(replyMessage(reply));
+  co_return reply.value.toMap();
+}

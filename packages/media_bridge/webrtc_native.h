@@ -1,0 +1,196 @@
+#pragma once
+// The application's end of the media bridge: proxies that each hold the id of one object the host
+// owns, turn every operation into one call on "FlutterWebRTC.Method" and turn the object's events
+// into state and callbacks. A failure comes back as the text "Unable to <class>::<operation>: "
+// followed by the host's message.
+#include <QHash>
+#include <QObject>
+#include <QVariantMap>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "common/host/host_channel.h"
+
+template <typename T>
+using BridgeResult = std::expected<T, QString>;
+
+class WebRTC {
+public:
+  // Sends "initialize" first (once per run: a failed one is sent again by the next call), then
+  // the method. Replies as they came.
+  static QCoro::Task<HostReply> invokeMethod(QString method, QVariantMap arguments = {});
+  static bool initialized();
+  // Back to a fresh run (tests).
+  static void reset();
+};
+
+// Every "FlutterWebRTC.Event" map, by its "event" name.
+class FlutterWebRTCEventChannel : public QObject {
+  Q_OBJECT
+public:
+  static FlutterWebRTCEventChannel& instance();
+signals:
+  void received(const QString& name, const QVariantMap& event);
+
+private:
+  FlutterWebRTCEventChannel();
+};
+
+// Runs the device-change callback on "onDeviceChange".
+class MediaDeviceNative : public QObject {
+  Q_OBJECT
+public:
+  static MediaDeviceNative& instance();
+  std::function<void()> ondevicechange;
+
+private:
+  MediaDeviceNative();
+};
+
+struct RTCSessionDescription {
+  QString sdp;
+  QString type;
+};
+
+struct RTCIceCandidate {
+  QString candidate;
+  QString sdpMid;
+  int sdpMLineIndex = 0;
+};
+
+struct MediaStreamTrackNative {
+  QString id;
+  QString label;
+  QString kind;
+  bool enabled = true;
+  QString owner;
+  QVariantMap settings;
+  bool muted = false;
+};
+
+struct MediaStreamNative {
+  QString streamId;
+  QString ownerTag;
+  QList<MediaStreamTrackNative> audioTracks;
+  QList<MediaStreamTrackNative> videoTracks;
+  QList<MediaStreamTrackNative> tracks() const { return audioTracks + videoTracks; }
+};
+
+struct RTCDataChannelMessage {
+  bool isBinary = false;
+  QString text;
+  QByteArray binary;
+};
+
+class RTCDataChannelNative : public QObject {
+  Q_OBJECT
+public:
+  RTCDataChannelNative(QString peerConnectionId, QString label, std::optional<int> id,
+                       QString flutterId, QString state = QStringLiteral("connecting"));
+  ~RTCDataChannelNative() override;
+  const QString& flutterId() const { return flutterId_; }
+  const QString& label() const { return label_; }
+  std::optional<int> id() const { return id_; }
+  const QString& state() const { return state_; }
+  qint64 bufferedAmount() const { return bufferedAmount_; }
+  std::optional<qint64> bufferedAmountLowThreshold;
+  std::function<void(const RTCDataChannelMessage&)> onMessage;
+  std::function<void(qint64)> onBufferedAmountLow;
+
+  QCoro::Task<BridgeResult<void>> send(RTCDataChannelMessage message);
+  QCoro::Task<BridgeResult<qint64>> getBufferedAmount();
+  QCoro::Task<void> close();
+
+signals:
+  void stateChanged(const QString& state);
+  void messageReceived(const RTCDataChannelMessage& message);
+
+private:
+  void onEvent(const QVariantMap& event);
+  QString peerConnectionId_;
+  QString label_;
+  std::optional<int> id_;
+  QString flutterId_;
+  QString state_;
+  qint64 bufferedAmount_ = 0;
+  bool closed_ = false;
+  QString channelName_;
+};
+
+struct RTCTrackEvent {
+  QVariantMap receiver;
+  QList<MediaStreamNative> streams;
+  MediaStreamTrackNative track;
+  QVariantMap transceiver;
+};
+
+class RTCPeerConnectionNative : public QObject {
+  Q_OBJECT
+public:
+  explicit RTCPeerConnectionNative(QString peerConnectionId);
+  ~RTCPeerConnectionNative() override;
+  const QString& peerConnectionId() const { return id_; }
+  const QString& connectionState() const { return connectionState_; }
+  const QString& iceConnectionState() const { return iceConnectionState_; }
+  const QString& signalingState() const { return signalingState_; }
+  const QList<MediaStreamNative>& remoteStreams() const { return remoteStreams_; }
+
+  std::function<void(const QString&)> onConnectionState;
+  std::function<void(const QString&)> onIceConnectionState;
+  std::function<void(const RTCIceCandidate&)> onIceCandidate;
+  std::function<void(RTCDataChannelNative*)> onDataChannel;
+  std::function<void(const RTCTrackEvent&)> onTrack;
+  std::function<void(const MediaStreamNative&, const MediaStreamTrackNative&)> onRemoveTrack;
+
+  QCoro::Task<BridgeResult<RTCSessionDescription>> createOffer(QVariantMap constraints = {});
+  QCoro::Task<BridgeResult<RTCSessionDescription>> createAnswer();
+  QCoro::Task<BridgeResult<void>> setLocalDescription(RTCSessionDescription description);
+  QCoro::Task<BridgeResult<void>> setRemoteDescription(RTCSessionDescription description);
+  QCoro::Task<BridgeResult<std::optional<RTCSessionDescription>>> getLocalDescription();
+  QCoro::Task<BridgeResult<void>> addCandidate(RTCIceCandidate candidate);
+  QCoro::Task<BridgeResult<void>> restartIce();
+  QCoro::Task<BridgeResult<std::reference_wrapper<RTCDataChannelNative>>> createDataChannel(
+      QString label, QVariantMap init = {});
+  QCoro::Task<BridgeResult<QVariantMap>> addTrack(MediaStreamTrackNative track,
+                                                  QStringList streamIds);
+  QCoro::Task<BridgeResult<QVariantList>> getStats(std::optional<QString> trackId = {});
+  QCoro::Task<BridgeResult<QString>> getConnectionState();
+  QCoro::Task<void> close();
+  QCoro::Task<void> dispose();
+
+private:
+  void onEvent(const QVariantMap& event);
+  QCoro::Task<BridgeResult<QVariant>> call(const char* method, const char* operation,
+                                           QVariantMap arguments);
+  QString id_;
+  QString channelName_;
+  QString connectionState_;
+  QString iceConnectionState_;
+  QString signalingState_;
+  QList<MediaStreamNative> remoteStreams_;
+  QList<RTCDataChannelNative*> dataChannels_;
+};
+
+// A new peer connection proxy, owned by whoever takes it. (A type of its own: in a std::expected,
+// a pointer type would take part in QCoro's checks of coroutine handles against nullptr.)
+struct PeerConnectionOwner {
+  explicit PeerConnectionOwner(std::unique_ptr<RTCPeerConnectionNative> pc)
+      : connection(std::move(pc)) {}
+  std::unique_ptr<RTCPeerConnectionNative> connection;
+};
+
+class RTCFactoryNative {
+public:
+  // With empty constraints: the DTLS-SRTP key agreement constraint.
+  static QCoro::Task<BridgeResult<PeerConnectionOwner>> createPeerConnection(
+      QVariantMap configuration, QVariantMap constraints = {});
+  static QCoro::Task<BridgeResult<MediaStreamNative>> getUserMedia(QVariantMap constraints);
+  static QCoro::Task<BridgeResult<QVariantMap>> getRtpReceiverCapabilities(QString kind);
+};
+
+// The text of a failed call: "Unable to " + class + "::" + operation + ": " + message.
+QString unableTo(const QString& scope, const QString& operation, const HostReply& reply);
+MediaStreamTrackNative trackFromMap(const QVariantMap& map, const QString& owner);
+MediaStreamNative streamFromMap(const QVariantMap& map, const QString& owner);
