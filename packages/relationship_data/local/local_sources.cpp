@@ -34,6 +34,34 @@ Stream<QList<T>> watchAll(const std::shared_ptr<objectstore::Store>& store,
 
 // ---- conversions ----
 
+namespace {
+
+// The fields a network contact's box and a CRM contact's box store alike.
+template <class Box>
+ContactEntity contactFieldsFromBox(const Box& b) {
+  ContactEntity c;
+  c.id = b.contactId;
+  c.userId = b.userId;
+  c.familyNotes = b.familyNotes;
+  c.generalNotes = b.generalNotes;
+  c.birthday = b.birthday;
+  c.linkedin = b.linkedin;
+  c.webLink = b.webLink;
+  c.organization = b.organization;
+  c.jobTitle = b.jobTitle;
+  c.email = b.email;
+  c.dateAdded = b.dateAdded;
+  c.crmId = b.crmId;
+  c.opportunities = b.opportunities;
+  c.phone = b.phone;
+  c.formattedPhoneNumber = b.phone;
+  c.firstName = b.firstName;
+  c.lastName = b.lastName;
+  return c;
+}
+
+}  // namespace
+
 ContactBox contactToBox(const ContactEntity& c) {
   ContactBox b;
   b.contactId = c.id.value_or(0);
@@ -60,25 +88,8 @@ ContactBox contactToBox(const ContactEntity& c) {
 }
 
 ContactEntity contactFromBox(const ContactBox& b) {
-  ContactEntity c;
-  c.id = b.contactId;
-  c.userId = b.userId;
-  c.familyNotes = b.familyNotes;
-  c.generalNotes = b.generalNotes;
-  c.birthday = b.birthday;
-  c.linkedin = b.linkedin;
-  c.webLink = b.webLink;
-  c.organization = b.organization;
-  c.jobTitle = b.jobTitle;
-  c.email = b.email;
-  c.dateAdded = b.dateAdded;
-  c.crmId = b.crmId;
+  ContactEntity c = contactFieldsFromBox(b);
   c.lastSync = b.lastSync;
-  c.opportunities = b.opportunities;
-  c.phone = b.phone;
-  c.formattedPhoneNumber = b.phone;
-  c.firstName = b.firstName;
-  c.lastName = b.lastName;
   c.fullName = displayFullName(b.fullName, b.firstName, b.lastName);
   QList<GroupEntity> groups;
   for (const auto& g : b.groups.items()) {
@@ -95,24 +106,7 @@ ContactEntity contactFromBox(const ContactBox& b) {
 }
 
 ContactEntity crmContactFromBox(const CrmContactBox& b) {
-  ContactEntity c;
-  c.id = b.contactId;
-  c.userId = b.userId;
-  c.familyNotes = b.familyNotes;
-  c.generalNotes = b.generalNotes;
-  c.birthday = b.birthday;
-  c.linkedin = b.linkedin;
-  c.webLink = b.webLink;
-  c.organization = b.organization;
-  c.jobTitle = b.jobTitle;
-  c.email = b.email;
-  c.dateAdded = b.dateAdded;
-  c.crmId = b.crmId;
-  c.opportunities = b.opportunities;
-  c.phone = b.phone;
-  c.formattedPhoneNumber = b.phone;
-  c.firstName = b.firstName;
-  c.lastName = b.lastName;
+  ContactEntity c = contactFieldsFromBox(b);
   c.fullName = b.firstName + ' ' + b.lastName;
   c.leadIds = b.leads;
   return c;
