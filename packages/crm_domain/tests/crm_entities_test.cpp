@@ -1,6 +1,7 @@
 #include "crm_domain/usecases/crm_usecases.h"
 
 #include <gtest/gtest.h>
+#include <QProperty>
 
 #include "support/async.h"
 #include "support/printers.h"
@@ -42,6 +43,21 @@ TEST(CrmLifecycleEntities, AStagePrintsItsKindByNameAndItsRealsWithAPoint) {
         Case{"LOST", CrmStageKind::lost}, Case{"CONVERTED", CrmStageKind::converted},
         Case{std::nullopt, CrmStageKind::open}, Case{"Lost", CrmStageKind::open}})
     EXPECT_EQ(crmStageKindFromExactText(c.text), c.kind) << c.text.value_or("none").toStdString();
+}
+
+// Screens hold entities in Qt's bindable properties, which notify only on a value that differs
+// by the entity's own equality: a new copy of the same stage stays silent.
+TEST(CrmLifecycleEntities, AnObservableStageGivenAnEqualValueStaysSilent) {
+  const CrmStageEntity won{7, "Won", "WON", std::nullopt, CrmStageKind::won, 50, 4, false};
+  QProperty<CrmStageEntity> stage(won);
+  int notified = 0;
+  const auto watch = stage.addNotifier([&notified] { ++notified; });
+  stage = won.copyWith(&CrmStageEntity::probability, 50.0);
+  stage = won.copyWith(&CrmStageEntity::order, -0.0 + 4);
+  EXPECT_EQ(notified, 0);
+  stage = won.copyWith(&CrmStageEntity::probability, 50.5);
+  EXPECT_EQ(notified, 1);
+  EXPECT_EQ(stage.value().probability, 50.5);
 }
 
 TEST(CrmCustomFieldEntities, LabelsFallBackToEnglishThenTheCodeOrTheFieldId) {
