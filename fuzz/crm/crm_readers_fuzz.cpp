@@ -44,12 +44,13 @@ void readTolerantly(const Json& answer) {
 
 }  // namespace
 
+// The runs log nothing: refusals are expected, and their lines would drown libFuzzer's own.
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  setConsoleLogSink([](const QString&) {});
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-  static const bool quiet = [] {
-    setConsoleLogSink([](const QString&) {});
-    return true;
-  }();
-  (void)quiet;
   const auto answer = parseJson(QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(size)));
   if (!answer) return 0;
   readStrictly<CrmActivityPageApiDto>(*answer);

@@ -37,12 +37,13 @@ void decodeEverything(const Json& body) {
 
 }  // namespace
 
+// The runs log nothing: refusals are expected, and their lines would drown libFuzzer's own.
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  setConsoleLogSink([](const QString&) {});
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-  static const bool quiet = [] {
-    setConsoleLogSink([](const QString&) {});
-    return true;
-  }();
-  (void)quiet;
   const QByteArray frame(reinterpret_cast<const char*>(bytes), qsizetype(size));
   // Whatever the quick reader takes must be JSON, and read as Json::parse reads it (which throws,
   // ending the run, when it is not).
