@@ -2,7 +2,8 @@ import QtQuick
 import Tarvo.UiKit
 import Tarvo.ChatKit
 // A message picture, loaded only from where ChatKit allows (https, the member's own pending
-// files); anything else stays a grey fill. Rounded by clipping its layer.
+// files); anything else stays a grey fill. Its frame is clipped square: a layer would not round the
+// picture either, and in the software renderer it costs a texture per picture on every frame.
 Rectangle {
     id: picture
     objectName: "chatPicture"
@@ -16,7 +17,6 @@ Rectangle {
     readonly property size naturalSize: Qt.size(image.implicitWidth, image.implicitHeight)
     color: Theme.surfaceMuted
     clip: true
-    layer.enabled: radius > 0
     Image {
         id: image
         anchors.fill: parent

@@ -55,6 +55,12 @@ Item {
     width: ListView.view ? ListView.view.width : 400
     height: column.height
     z: hover.shown ? 10 : 0
+    // The list reuses rows for other messages as it scrolls: a new message starts with no swipe
+    // and no toolbar.
+    onRowIdChanged: {
+        place.offset = 0
+        hover.reset()
+    }
 
     Column {
         id: column
@@ -75,11 +81,13 @@ Item {
             Behavior on color { ColorAnimation { duration: 400 } }
             SwipeToReply {
                 id: place
+                objectName: "rowSwipe"
                 width: d.width
                 height: hover.height + 4
                 replyAction: d.layout === "bubble" && d.chat.replyActionOf ? d.chat.replyActionOf(d) : null
                 HoverActions {
                     id: hover
+                    objectName: "rowHover"
                     row: d
                     toolbar: d.chat.isDesktop && (d.layout === "bubble" || d.layout === "wide") ? d.chat.hoverToolbar : null
                     placement: d.layout === "wide" ? "rowEnd" : d.mine ? "overStart" : "overEnd"

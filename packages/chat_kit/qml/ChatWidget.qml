@@ -83,6 +83,8 @@ Item {
         model: widget.chatController
         verticalLayoutDirection: widget.reversed ? ListView.BottomToTop : ListView.TopToBottom
         cacheBuffer: 400
+        // Rows scrolled out are kept and refilled with the next row of their kind, not made anew.
+        reuseItems: true
         boundsBehavior: Flickable.StopAtBounds
         onMovementStarted: Qt.inputMethod.hide()
         onAtYBeginningChanged: if (atYBeginning && count > 0 && widget.loadOlderAction) widget.loadOlderAction()

@@ -20,6 +20,13 @@ Item {
     z: shown ? 10 : 0
 
     function update() { shown = wanted }
+    function reset() {
+        leave.stop()
+        overRow = false
+        overToolbar = false
+        holds = 0
+        shown = false
+    }
     // Keeps the toolbar while `promise` (anything with then()) runs.
     function hold(promise) {
         holds += 1

@@ -71,6 +71,14 @@ Rectangle {
         if (inlineMode && replies === null && replyCount !== 0 && requestRepliesAction) Qt.callLater(requestRepliesAction)
     }
     Component.onCompleted: requestReplies()
+    // A card reused for another post starts closed and asks for that post's replies.
+    onPostKeyChanged: {
+        bodyExpanded = false
+        earlierExpanded = false
+        sending = false
+        closeReply()
+        requestReplies()
+    }
     onRepliesChanged: requestReplies()
     onReplyCountChanged: requestReplies()
 

@@ -55,9 +55,17 @@ QList<ChatRow> everyKind() {
   return rows;
 }
 
+// Every item under `root` (itself included) named `name`.
+QList<QQuickItem*> itemsNamed(QQuickItem* root, const QString& name) {
+  QList<QQuickItem*> found;
+  if (root->objectName() == name) found << root;
+  for (QQuickItem* child : root->childItems()) found << itemsNamed(child, name);
+  return found;
+}
+
 class ChatWidgetView : public ChatViewFixture {
 protected:
-  void show(bool people, bool desktop, int width, const QList<ChatRow>& rows) {
+  void show(bool people, bool desktop, int width, const QList<ChatRow>& rows, bool posts = false) {
     view.reset();
     model = std::make_unique<ChatRowModel>();
     model->replaceAll(rows);
@@ -65,16 +73,20 @@ protected:
         "import QtQuick\nimport Tarvo.ChatKit\n"
         "Item {\n"
         "  id: root\n  property alias chat: chat\n  required property ChatRowModel rows\n"
-        "  required property bool people\n  required property bool desktop\n"
+        "  required property bool people\n  required property bool desktop\n  required property bool posts\n"
         "  property var menus: []\n"
         "  ChatWidget {\n    id: chat\n    anchors.fill: parent\n    chatController: root.rows\n"
         "    currentUserId: 'me'\n    peopleChat: root.people\n    isDesktop: root.desktop\n    reversed: root.people\n"
+        "    channelPosts: root.posts\n"
         "    currentUser: ({ firstName: 'Maria', lastName: 'Pop' })\n"
         "    senderNameOf: (row) => row.authorId === 'ana' ? 'Ana Ionescu' : row.authorId === 'ion' ? 'Ion Rusu' : ''\n"
         "    messageMenuAction: (row, point) => root.menus = root.menus.concat([row.rowId])\n"
         "    composer: Component { DesktopComposer { chatModel: root.rows; hint: 'Message' } }\n"
         "  }\n}\n",
-        {{"rows", QVariant::fromValue(model.get())}, {"people", people}, {"desktop", desktop}},
+        {{"rows", QVariant::fromValue(model.get())},
+         {"people", people},
+         {"desktop", desktop},
+         {"posts", posts}},
         engine.get());
     ASSERT_TRUE(view->root());
     view->window()->resize(width, 820);
@@ -107,6 +119,45 @@ TEST_F(ChatWidgetView, DrawsEveryRowKindInBothStyles) {
     EXPECT_TRUE(view->find(last) != nullptr) << c.name;
     view->snapshot(QString(c.name) + "_end");
     EXPECT_TRUE(view->warnings().isEmpty()) << c.name << view->warnings().join('\n').toStdString();
+  }
+}
+
+// Rows scrolled out of sight are refilled with other messages: what one message left open or
+// moving (a swipe, the hover toolbar, an opened post) must not show on the next.
+TEST_F(ChatWidgetView, ARowReusedForAnotherMessageStartsClosed) {
+  const QDateTime base(QDate(2026, 12, 1), QTime(9, 0));
+  QList<ChatRow> rows;
+  for (int i = 0; i < 400; ++i)
+    rows << row(ChatRowKind::text, QString("m%1").arg(i), i % 3 == 0 ? "me" : "ana",
+                base.addSecs(60 * i), QString("Message %1 with a few words").arg(i));
+  for (bool posts : {false, true}) {
+    show(true, true, 1280, rows, posts);
+    auto* list = view->item("chatList");
+    ASSERT_TRUE(list);
+    const auto contents = [&](const QString& name) {
+      return itemsNamed(list->property("contentItem").value<QQuickItem*>(), name);
+    };
+    const auto opened = posts ? contents("postCard") : contents("rowSwipe");
+    ASSERT_FALSE(opened.isEmpty());
+    for (QQuickItem* item : opened) item->setProperty(posts ? "bodyExpanded" : "offset", 40);
+    for (QQuickItem* hover : contents("rowHover")) hover->setProperty("shown", true);
+    for (int index : {150, 300, 20}) {
+      QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 2));
+      view->settle();
+      // The rows around the one scrolled to are on screen (the newest row is the list's first);
+      // rows parked for reuse keep their old message's name, so they are not among these.
+      for (int shown = 399 - index - 3; shown <= 399 - index + 3; ++shown) {
+        const auto delegates = contents(QString("row_m%1").arg(shown));
+        ASSERT_FALSE(delegates.isEmpty()) << shown;
+        for (QQuickItem* d : delegates) {
+          for (QQuickItem* item : itemsNamed(d, posts ? "postCard" : "rowSwipe"))
+            EXPECT_EQ(item->property(posts ? "bodyExpanded" : "offset").toReal(), 0)
+                << (posts ? "post " : "row ") << shown;
+          for (QQuickItem* hover : itemsNamed(d, "rowHover"))
+            EXPECT_FALSE(hover->property("shown").toBool()) << shown;
+        }
+      }
+    }
   }
 }
 
