@@ -55,10 +55,38 @@ Item {
     function reactionTapFor(row) {
         return reactionTapAction ? ((reaction) => reactionTapAction(row, reaction)) : null
     }
-    // Brings a row into sight; the model asks through scrollRequested.
+    // Brings a row into sight, gliding there over `duration` ms when one is given; the model asks
+    // through scrollRequested.
     function scrollToIndex(index, duration, alignment, offset) {
-        list.positionViewAtIndex(index, alignment <= 0.25 ? ListView.Beginning : alignment >= 0.75 ? ListView.End : ListView.Center)
-        list.contentY += offset
+        const from = list.contentY
+        glide.stop()
+        glide.index = index
+        glide.mode = alignment <= 0.25 ? ListView.Beginning : alignment >= 0.75 ? ListView.End : ListView.Center
+        glide.offset = offset
+        glide.land()
+        if (duration > 0 && Math.abs(list.contentY - from) > 1) {
+            glide.to = list.contentY
+            list.contentY = from
+            glide.duration = duration
+            glide.start()
+        }
+    }
+    NumberAnimation {
+        id: glide
+        objectName: "scrollGlide"
+        property int index: 0
+        property int mode: ListView.Center
+        property real offset: 0
+        // Rows passed on the way get their real heights, which can move the row: the glide ends
+        // by placing it exactly.
+        function land() {
+            list.positionViewAtIndex(index, mode)
+            list.contentY += offset
+        }
+        target: list
+        property: "contentY"
+        easing.type: Easing.InOutCubic
+        onFinished: land()
     }
 
     Binding { target: widget.chatController; property: "peopleChat"; value: widget.peopleChat; when: widget.chatController !== null }

@@ -2,6 +2,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 namespace {
 
@@ -159,6 +160,37 @@ TEST_F(ChatWidgetView, ARowReusedForAnotherMessageStartsClosed) {
       }
     }
   }
+}
+
+// Scrolling to a message jumps there at once, or glides there over the duration asked for.
+TEST_F(ChatWidgetView, ScrollingToAMessageJumpsOrGlides) {
+  const QDateTime base(QDate(2026, 12, 1), QTime(9, 0));
+  QList<ChatRow> rows;
+  for (int i = 0; i < 200; ++i)
+    rows << row(ChatRowKind::text, QString("g%1").arg(i), "ana", base.addSecs(60 * i),
+                QString("Line %1").arg(i));
+  show(true, true, 1280, rows);
+  auto* glide = view->find("scrollGlide");
+  ASSERT_TRUE(glide);
+  const auto onScreen = [&](const QString& id) {
+    QQuickItem* row = view->item("row_" + id);
+    if (!row || !row->isVisible()) return false;
+    const QRectF box = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+    return box.bottom() > 0 && box.top() < 820;
+  };
+  EXPECT_FALSE(onScreen("g20"));
+  ASSERT_TRUE(model->scrollToId("g20"));
+  view->settle();
+  EXPECT_FALSE(glide->property("running").toBool());
+  EXPECT_TRUE(onScreen("g20"));
+
+  ASSERT_TRUE(model->scrollToId("g180", 300));
+  EXPECT_TRUE(glide->property("running").toBool());
+  EXPECT_FALSE(onScreen("g180"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !glide->property("running").toBool(); }, 5000));
+  view->settle();
+  EXPECT_TRUE(onScreen("g180"));
+  EXPECT_FALSE(model->scrollToId("missing", 300));
 }
 
 }  // namespace
