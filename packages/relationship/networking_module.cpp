@@ -105,30 +105,35 @@ QCoro::Task<void> MainPageController::runStart() {
   auto& user = appUserController();
   detachLogged(user.syncAppUser(), "synchronising the relationship member");
   user.streamCurrentUser();
-  emit stepRan(QStringLiteral("appUser"));
+  ran(QStringLiteral("appUser"));
   auto& nomenclature = nomenclatureController();
   nomenclature.getTemplates();
   nomenclature.getTutorialState();
-  emit stepRan(QStringLiteral("nomenclature"));
+  ran(QStringLiteral("nomenclature"));
   onSelectBottomItem(0);
-  emit stepRan(QStringLiteral("tab"));
+  ran(QStringLiteral("tab"));
   co_await reloadContacts();
   if (!self) co_return;
   remindersController().getReminders();
-  emit self->stepRan(QStringLiteral("reminders"));
+  self->ran(QStringLiteral("reminders"));
 }
 
 QCoro::Task<void> MainPageController::reloadContacts() {
   // The address-book step: with a chosen address book the sync reads it; without one the sync
   // still brings the service's contacts into the store.
-  emit stepRan(AddressBook::instance().isGranted() ? QStringLiteral("addressBookGranted")
+  ran(AddressBook::instance().isGranted() ? QStringLiteral("addressBookGranted")
                                                    : QStringLiteral("addressBookNotChosen"));
   auto& contacts = contactsController();
   contacts.syncContacts();
   contacts.streamContacts();
   refocus_ = false;
-  emit stepRan(QStringLiteral("contacts"));
+  ran(QStringLiteral("contacts"));
   co_return;
+}
+
+void MainPageController::ran(const QString& step) {
+  steps_ << step;
+  emit stepRan(step);
 }
 
 void MainPageController::onSelectBottomItem(int index) {

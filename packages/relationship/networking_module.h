@@ -57,6 +57,8 @@ public:
 
   // How many times the contacts were reloaded after the page came back into focus.
   int reloads() const { return reloads_; }
+  // The start sequence's steps so far, in the order they ran.
+  const QStringList& steps() const { return steps_; }
 
 signals:
   void tabIndexChanged();
@@ -67,10 +69,12 @@ signals:
 private:
   QCoro::Task<void> runStart();
   QCoro::Task<void> reloadContacts();
+  void ran(const QString& step);
 
   int tabIndex_ = 0;
   bool refocus_ = false;
   int reloads_ = 0;
+  QStringList steps_;
   QMetaObject::Connection rootPending_;
 };
 

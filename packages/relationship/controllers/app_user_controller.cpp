@@ -21,8 +21,11 @@ std::optional<CurrentUserModel> AppCurrentUserController::coreUserModel() const 
 }
 
 std::optional<qint64> AppCurrentUserController::memberUserId() const {
-  if (!appUser_ || !appUser_->coreUser) return std::nullopt;
-  return appUser_->coreUser->userId;
+  if (appUser_ && appUser_->coreUser) return appUser_->coreUser->userId;
+  // Before the stored member's first value: the account's member, so contacts that arrive first
+  // are still matched to the member's network.
+  const auto core = coreUserModel();
+  return core ? std::optional<qint64>(core->userId) : std::nullopt;
 }
 
 QCoro::Task<void> AppCurrentUserController::syncAppUser() {

@@ -87,12 +87,9 @@ void ContactsController::streamContacts() {
     self->myNetworkingModels_ = models;
     self->myNetworkingContacts_ = network;
     emit self->contactsChanged();
-    if (!self->contactsDelivered_) {
-      self->contactsDelivered_ = true;
-      // Reminder lists loaded before the first contacts arrived matched no contact; build them
-      // again now that the member's network is known.
-      remindersController().remapContacts();
-    }
+    // Reminder lists that arrived before the member's contacts matched none of them; they are
+    // built again against every new network, so a first opening does not show them empty.
+    remindersController().remapContacts();
   });
 }
 

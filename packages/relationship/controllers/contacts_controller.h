@@ -92,7 +92,6 @@ private:
   bool groupMultiSelect_ = false;
   qint64 groupContactsOffset_ = 0;
   QList<SectionPtr> sections_;
-  bool contactsDelivered_ = false;
 };
 
 // The CRM contacts a relationship link asks to add or sync; cleared when the main page closes.

@@ -12,7 +12,9 @@ BasePage {
     objectName: "networkingMainPage"
     property MainPageController controller: MainPageController {}
     pendingIds: controller.pendingIds
-    bodyColor: Theme.backgroundMiniApp
+    // The body stays clear so the bottom bar, which floats over it, shows.
+    backgroundColor: Theme.backgroundMiniApp
+    bodyColor: Theme.transparent
     onFocusGained: function() { page.controller.focusGained() }
     onFocusLost: function() { page.controller.focusLost() }
     Component.onCompleted: Qt.callLater(function() { page.controller.start() })
@@ -27,7 +29,7 @@ BasePage {
             closeCallback: function() { Router.pop() }
             AppNavBarCircleButton {
                 objectName: "networkingSettingsButton"
-                icon: "settingsWorkspace"
+                icon: "slidersIcon"
                 iconColor: Theme.textOnAccent
                 backgroundColor: Theme.transparent
                 accessibleNameKey: "settings"
