@@ -15,8 +15,8 @@ BasePage {
     // The body stays clear so the bottom bar, which floats over it, shows.
     backgroundColor: Theme.backgroundMiniApp
     bodyColor: Theme.transparent
-    onFocusGained: function() { page.controller.focusGained() }
-    onFocusLost: function() { page.controller.focusLost() }
+    // Focus: shown as the navigator's top route while the window is active.
+    onFocusedChanged: focused ? page.controller.focusGained() : page.controller.focusLost()
     Component.onCompleted: Qt.callLater(function() { page.controller.start() })
 
     appBar: Component {
