@@ -39,12 +39,12 @@ Json contactJson(int i) {
               {"groups", Json::array({group})},
               {"tags", Json::array({Json{{"id", 4}, {"name", "Friends"}},
                                     Json{{"id", 5}, {"name", "Mentor"}}})},
-              {"reminders", Json::array({Json{{"id", 50000 + i},
-                                              {"contact", 10000 + i},
-                                              {"datetime_start", "2026-01-05T10:00:00Z"},
-                                              {"status", "active"},
-                                              {"repetition_rule", Json{{"FREQ", "WEEKLY"},
-                                                                       {"INTERVAL", 2}}}}})},
+              {"reminders",
+               Json::array({Json{{"id", 50000 + i},
+                                 {"contact", 10000 + i},
+                                 {"datetime_start", "2026-01-05T10:00:00Z"},
+                                 {"status", "active"},
+                                 {"repetition_rule", Json{{"FREQ", "WEEKLY"}, {"INTERVAL", 2}}}}})},
               {"interactions", Json::array({Json{{"id", 70000 + i},
                                                  {"contact", 10000 + i},
                                                  {"interaction_type", "call"},
@@ -54,7 +54,8 @@ Json contactJson(int i) {
 QByteArray pageText(int count, int offset) {
   Json results = Json::array();
   for (int i = 0; i < count; ++i) results.push_back(contactJson(offset + i));
-  return QByteArray::fromStdString(Json{{"count", 5100}, {"next", nullptr}, {"results", results}}.dump());
+  return QByteArray::fromStdString(
+      Json{{"count", 5100}, {"next", nullptr}, {"results", results}}.dump());
 }
 
 // Decoding alone: text to a page of entities.

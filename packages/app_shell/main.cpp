@@ -17,8 +17,8 @@
 #include "desktop_updater/services/update_lifecycle.h"
 #include "di/di.h"
 #include "localization/translations.h"
-#include "relationship/controllers/app_user_controller.h"
 #include "object_store/store.h"
+#include "relationship/controllers/app_user_controller.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include <QGuiApplication>

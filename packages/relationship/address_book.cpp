@@ -128,8 +128,11 @@ std::expected<QList<AddressBookContact>, QString> AddressBook::parse(const QByte
     QString name = params.takeFirst().toUpper();
     if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0) name = name.mid(dot + 1);
     const QString value = line.mid(colon + 1);
-    if (name == QLatin1String("BEGIN") && value.trimmed().compare("VCARD", Qt::CaseInsensitive) == 0) {
-      if (card) return std::unexpected(QStringLiteral("a card opens inside another at line %1").arg(lineNumber));
+    if (name == QLatin1String("BEGIN") &&
+        value.trimmed().compare("VCARD", Qt::CaseInsensitive) == 0) {
+      if (card)
+        return std::unexpected(
+            QStringLiteral("a card opens inside another at line %1").arg(lineNumber));
       card.emplace();
       continue;
     }

@@ -35,9 +35,7 @@ QCoro::Task<void> put() {
 AppCurrentUserController& appUserController() { return lookUp<AppCurrentUserController>(); }
 GroupController& groupController() { return lookUp<GroupController>(); }
 ContactsController& contactsController() { return lookUp<ContactsController>(); }
-SearchContactsController& searchContactsController() {
-  return lookUp<SearchContactsController>();
-}
+SearchContactsController& searchContactsController() { return lookUp<SearchContactsController>(); }
 RemindersController& remindersController() { return lookUp<RemindersController>(); }
 NomenclatureNetworkingController& nomenclatureController() {
   return lookUp<NomenclatureNetworkingController>();
@@ -122,7 +120,7 @@ QCoro::Task<void> MainPageController::reloadContacts() {
   // The address-book step: with a chosen address book the sync reads it; without one the sync
   // still brings the service's contacts into the store.
   ran(AddressBook::instance().isGranted() ? QStringLiteral("addressBookGranted")
-                                                   : QStringLiteral("addressBookNotChosen"));
+                                          : QStringLiteral("addressBookNotChosen"));
   auto& contacts = contactsController();
   contacts.syncContacts();
   contacts.streamContacts();

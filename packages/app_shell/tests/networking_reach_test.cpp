@@ -17,10 +17,10 @@
 #include "ui_kit/ui_kit_qml.h"
 
 #include <gtest/gtest.h>
+#include <QEventLoop>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -119,8 +119,8 @@ TEST_F(NetworkingReach, OpenedTwiceInitialisesOnceAndPushesTwoMainPages) {
   ensureRequestChain();
   auto& windows = DesktopWindows::instance();
   Navigator* navigator = windows.mainNavigator();
-  auto view = QmlView::fromText(kMainWindow, {{"navigator", QVariant::fromValue(navigator)}},
-                                &engine);
+  auto view =
+      QmlView::fromText(kMainWindow, {{"navigator", QVariant::fromValue(navigator)}}, &engine);
   ASSERT_TRUE(view && view->window());
   windows.setMainWindow(view->window());
   EntryController entry(moduleRegistry(), getIt(), servicesFor(true));
@@ -157,9 +157,8 @@ TEST_F(NetworkingReach, OpenedTwiceInitialisesOnceAndPushesTwoMainPages) {
   ASSERT_TRUE(waitUntil([&] {
     QList<QQuickItem*> pagesShown;
     collect(view->window()->contentItem(), QStringLiteral("networkingMainPage"), pagesShown);
-    return pagesShown.size() == 2 &&
-           std::none_of(pagesShown.begin(), pagesShown.end(),
-                        [](QQuickItem* p) { return p->isVisible(); });
+    return pagesShown.size() == 2 && std::none_of(pagesShown.begin(), pagesShown.end(),
+                                                  [](QQuickItem* p) { return p->isVisible(); });
   }));
   navigator->pop();
   ASSERT_TRUE(waitUntil([&] { return contactSyncs() == syncs + 1; }));

@@ -9,8 +9,9 @@ inline void ensureRequestChain() {
   static auto session = std::make_shared<AuthSession>();
   static auto storage = std::make_shared<MemorySecureStorage>();
   static auto local = std::make_shared<AuthLocalSourceImpl>(storage);
-  static auto headers =
-      std::make_shared<HeadersInterceptor>([] { return PackageInfo{"1.4.0", "57"}; });
+  static auto headers = std::make_shared<HeadersInterceptor>([] {
+    return PackageInfo{"1.4.0", "57"};
+  });
   if (!l.isRegistered<AuthSession>()) l.registerLazy<AuthSession>([] { return session; });
   if (!l.isRegistered<HeadersInterceptor>())
     l.registerLazy<HeadersInterceptor>([] { return headers; });

@@ -50,14 +50,13 @@ QCoro::Task<void> AppCurrentUserController::getUserShareLink() {
   emit self->appUserChanged();
 }
 
-AppUserViewModel AppCurrentUserController::buildAppUser(const std::optional<AppUserEntity>& entity,
-                                                        const std::optional<CurrentUserModel>& core) {
+AppUserViewModel AppCurrentUserController::buildAppUser(
+    const std::optional<AppUserEntity>& entity, const std::optional<CurrentUserModel>& core) {
   AppUserViewModel model;
   if (core) {
     CurrentUserModel user = *core;
     const std::optional<AttachmentEntity> photo = entity ? entity->photo : std::nullopt;
-    user.photo = AttachmentModel{photo ? photo->id.value_or(0) : 0,
-                                 photo ? photo->file : QString(),
+    user.photo = AttachmentModel{photo ? photo->id.value_or(0) : 0, photo ? photo->file : QString(),
                                  photo ? photo->uploadUrl : std::nullopt,
                                  photo ? photo->fileName : QStringLiteral("file name")};
     model.coreUser = user;

@@ -48,10 +48,10 @@ QList<SectionEntry> contactEntries(const NestedList<ContactEntity>& contacts) {
 }  // namespace
 
 ContactsController::ContactsController() {
-  sections_ = {topSection(QStringLiteral("all_contacts"), QStringLiteral("book"), kAllSection),
-               topSection(QStringLiteral("crm"), QStringLiteral("crmContactsIcon"), kCrmSection),
-               topSection(QStringLiteral("my_networking"), QStringLiteral("book"),
-                          kMyNetworkingSection)};
+  sections_ = {
+      topSection(QStringLiteral("all_contacts"), QStringLiteral("book"), kAllSection),
+      topSection(QStringLiteral("crm"), QStringLiteral("crmContactsIcon"), kCrmSection),
+      topSection(QStringLiteral("my_networking"), QStringLiteral("book"), kMyNetworkingSection)};
   headerItem_.titleKey = QStringLiteral("contacts");
   headerItem_.filledStyle = true;
   headerItem_.addMore = true;
@@ -118,8 +118,7 @@ void ContactsController::getAllContacts() {
 }
 
 void ContactsController::getGroupContacts(std::optional<GroupViewItem> group,
-                                          std::function<void()> onSuccess,
-                                          bool parentExpandable) {
+                                          std::function<void()> onSuccess, bool parentExpandable) {
   getAllContacts();
   if (group) findGroup(*group);
   QPointer<ContactsController> self(this);
@@ -156,7 +155,8 @@ void ContactsController::applyGroups(const QList<GroupEntity>& groups,
       subGroup.parent = sub.parent;
       nested->group = subGroup;
       nested->items = contactEntries(sub.contacts);
-      if (sub.contactsCount.value_or(0) > 5) nested->items.append(CTAItem{sub.id.value_or(0), false});
+      if (sub.contactsCount.value_or(0) > 5)
+        nested->items.append(CTAItem{sub.id.value_or(0), false});
       nested->count = sub.contactsCount.value_or(0);
       nested->titleKey = sub.title;
       nested->name = sub.title;
@@ -279,7 +279,8 @@ void ContactsController::streamPaginateContacts(const CTAItem& row) {
 QHash<QString, ContactViewItem> ContactsController::networkByPhone() const {
   QHash<QString, ContactViewItem> index;
   for (const auto& contact : myNetworkingContacts_)
-    if (contact.phone && !contact.phone->isEmpty()) index.insert(plusPhone(*contact.phone), contact);
+    if (contact.phone && !contact.phone->isEmpty())
+      index.insert(plusPhone(*contact.phone), contact);
   return index;
 }
 

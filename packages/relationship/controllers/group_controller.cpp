@@ -64,8 +64,7 @@ void GroupController::initItem(bool reset) {
 void GroupController::removeGroup(qint64 groupId) {
   QPointer<GroupController> self(this);
   launchUseCaseNoReturn<qint64>(getUseCase<RemoveGroupUseCase>(), groupId,
-                                {QStringLiteral("removeGroup")},
-                                [self](const Either<void>&) {
+                                {QStringLiteral("removeGroup")}, [self](const Either<void>&) {
                                   if (self) self->initItem();
                                 });
 }

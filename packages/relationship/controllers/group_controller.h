@@ -25,8 +25,9 @@ public:
   void initItem(bool reset = false);
   void removeGroup(qint64 groupId);
   // The contact's chips with the subgroup chips gathered under their top group.
-  void initGroupViewItem(const ContactViewItem& contact,
-                         const std::function<void(const QList<GroupChipViewItem>&)>& callback) const;
+  void initGroupViewItem(
+      const ContactViewItem& contact,
+      const std::function<void(const QList<GroupChipViewItem>&)>& callback) const;
 
 signals:
   void groupListChanged();

@@ -21,8 +21,9 @@ void NomenclatureNetworkingController::setTemplates(QList<TemplateViewItem> temp
 void NomenclatureNetworkingController::getTemplates() {
   QPointer<NomenclatureNetworkingController> self(this);
   launchUseCase<QList<TemplateEntity>, GetAllTemplatesUseCaseParams>(
-      getUseCase<GetAllTemplatesUseCase>(), GetAllTemplatesUseCaseParams{memberIdText().value_or(QString())},
-      {}, [self](const Either<QList<TemplateEntity>>& result) {
+      getUseCase<GetAllTemplatesUseCase>(),
+      GetAllTemplatesUseCaseParams{memberIdText().value_or(QString())}, {},
+      [self](const Either<QList<TemplateEntity>>& result) {
         if (!self || !result) return;
         QList<TemplateViewItem> items;
         for (const auto& entity : *result) items.append(entityToItem(entity));
@@ -117,9 +118,8 @@ void NomenclatureNetworkingController::uploadFile(const QString& filePath,
       {QStringLiteral("uploadFile")},
       [self, filePath, done = std::move(done)](const Either<AttachmentEntity>& result) {
         if (!self || !result) return;
-        const QString address = result->uploadUrl && !result->uploadUrl->isEmpty()
-                                    ? *result->uploadUrl
-                                    : result->file;
+        const QString address =
+            result->uploadUrl && !result->uploadUrl->isEmpty() ? *result->uploadUrl : result->file;
         const qint64 id = result->id.value_or(0);
         self->loadFile(
             filePath,
@@ -130,15 +130,13 @@ void NomenclatureNetworkingController::uploadFile(const QString& filePath,
       });
 }
 
-void NomenclatureNetworkingController::loadFile(const QString& filePath,
-                                                std::function<void()> done,
+void NomenclatureNetworkingController::loadFile(const QString& filePath, std::function<void()> done,
                                                 const QString& uploadUrl) {
-  launchUseCase<bool, LoadMediaParams>(getUseCase<LoadMediaUseCase>(),
-                                       LoadMediaParams{uploadUrl, filePath},
-                                       {QStringLiteral("getConnections")},
-                                       [done = std::move(done)](const Either<bool>& result) {
-                                         if (result && done) done();
-                                       });
+  launchUseCase<bool, LoadMediaParams>(
+      getUseCase<LoadMediaUseCase>(), LoadMediaParams{uploadUrl, filePath},
+      {QStringLiteral("getConnections")}, [done = std::move(done)](const Either<bool>& result) {
+        if (result && done) done();
+      });
 }
 
 }  // namespace networking

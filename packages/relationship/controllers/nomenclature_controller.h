@@ -25,7 +25,8 @@ public:
   // one stored, so two steps marked in quick succession both stay marked.
   void setTutorialState(TutorialStep step);
   // The home summary; the callback runs on success only. Completes with none on failure.
-  QCoro::Task<std::optional<SummaryStatisticsViewItem>> getSummaryStatistic(std::function<void()> callback);
+  QCoro::Task<std::optional<SummaryStatisticsViewItem>> getSummaryStatistic(
+      std::function<void()> callback);
   // Creates the attachment, then uploads the file's bytes; `done` gets the attachment's id.
   void uploadFile(const QString& filePath, std::function<void(qint64)> done);
   void loadFile(const QString& filePath, std::function<void()> done, const QString& uploadUrl);

@@ -46,8 +46,8 @@ QList<ContactViewItem> RemindersController::mapContactsReminders(
     if (!contact.id) continue;
     const auto found = byContact.find(*contact.id);
     if (found == byContact.end()) continue;
-    ContactViewModel copy = contact.copyWith(&ContactViewModel::reminderId,
-                                             std::optional<qint64>(found->id));
+    ContactViewModel copy =
+        contact.copyWith(&ContactViewModel::reminderId, std::optional<qint64>(found->id));
     copy = copy.copyWith(&ContactViewModel::reminderStatus,
                          std::optional<ReminderStatusType>(found->status));
     result.append(modelToViewItem(copy));
@@ -80,8 +80,8 @@ void RemindersController::getThisWeekReminders() {
   const auto [after, before] = thisWeekRange(QDate::currentDate());
   QPointer<RemindersController> self(this);
   launchUseCase<QList<ReminderEntity>, GetWeekRemindersParams>(
-      getUseCase<GetWeekRemindersUseCase>(), GetWeekRemindersParams{after, before},
-      {kGetReminders}, [self](const Either<QList<ReminderEntity>>& result) {
+      getUseCase<GetWeekRemindersUseCase>(), GetWeekRemindersParams{after, before}, {kGetReminders},
+      [self](const Either<QList<ReminderEntity>>& result) {
         if (!self || !result) return;
         self->thisWeekItems_ = itemsOf(*result);
         self->thisWeek_ = mapContactsReminders(contactsController().myNetworkingModels(),
@@ -175,8 +175,9 @@ void RemindersController::updateReminder(const QDateTime& start,
                                          std::function<void(qint64)> onUpdated, qint64 reminderId,
                                          std::optional<QString> message) {
   launchUseCase<ReminderEntity, UpdateReminderParams>(
-      getUseCase<UpdateReminderUseCase>(), UpdateReminderParams{reminderId, std::move(message), start},
-      {}, [onUpdated = std::move(onUpdated)](const Either<ReminderEntity>& result) {
+      getUseCase<UpdateReminderUseCase>(),
+      UpdateReminderParams{reminderId, std::move(message), start}, {},
+      [onUpdated = std::move(onUpdated)](const Either<ReminderEntity>& result) {
         if (result && onUpdated) onUpdated(result->id.value_or(0));
       });
 }

@@ -75,8 +75,8 @@ QCoro::Task<void> SearchContactsController::searchContacts(QString text) {
     co_return;
   }
   auto& contacts = contactsController();
-  QList<ContactViewItem> local = localMatches(contacts.allContacts(), text) +
-                                 localMatches(contacts.crmContactsList(), text);
+  QList<ContactViewItem> local =
+      localMatches(contacts.allContacts(), text) + localMatches(contacts.crmContactsList(), text);
   co_await searchWithServer(std::move(local), std::move(text));
 }
 

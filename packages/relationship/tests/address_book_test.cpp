@@ -26,7 +26,9 @@ TEST(AddressBookFiles, CardsReadAsDeviceContacts) {
       {"a 4.0 card with a tel: address and UTF-8 names",
        "BEGIN:VCARD\nVERSION:4.0\nFN:Ștefan Țăran\nN:Țăran;Ștefan;;;\n"
        "TEL;VALUE=uri;TYPE=\"voice,cell\":tel:+40733333333\nEND:VCARD\n",
-       {{{"+40733333333"}, QString::fromUtf8("Ștefan"), QString::fromUtf8("Țăran"),
+       {{{"+40733333333"},
+         QString::fromUtf8("Ștefan"),
+         QString::fromUtf8("Țăran"),
          QString::fromUtf8("Ștefan Țăran")}}},
       {"a card with a formatted name only",
        "BEGIN:VCARD\nVERSION:3.0\nFN:Ion Rusu Jr\nitem1.TEL:+40744\nEND:VCARD\n",

@@ -164,12 +164,13 @@ TEST_F(Controllers, GroupSectionsPageAndCount) {
 
   // The next page of a group: two more members at the service.
   for (int i = 0; i < 2; ++i)
-    world->fake->contacts << Json{{"id", 400 + i},
-                                  {"first_name", QStringLiteral("More%1").arg(i).toStdString()},
-                                  {"last_name", "Six"},
-                                  {"phone", QStringLiteral("+4075000000%1").arg(i).toStdString()},
-                                  {"user", "17"},
-                                  {"groups", Json::array({Json{{"id", 11}, {"title", "Six"}, {"parent", 0}}})}};
+    world->fake->contacts << Json{
+        {"id", 400 + i},
+        {"first_name", QStringLiteral("More%1").arg(i).toStdString()},
+        {"last_name", "Six"},
+        {"phone", QStringLiteral("+4075000000%1").arg(i).toStdString()},
+        {"user", "17"},
+        {"groups", Json::array({Json{{"id", 11}, {"title", "Six"}, {"parent", 0}}})}};
   const auto six = std::get<ContactsController::SectionPtr>(mine->items[1]);
   contacts.loadMoreContacts(CTAItem{11, false});
   EXPECT_EQ(contacts.groupContactsOffset(), 6);
@@ -249,8 +250,9 @@ TEST_F(Controllers, FindingAGroupKeepsTheGroupControllersSubscription) {
   contactsController().findGroup(five);
   // A group added at the service and synchronised into the store still reaches the group
   // controller: finding a group listens on a subscription of its own.
-  world->fake->groups << Json{{"id", 14},     {"title", "Later"},           {"parent", 0},
-                              {"user", "17"}, {"contacts", Json::array()}, {"subgroups", Json::array()}};
+  world->fake->groups << Json{
+      {"id", 14},     {"title", "Later"},          {"parent", 0},
+      {"user", "17"}, {"contacts", Json::array()}, {"subgroups", Json::array()}};
   auto sync = getIt().get<SyncGroupsUseCase>();
   runTask(sync->call());
   ASSERT_TRUE(waitUntil([] { return groupController().groupList().size() == 3; }));

@@ -58,8 +58,8 @@ TEST_F(MainPageView, StartsInOrderAndFillsTheLists) {
   auto* controller = load();
   ASSERT_NE(controller, nullptr);
   ASSERT_TRUE(waitUntil([&] { return controller->steps().contains("reminders"); }));
-  EXPECT_EQ(controller->steps(), QStringList({"appUser", "nomenclature", "tab", "addressBookNotChosen",
-                                "contacts", "reminders"}));
+  EXPECT_EQ(controller->steps(), QStringList({"appUser", "nomenclature", "tab",
+                                              "addressBookNotChosen", "contacts", "reminders"}));
   ASSERT_TRUE(waitUntil([] {
     return !contactsController().myNetworkingContacts().isEmpty() &&
            !nomenclatureController().templates().isEmpty() &&

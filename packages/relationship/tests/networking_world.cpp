@@ -31,8 +31,12 @@ void NetworkingWorld::seedNetwork(FakeRelationshipService& fake) {
     six.push_back(contactOf(300 + i, QStringLiteral("Six%1").arg(i), QStringLiteral("Group"),
                             QStringLiteral("+4074000000%1").arg(i)));
   }
-  const Json nested{{"id", 12},           {"title", "Clients"},   {"parent", 11},
-                    {"user", "17"},       {"contacts_count", 7},  {"is_public", true},
+  const Json nested{{"id", 12},
+                    {"title", "Clients"},
+                    {"parent", 11},
+                    {"user", "17"},
+                    {"contacts_count", 7},
+                    {"is_public", true},
                     {"contacts", Json::array({six[0]})}};
   fake.groups = {Json{{"id", 10},
                       {"title", "Five"},

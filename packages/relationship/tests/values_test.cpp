@@ -23,8 +23,10 @@ ContactEntity fullContact() {
   c.dateAdded = QDateTime(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC);
   c.tags = QList<TagEntity>{{1, QStringLiteral("Friends")}, {2, QStringLiteral("Mentor")}};
   c.reminders = QList<ReminderEntity>{
-      ReminderEntity{.id = 3, .dateStart = QDateTime(QDate(2030, 1, 1), QTime(8, 0), Qt::UTC),
-                     .repetitionFreq = QStringLiteral("WEEKLY"), .contact = 7}};
+      ReminderEntity{.id = 3,
+                     .dateStart = QDateTime(QDate(2030, 1, 1), QTime(8, 0), Qt::UTC),
+                     .repetitionFreq = QStringLiteral("WEEKLY"),
+                     .contact = 7}};
   c.address = AddressEntity{.id = 4, .street = QStringLiteral("Main 1"), .zipCode = "2001"};
   return c;
 }
@@ -80,15 +82,16 @@ TEST(ViewModels, TextFormNamesTheClassAndFieldsInOrder) {
 TEST(ViewModels, CopyWithReplacesOnlyTheNamedField) {
   const ContactViewModel base = entityToModel(fullContact());
   const auto withReminder = base.copyWith(&ContactViewModel::reminderId, std::optional<qint64>(9));
-  const auto withStatus = withReminder.copyWith(
-      &ContactViewModel::reminderStatus, std::optional<ReminderStatusType>(ReminderStatusType::missed));
+  const auto withStatus =
+      withReminder.copyWith(&ContactViewModel::reminderStatus,
+                            std::optional<ReminderStatusType>(ReminderStatusType::missed));
   EXPECT_EQ(withStatus.reminderId, 9);
-  EXPECT_EQ(withStatus.copyWith(&ContactViewModel::reminderId, std::optional<qint64>(10))
-                .reminderStatus,
-            ReminderStatusType::missed);
-  EXPECT_FALSE(withStatus.copyWith(&ContactViewModel::reminderStatus,
-                                   std::optional<ReminderStatusType>())
-                   .reminderStatus);
+  EXPECT_EQ(
+      withStatus.copyWith(&ContactViewModel::reminderId, std::optional<qint64>(10)).reminderStatus,
+      ReminderStatusType::missed);
+  EXPECT_FALSE(
+      withStatus.copyWith(&ContactViewModel::reminderStatus, std::optional<ReminderStatusType>())
+          .reminderStatus);
   EXPECT_EQ(base.copyWith(&ContactViewModel::reminderId, std::optional<qint64>()), base);
 }
 
@@ -231,8 +234,8 @@ TEST(Search, LocalMatchesFoldNameCaseButNotPhones) {
     const char* text;
     QStringList expected;
   };
-  const Case cases[] = {{"mar", {"Maria"}},   {"POP", {"Maria"}},        {"0711", {"Maria"}},
-                        {"407", {"Maria", "Ion"}}, {"+40 7", {}}, {"an", {"Ana"}}};
+  const Case cases[] = {{"mar", {"Maria"}},        {"POP", {"Maria"}}, {"0711", {"Maria"}},
+                        {"407", {"Maria", "Ion"}}, {"+40 7", {}},      {"an", {"Ana"}}};
   for (const auto& c : cases)
     EXPECT_EQ(names(SearchContactsController::localMatches(all, c.text)), c.expected) << c.text;
 }

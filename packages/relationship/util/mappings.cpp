@@ -40,7 +40,8 @@ PictureViewModel entityToViewModel(const AttachmentEntity& entity) {
 }
 
 AddressViewModel entityToModel(const AddressEntity& entity) {
-  const auto idText = entity.id ? std::optional<QString>(QString::number(*entity.id)) : std::nullopt;
+  const auto idText =
+      entity.id ? std::optional<QString>(QString::number(*entity.id)) : std::nullopt;
   return {idText, entity.street, entity.city, entity.state, entity.zipCode, entity.country};
 }
 
@@ -108,8 +109,8 @@ ContactViewModel entityToModel(const ContactEntity& entity) {
   model.userId = entity.userId;
   model.crmId = entity.crmId;
   model.leadIds = entity.leadIds;
-  model.leads = mapList<LeadEntity, LeadViewModel>(entity.leads,
-                                                   [](const auto& l) { return toModel(l); });
+  model.leads =
+      mapList<LeadEntity, LeadViewModel>(entity.leads, [](const auto& l) { return toModel(l); });
   model.opportunityIds = entity.opportunities;
   if (entity.image) model.image = entityToViewModel(*entity.image);
   model.familyNotes = entity.familyNotes;
@@ -130,9 +131,10 @@ ContactViewModel entityToModel(const ContactEntity& entity) {
   model.interactions = mapList<InteractionEntity, InteractionViewModel>(
       entity.interactions.value_or(QList<InteractionEntity>()),
       [](const auto& i) { return entityToModel(i); });
-  model.tags = mapList<TagEntity, TagViewModel>(
-      entity.tags.value_or(QList<TagEntity>()),
-      [](const auto& t) { return TagViewModel{t.id, t.title}; });
+  model.tags =
+      mapList<TagEntity, TagViewModel>(entity.tags.value_or(QList<TagEntity>()), [](const auto& t) {
+        return TagViewModel{t.id, t.title};
+      });
   model.dateAdded = entity.dateAdded.value_or(QDateTime::currentDateTime());
   model.lastSync = entity.lastSync;
   if (entity.groups)
@@ -179,8 +181,8 @@ ContactViewItem entityToViewItem(const ContactEntity& entity,
   if (entity.image) item.photo = pictureOf(entity.image->id, entity.image->file);
   if (entity.address) {
     const auto& a = *entity.address;
-    item.address = AddressViewItem{a.id, std::nullopt, a.street, a.city, a.state, a.zipCode,
-                                   a.country};
+    item.address =
+        AddressViewItem{a.id, std::nullopt, a.street, a.city, a.state, a.zipCode, a.country};
   }
   const QDateTime now = QDateTime::currentDateTime();
   for (const auto& reminder : entity.reminders.value_or(QList<ReminderEntity>()))
@@ -289,12 +291,11 @@ ReminderStatusType reminderItemStatus(const std::optional<QString>& statusType) 
 }
 
 TemplateViewItem entityToItem(const TemplateEntity& entity) {
-  static const QStringList known{"custom",        "shareLink", "grateful",     "collaboration",
-                                 "catchUp",       "authFailed", "organizations"};
+  static const QStringList known{"custom",  "shareLink",  "grateful",     "collaboration",
+                                 "catchUp", "authFailed", "organizations"};
   const QString type = entity.templateType.value_or(QString());
   return {entity.id, entity.titleKey.value_or(QString()), entity.subject.value_or(QString()),
-          entity.body.value_or(QString()),
-          known.contains(type) ? type : QStringLiteral("custom")};
+          entity.body.value_or(QString()), known.contains(type) ? type : QStringLiteral("custom")};
 }
 
 }  // namespace networking

@@ -25,8 +25,8 @@ std::optional<QDateTime> getNextReminderDateTime(const QList<ReminderViewModel>&
   return std::nullopt;
 }
 
-std::optional<ReminderViewModel> getDefaultParentReminder(
-    const QList<ReminderViewModel>& reminders, const QDateTime& now) {
+std::optional<ReminderViewModel> getDefaultParentReminder(const QList<ReminderViewModel>& reminders,
+                                                          const QDateTime& now) {
   for (const auto& reminder : reminders)
     if (atLeastAMinuteAhead(reminder.dateStart, now)) return reminder;
   return std::nullopt;

@@ -13,8 +13,8 @@ namespace networking {
 std::optional<QDateTime> getNextReminderDateTime(const QList<ReminderViewModel>& reminders,
                                                  const QDateTime& now);
 // The first reminder, in list order, at least one whole minute ahead of `now`.
-std::optional<ReminderViewModel> getDefaultParentReminder(
-    const QList<ReminderViewModel>& reminders, const QDateTime& now);
+std::optional<ReminderViewModel> getDefaultParentReminder(const QList<ReminderViewModel>& reminders,
+                                                          const QDateTime& now);
 // The repeating reminder with the earliest start (of equal starts, the later in the list).
 std::optional<ReminderViewModel> getParentReminder(const QList<ReminderViewModel>& reminders);
 // The translated label of a repetition: "daily" for days, else the plural form of every n weeks,

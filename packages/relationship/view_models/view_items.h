@@ -136,7 +136,8 @@ struct TemplateViewItem {
   QString title;
   QString subject;
   QString body;
-  QString type;  // the template kind ("custom", "shareLink", "grateful", ...); unknown kinds are "custom"
+  QString type;  // the template kind ("custom", "shareLink", "grateful", ...); unknown kinds are
+                 // "custom"
 };
 
 }  // namespace networking

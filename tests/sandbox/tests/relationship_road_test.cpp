@@ -52,7 +52,6 @@ TEST_F(RelationshipRoadTest, TheAppsTileOpensTheRelationshipMainPage) {
                                  QStringLiteral("/users/current")))
       << context();
   desktop->saveScreenshot(QStringLiteral("relationship-3-main-page"));
-
 }
 
 }  // namespace
