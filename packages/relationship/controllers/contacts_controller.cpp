@@ -336,7 +336,7 @@ QList<ContactViewItem> ContactsController::getRelationshipSuggestions() const {
   consoleLog(QStringLiteral("build crmContactsList %1 + recentlyAdded %2")
                  .arg(crmContactsList_.size())
                  .arg(recentlyAdded_.size()));
-  const auto result = checkExistingContacts(crmContactsList_ + recentlyAdded_);
+  auto result = checkExistingContacts(crmContactsList_ + recentlyAdded_);
   consoleLog(QStringLiteral("get my list %1").arg(result.size()));
   return result;
 }

@@ -2,6 +2,7 @@
 
 #include "common/detached_task.h"
 #include "common/logger.h"
+#include "relationship/controllers/app_user_controller.h"
 #include "relationship/controllers/controller_imports.h"
 #include "relationship/util/mappings.h"
 #include "relationship_domain/usecases/usecases.h"

@@ -1,5 +1,6 @@
 #include "relationship/controllers/nomenclature_controller.h"
 
+#include "relationship/controllers/app_user_controller.h"
 #include "relationship/controllers/controller_imports.h"
 #include "relationship/util/mappings.h"
 #include "relationship_domain/usecases/usecases.h"
