@@ -18,6 +18,7 @@
 #include "di/di.h"
 #include "localization/translations.h"
 #include "object_store/store.h"
+#include "relationship/controllers/app_user_controller.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include <QGuiApplication>
@@ -93,6 +94,8 @@ QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
   registerAuthQml(engine);
   wireLauncherGates();
   wireVoiceAgentMember(currentUserController());
+  networking::AppCurrentUserController::setCoreUserLookup(
+      [] { return currentUserController().coreUserModel(); });
   const bool signedIn = co_await startAccount(engine, QCoreApplication::arguments());
   EntryController::registerPages();
   auto& windows = DesktopWindows::instance();

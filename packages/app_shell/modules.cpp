@@ -3,19 +3,12 @@
 #include "common/logger.h"
 #include "desktop/app_router.h"
 #include "di/conversation.h"
-#include "di/relationship.h"
 #include "ui_kit/controllers/i_current_user_provider.h"
 #include "voice_agent/controllers/voice_agent_controller.h"
 
 QCoro::Task<Either<void>> initConversation(ServiceLocator& locator) {
   // A failed registration throws; the registry turns that into the module's remembered failure.
   initConversationDi(locator);
-  co_return Either<void>();
-}
-
-QCoro::Task<Either<void>> initNetworking(ServiceLocator& locator) {
-  // A store that cannot open throws; the registry remembers that as the module's failure.
-  co_await networking::initDi(locator);
   co_return Either<void>();
 }
 

@@ -2,6 +2,7 @@
 // The mini-apps of the workspace and the one registry that holds them, in this order:
 // relationship network, voice agent, chat, CRM, hiring, mail.
 #include "app_shell/module_registry.h"
+#include "relationship/networking_module.h"
 #include "voice_agent/voice_agent_module.h"
 
 class ICurrentUserProvider;
@@ -35,15 +36,13 @@ private:
   Open open_;
 };
 
-// The relationship mini-app's initialisation: its data layer and use cases join the container
-// and the relationship store opens. Its screens are not in this build yet, so opening it only
-// says so in the log; they will set the module's open step.
-QCoro::Task<Either<void>> initNetworking(ServiceLocator& locator);
-
+// The relationship mini-app: its init registers the data layer (opening the relationship store)
+// and puts the seven global controllers; opening it pushes its main page.
 class NetworkingAppModule : public WorkspaceModule {
 public:
   NetworkingAppModule() : WorkspaceModule(QStringLiteral("openNetworking"), QString()) {
-    setInit(&initNetworking);
+    setInit(&networking::initNetworking);
+    setOpen(&networking::NetworkingAppRouter::openMainPage);
   }
 };
 class ElevenAgentAppModule : public WorkspaceModule {

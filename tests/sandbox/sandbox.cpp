@@ -143,7 +143,8 @@ void Sandbox::seed() {
            {"pinned_applications",
             Json::array({application(1, "chat", "Chat"), application(2, "crm", "CRM"),
                          application(3, "tms", "Tasks"), application(4, "mail", "Mail"),
-                         application(5, "squad", "AI agents")})}};
+                         application(5, "squad", "AI agents"),
+                         application(6, "networking", "Relationships")})}};
   // The updater's release feed: a release older than any build, so nothing is downloaded.
   const Json release{{"version", "0.0.1"},
                      {"build_number", "1"},

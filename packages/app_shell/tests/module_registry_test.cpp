@@ -5,6 +5,7 @@
 #include <qcoro/qcorotimer.h>
 
 #include "recording_module.h"
+#include "request_chain.h"
 #include "support/async.h"
 
 TEST(ModuleRegistry, InitialisesOnceAndOpensOncePerDispatch) {
@@ -56,6 +57,7 @@ TEST(ModuleRegistry, TheApplicationsSixModulesOpenOnlyRegisteredPages) {
   // A module either opens a page the router knows or, while its screens are not built in, opens
   // nothing; a name nobody registered would open a blank page.
   QStringList opened;
+  ensureRequestChain();
   AppRouter::setPageOpener([&](const QString& page) { opened << page; });
   for (const auto& tag : tags) EXPECT_TRUE(runTask(moduleRegistry().dispatch(tag, getIt())));
   AppRouter::setPageOpener({});

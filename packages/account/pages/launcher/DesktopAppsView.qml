@@ -140,6 +140,10 @@ Rectangle {
         property bool isOpening: false
         signal open()
         readonly property bool notSetUp: item.section === 2
+        // Assistive technology presses the card by the application's name.
+        Accessible.role: Accessible.Button
+        Accessible.name: nameText.text
+        Accessible.onPressAction: card.open()
         height: ScreenUtil.r(48) + 2 * 18 + nameText.height + descText.height + cta.height + 3 * 10
         radius: Theme.radiusM
         color: cardArea.containsMouse ? Theme.surfaceAlt : Theme.surface

@@ -12,5 +12,5 @@ struct AddressViewModel {
   std::optional<QString> state;
   std::optional<QString> postalCode;
   std::optional<QString> country;
-  TARVO_VALUE(AddressViewModel, id, street, city, state, postalCode, country)
+  TARVO_STRICT_VALUE(AddressViewModel, id, street, city, state, postalCode, country)
 };

@@ -10,5 +10,5 @@ struct AttachmentModel {
   std::optional<QString> file;
   std::optional<QString> uploadUrl;
   std::optional<QString> fileName;
-  TARVO_VALUE(AttachmentModel, photoId, file, uploadUrl, fileName)
+  TARVO_STRICT_VALUE(AttachmentModel, photoId, file, uploadUrl, fileName)
 };

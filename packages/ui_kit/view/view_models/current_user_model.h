@@ -16,6 +16,6 @@ struct CurrentUserModel {
   AttachmentModel photo;  // always present; its fields may be empty
   std::optional<QString> logoUrl;
   std::optional<QString> jobTitle;
-  TARVO_VALUE(CurrentUserModel, userId, ssoId, firstName, lastName, email, phone, photo, logoUrl,
-              jobTitle)
+  TARVO_STRICT_VALUE(CurrentUserModel, userId, ssoId, firstName, lastName, email, phone, photo,
+                     logoUrl, jobTitle)
 };

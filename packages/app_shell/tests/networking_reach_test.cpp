@@ -1,0 +1,173 @@
+// The relationship mini-app as a member reaches it: "openNetworking" on the app-wide bus goes
+// through the entry view to the module registry, which initialises the mini-app once and pushes a
+// "MainPage" route on the main navigator each time; a page covering it and popped again makes it
+// reload the contacts once. Against the fake relationship service over TLS on 127.0.0.1.
+#include "app_shell/entry_controller.h"
+#include "app_shell/modules.h"
+#include "common/deployment_settings.h"
+#include "desktop/desktop_windows.h"
+#include "desktop/navigator.h"
+#include "localization/translations.h"
+#include "object_store/store.h"
+#include "relationship/controllers/app_user_controller.h"
+#include "relationship/controllers/controller_imports.h"
+#include "relationship_data/injector.h"
+#include "relationship_data/repositories/repositories_impl.h"
+#include "ui_kit/controllers/base/root_persistent_controller.h"
+#include "ui_kit/ui_kit_qml.h"
+
+#include <gtest/gtest.h>
+#include <QEventLoop>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "request_chain.h"
+#include "support/async.h"
+#include "support/fake_relationship_service.h"
+#include "support/qml_view.h"
+#include "support/test_certificates.h"
+
+namespace {
+
+// Lets queued work run for a moment (a wait, not a measurement).
+void spinFor(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// Every item of the scene with this objectName.
+void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found) {
+  if (!item) return;
+  if (item->objectName() == name) found << item;
+  for (QQuickItem* child : item->childItems()) collect(child, name, found);
+}
+
+EntryController::Services servicesFor(bool signedIn) {
+  EntryController::Services s;
+  s.isSignedIn = [signedIn] { return signedIn; };
+  s.hasChatApp = [] { return false; };
+  return s;
+}
+
+const char* const kMainWindow = R"(import QtQuick
+import QtQuick.Window
+import Tarvo.UiKit
+import Tarvo.Desktop
+Window { id: window; width: 1000; height: 700; visible: true
+  property Navigator navigator
+  NavigatorHost { anchors.fill: parent; navigator: window.navigator } })";
+
+class NetworkingReach : public ::testing::Test {
+protected:
+  void SetUp() override {
+    fake.seed();
+    DeploymentSettings settings;
+    settings.relationshipHost = fake.host();
+    settings.coreHost = fake.host();
+    settings.extraCaCertificates = {TestCertificates::get().caCertificate};
+    DeploymentSettings::setCurrent(settings);
+    Translations::instance().initialise();
+    Translations::instance().changeLanguage("en");
+    engine.addImportPath("qrc:/");
+    registerUiKitQml(engine);
+    networking::AppCurrentUserController::setCoreUserLookup([] {
+      CurrentUserModel member;
+      member.userId = 17;
+      return std::optional<CurrentUserModel>(member);
+    });
+  }
+  void TearDown() override {
+    DesktopWindows::instance().setMainWindow(nullptr);
+    networking::AppCurrentUserController::setCoreUserLookup({});
+    DeploymentSettings::setCurrent(DeploymentSettings{});
+  }
+  int contactSyncs() const { return int(fake.requestsTo("GET", "/contacts/").size()); }
+
+  FakeRelationshipService fake;
+  QQmlEngine engine;
+};
+
+TEST_F(NetworkingReach, WithoutAMemberNothingRegistersAndNothingOpens) {
+  ServiceLocator locator;
+  ModuleRegistry registry({std::make_shared<NetworkingAppModule>()});
+  EntryController entry(registry, locator, servicesFor(false));
+  entry.openAppDelayMs = 0;
+  entry.listen(rootPersistentController());
+  auto* navigator = DesktopWindows::instance().mainNavigator();
+  const QStringList before = navigator->routes();
+  bool delivered = false;
+  Subscription seen = rootPersistentController().eventBus.stream().listen(
+      [&](const EventViewModel& event) { delivered |= event.tag == "openNetworking"; });
+  rootPersistentController().addNewEvent({QStringLiteral("openNetworking"), {}});
+  ASSERT_TRUE(waitUntil([&] { return delivered; }));
+  spinFor(200);
+  EXPECT_FALSE(locator.isRegistered<networking::TemplatesDataService>())
+      << "the data layer did not register";
+  EXPECT_FALSE(locator.isRegistered<objectstore::Store>(QStringLiteral("networkingAppStore")))
+      << "the store stays closed";
+  EXPECT_EQ(navigator->routes(), before);
+  EXPECT_TRUE(fake.requests().isEmpty());
+}
+
+TEST_F(NetworkingReach, OpenedTwiceInitialisesOnceAndPushesTwoMainPages) {
+  QTemporaryDir data;
+  qputenv("XDG_DATA_HOME", data.path().toUtf8());
+  ensureRequestChain();
+  auto& windows = DesktopWindows::instance();
+  Navigator* navigator = windows.mainNavigator();
+  auto view =
+      QmlView::fromText(kMainWindow, {{"navigator", QVariant::fromValue(navigator)}}, &engine);
+  ASSERT_TRUE(view && view->window());
+  windows.setMainWindow(view->window());
+  EntryController entry(moduleRegistry(), getIt(), servicesFor(true));
+  entry.openAppDelayMs = 0;
+  entry.listen(rootPersistentController());
+  view->settle();
+
+  const qsizetype before = navigator->routes().count("MainPage");
+  rootPersistentController().addNewEvent({QStringLiteral("openNetworking"), {}});
+  ASSERT_TRUE(waitUntil([&] { return navigator->routes().count("MainPage") == before + 1; }));
+  auto* user = &networking::appUserController();
+  auto store = getIt().get<objectstore::Store>(QStringLiteral("networkingAppStore"));
+  rootPersistentController().addNewEvent({QStringLiteral("openNetworking"), {}});
+  ASSERT_TRUE(waitUntil([&] { return navigator->routes().count("MainPage") == before + 2; }));
+  EXPECT_EQ(&networking::appUserController(), user) << "the controllers were put once";
+  EXPECT_EQ(getIt().get<objectstore::Store>(QStringLiteral("networkingAppStore")), store)
+      << "the store was opened once";
+  EXPECT_EQ(navigator->routes().last(), "MainPage");
+  ASSERT_TRUE(waitUntil([&] { return contactSyncs() >= 2; })) << "each page synchronised";
+  view->settle();
+  view->snapshot("relationship_main_page_on_the_navigator");
+
+  // A page over the top main page, popped again: that main page reloads the contacts once.
+  QTemporaryDir pages;
+  const QString cover = pages.filePath("Cover.qml");
+  QFile file(cover);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("import QtQuick\nItem {}\n");
+  file.close();
+  const int syncs = contactSyncs();
+  navigator->push(QStringLiteral("Cover"), QUrl::fromLocalFile(cover).toString());
+  ASSERT_TRUE(waitUntil([&] { return navigator->routes().last() == "Cover"; }));
+  // Covered: no main page is shown any more.
+  ASSERT_TRUE(waitUntil([&] {
+    QList<QQuickItem*> pagesShown;
+    collect(view->window()->contentItem(), QStringLiteral("networkingMainPage"), pagesShown);
+    return pagesShown.size() == 2 && std::none_of(pagesShown.begin(), pagesShown.end(),
+                                                  [](QQuickItem* p) { return p->isVisible(); });
+  }));
+  navigator->pop();
+  ASSERT_TRUE(waitUntil([&] { return contactSyncs() == syncs + 1; }));
+  view->settle();
+  spinFor(300);
+  EXPECT_EQ(contactSyncs(), syncs + 1) << "one reload, by the page that came back";
+  navigator->pop();
+  navigator->pop();
+  ASSERT_TRUE(waitUntil([&] { return navigator->routes().count("MainPage") == before; }));
+}
+
+}  // namespace

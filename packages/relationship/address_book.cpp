@@ -1,0 +1,162 @@
+#include "relationship/address_book.h"
+
+#include "common/logger.h"
+
+#include <QFile>
+#include <QSettings>
+
+namespace networking {
+
+namespace {
+const QString kFileKey = QStringLiteral("networking/addressBookFile");
+
+QString unescape(const QString& value) {
+  QString out;
+  out.reserve(value.size());
+  for (qsizetype i = 0; i < value.size(); ++i) {
+    const QChar c = value.at(i);
+    if (c == '\\' && i + 1 < value.size()) {
+      const QChar next = value.at(++i);
+      out += (next == 'n' || next == 'N') ? QChar('\n') : next;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// Splits at `separator` where it is not escaped.
+QStringList splitUnescaped(const QString& value, QChar separator) {
+  QStringList parts;
+  QString current;
+  for (qsizetype i = 0; i < value.size(); ++i) {
+    const QChar c = value.at(i);
+    if (c == '\\' && i + 1 < value.size()) {
+      current += c;
+      current += value.at(++i);
+    } else if (c == separator) {
+      parts << current;
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  parts << current;
+  return parts;
+}
+
+// Folded lines (a line break followed by a blank or a tab) joined again.
+QStringList unfoldedLines(const QString& text) {
+  QStringList lines;
+  for (QString line : text.split('\n')) {
+    if (line.endsWith('\r')) line.chop(1);
+    if ((line.startsWith(' ') || line.startsWith('\t')) && !lines.isEmpty())
+      lines.last() += line.mid(1);
+    else
+      lines << line;
+  }
+  return lines;
+}
+
+struct CardBuilder {
+  AddressBookContact contact;
+  std::optional<QString> formattedName;
+  bool hasStructuredName = false;
+
+  AddressBookContact finish() {
+    contact.displayName = formattedName;
+    if (!hasStructuredName && formattedName) {
+      const QStringList words = formattedName->split(' ', Qt::SkipEmptyParts);
+      contact.firstName = words.value(0);
+      contact.lastName = words.mid(1).join(' ');
+    }
+    return contact;
+  }
+};
+}  // namespace
+
+AddressBook& AddressBook::instance() {
+  static AddressBook book;
+  return book;
+}
+
+QString AddressBook::file() const { return QSettings().value(kFileKey).toString(); }
+
+void AddressBook::forget() { QSettings().remove(kFileKey); }
+
+bool AddressBook::isGranted() const {
+  const QString path = file();
+  return !path.isEmpty() && QFile(path).open(QIODevice::ReadOnly);
+}
+
+std::expected<void, QString> AddressBook::choose(const QString& path) {
+  QFile in(path);
+  if (!in.open(QIODevice::ReadOnly))
+    return std::unexpected(QStringLiteral("the file cannot be read"));
+  auto parsed = parse(in.readAll());
+  if (!parsed) return std::unexpected(parsed.error());
+  QSettings().setValue(kFileKey, path);
+  return {};
+}
+
+QList<AddressBookContact> AddressBook::readAll() const {
+  const QString path = file();
+  if (path.isEmpty()) return {};
+  QFile in(path);
+  if (!in.open(QIODevice::ReadOnly)) return {};
+  auto parsed = parse(in.readAll());
+  if (!parsed) {
+    consoleLog(QStringLiteral("address book not read: ") + parsed.error());
+    return {};
+  }
+  return *parsed;
+}
+
+std::expected<QList<AddressBookContact>, QString> AddressBook::parse(const QByteArray& text) {
+  QList<AddressBookContact> contacts;
+  std::optional<CardBuilder> card;
+  int lineNumber = 0;
+  for (const QString& line : unfoldedLines(QString::fromUtf8(text))) {
+    ++lineNumber;
+    if (line.trimmed().isEmpty()) continue;
+    const qsizetype colon = line.indexOf(':');
+    if (colon < 0) {
+      if (card) return std::unexpected(QStringLiteral("line %1 has no value").arg(lineNumber));
+      continue;
+    }
+    QStringList params = line.left(colon).split(';');
+    QString name = params.takeFirst().toUpper();
+    if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0) name = name.mid(dot + 1);
+    const QString value = line.mid(colon + 1);
+    if (name == QLatin1String("BEGIN") &&
+        value.trimmed().compare("VCARD", Qt::CaseInsensitive) == 0) {
+      if (card)
+        return std::unexpected(
+            QStringLiteral("a card opens inside another at line %1").arg(lineNumber));
+      card.emplace();
+      continue;
+    }
+    if (!card) continue;
+    if (name == QLatin1String("END")) {
+      contacts.append(card->finish());
+      card.reset();
+    } else if (name == QLatin1String("N")) {
+      const QStringList parts = splitUnescaped(value, ';');
+      card->contact.lastName = unescape(parts.value(0)).trimmed();
+      card->contact.firstName = unescape(parts.value(1)).trimmed();
+      card->hasStructuredName = true;
+    } else if (name == QLatin1String("FN")) {
+      const QString formatted = unescape(value).trimmed();
+      if (!formatted.isEmpty()) card->formattedName = formatted;
+    } else if (name == QLatin1String("TEL")) {
+      QString number = unescape(value).trimmed();
+      if (number.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive)) number = number.mid(4);
+      if (!number.isEmpty()) card->contact.phones << number;
+    }
+  }
+  if (card) return std::unexpected(QStringLiteral("the last card is not closed"));
+  if (contacts.isEmpty()) return std::unexpected(QStringLiteral("no contact card in the file"));
+  return contacts;
+}
+
+}  // namespace networking

@@ -1,0 +1,34 @@
+#pragma once
+// The device address book on a desktop: vCard files (3.0 and 4.0) the member picks. Access is
+// "granted" once a readable file has been chosen (remembered in the settings); asking for access
+// is choosing a file. There is no partial access and no call log.
+#include "relationship_domain/repositories/repositories.h"
+
+#include <QString>
+#include <expected>
+
+namespace networking {
+
+struct VCardReadResult {
+  QList<AddressBookContact> contacts;
+};
+
+class AddressBook {
+public:
+  static AddressBook& instance();
+
+  // The chosen file, empty when none was chosen.
+  QString file() const;
+  // Remembers `path` when it holds a readable address book; the reason otherwise.
+  std::expected<void, QString> choose(const QString& path);
+  void forget();
+  bool isGranted() const;
+  // Every contact of the chosen file; none without access or when the file went bad.
+  QList<AddressBookContact> readAll() const;
+
+  // Reads vCard text: folded lines, escaped values, several TEL each with their TYPE, UTF-8.
+  // A text without a complete card, or with a card left open, is an error and gives nothing.
+  static std::expected<QList<AddressBookContact>, QString> parse(const QByteArray& text);
+};
+
+}  // namespace networking

@@ -1,0 +1,126 @@
+#include "relationship/controllers/search_contacts_controller.h"
+
+#include "relationship/controllers/contacts_controller.h"
+#include "relationship/controllers/controller_imports.h"
+#include "relationship/util/mappings.h"
+#include "relationship_domain/usecases/usecases.h"
+
+namespace networking {
+
+namespace {
+const QString kSearchKey = QStringLiteral("searchContacts");
+}
+
+QList<ContactViewItem> SearchContactsController::localMatches(const QList<ContactViewItem>& from,
+                                                              const QString& text) {
+  const QString lower = text.toLower();
+  QList<ContactViewItem> found;
+  for (const auto& contact : from)
+    if (contact.firstName.toLower().contains(lower) || contact.lastName.toLower().contains(lower) ||
+        (contact.phone && contact.phone->contains(text)))
+      found.append(contact);
+  return found;
+}
+
+QList<ContactViewItem> SearchContactsController::removeDuplicates(
+    const QList<ContactViewItem>& items) {
+  QList<ContactViewItem> kept;
+  QHash<QString, qsizetype> position;
+  for (const auto& item : items) {
+    if (!item.phone) continue;
+    const auto it = position.find(*item.phone);
+    if (it != position.end()) {
+      kept[*it] = item;  // the later copy (the service's) in the earlier place
+    } else {
+      position.insert(*item.phone, kept.size());
+      kept.append(item);
+    }
+  }
+  return kept;
+}
+
+QCoro::Task<QList<ContactViewItem>> SearchContactsController::getContactsUseCase(QString text) {
+  addPendingIds({kSearchKey});
+  auto useCase = getUseCase<GetContactsUseCase>();
+  QList<ContactViewItem> items;
+  try {
+    GetContactsParams params{text};
+    auto search = useCase->call(std::move(params));
+    Either<QList<ContactEntity>> result = co_await std::move(search);
+    if (result)
+      for (const auto& contact : *result) items.append(entityToViewItem(contact));
+  } catch (...) {
+    // A failed search shows the local matches only.
+  }
+  removePendingIds({kSearchKey});
+  co_return items;
+}
+
+QCoro::Task<void> SearchContactsController::searchWithServer(QList<ContactViewItem> local,
+                                                             QString text) {
+  QPointer<SearchContactsController> self(this);
+  const quint64 generation = ++searchGeneration_;
+  QList<ContactViewItem> server = co_await getContactsUseCase(text);
+  if (!self) co_return;
+  self->removePendingIds({kSearchKey});
+  // An answer that comes back after a newer search started is dropped.
+  if (generation != self->searchGeneration_) co_return;
+  self->initSearchContacts(removeDuplicates(local + server));
+}
+
+QCoro::Task<void> SearchContactsController::searchContacts(QString text) {
+  if (text.isEmpty()) {
+    ++searchGeneration_;
+    resetFiler();
+    co_return;
+  }
+  auto& contacts = contactsController();
+  QList<ContactViewItem> local =
+      localMatches(contacts.allContacts(), text) + localMatches(contacts.crmContactsList(), text);
+  co_await searchWithServer(std::move(local), std::move(text));
+}
+
+QCoro::Task<void> SearchContactsController::searchMyNetworkingContacts(QString text) {
+  QList<ContactViewItem> local = localMatches(contactsController().myNetworkingContacts(), text);
+  co_await searchWithServer(std::move(local), std::move(text));
+}
+
+void SearchContactsController::searchCrmContacts(const QString& text) {
+  ++searchGeneration_;
+  const auto local = localMatches(contactsController().crmContactsList(), text);
+  removePendingIds({kSearchKey});
+  initSearchContacts(removeDuplicates(local));
+}
+
+void SearchContactsController::setSearchResults(QList<ContactViewItem> results) {
+  searchResults_ = std::move(results);
+  emit searchResultsChanged();
+}
+
+void SearchContactsController::initSearchContacts(QList<ContactViewItem> results) {
+  const bool present = !results.isEmpty();
+  setSearchResults(std::move(results));
+  contactsController().setHeaderViewItem(present);
+  getRecentContacts();
+}
+
+void SearchContactsController::resetFiler() { setSearchResults({}); }
+
+void SearchContactsController::getRecentContacts() {
+  recentSubscription_.cancel();
+  QPointer<SearchContactsController> self(this);
+  auto last = std::make_shared<std::optional<QList<SmallContactEntity>>>();
+  auto useCase = getUseCase<StreamRecentContactsUseCase>();
+  recentSubscription_ = useCase->callStream([](bool, bool, bool) {})
+                            .listen([self, last](const QList<SmallContactEntity>& contacts) {
+                              if (!self) return;
+                              if (*last && **last == contacts) return;
+                              *last = contacts;
+                              QList<ContactViewItem> items;
+                              for (const auto& c : contacts) items.append(entityToItem(c));
+                              self->recentContacts_ = items;
+                              emit self->recentContactsChanged();
+                            });
+}
+
+}  // namespace networking

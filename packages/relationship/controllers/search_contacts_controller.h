@@ -1,0 +1,41 @@
+#pragma once
+// The contact searches of the relationship screens: a filter over the lists the contacts
+// controller holds, plus the service's own search for the network lists, without duplicates.
+#include "relationship/view_models/view_items.h"
+#include "ui_kit/controllers/base/base_getx_controller.h"
+
+namespace networking {
+
+class SearchContactsController : public BaseGetXController {
+  Q_OBJECT
+public:
+  const QList<ContactViewItem>& searchResults() const { return searchResults_; }
+  const QList<ContactViewItem>& recentContacts() const { return recentContacts_; }
+  void setSearchResults(QList<ContactViewItem> results);
+
+  // Each search's answer is published only while it is the newest search started.
+  QCoro::Task<void> searchContacts(QString text);
+  QCoro::Task<void> searchMyNetworkingContacts(QString text);
+  void searchCrmContacts(const QString& text);
+  QCoro::Task<QList<ContactViewItem>> getContactsUseCase(QString text);
+  static QList<ContactViewItem> removeDuplicates(const QList<ContactViewItem>& items);
+  static QList<ContactViewItem> localMatches(const QList<ContactViewItem>& from,
+                                             const QString& text);
+  void initSearchContacts(QList<ContactViewItem> results);
+  void resetFiler();
+  void getRecentContacts();
+
+signals:
+  void searchResultsChanged();
+  void recentContactsChanged();
+
+private:
+  QCoro::Task<void> searchWithServer(QList<ContactViewItem> local, QString text);
+
+  QList<ContactViewItem> searchResults_;
+  QList<ContactViewItem> recentContacts_;
+  Subscription recentSubscription_;
+  quint64 searchGeneration_ = 0;
+};
+
+}  // namespace networking

@@ -1,0 +1,159 @@
+#include "relationship/networking_module.h"
+
+#include "common/detached_task.h"
+#include "desktop/app_router.h"
+#include "di/relationship.h"
+#include "relationship/address_book.h"
+#include "relationship/controllers/app_user_controller.h"
+#include "relationship/controllers/contacts_controller.h"
+#include "relationship/controllers/controller_imports.h"
+#include "relationship/controllers/group_controller.h"
+#include "relationship/controllers/nomenclature_controller.h"
+#include "relationship/controllers/reminders_controller.h"
+#include "relationship/controllers/search_contacts_controller.h"
+#include "ui_kit/controllers/base/root_persistent_controller.h"
+
+namespace networking {
+
+namespace {
+// The binding's instance; the registry never replaces it, so every read gives the same one.
+template <class T>
+T& lookUp() {
+  const auto found = ControllerRegistry::instance().find<T>();
+  if (!found)
+    throw std::logic_error("the relationship controllers are read before the mini-app's init");
+  return *found;
+}
+
+template <class T>
+QCoro::Task<void> put() {
+  ControllerRegistry::instance().put(std::make_shared<T>());
+  co_return;
+}
+}  // namespace
+
+AppCurrentUserController& appUserController() { return lookUp<AppCurrentUserController>(); }
+GroupController& groupController() { return lookUp<GroupController>(); }
+ContactsController& contactsController() { return lookUp<ContactsController>(); }
+SearchContactsController& searchContactsController() { return lookUp<SearchContactsController>(); }
+RemindersController& remindersController() { return lookUp<RemindersController>(); }
+NomenclatureNetworkingController& nomenclatureController() {
+  return lookUp<NomenclatureNetworkingController>();
+}
+CrmController& crmController() { return lookUp<CrmController>(); }
+
+QCoro::Task<void> RootBinding::dependencies() {
+  co_await put<AppCurrentUserController>();
+  co_await put<GroupController>();
+  co_await put<ContactsController>();
+  co_await put<SearchContactsController>();
+  co_await put<RemindersController>();
+  co_await put<NomenclatureNetworkingController>();
+  co_await put<CrmController>();
+}
+
+void registerNetworkingQml() {
+  static const bool once = [] {
+    AppRouter::registerPage(QStringLiteral("MainPage"), NetworkingAppRouter::kMainPage);
+    return true;
+  }();
+  (void)once;
+}
+
+QCoro::Task<Either<void>> initNetworking(ServiceLocator& locator) {
+  registerNetworkingQml();
+  // A store that cannot open throws; the registry remembers that as the module's failure.
+  co_await initDi(locator);
+  co_await RootBinding::dependencies();
+  co_return Either<void>();
+}
+
+void NetworkingAppRouter::openMainPage() {
+  if (!AppRouter::hasNavigationContext()) return;
+  detachLogged(AppRouter::pushSlideRight(kMainPage, {}, QStringLiteral("MainPage")),
+               "the relationship main page");
+}
+
+void NetworkingAppRouter::openSettingsPage() {
+  AppRouter::showSnackBar(QStringLiteral("feature_not_available"), true);
+}
+
+MainPageController::MainPageController(QObject* parent) {
+  setParent(parent);
+  rootPending_ = connect(&rootPersistentController(), &RootPersistentController::pendingIdsChanged,
+                         this, &MainPageController::pendingIdsChanged);
+}
+
+MainPageController::~MainPageController() {
+  // The CRM contacts a link chose belong to this page's visit.
+  if (ControllerRegistry::instance().isRegistered<CrmController>())
+    crmController().clearSelectedContacts();
+}
+
+QStringList MainPageController::pendingIds() const {
+  const QString logout = QStringLiteral("logout");
+  return rootPersistentController().pendingIds().contains(logout) ? QStringList{logout}
+                                                                  : QStringList{};
+}
+
+void MainPageController::start() { detachLogged(runStart(), "the relationship main page's start"); }
+
+QCoro::Task<void> MainPageController::runStart() {
+  QPointer<MainPageController> self(this);
+  auto& user = appUserController();
+  detachLogged(user.syncAppUser(), "synchronising the relationship member");
+  user.streamCurrentUser();
+  ran(QStringLiteral("appUser"));
+  auto& nomenclature = nomenclatureController();
+  nomenclature.getTemplates();
+  nomenclature.getTutorialState();
+  ran(QStringLiteral("nomenclature"));
+  onSelectBottomItem(0);
+  ran(QStringLiteral("tab"));
+  co_await reloadContacts();
+  if (!self) co_return;
+  remindersController().getReminders();
+  self->ran(QStringLiteral("reminders"));
+}
+
+QCoro::Task<void> MainPageController::reloadContacts() {
+  // The address-book step: with a chosen address book the sync reads it; without one the sync
+  // still brings the service's contacts into the store.
+  ran(AddressBook::instance().isGranted() ? QStringLiteral("addressBookGranted")
+                                          : QStringLiteral("addressBookNotChosen"));
+  auto& contacts = contactsController();
+  contacts.syncContacts();
+  contacts.streamContacts();
+  refocus_ = false;
+  ran(QStringLiteral("contacts"));
+  co_return;
+}
+
+void MainPageController::ran(const QString& step) {
+  steps_ << step;
+  emit stepRan(step);
+}
+
+void MainPageController::onSelectBottomItem(int index) {
+  if (index == tabIndex_) return;
+  tabIndex_ = index;
+  emit tabIndexChanged();
+}
+
+void MainPageController::focusLost() { refocus_ = true; }
+
+void MainPageController::focusGained() {
+  if (!refocus_) return;
+  ++reloads_;
+  detachLogged(reloadContacts(), "reloading the relationship contacts");
+}
+
+void MainPageController::search(const QString& text) {
+  detachLogged(searchContactsController().searchContacts(text), "searching contacts");
+}
+
+void MainPageController::searchToggled(bool) { onSelectBottomItem(1); }
+
+void MainPageController::openSettings() { NetworkingAppRouter::openSettingsPage(); }
+
+}  // namespace networking

@@ -1,0 +1,81 @@
+#pragma once
+// The relationship mini-app ("openNetworking"): its one-time init (the data layer, then the seven
+// global controllers), its router, and the main page's controller.
+#include "common/domain_resources/core/failure.h"
+#include "common/domain_resources/injector.h"
+#include "ui_kit/controllers/base/controller.h"
+
+#include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
+
+namespace networking {
+
+// Puts the seven global controllers, one after the other, in the order the screens rely on.
+class RootBinding {
+public:
+  static QCoro::Task<void> dependencies();
+};
+
+// Registers the data layer in `locator`, then the controllers; registers the mini-app's pages.
+QCoro::Task<Either<void>> initNetworking(ServiceLocator& locator);
+
+// Registers the page names (once per process).
+void registerNetworkingQml();
+
+class NetworkingAppRouter {
+public:
+  static inline const QString kMainPage = QStringLiteral("qrc:/Tarvo/Relationship/MainPage.qml");
+  // Pushes the main page (route "MainPage"); nothing without a navigator.
+  static void openMainPage();
+  // The settings page is not in this build: the member is told it is not available yet.
+  static void openSettingsPage();
+};
+
+// The main page's controller: its tab, the start sequence, the refocus rule and the search field.
+class MainPageController : public Controller {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(int tabIndex READ tabIndex NOTIFY tabIndexChanged)
+  Q_PROPERTY(QStringList pendingIds READ pendingIds NOTIFY pendingIdsChanged)
+public:
+  explicit MainPageController(QObject* parent = nullptr);
+  ~MainPageController() override;
+
+  int tabIndex() const { return tabIndex_; }
+  QStringList pendingIds() const;
+
+  // After the first frame: the member, templates and tutorial flags, the first tab, then the
+  // address-book step followed by the contacts and the reminder lists.
+  Q_INVOKABLE void start();
+  Q_INVOKABLE void onSelectBottomItem(int index);
+  Q_INVOKABLE void focusLost();
+  Q_INVOKABLE void focusGained();
+  Q_INVOKABLE void search(const QString& text);
+  // Opening or closing the search field shows the contacts tab.
+  Q_INVOKABLE void searchToggled(bool open);
+  Q_INVOKABLE void openSettings();
+
+  // How many times the contacts were reloaded after the page came back into focus.
+  int reloads() const { return reloads_; }
+  // The start sequence's steps so far, in the order they ran.
+  const QStringList& steps() const { return steps_; }
+
+signals:
+  void tabIndexChanged();
+  void pendingIdsChanged();
+  // The start sequence's steps, in the order they ran (for the page's observers and tests).
+  void stepRan(const QString& step);
+
+private:
+  QCoro::Task<void> runStart();
+  QCoro::Task<void> reloadContacts();
+  void ran(const QString& step);
+
+  int tabIndex_ = 0;
+  bool refocus_ = false;
+  int reloads_ = 0;
+  QStringList steps_;
+  QMetaObject::Connection rootPending_;
+};
+
+}  // namespace networking

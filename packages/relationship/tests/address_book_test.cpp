@@ -1,0 +1,101 @@
+// vCard files as the desktop's address book: what a card gives and what a broken file gives.
+#include "relationship/address_book.h"
+
+#include <gtest/gtest.h>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "support/printers.h"
+
+using networking::AddressBook;
+using networking::AddressBookContact;
+
+namespace {
+
+TEST(AddressBookFiles, CardsReadAsDeviceContacts) {
+  struct Case {
+    const char* what;
+    QByteArray text;
+    QList<AddressBookContact> expected;
+  };
+  const Case cases[] = {
+      {"a 3.0 card with folded lines and two numbers with types",
+       "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Popescu;Maria;;;\r\nFN:Maria Popescu\r\n"
+       "TEL;TYPE=WORK,VOICE:+40 711 111\r\n 111\r\nTEL;TYPE=CELL:0722 222 222\r\nEND:VCARD\r\n",
+       {{{"+40 711 111111", "0722 222 222"}, "Maria", "Popescu", "Maria Popescu"}}},
+      {"a 4.0 card with a tel: address and UTF-8 names",
+       "BEGIN:VCARD\nVERSION:4.0\nFN:Ștefan Țăran\nN:Țăran;Ștefan;;;\n"
+       "TEL;VALUE=uri;TYPE=\"voice,cell\":tel:+40733333333\nEND:VCARD\n",
+       {{{"+40733333333"},
+         QString::fromUtf8("Ștefan"),
+         QString::fromUtf8("Țăran"),
+         QString::fromUtf8("Ștefan Țăran")}}},
+      {"a card with a formatted name only",
+       "BEGIN:VCARD\nVERSION:3.0\nFN:Ion Rusu Jr\nitem1.TEL:+40744\nEND:VCARD\n",
+       {{{"+40744"}, "Ion", "Rusu Jr", "Ion Rusu Jr"}}},
+      {"a card without name and one without phone",
+       "BEGIN:VCARD\nVERSION:3.0\nTEL:+40755\nEND:VCARD\n"
+       "BEGIN:VCARD\nVERSION:3.0\nN:Lee;Ann\nNOTE:escaped\\, text\nEND:VCARD\n",
+       {{{"+40755"}, "", "", std::nullopt}, {{}, "Ann", "Lee", std::nullopt}}},
+  };
+  for (const auto& c : cases) {
+    const auto read = AddressBook::parse(c.text);
+    ASSERT_TRUE(read) << c.what << ": " << read.error().toStdString();
+    EXPECT_EQ(*read, c.expected) << c.what;
+  }
+}
+
+TEST(AddressBookFiles, ABrokenFileIsAClearErrorAndImportsNothing) {
+  struct Case {
+    const char* what;
+    QByteArray text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"a card left open", "BEGIN:VCARD\nN:Lee;Ann\nTEL:+1\n", "the last card is not closed"},
+      {"a card inside another", "BEGIN:VCARD\nBEGIN:VCARD\nEND:VCARD\n",
+       "a card opens inside another at line 2"},
+      {"not a vCard at all", "just some text\n", "no contact card in the file"},
+      {"a line without value inside a card", "BEGIN:VCARD\nN Lee\nEND:VCARD\n",
+       "line 2 has no value"},
+  };
+  for (const auto& c : cases) {
+    const auto read = AddressBook::parse(c.text);
+    ASSERT_FALSE(read) << c.what;
+    EXPECT_EQ(read.error(), c.error) << c.what;
+  }
+}
+
+TEST(AddressBookFiles, AccessIsAReadableChosenFile) {
+  QTemporaryDir dir;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+  auto& book = AddressBook::instance();
+  book.forget();
+  EXPECT_FALSE(book.isGranted());
+  EXPECT_TRUE(book.readAll().isEmpty());
+
+  const QString broken = dir.filePath("broken.vcf");
+  QFile b(broken);
+  ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+  b.write("BEGIN:VCARD\nN:Lee;Ann\n");
+  b.close();
+  const auto refused = book.choose(broken);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "the last card is not closed");
+  EXPECT_FALSE(book.isGranted()) << "a broken file is not remembered";
+
+  const QString good = dir.filePath("contacts.vcf");
+  QFile g(good);
+  ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+  g.write("BEGIN:VCARD\nN:Lee;Ann\nTEL:+40766\nEND:VCARD\n");
+  g.close();
+  ASSERT_TRUE(book.choose(good));
+  EXPECT_TRUE(book.isGranted());
+  EXPECT_EQ(book.readAll().size(), 1);
+  ASSERT_TRUE(QFile::remove(good));
+  EXPECT_FALSE(book.isGranted()) << "a file gone is no access";
+  EXPECT_TRUE(book.readAll().isEmpty());
+  book.forget();
+}
+
+}  // namespace

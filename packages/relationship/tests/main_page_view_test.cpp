@@ -1,0 +1,143 @@
+// The main page offscreen against the fake service: its start sequence, the tabs and the search
+// field of the bottom bar, the refocus rule, and a snapshot.
+#include "desktop/app_router.h"
+#include "localization/translations.h"
+#include "networking_world.h"
+#include "relationship/address_book.h"
+#include "ui_kit/ui_kit_qml.h"
+
+#include <gtest/gtest.h>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QSignalSpy>
+
+#include "support/async.h"
+#include "support/qml_view.h"
+
+using namespace networking;
+
+namespace {
+
+class MainPageView : public ::testing::Test {
+protected:
+  void SetUp() override {
+    world = &NetworkingWorld::get();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    AddressBook::instance().forget();
+    saved = Translations::instance().table();
+    Translations::instance().changeLanguage("en");
+    engine = std::make_unique<QQmlEngine>();
+    engine->addImportPath("qrc:/");
+    registerUiKitQml(*engine);
+  }
+  void TearDown() override {
+    view.reset();
+    engine.reset();
+    Translations::instance().setTable(saved);
+  }
+  // Loads the page and records the steps its start runs.
+  MainPageController* load() {
+    view = QmlView::fromUrl(QUrl(NetworkingAppRouter::kMainPage), {}, engine.get());
+    if (!view || !view->root()) return nullptr;
+    view->window()->resize(900, 700);
+    view->root()->setProperty("width", 900);
+    view->root()->setProperty("height", 700);
+    return view->root()->property("controller").value<MainPageController*>();
+  }
+
+  NetworkingWorld* world = nullptr;
+  QTemporaryDir settingsDir;
+  std::unique_ptr<QQmlEngine> engine;
+  std::unique_ptr<QmlView> view;
+  Json saved;
+};
+
+TEST_F(MainPageView, StartsInOrderAndFillsTheLists) {
+  auto* controller = load();
+  ASSERT_NE(controller, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return controller->steps().contains("reminders"); }));
+  EXPECT_EQ(controller->steps(), QStringList({"appUser", "nomenclature", "tab",
+                                              "addressBookNotChosen", "contacts", "reminders"}));
+  ASSERT_TRUE(waitUntil([] {
+    return !contactsController().myNetworkingContacts().isEmpty() &&
+           !nomenclatureController().templates().isEmpty() &&
+           !remindersController().missedReminders().isEmpty();
+  }));
+  view->settle();
+  EXPECT_EQ(view->text("miniAppNavBarTitle"), "Relationships");
+  EXPECT_TRUE(view->property("networkingBottomNav", "visible").toBool());
+  EXPECT_TRUE(view->property("networkingHomeTab", "visible").toBool());
+  EXPECT_FALSE(view->property("networkingContactsTab", "visible").toBool());
+  EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
+  view->snapshot("relationship_main_page");
+}
+
+TEST_F(MainPageView, TabsAndTheSearchFieldSwitchTabs) {
+  auto* controller = load();
+  ASSERT_NE(controller, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return controller->steps().contains("tab"); }));
+  view->settle();
+  QSignalSpy changes(controller, &MainPageController::tabIndexChanged);
+  ASSERT_TRUE(view->click("bottomNavTab0"));
+  EXPECT_EQ(changes.count(), 0) << "the tab already shown changes nothing";
+  ASSERT_TRUE(view->click("bottomNavTab1"));
+  EXPECT_EQ(controller->tabIndex(), 1);
+  EXPECT_TRUE(view->property("networkingContactsTab", "visible").toBool());
+  EXPECT_FALSE(view->property("networkingHomeTab", "visible").toBool());
+
+  controller->onSelectBottomItem(0);
+  view->settle();
+  ASSERT_TRUE(view->clickWhenPressable("bottomNavSearchButton"));
+  EXPECT_EQ(controller->tabIndex(), 1) << "opening the search shows the contacts";
+  EXPECT_TRUE(view->property("bottomNavSearch", "visible").toBool());
+  ASSERT_TRUE(waitUntil([&] {
+    return view->property("bottomNavSearch", "opacity").toDouble() >= 1.0 &&
+           view->property("bottomNavSearch", "x").toDouble() <= 16.0;
+  }));
+  view->snapshot("relationship_main_page_search");
+  controller->search(QStringLiteral("Maria"));
+  ASSERT_TRUE(waitUntil([] { return !searchContactsController().searchResults().isEmpty(); }));
+  EXPECT_EQ(searchContactsController().searchResults().first().firstName, "Maria");
+  // The search row's own button closes it (the tab row's, of the same name, is hidden now).
+  ASSERT_TRUE(QMetaObject::invokeMethod(view->item("networkingBottomNav"), "toggleSearch"));
+  EXPECT_FALSE(view->property("bottomNavSearch", "visible").toBool());
+  EXPECT_EQ(controller->tabIndex(), 1) << "closing it leaves the contacts selected";
+}
+
+TEST_F(MainPageView, ARegainedFocusReloadsTheContactsOnce) {
+  auto* controller = load();
+  ASSERT_NE(controller, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return controller->steps().contains("reminders"); }));
+  const qsizetype before = controller->steps().size();
+  controller->focusGained();
+  EXPECT_EQ(controller->reloads(), 0) << "no loss before";
+  controller->focusLost();
+  controller->focusGained();
+  controller->focusGained();
+  EXPECT_EQ(controller->reloads(), 1);
+  const QStringList again = controller->steps().mid(before);
+  EXPECT_EQ(again, QStringList({"addressBookNotChosen", "contacts"}))
+      << "a refocus reloads only the contacts";
+}
+
+TEST_F(MainPageView, SettingsIsNotAvailableYetAndClosingThePageClearsTheLinksCrmContacts) {
+  QStringList bars;
+  AppRouter::setPresenter([&](const AppRouter::SnackBar& bar) { bars << bar.title; });
+  auto* controller = load();
+  ASSERT_NE(controller, nullptr);
+  view->settle();
+  ASSERT_TRUE(view->clickWhenPressable("networkingSettingsButton"));
+  EXPECT_EQ(bars, QStringList{Translations::instance().translate("feature_not_available")});
+  AppRouter::setPresenter({});
+
+  bool chosen = false;
+  crmController().getCrmSelectedContacts({101}, [&] { chosen = true; });
+  ASSERT_TRUE(waitUntil([&] { return chosen; }));
+  EXPECT_EQ(crmController().selectedCrmContacts().size(), 1);
+  view.reset();
+  EXPECT_TRUE(crmController().selectedCrmContacts().isEmpty());
+}
+
+}  // namespace

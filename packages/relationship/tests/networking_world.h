@@ -1,0 +1,39 @@
+#pragma once
+// The relationship mini-app as one program holds it: the fake relationship service over TLS on
+// 127.0.0.1 (seeded with member 17's network), the request chain with stored tokens, the store in
+// a private data folder, and the mini-app initialised once in the app-wide container, so the
+// seven global controllers exist for every test of this program (as they live for the process).
+#include "auth_data/tests/auth_fixture.h"
+#include "relationship/controllers/app_user_controller.h"
+#include "relationship/controllers/contacts_controller.h"
+#include "relationship/controllers/controller_imports.h"
+#include "relationship/controllers/group_controller.h"
+#include "relationship/controllers/nomenclature_controller.h"
+#include "relationship/controllers/reminders_controller.h"
+#include "relationship/controllers/search_contacts_controller.h"
+#include "relationship/networking_module.h"
+
+#include <QTemporaryDir>
+
+#include "support/fake_relationship_service.h"
+
+class NetworkingWorld {
+public:
+  static NetworkingWorld& get();
+
+  // Member 17's network: the seed plus contacts owned by the member, groups of 5 and of 6
+  // contacts (one with a subgroup of its own) and reminders in two categories.
+  static void seedNetwork(FakeRelationshipService& fake);
+
+  QTemporaryDir dir;
+  std::unique_ptr<FakeRelationshipService> fake;
+  std::shared_ptr<AuthSession> session;
+  std::shared_ptr<MemorySecureStorage> storage;
+  std::shared_ptr<AuthLocalSourceImpl> local;
+  std::shared_ptr<HeadersInterceptor> headers;
+  std::shared_ptr<RefreshInterceptor> refresher;
+  bool initialised = false;
+
+private:
+  NetworkingWorld();
+};

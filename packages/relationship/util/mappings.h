@@ -1,0 +1,33 @@
+#pragma once
+// Entities of the data layer into the relationship screens' view models and view items. Pure:
+// each reads its input and returns a new value.
+#include "relationship/view_models/view_items.h"
+#include "relationship_domain/entities/member_entities.h"
+
+namespace networking {
+
+// ---- entity to view model ----
+ContactViewModel entityToModel(const ContactEntity& entity);
+ReminderViewModel entityToModel(const ReminderEntity& entity, const QString& contactName = {});
+InteractionViewModel entityToModel(const InteractionEntity& entity);
+GroupViewModel entityToViewModel(const GroupEntity& entity);
+LeadViewModel toModel(const LeadEntity& entity);
+OpportunityViewModel toModel(const OpportunityEntity& entity);
+PictureViewModel entityToViewModel(const AttachmentEntity& entity);
+AddressViewModel entityToModel(const AddressEntity& entity);
+OnboardingStateViewModel entityToModel(const OnboardingStateEntity& entity);
+OnboardingStateEntity modelToEntity(const OnboardingStateViewModel& model);
+
+// ---- to view items ----
+ContactViewItem entityToViewItem(const ContactEntity& entity,
+                                 std::optional<ContactActionType> actionType = std::nullopt);
+ContactViewItem modelToViewItem(const ContactViewModel& model);
+ContactViewItem entityToItem(const SmallContactEntity& entity);
+GroupViewItem viewModelToItem(const GroupViewModel& model);
+ReminderStatusType reminderItemStatus(const std::optional<QString>& statusType);
+TemplateViewItem entityToItem(const TemplateEntity& entity);
+
+// The phone as the lists match it: with a leading "+".
+QString plusPhone(const QString& phone);
+
+}  // namespace networking

@@ -1,0 +1,143 @@
+#pragma once
+// The relationship screens' mutable rows: a contact as every list shows it, the contacts page's
+// sections with their load-more rows, group rows and chips, and section headers. Their owners
+// (mostly the global controllers) change them in place.
+#include "relationship/view_models/view_models.h"
+#include "ui_kit/view/view_items/picture_view_item.h"
+
+#include <QDateTime>
+#include <QList>
+#include <memory>
+#include <variant>
+
+namespace networking {
+
+enum class ContactActionType { none, addContact, crm, details };
+QString enumText(ContactActionType type);  // "ContactActionType.crm", ...
+
+struct AddressViewItem {
+  std::optional<qint64> id;
+  std::optional<QString> addressType;
+  std::optional<QString> street;
+  std::optional<QString> city;
+  std::optional<QString> state;
+  std::optional<QString> zipCode;
+  std::optional<QString> country;
+};
+
+struct SubGroupViewItem {
+  QString title;
+  qint64 id = 0;
+  bool operator==(const SubGroupViewItem&) const = default;
+};
+
+struct GroupChipViewItem {
+  QString title;
+  qint64 id = 0;
+  std::optional<qint64> parentId;
+  QList<SubGroupViewItem> subgroups;
+  bool operator==(const GroupChipViewItem&) const = default;
+};
+
+struct ContactViewItem {
+  std::optional<qint64> id;
+  std::optional<QString> contactId = QString();  // the owner's user id
+  std::optional<qint64> crmId;
+  bool localData = true;
+  QString firstName;
+  QString lastName;
+  std::optional<QString> phone;
+  std::optional<PictureViewItem> photo;
+  std::optional<QString> formattedPhoneNumber;
+  std::optional<QString> companyName;
+  std::optional<QString> jobTitle;
+  std::optional<QString> email;
+  std::optional<QString> website;
+  std::optional<QString> contactFullName;
+  QList<GroupChipViewItem> groups;
+  std::optional<AddressViewItem> address;
+  std::optional<ContactActionType> actionType;
+  QDateTime dateAdded;
+  std::optional<QString> birthday;
+  std::optional<QString> linkedIn;
+  std::optional<qint64> reminderId;
+  std::optional<QList<qint64>> leadIds;
+  std::optional<QList<qint64>> opportunityIds;
+  ReminderStatusType reminderStatus = ReminderStatusType::active;
+  std::optional<QDateTime> lastSync;
+  // The relationship summary: the reminder it stands for, the repetition label, the next
+  // reminder's start and the latest interaction by date (in local time; `dateAdded` when none).
+  qint64 relationshipReminderId = 0;
+  std::optional<QString> recurrenceText;
+  std::optional<QDateTime> nextReminder;
+  std::optional<QString> lastInteractionText;
+  QDateTime lastInteractionDate;
+
+  // The stored full name, else first and last name joined by a blank.
+  QString getFullName() const;
+};
+
+// The load-more row at the end of a group's contacts.
+struct CTAItem {
+  qint64 groupId = 0;
+  bool loading = false;
+};
+
+// One expandable row of a groups list.
+struct GroupViewItem {
+  QString title;
+  qint64 countSubgroups = 0;
+  qint64 parent = 0;
+  qint64 id = 0;
+  bool expanded = false;
+  bool selected = false;
+  bool isPublic = false;
+  QList<GroupViewItem> subgroups;
+};
+
+struct GroupParentViewItem;
+// An entry of a section: a contact, a load-more row or a nested section.
+using SectionEntry = std::variant<ContactViewItem, CTAItem, std::shared_ptr<GroupParentViewItem>>;
+
+// One expandable section of the contacts page.
+struct GroupParentViewItem {
+  std::optional<GroupViewItem> group;
+  QString titleKey;
+  QString icon;
+  QList<SectionEntry> items;
+  qint64 count = 0;
+  bool startsExpanded = false;  // the section's expandable control opens expanded
+  bool expanded = false;
+  QString name;
+
+  qsizetype contactCount() const;
+};
+
+enum class HomeSectionType { reminders, relationships, recent, none };
+
+struct SectionHeaderViewItem {
+  QString titleKey;
+  QString buttonIcon;
+  HomeSectionType sectionType = HomeSectionType::none;
+  bool filledStyle = false;
+  QString valueText;
+  bool empty = true;
+  qint64 value = 0;
+  bool addMore = false;
+  // Sets the value text; the header is empty exactly when the text is.
+  void initItem(const QString& text) {
+    valueText = text;
+    empty = text.isEmpty();
+  }
+};
+
+struct TemplateViewItem {
+  std::optional<qint64> id;
+  QString title;
+  QString subject;
+  QString body;
+  QString type;  // the template kind ("custom", "shareLink", "grateful", ...); unknown kinds are
+                 // "custom"
+};
+
+}  // namespace networking

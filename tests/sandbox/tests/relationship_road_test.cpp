@@ -1,0 +1,58 @@
+// The relationship mini-app's road through the real program: after signing in, the shell's apps
+// section offers the member's "Relationships" tile; pressing it opens the mini-app's main page
+// (its settings action and the contact search are there), which loads the member's relationship
+// profile and contacts from the relationship service. Controls are found by the names a screen
+// reader speaks.
+#include "sandbox/road_fixture.h"
+#include "sandbox/sign_in_road.h"
+
+// Named, so that its names stay its own beside the other roads in one unity build.
+namespace relationship_road {
+namespace {
+
+using atspi_role::button;
+using sign_in_road::translated;
+
+QString en(const char* key) { return translated(QStringLiteral("en"), QLatin1String(key)); }
+
+class RelationshipRoadTest : public RoadFixture {};
+
+TEST_F(RelationshipRoadTest, TheAppsTileOpensTheRelationshipMainPage) {
+  ASSERT_NO_FATAL_FAILURE(startProgram());
+  const QString failed =
+      sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
+                           QLatin1String(Sandbox::kPasswordA), QStringLiteral("relationship-1-"));
+  ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
+
+  // ---- The shell's apps section lists the member's applications, the relationship one with them.
+  const auto apps = tree->waitFor(QStringLiteral("page tab"), en("apps"), kPatienceMs);
+  ASSERT_TRUE(apps) << "no shell after the sign-in\n" << context();
+  ASSERT_TRUE(desktop->click(apps->centre()));
+  const auto tile = tree->waitFor(button, QStringLiteral("Relationships"), kPatienceMs);
+  ASSERT_TRUE(tile) << "no relationship tile among the apps\n" << context();
+  desktop->saveScreenshot(QStringLiteral("relationship-2-apps"));
+  EXPECT_FALSE(sandbox->hasServed(QStringLiteral("relationship"), QStringLiteral("GET"),
+                                  QStringLiteral("/users/current")))
+      << "the relationship layer waits for its first opening\n"
+      << context();
+  ASSERT_TRUE(desktop->click(tile->centre()));
+
+  // ---- The main page: its settings action, and its start reads the service.
+  ASSERT_TRUE(tree->waitFor(button, en("settings"), kPatienceMs))
+      << "the tile opened no relationship main page\n"
+      << context();
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return sandbox->hasServed(QStringLiteral("relationship"), QStringLiteral("GET"),
+                                  QStringLiteral("/contacts/"));
+      },
+      kPatienceMs))
+      << context();
+  EXPECT_TRUE(sandbox->hasServed(QStringLiteral("relationship"), QStringLiteral("GET"),
+                                 QStringLiteral("/users/current")))
+      << context();
+  desktop->saveScreenshot(QStringLiteral("relationship-3-main-page"));
+}
+
+}  // namespace
+}  // namespace relationship_road
