@@ -73,9 +73,11 @@ class HrmAppModule : public WorkspaceModule {
 public:
   HrmAppModule() : WorkspaceModule(QStringLiteral("openHrm"), QString()) {}
 };
+// Mail is registered at start-up; opening it pushes the mail page ("MailMainPage", registered by
+// the mail package) as a page of its own.
 class MailAppModule : public WorkspaceModule {
 public:
-  MailAppModule() : WorkspaceModule(QStringLiteral("openMail"), QString()) {}
+  MailAppModule() : WorkspaceModule(QStringLiteral("openMail"), QStringLiteral("MailMainPage")) {}
 };
 
 // The voice agent's member turns carry the user id of the member `users` holds at that moment

@@ -53,7 +53,8 @@ private:
                                                 std::optional<bool> isStarred);
   QCoro::Task<void> markRead(QString folderId);
   QCoro::Task<Either<MailMessageEntity>> submit(QString body, QList<MailAddressEntity> cc,
-                                                QString subject, QList<MailAddressEntity> to), QList<MailAddressEntity> bcc;
+                                                QString subject, QList<MailAddressEntity> to,
+                                                QList<MailAddressEntity> bcc);
   QCoro::Task<QList<MailMessageEntity>> inlinePictures(QList<MailMessageEntity> messages,
                                                        QList<Json> objects);
 
