@@ -83,6 +83,11 @@ MailPageModel::MailPageModel(QObject* parent) : QObject(parent) {
   setController(mailController(defaultUser()));
 }
 
+MailPageModel::MailPageModel(std::shared_ptr<MailController> controller, QObject* parent)
+    : QObject(parent) {
+  setController(std::move(controller));
+}
+
 void MailPageModel::setController(std::shared_ptr<MailController> controller) {
   if (controller_) disconnect(connection_);
   controller_ = std::move(controller);
@@ -136,6 +141,7 @@ QVariantList MailPageModel::folderRows(bool custom) const {
                                 : f.kind == MailFolderKind::drafts ? QStringLiteral("file")
                                 : f.kind == MailFolderKind::scheduled ? QStringLiteral("clock")
                                 : f.kind == MailFolderKind::sent ? QStringLiteral("send")
+                                : f.kind == MailFolderKind::starred ? QStringLiteral("star")
                                                                   : mailFolderKindKey(f.kind)},
                        {"pill", pill},
                        {"count", count},

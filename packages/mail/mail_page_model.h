@@ -46,6 +46,8 @@ class MailPageModel : public QObject {
 public:
   // Without a controller: the running program's one mail controller (registered under "mail").
   explicit MailPageModel(QObject* parent = nullptr);
+  // On the given controller (tests).
+  explicit MailPageModel(std::shared_ptr<MailController> controller, QObject* parent = nullptr);
   void setController(std::shared_ptr<MailController> controller);
   MailController* controller() const { return controller_.get(); }
 

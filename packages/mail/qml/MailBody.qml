@@ -38,7 +38,9 @@ Column {
         color: MailTheme.text
         font.family: MailTheme.family; font.pixelSize: 13
         onLinkActivated: link => MailRichText.openLink(link)
-        MailRichText { document: html.textDocument; html: html.source }
+        // The document is handed over once the TextEdit has set itself up, which empties it.
+        MailRichText { id: rich; html: html.source }
+        Component.onCompleted: rich.document = html.textDocument
         HoverHandler { cursorShape: html.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.IBeamCursor }
     }
 

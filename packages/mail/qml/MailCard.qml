@@ -75,13 +75,13 @@ Item {
                     }
                 }
                 Text { Layout.alignment: Qt.AlignTop; text: card.message.date || ""; color: MailTheme.muted; font.family: MailTheme.family; font.pixelSize: 12 }
-                MailIconButton { Layout.alignment: Qt.AlignTop; icon: "reply"; tip: "Reply"; onClicked: card.reply(card.message.id, "reply") }
-                MailIconButton { Layout.alignment: Qt.AlignTop; icon: "replyAll"; tip: "Reply all"; onClicked: card.reply(card.message.id, "replyAll") }
-                MailIconButton { Layout.alignment: Qt.AlignTop; icon: "forward"; tip: "Forward"; onClicked: card.reply(card.message.id, "forward") }
+                MailIconButton { Layout.alignment: Qt.AlignTop; iconName: "reply"; tip: "Reply"; onClicked: card.reply(card.message.id, "reply") }
+                MailIconButton { Layout.alignment: Qt.AlignTop; iconName: "replyAll"; tip: "Reply all"; onClicked: card.reply(card.message.id, "replyAll") }
+                MailIconButton { Layout.alignment: Qt.AlignTop; iconName: "forward"; tip: "Forward"; onClicked: card.reply(card.message.id, "forward") }
                 MailIconButton {
                     id: more
                     Layout.alignment: Qt.AlignTop
-                    icon: "more"; tip: "More"
+                    iconName: "more"; tip: "More"
                     onClicked: moreMenu.open()
                     Menu {
                         id: moreMenu
@@ -91,7 +91,7 @@ Item {
                         MenuItem { text: "Show original"; onTriggered: original.open() }
                     }
                 }
-                MailIconButton { Layout.alignment: Qt.AlignTop; visible: card.canCollapse; icon: "chevronUp"; tip: "Collapse"; onClicked: card.page.toggleExpanded(card.message.id) }
+                MailIconButton { Layout.alignment: Qt.AlignTop; visible: card.canCollapse; iconName: "chevronUp"; tip: "Collapse"; onClicked: card.page.toggleExpanded(card.message.id) }
             }
             GridLayout {
                 objectName: "mailDetails"
@@ -157,7 +157,7 @@ Item {
                             MailIconButton {
                                 id: download
                                 anchors { right: parent.right; rightMargin: 6; verticalCenter: parent.verticalCenter }
-                                icon: "download"; tip: "Download"
+                                iconName: "download"; tip: "Download"
                                 onClicked: card.page.comingSoon()
                             }
                         }
@@ -170,7 +170,7 @@ Item {
     Popup {
         id: original
         objectName: "mailOriginal"
-        parent: Overlay.overlay
+        parent: card.Window.window ? card.Window.window.contentItem : card
         anchors.centerIn: parent
         width: Math.min(760, parent ? parent.width - 40 : 760)
         height: Math.min(640, parent ? parent.height - 40 : 640)
@@ -182,8 +182,8 @@ Item {
             Text { x: 16; y: 14; text: "Original message"; color: MailTheme.text; font.family: MailTheme.family; font.pixelSize: 15; font.weight: 600 }
             Row {
                 anchors { right: parent.right; rightMargin: 8; top: parent.top; topMargin: 8 }
-                MailIconButton { icon: "copy"; tip: "Copy"; onClicked: { source.selectAll(); source.copy(); source.deselect(); card.page.snack("Copied") } }
-                MailIconButton { icon: "close"; tip: "Close"; onClicked: original.close() }
+                MailIconButton { iconName: "copy"; tip: "Copy"; onClicked: { source.selectAll(); source.copy(); source.deselect(); card.page.snack("Copied") } }
+                MailIconButton { iconName: "close"; tip: "Close"; onClicked: original.close() }
             }
             Rectangle { y: 46; width: parent.width; height: 1; color: MailTheme.border }
             Flickable {

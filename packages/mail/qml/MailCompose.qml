@@ -84,8 +84,8 @@ Rectangle {
                         }
                         onClicked: compose.send()
                     }
-                    MailIconButton { objectName: "mailDiscard"; enabled: !compose.sending; icon: "trash"; tip: "Discard draft"; tint: MailTheme.danger; onClicked: compose.discard() }
-                    MailIconButton { objectName: "mailComposeClose"; enabled: !compose.sending; icon: "close"; tip: "Close"; onClicked: compose.close() }
+                    MailIconButton { objectName: "mailDiscard"; enabled: !compose.sending; iconName: "trash"; tip: "Discard draft"; tint: MailTheme.danger; onClicked: compose.discard() }
+                    MailIconButton { objectName: "mailComposeClose"; enabled: !compose.sending; iconName: "close"; tip: "Close"; onClicked: compose.close() }
                 }
             }
             Rectangle {

@@ -6,7 +6,7 @@ import Tarvo.Mail
 // false: the icon is then drawn in the disabled colour.
 AbstractButton {
     id: button
-    property string icon
+    property string iconName
     property string tip
     property color tint: MailTheme.control
     property int iconSize: 18
@@ -27,7 +27,7 @@ AbstractButton {
     contentItem: Item {
         MailIcon {
             anchors.centerIn: parent
-            name: button.icon
+            name: button.iconName
             size: button.iconSize
             filled: button.active
             color: button.enabled ? button.tint : MailTheme.disabled

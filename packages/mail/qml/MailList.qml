@@ -65,14 +65,14 @@ Rectangle {
                     visible: pane.page.query.length > 0
                     width: visible ? 22 : 0
                     anchors { right: filterButton.left; verticalCenter: parent.verticalCenter }
-                    icon: "close"; tip: "Clear search"; boxSize: 22; iconSize: 12
+                    iconName: "close"; tip: "Clear search"; boxSize: 22; iconSize: 12
                     onClicked: { searchField.text = ""; pane.page.search("") }
                 }
                 MailIconButton {
                     id: filterButton
                     objectName: "mailFilterButton"
                     anchors { right: parent.right; rightMargin: 3; verticalCenter: parent.verticalCenter }
-                    icon: "filter"; tip: "Filters"; boxSize: 22; iconSize: 14
+                    iconName: "filter"; tip: "Filters"; boxSize: 22; iconSize: 14
                     onClicked: filterPopup.open()
                     Rectangle {
                         visible: pane.page.filter.any === true
@@ -93,7 +93,7 @@ Rectangle {
             MailIconButton {
                 id: moreButton
                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-                icon: "more"; tip: "More actions"
+                iconName: "more"; tip: "More actions"
                 onClicked: moreMenu.open()
                 Menu {
                     id: moreMenu
@@ -117,14 +117,14 @@ Rectangle {
                 color: MailTheme.text
                 font.family: MailTheme.family; font.pixelSize: 13; font.weight: 500
             }
-            MailIconButton { icon: "archive"; tip: "Archive"; onClicked: pane.page.moveCheckedTo("archive") }
+            MailIconButton { iconName: "archive"; tip: "Archive"; onClicked: pane.page.moveCheckedTo("archive") }
             MailIconButton {
-                icon: pane.page.folderKind === "trash" ? "inbox" : "trash"
+                iconName: pane.page.folderKind === "trash" ? "inbox" : "trash"
                 tip: pane.page.folderKind === "trash" ? "Move to Inbox" : "Delete"
                 onClicked: pane.page.moveCheckedTo(pane.page.folderKind === "trash" ? "inbox" : "trash")
             }
-            MailIconButton { icon: "envelopeOpen"; tip: "Mark read / unread"; onClicked: pane.page.readChecked() }
-            MailIconButton { icon: "close"; tip: "Clear selection"; onClicked: pane.page.clearChecked() }
+            MailIconButton { iconName: "envelopeOpen"; tip: "Mark read / unread"; onClicked: pane.page.readChecked() }
+            MailIconButton { iconName: "close"; tip: "Clear selection"; onClicked: pane.page.clearChecked() }
         }
     }
 
@@ -133,6 +133,7 @@ Rectangle {
         anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom }
 
         MailUnavailableView {
+            objectName: "mailListUnavailable"
             anchors.fill: parent
             visible: pane.page.accessError.length > 0 || pane.page.loadFailed
             error: pane.page.accessError
@@ -215,8 +216,10 @@ Rectangle {
                     drag.onActiveChanged: {
                         if (drag.active) {
                             pane.page.startDrag(rowItem.entry.id)
+                            dragCard.Drag.active = true
                         } else {
                             dragCard.Drag.drop()
+                            dragCard.Drag.active = false
                             pane.page.endDrag()
                         }
                     }
@@ -238,7 +241,6 @@ Rectangle {
         entry: rowId.length > 0 ? pane.page.row(rowId) : ({})
         visible: pane.page.dragging
         z: 100
-        Drag.active: pane.page.dragging
         Drag.keys: ["tarvo/mail-rows"]
         Drag.hotSpot.x: -14
         Drag.hotSpot.y: -12

@@ -29,7 +29,7 @@ Rectangle {
             id: notSetUpBar
             visible: !root.embedded
             width: parent.width; height: root.embedded ? 0 : 60
-            MailIconButton { x: 12; anchors.verticalCenter: parent.verticalCenter; icon: "back"; tip: "Back"; onClicked: Router.pop() }
+            MailIconButton { x: 12; anchors.verticalCenter: parent.verticalCenter; iconName: "back"; tip: "Back"; onClicked: Router.pop() }
         }
         MailUnavailableView {
             anchors { left: parent.left; right: parent.right; top: notSetUpBar.bottom; bottom: parent.bottom }
@@ -95,8 +95,8 @@ Rectangle {
                         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: MailTheme.border }
                         Row {
                             x: 8; anchors.verticalCenter: parent.verticalCenter; spacing: 4
-                            MailIconButton { visible: !root.embedded; icon: "back"; tip: "Back"; onClicked: Router.pop() }
-                            MailIconButton { objectName: "mailFoldersButton"; icon: "menu"; tip: "Folders"; onClicked: drawer.open() }
+                            MailIconButton { visible: !root.embedded; iconName: "back"; tip: "Back"; onClicked: Router.pop() }
+                            MailIconButton { objectName: "mailFoldersButton"; iconName: "menu"; tip: "Folders"; onClicked: drawer.open() }
                             Text {
                                 objectName: "mailTitle"
                                 anchors.verticalCenter: parent.verticalCenter

@@ -5,7 +5,7 @@ import Tarvo.Mail
 // A 28 high white button with a border, an icon and a label.
 AbstractButton {
     id: button
-    property string icon
+    property string iconName
     property string label
     property color labelColor: MailTheme.text
     height: 28
@@ -24,7 +24,7 @@ AbstractButton {
             id: row
             anchors.centerIn: parent
             spacing: 6
-            MailIcon { visible: button.icon.length > 0; name: button.icon; size: 16; color: MailTheme.text; anchors.verticalCenter: parent.verticalCenter }
+            MailIcon { visible: button.iconName.length > 0; name: button.iconName; size: 16; color: MailTheme.text; anchors.verticalCenter: parent.verticalCenter }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.label

@@ -47,27 +47,27 @@ Rectangle {
             width: parent.width; height: 48
             color: MailTheme.white
             Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: MailTheme.border }
-            MailIconButton { visible: reader.hasBack; x: 8; anchors.verticalCenter: parent.verticalCenter; icon: "back"; tip: "Back"; onClicked: reader.back() }
+            MailIconButton { visible: reader.hasBack; x: 8; anchors.verticalCenter: parent.verticalCenter; iconName: "back"; tip: "Back"; onClicked: reader.back() }
             Row {
                 anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
                 spacing: 2
                 MailIconButton {
                     objectName: "mailArchive"
-                    icon: "archive"; tip: "Archive"
+                    iconName: "archive"; tip: "Archive"
                     enabled: reader.page.folderKind !== "archive"
                     onClicked: { reader.page.moveTo(reader.reading.id, "archive"); reader.after() }
                 }
                 MailIconButton {
                     objectName: "mailDelete"
-                    icon: reader.page.folderKind === "trash" ? "inbox" : "trash"
+                    iconName: reader.page.folderKind === "trash" ? "inbox" : "trash"
                     tip: reader.page.folderKind === "trash" ? "Move to Inbox" : "Delete"
                     onClicked: { reader.page.moveTo(reader.reading.id, reader.page.folderKind === "trash" ? "inbox" : "trash"); reader.after() }
                 }
-                MailIconButton { icon: "envelope"; tip: "Mark as unread"; onClicked: { reader.page.markUnreadAndClose(reader.reading.id); reader.after() } }
+                MailIconButton { iconName: "envelope"; tip: "Mark as unread"; onClicked: { reader.page.markUnreadAndClose(reader.reading.id); reader.after() } }
                 MailIconButton {
                     id: moveButton
                     objectName: "mailMoveTo"
-                    icon: "folderMove"; tip: "Move to"
+                    iconName: "folderMove"; tip: "Move to"
                     onClicked: moveMenu.open()
                     Menu {
                         id: moveMenu
@@ -78,10 +78,10 @@ Rectangle {
                         }
                     }
                 }
-                MailIconButton { icon: "tag"; tip: "Tags"; onClicked: reader.page.comingSoon() }
+                MailIconButton { iconName: "tag"; tip: "Tags"; onClicked: reader.page.comingSoon() }
                 MailIconButton {
                     id: moreButton
-                    icon: "more"; tip: "More"
+                    iconName: "more"; tip: "More"
                     onClicked: moreMenu.open()
                     Menu {
                         id: moreMenu
@@ -123,7 +123,7 @@ Rectangle {
                         color: MailTheme.text; font.family: MailTheme.family; font.pixelSize: 18; font.weight: 600
                     }
                     MailIconButton {
-                        icon: "star"; active: reader.reading.starred === true
+                        iconName: "star"; active: reader.reading.starred === true
                         tint: reader.reading.starred ? MailTheme.star : MailTheme.muted
                         tip: reader.reading.starred ? "Unstar" : "Star"
                         onClicked: reader.page.toggleStar(reader.reading.id)
@@ -148,9 +148,9 @@ Rectangle {
                     objectName: "mailReplyButtons"
                     visible: reader.reading.inlineReply !== true
                     spacing: 8
-                    MailOutlinedButton { objectName: "mailReply"; icon: "reply"; label: "Reply"; onClicked: reader.reply(reader.reading.lastId, "reply") }
-                    MailOutlinedButton { visible: reader.reading.replyAll === true; icon: "replyAll"; label: "Reply all"; onClicked: reader.reply(reader.reading.lastId, "replyAll") }
-                    MailOutlinedButton { icon: "forward"; label: "Forward"; onClicked: reader.reply(reader.reading.lastId, "forward") }
+                    MailOutlinedButton { objectName: "mailReply"; iconName: "reply"; label: "Reply"; onClicked: reader.reply(reader.reading.lastId, "reply") }
+                    MailOutlinedButton { visible: reader.reading.replyAll === true; iconName: "replyAll"; label: "Reply all"; onClicked: reader.reply(reader.reading.lastId, "replyAll") }
+                    MailOutlinedButton { iconName: "forward"; label: "Forward"; onClicked: reader.reply(reader.reading.lastId, "forward") }
                 }
                 Loader {
                     id: inline

@@ -27,7 +27,7 @@ Flow {
                 spacing: 4
                 MailAvatar { address: modelData; size: 20 }
                 Text { anchors.verticalCenter: parent.verticalCenter; text: modelData.display; color: MailTheme.text; font.family: MailTheme.family; font.pixelSize: 12 }
-                MailIconButton { anchors.verticalCenter: parent.verticalCenter; icon: "close"; tip: "Remove"; boxSize: 18; iconSize: 10; onClicked: input.field.remove(modelData.email) }
+                MailIconButton { anchors.verticalCenter: parent.verticalCenter; iconName: "close"; tip: "Remove"; boxSize: 18; iconSize: 10; onClicked: input.field.remove(modelData.email) }
             }
         }
     }

@@ -13,7 +13,7 @@ Rectangle {
     property bool tapEnabled: true
     signal tapped()
     objectName: "mailRow_" + (entry.id || "")
-    height: entry.files && entry.files.length > 0 ? 96 : 72
+    height: !!entry.files && entry.files.length > 0 ? 96 : 72
     Accessible.role: Accessible.ListItem
     Accessible.name: entry.firstPlain || ""
     readonly property bool hovered: interactive && hover.hovered
@@ -30,11 +30,11 @@ Rectangle {
     Item {
         id: avatarBox
         x: 14; y: 12; width: 32; height: 32
-        MailAvatar { visible: !(row.entry.checked || row.entry.checking); address: row.entry.avatar; size: 32 }
+        MailAvatar { visible: !(row.entry.checked === true || row.entry.checking === true); address: row.entry.avatar; size: 32 }
         Rectangle {
-            visible: row.entry.checked || row.entry.checking
+            visible: row.entry.checked === true || row.entry.checking === true
             anchors.fill: parent; radius: 16; color: row.color
-            MailCheckbox { anchors.centerIn: parent; state: row.entry.checked ? 2 : 0; interactive: false }
+            MailCheckbox { anchors.centerIn: parent; state: row.entry.checked === true ? 2 : 0; interactive: false }
         }
         TapHandler { enabled: row.interactive && row.tapEnabled; onTapped: row.page.toggleChecked(row.entry.id) }
     }
@@ -55,7 +55,7 @@ Rectangle {
                 color: MailTheme.text
                 font.family: MailTheme.family; font.pixelSize: 13; font.weight: row.entry.unread ? 600 : 500
             }
-            MailTagChip { visible: row.entry.tag && row.entry.tag.name !== undefined; tag: row.entry.tag || ({}) }
+            MailTagChip { visible: !!row.entry.tag && row.entry.tag.name !== undefined; tag: row.entry.tag || ({}) }
             MailIcon { visible: row.entry.threadSize > 1; name: "bubbles"; size: 14 }
             Text { visible: row.entry.threadSize > 1; text: row.entry.threadSize || ""; color: MailTheme.muted; font.family: MailTheme.family; font.pixelSize: 11 }
             MailIcon { visible: row.entry.hasAttachments === true; name: "paperclip"; size: 14 }
@@ -84,7 +84,7 @@ Rectangle {
             font.family: MailTheme.family; font.pixelSize: 12
         }
         Row {
-            visible: row.entry.files && row.entry.files.length > 0
+            visible: !!row.entry.files && row.entry.files.length > 0
             spacing: 6
             topPadding: 4
             Repeater {
@@ -113,21 +113,21 @@ Rectangle {
         width: actions.width; height: actions.height; color: row.color
         Row {
             id: actions
-            MailIconButton { icon: "archive"; tip: "Archive"; boxSize: 26; iconSize: 16; onClicked: row.page.moveTo(row.entry.id, "archive") }
+            MailIconButton { iconName: "archive"; tip: "Archive"; boxSize: 26; iconSize: 16; onClicked: row.page.moveTo(row.entry.id, "archive") }
             MailIconButton {
-                icon: "star"; boxSize: 26; iconSize: 16
+                iconName: "star"; boxSize: 26; iconSize: 16
                 active: row.entry.starred === true
                 tint: row.entry.starred ? MailTheme.star : MailTheme.control
                 tip: row.entry.starred ? "Unstar" : "Star"
                 onClicked: row.page.toggleStar(row.entry.id)
             }
             MailIconButton {
-                icon: row.entry.unread ? "envelopeOpen" : "envelope"; boxSize: 26; iconSize: 16
+                iconName: row.entry.unread ? "envelopeOpen" : "envelope"; boxSize: 26; iconSize: 16
                 tip: row.entry.unread ? "Mark as read" : "Mark as unread"
                 onClicked: row.page.toggleRead(row.entry.id)
             }
             MailIconButton {
-                icon: row.entry.inTrash ? "inbox" : "trash"; boxSize: 26; iconSize: 16
+                iconName: row.entry.inTrash ? "inbox" : "trash"; boxSize: 26; iconSize: 16
                 tint: row.entry.inTrash ? MailTheme.control : MailTheme.danger
                 tip: row.entry.inTrash ? "Move to Inbox" : "Delete"
                 onClicked: row.page.moveTo(row.entry.id, row.entry.inTrash ? "inbox" : "trash")

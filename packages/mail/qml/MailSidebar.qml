@@ -51,7 +51,7 @@ Rectangle {
             MailIconButton {
                 visible: header.hasNew
                 anchors { right: parent.right; rightMargin: 6; verticalCenter: parent.verticalCenter }
-                icon: "plus"; tip: "New"; boxSize: 22; iconSize: 14
+                iconName: "plus"; tip: "New"; boxSize: 22; iconSize: 14
                 onClicked: sidebar.page.comingSoon()
             }
         }
@@ -233,7 +233,7 @@ Rectangle {
             id: settings
             objectName: "mailSettings"
             x: sidebar.collapsed ? (parent.width - width) / 2 : 8; y: 7
-            icon: "sliders"; tip: "Mail settings"
+            iconName: "sliders"; tip: "Mail settings"
             onClicked: sidebar.page.comingSoon()
         }
         MailIconButton {
@@ -241,7 +241,7 @@ Rectangle {
             visible: sidebar.collapsible
             x: sidebar.collapsed ? (parent.width - width) / 2 : parent.width - width - 8
             y: sidebar.collapsed ? 44 : 7
-            icon: sidebar.collapsed ? "panelOpen" : "panelClose"
+            iconName: sidebar.collapsed ? "panelOpen" : "panelClose"
             tip: sidebar.collapsed ? "Expand menu" : "Collapse menu"
             onClicked: sidebar.page.sidebarCollapsed = !sidebar.page.sidebarCollapsed
         }

@@ -8,14 +8,15 @@ Rectangle {
     height: 20
     width: label.implicitWidth + 14
     radius: 4
-    color: MailTheme.over(tag.color, 0.09)
-    border.color: MailTheme.over(tag.color, 0.22)
+    readonly property color tint: tag && tag.color !== undefined ? tag.color : MailTheme.muted
+    color: MailTheme.over(tint, 0.09)
+    border.color: MailTheme.over(tint, 0.22)
     border.width: 1
     Text {
         id: label
         anchors.centerIn: parent
         text: chip.tag.name || ""
-        color: chip.tag.color
+        color: chip.tint
         font.family: MailTheme.family
         font.pixelSize: 11
         font.weight: 500

@@ -85,8 +85,13 @@ public:
     markedRead << folderId;
     co_return Either<void>{};
   }
+  std::shared_ptr<Completion> directoryGate;  // holds directory answers until completed
+  int directoryAnswered = 0;
+  bool refuseSend = false;
   QCoro::Task<Either<QList<MailAddressEntity>>> searchDirectory(QString text) override {
     directoryQueries << text;
+    if (auto gate = directoryGate) co_await waitOpen(gate);
+    ++directoryAnswered;
     co_return QList<MailAddressEntity>(directory);
   }
   QList<SendMailParams> sent;
@@ -94,6 +99,7 @@ public:
                                               QString subject, QList<MailAddressEntity> to,
                                               QList<MailAddressEntity> bcc) override {
     sent << SendMailParams{to, cc, subject, body, bcc};
+    if (refuseSend) co_return left(OtherFailure("refused"));
     co_return msg("sent");
   }
 };

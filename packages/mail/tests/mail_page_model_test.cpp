@@ -26,7 +26,6 @@ protected:
                      MailFolderEntity{"arch", "Archive", MailFolderKind::archive, 2, 8},
                      MailFolderEntity{"tr", "Trash", MailFolderKind::trash, 0, 1},
                      MailFolderEntity{"proj", "Projects", MailFolderKind::custom, 3, 4}});
-    model.setController(controller);
   }
   void start(const QList<MailMessageEntity>& inbox) {
     repository->pages["in"] = inbox;
@@ -38,7 +37,7 @@ protected:
   ServiceLocator locator;
   std::shared_ptr<FakeMailRepository> repository = std::make_shared<FakeMailRepository>();
   std::shared_ptr<MailController> controller = std::make_shared<MailController>(locator);
-  MailPageModel model{nullptr};
+  MailPageModel model{controller};
 };
 
 TEST_F(MailPageModelTest, TheFirstLineNamesTheWritersWithTheMemberLast) {
