@@ -30,6 +30,7 @@ class MailPageModel : public QObject {
   Q_PROPERTY(QString searchHint READ searchHint NOTIFY changed)
   Q_PROPERTY(bool sidebarCollapsed READ sidebarCollapsed WRITE setSidebarCollapsed NOTIFY changed)
   Q_PROPERTY(QVariantList entries READ entries NOTIFY changed)
+  Q_PROPERTY(int shownCount READ shownCount NOTIFY changed)
   Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY changed)
   Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
   Q_PROPERTY(int checkedCount READ checkedCount NOTIFY changed)
@@ -70,6 +71,7 @@ public:
   bool sidebarCollapsed() const { return controller_->sidebarCollapsed; }
   void setSidebarCollapsed(bool value);
   QVariantList entries() const;
+  int shownCount() const { return int(controller_->shownMessages().size()); }
   QString emptyTitle() const;
   QString emptyText() const;
   int checkedCount() const { return int(controller_->checkedIds.size()); }

@@ -29,7 +29,7 @@ Rectangle {
             objectName: "mailCheckAll"
             x: 10; anchors.verticalCenter: parent.verticalCenter
             state: pane.page.checkAllState
-            enabled: pane.page.entries.length > 0
+            enabled: pane.page.shownCount > 0
             opacity: enabled ? 1 : 0.5
             onTapped: pane.page.toggleCheckAll()
         }
@@ -143,7 +143,7 @@ Rectangle {
             objectName: "mailListSpinner"
             anchors.centerIn: parent
             visible: pane.page.accessError.length === 0 && !pane.page.loadFailed
-                     && pane.page.entries.length === 0 && pane.page.loading
+                     && pane.page.shownCount === 0 && pane.page.loading
             running: visible
         }
         Column {
@@ -152,7 +152,7 @@ Rectangle {
             width: parent.width - 32
             spacing: 6
             visible: pane.page.accessError.length === 0 && !pane.page.loadFailed
-                     && pane.page.entries.length === 0 && !pane.page.loading
+                     && pane.page.shownCount === 0 && !pane.page.loading
             MailIcon { anchors.horizontalCenter: parent.horizontalCenter; name: pane.page.query.trim().length > 0 ? "searchOff" : "inbox"; size: 36; color: MailTheme.disabled }
             Text { objectName: "mailEmptyTitle"; width: parent.width; horizontalAlignment: Text.AlignHCenter; text: pane.page.emptyTitle; color: MailTheme.text; font.family: MailTheme.family; font.pixelSize: 15; font.weight: 600 }
             Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap; text: pane.page.emptyText; color: MailTheme.muted; font.family: MailTheme.family; font.pixelSize: 13 }
@@ -162,7 +162,7 @@ Rectangle {
             objectName: "mailMessages"
             anchors.fill: parent
             clip: true
-            visible: pane.page.accessError.length === 0 && !pane.page.loadFailed && pane.page.entries.length > 0
+            visible: pane.page.accessError.length === 0 && !pane.page.loadFailed && pane.page.shownCount > 0
             model: pane.page.entries
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}

@@ -112,7 +112,7 @@ TEST_F(MailComposeTest, PickingASuggestionAddsItAndClearsTheInput) {
 
 TEST_F(MailComposeTest, AnAnswerOvertakenByALaterLookUpOrAHideIsDropped) {
   repository->directory = {{"ana@x.org", "Ana"}};
-  auto slow = std::make_shared<Completion>();
+  auto slow = std::make_shared<HeldAnswer>();
   repository->directoryGate = slow;
   compose.focusGained("to");
   compose.to()->edited("an");
@@ -124,7 +124,7 @@ TEST_F(MailComposeTest, AnAnswerOvertakenByALaterLookUpOrAHideIsDropped) {
   EXPECT_TRUE(compose.suggestions().isEmpty());
 
   // Typing within the delay alone does not drop an answer already asked for.
-  auto second = std::make_shared<Completion>();
+  auto second = std::make_shared<HeldAnswer>();
   repository->directoryGate = second;
   compose.to()->edited("ana");
   ASSERT_TRUE(waitUntil([this] { return repository->directoryQueries.size() == 2; }));

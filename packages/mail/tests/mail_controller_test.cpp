@@ -66,7 +66,7 @@ TEST_F(MailControllerTest, ASlowPageOfAnEarlierFolderIsDropped) {
   start();
   repository->pages["arch"] = pageOf(3, "a");
   repository->pages["mine"] = pageOf(2, "m");
-  auto slow = std::make_shared<Completion>();
+  auto slow = std::make_shared<HeldAnswer>();
   repository->held["arch"] = slow;
   controller->selectFolder("arch");
   controller->selectFolder("mine");
@@ -140,7 +140,7 @@ TEST_F(MailControllerTest, AnOptimisticDropThatTheServerRefusesComesBackWithTheR
   start();
   repository->refuse = {"b"};
   repository->pages["in"] = {msg("b")};  // what the server still holds after the moves
-  auto held = std::make_shared<Completion>();
+  auto held = std::make_shared<HeldAnswer>();
   repository->held["in"] = held;
   auto task = controller->moveMessages({msg("a"), msg("b"), msg("c")}, "mine");
   EXPECT_TRUE(controller->messages.isEmpty());  // gone before any answer

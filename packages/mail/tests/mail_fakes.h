@@ -12,12 +12,12 @@
 namespace mailtest {
 
 // Holds a fake answer until a test opens it.
-struct Completion {
+struct HeldAnswer {
   bool open = false;
   void complete() { open = true; }
 };
 
-inline QCoro::Task<void> waitOpen(std::shared_ptr<Completion> gate) {
+inline QCoro::Task<void> waitOpen(std::shared_ptr<HeldAnswer> gate) {
   while (!gate->open) {
     QTimer tick;
     tick.setSingleShot(true);
@@ -47,7 +47,7 @@ class FakeMailRepository : public MailRepository {
 public:
   Either<MailboxEntity> mailbox = MailboxEntity{};
   QMap<QString, QList<MailMessageEntity>> pages;    // by folder id
-  QMap<QString, std::shared_ptr<Completion>> held;  // pages that wait until completed
+  QMap<QString, std::shared_ptr<HeldAnswer>> held;  // pages that wait until completed
   QMap<QString, qint64> queried;                    // ids the query named, when not the page's size
   QList<GetMailMessagesParams> pageRequests;
   QList<MailMessageEntity> threadAnswer;
@@ -85,7 +85,7 @@ public:
     markedRead << folderId;
     co_return Either<void>{};
   }
-  std::shared_ptr<Completion> directoryGate;  // holds directory answers until completed
+  std::shared_ptr<HeldAnswer> directoryGate;  // holds directory answers until completed
   int directoryAnswered = 0;
   bool refuseSend = false;
   QCoro::Task<Either<QList<MailAddressEntity>>> searchDirectory(QString text) override {
