@@ -55,6 +55,8 @@ Rectangle {
                     height: parent.height
                     page: model
                     collapsible: true
+                    hasBack: !root.embedded
+                    onBack: Router.pop()
                     onCompose: model.startCompose()
                 }
             }
@@ -95,7 +97,7 @@ Rectangle {
                         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: MailTheme.border }
                         Row {
                             x: 8; anchors.verticalCenter: parent.verticalCenter; spacing: 4
-                            MailIconButton { visible: !root.embedded; iconName: "back"; tip: "Back"; onClicked: Router.pop() }
+                            MailIconButton { objectName: "mailNarrowBack"; visible: !root.embedded; iconName: "back"; tip: "Back"; onClicked: Router.pop() }
                             MailIconButton { objectName: "mailFoldersButton"; iconName: "menu"; tip: "Folders"; onClicked: drawer.open() }
                             Text {
                                 objectName: "mailTitle"

@@ -9,6 +9,9 @@ Rectangle {
     objectName: "mailSidebar"
     property MailPageModel page
     property bool collapsible: true
+    // A pushed page in the wide layout has no top bar: its way back is in the sidebar's foot.
+    property bool hasBack: false
+    signal back()
     readonly property bool collapsed: collapsible && page.sidebarCollapsed
     property var foldedGroups: ({})
     signal compose()
@@ -227,12 +230,21 @@ Rectangle {
     Item {
         id: foot
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-        height: sidebar.collapsed && sidebar.collapsible ? 80 : 44
+        height: sidebar.collapsed ? 44 * ((sidebar.collapsible ? 2 : 1) + (sidebar.hasBack ? 1 : 0)) : 44
         Rectangle { width: parent.width; height: 1; color: MailTheme.border }
+        MailIconButton {
+            id: backButton
+            objectName: "mailBack"
+            visible: sidebar.hasBack
+            x: sidebar.collapsed ? (parent.width - width) / 2 : 8; y: 7
+            iconName: "back"; tip: "Back"
+            onClicked: sidebar.back()
+        }
         MailIconButton {
             id: settings
             objectName: "mailSettings"
-            x: sidebar.collapsed ? (parent.width - width) / 2 : 8; y: 7
+            x: sidebar.collapsed ? (parent.width - width) / 2 : (sidebar.hasBack ? 42 : 8)
+            y: sidebar.collapsed && sidebar.hasBack ? 51 : 7
             iconName: "sliders"; tip: "Mail settings"
             onClicked: sidebar.page.comingSoon()
         }
@@ -240,7 +252,7 @@ Rectangle {
             objectName: "mailCollapse"
             visible: sidebar.collapsible
             x: sidebar.collapsed ? (parent.width - width) / 2 : parent.width - width - 8
-            y: sidebar.collapsed ? 44 : 7
+            y: sidebar.collapsed ? settings.y + 37 : 7
             iconName: sidebar.collapsed ? "panelOpen" : "panelClose"
             tip: sidebar.collapsed ? "Expand menu" : "Collapse menu"
             onClicked: sidebar.page.sidebarCollapsed = !sidebar.page.sidebarCollapsed

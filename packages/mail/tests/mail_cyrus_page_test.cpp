@@ -127,7 +127,7 @@ TEST_F(MailPageOnCyrus, AMemberReadsRepliesMovesAndSearches) {
   ASSERT_TRUE(row && archive);
   const QPoint from = row->mapToScene(QPointF(150, 30)).toPoint();
   const QPoint to = archive->mapToScene(QPointF(archive->width() / 2, archive->height() / 2)).toPoint();
-  QTest::mousePress(view->window(), Qt::LeftButton, Qt::NoModifier, from);
+  QTest::mousePress(view->window(), Qt::LeftButton, Qt::NoModifier, from, 800);
   for (int i = 1; i <= 10; ++i) {
     QTest::mouseMove(view->window(), from + (to - from) * i / 10);
     QTest::qWait(10);

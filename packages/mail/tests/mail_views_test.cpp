@@ -127,6 +127,24 @@ TEST_F(MailViews, NineHundredWideShowsThreePanesAndNarrowerOnePane) {
   }
 }
 
+TEST_F(MailViews, OnlyAPushedPageOffersAWayBack) {
+  const struct {
+    int width;
+    bool embedded;
+    const char* back;
+  } table[] = {{900, false, "mailBack"},
+               {900, true, ""},
+               {899, false, "mailNarrowBack"},
+               {899, true, ""}};
+  for (const auto& row : table) {
+    load(row.width, 720, row.embedded);
+    waitListed();
+    const bool any = shown("mailBack") || shown("mailNarrowBack");
+    EXPECT_EQ(any, !row.embedded) << row.width << (row.embedded ? " embedded" : " pushed");
+    if (!row.embedded) EXPECT_TRUE(shown(row.back)) << row.back;
+  }
+}
+
 TEST_F(MailViews, AccessErrorsReplaceThePageAndOtherFailuresOfferARetry) {
   repository->mailbox = left(MailAccessFailure(MailAccessError::noMailbox, 403));
   load(1100);
@@ -220,7 +238,7 @@ TEST_F(MailViews, DraggingARowOntoAFolderMovesIt) {
   QQuickWindow* window = view->window();
   const QPoint from = row->mapToScene(QPointF(150, 30)).toPoint();
   const QPoint to = folder->mapToScene(QPointF(folder->width() / 2, folder->height() / 2)).toPoint();
-  QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+  QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from, 800);
   for (int i = 1; i <= 10; ++i) {
     QTest::mouseMove(window, from + (to - from) * i / 10);
     QTest::qWait(10);
