@@ -106,11 +106,14 @@ QList<MailMessageEntity> rowsOf(int count) {
     MailMessageEntity m;
     m.id = QStringLiteral("m%1").arg(i);
     m.threadId = m.id;
-    m.from = {QStringLiteral("person%1@example.com").arg(i % 17), QStringLiteral("Person %1").arg(i % 17)};
+    m.from = {QStringLiteral("person%1@example.com").arg(i % 17),
+              QStringLiteral("Person %1").arg(i % 17)};
     m.to = {{"me@example.com", "Me"}};
     m.subject = QStringLiteral("Subject line number %1 about the plans").arg(i);
-    m.previewText = QStringLiteral("A preview of message %1, long enough to be cut at the edge of "
-                                   "the list pane like real mail.").arg(i);
+    m.previewText = QStringLiteral(
+                        "A preview of message %1, long enough to be cut at the edge of "
+                        "the list pane like real mail.")
+                        .arg(i);
     m.date = now.addSecs(-qint64(i) * 3600 * 7);
     m.isRead = i % 3 != 0;
     m.isStarred = i % 5 == 0;
@@ -126,7 +129,8 @@ template <class F>
 void spinUntil(F&& done, int ms) {
   QElapsedTimer clock;
   clock.start();
-  while (!done() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  while (!done() && clock.elapsed() < ms)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 }  // namespace
@@ -191,10 +195,12 @@ int main(int argc, char** argv) {
   }
   spinUntil([&] { return controller->messages.size() == 300; }, 30000);
   QQuickItem* list = nullptr;
-  spinUntil([&] {
-    list = window->contentItem()->findChild<QQuickItem*>("mailMessages");
-    return list && list->property("contentHeight").toDouble() > list->height();
-  }, 30000);
+  spinUntil(
+      [&] {
+        list = window->contentItem()->findChild<QQuickItem*>("mailMessages");
+        return list && list->property("contentHeight").toDouble() > list->height();
+      },
+      30000);
   if (!list) {
     std::fprintf(stderr, "no list\n");
     return 1;
@@ -224,8 +230,9 @@ int main(int argc, char** argv) {
   app.exec();
   const qint64 pageKb = residentKilobytes();
 
-  std::printf("mail page: 1 MiB body cleaned in %.1f ms, made plain in %.1f ms (aim: under 50 each)\n",
-              cleanMs, plainMs);
+  std::printf(
+      "mail page: 1 MiB body cleaned in %.1f ms, made plain in %.1f ms (aim: under 50 each)\n",
+      cleanMs, plainMs);
   std::printf("a 200 KB HTML body to its first frame: %.1f ms\n", bodyMs);
   std::printf("300 rows, %d px per frame, %d frames: median %.1f ms, 99th percentile %.1f ms\n",
               pace, frameCount, percentile(frames, 0.5), percentile(frames, 0.99));

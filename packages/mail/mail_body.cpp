@@ -9,10 +9,6 @@ constexpr auto kNoCase = QRegularExpression::CaseInsensitiveOption;
 
 bool isBlank(const QString& text) { return text.trimmed().isEmpty(); }
 
-// Finds `needle` (lower-case ASCII) in `hay` from `from`, ignoring ASCII case.
-qsizetype findNoCase(const QString& hay, QLatin1StringView needle, qsizetype from) {
-  return hay.indexOf(needle, from, Qt::CaseInsensitive);
-}
 }  // namespace
 
 MailBodyParts mailSplitPlain(const QString& text) {
@@ -66,8 +62,7 @@ QString mailCleanHtml(const QString& html) {
   }
   noComments += QStringView(html).mid(at);
 
-  static const QLatin1StringView names[] = {QLatin1StringView("script"),
-                                            QLatin1StringView("style"),
+  static const QLatin1StringView names[] = {QLatin1StringView("script"), QLatin1StringView("style"),
                                             QLatin1StringView("head"), QLatin1StringView("title")};
   QString out;
   out.reserve(noComments.size());
@@ -81,8 +76,9 @@ QString mailCleanHtml(const QString& html) {
     at = lt + 1;
     int which = -1;
     for (int i = 0; i < 4; ++i)
-      if (QStringView(noComments).mid(lt + 1, names[i].size()).compare(names[i],
-                                                                        Qt::CaseInsensitive) == 0) {
+      if (QStringView(noComments)
+              .mid(lt + 1, names[i].size())
+              .compare(names[i], Qt::CaseInsensitive) == 0) {
         which = i;
         break;
       }
@@ -109,8 +105,7 @@ QString mailCleanHtml(const QString& html) {
 
 QString mailDividers(const QString& html) {
   static const QRegularExpression cell(
-      QStringLiteral("<td\\b([^>]*)>((?:\\s|&nbsp;|&#160;|<br\\s*/?>)*)</td>"),
-      kNoCase | kUnicode);
+      QStringLiteral("<td\\b([^>]*)>((?:\\s|&nbsp;|&#160;|<br\\s*/?>)*)</td>"), kNoCase | kUnicode);
   static const QRegularExpression widthOf(
       QStringLiteral("(?:^|[;\\s\"])width\\s*[:=]\\s*\"?\\s*(\\d+(?:\\.\\d+)?)(?:px)?"),
       kNoCase | kUnicode);
@@ -127,9 +122,9 @@ QString mailDividers(const QString& html) {
     const QString attributes = m.captured(1);
     const auto w = widthOf.match(attributes);
     const auto c = colourOf.match(attributes);
-    const QString colour =
-        c.hasMatch() ? (c.capturedStart(1) >= 0 ? c.captured(1) : c.captured(2)).trimmed()
-                     : QString();
+    const QString colour = c.hasMatch()
+                               ? (c.capturedStart(1) >= 0 ? c.captured(1) : c.captured(2)).trimmed()
+                               : QString();
     const double width = w.hasMatch() ? w.captured(1).toDouble() : -1;
     if (!w.hasMatch() || width > 4 || colour.isEmpty()) {
       out += m.captured();
@@ -142,8 +137,9 @@ QString mailDividers(const QString& html) {
       written = QString::number(width, 'g', 16);
       if (!written.contains(QLatin1Char('.'))) written += QStringLiteral(".0");
     }
-    out += QStringLiteral("<td style=\"border-left:%1px solid %2;padding:0;width:%1px\">&nbsp;</td>")
-               .arg(written, colour);
+    out +=
+        QStringLiteral("<td style=\"border-left:%1px solid %2;padding:0;width:%1px\">&nbsp;</td>")
+            .arg(written, colour);
   }
   out += QStringView(html).mid(at);
   return out;

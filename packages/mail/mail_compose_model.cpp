@@ -140,7 +140,8 @@ QString MailComposeModel::from() const {
   const auto self = page_ && page_->controller() ? page_->controller()->me() : std::nullopt;
   if (!self) return {};
   const QString name = self->name.trimmed();
-  return name.isEmpty() ? self->email : name + QStringLiteral(" <") + self->email + QLatin1Char('>');
+  return name.isEmpty() ? self->email
+                        : name + QStringLiteral(" <") + self->email + QLatin1Char('>');
 }
 
 void MailComposeModel::setSubject(const QString& text) {
@@ -279,7 +280,8 @@ void MailComposeModel::send() {
   for (MailRecipientField* f : {to_.get(), cc_.get(), bcc_.get()}) {
     const QString rest = f->text().trimmed();
     if (!rest.isEmpty()) {
-      error_ = QStringLiteral("\u201c") + rest + QStringLiteral("\u201d isn\u2019t an email address.");
+      error_ =
+          QStringLiteral("\u201c") + rest + QStringLiteral("\u201d isn\u2019t an email address.");
       emit stateChanged();
       return;
     }
@@ -303,8 +305,9 @@ QCoro::Task<void> MailComposeModel::runSend() {
   MailController* controller = page->controller();
   const QString body =
       draft->body + draft->quotation([](const QDateTime& d) { return mailFullDate(d); });
-  auto task = controller->send(QList<MailAddressEntity>(draft->to), QList<MailAddressEntity>(draft->cc),
-                               draft->subject.trimmed(), body, QList<MailAddressEntity>(draft->bcc));
+  auto task =
+      controller->send(QList<MailAddressEntity>(draft->to), QList<MailAddressEntity>(draft->cc),
+                       draft->subject.trimmed(), body, QList<MailAddressEntity>(draft->bcc));
   const bool ok = co_await std::move(task);
   if (!*alive || !page || draft_ != draft) co_return;
   if (ok) {

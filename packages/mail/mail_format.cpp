@@ -97,17 +97,17 @@ QString mailHighlighted(const QString& text, const QString& search) {
   if (words.isEmpty()) return text.toHtmlEscaped();
   QStringList escaped;
   for (const QString& w : words) escaped << QRegularExpression::escape(w);
-  const QRegularExpression any(escaped.join(QLatin1Char('|')),
-                               QRegularExpression::CaseInsensitiveOption |
-                                   QRegularExpression::UseUnicodePropertiesOption);
+  const QRegularExpression any(
+      escaped.join(QLatin1Char('|')),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
   QString out;
   qsizetype at = 0;
   for (auto it = any.globalMatch(text); it.hasNext();) {
     const auto m = it.next();
     out += text.mid(at, m.capturedStart() - at).toHtmlEscaped();
-    out += QStringLiteral(
-               "<span style=\"background-color:#ffedd5;color:#0b1420;font-weight:600\">") +
-           m.captured().toHtmlEscaped() + QStringLiteral("</span>");
+    out +=
+        QStringLiteral("<span style=\"background-color:#ffedd5;color:#0b1420;font-weight:600\">") +
+        m.captured().toHtmlEscaped() + QStringLiteral("</span>");
     at = m.capturedEnd();
   }
   out += text.mid(at).toHtmlEscaped();
@@ -153,11 +153,13 @@ QStringList mailIconPaths(const QString& role) {
        {"M3.75 4.5h16.5v15H3.75z", "M3.75 16.5l4.5-4.5 3.75 3.75 2.25-2.25 6 6",
         "M15.75 8.25a1.125 1.125 0 1 0 0 .01"}},
       {"clock", {"M12 21a9 9 0 1 0 0-18 9 9 0 0 0 0 18z", "M12 7.5V12l3 2.25"}},
-      {"send", {"M6 12 3.27 3.13A59.77 59.77 0 0 1 21.49 12 59.77 59.77 0 0 1 3.27 20.88L6 12z",
-                "M6 12h7.5"}},
+      {"send",
+       {"M6 12 3.27 3.13A59.77 59.77 0 0 1 21.49 12 59.77 59.77 0 0 1 3.27 20.88L6 12z",
+        "M6 12h7.5"}},
       {"archive",
-       {"M3.75 4.5h16.5v3.75H3.75z", "M5.25 8.25v10.5a1.5 1.5 0 0 0 1.5 1.5h10.5a1.5 1.5 0 0 0 "
-                                     "1.5-1.5V8.25",
+       {"M3.75 4.5h16.5v3.75H3.75z",
+        "M5.25 8.25v10.5a1.5 1.5 0 0 0 1.5 1.5h10.5a1.5 1.5 0 0 0 "
+        "1.5-1.5V8.25",
         "M9.75 12h4.5"}},
       {"spam",
        {"M8.25 3h7.5L21 8.25v7.5L15.75 21h-7.5L3 15.75v-7.5L8.25 3z", "M12 7.5v5.25",
@@ -173,10 +175,8 @@ QStringList mailIconPaths(const QString& role) {
        {"M2.25 6.75A1.5 1.5 0 0 1 3.75 5.25h5.1l2.1 2.25h9.3a1.5 1.5 0 0 1 1.5 1.5v9.75a1.5 1.5 0 "
         "0 1-1.5 1.5H3.75a1.5 1.5 0 0 1-1.5-1.5V6.75z",
         "M9 13.5h6M12.75 11.25 15 13.5l-2.25 2.25"}},
-      {"envelope",
-       {"M3 6.75h18v10.5H3z", "M3 6.75l9 6.75 9-6.75"}},
-      {"envelopeOpen",
-       {"M3 9.75 12 4.5l9 5.25v9.75H3z", "M3 9.75l9 6 9-6"}},
+      {"envelope", {"M3 6.75h18v10.5H3z", "M3 6.75l9 6.75 9-6.75"}},
+      {"envelopeOpen", {"M3 9.75 12 4.5l9 5.25v9.75H3z", "M3 9.75l9 6 9-6"}},
       {"tag",
        {"M3 3.75v6.4l9.6 9.6a1.5 1.5 0 0 0 2.12 0l5.03-5.03a1.5 1.5 0 0 0 0-2.12L10.15 3H3.75",
         "M7.5 7.5v.01"}},
@@ -189,7 +189,8 @@ QStringList mailIconPaths(const QString& role) {
       {"dash", {"M6 12h12"}},
       {"search", {"M10.5 18a7.5 7.5 0 1 0 0-15 7.5 7.5 0 0 0 0 15z", "M21 21l-5.2-5.2"}},
       {"searchOff",
-       {"M10.5 18a7.5 7.5 0 1 0 0-15 7.5 7.5 0 0 0 0 15z", "M21 21l-5.2-5.2", "M8 8l5 5M13 8l-5 5"}},
+       {"M10.5 18a7.5 7.5 0 1 0 0-15 7.5 7.5 0 0 0 0 15z", "M21 21l-5.2-5.2",
+        "M8 8l5 5M13 8l-5 5"}},
       {"filter", {"M4 7h16M7 12h10M10 17h4"}},
       {"refresh",
        {"M4.5 12a7.5 7.5 0 0 1 13-5.1L19.5 9", "M19.5 4.5V9H15",
@@ -197,8 +198,7 @@ QStringList mailIconPaths(const QString& role) {
       {"paperclip",
        {"M18.4 11.1l-6.9 6.9a4.5 4.5 0 0 1-6.4-6.4l7.4-7.4a3 3 0 0 1 4.2 4.2l-7.4 7.4a1.5 1.5 0 0 "
         "1-2.1-2.1l6.9-6.9"}},
-      {"bubbles",
-       {"M7.5 9.75h6M7.5 12.75h3", "M3 5.25h15v10.5H9l-4.5 3.75v-3.75H3z"}},
+      {"bubbles", {"M7.5 9.75h6M7.5 12.75h3", "M3 5.25h15v10.5H9l-4.5 3.75v-3.75H3z"}},
       {"pen",
        {"M16.86 4.49l2.65 2.65", "M7.5 16.5l1-3.5 8.36-8.51a1.87 1.87 0 0 1 2.65 2.65L11 15.5z",
         "M18 14v4.5a1.5 1.5 0 0 1-1.5 1.5h-11A1.5 1.5 0 0 1 4 18.5v-11A1.5 1.5 0 0 1 5.5 6H10"}},
@@ -211,8 +211,7 @@ QStringList mailIconPaths(const QString& role) {
       {"plus", {"M12 5v14M5 12h14"}},
       {"menu", {"M4 6h16M4 12h16M4 18h16"}},
       {"back", {"M15 6l-6 6 6 6"}},
-      {"padlock",
-       {"M6.75 10.5h10.5v9.75H6.75z", "M8.25 10.5V7.5a3.75 3.75 0 0 1 7.5 0v3"}},
+      {"padlock", {"M6.75 10.5h10.5v9.75H6.75z", "M8.25 10.5V7.5a3.75 3.75 0 0 1 7.5 0v3"}},
       {"download", {"M12 4.5v10.5", "M7.5 10.5 12 15l4.5-4.5", "M4.5 19.5h15"}},
       {"copy", {"M8.25 8.25h11.25v11.25H8.25z", "M15.75 8.25V4.5H4.5v11.25h3.75"}},
       {"dots", {"M6 12h.01M12 12h.01M18 12h.01"}},

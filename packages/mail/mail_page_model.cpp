@@ -6,7 +6,8 @@
 #include "mail/mail_format.h"
 
 namespace {
-QString joined(const QList<MailAddressEntity>& list, const std::function<QString(const MailAddressEntity&)>& text) {
+QString joined(const QList<MailAddressEntity>& list,
+               const std::function<QString(const MailAddressEntity&)>& text) {
   QStringList out;
   for (const auto& a : list) out << text(a);
   return out.join(QStringLiteral(", "));
@@ -19,10 +20,10 @@ QString personText(const MailAddressEntity& a) {
 
 std::optional<MailFolderKind> kindOf(const QString& key) {
   static const QHash<QString, MailFolderKind> kinds{
-      {"inbox", MailFolderKind::inbox},     {"starred", MailFolderKind::starred},
-      {"drafts", MailFolderKind::drafts},   {"scheduled", MailFolderKind::scheduled},
-      {"sent", MailFolderKind::sent},       {"archive", MailFolderKind::archive},
-      {"spam", MailFolderKind::spam},       {"trash", MailFolderKind::trash},
+      {"inbox", MailFolderKind::inbox},   {"starred", MailFolderKind::starred},
+      {"drafts", MailFolderKind::drafts}, {"scheduled", MailFolderKind::scheduled},
+      {"sent", MailFolderKind::sent},     {"archive", MailFolderKind::archive},
+      {"spam", MailFolderKind::spam},     {"trash", MailFolderKind::trash},
       {"custom", MailFolderKind::custom}};
   if (!kinds.contains(key)) return std::nullopt;
   return kinds.value(key);
@@ -46,18 +47,9 @@ QVariantList attachmentsOf(const MailMessageEntity& m) {
 }  // namespace
 
 QString mailFolderKindKey(MailFolderKind kind) {
-  switch (kind) {
-    case MailFolderKind::inbox: return QStringLiteral("inbox");
-    case MailFolderKind::starred: return QStringLiteral("starred");
-    case MailFolderKind::drafts: return QStringLiteral("drafts");
-    case MailFolderKind::scheduled: return QStringLiteral("scheduled");
-    case MailFolderKind::sent: return QStringLiteral("sent");
-    case MailFolderKind::archive: return QStringLiteral("archive");
-    case MailFolderKind::spam: return QStringLiteral("spam");
-    case MailFolderKind::trash: return QStringLiteral("trash");
-    case MailFolderKind::custom: break;
-  }
-  return QStringLiteral("custom");
+  // The fixed kinds' names in lower case ("inbox", "starred", ...).
+  return kind == MailFolderKind::custom ? QStringLiteral("custom")
+                                        : mailFolderKindName(kind).toLower();
 }
 
 QVariantMap mailAddressMap(const MailAddressEntity& address) {
@@ -105,11 +97,16 @@ void MailPageModel::setController(std::shared_ptr<MailController> controller) {
 QString MailPageModel::accessError() const {
   if (!controller_->accessError) return {};
   switch (*controller_->accessError) {
-    case MailAccessError::notAMember: return QStringLiteral("notAMember");
-    case MailAccessError::noMailbox: return QStringLiteral("noMailbox");
-    case MailAccessError::mailboxSuspended: return QStringLiteral("mailboxSuspended");
-    case MailAccessError::mailSuspended: return QStringLiteral("mailSuspended");
-    case MailAccessError::other: break;
+    case MailAccessError::notAMember:
+      return QStringLiteral("notAMember");
+    case MailAccessError::noMailbox:
+      return QStringLiteral("noMailbox");
+    case MailAccessError::mailboxSuspended:
+      return QStringLiteral("mailboxSuspended");
+    case MailAccessError::mailSuspended:
+      return QStringLiteral("mailSuspended");
+    case MailAccessError::other:
+      break;
   }
   return QStringLiteral("other");
 }
@@ -128,21 +125,28 @@ QVariantList MailPageModel::folderRows(bool custom) const {
     qint64 pill = 0;
     qint64 count = 0;
     switch (f.kind) {
-      case MailFolderKind::inbox: pill = f.unreadEmails; break;
-      case MailFolderKind::starred: break;
+      case MailFolderKind::inbox:
+        pill = f.unreadEmails;
+        break;
+      case MailFolderKind::starred:
+        break;
       case MailFolderKind::drafts:
-      case MailFolderKind::scheduled: count = f.totalEmails; break;
-      default: count = f.unreadEmails; break;
+      case MailFolderKind::scheduled:
+        count = f.totalEmails;
+        break;
+      default:
+        count = f.unreadEmails;
+        break;
     }
     out << QVariantMap{{"id", f.id},
                        {"name", f.name},
                        {"kind", mailFolderKindKey(f.kind)},
-                       {"icon", f.kind == MailFolderKind::custom ? QStringLiteral("folder")
-                                : f.kind == MailFolderKind::drafts ? QStringLiteral("file")
+                       {"icon", f.kind == MailFolderKind::custom      ? QStringLiteral("folder")
+                                : f.kind == MailFolderKind::drafts    ? QStringLiteral("file")
                                 : f.kind == MailFolderKind::scheduled ? QStringLiteral("clock")
-                                : f.kind == MailFolderKind::sent ? QStringLiteral("send")
-                                : f.kind == MailFolderKind::starred ? QStringLiteral("star")
-                                                                  : mailFolderKindKey(f.kind)},
+                                : f.kind == MailFolderKind::sent      ? QStringLiteral("send")
+                                : f.kind == MailFolderKind::starred   ? QStringLiteral("star")
+                                                                      : mailFolderKindKey(f.kind)},
                        {"pill", pill},
                        {"count", count},
                        {"selected", !tagPicked && f.id == controller_->folderId}};
@@ -203,10 +207,9 @@ QVariantMap MailPageModel::rowOf(const MailMessageEntity& m, const QSet<QString>
   const bool hasOwn = controller_->mailbox.has_value();
   auto isOwn = [&](const MailAddressEntity& a) { return hasOwn && a.email.toLower() == own; };
   const QString kind = folderKind();
-  const bool showRecipients =
-      kind == QLatin1String("sent") || kind == QLatin1String("drafts") ||
-      kind == QLatin1String("scheduled") ||
-      (hasOwn && m.from.email == controller_->mailbox->address.email);
+  const bool showRecipients = kind == QLatin1String("sent") || kind == QLatin1String("drafts") ||
+                              kind == QLatin1String("scheduled") ||
+                              (hasOwn && m.from.email == controller_->mailbox->address.email);
   QString first;
   if (showRecipients) {
     first = QStringLiteral("To: ") + joined(m.to, [](const auto& a) { return a.display(); });
@@ -276,9 +279,9 @@ QVariantList MailPageModel::entries() const {
   const QSet<QString> checked = controller_->checkedIds;
   if (controller_->isSearching()) {
     const qsizetype n = shown.size();
-    const QString count = QString::number(n) + (controller_->hasMore ? QStringLiteral("+") : QString()) +
-                          (n == 1 && !controller_->hasMore ? QStringLiteral(" result")
-                                                           : QStringLiteral(" results"));
+    const QString count =
+        QString::number(n) + (controller_->hasMore ? QStringLiteral("+") : QString()) +
+        (n == 1 && !controller_->hasMore ? QStringLiteral(" result") : QStringLiteral(" results"));
     out << QVariantMap{{"type", "label"}, {"text", count}};
     for (const auto& m : shown) out << rowOf(m, checked);
     return out;
@@ -404,8 +407,8 @@ QVariantMap MailPageModel::reading() const {
     if (const auto t = controller_->tagOf(id))
       tagList << QVariantMap{{"name", t->name}, {"color", QColor::fromRgba(t->color)}};
   const MailMessageEntity& last = list.last();
-  const bool answering = controller_->draft && controller_->draft->replyTo &&
-                         controller_->draft->answers(open);
+  const bool answering =
+      controller_->draft && controller_->draft->replyTo && controller_->draft->answers(open);
   return {{"id", open.id},
           {"lastId", last.id},
           {"subject", open.subject.isEmpty() ? QStringLiteral("(no subject)") : open.subject},
@@ -425,7 +428,9 @@ QString MailPageModel::placeholderLine() const {
   return line;
 }
 
-void MailPageModel::loadMailbox() { detachLogged(controller_->loadMailbox(), "mail: load mailbox"); }
+void MailPageModel::loadMailbox() {
+  detachLogged(controller_->loadMailbox(), "mail: load mailbox");
+}
 void MailPageModel::refresh() { detachLogged(controller_->loadMessages(), "mail: load messages"); }
 void MailPageModel::loadMore() { detachLogged(controller_->loadMore(), "mail: load more"); }
 void MailPageModel::selectFolder(const QString& id) { controller_->selectFolder(id); }
@@ -531,12 +536,14 @@ bool MailPageModel::accepts(const QString& folderId) const {
     switch (f.kind) {
       case MailFolderKind::drafts:
       case MailFolderKind::scheduled:
-      case MailFolderKind::sent: return false;
+      case MailFolderKind::sent:
+        return false;
       case MailFolderKind::starred:
         for (const auto& m : controller_->drag->messages)
           if (!m.isStarred) return true;
         return false;
-      default: return true;
+      default:
+        return true;
     }
   }
   return false;
@@ -573,8 +580,8 @@ QString MailPageModel::drop(const QString& folderId) {
   if (!accepts(folderId)) return {};
   const QList<MailMessageEntity> list = controller_->drag->messages;
   const qsizetype n = list.size();
-  const QString label =
-      n == 1 ? QStringLiteral("Conversation") : QString::number(n) + QStringLiteral(" conversations");
+  const QString label = n == 1 ? QStringLiteral("Conversation")
+                               : QString::number(n) + QStringLiteral(" conversations");
   QString text;
   if (folderId == QLatin1String("starred")) {
     text = label + QStringLiteral(" starred");

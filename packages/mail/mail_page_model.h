@@ -5,9 +5,9 @@
 // `changed` follows the controller's.
 #include "mail/mail_controller.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QVariantList>
 #include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
 
 class MailPageModel : public QObject {
   Q_OBJECT

@@ -172,8 +172,8 @@ void MailRichText::fetch(int index) {
     reply->deleteLater();
     if (generation != generation_) return;
     const QUrl finalUrl = reply->url();
-    const bool schemeKept = finalUrl.scheme() == QLatin1String("http") ||
-                            finalUrl.scheme() == QLatin1String("https");
+    const bool schemeKept =
+        finalUrl.scheme() == QLatin1String("http") || finalUrl.scheme() == QLatin1String("https");
     QImage image;
     if (reply->error() == QNetworkReply::NoError && schemeKept)
       image = decode(reply->readAll(), svg);
@@ -217,6 +217,11 @@ void MailRichText::render() {
     at = end + 1;
   }
   body += QStringView(template_).mid(at);
+  // Qt's rich text draws no left border on a cell: a divider cell is drawn as a thin cell in its
+  // colour instead.
+  static const QRegularExpression divider(QStringLiteral(
+      "<td style=\"border-left:([0-9.]+)px solid ([^;\"]+);padding:0;width:[0-9.]+px\">"));
+  body.replace(divider, QStringLiteral("<td width=\"\\1\" bgcolor=\"\\2\" style=\"padding:0\">"));
   doc->setDefaultStyleSheet(QStringLiteral("body { margin: 0; }"));
   doc->setDocumentMargin(0);
   doc->setHtml(QStringLiteral("<div style=\"line-height:160%\">") + body +

@@ -4,11 +4,11 @@
 // it was handed with addResource under names of our own, so it never loads a file, a resource or
 // a relative address by itself. Data pictures are decoded here, SVG drawn through QtSvg, http and
 // https pictures fetched by us; a picture that cannot be shown gives way to its alternative text.
+#include <QtQml/qqmlregistration.h>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QQuickTextDocument>
-#include <QtQml/qqmlregistration.h>
 
 class QNetworkAccessManager;
 class QNetworkReply;

@@ -2,9 +2,9 @@
 // The mail screens' own look: the colours that carry a meaning in mail, the Inter type, the icons
 // drawn from path data through QtSvg, and the page registrations. Qt 6.4 cannot switch Inter's
 // character variants (cv02, cv03, cv04, cv11) on, so the type is Inter's default letters.
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
 
 #include "mail/mail_controller.h"
 
@@ -22,6 +22,7 @@ class MailTheme : public QObject {
   Q_PROPERTY(QColor border MEMBER border CONSTANT)
   Q_PROPERTY(QColor accent MEMBER accent CONSTANT)
   Q_PROPERTY(QColor accentDark MEMBER accentDark CONSTANT)
+  Q_PROPERTY(QColor accentFaint MEMBER accentFaint CONSTANT)
   Q_PROPERTY(QColor star MEMBER star CONSTANT)
   Q_PROPERTY(QColor danger MEMBER danger CONSTANT)
   Q_PROPERTY(QColor highlight MEMBER highlight CONSTANT)
@@ -52,6 +53,7 @@ public:
   QColor border = QColor::fromRgba(0xFFD7DCE2);
   QColor accent = QColor::fromRgba(0xFF0F766E);
   QColor accentDark = QColor::fromRgba(0xFF0B5F58);
+  QColor accentFaint = QColor::fromRgba(0x590F766E);  // the accent at 35 %
   QColor star = QColor::fromRgba(0xFFD97706);
   QColor danger = QColor::fromRgba(0xFFB91C1C);
   QColor highlight = QColor::fromRgba(0xFFFFEDD5);

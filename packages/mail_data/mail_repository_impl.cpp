@@ -866,12 +866,11 @@ QCoro::Task<Either<MailMessageEntity>> MailRepositoryImpl::submit(QString body,
   Json calls = Json::array(
       {call("Email/set", Json{{"accountId", account}, {"create", {{"draft", std::move(message)}}}},
             "e"),
-       call(
-           "EmailSubmission/set",
-           Json{{"accountId", account},
-                {"create", {{"send", std::move(submission)}}},
-                {"onSuccessUpdateEmail", {{"#send", std::move(onSuccess)}}}},
-           "s")});
+       call("EmailSubmission/set",
+            Json{{"accountId", account},
+                 {"create", {{"send", std::move(submission)}}},
+                 {"onSuccessUpdateEmail", {{"#send", std::move(onSuccess)}}}},
+            "s")});
   const JmapResponses answer = co_await jmap_->call(std::move(calls));
   for (const auto& [id, key] : {std::pair{"e", "draft"}, std::pair{"s", "send"}}) {
     const Json& refused = at(at(reply(answer, id), "notCreated"), key);

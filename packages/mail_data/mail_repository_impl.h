@@ -23,8 +23,7 @@ public:
   QCoro::Task<Either<void>> markFolderRead(QString folderId) override;
   QCoro::Task<Either<QList<MailAddressEntity>>> searchDirectory(QString text) override;
   QCoro::Task<Either<MailMessageEntity>> send(QString body, QList<MailAddressEntity> cc,
-                                              QString subject,
-                                              QList<MailAddressEntity> to,
+                                              QString subject, QList<MailAddressEntity> to,
                                               QList<MailAddressEntity> bcc = {}) override;
 
   const std::optional<QString>& draftsId() const { return draftsId_; }

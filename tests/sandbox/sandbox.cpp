@@ -525,9 +525,8 @@ QString Sandbox::startMail() {
                 {"expires_in", 900},
                 {"jmap_session_url", toStd(server->sessionUrlHttps())}};
   };
-  core_->ownMailboxes = Json::array({Json{{"address", kMailboxA},
-                                          {"display_name", "Ana Avram"},
-                                          {"status", "active"}}});
+  core_->ownMailboxes = Json::array(
+      {Json{{"address", kMailboxA}, {"display_name", "Ana Avram"}, {"status", "active"}}});
   writeFile(QDir(folder_).filePath(QStringLiteral("ca.pem")),
             TestCertificates::get().caCertificate.toPem() + server->certificate().toPem());
   return {};

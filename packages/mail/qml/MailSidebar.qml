@@ -78,7 +78,7 @@ Rectangle {
              : entry.selected ? MailTheme.selected
              : hover.hovered ? MailTheme.checked : MailTheme.transparent
         border.width: dragOn && isFolder && sidebar.page.accepts(entry.id) ? 1 : 0
-        border.color: hovered ? MailTheme.accent : Qt.rgba(MailTheme.accent.r, MailTheme.accent.g, MailTheme.accent.b, 0.35)
+        border.color: hovered ? MailTheme.accent : MailTheme.accentFaint
         readonly property color tint: hovered ? MailTheme.accent : entry.selected ? MailTheme.text : MailTheme.control
         MailIcon {
             id: rowIcon

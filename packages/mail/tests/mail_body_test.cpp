@@ -96,7 +96,8 @@ TEST(MailBody, ThinColouredSpacerCellsBecomeDividers) {
        "<td style=\"border-left:2.5px solid red;padding:0;width:2.5px\">&nbsp;</td>"},
       {"<td style=\"width:0.5px;background:#000\"> </td>",
        "<td style=\"border-left:1px solid #000;padding:0;width:1px\">&nbsp;</td>"},
-      {"<td width=\"5\" bgcolor=\"#ddd\">&nbsp;</td>", "<td width=\"5\" bgcolor=\"#ddd\">&nbsp;</td>"},
+      {"<td width=\"5\" bgcolor=\"#ddd\">&nbsp;</td>",
+       "<td width=\"5\" bgcolor=\"#ddd\">&nbsp;</td>"},
       {"<td width=\"1\" bgcolor=\"#ddd\">text</td>", "<td width=\"1\" bgcolor=\"#ddd\">text</td>"},
       {"<td width=\"1\">&#160;</td>", "<td width=\"1\">&#160;</td>"},  // no colour
       {"<td minwidth=\"1\" bgcolor=\"#ddd\"></td>", "<td minwidth=\"1\" bgcolor=\"#ddd\"></td>"},
@@ -108,11 +109,16 @@ TEST(MailBody, LinksOpenOnlyAsWebOrMailAddresses) {
   const struct {
     const char* address;
     bool opens;
-  } table[] = {{"https://example.com/a", true}, {"http://example.com", true},
-               {"mailto:ana@example.com", true}, {"HTTPS://EXAMPLE.COM", true},
-               {"file:///etc/passwd", false},   {"javascript:alert(1)", false},
-               {"qrc:/x.qml", false},           {"relative/page.html", false},
-               {"tel:123", false},              {"", false}};
+  } table[] = {{"https://example.com/a", true},
+               {"http://example.com", true},
+               {"mailto:ana@example.com", true},
+               {"HTTPS://EXAMPLE.COM", true},
+               {"file:///etc/passwd", false},
+               {"javascript:alert(1)", false},
+               {"qrc:/x.qml", false},
+               {"relative/page.html", false},
+               {"tel:123", false},
+               {"", false}};
   for (const auto& row : table)
     EXPECT_EQ(mailLinkOpens(QUrl(row.address, QUrl::StrictMode)), row.opens) << row.address;
 }
@@ -123,11 +129,11 @@ TEST(MailBody, PicturesLoadOnlyFromDataOrTheWeb) {
     bool loads;
     bool svg;
   } table[] = {
-      {"data:image/png;base64,AAAA", true, false}, {"data:image/svg+xml,%3Csvg%3E", true, true},
+      {"data:image/png;base64,AAAA", true, false},    {"data:image/svg+xml,%3Csvg%3E", true, true},
       {"https://cdn.example.com/a.png", true, false}, {"http://x.org/LOGO.SVG", true, true},
-      {"https://x.org/a.svg?size=2", true, true},    {"file:///home/me/a.png", false, false},
-      {"qrc:/Tarvo/UiKit/a.png", false, false},      {"images/a.png", false, false},
-      {"//cdn.example.com/a.png", false, false},     {"cid:part1", false, false},
+      {"https://x.org/a.svg?size=2", true, true},     {"file:///home/me/a.png", false, false},
+      {"qrc:/Tarvo/UiKit/a.png", false, false},       {"images/a.png", false, false},
+      {"//cdn.example.com/a.png", false, false},      {"cid:part1", false, false},
   };
   for (const auto& row : table) {
     EXPECT_EQ(mailPictureLoads(row.address), row.loads) << row.address;

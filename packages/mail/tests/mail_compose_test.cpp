@@ -18,7 +18,8 @@ protected:
   void SetUp() override {
     locator.registerLazy<MailRepository>([this] { return repository; });
     initMailDomain(locator);
-    repository->mailbox = mailboxWith({MailFolderEntity{"in", "Inbox", MailFolderKind::inbox, 0, 0}});
+    repository->mailbox =
+        mailboxWith({MailFolderEntity{"in", "Inbox", MailFolderKind::inbox, 0, 0}});
     controller->start();
     ASSERT_TRUE(waitUntil([this] { return controller->mailbox && !controller->loading; }));
     controller->startCompose();
@@ -44,23 +45,25 @@ protected:
 TEST_F(MailComposeTest, TypedAndPastedTextBecomesChipsAtSeparators) {
   MailRecipientField* to = compose.to();
   const struct {
+    QStringList before;  // chips already there
     const char* typed;
     QStringList chips;
     const char* left;
   } table[] = {
-      {"ana@x.org,", {"ana@x.org"}, ""},
-      {"ana@x.org bo", {"ana@x.org"}, "bo"},
+      {{}, "ana@x.org,", {"ana@x.org"}, ""},
+      {{}, "ana@x.org bo", {"ana@x.org"}, "bo"},
       // Pasted: all but the last word commit; a word that is no address stays as text.
-      {"a@x.org, nope; b@y.org c@z.org", {"a@x.org", "b@y.org"}, "nope c@z.org"},
-      {"ANA@X.ORG ", {"ana@x.org"}, ""},  // already a chip in other letter case: not twice
-      {"bob@nodot ", {}, "bob@nodot "},
+      {{}, "a@x.org, nope; b@y.org c@z.org", {"a@x.org", "b@y.org"}, "nope c@z.org"},
+      // Already a chip in other letter case: not added twice, and gone from the input.
+      {{"ana@x.org"}, "ANA@X.ORG ", {"ana@x.org"}, ""},
+      {{}, "bob@nodot ", {}, "bob@nodot "},  // no dot after the "@": stays as text
   };
   for (const auto& row : table) {
     controller->draft->to.clear();
-    if (QString(row.typed) == "ANA@X.ORG ") controller->draft->to = {{"ana@x.org", ""}};
+    for (const QString& email : row.before) controller->draft->to << MailAddressEntity{email, {}};
     to->edited(row.typed);
     EXPECT_EQ(emails(controller->draft->to), row.chips) << row.typed;
-    if (QString(row.typed) != "bob@nodot ") EXPECT_EQ(to->text(), row.left) << row.typed;
+    EXPECT_EQ(to->text(), row.left) << row.typed;
   }
   // The last word waits for Enter, focus loss or Send.
   controller->draft->to.clear();

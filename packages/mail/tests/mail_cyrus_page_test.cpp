@@ -88,8 +88,8 @@ TEST_F(MailPageOnCyrus, AMemberReadsRepliesMovesAndSearches) {
 
   // The seeded conversation: its unread messages open as cards; a collapsed one is a line.
   ASSERT_TRUE(view->click("mailRow_" + welcome->id));
-  ASSERT_TRUE(waitUntil([this] { return controller->thread.size() == 2 && !controller->opening; },
-                        30000));
+  ASSERT_TRUE(
+      waitUntil([this] { return controller->thread.size() == 2 && !controller->opening; }, 30000));
   view->settle();
   const QString older = controller->thread.first().id;
   const QString newer = controller->thread.last().id;
@@ -126,7 +126,8 @@ TEST_F(MailPageOnCyrus, AMemberReadsRepliesMovesAndSearches) {
   QQuickItem* archive = view->item("mailFolder_Archive");
   ASSERT_TRUE(row && archive);
   const QPoint from = row->mapToScene(QPointF(150, 30)).toPoint();
-  const QPoint to = archive->mapToScene(QPointF(archive->width() / 2, archive->height() / 2)).toPoint();
+  const QPoint to =
+      archive->mapToScene(QPointF(archive->width() / 2, archive->height() / 2)).toPoint();
   QTest::mousePress(view->window(), Qt::LeftButton, Qt::NoModifier, from, 800);
   for (int i = 1; i <= 10; ++i) {
     QTest::mouseMove(view->window(), from + (to - from) * i / 10);
@@ -149,8 +150,8 @@ TEST_F(MailPageOnCyrus, AMemberReadsRepliesMovesAndSearches) {
 
   // A search this server refuses: no stale rows, the empty view instead.
   page()->search("welcome");
-  ASSERT_TRUE(waitUntil([this] { return controller->messages.isEmpty() && !controller->loading; },
-                        30000));
+  ASSERT_TRUE(
+      waitUntil([this] { return controller->messages.isEmpty() && !controller->loading; }, 30000));
   view->settle();
   EXPECT_TRUE(shown("mailEmpty"));
   EXPECT_EQ(view->text("mailEmptyTitle"), "No results");

@@ -27,7 +27,7 @@ inline QCoro::Task<void> waitOpen(std::shared_ptr<HeldAnswer> gate) {
 }
 
 inline MailMessageEntity msg(const QString& id, std::optional<QString> thread = std::nullopt,
-                      bool read = true) {
+                             bool read = true) {
   MailMessageEntity m;
   m.id = id;
   m.threadId = std::move(thread);

@@ -17,9 +17,9 @@ TEST(MailFormat, SizesUseDecimalUnits) {
   const struct {
     qint64 bytes;
     const char* text;
-  } table[] = {{0, "0 B"},          {999, "999 B"},         {1000, "1 KB"},
-               {1499, "1 KB"},      {1500, "2 KB"},         {999999, "1000 KB"},
-               {1000000, "1.0 MB"}, {1240000, "1.2 MB"},    {1250000, "1.3 MB"}};
+  } table[] = {{0, "0 B"},          {999, "999 B"},      {1000, "1 KB"},
+               {1499, "1 KB"},      {1500, "2 KB"},      {999999, "1000 KB"},
+               {1000000, "1.0 MB"}, {1240000, "1.2 MB"}, {1250000, "1.3 MB"}};
   for (const auto& row : table) EXPECT_EQ(mailFileSize(row.bytes), row.text) << row.bytes;
 }
 
@@ -57,15 +57,12 @@ TEST(MailFormat, DateGroupsCountCalendarDays) {
     QDateTime date;
     const char* group;
   } table[] = {
-      {at(2026, 3, 31), "Upcoming"},
-      {at(2026, 3, 30, 0, 5), "Today"},
+      {at(2026, 3, 31), "Upcoming"},          {at(2026, 3, 30, 0, 5), "Today"},
       {at(2026, 3, 29, 23, 30), "Yesterday"},  // 23 h 30 before midnight today, one day ago
       {at(2026, 3, 29, 0, 30), "Yesterday"},   // before the clocks moved: still one day
-      {at(2026, 3, 28, 23, 59), "This week"},
-      {at(2026, 3, 24), "This week"},          // 6 days
-      {at(2026, 3, 22), "This month"},         // 8 days, same month
-      {at(2026, 2, 10), "February"},
-      {at(2025, 12, 31), "December 2025"},
+      {at(2026, 3, 28, 23, 59), "This week"}, {at(2026, 3, 24), "This week"},  // 6 days
+      {at(2026, 3, 22), "This month"},                                         // 8 days, same month
+      {at(2026, 2, 10), "February"},          {at(2025, 12, 31), "December 2025"},
   };
   for (const auto& row : table)
     EXPECT_EQ(mailDateGroup(row.date, today), row.group) << row.date.toString().toStdString();
@@ -93,10 +90,10 @@ TEST(MailFormat, FileKindsComeFromTheLastExtension) {
     const char* name;
     const char* icon;
     QRgb color;
-  } table[] = {{"REPORT.PDF", "file", 0xFFB91C1C},      {"notes.md", "fileText", 0xFF1D4ED8},
-               {"sheet.csv", "fileGrid", 0xFF047857},   {"deck.pptx", "file", 0xFFC2410C},
-               {"photo.HEIC", "picture", 0xFF6D28D9},   {"pack.7z", "file", 0xFFB45309},
-               {"backup.tar.gz", "file", 0xFF5B6675},   {"README", "file", 0xFF5B6675}};
+  } table[] = {{"REPORT.PDF", "file", 0xFFB91C1C},    {"notes.md", "fileText", 0xFF1D4ED8},
+               {"sheet.csv", "fileGrid", 0xFF047857}, {"deck.pptx", "file", 0xFFC2410C},
+               {"photo.HEIC", "picture", 0xFF6D28D9}, {"pack.7z", "file", 0xFFB45309},
+               {"backup.tar.gz", "file", 0xFF5B6675}, {"README", "file", 0xFF5B6675}};
   for (const auto& row : table) {
     const MailFileKind kind = mailFileKind(row.name);
     EXPECT_EQ(kind.icon, row.icon) << row.name;
@@ -129,7 +126,8 @@ TEST(MailFormat, TheAvatarColourIsFixedAndIgnoresLetterCase) {
   EXPECT_EQ(mailAvatarColor("ana@example.com").rgba(), 0xFF1D4ED8u);
   EXPECT_EQ(mailAvatarColor("bob@example.com").rgba(), 0xFF6D28D9u);
   QSet<QRgb> seen;
-  for (int i = 0; i < 64; ++i) seen.insert(mailAvatarColor(QStringLiteral("p%1@x.org").arg(i)).rgba());
+  for (int i = 0; i < 64; ++i)
+    seen.insert(mailAvatarColor(QStringLiteral("p%1@x.org").arg(i)).rgba());
   EXPECT_EQ(seen.size(), 8);
 }
 

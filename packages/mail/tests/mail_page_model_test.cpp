@@ -83,7 +83,8 @@ TEST_F(MailPageModelTest, InSentRowsNameTheRecipients) {
   }()};
   start({});
   controller->selectFolder("sent");
-  ASSERT_TRUE(waitUntil([this] { return !controller->loading && !controller->messages.isEmpty(); }));
+  ASSERT_TRUE(
+      waitUntil([this] { return !controller->loading && !controller->messages.isEmpty(); }));
   EXPECT_EQ(rowOf("s1")["firstPlain"].toString(), "To: A, B");
   EXPECT_EQ(rowOf("s1")["avatar"].toMap()["email"].toString(), "a@x.org");
 }
@@ -108,8 +109,11 @@ TEST_F(MailPageModelTest, LabelsRepeatWhenTheOrderReturnsToAGroupAndSearchesCoun
     int shown;
     bool more;
     const char* label;
-  } table[] = {{1, false, "1 result"}, {1, true, "1+ results"}, {7, false, "7 results"},
-               {30, true, "30+ results"}, {0, false, "0 results"}};
+  } table[] = {{1, false, "1 result"},
+               {1, true, "1+ results"},
+               {7, false, "7 results"},
+               {30, true, "30+ results"},
+               {0, false, "0 results"}};
   controller->query = "x";
   for (const auto& row : table) {
     controller->messages = pageOf(row.shown, "r");
@@ -131,8 +135,8 @@ TEST_F(MailPageModelTest, FolderRowsShowTheirNumbersByKind) {
       numbers[f.toMap()["name"].toString()] = {f.toMap()["pill"].toLongLong(),
                                                f.toMap()["count"].toLongLong()};
   const QMap<QString, QPair<qint64, qint64>> expected{
-      {"Inbox", {4, 0}}, {"Starred", {0, 0}}, {"Drafts", {0, 5}}, {"Sent", {0, 0}},
-      {"Archive", {0, 2}}, {"Trash", {0, 0}}, {"Projects", {0, 3}}};
+      {"Inbox", {4, 0}},   {"Starred", {0, 0}}, {"Drafts", {0, 5}},  {"Sent", {0, 0}},
+      {"Archive", {0, 2}}, {"Trash", {0, 0}},   {"Projects", {0, 3}}};
   EXPECT_EQ(numbers, expected);
   EXPECT_EQ(model.customFolders().size(), 1);
 }
@@ -148,9 +152,12 @@ TEST_F(MailPageModelTest, DropsFollowTheFolderRules) {
     const char* folder;
     bool accepts;
     const char* action;
-  } onlyStarred[] = {{"arch", false, ""},       {"in", true, "Move to Inbox"},
-                     {"dr", false, ""},          {"sent", false, ""},
-                     {"starred", false, ""},     {"proj", true, "Move to Projects"},
+  } onlyStarred[] = {{"arch", false, ""},
+                     {"in", true, "Move to Inbox"},
+                     {"dr", false, ""},
+                     {"sent", false, ""},
+                     {"starred", false, ""},
+                     {"proj", true, "Move to Projects"},
                      {"tr", true, "Move to Trash"}};
   for (const auto& row : onlyStarred) {
     EXPECT_EQ(model.dragEnter(row.folder), row.accepts) << row.folder;

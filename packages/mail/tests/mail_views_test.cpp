@@ -10,9 +10,9 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickTextDocument>
-#include <QTextDocument>
 #include <QQuickWindow>
 #include <QTest>
+#include <QTextDocument>
 
 #include "desktop/app_router.h"
 #include "mail_fakes.h"
@@ -38,12 +38,12 @@ protected:
   void SetUp() override {
     locator.registerLazy<MailRepository>([this] { return repository; });
     initMailDomain(locator);
-    MailboxEntity box = mailboxWith(
-        {MailFolderEntity{"in", "Inbox", MailFolderKind::inbox, 2, 5},
-         MailFolderEntity{"starred", "Starred", MailFolderKind::starred, 0, 0},
-         MailFolderEntity{"sent", "Sent", MailFolderKind::sent, 0, 3},
-         MailFolderEntity{"arch", "Archive", MailFolderKind::archive, 0, 0},
-         MailFolderEntity{"proj", "Projects", MailFolderKind::custom, 1, 2}});
+    MailboxEntity box =
+        mailboxWith({MailFolderEntity{"in", "Inbox", MailFolderKind::inbox, 2, 5},
+                     MailFolderEntity{"starred", "Starred", MailFolderKind::starred, 0, 0},
+                     MailFolderEntity{"sent", "Sent", MailFolderKind::sent, 0, 3},
+                     MailFolderEntity{"arch", "Archive", MailFolderKind::archive, 0, 0},
+                     MailFolderEntity{"proj", "Projects", MailFolderKind::custom, 1, 2}});
     box.tags = {MailTagEntity{"t1", "Clients", 0xFF1D4ED8}};
     repository->mailbox = box;
     MailMessageEntity first = msg("m1", "t1", false);
@@ -93,11 +93,10 @@ protected:
     QQuickItem* item = view->item(name);
     return item && item->isVisible();
   }
-  MailPageModel* page() {
-    return qvariant_cast<MailPageModel*>(view->root()->property("page"));
-  }
+  MailPageModel* page() { return qvariant_cast<MailPageModel*>(view->root()->property("page")); }
   void waitListed() {
-    ASSERT_TRUE(waitUntil([this] { return !controller->loading && controller->messages.size() == 2; }));
+    ASSERT_TRUE(
+        waitUntil([this] { return !controller->loading && controller->messages.size() == 2; }));
     view->settle();
   }
 
@@ -122,7 +121,9 @@ TEST_F(MailViews, NineHundredWideShowsThreePanesAndNarrowerOnePane) {
     EXPECT_EQ(shown("mailReader"), row.wide) << row.width;
     EXPECT_EQ(shown("mailTopBar"), !row.wide) << row.width;
     EXPECT_TRUE(shown("mailRow_m1")) << row.width;
-    if (!row.wide) EXPECT_EQ(view->text("mailTitle"), "Inbox");
+    if (!row.wide) {
+      EXPECT_EQ(view->text("mailTitle"), "Inbox");
+    }
     view->snapshot(row.snapshot);
   }
 }
@@ -132,16 +133,16 @@ TEST_F(MailViews, OnlyAPushedPageOffersAWayBack) {
     int width;
     bool embedded;
     const char* back;
-  } table[] = {{900, false, "mailBack"},
-               {900, true, ""},
-               {899, false, "mailNarrowBack"},
-               {899, true, ""}};
+  } table[] = {
+      {900, false, "mailBack"}, {900, true, ""}, {899, false, "mailNarrowBack"}, {899, true, ""}};
   for (const auto& row : table) {
     load(row.width, 720, row.embedded);
     waitListed();
     const bool any = shown("mailBack") || shown("mailNarrowBack");
     EXPECT_EQ(any, !row.embedded) << row.width << (row.embedded ? " embedded" : " pushed");
-    if (!row.embedded) EXPECT_TRUE(shown(row.back)) << row.back;
+    if (!row.embedded) {
+      EXPECT_TRUE(shown(row.back)) << row.back;
+    }
   }
 }
 
@@ -174,14 +175,15 @@ TEST_F(MailViews, AnHtmlBodyShowsItsPicturesAndFoldsItsQuote) {
   const QByteArray svg =
       "<svg xmlns='http://www.w3.org/2000/svg' width='32' height='32'>"
       "<circle cx='16' cy='16' r='14' fill='#0f766e'/></svg>";
-  open.html = QStringLiteral(
-                  "<style>p{color:red}</style><p>Hello <b>Me</b>, the <a href=\"https://x.org\">"
-                  "plan</a>:</p><p><img src=\"%1\" width=\"48\" height=\"32\" alt=\"chart\"> "
-                  "<img src=\"data:image/svg+xml;base64,%2\" alt=\"logo\"> "
-                  "<img src=\"file:///etc/hostname\" alt=\"local file\"></p>"
-                  "<table><tr><td>a</td><td width=\"1\" bgcolor=\"#0f766e\">&nbsp;</td><td>b</td>"
-                  "</tr></table><div class=\"gmail_quote\">On Monday Ana wrote:<br>old words</div>")
-                  .arg(pngData(QColor(0xD9, 0x77, 0x06)), QString::fromLatin1(svg.toBase64()));
+  open.html =
+      QStringLiteral(
+          "<style>p{color:red}</style><p>Hello <b>Me</b>, the <a href=\"https://x.org\">"
+          "plan</a>:</p><p><img src=\"%1\" width=\"48\" height=\"32\" alt=\"chart\"> "
+          "<img src=\"data:image/svg+xml;base64,%2\" alt=\"logo\"> "
+          "<img src=\"file:///etc/hostname\" alt=\"local file\"></p>"
+          "<table><tr><td>a</td><td style=\"width:1px;background:#0f766e\">&nbsp;</td><td>b</td>"
+          "</tr></table><div class=\"gmail_quote\">On Monday Ana wrote:<br>old words</div>")
+          .arg(pngData(QColor(0xD9, 0x77, 0x06)), QString::fromLatin1(svg.toBase64()));
   open.body = "Hello";
   repository->threadAnswer = {open};
   load(1280, 820);
@@ -195,12 +197,13 @@ TEST_F(MailViews, AnHtmlBodyShowsItsPicturesAndFoldsItsQuote) {
   auto* doc = qvariant_cast<QQuickTextDocument*>(body->property("textDocument"));
   ASSERT_TRUE(doc);
   const QString html = doc->textDocument()->toHtml();
-  EXPECT_TRUE(html.contains("mail-picture:"));          // pictures go through our factory
-  EXPECT_FALSE(html.contains("file:"));                  // the local one never loads
-  EXPECT_TRUE(html.contains("local file"));              // its alternative text shows instead
-  EXPECT_FALSE(html.contains(">logo<"));                 // the SVG is drawn, not replaced
+  EXPECT_TRUE(html.contains("mail-picture:"));  // pictures go through our factory
+  EXPECT_FALSE(html.contains("file:"));         // the local one never loads
+  EXPECT_TRUE(html.contains("local file"));     // its alternative text shows instead
+  EXPECT_FALSE(html.contains(">logo<"));        // the SVG is drawn, not replaced
   EXPECT_FALSE(html.contains(">chart<"));
-  EXPECT_FALSE(html.contains("color:red"));              // no style sheet of the message
+  EXPECT_TRUE(html.contains("bgcolor=\"#0f766e\""));  // the spacer cell shows as a divider
+  EXPECT_FALSE(html.contains("color:red"));           // no style sheet of the message
   EXPECT_FALSE(doc->textDocument()->toPlainText().contains("old words"));
   EXPECT_FALSE(shown("mailQuoted"));
   ASSERT_TRUE(view->click("mailQuoteToggle"));
@@ -237,7 +240,8 @@ TEST_F(MailViews, DraggingARowOntoAFolderMovesIt) {
   ASSERT_TRUE(row && folder);
   QQuickWindow* window = view->window();
   const QPoint from = row->mapToScene(QPointF(150, 30)).toPoint();
-  const QPoint to = folder->mapToScene(QPointF(folder->width() / 2, folder->height() / 2)).toPoint();
+  const QPoint to =
+      folder->mapToScene(QPointF(folder->width() / 2, folder->height() / 2)).toPoint();
   QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from, 800);
   for (int i = 1; i <= 10; ++i) {
     QTest::mouseMove(window, from + (to - from) * i / 10);

@@ -260,10 +260,10 @@ TEST_F(CyrusMailTest, BlindCopiesReachTheirRecipientUnnamedInTheMessage) {
   const MailboxEntity box = mailbox();
   const QString subject = QStringLiteral("Blind %1").arg(QDateTime::currentMSecsSinceEpoch());
   // The blind copy goes outside the domain: the sink keeps it without delivering it.
-  const auto sent = runTask(repository->send("Quiet copy.", {}, subject,
-                                             {MailAddressEntity{"bob@example.com", "Bob"}},
-                                             {MailAddressEntity{"carol@example.org", "Carol"}}),
-                            30000);
+  const auto sent = runTask(
+      repository->send("Quiet copy.", {}, subject, {MailAddressEntity{"bob@example.com", "Bob"}},
+                       {MailAddressEntity{"carol@example.org", "Carol"}}),
+      30000);
   ASSERT_TRUE(sent.has_value()) << sent.error().toString().toStdString();
   QString sunk;
   ASSERT_TRUE(waitUntil(
@@ -273,8 +273,8 @@ TEST_F(CyrusMailTest, BlindCopiesReachTheirRecipientUnnamedInTheMessage) {
         return !sunk.isEmpty();
       },
       20000));
-  const auto rcpt = QRegularExpression("^X-RcptTo: (.*)$", QRegularExpression::MultilineOption)
-                        .match(sunk);
+  const auto rcpt =
+      QRegularExpression("^X-RcptTo: (.*)$", QRegularExpression::MultilineOption).match(sunk);
   ASSERT_TRUE(rcpt.hasMatch()) << sunk.toStdString();
   EXPECT_TRUE(rcpt.captured(1).contains("carol@example.org")) << sunk.toStdString();
   EXPECT_TRUE(rcpt.captured(1).contains("bob@example.com")) << sunk.toStdString();
@@ -286,8 +286,9 @@ TEST_F(CyrusMailTest, BlindCopiesReachTheirRecipientUnnamedInTheMessage) {
   }
   const QString head = headers.join('\n');
   EXPECT_FALSE(head.contains("carol@example.org", Qt::CaseInsensitive)) << head.toStdString();
-  EXPECT_FALSE(head.contains(QRegularExpression("^(Cc|Bcc):", QRegularExpression::MultilineOption |
-                                                                  QRegularExpression::CaseInsensitiveOption)))
+  EXPECT_FALSE(head.contains(QRegularExpression(
+      "^(Cc|Bcc):",
+      QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption)))
       << head.toStdString();
   EXPECT_EQ(sent->preferredFolderId, box.folderOf(MailFolderKind::sent)->id);
 }

@@ -38,11 +38,13 @@ TEST_F(MailRoadTest, TheLauncherOpensMailOnTheMembersMailbox) {
 
   // The mail page on A's mailbox: the Compose button, the folders and the seed mail.
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Compose"), kPatienceMs))
-      << "the Mail tile opened no mail page\n" << context();
+      << "the Mail tile opened no mail page\n"
+      << context();
   EXPECT_TRUE(sandbox->hasServed(QStringLiteral("core"), QStringLiteral("POST"),
                                  QStringLiteral("/mail/token/")))
       << context();
-  const auto carol = tree->waitFor(QStringLiteral("list item"), QStringLiteral("Carol"), kPatienceMs);
+  const auto carol =
+      tree->waitFor(QStringLiteral("list item"), QStringLiteral("Carol"), kPatienceMs);
   ASSERT_TRUE(carol) << "the Inbox never listed the seed mail\n" << context();
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Archive"), kPatienceMs))
       << context();
@@ -51,7 +53,8 @@ TEST_F(MailRoadTest, TheLauncherOpensMailOnTheMembersMailbox) {
   // Opening the message shows it in the reader with its answer buttons.
   ASSERT_TRUE(desktop->click(carol->centre()));
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Reply"), kPatienceMs))
-      << "the conversation did not open\n" << context();
+      << "the conversation did not open\n"
+      << context();
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Forward"), kPatienceMs))
       << context();
   desktop->saveScreenshot(QStringLiteral("mail-4-reader"));
