@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
   QQuickItem* list = nullptr;
   spinUntil(
       [&] {
-        list = window->contentItem()->findChild<QQuickItem*>("mailMessages");
+        list = root->findChild<QQuickItem*>("mailMessages");
         return list && list->property("contentHeight").toDouble() > list->height();
       },
       30000);
