@@ -17,6 +17,7 @@
 #include "desktop_updater/services/update_lifecycle.h"
 #include "di/di.h"
 #include "localization/translations.h"
+#include "mail/mail_theme.h"
 #include "object_store/store.h"
 #include "relationship/controllers/app_user_controller.h"
 #include "ui_kit/ui_kit_qml.h"
@@ -96,6 +97,7 @@ QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
   wireVoiceAgentMember(currentUserController());
   networking::AppCurrentUserController::setCoreUserLookup(
       [] { return currentUserController().coreUserModel(); });
+  registerMailPages([]() -> const ICurrentUserProvider* { return &currentUserController(); });
   const bool signedIn = co_await startAccount(engine, QCoreApplication::arguments());
   EntryController::registerPages();
   auto& windows = DesktopWindows::instance();

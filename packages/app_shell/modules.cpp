@@ -3,12 +3,18 @@
 #include "common/logger.h"
 #include "desktop/app_router.h"
 #include "di/conversation.h"
+#include "mail/mail_theme.h"
 #include "ui_kit/controllers/i_current_user_provider.h"
 #include "voice_agent/controllers/voice_agent_controller.h"
 
 QCoro::Task<Either<void>> initConversation(ServiceLocator& locator) {
   // A failed registration throws; the registry turns that into the module's remembered failure.
   initConversationDi(locator);
+  co_return Either<void>();
+}
+
+QCoro::Task<Either<void>> initMail(ServiceLocator&) {
+  if (!AppRouter::isPageRegistered(QStringLiteral("MailMainPage"))) registerMailPages();
   co_return Either<void>();
 }
 

@@ -72,9 +72,16 @@ class HrmAppModule : public WorkspaceModule {
 public:
   HrmAppModule() : WorkspaceModule(QStringLiteral("openHrm"), QString()) {}
 };
+// Mail's data is registered at start-up, and so is its page ("MailMainPage"), which the desktop
+// shell's mail section embeds; the first opening makes sure the page name is known, then each
+// opening pushes the page as a page of its own.
+QCoro::Task<Either<void>> initMail(ServiceLocator& locator);
+
 class MailAppModule : public WorkspaceModule {
 public:
-  MailAppModule() : WorkspaceModule(QStringLiteral("openMail"), QString()) {}
+  MailAppModule() : WorkspaceModule(QStringLiteral("openMail"), QStringLiteral("MailMainPage")) {
+    setInit(&initMail);
+  }
 };
 
 // The voice agent's member turns carry the user id of the member `users` holds at that moment

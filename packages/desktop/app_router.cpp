@@ -82,6 +82,8 @@ void AppRouter::pushPage(const QString& pageName, const QVariantMap& properties)
 
 bool AppRouter::isPageRegistered(const QString& pageName) { return pages().contains(pageName); }
 
+QString AppRouter::pageUrl(const QString& pageName) { return pages().value(pageName); }
+
 void AppRouter::setPageOpener(PageOpener opener) { pageOpener() = std::move(opener); }
 
 QCoro::Task<QVariant> AppRouter::awaitRoute(Navigator* navigator, QString name) {

@@ -47,6 +47,8 @@ public:
   // Pages by name: a feature registers its page's QML url once.
   static void registerPage(const QString& pageName, const QString& url);
   static bool isPageRegistered(const QString& pageName);
+  // The QML url registered for the page name; empty when nobody registered it.
+  Q_INVOKABLE static QString pageUrl(const QString& pageName);
   // Opens a page by name (or by QML url) in the current navigator; nothing when there is none. A
   // name nobody registered opens nothing and is logged.
   using PageOpener = std::function<void(const QString& pageName)>;

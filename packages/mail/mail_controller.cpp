@@ -410,9 +410,10 @@ void MailController::discardCompose() {
 }
 
 QCoro::Task<bool> MailController::send(QList<MailAddressEntity> to, QList<MailAddressEntity> cc,
-                                       QString subject, QString body) {
+                                       QString subject, QString body,
+                                       QList<MailAddressEntity> bcc) {
   auto action = useCase<SendMailUseCase>();
-  SendMailParams params{to, cc, subject, body};
+  SendMailParams params{to, cc, subject, body, bcc};
   const Either<MailMessageEntity> sent = co_await action->call(params);
   if (!sent) co_return false;
   detachLogged(loadMailbox(), "mail: load mailbox");

@@ -90,8 +90,9 @@ public:
                     std::optional<MailReplyKind> kind = std::nullopt);
   void closeCompose();
   void discardCompose();
+  // `bcc` are blind copies: the server is told them in the envelope only.
   QCoro::Task<bool> send(QList<MailAddressEntity> to, QList<MailAddressEntity> cc, QString subject,
-                         QString body);
+                         QString body, QList<MailAddressEntity> bcc = {});
   QCoro::Task<QList<MailAddressEntity>> suggestRecipients(QString text,
                                                           QList<MailAddressEntity> leaveOut);
 

@@ -14,6 +14,8 @@ public:
   QList<MailAddressEntity> cc;
   QString toText;  // typed in the To field, not yet a recipient
   QString ccText;
+  QList<MailAddressEntity> bcc;  // blind copies, sent in the envelope only
+  QString bccText;
   QString subject;
   QString body;  // as typed; the quotation is added when sending
   bool showCc = false;

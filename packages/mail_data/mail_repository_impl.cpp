@@ -786,14 +786,16 @@ QCoro::Task<void> MailRepositoryImpl::markRead(QString folderId) {
 QCoro::Task<Either<MailMessageEntity>> MailRepositoryImpl::send(QString body,
                                                                 QList<MailAddressEntity> cc,
                                                                 QString subject,
-                                                                QList<MailAddressEntity> to) {
-  return guarded("send", submit(body, cc, subject, to));
+                                                                QList<MailAddressEntity> to,
+                                                                QList<MailAddressEntity> bcc) {
+  return guarded("send", submit(body, cc, subject, to, bcc));
 }
 
 QCoro::Task<Either<MailMessageEntity>> MailRepositoryImpl::submit(QString body,
                                                                   QList<MailAddressEntity> cc,
                                                                   QString subject,
-                                                                  QList<MailAddressEntity> to) {
+                                                                  QList<MailAddressEntity> to,
+                                                                  QList<MailAddressEntity> bcc) {
   const JmapSession session = co_await jmap_->session();
   if (!draftsId_ || !sentId_) {
     const Either<MailboxEntity> read = co_await readMailbox();
@@ -845,15 +847,30 @@ QCoro::Task<Either<MailMessageEntity>> MailRepositoryImpl::submit(QString body,
   onSuccess[toStd(QStringLiteral("mailboxIds/") + *draftsId_)] = nullptr;
   onSuccess[toStd(QStringLiteral("mailboxIds/") + *sentId_)] = true;
   onSuccess["keywords/$draft"] = nullptr;
+  Json submission = Json{{"identityId", at(identity, "id")}, {"emailId", "#draft"}};
+  if (!bcc.isEmpty()) {
+    // Blind copies travel in the envelope only: the server then delivers to exactly these
+    // recipients, and no header of the message names the blind ones.
+    Json rcptTo = Json::array();
+    QSet<QString> named;
+    for (const auto* list : {&to, &cc, &bcc})
+      for (const auto& a : *list) {
+        const QString key = a.email.trimmed().toLower();
+        if (key.isEmpty() || named.contains(key)) continue;
+        named.insert(key);
+        rcptTo.push_back(Json{{"email", toStd(a.email.trimmed())}});
+      }
+    submission["envelope"] =
+        Json{{"mailFrom", Json{{"email", toStd(sender.email)}}}, {"rcptTo", std::move(rcptTo)}};
+  }
   Json calls = Json::array(
       {call("Email/set", Json{{"accountId", account}, {"create", {{"draft", std::move(message)}}}},
             "e"),
-       call(
-           "EmailSubmission/set",
-           Json{{"accountId", account},
-                {"create", {{"send", {{"identityId", at(identity, "id")}, {"emailId", "#draft"}}}}},
-                {"onSuccessUpdateEmail", {{"#send", std::move(onSuccess)}}}},
-           "s")});
+       call("EmailSubmission/set",
+            Json{{"accountId", account},
+                 {"create", {{"send", std::move(submission)}}},
+                 {"onSuccessUpdateEmail", {{"#send", std::move(onSuccess)}}}},
+            "s")});
   const JmapResponses answer = co_await jmap_->call(std::move(calls));
   for (const auto& [id, key] : {std::pair{"e", "draft"}, std::pair{"s", "send"}}) {
     const Json& refused = at(at(reply(answer, id), "notCreated"), key);

@@ -23,8 +23,8 @@ public:
   QCoro::Task<Either<void>> markFolderRead(QString folderId) override;
   QCoro::Task<Either<QList<MailAddressEntity>>> searchDirectory(QString text) override;
   QCoro::Task<Either<MailMessageEntity>> send(QString body, QList<MailAddressEntity> cc,
-                                              QString subject,
-                                              QList<MailAddressEntity> to) override;
+                                              QString subject, QList<MailAddressEntity> to,
+                                              QList<MailAddressEntity> bcc = {}) override;
 
   const std::optional<QString>& draftsId() const { return draftsId_; }
   const std::optional<QString>& sentId() const { return sentId_; }
@@ -52,7 +52,8 @@ private:
                                                 std::optional<bool> isStarred);
   QCoro::Task<void> markRead(QString folderId);
   QCoro::Task<Either<MailMessageEntity>> submit(QString body, QList<MailAddressEntity> cc,
-                                                QString subject, QList<MailAddressEntity> to);
+                                                QString subject, QList<MailAddressEntity> to,
+                                                QList<MailAddressEntity> bcc);
   QCoro::Task<QList<MailMessageEntity>> inlinePictures(QList<MailMessageEntity> messages,
                                                        QList<Json> objects);
 

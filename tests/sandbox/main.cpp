@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "sandbox/sandbox.h"
+#include "support/jmap_server.h"
 
 namespace {
 void say(const QString& line) {
@@ -61,9 +62,14 @@ int main(int argc, char** argv) {
       say(answer ? *answer : QStringLiteral("error: ") + answer.error());
     }
   });
+  // Mail needs the real JMAP server; without it the sandbox serves everything else.
+  const QString mailOff = sandbox->startMail();
+  if (!mailOff.isEmpty()) say(QStringLiteral("mail is off: ") + mailOff);
   say(QStringLiteral("sandbox ready ") + sandbox->settingsPath());
   say(QStringLiteral("member A: %1 / %2 (organisation %3)")
           .arg(QLatin1String(Sandbox::kMemberA.email), QLatin1String(Sandbox::kPasswordA),
                QLatin1String(Sandbox::kDomain)));
-  return app.exec();
+  const int status = app.exec();
+  JmapServer::stopNow();
+  return status;
 }

@@ -14,6 +14,7 @@
 #include "support/fake_crm_service.h"
 #include "support/fake_notifications_service.h"
 #include "support/fake_relationship_service.h"
+#include "support/jmap_server.h"
 #include "support/test_certificates.h"
 #include "support/voice_agent_server.h"
 
@@ -517,7 +518,23 @@ void Sandbox::recountUnread() {
                               {"total_unread_mentions", 0}};
 }
 
+QString Sandbox::startMail() {
+  JmapServer* server = JmapServer::get();
+  if (!server) return JmapServer::startError();
+  core_->mailToken = [server](const Json&) -> std::optional<Json> {
+    return Json{{"access_token", toStd(server->token(QStringLiteral("alice")))},
+                {"expires_in", 900},
+                {"jmap_session_url", toStd(server->sessionUrlHttps())}};
+  };
+  core_->ownMailboxes = Json::array(
+      {Json{{"address", kMailboxA}, {"display_name", "Ana Avram"}, {"status", "active"}}});
+  writeFile(QDir(folder_).filePath(QStringLiteral("ca.pem")),
+            TestCertificates::get().caCertificate.toPem() + server->certificate().toPem());
+  return {};
+}
+
 void Sandbox::writeSettings(const QString& folder) {
+  folder_ = folder;
   QDir dir(folder);
   if (!dir.mkpath(QStringLiteral(".")))
     throw std::runtime_error("sandbox: cannot make " + folder.toStdString());

@@ -72,6 +72,12 @@ public:
 
   QString settingsPath() const;
 
+  // Gives member A a mailbox: starts the real JMAP server (Cyrus, tests/support/jmap_server.h),
+  // whose "alice@example.com" becomes A's own mailbox, has the core fake hand out its tokens and
+  // session, and adds its certificate to the CA file. Empty on success, else why mail is off.
+  QString startMail();
+  static constexpr const char* kMailboxA = "alice@example.com";
+
   // One control line: "post <conversation> <text>" makes B post `text` there (stored, so later
   // reads see it, and published to A's personal channel as the realtime events the program
   // decodes); "notification-settings" answers the disabled categories the notifications fake
@@ -119,5 +125,6 @@ private:
   std::unique_ptr<CentrifugoTestServer> realtime_;
   std::unique_ptr<VoiceAgentServer> voice_;
   QString settingsPath_;
+  QString folder_;
   QStringList served_;
 };

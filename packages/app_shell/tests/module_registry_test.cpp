@@ -66,6 +66,16 @@ TEST(ModuleRegistry, TheApplicationsSixModulesOpenOnlyRegisteredPages) {
     EXPECT_TRUE(AppRouter::isPageRegistered(page)) << page.toStdString() << " is not registered";
 }
 
+TEST(ModuleRegistry, OpeningMailPushesTheMailPage) {
+  QStringList opened;
+  AppRouter::setPageOpener([&](const QString& page) { opened << page; });
+  EXPECT_TRUE(runTask(moduleRegistry().dispatch("openMail", getIt())));
+  EXPECT_TRUE(runTask(moduleRegistry().dispatch("openMail", getIt())));
+  AppRouter::setPageOpener({});
+  EXPECT_EQ(opened, (QStringList{"MailMainPage", "MailMainPage"}));
+  EXPECT_EQ(AppRouter::pageUrl("MailMainPage"), "qrc:/Tarvo/Mail/MailMainPage.qml");
+}
+
 TEST(ModuleRegistry, TheVoiceAgentRegistersItsPagesWhenFirstOpened) {
   QStringList opened;
   AppRouter::setPageOpener([&](const QString& page) { opened << page; });

@@ -6,100 +6,11 @@
 #include <qcoro/qcorotimer.h>
 #include <QTimer>
 
+#include "mail_fakes.h"
 #include "support/async.h"
 
 namespace {
-
-// Holds a fake answer until a test opens it.
-struct Completion {
-  bool open = false;
-  void complete() { open = true; }
-};
-
-QCoro::Task<void> waitOpen(std::shared_ptr<Completion> gate) {
-  while (!gate->open) {
-    QTimer tick;
-    tick.setSingleShot(true);
-    tick.start(1);
-    co_await tick;
-  }
-}
-
-MailMessageEntity msg(const QString& id, std::optional<QString> thread = std::nullopt,
-                      bool read = true) {
-  MailMessageEntity m;
-  m.id = id;
-  m.threadId = std::move(thread);
-  m.isRead = read;
-  m.subject = "S " + id;
-  return m;
-}
-
-QList<MailMessageEntity> pageOf(int n, const QString& prefix) {
-  QList<MailMessageEntity> out;
-  for (int i = 0; i < n; ++i) out << msg(prefix + QString::number(i));
-  return out;
-}
-
-// An in-memory mail repository whose answers a test sets and whose calls it reads back.
-class FakeMailRepository : public MailRepository {
-public:
-  Either<MailboxEntity> mailbox = MailboxEntity{};
-  QMap<QString, QList<MailMessageEntity>> pages;    // by folder id
-  QMap<QString, std::shared_ptr<Completion>> held;  // pages that wait until completed
-  QMap<QString, qint64> queried;                    // ids the query named, when not the page's size
-  QList<GetMailMessagesParams> pageRequests;
-  QList<MailMessageEntity> threadAnswer;
-  QList<UpdateMailMessageParams> updates;
-  QSet<QString> refuse;  // message ids whose changes fail
-  QList<QString> directoryQueries;
-  QList<MailAddressEntity> directory;
-  QList<QString> markedRead;
-
-  QCoro::Task<Either<MailboxEntity>> getMailbox() override {
-    co_return Either<MailboxEntity>(mailbox);
-  }
-  QCoro::Task<Either<MailMessagesPage>> getMessages(MailFilter filter, QString folderId,
-                                                    qint64 position, QString search) override {
-    pageRequests << GetMailMessagesParams{folderId, search, filter, position};
-    if (auto gate = held.value(folderId)) co_await waitOpen(gate);
-    const QList<MailMessageEntity> page = pages.value(folderId);
-    co_return MailMessagesPage{page, queried.value(folderId, page.size())};
-  }
-  QCoro::Task<Either<MailMessageEntity>> getMessage(QString id) override { co_return msg(id); }
-  QCoro::Task<Either<QList<MailMessageEntity>>> getThread(QString) override {
-    co_return QList<MailMessageEntity>(threadAnswer);
-  }
-  QCoro::Task<Either<MailMessageEntity>> updateMessage(QString id, std::optional<QString> folderId,
-                                                       std::optional<bool> isRead,
-                                                       std::optional<bool> isStarred) override {
-    updates << UpdateMailMessageParams{id, isRead, isStarred, folderId};
-    if (refuse.contains(id)) co_return left(OtherFailure("refused"));
-    MailMessageEntity m = msg(id);
-    if (isRead) m.isRead = *isRead;
-    if (isStarred) m.isStarred = *isStarred;
-    co_return m;
-  }
-  QCoro::Task<Either<void>> markFolderRead(QString folderId) override {
-    markedRead << folderId;
-    co_return Either<void>{};
-  }
-  QCoro::Task<Either<QList<MailAddressEntity>>> searchDirectory(QString text) override {
-    directoryQueries << text;
-    co_return QList<MailAddressEntity>(directory);
-  }
-  QCoro::Task<Either<MailMessageEntity>> send(QString, QList<MailAddressEntity>, QString,
-                                              QList<MailAddressEntity>) override {
-    co_return msg("sent");
-  }
-};
-
-MailboxEntity mailboxWith(QList<MailFolderEntity> folders) {
-  MailboxEntity box;
-  box.address = MailAddressEntity{"me@example.com", "Me"};
-  box.folders = std::move(folders);
-  return box;
-}
+using namespace mailtest;
 
 class MailControllerTest : public ::testing::Test {
 protected:
@@ -155,7 +66,7 @@ TEST_F(MailControllerTest, ASlowPageOfAnEarlierFolderIsDropped) {
   start();
   repository->pages["arch"] = pageOf(3, "a");
   repository->pages["mine"] = pageOf(2, "m");
-  auto slow = std::make_shared<Completion>();
+  auto slow = std::make_shared<HeldAnswer>();
   repository->held["arch"] = slow;
   controller->selectFolder("arch");
   controller->selectFolder("mine");
@@ -229,7 +140,7 @@ TEST_F(MailControllerTest, AnOptimisticDropThatTheServerRefusesComesBackWithTheR
   start();
   repository->refuse = {"b"};
   repository->pages["in"] = {msg("b")};  // what the server still holds after the moves
-  auto held = std::make_shared<Completion>();
+  auto held = std::make_shared<HeldAnswer>();
   repository->held["in"] = held;
   auto task = controller->moveMessages({msg("a"), msg("b"), msg("c")}, "mine");
   EXPECT_TRUE(controller->messages.isEmpty());  // gone before any answer

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QRegularExpression>
 
 namespace {
 
@@ -254,3 +255,40 @@ TEST_F(CyrusMailTest, ATokenTheServerRefusesIsRenewedOnceAndTheRequestGoesThroug
 }
 
 }  // namespace
+
+TEST_F(CyrusMailTest, BlindCopiesReachTheirRecipientUnnamedInTheMessage) {
+  const MailboxEntity box = mailbox();
+  const QString subject = QStringLiteral("Blind %1").arg(QDateTime::currentMSecsSinceEpoch());
+  // The blind copy goes outside the domain: the sink keeps it without delivering it.
+  const auto sent = runTask(
+      repository->send("Quiet copy.", {}, subject, {MailAddressEntity{"bob@example.com", "Bob"}},
+                       {MailAddressEntity{"carol@example.org", "Carol"}}),
+      30000);
+  ASSERT_TRUE(sent.has_value()) << sent.error().toString().toStdString();
+  QString sunk;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        for (const auto& m : server->sunkMessages())
+          if (m.contains(subject)) sunk = m;
+        return !sunk.isEmpty();
+      },
+      20000));
+  const auto rcpt =
+      QRegularExpression("^X-RcptTo: (.*)$", QRegularExpression::MultilineOption).match(sunk);
+  ASSERT_TRUE(rcpt.hasMatch()) << sunk.toStdString();
+  EXPECT_TRUE(rcpt.captured(1).contains("carol@example.org")) << sunk.toStdString();
+  EXPECT_TRUE(rcpt.captured(1).contains("bob@example.com")) << sunk.toStdString();
+  // Past the sink's own lines, no header names the blind recipient, as Cc or otherwise.
+  QStringList headers;
+  for (const QString& line : sunk.split(QRegularExpression("\r?\n"))) {
+    if (line.isEmpty()) break;
+    if (!line.startsWith("X-RcptTo:")) headers << line;
+  }
+  const QString head = headers.join('\n');
+  EXPECT_FALSE(head.contains("carol@example.org", Qt::CaseInsensitive)) << head.toStdString();
+  EXPECT_FALSE(head.contains(QRegularExpression(
+      "^(Cc|Bcc):",
+      QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption)))
+      << head.toStdString();
+  EXPECT_EQ(sent->preferredFolderId, box.folderOf(MailFolderKind::sent)->id);
+}

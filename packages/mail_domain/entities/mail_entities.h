@@ -142,4 +142,6 @@ struct SendMailParams {
   QList<MailAddressEntity> cc;
   QString subject;
   QString body;
+  // Blind copies: named in the submission's envelope only, never in a header.
+  QList<MailAddressEntity> bcc;
 };

@@ -21,6 +21,6 @@ public:
   virtual QCoro::Task<Either<void>> markFolderRead(QString folderId) = 0;
   virtual QCoro::Task<Either<QList<MailAddressEntity>>> searchDirectory(QString text) = 0;
   virtual QCoro::Task<Either<MailMessageEntity>> send(QString body, QList<MailAddressEntity> cc,
-                                                      QString subject,
-                                                      QList<MailAddressEntity> to) = 0;
+                                                      QString subject, QList<MailAddressEntity> to,
+                                                      QList<MailAddressEntity> bcc = {}) = 0;
 };

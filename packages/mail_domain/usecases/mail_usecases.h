@@ -75,6 +75,6 @@ class SendMailUseCase : public UseCase<MailMessageEntity, SendMailParams>, MailU
 public:
   using MailUseCaseBase::MailUseCaseBase;
   QCoro::Task<Either<MailMessageEntity>> call(SendMailParams p) override {
-    return repository_->send(p.body, p.cc, p.subject, p.to);
+    return repository_->send(p.body, p.cc, p.subject, p.to, p.bcc);
   }
 };

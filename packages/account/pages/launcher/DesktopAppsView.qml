@@ -140,9 +140,9 @@ Rectangle {
         property bool isOpening: false
         signal open()
         readonly property bool notSetUp: item.section === 2
-        // Assistive technology presses the card by the application's name.
+        // Assistive technology hears the card as one button named for its application.
         Accessible.role: Accessible.Button
-        Accessible.name: nameText.text
+        Accessible.name: I18n.t(card.item.name || "") + I18n.refresh
         Accessible.onPressAction: card.open()
         height: ScreenUtil.r(48) + 2 * 18 + nameText.height + descText.height + cta.height + 3 * 10
         radius: Theme.radiusM

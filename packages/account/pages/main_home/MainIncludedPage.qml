@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Tarvo.UiKit
 import Tarvo.Account
+import Tarvo.Desktop
 // The signed-in member's page: the desktop shell in a window at least 900 wide, otherwise five
 // tabs kept alive under a floating tab bar. The tabs' own pages come with their packages; each
 // slot below is where its page goes.
@@ -18,6 +19,14 @@ Item {
         EmptyDataWidget { anchors.centerIn: parent; visible: parent.present; text: parent.labelKey }
     }
 
+    Component {
+        id: mailSection
+        Loader {
+            objectName: "mailSectionPage"
+            Component.onCompleted: setSource(Router.pageUrl("MailMainPage"), { embedded: true })
+        }
+    }
+
     Loader {
         objectName: "desktopLayout"
         anchors.fill: parent
@@ -26,6 +35,8 @@ Item {
             id: shell
             chatAvailable: page.controller.chatAvailable
             crmPage: Component { DesktopHomePage {} }
+            // The mail section: the mail page embedded, once the mail package registered it.
+            mailPage: Router.pageUrl("MailMainPage").length > 0 ? mailSection : null
             // The apps section: the launcher's grid; its chat tile switches to the chat section.
             launcherPage: Component {
                 SuperHomePage {

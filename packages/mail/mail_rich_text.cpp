@@ -1,0 +1,239 @@
+#include "mail/mail_rich_text.h"
+
+#include "common/logger.h"
+#include "desktop/url_launcher_utils.h"
+#include "mail/mail_body.h"
+
+#include <QBuffer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSvgRenderer>
+#include <QTextDocument>
+
+namespace {
+constexpr qint64 kMaxPictureBytes = 10 * 1024 * 1024;
+const QString kScheme = QStringLiteral("mail-picture");
+
+QPointer<QNetworkAccessManager>& givenNetwork() {
+  static QPointer<QNetworkAccessManager> network;
+  return network;
+}
+QNetworkAccessManager* network() {
+  if (givenNetwork()) return givenNetwork();
+  static auto* own = new QNetworkAccessManager;
+  return own;
+}
+
+QString attributeOf(const QString& tag, const QString& name) {
+  const QRegularExpression re(
+      QStringLiteral("\\b%1\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))").arg(name),
+      QRegularExpression::CaseInsensitiveOption);
+  const auto m = re.match(tag);
+  if (!m.hasMatch()) return {};
+  for (int i = 1; i <= 3; ++i)
+    if (m.capturedStart(i) >= 0) return m.captured(i);
+  return {};
+}
+
+QString altMarkup(const QString& alt) {
+  if (alt.trimmed().isEmpty()) return {};
+  return QStringLiteral("<span style=\"font-size:12px;color:#5b6675\">%1</span>")
+      .arg(alt.toHtmlEscaped());
+}
+
+QString entityDecoded(const QString& text) {
+  if (!text.contains(QLatin1Char('&'))) return text;
+  QString out = text;
+  out.replace(QLatin1String("&amp;"), QLatin1String("&"));
+  out.replace(QLatin1String("&quot;"), QLatin1String("\""));
+  out.replace(QLatin1String("&#39;"), QLatin1String("'"));
+  out.replace(QLatin1String("&lt;"), QLatin1String("<"));
+  out.replace(QLatin1String("&gt;"), QLatin1String(">"));
+  return out;
+}
+}  // namespace
+
+MailRichText::MailRichText(QObject* parent) : QObject(parent) {}
+
+MailRichText::~MailRichText() {
+  for (const auto& reply : replies_)
+    if (reply) reply->abort();
+}
+
+void MailRichText::setNetwork(QNetworkAccessManager* network) { givenNetwork() = network; }
+
+void MailRichText::setDocument(QQuickTextDocument* document) {
+  if (document_ == document) return;
+  document_ = document;
+  emit documentChanged();
+  render();
+}
+
+void MailRichText::setHtml(const QString& html) {
+  if (html_ == html && !template_.isNull()) return;
+  html_ = html;
+  emit htmlChanged();
+  prepare();
+  render();
+}
+
+int MailRichText::pending() const {
+  int n = 0;
+  for (const auto& p : pictures_)
+    if (p.state == State::pending) ++n;
+  return n;
+}
+
+bool MailRichText::openLink(const QString& address) {
+  const QUrl url(address.trimmed(), QUrl::StrictMode);
+  if (!mailLinkOpens(url)) {
+    consoleLog(QStringLiteral("Mail: a link of a refused kind was not opened"));
+    return false;
+  }
+  try {
+    return UrlLauncherUtils::launcher().launch(url, LaunchMode::externalApplication);
+  } catch (const std::exception&) {
+    consoleLog(QStringLiteral("Mail: the system could not open a link"));
+    return false;
+  }
+}
+
+QImage MailRichText::decode(const QByteArray& bytes, bool svg) const {
+  if (!svg) return QImage::fromData(bytes);
+  QSvgRenderer renderer(bytes);
+  if (!renderer.isValid()) return {};
+  QSize size = renderer.defaultSize();
+  if (size.isEmpty()) size = QSize(24, 24);
+  size = size.boundedTo(QSize(2000, 2000));
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  renderer.setAspectRatioMode(Qt::KeepAspectRatio);
+  renderer.render(&painter);
+  return image;
+}
+
+void MailRichText::prepare() {
+  for (const auto& reply : replies_)
+    if (reply) reply->abort();
+  replies_.clear();
+  pictures_.clear();
+  ++generation_;
+  static const QRegularExpression img(QStringLiteral("<img\\b[^>]*>"),
+                                      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression srcOrAlt(
+      QStringLiteral("\\b(?:src|alt)\\s*=\\s*(?:\"[^\"]*\"|'[^']*'|[^\\s>]+)"),
+      QRegularExpression::CaseInsensitiveOption);
+  QString out;
+  qsizetype at = 0;
+  for (auto it = img.globalMatch(html_); it.hasNext();) {
+    const auto m = it.next();
+    out += QStringView(html_).mid(at, m.capturedStart() - at);
+    at = m.capturedEnd();
+    const QString tag = m.captured();
+    Picture picture;
+    picture.source = entityDecoded(attributeOf(tag, QStringLiteral("src"))).trimmed();
+    picture.alt = entityDecoded(attributeOf(tag, QStringLiteral("alt")));
+    QString rest = tag.mid(4, tag.size() - 5);
+    if (rest.endsWith(QLatin1Char('/'))) rest.chop(1);
+    rest.remove(srcOrAlt);
+    picture.attributes = rest;
+    const bool svg = mailIsSvg(picture.source);
+    if (!mailPictureLoads(picture.source)) {
+      picture.state = State::failed;
+    } else if (picture.source.startsWith(QLatin1String("data:"), Qt::CaseInsensitive)) {
+      const auto bytes = mailDataBytes(picture.source);
+      picture.image = bytes ? decode(*bytes, svg) : QImage();
+      picture.state = picture.image.isNull() ? State::failed : State::ready;
+    }
+    out += QStringLiteral("\x01%1\x02").arg(pictures_.size());
+    pictures_ << picture;
+  }
+  out += QStringView(html_).mid(at);
+  template_ = out;
+  for (int i = 0; i < pictures_.size(); ++i)
+    if (pictures_[i].state == State::pending) fetch(i);
+}
+
+void MailRichText::fetch(int index) {
+  QNetworkRequest request{QUrl(pictures_[index].source)};
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                       QNetworkRequest::NoLessSafeRedirectPolicy);
+  QNetworkReply* reply = network()->get(request);
+  replies_ << reply;
+  const quint64 generation = generation_;
+  const bool svg = mailIsSvg(pictures_[index].source);
+  connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+    if (received > kMaxPictureBytes) reply->abort();
+  });
+  connect(reply, &QNetworkReply::finished, this, [this, reply, index, generation, svg] {
+    reply->deleteLater();
+    if (generation != generation_) return;
+    const QUrl finalUrl = reply->url();
+    const bool schemeKept =
+        finalUrl.scheme() == QLatin1String("http") || finalUrl.scheme() == QLatin1String("https");
+    QImage image;
+    if (reply->error() == QNetworkReply::NoError && schemeKept)
+      image = decode(reply->readAll(), svg);
+    settle(index, image);
+  });
+}
+
+void MailRichText::settle(int index, const QImage& image) {
+  if (index >= pictures_.size()) return;
+  pictures_[index].image = image;
+  pictures_[index].state = image.isNull() ? State::failed : State::ready;
+  render();
+}
+
+void MailRichText::render() {
+  if (!document_ || template_.isNull()) return;
+  QTextDocument* doc = document_->textDocument();
+  QString body;
+  body.reserve(template_.size());
+  qsizetype at = 0;
+  while (true) {
+    const qsizetype start = template_.indexOf(QChar(1), at);
+    if (start < 0) break;
+    const qsizetype end = template_.indexOf(QChar(2), start);
+    body += QStringView(template_).mid(at, start - at);
+    const int index = template_.mid(start + 1, end - start - 1).toInt();
+    const Picture& p = pictures_[index];
+    const QUrl name(kScheme + QStringLiteral(":%1/%2").arg(generation_).arg(index));
+    if (p.state == State::failed) {
+      body += altMarkup(p.alt);
+    } else {
+      // A picture on its way takes no room yet; it is drawn when it arrives.
+      QImage image = p.image;
+      if (p.state == State::pending) {
+        image = QImage(1, 1, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+      }
+      doc->addResource(QTextDocument::ImageResource, name, image);
+      body += QStringLiteral("<img src=\"%1\"%2>").arg(name.toString(), p.attributes);
+    }
+    at = end + 1;
+  }
+  body += QStringView(template_).mid(at);
+  // Qt's rich text draws no left border on a cell: a divider cell is drawn as a thin cell in its
+  // colour instead.
+  static const QRegularExpression divider(QStringLiteral(
+      "<td style=\"border-left:([0-9.]+)px solid ([^;\"]+);padding:0;width:[0-9.]+px\">"));
+  body.replace(divider, QStringLiteral("<td width=\"\\1\" bgcolor=\"\\2\" style=\"padding:0\">"));
+  doc->setDefaultStyleSheet(QStringLiteral("body { margin: 0; }"));
+  doc->setDocumentMargin(0);
+  doc->setHtml(QStringLiteral("<div style=\"line-height:160%\">") + body +
+               QStringLiteral("</div>"));
+  // setHtml may drop what was added before it; the pictures are handed over again.
+  for (int index = 0; index < pictures_.size(); ++index) {
+    const Picture& p = pictures_[index];
+    if (p.state != State::ready) continue;
+    const QUrl name(kScheme + QStringLiteral(":%1/%2").arg(generation_).arg(index));
+    if (!doc->resource(QTextDocument::ImageResource, name).isValid())
+      doc->addResource(QTextDocument::ImageResource, name, p.image);
+  }
+  doc->markContentsDirty(0, doc->characterCount());
+  emit rendered();
+}

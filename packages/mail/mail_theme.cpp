@@ -1,0 +1,32 @@
+#include "mail/mail_theme.h"
+
+#include "desktop/app_router.h"
+#include "mail/mail_format.h"
+
+#include <QJSEngine>
+#include <QQmlEngine>
+
+MailTheme& MailTheme::instance() {
+  static auto* theme = new MailTheme;
+  return *theme;
+}
+
+MailTheme* MailTheme::create(QQmlEngine*, QJSEngine*) {
+  QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
+  return &instance();
+}
+
+QString MailTheme::icon(const QString& role, const QColor& color, bool filled) {
+  return QStringLiteral("data:image/svg+xml;base64,") +
+         QString::fromLatin1(mailIconSvg(mailIconPaths(role), color, filled).toBase64());
+}
+
+QColor MailTheme::over(const QColor& color, double opacity) {
+  auto mix = [opacity](int c) { return int(std::lround(c * opacity + 255 * (1 - opacity))); };
+  return QColor(mix(color.red()), mix(color.green()), mix(color.blue()));
+}
+
+void registerMailPages(MailController::UserLookup currentUser) {
+  setDefaultMailUser(std::move(currentUser));
+  AppRouter::registerPage(QStringLiteral("MailMainPage"), QString::fromLatin1(kMailMainPageUrl));
+}

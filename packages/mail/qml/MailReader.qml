@@ -1,0 +1,167 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tarvo.Mail
+
+// The right-hand pane: a new message's compose pane, the open conversation with its toolbar and
+// reply area, or the placeholder when nothing is open.
+Rectangle {
+    id: reader
+    objectName: "mailReader"
+    property MailPageModel page
+    property bool hasBack: false
+    signal back()
+    signal reply(string id, string kind)
+    color: MailTheme.pageGrey
+    readonly property var reading: page.reading
+
+    function after() { if (reader.hasBack) reader.back() }
+
+    // The placeholder.
+    Column {
+        objectName: "mailNothingOpen"
+        visible: reader.page.readerMode === "nothing"
+        anchors.centerIn: parent
+        width: parent.width - 48
+        spacing: 8
+        MailIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "envelope"; size: 40; color: MailTheme.accent }
+        Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: "No message selected"; color: MailTheme.text; font.family: MailTheme.family; font.pixelSize: 16; font.weight: 600 }
+        Text { objectName: "mailPlaceholderLine"; width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap; text: reader.page.placeholderLine; color: MailTheme.muted; font.family: MailTheme.family; font.pixelSize: 13 }
+    }
+
+    // A new message fills the pane; a different draft gets a fresh pane.
+    Loader {
+        anchors.fill: parent
+        active: reader.page.readerMode === "compose"
+        property int serial: reader.page.draftSerial
+        onSerialChanged: if (active) { active = false; active = Qt.binding(() => reader.page.readerMode === "compose") }
+        sourceComponent: MailCompose { page: reader.page; standalone: true; onDone: reader.after() }
+    }
+
+    Item {
+        anchors.fill: parent
+        visible: reader.page.readerMode === "conversation"
+        Rectangle {
+            id: toolbar
+            objectName: "mailReaderToolbar"
+            width: parent.width; height: 48
+            color: MailTheme.white
+            Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: MailTheme.border }
+            MailIconButton { visible: reader.hasBack; x: 8; anchors.verticalCenter: parent.verticalCenter; iconName: "back"; tip: "Back"; onClicked: reader.back() }
+            Row {
+                anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
+                spacing: 2
+                MailIconButton {
+                    objectName: "mailArchive"
+                    iconName: "archive"; tip: "Archive"
+                    enabled: reader.page.folderKind !== "archive"
+                    onClicked: { reader.page.moveTo(reader.reading.id, "archive"); reader.after() }
+                }
+                MailIconButton {
+                    objectName: "mailDelete"
+                    iconName: reader.page.folderKind === "trash" ? "inbox" : "trash"
+                    tip: reader.page.folderKind === "trash" ? "Move to Inbox" : "Delete"
+                    onClicked: { reader.page.moveTo(reader.reading.id, reader.page.folderKind === "trash" ? "inbox" : "trash"); reader.after() }
+                }
+                MailIconButton { iconName: "envelope"; tip: "Mark as unread"; onClicked: { reader.page.markUnreadAndClose(reader.reading.id); reader.after() } }
+                MailIconButton {
+                    id: moveButton
+                    objectName: "mailMoveTo"
+                    iconName: "folderMove"; tip: "Move to"
+                    onClicked: moveMenu.open()
+                    Menu {
+                        id: moveMenu
+                        y: moveButton.height
+                        Repeater {
+                            model: reader.reading.id ? reader.page.moveTargets(reader.reading.id) : []
+                            MenuItem { text: modelData.name; onTriggered: { reader.page.move(reader.reading.id, modelData.id); reader.after() } }
+                        }
+                    }
+                }
+                MailIconButton { iconName: "tag"; tip: "Tags"; onClicked: reader.page.comingSoon() }
+                MailIconButton {
+                    id: moreButton
+                    iconName: "more"; tip: "More"
+                    onClicked: moreMenu.open()
+                    Menu {
+                        id: moreMenu
+                        y: moreButton.height
+                        MenuItem { text: reader.reading.starred ? "Unstar" : "Star"; onTriggered: reader.page.toggleStar(reader.reading.id) }
+                        MenuItem {
+                            visible: reader.page.folderKind !== "spam"; height: visible ? implicitHeight : 0
+                            text: "Report spam"
+                            onTriggered: { reader.page.moveTo(reader.reading.id, "spam"); reader.after() }
+                        }
+                        MenuItem {
+                            visible: !reader.hasBack; height: visible ? implicitHeight : 0
+                            text: "Close"
+                            onTriggered: reader.page.closeMessage()
+                        }
+                    }
+                }
+            }
+        }
+        Flickable {
+            id: scroller
+            anchors { left: parent.left; right: parent.right; top: toolbar.bottom; bottom: parent.bottom }
+            contentHeight: column.height + 32
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+            Column {
+                id: column
+                x: 16; y: 16
+                width: scroller.width - 32
+                spacing: 12
+                RowLayout {
+                    width: parent.width
+                    TextEdit {
+                        objectName: "mailSubject"
+                        Layout.fillWidth: true
+                        readOnly: true; selectByMouse: true; wrapMode: TextEdit.Wrap
+                        text: reader.reading.subject || ""
+                        color: MailTheme.text; font.family: MailTheme.family; font.pixelSize: 18; font.weight: 600
+                    }
+                    MailIconButton {
+                        iconName: "star"; active: reader.reading.starred === true
+                        tint: reader.reading.starred ? MailTheme.star : MailTheme.muted
+                        tip: reader.reading.starred ? "Unstar" : "Star"
+                        onClicked: reader.page.toggleStar(reader.reading.id)
+                    }
+                }
+                Flow {
+                    visible: (reader.reading.tags || []).length > 0
+                    width: parent.width; spacing: 6
+                    Repeater { model: reader.reading.tags || []; MailTagChip { tag: modelData } }
+                }
+                Repeater {
+                    model: reader.reading.messages || []
+                    MailCard {
+                        page: reader.page
+                        message: modelData
+                        canCollapse: reader.reading.many === true
+                        onReply: (id, kind) => reader.reply(id, kind)
+                    }
+                }
+                BusyIndicator { visible: reader.reading.spinner === true; running: visible; width: 24; height: 24 }
+                Row {
+                    objectName: "mailReplyButtons"
+                    visible: reader.reading.inlineReply !== true
+                    spacing: 8
+                    MailOutlinedButton { objectName: "mailReply"; iconName: "reply"; label: "Reply"; onClicked: reader.reply(reader.reading.lastId, "reply") }
+                    MailOutlinedButton { visible: reader.reading.replyAll === true; iconName: "replyAll"; label: "Reply all"; onClicked: reader.reply(reader.reading.lastId, "replyAll") }
+                    MailOutlinedButton { iconName: "forward"; label: "Forward"; onClicked: reader.reply(reader.reading.lastId, "forward") }
+                }
+                Loader {
+                    id: inline
+                    width: parent.width
+                    active: reader.reading.inlineReply === true
+                    property int serial: reader.page.draftSerial
+                    onSerialChanged: if (active) { active = false; active = Qt.binding(() => reader.reading.inlineReply === true) }
+                    sourceComponent: MailCompose { page: reader.page; standalone: false }
+                    onLoaded: Qt.callLater(() => scroller.contentY = Math.max(0, scroller.contentHeight - scroller.height))
+                }
+            }
+        }
+    }
+}

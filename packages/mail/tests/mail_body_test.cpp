@@ -1,0 +1,158 @@
+// Message bodies: where the quote begins, the cleaning of HTML, spacer cells, and what a body may
+// open and load.
+#include "mail/mail_body.h"
+
+#include <gtest/gtest.h>
+
+#include "support/printers.h"
+
+namespace {
+
+QString middleOf(int n) { return QString(n, QLatin1Char('x')); }
+
+TEST(MailBody, PlainQuotesStartAtAnAttributionOrAQuotedLine) {
+  const struct {
+    QString text;
+    bool folds;
+    QString main;
+  } table[] = {
+      {"Thanks!\nOn " + middleOf(4) + " wrote:\n> old", true, "Thanks!\n"},
+      {"Thanks!\nOn " + middleOf(200) + " wrote:\n> old", true, "Thanks!\n"},
+      {"Thanks!\nPe " + middleOf(4) + " a scris:\n> vechi", true, "Thanks!\n"},
+      {"Thanks!\nPe " + middleOf(200) + " a scris:\nvechi", true, "Thanks!\n"},
+      // Too short or too long a middle is no attribution, and nothing else folds.
+      {"Thanks!\nOn " + middleOf(3) + " wrote:\nold", false, ""},
+      {"Thanks!\nOn " + middleOf(201) + " wrote:\nold", false, ""},
+      {"Mulțumesc!\nPe " + middleOf(201) + " a scris:\nvechi", false, ""},
+      // A text that begins with its quote is shown whole.
+      {"> quoted first\nthen mine", false, ""},
+      {"   \n> quoted after blanks", false, ""},
+  };
+  for (const auto& row : table) {
+    const MailBodyParts parts = mailSplitPlain(row.text);
+    EXPECT_EQ(parts.hasFold, row.folds) << row.text.left(40).toStdString();
+    if (row.folds) {
+      EXPECT_EQ(parts.main, row.main);
+      EXPECT_EQ(parts.main + parts.folded, row.text);
+    } else {
+      EXPECT_EQ(parts.main, row.text);
+    }
+  }
+}
+
+TEST(MailBody, ParagraphsSplitAtBlankLinesAndKeepInnerBreaks) {
+  EXPECT_EQ(mailParagraphs("one\ntwo\n\n  \n three \n\n\n"), (QStringList{"one\ntwo", "three"}));
+  EXPECT_EQ(mailParagraphs(" \n\n "), QStringList{});
+}
+
+TEST(MailBody, HtmlQuotesOfCommonMailProgramsFold) {
+  const struct {
+    const char* html;
+    bool folds;
+  } table[] = {
+      {"<p>New</p><div class=\"gmail_quote\">old</div>", true},
+      {"<p>New</p><DIV dir=ltr class=\"x moz-cite-prefix\">old</DIV>", true},
+      {"<p>New</p><blockquote type=\"cite\">old</blockquote>", true},
+      {"<p>New</p><div id=\"appendonsend\"></div>old", true},
+      {"<p>New</p><div id=\"divRplyFwdMsg\">old</div>", true},
+      {"<p>New</p><div class = \"gmail_quote\">old</div>", false},  // no blanks around "="
+      {"<p>&nbsp;</p><span> </span><div class=\"gmail_quote\">old</div>", false},
+  };
+  for (const auto& row : table) {
+    const MailBodyParts parts = mailSplitHtml(row.html);
+    EXPECT_EQ(parts.hasFold, row.folds) << row.html;
+    if (row.folds) {
+      EXPECT_EQ(QString(parts.main), "<p>New</p>") << row.html;
+      EXPECT_EQ(parts.main + parts.folded, row.html);
+    }
+  }
+}
+
+TEST(MailBody, CleaningDropsCommentsScriptsAndStyleSheets) {
+  const struct {
+    const char* html;
+    const char* clean;
+  } table[] = {
+      {"a<!-- hidden -->b", "ab"},
+      {"<style>p{color:red}</style><p>x</p>", "<p>x</p>"},
+      {"<HEAD><title>t</title></HEAD><p>x</p>", "<p>x</p>"},
+      {"<script type=\"a\">alert(1)</script>y", "y"},
+      {"<header>kept</header>", "<header>kept</header>"},  // no "</head>" closes it
+      {"a<!-- never closed", "a<!-- never closed"},
+      {"<style>unclosed<p>x</p>", "<style>unclosed<p>x</p>"},
+      {"<style>a</style>b<style>c</style>d", "bd"},
+  };
+  for (const auto& row : table) EXPECT_EQ(mailCleanHtml(row.html), row.clean) << row.html;
+}
+
+TEST(MailBody, ThinColouredSpacerCellsBecomeDividers) {
+  const struct {
+    const char* html;
+    const char* out;
+  } table[] = {
+      {"<td width=\"1\" bgcolor=\"#ddd\">&nbsp;</td>",
+       "<td style=\"border-left:1.0px solid #ddd;padding:0;width:1.0px\">&nbsp;</td>"},
+      {"<td style=\"width:2.5px;background-color: red \"><br/></td>",
+       "<td style=\"border-left:2.5px solid red;padding:0;width:2.5px\">&nbsp;</td>"},
+      {"<td style=\"width:0.5px;background:#000\"> </td>",
+       "<td style=\"border-left:1px solid #000;padding:0;width:1px\">&nbsp;</td>"},
+      {"<td width=\"5\" bgcolor=\"#ddd\">&nbsp;</td>",
+       "<td width=\"5\" bgcolor=\"#ddd\">&nbsp;</td>"},
+      {"<td width=\"1\" bgcolor=\"#ddd\">text</td>", "<td width=\"1\" bgcolor=\"#ddd\">text</td>"},
+      {"<td width=\"1\">&#160;</td>", "<td width=\"1\">&#160;</td>"},  // no colour
+      {"<td minwidth=\"1\" bgcolor=\"#ddd\"></td>", "<td minwidth=\"1\" bgcolor=\"#ddd\"></td>"},
+  };
+  for (const auto& row : table) EXPECT_EQ(mailDividers(row.html), row.out) << row.html;
+}
+
+TEST(MailBody, LinksOpenOnlyAsWebOrMailAddresses) {
+  const struct {
+    const char* address;
+    bool opens;
+  } table[] = {{"https://example.com/a", true},
+               {"http://example.com", true},
+               {"mailto:ana@example.com", true},
+               {"HTTPS://EXAMPLE.COM", true},
+               {"file:///etc/passwd", false},
+               {"javascript:alert(1)", false},
+               {"qrc:/x.qml", false},
+               {"relative/page.html", false},
+               {"tel:123", false},
+               {"", false}};
+  for (const auto& row : table)
+    EXPECT_EQ(mailLinkOpens(QUrl(row.address, QUrl::StrictMode)), row.opens) << row.address;
+}
+
+TEST(MailBody, PicturesLoadOnlyFromDataOrTheWeb) {
+  const struct {
+    const char* address;
+    bool loads;
+    bool svg;
+  } table[] = {
+      {"data:image/png;base64,AAAA", true, false},    {"data:image/svg+xml,%3Csvg%3E", true, true},
+      {"https://cdn.example.com/a.png", true, false}, {"http://x.org/LOGO.SVG", true, true},
+      {"https://x.org/a.svg?size=2", true, true},     {"file:///home/me/a.png", false, false},
+      {"qrc:/Tarvo/UiKit/a.png", false, false},       {"images/a.png", false, false},
+      {"//cdn.example.com/a.png", false, false},      {"cid:part1", false, false},
+  };
+  for (const auto& row : table) {
+    EXPECT_EQ(mailPictureLoads(row.address), row.loads) << row.address;
+    EXPECT_EQ(mailIsSvg(row.address), row.svg) << row.address;
+  }
+}
+
+TEST(MailBody, DataAddressesDecodeBase64AndPercentEncoding) {
+  EXPECT_EQ(mailDataBytes("data:text/plain;base64,aGk="), QByteArray("hi"));
+  EXPECT_EQ(mailDataBytes("data:image/svg+xml,%3Csvg%2F%3E"), QByteArray("<svg/>"));
+  EXPECT_EQ(mailDataBytes("data:image/png;base64,@@@"), std::nullopt);
+  EXPECT_EQ(mailDataBytes("data:no-comma"), std::nullopt);
+}
+
+TEST(MailBody, CleaningAMegabyteOfUnclosedOpeningsFinishesWithTheSameText) {
+  // Every opening is unclosed: a lazy pattern would look to the end from each one.
+  QString html;
+  while (html.size() < 1024 * 1024) html += QStringLiteral("<!--<style x>");
+  EXPECT_EQ(mailCleanHtml(html), html);
+}
+
+}  // namespace

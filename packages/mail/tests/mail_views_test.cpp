@@ -1,0 +1,265 @@
+// The mail page offscreen with an in-memory mailbox: both layouts by width, the unavailable views,
+// an HTML body with pictures and a folded quote, the compose pane's errors and a drag onto a
+// folder. Snapshots go to TARVO_SNAPSHOT_DIR.
+#include "mail/mail_page_model.h"
+#include "mail/mail_theme.h"
+
+#include <gtest/gtest.h>
+#include <QBuffer>
+#include <QImage>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickTextDocument>
+#include <QQuickWindow>
+#include <QTest>
+#include <QTextDocument>
+
+#include "desktop/app_router.h"
+#include "mail_fakes.h"
+#include "support/async.h"
+#include "support/printers.h"
+#include "support/qml_view.h"
+#include "ui_kit/ui_kit_qml.h"
+
+namespace {
+using namespace mailtest;
+
+QString pngData(QColor colour) {
+  QImage image(24, 16, QImage::Format_ARGB32);
+  image.fill(colour);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  image.save(&buffer, "PNG");
+  return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
+}
+
+class MailViews : public ::testing::Test {
+protected:
+  void SetUp() override {
+    locator.registerLazy<MailRepository>([this] { return repository; });
+    initMailDomain(locator);
+    MailboxEntity box =
+        mailboxWith({MailFolderEntity{"in", "Inbox", MailFolderKind::inbox, 2, 5},
+                     MailFolderEntity{"starred", "Starred", MailFolderKind::starred, 0, 0},
+                     MailFolderEntity{"sent", "Sent", MailFolderKind::sent, 0, 3},
+                     MailFolderEntity{"arch", "Archive", MailFolderKind::archive, 0, 0},
+                     MailFolderEntity{"proj", "Projects", MailFolderKind::custom, 1, 2}});
+    box.tags = {MailTagEntity{"t1", "Clients", 0xFF1D4ED8}};
+    repository->mailbox = box;
+    MailMessageEntity first = msg("m1", "t1", false);
+    first.from = {"ana@x.org", "Ana Pop"};
+    first.to = {{"me@example.com", "Me"}};
+    first.subject = "Quarterly plans";
+    first.previewText = "Here are the plans for the quarter";
+    first.date = QDateTime::currentDateTime();
+    first.tags = {"t1"};
+    first.threadSize = 2;
+    first.attachments = {{"plan.final.pdf", 120000}, {"sheet.xlsx", 4000}, {"photo.png", 900}};
+    MailMessageEntity second = msg("m2", "t2");
+    second.from = {"bob@x.org", "Bob"};
+    second.subject = "Lunch";
+    second.previewText = "Shall we?";
+    second.date = QDateTime::currentDateTime().addDays(-1);
+    second.isStarred = true;
+    repository->pages["in"] = {first, second};
+    AppRouter::setPresenter([this](const AppRouter::SnackBar& bar) { snacks << bar.title; });
+    engine = std::make_unique<QQmlEngine>();
+    engine->addImportPath("qrc:/");
+    registerUiKitQml(*engine);
+  }
+  void TearDown() override {
+    view.reset();
+    engine.reset();
+    ControllerRegistry::instance().remove<MailController>(QString::fromLatin1(MailController::kTag),
+                                                          true);
+    AppRouter::setPresenter({});
+  }
+
+  // Registers the controller (which starts loading the mailbox) and shows the page.
+  QmlView& load(int width, int height = 720, bool embedded = false) {
+    if (!ControllerRegistry::instance().isRegistered<MailController>(
+            QString::fromLatin1(MailController::kTag)))
+      ControllerRegistry::instance().put(controller, QString::fromLatin1(MailController::kTag));
+    view = QmlView::fromUrl(QUrl(QString::fromLatin1(kMailMainPageUrl)), {{"embedded", embedded}},
+                            engine.get());
+    EXPECT_TRUE(view && view->root());
+    view->window()->resize(width, height);
+    qobject_cast<QQuickItem*>(view->root())->setSize(QSizeF(width, height));
+    view->show();
+    view->settle();
+    return *view;
+  }
+  bool shown(const QString& name) {
+    QQuickItem* item = view->item(name);
+    return item && item->isVisible();
+  }
+  MailPageModel* page() { return qvariant_cast<MailPageModel*>(view->root()->property("page")); }
+  void waitListed() {
+    ASSERT_TRUE(
+        waitUntil([this] { return !controller->loading && controller->messages.size() == 2; }));
+    view->settle();
+  }
+
+  ServiceLocator locator;
+  std::shared_ptr<FakeMailRepository> repository = std::make_shared<FakeMailRepository>();
+  std::shared_ptr<MailController> controller = std::make_shared<MailController>(locator);
+  std::unique_ptr<QQmlEngine> engine;
+  std::unique_ptr<QmlView> view;
+  QStringList snacks;
+};
+
+TEST_F(MailViews, NineHundredWideShowsThreePanesAndNarrowerOnePane) {
+  const struct {
+    int width;
+    bool wide;
+    const char* snapshot;
+  } table[] = {{900, true, "mail_wide_900"}, {899, false, "mail_narrow_899"}};
+  for (const auto& row : table) {
+    load(row.width);
+    waitListed();
+    EXPECT_EQ(shown("mailSidebarBox"), row.wide) << row.width;
+    EXPECT_EQ(shown("mailReader"), row.wide) << row.width;
+    EXPECT_EQ(shown("mailTopBar"), !row.wide) << row.width;
+    EXPECT_TRUE(shown("mailRow_m1")) << row.width;
+    if (!row.wide) {
+      EXPECT_EQ(view->text("mailTitle"), "Inbox");
+    }
+    view->snapshot(row.snapshot);
+  }
+}
+
+TEST_F(MailViews, OnlyAPushedPageOffersAWayBack) {
+  const struct {
+    int width;
+    bool embedded;
+    const char* back;
+  } table[] = {
+      {900, false, "mailBack"}, {900, true, ""}, {899, false, "mailNarrowBack"}, {899, true, ""}};
+  for (const auto& row : table) {
+    load(row.width, 720, row.embedded);
+    waitListed();
+    const bool any = shown("mailBack") || shown("mailNarrowBack");
+    EXPECT_EQ(any, !row.embedded) << row.width << (row.embedded ? " embedded" : " pushed");
+    if (!row.embedded) {
+      EXPECT_TRUE(shown(row.back)) << row.back;
+    }
+  }
+}
+
+TEST_F(MailViews, AccessErrorsReplaceThePageAndOtherFailuresOfferARetry) {
+  repository->mailbox = left(MailAccessFailure(MailAccessError::noMailbox, 403));
+  load(1100);
+  ASSERT_TRUE(waitUntil([this] { return controller->accessError.has_value(); }));
+  view->settle();
+  EXPECT_TRUE(shown("mailNotSetUp"));
+  EXPECT_EQ(view->text("mailUnavailableTitle"), "No mailbox yet");
+  EXPECT_FALSE(shown("mailRetry"));
+  EXPECT_FALSE(shown("mailSidebarBox"));
+  view->snapshot("mail_not_set_up");
+
+  repository->mailbox = left(OtherFailure("down"));
+  controller->accessError.reset();
+  runTask(controller->loadMailbox());
+  view->settle();
+  EXPECT_FALSE(shown("mailNotSetUp"));
+  EXPECT_TRUE(shown("mailSidebarBox"));
+  EXPECT_TRUE(shown("mailListUnavailable"));
+  EXPECT_EQ(view->property("mailListUnavailable", "chosen").toStringList().value(0),
+            "Mail couldn't be loaded");
+  EXPECT_TRUE(view->property("mailListUnavailable", "canRetry").toBool());
+  view->snapshot("mail_unavailable");
+}
+
+TEST_F(MailViews, AnHtmlBodyShowsItsPicturesAndFoldsItsQuote) {
+  MailMessageEntity open = repository->pages["in"].first();
+  const QByteArray svg =
+      "<svg xmlns='http://www.w3.org/2000/svg' width='32' height='32'>"
+      "<circle cx='16' cy='16' r='14' fill='#0f766e'/></svg>";
+  open.html =
+      QStringLiteral(
+          "<style>p{color:red}</style><p>Hello <b>Me</b>, the <a href=\"https://x.org\">"
+          "plan</a>:</p><p><img src=\"%1\" width=\"48\" height=\"32\" alt=\"chart\"> "
+          "<img src=\"data:image/svg+xml;base64,%2\" alt=\"logo\"> "
+          "<img src=\"file:///etc/hostname\" alt=\"local file\"></p>"
+          "<table><tr><td>a</td><td style=\"width:1px;background:#0f766e\">&nbsp;</td><td>b</td>"
+          "</tr></table><div class=\"gmail_quote\">On Monday Ana wrote:<br>old words</div>")
+          .arg(pngData(QColor(0xD9, 0x77, 0x06)), QString::fromLatin1(svg.toBase64()));
+  open.body = "Hello";
+  repository->threadAnswer = {open};
+  load(1280, 820);
+  waitListed();
+  page()->open("m1");
+  ASSERT_TRUE(waitUntil([this] { return !controller->opening && controller->openMessage; }));
+  view->settle();
+  ASSERT_TRUE(shown("mailCard_m1"));
+  QQuickItem* body = view->item("mailHtmlBody");
+  ASSERT_TRUE(body);
+  auto* doc = qvariant_cast<QQuickTextDocument*>(body->property("textDocument"));
+  ASSERT_TRUE(doc);
+  const QString html = doc->textDocument()->toHtml();
+  EXPECT_TRUE(html.contains("mail-picture:"));  // pictures go through our factory
+  EXPECT_FALSE(html.contains("file:"));         // the local one never loads
+  EXPECT_TRUE(html.contains("local file"));     // its alternative text shows instead
+  EXPECT_FALSE(html.contains(">logo<"));        // the SVG is drawn, not replaced
+  EXPECT_FALSE(html.contains(">chart<"));
+  EXPECT_TRUE(html.contains("bgcolor=\"#0f766e\""));  // the spacer cell shows as a divider
+  EXPECT_FALSE(html.contains("color:red"));           // no style sheet of the message
+  EXPECT_FALSE(doc->textDocument()->toPlainText().contains("old words"));
+  EXPECT_FALSE(shown("mailQuoted"));
+  ASSERT_TRUE(view->click("mailQuoteToggle"));
+  view->settle();
+  EXPECT_TRUE(shown("mailQuoted"));
+  view->snapshot("mail_html_body");
+}
+
+TEST_F(MailViews, TheComposePaneShowsItsErrors) {
+  load(1280, 820);
+  waitListed();
+  ASSERT_TRUE(view->click("mailCompose"));
+  view->settle();
+  ASSERT_TRUE(shown("mailComposePane"));
+  EXPECT_EQ(view->text("mailComposeTitle"), "New message");
+  view->typeText("ana@x.org bob");  // the To input has the focus
+  view->settle();
+  ASSERT_TRUE(view->click("mailShowBcc"));
+  view->settle();
+  ASSERT_TRUE(view->click("mailSend"));
+  view->settle();
+  EXPECT_EQ(view->text("mailComposeError"),
+            QStringLiteral("\u201cbob\u201d isn\u2019t an email address."));
+  EXPECT_EQ(controller->draft->to.size(), 1);
+  EXPECT_TRUE(repository->sent.isEmpty());
+  view->snapshot("mail_compose_errors");
+}
+
+TEST_F(MailViews, DraggingARowOntoAFolderMovesIt) {
+  load(1280, 820);
+  waitListed();
+  QQuickItem* row = view->item("mailRow_m2");
+  QQuickItem* folder = view->item("mailFolder_Projects");
+  ASSERT_TRUE(row && folder);
+  QQuickWindow* window = view->window();
+  const QPoint from = row->mapToScene(QPointF(150, 30)).toPoint();
+  const QPoint to =
+      folder->mapToScene(QPointF(folder->width() / 2, folder->height() / 2)).toPoint();
+  QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from, 800);
+  for (int i = 1; i <= 10; ++i) {
+    QTest::mouseMove(window, from + (to - from) * i / 10);
+    QTest::qWait(10);
+  }
+  view->settle();
+  EXPECT_TRUE(page()->dragging());
+  EXPECT_EQ(page()->dropAction(), "Move to Projects");
+  EXPECT_TRUE(shown("mailDragCard"));
+  EXPECT_EQ(view->text("mailWhereToText"), "Move to Projects");
+  view->snapshot("mail_drag");
+  QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to);
+  view->settle();
+  EXPECT_FALSE(page()->dragging());
+  EXPECT_EQ(snacks, QStringList{"Conversation moved to Projects"});
+  ASSERT_TRUE(waitUntil([this] { return !repository->updates.isEmpty(); }));
+  EXPECT_EQ(repository->updates.first().folderId, "proj");
+  EXPECT_EQ(repository->updates.first().id, "m2");
+}
+
+}  // namespace
