@@ -178,6 +178,7 @@ FlutterWebRTCPlugin::~FlutterWebRTCPlugin() {
     gst_object_unref(deviceMonitor_);
   }
   messenger_.setHandler(HostMessenger::Side::Host, QStringLiteral("FlutterWebRTC.Method"), {});
+  frameCryptors_.clear();
   qDeleteAll(peerConnections_);
   peerConnections_.clear();
   localStreams_.clear();
@@ -838,7 +839,8 @@ void FlutterWebRTCPlugin::handleMethodCall(const QString& method, const QVariant
     }
     return result(HostReply::success());
   }
-  // Renderers, display capture, frame and data-packet cryptors are not built yet: they answer as
-  // methods this bridge does not know, and so does any other name.
+  if (handleFrameCryptorMethodCall(method, args, result)) return;
+  // The last family: it answers every name nobody knows as not implemented.
+  if (handleDataPacketCryptorMethodCall(method, args, result)) return;
   result(HostReply::notImplemented());
 }

@@ -12,8 +12,12 @@
 
 #include "common/host/host_channel.h"
 
+class DataPacketCryptor;
+class FrameCryptor;
+class KeyProvider;
 class LocalMediaTrack;
 class PeerConnection;
+struct FrameCryptorEntry;
 
 struct MediaBridgeSettings {
   // Test sources instead of devices: a sine microphone, a test-pattern camera, a null speaker.
@@ -58,6 +62,16 @@ public:
   void postEvent(const QVariantMap& event);
 
 private:
+  // The frame cryptor and key provider methods, then the data-packet cryptor ones; false when the
+  // method is not theirs.
+  bool handleFrameCryptorMethodCall(const QString& method, const QVariantMap& args,
+                                    const std::function<void(HostReply)>& result);
+  bool handleDataPacketCryptorMethodCall(const QString& method, const QVariantMap& args,
+                                         const std::function<void(HostReply)>& result);
+  // The registered provider, or nullptr after answering the failure.
+  std::shared_ptr<KeyProvider> getKeyProviderForId(const QVariantMap& args,
+                                                   const std::function<void(HostReply)>& result);
+  void createFrameCryptor(const QVariantMap& args, const std::function<void(HostReply)>& result);
   void initialize(const QVariantMap& options);
   void initLoggerCallback(int severity);
   void startDeviceMonitor();
@@ -86,6 +100,11 @@ private:
   QHash<QString, PeerConnection*> peerConnections_;
   QHash<QString, LocalMediaStream> localStreams_;
   QHash<QString, std::shared_ptr<LocalMediaTrack>> localTracks_;
+  // Key providers outlive the cryptors made with them: each cryptor holds its provider, and
+  // disposing a provider only takes it out of this registry.
+  QHash<QString, std::shared_ptr<KeyProvider>> keyProviders_;
+  QHash<QString, std::shared_ptr<FrameCryptorEntry>> frameCryptors_;
+  QHash<QString, std::shared_ptr<DataPacketCryptor>> dataCryptors_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   // The worker statistics requests queue on, one after the other.
   bool statsBusy_ = false;

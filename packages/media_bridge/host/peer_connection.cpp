@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "common/logger.h"
+#include "media_bridge/host/frame_transform_probe.h"
 #include "media_bridge/host/gst_runtime.h"
 #include "media_bridge/host/media_capture.h"
 
@@ -941,6 +942,35 @@ void PeerConnection::onPadAdded(GstPad* pad) {
     return;
   }
   GstElement* decode = makeElement("decodebin");
+  std::shared_ptr<FrameTransformSlot> slot = std::make_shared<FrameTransformSlot>();
+  {
+    QMutexLocker lock(&receiverSlotsMutex_);
+    receiverSlots_.insert(key, slot);
+  }
+  // The received frames meet their cryptor between the depayloader decodebin picks and the
+  // decoder.
+  g_signal_connect_data(
+      decode, "element-added", G_CALLBACK(+[](GstBin*, GstElement* element, gpointer data) {
+        const char* klass = gst_element_get_metadata(element, GST_ELEMENT_METADATA_KLASS);
+        if (!klass || !strstr(klass, "Depayloader")) return;
+        GstPad* src = gst_element_get_static_pad(element, "src");
+        if (!src) return;
+        GstElementFactory* factory = gst_element_get_factory(element);
+        const QByteArray name = factory ? GST_OBJECT_NAME(factory) : "";
+        const FrameCodec codec = name.contains("vp8")    ? FrameCodec::Vp8
+                                 : name.contains("vp9")  ? FrameCodec::Vp9
+                                 : name.contains("h264") ? FrameCodec::H264
+                                 : name.contains("opus") ? FrameCodec::Audio
+                                                         : FrameCodec::Other;
+        addFrameTransformProbe(src, *static_cast<std::shared_ptr<FrameTransformSlot>*>(data),
+                               codec);
+        gst_object_unref(src);
+      }),
+      new std::shared_ptr<FrameTransformSlot>(slot),
+      [](gpointer data, GClosure*) {
+        delete static_cast<std::shared_ptr<FrameTransformSlot>*>(data);
+      },
+      GConnectFlags(0));
   gst_bin_add(GST_BIN(pipeline_), decode);
   auto levels = decodedLevels_;
   struct DecodeContext {
@@ -1040,7 +1070,13 @@ void PeerConnection::bindRemoteMedia(const QString& padKey, const QString& kind)
   }
   boundMids_.insert(mid);
   RemoteTrack track{msid.track, kind, msid.stream, mid, padKey, true};
-  RtpReceiverModel receiver{newUpperUuid(), track.id, kind};
+  std::shared_ptr<FrameTransformSlot> slot;
+  {
+    QMutexLocker lock(&receiverSlotsMutex_);
+    slot = receiverSlots_.value(padKey);
+  }
+  RtpReceiverModel receiver{newUpperUuid(), track.id, kind,
+                            slot ? slot : std::make_shared<FrameTransformSlot>()};
   receivers_.append(receiver);
   const QVariantMap trackMap{{"enabled", true},   {"id", track.id},       {"kind", kind},
                              {"label", track.id}, {"readyState", "live"}, {"remote", true}};
@@ -1084,7 +1120,7 @@ const RtpSenderModel* PeerConnection::addTrack(LocalMediaTrack& track, const QSt
       (video ? QStringLiteral(
                    "videoconvert ! videoscale ! videorate ! valve name=valve ! "
                    "vp8enc name=encoder deadline=1 cpu-used=8 error-resilient=1 "
-                   "keyframe-max-dist=60 target-bitrate=800000 ! rtpvp8pay ! capsfilter caps="
+                   "keyframe-max-dist=60 target-bitrate=800000 ! tarvovp8pay ! capsfilter caps="
                    "\"application/x-rtp,media=video,encoding-name=VP8,payload=96\"")
              : QStringLiteral("audioconvert ! audioresample ! valve name=valve ! opusenc "
                               "name=encoder ! rtpopuspay ! capsfilter caps="
@@ -1098,6 +1134,14 @@ const RtpSenderModel* PeerConnection::addTrack(LocalMediaTrack& track, const QSt
     return nullptr;
   }
   gst_bin_add(GST_BIN(pipeline_), bin);
+  RtpSenderModel model;
+  // The sent frames meet their cryptor between the encoder and the payloader.
+  if (GstElement* encoder = gst_bin_get_by_name(GST_BIN(bin), "encoder")) {
+    GstPad* encoded = gst_element_get_static_pad(encoder, "src");
+    addFrameTransformProbe(encoded, model.transform, video ? FrameCodec::Vp8 : FrameCodec::Audio);
+    gst_object_unref(encoded);
+    gst_object_unref(encoder);
+  }
   GstPad* sinkPad = gst_element_request_pad_simple(webrtc_, "sink_%u");
   if (!streamIds.isEmpty())
     g_object_set(sinkPad, "msid", streamIds.first().toUtf8().constData(), nullptr);
@@ -1114,7 +1158,6 @@ const RtpSenderModel* PeerConnection::addTrack(LocalMediaTrack& track, const QSt
                  nullptr);
     gst_object_unref(transceiver);  // webrtcbin keeps it for the pipeline's life
   }
-  RtpSenderModel model;
   model.senderId = newUpperUuid();
   model.trackId = track.id();
   model.kind = track.kind();

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "common/host/host_channel.h"
+#include "media_bridge/host/frame_crypto.h"
 #include "media_bridge/host/rtc_configuration.h"
 #include "media_bridge/host/rtp_parameters.h"
 
@@ -88,12 +89,16 @@ struct RtpSenderModel {
   GstPad* sinkPad = nullptr;  // webrtcbin's pad the track is fed into
   GstWebRTCRTPTransceiver* transceiver = nullptr;
   QList<GstElement*> chain;  // appsrc ... payloader, in the connection's pipeline
+  // The cryptor between the encoder and the payloader.
+  std::shared_ptr<FrameTransformSlot> transform = std::make_shared<FrameTransformSlot>();
 };
 
 struct RtpReceiverModel {
   QString receiverId;
   QString trackId;
   QString kind;
+  // The cryptor between the depayloader and the decoder.
+  std::shared_ptr<FrameTransformSlot> transform;
 };
 
 class PeerConnection : public QObject {
@@ -204,6 +209,10 @@ private:
   QList<RtpReceiverModel> receivers_;
   QHash<QString, LocalMediaTrack*> senderTracks_;  // sender id -> track feeding it
   std::shared_ptr<QHash<QString, double>> decodedLevels_;
+  // The receivers' cryptor slots by webrtcbin's source pad, made when the pad appears (on a
+  // streaming thread) and given to the receiver when it is bound.
+  mutable QMutex receiverSlotsMutex_;
+  QHash<QString, std::shared_ptr<FrameTransformSlot>> receiverSlots_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 
 public:
