@@ -155,7 +155,7 @@ QByteArray randomBytes(int count) {
 
 // --- key rings ---
 
-ParticipantKeyHandler::ParticipantKeyHandler(const KeyProviderOptions& options)
+ParticipantKeyHandler::ParticipantKeyHandler(const KeyRingOptions& options)
     : options_(options),
       ringSize_(options.keyRingSize <= 0 ? kDefaultRingSize
                                          : qMin(options.keyRingSize, kMaxRingSize)),
@@ -235,7 +235,7 @@ void ParticipantKeyHandler::decryptionSuccess() {
   failures_ = 0;
 }
 
-KeyProvider::KeyProvider(KeyProviderOptions options) : options_(std::move(options)) {}
+KeyProvider::KeyProvider(KeyRingOptions options) : options_(std::move(options)) {}
 
 std::shared_ptr<ParticipantKeyHandler> KeyProvider::handlerFor(const QString& participantId,
                                                                bool create) {
@@ -484,7 +484,7 @@ std::optional<QByteArray> FrameCryptor::decrypt(const QByteArray& frame) {
 DataPacketCryptor::DataPacketCryptor(std::shared_ptr<KeyProvider> provider)
     : provider_(std::move(provider)) {}
 
-std::optional<EncryptedPacket> DataPacketCryptor::encrypt(const QString& participantId,
+std::optional<RTCEncryptedPacket> DataPacketCryptor::encrypt(const QString& participantId,
                                                           quint32 keyIndex,
                                                           const QByteArray& data) const {
   const auto handler = provider_->keyHandler(participantId);
@@ -494,11 +494,11 @@ std::optional<EncryptedPacket> DataPacketCryptor::encrypt(const QString& partici
   if (iv.size() != kIvLength) return std::nullopt;
   auto sealed = frame_crypto::seal(set->encryptionKey, iv, data, {});
   if (!sealed) return std::nullopt;
-  return EncryptedPacket{*sealed, iv, keyIndex};
+  return RTCEncryptedPacket{*sealed, iv, keyIndex};
 }
 
 std::optional<QByteArray> DataPacketCryptor::decrypt(const QString& participantId,
-                                                     const EncryptedPacket& packet) const {
+                                                     const RTCEncryptedPacket& packet) const {
   const auto handler = provider_->keyHandler(participantId);
   const auto set = handler ? handler->keySet(int(packet.keyIndex)) : nullptr;
   if (!set) return std::nullopt;

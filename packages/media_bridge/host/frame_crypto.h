@@ -59,7 +59,7 @@ std::optional<QByteArray> open(const SecretBytes& key, const QByteArray& iv,
 QByteArray randomBytes(int count);
 }  // namespace frame_crypto
 
-struct KeyProviderOptions {
+struct KeyRingOptions {
   bool sharedKey = false;
   QByteArray ratchetSalt;
   int ratchetWindowSize = 0;
@@ -80,7 +80,7 @@ struct KeySet {
 // streaming threads (frames) at once: every member is behind the lock.
 class ParticipantKeyHandler {
 public:
-  ParticipantKeyHandler(const KeyProviderOptions& options);
+  ParticipantKeyHandler(const KeyRingOptions& options);
   int ringSize() const { return ringSize_; }
   bool setKey(const SecretBytes& material, int index);
   std::shared_ptr<const KeySet> keySet(int index) const;
@@ -97,7 +97,7 @@ public:
 
 private:
   std::shared_ptr<const KeySet> makeKeySet(const SecretBytes& material) const;
-  KeyProviderOptions options_;
+  KeyRingOptions options_;
   int ringSize_;
   mutable QMutex mutex_;
   std::vector<std::shared_ptr<const KeySet>> ring_;
@@ -107,8 +107,8 @@ private:
 
 class KeyProvider {
 public:
-  explicit KeyProvider(KeyProviderOptions options);
-  const KeyProviderOptions& options() const { return options_; }
+  explicit KeyProvider(KeyRingOptions options);
+  const KeyRingOptions& options() const { return options_; }
 
   bool setSharedKey(int index, const QByteArray& key);
   std::optional<QByteArray> ratchetSharedKey(int index);
@@ -124,7 +124,7 @@ public:
 
 private:
   std::shared_ptr<ParticipantKeyHandler> handlerFor(const QString& participantId, bool create);
-  KeyProviderOptions options_;
+  KeyRingOptions options_;
   mutable QMutex mutex_;
   std::shared_ptr<ParticipantKeyHandler> shared_;
   QHash<QString, std::shared_ptr<ParticipantKeyHandler>> participants_;
@@ -193,7 +193,7 @@ private:
   quint64 ivCounter_ = 0;
 };
 
-struct EncryptedPacket {
+struct RTCEncryptedPacket {
   QByteArray data;
   QByteArray iv;
   quint32 keyIndex = 0;
@@ -202,10 +202,10 @@ struct EncryptedPacket {
 class DataPacketCryptor {
 public:
   explicit DataPacketCryptor(std::shared_ptr<KeyProvider> provider);
-  std::optional<EncryptedPacket> encrypt(const QString& participantId, quint32 keyIndex,
+  std::optional<RTCEncryptedPacket> encrypt(const QString& participantId, quint32 keyIndex,
                                          const QByteArray& data) const;
   std::optional<QByteArray> decrypt(const QString& participantId,
-                                    const EncryptedPacket& packet) const;
+                                    const RTCEncryptedPacket& packet) const;
 
 private:
   std::shared_ptr<KeyProvider> provider_;

@@ -216,7 +216,7 @@ bool FlutterWebRTCPlugin::handleFrameCryptorMethodCall(const QString& method,
       fail(code, "Invalid ratchetWindowSize");
       return true;
     }
-    KeyProviderOptions options;
+    KeyRingOptions options;
     options.sharedKey = o.value("sharedKey").toBool();
     options.ratchetSalt = o.value("ratchetSalt").toByteArray();
     options.ratchetWindowSize = o.value("ratchetWindowSize").toInt();

@@ -952,6 +952,11 @@ void PeerConnection::onPadAdded(GstPad* pad) {
   g_signal_connect_data(
       decode, "element-added", G_CALLBACK(+[](GstBin*, GstElement* element, gpointer data) {
         const char* klass = gst_element_get_metadata(element, GST_ELEMENT_METADATA_KLASS);
+        // A remote's undecodable frames (damaged, or encrypted before their cryptor is attached)
+        // are skipped; they never stop the connection's pipeline.
+        if (klass && strstr(klass, "Decoder") &&
+            g_object_class_find_property(G_OBJECT_GET_CLASS(element), "max-errors"))
+          g_object_set(element, "max-errors", -1, nullptr);
         if (!klass || !strstr(klass, "Depayloader")) return;
         GstPad* src = gst_element_get_static_pad(element, "src");
         if (!src) return;
@@ -990,11 +995,22 @@ void PeerConnection::onPadAdded(GstPad* pad) {
   GstPad* sinkPad = gst_element_get_static_pad(decode, "sink");
   gst_pad_link(pad, sinkPad);
   gst_object_unref(sinkPad);
+  // The track is bound as soon as its RTP arrives, when its caps name the media: a receiver's
+  // cryptor must be attachable before anything can be decoded.
+  QString kind;
+  if (GstCaps* caps = gst_pad_get_current_caps(pad)) {
+    const char* media = gst_structure_get_string(gst_caps_get_structure(caps, 0), "media");
+    if (media && (qstrcmp(media, "audio") == 0 || qstrcmp(media, "video") == 0))
+      kind = QString::fromLatin1(media);
+    gst_caps_unref(caps);
+  }
+  if (!kind.isEmpty()) post([this, key, kind] { bindRemoteMedia(key, kind); });
 }
 
 namespace {
 struct LevelProbe {
   std::shared_ptr<QHash<QString, double>> levels;
+  std::shared_ptr<QHash<QString, qint64>> frames;
   QString mid;
   bool video;
 };
@@ -1022,7 +1038,7 @@ void PeerConnection::onDecodedPad(GstPad* pad, const QString& mid) {
   gst_bin_add(GST_BIN(pipeline_), bin);
   GstElement* sink = gst_bin_get_by_name(GST_BIN(bin), "sink");
   GstPad* sinkPad = gst_element_get_static_pad(sink, "sink");
-  auto* probe = new LevelProbe{decodedLevels_, mid, video};
+  auto* probe = new LevelProbe{decodedLevels_, decodedFrames_, mid, video};
   gst_pad_add_probe(
       sinkPad, GST_PAD_PROBE_TYPE_BUFFER,
       [](GstPad*, GstPadProbeInfo* info, gpointer data) -> GstPadProbeReturn {
@@ -1034,6 +1050,7 @@ void PeerConnection::onDecodedPad(GstPad* pad, const QString& mid) {
         gst_buffer_unmap(buffer, &map);
         QMutexLocker lock(&levelsMutex);
         p->levels->insert(p->mid, level);
+        ++(*p->frames)[p->mid];
         return GST_PAD_PROBE_OK;
       },
       probe, [](gpointer data) { delete static_cast<LevelProbe*>(data); });
@@ -1055,8 +1072,15 @@ double PeerConnection::decodedLevel(const QString& trackId) const {
   return decodedLevels_->value(track.padKey, -1);
 }
 
+qint64 PeerConnection::decodedFrames(const QString& trackId) const {
+  const RemoteTrack track = remoteTracks_.value(trackId);
+  QMutexLocker lock(&levelsMutex);
+  return decodedFrames_->value(track.padKey, 0);
+}
+
 void PeerConnection::bindRemoteMedia(const QString& padKey, const QString& kind) {
-  if (closedByPlugin_) return;
+  if (closedByPlugin_ || boundPads_.contains(padKey)) return;
+  boundPads_.insert(padKey);
   if (!fingerprintChecked_) checkRemoteFingerprint();
   // The remote description's first section of this kind not bound yet names the track.
   QString mid;

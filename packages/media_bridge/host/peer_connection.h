@@ -155,6 +155,8 @@ public:
   // The measure of what was decoded on a remote track: RMS of audio in [0, 1], mean luma of video
   // in [0, 255]; -1 before anything arrived.
   double decodedLevel(const QString& trackId) const;
+  // How many frames (video) or buffers (audio) of a remote track were decoded.
+  qint64 decodedFrames(const QString& trackId) const;
 
   void close();
 
@@ -203,12 +205,14 @@ private:
   QHash<QString, RemoteMsid> remoteMsidByMid_;
   QStringList remoteSectionOrder_;  // the media sections' mids in the description's order
   QSet<QString> boundMids_;
+  QSet<QString> boundPads_;
   mutable QMutex fingerprintMutex_;
   QString remoteFingerprint_;
   QList<RtpSenderModel> senders_;
   QList<RtpReceiverModel> receivers_;
   QHash<QString, LocalMediaTrack*> senderTracks_;  // sender id -> track feeding it
   std::shared_ptr<QHash<QString, double>> decodedLevels_;
+  std::shared_ptr<QHash<QString, qint64>> decodedFrames_ = std::make_shared<QHash<QString, qint64>>();
   // The receivers' cryptor slots by webrtcbin's source pad, made when the pad appears (on a
   // streaming thread) and given to the receiver when it is bound.
   mutable QMutex receiverSlotsMutex_;

@@ -88,8 +88,8 @@ TEST(FrameCryptoKnownAnswers, ClearHeaderLengths) {
     EXPECT_EQ(FrameCryptor::clearBytes(c.codec, c.frame), c.clear) << c.name;
 }
 
-KeyProviderOptions sharedOptions() {
-  KeyProviderOptions options;
+KeyRingOptions sharedOptions() {
+  KeyRingOptions options;
   options.sharedKey = true;
   options.ratchetSalt = kSalt;
   options.uncryptedMagicBytes = QByteArray("LK-ROCKS");
@@ -97,7 +97,7 @@ KeyProviderOptions sharedOptions() {
 }
 
 struct CryptorPair {
-  explicit CryptorPair(KeyProviderOptions options = sharedOptions(),
+  explicit CryptorPair(KeyRingOptions options = sharedOptions(),
                        FrameCodec codec = FrameCodec::Audio)
       : senderKeys(std::make_shared<KeyProvider>(options)),
         receiverKeys(std::make_shared<KeyProvider>(options)),
@@ -208,7 +208,7 @@ TEST(FrameCryptor, FramesTheReceiverCannotOpenAreDroppedWithTheirState) {
 }
 
 TEST(FrameCryptor, WithoutAKeyTheSenderSendsNothingAndADisabledOnePassesFrames) {
-  KeyProviderOptions options = sharedOptions();
+  KeyRingOptions options = sharedOptions();
   auto keys = std::make_shared<KeyProvider>(options);
   FrameCryptor sender(FrameCryptor::Direction::Encrypt, "bob", keys, FrameCodec::Audio);
   QList<FrameCryptionState> states;
@@ -225,7 +225,7 @@ TEST(FrameCryptor, WithoutAKeyTheSenderSendsNothingAndADisabledOnePassesFrames) 
 }
 
 TEST(FrameCryptor, TheReceiverFollowsARatchetWithinItsWindow) {
-  KeyProviderOptions options = sharedOptions();
+  KeyRingOptions options = sharedOptions();
   options.ratchetWindowSize = 2;
   CryptorPair pair(options);
   pair.senderKeys->setSharedKey(0, kMaterial);
@@ -246,7 +246,7 @@ TEST(FrameCryptor, TheReceiverFollowsARatchetWithinItsWindow) {
 }
 
 TEST(FrameCryptor, PastTheFailureToleranceTheKeyIsGivenUpUntilANewOneIsSet) {
-  KeyProviderOptions options = sharedOptions();
+  KeyRingOptions options = sharedOptions();
   options.failureTolerance = 1;
   CryptorPair pair(options);
   pair.senderKeys->setSharedKey(0, kMaterial);
@@ -264,7 +264,7 @@ TEST(FrameCryptor, PastTheFailureToleranceTheKeyIsGivenUpUntilANewOneIsSet) {
 }
 
 TEST(KeyProvider, RingsPerParticipantAndIndexBounds) {
-  KeyProviderOptions options = sharedOptions();
+  KeyRingOptions options = sharedOptions();
   options.sharedKey = false;
   options.keyRingSize = 2;
   KeyProvider keys(options);
@@ -294,16 +294,16 @@ TEST(DataPacketCryptor, RoundTripAndRefusals) {
   EXPECT_EQ(cryptor.decrypt("alice", *packet), message);
   EXPECT_NE(cryptor.encrypt("alice", 0, message)->iv, packet->iv) << "a random IV each time";
 
-  EncryptedPacket tampered = *packet;
+  RTCEncryptedPacket tampered = *packet;
   tampered.data[2] = char(tampered.data[2] ^ 1);
   EXPECT_EQ(cryptor.decrypt("alice", tampered), std::nullopt);
-  EncryptedPacket otherIndex = *packet;
+  RTCEncryptedPacket otherIndex = *packet;
   otherIndex.keyIndex = 1;
   EXPECT_EQ(cryptor.decrypt("alice", otherIndex), std::nullopt);
   EXPECT_EQ(cryptor.encrypt("alice", 5, message), std::nullopt) << "no key at that index";
 
   // A known answer: a packet sealed elsewhere with the key PBKDF2 gives and a fixed IV.
-  const EncryptedPacket known{
+  const RTCEncryptedPacket known{
       hex("09f4a11c3f89728839487dcc1645cef906b19cae6d462467a4d170a347660667a6b88d016ecf4c6e6301efa"
           "a48f567"),
       QByteArray(12, '\x07'), 0};
