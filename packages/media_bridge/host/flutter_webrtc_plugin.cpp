@@ -6,6 +6,7 @@
 
 #include "common/logger.h"
 #include "media_bridge/host/codec_parameters.h"
+#include "media_bridge/host/flutter_rtc_video_renderer.h"
 #include "media_bridge/host/gst_runtime.h"
 #include "media_bridge/host/media_capture.h"
 #include "media_bridge/host/peer_connection.h"
@@ -179,6 +180,8 @@ FlutterWebRTCPlugin::~FlutterWebRTCPlugin() {
   }
   messenger_.setHandler(HostMessenger::Side::Host, QStringLiteral("FlutterWebRTC.Method"), {});
   frameCryptors_.clear();
+  qDeleteAll(renders_);
+  qDeleteAll(platformViews_);
   qDeleteAll(peerConnections_);
   peerConnections_.clear();
   localStreams_.clear();
@@ -839,6 +842,7 @@ void FlutterWebRTCPlugin::handleMethodCall(const QString& method, const QVariant
     }
     return result(HostReply::success());
   }
+  if (handleVideoMethodCall(method, args, result)) return;
   if (handleFrameCryptorMethodCall(method, args, result)) return;
   // The last family: it answers every name nobody knows as not implemented.
   if (handleDataPacketCryptorMethodCall(method, args, result)) return;

@@ -13,6 +13,9 @@
 #include "common/host/host_channel.h"
 
 class DataPacketCryptor;
+class FlutterRTCFrameCapturer;
+class FlutterRTCVideoRenderer;
+class VideoFrameSource;
 class FrameCryptor;
 class KeyProvider;
 class LocalMediaTrack;
@@ -61,7 +64,18 @@ public:
 
   void postEvent(const QVariantMap& event);
 
+  // The view factory of "rtc_video_platform_view": a renderer under the view's id, with its own
+  // event channel. The application's embedded views would ask for one; none does on Linux yet.
+  FlutterRTCVideoRenderer* createPlatformView(qint64 viewId);
+  FlutterRTCVideoRenderer* renderer(qint64 textureId) const { return renders_.value(textureId); }
+
 private:
+  // Renderers and frame capture; false when the method is not theirs.
+  bool handleVideoMethodCall(const QString& method, const QVariantMap& args,
+                             const std::function<void(HostReply)>& result);
+  // The video of a stream's first video track, or of the one named `trackId` when it has it.
+  std::shared_ptr<VideoFrameSource> streamVideo(const QString& streamId, const QString& ownerTag,
+                                                const QString& trackId) const;
   // The frame cryptor and key provider methods, then the data-packet cryptor ones; false when the
   // method is not theirs.
   bool handleFrameCryptorMethodCall(const QString& method, const QVariantMap& args,
@@ -100,6 +114,8 @@ private:
   QHash<QString, PeerConnection*> peerConnections_;
   QHash<QString, LocalMediaStream> localStreams_;
   QHash<QString, std::shared_ptr<LocalMediaTrack>> localTracks_;
+  QHash<qint64, FlutterRTCVideoRenderer*> renders_;
+  QHash<qint64, FlutterRTCVideoRenderer*> platformViews_;
   // Key providers outlive the cryptors made with them: each cryptor holds its provider, and
   // disposing a provider only takes it out of this registry.
   QHash<QString, std::shared_ptr<KeyProvider>> keyProviders_;

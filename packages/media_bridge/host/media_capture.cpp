@@ -1,6 +1,7 @@
 #include "media_bridge/host/media_capture.h"
 
 #include <gst/app/gstappsink.h>
+#include <gst/video/video.h>
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 #include <cmath>
@@ -108,6 +109,8 @@ int LocalMediaTrack::onNewSample(GstElement* sink, void* opaque) {
     level = frameLevel(map.data, qsizetype(map.size), self->kind_ == QLatin1String("video"));
     gst_buffer_unmap(buffer, &map);
   }
+  if (self->kind_ == QLatin1String("video"))
+    deliverVideoBuffer(*self->frames_, buffer, gst_sample_get_caps(sample));
   QMutexLocker lock(&self->mutex_);
   self->level_ = level;
   for (GstElement* consumer : self->consumers_) {
@@ -120,6 +123,24 @@ int LocalMediaTrack::onNewSample(GstElement* sink, void* opaque) {
   lock.unlock();
   gst_sample_unref(sample);
   return GST_FLOW_OK;
+}
+
+void deliverVideoBuffer(VideoFrameSource& source, GstBuffer* buffer, GstCaps* caps) {
+  GstVideoInfo info;
+  if (!caps || !gst_video_info_from_caps(&info, caps) ||
+      GST_VIDEO_INFO_FORMAT(&info) != GST_VIDEO_FORMAT_I420)
+    return;
+  GstVideoFrame mapped;
+  if (!gst_video_frame_map(&mapped, &info, buffer, GST_MAP_READ)) return;
+  RawVideoFrame frame;
+  for (int plane = 0; plane < 3; ++plane) {
+    frame.planes[plane] = static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&mapped, plane));
+    frame.strides[plane] = GST_VIDEO_FRAME_PLANE_STRIDE(&mapped, plane);
+  }
+  frame.width = GST_VIDEO_INFO_WIDTH(&info);
+  frame.height = GST_VIDEO_INFO_HEIGHT(&info);
+  source.deliver(frame);
+  gst_video_frame_unmap(&mapped);
 }
 
 double LocalMediaTrack::capturedLevel() const {

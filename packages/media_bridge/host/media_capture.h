@@ -9,6 +9,8 @@
 #include <QVariantMap>
 #include <memory>
 
+#include "media_bridge/host/video_frames.h"
+
 // `getConstrainInt`: a number gives its integer value, a text its integer value (0 when it is not
 // numeric), a map its "ideal" member when that is a text; anything else 0.
 int getConstrainInt(const QVariant& constraints, const QString& key);
@@ -67,6 +69,8 @@ public:
   // What the track last captured: RMS of audio in [0, 1], mean luma of video in [0, 255]; -1
   // before the first frame.
   double capturedLevel() const;
+  // A camera's frames for renderers and frame capturers.
+  std::shared_ptr<VideoFrameSource> videoFrames() const { return frames_; }
 
 private:
   LocalMediaTrack(QString id, QString kind);
@@ -82,7 +86,11 @@ private:
   QMutex mutex_;
   QList<GstElement*> consumers_;
   double level_ = -1;
+  std::shared_ptr<VideoFrameSource> frames_ = std::make_shared<VideoFrameSource>();
 };
+
+// Hands one raw I420 buffer of the given caps to the source's observers.
+void deliverVideoBuffer(VideoFrameSource& source, GstBuffer* buffer, GstCaps* caps);
 
 // The level of one raw frame: RMS of S16 samples in [0, 1], or the mean of I420's luma plane.
 double frameLevel(const unsigned char* data, qsizetype size, bool video);

@@ -946,6 +946,8 @@ void PeerConnection::onPadAdded(GstPad* pad) {
   {
     QMutexLocker lock(&receiverSlotsMutex_);
     receiverSlots_.insert(key, slot);
+    // Renderers may bind before the first frame is decoded.
+    remoteVideo_.insert(key, std::make_shared<VideoFrameSource>());
   }
   // The received frames meet their cryptor between the depayloader decodebin picks and the
   // decoder.
@@ -1013,7 +1015,17 @@ struct LevelProbe {
   std::shared_ptr<QHash<QString, qint64>> frames;
   QString mid;
   bool video;
+  std::shared_ptr<VideoFrameSource> source;  // video only
 };
+
+// "rotate-90" and the like of an image-orientation tag; 0 for anything else (flips included).
+int tagRotation(const char* orientation) {
+  if (!orientation) return 0;
+  if (qstrcmp(orientation, "rotate-90") == 0) return 90;
+  if (qstrcmp(orientation, "rotate-180") == 0) return 180;
+  if (qstrcmp(orientation, "rotate-270") == 0) return 270;
+  return 0;
+}
 QMutex levelsMutex;
 }  // namespace
 
@@ -1038,16 +1050,46 @@ void PeerConnection::onDecodedPad(GstPad* pad, const QString& mid) {
   gst_bin_add(GST_BIN(pipeline_), bin);
   GstElement* sink = gst_bin_get_by_name(GST_BIN(bin), "sink");
   GstPad* sinkPad = gst_element_get_static_pad(sink, "sink");
-  auto* probe = new LevelProbe{decodedLevels_, decodedFrames_, mid, video};
+  std::shared_ptr<VideoFrameSource> source;
+  if (video) {
+    {
+      QMutexLocker lock(&receiverSlotsMutex_);
+      source = remoteVideo_.value(mid);
+    }
+    if (!source) source = std::make_shared<VideoFrameSource>();
+    // The stream's orientation tag turns its frames upright.
+    gst_pad_add_probe(
+        sinkPad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM,
+        [](GstPad*, GstPadProbeInfo* info, gpointer data) -> GstPadProbeReturn {
+          GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+          if (GST_EVENT_TYPE(event) != GST_EVENT_TAG) return GST_PAD_PROBE_OK;
+          GstTagList* tags = nullptr;
+          gst_event_parse_tag(event, &tags);
+          gchar* orientation = nullptr;
+          if (tags && gst_tag_list_get_string(tags, GST_TAG_IMAGE_ORIENTATION, &orientation)) {
+            static_cast<VideoFrameSource*>(data)->setRotation(tagRotation(orientation));
+            g_free(orientation);
+          }
+          return GST_PAD_PROBE_OK;
+        },
+        new std::shared_ptr<VideoFrameSource>(source),
+        [](gpointer data) { delete static_cast<std::shared_ptr<VideoFrameSource>*>(data); });
+  }
+  auto* probe = new LevelProbe{decodedLevels_, decodedFrames_, mid, video, source};
   gst_pad_add_probe(
       sinkPad, GST_PAD_PROBE_TYPE_BUFFER,
-      [](GstPad*, GstPadProbeInfo* info, gpointer data) -> GstPadProbeReturn {
+      [](GstPad* pad, GstPadProbeInfo* info, gpointer data) -> GstPadProbeReturn {
         auto* p = static_cast<LevelProbe*>(data);
         GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
         GstMapInfo map;
         if (!gst_buffer_map(buffer, &map, GST_MAP_READ)) return GST_PAD_PROBE_OK;
         const double level = frameLevel(map.data, qsizetype(map.size), p->video);
         gst_buffer_unmap(buffer, &map);
+        if (p->source) {
+          GstCaps* caps = gst_pad_get_current_caps(pad);
+          deliverVideoBuffer(*p->source, buffer, caps);
+          if (caps) gst_caps_unref(caps);
+        }
         QMutexLocker lock(&levelsMutex);
         p->levels->insert(p->mid, level);
         ++(*p->frames)[p->mid];
@@ -1070,6 +1112,13 @@ double PeerConnection::decodedLevel(const QString& trackId) const {
   const RemoteTrack track = remoteTracks_.value(trackId);
   QMutexLocker lock(&levelsMutex);
   return decodedLevels_->value(track.padKey, -1);
+}
+
+std::shared_ptr<VideoFrameSource> PeerConnection::remoteVideo(const QString& trackId) const {
+  const auto track = remoteTracks_.constFind(trackId);
+  if (track == remoteTracks_.constEnd()) return nullptr;
+  QMutexLocker lock(&receiverSlotsMutex_);
+  return remoteVideo_.value(track->padKey);
 }
 
 qint64 PeerConnection::decodedFrames(const QString& trackId) const {

@@ -17,6 +17,7 @@
 #include "common/host/host_channel.h"
 #include "media_bridge/host/frame_crypto.h"
 #include "media_bridge/host/rtc_configuration.h"
+#include "media_bridge/host/video_frames.h"
 #include "media_bridge/host/rtp_parameters.h"
 
 typedef struct _GBytes GBytes;  // NOLINT(bugprone-reserved-identifier): GStreamer's own name
@@ -157,6 +158,8 @@ public:
   double decodedLevel(const QString& trackId) const;
   // How many frames (video) or buffers (audio) of a remote track were decoded.
   qint64 decodedFrames(const QString& trackId) const;
+  // A remote track's decoded video frames (none for audio); nullptr for unknown tracks.
+  std::shared_ptr<VideoFrameSource> remoteVideo(const QString& trackId) const;
 
   void close();
 
@@ -217,6 +220,7 @@ private:
   // streaming thread) and given to the receiver when it is bound.
   mutable QMutex receiverSlotsMutex_;
   QHash<QString, std::shared_ptr<FrameTransformSlot>> receiverSlots_;
+  QHash<QString, std::shared_ptr<VideoFrameSource>> remoteVideo_;  // by source pad, same lock
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 
 public:
