@@ -290,10 +290,17 @@ protected:
     EXPECT_TRUE(runTask(made->setSharedKey(key, 0)));
     return *made;
   }
-  std::unique_ptr<FrameCryptorImpl> enable(BridgeResult<FrameCryptorOwner> made) {
+  // The state callback is set before the cryptor is enabled: a state is told once, when it changes.
+  std::unique_ptr<FrameCryptorImpl> enable(BridgeResult<FrameCryptorOwner> made,
+                                           const QString& kind = {}) {
     EXPECT_TRUE(made) << made.error().toStdString();
     if (!made) return nullptr;
     auto cryptor = std::move(made->cryptor);
+    if (!kind.isEmpty())
+      cryptor->stateCallback = [this, kind](const QString& participant, FrameCryptorState s) {
+        EXPECT_EQ(participant, "alice");
+        states_[kind].append(s);
+      };
     EXPECT_EQ(runTask(cryptor->setEnabled(true)), true);
     EXPECT_EQ(runTask(cryptor->setKeyIndex(0)), true);
     return cryptor;
@@ -323,13 +330,8 @@ protected:
     for (Received& r : received_) {
       r.cryptor = enable(runTask(FrameCryptorFactoryImpl::instance().createFrameCryptorForRtpReceiver(
           "alice", b_->peerConnectionId(), r.event.receiver.value("receiverId").toString(),
-          Algorithm::kAesGcm, receiving)));
+          Algorithm::kAesGcm, receiving)), r.event.track.kind);
       ASSERT_TRUE(r.cryptor);
-      const QString kind = r.event.track.kind;
-      r.cryptor->stateCallback = [this, kind](const QString& participant, FrameCryptorState s) {
-        EXPECT_EQ(participant, "alice");
-        states_[kind].append(s);
-      };
     }
   }
   void TearDown() override {
