@@ -843,6 +843,7 @@ void FlutterWebRTCPlugin::handleMethodCall(const QString& method, const QVariant
     return result(HostReply::success());
   }
   if (handleVideoMethodCall(method, args, result)) return;
+  if (handleDesktopCapturerMethodCall(method, args, result)) return;
   if (handleFrameCryptorMethodCall(method, args, result)) return;
   // The last family: it answers every name nobody knows as not implemented.
   if (handleDataPacketCryptorMethodCall(method, args, result)) return;

@@ -70,6 +70,11 @@ public:
   FlutterRTCVideoRenderer* renderer(qint64 textureId) const { return renders_.value(textureId); }
 
 private:
+  // Screens and windows to share; false when the method is not theirs.
+  bool handleDesktopCapturerMethodCall(const QString& method, const QVariantMap& args,
+                                       const std::function<void(HostReply)>& result);
+  void getDisplayMedia(const QVariantMap& constraints,
+                       const std::function<void(HostReply)>& result);
   // Renderers and frame capture; false when the method is not theirs.
   bool handleVideoMethodCall(const QString& method, const QVariantMap& args,
                              const std::function<void(HostReply)>& result);

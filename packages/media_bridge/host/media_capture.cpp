@@ -139,6 +139,7 @@ void deliverVideoBuffer(VideoFrameSource& source, GstBuffer* buffer, GstCaps* ca
   }
   frame.width = GST_VIDEO_INFO_WIDTH(&info);
   frame.height = GST_VIDEO_INFO_HEIGHT(&info);
+  frame.bt709 = GST_VIDEO_INFO_COLORIMETRY(&info).matrix == GST_VIDEO_COLOR_MATRIX_BT709;
   source.deliver(frame);
   gst_video_frame_unmap(&mapped);
 }
@@ -264,5 +265,23 @@ std::unique_ptr<LocalMediaTrack> LocalMediaTrack::camera(const QString& id, bool
       QStringLiteral(" ! valve name=valve drop=false ! ") + QString::fromLatin1(kSinkTail);
   if (!track->start(description, error)) return nullptr;
   track->settings_ = {{"width", format.width}, {"height", format.height}, {"frameRate", fps}};
+  return track;
+}
+
+std::unique_ptr<LocalMediaTrack> LocalMediaTrack::display(const QString& id, const QString& source,
+                                                          QSize size, int fps, QString& error) {
+  std::unique_ptr<LocalMediaTrack> track(new LocalMediaTrack(id, QStringLiteral("video")));
+  // I420 wants even sizes.
+  const int width = qMax(2, size.width() & ~1);
+  const int height = qMax(2, size.height() & ~1);
+  track->caps_ = QStringLiteral("video/x-raw,format=I420,width=%1,height=%2,framerate=%3/1")
+                     .arg(width)
+                     .arg(height)
+                     .arg(fps);
+  const QString description =
+      source + QStringLiteral(" ! videoconvert ! videoscale ! videorate ! ") + track->caps_ +
+      QStringLiteral(" ! valve name=valve drop=false ! ") + QString::fromLatin1(kSinkTail);
+  if (!track->start(description, error)) return nullptr;
+  track->settings_ = {{"width", width}, {"height", height}, {"frameRate", fps}};
   return track;
 }

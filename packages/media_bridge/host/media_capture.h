@@ -5,6 +5,7 @@
 // track. A sender's pipeline receives them through an appsrc, stamped with its own clock.
 #include <QList>
 #include <QMutex>
+#include <QSize>
 #include <QString>
 #include <QVariantMap>
 #include <memory>
@@ -49,6 +50,11 @@ public:
   // A camera track at the format nearest the targets. `fake`: a test pattern.
   static std::unique_ptr<LocalMediaTrack> camera(const QString& id, bool fake,
                                                  const VideoTargets& targets, QString& error);
+
+  // A shared screen or window: `source` is the capturing element (ximagesrc or pipewiresrc with its
+  // properties); frames are scaled to `size` at `fps`.
+  static std::unique_ptr<LocalMediaTrack> display(const QString& id, const QString& source,
+                                                  QSize size, int fps, QString& error);
 
   const QString& id() const { return id_; }
   const QString& kind() const { return kind_; }

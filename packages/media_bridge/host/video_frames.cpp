@@ -106,6 +106,11 @@ void VideoFrameSource::deliver(const RawVideoFrame& frame) {
 QImage uprightImage(const RawVideoFrame& frame) {
   if (frame.width <= 0 || frame.height <= 0 || !frame.planes[0]) return {};
   QImage image(frame.width, frame.height, QImage::Format_RGB32);
+  // The matrix's coefficients in 1/256 steps: red from V, green from U and V, blue from U.
+  const int rv = frame.bt709 ? 459 : 409;
+  const int gu = frame.bt709 ? 55 : 100;
+  const int gv = frame.bt709 ? 136 : 208;
+  const int bu = frame.bt709 ? 541 : 516;
   for (int y = 0; y < frame.height; ++y) {
     const uint8_t* luma = frame.planes[0] + qsizetype(y) * frame.strides[0];
     const uint8_t* u = frame.planes[1] + qsizetype(y / 2) * frame.strides[1];
@@ -115,9 +120,9 @@ QImage uprightImage(const RawVideoFrame& frame) {
       const int c = 298 * (luma[x] - 16);
       const int d = u[x / 2] - 128;
       const int e = v[x / 2] - 128;
-      out[x] = qRgb(qBound(0, (c + 409 * e + 128) >> 8, 255),
-                    qBound(0, (c - 100 * d - 208 * e + 128) >> 8, 255),
-                    qBound(0, (c + 516 * d + 128) >> 8, 255));
+      out[x] = qRgb(qBound(0, (c + rv * e + 128) >> 8, 255),
+                    qBound(0, (c - gu * d - gv * e + 128) >> 8, 255),
+                    qBound(0, (c + bu * d + 128) >> 8, 255));
     }
   }
   if (frame.rotation == 90 || frame.rotation == 180 || frame.rotation == 270)

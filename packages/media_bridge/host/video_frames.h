@@ -16,6 +16,7 @@ struct RawVideoFrame {
   int width = 0;
   int height = 0;
   int rotation = 0;  // degrees clockwise to turn the picture upright: 0, 90, 180 or 270
+  bool bt709 = false;  // the colour matrix: BT.709 (GStreamer's choice for HD sizes), else BT.601
 };
 
 // An I420 frame of tight planes (tests, benchmarks).
@@ -31,7 +32,8 @@ struct I420Buffer {
 // The frame turned upright into a new I420 frame (width and height swapped for 90 and 270); an
 // invalid frame when the input has no picture.
 QVideoFrame uprightVideoFrame(const RawVideoFrame& frame);
-// The frame upright as an RGB picture (BT.601, video range), converted on the calling thread.
+// The frame upright as an RGB picture (video range, by its colour matrix), converted on the
+// calling thread.
 QImage uprightImage(const RawVideoFrame& frame);
 // The size the frame shows once upright.
 QSize displayedSize(const RawVideoFrame& frame);
