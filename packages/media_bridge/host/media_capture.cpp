@@ -2,6 +2,8 @@
 
 #include <gst/app/gstappsink.h>
 #include <gst/video/video.h>
+
+#include "media_bridge/host/audio_processing.h"
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 #include <cmath>
@@ -103,6 +105,19 @@ int LocalMediaTrack::onNewSample(GstElement* sink, void* opaque) {
   GstSample* sample = gst_app_sink_pull_sample(GST_APP_SINK(sink));
   if (!sample) return GST_FLOW_OK;
   GstBuffer* buffer = gst_sample_get_buffer(sample);
+  GstBuffer* processed = nullptr;
+  AudioProcessingAdapter& capture = AudioManager::sharedInstance().capturePostProcessingAdapter();
+  if (self->kind_ == QLatin1String("audio") && !capture.isEmpty()) {
+    // The microphone after its echo canceller, through the capture chain (mono S16 at 48 kHz).
+    processed = gst_buffer_copy_deep(buffer);
+    GstMapInfo writable;
+    if (gst_buffer_map(processed, &writable, GST_MAP_READWRITE)) {
+      capture.processInterleaved(reinterpret_cast<int16_t*>(writable.data),
+                                 int(writable.size / 2), 1, 48000);
+      gst_buffer_unmap(processed, &writable);
+    }
+    buffer = processed;
+  }
   GstMapInfo map;
   double level = -1;
   if (gst_buffer_map(buffer, &map, GST_MAP_READ)) {
@@ -121,6 +136,7 @@ int LocalMediaTrack::onNewSample(GstElement* sink, void* opaque) {
     gst_app_src_push_buffer(GST_APP_SRC(consumer), copy);
   }
   lock.unlock();
+  if (processed) gst_buffer_unref(processed);
   gst_sample_unref(sample);
   return GST_FLOW_OK;
 }

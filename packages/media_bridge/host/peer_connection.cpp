@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "common/logger.h"
+#include "media_bridge/host/audio_processing.h"
 #include "media_bridge/host/frame_transform_probe.h"
 #include "media_bridge/host/gst_runtime.h"
 #include "media_bridge/host/media_capture.h"
@@ -1038,7 +1039,7 @@ void PeerConnection::onDecodedPad(GstPad* pad, const QString& mid) {
   const char* description =
       video ? "videoconvert ! video/x-raw,format=I420 ! fakesink name=sink sync=false"
       : options_.nullSpeaker
-          ? "audioconvert ! audio/x-raw,format=S16LE ! fakesink name=sink sync=false"
+          ? "audioconvert ! audio/x-raw,format=S16LE ! tee name=t ! fakesink name=sink sync=false"
           : "audioconvert ! audio/x-raw,format=S16LE ! tee name=t ! queue ! fakesink name=sink "
             "sync=false t. ! queue ! audioconvert ! audioresample ! autoaudiosink";
   GError* error = nullptr;
@@ -1048,6 +1049,38 @@ void PeerConnection::onDecodedPad(GstPad* pad, const QString& mid) {
     return;
   }
   gst_bin_add(GST_BIN(pipeline_), bin);
+  if (!video) {
+    // What is heard passes the playout chain first.
+    GstElement* tee = gst_bin_get_by_name(GST_BIN(bin), "t");
+    GstPad* teeSink = gst_element_get_static_pad(tee, "sink");
+    gst_pad_add_probe(
+        teeSink, GST_PAD_PROBE_TYPE_BUFFER,
+        [](GstPad* pad, GstPadProbeInfo* info, gpointer) -> GstPadProbeReturn {
+          AudioProcessingAdapter& render = AudioManager::sharedInstance().renderPreProcessingAdapter();
+          if (render.isEmpty()) return GST_PAD_PROBE_OK;
+          GstCaps* caps = gst_pad_get_current_caps(pad);
+          int rate = 48000;
+          int channels = 1;
+          if (caps) {
+            GstStructure* s = gst_caps_get_structure(caps, 0);
+            gst_structure_get_int(s, "rate", &rate);
+            gst_structure_get_int(s, "channels", &channels);
+            gst_caps_unref(caps);
+          }
+          GstBuffer* buffer = gst_buffer_make_writable(GST_PAD_PROBE_INFO_BUFFER(info));
+          GST_PAD_PROBE_INFO_DATA(info) = buffer;
+          GstMapInfo map;
+          if (gst_buffer_map(buffer, &map, GST_MAP_READWRITE)) {
+            render.processInterleaved(reinterpret_cast<int16_t*>(map.data),
+                                      int(map.size / 2 / qMax(1, channels)), channels, rate);
+            gst_buffer_unmap(buffer, &map);
+          }
+          return GST_PAD_PROBE_OK;
+        },
+        nullptr, nullptr);
+    gst_object_unref(teeSink);
+    gst_object_unref(tee);
+  }
   GstElement* sink = gst_bin_get_by_name(GST_BIN(bin), "sink");
   GstPad* sinkPad = gst_element_get_static_pad(sink, "sink");
   std::shared_ptr<VideoFrameSource> source;
