@@ -312,6 +312,55 @@ void FlutterWebRTCPlugin::startDeviceMonitor() {
   gst_device_monitor_start(deviceMonitor_);
 }
 
+QVariantList FlutterWebRTCPlugin::deviceSources() const {
+  if (settings_.fakeDevices)
+    return {QVariantMap{{"facing", "unspecified"},
+                        {"deviceId", "fake-camera"},
+                        {"label", "Fake camera"},
+                        {"kind", "videoinput"}},
+            QVariantMap{{"deviceId", "fake-microphone"}, {"label", "Fake microphone"}, {"kind", "audioinput"}},
+            QVariantMap{{"deviceId", "fake-speaker"}, {"label", "Null speaker"}, {"kind", "audiooutput"}}};
+  ensureGstreamer();
+  // Cameras first, then microphones, then speakers, each in the monitor's order. A device's id is
+  // the sound server's or the kernel's name for it, which stays the same across runs.
+  QVariantList cameras;
+  QVariantList microphones;
+  QVariantList speakers;
+  GstDeviceMonitor* monitor = gst_device_monitor_new();
+  gst_device_monitor_add_filter(monitor, "Audio/Source", nullptr);
+  gst_device_monitor_add_filter(monitor, "Audio/Sink", nullptr);
+  gst_device_monitor_add_filter(monitor, "Video/Source", nullptr);
+  if (gst_device_monitor_start(monitor)) {
+    GList* devices = gst_device_monitor_get_devices(monitor);
+    for (GList* d = devices; d; d = d->next) {
+      auto* device = GST_DEVICE(d->data);
+      gchar* name = gst_device_get_display_name(device);
+      const QString label = QString::fromUtf8(name);
+      g_free(name);
+      QString id = label;
+      if (GstStructure* properties = gst_device_get_properties(device)) {
+        for (const char* key : {"node.name", "device.path", "api.v4l2.path", "object.path"})
+          if (const char* value = gst_structure_get_string(properties, key)) {
+            id = QString::fromUtf8(value);
+            break;
+          }
+        gst_structure_free(properties);
+      }
+      if (gst_device_has_classes(device, "Video/Source"))
+        cameras.append(QVariantMap{
+            {"facing", "unspecified"}, {"deviceId", id}, {"label", label}, {"kind", "videoinput"}});
+      else if (gst_device_has_classes(device, "Audio/Source"))
+        microphones.append(QVariantMap{{"deviceId", id}, {"label", label}, {"kind", "audioinput"}});
+      else if (gst_device_has_classes(device, "Audio/Sink"))
+        speakers.append(QVariantMap{{"deviceId", id}, {"label", label}, {"kind", "audiooutput"}});
+    }
+    g_list_free_full(devices, gst_object_unref);
+    gst_device_monitor_stop(monitor);
+  }
+  gst_object_unref(monitor);
+  return cameras + microphones + speakers;
+}
+
 LocalMediaTrack* FlutterWebRTCPlugin::trackForId(const QString& trackId) const {
   return localTracks_.value(trackId).get();
 }
@@ -339,7 +388,7 @@ void FlutterWebRTCPlugin::getUserMedia(const QVariantMap& constraints, Result re
     QString error;
     const QString id = newUpperUuid();
     std::shared_ptr<LocalMediaTrack> track =
-        LocalMediaTrack::microphone(id, settings_.fakeDevices, error);
+        LocalMediaTrack::microphone(id, settings_.fakeDevices, error, selectedInput_);
     if (!track) return fail(QStringLiteral("DOMException"), QStringLiteral("NotAllowedError"));
     QString deviceId;
     const QVariantMap map = audio.toMap();
@@ -455,6 +504,7 @@ void FlutterWebRTCPlugin::handleMethodCall(const QString& method, const QVariant
     options.localAddresses = localAddresses_.isEmpty() ? settings_.localAddresses : localAddresses_;
     options.zeroPlayoutDelay = zeroPlayoutDelay_;
     options.nullSpeaker = settings_.fakeDevices;
+    options.speakerDevice = selectedOutput_;
     const QString id = newUpperUuid();
     peerConnections_.insert(id, new PeerConnection(id, options, messenger_));
     return result(HostReply::success(QVariantMap{{"peerConnectionId", id}}));
@@ -466,26 +516,20 @@ void FlutterWebRTCPlugin::handleMethodCall(const QString& method, const QVariant
     localStreams_.insert(stream.id, stream);
     return result(HostReply::success(QVariantMap{{"streamId", stream.id}}));
   }
-  if (method == QLatin1String("getSources")) {
-    QVariantList sources;
-    if (settings_.fakeDevices) {
-      sources = {QVariantMap{{"deviceId", "fake-microphone"},
-                             {"groupId", ""},
-                             {"kind", "audioinput"},
-                             {"label", "Fake microphone"}},
-                 QVariantMap{{"deviceId", "fake-camera"},
-                             {"groupId", ""},
-                             {"kind", "videoinput"},
-                             {"label", "Fake camera"}},
-                 QVariantMap{{"deviceId", "fake-speaker"},
-                             {"groupId", ""},
-                             {"kind", "audiooutput"},
-                             {"label", "Null speaker"}}};
+  if (method == QLatin1String("getSources"))
+    return result(HostReply::success(QVariantMap{{"sources", deviceSources()}}));
+  if (method == QLatin1String("selectAudioInput") || method == QLatin1String("selectAudioOutput")) {
+    const bool input = method == QLatin1String("selectAudioInput");
+    const QString deviceId = arg("deviceId").toString();
+    const QString kind = input ? QStringLiteral("audioinput") : QStringLiteral("audiooutput");
+    for (const QVariant& source : deviceSources()) {
+      const QVariantMap map = source.toMap();
+      if (map.value(QStringLiteral("kind")) != kind || map.value("deviceId") != deviceId) continue;
+      (input ? selectedInput_ : selectedOutput_) = deviceId;
+      return result(HostReply::success());
     }
-    return result(HostReply::success(QVariantMap{{"sources", sources}}));
+    return result(failed(method, QStringLiteral("Error: deviceId not found!")));
   }
-  if (method == QLatin1String("selectAudioInput") || method == QLatin1String("selectAudioOutput"))
-    return result(HostReply::success());
   if (method == QLatin1String("mediaStreamGetTracks")) {
     const QString streamId = arg("streamId").toString();
     if (!localStreams_.contains(streamId)) return result(HostReply::success());

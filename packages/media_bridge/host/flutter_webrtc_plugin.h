@@ -99,6 +99,8 @@ private:
   void streamDispose(const QString& streamId, const std::function<void(HostReply)>& result);
   void trackDispose(const QString& trackId);
   LocalMediaTrack* trackForId(const QString& trackId) const;
+  // The cameras, microphones and speakers as "getSources" lists them.
+  QVariantList deviceSources() const;
   QVariantMap trackMap(const LocalMediaTrack& track, bool withSettings) const;
 
   HostMessenger& messenger_;
@@ -112,6 +114,9 @@ private:
   QStringList networkIgnoreMask_;
   QStringList localAddresses_;
   QString muteMode_ = QStringLiteral("voiceProcessing");
+  // The microphone and speaker chosen by "selectAudioInput" and "selectAudioOutput".
+  QString selectedInput_;
+  QString selectedOutput_;
   bool microphoneMuted_ = false;
   bool voiceProcessingBypassed_ = false;
   QStringList fieldTrials_;

@@ -233,14 +233,17 @@ const char* kSinkTail = "appsink name=out sync=false max-buffers=4 drop=true emi
 }  // namespace
 
 std::unique_ptr<LocalMediaTrack> LocalMediaTrack::microphone(const QString& id, bool fake,
-                                                             QString& error) {
+                                                             QString& error,
+                                                             const QString& device) {
   std::unique_ptr<LocalMediaTrack> track(new LocalMediaTrack(id, QStringLiteral("audio")));
   track->caps_ = QString::fromLatin1(kAudioCaps);
   // The echo canceller works on 10 ms frames; the test source has no echo to cancel.
   const QString source = fake ? QStringLiteral(
                                     "audiotestsrc is-live=true wave=sine freq=440 "
                                     "volume=0.5 samplesperbuffer=480")
-                              : QStringLiteral("pulsesrc");
+                          : device.isEmpty()
+                              ? QStringLiteral("pulsesrc")
+                              : QStringLiteral("pulsesrc device=\"%1\"").arg(device);
   const QString processing =
       !fake && hasElementFactory("webrtcdsp")
           ? QStringLiteral(

@@ -46,7 +46,9 @@ public:
   LocalMediaTrack& operator=(const LocalMediaTrack&) = delete;
 
   // A microphone track. `fake`: a 440 Hz sine instead of the microphone. Empty `error` on success.
-  static std::unique_ptr<LocalMediaTrack> microphone(const QString& id, bool fake, QString& error);
+  // `device`: the sound server's name of the chosen microphone; empty for the default one.
+  static std::unique_ptr<LocalMediaTrack> microphone(const QString& id, bool fake, QString& error,
+                                                     const QString& device = {});
   // A camera track at the format nearest the targets. `fake`: a test pattern.
   static std::unique_ptr<LocalMediaTrack> camera(const QString& id, bool fake,
                                                  const VideoTargets& targets, QString& error);

@@ -1036,12 +1036,19 @@ void PeerConnection::onDecodedPad(GstPad* pad, const QString& mid) {
       caps &&
       QByteArray(gst_structure_get_name(gst_caps_get_structure(caps, 0))).startsWith("video/");
   if (caps) gst_caps_unref(caps);
-  const char* description =
-      video ? "videoconvert ! video/x-raw,format=I420 ! fakesink name=sink sync=false"
+  const QString speaker = options_.speakerDevice.isEmpty()
+                              ? QStringLiteral("autoaudiosink")
+                              : QStringLiteral("pulsesink device=\"%1\"").arg(options_.speakerDevice);
+  const QByteArray descriptionText =
+      video ? QByteArray("videoconvert ! video/x-raw,format=I420 ! fakesink name=sink sync=false")
       : options_.nullSpeaker
-          ? "audioconvert ! audio/x-raw,format=S16LE ! tee name=t ! fakesink name=sink sync=false"
-          : "audioconvert ! audio/x-raw,format=S16LE ! tee name=t ! queue ! fakesink name=sink "
-            "sync=false t. ! queue ! audioconvert ! audioresample ! autoaudiosink";
+          ? QByteArray(
+                "audioconvert ! audio/x-raw,format=S16LE ! tee name=t ! fakesink name=sink "
+                "sync=false")
+          : ("audioconvert ! audio/x-raw,format=S16LE ! tee name=t ! queue ! fakesink name=sink "
+             "sync=false t. ! queue ! audioconvert ! audioresample ! " +
+             speaker.toUtf8());
+  const char* description = descriptionText.constData();
   GError* error = nullptr;
   GstElement* bin = gst_parse_bin_from_description(description, TRUE, &error);
   if (!bin) {

@@ -111,6 +111,7 @@ public:
     QStringList localAddresses;  // empty: every interface's addresses
     bool zeroPlayoutDelay = false;
     bool nullSpeaker = false;  // decode remote audio into nothing (tests, the sandbox)
+    QString speakerDevice;     // the sound server's name of the chosen speaker; empty: the default
   };
   PeerConnection(QString flutterId, Options options, HostMessenger& messenger);
   ~PeerConnection() override;
