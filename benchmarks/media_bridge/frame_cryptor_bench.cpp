@@ -29,14 +29,16 @@ void encryptFrames(benchmark::State& state) {
   Pair pair;
   const QByteArray frame(qsizetype(state.range(0)), '\x01');
   for (auto _ : state) benchmark::DoNotOptimize(pair.sender.transform(frame));
-  state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["frames/s"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void decryptFrames(benchmark::State& state) {
   Pair pair;
   const QByteArray sealed = *pair.sender.transform(QByteArray(qsizetype(state.range(0)), '\x01'));
   for (auto _ : state) benchmark::DoNotOptimize(pair.receiver.transform(sealed));
-  state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["frames/s"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(encryptFrames)->Arg(120)->Arg(30000);

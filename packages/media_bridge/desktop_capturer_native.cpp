@@ -104,8 +104,7 @@ QCoro::Task<BridgeResult<DesktopSources>> DesktopCapturerNative::getSources(
   for (DesktopCapturerSourceNative* s : std::as_const(sources_)) s->deleteLater();
   sources_.clear();
   const QVariantMap args{{"types", typeTexts(types)}, {"thumbnailSize", thumbnailSize.toMap()}};
-  const HostReply reply =
-      co_await WebRTC::invokeMethod(QStringLiteral("getDesktopSources"), args);
+  const HostReply reply = co_await WebRTC::invokeMethod(QStringLiteral("getDesktopSources"), args);
   if (!reply.isValue()) co_return std::unexpected(replyMessage(reply));
   if (!reply.value.isValid())
     co_return std::unexpected(QStringLiteral("getDesktopSources return null, something wrong"));

@@ -42,8 +42,7 @@ QCoro::Task<BridgeResult<void>> KeyProviderImpl::setSifTrailer(QByteArray traile
   const HostReply reply =
       co_await WebRTC::invokeMethod(QStringLiteral("keyProviderSetSifTrailer"), args);
   if (!reply.isValue())
-    co_return std::unexpected(
-        unableTo(kScopeKeyProvider, QStringLiteral("setSifTrailer"), reply));
+    co_return std::unexpected(unableTo(kScopeKeyProvider, QStringLiteral("setSifTrailer"), reply));
   co_return {};
 }
 
@@ -52,7 +51,7 @@ QCoro::Task<BridgeResult<void>> KeyProviderImpl::setSifTrailer(QByteArray traile
 FrameCryptorImpl::FrameCryptorImpl(QString id)
     : id_(std::move(id)), channelName_(QStringLiteral("FlutterWebRTC/frameCryptorEvent") + id_) {
   bridgeMessenger().listen(HostMessenger::Side::Host, channelName_,
-                     [this](const QVariant& e) { onEvent(e.toMap()); });
+                           [this](const QVariant& e) { onEvent(e.toMap()); });
 }
 
 FrameCryptorImpl::~FrameCryptorImpl() {
@@ -60,8 +59,7 @@ FrameCryptorImpl::~FrameCryptorImpl() {
 }
 
 void FrameCryptorImpl::onEvent(const QVariantMap& event) {
-  if (event.value(QStringLiteral("event")).toString() !=
-      QLatin1String("frameCryptionStateChanged"))
+  if (event.value(QStringLiteral("event")).toString() != QLatin1String("frameCryptionStateChanged"))
     return;
   static const QHash<QString, FrameCryptorState> states{
       {"new", FrameCryptorState::FrameCryptorStateNew},
@@ -138,15 +136,14 @@ QCoro::Task<BridgeResult<FrameCryptorOwner>> FrameCryptorFactoryImpl::createFram
       replyMap(reply).value(QStringLiteral("frameCryptorId")).toString()));
 }
 
-QCoro::Task<BridgeResult<FrameCryptorOwner>> FrameCryptorFactoryImpl::createFrameCryptorForRtpSender(
-    QString participantId, QString peerConnectionId, QString senderId, Algorithm algorithm,
-    KeyProviderImpl keyProvider) {
-  QVariantMap args{{"peerConnectionId", peerConnectionId},
-                   {"rtpSenderId", senderId},
-                   {"participantId", participantId},
-                   {"keyProviderId", keyProvider.id()},
-                   {"algorithm", int(algorithm)},
-                   {"type", "sender"}};
+QCoro::Task<BridgeResult<FrameCryptorOwner>>
+FrameCryptorFactoryImpl::createFrameCryptorForRtpSender(QString participantId,
+                                                        QString peerConnectionId, QString senderId,
+                                                        Algorithm algorithm,
+                                                        KeyProviderImpl keyProvider) {
+  QVariantMap args{{"peerConnectionId", peerConnectionId}, {"rtpSenderId", senderId},
+                   {"participantId", participantId},       {"keyProviderId", keyProvider.id()},
+                   {"algorithm", int(algorithm)},          {"type", "sender"}};
   QString operation = QStringLiteral("createFrameCryptorForRtpSender");
   auto created = co_await createFrameCryptor(std::move(args), std::move(operation));
   co_return created;
@@ -157,12 +154,9 @@ FrameCryptorFactoryImpl::createFrameCryptorForRtpReceiver(QString participantId,
                                                           QString peerConnectionId,
                                                           QString receiverId, Algorithm algorithm,
                                                           KeyProviderImpl keyProvider) {
-  QVariantMap args{{"peerConnectionId", peerConnectionId},
-                   {"rtpReceiverId", receiverId},
-                   {"participantId", participantId},
-                   {"keyProviderId", keyProvider.id()},
-                   {"algorithm", int(algorithm)},
-                   {"type", "receiver"}};
+  QVariantMap args{{"peerConnectionId", peerConnectionId}, {"rtpReceiverId", receiverId},
+                   {"participantId", participantId},       {"keyProviderId", keyProvider.id()},
+                   {"algorithm", int(algorithm)},          {"type", "receiver"}};
   QString operation = QStringLiteral("createFrameCryptorForRtpReceiver");
   auto created = co_await createFrameCryptor(std::move(args), std::move(operation));
   co_return created;
@@ -184,7 +178,8 @@ DataPacketCryptorFactoryImpl::createDataPacketCryptor(Algorithm algorithm,
   if (!reply.isValue())
     co_return std::unexpected(QStringLiteral("createDataPacketCryptor failed: ") +
                               replyMessage(reply));
-  co_return DataPacketCryptorImpl(replyMap(reply).value(QStringLiteral("dataCryptorId")).toString());
+  co_return DataPacketCryptorImpl(
+      replyMap(reply).value(QStringLiteral("dataCryptorId")).toString());
 }
 
 QCoro::Task<BridgeResult<EncryptedPacket>> DataPacketCryptorImpl::encrypt(QString participantId,

@@ -112,7 +112,7 @@ public:
   QCoro::Task<BridgeResult<EncryptedPacket>> encrypt(QString participantId, int keyIndex,
                                                      QByteArray data) const;
   QCoro::Task<BridgeResult<DecryptedPacket>> decrypt(QString participantId,
-                                                EncryptedPacket packet) const;
+                                                     EncryptedPacket packet) const;
   QCoro::Task<BridgeResult<void>> dispose() const;
 
 private:

@@ -40,8 +40,8 @@ QCoro::Task<BridgeResult<void>> RTCVideoRenderer::initialize() {
   initializing_ = false;
   if (!reply.isValue()) {
     emit initializeFinished();
-    co_return std::unexpected(unableTo(QStringLiteral("RTCVideoRenderer"),
-                                       QStringLiteral("initialize"), reply));
+    co_return std::unexpected(
+        unableTo(QStringLiteral("RTCVideoRenderer"), QStringLiteral("initialize"), reply));
   }
   textureId_ = reply.value.toMap().value(QStringLiteral("textureId")).toLongLong();
   channelName_ = QStringLiteral("FlutterWebRTC/Texture") + QString::number(*textureId_);
@@ -55,7 +55,8 @@ QCoro::Task<BridgeResult<void>> RTCVideoRenderer::initialize() {
 BridgeResult<void> RTCVideoRenderer::setSrcObject(std::optional<MediaStreamNative> stream) {
   if (disposed_)
     return std::unexpected(QStringLiteral("Can't set srcObject: The RTCVideoRenderer is disposed"));
-  if (!textureId_) return std::unexpected(QStringLiteral("Call initialize before setting the stream"));
+  if (!textureId_)
+    return std::unexpected(QStringLiteral("Call initialize before setting the stream"));
   srcObject_ = std::move(stream);
   const QVariantMap args{{"textureId", *textureId_},
                          {"streamId", srcObject_ ? srcObject_->streamId : QString()},

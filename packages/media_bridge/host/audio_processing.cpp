@@ -69,11 +69,13 @@ void AudioProcessingAdapter::processInterleaved(int16_t* samples, int frames, in
   buffer.frames = frames;
   buffer.channels.assign(size_t(channels), std::vector<float>(size_t(frames)));
   for (int f = 0; f < frames; ++f)
-    for (int c = 0; c < channels; ++c) buffer.channels[size_t(c)][size_t(f)] = samples[f * channels + c];
+    for (int c = 0; c < channels; ++c)
+      buffer.channels[size_t(c)][size_t(f)] = samples[f * channels + c];
   process(buffer);
   const PcmBuffer out = toPcmBuffer(buffer);
   for (int f = 0; f < frames; ++f)
-    for (int c = 0; c < channels; ++c) samples[f * channels + c] = out.channels[size_t(c)][size_t(f)];
+    for (int c = 0; c < channels; ++c)
+      samples[f * channels + c] = out.channels[size_t(c)][size_t(f)];
 }
 
 AudioManager& AudioManager::sharedInstance() {

@@ -3,8 +3,8 @@
 // sent) and one before playout (what is heard). Each runs its processors on every 10 ms buffer, in
 // place, then hands each renderer a 16-bit PCM copy of the result. Adding and removing is safe from
 // any thread; a processor or renderer must not change its own chain from inside its call.
-#include <QMutex>
 #include <QList>
+#include <QMutex>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -64,7 +64,9 @@ public:
   static AudioManager& sharedInstance();
   AudioProcessingAdapter& capturePostProcessingAdapter() { return capture_; }
   AudioProcessingAdapter& renderPreProcessingAdapter() { return render_; }
-  void addLocalAudioRenderer(const std::shared_ptr<AudioRenderer>& r) { capture_.addAudioRenderer(r); }
+  void addLocalAudioRenderer(const std::shared_ptr<AudioRenderer>& r) {
+    capture_.addAudioRenderer(r);
+  }
   void removeLocalAudioRenderer(const std::shared_ptr<AudioRenderer>& r) {
     capture_.removeAudioRenderer(r);
   }

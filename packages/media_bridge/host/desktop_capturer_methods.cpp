@@ -184,7 +184,8 @@ void FlutterWebRTCPlugin::getDisplayMedia(const QVariantMap& constraints, const 
   const bool wholeDisplay = (video.typeId() == QMetaType::Bool && video.toBool()) ||
                             (video.typeId() == QMetaType::QVariantMap && !named);
   const QVariant exact = videoMap.value(QStringLiteral("deviceId")).toMap().value("exact");
-  const QString sourceId = named && exact.typeId() == QMetaType::QString ? exact.toString() : QString();
+  const QString sourceId =
+      named && exact.typeId() == QMetaType::QString ? exact.toString() : QString();
   std::weak_ptr<void> alive = alive_;
   desktopState().worker.start([this, alive, wholeDisplay, sourceId, fps, result] {
     DesktopSourcesState& state = desktopState();
@@ -208,7 +209,8 @@ void FlutterWebRTCPlugin::getDisplayMedia(const QVariantMap& constraints, const 
       }
       // The pointer is drawn in: a share shows what the member points at.
       QString element = QStringLiteral("ximagesrc use-damage=false show-pointer=true");
-      if (!display.isEmpty()) element += QStringLiteral(" display-name=") + QString::fromLatin1(display);
+      if (!display.isEmpty())
+        element += QStringLiteral(" display-name=") + QString::fromLatin1(display);
       if (source->type == DesktopSource::Window)
         element += QStringLiteral(" xid=%1").arg(source->window);
       else
@@ -226,16 +228,17 @@ void FlutterWebRTCPlugin::getDisplayMedia(const QVariantMap& constraints, const 
         return;
       }
       consoleLog(QStringLiteral("start desktop capture: sourceId: %1, type: %2, fps: %3")
-                     .arg(source->id,
-                          source->type == DesktopSource::Window ? QStringLiteral("window")
-                                                                : QStringLiteral("screen"))
+                     .arg(source->id, source->type == DesktopSource::Window
+                                          ? QStringLiteral("window")
+                                          : QStringLiteral("screen"))
                      .arg(fps));
       const LocalMediaStream stream{newUpperUuid(), {}, {trackId}};
       localTracks_.insert(trackId, track);
       localStreams_.insert(stream.id, stream);
-      result(HostReply::success(QVariantMap{{"streamId", stream.id},
-                                            {"audioTracks", QVariantList{}},
-                                            {"videoTracks", QVariantList{trackMap(*track, false)}}}));
+      result(
+          HostReply::success(QVariantMap{{"streamId", stream.id},
+                                         {"audioTracks", QVariantList{}},
+                                         {"videoTracks", QVariantList{trackMap(*track, false)}}}));
     });
   });
 }

@@ -41,8 +41,8 @@ private:
 
 FlutterRTCFrameCapturer::FlutterRTCFrameCapturer(std::shared_ptr<VideoFrameSource> track,
                                                  QString path,
-                                                 std::function<void(HostReply)> result,
-                                                 int waitMs, QObject* parent)
+                                                 std::function<void(HostReply)> result, int waitMs,
+                                                 QObject* parent)
     : QObject(parent), track_(std::move(track)), result_(std::move(result)) {
   taker_ = std::make_shared<Taker>(this, alive_, std::move(path));
   timeout_.setSingleShot(true);

@@ -85,16 +85,18 @@ void FlutterRTCVideoRenderer::Core::onFrame(const RawVideoFrame& frame) {
   const int rotation = frame.rotation;
   if (sizeChanged)
     post([=](FlutterRTCVideoRenderer& r) {
-      r.postEvent({{"event", texture ? "didTextureChangeVideoSize" : "didPlatformViewChangeVideoSize"},
-                   {"id", r.textureId_},
-                   {"width", width},
-                   {"height", height}});
+      r.postEvent(
+          {{"event", texture ? "didTextureChangeVideoSize" : "didPlatformViewChangeVideoSize"},
+           {"id", r.textureId_},
+           {"width", width},
+           {"height", height}});
     });
   if (rotationChanged)
     post([=](FlutterRTCVideoRenderer& r) {
-      r.postEvent({{"event", texture ? "didTextureChangeRotation" : "didPlatformViewChangeRotation"},
-                   {"id", r.textureId_},
-                   {"rotation", rotation}});
+      r.postEvent(
+          {{"event", texture ? "didTextureChangeRotation" : "didPlatformViewChangeRotation"},
+           {"id", r.textureId_},
+           {"rotation", rotation}});
     });
   if (firstFrameRendered_) return;
   if (texture) {
@@ -106,14 +108,11 @@ void FlutterRTCVideoRenderer::Core::onFrame(const RawVideoFrame& frame) {
     });
   } else if (rotationChanged) {
     markFirstFrameRendered();
-    post([](FlutterRTCVideoRenderer& r) {
-      r.postEvent({{"event", "didFirstFrameRendered"}});
-    });
+    post([](FlutterRTCVideoRenderer& r) { r.postEvent({{"event", "didFirstFrameRendered"}}); });
   }
 }
 
-FlutterRTCVideoRenderer::FlutterRTCVideoRenderer(HostMessenger& messenger, Kind kind,
-                                                 qint64 viewId)
+FlutterRTCVideoRenderer::FlutterRTCVideoRenderer(HostMessenger& messenger, Kind kind, qint64 viewId)
     : messenger_(messenger), kind_(kind), sink_(new QVideoSink(this)) {
   core_ = std::make_shared<Core>(this, alive_, kind);
   textureId_ =
@@ -123,8 +122,9 @@ FlutterRTCVideoRenderer::FlutterRTCVideoRenderer(HostMessenger& messenger, Kind 
                        QString::number(textureId_);
   channel_ = std::make_unique<HostEventChannel>(
       messenger_, HostMessenger::Side::Host, name,
-      HostEventChannel::StreamHandler{[this](HostEventChannel::Sink s) { eventSink_ = std::move(s); },
-                                      [this] { eventSink_ = {}; }});
+      HostEventChannel::StreamHandler{
+          [this](HostEventChannel::Sink s) { eventSink_ = std::move(s); },
+          [this] { eventSink_ = {}; }});
 }
 
 FlutterRTCVideoRenderer::~FlutterRTCVideoRenderer() {

@@ -314,12 +314,15 @@ void FlutterWebRTCPlugin::startDeviceMonitor() {
 
 QVariantList FlutterWebRTCPlugin::deviceSources() const {
   if (settings_.fakeDevices)
-    return {QVariantMap{{"facing", "unspecified"},
-                        {"deviceId", "fake-camera"},
-                        {"label", "Fake camera"},
-                        {"kind", "videoinput"}},
-            QVariantMap{{"deviceId", "fake-microphone"}, {"label", "Fake microphone"}, {"kind", "audioinput"}},
-            QVariantMap{{"deviceId", "fake-speaker"}, {"label", "Null speaker"}, {"kind", "audiooutput"}}};
+    return {
+        QVariantMap{{"facing", "unspecified"},
+                    {"deviceId", "fake-camera"},
+                    {"label", "Fake camera"},
+                    {"kind", "videoinput"}},
+        QVariantMap{
+            {"deviceId", "fake-microphone"}, {"label", "Fake microphone"}, {"kind", "audioinput"}},
+        QVariantMap{
+            {"deviceId", "fake-speaker"}, {"label", "Null speaker"}, {"kind", "audiooutput"}}};
   ensureGstreamer();
   // Cameras first, then microphones, then speakers, each in the monitor's order. A device's id is
   // the sound server's or the kernel's name for it, which stays the same across runs.

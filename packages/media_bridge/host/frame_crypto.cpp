@@ -71,8 +71,8 @@ QByteArray SecretBytes::toByteArray() const {
 
 namespace frame_crypto {
 
-SecretBytes deriveKey(KeyDerivation derivation, const SecretBytes& material,
-                      const QByteArray& salt, int bits) {
+SecretBytes deriveKey(KeyDerivation derivation, const SecretBytes& material, const QByteArray& salt,
+                      int bits) {
   SecretBytes out;
   out.resize(bits / 8);
   if (derivation == KeyDerivation::Hkdf) {
@@ -161,8 +161,7 @@ ParticipantKeyHandler::ParticipantKeyHandler(const KeyRingOptions& options)
                                          : qMin(options.keyRingSize, kMaxRingSize)),
       ring_(size_t(ringSize_)) {}
 
-std::shared_ptr<const KeySet> ParticipantKeyHandler::makeKeySet(
-    const SecretBytes& material) const {
+std::shared_ptr<const KeySet> ParticipantKeyHandler::makeKeySet(const SecretBytes& material) const {
   auto set = std::make_shared<KeySet>();
   set->material = material;
   set->encryptionKey =
@@ -190,8 +189,8 @@ std::shared_ptr<const KeySet> ParticipantKeyHandler::keySet(int index) const {
 
 std::optional<std::pair<SecretBytes, SecretBytes>> ParticipantKeyHandler::peekRatchet(
     const SecretBytes& material) const {
-  SecretBytes next = frame_crypto::deriveKey(options_.keyDerivation, material,
-                                             options_.ratchetSalt, kRatchetBits);
+  SecretBytes next =
+      frame_crypto::deriveKey(options_.keyDerivation, material, options_.ratchetSalt, kRatchetBits);
   if (next.isEmpty()) return std::nullopt;
   SecretBytes key =
       frame_crypto::deriveKey(options_.keyDerivation, next, options_.ratchetSalt, kKeyBits);
@@ -252,8 +251,7 @@ std::shared_ptr<ParticipantKeyHandler> KeyProvider::handlerFor(const QString& pa
   return handler;
 }
 
-std::shared_ptr<ParticipantKeyHandler> KeyProvider::keyHandler(
-    const QString& participantId) const {
+std::shared_ptr<ParticipantKeyHandler> KeyProvider::keyHandler(const QString& participantId) const {
   QMutexLocker lock(&mutex_);
   if (auto own = participants_.value(participantId)) return own;
   return options_.sharedKey ? shared_ : nullptr;
@@ -309,9 +307,9 @@ QByteArray KeyProvider::sifTrailer() const {
 // --- frames ---
 
 QString frameCryptionStateText(int state) {
-  static const char* const names[] = {"new",        "ok",           "encryptionFailed",
-                                      "decryptionFailed", "missingKey", "keyRatcheted",
-                                      "internalError"};
+  static const char* const names[] = {
+      "new",        "ok",           "encryptionFailed", "decryptionFailed",
+      "missingKey", "keyRatcheted", "internalError"};
   if (state < 0 || state > 6) return QStringLiteral("unknown");
   return QString::fromLatin1(names[state]);
 }
@@ -485,8 +483,8 @@ DataPacketCryptor::DataPacketCryptor(std::shared_ptr<KeyProvider> provider)
     : provider_(std::move(provider)) {}
 
 std::optional<RTCEncryptedPacket> DataPacketCryptor::encrypt(const QString& participantId,
-                                                          quint32 keyIndex,
-                                                          const QByteArray& data) const {
+                                                             quint32 keyIndex,
+                                                             const QByteArray& data) const {
   const auto handler = provider_->keyHandler(participantId);
   const auto set = handler ? handler->keySet(int(keyIndex)) : nullptr;
   if (!set) return std::nullopt;

@@ -49,8 +49,8 @@ enum class KeyDerivation { Pbkdf2 = 0, Hkdf = 1 };
 
 namespace frame_crypto {
 // `bits` of key from material and salt with the chosen derivation.
-SecretBytes deriveKey(KeyDerivation derivation, const SecretBytes& material,
-                      const QByteArray& salt, int bits);
+SecretBytes deriveKey(KeyDerivation derivation, const SecretBytes& material, const QByteArray& salt,
+                      int bits);
 // AES-GCM (128 or 256 by the key's size). The ciphertext carries its 16-byte tag at the end.
 std::optional<QByteArray> seal(const SecretBytes& key, const QByteArray& iv,
                                const QByteArray& clear, const QByteArray& aad);
@@ -203,7 +203,7 @@ class DataPacketCryptor {
 public:
   explicit DataPacketCryptor(std::shared_ptr<KeyProvider> provider);
   std::optional<RTCEncryptedPacket> encrypt(const QString& participantId, quint32 keyIndex,
-                                         const QByteArray& data) const;
+                                            const QByteArray& data) const;
   std::optional<QByteArray> decrypt(const QString& participantId,
                                     const RTCEncryptedPacket& packet) const;
 

@@ -99,8 +99,8 @@ void FlutterWebRTCPlugin::createFrameCryptor(const QVariantMap& args, const Repl
     if (!slot) return fail("Error: receiver not found!");
     direction = FrameCryptor::Direction::Decrypt;
   } else {
-    return result(HostReply::failure(QStringLiteral("InvalidArgument"),
-                                     QStringLiteral("Invalid type")));
+    return result(
+        HostReply::failure(QStringLiteral("InvalidArgument"), QStringLiteral("Invalid type")));
   }
   // Always AES-GCM, whatever algorithm was asked for.
   auto entry = std::make_shared<FrameCryptorEntry>();
@@ -110,37 +110,38 @@ void FlutterWebRTCPlugin::createFrameCryptor(const QVariantMap& args, const Repl
   entry->slot = slot;
   const QString id = newUpperUuid();
   std::weak_ptr<FrameCryptorEntry::Events> events = entry->events;
-  entry->cryptor->setStateCallback([events](const QString& participantId,
-                                            FrameCryptionState state) {
-    auto e = events.lock();
-    if (!e) return;
-    const QVariantMap event{{"event", "frameCryptionStateChanged"},
-                            {"participantId", participantId},
-                            {"state", frameCryptionStateText(int(state))}};
-    QMutexLocker lock(&e->mutex);
-    if (e->sink)
-      e->sink(event);
-    else
-      e->queue.append(event);
-  });
+  entry->cryptor->setStateCallback(
+      [events](const QString& participantId, FrameCryptionState state) {
+        auto e = events.lock();
+        if (!e) return;
+        const QVariantMap event{{"event", "frameCryptionStateChanged"},
+                                {"participantId", participantId},
+                                {"state", frameCryptionStateText(int(state))}};
+        QMutexLocker lock(&e->mutex);
+        if (e->sink)
+          e->sink(event);
+        else
+          e->queue.append(event);
+      });
   entry->channel = std::make_unique<HostEventChannel>(
       messenger_, HostMessenger::Side::Host, kFrameCryptorEvent + id,
-      HostEventChannel::StreamHandler{
-          [events](HostEventChannel::Sink sink) {
-            auto e = events.lock();
-            if (!e) return;
-            // Queued events go first, in order, before anything posted later.
-            QMutexLocker lock(&e->mutex);
-            e->sink = std::move(sink);
-            for (const QVariantMap& event : std::as_const(e->queue)) e->sink(event);
-            e->queue.clear();
-          },
-          [events] {
-            if (auto e = events.lock()) {
-              QMutexLocker lock(&e->mutex);
-              e->sink = {};
-            }
-          }});
+      HostEventChannel::StreamHandler{[events](HostEventChannel::Sink sink) {
+                                        auto e = events.lock();
+                                        if (!e) return;
+                                        // Queued events go first, in order, before anything posted
+                                        // later.
+                                        QMutexLocker lock(&e->mutex);
+                                        e->sink = std::move(sink);
+                                        for (const QVariantMap& event : std::as_const(e->queue))
+                                          e->sink(event);
+                                        e->queue.clear();
+                                      },
+                                      [events] {
+                                        if (auto e = events.lock()) {
+                                          QMutexLocker lock(&e->mutex);
+                                          e->sink = {};
+                                        }
+                                      }});
   slot->attach(entry->cryptor);
   frameCryptors_.insert(id, entry);
   result(HostReply::success(QVariantMap{{"frameCryptorId", id}}));
@@ -225,8 +226,7 @@ bool FlutterWebRTCPlugin::handleFrameCryptorMethodCall(const QString& method,
     if (isBytes(o.value("uncryptedMagicBytes")))
       options.uncryptedMagicBytes = o.value("uncryptedMagicBytes").toByteArray();
     if (isInteger(o.value("keyRingSize"))) options.keyRingSize = o.value("keyRingSize").toInt();
-    options.discardFrameWhenCryptorNotReady =
-        o.value("discardFrameWhenCryptorNotReady").toBool();
+    options.discardFrameWhenCryptorNotReady = o.value("discardFrameWhenCryptorNotReady").toBool();
     const QVariant derivation = o.value("keyDerivationAlgorithm");
     options.keyDerivation = isInteger(derivation) && derivation.toInt() == 1
                                 ? KeyDerivation::Hkdf
@@ -325,8 +325,8 @@ bool FlutterWebRTCPlugin::handleDataPacketCryptorMethodCall(const QString& metho
     if (!isText(arg("participantId"))) return fail("Invalid participantId");
     if (!isInteger(arg("keyIndex"))) return fail("Invalid keyIndex");
     if (!cryptor) return fail("Invalid dataCryptor");
-    const auto packet = cryptor->encrypt(arg("participantId").toString(),
-                                         arg("keyIndex").toUInt(), arg("data").toByteArray());
+    const auto packet = cryptor->encrypt(arg("participantId").toString(), arg("keyIndex").toUInt(),
+                                         arg("data").toByteArray());
     if (!packet) return fail("Encrypt failed");
     result(HostReply::success(
         QVariantMap{{"data", packet->data}, {"iv", packet->iv}, {"keyIndex", packet->keyIndex}}));

@@ -3,10 +3,10 @@
 #include <gst/app/gstappsink.h>
 #include <gst/video/video.h>
 
-#include "media_bridge/host/audio_processing.h"
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 #include <cmath>
+#include "media_bridge/host/audio_processing.h"
 
 #include "media_bridge/host/gst_runtime.h"
 
@@ -112,8 +112,8 @@ int LocalMediaTrack::onNewSample(GstElement* sink, void* opaque) {
     processed = gst_buffer_copy_deep(buffer);
     GstMapInfo writable;
     if (gst_buffer_map(processed, &writable, GST_MAP_READWRITE)) {
-      capture.processInterleaved(reinterpret_cast<int16_t*>(writable.data),
-                                 int(writable.size / 2), 1, 48000);
+      capture.processInterleaved(reinterpret_cast<int16_t*>(writable.data), int(writable.size / 2),
+                                 1, 48000);
       gst_buffer_unmap(processed, &writable);
     }
     buffer = processed;
@@ -241,9 +241,8 @@ std::unique_ptr<LocalMediaTrack> LocalMediaTrack::microphone(const QString& id, 
   const QString source = fake ? QStringLiteral(
                                     "audiotestsrc is-live=true wave=sine freq=440 "
                                     "volume=0.5 samplesperbuffer=480")
-                          : device.isEmpty()
-                              ? QStringLiteral("pulsesrc")
-                              : QStringLiteral("pulsesrc device=\"%1\"").arg(device);
+                         : device.isEmpty() ? QStringLiteral("pulsesrc")
+                                            : QStringLiteral("pulsesrc device=\"%1\"").arg(device);
   const QString processing =
       !fake && hasElementFactory("webrtcdsp")
           ? QStringLiteral(

@@ -1036,9 +1036,10 @@ void PeerConnection::onDecodedPad(GstPad* pad, const QString& mid) {
       caps &&
       QByteArray(gst_structure_get_name(gst_caps_get_structure(caps, 0))).startsWith("video/");
   if (caps) gst_caps_unref(caps);
-  const QString speaker = options_.speakerDevice.isEmpty()
-                              ? QStringLiteral("autoaudiosink")
-                              : QStringLiteral("pulsesink device=\"%1\"").arg(options_.speakerDevice);
+  const QString speaker =
+      options_.speakerDevice.isEmpty()
+          ? QStringLiteral("autoaudiosink")
+          : QStringLiteral("pulsesink device=\"%1\"").arg(options_.speakerDevice);
   const QByteArray descriptionText =
       video ? QByteArray("videoconvert ! video/x-raw,format=I420 ! fakesink name=sink sync=false")
       : options_.nullSpeaker
@@ -1063,7 +1064,8 @@ void PeerConnection::onDecodedPad(GstPad* pad, const QString& mid) {
     gst_pad_add_probe(
         teeSink, GST_PAD_PROBE_TYPE_BUFFER,
         [](GstPad* pad, GstPadProbeInfo* info, gpointer) -> GstPadProbeReturn {
-          AudioProcessingAdapter& render = AudioManager::sharedInstance().renderPreProcessingAdapter();
+          AudioProcessingAdapter& render =
+              AudioManager::sharedInstance().renderPreProcessingAdapter();
           if (render.isEmpty()) return GST_PAD_PROBE_OK;
           GstCaps* caps = gst_pad_get_current_caps(pad);
           int rate = 48000;

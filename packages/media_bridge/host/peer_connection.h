@@ -17,8 +17,8 @@
 #include "common/host/host_channel.h"
 #include "media_bridge/host/frame_crypto.h"
 #include "media_bridge/host/rtc_configuration.h"
-#include "media_bridge/host/video_frames.h"
 #include "media_bridge/host/rtp_parameters.h"
+#include "media_bridge/host/video_frames.h"
 
 typedef struct _GBytes GBytes;  // NOLINT(bugprone-reserved-identifier): GStreamer's own name
 class LocalMediaTrack;
@@ -216,7 +216,8 @@ private:
   QList<RtpReceiverModel> receivers_;
   QHash<QString, LocalMediaTrack*> senderTracks_;  // sender id -> track feeding it
   std::shared_ptr<QHash<QString, double>> decodedLevels_;
-  std::shared_ptr<QHash<QString, qint64>> decodedFrames_ = std::make_shared<QHash<QString, qint64>>();
+  std::shared_ptr<QHash<QString, qint64>> decodedFrames_ =
+      std::make_shared<QHash<QString, qint64>>();
   // The receivers' cryptor slots by webrtcbin's source pad, made when the pad appears (on a
   // streaming thread) and given to the receiver when it is bound.
   mutable QMutex receiverSlotsMutex_;

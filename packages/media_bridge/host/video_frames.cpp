@@ -3,7 +3,9 @@
 #include <cstring>
 
 I420Buffer::I420Buffer(int w, int h)
-    : width(w), height(h), bytes(qsizetype(w) * h + 2 * qsizetype((w + 1) / 2) * ((h + 1) / 2), 0) {}
+    : width(w),
+      height(h),
+      bytes(qsizetype(w) * h + 2 * qsizetype((w + 1) / 2) * ((h + 1) / 2), 0) {}
 
 RawVideoFrame I420Buffer::frame(int rotation) const {
   RawVideoFrame f;
@@ -43,7 +45,8 @@ void rotatePlane(const uint8_t* in, int inStride, int w, int h, uint8_t* out, in
   switch (rotation) {
     case 90:  // the top row becomes the right column
       for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) out[qsizetype(x) * outStride + (h - 1 - y)] = in[qsizetype(y) * inStride + x];
+        for (int x = 0; x < w; ++x)
+          out[qsizetype(x) * outStride + (h - 1 - y)] = in[qsizetype(y) * inStride + x];
       break;
     case 180:
       for (int y = 0; y < h; ++y)
@@ -52,7 +55,8 @@ void rotatePlane(const uint8_t* in, int inStride, int w, int h, uint8_t* out, in
       break;
     case 270:  // the top row becomes the left column, read upwards
       for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) out[qsizetype(w - 1 - x) * outStride + y] = in[qsizetype(y) * inStride + x];
+        for (int x = 0; x < w; ++x)
+          out[qsizetype(w - 1 - x) * outStride + y] = in[qsizetype(y) * inStride + x];
       break;
     default:
       for (int y = 0; y < h; ++y)
@@ -68,9 +72,8 @@ QVideoFrame uprightVideoFrame(const RawVideoFrame& frame) {
   // A buffer of exactly the displayed size: nothing is written past it.
   QVideoFrame out(QVideoFrameFormat(size, QVideoFrameFormat::Format_YUV420P));
   if (!out.map(QVideoFrame::WriteOnly)) return {};
-  const int rotation = frame.rotation == 90 || frame.rotation == 180 || frame.rotation == 270
-                           ? frame.rotation
-                           : 0;
+  const int rotation =
+      frame.rotation == 90 || frame.rotation == 180 || frame.rotation == 270 ? frame.rotation : 0;
   for (int plane = 0; plane < 3; ++plane) {
     const int w = plane == 0 ? frame.width : (frame.width + 1) / 2;
     const int h = plane == 0 ? frame.height : (frame.height + 1) / 2;

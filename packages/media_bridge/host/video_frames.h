@@ -15,7 +15,7 @@ struct RawVideoFrame {
   int strides[3] = {0, 0, 0};
   int width = 0;
   int height = 0;
-  int rotation = 0;  // degrees clockwise to turn the picture upright: 0, 90, 180 or 270
+  int rotation = 0;    // degrees clockwise to turn the picture upright: 0, 90, 180 or 270
   bool bt709 = false;  // the colour matrix: BT.709 (GStreamer's choice for HD sizes), else BT.601
 };
 

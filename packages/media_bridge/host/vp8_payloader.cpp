@@ -47,8 +47,8 @@ GstFlowReturn handleBuffer(GstRTPBasePayload* payload, GstBuffer* buffer) {
   gsize offset = 0;
   do {
     const guint length = guint(qMin<gsize>(room, frame.size - offset));
-    GstBuffer* out = gst_rtp_base_payload_allocate_output_buffer(
-        payload, kDescriptorSize + length, 0, 0);
+    GstBuffer* out =
+        gst_rtp_base_payload_allocate_output_buffer(payload, kDescriptorSize + length, 0, 0);
     GstRTPBuffer rtp = GST_RTP_BUFFER_INIT;
     gst_rtp_buffer_map(out, GST_MAP_WRITE, &rtp);
     auto* bytes = static_cast<guint8*>(gst_rtp_buffer_get_payload(&rtp));
@@ -75,10 +75,9 @@ void tarvo_vp8_pay_class_init(TarvoVp8PayClass* klass) {
   auto* elementClass = GST_ELEMENT_CLASS(klass);
   gst_element_class_add_static_pad_template(elementClass, &sinkTemplate);
   gst_element_class_add_static_pad_template(elementClass, &srcTemplate);
-  gst_element_class_set_static_metadata(elementClass, "RTP VP8 payloader (opaque frames)",
-                                        "Codec/Payloader/Network/RTP",
-                                        "Puts VP8 frames into RTP packets without parsing them",
-                                        "Tarvo");
+  gst_element_class_set_static_metadata(
+      elementClass, "RTP VP8 payloader (opaque frames)", "Codec/Payloader/Network/RTP",
+      "Puts VP8 frames into RTP packets without parsing them", "Tarvo");
   auto* payloadClass = GST_RTP_BASE_PAYLOAD_CLASS(klass);
   payloadClass->set_caps = setCaps;
   payloadClass->handle_buffer = handleBuffer;

@@ -24,8 +24,8 @@ constexpr int kThumbnailHeight = 180;
 X11Desktop::X11Desktop(const QByteArray& displayName)
     : displayName_(displayName.isEmpty() ? qgetenv("DISPLAY") : displayName) {
   int screen = 0;
-  xcb_connection_t* c = xcb_connect(displayName_.isEmpty() ? nullptr : displayName_.constData(),
-                                    &screen);
+  xcb_connection_t* c =
+      xcb_connect(displayName_.isEmpty() ? nullptr : displayName_.constData(), &screen);
   if (!c || xcb_connection_has_error(c)) {
     if (c) xcb_disconnect(c);
     return;
@@ -89,8 +89,8 @@ QList<DesktopSource> X11Desktop::windows() const {
   bool managed = false;
   if (const quint32 clientList = atom("_NET_CLIENT_LIST")) {
     Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection_,
-        xcb_get_property(connection_, 0, root_, clientList, XCB_ATOM_WINDOW, 0, 4096), nullptr));
+        connection_, xcb_get_property(connection_, 0, root_, clientList, XCB_ATOM_WINDOW, 0, 4096),
+        nullptr));
     if (reply && reply->type == XCB_ATOM_WINDOW) {
       managed = true;
       const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
@@ -124,8 +124,8 @@ QList<DesktopSource> X11Desktop::windows() const {
     source.name = name;
     source.type = DesktopSource::Window;
     source.window = window;
-    source.rect = QRect(at ? at->dst_x : geometry->x, at ? at->dst_y : geometry->y,
-                        geometry->width, geometry->height);
+    source.rect = QRect(at ? at->dst_x : geometry->x, at ? at->dst_y : geometry->y, geometry->width,
+                        geometry->height);
     out.append(source);
   }
   return out;
@@ -155,12 +155,17 @@ QList<DesktopSource> X11Desktop::screens() const {
     Reply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, root_), nullptr));
     if (geometry)
-      out.append({QStringLiteral("main"), QStringLiteral("Screen"), DesktopSource::Screen,
-                  QRect(0, 0, geometry->width, geometry->height), 0, {}});
+      out.append({QStringLiteral("main"),
+                  QStringLiteral("Screen"),
+                  DesktopSource::Screen,
+                  QRect(0, 0, geometry->width, geometry->height),
+                  0,
+                  {}});
   }
   // The first screen stands for the main one when no monitor is marked primary.
   bool hasMain = false;
-  for (const DesktopSource& s : std::as_const(out)) hasMain = hasMain || s.id == QLatin1String("main");
+  for (const DesktopSource& s : std::as_const(out))
+    hasMain = hasMain || s.id == QLatin1String("main");
   if (!hasMain && !out.isEmpty()) out.first().id = QStringLiteral("main");
   return out;
 }
@@ -179,8 +184,8 @@ QImage X11Desktop::picture(const DesktopSource& source) const {
   if (!image || (image->depth != 24 && image->depth != 32)) return {};
   const int length = xcb_get_image_data_length(image.get());
   if (length < area.width() * area.height() * 4) return {};
-  const QImage view(xcb_get_image_data(image.get()), area.width(), area.height(),
-                    area.width() * 4, QImage::Format_RGB32);
+  const QImage view(xcb_get_image_data(image.get()), area.width(), area.height(), area.width() * 4,
+                    QImage::Format_RGB32);
   return view.copy();
 }
 

@@ -2,8 +2,8 @@
 // RandR monitors and three windows: the sources listed, their thumbnails, their changes as events,
 // and "getDisplayMedia" capturing a window and a monitor.
 #include <gtest/gtest.h>
-#include <xcb/randr.h>
 #include <sys/uio.h>
+#include <xcb/randr.h>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 
@@ -29,7 +29,8 @@ public:
   XDesk& operator=(const XDesk&) = delete;
 
   xcb_atom_t atom(const char* name) {
-    auto* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(strlen(name)), name), nullptr);
+    auto* r =
+        xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(strlen(name)), name), nullptr);
     const xcb_atom_t a = r ? r->atom : 0;
     free(r);
     return a;
@@ -40,15 +41,16 @@ public:
     const uint32_t values[] = {colour};
     xcb_create_window(c_, XCB_COPY_FROM_PARENT, w, screen_->root, int16_t(rect.x()),
                       int16_t(rect.y()), uint16_t(rect.width()), uint16_t(rect.height()), 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen_->root_visual, XCB_CW_BACK_PIXEL, values);
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen_->root_visual, XCB_CW_BACK_PIXEL,
+                      values);
     rename(w, name);
     xcb_map_window(c_, w);
     sync();
     return w;
   }
   void rename(xcb_window_t w, const QByteArray& name) {
-    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_NAME"), atom("UTF8_STRING"),
-                        8, uint32_t(name.size()), name.constData());
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8,
+                        uint32_t(name.size()), name.constData());
     sync();
   }
   void destroy(xcb_window_t w) {
@@ -93,7 +95,8 @@ public:
   }
   void sync() {
     free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
-    if (xcb_connection_has_error(c_)) qWarning("X connection failed: %d", xcb_connection_has_error(c_));
+    if (xcb_connection_has_error(c_))
+      qWarning("X connection failed: %d", xcb_connection_has_error(c_));
   }
 
 private:
@@ -124,12 +127,13 @@ protected:
                       [this](const QVariant& e) { events_.append(e.toMap()); });
   }
   HostReply call(const QString& method, const QVariantMap& args = {}) {
-    return runTask(messenger_.call(HostMessenger::Side::Host, "FlutterWebRTC.Method", method, args));
+    return runTask(
+        messenger_.call(HostMessenger::Side::Host, "FlutterWebRTC.Method", method, args));
   }
   QVariantList sources() {
-    const HostReply reply =
-        call("getDesktopSources", {{"types", QVariantList{"screen", "window"}},
-                                   {"thumbnailSize", QVariantMap{{"width", 320}, {"height", 180}}}});
+    const HostReply reply = call("getDesktopSources",
+                                 {{"types", QVariantList{"screen", "window"}},
+                                  {"thumbnailSize", QVariantMap{{"width", 320}, {"height", 180}}}});
     EXPECT_TRUE(reply.isValue()) << reply.describe().toStdString();
     return reply.value.toMap().value("sources").toList();
   }
@@ -209,7 +213,8 @@ TEST_F(DesktopCapture, WindowsComeBeforeScreensWithWholeThumbnails) {
               c.colour & 0xffffff)
         << c.id.toStdString();
   }
-  const HostReply thumbnail = call("getDesktopSourceThumbnail", {{"sourceId", QString::number(blue_)}});
+  const HostReply thumbnail =
+      call("getDesktopSourceThumbnail", {{"sourceId", QString::number(blue_)}});
   QImage blue;
   ASSERT_TRUE(blue.loadFromData(thumbnail.value.toByteArray(), "TIFF"));
   EXPECT_EQ(blue.size(), QSize(180, 180));
@@ -238,11 +243,11 @@ TEST_F(DesktopCapture, AfterAnUpdateRetitledAndClosedWindowsAreTold) {
     else
       told.append(e);
   }
-  EXPECT_EQ(told, (QList<QVariantMap>{
-                      {{"event", "desktopSourceRemoved"}, {"id", QString::number(extra)}},
-                      {{"event", "desktopSourceNameChanged"},
-                       {"id", QString::number(red_)},
-                       {"name", "Red renamed"}}}));
+  EXPECT_EQ(told,
+            (QList<QVariantMap>{{{"event", "desktopSourceRemoved"}, {"id", QString::number(extra)}},
+                                {{"event", "desktopSourceNameChanged"},
+                                 {"id", QString::number(red_)},
+                                 {"name", "Red renamed"}}}));
   const QVariantMap right = sources().value(4).toMap();
   EXPECT_EQ(right.value("name"), "RIGHT");
   EXPECT_EQ(newPictures, QStringList{right.value("id").toString()});

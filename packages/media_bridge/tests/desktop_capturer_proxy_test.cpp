@@ -20,15 +20,19 @@ protected:
     WebRTC::reset();
     DesktopCapturerNative& capturer = DesktopCapturerNative::instance();
     connections_ = {
-        QObject::connect(&capturer, &DesktopCapturerNative::addedSources,
-                         [this](DesktopCapturerSourceNative* s) { told_.append("added " + s->id()); }),
-        QObject::connect(&capturer, &DesktopCapturerNative::removedSources,
-                         [this](DesktopCapturerSourceNative* s) { told_.append("removed " + s->id()); }),
-        QObject::connect(&capturer, &DesktopCapturerNative::nameChangedSources,
-                         [this](DesktopCapturerSourceNative* s) { told_.append("name " + s->name()); }),
+        QObject::connect(
+            &capturer, &DesktopCapturerNative::addedSources,
+            [this](DesktopCapturerSourceNative* s) { told_.append("added " + s->id()); }),
+        QObject::connect(
+            &capturer, &DesktopCapturerNative::removedSources,
+            [this](DesktopCapturerSourceNative* s) { told_.append("removed " + s->id()); }),
+        QObject::connect(
+            &capturer, &DesktopCapturerNative::nameChangedSources,
+            [this](DesktopCapturerSourceNative* s) { told_.append("name " + s->name()); }),
         QObject::connect(&capturer, &DesktopCapturerNative::thumbnailChangedSources,
                          [this](DesktopCapturerSourceNative* s) {
-                           told_.append("thumbnail " + QString::fromLatin1(s->thumbnail().value_or("none")));
+                           told_.append("thumbnail " +
+                                        QString::fromLatin1(s->thumbnail().value_or("none")));
                          })};
   }
   void TearDown() override {
@@ -49,9 +53,9 @@ protected:
 
 TEST_F(DesktopCapturerProxy, TheListFollowsTheEvents) {
   host_.reply("getDesktopSources",
-              HostReply::success(QVariantMap{
-                  {"sources", QVariantList{sourceMap("7", "Editor", "window"),
-                                           sourceMap("main", "LEFT", "screen")}}}));
+              HostReply::success(
+                  QVariantMap{{"sources", QVariantList{sourceMap("7", "Editor", "window"),
+                                                       sourceMap("main", "LEFT", "screen")}}}));
   auto listed = runTask(DesktopCapturerNative::instance().getSources(
       {SourceType::Screen, SourceType::Window}, {320, 180}));
   ASSERT_TRUE(listed) << listed.error().toStdString();
@@ -95,7 +99,8 @@ TEST_F(DesktopCapturerProxy, TheCursorRuleAndTheDisplayStream) {
       {{{"video", true}}, {{"video", QVariantMap{{"cursor", "always"}}}}},
       {{{"video", QVariantMap{{"deviceId", "x"}}}},
        {{"video", QVariantMap{{"deviceId", "x"}, {"cursor", "always"}}}}},
-      {{{"video", QVariantMap{{"cursor", "never"}}}}, {{"video", QVariantMap{{"cursor", "never"}}}}},
+      {{{"video", QVariantMap{{"cursor", "never"}}}},
+       {{"video", QVariantMap{{"cursor", "never"}}}}},
       {{{"video", false}, {"audio", true}}, {{"video", false}, {"audio", true}}},
   };
   for (const Case& c : cases) EXPECT_EQ(displayConstraintsWithCursor(c.given), c.sent);
@@ -110,8 +115,9 @@ TEST_F(DesktopCapturerProxy, TheCursorRuleAndTheDisplayStream) {
   EXPECT_EQ(stream->streamId, "S");
   EXPECT_EQ(stream->ownerTag, "local");
   ASSERT_EQ(stream->videoTracks.size(), 1);
-  EXPECT_EQ(host_.calls().last().second,
-            (QVariantMap{{"constraints", QVariantMap{{"video", QVariantMap{{"cursor", "always"}}}}}}));
+  EXPECT_EQ(
+      host_.calls().last().second,
+      (QVariantMap{{"constraints", QVariantMap{{"video", QVariantMap{{"cursor", "always"}}}}}}));
 
   host_.reply("getDisplayMedia",
               HostReply::success(QVariantMap{{"error", "No source found for id: (null)"}}));

@@ -21,7 +21,8 @@ TEST(FrameCryptoKnownAnswers, KeyDerivations) {
     QByteArray expected;
   };
   const QList<Case> cases{
-      {"PBKDF2 key", KeyDerivation::Pbkdf2, kMaterial, 128, hex("82f7c0d29d2f8188207b0afa1255b787")},
+      {"PBKDF2 key", KeyDerivation::Pbkdf2, kMaterial, 128,
+       hex("82f7c0d29d2f8188207b0afa1255b787")},
       {"HKDF key", KeyDerivation::Hkdf, kMaterial, 128, hex("aa05699738554fd8bf494ee417001c4f")},
       {"PBKDF2 ratchet material", KeyDerivation::Pbkdf2, kMaterial, 256,
        hex("82f7c0d29d2f8188207b0afa1255b787f6936345a206d1d5d46dd6cb2371c5d8")},
@@ -105,11 +106,10 @@ struct CryptorPair {
         receiver(FrameCryptor::Direction::Decrypt, "alice", receiverKeys, codec) {
     sender.setEnabled(true);
     receiver.setEnabled(true);
-    receiver.setStateCallback(
-        [this](const QString& participant, FrameCryptionState state) {
-          EXPECT_EQ(participant, "alice");
-          states.append(state);
-        });
+    receiver.setStateCallback([this](const QString& participant, FrameCryptionState state) {
+      EXPECT_EQ(participant, "alice");
+      states.append(state);
+    });
   }
   std::shared_ptr<KeyProvider> senderKeys;
   std::shared_ptr<KeyProvider> receiverKeys;
@@ -157,13 +157,17 @@ TEST(FrameCryptor, FramesTheReceiverCannotOpenAreDroppedWithTheirState) {
          p.senderKeys->setSharedKey(0, kMaterial);
          p.receiverKeys->setSharedKey(0, "another key");
        },
-       sealed, std::nullopt, {FrameCryptionState::DecryptionFailed}},
+       sealed,
+       std::nullopt,
+       {FrameCryptionState::DecryptionFailed}},
       {"no key at the frame's index",
        [](CryptorPair& p) {
          p.senderKeys->setSharedKey(0, kMaterial);
          p.receiverKeys->setSharedKey(1, kMaterial);
        },
-       sealed, std::nullopt, {FrameCryptionState::MissingKey}},
+       sealed,
+       std::nullopt,
+       {FrameCryptionState::MissingKey}},
       {"a tampered tag",
        [](CryptorPair& p) {
          p.senderKeys->setSharedKey(0, kMaterial);
@@ -174,7 +178,8 @@ TEST(FrameCryptor, FramesTheReceiverCannotOpenAreDroppedWithTheirState) {
          frame[frame.size() - 15] = char(frame[frame.size() - 15] ^ 1);
          return frame;
        },
-       std::nullopt, {FrameCryptionState::DecryptionFailed}},
+       std::nullopt,
+       {FrameCryptionState::DecryptionFailed}},
       {"a changed clear header (authenticated)",
        [](CryptorPair& p) {
          p.senderKeys->setSharedKey(0, kMaterial);
@@ -185,19 +190,23 @@ TEST(FrameCryptor, FramesTheReceiverCannotOpenAreDroppedWithTheirState) {
          frame[0] = 'x';
          return frame;
        },
-       std::nullopt, {FrameCryptionState::DecryptionFailed}},
-      {"a frame too short for its trailer", [](CryptorPair& p) {
-         p.receiverKeys->setSharedKey(0, kMaterial);
-       },
-       [](CryptorPair&) { return QByteArray("\x01\x0c\x00", 3); }, std::nullopt,
+       std::nullopt,
+       {FrameCryptionState::DecryptionFailed}},
+      {"a frame too short for its trailer",
+       [](CryptorPair& p) { p.receiverKeys->setSharedKey(0, kMaterial); },
+       [](CryptorPair&) { return QByteArray("\x01\x0c\x00", 3); },
+       std::nullopt,
        {FrameCryptionState::DecryptionFailed}},
       {"a clear frame marked by the magic bytes passes without them",
        [](CryptorPair& p) { p.receiverKeys->setSharedKey(0, kMaterial); },
        [](CryptorPair&) { return QByteArray("clear frame") + '\x00' + "LK-ROCKS"; },
-       QByteArray("clear frame"), {}},
+       QByteArray("clear frame"),
+       {}},
       {"a server-injected frame passes without its trailer",
        [](CryptorPair& p) { p.receiverKeys->setSifTrailer("SIFT"); },
-       [](CryptorPair&) { return QByteArray("silence") + "SIFT"; }, QByteArray("silence"), {}},
+       [](CryptorPair&) { return QByteArray("silence") + "SIFT"; },
+       QByteArray("silence"),
+       {}},
   };
   for (const Case& c : cases) {
     CryptorPair pair;
@@ -232,8 +241,7 @@ TEST(FrameCryptor, TheReceiverFollowsARatchetWithinItsWindow) {
   pair.receiverKeys->setSharedKey(0, kMaterial);
   const auto ratcheted = pair.senderKeys->ratchetSharedKey(0);
   ASSERT_TRUE(ratcheted);
-  EXPECT_EQ(ratcheted->toHex(),
-            "82f7c0d29d2f8188207b0afa1255b787f6936345a206d1d5d46dd6cb2371c5d8");
+  EXPECT_EQ(ratcheted->toHex(), "82f7c0d29d2f8188207b0afa1255b787f6936345a206d1d5d46dd6cb2371c5d8");
   EXPECT_EQ(pair.senderKeys->exportSharedKey(0), ratcheted);
   EXPECT_EQ(pair.receiver.transform(pair.sender.transform(kOpusFrame).value()), kOpusFrame);
   EXPECT_EQ(pair.states, QList<FrameCryptionState>{FrameCryptionState::KeyRatcheted});

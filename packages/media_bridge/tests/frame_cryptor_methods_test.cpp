@@ -31,11 +31,12 @@ protected:
   // A connection sending the fake microphone, and its sender.
   std::pair<QString, QString> sendingConnection() {
     const QString pc = value("createPeerConnection", {}).value("peerConnectionId").toString();
-    const QVariantMap stream = value("getUserMedia", {{"constraints", QVariantMap{{"audio", true}}}});
+    const QVariantMap stream =
+        value("getUserMedia", {{"constraints", QVariantMap{{"audio", true}}}});
     const QString track =
         stream.value("audioTracks").toList().value(0).toMap().value("id").toString();
-    const QVariantMap sender =
-        value("addTrack", {{"peerConnectionId", pc}, {"trackId", track}, {"streamIds", QVariantList{}}});
+    const QVariantMap sender = value(
+        "addTrack", {{"peerConnectionId", pc}, {"trackId", track}, {"streamIds", QVariantList{}}});
     return {pc, sender.value("senderId").toString()};
   }
   HostMessenger messenger_;
@@ -65,9 +66,9 @@ TEST_F(CryptorMethods, ChecksRunInTheirOrder) {
   const auto [pc, sender] = sendingConnection();
   const QString create = "frameCryptorFactoryCreateFrameCryptor";
   const QString createFailed = "frameCryptorFactoryCreateFrameCryptorFailed";
-  const QVariantMap full{{"peerConnectionId", pc},     {"algorithm", 0},
-                         {"participantId", "alice"},   {"keyProviderId", provider},
-                         {"type", "sender"},           {"rtpSenderId", sender}};
+  const QVariantMap full{{"peerConnectionId", pc},   {"algorithm", 0},
+                         {"participantId", "alice"}, {"keyProviderId", provider},
+                         {"type", "sender"},         {"rtpSenderId", sender}};
   auto without = [&](std::initializer_list<const char*> keys, QVariantMap extra = {}) {
     QVariantMap map = full;
     for (const char* k : keys) map.remove(QLatin1String(k));
@@ -75,14 +76,16 @@ TEST_F(CryptorMethods, ChecksRunInTheirOrder) {
     return map;
   };
   const QList<ErrorCase> cases{
-      {"unknown connection, all else missing", create, {{"peerConnectionId", "nope"}},
-       createFailed, "Error: peerConnection not found!"},
+      {"unknown connection, all else missing",
+       create,
+       {{"peerConnectionId", "nope"}},
+       createFailed,
+       "Error: peerConnection not found!"},
       {"no algorithm", create, without({"algorithm", "participantId"}), createFailed,
        "Invalid algorithm"},
       {"no participant", create, without({"participantId", "keyProviderId"}), createFailed,
        "Invalid participantId"},
-      {"no provider id", create, without({"keyProviderId"}), createFailed,
-       "Invalid keyProviderId"},
+      {"no provider id", create, without({"keyProviderId"}), createFailed, "Invalid keyProviderId"},
       {"unknown provider", create, without({}, {{"keyProviderId", "nope"}}), createFailed,
        "Invalid keyProvider"},
       {"unknown sender", create, without({}, {{"rtpSenderId", "nope"}}), createFailed,
@@ -91,50 +94,100 @@ TEST_F(CryptorMethods, ChecksRunInTheirOrder) {
        createFailed, "Error: receiver not found!"},
       {"type both, after every other check", create, without({}, {{"type", "both"}}),
        "InvalidArgument", "Invalid type"},
-      {"set key index without id", "frameCryptorSetKeyIndex", {}, "frameCryptorSetKeyIndexFailed",
+      {"set key index without id",
+       "frameCryptorSetKeyIndex",
+       {},
+       "frameCryptorSetKeyIndexFailed",
        "Invalid frameCryptorId"},
-      {"set key index of nobody", "frameCryptorSetKeyIndex", {{"frameCryptorId", "x"}},
-       "frameCryptorSetKeyIndexFailed", "Invalid frameCryptor"},
-      {"dispose nobody", "frameCryptorDispose", {{"frameCryptorId", "x"}},
-       "frameCryptorDisposeFailed", "Invalid frameCryptor"},
-      {"provider options missing", "frameCryptorFactoryCreateKeyProvider", {},
-       "frameCryptorFactoryCreateKeyProviderFailed", "Invalid keyProviderOptions"},
-      {"salt missing", "frameCryptorFactoryCreateKeyProvider",
+      {"set key index of nobody",
+       "frameCryptorSetKeyIndex",
+       {{"frameCryptorId", "x"}},
+       "frameCryptorSetKeyIndexFailed",
+       "Invalid frameCryptor"},
+      {"dispose nobody",
+       "frameCryptorDispose",
+       {{"frameCryptorId", "x"}},
+       "frameCryptorDisposeFailed",
+       "Invalid frameCryptor"},
+      {"provider options missing",
+       "frameCryptorFactoryCreateKeyProvider",
+       {},
+       "frameCryptorFactoryCreateKeyProviderFailed",
+       "Invalid keyProviderOptions"},
+      {"salt missing",
+       "frameCryptorFactoryCreateKeyProvider",
        {{"keyProviderOptions", QVariantMap{{"sharedKey", true}}}},
-       "frameCryptorFactoryCreateKeyProviderFailed", "Invalid ratchetSalt"},
-      {"window missing", "frameCryptorFactoryCreateKeyProvider",
+       "frameCryptorFactoryCreateKeyProviderFailed",
+       "Invalid ratchetSalt"},
+      {"window missing",
+       "frameCryptorFactoryCreateKeyProvider",
        {{"keyProviderOptions", QVariantMap{{"sharedKey", true}, {"ratchetSalt", QByteArray("s")}}}},
-       "frameCryptorFactoryCreateKeyProviderFailed", "Invalid ratchetWindowSize"},
-      {"provider lookup without id", "keyProviderSetSharedKey", {}, "getKeyProviderForIdFailed",
+       "frameCryptorFactoryCreateKeyProviderFailed",
+       "Invalid ratchetWindowSize"},
+      {"provider lookup without id",
+       "keyProviderSetSharedKey",
+       {},
+       "getKeyProviderForIdFailed",
        "Invalid keyProviderId"},
-      {"provider lookup of nobody", "keyProviderExportKey", {{"keyProviderId", "x"}},
-       "getKeyProviderForIdFailed", "Invalid keyProvider"},
-      {"shared key without index", "keyProviderSetSharedKey", {{"keyProviderId", provider}},
-       "keyProviderSetKeyFailed", "Invalid keyIndex"},
-      {"shared key without key", "keyProviderSetSharedKey",
-       {{"keyProviderId", provider}, {"keyIndex", 0}}, "keyProviderSetKeyFailed", "Invalid key"},
-      {"participant key without participant", "keyProviderSetKey",
-       {{"keyProviderId", provider}, {"keyIndex", 0}, {"key", QByteArray("k")}},
-       "keyProviderSetKeyFailed", "Invalid participantId"},
-      {"ratchet without participant", "keyProviderRatchetKey",
-       {{"keyProviderId", provider}, {"keyIndex", 0}}, "keyProviderRatchetKeyFailed",
-       "Invalid participantId"},
-      {"trailer missing", "keyProviderSetSifTrailer", {{"keyProviderId", provider}},
-       "keyProviderSetSifTrailerFailed", "Invalid key"},
-      {"data cryptor without algorithm", "createDataPacketCryptor", {{"keyProviderId", provider}},
-       "createDataPacketCryptorFailed", "Invalid algorithm"},
-      {"data cryptor of no provider", "createDataPacketCryptor",
-       {{"algorithm", 0}, {"keyProviderId", "x"}}, "createDataPacketCryptorFailed",
+      {"provider lookup of nobody",
+       "keyProviderExportKey",
+       {{"keyProviderId", "x"}},
+       "getKeyProviderForIdFailed",
        "Invalid keyProvider"},
-      {"encrypt: participant before key index", "dataPacketCryptorEncrypt",
-       {{"dataCryptorId", "x"}, {"data", QByteArray("d")}}, "dataPacketCryptorEncryptFailed",
+      {"shared key without index",
+       "keyProviderSetSharedKey",
+       {{"keyProviderId", provider}},
+       "keyProviderSetKeyFailed",
+       "Invalid keyIndex"},
+      {"shared key without key",
+       "keyProviderSetSharedKey",
+       {{"keyProviderId", provider}, {"keyIndex", 0}},
+       "keyProviderSetKeyFailed",
+       "Invalid key"},
+      {"participant key without participant",
+       "keyProviderSetKey",
+       {{"keyProviderId", provider}, {"keyIndex", 0}, {"key", QByteArray("k")}},
+       "keyProviderSetKeyFailed",
        "Invalid participantId"},
-      {"encrypt: unknown cryptor after the arguments", "dataPacketCryptorEncrypt",
+      {"ratchet without participant",
+       "keyProviderRatchetKey",
+       {{"keyProviderId", provider}, {"keyIndex", 0}},
+       "keyProviderRatchetKeyFailed",
+       "Invalid participantId"},
+      {"trailer missing",
+       "keyProviderSetSifTrailer",
+       {{"keyProviderId", provider}},
+       "keyProviderSetSifTrailerFailed",
+       "Invalid key"},
+      {"data cryptor without algorithm",
+       "createDataPacketCryptor",
+       {{"keyProviderId", provider}},
+       "createDataPacketCryptorFailed",
+       "Invalid algorithm"},
+      {"data cryptor of no provider",
+       "createDataPacketCryptor",
+       {{"algorithm", 0}, {"keyProviderId", "x"}},
+       "createDataPacketCryptorFailed",
+       "Invalid keyProvider"},
+      {"encrypt: participant before key index",
+       "dataPacketCryptorEncrypt",
+       {{"dataCryptorId", "x"}, {"data", QByteArray("d")}},
+       "dataPacketCryptorEncryptFailed",
+       "Invalid participantId"},
+      {"encrypt: unknown cryptor after the arguments",
+       "dataPacketCryptorEncrypt",
        {{"dataCryptorId", "x"}, {"data", QByteArray("d")}, {"participantId", "a"}, {"keyIndex", 0}},
-       "dataPacketCryptorEncryptFailed", "Invalid dataCryptor"},
-      {"decrypt: unknown cryptor first", "dataPacketCryptorDecrypt", {{"dataCryptorId", "x"}},
-       "dataPacketCryptorDecryptFailed", "Invalid dataCryptor"},
-      {"dispose without id", "dataPacketCryptorDispose", {}, "dataPacketCryptorDisposeFailed",
+       "dataPacketCryptorEncryptFailed",
+       "Invalid dataCryptor"},
+      {"decrypt: unknown cryptor first",
+       "dataPacketCryptorDecrypt",
+       {{"dataCryptorId", "x"}},
+       "dataPacketCryptorDecryptFailed",
+       "Invalid dataCryptor"},
+      {"dispose without id",
+       "dataPacketCryptorDispose",
+       {},
+       "dataPacketCryptorDisposeFailed",
        "Invalid dataCryptorId"},
   };
   expectErrors(cases, [this](const QString& m, const QVariantMap& a) { return call(m, a); });
@@ -143,10 +196,10 @@ TEST_F(CryptorMethods, ChecksRunInTheirOrder) {
 TEST_F(CryptorMethods, KeysAndCryptorSettingsAnswerAsAsked) {
   const QString provider = keyProvider({{"keyRingSize", 4}});
   const QByteArray key("0123456789abcdef");
-  EXPECT_EQ(value("keyProviderSetSharedKey",
-                  {{"keyProviderId", provider}, {"keyIndex", 0}, {"key", key}})
-                .value("result"),
-            true);
+  EXPECT_EQ(
+      value("keyProviderSetSharedKey", {{"keyProviderId", provider}, {"keyIndex", 0}, {"key", key}})
+          .value("result"),
+      true);
   EXPECT_EQ(value("keyProviderExportSharedKey", {{"keyProviderId", provider}, {"keyIndex", 0}})
                 .value("result"),
             key);
@@ -156,10 +209,10 @@ TEST_F(CryptorMethods, KeysAndCryptorSettingsAnswerAsAsked) {
           .toByteArray();
   EXPECT_EQ(next.size(), 32);
   EXPECT_NE(next.left(key.size()), key);
-  EXPECT_EQ(value("keyProviderSetSharedKey",
-                  {{"keyProviderId", provider}, {"keyIndex", 4}, {"key", key}})
-                .value("result"),
-            false)
+  EXPECT_EQ(
+      value("keyProviderSetSharedKey", {{"keyProviderId", provider}, {"keyIndex", 4}, {"key", key}})
+          .value("result"),
+      false)
       << "outside a ring of four";
   EXPECT_EQ(call("keyProviderSetSifTrailer",
                  {{"keyProviderId", provider}, {"sifTrailer", QByteArray("T")}})
@@ -168,9 +221,12 @@ TEST_F(CryptorMethods, KeysAndCryptorSettingsAnswerAsAsked) {
 
   const auto [pc, sender] = sendingConnection();
   const QString cryptor =
-      value("frameCryptorFactoryCreateFrameCryptor",
-            {{"peerConnectionId", pc}, {"algorithm", 7}, {"participantId", "alice"},
-             {"keyProviderId", provider}, {"type", "sender"}, {"rtpSenderId", sender}})
+      value("frameCryptorFactoryCreateFrameCryptor", {{"peerConnectionId", pc},
+                                                      {"algorithm", 7},
+                                                      {"participantId", "alice"},
+                                                      {"keyProviderId", provider},
+                                                      {"type", "sender"},
+                                                      {"rtpSenderId", sender}})
           .value("frameCryptorId")
           .toString();
   EXPECT_EQ(cryptor.size(), 36);
@@ -194,9 +250,12 @@ TEST_F(CryptorMethods, StateEventsBeforeListeningArriveInOrderOnceListened) {
   const QString provider = keyProvider();
   const auto [pc, sender] = sendingConnection();
   const QString cryptor =
-      value("frameCryptorFactoryCreateFrameCryptor",
-            {{"peerConnectionId", pc}, {"algorithm", 0}, {"participantId", "alice"},
-             {"keyProviderId", provider}, {"type", "sender"}, {"rtpSenderId", sender}})
+      value("frameCryptorFactoryCreateFrameCryptor", {{"peerConnectionId", pc},
+                                                      {"algorithm", 0},
+                                                      {"participantId", "alice"},
+                                                      {"keyProviderId", provider},
+                                                      {"type", "sender"},
+                                                      {"rtpSenderId", sender}})
           .value("frameCryptorId")
           .toString();
   value("frameCryptorSetEnabled", {{"frameCryptorId", cryptor}, {"enabled", true}});
@@ -221,14 +280,14 @@ TEST_F(CryptorMethods, DataPacketsRoundTripAndATamperedOneFails) {
   const QString provider = keyProvider();
   value("keyProviderSetSharedKey",
         {{"keyProviderId", provider}, {"keyIndex", 0}, {"key", QByteArray("room key")}});
-  const QString cryptor = value("createDataPacketCryptor", {{"algorithm", 0}, {"keyProviderId", provider}})
-                              .value("dataCryptorId")
-                              .toString();
+  const QString cryptor =
+      value("createDataPacketCryptor", {{"algorithm", 0}, {"keyProviderId", provider}})
+          .value("dataCryptorId")
+          .toString();
   const QByteArray message("hello, room");
-  const QVariantMap sealed = value("dataPacketCryptorEncrypt", {{"dataCryptorId", cryptor},
-                                                                {"data", message},
-                                                                {"participantId", "alice"},
-                                                                {"keyIndex", 0}});
+  const QVariantMap sealed = value(
+      "dataPacketCryptorEncrypt",
+      {{"dataCryptorId", cryptor}, {"data", message}, {"participantId", "alice"}, {"keyIndex", 0}});
   EXPECT_EQ(sealed.value("iv").toByteArray().size(), 12);
   EXPECT_EQ(sealed.value("keyIndex").toUInt(), 0u);
   QVariantMap open{{"dataCryptorId", cryptor},

@@ -70,11 +70,11 @@ TEST_F(CryptorProxies, HostErrorsComeBackWithTheirPrefixes) {
   const QList<Case> cases{
       {text(runTask(factory.createDefaultKeyProvider({}))),
        "Unable to FrameCryptorFactory::createKeyProvider: Invalid thing"},
-      {text(runTask(factory.createFrameCryptorForRtpSender("a", "PC", "S", Algorithm::kAesGcm,
-                                                           provider))),
+      {text(runTask(
+           factory.createFrameCryptorForRtpSender("a", "PC", "S", Algorithm::kAesGcm, provider))),
        "Unable to FrameCryptorFactory::createFrameCryptorForRtpSender: Invalid thing"},
-      {text(runTask(factory.createFrameCryptorForRtpReceiver("a", "PC", "R", Algorithm::kAesGcm,
-                                                             provider))),
+      {text(runTask(
+           factory.createFrameCryptorForRtpReceiver("a", "PC", "R", Algorithm::kAesGcm, provider))),
        "Unable to FrameCryptorFactory::createFrameCryptorForRtpReceiver: Invalid thing"},
       {text(runTask(provider.setSharedKey("k"))),
        "Unable to KeyProviderImpl::setSharedKey: Invalid thing"},
@@ -105,9 +105,9 @@ TEST_F(CryptorProxies, StateEventsReachTheCallbackAndAnUnknownStateFailsInTheLis
   QObject::connect(&cryptor, &FrameCryptorImpl::eventFailed,
                    [&](const QString& e) { errors.append(e); });
   auto post = [&](const QString& state) {
-    host_.postEvent(channel, {{"event", "frameCryptionStateChanged"},
-                              {"participantId", "alice"},
-                              {"state", state}});
+    host_.postEvent(
+        channel,
+        {{"event", "frameCryptionStateChanged"}, {"participantId", "alice"}, {"state", state}});
   };
   // With no callback the events are read and go nowhere.
   post("ok");
@@ -117,13 +117,14 @@ TEST_F(CryptorProxies, StateEventsReachTheCallbackAndAnUnknownStateFailsInTheLis
     QString text;
     FrameCryptorState state;
   };
-  const QList<Case> cases{{"new", FrameCryptorState::FrameCryptorStateNew},
-                          {"ok", FrameCryptorState::FrameCryptorStateOk},
-                          {"decryptionFailed", FrameCryptorState::FrameCryptorStateDecryptionFailed},
-                          {"encryptionFailed", FrameCryptorState::FrameCryptorStateEncryptionFailed},
-                          {"internalError", FrameCryptorState::FrameCryptorStateInternalError},
-                          {"keyRatcheted", FrameCryptorState::FrameCryptorStateKeyRatcheted},
-                          {"missingKey", FrameCryptorState::FrameCryptorStateMissingKey}};
+  const QList<Case> cases{
+      {"new", FrameCryptorState::FrameCryptorStateNew},
+      {"ok", FrameCryptorState::FrameCryptorStateOk},
+      {"decryptionFailed", FrameCryptorState::FrameCryptorStateDecryptionFailed},
+      {"encryptionFailed", FrameCryptorState::FrameCryptorStateEncryptionFailed},
+      {"internalError", FrameCryptorState::FrameCryptorStateInternalError},
+      {"keyRatcheted", FrameCryptorState::FrameCryptorStateKeyRatcheted},
+      {"missingKey", FrameCryptorState::FrameCryptorStateMissingKey}};
   for (const Case& c : cases) post(c.text);
   post("unknown");
   host_.postEvent(channel, {{"event", "somethingElse"}, {"state", "ok"}});

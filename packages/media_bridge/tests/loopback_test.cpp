@@ -7,10 +7,10 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include "media_bridge/frame_cryptor_native.h"
 #include "media_bridge/host/flutter_webrtc_plugin.h"
 #include "media_bridge/host/media_capture.h"
 #include "media_bridge/host/peer_connection.h"
-#include "media_bridge/frame_cryptor_native.h"
 #include "media_bridge/webrtc_native.h"
 #include "support/async.h"
 
@@ -317,20 +317,21 @@ protected:
     for (const MediaStreamTrackNative& track : stream->tracks()) {
       auto sender = runTask(a_->addTrack(track, {stream->streamId}));
       ASSERT_TRUE(sender);
-      senders_.push_back(enable(runTask(FrameCryptorFactoryImpl::instance()
-                                            .createFrameCryptorForRtpSender(
-                                                "alice", a_->peerConnectionId(),
-                                                sender->value("senderId").toString(),
-                                                Algorithm::kAesGcm, sending))));
+      senders_.push_back(
+          enable(runTask(FrameCryptorFactoryImpl::instance().createFrameCryptorForRtpSender(
+              "alice", a_->peerConnectionId(), sender->value("senderId").toString(),
+              Algorithm::kAesGcm, sending))));
     }
     negotiate();
     ASSERT_TRUE(bothConnected());
     ASSERT_TRUE(waitUntil([&] { return received_.size() == 2; }, 15000)) << received_.size();
     const KeyProviderImpl receiving = provider(receiverKey);
     for (Received& r : received_) {
-      r.cryptor = enable(runTask(FrameCryptorFactoryImpl::instance().createFrameCryptorForRtpReceiver(
-          "alice", b_->peerConnectionId(), r.event.receiver.value("receiverId").toString(),
-          Algorithm::kAesGcm, receiving)), r.event.track.kind);
+      r.cryptor = enable(
+          runTask(FrameCryptorFactoryImpl::instance().createFrameCryptorForRtpReceiver(
+              "alice", b_->peerConnectionId(), r.event.receiver.value("receiverId").toString(),
+              Algorithm::kAesGcm, receiving)),
+          r.event.track.kind);
       ASSERT_TRUE(r.cryptor);
     }
   }
@@ -354,12 +355,14 @@ TEST_F(EncryptedLoopback, WithTheSharedKeyTheFarSideDecodesWhatWasSent) {
     LocalMediaTrack* source = plugin_->localTrack(r.event.track.id);
     ASSERT_NE(source, nullptr);
     ASSERT_TRUE(waitUntil(
-        [&] { return states_.value(r.event.track.kind).contains(FrameCryptorState::FrameCryptorStateOk); },
+        [&] {
+          return states_.value(r.event.track.kind).contains(FrameCryptorState::FrameCryptorStateOk);
+        },
         10000));
     // Past the frames decoded before the cryptor was attached, and a key frame for the video.
     const qint64 before = far->decodedFrames(r.event.track.id);
-    ASSERT_TRUE(waitUntil([&] { return far->decodedFrames(r.event.track.id) > before + 20; },
-                          15000))
+    ASSERT_TRUE(
+        waitUntil([&] { return far->decodedFrames(r.event.track.id) > before + 20; }, 15000))
         << r.event.track.kind.toStdString();
     waitUntil([] { return false; }, 1500);
     const double sent = source->capturedLevel();

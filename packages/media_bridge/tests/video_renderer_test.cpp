@@ -59,12 +59,15 @@ protected:
     listen();
   }
   void listen() {
-    messenger_.listen(HostMessenger::Side::Host,
-                      QStringLiteral("FlutterWebRTC/Texture") + QString::number(renderer_->textureId()),
-                      [this](const QVariant& e) { events_.append(e.toMap()); });
+    messenger_.listen(
+        HostMessenger::Side::Host,
+        QStringLiteral("FlutterWebRTC/Texture") + QString::number(renderer_->textureId()),
+        [this](const QVariant& e) { events_.append(e.toMap()); });
     settle();
   }
-  static void settle() { waitUntil([] { return false; }, 30); }
+  static void settle() {
+    waitUntil([] { return false; }, 30);
+  }
   QStringList eventNames() const {
     QStringList names;
     for (const QVariantMap& e : events_) names.append(e.value("event").toString());
@@ -86,10 +89,12 @@ TEST_F(Renderer, TheFirstFrameTellsSizeRotationAndFirstFrameInThatOrder) {
   track_->deliver(frame.frame());
   settle();
   const qint64 id = renderer_->textureId();
-  EXPECT_EQ(events_, (QList<QVariantMap>{
-                         {{"event", "didTextureChangeVideoSize"}, {"id", id}, {"width", 640}, {"height", 480}},
-                         {{"event", "didTextureChangeRotation"}, {"id", id}, {"rotation", 0}},
-                         {{"event", "didFirstFrameRendered"}}}));
+  EXPECT_EQ(
+      events_,
+      (QList<QVariantMap>{
+          {{"event", "didTextureChangeVideoSize"}, {"id", id}, {"width", 640}, {"height", 480}},
+          {{"event", "didTextureChangeRotation"}, {"id", id}, {"rotation", 0}},
+          {{"event", "didFirstFrameRendered"}}}));
   EXPECT_EQ(renderer_->videoSink()->videoFrame().size(), QSize(640, 480));
   // The same frame again tells nothing new.
   track_->deliver(frame.frame());
@@ -143,8 +148,8 @@ TEST_F(Renderer, AnotherTrackTellsEverythingAgainAndTheSameTrackNothing) {
 }
 
 TEST_F(Renderer, WithoutAListenerTheFirstFrameIsToldOnceSomeoneListens) {
-  messenger_.cancel(HostMessenger::Side::Host,
-                    QStringLiteral("FlutterWebRTC/Texture") + QString::number(renderer_->textureId()));
+  messenger_.cancel(HostMessenger::Side::Host, QStringLiteral("FlutterWebRTC/Texture") +
+                                                   QString::number(renderer_->textureId()));
   settle();
   renderer_->setVideoTrack(track_);
   track_->deliver(markedFrame(320, 240, 90).frame());
@@ -194,10 +199,13 @@ protected:
                     int waitMs = FlutterRTCFrameCapturer::kFrameWaitMs) {
     std::optional<HostReply> reply;
     int replies = 0;
-    new FlutterRTCFrameCapturer(track, path, [&](HostReply r) {
-      reply = std::move(r);
-      ++replies;
-    }, waitMs);
+    new FlutterRTCFrameCapturer(
+        track, path,
+        [&](HostReply r) {
+          reply = std::move(r);
+          ++replies;
+        },
+        waitMs);
     waitUntil([&] { return reply.has_value(); }, 10000);
     waitUntil([] { return false; }, 50);
     EXPECT_EQ(replies, 1);
@@ -240,7 +248,8 @@ TEST_F(FrameCapture, TheFirstFrameIsWrittenUprightByItsExtension) {
 }
 
 TEST_F(FrameCapture, NoFrameInTimeFailsOnce) {
-  const HostReply reply = capture(std::make_shared<VideoFrameSource>(), dir_.filePath("x.png"), 100);
+  const HostReply reply =
+      capture(std::make_shared<VideoFrameSource>(), dir_.filePath("x.png"), 100);
   EXPECT_EQ(reply.error.code, "CaptureFrameFailed");
   EXPECT_FALSE(QFile::exists(dir_.filePath("x.png")));
 }
@@ -256,13 +265,16 @@ TEST_F(FrameCapture, TheBridgeMethodFindsTheTrack) {
            {{"constraints", QVariantMap{{"audio", true},
                                         {"video", QVariantMap{{"width", 640}, {"height", 480}}}}}})
           .value.toMap();
-  const QString camera = stream.value("videoTracks").toList().value(0).toMap().value("id").toString();
+  const QString camera =
+      stream.value("videoTracks").toList().value(0).toMap().value("id").toString();
   const QString microphone =
       stream.value("audioTracks").toList().value(0).toMap().value("id").toString();
-  EXPECT_EQ(call("captureFrame", {{"trackId", "nobody"}, {"path", dir_.filePath("n.png")}}).error.code,
-            "Track is nil");
-  EXPECT_EQ(call("captureFrame", {{"trackId", microphone}, {"path", dir_.filePath("m.png")}}).error.code,
-            "Track is class of LocalAudioTrack");
+  EXPECT_EQ(
+      call("captureFrame", {{"trackId", "nobody"}, {"path", dir_.filePath("n.png")}}).error.code,
+      "Track is nil");
+  EXPECT_EQ(
+      call("captureFrame", {{"trackId", microphone}, {"path", dir_.filePath("m.png")}}).error.code,
+      "Track is class of LocalAudioTrack");
   const QString path = dir_.filePath("camera/frame.png");
   const HostReply reply = call("captureFrame", {{"trackId", camera}, {"path", path}});
   EXPECT_TRUE(reply.isValue()) << reply.describe().toStdString();

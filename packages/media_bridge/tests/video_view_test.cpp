@@ -115,7 +115,9 @@ TEST_F(VideoView, ContainCoverAndMirror) {
   const QList<Case> cases{
       {"video_view_contain", RTCVideoRenderer::RTCVideoViewObjectFitContain, false, {266.67, 200}},
       {"video_view_cover", RTCVideoRenderer::RTCVideoViewObjectFitCover, false, {400, 300}},
-      {"video_view_contain_mirrored", RTCVideoRenderer::RTCVideoViewObjectFitContain, true,
+      {"video_view_contain_mirrored",
+       RTCVideoRenderer::RTCVideoViewObjectFitContain,
+       true,
        {266.67, 200}},
   };
   for (const Case& c : cases) {
