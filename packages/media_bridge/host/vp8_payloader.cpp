@@ -2,6 +2,7 @@
 
 #include <gst/rtp/rtp.h>
 
+#include <QtGlobal>
 #include <mutex>
 
 // GObject's type macros want these names; they are this element's own.

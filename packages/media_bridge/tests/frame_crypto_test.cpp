@@ -2,6 +2,7 @@
 // (the derivations and AES-GCM of a general-purpose crypto library), and the cryptors' behaviour
 // around keys: wrong keys, missing keys, clear frames, ratcheting and giving up on a key.
 #include <gtest/gtest.h>
+#include <QSet>
 
 #include "media_bridge/host/frame_crypto.h"
 
@@ -98,7 +99,7 @@ KeyRingOptions sharedOptions() {
 }
 
 struct CryptorPair {
-  explicit CryptorPair(KeyRingOptions options = sharedOptions(),
+  explicit CryptorPair(const KeyRingOptions& options = sharedOptions(),
                        FrameCodec codec = FrameCodec::Audio)
       : senderKeys(std::make_shared<KeyProvider>(options)),
         receiverKeys(std::make_shared<KeyProvider>(options)),

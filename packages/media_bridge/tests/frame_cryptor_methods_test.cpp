@@ -69,7 +69,7 @@ TEST_F(CryptorMethods, ChecksRunInTheirOrder) {
   const QVariantMap full{{"peerConnectionId", pc},   {"algorithm", 0},
                          {"participantId", "alice"}, {"keyProviderId", provider},
                          {"type", "sender"},         {"rtpSenderId", sender}};
-  auto without = [&](std::initializer_list<const char*> keys, QVariantMap extra = {}) {
+  auto without = [&](std::initializer_list<const char*> keys, const QVariantMap& extra = {}) {
     QVariantMap map = full;
     for (const char* k : keys) map.remove(QLatin1String(k));
     map.insert(extra);
