@@ -384,7 +384,7 @@ TEST_F(EncryptedLoopback, WithAnotherKeyDecryptionFailsAndNoPictureIsShown) {
     // The video's cryptor tells its failure. (The audio's may not: undecryptable frames that
     // reached its decoder before the cryptor was attached can stall that branch; nothing is heard
     // either way, which is checked below.)
-    if (kind == QLatin1String("video"))
+    if (kind == QLatin1String("video")) {
       ASSERT_TRUE(waitUntil(
           [&] {
             return states_.value(kind).contains(
@@ -392,6 +392,7 @@ TEST_F(EncryptedLoopback, WithAnotherKeyDecryptionFailsAndNoPictureIsShown) {
           },
           10000))
           << "states told: " << states_.value(kind).size();
+    }
     EXPECT_FALSE(states_.value(kind).contains(FrameCryptorState::FrameCryptorStateOk))
         << kind.toStdString();
   }
