@@ -17,6 +17,8 @@ const QString methodPeerConnectionDispose = QStringLiteral("peerConnectionDispos
 
 HostMessenger& messenger() { return HostMessenger::instance(); }
 
+}  // namespace
+
 QString replyMessage(const HostReply& reply) {
   switch (reply.kind) {
     case HostReply::Kind::Error:
@@ -30,7 +32,6 @@ QString replyMessage(const HostReply& reply) {
   }
   return {};
 }
-}  // namespace
 
 QString unableTo(const QString& scope, const QString& operation, const HostReply& reply) {
   return QStringLiteral("Unable to ") + scope + QStringLiteral("::") + operation +

@@ -190,6 +190,9 @@ public:
   static QCoro::Task<BridgeResult<QVariantMap>> getRtpReceiverCapabilities(QString kind);
 };
 
+// The host's message of a reply that is not a value ("not implemented", "no media bridge" for the
+// other kinds).
+QString replyMessage(const HostReply& reply);
 // The text of a failed call: "Unable to " + class + "::" + operation + ": " + message.
 QString unableTo(const QString& scope, const QString& operation, const HostReply& reply);
 MediaStreamTrackNative trackFromMap(const QVariantMap& map, const QString& owner);

@@ -6,6 +6,7 @@
 
 #include "common/logger.h"
 #include "media_bridge/host/codec_parameters.h"
+#include "media_bridge/host/flutter_rtc_video_renderer.h"
 #include "media_bridge/host/gst_runtime.h"
 #include "media_bridge/host/media_capture.h"
 #include "media_bridge/host/peer_connection.h"
@@ -178,6 +179,9 @@ FlutterWebRTCPlugin::~FlutterWebRTCPlugin() {
     gst_object_unref(deviceMonitor_);
   }
   messenger_.setHandler(HostMessenger::Side::Host, QStringLiteral("FlutterWebRTC.Method"), {});
+  frameCryptors_.clear();
+  qDeleteAll(renders_);
+  qDeleteAll(platformViews_);
   qDeleteAll(peerConnections_);
   peerConnections_.clear();
   localStreams_.clear();
@@ -308,6 +312,58 @@ void FlutterWebRTCPlugin::startDeviceMonitor() {
   gst_device_monitor_start(deviceMonitor_);
 }
 
+QVariantList FlutterWebRTCPlugin::deviceSources() const {
+  if (settings_.fakeDevices)
+    return {
+        QVariantMap{{"facing", "unspecified"},
+                    {"deviceId", "fake-camera"},
+                    {"label", "Fake camera"},
+                    {"kind", "videoinput"}},
+        QVariantMap{
+            {"deviceId", "fake-microphone"}, {"label", "Fake microphone"}, {"kind", "audioinput"}},
+        QVariantMap{
+            {"deviceId", "fake-speaker"}, {"label", "Null speaker"}, {"kind", "audiooutput"}}};
+  ensureGstreamer();
+  // Cameras first, then microphones, then speakers, each in the monitor's order. A device's id is
+  // the sound server's or the kernel's name for it, which stays the same across runs.
+  QVariantList cameras;
+  QVariantList microphones;
+  QVariantList speakers;
+  GstDeviceMonitor* monitor = gst_device_monitor_new();
+  gst_device_monitor_add_filter(monitor, "Audio/Source", nullptr);
+  gst_device_monitor_add_filter(monitor, "Audio/Sink", nullptr);
+  gst_device_monitor_add_filter(monitor, "Video/Source", nullptr);
+  if (gst_device_monitor_start(monitor)) {
+    GList* devices = gst_device_monitor_get_devices(monitor);
+    for (GList* d = devices; d; d = d->next) {
+      auto* device = GST_DEVICE(d->data);
+      gchar* name = gst_device_get_display_name(device);
+      const QString label = QString::fromUtf8(name);
+      g_free(name);
+      QString id = label;
+      if (GstStructure* properties = gst_device_get_properties(device)) {
+        for (const char* key : {"node.name", "device.path", "api.v4l2.path", "object.path"})
+          if (const char* value = gst_structure_get_string(properties, key)) {
+            id = QString::fromUtf8(value);
+            break;
+          }
+        gst_structure_free(properties);
+      }
+      if (gst_device_has_classes(device, "Video/Source"))
+        cameras.append(QVariantMap{
+            {"facing", "unspecified"}, {"deviceId", id}, {"label", label}, {"kind", "videoinput"}});
+      else if (gst_device_has_classes(device, "Audio/Source"))
+        microphones.append(QVariantMap{{"deviceId", id}, {"label", label}, {"kind", "audioinput"}});
+      else if (gst_device_has_classes(device, "Audio/Sink"))
+        speakers.append(QVariantMap{{"deviceId", id}, {"label", label}, {"kind", "audiooutput"}});
+    }
+    g_list_free_full(devices, gst_object_unref);
+    gst_device_monitor_stop(monitor);
+  }
+  gst_object_unref(monitor);
+  return cameras + microphones + speakers;
+}
+
 LocalMediaTrack* FlutterWebRTCPlugin::trackForId(const QString& trackId) const {
   return localTracks_.value(trackId).get();
 }
@@ -335,7 +391,7 @@ void FlutterWebRTCPlugin::getUserMedia(const QVariantMap& constraints, Result re
     QString error;
     const QString id = newUpperUuid();
     std::shared_ptr<LocalMediaTrack> track =
-        LocalMediaTrack::microphone(id, settings_.fakeDevices, error);
+        LocalMediaTrack::microphone(id, settings_.fakeDevices, error, selectedInput_);
     if (!track) return fail(QStringLiteral("DOMException"), QStringLiteral("NotAllowedError"));
     QString deviceId;
     const QVariantMap map = audio.toMap();
@@ -451,6 +507,7 @@ void FlutterWebRTCPlugin::handleMethodCall(const QString& method, const QVariant
     options.localAddresses = localAddresses_.isEmpty() ? settings_.localAddresses : localAddresses_;
     options.zeroPlayoutDelay = zeroPlayoutDelay_;
     options.nullSpeaker = settings_.fakeDevices;
+    options.speakerDevice = selectedOutput_;
     const QString id = newUpperUuid();
     peerConnections_.insert(id, new PeerConnection(id, options, messenger_));
     return result(HostReply::success(QVariantMap{{"peerConnectionId", id}}));
@@ -462,26 +519,20 @@ void FlutterWebRTCPlugin::handleMethodCall(const QString& method, const QVariant
     localStreams_.insert(stream.id, stream);
     return result(HostReply::success(QVariantMap{{"streamId", stream.id}}));
   }
-  if (method == QLatin1String("getSources")) {
-    QVariantList sources;
-    if (settings_.fakeDevices) {
-      sources = {QVariantMap{{"deviceId", "fake-microphone"},
-                             {"groupId", ""},
-                             {"kind", "audioinput"},
-                             {"label", "Fake microphone"}},
-                 QVariantMap{{"deviceId", "fake-camera"},
-                             {"groupId", ""},
-                             {"kind", "videoinput"},
-                             {"label", "Fake camera"}},
-                 QVariantMap{{"deviceId", "fake-speaker"},
-                             {"groupId", ""},
-                             {"kind", "audiooutput"},
-                             {"label", "Null speaker"}}};
+  if (method == QLatin1String("getSources"))
+    return result(HostReply::success(QVariantMap{{"sources", deviceSources()}}));
+  if (method == QLatin1String("selectAudioInput") || method == QLatin1String("selectAudioOutput")) {
+    const bool input = method == QLatin1String("selectAudioInput");
+    const QString deviceId = arg("deviceId").toString();
+    const QString kind = input ? QStringLiteral("audioinput") : QStringLiteral("audiooutput");
+    for (const QVariant& source : deviceSources()) {
+      const QVariantMap map = source.toMap();
+      if (map.value(QStringLiteral("kind")) != kind || map.value("deviceId") != deviceId) continue;
+      (input ? selectedInput_ : selectedOutput_) = deviceId;
+      return result(HostReply::success());
     }
-    return result(HostReply::success(QVariantMap{{"sources", sources}}));
+    return result(failed(method, QStringLiteral("Error: deviceId not found!")));
   }
-  if (method == QLatin1String("selectAudioInput") || method == QLatin1String("selectAudioOutput"))
-    return result(HostReply::success());
   if (method == QLatin1String("mediaStreamGetTracks")) {
     const QString streamId = arg("streamId").toString();
     if (!localStreams_.contains(streamId)) return result(HostReply::success());
@@ -838,7 +889,10 @@ void FlutterWebRTCPlugin::handleMethodCall(const QString& method, const QVariant
     }
     return result(HostReply::success());
   }
-  // Renderers, display capture, frame and data-packet cryptors are not built yet: they answer as
-  // methods this bridge does not know, and so does any other name.
+  if (handleVideoMethodCall(method, args, result)) return;
+  if (handleDesktopCapturerMethodCall(method, args, result)) return;
+  if (handleFrameCryptorMethodCall(method, args, result)) return;
+  // The last family: it answers every name nobody knows as not implemented.
+  if (handleDataPacketCryptorMethodCall(method, args, result)) return;
   result(HostReply::notImplemented());
 }

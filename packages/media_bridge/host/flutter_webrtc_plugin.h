@@ -12,8 +12,15 @@
 
 #include "common/host/host_channel.h"
 
+class DataPacketCryptor;
+class FlutterRTCFrameCapturer;
+class FlutterRTCVideoRenderer;
+class VideoFrameSource;
+class FrameCryptor;
+class KeyProvider;
 class LocalMediaTrack;
 class PeerConnection;
+struct FrameCryptorEntry;
 
 struct MediaBridgeSettings {
   // Test sources instead of devices: a sine microphone, a test-pattern camera, a null speaker.
@@ -57,7 +64,33 @@ public:
 
   void postEvent(const QVariantMap& event);
 
+  // The view factory of "rtc_video_platform_view": a renderer under the view's id, with its own
+  // event channel. The application's embedded views would ask for one; none does on Linux yet.
+  FlutterRTCVideoRenderer* createPlatformView(qint64 viewId);
+  FlutterRTCVideoRenderer* renderer(qint64 textureId) const { return renders_.value(textureId); }
+
 private:
+  // Screens and windows to share; false when the method is not theirs.
+  bool handleDesktopCapturerMethodCall(const QString& method, const QVariantMap& args,
+                                       const std::function<void(HostReply)>& result);
+  void getDisplayMedia(const QVariantMap& constraints,
+                       const std::function<void(HostReply)>& result);
+  // Renderers and frame capture; false when the method is not theirs.
+  bool handleVideoMethodCall(const QString& method, const QVariantMap& args,
+                             const std::function<void(HostReply)>& result);
+  // The video of a stream's first video track, or of the one named `trackId` when it has it.
+  std::shared_ptr<VideoFrameSource> streamVideo(const QString& streamId, const QString& ownerTag,
+                                                const QString& trackId) const;
+  // The frame cryptor and key provider methods, then the data-packet cryptor ones; false when the
+  // method is not theirs.
+  bool handleFrameCryptorMethodCall(const QString& method, const QVariantMap& args,
+                                    const std::function<void(HostReply)>& result);
+  bool handleDataPacketCryptorMethodCall(const QString& method, const QVariantMap& args,
+                                         const std::function<void(HostReply)>& result);
+  // The registered provider, or nullptr after answering the failure.
+  std::shared_ptr<KeyProvider> getKeyProviderForId(const QVariantMap& args,
+                                                   const std::function<void(HostReply)>& result);
+  void createFrameCryptor(const QVariantMap& args, const std::function<void(HostReply)>& result);
   void initialize(const QVariantMap& options);
   void initLoggerCallback(int severity);
   void startDeviceMonitor();
@@ -66,6 +99,8 @@ private:
   void streamDispose(const QString& streamId, const std::function<void(HostReply)>& result);
   void trackDispose(const QString& trackId);
   LocalMediaTrack* trackForId(const QString& trackId) const;
+  // The cameras, microphones and speakers as "getSources" lists them.
+  QVariantList deviceSources() const;
   QVariantMap trackMap(const LocalMediaTrack& track, bool withSettings) const;
 
   HostMessenger& messenger_;
@@ -79,6 +114,9 @@ private:
   QStringList networkIgnoreMask_;
   QStringList localAddresses_;
   QString muteMode_ = QStringLiteral("voiceProcessing");
+  // The microphone and speaker chosen by "selectAudioInput" and "selectAudioOutput".
+  QString selectedInput_;
+  QString selectedOutput_;
   bool microphoneMuted_ = false;
   bool voiceProcessingBypassed_ = false;
   QStringList fieldTrials_;
@@ -86,6 +124,13 @@ private:
   QHash<QString, PeerConnection*> peerConnections_;
   QHash<QString, LocalMediaStream> localStreams_;
   QHash<QString, std::shared_ptr<LocalMediaTrack>> localTracks_;
+  QHash<qint64, FlutterRTCVideoRenderer*> renders_;
+  QHash<qint64, FlutterRTCVideoRenderer*> platformViews_;
+  // Key providers outlive the cryptors made with them: each cryptor holds its provider, and
+  // disposing a provider only takes it out of this registry.
+  QHash<QString, std::shared_ptr<KeyProvider>> keyProviders_;
+  QHash<QString, std::shared_ptr<FrameCryptorEntry>> frameCryptors_;
+  QHash<QString, std::shared_ptr<DataPacketCryptor>> dataCryptors_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   // The worker statistics requests queue on, one after the other.
   bool statsBusy_ = false;

@@ -4,6 +4,8 @@
 // NOLINTBEGIN(bugprone-reserved-identifier)
 typedef struct _GstElement GstElement;
 typedef struct _GstPad GstPad;
+typedef struct _GstBuffer GstBuffer;
+typedef struct _GstCaps GstCaps;
 typedef struct _GstDeviceMonitor GstDeviceMonitor;
 typedef struct _GstWebRTCDataChannel GstWebRTCDataChannel;
 typedef struct _GstWebRTCRTPTransceiver GstWebRTCRTPTransceiver;

@@ -5,9 +5,14 @@
 #include <QUuid>
 #include <mutex>
 
+#include "media_bridge/host/vp8_payloader.h"
+
 void ensureGstreamer() {
   static std::once_flag once;
-  std::call_once(once, [] { gst_init(nullptr, nullptr); });
+  std::call_once(once, [] {
+    gst_init(nullptr, nullptr);
+    registerVp8Payloader();
+  });
 }
 
 void postToQtThread(const std::weak_ptr<void>& alive, std::function<void()> work) {

@@ -1,9 +1,12 @@
 #include "media_bridge/host/media_capture.h"
 
 #include <gst/app/gstappsink.h>
+#include <gst/video/video.h>
+
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 #include <cmath>
+#include "media_bridge/host/audio_processing.h"
 
 #include "media_bridge/host/gst_runtime.h"
 
@@ -102,12 +105,27 @@ int LocalMediaTrack::onNewSample(GstElement* sink, void* opaque) {
   GstSample* sample = gst_app_sink_pull_sample(GST_APP_SINK(sink));
   if (!sample) return GST_FLOW_OK;
   GstBuffer* buffer = gst_sample_get_buffer(sample);
+  GstBuffer* processed = nullptr;
+  AudioProcessingAdapter& capture = AudioManager::sharedInstance().capturePostProcessingAdapter();
+  if (self->kind_ == QLatin1String("audio") && !capture.isEmpty()) {
+    // The microphone after its echo canceller, through the capture chain (mono S16 at 48 kHz).
+    processed = gst_buffer_copy_deep(buffer);
+    GstMapInfo writable;
+    if (gst_buffer_map(processed, &writable, GST_MAP_READWRITE)) {
+      capture.processInterleaved(reinterpret_cast<int16_t*>(writable.data), int(writable.size / 2),
+                                 1, 48000);
+      gst_buffer_unmap(processed, &writable);
+    }
+    buffer = processed;
+  }
   GstMapInfo map;
   double level = -1;
   if (gst_buffer_map(buffer, &map, GST_MAP_READ)) {
     level = frameLevel(map.data, qsizetype(map.size), self->kind_ == QLatin1String("video"));
     gst_buffer_unmap(buffer, &map);
   }
+  if (self->kind_ == QLatin1String("video"))
+    deliverVideoBuffer(*self->frames_, buffer, gst_sample_get_caps(sample));
   QMutexLocker lock(&self->mutex_);
   self->level_ = level;
   for (GstElement* consumer : self->consumers_) {
@@ -118,8 +136,28 @@ int LocalMediaTrack::onNewSample(GstElement* sink, void* opaque) {
     gst_app_src_push_buffer(GST_APP_SRC(consumer), copy);
   }
   lock.unlock();
+  if (processed) gst_buffer_unref(processed);
   gst_sample_unref(sample);
   return GST_FLOW_OK;
+}
+
+void deliverVideoBuffer(VideoFrameSource& source, GstBuffer* buffer, GstCaps* caps) {
+  GstVideoInfo info;
+  if (!caps || !gst_video_info_from_caps(&info, caps) ||
+      GST_VIDEO_INFO_FORMAT(&info) != GST_VIDEO_FORMAT_I420)
+    return;
+  GstVideoFrame mapped;
+  if (!gst_video_frame_map(&mapped, &info, buffer, GST_MAP_READ)) return;
+  RawVideoFrame frame;
+  for (int plane = 0; plane < 3; ++plane) {
+    frame.planes[plane] = static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&mapped, plane));
+    frame.strides[plane] = GST_VIDEO_FRAME_PLANE_STRIDE(&mapped, plane);
+  }
+  frame.width = GST_VIDEO_INFO_WIDTH(&info);
+  frame.height = GST_VIDEO_INFO_HEIGHT(&info);
+  frame.bt709 = GST_VIDEO_INFO_COLORIMETRY(&info).matrix == GST_VIDEO_COLOR_MATRIX_BT709;
+  source.deliver(frame);
+  gst_video_frame_unmap(&mapped);
 }
 
 double LocalMediaTrack::capturedLevel() const {
@@ -195,14 +233,16 @@ const char* kSinkTail = "appsink name=out sync=false max-buffers=4 drop=true emi
 }  // namespace
 
 std::unique_ptr<LocalMediaTrack> LocalMediaTrack::microphone(const QString& id, bool fake,
-                                                             QString& error) {
+                                                             QString& error,
+                                                             const QString& device) {
   std::unique_ptr<LocalMediaTrack> track(new LocalMediaTrack(id, QStringLiteral("audio")));
   track->caps_ = QString::fromLatin1(kAudioCaps);
   // The echo canceller works on 10 ms frames; the test source has no echo to cancel.
   const QString source = fake ? QStringLiteral(
                                     "audiotestsrc is-live=true wave=sine freq=440 "
                                     "volume=0.5 samplesperbuffer=480")
-                              : QStringLiteral("pulsesrc");
+                         : device.isEmpty() ? QStringLiteral("pulsesrc")
+                                            : QStringLiteral("pulsesrc device=\"%1\"").arg(device);
   const QString processing =
       !fake && hasElementFactory("webrtcdsp")
           ? QStringLiteral(
@@ -243,5 +283,23 @@ std::unique_ptr<LocalMediaTrack> LocalMediaTrack::camera(const QString& id, bool
       QStringLiteral(" ! valve name=valve drop=false ! ") + QString::fromLatin1(kSinkTail);
   if (!track->start(description, error)) return nullptr;
   track->settings_ = {{"width", format.width}, {"height", format.height}, {"frameRate", fps}};
+  return track;
+}
+
+std::unique_ptr<LocalMediaTrack> LocalMediaTrack::display(const QString& id, const QString& source,
+                                                          QSize size, int fps, QString& error) {
+  std::unique_ptr<LocalMediaTrack> track(new LocalMediaTrack(id, QStringLiteral("video")));
+  // I420 wants even sizes.
+  const int width = qMax(2, size.width() & ~1);
+  const int height = qMax(2, size.height() & ~1);
+  track->caps_ = QStringLiteral("video/x-raw,format=I420,width=%1,height=%2,framerate=%3/1")
+                     .arg(width)
+                     .arg(height)
+                     .arg(fps);
+  const QString description =
+      source + QStringLiteral(" ! videoconvert ! videoscale ! videorate ! ") + track->caps_ +
+      QStringLiteral(" ! valve name=valve drop=false ! ") + QString::fromLatin1(kSinkTail);
+  if (!track->start(description, error)) return nullptr;
+  track->settings_ = {{"width", width}, {"height", height}, {"frameRate", fps}};
   return track;
 }

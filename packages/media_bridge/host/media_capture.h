@@ -5,9 +5,12 @@
 // track. A sender's pipeline receives them through an appsrc, stamped with its own clock.
 #include <QList>
 #include <QMutex>
+#include <QSize>
 #include <QString>
 #include <QVariantMap>
 #include <memory>
+
+#include "media_bridge/host/video_frames.h"
 
 // `getConstrainInt`: a number gives its integer value, a text its integer value (0 when it is not
 // numeric), a map its "ideal" member when that is a text; anything else 0.
@@ -43,10 +46,17 @@ public:
   LocalMediaTrack& operator=(const LocalMediaTrack&) = delete;
 
   // A microphone track. `fake`: a 440 Hz sine instead of the microphone. Empty `error` on success.
-  static std::unique_ptr<LocalMediaTrack> microphone(const QString& id, bool fake, QString& error);
+  // `device`: the sound server's name of the chosen microphone; empty for the default one.
+  static std::unique_ptr<LocalMediaTrack> microphone(const QString& id, bool fake, QString& error,
+                                                     const QString& device = {});
   // A camera track at the format nearest the targets. `fake`: a test pattern.
   static std::unique_ptr<LocalMediaTrack> camera(const QString& id, bool fake,
                                                  const VideoTargets& targets, QString& error);
+
+  // A shared screen or window: `source` is the capturing element (ximagesrc or pipewiresrc with its
+  // properties); frames are scaled to `size` at `fps`.
+  static std::unique_ptr<LocalMediaTrack> display(const QString& id, const QString& source,
+                                                  QSize size, int fps, QString& error);
 
   const QString& id() const { return id_; }
   const QString& kind() const { return kind_; }
@@ -67,6 +77,8 @@ public:
   // What the track last captured: RMS of audio in [0, 1], mean luma of video in [0, 255]; -1
   // before the first frame.
   double capturedLevel() const;
+  // A camera's frames for renderers and frame capturers.
+  std::shared_ptr<VideoFrameSource> videoFrames() const { return frames_; }
 
 private:
   LocalMediaTrack(QString id, QString kind);
@@ -82,7 +94,11 @@ private:
   QMutex mutex_;
   QList<GstElement*> consumers_;
   double level_ = -1;
+  std::shared_ptr<VideoFrameSource> frames_ = std::make_shared<VideoFrameSource>();
 };
+
+// Hands one raw I420 buffer of the given caps to the source's observers.
+void deliverVideoBuffer(VideoFrameSource& source, GstBuffer* buffer, GstCaps* caps);
 
 // The level of one raw frame: RMS of S16 samples in [0, 1], or the mean of I420's luma plane.
 double frameLevel(const unsigned char* data, qsizetype size, bool video);

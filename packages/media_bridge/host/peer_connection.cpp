@@ -13,6 +13,8 @@
 #include <cmath>
 
 #include "common/logger.h"
+#include "media_bridge/host/audio_processing.h"
+#include "media_bridge/host/frame_transform_probe.h"
 #include "media_bridge/host/gst_runtime.h"
 #include "media_bridge/host/media_capture.h"
 
@@ -941,6 +943,42 @@ void PeerConnection::onPadAdded(GstPad* pad) {
     return;
   }
   GstElement* decode = makeElement("decodebin");
+  std::shared_ptr<FrameTransformSlot> slot = std::make_shared<FrameTransformSlot>();
+  {
+    QMutexLocker lock(&receiverSlotsMutex_);
+    receiverSlots_.insert(key, slot);
+    // Renderers may bind before the first frame is decoded.
+    remoteVideo_.insert(key, std::make_shared<VideoFrameSource>());
+  }
+  // The received frames meet their cryptor between the depayloader decodebin picks and the
+  // decoder.
+  g_signal_connect_data(
+      decode, "element-added", G_CALLBACK(+[](GstBin*, GstElement* element, gpointer data) {
+        const char* klass = gst_element_get_metadata(element, GST_ELEMENT_METADATA_KLASS);
+        // A remote's undecodable frames (damaged, or encrypted before their cryptor is attached)
+        // are skipped; they never stop the connection's pipeline.
+        if (klass && strstr(klass, "Decoder") &&
+            g_object_class_find_property(G_OBJECT_GET_CLASS(element), "max-errors"))
+          g_object_set(element, "max-errors", -1, nullptr);
+        if (!klass || !strstr(klass, "Depayloader")) return;
+        GstPad* src = gst_element_get_static_pad(element, "src");
+        if (!src) return;
+        GstElementFactory* factory = gst_element_get_factory(element);
+        const QByteArray name = factory ? GST_OBJECT_NAME(factory) : "";
+        const FrameCodec codec = name.contains("vp8")    ? FrameCodec::Vp8
+                                 : name.contains("vp9")  ? FrameCodec::Vp9
+                                 : name.contains("h264") ? FrameCodec::H264
+                                 : name.contains("opus") ? FrameCodec::Audio
+                                                         : FrameCodec::Other;
+        addFrameTransformProbe(src, *static_cast<std::shared_ptr<FrameTransformSlot>*>(data),
+                               codec);
+        gst_object_unref(src);
+      }),
+      new std::shared_ptr<FrameTransformSlot>(slot),
+      [](gpointer data, GClosure*) {
+        delete static_cast<std::shared_ptr<FrameTransformSlot>*>(data);
+      },
+      GConnectFlags(0));
   gst_bin_add(GST_BIN(pipeline_), decode);
   auto levels = decodedLevels_;
   struct DecodeContext {
@@ -960,14 +998,35 @@ void PeerConnection::onPadAdded(GstPad* pad) {
   GstPad* sinkPad = gst_element_get_static_pad(decode, "sink");
   gst_pad_link(pad, sinkPad);
   gst_object_unref(sinkPad);
+  // The track is bound as soon as its RTP arrives, when its caps name the media: a receiver's
+  // cryptor must be attachable before anything can be decoded.
+  QString kind;
+  if (GstCaps* caps = gst_pad_get_current_caps(pad)) {
+    const char* media = gst_structure_get_string(gst_caps_get_structure(caps, 0), "media");
+    if (media && (qstrcmp(media, "audio") == 0 || qstrcmp(media, "video") == 0))
+      kind = QString::fromLatin1(media);
+    gst_caps_unref(caps);
+  }
+  if (!kind.isEmpty()) post([this, key, kind] { bindRemoteMedia(key, kind); });
 }
 
 namespace {
 struct LevelProbe {
   std::shared_ptr<QHash<QString, double>> levels;
+  std::shared_ptr<QHash<QString, qint64>> frames;
   QString mid;
   bool video;
+  std::shared_ptr<VideoFrameSource> source;  // video only
 };
+
+// "rotate-90" and the like of an image-orientation tag; 0 for anything else (flips included).
+int tagRotation(const char* orientation) {
+  if (!orientation) return 0;
+  if (qstrcmp(orientation, "rotate-90") == 0) return 90;
+  if (qstrcmp(orientation, "rotate-180") == 0) return 180;
+  if (qstrcmp(orientation, "rotate-270") == 0) return 270;
+  return 0;
+}
 QMutex levelsMutex;
 }  // namespace
 
@@ -977,12 +1036,20 @@ void PeerConnection::onDecodedPad(GstPad* pad, const QString& mid) {
       caps &&
       QByteArray(gst_structure_get_name(gst_caps_get_structure(caps, 0))).startsWith("video/");
   if (caps) gst_caps_unref(caps);
-  const char* description =
-      video ? "videoconvert ! video/x-raw,format=I420 ! fakesink name=sink sync=false"
+  const QString speaker =
+      options_.speakerDevice.isEmpty()
+          ? QStringLiteral("autoaudiosink")
+          : QStringLiteral("pulsesink device=\"%1\"").arg(options_.speakerDevice);
+  const QByteArray descriptionText =
+      video ? QByteArray("videoconvert ! video/x-raw,format=I420 ! fakesink name=sink sync=false")
       : options_.nullSpeaker
-          ? "audioconvert ! audio/x-raw,format=S16LE ! fakesink name=sink sync=false"
-          : "audioconvert ! audio/x-raw,format=S16LE ! tee name=t ! queue ! fakesink name=sink "
-            "sync=false t. ! queue ! audioconvert ! audioresample ! autoaudiosink";
+          ? QByteArray(
+                "audioconvert ! audio/x-raw,format=S16LE ! tee name=t ! fakesink name=sink "
+                "sync=false")
+          : ("audioconvert ! audio/x-raw,format=S16LE ! tee name=t ! queue ! fakesink name=sink "
+             "sync=false t. ! queue ! audioconvert ! audioresample ! " +
+             speaker.toUtf8());
+  const char* description = descriptionText.constData();
   GError* error = nullptr;
   GstElement* bin = gst_parse_bin_from_description(description, TRUE, &error);
   if (!bin) {
@@ -990,20 +1057,84 @@ void PeerConnection::onDecodedPad(GstPad* pad, const QString& mid) {
     return;
   }
   gst_bin_add(GST_BIN(pipeline_), bin);
+  if (!video) {
+    // What is heard passes the playout chain first.
+    GstElement* tee = gst_bin_get_by_name(GST_BIN(bin), "t");
+    GstPad* teeSink = gst_element_get_static_pad(tee, "sink");
+    gst_pad_add_probe(
+        teeSink, GST_PAD_PROBE_TYPE_BUFFER,
+        [](GstPad* pad, GstPadProbeInfo* info, gpointer) -> GstPadProbeReturn {
+          AudioProcessingAdapter& render =
+              AudioManager::sharedInstance().renderPreProcessingAdapter();
+          if (render.isEmpty()) return GST_PAD_PROBE_OK;
+          GstCaps* caps = gst_pad_get_current_caps(pad);
+          int rate = 48000;
+          int channels = 1;
+          if (caps) {
+            GstStructure* s = gst_caps_get_structure(caps, 0);
+            gst_structure_get_int(s, "rate", &rate);
+            gst_structure_get_int(s, "channels", &channels);
+            gst_caps_unref(caps);
+          }
+          GstBuffer* buffer = gst_buffer_make_writable(GST_PAD_PROBE_INFO_BUFFER(info));
+          GST_PAD_PROBE_INFO_DATA(info) = buffer;
+          GstMapInfo map;
+          if (gst_buffer_map(buffer, &map, GST_MAP_READWRITE)) {
+            render.processInterleaved(reinterpret_cast<int16_t*>(map.data),
+                                      int(map.size / 2 / qMax(1, channels)), channels, rate);
+            gst_buffer_unmap(buffer, &map);
+          }
+          return GST_PAD_PROBE_OK;
+        },
+        nullptr, nullptr);
+    gst_object_unref(teeSink);
+    gst_object_unref(tee);
+  }
   GstElement* sink = gst_bin_get_by_name(GST_BIN(bin), "sink");
   GstPad* sinkPad = gst_element_get_static_pad(sink, "sink");
-  auto* probe = new LevelProbe{decodedLevels_, mid, video};
+  std::shared_ptr<VideoFrameSource> source;
+  if (video) {
+    {
+      QMutexLocker lock(&receiverSlotsMutex_);
+      source = remoteVideo_.value(mid);
+    }
+    if (!source) source = std::make_shared<VideoFrameSource>();
+    // The stream's orientation tag turns its frames upright.
+    gst_pad_add_probe(
+        sinkPad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM,
+        [](GstPad*, GstPadProbeInfo* info, gpointer data) -> GstPadProbeReturn {
+          GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+          if (GST_EVENT_TYPE(event) != GST_EVENT_TAG) return GST_PAD_PROBE_OK;
+          GstTagList* tags = nullptr;
+          gst_event_parse_tag(event, &tags);
+          gchar* orientation = nullptr;
+          if (tags && gst_tag_list_get_string(tags, GST_TAG_IMAGE_ORIENTATION, &orientation)) {
+            static_cast<VideoFrameSource*>(data)->setRotation(tagRotation(orientation));
+            g_free(orientation);
+          }
+          return GST_PAD_PROBE_OK;
+        },
+        new std::shared_ptr<VideoFrameSource>(source),
+        [](gpointer data) { delete static_cast<std::shared_ptr<VideoFrameSource>*>(data); });
+  }
+  auto* probe = new LevelProbe{decodedLevels_, decodedFrames_, mid, video, source};
   gst_pad_add_probe(
       sinkPad, GST_PAD_PROBE_TYPE_BUFFER,
-      [](GstPad*, GstPadProbeInfo* info, gpointer data) -> GstPadProbeReturn {
+      [](GstPad* pad, GstPadProbeInfo* info, gpointer data) -> GstPadProbeReturn {
         auto* p = static_cast<LevelProbe*>(data);
         GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
         GstMapInfo map;
         if (!gst_buffer_map(buffer, &map, GST_MAP_READ)) return GST_PAD_PROBE_OK;
         const double level = frameLevel(map.data, qsizetype(map.size), p->video);
         gst_buffer_unmap(buffer, &map);
+        if (p->source) {
+          GstCaps* caps = gst_pad_get_current_caps(pad);
+          deliverVideoBuffer(*p->source, buffer, caps);
+          if (caps) gst_caps_unref(caps);
+        }
         QMutexLocker lock(&levelsMutex);
         p->levels->insert(p->mid, level);
+        ++(*p->frames)[p->mid];
         return GST_PAD_PROBE_OK;
       },
       probe, [](gpointer data) { delete static_cast<LevelProbe*>(data); });
@@ -1025,8 +1156,22 @@ double PeerConnection::decodedLevel(const QString& trackId) const {
   return decodedLevels_->value(track.padKey, -1);
 }
 
+std::shared_ptr<VideoFrameSource> PeerConnection::remoteVideo(const QString& trackId) const {
+  const auto track = remoteTracks_.constFind(trackId);
+  if (track == remoteTracks_.constEnd()) return nullptr;
+  QMutexLocker lock(&receiverSlotsMutex_);
+  return remoteVideo_.value(track->padKey);
+}
+
+qint64 PeerConnection::decodedFrames(const QString& trackId) const {
+  const RemoteTrack track = remoteTracks_.value(trackId);
+  QMutexLocker lock(&levelsMutex);
+  return decodedFrames_->value(track.padKey, 0);
+}
+
 void PeerConnection::bindRemoteMedia(const QString& padKey, const QString& kind) {
-  if (closedByPlugin_) return;
+  if (closedByPlugin_ || boundPads_.contains(padKey)) return;
+  boundPads_.insert(padKey);
   if (!fingerprintChecked_) checkRemoteFingerprint();
   // The remote description's first section of this kind not bound yet names the track.
   QString mid;
@@ -1040,7 +1185,13 @@ void PeerConnection::bindRemoteMedia(const QString& padKey, const QString& kind)
   }
   boundMids_.insert(mid);
   RemoteTrack track{msid.track, kind, msid.stream, mid, padKey, true};
-  RtpReceiverModel receiver{newUpperUuid(), track.id, kind};
+  std::shared_ptr<FrameTransformSlot> slot;
+  {
+    QMutexLocker lock(&receiverSlotsMutex_);
+    slot = receiverSlots_.value(padKey);
+  }
+  RtpReceiverModel receiver{newUpperUuid(), track.id, kind,
+                            slot ? slot : std::make_shared<FrameTransformSlot>()};
   receivers_.append(receiver);
   const QVariantMap trackMap{{"enabled", true},   {"id", track.id},       {"kind", kind},
                              {"label", track.id}, {"readyState", "live"}, {"remote", true}};
@@ -1084,7 +1235,7 @@ const RtpSenderModel* PeerConnection::addTrack(LocalMediaTrack& track, const QSt
       (video ? QStringLiteral(
                    "videoconvert ! videoscale ! videorate ! valve name=valve ! "
                    "vp8enc name=encoder deadline=1 cpu-used=8 error-resilient=1 "
-                   "keyframe-max-dist=60 target-bitrate=800000 ! rtpvp8pay ! capsfilter caps="
+                   "keyframe-max-dist=60 target-bitrate=800000 ! tarvovp8pay ! capsfilter caps="
                    "\"application/x-rtp,media=video,encoding-name=VP8,payload=96\"")
              : QStringLiteral("audioconvert ! audioresample ! valve name=valve ! opusenc "
                               "name=encoder ! rtpopuspay ! capsfilter caps="
@@ -1098,6 +1249,14 @@ const RtpSenderModel* PeerConnection::addTrack(LocalMediaTrack& track, const QSt
     return nullptr;
   }
   gst_bin_add(GST_BIN(pipeline_), bin);
+  RtpSenderModel model;
+  // The sent frames meet their cryptor between the encoder and the payloader.
+  if (GstElement* encoder = gst_bin_get_by_name(GST_BIN(bin), "encoder")) {
+    GstPad* encoded = gst_element_get_static_pad(encoder, "src");
+    addFrameTransformProbe(encoded, model.transform, video ? FrameCodec::Vp8 : FrameCodec::Audio);
+    gst_object_unref(encoded);
+    gst_object_unref(encoder);
+  }
   GstPad* sinkPad = gst_element_request_pad_simple(webrtc_, "sink_%u");
   if (!streamIds.isEmpty())
     g_object_set(sinkPad, "msid", streamIds.first().toUtf8().constData(), nullptr);
@@ -1114,7 +1273,6 @@ const RtpSenderModel* PeerConnection::addTrack(LocalMediaTrack& track, const QSt
                  nullptr);
     gst_object_unref(transceiver);  // webrtcbin keeps it for the pipeline's life
   }
-  RtpSenderModel model;
   model.senderId = newUpperUuid();
   model.trackId = track.id();
   model.kind = track.kind();

@@ -15,8 +15,10 @@
 #include <memory>
 
 #include "common/host/host_channel.h"
+#include "media_bridge/host/frame_crypto.h"
 #include "media_bridge/host/rtc_configuration.h"
 #include "media_bridge/host/rtp_parameters.h"
+#include "media_bridge/host/video_frames.h"
 
 typedef struct _GBytes GBytes;  // NOLINT(bugprone-reserved-identifier): GStreamer's own name
 class LocalMediaTrack;
@@ -88,12 +90,16 @@ struct RtpSenderModel {
   GstPad* sinkPad = nullptr;  // webrtcbin's pad the track is fed into
   GstWebRTCRTPTransceiver* transceiver = nullptr;
   QList<GstElement*> chain;  // appsrc ... payloader, in the connection's pipeline
+  // The cryptor between the encoder and the payloader.
+  std::shared_ptr<FrameTransformSlot> transform = std::make_shared<FrameTransformSlot>();
 };
 
 struct RtpReceiverModel {
   QString receiverId;
   QString trackId;
   QString kind;
+  // The cryptor between the depayloader and the decoder.
+  std::shared_ptr<FrameTransformSlot> transform;
 };
 
 class PeerConnection : public QObject {
@@ -105,6 +111,7 @@ public:
     QStringList localAddresses;  // empty: every interface's addresses
     bool zeroPlayoutDelay = false;
     bool nullSpeaker = false;  // decode remote audio into nothing (tests, the sandbox)
+    QString speakerDevice;     // the sound server's name of the chosen speaker; empty: the default
   };
   PeerConnection(QString flutterId, Options options, HostMessenger& messenger);
   ~PeerConnection() override;
@@ -150,6 +157,10 @@ public:
   // The measure of what was decoded on a remote track: RMS of audio in [0, 1], mean luma of video
   // in [0, 255]; -1 before anything arrived.
   double decodedLevel(const QString& trackId) const;
+  // How many frames (video) or buffers (audio) of a remote track were decoded.
+  qint64 decodedFrames(const QString& trackId) const;
+  // A remote track's decoded video frames (none for audio); nullptr for unknown tracks.
+  std::shared_ptr<VideoFrameSource> remoteVideo(const QString& trackId) const;
 
   void close();
 
@@ -198,12 +209,20 @@ private:
   QHash<QString, RemoteMsid> remoteMsidByMid_;
   QStringList remoteSectionOrder_;  // the media sections' mids in the description's order
   QSet<QString> boundMids_;
+  QSet<QString> boundPads_;
   mutable QMutex fingerprintMutex_;
   QString remoteFingerprint_;
   QList<RtpSenderModel> senders_;
   QList<RtpReceiverModel> receivers_;
   QHash<QString, LocalMediaTrack*> senderTracks_;  // sender id -> track feeding it
   std::shared_ptr<QHash<QString, double>> decodedLevels_;
+  std::shared_ptr<QHash<QString, qint64>> decodedFrames_ =
+      std::make_shared<QHash<QString, qint64>>();
+  // The receivers' cryptor slots by webrtcbin's source pad, made when the pad appears (on a
+  // streaming thread) and given to the receiver when it is bound.
+  mutable QMutex receiverSlotsMutex_;
+  QHash<QString, std::shared_ptr<FrameTransformSlot>> receiverSlots_;
+  QHash<QString, std::shared_ptr<VideoFrameSource>> remoteVideo_;  // by source pad, same lock
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 
 public:

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include "media_bridge/frame_cryptor_native.h"
 #include "media_bridge/host/flutter_webrtc_plugin.h"
 #include "media_bridge/host/media_capture.h"
 #include "media_bridge/host/peer_connection.h"
@@ -266,6 +267,170 @@ TEST_F(MediaBridgeLoopback, ATamperedFingerprintFailsTheConnectionAndNothingIsDe
   EXPECT_EQ(*state, "failed");
   PeerConnection* far = plugin_->peerConnection(b_->peerConnectionId());
   EXPECT_EQ(far->decodedLevel(stream->audioTracks[0].id), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// A call whose media is encrypted end to end: each side has its own key provider, the sending side
+// encrypts both tracks with `senderKey` and the receiving side decrypts with `receiverKey`.
+class EncryptedLoopback : public MediaBridgeLoopback {
+protected:
+  struct Received {
+    RTCTrackEvent event;
+    std::unique_ptr<FrameCryptorImpl> cryptor;
+  };
+  KeyProviderImpl provider(const QByteArray& key) {
+    KeyProviderOptions options;
+    options.ratchetSalt = "LKFrameEncryptionKey";
+    options.uncryptedMagicBytes = "LK-ROCKS";
+    auto made = runTask(FrameCryptorFactoryImpl::instance().createDefaultKeyProvider(options));
+    EXPECT_TRUE(made) << made.error().toStdString();
+    EXPECT_TRUE(runTask(made->setSharedKey(key, 0)));
+    return *made;
+  }
+  // The state callback is set before the cryptor is enabled: a state is told once, when it changes.
+  std::unique_ptr<FrameCryptorImpl> enable(BridgeResult<FrameCryptorOwner> made,
+                                           const QString& kind = {}) {
+    EXPECT_TRUE(made) << made.error().toStdString();
+    if (!made) return nullptr;
+    auto cryptor = std::move(made->cryptor);
+    if (!kind.isEmpty())
+      cryptor->stateCallback = [this, kind](const QString& participant, FrameCryptorState s) {
+        EXPECT_EQ(participant, "alice");
+        states_[kind].append(s);
+      };
+    EXPECT_EQ(runTask(cryptor->setEnabled(true)), true);
+    EXPECT_EQ(runTask(cryptor->setKeyIndex(0)), true);
+    return cryptor;
+  }
+  void call(const QByteArray& senderKey, const QByteArray& receiverKey) {
+    makePair();
+    b_->onTrack = [&](const RTCTrackEvent& e) { received_.push_back({e, nullptr}); };
+    auto stream = runTask(RTCFactoryNative::getUserMedia(
+        {{"audio", true},
+         {"video", QVariantMap{{"width", 320}, {"height", 240}, {"frameRate", 15}}}}));
+    ASSERT_TRUE(stream);
+    stream_ = *stream;
+    const KeyProviderImpl sending = provider(senderKey);
+    for (const MediaStreamTrackNative& track : stream->tracks()) {
+      auto sender = runTask(a_->addTrack(track, {stream->streamId}));
+      ASSERT_TRUE(sender);
+      senders_.push_back(
+          enable(runTask(FrameCryptorFactoryImpl::instance().createFrameCryptorForRtpSender(
+              "alice", a_->peerConnectionId(), sender->value("senderId").toString(),
+              Algorithm::kAesGcm, sending))));
+    }
+    negotiate();
+    ASSERT_TRUE(bothConnected());
+    ASSERT_TRUE(waitUntil([&] { return received_.size() == 2; }, 15000)) << received_.size();
+    const KeyProviderImpl receiving = provider(receiverKey);
+    for (Received& r : received_) {
+      r.cryptor = enable(
+          runTask(FrameCryptorFactoryImpl::instance().createFrameCryptorForRtpReceiver(
+              "alice", b_->peerConnectionId(), r.event.receiver.value("receiverId").toString(),
+              Algorithm::kAesGcm, receiving)),
+          r.event.track.kind);
+      ASSERT_TRUE(r.cryptor);
+    }
+  }
+  void TearDown() override {
+    received_.clear();
+    senders_.clear();
+    MediaBridgeLoopback::TearDown();
+  }
+
+  MediaStreamNative stream_;
+  std::vector<Received> received_;
+  std::vector<std::unique_ptr<FrameCryptorImpl>> senders_;
+  QHash<QString, QList<FrameCryptorState>> states_;
+};
+
+TEST_F(EncryptedLoopback, WithTheSharedKeyTheFarSideDecodesWhatWasSent) {
+  call("room key", "room key");
+  PeerConnection* far = plugin_->peerConnection(b_->peerConnectionId());
+  for (const Received& r : received_) {
+    const bool video = r.event.track.kind == QLatin1String("video");
+    LocalMediaTrack* source = plugin_->localTrack(r.event.track.id);
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          return states_.value(r.event.track.kind).contains(FrameCryptorState::FrameCryptorStateOk);
+        },
+        10000));
+    // Past the frames decoded before the cryptor was attached, and a key frame for the video.
+    const qint64 before = far->decodedFrames(r.event.track.id);
+    ASSERT_TRUE(
+        waitUntil([&] { return far->decodedFrames(r.event.track.id) > before + 20; }, 15000))
+        << r.event.track.kind.toStdString();
+    waitUntil([] { return false; }, 1500);
+    const double sent = source->capturedLevel();
+    const double got = far->decodedLevel(r.event.track.id);
+    if (video)
+      EXPECT_NEAR(got, sent, 4.0) << "mean luma";
+    else
+      EXPECT_NEAR(got, sent, sent * 0.02) << "RMS of the sine";
+    EXPECT_FALSE(states_.value(r.event.track.kind)
+                     .contains(FrameCryptorState::FrameCryptorStateDecryptionFailed));
+  }
+}
+
+TEST_F(EncryptedLoopback, WithAnotherKeyDecryptionFailsAndNoPictureIsShown) {
+  call("room key", "another key");
+  PeerConnection* far = plugin_->peerConnection(b_->peerConnectionId());
+  for (const Received& r : received_) {
+    const QString kind = r.event.track.kind;
+    // The video's cryptor tells its failure. (The audio's may not: undecryptable frames that
+    // reached its decoder before the cryptor was attached can stall that branch; nothing is heard
+    // either way, which is checked below.)
+    if (kind == QLatin1String("video")) {
+      ASSERT_TRUE(waitUntil(
+          [&] {
+            return states_.value(kind).contains(
+                FrameCryptorState::FrameCryptorStateDecryptionFailed);
+          },
+          10000))
+          << "states told: " << states_.value(kind).size();
+    }
+    EXPECT_FALSE(states_.value(kind).contains(FrameCryptorState::FrameCryptorStateOk))
+        << kind.toStdString();
+  }
+  waitUntil([] { return false; }, 500);
+  for (const Received& r : received_) {
+    const qint64 settled = far->decodedFrames(r.event.track.id);
+    waitUntil([] { return false; }, 2000);
+    EXPECT_EQ(far->decodedFrames(r.event.track.id), settled)
+        << r.event.track.kind.toStdString() << " got through";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MediaBridgeLoopback, DataPacketsRoundTripThroughTheProxies) {
+  KeyProviderOptions options;
+  options.ratchetSalt = "LKFrameEncryptionKey";
+  auto provider = runTask(FrameCryptorFactoryImpl::instance().createDefaultKeyProvider(options));
+  ASSERT_TRUE(provider);
+  ASSERT_TRUE(runTask(provider->setSharedKey("room key", 0)));
+  auto cryptor = runTask(DataPacketCryptorFactoryImpl::instance().createDataPacketCryptor(
+      Algorithm::kAesGcm, *provider));
+  ASSERT_TRUE(cryptor) << cryptor.error().toStdString();
+  const QByteArray message("{\"text\":\"hi\"}");
+  auto sealed = runTask(cryptor->encrypt("alice", 0, message));
+  ASSERT_TRUE(sealed) << sealed.error().toStdString();
+  EXPECT_NE(sealed->data, message);
+  auto opened = runTask(cryptor->decrypt("alice", *sealed));
+  ASSERT_TRUE(opened) << opened.error().toStdString();
+  EXPECT_EQ(opened->data, message);
+  EncryptedPacket tampered = *sealed;
+  tampered.data[1] = char(tampered.data[1] ^ 4);
+  auto refused = runTask(cryptor->decrypt("alice", tampered));
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "decryptDataPacket failed: Decrypt failed");
+  ASSERT_TRUE(runTask(cryptor->dispose()));
 }
 
 }  // namespace

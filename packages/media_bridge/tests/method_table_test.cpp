@@ -201,3 +201,33 @@ TEST_F(MethodTable, WrongTypedArgumentsNeverCrash) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MethodTable, DevicesAreListedCamerasFirstAndOnlyListedAudioDevicesAreChosen) {
+  const QVariantList sources = call("getSources").value.toMap().value("sources").toList();
+  QStringList kinds;
+  for (const QVariant& s : sources) kinds.append(s.toMap().value("kind").toString());
+  EXPECT_EQ(kinds, (QStringList{"videoinput", "audioinput", "audiooutput"}));
+  EXPECT_EQ(sources.value(0).toMap().value("facing"), "unspecified");
+  struct Case {
+    const char* method;
+    const char* deviceId;
+    bool chosen;
+  };
+  const QList<Case> cases{{"selectAudioInput", "fake-microphone", true},
+                          {"selectAudioInput", "fake-microphone", true},
+                          {"selectAudioInput", "fake-speaker", false},
+                          {"selectAudioOutput", "fake-speaker", true},
+                          {"selectAudioOutput", "nowhere", false}};
+  for (const Case& c : cases) {
+    const HostReply reply = call(c.method, {{"deviceId", c.deviceId}});
+    EXPECT_EQ(reply.isValue(), c.chosen) << c.method << " " << c.deviceId;
+    if (!c.chosen) {
+      EXPECT_EQ(reply.error.code, QString::fromLatin1(c.method) + "Failed");
+      EXPECT_EQ(reply.error.message, "Error: deviceId not found!");
+    }
+  }
+}
+
+}  // namespace

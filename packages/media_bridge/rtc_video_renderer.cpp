@@ -1,0 +1,138 @@
+#include "media_bridge/rtc_video_renderer.h"
+
+#include <qcoro/qcorosignal.h>
+
+#include "common/detached_task.h"
+#include "common/host/texture_registry.h"
+#include "common/logger.h"
+
+namespace {
+HostMessenger& rendererMessenger() { return HostMessenger::instance(); }
+}  // namespace
+
+RTCVideoRenderer::RTCVideoRenderer(QObject* parent) : QObject(parent) {}
+
+RTCVideoRenderer::~RTCVideoRenderer() {
+  if (!channelName_.isEmpty() &&
+      rendererMessenger().hasListener(HostMessenger::Side::Library, channelName_))
+    rendererMessenger().cancel(HostMessenger::Side::Host, channelName_);
+}
+
+double RTCVideoRenderer::aspectRatio() const {
+  if (width_ == 0 || height_ == 0) return 1;
+  return rotation_ == 90 || rotation_ == 270 ? height_ / width_ : width_ / height_;
+}
+
+QVideoSink* RTCVideoRenderer::videoSink() const {
+  if (!textureId_) return nullptr;
+  return qobject_cast<QVideoSink*>(HostTextureRegistry::instance().texture(*textureId_));
+}
+
+QCoro::Task<BridgeResult<void>> RTCVideoRenderer::initialize() {
+  if (textureId_) co_return {};
+  if (initializing_) {
+    co_await qCoro(this, &RTCVideoRenderer::initializeFinished);
+    if (!textureId_) co_return std::unexpected(QStringLiteral("initialize failed"));
+    co_return {};
+  }
+  initializing_ = true;
+  const HostReply reply = co_await WebRTC::invokeMethod(QStringLiteral("createVideoRenderer"), {});
+  initializing_ = false;
+  if (!reply.isValue()) {
+    emit initializeFinished();
+    co_return std::unexpected(
+        unableTo(QStringLiteral("RTCVideoRenderer"), QStringLiteral("initialize"), reply));
+  }
+  textureId_ = reply.value.toMap().value(QStringLiteral("textureId")).toLongLong();
+  channelName_ = QStringLiteral("FlutterWebRTC/Texture") + QString::number(*textureId_);
+  rendererMessenger().listen(HostMessenger::Side::Host, channelName_,
+                             [this](const QVariant& e) { onEvent(e.toMap()); });
+  emit videoValueChanged();
+  emit initializeFinished();
+  co_return {};
+}
+
+BridgeResult<void> RTCVideoRenderer::setSrcObject(std::optional<MediaStreamNative> stream) {
+  if (disposed_)
+    return std::unexpected(QStringLiteral("Can't set srcObject: The RTCVideoRenderer is disposed"));
+  if (!textureId_)
+    return std::unexpected(QStringLiteral("Call initialize before setting the stream"));
+  srcObject_ = std::move(stream);
+  const QVariantMap args{{"textureId", *textureId_},
+                         {"streamId", srcObject_ ? srcObject_->streamId : QString()},
+                         {"ownerTag", srcObject_ ? srcObject_->ownerTag : QString()}};
+  // The caller does not wait; a failure is logged by the binding itself.
+  detachLogged(bind(args, srcObject_.has_value()), "RTCVideoRenderer::setSrcObject");
+  emit videoValueChanged();
+  return {};
+}
+
+QCoro::Task<void> RTCVideoRenderer::bind(QVariantMap arguments, bool withStream) {
+  QPointer<RTCVideoRenderer> self(this);
+  const HostReply reply =
+      co_await WebRTC::invokeMethod(QStringLiteral("videoRendererSetSrcObject"), arguments);
+  if (!self) co_return;
+  if (!reply.isValue()) {
+    consoleLog(QStringLiteral("Got exception for RTCVideoRenderer::setSrcObject: ") +
+               replyMessage(reply));
+    co_return;
+  }
+  if (!withStream) {
+    width_ = 0;
+    height_ = 0;
+    rotation_ = 0;
+  }
+  emit videoValueChanged();
+}
+
+void RTCVideoRenderer::onEvent(const QVariantMap& event) {
+  if (disposed_) return;
+  const QString name = event.value(QStringLiteral("event")).toString();
+  if (name == QLatin1String("didTextureChangeRotation")) {
+    rotation_ = event.value(QStringLiteral("rotation")).toInt();
+    emit videoValueChanged();
+    if (onResize) onResize();
+  } else if (name == QLatin1String("didTextureChangeVideoSize")) {
+    width_ = event.value(QStringLiteral("width")).toDouble();
+    height_ = event.value(QStringLiteral("height")).toDouble();
+    emit videoValueChanged();
+    if (onResize) onResize();
+  } else if (name == QLatin1String("didFirstFrameRendered")) {
+    emit videoValueChanged();
+  }
+}
+
+QCoro::Task<BridgeResult<void>> RTCVideoRenderer::dispose() {
+  if (disposed_) co_return {};
+  disposed_ = true;
+  if (!channelName_.isEmpty()) rendererMessenger().cancel(HostMessenger::Side::Host, channelName_);
+  channelName_.clear();
+  onResize = {};
+  if (!textureId_) co_return {};
+  const QVariantMap args{{"textureId", *textureId_}};
+  textureId_.reset();
+  emit videoValueChanged();
+  const HostReply reply =
+      co_await WebRTC::invokeMethod(QStringLiteral("videoRendererDispose"), args);
+  if (!reply.isValue())
+    co_return std::unexpected(QStringLiteral("Failed to RTCVideoRenderer::dispose: ") +
+                              replyMessage(reply));
+  co_return {};
+}
+
+void VideoSinkRelay::setSource(QVideoSink* source) {
+  if (source == source_) return;
+  disconnect(frames_);
+  source_ = source;
+  if (source)
+    frames_ = connect(source, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& f) {
+      if (target_) target_->setVideoFrame(f);
+    });
+  emit sourceChanged();
+}
+
+void VideoSinkRelay::setTarget(QVideoSink* target) {
+  if (target == target_) return;
+  target_ = target;
+  emit targetChanged();
+}

@@ -1,0 +1,155 @@
+// The application's video renderer proxy against a scripted host end, and the video view drawing a
+// real renderer's picture offscreen: contain, cover and mirror.
+#include <gtest/gtest.h>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "media_bridge/host/flutter_webrtc_plugin.h"
+#include "media_bridge/rtc_video_renderer.h"
+#include "support/async.h"
+#include "support/fake_media_bridge.h"
+#include "support/qml_view.h"
+
+namespace {
+
+class RendererProxy : public ::testing::Test {
+protected:
+  void SetUp() override {
+    WebRTC::reset();
+    host_.reply("createVideoRenderer", HostReply::success(QVariantMap{{"textureId", 42}}));
+    host_.reply("videoRendererSetSrcObject", HostReply::success());
+    host_.reply("videoRendererDispose", HostReply::success());
+  }
+  void tell(const QVariantMap& event) {
+    host_.postEvent(QStringLiteral("FlutterWebRTC/Texture42"), event);
+    waitUntil([] { return false; }, 20);
+  }
+  int sent(const QString& method) const { return int(host_.methods().count(method)); }
+  FakeMediaBridge host_;
+  RTCVideoRenderer renderer_;
+};
+
+TEST_F(RendererProxy, TwoInitialisationsMakeOneTexture) {
+  auto first = renderer_.initialize();
+  auto second = renderer_.initialize();
+  EXPECT_TRUE(runTask(std::move(second)));
+  EXPECT_TRUE(runTask(std::move(first)));
+  EXPECT_EQ(sent("createVideoRenderer"), 1);
+  EXPECT_EQ(renderer_.textureId(), 42);
+}
+
+TEST_F(RendererProxy, SourcesEventsAndDisposal) {
+  EXPECT_EQ(renderer_.setSrcObject(MediaStreamNative{}).error(),
+            "Call initialize before setting the stream");
+  ASSERT_TRUE(runTask(renderer_.initialize()));
+  int resized = 0;
+  renderer_.onResize = [&] { ++resized; };
+  MediaStreamNative stream;
+  stream.streamId = "S";
+  stream.ownerTag = "local";
+  ASSERT_TRUE(renderer_.setSrcObject(stream));
+  EXPECT_TRUE(renderer_.hasPicture());
+  tell({{"event", "didTextureChangeVideoSize"}, {"id", 42}, {"width", 640}, {"height", 480}});
+  tell({{"event", "didTextureChangeRotation"}, {"id", 42}, {"rotation", 90}});
+  tell({{"event", "didFirstFrameRendered"}});
+  EXPECT_EQ(resized, 2) << "the first frame does not resize";
+  EXPECT_DOUBLE_EQ(renderer_.aspectRatio(), 0.75);
+
+  // No stream: empty ids, and the value back to zeros once the host answered.
+  ASSERT_TRUE(renderer_.setSrcObject(std::nullopt));
+  ASSERT_TRUE(waitUntil([&] { return renderer_.videoWidth() == 0; }, 2000));
+  EXPECT_EQ(host_.calls().last().second,
+            (QVariantMap{{"textureId", 42}, {"streamId", ""}, {"ownerTag", ""}}));
+  EXPECT_DOUBLE_EQ(renderer_.aspectRatio(), 1);
+  EXPECT_FALSE(renderer_.hasPicture());
+
+  ASSERT_TRUE(runTask(renderer_.dispose()));
+  ASSERT_TRUE(runTask(renderer_.dispose()));
+  EXPECT_EQ(sent("videoRendererDispose"), 1);
+  tell({{"event", "didTextureChangeVideoSize"}, {"id", 42}, {"width", 10}, {"height", 10}});
+  EXPECT_EQ(renderer_.videoWidth(), 0) << "events after disposal change nothing";
+  EXPECT_EQ(renderer_.setSrcObject(stream).error(),
+            "Can't set srcObject: The RTCVideoRenderer is disposed");
+}
+
+TEST_F(RendererProxy, AFailedDisposalSaysSo) {
+  ASSERT_TRUE(runTask(renderer_.initialize()));
+  host_.reply("videoRendererDispose", HostReply::failure("x", "gone"));
+  auto disposed = runTask(renderer_.dispose());
+  ASSERT_FALSE(disposed);
+  EXPECT_EQ(disposed.error(), "Failed to RTCVideoRenderer::dispose: gone");
+}
+
+// The fake camera's test pattern shown by a real renderer in a 400 x 200 view.
+class VideoView : public ::testing::Test {
+protected:
+  void SetUp() override {
+    WebRTC::reset();
+    plugin_ = std::make_unique<FlutterWebRTCPlugin>(
+        HostMessenger::instance(), MediaBridgeSettings{true, {QStringLiteral("127.0.0.1")}});
+    auto stream = runTask(RTCFactoryNative::getUserMedia(
+        {{"video", QVariantMap{{"width", 320}, {"height", 240}, {"frameRate", 15}}}}));
+    ASSERT_TRUE(stream);
+    renderer_ = std::make_unique<RTCVideoRenderer>();
+    ASSERT_TRUE(runTask(renderer_->initialize()));
+    ASSERT_TRUE(renderer_->setSrcObject(*stream));
+    ASSERT_TRUE(waitUntil([&] { return renderer_->videoWidth() == 320; }, 5000));
+  }
+  void TearDown() override {
+    if (renderer_) runTask(renderer_->dispose());
+    renderer_.reset();
+    plugin_.reset();
+  }
+  std::unique_ptr<FlutterWebRTCPlugin> plugin_;
+  std::unique_ptr<RTCVideoRenderer> renderer_;
+};
+
+TEST_F(VideoView, ContainCoverAndMirror) {
+  struct Case {
+    const char* name;
+    int fit;
+    bool mirror;
+    QSizeF picture;
+  };
+  const QList<Case> cases{
+      {"video_view_contain", RTCVideoRenderer::RTCVideoViewObjectFitContain, false, {266.67, 200}},
+      {"video_view_cover", RTCVideoRenderer::RTCVideoViewObjectFitCover, false, {400, 300}},
+      {"video_view_contain_mirrored",
+       RTCVideoRenderer::RTCVideoViewObjectFitContain,
+       true,
+       {266.67, 200}},
+  };
+  for (const Case& c : cases) {
+    auto view = QmlView::fromText(
+        "import QtQuick\nimport Tarvo.MediaBridge\n"
+        "Item { width: 400; height: 200\n"
+        "  property var theRenderer\n property int theFit\n property bool theMirror\n"
+        "  RTCVideoView { objectName: \"video\"; anchors.fill: parent; renderer: parent.theRenderer;"
+        " objectFit: parent.theFit; mirror: parent.theMirror } }",
+        {{"theRenderer", QVariant::fromValue(renderer_.get())},
+         {"theFit", c.fit},
+         {"theMirror", c.mirror}});
+    ASSERT_TRUE(view && view->root()) << c.name;
+    view->settle();
+    QQuickItem* picture = view->item("rtcVideoPicture");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->isVisible()) << c.name;
+    EXPECT_NEAR(picture->width(), c.picture.width(), 0.5) << c.name;
+    EXPECT_NEAR(picture->height(), c.picture.height(), 0.5) << c.name;
+    EXPECT_NEAR(picture->x() + picture->width() / 2, 200, 0.5) << c.name << " centred";
+    waitUntil([] { return false; }, 300);
+    view->snapshot(QString::fromLatin1(c.name));
+    const QImage shown = view->window()->grabWindow();
+    // The test pattern's left bar is white-ish, its right side dark: mirroring swaps them.
+    const int y = 60;
+    const int left = qGray(shown.pixel(int(200 - c.picture.width() / 2 + 10), y));
+    const int right = qGray(shown.pixel(int(200 + c.picture.width() / 2 - 10), y));
+    if (c.mirror)
+      EXPECT_LT(left, right) << "mirrored: the bright bar is on the right";
+    else
+      EXPECT_GT(left, right) << c.name << ": the bright bar is on the left";
+  }
+}
+
+}  // namespace
