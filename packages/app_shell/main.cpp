@@ -93,6 +93,7 @@ QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
   registerAuthQml(engine);
   wireLauncherGates();
   wireVoiceAgentMember(currentUserController());
+  wireConversationView(currentUserController());
   const bool signedIn = co_await startAccount(engine, QCoreApplication::arguments());
   EntryController::registerPages();
   auto& windows = DesktopWindows::instance();
