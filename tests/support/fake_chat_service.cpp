@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QHostAddress>
+#include <QPointer>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -148,6 +149,12 @@ private:
     if (!hasType) out += "Content-Type: application/json\r\n";
     out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n";
     out += response.body;
+    if (service_->holdIf && service_->holdIf(request_)) {
+      service_->held_.append([socket = QPointer<QTcpSocket>(socket_), out] {
+        if (socket) socket->write(out);
+      });
+      return;
+    }
     socket_->write(out);
   }
 
@@ -246,6 +253,11 @@ void FakeChatService::announce(const QString& conversationId, const QString& eve
   if (!realtime_) return;
   realtime_->publish(QStringLiteral("chat:") + conversationId,
                      Json{{"event", toStd(event)}, {"data", data}});
+}
+
+void FakeChatService::releaseHeld() {
+  const QList<std::function<void()>> answers = std::exchange(held_, {});
+  for (const auto& answer : answers) answer();
 }
 
 Json* FakeChatService::storedMessage(const QString& id, QString* conversationId) {

@@ -82,6 +82,12 @@ public:
   QList<RecordedRequest> requestsTo(const QString& method, const QString& path) const;
   const RecordedRequest* last(const QString& method, const QString& path) const;
 
+  // Answers to the requests this accepts are worked out on arrival but held back until
+  // `releaseHeld` (a slow first page, a send that races a re-fetch).
+  std::function<bool(const RecordedRequest&)> holdIf;
+  int heldCount() const { return int(held_.size()); }
+  void releaseHeld();
+
   using Handler = std::function<StubResponse(const RecordedRequest&)>;
   // Answers matching requests (method; whole path, as sent) with `handler` instead of the state.
   void override(const QString& method, const QRegularExpression& path, Handler handler);
@@ -127,6 +133,7 @@ private:
   void applyPin(const Json& member, Json& message, const QString& conversationId, bool pinned);
 
   CentrifugoTestServer* realtime_ = nullptr;
+  QList<std::function<void()>> held_;
 
   QTcpServer* server_ = nullptr;
   bool tls_ = false;

@@ -42,6 +42,11 @@ MessagesController::ActiveCheck& activeCheck() {
   return check;
 }
 
+RealtimeResync::Clock& resyncClock() {
+  static RealtimeResync::Clock clock = &QDateTime::currentDateTime;
+  return clock;
+}
+
 template <class T>
 std::shared_ptr<T> useCase() {
   return getIt().get<T>();
@@ -69,6 +74,9 @@ void MessagesController::setWindowOpener(WindowOpener opener) {
 }
 void MessagesController::setLauncher(Launcher l) { launcher() = std::move(l); }
 void MessagesController::setActiveCheck(ActiveCheck check) { activeCheck() = std::move(check); }
+void MessagesController::setResyncClock(RealtimeResync::Clock clock) {
+  resyncClock() = clock ? std::move(clock) : RealtimeResync::Clock(&QDateTime::currentDateTime);
+}
 
 MessagesController::MessagesController(QObject* parent)
     : BaseGetXController(parent),
@@ -224,7 +232,8 @@ void MessagesController::onInit() {
   attachComposer(text_);
   if (getIt().isRegistered<StreamRealtimeReconnectedUseCase>())
     resync_ = std::make_unique<RealtimeResync>(
-        [this] { onResync(); }, useCase<StreamRealtimeReconnectedUseCase>()->call());
+        [this] { onResync(); }, useCase<StreamRealtimeReconnectedUseCase>()->call(),
+        resyncClock());
 }
 
 void MessagesController::onClose() {
@@ -239,7 +248,9 @@ void MessagesController::onClose() {
   BaseGetXController::onClose();
 }
 
-void MessagesController::onResumed() {
+void MessagesController::onResumed() { resumed(); }
+
+void MessagesController::resumed() {
   if (pendingReadSeq_) {
     const qint64 seq = *pendingReadSeq_;
     pendingReadSeq_.reset();
@@ -307,8 +318,9 @@ QCoro::Task<void> MessagesController::initMessages(QString id, std::optional<qin
 
   QPointer<MessagesController> self(this);
   auto getMessages = useCase<GetMessagesUseCase>();
-  const Either<MessagesPageEntity> page =
-      co_await getMessages->call(GetMessagesUseCaseParams{id, 50, std::nullopt});
+  GetMessagesUseCaseParams params{id, 50, std::nullopt};
+  auto pending = getMessages->call(params);
+  const Either<MessagesPageEntity> page = co_await std::move(pending);
   if (!self || isClosed()) co_return;
   *firstPageArrived = true;
   if (conversationId_ != id) co_return;
@@ -324,7 +336,9 @@ QCoro::Task<void> MessagesController::showCachedMessages(QString id,
                                                          std::shared_ptr<bool> firstPageArrived) {
   QPointer<MessagesController> self(this);
   auto cached = useCase<GetCachedMessagesUseCase>();
-  const QList<MessageEntity> list = co_await cached->call(GetCachedMessagesUseCaseParams{id});
+  GetCachedMessagesUseCaseParams params{id};
+  auto pending = cached->call(params);
+  const QList<MessageEntity> list = co_await std::move(pending);
   if (!self || isClosed() || *firstPageArrived || conversationId_ != id || !messages_.isEmpty() ||
       list.isEmpty())
     co_return;
@@ -367,8 +381,9 @@ QCoro::Task<void> MessagesController::loadOlderMessages() {
   const QString id = conversationId_;
   QPointer<MessagesController> self(this);
   auto getMessages = useCase<GetMessagesUseCase>();
-  const Either<MessagesPageEntity> page =
-      co_await getMessages->call(GetMessagesUseCaseParams{id, 50, anchor});
+  GetMessagesUseCaseParams params{id, 50, anchor};
+  auto pending = getMessages->call(params);
+  const Either<MessagesPageEntity> page = co_await std::move(pending);
   if (!self) co_return;
   loadingOlder_ = false;
   if (isClosed() || conversationId_ != id || !page) co_return;
@@ -392,8 +407,9 @@ QCoro::Task<void> MessagesController::reloadLatest() {
   const QString id = conversationId_;
   QPointer<MessagesController> self(this);
   auto getMessages = useCase<GetMessagesUseCase>();
-  const Either<MessagesPageEntity> page =
-      co_await getMessages->call(GetMessagesUseCaseParams{id, 50, std::nullopt});
+  GetMessagesUseCaseParams params{id, 50, std::nullopt};
+  auto pending = getMessages->call(params);
+  const Either<MessagesPageEntity> page = co_await std::move(pending);
   if (!self || isClosed() || conversationId_ != id) co_return;
   if (page) mergeLatest(*page);
   loadConversation(id);
@@ -464,7 +480,8 @@ void MessagesController::loadConversation(const QString& id) {
 QCoro::Task<void> MessagesController::loadPins(QString id) {
   QPointer<MessagesController> self(this);
   auto getPins = useCase<GetPinnedMessagesUseCase>();
-  const Either<MessageList> answer = co_await getPins->call(id);
+  auto pending = getPins->call(id);
+  const Either<MessageList> answer = co_await std::move(pending);
   if (!self || isClosed() || conversationId_ != id || !answer) co_return;
   pins_ = *answer;
 }
@@ -655,7 +672,9 @@ void MessagesController::markRead(std::optional<qint64> seq) {
 QCoro::Task<void> MessagesController::reportRead(QString id, qint64 seq) {
   QPointer<MessagesController> self(this);
   auto mark = useCase<MarkConversationReadUseCase>();
-  const Either<void> answer = co_await mark->call(MarkConversationReadUseCaseParams{id, seq});
+  MarkConversationReadUseCaseParams params{id, seq};
+  auto pending = mark->call(params);
+  const Either<void> answer = co_await std::move(pending);
   if (!self || isClosed()) co_return;
   if (!answer) {
     // Not reported: the next read mark (or this one again) goes out with the next message.
@@ -929,7 +948,8 @@ QCoro::Task<void> MessagesController::deliver(Outgoing out) {
     params.threadSeq = threadSeq_;
     if (out.replyTo) params.replyToSeq = out.replyTo->seq;
     auto sendUseCase = useCase<SendMessageUseCase>();
-    const Either<MessageEntity> answer = co_await sendUseCase->call(params);
+    auto pending = sendUseCase->call(params);
+    const Either<MessageEntity> answer = co_await std::move(pending);
     if (!self || isClosed()) co_return;
     if (answer)
       stored = *answer;
@@ -1070,8 +1090,9 @@ QCoro::Task<void> MessagesController::saveEdit(MessageEntity message, QString te
   onEditedMessage(edited);
   QPointer<MessagesController> self(this);
   auto edit = useCase<EditMessageUseCase>();
-  const Either<MessageEntity> answer =
-      co_await edit->call(EditMessageUseCaseParams{conversationId_, message.id, trimmed});
+  EditMessageUseCaseParams params{conversationId_, message.id, trimmed};
+  auto pending = edit->call(params);
+  const Either<MessageEntity> answer = co_await std::move(pending);
   if (!self || isClosed()) co_return;
   if (answer) {
     onEditedMessage(*answer);
@@ -1117,7 +1138,8 @@ QCoro::Task<bool> MessagesController::createPoll(QString question, QStringList o
   params.closesAt = closesAt;
   params.threadSeq = threadSeq_;
   auto create = useCase<CreatePollUseCase>();
-  const Either<MessageEntity> answer = co_await create->call(params);
+  auto pending = create->call(params);
+  const Either<MessageEntity> answer = co_await std::move(pending);
   if (!self || isClosed()) co_return false;
   if (!answer) {
     handleResponse(answer.error());
@@ -1144,7 +1166,9 @@ void MessagesController::onTextChanged(const QString& text) {
     detachLogged(
         [](std::shared_ptr<SendTypingUseCase> typing, QString id) -> QCoro::Task<void> {
           // A lost typing signal is of no consequence.
-          const Either<void> ignored = co_await typing->call(SendTypingUseCaseParams{id});
+          SendTypingUseCaseParams params{id};
+          auto pending = typing->call(params);
+          const Either<void> ignored = co_await std::move(pending);
           Q_UNUSED(ignored);
         }(typing, conversationId_),
         "the typing signal");
@@ -1245,8 +1269,9 @@ QCoro::Task<void> MessagesController::toggleReaction(QString rowId, QString emoj
   onReactionChanged(change);
   QPointer<MessagesController> self(this);
   auto react = useCase<SetReactionUseCase>();
-  const Either<void> answer =
-      co_await react->call(SetReactionUseCaseParams{before.id, emoji, !mine});
+  SetReactionUseCaseParams params{before.id, emoji, !mine};
+  auto pending = react->call(params);
+  const Either<void> answer = co_await std::move(pending);
   // Refused: the reactions go back to what they were before this toggle, without a word.
   if (!self || isClosed() || answer || !findMessage(before.id)) co_return;
   auto current = findMessage(before.id);
@@ -1265,8 +1290,9 @@ QCoro::Task<void> MessagesController::togglePin(QString rowId) {
                                    before.seq});
   QPointer<MessagesController> self(this);
   auto setPinned = useCase<SetMessagePinnedUseCase>();
-  const Either<void> answer =
-      co_await setPinned->call(SetMessagePinnedUseCaseParams{before.id, pin});
+  SetMessagePinnedUseCaseParams params{before.id, pin};
+  auto pending = setPinned->call(params);
+  const Either<void> answer = co_await std::move(pending);
   if (!self || isClosed() || answer) co_return;
   AppRouter::showSnackBar(pin ? QStringLiteral("pin_failed") : QStringLiteral("unpin_failed"),
                           true);
@@ -1283,8 +1309,9 @@ QCoro::Task<void> MessagesController::votePoll(QString rowId, QList<qint64> opti
   redrawMessage(voted.id);
   QPointer<MessagesController> self(this);
   auto vote = useCase<VotePollUseCase>();
-  const Either<OptionalPoll> answer =
-      co_await vote->call(VotePollUseCaseParams{before.id, optionIds});
+  VotePollUseCaseParams params{before.id, optionIds};
+  auto pending = vote->call(params);
+  const Either<OptionalPoll> answer = co_await std::move(pending);
   if (!self || isClosed()) co_return;
   if (answer) {
     if (*answer) onPollChanged(PollChange{conversationId_, before.id, **answer, true});
@@ -1301,7 +1328,9 @@ QCoro::Task<bool> MessagesController::deleteMessage(QString rowId) {
   const QString id = message->id;
   QPointer<MessagesController> self(this);
   auto remove = useCase<DeleteMessageUseCase>();
-  const Either<void> answer = co_await remove->call(DeleteMessageUseCaseParams{id});
+  DeleteMessageUseCaseParams params{id};
+  auto pending = remove->call(params);
+  const Either<void> answer = co_await std::move(pending);
   if (!self || isClosed()) co_return false;
   if (!answer) {
     handleResponse(answer.error());

@@ -58,6 +58,8 @@ public:
   // Whether the application counts as in front (read reports wait otherwise); tests set it.
   using ActiveCheck = std::function<bool()>;
   static void setActiveCheck(ActiveCheck check);
+  // The clock of every new controller's re-synchronisation rules (tests step it).
+  static void setResyncClock(RealtimeResync::Clock clock);
 
   // The controller of the conversation page opened last and still alive, and its conversation.
   static QPointer<MessagesController> openController;
@@ -174,6 +176,9 @@ public:
   Q_INVOKABLE void showMessageMenu(const QString& rowId, qreal x, qreal y, bool desktop,
                                    bool fromToolbar = false);
   Q_INVOKABLE QStringList quickReactions() const;
+
+  // The application came back to the front: a read mark that waited is reported.
+  void resumed();
 
   // ---- Live updates ----
   void handleRealtime(const Json& body);
