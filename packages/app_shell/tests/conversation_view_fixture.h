@@ -185,6 +185,7 @@ private:
     if (getIt().isRegistered<GetMessagesUseCase>()) return;
     chatUseCase<GetMessagesUseCase>();
     chatUseCase<GetCachedMessagesUseCase>();
+    chatUseCase<GetThreadUseCase>();
     chatUseCase<GetConversationUseCase>();
     chatUseCase<WatchConversationUseCase>();
     chatUseCase<GetPinnedMessagesUseCase>();

@@ -508,3 +508,94 @@ TEST_F(View, NoMessageTextOrTokenReachesTheLog) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(View, AThreadShowsThePostAndItsRepliesAndOnlyTheReplies) {
+  auto underneath = openView();  // the conversation the thread was opened from
+  ASSERT_TRUE(waitUntil([&] { return !underneath->isLoading(); }, 20000));
+  const Json post = chat->addMessage(chatId, Json{{"sender", bob},
+                                                  {"kind", "text"},
+                                                  {"subject", "Launch plan"},
+                                                  {"body", "The post"},
+                                                  {"created_at", "2025-03-05T09:00:00.000Z"}});
+  for (const char* text : {"first reply", "second reply"})
+    chat->addMessage(chatId, Json{{"sender", bob},
+                                  {"kind", "text"},
+                                  {"body", text},
+                                  {"thread_seq", post["seq"]},
+                                  {"created_at", "2025-03-05T09:05:00.000Z"}});
+  auto thread = std::make_shared<MessagesController>();
+  tags << QStringLiteral("c1:thread");
+  ControllerRegistry::instance().put<MessagesController>(thread, tags.last());
+  thread->open(chatId, {}, post["seq"].get<qint64>());
+  ASSERT_TRUE(waitUntil([&] { return !thread->isLoading() && thread->messages().size() == 3; }));
+  EXPECT_TRUE(thread->isThread());
+  EXPECT_EQ(thread->threadTitle(), "Launch plan");
+  EXPECT_EQ(MessagesController::openController, underneath.get()) << "a thread never takes it";
+  EXPECT_EQ(realtimeRepository->holders("chat:c1"), 1) << "a thread neither joins nor leaves";
+  EXPECT_FALSE(thread->canReply(thread->chatController()->rows().last().id));
+
+  // A top-level message stays out of the thread; a reply of its post comes in.
+  chat->postAs(bob, chatId, QStringLiteral("top level"));
+  const Json reply = chat->addMessage(chatId, Json{{"sender", bob},
+                                                   {"kind", "text"},
+                                                   {"body", "third reply"},
+                                                   {"thread_seq", post["seq"]},
+                                                   {"created_at", "2025-03-05T09:09:00.000Z"}});
+  chat->announce(chatId, "message.new", reply);
+  ASSERT_TRUE(waitUntil([&] { return thread->messages().size() == 4; }));
+  EXPECT_EQ(thread->messages().last().text, "third reply");
+  ASSERT_TRUE(waitUntil([&] { return underneath->messages().size() == 1; }));
+  closeView(thread);
+  EXPECT_EQ(realtimeRepository->holders("chat:c1"), 1);
+  EXPECT_EQ(MessagesController::openConversationId, chatId);
+}
+
+// Focusing pages back until the message is loaded (ten pages at most), then highlights it.
+TEST_F(View, FocusingAMessagePagesBackAtMostTenPages) {
+  struct Case {
+    const char* name;
+    int messages;
+    qint64 seq;
+    int olderPages;
+    bool highlighted;
+  };
+  const Case cases[] = {
+      {"three pages back", 200, 30, 3, true},
+      {"beyond ten pages", 700, 5, 10, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    chat->messages.clear();
+    chat->requests.clear();
+    seed(c.messages);
+    auto view = std::make_shared<MessagesController>();
+    tags << QStringLiteral("c1:focus:%1").arg(c.seq);
+    ControllerRegistry::instance().put<MessagesController>(view, tags.last());
+    QStringList highlights;
+    QObject::connect(view.get(), &MessagesController::highlightChanged, view.get(),
+                     [&] { highlights << view->highlightedMessageId(); });
+    runTask(view->initMessages(chatId, c.seq), 30000);
+    int older = 0;
+    for (const auto& r : chat->requestsTo("GET", "/api/conversations/c1/messages/"))
+      older += r.hasQuery("before_seq");
+    EXPECT_EQ(older, c.olderPages);
+    const auto target = [&]() -> std::optional<MessageEntity> {
+      for (const auto& m : view->messages())
+        if (m.seq == c.seq) return m;
+      return std::nullopt;
+    }();
+    EXPECT_EQ(target.has_value(), c.highlighted);
+    if (c.highlighted) {
+      EXPECT_EQ(highlights, QStringList{target->id}) << "highlighted once, by message id";
+      ASSERT_TRUE(waitUntil([&] { return view->highlightedMessageId().isEmpty(); }))
+          << "the highlight clears";
+    } else {
+      EXPECT_TRUE(highlights.isEmpty());
+    }
+    closeView(view);
+  }
+}
+
+}  // namespace

@@ -74,7 +74,7 @@ Rectangle {
             Text {
                 objectName: "chatTitle"
                 width: parent.width
-                text: page.isThread ? I18n.t("thread") + I18n.refresh : page.controller.title
+                text: page.isThread ? (page.controller.threadTitle.length > 0 ? page.controller.threadTitle : I18n.t("thread") + I18n.refresh) : page.controller.title
                 font: TextStyles.bold(Theme.fontSubtitle)
                 color: Theme.textPrimary
                 elide: Text.ElideRight

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QUuid>
+#include <qcoro/qcorotimer.h>
 #include <algorithm>
 
 Q_DECLARE_METATYPE(MessageEntity)
@@ -244,6 +245,7 @@ void MessagesController::onClose() {
   conversationWatch_.cancel();
   watchedConversationId_.reset();
   clearTyping();
+  if (highlightTimer_) highlightTimer_->stop();
   highlighted_.reset();
   BaseGetXController::onClose();
 }
@@ -266,6 +268,10 @@ void MessagesController::onNewEvent(const EventViewModel& event) {
 
 void MessagesController::onResync() {
   if (conversationId_.isEmpty() || isLoading_) return;
+  if (threadSeq_) {
+    detachLogged(initThread(conversationId_, *threadSeq_, true), "re-fetching the thread");
+    return;
+  }
   detachLogged(reloadLatest(), "re-fetching the newest messages");
 }
 
@@ -282,7 +288,10 @@ void MessagesController::open(const QString& conversationId, const QVariant& foc
 
 QCoro::Task<void> MessagesController::initMessages(QString id, std::optional<qint64> focusSeq,
                                                    std::optional<qint64> threadSeq) {
-  Q_UNUSED(focusSeq);
+  if (threadSeq) {
+    co_await initThread(id, *threadSeq);
+    co_return;
+  }
   if (id != conversationId_) {
     hasMore_ = false;
     unsubscribeChatChannel();
@@ -299,14 +308,12 @@ QCoro::Task<void> MessagesController::initMessages(QString id, std::optional<qin
     emit composerModeChanged();
   }
   conversationId_ = id;
-  threadSeq_ = threadSeq;
-  if (!threadSeq_) {
-    openController = this;
-    openConversationId = id;
-  }
+  threadSeq_.reset();
+  openController = this;
+  openConversationId = id;
   emit conversationChanged();
   listenRealtime();
-  if (!threadSeq_ && getIt().isRegistered<SubscribeConversationUseCase>()) {
+  if (getIt().isRegistered<SubscribeConversationUseCase>()) {
     useCase<SubscribeConversationUseCase>()->call(id);
     subscribedChannel_ = true;
   }
@@ -330,6 +337,128 @@ QCoro::Task<void> MessagesController::initMessages(QString id, std::optional<qin
     handleResponse(page.error());
   }
   setLoading(false);
+  // A requested message is looked for in what is loaded, also after a failed page.
+  if (focusSeq) co_await focusMessage(*focusSeq);
+}
+
+QCoro::Task<void> MessagesController::initThread(QString id, qint64 postSeq, bool quiet) {
+  conversationId_ = id;
+  threadSeq_ = postSeq;
+  emit conversationChanged();
+  listenRealtime();
+  loadConversation(id);
+  setLoading(true);
+  QPointer<MessagesController> self(this);
+  auto getThread = useCase<GetThreadUseCase>();
+  GetThreadUseCaseParams params;
+  params.conversationId = id;
+  params.seq = postSeq;
+  auto pending = getThread->call(params);
+  const Either<ThreadPageEntity> page = co_await std::move(pending);
+  if (!self || isClosed()) co_return;
+  if (!page) {
+    handleResponse(page.error(), !quiet);
+  } else {
+    hasMore_ = page->hasMore;
+    const QList<MessageEntity> list = QList<MessageEntity>{page->post} + page->replies;
+    noteOthersMessages(list);
+    setChatMessages(list);
+    qint64 highest = 0;
+    for (const auto& m : list) highest = std::max(highest, m.seq.value_or(0));
+    markRead(highest);
+    if (resync_) resync_->markSynced();
+  }
+  setLoading(false);
+}
+
+QCoro::Task<void> MessagesController::loadOlderReplies() {
+  if (messages_.isEmpty() || !hasMore_ || isLoading_ || loadingOlder_) co_return;
+  const MessageEntity post = messages_.first();
+  std::optional<qint64> anchor;
+  for (qsizetype i = 1; i < messages_.size() && !anchor; ++i) anchor = messages_[i].seq;
+  if (!anchor || !threadSeq_) co_return;
+  loadingOlder_ = true;
+  const QString id = conversationId_;
+  QPointer<MessagesController> self(this);
+  auto getThread = useCase<GetThreadUseCase>();
+  GetThreadUseCaseParams params;
+  params.conversationId = id;
+  params.seq = *threadSeq_;
+  params.beforeSeq = anchor;
+  auto pending = getThread->call(params);
+  const Either<ThreadPageEntity> page = co_await std::move(pending);
+  if (!self) co_return;
+  loadingOlder_ = false;
+  if (isClosed() || conversationId_ != id || !page) co_return;
+  QList<MessageEntity> fresh;
+  for (const auto& reply : page->replies)
+    if (!findMessage(reply.id)) fresh << reply;
+  hasMore_ = page->hasMore && !fresh.isEmpty();
+  emit loadingChanged();
+  if (fresh.isEmpty()) co_return;
+  const int postRows = int(rowsOf(post).size());
+  QList<ChatRow> rows;
+  for (const auto& m : fresh) rows += rowsOf(m);
+  for (qsizetype i = 0; i < fresh.size(); ++i) messages_.insert(1 + i, fresh[i]);
+  chat_->insert(rows, postRows);
+  emit messagesChanged();
+}
+
+QString MessagesController::threadTitle() const {
+  if (!threadSeq_ || messages_.isEmpty()) return {};
+  const MessageEntity& post = messages_.first();
+  const QString subject = post.subject.value_or(QString()).trimmed();
+  if (!subject.isEmpty()) return subject;
+  return MessageDisplay::previewText(post, userId()).trimmed().section(QLatin1Char('\n'), 0, 0);
+}
+
+void MessagesController::focus(qint64 seq) { detachLogged(focusMessage(seq), "focusing a message"); }
+
+QCoro::Task<void> MessagesController::focusMessage(qint64 seq) {
+  const QString id = conversationId_;
+  QPointer<MessagesController> self(this);
+  auto find = [this, seq]() -> std::optional<MessageEntity> {
+    for (const auto& m : messages_)
+      if (m.seq == seq) return m;
+    return std::nullopt;
+  };
+  std::optional<MessageEntity> target = find();
+  for (int pages = 0; !target && pages < maxFocusPages && hasMore_; ++pages) {
+    co_await loadOlderMessages();
+    if (!self || isClosed() || conversationId_ != id) co_return;
+    target = find();
+  }
+  if (!target) co_return;
+  const QList<ChatRow> rows = rowsOf(*target);
+  if (rows.isEmpty()) co_return;
+  const QString rowId = rows.first().id;
+  co_await QCoro::sleepFor(std::chrono::milliseconds(300));
+  if (!self || isClosed()) co_return;
+  auto firstScroll = scrollToCenter(rowId, 400, id);
+  if (!co_await std::move(firstScroll)) co_return;
+  highlighted_ = target->id;
+  emit highlightChanged();
+  co_await QCoro::sleepFor(std::chrono::milliseconds(600));
+  if (!self || isClosed() || conversationId_ != id) co_return;
+  auto secondScroll = scrollToCenter(rowId, 200, id);
+  if (!co_await std::move(secondScroll)) co_return;
+  if (!highlightTimer_) {
+    highlightTimer_ = new QTimer(this);
+    highlightTimer_->setSingleShot(true);
+    connect(highlightTimer_, &QTimer::timeout, this, [this] {
+      highlighted_.reset();
+      emit highlightChanged();
+    });
+  }
+  highlightTimer_->start(2000);
+}
+
+QCoro::Task<bool> MessagesController::scrollToCenter(QString rowId, int durationMs,
+                                                     QString conversationId) {
+  QPointer<MessagesController> self(this);
+  chat_->scrollToId(rowId, durationMs, 0.5, 0);
+  co_await QCoro::sleepFor(std::chrono::milliseconds(durationMs));
+  co_return self && !isClosed() && conversationId_ == conversationId;
 }
 
 QCoro::Task<void> MessagesController::showCachedMessages(QString id,
@@ -369,6 +498,10 @@ void MessagesController::mergeFirstPage(const MessagesPageEntity& page) {
 void MessagesController::loadOlder() { detachLogged(loadOlderMessages(), "an older page"); }
 
 QCoro::Task<void> MessagesController::loadOlderMessages() {
+  if (threadSeq_) {
+    co_await loadOlderReplies();
+    co_return;
+  }
   if (loadingOlder_) co_return;
   std::optional<qint64> anchor;
   for (const auto& m : messages_)

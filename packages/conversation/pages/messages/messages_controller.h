@@ -35,6 +35,7 @@ class MessagesController : public BaseGetXController {
   Q_PROPERTY(QString replyingToText READ replyingToText NOTIFY composerModeChanged)
   Q_PROPERTY(bool editing READ editing NOTIFY composerModeChanged)
   Q_PROPERTY(bool isThread READ isThread NOTIFY conversationChanged)
+  Q_PROPERTY(QString threadTitle READ threadTitle NOTIFY messagesChanged)
   Q_PROPERTY(QString highlightedMessageId READ highlightedMessageId NOTIFY highlightChanged)
   // The header's presence line and its level ("active", "idle", "offline", "inCall"; empty: none).
   Q_PROPERTY(QString subtitle READ subtitle NOTIFY conversationChanged)
@@ -113,6 +114,14 @@ public:
   QCoro::Task<void> loadOlderMessages();
   Q_INVOKABLE void loadOlder();
   QCoro::Task<void> reloadLatest();
+  // ---- Threads and focus ----
+  QCoro::Task<void> initThread(QString conversationId, qint64 postSeq, bool quiet = false);
+  // Pages back (10 pages at most) until the message is loaded, centres it and highlights it.
+  QCoro::Task<void> focusMessage(qint64 seq);
+  Q_INVOKABLE void focus(qint64 seq);
+  // In a thread view: the post's subject, else the first line of its preview; empty otherwise.
+  QString threadTitle() const;
+  static constexpr int maxFocusPages = 10;
   std::optional<MessageEntity> findMessage(const QString& id) const;
   Q_INVOKABLE void unsubscribeChatChannel();
   // Opens a file row's address: only http(s) addresses, or files in the app's temporary folder.
@@ -244,6 +253,8 @@ private:
   QStringList rowIdsOf(const QString& messageId) const;
   void onResync();
   void setLoading(bool loading);
+  QCoro::Task<void> loadOlderReplies();
+  QCoro::Task<bool> scrollToCenter(QString rowId, int durationMs, QString conversationId);
 
   ChatRowModel* chat_;
   ComposerTextController* text_;
@@ -275,6 +286,7 @@ private:
   QString lastComposerText_;
   std::unique_ptr<RealtimeResync> resync_;
   std::optional<QString> highlighted_;
+  QTimer* highlightTimer_ = nullptr;
   // Sends in flight and failed sends, by client id: their rows keep those statuses through
   // every redraw, and a failed one keeps what it needs to be sent again.
   QSet<QString> sending_;
