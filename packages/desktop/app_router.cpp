@@ -80,6 +80,8 @@ void AppRouter::pushPage(const QString& pageName, const QVariantMap& properties)
   detachLogged(pushSlideRight(url, properties, pageName), "opening a page");
 }
 
+QString AppRouter::pageUrl(const QString& pageName) const { return pages().value(pageName); }
+
 bool AppRouter::isPageRegistered(const QString& pageName) { return pages().contains(pageName); }
 
 void AppRouter::setPageOpener(PageOpener opener) { pageOpener() = std::move(opener); }

@@ -89,6 +89,9 @@ public:
     showSheet(url, properties);
   }
   Q_INVOKABLE void pop(const QVariant& result = {}) { back(result); }
+  // The module file registered under a page name; empty when no package registered it (a pane
+  // that embeds a feature's page then shows nothing).
+  Q_INVOKABLE QString pageUrl(const QString& pageName) const;
   // The full-screen gallery from QML; images are {"id": hero tag, "url": address}.
   Q_INVOKABLE void openGallery(const QVariantList& images, int initialIndex);
 

@@ -8,6 +8,7 @@
 #include "ui_kit/controllers/i_current_user_provider.h"
 #include "ui_kit/ui_kit_qml.h"
 
+#include <QDir>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -123,15 +124,29 @@ TEST_F(PageView, TheDesktopPageShowsTheChatAndOpensItInAWindowOfItsOwn) {
   ASSERT_TRUE(waitUntil([&] { return controller()->chatController()->count() == 7; }));
 }
 
-TEST_F(PageView, ANarrowChatWindowUsesThePhoneLayout) {
+TEST_F(PageView, AChatWindowNarrowerThan900UsesThePhoneLayout) {
   seed(3);
-  openPage({{"conversationId", chatId}, {"desktop", true}}, {600, 720});
+  openPage({{"conversationId", chatId}, {"desktop", true}}, {1100, 720});
   ASSERT_TRUE(waitUntil([&] { return controller()->chatController()->count() == 3; }, 20000));
-  EXPECT_NE(view->item("phoneHeader"), nullptr);
-  EXPECT_EQ(view->item("desktopHeader"), nullptr);
-  EXPECT_FALSE(view->property("headerButtons", "visible").toBool());
-  view->settle();
-  view->snapshot("conversation-phone-page-600");
+  controller()->openInNewWindow();
+  QPointer<QQuickWindow> window = DesktopWindows::instance().windowOf("chat:c1");
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return findItem(window->contentItem(), "messagesPage"); }));
+  QQuickItem* page = findItem(window->contentItem(), "messagesPage");
+  auto* pageController = qvariant_cast<MessagesController*>(page->property("controller"));
+  ASSERT_TRUE(waitUntil([&] { return pageController->chatController()->count() == 3; }, 20000));
+  EXPECT_TRUE(page->property("desktopLayout").toBool()) << "900 wide: the desktop layout";
+
+  window->resize(600, 720);
+  ASSERT_TRUE(waitUntil([&] { return !page->property("desktopLayout").toBool(); }));
+  EXPECT_TRUE(findItem(page, "phoneHeader"));
+  EXPECT_FALSE(findItem(page, "desktopHeader"));
+  EXPECT_TRUE(page->property("inChatWindow").toBool());
+  const QString folder = qEnvironmentVariable("TARVO_SNAPSHOT_DIR");
+  if (!folder.isEmpty()) {
+    waitUntil([] { return false; }, 300);  // a frame at the new size
+    window->grabWindow().save(QDir(folder).filePath("conversation-phone-page-600.png"));
+  }
 }
 
 TEST_F(PageView, AThreadPageShowsThePostAndItsReplies) {

@@ -17,8 +17,10 @@ Rectangle {
     property string agentId
     property bool desktop: false
     property string routeName
+    property var shell: null
     readonly property bool isThread: threadSeq !== null && threadSeq !== undefined
-    readonly property bool desktopLayout: desktop && !isThread && width >= 900
+    // The shell's chat pane always takes the desktop layout; a chat window only from 900 wide.
+    readonly property bool desktopLayout: desktop && !isThread && (!inChatWindow || width >= 900)
     readonly property bool inChatWindow: Window.window !== null && Windows.windowKeyOf(Window.window).startsWith("chat:")
     readonly property MessagesController controller: state.controller
     color: Theme.backgroundConversation
@@ -55,7 +57,8 @@ Rectangle {
 
         AppNavBarBackButton {
             id: back
-            visible: !page.desktopLayout
+            // A chat window's first page has nothing to go back to.
+            visible: !page.desktopLayout && !page.inChatWindow
             x: 12; anchors.verticalCenter: parent.verticalCenter
         }
         UserAvatarWidget {
@@ -68,7 +71,7 @@ Rectangle {
         Column {
             id: titleBlock
             anchors.verticalCenter: parent.verticalCenter
-            x: page.desktopLayout ? avatar.x + avatar.width + 12 : back.x + back.width + 12
+            x: page.desktopLayout ? avatar.x + avatar.width + 12 : back.visible ? back.x + back.width + 12 : 20
             width: Math.min(page.desktopLayout ? 280 : parent.width, buttons.x - x - 12)
             spacing: 2
             Text {

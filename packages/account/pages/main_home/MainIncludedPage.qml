@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tarvo.UiKit
+import Tarvo.Desktop
 import Tarvo.Account
 // The signed-in member's page: the desktop shell in a window at least 900 wide, otherwise five
 // tabs kept alive under a floating tab bar. The tabs' own pages come with their packages; each
@@ -26,6 +27,20 @@ Item {
             id: shell
             chatAvailable: page.controller.chatAvailable
             crmPage: Component { DesktopHomePage {} }
+            // The open conversation of the chat section: the chat's messages page in the desktop
+            // layout, when the chat package registered it.
+            conversationPage: Component {
+                Loader {
+                    objectName: "conversationPageLoader"
+                    property var shell
+                    property string conversationId
+                    onConversationIdChanged: {
+                        const url = Router.pageUrl("MessagesPage")
+                        if (url.length > 0 && conversationId.length > 0)
+                            setSource(url, { "conversationId": conversationId, "desktop": true })
+                    }
+                }
+            }
             // The apps section: the launcher's grid; its chat tile switches to the chat section.
             launcherPage: Component {
                 SuperHomePage {
