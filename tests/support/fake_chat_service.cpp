@@ -272,18 +272,17 @@ Json* FakeChatService::storedMessage(const QString& id, QString* conversationId)
 
 Json FakeChatService::postAs(const Json& sender, const QString& conversationId,
                              const QString& body) {
-  const Json message =
-      addMessage(conversationId, Json{{"sender", sender},
-                                      {"kind", "text"},
-                                      {"body", toStd(body)},
-                                      {"created_at", toStd(QDateTime::currentDateTimeUtc().toString(
-                                                         Qt::ISODateWithMs))}});
+  const Json message = addMessage(
+      conversationId,
+      Json{{"sender", sender},
+           {"kind", "text"},
+           {"body", toStd(body)},
+           {"created_at", toStd(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs))}});
   announce(conversationId, QStringLiteral("message.new"), message);
   return message;
 }
 
-void FakeChatService::applyEdit(Json& message, const QString& conversationId,
-                                const QString& body) {
+void FakeChatService::applyEdit(Json& message, const QString& conversationId, const QString& body) {
   message["body"] = toStd(body);
   message["edited_at"] = "2025-03-05T11:00:00.000Z";
   announce(conversationId, QStringLiteral("message.edited"), message);
@@ -296,8 +295,7 @@ void FakeChatService::applyDelete(Json& message, const QString& conversationId) 
 }
 
 void FakeChatService::applyReaction(const Json& member, Json& message,
-                                    const QString& conversationId, const QString& emoji,
-                                    bool add) {
+                                    const QString& conversationId, const QString& emoji, bool add) {
   const std::string e = toStd(emoji);
   const bool mine = member.value("sso_id", Json("")) == me.value("sso_id", Json(""));
   Json kept = Json::array();

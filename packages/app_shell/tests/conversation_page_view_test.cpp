@@ -8,7 +8,9 @@
 #include "ui_kit/controllers/i_current_user_provider.h"
 #include "ui_kit/ui_kit_qml.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -103,8 +105,7 @@ TEST_F(PageView, TheDesktopPageShowsTheChatAndOpensItInAWindowOfItsOwn) {
   EXPECT_EQ(DesktopWindows::instance().windowOf("chat:c1"), window.data());
   ASSERT_TRUE(waitUntil([&] { return findItem(window->contentItem(), "messagesPage"); }));
   QQuickItem* windowPage = findItem(window->contentItem(), "messagesPage");
-  auto* windowController =
-      qvariant_cast<MessagesController*>(windowPage->property("controller"));
+  auto* windowController = qvariant_cast<MessagesController*>(windowPage->property("controller"));
   ASSERT_NE(windowController, nullptr);
   ASSERT_TRUE(waitUntil([&] { return windowController->chatController()->count() == 5; }, 20000));
   EXPECT_FALSE(findItem(window->contentItem(), "headerButtons")->isVisible())
@@ -160,9 +161,9 @@ TEST_F(PageView, AThreadPageShowsThePostAndItsReplies) {
                                 {"body", "I can."},
                                 {"thread_seq", post["seq"]},
                                 {"created_at", "2025-03-05T09:04:00.000Z"}});
-  openPage({{"conversationId", chatId}, {"threadSeq", post["seq"].get<qint64>()},
-            {"desktop", true}},
-           {1100, 720});
+  openPage(
+      {{"conversationId", chatId}, {"threadSeq", post["seq"].get<qint64>()}, {"desktop", true}},
+      {1100, 720});
   ASSERT_TRUE(waitUntil([&] { return controller()->messages().size() == 2; }, 20000));
   EXPECT_NE(view->item("phoneHeader"), nullptr) << "threads always take the phone layout";
   EXPECT_EQ(view->text("chatTitle"), "Release checklist");
@@ -198,8 +199,9 @@ TEST_F(PageView, TheMessageMenuOffersWhatTheMessageAllows) {
     QStringList out;
     for (const auto& e : entries) {
       const QVariantMap m = e.toMap();
-      out << (m.contains("reactions") ? "reactions" : m.value("divider").toBool() ? "-"
-                                                                                : m["value"].toString());
+      out << (m.contains("reactions")       ? "reactions"
+              : m.value("divider").toBool() ? "-"
+                                            : m["value"].toString());
     }
     return out;
   };
@@ -211,10 +213,16 @@ TEST_F(PageView, TheMessageMenuOffersWhatTheMessageAllows) {
     QStringList entries;
   };
   const Case cases[] = {
-      {"phone, mine", mine, false, false,
+      {"phone, mine",
+       mine,
+       false,
+       false,
        {"reactions", "-", "reply", "copy", "pin", "edit", "delete"}},
       {"phone, Bob's", bobs, false, false, {"reactions", "-", "reply", "copy", "pin"}},
-      {"desktop right click, mine", mine, true, false,
+      {"desktop right click, mine",
+       mine,
+       true,
+       false,
        {"reply", "copy", "pin", "-", "edit", "delete"}},
       {"desktop toolbar, mine", mine, true, true, {"copy", "pin", "-", "edit", "delete"}},
   };
@@ -241,6 +249,30 @@ Rectangle {
   EXPECT_NE(view->item("menuItem_edit"), nullptr);
   EXPECT_NE(view->item("react_👍"), nullptr);
   view->snapshot("conversation-message-menu");
+
+  // The one dispatcher: each value does what it names.
+  c->onMenuAction(mine, "copy");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "My own words");
+  EXPECT_EQ(snackBars.value(0), ::tr("agent_chat_copied"));
+  struct Sent {
+    QString value;
+    QString method;
+    QString pathEnd;
+  };
+  const Sent sent[] = {
+      {"react:👍", "PUT", "/reactions/%F0%9F%91%8D/"},
+      {"pin", "PUT", "/pin/"},
+      {"delete", "DELETE", "/"},
+  };
+  const QString base = "/api/messages/" + mine;
+  for (const auto& k : sent) {
+    SCOPED_TRACE(k.value.toStdString());
+    c->onMenuAction(mine, k.value);
+    EXPECT_TRUE(waitUntil([&] { return chat->last(k.method, base + k.pathEnd) != nullptr; }));
+  }
+  c->onMenuAction(bobs, "reply");
+  EXPECT_EQ(c->replyingTo()->id, bobs);
+  EXPECT_EQ(c->replyTitle(), ::tr("reply_to", {"Bob Brown"}));
 }
 
 }  // namespace

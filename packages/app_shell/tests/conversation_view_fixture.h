@@ -34,7 +34,8 @@ protected:
     AuthFixture::SetUp();
     current = this;
     chat = std::make_unique<FakeChatService>(TestCertificates::get().serverConfiguration());
-    realtime = std::make_unique<CentrifugoTestServer>(TestCertificates::get().serverConfiguration());
+    realtime =
+        std::make_unique<CentrifugoTestServer>(TestCertificates::get().serverConfiguration());
     chat->me = me;
     chat->realtimeToken = QStringLiteral("rt-token");
     chat->linkRealtime(realtime.get());
@@ -127,9 +128,13 @@ protected:
         break;
       }
   }
+  // The rows are shown and the server has the chat channel subscribed, so that what is posted
+  // from now on reaches the view.
   bool loaded(const std::shared_ptr<MessagesController>& c, int rows) {
+    const QString channel = QStringLiteral("chat:") + c->conversationId();
     return waitUntil([&] { return !c->isLoading() && c->chatController()->count() == rows; },
-                     20000);
+                     20000) &&
+           realtime->waitFor([&] { return !realtime->subscribers(channel).isEmpty(); }, 20000);
   }
 
   static QStringList texts(const MessagesController& c) {

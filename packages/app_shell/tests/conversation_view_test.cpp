@@ -26,19 +26,20 @@ TEST_F(View, OpensTheCachedRowsFirstThenMergesThePage) {
     return r.method == "GET" && r.path == "/api/conversations/c1/messages/";
   };
   auto view = openView();
-  ASSERT_TRUE(waitUntil([&] { return view->chatController()->count() == 3; }))
+  ASSERT_TRUE(waitUntil([&] { return view->chatController()->count() == 3; }, 20000))
       << "the cached rows show while the page is on its way";
   EXPECT_TRUE(view->isLoading());
-  ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }, 20000));
+  ASSERT_TRUE(
+      realtime->waitFor([&] { return realtime->subscribers("chat:c1").size() == 1; }, 20000));
 
   // A message arriving live meanwhile stays after the page.
   chat->postAs(bob, chatId, QStringLiteral("live one"));
-  ASSERT_TRUE(waitUntil([&] { return view->chatController()->count() == 4; }));
+  ASSERT_TRUE(waitUntil([&] { return view->chatController()->count() == 4; }, 20000));
   chat->holdIf = nullptr;
   chat->releaseHeld();
   ASSERT_TRUE(loaded(view, 5));
-  EXPECT_EQ(texts(*view),
-            (QStringList{"hello 1", "hello 2", "hello 3", "newer 1", "live one"}));
+  EXPECT_EQ(texts(*view), (QStringList{"hello 1", "hello 2", "hello 3", "newer 1", "live one"}));
   EXPECT_TRUE(snackBars.isEmpty());
 }
 
@@ -116,9 +117,8 @@ TEST_F(View, ASendShowsAProvisionalRowThenTheStoredOneAndDropsTheEcho) {
   EXPECT_EQ(view->messages().last().seq, 3);
   // Bob reads it: the tick turns to seen.
   chat->readAs(bob, chatId, 3);
-  EXPECT_TRUE(waitUntil([&] {
-    return view->chatController()->rows().last().status == ChatRowStatus::seen;
-  }));
+  EXPECT_TRUE(waitUntil(
+      [&] { return view->chatController()->rows().last().status == ChatRowStatus::seen; }));
   EXPECT_EQ(view->chatController()->rows().first().status, std::nullopt) << "Bob's own row";
   // The echo of the stored message, arriving late, is dropped too.
   realtime->publish("chat:c1",
@@ -242,13 +242,15 @@ TEST_F(View, TheTypingSignalGoesOutAtMostOnceEveryThreeSeconds) {
   view->onTextChanged(QStringLiteral("h"));
   view->onTextChanged(QStringLiteral("he"));
   view->onTextChanged(QStringLiteral("he"));  // the caret moved only
-  ASSERT_TRUE(waitUntil([&] { return requestCount("POST", "/api/conversations/c1/typing/") == 1; }));
+  ASSERT_TRUE(
+      waitUntil([&] { return requestCount("POST", "/api/conversations/c1/typing/") == 1; }));
   waitUntil([] { return false; }, 150);
   EXPECT_EQ(requestCount("POST", "/api/conversations/c1/typing/"), 1);
   // Emptied, the next keystroke signals at once.
   view->onTextChanged(QString());
   view->onTextChanged(QStringLiteral("x"));
-  ASSERT_TRUE(waitUntil([&] { return requestCount("POST", "/api/conversations/c1/typing/") == 2; }));
+  ASSERT_TRUE(
+      waitUntil([&] { return requestCount("POST", "/api/conversations/c1/typing/") == 2; }));
 }
 
 // Changes another member makes to a shown message appear on its row.
@@ -259,8 +261,7 @@ TEST_F(View, AnotherMembersReactionPinEditAndDeletionAppear) {
     std::function<bool(const ChatRow&, const MessageEntity&)> shows;
   };
   const QList<Case> cases{
-      {"reaction",
-       [&](const QString& id) { chat->reactAs(bob, id, QStringLiteral("👍"), true); },
+      {"reaction", [&](const QString& id) { chat->reactAs(bob, id, QStringLiteral("👍"), true); },
        [](const ChatRow& row, const MessageEntity&) {
          const auto r = row.reactions();
          return r.size() == 1 && r[0].emoji == "👍" && r[0].count == 1 && !r[0].me;
@@ -362,7 +363,8 @@ TEST_F(View, AFailedUploadPostsNothingMarksEveryRowAndCanBeSentAgainOrRemoved) {
                                    {"upload_url", toStd(chat->baseUrl() + "upload/" + id)}});
   });
   for (int i = 0; i < 3; ++i)
-    view->pendingDocuments << MessagesController::PendingDocument{paths[i], QFileInfo(paths[i]).fileName(), 13};
+    view->pendingDocuments << MessagesController::PendingDocument{
+        paths[i], QFileInfo(paths[i]).fileName(), 13};
   runTask(view->sendMessage(QStringLiteral("the three files")));
   EXPECT_EQ(requestCount("POST", "/api/conversations/c1/messages/"), 0);
   EXPECT_EQ(statuses(*view), (QStringList{"error", "error", "error", "error"}));
@@ -405,29 +407,35 @@ TEST_F(View, RefusedReactionPinAndVoteRevert) {
     QStringList snackBars;
   };
   const QList<Case> cases{
-      {"reaction", "PUT", "reactions/.*",
+      {"reaction",
+       "PUT",
+       "reactions/.*",
        [](MessagesController& c, const QString& row) {
          return c.toggleReaction(row, QStringLiteral("🎉"));
        },
        {}},
-      {"pin", "PUT", "pin/",
+      {"pin",
+       "PUT",
+       "pin/",
        [](MessagesController& c, const QString& row) { return c.togglePin(row); },
        {::tr("pin_failed")}},
-      {"vote", "PUT", "poll/vote/",
-       [](MessagesController& c, const QString& row) {
-         return c.votePoll(row, QList<qint64>{1});
-       },
+      {"vote",
+       "PUT",
+       "poll/vote/",
+       [](MessagesController& c, const QString& row) { return c.votePoll(row, QList<qint64>{1}); },
        {::tr("poll_vote_failed")}},
   };
-  chat->addMessage(chatId, Json{{"sender", bob},
-                                {"kind", "poll"},
-                                {"body", "Lunch?"},
-                                {"created_at", "2025-03-05T09:00:00.000Z"},
-                                {"poll", Json{{"question", "Lunch?"},
-                                              {"options", Json::array({Json{{"id", 1}, {"text", "Yes"}, {"votes", 0}},
-                                                                       Json{{"id", 2}, {"text", "No"}, {"votes", 0}}})},
-                                              {"total_voters", 0},
-                                              {"my_votes", Json::array()}}}});
+  chat->addMessage(
+      chatId,
+      Json{{"sender", bob},
+           {"kind", "poll"},
+           {"body", "Lunch?"},
+           {"created_at", "2025-03-05T09:00:00.000Z"},
+           {"poll", Json{{"question", "Lunch?"},
+                         {"options", Json::array({Json{{"id", 1}, {"text", "Yes"}, {"votes", 0}},
+                                                  Json{{"id", 2}, {"text", "No"}, {"votes", 0}}})},
+                         {"total_voters", 0},
+                         {"my_votes", Json::array()}}}});
   auto view = openView();
   ASSERT_TRUE(waitUntil([&] { return !view->isLoading() && !view->messages().isEmpty(); }, 20000));
   const MessageEntity before = view->messages().first();
@@ -502,8 +510,8 @@ TEST_F(View, NoMessageTextOrTokenReachesTheLog) {
   runTask(view->sendMessage(QStringLiteral("secret-outgoing")));
   chat->postAs(bob, chatId, QStringLiteral("secret-live"));
   ASSERT_TRUE(waitUntil([&] { return view->chatController()->count() == 3; }));
-  for (const char* secret : {"secret-incoming", "secret-outgoing", "secret-live", "rt-token",
-                             "access-1"})
+  for (const char* secret :
+       {"secret-incoming", "secret-outgoing", "secret-live", "rt-token", "access-1"})
     EXPECT_FALSE(log.contains(QString::fromLatin1(secret))) << secret;
 }
 

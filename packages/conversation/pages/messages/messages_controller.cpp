@@ -7,13 +7,13 @@
 #include "desktop/app_router.h"
 #include "realtime/realtime_usecases.h"
 
+#include <qcoro/qcorotimer.h>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QUuid>
-#include <qcoro/qcorotimer.h>
 #include <algorithm>
 
 Q_DECLARE_METATYPE(MessageEntity)
@@ -233,8 +233,7 @@ void MessagesController::onInit() {
   attachComposer(text_);
   if (getIt().isRegistered<StreamRealtimeReconnectedUseCase>())
     resync_ = std::make_unique<RealtimeResync>(
-        [this] { onResync(); }, useCase<StreamRealtimeReconnectedUseCase>()->call(),
-        resyncClock());
+        [this] { onResync(); }, useCase<StreamRealtimeReconnectedUseCase>()->call(), resyncClock());
 }
 
 void MessagesController::onClose() {
@@ -412,7 +411,9 @@ QString MessagesController::threadTitle() const {
   return MessageDisplay::previewText(post, userId()).trimmed().section(QLatin1Char('\n'), 0, 0);
 }
 
-void MessagesController::focus(qint64 seq) { detachLogged(focusMessage(seq), "focusing a message"); }
+void MessagesController::focus(qint64 seq) {
+  detachLogged(focusMessage(seq), "focusing a message");
+}
 
 QCoro::Task<void> MessagesController::focusMessage(qint64 seq) {
   const QString id = conversationId_;
@@ -715,8 +716,8 @@ void MessagesController::handleRealtime(const Json& body) {
   }
   if (auto message = useCase<ParseRealtimeMessageUseCase>()->call(body)) {
     if (!threadSeq_)
-      emitEvent(EventViewModel{QStringLiteral("conversationNewMessage"),
-                               QVariant::fromValue(*message)});
+      emitEvent(
+          EventViewModel{QStringLiteral("conversationNewMessage"), QVariant::fromValue(*message)});
     if (here(message->conversationId)) onNewMessage(*message);
   }
 }
@@ -972,7 +973,8 @@ QList<ChatRow> MessagesController::provisionalRows(const Outgoing& out) const {
     ChatRow image = base(ChatRowKind::image, out.clientId + QStringLiteral(":0"));
     image.source = out.imagePaths.first();
     image.text = out.text;
-    if (out.imagePaths.size() >= 2) image.metadata.insert(ChatRowKeys::imageSources, out.imagePaths);
+    if (out.imagePaths.size() >= 2)
+      image.metadata.insert(ChatRowKeys::imageSources, out.imagePaths);
     rows << image;
   }
   for (int i = 0; i < out.documents.size(); ++i) {
@@ -992,8 +994,8 @@ QList<ChatRow> MessagesController::provisionalRows(const Outgoing& out) const {
     QVariantMap extra;
     if (out.subject) extra.insert(ChatRowKeys::subject, *out.subject);
     if (out.replyTo)
-      extra.insert(ChatRowKeys::replyTo, QVariant::fromValue(ChatRows::quoteOf(*out.replyTo,
-                                                                              context())));
+      extra.insert(ChatRowKeys::replyTo,
+                   QVariant::fromValue(ChatRows::quoteOf(*out.replyTo, context())));
     rows.first() = rows.first().withMetadata(extra);
   }
   return rows;
@@ -1147,8 +1149,8 @@ void MessagesController::setRowsStatus(const QStringList& rowIds, ChatRowStatus 
     if (index < 0) continue;
     ChatRow row = chat_->rows()[index];
     row.status = status;
-    if (status == ChatRowStatus::error) row.metadata.insert(QStringLiteral("failedAt"),
-                                                            QDateTime::currentDateTime());
+    if (status == ChatRowStatus::error)
+      row.metadata.insert(QStringLiteral("failedAt"), QDateTime::currentDateTime());
     chat_->update(row);
   }
 }
@@ -1315,8 +1317,7 @@ void MessagesController::onTextChanged(const QString& text) {
 QStringList MessagesController::menuValues(const QString& rowId) const {
   const auto message = entityFor(rowId);
   if (!message) return {};
-  if (failed_.contains(message->id))
-    return {QStringLiteral("resend"), QStringLiteral("remove")};
+  if (failed_.contains(message->id)) return {QStringLiteral("resend"), QStringLiteral("remove")};
   if (message->deletedAt || !message->seq) return {};
   QStringList values;
   if (!copyText(rowId).isEmpty()) values << QStringLiteral("copy");
@@ -1331,8 +1332,11 @@ void MessagesController::onMenuAction(const QString& rowId, const QString& value
   if (value.startsWith(QLatin1String("react:"))) {
     detachLogged(toggleReaction(rowId, value.mid(6)), "a reaction");
   } else if (value == QLatin1String("copy")) {
-    QGuiApplication* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (app && QGuiApplication::clipboard()) QGuiApplication::clipboard()->setText(copyText(rowId));
+    const QString text = copyText(rowId);
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (text.isEmpty() || !app || !QGuiApplication::clipboard()) return;
+    QGuiApplication::clipboard()->setText(text);
+    AppRouter::showSnackBar(QStringLiteral("agent_chat_copied"));
   } else if (value == QLatin1String("reply")) {
     startReply(rowId);
   } else if (value == QLatin1String("pin")) {
@@ -1340,10 +1344,11 @@ void MessagesController::onMenuAction(const QString& rowId, const QString& value
   } else if (value == QLatin1String("edit")) {
     startEdit(rowId);
   } else if (value == QLatin1String("delete")) {
-    detachLogged([](QPointer<MessagesController> self, QString id) -> QCoro::Task<void> {
-      if (self) co_await self->deleteMessage(id);
-    }(this, rowId),
-                 "deleting a message");
+    detachLogged(
+        [](QPointer<MessagesController> self, QString id) -> QCoro::Task<void> {
+          if (self) co_await self->deleteMessage(id);
+        }(this, rowId),
+        "deleting a message");
   } else if (value == QLatin1String("resend")) {
     resendRow(rowId);
   } else if (value == QLatin1String("remove")) {

@@ -147,8 +147,8 @@ public:
   Q_INVOKABLE bool canReply(const QString& rowId) const;
   Q_INVOKABLE void startReply(const QString& rowId);
   Q_INVOKABLE void cancelReply();
-  QCoro::Task<bool> createPoll(QString question, QStringList options, bool anonymous,
-                               bool multiple, std::optional<QDateTime> closesAt);
+  QCoro::Task<bool> createPoll(QString question, QStringList options, bool anonymous, bool multiple,
+                               std::optional<QDateTime> closesAt);
   // The composer's text changed: the typing signal, at most once every 3 s.
   void onTextChanged(const QString& text);
   Q_INVOKABLE void composerTextChanged(const QString& text) { onTextChanged(text); }

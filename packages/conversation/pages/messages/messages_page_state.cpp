@@ -13,8 +13,7 @@ MessagesPageState::~MessagesPageState() {
 }
 
 void MessagesPageState::componentComplete() {
-  tag_ = conversationId_ + QLatin1Char(':') +
-         QString::number(reinterpret_cast<quintptr>(this), 16);
+  tag_ = conversationId_ + QLatin1Char(':') + QString::number(reinterpret_cast<quintptr>(this), 16);
   ControllerRegistry::instance().put<MessagesController>(controller_, tag_);
   started_ = true;
   if (agentId_.isEmpty() && !conversationId_.isEmpty())

@@ -140,9 +140,10 @@ QVariantList MessagesController::menuEntries(const QString& rowId, bool desktop,
     upper << entry(QStringLiteral("copy"), QStringLiteral("copy"),
                    desktop ? QStringLiteral("copy_text") : QStringLiteral("copy"));
   if (canPin(rowId))
-    upper << entry(QStringLiteral("pin"), QStringLiteral("tickCircle"),
-                   isPinned(rowId) ? QStringLiteral("unpin_message") : QStringLiteral("pin_message"),
-                   desktop ? QStringLiteral("P") : QString());
+    upper << entry(
+        QStringLiteral("pin"), QStringLiteral("tickCircle"),
+        isPinned(rowId) ? QStringLiteral("unpin_message") : QStringLiteral("pin_message"),
+        desktop ? QStringLiteral("P") : QString());
   QVariantList lower;
   if (canEdit(rowId))
     lower << entry(QStringLiteral("edit"), QStringLiteral("edit2"), QStringLiteral("edit"),
