@@ -8,6 +8,7 @@
 #include "auth/on_signed_in_mixin.h"
 #include "common/detached_task.h"
 #include "common/logger.h"
+#include "conversation/pages/messages/messages_page_state.h"
 #include "conversation_domain/usecases/conversation_usecases.h"
 #include "desktop/app_router.h"
 #include "relationship_domain/usecases/usecases.h"
@@ -79,6 +80,7 @@ void EntryController::registerPages() {
   AppRouter::registerPage(QString::fromLatin1(kOnboardingPage),
                           QStringLiteral("qrc:/Tarvo/Auth/OnboardingPage.qml"));
   MainAppRouter::registerPages();
+  registerConversationPages();
 }
 
 QString EntryController::firstPage(bool signedIn) {

@@ -98,6 +98,7 @@ QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
   networking::AppCurrentUserController::setCoreUserLookup(
       [] { return currentUserController().coreUserModel(); });
   registerMailPages([]() -> const ICurrentUserProvider* { return &currentUserController(); });
+  wireConversationView(currentUserController());
   const bool signedIn = co_await startAccount(engine, QCoreApplication::arguments());
   EntryController::registerPages();
   auto& windows = DesktopWindows::instance();

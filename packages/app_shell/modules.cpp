@@ -1,7 +1,9 @@
 #include "app_shell/modules.h"
 
 #include "common/logger.h"
+#include "conversation/pages/messages/messages_page_state.h"
 #include "desktop/app_router.h"
+#include "desktop/desktop_windows.h"
 #include "di/conversation.h"
 #include "mail/mail_theme.h"
 #include "ui_kit/controllers/i_current_user_provider.h"
@@ -23,6 +25,19 @@ void wireVoiceAgentMember(const ICurrentUserProvider& users) {
     const std::optional<CurrentUserModel> user = users.coreUserModel();
     if (!user) return std::nullopt;
     return user->userId;
+  });
+}
+
+void wireConversationView(const ICurrentUserProvider& users) {
+  MessagesController::setCurrentUserLookup([&users] {
+    const std::optional<CurrentUserModel> user = users.coreUserModel();
+    return user ? user->ssoId.value_or(QString()) : QString();
+  });
+  // A chat of its own window: the same page in the desktop layout; a second opening focuses it.
+  MessagesController::setWindowOpener([](const QString& conversationId, const QString& title) {
+    DesktopWindows::instance().openChat(
+        QStringLiteral("qrc:/Tarvo/Conversation/MessagesPage.qml"), conversationId, title,
+        {{QStringLiteral("conversationId"), conversationId}, {QStringLiteral("desktop"), true}});
   });
 }
 

@@ -87,6 +87,8 @@ public:
 // The voice agent's member turns carry the user id of the member `users` holds at that moment
 // ("0" while nobody is signed in). Start-up wires the account's current-user controller here.
 void wireVoiceAgentMember(const ICurrentUserProvider& users);
+// The conversation view's signed-in member and its chat windows.
+void wireConversationView(const ICurrentUserProvider& users);
 
 // The modules of the application, by tag, for packages to supply their init and open steps.
 WorkspaceModule* workspaceModule(const QString& tag);

@@ -128,8 +128,17 @@ void RealtimeRepository::subscribePersonalChannel() {
   sub->subscribe();
 }
 
+int RealtimeRepository::holders(const QString& channel) const {
+  for (const auto& entry : remembered_)
+    if (entry.channel == channel) return entry.holders;
+  return 0;
+}
+
 void RealtimeRepository::subscribeChannel(const QString& channel) {
-  if (find(channel)) return;
+  if (Remembered* entry = find(channel)) {
+    ++entry->holders;
+    return;
+  }
   remembered_.push_back(Remembered{channel, {}});
   if (!client_) return;
   subscribeOnClient(remembered_.back());
@@ -163,6 +172,7 @@ QCoro::Task<void> RealtimeRepository::unsubscribeChannel(QString channel) {
   auto it = std::find_if(remembered_.begin(), remembered_.end(),
                          [&](const Remembered& e) { return e.channel == channel; });
   if (it == remembered_.end()) co_return;
+  if (--it->holders > 0) co_return;
   Remembered entry = std::move(*it);
   remembered_.erase(it);
   for (auto& listener : entry.listeners) listener.cancel();

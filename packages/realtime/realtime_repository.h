@@ -37,8 +37,12 @@ public:
 
   QCoro::Task<void> connect(QString userId);
   QCoro::Task<void> disconnect();
+  // Channels are held, not toggled: each subscribe adds a holder and each unsubscribe removes
+  // one; the channel is left when its last holder lets go.
   void subscribeChannel(const QString& channel);
   QCoro::Task<void> unsubscribeChannel(QString channel);
+  // Holders of a wanted channel (0 when it is not wanted).
+  int holders(const QString& channel) const;
   void subscribeChatChannel(const QString& conversationId);
   QCoro::Task<void> unsubscribeChatChannel(QString conversationId);
 
@@ -63,6 +67,9 @@ private:
   struct Remembered {
     QString channel;
     std::vector<Subscription> listeners;
+    // How many holders want the channel: every open view of a chat subscribes it, and it is
+    // left only when the last of them unsubscribes.
+    int holders = 1;
   };
   void subscribePersonalChannel();
   void subscribeOnClient(Remembered& entry);

@@ -157,6 +157,9 @@ void Sandbox::seed() {
   // Chat: three conversations, two of them with messages A has not read.
   auto& chat = *chat_;
   chat.realtimeToken = randomToken("realtime");
+  // A's own writes come back on the chat's channel, as the service announces them.
+  chat.me = person(kMemberA);
+  chat.linkRealtime(realtime_.get());
   chat.users = {person(kMemberA), person(kMemberB)};
   struct Seeded {
     const char* id;

@@ -1,6 +1,10 @@
 #include "support/fake_chat_service.h"
 
+#include "support/centrifugo_server.h"
+
+#include <QDateTime>
 #include <QHostAddress>
+#include <QPointer>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -145,6 +149,12 @@ private:
     if (!hasType) out += "Content-Type: application/json\r\n";
     out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n";
     out += response.body;
+    if (service_->holdIf && service_->holdIf(request_)) {
+      service_->held_.append([socket = QPointer<QTcpSocket>(socket_), out] {
+        if (socket) socket->write(out);
+      });
+      return;
+    }
     socket_->write(out);
   }
 
@@ -238,6 +248,131 @@ Json FakeChatService::addMessage(const QString& conversationId, Json message) {
   return message;
 }
 
+void FakeChatService::announce(const QString& conversationId, const QString& event,
+                               const Json& data) {
+  if (!realtime_) return;
+  realtime_->publish(QStringLiteral("chat:") + conversationId,
+                     Json{{"event", toStd(event)}, {"data", data}});
+}
+
+void FakeChatService::releaseHeld() {
+  const QList<std::function<void()>> answers = std::exchange(held_, {});
+  for (const auto& answer : answers) answer();
+}
+
+Json* FakeChatService::storedMessage(const QString& id, QString* conversationId) {
+  for (auto it = messages.begin(); it != messages.end(); ++it)
+    for (auto& msg : *it)
+      if (text(msg, "id") == id) {
+        if (conversationId) *conversationId = it.key();
+        return &msg;
+      }
+  return nullptr;
+}
+
+Json FakeChatService::postAs(const Json& sender, const QString& conversationId,
+                             const QString& body) {
+  const Json message = addMessage(
+      conversationId,
+      Json{{"sender", sender},
+           {"kind", "text"},
+           {"body", toStd(body)},
+           {"created_at", toStd(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs))}});
+  announce(conversationId, QStringLiteral("message.new"), message);
+  return message;
+}
+
+void FakeChatService::applyEdit(Json& message, const QString& conversationId, const QString& body) {
+  message["body"] = toStd(body);
+  message["edited_at"] = "2025-03-05T11:00:00.000Z";
+  announce(conversationId, QStringLiteral("message.edited"), message);
+}
+
+void FakeChatService::applyDelete(Json& message, const QString& conversationId) {
+  message["deleted_at"] = "2025-03-05T11:00:00.000Z";
+  announce(conversationId, QStringLiteral("message.deleted"),
+           Json{{"id", message["id"]}, {"conversation_id", toStd(conversationId)}});
+}
+
+void FakeChatService::applyReaction(const Json& member, Json& message,
+                                    const QString& conversationId, const QString& emoji, bool add) {
+  const std::string e = toStd(emoji);
+  const bool mine = member.value("sso_id", Json("")) == me.value("sso_id", Json(""));
+  Json kept = Json::array();
+  qint64 count = 0;
+  bool meToo = false;
+  for (const auto& x : message.value("reactions", Json::array())) {
+    if (x.value("emoji", Json("")) != e) {
+      kept.push_back(x);
+      continue;
+    }
+    count = x.value("count", qint64(0));
+    meToo = x.value("me", false);
+  }
+  // One reaction per member and emoji: the count moves by one.
+  count = std::max<qint64>(0, count + (add ? 1 : -1));
+  if (count > 0) kept.push_back(Json{{"emoji", e}, {"count", count}, {"me", mine ? add : meToo}});
+  message["reactions"] = kept;
+  announce(conversationId, QStringLiteral("reaction.changed"),
+           Json{{"conversation_id", toStd(conversationId)},
+                {"message_id", message["id"]},
+                {"emoji", e},
+                {"count", count},
+                {"added", add},
+                {"user", member}});
+}
+
+void FakeChatService::applyPin(const Json& member, Json& message, const QString& conversationId,
+                               bool pinned) {
+  message["pinned"] = pinned ? Json{{"pinned_by", member}} : Json(false);
+  announce(conversationId,
+           pinned ? QStringLiteral("message.pinned") : QStringLiteral("message.unpinned"),
+           Json{{"conversation_id", toStd(conversationId)},
+                {"message_id", message["id"]},
+                {"seq", message.value("seq", Json(nullptr))},
+                {"pinned", pinned ? Json{{"pinned_by", member}} : Json(false)}});
+}
+
+void FakeChatService::editAs(const Json& member, const QString& messageId, const QString& body) {
+  Q_UNUSED(member);
+  QString conversationId;
+  if (Json* message = storedMessage(messageId, &conversationId))
+    applyEdit(*message, conversationId, body);
+}
+
+void FakeChatService::deleteAs(const Json& member, const QString& messageId) {
+  Q_UNUSED(member);
+  QString conversationId;
+  if (Json* message = storedMessage(messageId, &conversationId))
+    applyDelete(*message, conversationId);
+}
+
+void FakeChatService::reactAs(const Json& member, const QString& messageId, const QString& emoji,
+                              bool add) {
+  QString conversationId;
+  if (Json* message = storedMessage(messageId, &conversationId))
+    applyReaction(member, *message, conversationId, emoji, add);
+}
+
+void FakeChatService::pinAs(const Json& member, const QString& messageId, bool pinned) {
+  QString conversationId;
+  if (Json* message = storedMessage(messageId, &conversationId))
+    applyPin(member, *message, conversationId, pinned);
+}
+
+void FakeChatService::typingAs(const Json& member, const QString& conversationId, bool started) {
+  announce(conversationId,
+           started ? QStringLiteral("typing.started") : QStringLiteral("typing.stopped"),
+           Json{{"conversation_id", toStd(conversationId)}, {"user", member}});
+}
+
+void FakeChatService::readAs(const Json& member, const QString& conversationId, qint64 seq) {
+  announce(conversationId, QStringLiteral("member.read"),
+           Json{{"conversation_id", toStd(conversationId)},
+                {"sso_id", member.value("sso_id", Json(""))},
+                {"last_read_seq", seq}});
+}
+
 StubResponse FakeChatService::handle(const RecordedRequest& request) {
   requests.append(request);
   if (onRequest) onRequest(request);
@@ -260,12 +395,6 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
   auto findConversation = [&](const QString& id) -> Json* {
     for (auto& c : conversations)
       if (text(c, "id") == id) return &c;
-    return nullptr;
-  };
-  auto findMessage = [&](const QString& id) -> Json* {
-    for (auto& list : messages)
-      for (auto& msg : list)
-        if (text(msg, "id") == id) return &msg;
     return nullptr;
   };
   auto page = [&](const QList<Json>& all, qint64 limit) {
@@ -364,6 +493,9 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
       }
     }
     const QString sub = at(3);
+    if (sub == QLatin1String("typing") && m == "POST") typingAs(me, id);
+    if (sub == QLatin1String("read") && m == "POST")
+      readAs(me, id, r.json().value("seq", qint64(0)));
     if (sub == QLatin1String("read") || sub == QLatin1String("mute") ||
         sub == QLatin1String("typing"))
       return ok();
@@ -399,7 +531,7 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
       }
       if (m == "POST") {
         Json body = r.json();
-        Json message{{"sender", Json{{"sso_id", "me"}, {"display_name", "Me"}}},
+        Json message{{"sender", me},
                      {"kind", body.value("kind", Json("text"))},
                      {"body", body.value("body", Json(""))},
                      {"client_msg_id", body.value("client_msg_id", Json(nullptr))},
@@ -417,7 +549,10 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
           message["poll"] = poll;
         }
         if (body.contains("thread_seq")) message["thread_seq"] = body["thread_seq"];
-        return ok(addMessage(id, message));
+        if (body.contains("reply_to_seq")) message["reply_to_seq"] = body["reply_to_seq"];
+        const Json stored = addMessage(id, message);
+        announce(id, QStringLiteral("message.new"), stored);
+        return ok(stored);
       }
     }
     if (sub == QLatin1String("threads") && m == "GET") {
@@ -454,32 +589,25 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
   }
 
   if (area == QLatin1String("messages")) {
-    Json* message = findMessage(at(2));
+    QString conversationId;
+    Json* message = storedMessage(at(2), &conversationId);
     if (!message) return notFound();
     const QString sub = at(3);
     if (n == 3 && m == "PATCH") {
-      (*message)["body"] = r.json().value("body", Json(""));
-      (*message)["edited_at"] = "2025-03-05T11:00:00.000Z";
+      applyEdit(*message, conversationId, QString::fromStdString(r.json().value("body", "")));
       return ok(*message);
     }
     if (n == 3 && m == "DELETE") {
-      (*message)["deleted_at"] = "2025-03-05T11:00:00.000Z";
+      applyDelete(*message, conversationId);
       return ok();
     }
     if (sub == QLatin1String("pin")) {
-      (*message)["pinned"] =
-          m == "PUT" ? Json{{"pinned_by", Json{{"display_name", "Me"}}}} : Json(false);
+      applyPin(me, *message, conversationId, m == "PUT");
       return ok();
     }
     if (sub == QLatin1String("forward")) return ok();
     if (sub == QLatin1String("reactions")) {
-      const std::string emoji = toStd(at(4));
-      Json reactions = message->value("reactions", Json::array());
-      Json kept = Json::array();
-      for (const auto& x : reactions)
-        if (x.value("emoji", Json("")) != emoji) kept.push_back(x);
-      if (m == "PUT") kept.push_back(Json{{"emoji", emoji}, {"count", 1}, {"me", true}});
-      (*message)["reactions"] = kept;
+      applyReaction(me, *message, conversationId, at(4), m == "PUT");
       return ok();
     }
     if (sub == QLatin1String("poll")) {
@@ -506,6 +634,10 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
       } else {
         poll["closed_at"] = "2025-03-05T12:00:00.000Z";
       }
+      announce(conversationId, QStringLiteral("message.poll"),
+               Json{{"conversation_id", toStd(conversationId)},
+                    {"message_id", (*message)["id"]},
+                    {"poll", poll}});
       return ok(Json{{"poll", poll}});
     }
     return notFound();

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 
+class CentrifugoTestServer;
 class QTcpServer;
 class QTcpSocket;
 
@@ -81,6 +82,12 @@ public:
   QList<RecordedRequest> requestsTo(const QString& method, const QString& path) const;
   const RecordedRequest* last(const QString& method, const QString& path) const;
 
+  // Answers to the requests this accepts are worked out on arrival but held back until
+  // `releaseHeld` (a slow first page, a send that races a re-fetch).
+  std::function<bool(const RecordedRequest&)> holdIf;
+  int heldCount() const { return int(held_.size()); }
+  void releaseHeld();
+
   using Handler = std::function<StubResponse(const RecordedRequest&)>;
   // Answers matching requests (method; whole path, as sent) with `handler` instead of the state.
   void override(const QString& method, const QRegularExpression& path, Handler handler);
@@ -88,12 +95,45 @@ public:
   // Adds a message to a conversation's state with the next sequence number; returns it.
   Json addMessage(const QString& conversationId, Json message);
 
+  // ---- Realtime ----
+  // The member requests come from: the sender of posted messages, the reactor, the typist and
+  // the reader in the events below.
+  Json me = Json{{"sso_id", "me"}, {"display_name", "Me"}};
+  // Once linked, every write is followed by the event the service announces on "chat:" + the
+  // conversation id: "message.new" (a post), "message.edited", "message.deleted",
+  // "reaction.changed", "message.pinned"/"message.unpinned", "message.poll", "typing.started"
+  // and "member.read". Null unlinks.
+  void linkRealtime(CentrifugoTestServer* server) { realtime_ = server; }
+  // Publishes {"event": event, "data": data} on the conversation's channel (nothing unlinked).
+  void announce(const QString& conversationId, const QString& event, const Json& data);
+  // Another member (a "sender" object: "sso_id", "display_name", ...) posts into the
+  // conversation: stored with the next sequence number and announced; returns the message.
+  Json postAs(const Json& sender, const QString& conversationId, const QString& text);
+  // Another member's actions on a stored message, stored and announced as the service would.
+  void editAs(const Json& member, const QString& messageId, const QString& text);
+  void deleteAs(const Json& member, const QString& messageId);
+  void reactAs(const Json& member, const QString& messageId, const QString& emoji, bool add);
+  void pinAs(const Json& member, const QString& messageId, bool pinned);
+  void typingAs(const Json& member, const QString& conversationId, bool started = true);
+  void readAs(const Json& member, const QString& conversationId, qint64 seq);
+
 private:
   class Connection;
   class Listener;
   void listen(std::optional<QSslConfiguration> tls);
   StubResponse handle(const RecordedRequest& request);
   StubResponse route(const RecordedRequest& request);
+  // The stored message and its conversation id, or null.
+  Json* storedMessage(const QString& id, QString* conversationId = nullptr);
+  // The stored state after a write on a message, announced for `member`.
+  void applyEdit(Json& message, const QString& conversationId, const QString& text);
+  void applyDelete(Json& message, const QString& conversationId);
+  void applyReaction(const Json& member, Json& message, const QString& conversationId,
+                     const QString& emoji, bool add);
+  void applyPin(const Json& member, Json& message, const QString& conversationId, bool pinned);
+
+  CentrifugoTestServer* realtime_ = nullptr;
+  QList<std::function<void()>> held_;
 
   QTcpServer* server_ = nullptr;
   bool tls_ = false;

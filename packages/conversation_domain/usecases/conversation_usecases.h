@@ -217,9 +217,21 @@ TARVO_CHAT_EITHER(CreateConversationUseCase, ConversationEntity, CreateConversat
                   createConversation(p.kind, p.name, p.memberSsoIds))
 TARVO_CHAT_EITHER(CreateDirectConversationUseCase, ConversationEntity,
                   CreateDirectConversationUseCaseParams, createDirectConversation(p.ssoId))
-TARVO_CHAT_EITHER(CreatePollUseCase, MessageEntity, CreatePollUseCaseParams,
-                  createPoll(PollDraft{p.conversationId, p.clientMsgId, p.question, p.options,
-                                       p.anonymous, p.multiple, p.closesAt, p.threadSeq}))
+// The draft is a named local: g++ 12 destroys a temporary inside a co_await expression twice.
+class CreatePollUseCase : public ChatUseCase<MessageEntity, CreatePollUseCaseParams> {
+public:
+  explicit CreatePollUseCase(std::shared_ptr<ConversationRepository> repository)
+      : repository_(std::move(repository)) {}
+  QCoro::Task<Either<MessageEntity>> call(CreatePollUseCaseParams p) override {
+    PollDraft draft{p.conversationId, p.clientMsgId, p.question, p.options,
+                    p.anonymous,      p.multiple,    p.closesAt, p.threadSeq};
+    auto pending = repository_->createPoll(std::move(draft));
+    co_return co_await std::move(pending);
+  }
+
+private:
+  std::shared_ptr<ConversationRepository> repository_;
+};
 TARVO_CHAT_EITHER(DeleteMessageUseCase, void, DeleteMessageUseCaseParams,
                   deleteMessage(p.messageId))
 TARVO_CHAT_EITHER(EditMessageUseCase, MessageEntity, EditMessageUseCaseParams,
@@ -252,9 +264,21 @@ TARVO_CHAT_EITHER(RemoveConversationMemberUseCase, void, RemoveConversationMembe
 TARVO_CHAT_EITHER(RenameConversationUseCase, void, RenameConversationUseCaseParams,
                   renameConversation(p.conversationId, p.name))
 TARVO_CHAT_EITHER(SendActivityUseCase, void, SendActivityUseCaseParams, sendActivity(p.active))
-TARVO_CHAT_EITHER(SendMessageUseCase, MessageEntity, SendMessageUseCaseParams,
-                  sendMessage(MessageDraft{p.conversationId, p.body, p.clientMsgId, p.attachmentIds,
-                                           p.subject, p.threadSeq, p.replyToSeq, p.pageContext}))
+// The draft is a named local for the same reason as the poll's.
+class SendMessageUseCase : public ChatUseCase<MessageEntity, SendMessageUseCaseParams> {
+public:
+  explicit SendMessageUseCase(std::shared_ptr<ConversationRepository> repository)
+      : repository_(std::move(repository)) {}
+  QCoro::Task<Either<MessageEntity>> call(SendMessageUseCaseParams p) override {
+    MessageDraft draft{p.conversationId, p.body,      p.clientMsgId, p.attachmentIds,
+                       p.subject,        p.threadSeq, p.replyToSeq,  p.pageContext};
+    auto pending = repository_->sendMessage(std::move(draft));
+    co_return co_await std::move(pending);
+  }
+
+private:
+  std::shared_ptr<ConversationRepository> repository_;
+};
 TARVO_CHAT_EITHER(SendTypingUseCase, void, SendTypingUseCaseParams, sendTyping(p.conversationId))
 TARVO_CHAT_EITHER(SetAutoNotesUseCase, void, AutoNotesMode, setAutoNotes(p))
 TARVO_CHAT_EITHER(SetMessagePinnedUseCase, void, SetMessagePinnedUseCaseParams,

@@ -122,6 +122,30 @@ TEST_F(RealtimeRepositoryTest, SubscribeTwiceSubscribesOnceAndUnknownUnsubscribe
   EXPECT_TRUE(server.subscriptions(0).contains("user:u1"));
 }
 
+TEST_F(RealtimeRepositoryTest, ChannelHeldByTwoViewsIsLeftOnlyByTheLastOne) {
+  runTask(repo->connect("u1"));
+  repo->subscribeChatChannel("c1");  // the main window's view
+  repo->subscribeChatChannel("c1");  // the same chat in its own window
+  ASSERT_TRUE(subscribed(0, "chat:c1"));
+  EXPECT_EQ(repo->holders("chat:c1"), 2);
+
+  runTask(repo->unsubscribeChatChannel("c1"));
+  EXPECT_EQ(repo->holders("chat:c1"), 1);
+  EXPECT_EQ(repo->rememberedChannels(), QStringList{"chat:c1"});
+  server.publish("chat:c1", Json{{"event", "message.new"}});
+  ASSERT_TRUE(waitUntil([&] { return events.size() == 1; })) << "the other view went deaf";
+  EXPECT_TRUE(server.commands("unsubscribe", 0).isEmpty());
+
+  runTask(repo->unsubscribeChatChannel("c1"));
+  EXPECT_EQ(repo->holders("chat:c1"), 0);
+  EXPECT_TRUE(repo->rememberedChannels().isEmpty());
+  ASSERT_TRUE(server.waitFor([&] { return server.commands("unsubscribe", 0).size() == 1; }));
+  EXPECT_FALSE(server.subscriptions(0).contains("chat:c1"));
+  // A third unsubscribe has nothing left to release.
+  runTask(repo->unsubscribeChatChannel("c1"));
+  EXPECT_EQ(repo->holders("chat:c1"), 0);
+}
+
 TEST_F(RealtimeRepositoryTest, UnsubscribeAndAtOnceSubscribeAgainKeepsTheChannel) {
   runTask(repo->connect("u1"));
   repo->subscribeChatChannel("c1");

@@ -91,6 +91,8 @@ Rectangle {
                     delegate: Item {
                         objectName: "todayChatRow"
                         required property var modelData
+                        Accessible.role: Accessible.Button
+                        Accessible.name: modelData.title
                         width: content.width; height: 48
                         Rectangle {
                             id: initialsBox

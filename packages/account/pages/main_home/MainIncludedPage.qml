@@ -1,8 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
 import Tarvo.UiKit
-import Tarvo.Account
 import Tarvo.Desktop
+import Tarvo.Account
 // The signed-in member's page: the desktop shell in a window at least 900 wide, otherwise five
 // tabs kept alive under a floating tab bar. The tabs' own pages come with their packages; each
 // slot below is where its page goes.
@@ -37,6 +37,20 @@ Item {
             crmPage: Component { DesktopHomePage {} }
             // The mail section: the mail page embedded, once the mail package registered it.
             mailPage: Router.pageUrl("MailMainPage").length > 0 ? mailSection : null
+            // The open conversation of the chat section: the chat's messages page in the desktop
+            // layout, when the chat package registered it.
+            conversationPage: Component {
+                Loader {
+                    objectName: "conversationPageLoader"
+                    property var shell
+                    property string conversationId
+                    onConversationIdChanged: {
+                        const url = Router.pageUrl("MessagesPage")
+                        if (url.length > 0 && conversationId.length > 0)
+                            setSource(url, { "conversationId": conversationId, "desktop": true })
+                    }
+                }
+            }
             // The apps section: the launcher's grid; its chat tile switches to the chat section.
             launcherPage: Component {
                 SuperHomePage {

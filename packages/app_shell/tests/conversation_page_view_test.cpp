@@ -1,0 +1,278 @@
+// The messages page drawn offscreen over the real data layer: the desktop and phone layouts, a
+// thread, an empty chat, the message menu, and the same chat opened in a window of its own.
+#include "app_shell/modules.h"
+#include "app_shell/tests/conversation_view_fixture.h"
+#include "conversation/pages/messages/messages_page_state.h"
+#include "desktop/desktop_windows.h"
+#include "localization/translations.h"
+#include "ui_kit/controllers/i_current_user_provider.h"
+#include "ui_kit/ui_kit_qml.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "support/qml_view.h"
+
+namespace {
+
+class SignedInAsMe : public ICurrentUserProvider {
+public:
+  std::optional<CurrentUserModel> coreUserModel() const override {
+    CurrentUserModel user;
+    user.ssoId = QStringLiteral("me");
+    user.firstName = QStringLiteral("Mia");
+    return user;
+  }
+};
+
+QQuickItem* findItem(QQuickItem* item, const QString& name) {
+  if (!item) return nullptr;
+  if (item->objectName() == name) return item;
+  for (QQuickItem* child : item->childItems())
+    if (QQuickItem* found = findItem(child, name)) return found;
+  return nullptr;
+}
+
+class PageView : public ConversationViewFixture {
+protected:
+  void SetUp() override {
+    ConversationViewFixture::SetUp();
+    engine = std::make_unique<QQmlEngine>();
+    engine->addImportPath("qrc:/");
+    registerUiKitQml(*engine);
+    Translations::instance().changeLanguage("en");
+    wireConversationView(user);
+    MessagesController::setCurrentUserLookup([] { return QStringLiteral("me"); });
+    DesktopWindows::instance().setEngine(engine.get());
+  }
+  void TearDown() override {
+    if (QQuickWindow* w = DesktopWindows::instance().windowOf("chat:c1"))
+      DesktopWindows::instance().close(w);
+    view.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    DesktopWindows::instance().setEngine(nullptr);
+    engine.reset();
+    MessagesController::setWindowOpener({});
+    ConversationViewFixture::TearDown();
+  }
+
+  // The page as a router would open it, at the given size.
+  void openPage(const QVariantMap& properties, QSize size) {
+    QVariantMap all = properties;
+    all.insert("width", size.width());
+    all.insert("height", size.height());
+    view = QmlView::fromUrl(QUrl("qrc:/Tarvo/Conversation/MessagesPage.qml"), all, engine.get());
+    ASSERT_TRUE(view->root());
+    view->window()->resize(size);
+    view->settle();
+  }
+  MessagesController* controller() const {
+    return qvariant_cast<MessagesController*>(view->root()->property("controller"));
+  }
+
+  SignedInAsMe user;
+  std::unique_ptr<QQmlEngine> engine;
+  std::unique_ptr<QmlView> view;
+};
+
+TEST_F(PageView, TheDesktopPageShowsTheChatAndOpensItInAWindowOfItsOwn) {
+  seed(4);
+  chat->addMessage(chatId, Json{{"sender", me},
+                                {"kind", "text"},
+                                {"body", "Looks good to me, shipping it."},
+                                {"created_at", "2025-03-05T09:30:00.000Z"}});
+  openPage({{"conversationId", chatId}, {"desktop", true}}, {1100, 720});
+  ASSERT_TRUE(waitUntil([&] { return controller()->chatController()->count() == 5; }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return view->text("chatTitle") == "Design review"; }));
+  EXPECT_NE(view->item("desktopHeader"), nullptr);
+  EXPECT_EQ(view->text("chatSubtitle"), "2 members");
+  EXPECT_TRUE(view->property("headerButtons", "visible").toBool());
+  view->settle();
+  view->snapshot("conversation-desktop-page");
+
+  // The chat menu opens the chat in its own window; asking again brings that one forward.
+  ASSERT_TRUE(view->click("chatMenuButton"));
+  ASSERT_TRUE(view->property("chatMenu", "visible").toBool());
+  ASSERT_TRUE(view->click("menuItem_open_in_new_window"));
+  QPointer<QQuickWindow> window = DesktopWindows::instance().windowOf("chat:c1");
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->title(), "Design review");
+  controller()->openInNewWindow();
+  EXPECT_EQ(DesktopWindows::instance().windowOf("chat:c1"), window.data());
+  ASSERT_TRUE(waitUntil([&] { return findItem(window->contentItem(), "messagesPage"); }));
+  QQuickItem* windowPage = findItem(window->contentItem(), "messagesPage");
+  auto* windowController = qvariant_cast<MessagesController*>(windowPage->property("controller"));
+  ASSERT_NE(windowController, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return windowController->chatController()->count() == 5; }, 20000));
+  EXPECT_FALSE(findItem(window->contentItem(), "headerButtons")->isVisible())
+      << "inside a chat window the chat menu has no entry to open one";
+  EXPECT_EQ(realtimeRepository->holders("chat:c1"), 2);
+
+  // Both receive; closing the window keeps the main page live.
+  chat->postAs(bob, chatId, QStringLiteral("for both windows"));
+  ASSERT_TRUE(waitUntil([&] {
+    return controller()->chatController()->count() == 6 &&
+           windowController->chatController()->count() == 6;
+  }));
+  DesktopWindows::instance().close(window);
+  ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
+  ASSERT_TRUE(waitUntil([&] { return realtimeRepository->holders("chat:c1") == 1; }));
+  chat->postAs(bob, chatId, QStringLiteral("main page still live"));
+  ASSERT_TRUE(waitUntil([&] { return controller()->chatController()->count() == 7; }));
+}
+
+TEST_F(PageView, AChatWindowNarrowerThan900UsesThePhoneLayout) {
+  seed(3);
+  openPage({{"conversationId", chatId}, {"desktop", true}}, {1100, 720});
+  ASSERT_TRUE(waitUntil([&] { return controller()->chatController()->count() == 3; }, 20000));
+  controller()->openInNewWindow();
+  QPointer<QQuickWindow> window = DesktopWindows::instance().windowOf("chat:c1");
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return findItem(window->contentItem(), "messagesPage"); }));
+  QQuickItem* page = findItem(window->contentItem(), "messagesPage");
+  auto* pageController = qvariant_cast<MessagesController*>(page->property("controller"));
+  ASSERT_TRUE(waitUntil([&] { return pageController->chatController()->count() == 3; }, 20000));
+  EXPECT_TRUE(page->property("desktopLayout").toBool()) << "900 wide: the desktop layout";
+
+  window->resize(600, 720);
+  ASSERT_TRUE(waitUntil([&] { return !page->property("desktopLayout").toBool(); }));
+  EXPECT_TRUE(findItem(page, "phoneHeader"));
+  EXPECT_FALSE(findItem(page, "desktopHeader"));
+  EXPECT_TRUE(page->property("inChatWindow").toBool());
+  const QString folder = qEnvironmentVariable("TARVO_SNAPSHOT_DIR");
+  if (!folder.isEmpty()) {
+    waitUntil([] { return false; }, 300);  // a frame at the new size
+    window->grabWindow().save(QDir(folder).filePath("conversation-phone-page-600.png"));
+  }
+}
+
+TEST_F(PageView, AThreadPageShowsThePostAndItsReplies) {
+  const Json post = chat->addMessage(chatId, Json{{"sender", bob},
+                                                  {"kind", "text"},
+                                                  {"subject", "Release checklist"},
+                                                  {"body", "Who signs off on the notes?"},
+                                                  {"created_at", "2025-03-05T09:00:00.000Z"}});
+  chat->addMessage(chatId, Json{{"sender", me},
+                                {"kind", "text"},
+                                {"body", "I can."},
+                                {"thread_seq", post["seq"]},
+                                {"created_at", "2025-03-05T09:04:00.000Z"}});
+  openPage(
+      {{"conversationId", chatId}, {"threadSeq", post["seq"].get<qint64>()}, {"desktop", true}},
+      {1100, 720});
+  ASSERT_TRUE(waitUntil([&] { return controller()->messages().size() == 2; }, 20000));
+  EXPECT_NE(view->item("phoneHeader"), nullptr) << "threads always take the phone layout";
+  EXPECT_EQ(view->text("chatTitle"), "Release checklist");
+  view->settle();
+  view->snapshot("conversation-thread-page");
+}
+
+TEST_F(PageView, AnEmptyChatSaysSo) {
+  openPage({{"conversationId", chatId}}, {420, 760});
+  ASSERT_TRUE(waitUntil([&] { return !controller()->isLoading(); }, 20000));
+  ASSERT_TRUE(waitUntil([&] {
+    QQuickItem* empty = view->item("messagesEmpty");
+    return empty && empty->isVisible();
+  }));
+  view->settle();
+  view->snapshot("conversation-empty-chat");
+}
+
+TEST_F(PageView, TheMessageMenuOffersWhatTheMessageAllows) {
+  chat->addMessage(chatId, Json{{"sender", me},
+                                {"kind", "text"},
+                                {"body", "My own words"},
+                                {"created_at", "2025-03-05T09:30:00.000Z"}});
+  chat->addMessage(chatId, Json{{"sender", bob},
+                                {"kind", "text"},
+                                {"body", "Bob's words"},
+                                {"created_at", "2025-03-05T09:31:00.000Z"}});
+  auto c = openView();
+  ASSERT_TRUE(loaded(c, 2));
+  const QString mine = c->chatController()->rows()[0].id;
+  const QString bobs = c->chatController()->rows()[1].id;
+  auto values = [](const QVariantList& entries) {
+    QStringList out;
+    for (const auto& e : entries) {
+      const QVariantMap m = e.toMap();
+      out << (m.contains("reactions")       ? "reactions"
+              : m.value("divider").toBool() ? "-"
+                                            : m["value"].toString());
+    }
+    return out;
+  };
+  struct Case {
+    const char* name;
+    QString row;
+    bool desktop;
+    bool fromToolbar;
+    QStringList entries;
+  };
+  const Case cases[] = {
+      {"phone, mine",
+       mine,
+       false,
+       false,
+       {"reactions", "-", "reply", "copy", "pin", "edit", "delete"}},
+      {"phone, Bob's", bobs, false, false, {"reactions", "-", "reply", "copy", "pin"}},
+      {"desktop right click, mine",
+       mine,
+       true,
+       false,
+       {"reply", "copy", "pin", "-", "edit", "delete"}},
+      {"desktop toolbar, mine", mine, true, true, {"copy", "pin", "-", "edit", "delete"}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    EXPECT_EQ(values(c->menuEntries(k.row, k.desktop, k.fromToolbar)), k.entries);
+  }
+
+  // The menu over a page-sized surface, opened at a long press near the top left.
+  view = QmlView::fromText(R"(
+import QtQuick
+import Tarvo.UiKit
+import Tarvo.Conversation
+Rectangle {
+    width: 420; height: 520
+    color: Theme.backgroundConversation
+    property var entries: []
+    MessageMenu { entries: parent.entries; anchorRect: Qt.rect(40, 60, 0, 0) }
+}
+)",
+                           {{"entries", c->menuEntries(mine, false)}}, engine.get());
+  ASSERT_TRUE(view->root());
+  view->settle();
+  EXPECT_NE(view->item("menuItem_edit"), nullptr);
+  EXPECT_NE(view->item("react_👍"), nullptr);
+  view->snapshot("conversation-message-menu");
+
+  // The one dispatcher: each value does what it names.
+  c->onMenuAction(mine, "copy");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "My own words");
+  EXPECT_EQ(snackBars.value(0), ::tr("agent_chat_copied"));
+  struct Sent {
+    QString value;
+    QString method;
+    QString pathEnd;
+  };
+  const Sent sent[] = {
+      {"react:👍", "PUT", "/reactions/%F0%9F%91%8D/"},
+      {"pin", "PUT", "/pin/"},
+      {"delete", "DELETE", "/"},
+  };
+  const QString base = "/api/messages/" + mine;
+  for (const auto& k : sent) {
+    SCOPED_TRACE(k.value.toStdString());
+    c->onMenuAction(mine, k.value);
+    EXPECT_TRUE(waitUntil([&] { return chat->last(k.method, base + k.pathEnd) != nullptr; }));
+  }
+  c->onMenuAction(bobs, "reply");
+  EXPECT_EQ(c->replyingTo()->id, bobs);
+  EXPECT_EQ(c->replyTitle(), ::tr("reply_to", {"Bob Brown"}));
+}
+
+}  // namespace

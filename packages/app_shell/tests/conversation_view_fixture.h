@@ -1,0 +1,225 @@
+#pragma once
+// The conversation view against the real chat data layer and realtime client: the fake chat
+// service and the Centrifugo test server over TLS on 127.0.0.1, linked so that every write is
+// announced on "chat:" + id; the chat store in a temporary folder; the dependency container
+// serving the use cases over whichever fixture runs now. Controllers are put into the registry as
+// the messages page puts them.
+#include "auth_data/tests/auth_fixture.h"
+#include "conversation/pages/messages/messages_controller.h"
+#include "conversation_data/data_module.h"
+#include "conversation_data/repositories/conversation_repository_impl.h"
+#include "conversation_data/store/store_schema.h"
+#include "desktop/app_router.h"
+#include "realtime/realtime_module.h"
+#include "realtime/realtime_usecases.h"
+#include "ui_kit/controllers/base/root_persistent_controller.h"
+
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include "support/centrifugo_server.h"
+#include "support/fake_chat_service.h"
+
+class ConversationViewFixture : public AuthFixture {
+public:
+  static inline ConversationViewFixture* current = nullptr;
+
+  static inline const Json me{{"sso_id", "me"}, {"display_name", "Mia Me"}, {"first_name", "Mia"}};
+  static inline const Json bob{
+      {"sso_id", "bob"}, {"display_name", "Bob Brown"}, {"first_name", "Bob"}};
+  static inline const QString chatId = QStringLiteral("c1");
+
+protected:
+  void SetUp() override {
+    AuthFixture::SetUp();
+    current = this;
+    chat = std::make_unique<FakeChatService>(TestCertificates::get().serverConfiguration());
+    realtime =
+        std::make_unique<CentrifugoTestServer>(TestCertificates::get().serverConfiguration());
+    chat->me = me;
+    chat->realtimeToken = QStringLiteral("rt-token");
+    chat->linkRealtime(realtime.get());
+    realtime->setConnectHandler([](const QString& token) {
+      CentrifugoTestServer::ConnectDecision decision;
+      decision.accept = token == QLatin1String("rt-token");
+      decision.user = QStringLiteral("me");
+      if (!decision.accept) decision.errorCode = 101;
+      return decision;
+    });
+    session->setApps({App{QStringLiteral("chat"), QStringLiteral("chat-app-token")}});
+    storeTokens(QStringLiteral("access-1"), QStringLiteral("refresh-1"));
+
+    chatClient = ConversationDataModule().getSquadDio(headers, session, refresher, chat->baseUrl());
+    store = runTask(conversation_store::openStore(dir.path() + "/obx-conversation", "group.test"));
+    repository = std::make_shared<ConversationRepositoryImpl>(
+        std::make_shared<ConversationApiService>(chatClient), chatClient,
+        ConversationDataModule().getUploadDio(),
+        std::make_shared<ConversationPreferencesSourceImpl>(storage),
+        std::make_shared<ConversationsLocalSourceImpl>(store),
+        std::make_shared<MessagesLocalSourceImpl>(store), session);
+    CentrifugeConfig config = RealtimeRepository::defaultClientConfig();
+    config.minReconnectDelay = Milliseconds(50);
+    config.maxReconnectDelay = Milliseconds(200);
+    realtimeRepository = std::make_shared<RealtimeRepository>(
+        realtime->url().toString(),
+        WebsocketModule::tokenProvider(NetworkUtil().buildDio({}, chat->baseUrl())), config);
+    registerOnce();
+    runTask(realtimeRepository->connect(QStringLiteral("me")));
+    EXPECT_TRUE(realtime->waitFor([&] {
+      return realtime->connectionCount() == 1 && realtime->subscriptions(0).contains("user:me");
+    }));
+
+    MessagesController::setCurrentUserLookup([] { return QStringLiteral("me"); });
+    MessagesController::setActiveCheck([this] { return active; });
+    MessagesController::setResyncClock([this] { return now; });
+    MessagesController::setLauncher([this](const QUrl& url) { launched << url; });
+    AppRouter::setPresenter([this](const AppRouter::SnackBar& bar) { snackBars << bar.title; });
+    events = rootPersistentController().eventBus.stream().listen(
+        [this](const EventViewModel& e) { busEvents << e; });
+
+    chat->conversations << Json{{"id", toStd(chatId)},
+                                {"kind", "group"},
+                                {"name", "Design review"},
+                                {"member_count", 2},
+                                {"my_last_read_seq", 0}};
+    chat->members[chatId] = {Json{{"user", me}, {"role", "member"}},
+                             Json{{"user", bob}, {"role", "member"}}};
+  }
+
+  void TearDown() override {
+    for (const auto& tag : tags) ControllerRegistry::instance().remove<MessagesController>(tag);
+    tags.clear();
+    events.cancel();
+    AppRouter::setPresenter({});
+    MessagesController::setCurrentUserLookup({});
+    MessagesController::setActiveCheck({});
+    MessagesController::setResyncClock({});
+    MessagesController::setLauncher({});
+    runTask(realtimeRepository->disconnect());
+    current = nullptr;
+    AuthFixture::TearDown();
+  }
+
+  // Messages of Bob, seq 1..count, in the chat.
+  void seed(int count, const QString& prefix = QStringLiteral("hello ")) {
+    for (int i = 1; i <= count; ++i)
+      chat->addMessage(chatId, Json{{"sender", bob},
+                                    {"kind", "text"},
+                                    {"body", toStd(prefix + QString::number(i))},
+                                    {"created_at", "2025-03-05T09:00:00.000Z"}});
+  }
+
+  // A controller as a page makes it: registered (which starts it) and opened on the chat.
+  std::shared_ptr<MessagesController> openView(const QString& id = chatId) {
+    auto controller = std::make_shared<MessagesController>();
+    const QString tag = id + QStringLiteral(":%1").arg(tags.size());
+    tags << tag;
+    ControllerRegistry::instance().put<MessagesController>(controller, tag);
+    controller->open(id);
+    return controller;
+  }
+  // The page goes away: its channel hold is released and the registry closes the controller.
+  void closeView(const std::shared_ptr<MessagesController>& controller) {
+    controller->unsubscribeChatChannel();
+    for (const auto& tag : tags)
+      if (ControllerRegistry::instance().find<MessagesController>(tag) == controller) {
+        ControllerRegistry::instance().remove<MessagesController>(tag);
+        tags.removeAll(tag);
+        break;
+      }
+  }
+  // The rows are shown and the server has the chat channel subscribed, so that what is posted
+  // from now on reaches the view.
+  bool loaded(const std::shared_ptr<MessagesController>& c, int rows) {
+    const QString channel = QStringLiteral("chat:") + c->conversationId();
+    return waitUntil([&] { return !c->isLoading() && c->chatController()->count() == rows; },
+                     20000) &&
+           realtime->waitFor([&] { return !realtime->subscribers(channel).isEmpty(); }, 20000);
+  }
+
+  static QStringList texts(const MessagesController& c) {
+    QStringList out;
+    for (const auto& row : c.chatController()->rows()) out << row.text;
+    return out;
+  }
+  static QStringList statuses(const MessagesController& c) {
+    QStringList out;
+    for (const auto& row : c.chatController()->rows()) out << chatRowStatusName(row.status);
+    return out;
+  }
+  static const ChatRow* rowWithText(const MessagesController& c, const QString& text) {
+    for (const auto& row : c.chatController()->rows())
+      if (row.text == text) return &row;
+    return nullptr;
+  }
+  int requestCount(const QString& method, const QString& path) const {
+    return int(chat->requestsTo(method, path).size());
+  }
+  QStringList busTags() const {
+    QStringList out;
+    for (const auto& e : busEvents) out << e.tag;
+    return out;
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<FakeChatService> chat;
+  std::unique_ptr<CentrifugoTestServer> realtime;
+  std::shared_ptr<HttpClient> chatClient;
+  std::shared_ptr<objectstore::Store> store;
+  std::shared_ptr<ConversationRepositoryImpl> repository;
+  std::shared_ptr<RealtimeRepository> realtimeRepository;
+  QStringList tags;
+  QStringList snackBars;
+  QList<QUrl> launched;
+  QList<EventViewModel> busEvents;
+  Subscription events;
+  bool active = true;
+  QDateTime now = QDateTime::currentDateTime();
+
+private:
+  // The container keeps registrations for the process; they build over the running fixture.
+  template <class T>
+  static void chatUseCase() {
+    getIt().registerFactory<T>([] { return std::make_shared<T>(current->repository); });
+  }
+  template <class T>
+  static void realtimeUseCase() {
+    getIt().registerFactory<T>([] { return std::make_shared<T>(current->realtimeRepository); });
+  }
+  static void registerOnce() {
+    if (getIt().isRegistered<GetMessagesUseCase>()) return;
+    chatUseCase<GetMessagesUseCase>();
+    chatUseCase<GetCachedMessagesUseCase>();
+    chatUseCase<GetThreadUseCase>();
+    chatUseCase<GetConversationUseCase>();
+    chatUseCase<WatchConversationUseCase>();
+    chatUseCase<GetPinnedMessagesUseCase>();
+    chatUseCase<MarkConversationReadUseCase>();
+    chatUseCase<SendMessageUseCase>();
+    chatUseCase<EditMessageUseCase>();
+    chatUseCase<CreatePollUseCase>();
+    chatUseCase<SendTypingUseCase>();
+    chatUseCase<SetMessagePinnedUseCase>();
+    chatUseCase<SetReactionUseCase>();
+    chatUseCase<DeleteMessageUseCase>();
+    chatUseCase<VotePollUseCase>();
+    chatUseCase<UploadAttachmentUseCase>();
+    chatUseCase<ParseRealtimeMessageUseCase>();
+    chatUseCase<ParseEditedMessageUseCase>();
+    chatUseCase<ParseDeletedMessageUseCase>();
+    chatUseCase<ParseMessagePinnedUseCase>();
+    chatUseCase<ParsePollChangedUseCase>();
+    chatUseCase<ParseReactionChangedUseCase>();
+    chatUseCase<ParseUpdatedAttachmentUseCase>();
+    chatUseCase<ParseTypingEventUseCase>();
+    chatUseCase<ParseMemberReadUseCase>();
+    chatUseCase<ParseAgentDeltaUseCase>();
+    chatUseCase<ParseUserStatusUseCase>();
+    chatUseCase<ParsePresenceChangedUseCase>();
+    chatUseCase<ParsePresenceInCallUseCase>();
+    realtimeUseCase<StreamRealtimeEventsUseCase>();
+    realtimeUseCase<StreamRealtimeReconnectedUseCase>();
+    realtimeUseCase<SubscribeConversationUseCase>();
+    realtimeUseCase<UnsubscribeConversationUseCase>();
+  }
+};

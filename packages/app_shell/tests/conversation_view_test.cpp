@@ -1,0 +1,609 @@
+// The conversation view end to end over TLS: opening, paging, sending, live changes from another
+// member, two views of one chat, reconnects, and the failures the member sees.
+#include "app_shell/tests/conversation_view_fixture.h"
+
+#include "localization/translations.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+using View = ConversationViewFixture;
+
+const QRegularExpression uuidV4(
+    QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+
+TEST_F(View, OpensTheCachedRowsFirstThenMergesThePage) {
+  seed(3);
+  auto first = openView();
+  ASSERT_TRUE(loaded(first, 3));
+  closeView(first);
+
+  // The service has one more message now; its first page is slow.
+  seed(1, QStringLiteral("newer "));
+  chat->holdIf = [](const RecordedRequest& r) {
+    return r.method == "GET" && r.path == "/api/conversations/c1/messages/";
+  };
+  auto view = openView();
+  ASSERT_TRUE(waitUntil([&] { return view->chatController()->count() == 3; }, 20000))
+      << "the cached rows show while the page is on its way";
+  EXPECT_TRUE(view->isLoading());
+  ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }, 20000));
+  ASSERT_TRUE(
+      realtime->waitFor([&] { return realtime->subscribers("chat:c1").size() == 1; }, 20000));
+
+  // A message arriving live meanwhile stays after the page.
+  chat->postAs(bob, chatId, QStringLiteral("live one"));
+  ASSERT_TRUE(waitUntil([&] { return view->chatController()->count() == 4; }, 20000));
+  chat->holdIf = nullptr;
+  chat->releaseHeld();
+  ASSERT_TRUE(loaded(view, 5));
+  EXPECT_EQ(texts(*view), (QStringList{"hello 1", "hello 2", "hello 3", "newer 1", "live one"}));
+  EXPECT_TRUE(snackBars.isEmpty());
+}
+
+TEST_F(View, AFirstPageAnswered500KeepsTheCachedRowsAndSaysSo) {
+  seed(3);
+  auto first = openView();
+  ASSERT_TRUE(loaded(first, 3));
+  closeView(first);
+  chat->override("GET", QRegularExpression("/api/conversations/c1/messages/"),
+                 [](const RecordedRequest&) {
+                   return StubResponse::json(Json{{"detail", "Service unavailable"}}, 500);
+                 });
+  auto view = openView();
+  ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }, 20000));
+  EXPECT_EQ(texts(*view), (QStringList{"hello 1", "hello 2", "hello 3"}));
+  EXPECT_EQ(snackBars.size(), 1);
+}
+
+TEST_F(View, PagesBackToTheFirstMessageFiftyAtATime) {
+  seed(120);
+  auto view = openView();
+  ASSERT_TRUE(loaded(view, 50));
+  EXPECT_TRUE(view->hasMore());
+
+  // Two calls with one anchor: one request, and paging goes on afterwards.
+  auto a = view->loadOlderMessages();
+  auto b = view->loadOlderMessages();
+  runTask(std::move(a));
+  runTask(std::move(b));
+  EXPECT_EQ(view->chatController()->count(), 100);
+  EXPECT_TRUE(view->hasMore());
+  runTask(view->loadOlderMessages());
+  EXPECT_EQ(view->chatController()->count(), 120);
+  EXPECT_FALSE(view->hasMore());
+  runTask(view->loadOlderMessages());  // nothing older: no request
+
+  QStringList anchors;
+  for (const auto& r : chat->requestsTo("GET", "/api/conversations/c1/messages/"))
+    anchors << r.queryValue("before_seq");
+  EXPECT_EQ(anchors, (QStringList{QString(), "71", "21"}));
+  EXPECT_EQ(view->chatController()->rows().first().text, "hello 1");
+  EXPECT_EQ(view->chatController()->rows().last().text, "hello 120");
+}
+
+TEST_F(View, ASendShowsAProvisionalRowThenTheStoredOneAndDropsTheEcho) {
+  seed(2);
+  auto view = openView();
+  ASSERT_TRUE(loaded(view, 2));
+  chat->holdIf = [](const RecordedRequest& r) {
+    return r.method == "POST" && r.path == "/api/conversations/c1/messages/";
+  };
+  auto sending = view->sendMessage(QStringLiteral("  hi there  "));
+  ASSERT_EQ(view->chatController()->count(), 3) << "the provisional row shows at once";
+  const ChatRow provisional = view->chatController()->rows().last();
+  EXPECT_EQ(provisional.text, "hi there");
+  EXPECT_EQ(provisional.status, ChatRowStatus::sending);
+  EXPECT_TRUE(uuidV4.match(provisional.id).hasMatch()) << provisional.id.toStdString();
+
+  // The service stored it and announced it before its answer came back: the echo is dropped.
+  ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }));
+  const auto* post = chat->last("POST", "/api/conversations/c1/messages/");
+  ASSERT_NE(post, nullptr);
+  EXPECT_EQ(QString::fromStdString(post->json().value("client_msg_id", "")), provisional.id);
+  waitUntil([] { return false; }, 200);
+  EXPECT_EQ(view->chatController()->count(), 3);
+
+  chat->holdIf = nullptr;
+  chat->releaseHeld();
+  runTask(std::move(sending));
+  ASSERT_EQ(view->chatController()->count(), 3);
+  const ChatRow stored = view->chatController()->rows().last();
+  EXPECT_EQ(stored.text, "hi there");
+  EXPECT_NE(stored.id, provisional.id);
+  EXPECT_EQ(stored.status, ChatRowStatus::delivered);
+  EXPECT_EQ(view->messages().last().seq, 3);
+  // Bob reads it: the tick turns to seen.
+  chat->readAs(bob, chatId, 3);
+  EXPECT_TRUE(waitUntil(
+      [&] { return view->chatController()->rows().last().status == ChatRowStatus::seen; }));
+  EXPECT_EQ(view->chatController()->rows().first().status, std::nullopt) << "Bob's own row";
+  // The echo of the stored message, arriving late, is dropped too.
+  realtime->publish("chat:c1",
+                    Json{{"event", "message.new"}, {"data", chat->messages[chatId].last()}});
+  waitUntil([] { return false; }, 200);
+  EXPECT_EQ(view->chatController()->count(), 3);
+}
+
+TEST_F(View, ASendRacingAReFetchShowsOneRow) {
+  seed(1);
+  auto view = openView();
+  ASSERT_TRUE(loaded(view, 1));
+  chat->holdIf = [](const RecordedRequest& r) {
+    return r.method == "POST" && r.path == "/api/conversations/c1/messages/";
+  };
+  auto sending = view->sendMessage(QStringLiteral("racing"));
+  ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }));
+  // The newest page, fetched while the answer is held, already holds the stored message.
+  runTask(view->reloadLatest());
+  chat->holdIf = nullptr;
+  chat->releaseHeld();
+  runTask(std::move(sending));
+  EXPECT_EQ(texts(*view), (QStringList{"hello 1", "racing"}));
+  EXPECT_EQ(view->messages().size(), 2);
+}
+
+TEST_F(View, AnotherMembersMessageArrivesOnceAndIsReportedRead) {
+  seed(2);
+  auto view = openView();
+  ASSERT_TRUE(loaded(view, 2));
+  ASSERT_TRUE(waitUntil([&] { return busTags().contains("conversationRead"); }));
+  busEvents.clear();
+
+  const Json posted = chat->postAs(bob, chatId, QStringLiteral("did you see it?"));
+  ASSERT_TRUE(waitUntil([&] { return view->chatController()->count() == 3; }));
+  ASSERT_TRUE(waitUntil([&] { return busTags().contains("conversationRead"); }));
+  EXPECT_EQ(busTags().count("conversationNewMessage"), 1);
+  const auto reads = chat->requestsTo("POST", "/api/conversations/c1/read/");
+  ASSERT_FALSE(reads.isEmpty());
+  EXPECT_EQ(reads.last().json().value("seq", 0), posted["seq"].get<qint64>());
+  EXPECT_EQ(view->lastReadSeq(), 3);
+  // The same publication again (a duplicate delivery) adds nothing.
+  realtime->publish("chat:c1", Json{{"event", "message.new"}, {"data", posted}});
+  waitUntil([] { return false; }, 200);
+  EXPECT_EQ(view->chatController()->count(), 3);
+
+  // Another conversation's message: announced on the bus, not shown here.
+  realtime->publish("user:me", Json{{"event", "message.new"},
+                                    {"data", Json{{"id", "x9"},
+                                                  {"conversation_id", "c2"},
+                                                  {"seq", 4},
+                                                  {"body", "elsewhere"},
+                                                  {"sender", bob}}}});
+  ASSERT_TRUE(waitUntil([&] { return busTags().count("conversationNewMessage") == 2; }));
+  EXPECT_EQ(view->chatController()->count(), 3);
+}
+
+TEST_F(View, ReadReportsWaitWhileTheApplicationIsInactiveAndFailedOnesAreRetried) {
+  seed(1);
+  auto view = openView();
+  ASSERT_TRUE(loaded(view, 1));
+  ASSERT_TRUE(waitUntil([&] { return requestCount("POST", "/api/conversations/c1/read/") == 1; }));
+
+  active = false;
+  chat->postAs(bob, chatId, QStringLiteral("two"));
+  chat->postAs(bob, chatId, QStringLiteral("three"));
+  ASSERT_TRUE(waitUntil([&] { return view->chatController()->count() == 3; }));
+  waitUntil([] { return false; }, 200);
+  EXPECT_EQ(requestCount("POST", "/api/conversations/c1/read/"), 1);
+  EXPECT_EQ(view->pendingReadSeq(), 3);
+
+  // Back in front, but the service refuses the report once.
+  int refusals = 1;
+  chat->override("POST", QRegularExpression("/api/conversations/c1/read/"),
+                 [&](const RecordedRequest&) {
+                   if (refusals-- > 0) return StubResponse::json(Json{{"detail", "busy"}}, 503);
+                   return StubResponse::json(Json::object());
+                 });
+  busEvents.clear();
+  active = true;
+  view->resumed();
+  ASSERT_TRUE(waitUntil([&] { return requestCount("POST", "/api/conversations/c1/read/") == 2; }));
+  waitUntil([] { return false; }, 200);
+  EXPECT_FALSE(busTags().contains("conversationRead")) << "only a report that went through";
+  EXPECT_EQ(view->pendingReadSeq(), std::nullopt);
+
+  chat->postAs(bob, chatId, QStringLiteral("four"));
+  ASSERT_TRUE(waitUntil([&] { return requestCount("POST", "/api/conversations/c1/read/") == 3; }));
+  ASSERT_TRUE(waitUntil([&] { return busTags().contains("conversationRead"); }));
+  EXPECT_EQ(chat->requestsTo("POST", "/api/conversations/c1/read/").last().json().value("seq", 0),
+            4);
+}
+
+TEST_F(View, TypingMarksShowAndGoSixSecondsAfterTheLastSignal) {
+  auto view = openView();
+  ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }, 20000));
+  ASSERT_TRUE(realtime->waitFor([&] { return realtime->subscribers("chat:c1").size() == 1; }));
+  chat->typingAs(me, chatId);  // my own typing on another device marks nobody
+  chat->typingAs(bob, chatId);
+  ASSERT_TRUE(waitUntil([&] { return view->typingNames() == QStringList{"Bob"}; }));
+  EXPECT_EQ(view->typingNames(), QStringList{"Bob"});
+
+  QTimer* mark = nullptr;
+  for (QTimer* t : view->findChildren<QTimer*>())
+    if (t->isActive() && t->interval() == MessagesController::typingMarkMs) mark = t;
+  ASSERT_NE(mark, nullptr) << "a 6 s mark runs";
+  EXPECT_EQ(MessagesController::typingMarkMs, 6000);
+  mark->start(0);  // the 6 s are up
+  ASSERT_TRUE(waitUntil([&] { return view->typingNames().isEmpty(); }));
+
+  // A message of the typist ends the mark at once.
+  chat->typingAs(bob, chatId);
+  ASSERT_TRUE(waitUntil([&] { return !view->typingNames().isEmpty(); }));
+  chat->postAs(bob, chatId, QStringLiteral("done typing"));
+  ASSERT_TRUE(waitUntil([&] { return view->typingNames().isEmpty(); }));
+}
+
+TEST_F(View, TheTypingSignalGoesOutAtMostOnceEveryThreeSeconds) {
+  auto view = openView();
+  ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }, 20000));
+  view->onTextChanged(QStringLiteral("h"));
+  view->onTextChanged(QStringLiteral("he"));
+  view->onTextChanged(QStringLiteral("he"));  // the caret moved only
+  ASSERT_TRUE(
+      waitUntil([&] { return requestCount("POST", "/api/conversations/c1/typing/") == 1; }));
+  waitUntil([] { return false; }, 150);
+  EXPECT_EQ(requestCount("POST", "/api/conversations/c1/typing/"), 1);
+  // Emptied, the next keystroke signals at once.
+  view->onTextChanged(QString());
+  view->onTextChanged(QStringLiteral("x"));
+  ASSERT_TRUE(
+      waitUntil([&] { return requestCount("POST", "/api/conversations/c1/typing/") == 2; }));
+}
+
+// Changes another member makes to a shown message appear on its row.
+TEST_F(View, AnotherMembersReactionPinEditAndDeletionAppear) {
+  struct Case {
+    const char* name;
+    std::function<void(const QString& id)> act;
+    std::function<bool(const ChatRow&, const MessageEntity&)> shows;
+  };
+  const QList<Case> cases{
+      {"reaction", [&](const QString& id) { chat->reactAs(bob, id, QStringLiteral("👍"), true); },
+       [](const ChatRow& row, const MessageEntity&) {
+         const auto r = row.reactions();
+         return r.size() == 1 && r[0].emoji == "👍" && r[0].count == 1 && !r[0].me;
+       }},
+      {"pin", [&](const QString& id) { chat->pinAs(bob, id, true); },
+       [](const ChatRow& row, const MessageEntity& m) {
+         return m.pin.has_value() && row.metadata.contains(ChatRowKeys::pinned);
+       }},
+      {"edit", [&](const QString& id) { chat->editAs(bob, id, QStringLiteral("edited text")); },
+       [](const ChatRow& row, const MessageEntity& m) {
+         return row.text == "edited text" && m.editedAt.has_value();
+       }},
+      {"deletion", [&](const QString& id) { chat->deleteAs(bob, id); },
+       [](const ChatRow& row, const MessageEntity& m) {
+         return m.deletedAt.has_value() && row.text != "hello 1";
+       }},
+  };
+  seed(1);
+  auto view = openView();
+  ASSERT_TRUE(loaded(view, 1));
+  ASSERT_TRUE(realtime->waitFor([&] { return realtime->subscribers("chat:c1").size() == 1; }));
+  const QString id = view->messages().first().id;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.act(id);
+    EXPECT_TRUE(waitUntil([&] {
+      return view->chatController()->count() == 1 &&
+             c.shows(view->chatController()->rows().first(), *view->findMessage(id));
+    })) << texts(*view).join('|').toStdString();
+  }
+}
+
+TEST_F(View, TheSameChatInTwoViewsStaysLiveInTheOneLeftOpen) {
+  seed(1);
+  auto main = openView();
+  auto window = openView();
+  ASSERT_TRUE(loaded(main, 1));
+  ASSERT_TRUE(loaded(window, 1));
+  EXPECT_EQ(realtimeRepository->holders("chat:c1"), 2);
+  chat->postAs(bob, chatId, QStringLiteral("to both"));
+  ASSERT_TRUE(waitUntil([&] {
+    return main->chatController()->count() == 2 && window->chatController()->count() == 2;
+  }));
+
+  closeView(window);
+  waitUntil([] { return false; }, 200);
+  EXPECT_EQ(realtimeRepository->holders("chat:c1"), 1);
+  EXPECT_TRUE(realtime->subscriptions(0).contains("chat:c1"));
+  chat->postAs(bob, chatId, QStringLiteral("still here?"));
+  ASSERT_TRUE(waitUntil([&] { return main->chatController()->count() == 3; }));
+
+  closeView(main);
+  ASSERT_TRUE(realtime->waitFor([&] { return !realtime->subscriptions(0).contains("chat:c1"); }));
+  EXPECT_EQ(MessagesController::openController, nullptr);
+}
+
+TEST_F(View, AReconnectWithoutRecoveryFillsTheGapWithoutDuplicates) {
+  seed(3);
+  auto view = openView();
+  ASSERT_TRUE(loaded(view, 3));
+  ASSERT_TRUE(realtime->waitFor([&] { return realtime->subscribers("chat:c1").size() == 1; }));
+  now = now.addSecs(60);  // well past the last load
+
+  // Lost connection: what was published meanwhile is gone from the server's history.
+  realtime->stopListening();
+  realtime->abortConnection(0);
+  chat->postAs(bob, chatId, QStringLiteral("missed one"));
+  chat->postAs(bob, chatId, QStringLiteral("missed two"));
+  realtime->resetHistory("user:me");
+  realtime->resetHistory("chat:c1");
+  ASSERT_TRUE(realtime->resumeListening());
+  ASSERT_TRUE(loaded(view, 5)) << texts(*view).join('|').toStdString();
+  EXPECT_EQ(texts(*view),
+            (QStringList{"hello 1", "hello 2", "hello 3", "missed one", "missed two"}));
+  chat->postAs(bob, chatId, QStringLiteral("after"));
+  ASSERT_TRUE(waitUntil([&] { return view->chatController()->count() == 6; }));
+  waitUntil([] { return false; }, 200);
+  EXPECT_EQ(view->chatController()->count(), 6);
+}
+
+TEST_F(View, AFailedUploadPostsNothingMarksEveryRowAndCanBeSentAgainOrRemoved) {
+  QTemporaryDir files;
+  QStringList paths;
+  for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) {
+    QFile f(files.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("%PDF-1.4 test");
+    paths << f.fileName();
+  }
+  auto view = openView();
+  ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }, 20000));
+  int announced = 0;
+  chat->override("POST", QRegularExpression("/api/attachments/"), [&](const RecordedRequest& r) {
+    ++announced;
+    if (announced == 2) return StubResponse::json(Json{{"detail", "Storage is full"}}, 500);
+    const QString id = QStringLiteral("att%1").arg(announced);
+    Q_UNUSED(r);
+    return StubResponse::json(Json{{"attachment_id", toStd(id)},
+                                   {"upload_url", toStd(chat->baseUrl() + "upload/" + id)}});
+  });
+  for (int i = 0; i < 3; ++i)
+    view->pendingDocuments << MessagesController::PendingDocument{
+        paths[i], QFileInfo(paths[i]).fileName(), 13};
+  runTask(view->sendMessage(QStringLiteral("the three files")));
+  EXPECT_EQ(requestCount("POST", "/api/conversations/c1/messages/"), 0);
+  EXPECT_EQ(statuses(*view), (QStringList{"error", "error", "error", "error"}));
+  EXPECT_EQ(texts(*view).last(), "the three files");
+  EXPECT_EQ(snackBars.size(), 1);
+  EXPECT_TRUE(view->pendingDocuments.isEmpty());
+  const QString failedRow = view->chatController()->rows().last().id;
+  EXPECT_TRUE(view->isFailed(failedRow));
+  EXPECT_EQ(view->menuValues(failedRow), (QStringList{"resend", "remove"}));
+
+  // Sent again: the same client id, the files and the text go out.
+  announced = 10;
+  runTask(view->resend(failedRow));
+  const auto* post = chat->last("POST", "/api/conversations/c1/messages/");
+  ASSERT_NE(post, nullptr);
+  EXPECT_EQ(QString::fromStdString(post->json().value("client_msg_id", "")), failedRow);
+  EXPECT_EQ(post->json().value("body", ""), "the three files");
+  EXPECT_EQ(post->json()["attachment_ids"].size(), 3u);
+  EXPECT_FALSE(view->isFailed(failedRow));
+  for (const auto& status : statuses(*view)) EXPECT_NE(status, "error");
+
+  // A failed text can also be removed.
+  chat->override("POST", QRegularExpression("/api/conversations/c1/messages/"),
+                 [](const RecordedRequest&) { return StubResponse::json(Json::object(), 500); });
+  const int before = view->chatController()->count();
+  runTask(view->sendMessage(QStringLiteral("doomed")));
+  ASSERT_EQ(view->chatController()->count(), before + 1);
+  EXPECT_TRUE(view->removeFailed(view->chatController()->rows().last().id));
+  EXPECT_EQ(view->chatController()->count(), before);
+  EXPECT_FALSE(view->findMessage(view->chatController()->rows().last().id + "x"));
+}
+
+// Refused optimistic actions put the screen back, with their own words where there are any.
+TEST_F(View, RefusedReactionPinAndVoteRevert) {
+  struct Case {
+    const char* name;
+    QString method;
+    QString path;  // pattern under /api/messages/<id>/
+    std::function<QCoro::Task<void>(MessagesController&, const QString& rowId)> act;
+    QStringList snackBars;
+  };
+  const QList<Case> cases{
+      {"reaction",
+       "PUT",
+       "reactions/.*",
+       [](MessagesController& c, const QString& row) {
+         return c.toggleReaction(row, QStringLiteral("🎉"));
+       },
+       {}},
+      {"pin",
+       "PUT",
+       "pin/",
+       [](MessagesController& c, const QString& row) { return c.togglePin(row); },
+       {::tr("pin_failed")}},
+      {"vote",
+       "PUT",
+       "poll/vote/",
+       [](MessagesController& c, const QString& row) { return c.votePoll(row, QList<qint64>{1}); },
+       {::tr("poll_vote_failed")}},
+  };
+  chat->addMessage(
+      chatId,
+      Json{{"sender", bob},
+           {"kind", "poll"},
+           {"body", "Lunch?"},
+           {"created_at", "2025-03-05T09:00:00.000Z"},
+           {"poll", Json{{"question", "Lunch?"},
+                         {"options", Json::array({Json{{"id", 1}, {"text", "Yes"}, {"votes", 0}},
+                                                  Json{{"id", 2}, {"text", "No"}, {"votes", 0}}})},
+                         {"total_voters", 0},
+                         {"my_votes", Json::array()}}}});
+  auto view = openView();
+  ASSERT_TRUE(waitUntil([&] { return !view->isLoading() && !view->messages().isEmpty(); }, 20000));
+  const MessageEntity before = view->messages().first();
+  const QString rowId = view->chatController()->rows().first().id;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    snackBars.clear();
+    chat->override(c.method, QRegularExpression("/api/messages/" + before.id + "/" + c.path),
+                   [](const RecordedRequest&) {
+                     return StubResponse::json(Json{{"detail", "no"}}, 500);
+                   });
+    runTask(c.act(*view, rowId));
+    EXPECT_EQ(*view->findMessage(before.id), before);
+    EXPECT_EQ(snackBars, c.snackBars);
+  }
+}
+
+TEST_F(View, ADeleteRefusedWith403KeepsTheRowAndOneAcceptedDeletesIt) {
+  chat->addMessage(chatId, Json{{"sender", me},
+                                {"kind", "text"},
+                                {"body", "mine"},
+                                {"created_at", "2025-03-05T09:00:00.000Z"}});
+  auto view = openView();
+  ASSERT_TRUE(loaded(view, 1));
+  const QString rowId = view->chatController()->rows().first().id;
+  EXPECT_TRUE(view->canDelete(rowId));
+  int refusals = 1;
+  chat->override("DELETE", QRegularExpression("/api/messages/.*/"), [&](const RecordedRequest& r) {
+    Q_UNUSED(r);
+    if (refusals-- > 0) return StubResponse::json(Json{{"detail", "Not yours"}}, 403);
+    return StubResponse::json(Json::object());
+  });
+  EXPECT_FALSE(runTask(view->deleteMessage(rowId)));
+  EXPECT_EQ(texts(*view), QStringList{"mine"});
+  EXPECT_FALSE(view->findMessage(rowId)->deletedAt.has_value());
+  EXPECT_EQ(snackBars.size(), 1);
+  EXPECT_TRUE(runTask(view->deleteMessage(rowId)));
+  EXPECT_TRUE(view->findMessage(rowId)->deletedAt.has_value());
+}
+
+TEST_F(View, AnEditShowsAtOnceAndARefusedOneReverts) {
+  chat->addMessage(chatId, Json{{"sender", me},
+                                {"kind", "text"},
+                                {"body", "first words"},
+                                {"created_at", "2025-03-05T09:00:00.000Z"}});
+  auto view = openView();
+  ASSERT_TRUE(loaded(view, 1));
+  const QString rowId = view->chatController()->rows().first().id;
+  ASSERT_EQ(view->lastEditable(), rowId);
+  view->startEdit(rowId);
+  EXPECT_TRUE(view->editing());
+  runTask(view->sendMessage(QStringLiteral("better words")));
+  EXPECT_FALSE(view->editing());
+  EXPECT_EQ(texts(*view), QStringList{"better words"});
+  EXPECT_EQ(chat->last("PATCH", "/api/messages/" + rowId + "/")->json().value("body", ""),
+            "better words");
+
+  chat->override("PATCH", QRegularExpression("/api/messages/.*/"), [](const RecordedRequest&) {
+    return StubResponse::json(Json{{"detail", "Too late"}}, 400);
+  });
+  view->startEdit(rowId);
+  runTask(view->sendMessage(QStringLiteral("worse words")));
+  EXPECT_EQ(texts(*view), QStringList{"better words"});
+  EXPECT_EQ(snackBars.size(), 1);
+}
+
+TEST_F(View, NoMessageTextOrTokenReachesTheLog) {
+  LogCapture log;
+  seed(1, QStringLiteral("secret-incoming "));
+  auto view = openView();
+  ASSERT_TRUE(loaded(view, 1));
+  runTask(view->sendMessage(QStringLiteral("secret-outgoing")));
+  chat->postAs(bob, chatId, QStringLiteral("secret-live"));
+  ASSERT_TRUE(waitUntil([&] { return view->chatController()->count() == 3; }));
+  for (const char* secret :
+       {"secret-incoming", "secret-outgoing", "secret-live", "rt-token", "access-1"})
+    EXPECT_FALSE(log.contains(QString::fromLatin1(secret))) << secret;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(View, AThreadShowsThePostAndItsRepliesAndOnlyTheReplies) {
+  auto underneath = openView();  // the conversation the thread was opened from
+  ASSERT_TRUE(waitUntil([&] { return !underneath->isLoading(); }, 20000));
+  const Json post = chat->addMessage(chatId, Json{{"sender", bob},
+                                                  {"kind", "text"},
+                                                  {"subject", "Launch plan"},
+                                                  {"body", "The post"},
+                                                  {"created_at", "2025-03-05T09:00:00.000Z"}});
+  for (const char* text : {"first reply", "second reply"})
+    chat->addMessage(chatId, Json{{"sender", bob},
+                                  {"kind", "text"},
+                                  {"body", text},
+                                  {"thread_seq", post["seq"]},
+                                  {"created_at", "2025-03-05T09:05:00.000Z"}});
+  auto thread = std::make_shared<MessagesController>();
+  tags << QStringLiteral("c1:thread");
+  ControllerRegistry::instance().put<MessagesController>(thread, tags.last());
+  thread->open(chatId, {}, post["seq"].get<qint64>());
+  ASSERT_TRUE(waitUntil([&] { return !thread->isLoading() && thread->messages().size() == 3; }));
+  EXPECT_TRUE(thread->isThread());
+  EXPECT_EQ(thread->threadTitle(), "Launch plan");
+  EXPECT_EQ(MessagesController::openController, underneath.get()) << "a thread never takes it";
+  EXPECT_EQ(realtimeRepository->holders("chat:c1"), 1) << "a thread neither joins nor leaves";
+  EXPECT_FALSE(thread->canReply(thread->chatController()->rows().last().id));
+
+  // A top-level message stays out of the thread; a reply of its post comes in.
+  chat->postAs(bob, chatId, QStringLiteral("top level"));
+  const Json reply = chat->addMessage(chatId, Json{{"sender", bob},
+                                                   {"kind", "text"},
+                                                   {"body", "third reply"},
+                                                   {"thread_seq", post["seq"]},
+                                                   {"created_at", "2025-03-05T09:09:00.000Z"}});
+  chat->announce(chatId, "message.new", reply);
+  ASSERT_TRUE(waitUntil([&] { return thread->messages().size() == 4; }));
+  EXPECT_EQ(thread->messages().last().text, "third reply");
+  ASSERT_TRUE(waitUntil([&] { return underneath->messages().size() == 1; }));
+  closeView(thread);
+  EXPECT_EQ(realtimeRepository->holders("chat:c1"), 1);
+  EXPECT_EQ(MessagesController::openConversationId, chatId);
+}
+
+// Focusing pages back until the message is loaded (ten pages at most), then highlights it.
+TEST_F(View, FocusingAMessagePagesBackAtMostTenPages) {
+  struct Case {
+    const char* name;
+    int messages;
+    qint64 seq;
+    int olderPages;
+    bool highlighted;
+  };
+  const Case cases[] = {
+      {"three pages back", 200, 30, 3, true},
+      {"beyond ten pages", 700, 5, 10, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    chat->messages.clear();
+    chat->requests.clear();
+    seed(c.messages);
+    auto view = std::make_shared<MessagesController>();
+    tags << QStringLiteral("c1:focus:%1").arg(c.seq);
+    ControllerRegistry::instance().put<MessagesController>(view, tags.last());
+    QStringList highlights;
+    QObject::connect(view.get(), &MessagesController::highlightChanged, view.get(),
+                     [&] { highlights << view->highlightedMessageId(); });
+    runTask(view->initMessages(chatId, c.seq), 30000);
+    int older = 0;
+    for (const auto& r : chat->requestsTo("GET", "/api/conversations/c1/messages/"))
+      older += r.hasQuery("before_seq");
+    EXPECT_EQ(older, c.olderPages);
+    const auto target = [&]() -> std::optional<MessageEntity> {
+      for (const auto& m : view->messages())
+        if (m.seq == c.seq) return m;
+      return std::nullopt;
+    }();
+    EXPECT_EQ(target.has_value(), c.highlighted);
+    if (c.highlighted) {
+      EXPECT_EQ(highlights, QStringList{target->id}) << "highlighted once, by message id";
+      ASSERT_TRUE(waitUntil([&] { return view->highlightedMessageId().isEmpty(); }))
+          << "the highlight clears";
+    } else {
+      EXPECT_TRUE(highlights.isEmpty());
+    }
+    closeView(view);
+  }
+}
+
+}  // namespace

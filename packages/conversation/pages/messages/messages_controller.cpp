@@ -1,0 +1,1484 @@
+#include "conversation/pages/messages/messages_controller.h"
+
+#include "chat_kit/chat_kit.h"
+#include "common/detached_task.h"
+#include "common/logger.h"
+#include "conversation/extensions/message_display.h"
+#include "desktop/app_router.h"
+#include "realtime/realtime_usecases.h"
+
+#include <qcoro/qcorotimer.h>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QUuid>
+#include <algorithm>
+
+Q_DECLARE_METATYPE(MessageEntity)
+
+QPointer<MessagesController> MessagesController::openController;
+std::optional<QString> MessagesController::openConversationId;
+
+namespace {
+
+MessagesController::UserIdLookup& userLookup() {
+  static MessagesController::UserIdLookup lookup;
+  return lookup;
+}
+MessagesController::WindowOpener& windowOpener() {
+  static MessagesController::WindowOpener opener;
+  return opener;
+}
+MessagesController::Launcher& launcher() {
+  static MessagesController::Launcher l = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+  return l;
+}
+MessagesController::ActiveCheck& activeCheck() {
+  static MessagesController::ActiveCheck check = [] {
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    return !app || app->applicationState() == Qt::ApplicationActive;
+  };
+  return check;
+}
+
+RealtimeResync::Clock& resyncClock() {
+  static RealtimeResync::Clock clock = &QDateTime::currentDateTime;
+  return clock;
+}
+
+template <class T>
+std::shared_ptr<T> useCase() {
+  return getIt().get<T>();
+}
+
+qint64 seqOr0(const MessageEntity& m) { return m.seq.value_or(0); }
+
+void sortBySeq(QList<MessageEntity>& list) {
+  std::stable_sort(list.begin(), list.end(), [](const MessageEntity& a, const MessageEntity& b) {
+    return seqOr0(a) < seqOr0(b);
+  });
+}
+
+QString newClientId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+QString messagePartOf(const QString& rowId) { return rowId.section(QLatin1Char(':'), 0, 0); }
+
+}  // namespace
+
+void MessagesController::setCurrentUserLookup(UserIdLookup lookup) {
+  userLookup() = std::move(lookup);
+}
+void MessagesController::setWindowOpener(WindowOpener opener) {
+  windowOpener() = std::move(opener);
+}
+void MessagesController::setLauncher(Launcher l) { launcher() = std::move(l); }
+void MessagesController::setActiveCheck(ActiveCheck check) { activeCheck() = std::move(check); }
+void MessagesController::setResyncClock(RealtimeResync::Clock clock) {
+  resyncClock() = clock ? std::move(clock) : RealtimeResync::Clock(&QDateTime::currentDateTime);
+}
+
+MessagesController::MessagesController(QObject* parent)
+    : BaseGetXController(parent),
+      chat_(new ChatRowModel(this)),
+      text_(new ComposerTextController(this)) {}
+
+MessagesController::~MessagesController() = default;
+
+QString MessagesController::userId() const { return userLookup() ? userLookup()() : QString(); }
+
+void MessagesController::attachComposer(ComposerTextController* composer) {
+  if (!composer) return;
+  disconnect(composerText_);
+  composer_ = composer;
+  composerText_ = connect(composer, &ComposerTextController::textChanged, this,
+                          [this, composer] { onTextChanged(composer->text()); });
+}
+
+QString MessagesController::senderNameOf(const QString& authorId) const {
+  return ChatRows::senderName(authorId, context()).value_or(QString());
+}
+
+void MessagesController::react(const QString& rowId, const QString& emoji) {
+  detachLogged(toggleReaction(rowId, emoji), "a reaction");
+}
+
+QString MessagesController::title() const {
+  return conversation_ ? conversation_->title : QString();
+}
+
+QString MessagesController::kindName() const {
+  if (!conversation_ || !conversation_->kind) return {};
+  return wireText(*conversation_->kind);
+}
+
+bool MessagesController::isChannel() const {
+  return conversation_ && conversation_->kind == ConversationKind::channel;
+}
+
+bool MessagesController::isSupportChat() const {
+  return conversation_ && conversation_->support.has_value();
+}
+
+QString MessagesController::memberName(const ConversationMemberEntity& member) {
+  const QString display = member.displayName.trimmed();
+  if (!display.isEmpty()) return display;
+  const QString full = (member.firstName + QLatin1Char(' ') + member.lastName).trimmed();
+  if (!full.isEmpty()) return full;
+  return member.email;
+}
+
+QStringList MessagesController::typingNames() const {
+  QStringList names = typingUsers_.values();
+  names.sort();
+  return names;
+}
+
+QString MessagesController::replyingToText() const {
+  return replyingTo_ ? MessageDisplay::previewText(*replyingTo_, userId()) : QString();
+}
+
+// ---- Rows ----
+
+ChatRowContext MessagesController::context() const {
+  ChatRowContext c;
+  c.myId = userId();
+  c.threadSeq = threadSeq_;
+  c.othersSeq = othersSeq_;
+  c.conversation = conversation_;
+  c.openedReadSeq = openedReadSeq_;
+  c.seenReplySeqs = seenReplySeqs_;
+  c.replies = postReplies_;
+  c.messages = messages_;
+  c.members = members_;
+  c.conversationTitle = title();
+  return c;
+}
+
+QList<ChatRow> MessagesController::rowsOf(const MessageEntity& message) const {
+  QList<ChatRow> rows = ChatRows::fromMessage(message, context());
+  // A send in flight or failed keeps its status through every redraw.
+  if (sending_.contains(message.id) || failed_.contains(message.id)) {
+    const ChatRowStatus status =
+        failed_.contains(message.id) ? ChatRowStatus::error : ChatRowStatus::sending;
+    for (auto& row : rows) row.status = status;
+  }
+  return rows;
+}
+
+QStringList MessagesController::rowIdsOf(const QString& messageId) const {
+  QStringList ids;
+  for (const auto& row : chat_->rows())
+    if (messagePartOf(row.id) == messageId) ids << row.id;
+  return ids;
+}
+
+std::optional<MessageEntity> MessagesController::findMessage(const QString& id) const {
+  for (const auto& m : messages_)
+    if (m.id == id) return m;
+  return std::nullopt;
+}
+
+std::optional<MessageEntity> MessagesController::entityFor(const QString& rowId) const {
+  return findMessage(messagePartOf(rowId));
+}
+
+void MessagesController::setChatMessages(QList<MessageEntity> list) {
+  messages_ = std::move(list);
+  QList<ChatRow> rows;
+  for (const auto& m : messages_) rows += rowsOf(m);
+  chat_->replaceAll(std::move(rows));
+  emit messagesChanged();
+}
+
+void MessagesController::replaceMessage(const MessageEntity& message) {
+  for (auto& m : messages_)
+    if (m.id == message.id) m = message;
+}
+
+void MessagesController::redrawMessage(const QString& id) {
+  const auto message = findMessage(id);
+  if (!message) return;
+  const QStringList old = rowIdsOf(id);
+  const QList<ChatRow> fresh = rowsOf(*message);
+  int at = old.isEmpty() ? -1 : chat_->indexOfId(old.first());
+  for (const auto& rowId : old) {
+    bool kept = false;
+    for (const auto& row : fresh) kept |= row.id == rowId;
+    if (!kept) chat_->remove(rowId);
+  }
+  for (const auto& row : fresh) {
+    if (chat_->update(row)) {
+      at = chat_->indexOfId(row.id) + 1;
+      continue;
+    }
+    chat_->insert(row, at);
+    if (at >= 0) ++at;
+  }
+  emit messagesChanged();
+}
+
+void MessagesController::setLoading(bool loading) {
+  if (isLoading_ == loading) return;
+  isLoading_ = loading;
+  emit loadingChanged();
+}
+
+// ---- Lifecycle ----
+
+void MessagesController::onInit() {
+  BaseGetXController::onInit();
+  chat_->setCurrentUserId(userId());
+  attachComposer(text_);
+  if (getIt().isRegistered<StreamRealtimeReconnectedUseCase>())
+    resync_ = std::make_unique<RealtimeResync>(
+        [this] { onResync(); }, useCase<StreamRealtimeReconnectedUseCase>()->call(), resyncClock());
+}
+
+void MessagesController::onClose() {
+  if (openController == this) openController = nullptr;
+  if (!threadSeq_ && openConversationId == conversationId_) openConversationId.reset();
+  if (resync_) resync_->dispose();
+  realtime_.cancel();
+  conversationWatch_.cancel();
+  watchedConversationId_.reset();
+  clearTyping();
+  if (highlightTimer_) highlightTimer_->stop();
+  highlighted_.reset();
+  BaseGetXController::onClose();
+}
+
+void MessagesController::onResumed() { resumed(); }
+
+void MessagesController::resumed() {
+  if (pendingReadSeq_) {
+    const qint64 seq = *pendingReadSeq_;
+    pendingReadSeq_.reset();
+    markRead(seq);
+  }
+}
+
+void MessagesController::onNewEvent(const EventViewModel& event) {
+  if (event.tag == QLatin1String("conversationUpdated") &&
+      event.payload.toString() == conversationId_ && !conversationId_.isEmpty())
+    loadConversation(conversationId_);
+}
+
+void MessagesController::onResync() {
+  if (conversationId_.isEmpty() || isLoading_) return;
+  if (threadSeq_) {
+    detachLogged(initThread(conversationId_, *threadSeq_, true), "re-fetching the thread");
+    return;
+  }
+  detachLogged(reloadLatest(), "re-fetching the newest messages");
+}
+
+// ---- Loading ----
+
+void MessagesController::open(const QString& conversationId, const QVariant& focusSeq,
+                              const QVariant& threadSeq) {
+  auto optional = [](const QVariant& v) {
+    return v.isValid() && !v.isNull() ? std::optional<qint64>(v.toLongLong()) : std::nullopt;
+  };
+  detachLogged(initMessages(conversationId, optional(focusSeq), optional(threadSeq)),
+               "opening a conversation");
+}
+
+QCoro::Task<void> MessagesController::initMessages(QString id, std::optional<qint64> focusSeq,
+                                                   std::optional<qint64> threadSeq) {
+  if (threadSeq) {
+    co_await initThread(id, *threadSeq);
+    co_return;
+  }
+  if (id != conversationId_) {
+    hasMore_ = false;
+    unsubscribeChatChannel();
+    clearTyping();
+    lastReadSeq_ = 0;
+    pendingReadSeq_.reset();
+    openedReadSeq_.reset();
+    seenReplySeqs_.clear();
+    othersSeq_ = 0;
+    members_.clear();
+    memberReadSeqs_.clear();
+    replyingTo_.reset();
+    editingMessage_.reset();
+    emit composerModeChanged();
+  }
+  conversationId_ = id;
+  threadSeq_.reset();
+  openController = this;
+  openConversationId = id;
+  emit conversationChanged();
+  listenRealtime();
+  if (getIt().isRegistered<SubscribeConversationUseCase>()) {
+    useCase<SubscribeConversationUseCase>()->call(id);
+    subscribedChannel_ = true;
+  }
+  loadConversation(id);
+
+  setLoading(true);
+  auto firstPageArrived = std::make_shared<bool>(false);
+  if (messages_.isEmpty()) detachLogged(showCachedMessages(id, firstPageArrived), "cached rows");
+
+  QPointer<MessagesController> self(this);
+  auto getMessages = useCase<GetMessagesUseCase>();
+  GetMessagesUseCaseParams params{id, 50, std::nullopt};
+  auto pending = getMessages->call(params);
+  const Either<MessagesPageEntity> page = co_await std::move(pending);
+  if (!self || isClosed()) co_return;
+  *firstPageArrived = true;
+  if (conversationId_ != id) co_return;
+  if (page) {
+    mergeFirstPage(*page);
+  } else {
+    handleResponse(page.error());
+  }
+  setLoading(false);
+  // A requested message is looked for in what is loaded, also after a failed page.
+  if (focusSeq) co_await focusMessage(*focusSeq);
+}
+
+QCoro::Task<void> MessagesController::initThread(QString id, qint64 postSeq, bool quiet) {
+  conversationId_ = id;
+  threadSeq_ = postSeq;
+  emit conversationChanged();
+  listenRealtime();
+  loadConversation(id);
+  setLoading(true);
+  QPointer<MessagesController> self(this);
+  auto getThread = useCase<GetThreadUseCase>();
+  GetThreadUseCaseParams params;
+  params.conversationId = id;
+  params.seq = postSeq;
+  auto pending = getThread->call(params);
+  const Either<ThreadPageEntity> page = co_await std::move(pending);
+  if (!self || isClosed()) co_return;
+  if (!page) {
+    handleResponse(page.error(), !quiet);
+  } else {
+    hasMore_ = page->hasMore;
+    const QList<MessageEntity> list = QList<MessageEntity>{page->post} + page->replies;
+    noteOthersMessages(list);
+    setChatMessages(list);
+    qint64 highest = 0;
+    for (const auto& m : list) highest = std::max(highest, m.seq.value_or(0));
+    markRead(highest);
+    if (resync_) resync_->markSynced();
+  }
+  setLoading(false);
+}
+
+QCoro::Task<void> MessagesController::loadOlderReplies() {
+  if (messages_.isEmpty() || !hasMore_ || isLoading_ || loadingOlder_) co_return;
+  const MessageEntity post = messages_.first();
+  std::optional<qint64> anchor;
+  for (qsizetype i = 1; i < messages_.size() && !anchor; ++i) anchor = messages_[i].seq;
+  if (!anchor || !threadSeq_) co_return;
+  loadingOlder_ = true;
+  const QString id = conversationId_;
+  QPointer<MessagesController> self(this);
+  auto getThread = useCase<GetThreadUseCase>();
+  GetThreadUseCaseParams params;
+  params.conversationId = id;
+  params.seq = *threadSeq_;
+  params.beforeSeq = anchor;
+  auto pending = getThread->call(params);
+  const Either<ThreadPageEntity> page = co_await std::move(pending);
+  if (!self) co_return;
+  loadingOlder_ = false;
+  if (isClosed() || conversationId_ != id || !page) co_return;
+  QList<MessageEntity> fresh;
+  for (const auto& reply : page->replies)
+    if (!findMessage(reply.id)) fresh << reply;
+  hasMore_ = page->hasMore && !fresh.isEmpty();
+  emit loadingChanged();
+  if (fresh.isEmpty()) co_return;
+  const int postRows = int(rowsOf(post).size());
+  QList<ChatRow> rows;
+  for (const auto& m : fresh) rows += rowsOf(m);
+  for (qsizetype i = 0; i < fresh.size(); ++i) messages_.insert(1 + i, fresh[i]);
+  chat_->insert(rows, postRows);
+  emit messagesChanged();
+}
+
+QString MessagesController::threadTitle() const {
+  if (!threadSeq_ || messages_.isEmpty()) return {};
+  const MessageEntity& post = messages_.first();
+  const QString subject = post.subject.value_or(QString()).trimmed();
+  if (!subject.isEmpty()) return subject;
+  return MessageDisplay::previewText(post, userId()).trimmed().section(QLatin1Char('\n'), 0, 0);
+}
+
+void MessagesController::focus(qint64 seq) {
+  detachLogged(focusMessage(seq), "focusing a message");
+}
+
+QCoro::Task<void> MessagesController::focusMessage(qint64 seq) {
+  const QString id = conversationId_;
+  QPointer<MessagesController> self(this);
+  auto find = [this, seq]() -> std::optional<MessageEntity> {
+    for (const auto& m : messages_)
+      if (m.seq == seq) return m;
+    return std::nullopt;
+  };
+  std::optional<MessageEntity> target = find();
+  for (int pages = 0; !target && pages < maxFocusPages && hasMore_; ++pages) {
+    co_await loadOlderMessages();
+    if (!self || isClosed() || conversationId_ != id) co_return;
+    target = find();
+  }
+  if (!target) co_return;
+  const QList<ChatRow> rows = rowsOf(*target);
+  if (rows.isEmpty()) co_return;
+  const QString rowId = rows.first().id;
+  co_await QCoro::sleepFor(std::chrono::milliseconds(300));
+  if (!self || isClosed()) co_return;
+  auto firstScroll = scrollToCenter(rowId, 400, id);
+  if (!co_await std::move(firstScroll)) co_return;
+  highlighted_ = target->id;
+  emit highlightChanged();
+  co_await QCoro::sleepFor(std::chrono::milliseconds(600));
+  if (!self || isClosed() || conversationId_ != id) co_return;
+  auto secondScroll = scrollToCenter(rowId, 200, id);
+  if (!co_await std::move(secondScroll)) co_return;
+  if (!highlightTimer_) {
+    highlightTimer_ = new QTimer(this);
+    highlightTimer_->setSingleShot(true);
+    connect(highlightTimer_, &QTimer::timeout, this, [this] {
+      highlighted_.reset();
+      emit highlightChanged();
+    });
+  }
+  highlightTimer_->start(2000);
+}
+
+QCoro::Task<bool> MessagesController::scrollToCenter(QString rowId, int durationMs,
+                                                     QString conversationId) {
+  QPointer<MessagesController> self(this);
+  chat_->scrollToId(rowId, durationMs, 0.5, 0);
+  co_await QCoro::sleepFor(std::chrono::milliseconds(durationMs));
+  co_return self && !isClosed() && conversationId_ == conversationId;
+}
+
+QCoro::Task<void> MessagesController::showCachedMessages(QString id,
+                                                         std::shared_ptr<bool> firstPageArrived) {
+  QPointer<MessagesController> self(this);
+  auto cached = useCase<GetCachedMessagesUseCase>();
+  GetCachedMessagesUseCaseParams params{id};
+  auto pending = cached->call(params);
+  const QList<MessageEntity> list = co_await std::move(pending);
+  if (!self || isClosed() || *firstPageArrived || conversationId_ != id || !messages_.isEmpty() ||
+      list.isEmpty())
+    co_return;
+  noteOthersMessages(list);
+  setChatMessages(list);
+}
+
+void MessagesController::mergeFirstPage(const MessagesPageEntity& page) {
+  QList<MessageEntity> sorted = page.messages;
+  sortBySeq(sorted);
+  hasMore_ = page.hasMore;
+  QSet<QString> ids;
+  for (const auto& m : sorted) {
+    ids.insert(m.id);
+    if (m.clientMsgId) ids.insert(*m.clientMsgId);
+  }
+  const qint64 lastSeq = sorted.isEmpty() ? 0 : seqOr0(sorted.last());
+  QList<MessageEntity> next = sorted;
+  for (const auto& m : messages_)
+    if (!ids.contains(m.id) && (!m.seq || *m.seq > lastSeq)) next << m;
+  noteOthersMessages(next);
+  setChatMessages(next);
+  emit loadingChanged();
+  markRead(lastSeq);
+  if (resync_) resync_->markSynced();
+}
+
+void MessagesController::loadOlder() { detachLogged(loadOlderMessages(), "an older page"); }
+
+QCoro::Task<void> MessagesController::loadOlderMessages() {
+  if (threadSeq_) {
+    co_await loadOlderReplies();
+    co_return;
+  }
+  if (loadingOlder_) co_return;
+  std::optional<qint64> anchor;
+  for (const auto& m : messages_)
+    if (m.seq) {
+      anchor = m.seq;
+      break;
+    }
+  if (!hasMore_ || !anchor || isLoading_) co_return;
+  loadingOlder_ = true;
+  const QString id = conversationId_;
+  QPointer<MessagesController> self(this);
+  auto getMessages = useCase<GetMessagesUseCase>();
+  GetMessagesUseCaseParams params{id, 50, anchor};
+  auto pending = getMessages->call(params);
+  const Either<MessagesPageEntity> page = co_await std::move(pending);
+  if (!self) co_return;
+  loadingOlder_ = false;
+  if (isClosed() || conversationId_ != id || !page) co_return;
+  QSet<QString> loaded;
+  for (const auto& m : messages_) loaded.insert(m.id);
+  QList<MessageEntity> fresh;
+  for (const auto& m : page->messages)
+    if (!loaded.contains(m.id)) fresh << m;
+  sortBySeq(fresh);
+  hasMore_ = page->hasMore && !fresh.isEmpty();
+  emit loadingChanged();
+  if (fresh.isEmpty()) co_return;
+  messages_ = fresh + messages_;
+  QList<ChatRow> rows;
+  for (const auto& m : fresh) rows += rowsOf(m);
+  chat_->insert(rows, 0);
+  emit messagesChanged();
+}
+
+QCoro::Task<void> MessagesController::reloadLatest() {
+  const QString id = conversationId_;
+  QPointer<MessagesController> self(this);
+  auto getMessages = useCase<GetMessagesUseCase>();
+  GetMessagesUseCaseParams params{id, 50, std::nullopt};
+  auto pending = getMessages->call(params);
+  const Either<MessagesPageEntity> page = co_await std::move(pending);
+  if (!self || isClosed() || conversationId_ != id) co_return;
+  if (page) mergeLatest(*page);
+  loadConversation(id);
+}
+
+void MessagesController::mergeLatest(const MessagesPageEntity& page) {
+  QList<MessageEntity> sorted = page.messages;
+  sortBySeq(sorted);
+  const std::optional<qint64> firstSeq =
+      sorted.isEmpty() ? std::nullopt : std::optional<qint64>(seqOr0(sorted.first()));
+  const qint64 lastSeq = sorted.isEmpty() ? 0 : seqOr0(sorted.last());
+  bool overlap = !page.hasMore;
+  if (firstSeq)
+    for (const auto& m : messages_) overlap |= m.seq && *m.seq >= *firstSeq;
+  QList<MessageEntity> older;
+  if (overlap && firstSeq)
+    for (const auto& m : messages_)
+      if (m.seq && *m.seq < *firstSeq) older << m;
+  if (!overlap) hasMore_ = page.hasMore;
+  QSet<QString> ids;
+  for (const auto& m : sorted) {
+    ids.insert(m.id);
+    if (m.clientMsgId) ids.insert(*m.clientMsgId);
+  }
+  QList<MessageEntity> newer;
+  for (const auto& m : messages_)
+    if (!ids.contains(m.id) && (!m.seq || *m.seq > lastSeq)) newer << m;
+  // A provisional message whose stored copy came with the page is confirmed: it no longer sends.
+  for (const auto& id : ids) sending_.remove(id);
+  const QList<MessageEntity> next = older + sorted + newer;
+  noteOthersMessages(next);
+  setChatMessages(next);
+  emit loadingChanged();
+  markRead(lastSeq);
+  if (resync_) resync_->markSynced();
+}
+
+void MessagesController::loadConversation(const QString& id) {
+  detachLogged(loadPins(id), "the pinned messages");
+  if (watchedConversationId_ != id && getIt().isRegistered<WatchConversationUseCase>()) {
+    conversationWatch_.cancel();
+    watchedConversationId_ = id;
+    conversationWatch_ = useCase<WatchConversationUseCase>()->call(id).listen(
+        [this, id](const ConversationEntity& c) {
+          if (isClosed() || c.id != id || watchedConversationId_ != id) return;
+          conversation_ = c;
+          emit conversationChanged();
+          applyReadSeq();
+        });
+  }
+  launchUseCase<ConversationEntity, GetConversationUseCaseParams>(
+      useCase<GetConversationUseCase>(), GetConversationUseCaseParams{id}, {},
+      [this, id](const Either<ConversationEntity>& answer) {
+        if (!answer || isClosed()) return;
+        if (!conversation_ || conversation_->id != answer->id) {
+          conversation_ = *answer;
+          emit conversationChanged();
+          applyReadSeq();
+        }
+        if (!openedReadSeq_ && answer->id == conversationId_)
+          openedReadSeq_ = answer->myLastReadSeq;
+        for (const auto& member : answer->membersPreview)
+          memberReadSeqs_[member.ssoId] = member.lastReadSeq;
+      },
+      false);
+}
+
+QCoro::Task<void> MessagesController::loadPins(QString id) {
+  QPointer<MessagesController> self(this);
+  auto getPins = useCase<GetPinnedMessagesUseCase>();
+  auto pending = getPins->call(id);
+  const Either<MessageList> answer = co_await std::move(pending);
+  if (!self || isClosed() || conversationId_ != id || !answer) co_return;
+  pins_ = *answer;
+}
+
+void MessagesController::unsubscribeChatChannel() {
+  if (!subscribedChannel_ || conversationId_.isEmpty() || threadSeq_) return;
+  subscribedChannel_ = false;
+  if (!getIt().isRegistered<UnsubscribeConversationUseCase>()) return;
+  detachLogged(useCase<UnsubscribeConversationUseCase>()->call(conversationId_),
+               "leaving a chat channel");
+}
+
+bool MessagesController::isOpenableAddress(const QUrl& url) {
+  if (!url.isValid()) return false;
+  const QString scheme = url.scheme().toLower();
+  if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+    return !url.host().isEmpty();
+  if (!url.isLocalFile()) return false;
+  // A local file only from the app's own temporary folder (pasted pictures, recordings).
+  const QString canonical = QFileInfo(url.toLocalFile()).canonicalFilePath();
+  const QString temp = QFileInfo(ChatKit::pendingFilesFolder()).canonicalFilePath();
+  return !canonical.isEmpty() && !temp.isEmpty() && canonical.startsWith(temp + QLatin1Char('/'));
+}
+
+bool MessagesController::openFile(const QString& rowId) {
+  const int index = chat_->indexOfId(rowId);
+  if (index < 0) return false;
+  const ChatRow& row = chat_->rows()[index];
+  if (row.source.isEmpty()) return false;
+  QUrl url(row.source, QUrl::StrictMode);
+  if (url.scheme().isEmpty()) url = QUrl::fromLocalFile(row.source);
+  if (!isOpenableAddress(url)) {
+    consoleLog(QStringLiteral("a file address that is neither web nor temporary was not opened"));
+    return false;
+  }
+  if (launcher()) launcher()(url);
+  return true;
+}
+
+// ---- Realtime ----
+
+void MessagesController::listenRealtime() {
+  realtime_.cancel();
+  if (!getIt().isRegistered<StreamRealtimeEventsUseCase>()) return;
+  realtime_ = useCase<StreamRealtimeEventsUseCase>()->call().listen(
+      [this](const RealtimeEvent& event) { handleRealtime(event.body); });
+}
+
+void MessagesController::handleRealtime(const Json& body) {
+  if (isClosed()) return;
+  const auto here = [this](const QString& conversationId) {
+    return conversationId == conversationId_;
+  };
+  if (auto delta = useCase<ParseAgentDeltaUseCase>()->call(body)) return;  // agent runs
+  if (auto read = useCase<ParseMemberReadUseCase>()->call(body)) {
+    if (!here(read->conversationId) || read->ssoId == userId()) return;
+    othersSeq_ = std::max(othersSeq_, read->lastReadSeq);
+    memberReadSeqs_[read->ssoId] = read->lastReadSeq;
+    applyReadSeq();
+    return;
+  }
+  if (auto typing = useCase<ParseTypingEventUseCase>()->call(body)) {
+    if (here(typing->conversationId)) onTyping(*typing);
+    return;
+  }
+  if (auto deletion = useCase<ParseDeletedMessageUseCase>()->call(body)) {
+    if (here(deletion->conversationId)) markDeleted(deletion->messageId);
+    return;
+  }
+  if (auto update = useCase<ParseUpdatedAttachmentUseCase>()->call(body)) {
+    onAttachmentUpdated(*update);
+    return;
+  }
+  if (auto edited = useCase<ParseEditedMessageUseCase>()->call(body)) {
+    if (!here(edited->conversationId)) return;
+    if (edited->kind == MessageKind::agent || edited->kind == MessageKind::approval) {
+      emitEvent(EventViewModel{QStringLiteral("conversationUpdated"), conversationId_});
+      return;
+    }
+    onEditedMessage(*edited);
+    return;
+  }
+  if (auto reaction = useCase<ParseReactionChangedUseCase>()->call(body)) {
+    if (here(reaction->conversationId)) onReactionChanged(*reaction);
+    return;
+  }
+  // Presence and status changes belong to the header and profile panel.
+  if (useCase<ParsePresenceChangedUseCase>()->call(body)) return;
+  if (useCase<ParsePresenceInCallUseCase>()->call(body)) return;
+  if (useCase<ParseUserStatusUseCase>()->call(body)) return;
+  if (auto poll = useCase<ParsePollChangedUseCase>()->call(body)) {
+    if (here(poll->conversationId)) onPollChanged(*poll);
+    return;
+  }
+  if (auto pin = useCase<ParseMessagePinnedUseCase>()->call(body)) {
+    if (here(pin->conversationId)) onMessagePinned(*pin);
+    return;
+  }
+  if (auto message = useCase<ParseRealtimeMessageUseCase>()->call(body)) {
+    if (!threadSeq_)
+      emitEvent(
+          EventViewModel{QStringLiteral("conversationNewMessage"), QVariant::fromValue(*message)});
+    if (here(message->conversationId)) onNewMessage(*message);
+  }
+}
+
+void MessagesController::onNewMessage(const MessageEntity& message) {
+  for (const auto& m : messages_)
+    if (m.id == message.id || (message.clientMsgId && m.id == *message.clientMsgId)) return;
+  if (message.kind == MessageKind::agent || message.kind == MessageKind::approval) return;
+  if (sentReplyIds_.contains(message.id) ||
+      (message.clientMsgId && sentReplyIds_.contains(*message.clientMsgId)))
+    return;
+  if (message.threadSeq == threadSeq_) {
+    removeTyping(message.senderId);
+    messages_ << message;
+    insertAboveTyping(rowsOf(message));
+    if (noteOthersMessages({message})) applyReadSeq();
+    emit messagesChanged();
+    markRead(message.seq);
+    return;
+  }
+  if (message.threadSeq) addReply(*message.threadSeq, message);
+}
+
+void MessagesController::insertAboveTyping(const QList<ChatRow>& rows) {
+  QList<ChatRow> fresh;
+  for (const auto& row : rows)
+    if (chat_->indexOfId(row.id) < 0) fresh << row;
+  if (fresh.isEmpty()) return;
+  chat_->insert(fresh, chat_->indexOfId(QStringLiteral("agent_typing")));
+}
+
+void MessagesController::addReply(qint64 postSeq, const MessageEntity& reply) {
+  for (auto& post : messages_) {
+    if (post.seq != postSeq) continue;
+    if (postReplies_.contains(postSeq)) {
+      auto& replies = postReplies_[postSeq];
+      const bool known = std::any_of(replies.begin(), replies.end(),
+                                     [&](const MessageEntity& r) { return r.id == reply.id; });
+      if (!known) replies << reply;
+    }
+    post.replyCount += 1;
+    if (reply.seq) post.lastReplySeq = reply.seq;
+    post.latestReply = Boxed<MessageEntity>(reply);
+    redrawMessage(post.id);
+    return;
+  }
+}
+
+bool MessagesController::noteOthersMessages(const QList<MessageEntity>& list) {
+  const QString me = userId();
+  qint64 highest = othersSeq_;
+  for (const auto& m : list)
+    if (!m.systemEvent && m.seq && m.senderId != me) highest = std::max(highest, *m.seq);
+  const bool rose = highest > othersSeq_;
+  othersSeq_ = highest;
+  return rose;
+}
+
+void MessagesController::applyReadSeq() {
+  // My rows turn from delivered to seen once another member has read up to them.
+  const ChatRowContext c = context();
+  for (const auto& m : messages_) {
+    if (sending_.contains(m.id) || failed_.contains(m.id)) continue;
+    const auto status = ChatRows::statusFor(m, c);
+    if (!status) continue;
+    for (const auto& rowId : rowIdsOf(m.id)) {
+      const int index = chat_->indexOfId(rowId);
+      if (index < 0 || chat_->rows()[index].status == status) continue;
+      ChatRow row = chat_->rows()[index];
+      row.status = status;
+      chat_->update(row);
+    }
+  }
+}
+
+void MessagesController::markRead(std::optional<qint64> seq) {
+  if (!seq || lastReadSeq_ >= *seq || conversationId_.isEmpty()) return;
+  if (!activeCheck()()) {
+    pendingReadSeq_ = std::max(pendingReadSeq_.value_or(0), *seq);
+    return;
+  }
+  lastReadSeq_ = *seq;
+  detachLogged(reportRead(conversationId_, *seq), "a read report");
+}
+
+QCoro::Task<void> MessagesController::reportRead(QString id, qint64 seq) {
+  QPointer<MessagesController> self(this);
+  auto mark = useCase<MarkConversationReadUseCase>();
+  MarkConversationReadUseCaseParams params{id, seq};
+  auto pending = mark->call(params);
+  const Either<void> answer = co_await std::move(pending);
+  if (!self || isClosed()) co_return;
+  if (!answer) {
+    // Not reported: the next read mark (or this one again) goes out with the next message.
+    if (conversationId_ == id && lastReadSeq_ == seq) lastReadSeq_ = 0;
+    co_return;
+  }
+  emitEvent(EventViewModel{QStringLiteral("conversationRead"), id});
+}
+
+// ---- Live updates ----
+
+void MessagesController::onTyping(const TypingEventEntity& typing) {
+  if (typing.userId.isEmpty() || typing.userId == userId()) return;
+  if (!typing.isTyping) {
+    removeTyping(typing.userId);
+    return;
+  }
+  typingUsers_[typing.userId] = typing.name;
+  QTimer*& timer = typingTimers_[typing.userId];
+  if (!timer) {
+    timer = new QTimer(this);
+    timer->setSingleShot(true);
+    const QString who = typing.userId;
+    connect(timer, &QTimer::timeout, this, [this, who] { removeTyping(who); });
+  }
+  timer->start(typingMarkMs);
+  emit typingChanged();
+}
+
+void MessagesController::removeTyping(const QString& ssoId) {
+  if (QTimer* timer = typingTimers_.take(ssoId)) timer->deleteLater();
+  if (typingUsers_.remove(ssoId) > 0) emit typingChanged();
+}
+
+void MessagesController::clearTyping() {
+  for (QTimer* timer : std::as_const(typingTimers_)) timer->deleteLater();
+  typingTimers_.clear();
+  if (!typingUsers_.isEmpty()) {
+    typingUsers_.clear();
+    emit typingChanged();
+  }
+}
+
+void MessagesController::markDeleted(const QString& messageId) {
+  auto message = findMessage(messageId);
+  if (!message) return;
+  message->deletedAt = QDateTime::currentDateTime();
+  replaceMessage(*message);
+  redrawMessage(messageId);
+}
+
+void MessagesController::onEditedMessage(const MessageEntity& edited) {
+  auto message = findMessage(edited.id);
+  if (!message) return;
+  message->text = edited.text;
+  message->editedAt = edited.editedAt;
+  message->mentionedUsers = edited.mentionedUsers;
+  message->mentionsAll = edited.mentionsAll;
+  if (!edited.attachments.isEmpty()) message->attachments = edited.attachments;
+  replaceMessage(*message);
+  redrawMessage(edited.id);
+}
+
+void MessagesController::onReactionChanged(const ReactionChange& change) {
+  auto message = findMessage(change.messageId);
+  if (!message) return;
+  QList<MessageReactionEntity> reactions;
+  bool found = false;
+  for (auto r : message->reactions) {
+    if (r.emoji == change.emoji) {
+      found = true;
+      r.count = change.count;
+      if (change.userId == userId()) r.me = change.added;
+      if (change.added) {
+        r.users.insert(change.userId, change.userName);
+      } else {
+        NameMap kept;
+        for (const auto& [id, name] : r.users)
+          if (id != change.userId) kept.insert(id, name);
+        r.users = kept;
+      }
+    }
+    if (r.count > 0) reactions << r;
+  }
+  if (!found && change.count > 0) {
+    MessageReactionEntity r;
+    r.emoji = change.emoji;
+    r.count = change.count;
+    r.me = change.added && change.userId == userId();
+    if (change.added) r.users.insert(change.userId, change.userName);
+    reactions << r;
+  }
+  message->reactions = reactions;
+  replaceMessage(*message);
+  redrawMessage(message->id);
+}
+
+void MessagesController::onPollChanged(const PollChange& change) {
+  auto message = findMessage(change.messageId);
+  if (!message) return;
+  PollEntity poll = change.poll;
+  // Another member's vote carries no "my_votes": mine stay as they were.
+  if (!change.hasMyVotes && message->poll) poll.myVotes = message->poll->myVotes;
+  message->poll = poll;
+  replaceMessage(*message);
+  redrawMessage(message->id);
+}
+
+void MessagesController::onMessagePinned(const MessagePinChange& change) {
+  auto message = findMessage(change.messageId);
+  if (message) {
+    message->pin = change.pin;
+    replaceMessage(*message);
+    redrawMessage(message->id);
+  }
+  pins_.erase(std::remove_if(pins_.begin(), pins_.end(),
+                             [&](const MessageEntity& m) { return m.id == change.messageId; }),
+              pins_.end());
+  if (change.pin && message) pins_.prepend(*message);
+}
+
+void MessagesController::onAttachmentUpdated(const AttachmentUpdate& update) {
+  auto message = findMessage(update.messageId);
+  if (!message) return;
+  bool changed = false;
+  for (auto& a : message->attachments) {
+    if (a.id != update.attachment.id) continue;
+    const AttachmentEntity& u = update.attachment;
+    if (u.url) a.url = u.url;
+    if (u.thumbnailUrl) a.thumbnailUrl = u.thumbnailUrl;
+    if (u.status) a.status = u.status;
+    if (u.width) a.width = u.width;
+    if (u.height) a.height = u.height;
+    if (u.duration) a.duration = u.duration;
+    if (!u.waveform.isEmpty()) a.waveform = u.waveform;
+    changed = true;
+  }
+  if (!changed) return;
+  replaceMessage(*message);
+  redrawMessage(message->id);
+}
+
+// ---- Sending ----
+
+void MessagesController::send(const QString& text) {
+  detachLogged(sendMessage(text), "sending a message");
+}
+
+QList<ChatRow> MessagesController::provisionalRows(const Outgoing& out) const {
+  const QString me = userId();
+  auto base = [&](ChatRowKind kind, const QString& id) {
+    ChatRow row;
+    row.kind = kind;
+    row.id = id;
+    row.authorId = me;
+    row.createdAt = out.now;
+    row.status = failed_.contains(out.clientId) ? ChatRowStatus::error : ChatRowStatus::sending;
+    return row;
+  };
+  QList<ChatRow> rows;
+  if (!out.imagePaths.isEmpty()) {
+    ChatRow image = base(ChatRowKind::image, out.clientId + QStringLiteral(":0"));
+    image.source = out.imagePaths.first();
+    image.text = out.text;
+    if (out.imagePaths.size() >= 2)
+      image.metadata.insert(ChatRowKeys::imageSources, out.imagePaths);
+    rows << image;
+  }
+  for (int i = 0; i < out.documents.size(); ++i) {
+    ChatRow file = base(ChatRowKind::file, out.clientId + QStringLiteral(":file:%1").arg(i));
+    file.source = out.documents[i].path;
+    file.name = out.documents[i].fileName;
+    file.size = out.documents[i].size;
+    rows << file;
+  }
+  const bool subjectOnly = out.subject && out.documents.isEmpty();
+  if (out.imagePaths.isEmpty() && (!out.text.isEmpty() || subjectOnly)) {
+    ChatRow text = base(ChatRowKind::text, out.clientId);
+    text.text = out.text;
+    rows << text;
+  }
+  if (!rows.isEmpty() && (out.subject || out.replyTo)) {
+    QVariantMap extra;
+    if (out.subject) extra.insert(ChatRowKeys::subject, *out.subject);
+    if (out.replyTo)
+      extra.insert(ChatRowKeys::replyTo,
+                   QVariant::fromValue(ChatRows::quoteOf(*out.replyTo, context())));
+    rows.first() = rows.first().withMetadata(extra);
+  }
+  return rows;
+}
+
+QCoro::Task<void> MessagesController::sendMessage(QString text, std::optional<QString> subject) {
+  if (editingMessage_) {
+    const MessageEntity message = *editingMessage_;
+    co_await saveEdit(message, text);
+    co_return;
+  }
+  Outgoing out;
+  out.text = text.trimmed();
+  const QString trimmedSubject = subject.value_or(QString()).trimmed();
+  if (!trimmedSubject.isEmpty()) out.subject = trimmedSubject;
+  for (const auto& path : pendingImages)
+    if (!path.isEmpty()) out.imagePaths << path;
+  out.documents = pendingDocuments;
+  if (out.text.isEmpty() && !out.subject && out.imagePaths.isEmpty() && out.documents.isEmpty())
+    co_return;
+  lastTypingSentAt_.reset();
+  out.replyTo = replyingTo_;
+  replyingTo_.reset();
+  emit composerModeChanged();
+  pendingImages.clear();
+  pendingDocuments.clear();
+  out.clientId = newClientId();
+  out.now = QDateTime::currentDateTime();
+  co_await deliver(std::move(out));
+}
+
+QCoro::Task<void> MessagesController::deliver(Outgoing out) {
+  const QString clientId = out.clientId;
+  const QString id = conversationId_;
+  failed_.remove(clientId);
+  sending_.insert(clientId);
+
+  // The provisional message and rows, unless they are still there from a failed attempt.
+  if (!findMessage(clientId)) {
+    MessageEntity provisional;
+    provisional.id = clientId;
+    provisional.conversationId = id;
+    provisional.kind = MessageKind::text;
+    provisional.senderId = userId();
+    provisional.sentAt = out.now;
+    provisional.text = out.text;
+    provisional.subject = out.subject;
+    provisional.threadSeq = threadSeq_;
+    if (out.replyTo) provisional.replyTo = Boxed<MessageEntity>(*out.replyTo);
+    messages_ << provisional;
+    for (const auto& row : provisionalRows(out)) chat_->insert(row);
+    emit messagesChanged();
+  } else {
+    setRowsStatus(rowIdsOf(clientId), ChatRowStatus::sending);
+  }
+
+  QPointer<MessagesController> self(this);
+  const QStringList uploadPaths = [&] {
+    QStringList paths = out.imagePaths;
+    for (const auto& d : out.documents) paths << d.path;
+    return paths;
+  }();
+  auto upload = useCase<UploadAttachmentUseCase>();
+  // Every upload starts at once; the answers are read in list order.
+  std::vector<QCoro::Task<Either<AttachmentEntity>>> uploads;
+  for (const auto& path : uploadPaths)
+    uploads.push_back(upload->call(UploadAttachmentUseCaseParams{path, false, std::nullopt}));
+  std::optional<Failure> failure;
+  QStringList attachmentIds;
+  for (auto& task : uploads) {
+    const Either<AttachmentEntity> result = co_await std::move(task);
+    if (!result && !failure) failure = result.error();
+    if (result) attachmentIds << result->id;
+  }
+  if (!self || isClosed()) co_return;
+
+  std::optional<MessageEntity> stored;
+  if (!failure) {
+    SendMessageUseCaseParams params;
+    params.conversationId = id;
+    params.body = out.text;
+    params.clientMsgId = clientId;
+    params.attachmentIds = attachmentIds;
+    params.subject = out.subject;
+    params.threadSeq = threadSeq_;
+    if (out.replyTo) params.replyToSeq = out.replyTo->seq;
+    auto sendUseCase = useCase<SendMessageUseCase>();
+    auto pending = sendUseCase->call(params);
+    const Either<MessageEntity> answer = co_await std::move(pending);
+    if (!self || isClosed()) co_return;
+    if (answer)
+      stored = *answer;
+    else
+      failure = answer.error();
+  }
+  sending_.remove(clientId);
+
+  if (failure) {
+    handleResponse(*failure);
+    failed_.insert(clientId, out);
+    setRowsStatus(rowIdsOf(clientId), ChatRowStatus::error);
+    co_return;
+  }
+
+  // A re-fetch may have brought the stored message already and dropped the provisional one:
+  // then the provisional rows go and nothing is added twice.
+  const bool alreadyShown = std::any_of(messages_.begin(), messages_.end(), [&](const auto& m) {
+    return m.id == stored->id && m.id != clientId;
+  });
+  if (alreadyShown) {
+    messages_.erase(std::remove_if(messages_.begin(), messages_.end(),
+                                   [&](const MessageEntity& m) { return m.id == clientId; }),
+                    messages_.end());
+    for (const auto& rowId : rowIdsOf(clientId)) chat_->remove(rowId);
+    emit messagesChanged();
+    co_return;
+  }
+  replaceMessage(MessageEntity(*stored));
+  for (auto& m : messages_)
+    if (m.id == clientId) m = *stored;
+  QList<ChatRow> fresh = ChatRows::fromMessage(*stored, context());
+  const auto status = ChatRows::statusFor(*stored, context(), true);
+  for (auto& row : fresh) {
+    row.status = status;
+    if (row.kind == ChatRowKind::image && !out.imagePaths.isEmpty()) {
+      row.source = out.imagePaths.first();
+      if (out.imagePaths.size() >= 2)
+        row.metadata.insert(ChatRowKeys::imageSources, out.imagePaths);
+    }
+  }
+  const QStringList provisional = rowIdsOf(clientId);
+  int at = provisional.isEmpty() ? -1 : chat_->indexOfId(provisional.first());
+  for (int i = 0; i < provisional.size(); ++i) {
+    const int index = chat_->indexOfId(provisional[i]);
+    if (i < fresh.size()) {
+      chat_->remove(provisional[i]);
+      chat_->insert(fresh[i], index);
+      at = index + 1;
+    } else {
+      chat_->remove(provisional[i]);
+    }
+  }
+  for (qsizetype i = provisional.size(); i < fresh.size(); ++i) chat_->insert(fresh[i]);
+  Q_UNUSED(at);
+  emit messagesChanged();
+}
+
+void MessagesController::setRowsStatus(const QStringList& rowIds, ChatRowStatus status) {
+  for (const auto& rowId : rowIds) {
+    const int index = chat_->indexOfId(rowId);
+    if (index < 0) continue;
+    ChatRow row = chat_->rows()[index];
+    row.status = status;
+    if (status == ChatRowStatus::error)
+      row.metadata.insert(QStringLiteral("failedAt"), QDateTime::currentDateTime());
+    chat_->update(row);
+  }
+}
+
+bool MessagesController::isFailed(const QString& rowId) const {
+  return failed_.contains(messagePartOf(rowId));
+}
+
+void MessagesController::resendRow(const QString& rowId) {
+  detachLogged(resend(rowId), "sending a message again");
+}
+
+QCoro::Task<void> MessagesController::resend(QString rowId) {
+  const QString clientId = messagePartOf(rowId);
+  if (!failed_.contains(clientId)) co_return;
+  Outgoing out = failed_.value(clientId);
+  co_await deliver(std::move(out));
+}
+
+bool MessagesController::removeFailed(const QString& rowId) {
+  const QString clientId = messagePartOf(rowId);
+  if (!failed_.remove(clientId)) return false;
+  messages_.erase(std::remove_if(messages_.begin(), messages_.end(),
+                                 [&](const MessageEntity& m) { return m.id == clientId; }),
+                  messages_.end());
+  for (const auto& id : rowIdsOf(clientId)) chat_->remove(id);
+  emit messagesChanged();
+  return true;
+}
+
+bool MessagesController::canEdit(const QString& rowId) const {
+  if (isSupportChat()) return false;
+  const auto message = entityFor(rowId);
+  if (!message) return false;
+  if (message->forwarded && !rowId.endsWith(QLatin1String(":comment"))) return false;
+  if (failed_.contains(message->id) || sending_.contains(message->id)) return false;
+  return canDelete(rowId) && !message->deletedAt && !message->text.trimmed().isEmpty();
+}
+
+QString MessagesController::lastEditable() const {
+  const auto& rows = chat_->rows();
+  for (auto it = rows.crbegin(); it != rows.crend(); ++it)
+    if (canEdit(it->id)) return it->id;
+  return {};
+}
+
+void MessagesController::startEdit(const QString& rowId) {
+  const auto message = entityFor(rowId);
+  if (!message) return;
+  replyingTo_.reset();
+  editingMessage_ = message;
+  composer()->clear();
+  composer()->insertText(message->text);
+  emit composerModeChanged();
+}
+
+void MessagesController::cancelEdit() {
+  editingMessage_.reset();
+  composer()->clear();
+  emit composerModeChanged();
+}
+
+QCoro::Task<void> MessagesController::saveEdit(MessageEntity message, QString text) {
+  const QString trimmed = text.trimmed();
+  if (trimmed.isEmpty()) co_return;
+  editingMessage_.reset();
+  emit composerModeChanged();
+  if (trimmed == message.text) co_return;
+  MessageEntity edited = message;
+  edited.text = trimmed;
+  edited.editedAt = QDateTime::currentDateTime();
+  onEditedMessage(edited);
+  QPointer<MessagesController> self(this);
+  auto edit = useCase<EditMessageUseCase>();
+  EditMessageUseCaseParams params{conversationId_, message.id, trimmed};
+  auto pending = edit->call(params);
+  const Either<MessageEntity> answer = co_await std::move(pending);
+  if (!self || isClosed()) co_return;
+  if (answer) {
+    onEditedMessage(*answer);
+  } else {
+    handleResponse(answer.error());
+    onEditedMessage(message);  // the screen shows the unedited text again
+  }
+}
+
+bool MessagesController::canReply(const QString& rowId) const {
+  if (threadSeq_ || isSupportChat()) return false;
+  if (conversation_ && conversation_->kind != ConversationKind::dm &&
+      conversation_->kind != ConversationKind::group)
+    return false;
+  const int index = chat_->indexOfId(rowId);
+  if (index >= 0 && chat_->rows()[index].kind == ChatRowKind::system) return false;
+  const auto message = entityFor(rowId);
+  return message && message->seq;
+}
+
+void MessagesController::startReply(const QString& rowId) {
+  if (editingMessage_) cancelEdit();
+  replyingTo_ = entityFor(rowId);
+  emit composerModeChanged();
+}
+
+void MessagesController::cancelReply() {
+  replyingTo_.reset();
+  emit composerModeChanged();
+}
+
+QCoro::Task<bool> MessagesController::createPoll(QString question, QStringList options,
+                                                 bool anonymous, bool multiple,
+                                                 std::optional<QDateTime> closesAt) {
+  QPointer<MessagesController> self(this);
+  CreatePollUseCaseParams params;
+  params.conversationId = conversationId_;
+  params.clientMsgId = newClientId();
+  params.question = question;
+  params.options = options;
+  params.anonymous = anonymous;
+  params.multiple = multiple;
+  params.closesAt = closesAt;
+  params.threadSeq = threadSeq_;
+  auto create = useCase<CreatePollUseCase>();
+  auto pending = create->call(params);
+  const Either<MessageEntity> answer = co_await std::move(pending);
+  if (!self || isClosed()) co_return false;
+  if (!answer) {
+    handleResponse(answer.error());
+    co_return false;
+  }
+  if (!findMessage(answer->id)) {
+    messages_ << *answer;
+    QList<ChatRow> rows = ChatRows::fromMessage(*answer, context());
+    for (auto& row : rows) row.status = ChatRows::statusFor(*answer, context(), true);
+    insertAboveTyping(rows);
+    emit messagesChanged();
+  }
+  co_return true;
+}
+
+void MessagesController::onTextChanged(const QString& text) {
+  if (text == lastComposerText_) return;
+  lastComposerText_ = text;
+  if (!text.trimmed().isEmpty() && !conversationId_.isEmpty() && !editingMessage_) {
+    const QDateTime now = QDateTime::currentDateTime();
+    if (lastTypingSentAt_ && lastTypingSentAt_->msecsTo(now) < typingSignalSpacingMs) return;
+    lastTypingSentAt_ = now;
+    auto typing = useCase<SendTypingUseCase>();
+    detachLogged(
+        [](std::shared_ptr<SendTypingUseCase> typing, QString id) -> QCoro::Task<void> {
+          // A lost typing signal is of no consequence.
+          SendTypingUseCaseParams params{id};
+          auto pending = typing->call(params);
+          const Either<void> ignored = co_await std::move(pending);
+          Q_UNUSED(ignored);
+        }(typing, conversationId_),
+        "the typing signal");
+    return;
+  }
+  lastTypingSentAt_.reset();
+}
+
+// ---- Actions ----
+
+QStringList MessagesController::menuValues(const QString& rowId) const {
+  const auto message = entityFor(rowId);
+  if (!message) return {};
+  if (failed_.contains(message->id)) return {QStringLiteral("resend"), QStringLiteral("remove")};
+  if (message->deletedAt || !message->seq) return {};
+  QStringList values;
+  if (!copyText(rowId).isEmpty()) values << QStringLiteral("copy");
+  if (canReply(rowId)) values << QStringLiteral("reply");
+  if (canPin(rowId)) values << QStringLiteral("pin");
+  if (canEdit(rowId)) values << QStringLiteral("edit");
+  if (canDelete(rowId)) values << QStringLiteral("delete");
+  return values;
+}
+
+void MessagesController::onMenuAction(const QString& rowId, const QString& value) {
+  if (value.startsWith(QLatin1String("react:"))) {
+    detachLogged(toggleReaction(rowId, value.mid(6)), "a reaction");
+  } else if (value == QLatin1String("copy")) {
+    const QString text = copyText(rowId);
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (text.isEmpty() || !app || !QGuiApplication::clipboard()) return;
+    QGuiApplication::clipboard()->setText(text);
+    AppRouter::showSnackBar(QStringLiteral("agent_chat_copied"));
+  } else if (value == QLatin1String("reply")) {
+    startReply(rowId);
+  } else if (value == QLatin1String("pin")) {
+    detachLogged(togglePin(rowId), "pinning a message");
+  } else if (value == QLatin1String("edit")) {
+    startEdit(rowId);
+  } else if (value == QLatin1String("delete")) {
+    detachLogged(
+        [](QPointer<MessagesController> self, QString id) -> QCoro::Task<void> {
+          if (self) co_await self->deleteMessage(id);
+        }(this, rowId),
+        "deleting a message");
+  } else if (value == QLatin1String("resend")) {
+    resendRow(rowId);
+  } else if (value == QLatin1String("remove")) {
+    removeFailed(rowId);
+  }
+}
+
+QString MessagesController::copyText(const QString& rowId) const {
+  const auto message = entityFor(rowId);
+  const int index = chat_->indexOfId(rowId);
+  if (!message || index < 0 || message->deletedAt || message->systemEvent) return {};
+  const ChatRow& row = chat_->rows()[index];
+  if (row.kind != ChatRowKind::text && !(row.kind == ChatRowKind::image && !row.text.isEmpty()))
+    return {};
+  if (message->forwarded && !rowId.endsWith(QLatin1String(":comment")))
+    return MessageDisplay::textWithMentions(*message->forwarded).trimmed();
+  return MessageDisplay::textWithMentions(*message).trimmed();
+}
+
+bool MessagesController::canDelete(const QString& rowId) const {
+  const int index = chat_->indexOfId(rowId);
+  if (index < 0) return false;
+  const ChatRow& row = chat_->rows()[index];
+  if (conversation_ && conversation_->kind == ConversationKind::agent) return false;
+  if (row.authorId != userId() || userId().isEmpty() || row.kind == ChatRowKind::system ||
+      row.status == ChatRowStatus::sending)
+    return false;
+  const auto message = entityFor(rowId);
+  return message && message->seq;
+}
+
+bool MessagesController::canPin(const QString& rowId) const {
+  const int index = chat_->indexOfId(rowId);
+  if (index < 0 || chat_->rows()[index].kind == ChatRowKind::system) return false;
+  if (conversation_ && conversation_->kind == ConversationKind::agent) return false;
+  const auto message = entityFor(rowId);
+  return message && message->seq && !message->deletedAt && !message->systemEvent;
+}
+
+void MessagesController::openInNewWindow() {
+  if (conversationId_.isEmpty() || !windowOpener()) return;
+  windowOpener()(conversationId_, title());
+}
+
+QCoro::Task<void> MessagesController::toggleReaction(QString rowId, QString emoji) {
+  const auto message = entityFor(rowId);
+  if (!message) co_return;
+  bool mine = false;
+  for (const auto& r : message->reactions) mine |= r.emoji == emoji && r.me;
+  const MessageEntity before = *message;
+  ReactionChange change{conversationId_, message->id, emoji, 0, !mine, userId(), {}};
+  qint64 count = 0;
+  for (const auto& r : message->reactions)
+    if (r.emoji == emoji) count = r.count;
+  change.count = std::max<qint64>(0, count + (mine ? -1 : 1));
+  onReactionChanged(change);
+  QPointer<MessagesController> self(this);
+  auto react = useCase<SetReactionUseCase>();
+  SetReactionUseCaseParams params{before.id, emoji, !mine};
+  auto pending = react->call(params);
+  const Either<void> answer = co_await std::move(pending);
+  // Refused: the reactions go back to what they were before this toggle, without a word.
+  if (!self || isClosed() || answer || !findMessage(before.id)) co_return;
+  auto current = findMessage(before.id);
+  current->reactions = before.reactions;
+  replaceMessage(*current);
+  redrawMessage(before.id);
+}
+
+QCoro::Task<void> MessagesController::togglePin(QString rowId) {
+  const auto message = entityFor(rowId);
+  if (!message) co_return;
+  const MessageEntity before = *message;
+  const bool pin = !before.pin;
+  onMessagePinned(MessagePinChange{conversationId_, before.id,
+                                   pin ? std::optional(MessagePinEntity{}) : std::nullopt,
+                                   before.seq});
+  QPointer<MessagesController> self(this);
+  auto setPinned = useCase<SetMessagePinnedUseCase>();
+  SetMessagePinnedUseCaseParams params{before.id, pin};
+  auto pending = setPinned->call(params);
+  const Either<void> answer = co_await std::move(pending);
+  if (!self || isClosed() || answer) co_return;
+  AppRouter::showSnackBar(pin ? QStringLiteral("pin_failed") : QStringLiteral("unpin_failed"),
+                          true);
+  onMessagePinned(MessagePinChange{conversationId_, before.id, before.pin, before.seq});
+}
+
+QCoro::Task<void> MessagesController::votePoll(QString rowId, QList<qint64> optionIds) {
+  const auto message = entityFor(rowId);
+  if (!message || !message->poll) co_return;
+  const MessageEntity before = *message;
+  MessageEntity voted = before;
+  voted.poll = before.poll->withMyVotes(optionIds);
+  replaceMessage(voted);
+  redrawMessage(voted.id);
+  QPointer<MessagesController> self(this);
+  auto vote = useCase<VotePollUseCase>();
+  VotePollUseCaseParams params{before.id, optionIds};
+  auto pending = vote->call(params);
+  const Either<OptionalPoll> answer = co_await std::move(pending);
+  if (!self || isClosed()) co_return;
+  if (answer) {
+    if (*answer) onPollChanged(PollChange{conversationId_, before.id, **answer, true});
+    co_return;
+  }
+  AppRouter::showSnackBar(QStringLiteral("poll_vote_failed"), true);
+  replaceMessage(before);
+  redrawMessage(before.id);
+}
+
+QCoro::Task<bool> MessagesController::deleteMessage(QString rowId) {
+  const auto message = entityFor(rowId);
+  if (!message) co_return false;
+  const QString id = message->id;
+  QPointer<MessagesController> self(this);
+  auto remove = useCase<DeleteMessageUseCase>();
+  DeleteMessageUseCaseParams params{id};
+  auto pending = remove->call(params);
+  const Either<void> answer = co_await std::move(pending);
+  if (!self || isClosed()) co_return false;
+  if (!answer) {
+    handleResponse(answer.error());
+    co_return false;
+  }
+  markDeleted(id);
+  co_return true;
+}
+
+bool MessagesController::isPinned(const QString& rowId) const {
+  const auto message = entityFor(rowId);
+  return message && message->pin.has_value();
+}

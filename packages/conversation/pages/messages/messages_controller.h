@@ -1,0 +1,299 @@
+#pragma once
+// The controller behind one messages page: it shows the cached rows and then the service's pages,
+// follows the realtime stream, sends with provisional rows and reconciles them with the stored
+// messages, and runs the member's actions on messages. One per page; the page owns it through the
+// controller registry under the conversation id and the page's identity.
+#include "chat_kit/composer/composer_text_controller.h"
+#include "chat_kit/model/chat_row_model.h"
+#include "conversation/resync/realtime_resync.h"
+#include "conversation/rows/chat_rows.h"
+#include "conversation_domain/usecases/conversation_usecases.h"
+#include "ui_kit/controllers/base/base_getx_controller.h"
+
+#include <QtQml/qqmlregistration.h>
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+#include <QVariantMap>
+#include <memory>
+#include <optional>
+
+class MessagesController : public BaseGetXController {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("made by the messages page")
+  Q_PROPERTY(ChatRowModel* chatController READ chatController CONSTANT)
+  Q_PROPERTY(ComposerTextController* textController READ textController CONSTANT)
+  Q_PROPERTY(QString conversationId READ conversationId NOTIFY conversationChanged)
+  Q_PROPERTY(QString userId READ userId NOTIFY conversationChanged)
+  Q_PROPERTY(QString title READ title NOTIFY conversationChanged)
+  Q_PROPERTY(QString kindName READ kindName NOTIFY conversationChanged)
+  Q_PROPERTY(bool isLoading READ isLoading NOTIFY loadingChanged)
+  Q_PROPERTY(bool hasMore READ hasMore NOTIFY loadingChanged)
+  Q_PROPERTY(QStringList typingNames READ typingNames NOTIFY typingChanged)
+  Q_PROPERTY(QString replyingToText READ replyingToText NOTIFY composerModeChanged)
+  Q_PROPERTY(bool editing READ editing NOTIFY composerModeChanged)
+  Q_PROPERTY(bool isThread READ isThread NOTIFY conversationChanged)
+  Q_PROPERTY(QString threadTitle READ threadTitle NOTIFY messagesChanged)
+  Q_PROPERTY(QString highlightedMessageId READ highlightedMessageId NOTIFY highlightChanged)
+  // The header's presence line and its level ("active", "idle", "offline", "inCall"; empty: none).
+  Q_PROPERTY(QString subtitle READ subtitle NOTIFY conversationChanged)
+  Q_PROPERTY(QString presence READ presence NOTIFY conversationChanged)
+  Q_PROPERTY(QString hint READ hint NOTIFY conversationChanged)
+  Q_PROPERTY(QString typingText READ typingText NOTIFY typingChanged)
+  Q_PROPERTY(QString editingText READ editingText NOTIFY composerModeChanged)
+  Q_PROPERTY(QString replyTitle READ replyTitle NOTIFY composerModeChanged)
+  Q_PROPERTY(bool showSenderNames READ showSenderNames NOTIFY conversationChanged)
+
+public:
+  // The signed-in member's sso id (empty when nobody is signed in); set once by the shell.
+  using UserIdLookup = std::function<QString()>;
+  static void setCurrentUserLookup(UserIdLookup lookup);
+  // Opens a conversation in a window of its own; set by the shell (the desktop windows).
+  using WindowOpener = std::function<void(const QString& conversationId, const QString& title)>;
+  static void setWindowOpener(WindowOpener opener);
+  // Where `openFile` hands an address it allows; the system launcher unless a test sets one.
+  using Launcher = std::function<void(const QUrl&)>;
+  static void setLauncher(Launcher launcher);
+  // Whether the application counts as in front (read reports wait otherwise); tests set it.
+  using ActiveCheck = std::function<bool()>;
+  static void setActiveCheck(ActiveCheck check);
+  // The clock of every new controller's re-synchronisation rules (tests step it).
+  static void setResyncClock(RealtimeResync::Clock clock);
+
+  // The controller of the conversation page opened last and still alive, and its conversation.
+  static QPointer<MessagesController> openController;
+  static std::optional<QString> openConversationId;
+
+  explicit MessagesController(QObject* parent = nullptr);
+  ~MessagesController() override;
+
+  ChatRowModel* chatController() const { return chat_; }
+  ComposerTextController* textController() const { return text_; }
+  const QString& conversationId() const { return conversationId_; }
+  QString userId() const;
+  // The composer the page shows: its text is what edits load into and typing is read from.
+  Q_INVOKABLE void attachComposer(ComposerTextController* composer);
+  ComposerTextController* composer() const { return composer_ ? composer_.data() : text_; }
+  Q_INVOKABLE QString senderNameOf(const QString& authorId) const;
+  Q_INVOKABLE void react(const QString& rowId, const QString& emoji);
+  QString title() const;
+  QString kindName() const;
+  bool isLoading() const { return isLoading_; }
+  bool hasMore() const { return hasMore_; }
+  QStringList typingNames() const;
+  QString replyingToText() const;
+  bool editing() const { return editingMessage_.has_value(); }
+  bool isThread() const { return threadSeq_.has_value(); }
+  QString highlightedMessageId() const { return highlighted_.value_or(QString()); }
+  const QList<MessageEntity>& messages() const { return messages_; }
+  const std::optional<ConversationEntity>& conversation() const { return conversation_; }
+  qint64 othersSeq() const { return othersSeq_; }
+  qint64 lastReadSeq() const { return lastReadSeq_; }
+  std::optional<qint64> pendingReadSeq() const { return pendingReadSeq_; }
+  const QList<MessageEntity>& pins() const { return pins_; }
+  const std::optional<MessageEntity>& replyingTo() const { return replyingTo_; }
+  const std::optional<MessageEntity>& editingMessage() const { return editingMessage_; }
+
+  // Pictures and documents waiting in the composer (local paths); sent with the next message.
+  QStringList pendingImages;
+  struct PendingDocument {
+    QString path;
+    QString fileName;
+    qint64 size = 0;
+  };
+  QList<PendingDocument> pendingDocuments;
+
+  // ---- Loading ----
+  Q_INVOKABLE void open(const QString& conversationId, const QVariant& focusSeq = {},
+                        const QVariant& threadSeq = {});
+  QCoro::Task<void> initMessages(QString conversationId, std::optional<qint64> focusSeq = {},
+                                 std::optional<qint64> threadSeq = {});
+  // One older page at a time: a call while one is running waits for nothing and does nothing.
+  QCoro::Task<void> loadOlderMessages();
+  Q_INVOKABLE void loadOlder();
+  QCoro::Task<void> reloadLatest();
+  // ---- Threads and focus ----
+  QCoro::Task<void> initThread(QString conversationId, qint64 postSeq, bool quiet = false);
+  // Pages back (10 pages at most) until the message is loaded, centres it and highlights it.
+  QCoro::Task<void> focusMessage(qint64 seq);
+  Q_INVOKABLE void focus(qint64 seq);
+  // In a thread view: the post's subject, else the first line of its preview; empty otherwise.
+  QString threadTitle() const;
+  static constexpr int maxFocusPages = 10;
+  std::optional<MessageEntity> findMessage(const QString& id) const;
+  Q_INVOKABLE void unsubscribeChatChannel();
+  // Opens a file row's address: only http(s) addresses, or files in the app's temporary folder.
+  Q_INVOKABLE bool openFile(const QString& rowId);
+  static bool isOpenableAddress(const QUrl& url);
+  bool isChannel() const;
+  bool isSupportChat() const;
+  static QString memberName(const ConversationMemberEntity& member);
+
+  // ---- Sending ----
+  QCoro::Task<void> sendMessage(QString text, std::optional<QString> subject = {});
+  Q_INVOKABLE void send(const QString& text);
+  // A failed send again, with its client id, text and files.
+  QCoro::Task<void> resend(QString rowId);
+  Q_INVOKABLE void resendRow(const QString& rowId);
+  // Drops a failed send's message and rows.
+  Q_INVOKABLE bool removeFailed(const QString& rowId);
+  Q_INVOKABLE bool isFailed(const QString& rowId) const;
+  Q_INVOKABLE bool canEdit(const QString& rowId) const;
+  Q_INVOKABLE void startEdit(const QString& rowId);
+  Q_INVOKABLE void cancelEdit();
+  Q_INVOKABLE QString lastEditable() const;
+  Q_INVOKABLE bool canReply(const QString& rowId) const;
+  Q_INVOKABLE void startReply(const QString& rowId);
+  Q_INVOKABLE void cancelReply();
+  QCoro::Task<bool> createPoll(QString question, QStringList options, bool anonymous, bool multiple,
+                               std::optional<QDateTime> closesAt);
+  // The composer's text changed: the typing signal, at most once every 3 s.
+  void onTextChanged(const QString& text);
+  Q_INVOKABLE void composerTextChanged(const QString& text) { onTextChanged(text); }
+
+  // ---- Actions ----
+  Q_INVOKABLE QStringList menuValues(const QString& rowId) const;
+  // The one dispatcher of the phone and desktop menus.
+  Q_INVOKABLE void onMenuAction(const QString& rowId, const QString& value);
+  QCoro::Task<void> toggleReaction(QString rowId, QString emoji);
+  QCoro::Task<void> togglePin(QString rowId);
+  QCoro::Task<bool> deleteMessage(QString rowId);
+  QCoro::Task<void> votePoll(QString rowId, QList<qint64> optionIds);
+  Q_INVOKABLE QString copyText(const QString& rowId) const;
+  Q_INVOKABLE bool canDelete(const QString& rowId) const;
+  Q_INVOKABLE bool canPin(const QString& rowId) const;
+  // Whether the row's message carries a pin (the menu says "unpin" then).
+  Q_INVOKABLE bool isPinned(const QString& rowId) const;
+  Q_INVOKABLE void openInNewWindow();
+
+  // ---- Page texts and menus ----
+  QString subtitle() const;
+  QString presence() const;
+  QString hint() const;
+  QString typingText() const;
+  QString editingText() const;
+  QString replyTitle() const;
+  bool showSenderNames() const;
+  // The message menu's entries for a row: {value, icon, label, shortcut, destructive} or
+  // {divider: true}. The desktop menu opened from the hover toolbar (`fromToolbar`) leaves out
+  // reply, which the toolbar offers itself; the phone menu starts with the reaction row.
+  Q_INVOKABLE QVariantList menuEntries(const QString& rowId, bool desktop,
+                                       bool fromToolbar = false) const;
+  // Opens the message menu at a point of the page's window and runs the chosen value.
+  Q_INVOKABLE void showMessageMenu(const QString& rowId, qreal x, qreal y, bool desktop,
+                                   bool fromToolbar = false);
+  Q_INVOKABLE QStringList quickReactions() const;
+
+  // The application came back to the front: a read mark that waited is reported.
+  void resumed();
+
+  // ---- Live updates ----
+  void handleRealtime(const Json& body);
+  static constexpr int typingMarkMs = 6000;
+  static constexpr qint64 typingSignalSpacingMs = 3000;
+
+signals:
+  void conversationChanged();
+  void loadingChanged();
+  void typingChanged();
+  void composerModeChanged();
+  void highlightChanged();
+  void messagesChanged();
+
+protected:
+  void onInit() override;
+  void onClose() override;
+  void onNewEvent(const EventViewModel& event) override;
+  void onResumed() override;
+
+private:
+  ChatRowContext context() const;
+  QList<ChatRow> rowsOf(const MessageEntity& message) const;
+  std::optional<MessageEntity> entityFor(const QString& rowId) const;
+  void setChatMessages(QList<MessageEntity> list);
+  void mergeFirstPage(const MessagesPageEntity& page);
+  void mergeLatest(const MessagesPageEntity& page);
+  QCoro::Task<void> showCachedMessages(QString id, std::shared_ptr<bool> firstPageArrived);
+  void loadConversation(const QString& id);
+  QCoro::Task<void> loadPins(QString id);
+  void listenRealtime();
+  void onNewMessage(const MessageEntity& message);
+  void insertAboveTyping(const QList<ChatRow>& rows);
+  void addReply(qint64 postSeq, const MessageEntity& reply);
+  bool noteOthersMessages(const QList<MessageEntity>& list);
+  void applyReadSeq();
+  void markRead(std::optional<qint64> seq);
+  QCoro::Task<void> reportRead(QString conversationId, qint64 seq);
+  void onTyping(const TypingEventEntity& typing);
+  void clearTyping();
+  void removeTyping(const QString& ssoId);
+  void markDeleted(const QString& messageId);
+  void onEditedMessage(const MessageEntity& edited);
+  void onReactionChanged(const ReactionChange& change);
+  void onPollChanged(const PollChange& change);
+  void onMessagePinned(const MessagePinChange& change);
+  void onAttachmentUpdated(const AttachmentUpdate& update);
+  void replaceMessage(const MessageEntity& message);
+  void redrawMessage(const QString& id);
+  QCoro::Task<void> saveEdit(MessageEntity message, QString text);
+  struct Outgoing {
+    QString clientId;
+    QString text;
+    std::optional<QString> subject;
+    QStringList imagePaths;
+    QList<PendingDocument> documents;
+    std::optional<MessageEntity> replyTo;
+    QDateTime now;
+  };
+  QList<ChatRow> provisionalRows(const Outgoing& out) const;
+  QCoro::Task<void> deliver(Outgoing out);
+  void setRowsStatus(const QStringList& rowIds, ChatRowStatus status);
+  QStringList rowIdsOf(const QString& messageId) const;
+  void onResync();
+  void setLoading(bool loading);
+  QCoro::Task<void> loadOlderReplies();
+  QCoro::Task<bool> scrollToCenter(QString rowId, int durationMs, QString conversationId);
+
+  ChatRowModel* chat_;
+  ComposerTextController* text_;
+  QList<MessageEntity> messages_;
+  std::optional<ConversationEntity> conversation_;
+  QList<ConversationMemberEntity> members_;
+  QList<MessageEntity> pins_;
+  QString conversationId_;
+  std::optional<qint64> threadSeq_;
+  bool isLoading_ = false;
+  bool hasMore_ = false;
+  bool loadingOlder_ = false;
+  std::optional<MessageEntity> replyingTo_;
+  std::optional<MessageEntity> editingMessage_;
+  QHash<QString, QString> typingUsers_;
+  QHash<QString, QTimer*> typingTimers_;
+  QHash<QString, qint64> memberReadSeqs_;
+  qint64 lastReadSeq_ = 0;
+  std::optional<qint64> pendingReadSeq_;
+  std::optional<qint64> openedReadSeq_;
+  qint64 othersSeq_ = 0;
+  QHash<qint64, qint64> seenReplySeqs_;
+  QHash<qint64, QList<MessageEntity>> postReplies_;
+  QSet<QString> sentReplyIds_;
+  Subscription realtime_;
+  Subscription conversationWatch_;
+  std::optional<QString> watchedConversationId_;
+  std::optional<QDateTime> lastTypingSentAt_;
+  QString lastComposerText_;
+  std::unique_ptr<RealtimeResync> resync_;
+  std::optional<QString> highlighted_;
+  QTimer* highlightTimer_ = nullptr;
+  // Sends in flight and failed sends, by client id: their rows keep those statuses through
+  // every redraw, and a failed one keeps what it needs to be sent again.
+  QSet<QString> sending_;
+  QHash<QString, Outgoing> failed_;
+  bool subscribedChannel_ = false;
+  QPointer<ComposerTextController> composer_;
+  QMetaObject::Connection composerText_;
+};
+
+Q_DECLARE_METATYPE(MessagesController*)

@@ -1,0 +1,26 @@
+#include "conversation/pages/messages/messages_page_state.h"
+
+#include "desktop/app_router.h"
+
+MessagesPageState::MessagesPageState(QObject* parent)
+    : QObject(parent), controller_(std::make_shared<MessagesController>()) {}
+
+MessagesPageState::~MessagesPageState() {
+  if (!started_) return;
+  // The page goes: its channel hold is released, then the registry closes its controller.
+  controller_->unsubscribeChatChannel();
+  ControllerRegistry::instance().remove<MessagesController>(tag_);
+}
+
+void MessagesPageState::componentComplete() {
+  tag_ = conversationId_ + QLatin1Char(':') + QString::number(reinterpret_cast<quintptr>(this), 16);
+  ControllerRegistry::instance().put<MessagesController>(controller_, tag_);
+  started_ = true;
+  if (agentId_.isEmpty() && !conversationId_.isEmpty())
+    controller_->open(conversationId_, focusSeq_, threadSeq_);
+}
+
+void registerConversationPages() {
+  AppRouter::registerPage(QStringLiteral("MessagesPage"),
+                          QStringLiteral("qrc:/Tarvo/Conversation/MessagesPage.qml"));
+}

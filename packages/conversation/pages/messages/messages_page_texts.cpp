@@ -1,0 +1,190 @@
+// What the messages page shows in words: the header's presence line, the composer's hint, the
+// typing line, the reply and edit previews, and the message menu's entries.
+#include "chat_kit/chat_kit.h"
+#include "common/detached_task.h"
+#include "conversation/extensions/message_display.h"
+#include "conversation/pages/messages/messages_controller.h"
+#include "desktop/app_router.h"
+#include "localization/date_time_l10n.h"
+#include "localization/translations.h"
+
+#include <QRectF>
+
+namespace {
+
+QString text(const QString& key, const QStringList& args = {}) {
+  return Translations::instance().translate(key, args);
+}
+
+const char* const quickMenuReactions[] = {"👍", "❤️", "😂", "😮", "😢", "🙏"};
+
+QVariantMap entry(const QString& value, const QString& icon, const QString& labelKey,
+                  const QString& shortcut = {}, bool destructive = false) {
+  return {{QStringLiteral("value"), value},
+          {QStringLiteral("icon"), icon},
+          {QStringLiteral("label"), text(labelKey)},
+          {QStringLiteral("shortcut"), shortcut},
+          {QStringLiteral("destructive"), destructive}};
+}
+
+}  // namespace
+
+QStringList MessagesController::quickReactions() const {
+  QStringList list;
+  for (const char* r : quickMenuReactions) list << QString::fromUtf8(r);
+  return list;
+}
+
+bool MessagesController::showSenderNames() const {
+  return conversation_ && (conversation_->kind == ConversationKind::group ||
+                           conversation_->kind == ConversationKind::channel);
+}
+
+QString MessagesController::presence() const {
+  if (!conversation_ || conversation_->kind != ConversationKind::dm) return {};
+  const ConversationEntity& c = *conversation_;
+  const std::optional<ConversationMemberEntity> peer =
+      c.membersPreview.isEmpty() ? std::nullopt : std::optional(c.membersPreview.first());
+  // -1 unknown, 0 offline, 1 online: the conversation's word first, else the peer's.
+  int online = -1;
+  if (c.isOnline.has_value())
+    online = *c.isOnline ? 1 : 0;
+  else if (peer && peer->isOnline.has_value())
+    online = *peer->isOnline ? 1 : 0;
+  if (c.isInCall.value_or(false) && online != 0) return QStringLiteral("inCall");
+  if (online == 1) return QStringLiteral("active");
+  if (c.presenceLevel == PresenceLevel::idle) return QStringLiteral("idle");
+  const std::optional<QDateTime> lastSeen =
+      c.isOnline ? c.lastSeenAt : (peer ? peer->lastSeenAt : std::nullopt);
+  if (lastSeen || online == 0) return QStringLiteral("offline");
+  return {};
+}
+
+QString MessagesController::subtitle() const {
+  if (!conversation_) return {};
+  const ConversationEntity& c = *conversation_;
+  if (threadSeq_) return c.title;
+  if (c.kind == ConversationKind::channel)
+    return text(QStringLiteral("followers_count"), {QString::number(c.memberCount)});
+  if (c.kind == ConversationKind::group)
+    return text(QStringLiteral("members_count"), {QString::number(c.memberCount)});
+  if (c.kind != ConversationKind::dm) return {};
+  const std::optional<ConversationMemberEntity> peer =
+      c.membersPreview.isEmpty() ? std::nullopt : std::optional(c.membersPreview.first());
+  const QString level = presence();
+  QString line;
+  if (level == QLatin1String("inCall")) {
+    line = text(QStringLiteral("user_in_call"));
+  } else if (level == QLatin1String("active")) {
+    line = text(QStringLiteral("user_online"));
+  } else if (level == QLatin1String("idle")) {
+    line = text(QStringLiteral("user_away"));
+  } else if (level == QLatin1String("offline")) {
+    const std::optional<QDateTime> lastSeen =
+        c.isOnline ? c.lastSeenAt : (peer ? peer->lastSeenAt : std::nullopt);
+    line = lastSeen ? text(QStringLiteral("last_online"), {formatDayAndTime(*lastSeen)})
+                    : text(QStringLiteral("user_offline"));
+  }
+  // The peer's own status goes first when it is active.
+  const auto status = peer ? peer->activeStatus() : std::nullopt;
+  const QString label = status ? status->label() : QString();
+  if (label.isEmpty()) return line;
+  return line.isEmpty() ? label : label + QStringLiteral(" · ") + line;
+}
+
+QString MessagesController::hint() const {
+  if (threadSeq_) return text(QStringLiteral("reply"));
+  const QString name = title();
+  if (name.isEmpty()) return text(QStringLiteral("type_message"));
+  if (conversation_ && conversation_->kind == ConversationKind::dm)
+    return text(QStringLiteral("start_message"), {name.section(QLatin1Char(' '), 0, 0)});
+  return text(QStringLiteral("start_message"), {name});
+}
+
+QString MessagesController::typingText() const {
+  const QStringList names = typingNames();
+  if (names.isEmpty()) return {};
+  if (names.size() == 1) return text(QStringLiteral("user_typing"), {names.first()});
+  return text(QStringLiteral("users_typing"), {QString::number(names.size())});
+}
+
+QString MessagesController::editingText() const {
+  return editingMessage_ ? MessageDisplay::previewText(*editingMessage_, userId()) : QString();
+}
+
+QString MessagesController::replyTitle() const {
+  if (!replyingTo_) return {};
+  return text(QStringLiteral("reply_to"), {ChatRows::replyAuthorName(*replyingTo_, context())});
+}
+
+QVariantList MessagesController::menuEntries(const QString& rowId, bool desktop,
+                                             bool fromToolbar) const {
+  const auto message = entityFor(rowId);
+  if (!message) return {};
+  QVariantList entries;
+  if (failed_.contains(message->id)) {
+    entries << entry(QStringLiteral("resend"), QStringLiteral("sendIcon"),
+                     QStringLiteral("send_again"))
+            << entry(QStringLiteral("remove"), QStringLiteral("composerTrash"),
+                     QStringLiteral("remove_message"), {}, true);
+    return entries;
+  }
+  const bool react = !desktop && message->seq && !message->deletedAt && !message->systemEvent &&
+                     chat_->indexOfId(rowId) >= 0 &&
+                     chat_->rows()[chat_->indexOfId(rowId)].kind != ChatRowKind::system;
+  QVariantList upper;
+  if (canReply(rowId) && !fromToolbar)
+    upper << entry(QStringLiteral("reply"), QStringLiteral("arrowBack"), QStringLiteral("reply"),
+                   desktop ? QStringLiteral("R") : QString());
+  if (!copyText(rowId).isEmpty())
+    upper << entry(QStringLiteral("copy"), QStringLiteral("copy"),
+                   desktop ? QStringLiteral("copy_text") : QStringLiteral("copy"));
+  if (canPin(rowId))
+    upper << entry(
+        QStringLiteral("pin"), QStringLiteral("tickCircle"),
+        isPinned(rowId) ? QStringLiteral("unpin_message") : QStringLiteral("pin_message"),
+        desktop ? QStringLiteral("P") : QString());
+  QVariantList lower;
+  if (canEdit(rowId))
+    lower << entry(QStringLiteral("edit"), QStringLiteral("edit2"), QStringLiteral("edit"),
+                   desktop ? QStringLiteral("E") : QString());
+  if (canDelete(rowId))
+    lower << entry(QStringLiteral("delete"), QStringLiteral("composerTrash"),
+                   QStringLiteral("delete"), {}, true);
+  if (react) {
+    QVariantMap row{{QStringLiteral("reactions"), quickReactions()}};
+    QStringList mine;
+    for (const auto& r : message->reactions)
+      if (r.me) mine << r.emoji;
+    row.insert(QStringLiteral("mine"), mine);
+    entries << row;
+    if (!upper.isEmpty() || !lower.isEmpty()) entries << QVariantMap{{"divider", true}};
+  }
+  entries << upper;
+  if (desktop && !upper.isEmpty() && !lower.isEmpty()) entries << QVariantMap{{"divider", true}};
+  entries << lower;
+  return entries;
+}
+
+void MessagesController::showMessageMenu(const QString& rowId, qreal x, qreal y, bool desktop,
+                                         bool fromToolbar) {
+  const QVariantList entries = menuEntries(rowId, desktop, fromToolbar);
+  if (entries.isEmpty()) return;
+  QPointer<MessagesController> self(this);
+  detachLogged(
+      [](QPointer<MessagesController> self, QString rowId, QVariantList entries, QRectF at,
+         bool alignEnd) -> QCoro::Task<void> {
+        QVariantMap properties;
+        properties.insert(QStringLiteral("entries"), entries);
+        properties.insert(QStringLiteral("anchorRect"), at);
+        properties.insert(QStringLiteral("alignEnd"), alignEnd);
+        const QString url = QStringLiteral("qrc:/Tarvo/Conversation/MessageMenu.qml");
+        auto dialog = AppRouter::showDialog(url, properties);
+        const QVariant chosen = co_await std::move(dialog);
+        // Chosen after the page went: dropped.
+        if (!self || self->isClosed() || !chosen.isValid() || chosen.toString().isEmpty())
+          co_return;
+        self->onMenuAction(rowId, chosen.toString());
+      }(self, rowId, entries, QRectF(x, y, 0, 0), fromToolbar),
+      "the message menu");
+}

@@ -1,0 +1,282 @@
+import QtQuick
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Desktop
+import Tarvo.ChatKit
+import Tarvo.Conversation
+// One open conversation or the thread of a channel post: the header (the phone one, or on a wide
+// desktop page the desktop one with its button bar and chat menu), the message list and the
+// composer. It keeps nothing itself: its own controller holds the rows and runs every action.
+// Threads, and chat windows narrower than 900, always take the phone layout.
+Rectangle {
+    id: page
+    objectName: "messagesPage"
+    property string conversationId
+    property var focusSeq: null
+    property var threadSeq: null
+    property string agentId
+    property bool desktop: false
+    property string routeName
+    property var shell: null
+    readonly property bool isThread: threadSeq !== null && threadSeq !== undefined
+    // The shell's chat pane always takes the desktop layout; a chat window only from 900 wide.
+    readonly property bool desktopLayout: desktop && !isThread && (!inChatWindow || width >= 900)
+    readonly property bool inChatWindow: Window.window !== null && Windows.windowKeyOf(Window.window).startsWith("chat:")
+    readonly property MessagesController controller: state.controller
+    color: Theme.backgroundConversation
+    Accessible.role: Accessible.Pane
+    Accessible.name: controller.title
+
+    MessagesPageState {
+        id: state
+        conversationId: page.conversationId
+        focusSeq: page.focusSeq
+        threadSeq: page.threadSeq
+        agentId: page.agentId
+    }
+
+    function presenceColor(level) {
+        return level === "inCall" ? Theme.danger : level === "active" ? Theme.presenceOnline
+             : level === "idle" ? Theme.presenceIdle : Theme.presenceOffline
+    }
+    function showChatMenu(anchor) {
+        const p = anchor.mapToItem(null, 0, anchor.height)
+        chatMenu.x = Math.max(8, p.x + anchor.width - chatMenu.width)
+        chatMenu.y = p.y + 4
+        chatMenu.visible = true
+    }
+
+    // ---- Headers ----
+    Rectangle {
+        id: header
+        objectName: page.desktopLayout ? "desktopHeader" : "phoneHeader"
+        width: parent.width
+        height: page.desktopLayout ? 64 : ScreenUtil.h(60)
+        color: Theme.surface
+        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.divider }
+
+        AppNavBarBackButton {
+            id: back
+            // A chat window's first page has nothing to go back to.
+            visible: !page.desktopLayout && !page.inChatWindow
+            x: 12; anchors.verticalCenter: parent.verticalCenter
+        }
+        UserAvatarWidget {
+            id: avatar
+            visible: page.desktopLayout
+            x: 20; anchors.verticalCenter: parent.verticalCenter
+            size: 40; fontSize: 13
+            name: page.controller.title
+        }
+        Column {
+            id: titleBlock
+            anchors.verticalCenter: parent.verticalCenter
+            x: page.desktopLayout ? avatar.x + avatar.width + 12 : back.visible ? back.x + back.width + 12 : 20
+            width: Math.min(page.desktopLayout ? 280 : parent.width, buttons.x - x - 12)
+            spacing: 2
+            Text {
+                objectName: "chatTitle"
+                width: parent.width
+                text: page.isThread ? (page.controller.threadTitle.length > 0 ? page.controller.threadTitle : I18n.t("thread") + I18n.refresh) : page.controller.title
+                font: TextStyles.bold(Theme.fontSubtitle)
+                color: Theme.textPrimary
+                elide: Text.ElideRight
+            }
+            Text {
+                objectName: "chatSubtitle"
+                visible: text.length > 0
+                width: parent.width
+                text: page.controller.subtitle
+                font: TextStyles.regular(Theme.fontCaption)
+                color: page.controller.presence.length > 0 ? page.presenceColor(page.controller.presence) : Theme.textSecondary
+                elide: Text.ElideRight
+            }
+        }
+        Rectangle {
+            id: buttons
+            objectName: "headerButtons"
+            // The chat menu holds what this page can do from here: open the chat in its own window.
+            visible: page.desktopLayout && !page.inChatWindow && !page.isThread
+            anchors { right: parent.right; rightMargin: 20; verticalCenter: parent.verticalCenter }
+            width: visible ? 42 : 0; height: 40; radius: 20
+            color: Theme.surface; border.color: Theme.divider
+            Accessible.role: Accessible.Button
+            Accessible.name: I18n.t("more") + I18n.refresh
+            AppIcon { anchors.centerIn: parent; width: 20; height: 20; name: "dotsIcon"; color: Theme.textSecondary }
+            MouseArea { objectName: "chatMenuButton"; anchors.fill: parent; onClicked: page.showChatMenu(buttons) }
+        }
+    }
+
+    // ---- The list and the composer ----
+    ChatWidget {
+        id: chat
+        objectName: "messagesChat"
+        anchors { top: header.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+        chatController: page.controller.chatController
+        currentUserId: page.controller.userId
+        isDesktop: page.desktopLayout
+        peopleChat: true
+        reversed: true
+        highlightedId: page.controller.highlightedMessageId
+        senderNameOf: page.controller.showSenderNames ? ((row) => page.controller.senderNameOf(row.authorId)) : null
+        loadOlderAction: () => page.controller.loadOlder()
+        openFileAction: (row) => page.controller.openFile(row.rowId)
+        messageMenuAction: (row, point) => page.controller.showMessageMenu(row.rowId, point.x, point.y, page.desktopLayout, false)
+        replyActionOf: (row) => page.controller.canReply(row.rowId) ? (() => page.reply(row.rowId)) : null
+        reactionTapAction: (row, reaction) => page.controller.react(row.rowId, reaction.emoji)
+        composer: page.desktopLayout ? desktopComposer : phoneComposer
+        rowAccessory: failedAccessory
+        empty: Item {
+            LoadingIndicatorWidget { visible: page.controller.isLoading; anchors.centerIn: parent }
+            EmptyDataWidget {
+                objectName: "messagesEmpty"
+                visible: !page.controller.isLoading
+                anchors.centerIn: parent
+                width: parent.width
+                text: page.agentId.length > 0 ? "feature_not_available" : "no_messages"
+                iconName: "navConversations"
+            }
+        }
+    }
+
+    function reply(rowId) {
+        controller.startReply(rowId)
+        focusComposer()
+    }
+    function focusComposer() {
+        Qt.callLater(() => { if (chat.composer && composerHolder.field) composerHolder.field.forceActiveFocus() })
+    }
+    QtObject { id: composerHolder; property var field: null }
+
+    // A send that failed: say so beside the row and offer it again.
+    Component {
+        id: failedAccessory
+        Row {
+            property var row
+            visible: row && row.status === "error"
+            spacing: 6
+            Text {
+                objectName: "sendAgain"
+                text: I18n.t("send_again") + I18n.refresh
+                font: TextStyles.medium(Theme.fontCaption); color: Theme.danger
+                Accessible.role: Accessible.Button
+                Accessible.name: text
+                MouseArea { anchors.fill: parent; onClicked: page.controller.resendRow(parent.parent.row.rowId) }
+            }
+            Text {
+                objectName: "removeFailed"
+                text: I18n.t("remove_message") + I18n.refresh
+                font: TextStyles.medium(Theme.fontCaption); color: Theme.textSecondary
+                Accessible.role: Accessible.Button
+                Accessible.name: text
+                MouseArea { anchors.fill: parent; onClicked: page.controller.removeFailed(parent.parent.row.rowId) }
+            }
+        }
+    }
+
+    // Typing line, then the reply and edit previews, above the field.
+    Component {
+        id: composerHeader
+        Column {
+            width: parent ? parent.width : 0
+            spacing: 6
+            Text {
+                objectName: "typingLine"
+                visible: text.length > 0
+                width: parent.width
+                text: page.controller.typingText
+                font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary
+                elide: Text.ElideRight
+            }
+            ComposerPreview {
+                objectName: "replyPreview"
+                visible: page.controller.replyingToText.length > 0 || page.controller.replyTitle.length > 0
+                width: parent.width
+                title: page.controller.replyTitle
+                body: page.controller.replyingToText
+                closeAction: () => page.controller.cancelReply()
+            }
+            ComposerPreview {
+                objectName: "editPreview"
+                visible: page.controller.editing
+                width: parent.width
+                title: I18n.t("editing_message") + I18n.refresh
+                body: page.controller.editingText
+                closeAction: () => page.controller.cancelEdit()
+            }
+        }
+    }
+
+    Component {
+        id: desktopComposer
+        DesktopComposer {
+            chatModel: page.controller.chatController
+            hint: page.controller.hint
+            header: page.controller.typingText.length > 0 || page.controller.editing || page.controller.replyTitle.length > 0 ? composerHeader : null
+            sendAction: (text) => page.controller.send(text)
+            editLastAction: () => {
+                if (page.controller.editing) return false
+                const rowId = page.controller.lastEditable()
+                if (rowId.length === 0) return false
+                page.controller.startEdit(rowId)
+                return true
+            }
+            Component.onCompleted: {
+                composerHolder.field = field
+                page.controller.attachComposer(textController)
+                field.forceActiveFocus()
+            }
+        }
+    }
+    Component {
+        id: phoneComposer
+        VoiceTextComposer {
+            chatModel: page.controller.chatController
+            hint: page.controller.hint
+            outlined: true
+            header: page.controller.typingText.length > 0 || page.controller.editing || page.controller.replyTitle.length > 0 ? composerHeader : null
+            sendAction: (text) => page.controller.send(text)
+            stopAction: () => {}
+            Component.onCompleted: {
+                composerHolder.field = field
+                page.controller.attachComposer(textController)
+            }
+        }
+    }
+
+    // ---- The desktop chat menu ----
+    MouseArea {
+        anchors.fill: parent
+        visible: chatMenu.visible
+        onClicked: chatMenu.visible = false
+    }
+    Rectangle {
+        id: chatMenu
+        objectName: "chatMenu"
+        visible: false
+        width: 240; height: menuColumn.height + 12
+        radius: Theme.radiusM; color: Theme.surface; border.color: Theme.divider
+        Column {
+            id: menuColumn
+            y: 6; width: parent.width
+            Rectangle {
+                objectName: "menuItem_open_in_new_window"
+                visible: !page.inChatWindow
+                x: 6; width: parent.width - 12; height: 34; radius: Theme.radiusS
+                color: openHover.hovered ? Theme.surfaceNavBar : Theme.transparent
+                Accessible.role: Accessible.MenuItem
+                Accessible.name: I18n.t("open_in_new_window") + I18n.refresh
+                HoverHandler { id: openHover }
+                Text {
+                    x: 10; anchors.verticalCenter: parent.verticalCenter
+                    text: I18n.t("open_in_new_window") + I18n.refresh
+                    font: TextStyles.regular(Theme.fontBody); color: Theme.textPrimary
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: { chatMenu.visible = false; page.controller.openInNewWindow() }
+                }
+            }
+        }
+    }
+}
