@@ -120,6 +120,11 @@ TEST_F(MailPageOnCyrus, AMemberReadsRepliesMovesAndSearches) {
   // Dragging "Meeting notes" onto Archive.
   page()->closeMessage();
   view->settle();
+  // The sent reply reloads the list: the row is found once that is over, and the press comes well
+  // after the last click so the two are not taken for a double click.
+  QTest::qWait(800);
+  ASSERT_TRUE(waitUntil([this] { return !page()->loading(); }, 30000));
+  view->settle();
   const auto notes = listed("Meeting notes");
   ASSERT_TRUE(notes);
   QQuickItem* row = view->item("mailRow_" + notes->id);
@@ -128,12 +133,16 @@ TEST_F(MailPageOnCyrus, AMemberReadsRepliesMovesAndSearches) {
   const QPoint from = row->mapToScene(QPointF(150, 30)).toPoint();
   const QPoint to =
       archive->mapToScene(QPointF(archive->width() / 2, archive->height() / 2)).toPoint();
-  QTest::mousePress(view->window(), Qt::LeftButton, Qt::NoModifier, from, 800);
-  for (int i = 1; i <= 10; ++i) {
-    QTest::mouseMove(view->window(), from + (to - from) * i / 10);
-    QTest::qWait(10);
+  QTest::mousePress(view->window(), Qt::LeftButton, Qt::NoModifier, from);
+  for (int i = 1; i <= 20; ++i) {
+    QTest::mouseMove(view->window(), from + (to - from) * i / 20);
+    QTest::qWait(20);
   }
+  // The drop area learns of the card by its move over it; one more move there before letting go.
+  QTest::mouseMove(view->window(), to);
+  view->settle();
   QTest::mouseRelease(view->window(), Qt::LeftButton, Qt::NoModifier, to);
+  view->settle();
   EXPECT_TRUE(snacks.contains("Conversation moved to Archive"));
   ASSERT_TRUE(waitUntil([this] { return !listed("Meeting notes"); }, 30000));
   const QString archiveId = controller->mailbox->folderOf(MailFolderKind::archive)->id;
