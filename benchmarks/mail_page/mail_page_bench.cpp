@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -194,7 +195,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   spinUntil([&] { return controller->messages.size() == 300; }, 30000);
-  QQuickItem* list = nullptr;
+  // The list can be made anew when the page settles its layout: held weakly, found again.
+  QPointer<QQuickItem> list;
   spinUntil(
       [&] {
         list = root->findChild<QQuickItem*>("mailMessages");
@@ -214,6 +216,11 @@ int main(int argc, char** argv) {
     if (frameClock.isValid()) frames.push_back(double(frameClock.nsecsElapsed()) / 1e6);
     frameClock.restart();
     ++frameCount;
+    if (!list) list = root->findChild<QQuickItem*>("mailMessages");
+    if (!list) {
+      window->update();
+      return;
+    }
     const double y = list->property("contentY").toDouble();
     const double bottom = list->property("contentHeight").toDouble() - list->height();
     if (down) {

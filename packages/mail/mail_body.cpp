@@ -146,7 +146,9 @@ QString mailDividers(const QString& html) {
 }
 
 QString mailPlainOfHtml(const QString& html) {
-  return QTextDocumentFragment::fromHtml(html).toPlainText();
+  // Cleaned first: the rich-text reader re-reads every style sheet at each <style> element, which
+  // made a long mail of many small blocks take seconds.
+  return QTextDocumentFragment::fromHtml(mailCleanHtml(html)).toPlainText();
 }
 
 bool mailLinkOpens(const QUrl& url) {
