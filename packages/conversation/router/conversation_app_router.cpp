@@ -174,7 +174,12 @@ void ConversationAppRouter::openCreateConversationSheet(
     const auto type = createConversationTypeFromName(name.toString());
     if (type && onPicked) onPicked(*type);
   });
-  openSheet(createConversationSheet, {{QStringLiteral("onPicked"), actionValue(picked)}}, {picked});
+  QVariantList types;
+  for (CreateConversationType type : availableCreateConversationTypes())
+    types << createConversationTypeName(type);
+  openSheet(createConversationSheet,
+            {{QStringLiteral("onPicked"), actionValue(picked)}, {QStringLiteral("types"), types}},
+            {picked});
 }
 
 void ConversationAppRouter::openNewConversationPage(

@@ -16,8 +16,6 @@
 #include <QUuid>
 #include <algorithm>
 
-Q_DECLARE_METATYPE(MessageEntity)
-
 QPointer<MessagesController> MessagesController::openController;
 std::optional<QString> MessagesController::openConversationId;
 
@@ -87,6 +85,7 @@ MessagesController::MessagesController(QObject* parent)
 MessagesController::~MessagesController() = default;
 
 QString MessagesController::userId() const { return userLookup() ? userLookup()() : QString(); }
+QString MessagesController::currentUserId() { return userLookup() ? userLookup()() : QString(); }
 
 void MessagesController::attachComposer(ComposerTextController* composer) {
   if (!composer) return;
