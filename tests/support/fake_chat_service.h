@@ -106,6 +106,11 @@ public:
   void linkRealtime(CentrifugoTestServer* server) { realtime_ = server; }
   // Publishes {"event": event, "data": data} on the conversation's channel (nothing unlinked).
   void announce(const QString& conversationId, const QString& event, const Json& data);
+  // Publishes on the member's personal channel ("user:" + sso id) as the service does for
+  // "conversation.added", "unread.changed", "read.all", presence and "user.status".
+  void announceToMember(const QString& ssoId, const QString& event, const Json& data);
+  // The same on the signed-in member's (`me`) channel.
+  void announceToMe(const QString& event, const Json& data);
   // Another member (a "sender" object: "sso_id", "display_name", ...) posts into the
   // conversation: stored with the next sequence number and announced; returns the message.
   Json postAs(const Json& sender, const QString& conversationId, const QString& text);

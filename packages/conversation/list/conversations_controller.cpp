@@ -374,6 +374,7 @@ QCoro::Task<void> ConversationsController::fetch(ListKey key) {
     for (auto& r : rows) r.isSelected = ticked.contains(r.id);
     list->setItems(std::move(rows));
     cursors_[key] = cursorOf((*page)->nextCursor);
+    ++firstPages_[key];
     staleKinds_.removeAll(key);
     if (resync_) resync_->markSynced();
   } else {
@@ -401,6 +402,7 @@ QCoro::Task<bool> ConversationsController::loadMore(std::optional<ConversationKi
   if (it == cursors_.end() || !it->second) co_return false;
   if (kind && !createdKinds_.contains(*kind)) co_return false;
   const QString cursor = *it->second;
+  const quint64 firstPage = firstPages_[kind];
   QPointer<ConversationsController> self(this);
   const quint64 generation = generation_;
   std::optional<Either<ConversationsPageEntity>> page;
@@ -424,7 +426,8 @@ QCoro::Task<bool> ConversationsController::loadMore(std::optional<ConversationKi
   if (!page->has_value()) co_return hasMoreFor(kind);
   // A reload in between changed the cursor: this page belongs to the old list.
   const auto now = cursors_.find(kind);
-  if (now == cursors_.end() || now->second != std::optional<QString>(cursor))
+  if (now == cursors_.end() || now->second != std::optional<QString>(cursor) ||
+      firstPages_[kind] != firstPage)
     co_return hasMoreFor(kind);
   ConversationListModel* list = listFor(kind);
   QList<ConversationViewItem> fresh;
@@ -943,6 +946,7 @@ void ConversationsController::onOrganizationChanged() {
   meetingsLoading_ = false;
   meetingsCursor_.reset();
   cursors_.clear();
+  firstPages_.clear();
   staleKinds_.clear();
   loadingKinds_.clear();
   isLoadingAll_ = false;
@@ -971,8 +975,15 @@ void ConversationsController::onNewEvent(const EventViewModel& event) {
   const QString& tag = event.tag;
   if (tag == QLatin1String("logout")) {
     setUnreadSummary(std::nullopt);
-    ControllerRegistry::instance().remove<ConversationsController>(
-        QString::fromLatin1(ConversationsController::tag), true);
+    // Deleted once this event's delivery is over: the bus is still walking its listeners.
+    ++generation_;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+          ControllerRegistry::instance().remove<ConversationsController>(
+              QString::fromLatin1(ConversationsController::tag), true);
+        },
+        Qt::QueuedConnection);
     return;
   }
   if (tag == QLatin1String("organizationChanged")) {

@@ -219,6 +219,9 @@ private:
   QStringList tabOrder_ = defaultTabOrder;
   // The next page's cursor of each list that had a first page (absent value: no more pages).
   std::map<ListKey, std::optional<QString>> cursors_;
+  // Counts each list's first pages: a next page asked before a reload is dropped even when the
+  // reload's cursor reads the same.
+  std::map<ListKey, quint64> firstPages_;
   QSet<int> loadingKinds_;
   bool isLoadingAll_ = false;
   QList<ListKey> staleKinds_;
