@@ -17,7 +17,7 @@ QVariant ConversationListModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> ConversationListModel::roleNames() const {
-  return {{RowRole, "row"}, {IdRole, "conversationId"}};
+  return {{RowRole, "rowData"}, {IdRole, "conversationId"}};
 }
 
 qsizetype ConversationListModel::indexOf(const QString& id) const {

@@ -34,7 +34,8 @@ ListView {
 
     delegate: ConversationRow {
         id: delegateRow
-        required property var row
+        required property var rowData
+        row: rowData
         required property string conversationId
         required property int index
         width: list.width - (list.desktop ? 16 : 0)

@@ -51,15 +51,23 @@ Rectangle {
                 font: TextStyles.bold(Theme.fontTitle); color: Theme.textTitle
                 Accessible.role: Accessible.Heading; Accessible.name: text
             }
-            Row {
+            Item {
                 objectName: "statusLine"
-                spacing: 4
-                Text {
-                    text: bar.state && bar.state.myStatusLabel.length > 0 ? bar.state.myStatusLabel : I18n.t("status_set") + I18n.refresh
-                    elide: Text.ElideRight
-                    font: TextStyles.regular(Theme.fontSmall); color: Theme.textMuted
+                width: Math.min(parent.width, statusRow.implicitWidth); height: statusRow.implicitHeight
+                Accessible.role: Accessible.Button
+                Accessible.name: statusText.text
+                Accessible.onPressAction: bar.state.openStatusSheet()
+                Row {
+                    id: statusRow
+                    spacing: 4
+                    Text {
+                        id: statusText
+                        text: bar.state && bar.state.myStatusLabel.length > 0 ? bar.state.myStatusLabel : I18n.t("status_set") + I18n.refresh
+                        elide: Text.ElideRight
+                        font: TextStyles.regular(Theme.fontSmall); color: Theme.textMuted
+                    }
+                    AppIcon { width: 12; height: 12; anchors.verticalCenter: parent.verticalCenter; name: "chevronDown"; color: Theme.textMuted }
                 }
-                AppIcon { width: 12; height: 12; anchors.verticalCenter: parent.verticalCenter; name: "chevronDown"; color: Theme.textMuted }
                 MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: bar.state.openStatusSheet() }
             }
         }
