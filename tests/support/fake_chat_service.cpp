@@ -562,11 +562,14 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
       }
       if (m == "POST") {
         Json body = r.json();
-        Json message{{"sender", me},
-                     {"kind", body.value("kind", Json("text"))},
-                     {"body", body.value("body", Json(""))},
-                     {"client_msg_id", body.value("client_msg_id", Json(nullptr))},
-                     {"created_at", "2025-03-05T10:00:00.000Z"}};
+        Json message{
+            {"sender", me},
+            {"kind", body.value("kind", Json("text"))},
+            {"body", body.value("body", Json(""))},
+            {"client_msg_id", body.value("client_msg_id", Json(nullptr))},
+            {"created_at", stampSendsNow
+                               ? toStd(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs))
+                               : std::string("2025-03-05T10:00:00.000Z")}};
         if (body.contains("poll")) {
           Json poll = body["poll"];
           Json options = Json::array();

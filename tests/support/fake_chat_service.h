@@ -49,6 +49,8 @@ public:
   bool endlessMemberCursor = false;
   // Pages of messages are answered newest first.
   bool messagesNewestFirst = false;
+  // A's sends are stamped 2025-03-05 10:00 UTC (tests read that day); the sandbox stamps them now.
+  bool stampSendsNow = false;
   Json unreadSummary = Json::object();
   Json myStatus = nullptr;  // null: answered 404
   Json preferences = Json{{"auto_notes", "never"}};

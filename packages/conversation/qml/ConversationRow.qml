@@ -27,6 +27,7 @@ Item {
     clip: true
     Accessible.role: Accessible.ListItem
     Accessible.name: (row.title || "") + (unread ? ", " + row.unreadCount : "")
+    Accessible.description: ((row.previewSender || "").length > 0 ? row.previewSender + ": " : "") + (row.preview || "")
     Accessible.onPressAction: tapped()
 
     function close() { openRequested(false); snap() }
