@@ -5,6 +5,7 @@
 // after each test, as a logout would.
 #include "app_shell/tests/conversation_view_fixture.h"
 #include "conversation/list/conversations_controller.h"
+#include "conversation/pickers/colleague_picker_controller.h"
 
 class ConversationListFixture : public ConversationViewFixture {
 protected:
@@ -74,5 +75,11 @@ private:
     listUseCase<AddConversationMembersUseCase>();
     listUseCase<RemoveConversationMemberUseCase>();
     listUseCase<GetConversationMembersUseCase>();
+    if (!getIt().isRegistered<GetUsersUseCase>())
+      getIt().registerFactory<GetUsersUseCase>([] {
+        // The fake chat service also answers the directory's "users/".
+        return std::make_shared<GetUsersUseCase>(std::make_shared<UserRepositoryImpl>(
+            std::make_shared<UserApiService>(currentList->chatClient), currentList->storage));
+      });
   }
 };
