@@ -6,6 +6,7 @@
 #include "app_shell/tests/conversation_view_fixture.h"
 #include "conversation/list/conversations_controller.h"
 #include "conversation/pickers/colleague_picker_controller.h"
+#include "conversation/pickers/membership_controllers.h"
 
 class ConversationListFixture : public ConversationViewFixture {
 protected:

@@ -39,6 +39,11 @@ QVariantList ConversationsPageState::tabs(bool hostTab, const QString& hostLabel
 }
 
 void ConversationsPageState::openChat(const QString& conversationId) const {
+  if (openChatHandler_.isCallable()) {
+    QJSValue handler = openChatHandler_;
+    handler.call({QJSValue(conversationId)});
+    return;
+  }
   ConversationAppRouter::openMessagesPage(conversationId);
 }
 
@@ -108,10 +113,19 @@ void ConversationsPageState::openMoreMenu() {
                        {"action", QVariant::fromValue<QObject*>(action)}};
   };
   QVariantList actions;
-  actions << entry("new_conversation", "headerEdit", "accent", [] {
+  actions << entry("new_conversation", "headerEdit", "accent", [this] {
     // The new-conversation page puts the created conversation on top of the lists itself.
-    ConversationAppRouter::openCreateConversationSheet([](CreateConversationType type) {
-      ConversationAppRouter::openNewConversationPage({}, {}, type);
+    QPointer<ConversationsPageState> self(this);
+    ConversationAppRouter::openCreateConversationSheet([self](CreateConversationType type) {
+      ConversationAppRouter::openNewConversationPage(
+          {},
+          [self](const QString& id) {
+            if (self)
+              self->openChat(id);
+            else
+              ConversationAppRouter::openMessagesPage(id);
+          },
+          type);
     });
   });
   if (!controller_->agentsTabOpen()) {

@@ -5,6 +5,7 @@
 #include "conversation/list/conversations_controller.h"
 
 #include <QtQml/qqmlregistration.h>
+#include <QJSValue>
 #include <QObject>
 #include <memory>
 
@@ -12,6 +13,8 @@ class ConversationsPageState : public QObject {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(ConversationsController* controller READ controller CONSTANT)
+  // The page's own way to open a chat (the desktop shell's pane); the router's when not set.
+  Q_PROPERTY(QJSValue openChatHandler READ openChatHandler WRITE setOpenChatHandler)
   // The member's own status as the navigation bar shows it ("" when there is none).
   Q_PROPERTY(QString myStatusLabel READ myStatusLabel NOTIFY myStatusChanged)
 
@@ -19,6 +22,8 @@ public:
   explicit ConversationsPageState(QObject* parent = nullptr);
 
   ConversationsController* controller() const { return controller_.get(); }
+  QJSValue openChatHandler() const { return openChatHandler_; }
+  void setOpenChatHandler(const QJSValue& handler) { openChatHandler_ = handler; }
 
   // The tabs of the strip: "all" first, then the tab order's ids the page shows ("meetings" only
   // with a host tab, "agents" only when asked), each {id, kind, labelKey}.
@@ -45,4 +50,5 @@ signals:
 private:
   std::shared_ptr<ConversationsController> controller_;
   QObject* menuActions_ = nullptr;
+  QJSValue openChatHandler_;
 };

@@ -32,14 +32,11 @@ Rectangle {
     Accessible.name: I18n.t("conversations") + I18n.refresh
     focus: true
 
-    ConversationsPageState { id: pageState }
+    ConversationsPageState { id: pageState; openChatHandler: page.onOpenChat }
 
     function tabAt(i) { return tabs[i] || tabs[0] }
     function indexOfTab(id) { for (let i = 0; i < tabs.length; ++i) if (tabs[i].id === id) return i; return -1 }
-    function openChat(id) {
-        if (onOpenChat) onOpenChat(id)
-        else pageState.openChat(id)
-    }
+    function openChat(id) { pageState.openChat(id) }
     function closeSearch() { page.forceActiveFocus(); controller.closeSearch() }
     function selectIndex(i) {
         if (i === currentIndex || i < 0 || i >= tabs.length) return
