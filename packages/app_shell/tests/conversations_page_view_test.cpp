@@ -156,4 +156,75 @@ TEST_F(ConversationsPageView, SelectionHeaderCountsTheTickedRows) {
   EXPECT_FALSE(controller()->selectionMode());
 }
 
+// The picker pages drawn as the chat router's dialog shows them (520 wide) and pushed.
+TEST_F(ConversationsPageView, PickerPagesDrawInTheDialogAndFullScreen) {
+  chat->users = {Json{{"id", 2},
+                      {"sso_id", "u-ana"},
+                      {"first_name", "Ana"},
+                      {"last_name", "Avram"},
+                      {"email", "ana@acme.example"},
+                      {"position", "Designer"},
+                      {"is_active", true}},
+                 Json{{"id", 3},
+                      {"sso_id", "u-bo"},
+                      {"first_name", "Bo"},
+                      {"last_name", "Berg"},
+                      {"email", "bo@acme.example"},
+                      {"is_active", true}}};
+  chat->members["g1"] = {
+      Json{{"user", Json{{"sso_id", "me"}, {"display_name", "Mia Me"}}}, {"role", "owner"}},
+      Json{
+          {"user",
+           Json{{"sso_id", "u-ana"}, {"display_name", "Ana Avram"}, {"email", "ana@acme.example"}}},
+          {"role", "admin"}},
+      Json{{"user", Json{{"sso_id", "u-bo"}, {"display_name", "Bo Berg"}}}, {"role", "member"}}};
+  struct PickerCase {
+    const char* snapshot;
+    const char* url;
+    QVariantMap properties;
+    QSize size;
+    const char* ready;
+  };
+  const QList<PickerCase> cases{
+      {"picker_new_group_dialog",
+       "qrc:/Tarvo/Conversation/NewConversationPage.qml",
+       {{"type", "groupChat"}, {"isDialog", true}},
+       {520, 600},
+       "pickerCard"},
+      {"picker_new_chat_pushed",
+       "qrc:/Tarvo/Conversation/NewConversationPage.qml",
+       {{"type", "chat"}, {"isDialog", false}},
+       {420, 720},
+       "pickerCard"},
+      {"picker_members_dialog",
+       "qrc:/Tarvo/Conversation/MembersPage.qml",
+       {{"conversationId", "g1"}, {"kind", "group"}, {"myRole", "owner"}, {"isDialog", true}},
+       {520, 600},
+       "member_u-bo"},
+      {"picker_call_people_dialog",
+       "qrc:/Tarvo/Conversation/AddCallPeoplePage.qml",
+       {{"excludedSsoIds", QStringList{"u-bo"}}, {"isDialog", true}},
+       {520, 640},
+       "pickerCard"},
+  };
+  for (const PickerCase& c : cases) {
+    SCOPED_TRACE(c.snapshot);
+    QVariantMap all = c.properties;
+    all.insert("width", c.size.width());
+    all.insert("height", c.size.height());
+    view = QmlView::fromUrl(QUrl(QString::fromLatin1(c.url)), all, engine.get());
+    ASSERT_TRUE(view->root());
+    view->window()->resize(c.size);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          QQuickItem* item = view->item(QString::fromLatin1(c.ready));
+          return item && item->isVisible();
+        },
+        20000));
+    view->settle();
+    view->snapshot(QString::fromLatin1(c.snapshot));
+    EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
+  }
+}
+
 }  // namespace
