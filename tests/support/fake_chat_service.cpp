@@ -234,8 +234,8 @@ const RecordedRequest* FakeChatService::last(const QString& method, const QStrin
 }
 
 void FakeChatService::override(const QString& method, const QRegularExpression& path,
-                               Handler handler) {
-  overrides_.prepend({{method, path}, std::move(handler)});
+                               const Handler& handler) {
+  overrides_.prepend({{method, path}, handler});
 }
 
 Json FakeChatService::addMessage(const QString& conversationId, Json message) {
@@ -283,7 +283,7 @@ Json* FakeChatService::storedMessage(const QString& id, QString* conversationId)
 
 Json FakeChatService::postAs(const Json& sender, const QString& conversationId,
                              const QString& body) {
-  const Json message = addMessage(
+  Json message = addMessage(
       conversationId,
       Json{{"sender", sender},
            {"kind", "text"},

@@ -105,7 +105,7 @@ bool ConversationAppRouter::isDesktop() {
 }
 
 QString ConversationAppRouter::urlOrNotAvailable(const QString& pageName) {
-  const QString url = AppRouter::pageUrl(pageName);
+  QString url = AppRouter::pageUrl(pageName);
   if (url.isEmpty()) {
     consoleLog(QStringLiteral("%1 is not in this build; nothing was opened").arg(pageName));
     AppRouter::showSnackBar(QStringLiteral("feature_not_available"), true);
