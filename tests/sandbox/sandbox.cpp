@@ -159,6 +159,7 @@ void Sandbox::seed() {
   chat.realtimeToken = randomToken("realtime");
   // A's own writes come back on the chat's channel, as the service announces them.
   chat.me = person(kMemberA);
+  chat.stampSendsNow = true;
   chat.linkRealtime(realtime_.get());
   chat.users = {person(kMemberA), person(kMemberB)};
   struct Seeded {

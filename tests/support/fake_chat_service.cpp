@@ -255,6 +255,17 @@ void FakeChatService::announce(const QString& conversationId, const QString& eve
                      Json{{"event", toStd(event)}, {"data", data}});
 }
 
+void FakeChatService::announceToMember(const QString& ssoId, const QString& event,
+                                       const Json& data) {
+  if (!realtime_) return;
+  realtime_->publish(QStringLiteral("user:") + ssoId,
+                     Json{{"event", toStd(event)}, {"data", data}});
+}
+
+void FakeChatService::announceToMe(const QString& event, const Json& data) {
+  announceToMember(text(me, "sso_id"), event, data);
+}
+
 void FakeChatService::releaseHeld() {
   const QList<std::function<void()>> answers = std::exchange(held_, {});
   for (const auto& answer : answers) answer();
@@ -475,7 +486,16 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
     }
     if (n == 3 && parts[2] == QLatin1String("unread-summary") && m == "GET")
       return ok(unreadSummary);
-    if (n == 3 && parts[2] == QLatin1String("read-all") && m == "POST") return ok();
+    if (n == 3 && parts[2] == QLatin1String("read-all") && m == "POST") {
+      // No ids: every conversation is read.
+      const Json body = r.body.isEmpty() ? Json::object() : r.json();
+      const Json ids = body.value("conversation_ids", Json::array());
+      for (auto& c : conversations) {
+        const bool named = std::find(ids.begin(), ids.end(), c.value("id", Json(""))) != ids.end();
+        if (ids.empty() || named) c["unread_count"] = 0;
+      }
+      return ok();
+    }
     const QString id = at(2);
     Json* conversation = findConversation(id);
     if (n == 3) {
@@ -511,6 +531,17 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
         }
         return ok(answer);
       }
+      auto& list = members[id];
+      if (m == "POST") {
+        for (const auto& ssoId : r.json().value("sso_ids", Json::array()))
+          list.append(Json{{"user", Json{{"sso_id", ssoId}}}, {"role", "member"}});
+      } else if (m == "DELETE") {
+        const QString gone = at(4);
+        list.removeIf([&](const Json& item) {
+          const Json& user = item.contains("user") ? item["user"] : item;
+          return text(user, "sso_id") == gone;
+        });
+      }
       return ok();
     }
     if (sub == QLatin1String("messages")) {
@@ -532,11 +563,14 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
       }
       if (m == "POST") {
         Json body = r.json();
-        Json message{{"sender", me},
-                     {"kind", body.value("kind", Json("text"))},
-                     {"body", body.value("body", Json(""))},
-                     {"client_msg_id", body.value("client_msg_id", Json(nullptr))},
-                     {"created_at", "2025-03-05T10:00:00.000Z"}};
+        Json message{
+            {"sender", me},
+            {"kind", body.value("kind", Json("text"))},
+            {"body", body.value("body", Json(""))},
+            {"client_msg_id", body.value("client_msg_id", Json(nullptr))},
+            {"created_at", stampSendsNow
+                               ? toStd(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs))
+                               : std::string("2025-03-05T10:00:00.000Z")}};
         if (body.contains("poll")) {
           Json poll = body["poll"];
           Json options = Json::array();

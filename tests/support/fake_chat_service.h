@@ -50,6 +50,8 @@ public:
   bool endlessMemberCursor = false;
   // Pages of messages are answered newest first.
   bool messagesNewestFirst = false;
+  // A's sends are stamped 2025-03-05 10:00 UTC (tests read that day); the sandbox stamps them now.
+  bool stampSendsNow = false;
   Json unreadSummary = Json::object();
   Json myStatus = nullptr;  // null: answered 404
   Json preferences = Json{{"auto_notes", "never"}};
@@ -127,6 +129,11 @@ public:
   void linkRealtime(CentrifugoTestServer* server) { realtime_ = server; }
   // Publishes {"event": event, "data": data} on the conversation's channel (nothing unlinked).
   void announce(const QString& conversationId, const QString& event, const Json& data);
+  // Publishes on the member's personal channel ("user:" + sso id) as the service does for
+  // "conversation.added", "unread.changed", "read.all", presence and "user.status".
+  void announceToMember(const QString& ssoId, const QString& event, const Json& data);
+  // The same on the signed-in member's (`me`) channel.
+  void announceToMe(const QString& event, const Json& data);
   // Another member (a "sender" object: "sso_id", "display_name", ...) posts into the
   // conversation: stored with the next sequence number and announced; returns the message.
   Json postAs(const Json& sender, const QString& conversationId, const QString& text);

@@ -105,7 +105,7 @@ bool ConversationAppRouter::isDesktop() {
 }
 
 QString ConversationAppRouter::urlOrNotAvailable(const QString& pageName) {
-  const QString url = AppRouter::pageUrl(pageName);
+  QString url = AppRouter::pageUrl(pageName);
   if (url.isEmpty()) {
     consoleLog(QStringLiteral("%1 is not in this build; nothing was opened").arg(pageName));
     AppRouter::showSnackBar(QStringLiteral("feature_not_available"), true);
@@ -174,7 +174,12 @@ void ConversationAppRouter::openCreateConversationSheet(
     const auto type = createConversationTypeFromName(name.toString());
     if (type && onPicked) onPicked(*type);
   });
-  openSheet(createConversationSheet, {{QStringLiteral("onPicked"), actionValue(picked)}}, {picked});
+  QVariantList types;
+  for (CreateConversationType type : availableCreateConversationTypes())
+    types << createConversationTypeName(type);
+  openSheet(createConversationSheet,
+            {{QStringLiteral("onPicked"), actionValue(picked)}, {QStringLiteral("types"), types}},
+            {picked});
 }
 
 void ConversationAppRouter::openNewConversationPage(

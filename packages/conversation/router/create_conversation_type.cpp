@@ -1,5 +1,7 @@
 #include "conversation/router/create_conversation_type.h"
 
+#include "conversation_domain/agents/agent_directory.h"
+
 #include <array>
 #include <utility>
 
@@ -22,4 +24,12 @@ std::optional<CreateConversationType> createConversationTypeFromName(const QStri
   for (const auto& [value, text] : kCreateTypeNames)
     if (name == QLatin1String(text)) return value;
   return std::nullopt;
+}
+
+QList<CreateConversationType> availableCreateConversationTypes() {
+  QList<CreateConversationType> types{CreateConversationType::chat,
+                                      CreateConversationType::groupChat,
+                                      CreateConversationType::channel};
+  if (AgentDirectory::instance().offersAgentChats()) types << CreateConversationType::agentChat;
+  return types;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The kinds of conversation a member can start, in the order the create sheet lists them: a direct
 // chat with one colleague, a group, a channel, and a chat with an AI agent.
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -8,3 +9,7 @@ enum class CreateConversationType { chat, groupChat, channel, agentChat };
 
 QString createConversationTypeName(CreateConversationType type);
 std::optional<CreateConversationType> createConversationTypeFromName(const QString& name);
+
+// The kinds a member can create now, in order: the agent chat only while the agent directory is
+// connected (both its list and its chat hooks set).
+QList<CreateConversationType> availableCreateConversationTypes();

@@ -37,6 +37,27 @@ Item {
             crmPage: Component { DesktopHomePage {} }
             // The mail section: the mail page embedded, once the mail package registered it.
             mailPage: Router.pageUrl("MailMainPage").length > 0 ? mailSection : null
+            // The chat section's list: the chat's conversations page in its desktop form, opening
+            // a conversation in the pane beside it, once the chat package registered it.
+            chatListPage: Component {
+                Loader {
+                    id: chatListLoader
+                    objectName: "chatListLoader"
+                    property var shell
+                    onShellChanged: {
+                        const url = Router.pageUrl("ConversationsPage")
+                        const pane = shell
+                        if (url.length > 0 && pane)
+                            setSource(url, { "desktop": true, "showAgentsTab": pane.agentsAvailable,
+                                             "onOpenChat": function(id) { pane.openConversation(id) } })
+                    }
+                    Binding {
+                        when: chatListLoader.item !== null && !!chatListLoader.shell
+                        target: chatListLoader.item; property: "selectedConversationId"
+                        value: chatListLoader.shell ? chatListLoader.shell.conversationId : ""
+                    }
+                }
+            }
             // The open conversation of the chat section: the chat's messages page in the desktop
             // layout, when the chat package registered it.
             conversationPage: Component {
@@ -72,7 +93,20 @@ Item {
                 anchors.fill: parent
                 currentIndex: page.controller.currentIndex
                 // In index order: conversations, tasks, office, calendar, home.
-                TabSlot { objectName: "tab_conversations"; labelKey: "conversations"; present: page.controller.chatAvailable }
+                Loader {
+                    objectName: "tab_conversations"
+                    // The conversations with the host's meetings tab, once the chat package
+                    // registered its page; else the placeholder.
+                    readonly property string url: page.controller.chatAvailable ? Router.pageUrl("ConversationsPage") : ""
+                    Component.onCompleted: {
+                        if (url.length > 0)
+                            setSource(url, { "hostTabLabelKey": "meetings", "hostTabDescriptionKey": "folder_meetings_description",
+                                             "bottomInset": 64 })
+                        else
+                            sourceComponent = placeholder
+                    }
+                    Component { id: placeholder; TabSlot { labelKey: "conversations"; present: page.controller.chatAvailable } }
+                }
                 TabSlot { objectName: "tab_tasks"; labelKey: "tasks"; present: page.controller.tasksAvailable }
                 TabSlot { objectName: "tab_office"; labelKey: "office"; present: true }
                 TabSlot { objectName: "tab_calendar"; labelKey: "calendar"; present: page.controller.chatAvailable }

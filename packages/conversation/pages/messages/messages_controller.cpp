@@ -16,8 +16,6 @@
 #include <QUuid>
 #include <algorithm>
 
-Q_DECLARE_METATYPE(MessageEntity)
-
 QPointer<MessagesController> MessagesController::openController;
 std::optional<QString> MessagesController::openConversationId;
 
@@ -87,6 +85,7 @@ MessagesController::MessagesController(QObject* parent)
 MessagesController::~MessagesController() = default;
 
 QString MessagesController::userId() const { return userLookup() ? userLookup()() : QString(); }
+QString MessagesController::currentUserId() { return userLookup() ? userLookup()() : QString(); }
 
 void MessagesController::attachComposer(ComposerTextController* composer) {
   if (!composer) return;
@@ -122,9 +121,9 @@ bool MessagesController::isSupportChat() const {
 }
 
 QString MessagesController::memberName(const ConversationMemberEntity& member) {
-  const QString display = member.displayName.trimmed();
+  QString display = member.displayName.trimmed();
   if (!display.isEmpty()) return display;
-  const QString full = (member.firstName + QLatin1Char(' ') + member.lastName).trimmed();
+  QString full = (member.firstName + QLatin1Char(' ') + member.lastName).trimmed();
   if (!full.isEmpty()) return full;
   return member.email;
 }
@@ -406,7 +405,7 @@ QCoro::Task<void> MessagesController::loadOlderReplies() {
 QString MessagesController::threadTitle() const {
   if (!threadSeq_ || messages_.isEmpty()) return {};
   const MessageEntity& post = messages_.first();
-  const QString subject = post.subject.value_or(QString()).trimmed();
+  QString subject = post.subject.value_or(QString()).trimmed();
   if (!subject.isEmpty()) return subject;
   return MessageDisplay::previewText(post, userId()).trimmed().section(QLatin1Char('\n'), 0, 0);
 }
@@ -1398,7 +1397,7 @@ QCoro::Task<void> MessagesController::toggleReaction(QString rowId, QString emoj
   if (!message) co_return;
   bool mine = false;
   for (const auto& r : message->reactions) mine |= r.emoji == emoji && r.me;
-  const MessageEntity before = *message;
+  const MessageEntity& before = *message;
   ReactionChange change{conversationId_, message->id, emoji, 0, !mine, userId(), {}};
   qint64 count = 0;
   for (const auto& r : message->reactions)
@@ -1421,7 +1420,7 @@ QCoro::Task<void> MessagesController::toggleReaction(QString rowId, QString emoj
 QCoro::Task<void> MessagesController::togglePin(QString rowId) {
   const auto message = entityFor(rowId);
   if (!message) co_return;
-  const MessageEntity before = *message;
+  const MessageEntity& before = *message;
   const bool pin = !before.pin;
   onMessagePinned(MessagePinChange{conversationId_, before.id,
                                    pin ? std::optional(MessagePinEntity{}) : std::nullopt,
@@ -1440,7 +1439,7 @@ QCoro::Task<void> MessagesController::togglePin(QString rowId) {
 QCoro::Task<void> MessagesController::votePoll(QString rowId, QList<qint64> optionIds) {
   const auto message = entityFor(rowId);
   if (!message || !message->poll) co_return;
-  const MessageEntity before = *message;
+  const MessageEntity& before = *message;
   MessageEntity voted = before;
   voted.poll = before.poll->withMyVotes(optionIds);
   replaceMessage(voted);

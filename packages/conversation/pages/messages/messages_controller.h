@@ -19,6 +19,9 @@
 #include <memory>
 #include <optional>
 
+// The new message the open view hands the app-wide bus ("conversationNewMessage").
+Q_DECLARE_METATYPE(MessageEntity)
+
 class MessagesController : public BaseGetXController {
   Q_OBJECT
   QML_ELEMENT
@@ -50,6 +53,8 @@ public:
   // The signed-in member's sso id (empty when nobody is signed in); set once by the shell.
   using UserIdLookup = std::function<QString()>;
   static void setCurrentUserLookup(UserIdLookup lookup);
+  // The signed-in member's sso id through that lookup; empty without one.
+  static QString currentUserId();
   // Opens a conversation in a window of its own; set by the shell (the desktop windows).
   using WindowOpener = std::function<void(const QString& conversationId, const QString& title)>;
   static void setWindowOpener(WindowOpener opener);

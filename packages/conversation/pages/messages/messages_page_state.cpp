@@ -1,5 +1,6 @@
 #include "conversation/pages/messages/messages_page_state.h"
 
+#include "conversation/list/conversations_controller.h"
 #include "desktop/app_router.h"
 
 MessagesPageState::MessagesPageState(QObject* parent)
@@ -29,4 +30,5 @@ void MessagesPageState::setRouteName(const QString& name) {
 void registerConversationPages() {
   AppRouter::registerPage(QStringLiteral("MessagesPage"),
                           QStringLiteral("qrc:/Tarvo/Conversation/MessagesPage.qml"));
+  registerConversationListPages();
 }

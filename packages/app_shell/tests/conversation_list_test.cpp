@@ -1,0 +1,263 @@
+// The conversation list end to end over TLS: cached then served first pages, paging and pages
+// dropped by a reload, the debounced search, realtime and app events that add, move, reload and
+// remove rows, the unread summary, reading all, and the organisation switch and logout racing
+// held answers.
+#include "app_shell/tests/conversation_list_fixture.h"
+
+#include "conversation/list/conversation_view_item.h"
+
+namespace {
+
+using ConversationList = ConversationListFixture;
+
+const QString kListPath = QStringLiteral("/api/conversations/");
+
+// Lets queued answers and timers run for a while, to see that nothing more happens.
+void settleFor(int ms) {
+  waitUntil([] { return false; }, ms);
+}
+
+bool isListRequest(const RecordedRequest& r) { return r.method == "GET" && r.path == kListPath; }
+
+TEST_F(ConversationList, ShowsTheCachedPageFirstThenTheServicesPage) {
+  seedConversations(2);
+  {
+    auto first = startList();
+    ASSERT_TRUE(listed(first, {"g1", "g2"}));
+  }
+  ControllerRegistry::instance().remove<ConversationsController>(
+      QString::fromLatin1(ConversationsController::tag), true);
+  chat->conversations.prepend(conversation("g0", "group", "Group 0"));
+  chat->holdIf = isListRequest;
+  auto list = startList();
+  ASSERT_TRUE(listed(list, {"g1", "g2"})) << "the cached rows show while the page is on its way";
+  EXPECT_TRUE(list->isLoadingFor(std::nullopt));
+  ASSERT_TRUE(waitUntil([&] { return chat->heldCount() >= 1; }, 20000));
+  chat->holdIf = nullptr;
+  chat->releaseHeld();
+  ASSERT_TRUE(listed(list, {"g0", "g1", "g2"}));
+  EXPECT_FALSE(list->isLoadingFor(std::nullopt));
+}
+
+TEST_F(ConversationList, PagesOnByCursorAndDropsAPageOlderThanAReload) {
+  seedConversations(120);
+  auto list = startList();
+  ASSERT_TRUE(waitUntil([&] { return list->allConversations()->count() == 50; }, 20000));
+  EXPECT_TRUE(list->hasMoreFor(std::nullopt));
+  EXPECT_TRUE(runTask(list->loadMore(std::nullopt), 20000));
+  EXPECT_EQ(list->allConversations()->count(), 100);
+  EXPECT_FALSE(runTask(list->loadMore(std::nullopt), 20000));
+  EXPECT_EQ(list->allConversations()->count(), 120);
+  const int requests = int(chat->requestsTo("GET", kListPath).size());
+  EXPECT_FALSE(runTask(list->loadMore(std::nullopt), 20000)) << "no cursor: nothing is asked";
+  EXPECT_EQ(int(chat->requestsTo("GET", kListPath).size()), requests);
+
+  // A next page held while a reload takes the list back to its first page: dropped.
+  runTask(list->loadConversations(), 20000);
+  ASSERT_EQ(list->allConversations()->count(), 50);
+  chat->holdIf = [](const RecordedRequest& r) { return isListRequest(r) && r.hasQuery("cursor"); };
+  auto late = std::make_shared<std::optional<bool>>();
+  auto keep = [](QCoro::Task<bool> t,
+                 std::shared_ptr<std::optional<bool>> out) -> QCoro::Task<void> {
+    out->emplace(co_await std::move(t));
+  };
+  keep(list->loadMore(std::nullopt), late);
+  ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }, 20000));
+  chat->holdIf = nullptr;
+  chat->conversations.prepend(conversation("fresh", "group", "Fresh"));
+  runTask(list->loadConversations(), 20000);
+  chat->releaseHeld();
+  ASSERT_TRUE(waitUntil([&] { return late->has_value(); }, 20000));
+  EXPECT_EQ(list->allConversations()->count(), 50);
+  EXPECT_EQ(list->allConversations()->items().first().id, "fresh");
+}
+
+TEST_F(ConversationList, ThreeKeysWithinTheDelaySendOneSearch) {
+  seedConversations(3);
+  chat->conversations << conversation("d1", "dm", "Design desk");
+  auto list = startList();
+  ASSERT_TRUE(listed(list, {"g1", "g2", "g3", "d1"}));
+  list->setSearchQuery("D");
+  list->setSearchQuery("De");
+  list->setSearchQuery("Des");
+  EXPECT_TRUE(list->isSearching());
+  ASSERT_TRUE(waitUntil([&] { return !list->isSearching(); }, 20000));
+  const auto searches = chat->requestsTo("GET", kListPath);
+  int withQuery = 0;
+  for (const auto& r : searches)
+    if (r.hasQuery("q")) {
+      ++withQuery;
+      EXPECT_EQ(r.queryValue("q"), "Des");
+    }
+  EXPECT_EQ(withQuery, 1);
+  EXPECT_EQ(ids(list->searchResults()), QStringList{"d1"});
+
+  // Blanks only: the results go at once and nothing is asked.
+  list->setSearchQuery("   ");
+  EXPECT_FALSE(list->isSearching());
+  EXPECT_EQ(list->searchResults()->count(), 0);
+  list->closeSearch();
+  EXPECT_FALSE(list->searchOpen());
+}
+
+TEST_F(ConversationList, RealtimeEventsAddMoveReloadAndRemoveRows) {
+  chat->conversations << conversation("a", "group", "Alpha") << conversation("b", "group", "Beta");
+  Json dm = conversation("d", "dm", "");
+  dm["members_preview"] = Json::array(
+      {Json{{"user", Json{{"sso_id", "bob"}, {"first_name", "Bob"}, {"last_name", "Brown"}}}}});
+  dm["presence"] = Json{{"online", true}, {"level", "active"}, {"in_call", false}, {"version", 5}};
+  chat->conversations << dm;
+  auto list = startList();
+  ASSERT_TRUE(listed(list, {"a", "b", "d"}));
+
+  // Added elsewhere: fetched and put on top.
+  chat->conversations << conversation("n", "channel", "News");
+  chat->announceToMe("conversation.added", conversation("n", "channel", "News"));
+  ASSERT_TRUE(listed(list, {"n", "a", "b", "d"}));
+
+  // A new newest message for "b": its reload moves it to the top with its unread count.
+  Json& beta = chat->conversations[1];
+  beta["unread_count"] = 2;
+  beta["last_message"] = Json{{"id", "mb"},
+                              {"seq", 4},
+                              {"kind", "text"},
+                              {"body", "hi"},
+                              {"sender_sso_id", "bob"},
+                              {"created_at", "2025-03-05T10:00:00Z"}};
+  chat->announceToMe("unread.changed", Json{{"conversation_id", "b"}});
+  ASSERT_TRUE(listed(list, {"b", "n", "a", "d"}));
+  EXPECT_EQ(list->allConversations()->items().first().unreadCount, 2);
+
+  // Presence: an equal version changes nothing; a newer one applies; an in-call event of an
+  // equal version applies.
+  const auto row = [&] { return *list->listedItem("d"); };
+  chat->announceToMe(
+      "presence.changed",
+      Json{{"sso_id", "bob"}, {"online", false}, {"level", "offline"}, {"version", 5}});
+  chat->announceToMe("presence.changed",
+                     Json{{"sso_id", "bob"}, {"online", true}, {"level", "idle"}, {"version", 6}});
+  ASSERT_TRUE(waitUntil([&] { return row().presenceVersion == 6; }, 20000));
+  EXPECT_EQ(row().isOnline, true);
+  EXPECT_EQ(row().presenceLevel, PresenceLevel::idle);
+  chat->announceToMe("presence.in_call",
+                     Json{{"sso_id", "bob"}, {"in_call", true}, {"version", 6}});
+  ASSERT_TRUE(waitUntil([&] { return row().isInCall; }, 20000));
+  // Offline clears the call even when the event says in a call.
+  chat->announceToMe("presence.changed", Json{{"sso_id", "bob"},
+                                              {"online", false},
+                                              {"level", "offline"},
+                                              {"in_call", true},
+                                              {"version", 7}});
+  ASSERT_TRUE(waitUntil([&] { return !row().isInCall; }, 20000));
+
+  // Archived elsewhere: its reload removes it.
+  chat->conversations[0]["archived_at"] = "2025-03-05T10:00:00Z";
+  chat->announceToMe("unread.changed", Json{{"conversation_id", "a"}});
+  ASSERT_TRUE(listed(list, {"b", "n", "d"}));
+}
+
+TEST_F(ConversationList, ANewMessageSeenTwiceMovesItsRowOnce) {
+  chat->conversations << conversation("a", "group", "Alpha") << conversation("b", "group", "Beta");
+  auto list = startList();
+  ASSERT_TRUE(listed(list, {"a", "b"}));
+  MessageEntity message;
+  message.id = "m1";
+  message.conversationId = "b";
+  message.seq = 9;
+  message.text = "hello";
+  const EventViewModel event{QStringLiteral("conversationNewMessage"),
+                             QVariant::fromValue(message)};
+  rootPersistentController().addNewEvent(event);
+  ASSERT_TRUE(listed(list, {"b", "a"}));
+  // The second view's copy of the same message, after "a" moved up meanwhile.
+  message.id = "m2";
+  message.conversationId = "a";
+  rootPersistentController().addNewEvent(
+      EventViewModel{QStringLiteral("conversationNewMessage"), QVariant::fromValue(message)});
+  ASSERT_TRUE(listed(list, {"a", "b"}));
+  message.id = "m1";
+  message.conversationId = "b";
+  rootPersistentController().addNewEvent(event);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ids(list->allConversations()), (QStringList{"a", "b"}));
+  EXPECT_EQ(list->listedItem("b")->lastSeq, 9);
+}
+
+TEST_F(ConversationList, ABurstOfRemovalsFetchesTheSummaryOnce) {
+  chat->unreadSummary = Json{{"unread_conversations", 3}, {"total_unread", 7}};
+  auto list = startList();
+  ASSERT_TRUE(
+      waitUntil([&] { return ConversationsController::unreadSummary().has_value(); }, 20000));
+  const int before = requestCount("GET", "/api/conversations/unread-summary/");
+  for (const char* id : {"x1", "x2", "x3"})
+    rootPersistentController().addNewEvent(
+        EventViewModel{QStringLiteral("conversationLeft"), QString::fromLatin1(id)});
+  ASSERT_TRUE(waitUntil(
+      [&] { return requestCount("GET", "/api/conversations/unread-summary/") == before + 1; },
+      20000));
+  settleFor(700);
+  EXPECT_EQ(requestCount("GET", "/api/conversations/unread-summary/"), before + 1);
+}
+
+TEST_F(ConversationList, ReadingAllPostsAnEmptyBodyAndAFailureReloadsTheRows) {
+  chat->conversations << conversation("a", "group", "Alpha", 3) << conversation("b", "dm", "Bo", 1);
+  chat->unreadSummary = Json{{"unread_conversations", 2}, {"total_unread", 4}};
+  auto list = startList();
+  ASSERT_TRUE(listed(list, {"a", "b"}));
+  ASSERT_TRUE(
+      waitUntil([&] { return ConversationsController::unreadSummary().has_value(); }, 20000));
+  list->readChats(true);
+  EXPECT_EQ(list->unreadFor(std::nullopt), 0);
+  EXPECT_EQ(list->listedItem("a")->unreadCount, 0);
+  ASSERT_TRUE(
+      waitUntil([&] { return requestCount("POST", "/api/conversations/read-all/") == 1; }, 20000));
+  EXPECT_EQ(chat->last("POST", "/api/conversations/read-all/")->json(), Json::object())
+      << "no ids: the service reads every conversation";
+
+  // Refused: the rows come back from the service instead of staying shown as read.
+  chat->conversations[0]["unread_count"] = 5;
+  chat->override("POST", QRegularExpression("^/api/conversations/read-all/$"),
+                 [](const RecordedRequest&) {
+                   return StubResponse::json(Json{{"detail", "unavailable"}}, 503);
+                 });
+  list->readChats(true);
+  EXPECT_EQ(list->listedItem("a")->unreadCount, 0);
+  ASSERT_TRUE(waitUntil([&] { return list->listedItem("a")->unreadCount == 5; }, 20000));
+  EXPECT_TRUE(snackBars.isEmpty()) << "a failed mark-read shows nothing";
+}
+
+// An organisation switch or a logout while first pages, reloads and searches are held: nothing of
+// the old organisation shows afterwards and nothing touches a deleted controller.
+TEST_F(ConversationList, LateAnswersOfTheOldOrganisationAreDropped) {
+  chat->conversations << conversation("old", "group", "Old org");
+  chat->holdIf = [](const RecordedRequest& r) { return r.method == "GET"; };
+  auto list = startList();
+  list->setSearchQuery("Old");
+  ASSERT_TRUE(waitUntil([&] { return chat->heldCount() >= 2; }, 20000));
+  chat->holdIf = nullptr;
+  rootPersistentController().addNewEvent(EventViewModel{QStringLiteral("organizationChanged"), {}});
+  chat->conversations = {conversation("new", "group", "New org")};
+  ASSERT_TRUE(listed(list, {"new"}));
+  chat->releaseHeld();
+  settleFor(300);
+  EXPECT_EQ(ids(list->allConversations()), QStringList{"new"});
+  EXPECT_EQ(list->searchResults()->count(), 0);
+
+  // Logout with a reload and a search held: the controller goes, the answers land nowhere.
+  chat->holdIf = [](const RecordedRequest& r) { return r.method == "GET"; };
+  list->setSearchQuery("New");
+  list->refresh();
+  ASSERT_TRUE(waitUntil([&] { return chat->heldCount() >= 1; }, 20000));
+  QPointer<ConversationsController> watched(list.get());
+  list.reset();
+  rootPersistentController().addNewEvent(EventViewModel{QStringLiteral("logout"), {}});
+  ASSERT_TRUE(waitUntil([&] { return !watched; }, 20000)) << "the registry held the last reference";
+  EXPECT_FALSE(ConversationsController::unreadSummary().has_value());
+  EXPECT_FALSE(ControllerRegistry::instance().isRegistered<ConversationsController>(
+      QString::fromLatin1(ConversationsController::tag)));
+  chat->holdIf = nullptr;
+  chat->releaseHeld();
+  settleFor(300);
+}
+
+}  // namespace

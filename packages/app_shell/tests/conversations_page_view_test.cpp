@@ -1,0 +1,230 @@
+// The conversations page drawn offscreen over the real data layer: tabs with their badges, rows,
+// the search states and the selection header; a row opens its chat through the router.
+#include "app_shell/modules.h"
+#include "app_shell/tests/conversation_list_fixture.h"
+#include "conversation/pages/messages/messages_page_state.h"
+#include "conversation/router/conversation_app_router.h"
+#include "desktop/desktop_windows.h"
+#include "localization/translations.h"
+#include "ui_kit/controllers/i_current_user_provider.h"
+#include "ui_kit/ui_kit_qml.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "support/qml_view.h"
+
+namespace {
+
+int visibleRows(QQuickItem* item) {
+  if (!item || !item->isVisible()) return 0;
+  int n = item->objectName() == QLatin1String("conversationRow") ? 1 : 0;
+  for (QQuickItem* child : item->childItems()) n += visibleRows(child);
+  return n;
+}
+
+class ListSignedInAsMe : public ICurrentUserProvider {
+public:
+  std::optional<CurrentUserModel> coreUserModel() const override {
+    CurrentUserModel user;
+    user.ssoId = QStringLiteral("me");
+    user.firstName = QStringLiteral("Mia");
+    return user;
+  }
+};
+
+class ConversationsPageView : public ConversationListFixture {
+protected:
+  void SetUp() override {
+    ConversationListFixture::SetUp();
+    engine = std::make_unique<QQmlEngine>();
+    engine->addImportPath("qrc:/");
+    registerUiKitQml(*engine);
+    Translations::instance().changeLanguage("en");
+    wireConversationView(user);
+    registerConversationPages();
+    Json bob{{"sso_id", "bob"}, {"first_name", "Bob"}, {"last_name", "Brown"}};
+    Json dm = conversation("d1", "dm", "", 2, 5);
+    dm["members_preview"] = Json::array({Json{{"user", bob}}});
+    dm["presence"] = Json{{"online", true}, {"level", "active"}, {"version", 1}};
+    dm["last_message"] = Json{{"id", "m5"},
+                              {"seq", 5},
+                              {"kind", "text"},
+                              {"body", "Lunch at noon?"},
+                              {"sender_sso_id", "bob"},
+                              {"sender_name", "Bob Brown"},
+                              {"created_at", "2025-03-05T10:00:00Z"}};
+    chat->conversations << dm << conversation("g1", "group", "Design review", 0)
+                        << conversation("c1", "channel", "Announcements", 12);
+    chat->conversations[2]["my_muted"] = true;
+    chat->unreadSummary = Json{
+        {"unread_conversations", 2},
+        {"total_unread", 14},
+        {"by_kind", Json{{"dm", Json{{"unread_conversations", 1}, {"total_unread", 2}}},
+                         {"channel", Json{{"unread_conversations", 1}, {"total_unread", 12}}}}}};
+  }
+  void TearDown() override {
+    view.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    engine.reset();
+    ConversationListFixture::TearDown();
+  }
+  void openPage(QSize size, const QVariantMap& properties = {}) {
+    QVariantMap all = properties;
+    all.insert("width", size.width());
+    all.insert("height", size.height());
+    view =
+        QmlView::fromUrl(QUrl("qrc:/Tarvo/Conversation/ConversationsPage.qml"), all, engine.get());
+    ASSERT_TRUE(view->root());
+    view->window()->resize(size);
+    view->settle();
+  }
+  ConversationsController* controller() const {
+    return qvariant_cast<ConversationsController*>(view->root()->property("controller"));
+  }
+  // The panel fades between its states over 160 ms: let it finish before a snapshot.
+  void snapshotAfterFade(const QString& name) {
+    waitUntil([] { return false; }, 250);
+    view->snapshot(name);
+  }
+  QString tabBadge(const QString& tabId) const {
+    QObject* tab = view->find("conversationTab_" + tabId);
+    return tab ? tab->property("count").toString() : QString("missing");
+  }
+
+  ListSignedInAsMe user;
+  std::unique_ptr<QQmlEngine> engine;
+  std::unique_ptr<QmlView> view;
+};
+
+TEST_F(ConversationsPageView, ShowsTabsWithBadgesAndRows) {
+  openPage({420, 720});
+  ASSERT_TRUE(waitUntil([&] { return controller()->allConversations()->count() == 3; }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return tabBadge("all") == "2"; }, 20000));
+  EXPECT_EQ(tabBadge("dm"), "1");
+  EXPECT_EQ(tabBadge("channel"), "1");
+  EXPECT_EQ(tabBadge("group"), "0");
+  EXPECT_EQ(view->find("conversationTab_extra"), nullptr) << "no host tab: no meetings tab";
+  view->settle();
+  EXPECT_EQ(visibleRows(view->window()->contentItem()), 3);
+  view->snapshot("conversations_page_phone");
+  EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
+}
+
+TEST_F(ConversationsPageView, SearchShowsRecentThenResultsThenNoMatch) {
+  openPage({900, 720}, {{"desktop", true}});
+  ASSERT_TRUE(waitUntil([&] { return controller()->allConversations()->count() == 3; }, 20000));
+  controller()->openSearch();
+  view->settle();
+  ASSERT_NE(view->find("conversationsSearchField"), nullptr);
+  EXPECT_TRUE(view->item("searchIdle")->isVisible());
+  snapshotAfterFade("conversations_search_idle");
+  controller()->setSearchQuery("Design");
+  ASSERT_TRUE(waitUntil([&] { return controller()->searchResults()->count() == 1; }, 20000));
+  view->settle();
+  EXPECT_TRUE(view->item("resultsList")->isVisible());
+  snapshotAfterFade("conversations_search_results");
+  controller()->setSearchQuery("zzz");
+  ASSERT_TRUE(waitUntil([&] { return !controller()->isSearching(); }, 20000));
+  view->settle();
+  EXPECT_TRUE(view->item("noMatch")->isVisible());
+  EXPECT_TRUE(view->text("noMatch").contains("zzz"));
+  snapshotAfterFade("conversations_search_no_match");
+  view->pressKey(Qt::Key_Escape);
+  view->settle();
+  EXPECT_FALSE(controller()->searchOpen()) << "back closes the search, not the page";
+}
+
+TEST_F(ConversationsPageView, SelectionHeaderCountsTheTickedRows) {
+  openPage({420, 720});
+  ASSERT_TRUE(waitUntil([&] { return controller()->allConversations()->count() == 3; }, 20000));
+  controller()->toggleSelect();
+  view->settle();
+  EXPECT_TRUE(view->item("selectionHeader")->isVisible());
+  EXPECT_EQ(view->text("selectedCount"), "0 selected");
+  controller()->allConversations()->toggleSelected(0);
+  controller()->allConversations()->toggleSelected(2);
+  view->settle();
+  EXPECT_EQ(view->text("selectedCount"), "2 selected");
+  view->snapshot("conversations_selection");
+  ASSERT_TRUE(view->clickWhenPressable("markAsRead"));
+  ASSERT_TRUE(
+      waitUntil([&] { return requestCount("POST", "/api/conversations/read-all/") == 1; }, 20000));
+  EXPECT_EQ(chat->last("POST", "/api/conversations/read-all/")->json(),
+            (Json{{"conversation_ids", {"d1", "c1"}}}));
+  EXPECT_FALSE(controller()->selectionMode());
+}
+
+// The picker pages drawn as the chat router's dialog shows them (520 wide) and pushed.
+TEST_F(ConversationsPageView, PickerPagesDrawInTheDialogAndFullScreen) {
+  chat->users = {Json{{"id", 2},
+                      {"sso_id", "u-ana"},
+                      {"first_name", "Ana"},
+                      {"last_name", "Avram"},
+                      {"email", "ana@acme.example"},
+                      {"position", "Designer"},
+                      {"is_active", true}},
+                 Json{{"id", 3},
+                      {"sso_id", "u-bo"},
+                      {"first_name", "Bo"},
+                      {"last_name", "Berg"},
+                      {"email", "bo@acme.example"},
+                      {"is_active", true}}};
+  chat->members["g1"] = {
+      Json{{"user", Json{{"sso_id", "me"}, {"display_name", "Mia Me"}}}, {"role", "owner"}},
+      Json{
+          {"user",
+           Json{{"sso_id", "u-ana"}, {"display_name", "Ana Avram"}, {"email", "ana@acme.example"}}},
+          {"role", "admin"}},
+      Json{{"user", Json{{"sso_id", "u-bo"}, {"display_name", "Bo Berg"}}}, {"role", "member"}}};
+  struct PickerCase {
+    const char* snapshot;
+    const char* url;
+    QVariantMap properties;
+    QSize size;
+    const char* ready;
+  };
+  const QList<PickerCase> cases{
+      {"picker_new_group_dialog",
+       "qrc:/Tarvo/Conversation/NewConversationPage.qml",
+       {{"type", "groupChat"}, {"isDialog", true}},
+       {520, 600},
+       "pickerCard"},
+      {"picker_new_chat_pushed",
+       "qrc:/Tarvo/Conversation/NewConversationPage.qml",
+       {{"type", "chat"}, {"isDialog", false}},
+       {420, 720},
+       "pickerCard"},
+      {"picker_members_dialog",
+       "qrc:/Tarvo/Conversation/MembersPage.qml",
+       {{"conversationId", "g1"}, {"kind", "group"}, {"myRole", "owner"}, {"isDialog", true}},
+       {520, 600},
+       "member_u-bo"},
+      {"picker_call_people_dialog",
+       "qrc:/Tarvo/Conversation/AddCallPeoplePage.qml",
+       {{"excludedSsoIds", QStringList{"u-bo"}}, {"isDialog", true}},
+       {520, 640},
+       "pickerCard"},
+  };
+  for (const PickerCase& c : cases) {
+    SCOPED_TRACE(c.snapshot);
+    QVariantMap all = c.properties;
+    all.insert("width", c.size.width());
+    all.insert("height", c.size.height());
+    view = QmlView::fromUrl(QUrl(QString::fromLatin1(c.url)), all, engine.get());
+    ASSERT_TRUE(view->root());
+    view->window()->resize(c.size);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          QQuickItem* item = view->item(QString::fromLatin1(c.ready));
+          return item && item->isVisible();
+        },
+        20000));
+    view->settle();
+    view->snapshot(QString::fromLatin1(c.snapshot));
+    EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
+  }
+}
+
+}  // namespace

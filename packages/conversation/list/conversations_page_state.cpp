@@ -1,0 +1,150 @@
+#include "conversation/list/conversations_page_state.h"
+
+#include "common/detached_task.h"
+#include "conversation/router/conversation_app_router.h"
+#include "conversation/router/route_action.h"
+#include "desktop/app_router.h"
+
+#include <QPointer>
+
+ConversationsPageState::ConversationsPageState(QObject* parent)
+    : QObject(parent), controller_(ConversationsController::kept()) {}
+
+QString ConversationsPageState::tabLabelKey(const QString& kind) const {
+  if (kind.isEmpty() || kind == QLatin1String("all")) return QStringLiteral("all_key");
+  if (kind == QLatin1String("channel")) return QStringLiteral("channels");
+  if (kind == QLatin1String("group")) return QStringLiteral("groups");
+  if (kind == QLatin1String("agent")) return QStringLiteral("ai_agents");
+  return QStringLiteral("chats_key");
+}
+
+QVariantList ConversationsPageState::tabs(bool hostTab, const QString& hostLabelKey,
+                                          bool showAgentsTab) const {
+  QVariantList out{QVariantMap{{"id", "all"}, {"kind", QString()}, {"labelKey", "all_key"}}};
+  for (const QString& id : controller_->tabOrder()) {
+    if (id == QLatin1String("meetings")) {
+      if (hostTab)
+        out << QVariantMap{{"id", "extra"}, {"kind", "meetings"}, {"labelKey", hostLabelKey}};
+      continue;
+    }
+    if (id == QLatin1String("agents")) {
+      if (showAgentsTab)
+        out << QVariantMap{{"id", "agent"}, {"kind", "agent"}, {"labelKey", "ai_agents"}};
+      continue;
+    }
+    if (auto kind = conversationKindFromValue(id))
+      out << QVariantMap{{"id", id}, {"kind", wireText(*kind)}, {"labelKey", tabLabelKey(id)}};
+  }
+  return out;
+}
+
+void ConversationsPageState::openChat(const QString& conversationId) const {
+  if (openChatHandler_.isCallable()) {
+    QJSValue handler = openChatHandler_;
+    handler.call({QJSValue(conversationId)});
+    return;
+  }
+  ConversationAppRouter::openMessagesPage(conversationId);
+}
+
+void ConversationsPageState::showMoreActions(const QString& conversationId) const {
+  controller_->showMoreActions(conversationId);
+}
+
+void ConversationsPageState::registerHostTabs(bool hostTab, const QString& descriptionKey,
+                                              const QString& labelKey, bool showAgentsTab) const {
+  controller_->hostFolders.clear();
+  if (hostTab)
+    controller_->hostFolders.insert(QStringLiteral("meetings"), {descriptionKey, labelKey});
+  if (showAgentsTab)
+    controller_->hostFolders.insert(
+        QStringLiteral("agents"),
+        {QStringLiteral("folder_agents_description"), QStringLiteral("ai_agents")});
+}
+
+int ConversationsPageState::selectedCount() const {
+  return int(controller_->selectedConversations().size());
+}
+
+QString ConversationsPageState::myStatusLabel() const { return {}; }
+
+void ConversationsPageState::openStatusSheet() const {
+  const QString url = ConversationAppRouter::urlOrNotAvailable(QStringLiteral("SetStatusSheet"));
+  if (!url.isEmpty()) detachLogged(AppRouter::showSheet(url), "the status sheet");
+}
+
+QVariantList ConversationsPageState::folders() const {
+  QVariantList out;
+  for (const QString& id : controller_->tabOrder()) {
+    QString description;
+    QString label;
+    if (controller_->hostFolders.contains(id)) {
+      std::tie(description, label) = controller_->hostFolders.value(id);
+    } else if (auto kind = conversationKindFromValue(id)) {
+      label = tabLabelKey(id);
+      description = *kind == ConversationKind::channel
+                        ? QStringLiteral("folder_channels_description")
+                    : *kind == ConversationKind::group ? QStringLiteral("folder_groups_description")
+                    : *kind == ConversationKind::agent ? QStringLiteral("folder_agents_description")
+                                                       : QStringLiteral("folder_chats_description");
+    } else {
+      continue;
+    }
+    out << QVariantMap{{"descriptionKey", description}, {"id", id}, {"labelKey", label}};
+  }
+  return out;
+}
+
+void ConversationsPageState::openMoreMenu() {
+  // The previous menu's actions go with the next opening.
+  if (menuActions_) menuActions_->deleteLater();
+  menuActions_ = new QObject(this);
+  QPointer<ConversationsController> controller(controller_.get());
+  auto entry = [this](const char* key, const char* icon, const char* colour,
+                      std::function<void()> run) {
+    auto* action = new RouteAction(RouteAction::Sync([run = std::move(run)](const QVariant&) {
+                                     run();
+                                     return QVariant();
+                                   }),
+                                   menuActions_);
+    return QVariantMap{{"key", QString::fromLatin1(key)},
+                       {"icon", QString::fromLatin1(icon)},
+                       {"colour", QString::fromLatin1(colour)},
+                       {"action", QVariant::fromValue<QObject*>(action)}};
+  };
+  QVariantList actions;
+  actions << entry("new_conversation", "headerEdit", "accent", [this] {
+    // The new-conversation page puts the created conversation on top of the lists itself.
+    QPointer<ConversationsPageState> self(this);
+    ConversationAppRouter::openCreateConversationSheet([self](CreateConversationType type) {
+      ConversationAppRouter::openNewConversationPage(
+          {},
+          [self](const QString& id) {
+            if (self)
+              self->openChat(id);
+            else
+              ConversationAppRouter::openMessagesPage(id);
+          },
+          type);
+    });
+  });
+  if (!controller_->agentsTabOpen()) {
+    actions << entry("select_chats", "selectAllIcon", "hueSky", [controller] {
+      if (controller) controller->toggleSelect();
+    });
+    actions << entry("read_all", "seenAllIcon", "success", [controller] {
+      if (controller) controller->readChats(true);
+    });
+  }
+  actions << entry("customize_folders", "slidersIcon", "hueAmber", [this, controller] {
+    if (!controller) return;
+    ConversationAppRouter::openConversationFoldersSheet(
+        [controller](const QStringList& order) {
+          if (controller) controller->saveTabOrder(order);
+        },
+        folders());
+  });
+  actions << entry("calls_key", "chatActionCall", "hueIndigo",
+                   [] { ConversationAppRouter::openCallsPage(); });
+  ConversationAppRouter::openConversationsMoreSheet(actions);
+}

@@ -1,0 +1,68 @@
+import QtQuick
+import Tarvo.UiKit
+import Tarvo.Localization
+// The one list of conversation rows: a tab's list, the search results and recent chats, the agent
+// chats. Pulled down past its top it asks for a refresh; at its end it asks for the next page.
+// One row's swipe actions are open at a time; scrolling closes them. A row whose unread count
+// changes to another non-zero number bounces its badge (450 ms); a row shown for the first time
+// does not.
+ListView {
+    id: list
+    objectName: "conversationsList"
+    property bool selectMode: false
+    property bool desktop: false
+    property bool swipeActions: false
+    property string selectedConversationId
+    property real bottomInset: 0
+    // Rows past this many are not shown; -1: all.
+    property int maxRows: -1
+    property string openRowId
+    property var lastCounts: ({})
+    signal rowTapped(string conversationId, int index)
+    signal archiveRequested(string conversationId)
+    signal moreRequested(string conversationId)
+    signal refreshRequested()
+    signal endReached()
+    clip: true
+    boundsBehavior: Flickable.DragOverBounds
+    spacing: desktop ? 2 : 0
+    footer: Item { width: 1; height: list.desktop ? 8 : list.bottomInset }
+    Accessible.role: Accessible.List
+    onMovementStarted: openRowId = ""
+    onDragEnded: if (contentY < originY - 70) refreshRequested()
+    onAtYEndChanged: if (atYEnd && count > 0 && contentHeight > height) endReached()
+
+    delegate: ConversationRow {
+        id: delegateRow
+        required property var rowData
+        row: rowData
+        required property string conversationId
+        required property int index
+        width: list.width - (list.desktop ? 16 : 0)
+        visible: list.maxRows < 0 || index < list.maxRows
+        height: visible ? (list.desktop ? 64 : ScreenUtil.h(72)) : 0
+        x: list.desktop ? 8 : 0
+        selectMode: list.selectMode
+        desktop: list.desktop
+        highlighted: conversationId === list.selectedConversationId
+        swipeEnabled: list.swipeActions && !list.selectMode && row.kind !== "agent"
+        open: list.openRowId === conversationId
+        onOpenRequested: (wanted) => list.openRowId = wanted ? conversationId : (list.openRowId === conversationId ? "" : list.openRowId)
+        onTapped: {
+            if (list.selectMode) list.model.toggleSelected(index)
+            list.rowTapped(conversationId, index)
+        }
+        onArchiveRequested: list.archiveRequested(conversationId)
+        onMoreRequested: list.moreRequested(conversationId)
+        property real bounceProgress: 1
+        badgeScale: FormKit.bounceScale(bounceProgress)
+        readonly property int unreadNow: row.unreadCount || 0
+        onUnreadNowChanged: {
+            const previous = list.lastCounts[conversationId]
+            list.lastCounts[conversationId] = unreadNow
+            if (previous !== undefined && previous !== unreadNow && unreadNow > 0) bouncer.restart()
+        }
+        Component.onCompleted: if (list.lastCounts[conversationId] === undefined) list.lastCounts[conversationId] = unreadNow
+        NumberAnimation { id: bouncer; target: delegateRow; property: "bounceProgress"; from: 0; to: 1; duration: 450 }
+    }
+}

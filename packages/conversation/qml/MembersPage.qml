@@ -1,0 +1,111 @@
+import QtQuick
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Desktop
+import Tarvo.Conversation
+// The members of a group or channel: the invite row, the count, and one row per member (the member
+// first, then owners, admins and the rest) with its role chip; owners and admins may remove others
+// (never an owner) after a confirmation.
+PickerFrame {
+    id: page
+    objectName: "membersPage"
+    property string routeName
+    property bool inDesktopDialog: false
+    property string conversationId
+    property string kind
+    property string myRole
+    property var members: []
+    titleKey: "members_title"
+    onCloseRequested: Router.pop()
+
+    MembersController {
+        id: controller
+        conversationId: page.conversationId
+        myRole: page.myRole
+        initialMembers: page.members
+    }
+
+    function confirmRemove(member) {
+        Router.sheet("qrc:/Tarvo/UiKit/ActionPopup.qml", {
+            "title": I18n.ta("remove_member_confirm", [member.name]),
+            "confirmTextKey": "remove_member",
+            "confirmButtonColor": Theme.danger,
+            "confirmAction": function() { controller.remove(member.ssoId) }
+        })
+    }
+
+    Flickable {
+        anchors.fill: parent
+        clip: true
+        contentHeight: column.height + 16
+        Column {
+            id: column
+            x: 16; width: parent.width - 32; spacing: 12; topPadding: 8
+            Rectangle {
+                objectName: "inviteRow"
+                width: parent.width; height: 56; radius: Theme.radiusL; color: Theme.surface
+                Accessible.role: Accessible.Button
+                Accessible.name: I18n.t("invite_members") + I18n.refresh
+                Accessible.onPressAction: controller.invite()
+                Rectangle {
+                    x: 12; anchors.verticalCenter: parent.verticalCenter
+                    width: 36; height: 36; radius: 18; color: Theme.accentWash
+                    AppIcon { anchors.centerIn: parent; width: 18; height: 18; name: "plusIcon"; color: Theme.accent }
+                }
+                Text { x: 60; anchors.verticalCenter: parent.verticalCenter; text: I18n.t("invite_members") + I18n.refresh; font: TextStyles.medium(Theme.fontBodyLarge); color: Theme.accent }
+                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: controller.invite() }
+            }
+            Text {
+                objectName: "membersCount"
+                text: I18n.t("members_title") + I18n.refresh + " · " + controller.members.length
+                font: TextStyles.bold(Theme.fontSmall); color: Theme.textMuted
+            }
+            LoadingIndicatorWidget { visible: controller.isLoading && controller.members.length === 0; anchors.horizontalCenter: parent.horizontalCenter }
+            Rectangle {
+                visible: controller.members.length > 0
+                width: parent.width; height: memberRows.height; radius: Theme.radiusL; color: Theme.surface; clip: true
+                Column {
+                    id: memberRows
+                    width: parent.width
+                    Repeater {
+                        model: controller.members
+                        Item {
+                            objectName: "member_" + modelData.ssoId
+                            width: memberRows.width; height: 60
+                            Accessible.role: Accessible.ListItem
+                            Accessible.name: modelData.name
+                            Rectangle { visible: index > 0; x: 64; width: parent.width - x; height: 1; color: Theme.dividerRow }
+                            UserAvatarWidget { id: avatar; x: 12; anchors.verticalCenter: parent.verticalCenter; size: 40; fontSize: 14; name: modelData.name; photoUrl: modelData.photoUrl }
+                            Column {
+                                x: 64; width: parent.width - x - 120; anchors.verticalCenter: parent.verticalCenter
+                                Text { width: parent.width; text: modelData.name; elide: Text.ElideRight; font: TextStyles.medium(Theme.fontBodyLarge); color: Theme.textPrimary }
+                                Text { visible: modelData.email.length > 0 && modelData.email !== modelData.name; width: parent.width; text: modelData.email; elide: Text.ElideRight; font: TextStyles.regular(Theme.fontSmall); color: Theme.textMuted }
+                            }
+                            Row {
+                                anchors.right: parent.right; anchors.rightMargin: 12; anchors.verticalCenter: parent.verticalCenter
+                                spacing: 8
+                                Rectangle {
+                                    readonly property string key: modelData.isMe ? "you_key" : modelData.role === "owner" ? "owner_role" : modelData.role === "admin" ? "admin_role" : ""
+                                    visible: key.length > 0
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: chip.implicitWidth + 16; height: 22; radius: 11; color: Theme.accentWash
+                                    Text { id: chip; anchors.centerIn: parent; text: parent.key.length > 0 ? I18n.t(parent.key) + I18n.refresh : ""; font: TextStyles.medium(Theme.fontCaption); color: Theme.accent }
+                                }
+                                AppIcon {
+                                    objectName: "removeMember"
+                                    visible: controller.canRemove(modelData.ssoId)
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: 18; height: 18; name: "closeX"; color: Theme.textSecondary
+                                    Accessible.role: Accessible.Button
+                                    Accessible.name: I18n.t("remove_member") + I18n.refresh
+                                    Accessible.onPressAction: page.confirmRemove(modelData)
+                                    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.confirmRemove(modelData) }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,97 @@
+// The conversation list in the real program, found as assistive technology finds it: after
+// sign-in, the shell's chat section lists A's seeded conversations with their unread counts; a
+// click opens one beside the list; a message typed and sent there is stored by the chat service
+// and becomes the row's preview.
+#include "sandbox/road_fixture.h"
+#include "sandbox/sign_in_road.h"
+#include "support/centrifugo_server.h"
+#include "support/fake_chat_service.h"
+
+namespace {
+
+const QString kListItem = QStringLiteral("list item");
+const QString kPageTab = QStringLiteral("page tab");
+const QString kSentText = QStringLiteral("Mock-ups look good, shipping Friday");
+
+class ConversationListRoadTest : public RoadFixture {};
+
+TEST_F(ConversationListRoadTest, TheListShowsUnreadBadgesAndASentMessageBecomesThePreview) {
+  ASSERT_NO_FATAL_FAILURE(startProgram());
+  const QString failed =
+      sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
+                           QLatin1String(Sandbox::kPasswordA), QStringLiteral("list-1-"));
+  ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
+
+  // The rail's chat section.
+  const auto chatTab = tree->waitFor(kPageTab, QStringLiteral("Chat"), kPatienceMs);
+  ASSERT_TRUE(chatTab) << context();
+  ASSERT_TRUE(desktop->click(chatTab->centre()));
+
+  // The seeded conversations with their unread counts: the direct chat 2, design review 1, the
+  // launch plan none.
+  const auto direct = tree->waitFor(kListItem, QStringLiteral("Bogdan Barbu, 2"), kPatienceMs);
+  ASSERT_TRUE(direct) << context();
+  const auto design = tree->waitFor(kListItem, QStringLiteral("Design review, 1"), kPatienceMs);
+  ASSERT_TRUE(design) << context();
+  ASSERT_TRUE(tree->waitFor(kListItem, QStringLiteral("Launch plan"), kPatienceMs)) << context();
+  const auto all = tree->waitFor(kPageTab, QStringLiteral("All"), kPatienceMs);
+  ASSERT_TRUE(all) << context();
+  EXPECT_EQ(tree->description(*all), QStringLiteral("2")) << "two conversations are unread";
+  desktop->saveScreenshot(QStringLiteral("list-2-conversations"));
+
+  // Opening design review: its messages show beside the list and it is read.
+  ASSERT_TRUE(desktop->click(design->centre()));
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return sandbox->hasServed(QStringLiteral("chat"), QStringLiteral("GET"),
+                                  QStringLiteral("/api/conversations/conv-design/messages/"));
+      },
+      kPatienceMs))
+      << context();
+  ASSERT_TRUE(tree->waitFor(kListItem, QStringLiteral("Design review"), kPatienceMs))
+      << "the opened conversation's badge goes\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("list-3-opened"));
+
+  // The service announces the member's own message on the chat's channel; the open view hands it
+  // to the list. Sent before the view holds the channel, the announcement would reach nobody.
+  ASSERT_TRUE(sandbox->realtime().waitFor(
+      [&] {
+        return !sandbox->realtime()
+                    .subscribers(QStringLiteral("chat:") +
+                                 QLatin1String(Sandbox::kGroupConversation))
+                    .isEmpty();
+      },
+      kPatienceMs))
+      << context();
+
+  // Typing into the composer and sending.
+  const auto composer = tree->waitFor(atspi_role::textField, {}, kPatienceMs);
+  ASSERT_TRUE(composer) << context();
+  ASSERT_TRUE(desktop->click(composer->centre()));
+  ASSERT_TRUE(desktop->type(kSentText));
+  ASSERT_TRUE(desktop->key(QStringLiteral("Return")));
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return sandbox->hasServed(QStringLiteral("chat"), QStringLiteral("POST"),
+                                  QStringLiteral("/api/conversations/conv-design/messages/"));
+      },
+      kPatienceMs))
+      << context();
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        const auto row = tree->find(kListItem, QStringLiteral("Design review"));
+        return row && tree->description(*row).contains(kSentText);
+      },
+      kPatienceMs))
+      << "the sent message becomes the row's preview\n"
+      << context();
+  bool stored = false;
+  for (const Json& message :
+       sandbox->chat().messages.value(QLatin1String(Sandbox::kGroupConversation)))
+    stored = stored || fromStd(message.value("body", std::string())) == kSentText;
+  EXPECT_TRUE(stored) << context();
+  desktop->saveScreenshot(QStringLiteral("list-4-sent"));
+}
+
+}  // namespace
