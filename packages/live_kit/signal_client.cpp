@@ -92,6 +92,16 @@ QCoro::Task<std::expected<livekit::JoinResponse, SignalError>> SignalClient::joi
   connect(socket, &QWebSocket::disconnected, this, [this, socket] {
     if (socket == socket_) onSocketClosed();
   });
+  // A socket that never opens (refused, a certificate not trusted) may not report a disconnect.
+  connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+          [this, socket](QAbstractSocket::SocketError) {
+            if (socket != socket_ || state_ != State::connecting || joined_ || joinError_) return;
+            joinError_ =
+                SignalError{SignalError::Kind::connectionFailed,
+                            QStringLiteral("the connection to ") + redactedUrl_ +
+                                QStringLiteral(" failed: ") + withoutTokens(socket->errorString())};
+            emit joinSettled();
+          });
   consoleLog(QStringLiteral("LiveKit: connecting to ") + redactedUrl_);
   joinTimer_.start(options.joinTimeout);
   socket->open(signalUrl(room, token, options));
@@ -182,7 +192,7 @@ void SignalClient::onSocketClosed() {
   QWebSocket* socket = socket_;
   const QString why = socket ? socket->errorString() : QString();
   finish(State::closed);
-  if (before == State::connecting && !joined_) {
+  if (before == State::connecting && !joined_ && !joinError_) {
     joinError_ = SignalError{SignalError::Kind::connectionFailed,
                              QStringLiteral("the connection to ") + redactedUrl_ +
                                  QStringLiteral(" closed: ") + withoutTokens(why)};

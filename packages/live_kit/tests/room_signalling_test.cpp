@@ -205,6 +205,24 @@ TEST_F(RoomSignalling, ASecondDeviceOfTheSameIdentityReplacesTheFirstWithoutALea
   EXPECT_EQ(second.state(), Room::State::connected);
 }
 
+TEST_F(RoomSignalling, AnAddressNobodyAnswersFailsAsAConnectionFailure) {
+  Room room;
+  const QString token = server.token("r1", "u1");
+  EXPECT_FALSE(runTask(room.connect("wss://127.0.0.1:1", token), 10000));
+  ASSERT_TRUE(room.lastError());
+  EXPECT_EQ(room.lastError()->kind, live_kit::SignalError::Kind::connectionFailed);
+  EXPECT_FALSE(room.lastError()->message.contains(token));
+}
+
+TEST_F(RoomSignalling, AnUntrustedServerIsRefused) {
+  DeploymentSettings::setCurrent(DeploymentSettings{});  // the test CA is not trusted now
+  Room room;
+  EXPECT_FALSE(runTask(room.connect(server.url(), server.token("r1", "u1")), 10000));
+  ASSERT_TRUE(room.lastError());
+  EXPECT_EQ(room.lastError()->kind, live_kit::SignalError::Kind::connectionFailed);
+  EXPECT_TRUE(server.participants().empty());
+}
+
 TEST_F(RoomSignalling, ABadTokenIsRefused) {
   Room room;
   EXPECT_FALSE(runTask(room.connect(server.url(), server.token("r1", "u1") + "x"), 10000));
