@@ -8,7 +8,7 @@ QHash<QString, QString>& appTokens() {
   static QHash<QString, QString> tokens;
   return tokens;
 }
-const QRegularExpression& callPath() {
+const QRegularExpression& callPathPattern() {
   static const QRegularExpression pattern(QStringLiteral("api/calls/([^/]+)/"));
   return pattern;
 }
@@ -30,7 +30,7 @@ std::optional<QString> CallAppTokenInterceptor::tokenFor(const QString& callId) 
 void CallAppTokenInterceptor::adjustRequest(HttpRequestOptions& options) {
   // Only paths under the client's own base address: a token never goes to an absolute address.
   if (!QUrl(options.path).isRelative()) return;
-  const auto match = callPath().match(options.path);
+  const auto match = callPathPattern().match(options.path);
   if (!match.hasMatch()) return;
   if (auto token = tokenFor(match.captured(1)))
     options.headers.set(QByteArrayLiteral("SAAS-APP-TOKEN"), token->toUtf8());

@@ -1,0 +1,308 @@
+#include "support/livekit_server.h"
+
+#include "support/test_certificates.h"
+
+#include <QDateTime>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageAuthenticationCode>
+#include <QUrlQuery>
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+namespace {
+QByteArray base64Url(const QByteArray& bytes) {
+  return bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+}
+QByteArray hs256(const QByteArray& data, const QByteArray& secret) {
+  return QMessageAuthenticationCode::hash(data, secret, QCryptographicHash::Sha256);
+}
+livekit::ParticipantInfo::Kind kindOf(const QString& kind) {
+  return kind == QLatin1String("agent") ? livekit::ParticipantInfo::AGENT
+                                        : livekit::ParticipantInfo::STANDARD;
+}
+}  // namespace
+
+LiveKitTestServer::LiveKitTestServer(QObject* parent)
+    : LiveKitTestServer(TestCertificates::get().serverConfiguration(), parent) {}
+
+LiveKitTestServer::LiveKitTestServer(const QSslConfiguration& tls, QObject* parent)
+    : QObject(parent), secret_("test-room-secret-of-32-bytes-min") {
+  listen(tls);
+}
+
+LiveKitTestServer::~LiveKitTestServer() {
+  for (auto& p : participants_)
+    if (p.socket) p.socket->disconnect(this);
+  server_->close();
+}
+
+void LiveKitTestServer::listen(const QSslConfiguration& tls) {
+  server_ =
+      new QWebSocketServer(QStringLiteral("livekit-test"), QWebSocketServer::SecureMode, this);
+  server_->setSslConfiguration(tls);
+  if (!server_->listen(QHostAddress::LocalHost, 0)) qFatal("the room server cannot listen");
+  connect(server_, &QWebSocketServer::newConnection, this, &LiveKitTestServer::onConnection);
+}
+
+quint16 LiveKitTestServer::port() const { return server_->serverPort(); }
+
+QString LiveKitTestServer::url() const { return QStringLiteral("wss://127.0.0.1:%1").arg(port()); }
+
+QString LiveKitTestServer::token(const Grant& grant) const {
+  QJsonObject video{{"room", grant.room},
+                    {"roomJoin", true},
+                    {"canPublish", true},
+                    {"canSubscribe", true},
+                    {"canPublishData", true}};
+  QJsonObject attributes;
+  for (auto it = grant.attributes.begin(); it != grant.attributes.end(); ++it)
+    attributes.insert(it.key(), it.value());
+  const qint64 now = QDateTime::currentSecsSinceEpoch();
+  QJsonObject claims{{"iss", "test-key"},
+                     {"sub", grant.identity},
+                     {"name", grant.name},
+                     {"kind", grant.kind.isEmpty() ? QStringLiteral("standard") : grant.kind},
+                     {"attributes", attributes},
+                     {"nbf", now - 10},
+                     {"exp", now + grant.ttlSeconds},
+                     {"video", video}};
+  const QByteArray head = base64Url(R"({"alg":"HS256","typ":"JWT"})");
+  const QByteArray body = base64Url(QJsonDocument(claims).toJson(QJsonDocument::Compact));
+  const QByteArray signedPart = head + '.' + body;
+  return QString::fromLatin1(signedPart + '.' + base64Url(hs256(signedPart, secret_)));
+}
+
+QString LiveKitTestServer::token(const QString& room, const QString& identity,
+                                 const QString& name) const {
+  return token(Grant{room, identity, name, QStringLiteral("standard"), {}, 3600});
+}
+
+std::optional<LiveKitTestServer::Grant> LiveKitTestServer::verify(const QString& token) const {
+  const QList<QByteArray> parts = token.toLatin1().split('.');
+  if (parts.size() != 3) return std::nullopt;
+  const QByteArray expected = base64Url(hs256(parts[0] + '.' + parts[1], secret_));
+  if (expected != parts[2]) return std::nullopt;
+  const QJsonObject claims =
+      QJsonDocument::fromJson(QByteArray::fromBase64(parts[1], QByteArray::Base64UrlEncoding))
+          .object();
+  if (claims.value("exp").toInteger() < QDateTime::currentSecsSinceEpoch()) return std::nullopt;
+  const QJsonObject video = claims.value("video").toObject();
+  if (!video.value("roomJoin").toBool()) return std::nullopt;
+  Grant grant;
+  grant.room = video.value("room").toString();
+  grant.identity = claims.value("sub").toString();
+  grant.name = claims.value("name").toString();
+  grant.kind = claims.value("kind").toString();
+  const QJsonObject attributes = claims.value("attributes").toObject();
+  for (auto it = attributes.begin(); it != attributes.end(); ++it)
+    grant.attributes.insert(it.key(), it.value().toString());
+  if (grant.room.isEmpty() || grant.identity.isEmpty()) return std::nullopt;
+  return grant;
+}
+
+const LiveKitTestServer::Participant* LiveKitTestServer::participant(
+    const QString& identity) const {
+  for (auto it = participants_.rbegin(); it != participants_.rend(); ++it)
+    if (it->identity == identity) return &*it;
+  return nullptr;
+}
+
+LiveKitTestServer::Participant* LiveKitTestServer::byIdentity(const QString& identity) {
+  for (auto it = participants_.rbegin(); it != participants_.rend(); ++it)
+    if (it->identity == identity && it->connected) return &*it;
+  return nullptr;
+}
+
+LiveKitTestServer::Participant* LiveKitTestServer::bySocket(QWebSocket* socket) {
+  for (auto& p : participants_)
+    if (p.socket == socket) return &p;
+  return nullptr;
+}
+
+livekit::ParticipantInfo LiveKitTestServer::info(const Participant& p) const {
+  livekit::ParticipantInfo info;
+  info.set_sid(p.sid.toStdString());
+  info.set_identity(p.identity.toStdString());
+  info.set_name(p.name.toStdString());
+  info.set_kind(p.kind);
+  info.set_state(p.connected ? livekit::ParticipantInfo::ACTIVE
+                             : livekit::ParticipantInfo::DISCONNECTED);
+  for (auto it = p.attributes.begin(); it != p.attributes.end(); ++it)
+    (*info.mutable_attributes())[it.key().toStdString()] = it.value().toStdString();
+  info.mutable_permission()->set_can_publish(true);
+  info.mutable_permission()->set_can_subscribe(true);
+  info.mutable_permission()->set_can_publish_data(true);
+  if (!p.connected) info.set_disconnect_reason(p.leftWith);
+  return info;
+}
+
+void LiveKitTestServer::sendTo(const Participant& p, const livekit::SignalResponse& response) {
+  if (!p.socket || !p.connected) return;
+  const std::string bytes = response.SerializeAsString();
+  p.socket->sendBinaryMessage(QByteArray(bytes.data(), qsizetype(bytes.size())));
+}
+
+void LiveKitTestServer::announce(const Participant& changed) {
+  livekit::SignalResponse update;
+  *update.mutable_update()->add_participants() = info(changed);
+  for (const auto& p : participants_)
+    if (p.room == changed.room && &p != &changed) sendTo(p, update);
+}
+
+void LiveKitTestServer::onConnection() {
+  while (QWebSocket* socket = server_->nextPendingConnection()) {
+    ++accepted_;
+    socket->setParent(this);
+    const QUrl request = socket->requestUrl();
+    const QUrlQuery query(request);
+    const auto grant = verify(query.queryItemValue(QStringLiteral("access_token")));
+    if (request.path() != QLatin1String("/rtc") || !grant) {
+      socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("refused"));
+      socket->deleteLater();
+      continue;
+    }
+    // A second session of the same identity replaces the first, which is told why.
+    if (Participant* old = byIdentity(grant->identity); old && old->room == grant->room) {
+      livekit::SignalResponse leave;
+      leave.mutable_leave()->set_reason(livekit::DUPLICATE_IDENTITY);
+      leave.mutable_leave()->set_action(livekit::LeaveRequest::DISCONNECT);
+      sendTo(*old, leave);
+      old->connected = false;
+      old->leftWith = livekit::DUPLICATE_IDENTITY;
+      if (old->socket) {
+        old->socket->disconnect(this);
+        old->socket->close();
+      }
+    }
+    Participant p;
+    p.sid = QStringLiteral("PA_%1").arg(nextSid_++);
+    p.room = grant->room;
+    p.identity = grant->identity;
+    p.name = grant->name;
+    p.kind = kindOf(grant->kind);
+    p.attributes = grant->attributes;
+    p.socket = socket;
+    p.requestPath = request.path();
+    for (const auto& [k, v] : query.queryItems(QUrl::FullyDecoded)) p.query.insert(k, v);
+    participants_.push_back(p);
+    connect(socket, &QWebSocket::binaryMessageReceived, this,
+            [this, socket](const QByteArray& frame) { onRequest(socket, frame); });
+    connect(socket, &QWebSocket::disconnected, this, [this, socket] { onClosed(socket); });
+    if (!answerJoins) continue;
+
+    const Participant& joined = participants_.back();
+    livekit::SignalResponse response;
+    auto* join = response.mutable_join();
+    join->mutable_room()->set_sid(("RM_" + joined.room).toStdString());
+    join->mutable_room()->set_name(joined.room.toStdString());
+    *join->mutable_participant() = info(joined);
+    for (const auto& other : participants_)
+      if (other.room == joined.room && other.connected && &other != &joined)
+        *join->add_other_participants() = info(other);
+    join->set_server_version("1.8.0");
+    join->set_subscriber_primary(true);
+    join->set_ping_interval(pingIntervalSeconds);
+    join->set_ping_timeout(pingTimeoutSeconds);
+    join->mutable_server_info()->set_protocol(16);
+    join->mutable_server_info()->set_version("1.8.0");
+    sendTo(joined, response);
+    announce(joined);
+  }
+}
+
+void LiveKitTestServer::onRequest(QWebSocket* socket, const QByteArray& frame) {
+  Participant* p = bySocket(socket);
+  if (!p) return;
+  livekit::SignalRequest request;
+  if (!request.ParseFromArray(frame.constData(), int(frame.size()))) return;
+  p->requests.append(request);
+  switch (request.message_case()) {
+    case livekit::SignalRequest::kPingReq: {
+      if (!answerPings) return;
+      livekit::SignalResponse pong;
+      pong.mutable_pong_resp()->set_last_ping_timestamp(request.ping_req().timestamp());
+      pong.mutable_pong_resp()->set_timestamp(QDateTime::currentMSecsSinceEpoch());
+      sendTo(*p, pong);
+      return;
+    }
+    case livekit::SignalRequest::kPing: {
+      if (!answerPings) return;
+      livekit::SignalResponse pong;
+      pong.set_pong(request.ping());
+      sendTo(*p, pong);
+      return;
+    }
+    case livekit::SignalRequest::kLeave:
+      p->connected = false;
+      p->leftWith = request.leave().reason();
+      announce(*p);
+      return;
+    default:
+      return;
+  }
+}
+
+void LiveKitTestServer::onClosed(QWebSocket* socket) {
+  Participant* p = bySocket(socket);
+  if (!p) return;
+  p->socket = nullptr;
+  if (p->connected) {
+    p->connected = false;
+    p->leftWith = livekit::SIGNAL_CLOSE;
+    announce(*p);
+  }
+  socket->deleteLater();
+}
+
+void LiveKitTestServer::dropSocket(const QString& identity) {
+  if (Participant* p = byIdentity(identity); p && p->socket) p->socket->abort();
+}
+
+void LiveKitTestServer::sendLeave(const QString& identity, livekit::DisconnectReason reason) {
+  Participant* p = byIdentity(identity);
+  if (!p) return;
+  livekit::SignalResponse leave;
+  leave.mutable_leave()->set_reason(reason);
+  leave.mutable_leave()->set_action(livekit::LeaveRequest::DISCONNECT);
+  sendTo(*p, leave);
+}
+
+void LiveKitTestServer::addScriptedParticipant(const QString& room, const QString& identity,
+                                               const QString& name,
+                                               livekit::ParticipantInfo::Kind kind,
+                                               QMap<QString, QString> attributes) {
+  Participant p;
+  p.sid = QStringLiteral("PA_%1").arg(nextSid_++);
+  p.room = room;
+  p.identity = identity;
+  p.name = name;
+  p.kind = kind;
+  p.attributes = std::move(attributes);
+  participants_.push_back(p);
+  announce(participants_.back());
+}
+
+void LiveKitTestServer::removeScriptedParticipant(const QString& identity) {
+  Participant* p = byIdentity(identity);
+  if (!p || p->socket) return;
+  p->connected = false;
+  p->leftWith = livekit::CLIENT_INITIATED;
+  announce(*p);
+}
+
+void LiveKitTestServer::sendSpeakers(const QString& room,
+                                     const QList<std::pair<QString, float>>& speakers) {
+  livekit::SignalResponse response;
+  for (const auto& [identity, level] : speakers) {
+    const Participant* p = participant(identity);
+    if (!p) continue;
+    auto* info = response.mutable_speakers_changed()->add_speakers();
+    info->set_sid(p->sid.toStdString());
+    info->set_level(level);
+    info->set_active(level > 0);
+  }
+  for (const auto& p : participants_)
+    if (p.room == room) sendTo(p, response);
+}

@@ -1,0 +1,103 @@
+#pragma once
+// A media-room signalling server of our own on 127.0.0.1 over wss (the test CA's certificate) for
+// tests of room clients: "/rtc" with protocol buffers, HS256 access tokens minted by `token`
+// (the room, identity, name, kind and attributes come from the token, as on the real service),
+// JoinResponse with the other participants, participant updates to everyone else on joins and
+// departures, pongs, leaves, and the failures a client must survive: a second join of the same
+// identity kicks the first (DUPLICATE_IDENTITY), a socket can be dropped, joins can go
+// unanswered and pings can be ignored. Scripted participants (without a socket) can be put into a
+// room; speaker updates can be sent. Every request a participant sends is recorded.
+// Runs on the calling thread's event loop.
+#include "live_kit/protocol/livekit_rtc.pb.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QSslConfiguration>
+#include <QString>
+#include <deque>
+#include <optional>
+
+class QWebSocket;
+class QWebSocketServer;
+
+class LiveKitTestServer : public QObject {
+public:
+  explicit LiveKitTestServer(QObject* parent = nullptr);
+  explicit LiveKitTestServer(const QSslConfiguration& tls, QObject* parent = nullptr);
+  ~LiveKitTestServer() override;
+
+  // "wss://127.0.0.1:<port>", the room address the chat service hands out.
+  QString url() const;
+  quint16 port() const;
+
+  struct Grant {
+    QString room;
+    QString identity;
+    QString name;
+    QString kind;  // "standard", "agent"
+    QMap<QString, QString> attributes;
+    qint64 ttlSeconds = 3600;
+  };
+  // An access token for the room, signed with this server's secret.
+  QString token(const Grant& grant) const;
+  QString token(const QString& room, const QString& identity, const QString& name = {}) const;
+
+  // Announced in each JoinResponse; 0 turns pings off.
+  int pingIntervalSeconds = 1;
+  int pingTimeoutSeconds = 2;
+  bool answerJoins = true;  // false: joins are never answered
+  bool answerPings = true;  // false: pings get no pong
+
+  struct Participant {
+    QString sid;
+    QString room;
+    QString identity;
+    QString name;
+    livekit::ParticipantInfo::Kind kind = livekit::ParticipantInfo::STANDARD;
+    QMap<QString, QString> attributes;
+    QWebSocket* socket = nullptr;  // none for a scripted participant
+    bool connected = true;
+    QList<livekit::SignalRequest> requests;  // every request it sent, in order
+    QString requestPath;                     // the path it connected to
+    QMap<QString, QString> query;            // its join parameters (decoded)
+    livekit::DisconnectReason leftWith = livekit::UNKNOWN_REASON;
+  };
+  // Every participant that joined, in order (departed ones stay, `connected` false).
+  const std::deque<Participant>& participants() const { return participants_; }
+  // The latest participant of that identity, or null.
+  const Participant* participant(const QString& identity) const;
+  // Sockets that reached the server (handshakes), answered or not.
+  int connectionsAccepted() const { return accepted_; }
+
+  // Ends a participant's socket without a goodbye (a lost connection).
+  void dropSocket(const QString& identity);
+  // The server tells a participant to leave.
+  void sendLeave(const QString& identity, livekit::DisconnectReason reason);
+  // A participant without a socket, announced to the room's others.
+  void addScriptedParticipant(const QString& room, const QString& identity, const QString& name,
+                              livekit::ParticipantInfo::Kind kind,
+                              QMap<QString, QString> attributes = {});
+  void removeScriptedParticipant(const QString& identity);
+  // SpeakersChanged to everyone in the room: (identity, level) pairs.
+  void sendSpeakers(const QString& room, const QList<std::pair<QString, float>>& speakers);
+
+private:
+  void listen(const QSslConfiguration& tls);
+  void onConnection();
+  void onRequest(QWebSocket* socket, const QByteArray& frame);
+  void onClosed(QWebSocket* socket);
+  Participant* bySocket(QWebSocket* socket);
+  Participant* byIdentity(const QString& identity);
+  livekit::ParticipantInfo info(const Participant& p) const;
+  void sendTo(const Participant& p, const livekit::SignalResponse& response);
+  void announce(const Participant& changed);
+  std::optional<Grant> verify(const QString& token) const;
+
+  QWebSocketServer* server_ = nullptr;
+  std::deque<Participant> participants_;  // stable addresses
+  int accepted_ = 0;
+  int nextSid_ = 1;
+  QByteArray secret_;
+};
