@@ -55,6 +55,7 @@ QCoro::Task<void> RootBinding::dependencies() {
 void registerNetworkingQml() {
   static const bool once = [] {
     AppRouter::registerPage(QStringLiteral("MainPage"), NetworkingAppRouter::kMainPage);
+    AppRouter::registerPage(QStringLiteral("UserProgressPage"), NetworkingAppRouter::kProgressPage);
     return true;
   }();
   (void)once;
@@ -72,6 +73,12 @@ void NetworkingAppRouter::openMainPage() {
   if (!AppRouter::hasNavigationContext()) return;
   detachLogged(AppRouter::pushSlideRight(kMainPage, {}, QStringLiteral("MainPage")),
                "the relationship main page");
+}
+
+void NetworkingAppRouter::openProgressPage() {
+  if (!AppRouter::hasNavigationContext()) return;
+  detachLogged(AppRouter::pushSlideRight(kProgressPage, {}, QStringLiteral("UserProgressPage")),
+               "the relationship progress page");
 }
 
 void NetworkingAppRouter::openSettingsPage() {

@@ -1,0 +1,54 @@
+#include "relationship/pages/progress_controller.h"
+
+#include "relationship/controllers/controller_imports.h"
+#include "relationship/controllers/nomenclature_controller.h"
+
+namespace networking {
+
+ProgressController::ProgressController(QObject* parent) : QObject(parent) {
+  connect(&nomenclatureController(), &NomenclatureNetworkingController::summaryChanged, this,
+          &ProgressController::changed);
+}
+
+QVariantList ProgressController::relationships() const {
+  QVariantList out;
+  const auto& activity = nomenclatureController().summaryActivity();
+  if (!activity || !activity->relationships) return out;
+  for (const auto& row : toProgressItems(*activity->relationships))
+    out.append(QVariantMap{{"value", row.value},
+                           {"labelKey", row.labelKey},
+                           {"color", row.color ? QVariant(*row.color) : QVariant()}});
+  return out;
+}
+
+int ProgressController::completedThisWeek() const {
+  const auto& activity = nomenclatureController().summaryActivity();
+  return activity ? activity->completedRemindersWeek : 0;
+}
+
+int ProgressController::losingTouch() const {
+  const auto& activity = nomenclatureController().summaryActivity();
+  return activity ? activity->losingTouchRelationships : 0;
+}
+
+QVariantMap ProgressController::chartOf(const ProgressSummaryViewItem& progress) {
+  QVariantList points;
+  for (const auto& row : progress.options)
+    points.append(QVariantMap{{"value", row.value}, {"labelKey", row.labelKey}});
+  return {{"key", progress.key},
+          {"weekLabel", progress.weekLabel},
+          {"maxValue", progress.maxValue},
+          {"points", points}};
+}
+
+QVariantMap ProgressController::reminders() const {
+  const auto& activity = nomenclatureController().summaryActivity();
+  return activity ? chartOf(activity->reminders) : QVariantMap();
+}
+
+QVariantMap ProgressController::interactions() const {
+  const auto& activity = nomenclatureController().summaryActivity();
+  return activity ? chartOf(activity->interactions) : QVariantMap();
+}
+
+}  // namespace networking
