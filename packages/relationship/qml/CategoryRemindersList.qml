@@ -13,6 +13,7 @@ Column {
     property bool limited: true
     property string emptyKey: "empty_reminders"
     property var onTap: null
+    property string rowPrefix: "reminderContact"
     width: parent ? parent.width : 320
 
     Item {
@@ -32,7 +33,7 @@ Column {
         delegate: ContactRowWidget {
             required property var modelData
             required property int index
-            objectName: "reminderContact" + index
+            objectName: list.rowPrefix + index
             width: list.width
             contact: modelData
             onTap: function() {

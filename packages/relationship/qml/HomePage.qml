@@ -1,6 +1,7 @@
 import QtQuick
 import Tarvo.UiKit
 import Tarvo.Localization
+import Tarvo.Desktop
 import Tarvo.Relationship
 // The network's home, the main page's first tab: four progress cards that open the progress page,
 // then a pull-to-refresh list of the help row, the reminders in three tabs, suggested people after
@@ -204,6 +205,7 @@ Item {
                 CategoryRemindersList {
                     id: recentList
                     objectName: "recentList"
+                    rowPrefix: "recentContact"
                     y: 8; width: parent.width
                     contacts: home.controller.recent
                     loading: home.controller.remindersLoading

@@ -7,7 +7,7 @@ Item {
     id: page
     objectName: "recentRemindersPage"
     property HomeController controller: HomeController {}
-    implicitHeight: 480
+    implicitHeight: Math.min(520, Window.height > 0 ? Window.height - 200 : 520)
     Flickable {
         anchors.fill: parent
         contentHeight: list.height

@@ -12,7 +12,8 @@ Item {
     property var crmId: null
     property RelationshipController controller: RelationshipController {}
     property int tab: 0
-    implicitHeight: 600
+    // As tall as the window leaves room for under the sheet's header, so the buttons stay on screen.
+    implicitHeight: Math.min(640, Window.height > 0 ? Window.height - 200 : 640)
     Component.onCompleted: Qt.callLater(function() { page.controller.initContact(page.contactId) })
 
     function detailsCallBack() { page.controller.detailsCallBack() }

@@ -8,7 +8,7 @@ Item {
     objectName: "remindersPage"
     property int initialTab: 0
     property HomeController controller: HomeController {}
-    implicitHeight: 480
+    implicitHeight: Math.min(520, Window.height > 0 ? Window.height - 200 : 520)
     YourRemindersSection {
         width: page.width
         currentIndex: page.initialTab

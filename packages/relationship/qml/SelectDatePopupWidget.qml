@@ -1,6 +1,7 @@
 import QtQuick
 import Tarvo.UiKit
 import Tarvo.Localization
+import Tarvo.Desktop
 // When the member last caught up: today, yesterday, a week ago or two weeks ago. The sheet's save
 // button runs onSave, which does nothing until a row is chosen.
 Column {

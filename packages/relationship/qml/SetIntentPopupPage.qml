@@ -1,6 +1,7 @@
 import QtQuick
 import Tarvo.UiKit
 import Tarvo.Localization
+import Tarvo.Desktop
 import Tarvo.Relationship
 // How and when the member last caught up with a contact, or the contact's next reminder: the
 // recipient, a note, the choice steps and a summary; save needs the summary complete.

@@ -1,6 +1,7 @@
 import QtQuick
 import Tarvo.UiKit
 import Tarvo.Localization
+import Tarvo.Desktop
 import Tarvo.Relationship
 // The progress of the member's network: relationships by how often they are reminded, reminders
 // completed this week, relationships losing touch, and the week's reminders and interactions.

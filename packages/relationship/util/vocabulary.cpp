@@ -190,7 +190,7 @@ std::optional<QString> subtitleKey(InteractionActionType type) {
 QString iconName(InteractionActionType type) {
   switch (type) {
     case InteractionActionType::frequency:
-      return QStringLiteral("clockIcon");
+      return QStringLiteral("repeat");
     case InteractionActionType::nextReminder:
       return QStringLiteral("calendar");
     case InteractionActionType::lastInteraction:
