@@ -3,6 +3,7 @@
 // contacted two weeks ago, and the relationship page's groups and notes.
 #include "networking_world.h"
 #include "relationship/networking_module.h"
+#include "relationship/pages/home_controller.h"
 #include "relationship/pages/mark_contacted_controller.h"
 #include "relationship/pages/relationship_controller.h"
 #include "relationship/pages/set_intent_controller.h"
@@ -278,11 +279,15 @@ TEST_F(SheetFlows, HomeFillsItsSectionsAndOpensTheProgressAndRelationshipPages) 
   ASSERT_TRUE(view_->clickWhenPressable("miniAppTab1"));
   EXPECT_EQ(view_->property("yourRemindersSection", "currentIndex").toInt(), 1);
   view_->settle();
+  auto* home = controllerOf<HomeController>("networkingHomeTab");
+  ASSERT_NE(home, nullptr);
+  ASSERT_FALSE(home->upcoming().isEmpty());
+  const qint64 first = home->upcoming().first().toMap().value("id").toLongLong();
   ASSERT_TRUE(view_->clickWhenPressable("reminderContact0"));
   ASSERT_TRUE(waitUntil([&] { return view_->item("relationshipPage") != nullptr; }));
   auto* controller = controllerOf<RelationshipController>("relationshipPage");
   ASSERT_TRUE(waitUntil([&] { return controller->loaded(); }));
-  EXPECT_EQ(controller->contact()->id, 102);
+  EXPECT_EQ(controller->contact()->id, first);
   view_->settle();
   view_->snapshot("relationship_page_from_home");
 }
