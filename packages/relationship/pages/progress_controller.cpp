@@ -2,12 +2,18 @@
 
 #include "relationship/controllers/controller_imports.h"
 #include "relationship/controllers/nomenclature_controller.h"
+#include "relationship/util/vocabulary.h"
 
 namespace networking {
 
 ProgressController::ProgressController(QObject* parent) : QObject(parent) {
   connect(&nomenclatureController(), &NomenclatureNetworkingController::summaryChanged, this,
           &ProgressController::changed);
+}
+
+bool ProgressController::hasItems() const {
+  const auto& activity = nomenclatureController().summaryActivity();
+  return activity && activity->relationships;
 }
 
 QVariantList ProgressController::relationships() const {
@@ -31,10 +37,26 @@ int ProgressController::losingTouch() const {
   return activity ? activity->losingTouchRelationships : 0;
 }
 
+QList<QPointF> ProgressController::chartPoints(const QList<OptionProgressViewItem>& options) {
+  QList<QPointF> points;
+  for (const auto& row : options) {
+    const QString code = row.labelKey.toUpper();
+    for (auto day : allWeekDays())
+      if (dayCode(day) == code) {
+        points.append({2.0 * int(day) + 1, row.value});
+        break;
+      }
+  }
+  if (points.isEmpty()) return points;
+  points.prepend({0, points.first().y()});
+  points.append({14, points.last().y()});
+  return points;
+}
+
 QVariantMap ProgressController::chartOf(const ProgressSummaryViewItem& progress) {
   QVariantList points;
-  for (const auto& row : progress.options)
-    points.append(QVariantMap{{"value", row.value}, {"labelKey", row.labelKey}});
+  for (const auto& point : chartPoints(progress.options))
+    points.append(QVariantMap{{"x", point.x()}, {"y", point.y()}});
   return {{"key", progress.key},
           {"weekLabel", progress.weekLabel},
           {"maxValue", progress.maxValue},

@@ -6,6 +6,7 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
+#include <QPointF>
 #include <QVariantList>
 
 namespace networking {
@@ -13,6 +14,8 @@ namespace networking {
 class ProgressController : public QObject {
   Q_OBJECT
   QML_ELEMENT
+  // The figures exist only with a summary that has its relationships part.
+  Q_PROPERTY(bool hasItems READ hasItems NOTIFY changed)
   Q_PROPERTY(QVariantList relationships READ relationships NOTIFY changed)
   Q_PROPERTY(int completedThisWeek READ completedThisWeek NOTIFY changed)
   Q_PROPERTY(int losingTouch READ losingTouch NOTIFY changed)
@@ -20,14 +23,17 @@ class ProgressController : public QObject {
   Q_PROPERTY(QVariantMap interactions READ interactions NOTIFY changed)
 public:
   explicit ProgressController(QObject* parent = nullptr);
+  bool hasItems() const;
   QVariantList relationships() const;
   int completedThisWeek() const;
   int losingTouch() const;
   QVariantMap reminders() const;
   QVariantMap interactions() const;
 
-  // A weekly chart's points: the x of each row (its weekday index times the chart's step) and the
-  // y labels, shown only at 0 and the maximum.
+  // A weekly chart's line: each row whose label is a weekday code (any letter case) at x = 2j + 1
+  // (j: 0 for Monday), then the first y repeated at x = 0 and the last at x = 14 so the line runs
+  // edge to edge; rows of no weekday are left out, and no row gives no line.
+  static QList<QPointF> chartPoints(const QList<OptionProgressViewItem>& options);
   static QVariantMap chartOf(const ProgressSummaryViewItem& progress);
 
 signals:

@@ -1,6 +1,7 @@
 // The reminder and interaction vocabulary, the progress items and week label, and the date rules
 // of the relationship page and reminder cards, as tables against fixed clocks.
 #include "localization/translations.h"
+#include "relationship/pages/progress_controller.h"
 #include "relationship/pages/qml_items.h"
 #include "relationship/pages/relationship_controller.h"
 #include "relationship/util/vocabulary.h"
@@ -232,6 +233,20 @@ TEST_F(ReminderCards, RepetitionLineNamesTheDaysOfAWeeklySeries) {
   auto daily = weekly;
   daily.frequency = RecurrenceType::day;
   EXPECT_EQ(repetitionLine(daily), Translations::instance().translate("daily"));
+}
+
+TEST(ProgressCharts, WeekdayPointsRunEdgeToEdge) {
+  const auto row = [](const char* label, double value) {
+    return OptionProgressViewItem{value, QString::fromLatin1(label), std::nullopt,
+                                  OptionProgressType::reminders};
+  };
+  // Tuesday and Thursday only: flat from x 0 to 3 and from 7 to 14; letter case does not matter.
+  EXPECT_EQ(ProgressController::chartPoints({row("tu", 2), row("TH", 5)}),
+            (QList<QPointF>{{0, 2}, {3, 2}, {7, 5}, {14, 5}}));
+  EXPECT_EQ(ProgressController::chartPoints({row("MO", 1), row("holiday", 9), row("SU", 4)}),
+            (QList<QPointF>{{0, 1}, {1, 1}, {13, 4}, {14, 4}}));
+  EXPECT_TRUE(ProgressController::chartPoints({row("holiday", 9)}).isEmpty());
+  EXPECT_TRUE(ProgressController::chartPoints({}).isEmpty());
 }
 
 }  // namespace

@@ -23,6 +23,28 @@ namespace {
 
 QDateTime at(int y, int mo, int d, int h, int mi) { return QDateTime(QDate(y, mo, d), QTime(h, mi)); }
 
+// A home summary with every part: 20 relationships split 2, 5, 8 and 3 by repetition, and
+// reminders on Tuesday and Thursday.
+Json progressSummary() {
+  return Json{{"all_relationships", 20},
+              {"relationships_last_week", 12},
+              {"active_reminders", 4},
+              {"marked_as_contacted", 6},
+              {"reminders_done_last_week", 3},
+              {"sum_reminders_week", 4},
+              {"losing_touch", 2},
+              {"relationships",
+               {{"all", 20}, {"every_year", 2}, {"every_month", 5}, {"every_week", 8}, {"every_day", 3}}},
+              {"reminders",
+               {{"maxY", 10}, {"data", {{{"label", "tu"}, {"value", 2}}, {{"label", "TH"}, {"value", 5}}}}}},
+              {"interactions",
+               {{"maxY", 4},
+                {"data",
+                 {{{"label", "MO"}, {"value", 1}},
+                  {{"label", "WE"}, {"value", 4}},
+                  {{"label", "FR"}, {"value", 2}}}}}}};
+}
+
 // The sheet router's openers, recorded instead of shown.
 class SheetTable : public ::testing::Test {
 protected:
@@ -258,6 +280,7 @@ TEST_F(SheetFlows, RelationshipPageSendsGroupsAndNotes) {
 }
 
 TEST_F(SheetFlows, HomeFillsItsSectionsAndOpensTheProgressAndRelationshipPages) {
+  world->fake->statistics = progressSummary();
   NetworkingAppRouter::openMainPage();
   ASSERT_TRUE(waitUntil([&] { return view_->item("progressCard0") != nullptr; }));
   // The missed tab lists the contact whose reminder was missed, once the network is in.
@@ -267,11 +290,19 @@ TEST_F(SheetFlows, HomeFillsItsSectionsAndOpensTheProgressAndRelationshipPages) 
   view_->snapshot("relationship_home_filled");
 
   // A progress card opens the progress page; closing it comes back to the home.
+  EXPECT_EQ(view_->text("progressCount"), "+12");
   ASSERT_TRUE(view_->clickWhenPressable("progressCard0"));
   ASSERT_TRUE(waitUntil([&] { return view_->item("userProgressPage") != nullptr; }));
   QTest::qWait(300);  // the push fades in
   view_->settle();
+  EXPECT_EQ(view_->text("progressRingTotal"), "20");
+  EXPECT_EQ(view_->text("progressLegendText"), "Every year (2)");
+  EXPECT_NE(view_->item("progressLegend3"), nullptr);
+  EXPECT_NE(view_->item("weeklyChart1"), nullptr);
   view_->snapshot("relationship_progress_page");
+  view_->item("progressScroll")->setProperty("contentY", 440);
+  view_->settle();
+  view_->snapshot("relationship_progress_page_charts");
   AppRouter::back();
   ASSERT_TRUE(waitUntil([&] { return view_->item("userProgressPage") == nullptr; }));
 

@@ -52,6 +52,23 @@ TEST_F(RelationshipRoadTest, TheAppsTileOpensTheRelationshipMainPage) {
                                  QStringLiteral("/users/current")))
       << context();
   desktop->saveScreenshot(QStringLiteral("relationship-3-main-page"));
+
+  // ---- The home: the missed reminder's contact opens the relationship page.
+  const auto row = tree->waitFor(button, QStringLiteral("Maria Popescu"), kPatienceMs);
+  ASSERT_TRUE(row) << "no missed reminder on the home\n" << context();
+  desktop->saveScreenshot(QStringLiteral("relationship-4-home"));
+  ASSERT_TRUE(desktop->click(row->centre()));
+  ASSERT_TRUE(tree->waitFor(button, en("mark_as_contacted"), kPatienceMs))
+      << "the row opened no relationship page\n"
+      << context();
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return sandbox->hasServed(QStringLiteral("relationship"), QStringLiteral("GET"),
+                                  QStringLiteral("/contacts/101/"));
+      },
+      kPatienceMs))
+      << context();
+  desktop->saveScreenshot(QStringLiteral("relationship-5-relationship-page"));
 }
 
 }  // namespace
