@@ -5,6 +5,7 @@
 #include "relationship/controllers/controller_imports.h"
 #include "relationship/controllers/group_controller.h"
 #include "relationship/controllers/reminders_controller.h"
+#include "relationship/pages/custom_reminder_controller.h"
 #include "relationship/pages/qml_items.h"
 #include "relationship/routing/app_popup.h"
 #include "relationship/util/mappings.h"
@@ -18,6 +19,14 @@ namespace networking {
 
 namespace {
 const QString kGeneralNotes = QStringLiteral("general_notes");
+
+QVariantMap recurrenceMap(const RecurrenceViewItem& item) {
+  return {{"reminderId", item.reminderId ? QVariant(*item.reminderId) : QVariant()},
+          {"start", item.start ? QVariant(*item.start) : QVariant()},
+          {"frequency", int(item.frequency)},
+          {"interval", item.interval ? QVariant(*item.interval) : QVariant()},
+          {"days", item.days}};
+}
 // The field's own debounce, then the wait of the details tab before it sends.
 constexpr int kNotesDebounceMs = 400;
 constexpr int kNotesSendDelayMs = 600;
@@ -239,10 +248,20 @@ void RelationshipController::selectInteractionType(int index) {
   if (!contact_) return;
   QPointer<RelationshipController> self(this);
   switch (InteractionActionType(index)) {
-    case InteractionActionType::frequency:
-      // The repeating-reminder sheet is not in this build yet.
-      AppRouter::showSnackBar(QStringLiteral("feature_not_available"), true);
+    case InteractionActionType::frequency: {
+      // The contact's first series, when it has one; else a new one.
+      std::optional<QVariantMap> recurrence;
+      for (const auto& r : contact_->reminders)
+        if (r.frequency) {
+          recurrence = recurrenceMap(recurrenceOf(r));
+          break;
+        }
+      AppPopup::openCustomReminderPopupWidget(contact_->id.value_or(0), recurrence,
+                                              [self](QDateTime) {
+                                                if (self) self->reload();
+                                              });
       return;
+    }
     case InteractionActionType::nextReminder:
       // The page opens its date-and-time picker; the pick comes back through pickedNextReminder.
       return;
@@ -345,6 +364,23 @@ void RelationshipController::updateRelationship(PostContactEntity changes) {
         if (!self || !result || !result->id) return;
         self->initContact(*result->id);
       });
+}
+
+void RelationshipController::editReminder(qint64 reminderId) {
+  if (!contact_) return;
+  std::optional<qint64> head;
+  for (const auto& r : contact_->reminders)
+    if (r.id == reminderId) head = r.frequency ? std::optional<qint64>(r.id) : r.parentReminder;
+  if (!head) return;
+  for (const auto& r : contact_->reminders)
+    if (r.id == *head) {
+      QPointer<RelationshipController> self(this);
+      AppPopup::openCustomReminderPopupWidget(contact_->id.value_or(0), recurrenceMap(recurrenceOf(r)),
+                                              [self](QDateTime) {
+                                                if (self) self->reload();
+                                              });
+      return;
+    }
 }
 
 void RelationshipController::pickedNextReminder(const QDateTime& date) {

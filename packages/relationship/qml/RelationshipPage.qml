@@ -213,7 +213,14 @@ Item {
             EmptyDataWidget { visible: page.controller.reminders.length === 0; width: tabContent.width; text: "empty_reminders"; textSize: 18 }
             Repeater {
                 model: page.controller.reminders
-                delegate: ReminderWidget { required property var modelData; width: tabContent.width; reminder: modelData }
+                delegate: ReminderWidget {
+                    required property var modelData
+                    required property int index
+                    objectName: "relationshipReminder" + index
+                    width: tabContent.width
+                    reminder: modelData
+                    onTap: function() { page.controller.editReminder(modelData.id) }
+                }
             }
         }
     }

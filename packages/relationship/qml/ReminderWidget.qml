@@ -7,6 +7,10 @@ Rectangle {
     id: card
     objectName: "reminderCard"
     property var reminder: ({})
+    property var onTap: null
+    Accessible.role: Accessible.Button
+    Accessible.name: I18n.t("next_reminder") + " " + (reminder.startText || "") + I18n.refresh
+    Accessible.onPressAction: if (card.onTap) card.onTap()
     implicitHeight: content.implicitHeight + ScreenUtil.h(24)
     radius: 25
     color: Theme.surface
@@ -48,4 +52,5 @@ Rectangle {
             font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary
         }
     }
+    MouseArea { anchors.fill: parent; onClicked: if (card.onTap) card.onTap() }
 }

@@ -127,6 +127,24 @@ void AppPopup::newInteractionPopUpWidget(bool handBack, const IntentViewItem& in
                   {callback});
 }
 
+void AppPopup::openCustomReminderPopupWidget(qint64 contactId,
+                                             const std::optional<QVariantMap>& recurrence,
+                                             std::function<void(QDateTime)> onSaved) {
+  auto* callback = new PopupCallback([onSaved = std::move(onSaved)](const QVariantList& values) {
+    AppRouter::back();
+    if (onSaved) onSaved(values.value(0).toDateTime());
+  });
+  SheetOptions options;
+  options.titleKey = QStringLiteral("reminder_freq");
+  options.showCancelButton = false;
+  options.saveMethod = QStringLiteral("saveItem");
+  openBottomSheet(QStringLiteral("CustomReminderPopUpWidget"),
+                  {{"contactId", contactId},
+                   {"recurrence", recurrence.value_or(QVariantMap())},
+                   {"onSaved", QVariant::fromValue<QObject*>(callback)}},
+                  true, false, options, {callback});
+}
+
 void AppPopup::openMarkAsContactedPopUp(qint64 contactId, std::function<void()> done) {
   auto* callback = new PopupCallback([done = std::move(done)](const QVariantList&) {
     consoleLog(QStringLiteral("openMarkAsContactedPopUp save "));

@@ -9,6 +9,7 @@
 #include "relationship/view_models/view_items.h"
 
 #include <QtQml/qqmlregistration.h>
+#include <QJSValue>
 #include <QMarginsF>
 #include <QObject>
 #include <QVariant>
@@ -105,6 +106,11 @@ public:
   using IntentDone = std::function<void(QString, QString, qint64, QDateTime)>;
   static void newInteractionPopUpWidget(bool handBack, const IntentViewItem& intent,
                                         IntentDone done);
+  // The repeating-reminder sheet for the contact, from `recurrence` (a new series when none);
+  // `onSaved` gets the saved series.
+  static void openCustomReminderPopupWidget(qint64 contactId,
+                                            const std::optional<QVariantMap>& recurrence,
+                                            std::function<void(QDateTime)> onSaved);
   static void openMarkAsContactedPopUp(qint64 contactId, std::function<void()> done);
   static void openSelectContactedDatePopUp(
       std::function<void(ContactedDateType, QDateTime)> choice);

@@ -3,6 +3,7 @@
 // contacted two weeks ago, and the relationship page's groups and notes.
 #include "networking_world.h"
 #include "relationship/networking_module.h"
+#include "relationship/pages/custom_reminder_controller.h"
 #include "relationship/pages/home_controller.h"
 #include "relationship/pages/mark_contacted_controller.h"
 #include "relationship/pages/relationship_controller.h"
@@ -125,6 +126,12 @@ protected:
   }
   QList<RecordedRequest> sent(const QString& method, const QString& path) const {
     return world->fake->requestsTo(method, path);
+  }
+  // The save button of the sheet frame around the named content (sheets stack; each has one).
+  QQuickItem* saveButtonOf(const QString& content) {
+    QQuickItem* item = view_->item(content);
+    while (item && item->objectName() != "networkingSheet") item = item->parentItem();
+    return below(item, "sheetSave");
   }
   template <class T>
   T* controllerOf(const QString& pageName) {
@@ -277,6 +284,115 @@ TEST_F(SheetFlows, RelationshipPageSendsGroupsAndNotes) {
   view_->item("relationshipPage")->setProperty("tab", 2);
   view_->settle();
   view_->snapshot("relationship_page_reminders");
+}
+
+// The repeating-reminder sheet's coupling of frequency, interval and days, step by step.
+TEST(RecurringSheet, FrequencyIntervalAndDaysStayCoupled) {
+  CustomReminderController sheet;
+  sheet.setCreatedAt(at(2025, 3, 12, 9, 0));  // a Wednesday
+  sheet.initData(std::nullopt);
+  struct Step {
+    std::function<void()> act;
+    int frequency;
+    int interval;
+    QStringList days;
+  };
+  const QStringList all{"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
+  const Step steps[] = {
+      {[] {}, int(RecurrenceType::day), 1, all},
+      // Every day cleared one by one ends monthly; all seven again is daily.
+      {[&] { for (int i = 0; i < 7; ++i) sheet.toggleDay(i); }, int(RecurrenceType::month), 1, {}},
+      {[&] { for (int i = 0; i < 7; ++i) sheet.toggleDay(i); }, int(RecurrenceType::day), 1, all},
+      {[&] { sheet.setInterval(2); }, int(RecurrenceType::day), 2, {}},
+      {[&] { sheet.setInterval(1); }, int(RecurrenceType::day), 1, all},
+      {[&] { sheet.setFrequency(int(RecurrenceType::week)); }, int(RecurrenceType::week), 1, {"WE"}},
+      {[&] { sheet.toggleDay(0); }, int(RecurrenceType::week), 1, {"MO", "WE"}},
+      {[&] { sheet.setInterval(3); }, int(RecurrenceType::week), 3, {"WE"}},
+      {[&] { sheet.setFrequency(int(RecurrenceType::year)); }, int(RecurrenceType::year), 0, {}},
+      {[&] { sheet.setFrequency(int(RecurrenceType::week)); }, int(RecurrenceType::week), 0, {"WE"}},
+  };
+  int n = 0;
+  for (const auto& step : steps) {
+    step.act();
+    EXPECT_EQ(sheet.frequency(), step.frequency) << "step " << n;
+    EXPECT_EQ(sheet.interval(), step.interval) << "step " << n;
+    EXPECT_EQ(sheet.selectedCodes(), step.days) << "step " << n;
+    ++n;
+  }
+  // Back from yearly the interval is empty: saving asks for one.
+  EXPECT_FALSE(sheet.validate());
+  EXPECT_EQ(sheet.intervalError(), "select_an_option");
+  sheet.setFrequency(int(RecurrenceType::year));
+  EXPECT_TRUE(sheet.validate()) << "yearly needs no interval";
+  EXPECT_FALSE(sheet.entity(5).repetitionInterval.has_value());
+}
+
+TEST(RecurringSheet, ANewStartMovesFiveMinutesAheadAnUnchangedSeriesStays) {
+  CustomReminderController fresh;
+  fresh.setCreatedAt(at(2025, 3, 12, 23, 58));
+  fresh.initData(std::nullopt);
+  const auto added = fresh.entity(5);
+  EXPECT_EQ(added.dateStart, at(2025, 3, 13, 0, 3)) << "23:58 is saved as 00:03 the next day";
+  EXPECT_EQ(added.repetitionFreq, "DAILY");
+  EXPECT_EQ(added.specificDays->size(), 7);
+
+  CustomReminderController edit;
+  RecurrenceViewItem series;
+  series.reminderId = 950;
+  series.start = at(2025, 3, 17, 10, 0);
+  series.frequency = RecurrenceType::week;
+  series.days = {"MO", "WE"};
+  edit.initData(series);
+  EXPECT_EQ(edit.entity(5).dateStart, at(2025, 3, 17, 10, 0)) << "saved unchanged, it stays put";
+  edit.setStart(at(2025, 3, 18, 10, 0));
+  EXPECT_EQ(edit.entity(5).dateStart, at(2025, 3, 18, 10, 5));
+}
+
+TEST_F(SheetFlows, AWeeklySeriesEditedFromItsCardSendsTheRecurrenceChange) {
+  // Ion has a weekly series on Monday and Wednesday and one occurrence of it ahead.
+  const QString ahead = formatToUtcIso(QDateTime::currentDateTime().addDays(2));
+  for (auto& contact : world->fake->contacts)
+    if (contact["id"] == 102)
+      contact["reminders"] = Json::array(
+          {Json{{"id", 950},
+                {"contact", 102},
+                {"status", "active"},
+                {"datetime_start", "2025-03-17T10:00:00.000Z"},
+                {"repetition_rule", {{"FREQ", "WEEKLY"}, {"INTERVAL", 1}, {"BYDAY", {"MO", "WE"}}}}},
+           Json{{"id", 951},
+                {"contact", 102},
+                {"status", "active"},
+                {"parent_reminder", 950},
+                {"datetime_start", ahead.toStdString()}}});
+  world->fake->reminders << Json{{"id", 950}, {"contact", 102}, {"status", "active"},
+                                 {"datetime_start", "2025-03-17T10:00:00.000Z"}};
+  AppPopup::openRelationshipPopUpWidget(102, 55);
+  ASSERT_TRUE(waitUntil([&] { return view_->item("relationshipPage") != nullptr; }));
+  auto* page = controllerOf<RelationshipController>("relationshipPage");
+  ASSERT_TRUE(waitUntil([&] { return page->loaded(); }));
+  view_->item("relationshipPage")->setProperty("tab", 3);  // the "crm" tab comes second
+  view_->settle();
+  ASSERT_NE(view_->item("relationshipReminder0"), nullptr);
+  EXPECT_TRUE(view_->text("reminderRepetition").endsWith(", (MO, WE)"))
+      << view_->text("reminderRepetition").toStdString();
+  view_->snapshot("relationship_page_series");
+  ASSERT_TRUE(view_->clickWhenPressable("relationshipReminder0"));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("customReminderSheet") != nullptr; }));
+  view_->settle();
+  auto* sheet = controllerOf<CustomReminderController>("customReminderSheet");
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->frequency(), int(RecurrenceType::week));
+  EXPECT_EQ(sheet->selectedCodes(), (QStringList{"MO", "WE"}));
+  ASSERT_TRUE(view_->clickWhenPressable("weekDay4"));  // and Friday
+  view_->snapshot("relationship_recurring_sheet");
+  const auto before = sent("PATCH", "/reminders/950/").size();
+  ASSERT_TRUE(view_->click(saveButtonOf("customReminderSheet")));
+  ASSERT_TRUE(waitUntil([&] { return sent("PATCH", "/reminders/950/").size() > before; }));
+  const Json body = sent("PATCH", "/reminders/950/").last().json();
+  EXPECT_EQ(body["repetition_rule"]["FREQ"], "WEEKLY");
+  EXPECT_EQ(body["repetition_rule"]["BYDAY"], Json({"MO", "WE", "FR"}));
+  EXPECT_EQ(body["datetime_start"], "2025-03-17T10:00:00.000Z") << "the start was not changed";
+  EXPECT_TRUE(waitUntil([&] { return view_->item("customReminderSheet") == nullptr; }));
 }
 
 TEST_F(SheetFlows, HomeFillsItsSectionsAndOpensTheProgressAndRelationshipPages) {
