@@ -8,7 +8,6 @@
 
 namespace networking {
 
-
 class RemindersController : public BaseGetXController {
   Q_OBJECT
 public:

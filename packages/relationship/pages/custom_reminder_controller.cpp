@@ -21,9 +21,8 @@ CustomReminderController::CustomReminderController(QObject* parent) { setParent(
 QVariantList CustomReminderController::days() const {
   QVariantList out;
   for (auto day : allWeekDays())
-    out.append(QVariantMap{{"code", dayCode(day)},
-                           {"key", dayName(day)},
-                           {"selected", days_[int(day)]}});
+    out.append(
+        QVariantMap{{"code", dayCode(day)}, {"key", dayName(day)}, {"selected", days_[int(day)]}});
   return out;
 }
 
@@ -32,7 +31,8 @@ bool CustomReminderController::anyDay() const {
 }
 
 QString CustomReminderController::startText() const {
-  return start_ ? QLocale(QStringLiteral("en_US")).toString(start_->date(), QStringLiteral("M/d/yyyy")) +
+  return start_ ? QLocale(QStringLiteral("en_US"))
+                          .toString(start_->date(), QStringLiteral("M/d/yyyy")) +
                       QLatin1Char(' ') + start_->toString(QStringLiteral("HH:mm"))
                 : QString();
 }

@@ -7,9 +7,9 @@
 #include "relationship/controllers/group_controller.h"
 #include "relationship/controllers/nomenclature_controller.h"
 #include "relationship/controllers/reminders_controller.h"
+#include "relationship/networking_module.h"
 #include "relationship/pages/qml_items.h"
 #include "relationship/routing/app_popup.h"
-#include "relationship/networking_module.h"
 
 namespace networking {
 
@@ -86,11 +86,13 @@ void HomeController::buildCards() {
                     {"value", s->allRelationships},
                     {"count", s->lastWeekRelationships},
                     {"icon", "twoPeople"}},
-        QVariantMap{{"titleKey", "weekly_reminders"}, {"value", s->activeReminders}, {"icon", "calendar"}},
+        QVariantMap{
+            {"titleKey", "weekly_reminders"}, {"value", s->activeReminders}, {"icon", "calendar"}},
         QVariantMap{{"titleKey", "mark_contacted"},
                     {"value", s->contactedRelationships},
                     {"icon", "profileTick"}},
-        QVariantMap{{"titleKey", "done_reminders"}, {"value", s->doneReminders}, {"icon", "calendarTick"}},
+        QVariantMap{
+            {"titleKey", "done_reminders"}, {"value", s->doneReminders}, {"icon", "calendarTick"}},
     };
   }
   emit progressCardsChanged();

@@ -5,8 +5,8 @@
 #include "ui_kit/controllers/base/base_getx_controller.h"
 
 #include <QtQml/qqmlregistration.h>
-#include <QVariantList>
 #include <qcoro/qcorotask.h>
+#include <QVariantList>
 
 namespace networking {
 

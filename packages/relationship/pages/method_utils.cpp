@@ -36,16 +36,18 @@ void MethodUtils::run(int type, const QVariant& contactIdValue, const QString& p
       if (!phoneNumber.isEmpty()) UrlLauncherUtils::launchWhatsApp(phoneNumber);
       return;
     case MenuItemType::email:
-      if (!email.isEmpty()) UrlLauncherUtils::sendEmail(email);
-      else AppRouter::showSnackBar(QStringLiteral("no_email_warning"), true);
+      if (!email.isEmpty())
+        UrlLauncherUtils::sendEmail(email);
+      else
+        AppRouter::showSnackBar(QStringLiteral("no_email_warning"), true);
       return;
     case MenuItemType::setReminder: {
       if (!hasId) return;
       IntentViewItem intent;
       intent.pageType = InteractionPageType::reminder;
       intent.contactId = contactId;
-      AppPopup::newInteractionPopUpWidget(false, intent,
-                                          [target](QString, QString, qint64, QDateTime) { callBack(target); });
+      AppPopup::newInteractionPopUpWidget(
+          false, intent, [target](QString, QString, qint64, QDateTime) { callBack(target); });
       return;
     }
     case MenuItemType::markAsContacted:

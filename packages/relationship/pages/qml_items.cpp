@@ -42,8 +42,8 @@ bool isReminderAvailable(const ReminderViewItem& reminder, const QDateTime& now)
 
 QString repetitionLine(const ReminderViewItem& head) {
   const auto frequency = head.frequency.value_or(RecurrenceType::day);
-  QString line = Translations::instance().translate(
-      getRecurrenceFreq(frequency, head.interval.value_or(1)));
+  QString line =
+      Translations::instance().translate(getRecurrenceFreq(frequency, head.interval.value_or(1)));
   if (frequency != RecurrenceType::day && !head.weekDays.isEmpty())
     line += QStringLiteral(", (") + head.weekDays.join(QStringLiteral(", ")) + QLatin1Char(')');
   return line;

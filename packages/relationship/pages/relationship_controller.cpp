@@ -38,10 +38,10 @@ RelationshipController::RelationshipController(QObject* parent) {
   notesTimer_.setInterval(kNotesDebounceMs);
   connect(&notesTimer_, &QTimer::timeout, this, [this] {
     QPointer<RelationshipController> self(this);
-    QTimer::singleShot(kNotesSendDelayMs, this, [self, key = pendingNotesKey_,
-                                                 text = pendingNotes_] {
-      if (self) self->updateNotes(key, text);
-    });
+    QTimer::singleShot(kNotesSendDelayMs, this,
+                       [self, key = pendingNotesKey_, text = pendingNotes_] {
+                         if (self) self->updateNotes(key, text);
+                       });
   });
 }
 
@@ -103,10 +103,10 @@ QVariantList RelationshipController::infoCards() const {
                        {"subtitleKey", subtitleKey(type).value_or(QString())},
                        {"icon", iconName(type)}};
   };
-  const auto frequency = contact_->recurrenceText
-                             ? std::optional<QString>(Translations::instance().translate(
-                                   *contact_->recurrenceText))
-                             : std::nullopt;
+  const auto frequency =
+      contact_->recurrenceText
+          ? std::optional<QString>(Translations::instance().translate(*contact_->recurrenceText))
+          : std::nullopt;
   return {card(InteractionActionType::frequency, frequency, QStringLiteral("weekly")),
           card(InteractionActionType::nextReminder,
                formatDate(contact_->nextReminder, QDateTime::currentDateTime()),
@@ -159,7 +159,8 @@ QVariantList RelationshipController::tags() const {
   QVariantList out;
   if (contact_)
     for (const auto& tag : contact_->tags)
-      out.append(QVariantMap{{"id", tag.id.value_or(0)}, {"textKey", tag.title}, {"selected", true}});
+      out.append(
+          QVariantMap{{"id", tag.id.value_or(0)}, {"textKey", tag.title}, {"selected", true}});
   return out;
 }
 
@@ -173,11 +174,11 @@ QVariantList RelationshipController::groups() const {
       titles.append(sub.title);
       subIds.append(sub.id);
     }
-    out.append(QVariantMap{
-        {"id", chip.id},
-        {"title", titles.isEmpty() ? chip.title
-                                   : chip.title + QLatin1Char(' ') + titles.join(QStringLiteral(", "))},
-        {"subgroups", subIds}});
+    out.append(QVariantMap{{"id", chip.id},
+                           {"title", titles.isEmpty() ? chip.title
+                                                      : chip.title + QLatin1Char(' ') +
+                                                            titles.join(QStringLiteral(", "))},
+                           {"subgroups", subIds}});
   }
   return out;
 }
@@ -276,9 +277,10 @@ void RelationshipController::selectInteractionType(int index) {
         intent.message = current->message;
         intent.interactionType = current->interactionType;
       }
-      AppPopup::newInteractionPopUpWidget(false, intent, [self](QString, QString, qint64, QDateTime) {
-        if (self) self->reload();
-      });
+      AppPopup::newInteractionPopUpWidget(false, intent,
+                                          [self](QString, QString, qint64, QDateTime) {
+                                            if (self) self->reload();
+                                          });
       return;
     }
     default:
@@ -375,8 +377,8 @@ void RelationshipController::editReminder(qint64 reminderId) {
   for (const auto& r : contact_->reminders)
     if (r.id == *head) {
       QPointer<RelationshipController> self(this);
-      AppPopup::openCustomReminderPopupWidget(contact_->id.value_or(0), recurrenceMap(recurrenceOf(r)),
-                                              [self](QDateTime) {
+      AppPopup::openCustomReminderPopupWidget(contact_->id.value_or(0),
+                                              recurrenceMap(recurrenceOf(r)), [self](QDateTime) {
                                                 if (self) self->reload();
                                               });
       return;

@@ -14,10 +14,9 @@ namespace {
 const QList<InteractionType> kHowOrder{InteractionType::contacted, InteractionType::emailed,
                                        InteractionType::messaged, InteractionType::called,
                                        InteractionType::inPerson};
-const QList<ContactedDateType> kWhenOrder{ContactedDateType::today, ContactedDateType::yesterday,
-                                          ContactedDateType::aWeekAgo,
-                                          ContactedDateType::twoWeeksAgo,
-                                          ContactedDateType::custom};
+const QList<ContactedDateType> kWhenOrder{
+    ContactedDateType::today, ContactedDateType::yesterday, ContactedDateType::aWeekAgo,
+    ContactedDateType::twoWeeksAgo, ContactedDateType::custom};
 const QList<NextReminderType> kNextOrder{NextReminderType::today, NextReminderType::tomorrow,
                                          NextReminderType::nextWeek, NextReminderType::nextMonth};
 const QString kSelectAnOption = QStringLiteral("select_an_option");
@@ -79,9 +78,7 @@ QString SetIntentController::whenTitle() const {
   return Translations::instance().translate(QStringLiteral("when_catch_up"), QStringList{how});
 }
 
-bool SetIntentController::canSave() const {
-  return summary_.size() == (isReminder() ? 1 : 2);
-}
+bool SetIntentController::canSave() const { return summary_.size() == (isReminder() ? 1 : 2); }
 
 void SetIntentController::setContactForTest(const ContactViewItem& contact) {
   contact_ = contact;
@@ -99,8 +96,7 @@ void SetIntentController::init(qint64 contactId, bool reminder, const QVariant& 
       const int type = interactionType.toInt();
       for (auto& chip : how_) chip.selected = int(kHowOrder[chip.id]) == type;
       for (const auto& chip : how_)
-        if (chip.selected)
-          putSummary({SummaryEntry::how, chip.id, titleKey(kHowOrder[chip.id])});
+        if (chip.selected) putSummary({SummaryEntry::how, chip.id, titleKey(kHowOrder[chip.id])});
     }
     const QDateTime date = intentDate.toDateTime();
     if (date.isValid()) {
@@ -156,8 +152,8 @@ void SetIntentController::selectWhen(int index, const QDateTime& customDate) {
   const auto type = kWhenOrder[index];
   if (type == ContactedDateType::custom && !customDate.isValid()) return;
   for (auto& chip : when_) chip.selected = chip.id == index;
-  when_[index].date = type == ContactedDateType::custom ? customDate
-                                                        : contactedDate(type, now()).value_or(now());
+  when_[index].date =
+      type == ContactedDateType::custom ? customDate : contactedDate(type, now()).value_or(now());
   putSummary({SummaryEntry::when, index, titleKey(type)});
   step_ = 2;
   emit changed();
@@ -258,8 +254,8 @@ void SetIntentController::save(const QString& note, bool handBack, QObject* done
   for (const auto& chip : when_)
     if (chip.selected) when = chip.id;
   const auto whenType = kWhenOrder[when];
-  const std::optional<QString> option =
-      whenType == ContactedDateType::custom ? std::nullopt
+  const std::optional<QString> option = whenType == ContactedDateType::custom
+                                            ? std::nullopt
                                             : std::optional<QString>(wireText(whenType));
   const QString type = interactionTypeText(kHowOrder[how]);
   const QDateTime date = when_[when].date.isValid() ? when_[when].date : now();

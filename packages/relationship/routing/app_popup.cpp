@@ -38,15 +38,24 @@ void PopupCallback::call(const QVariant& a, const QVariant& b, const QVariant& c
 }
 
 QString titleKey(MenuItemType type) {
-  static const char* keys[] = {"call",          "mark_contacted",
-                               "set_reminder",  "message",
-                               "whatsapp",      "dismiss",
-                               "dismiss_all",   "edit",
-                               "edit_group",    "edit",
-                               "share",         "remove",
-                               "add_a_new_contact", "manage_contacts",
-                               "internal_relationships", "logout_title",
-                               "scan_card",     "email"};
+  static const char* keys[] = {"call",
+                               "mark_contacted",
+                               "set_reminder",
+                               "message",
+                               "whatsapp",
+                               "dismiss",
+                               "dismiss_all",
+                               "edit",
+                               "edit_group",
+                               "edit",
+                               "share",
+                               "remove",
+                               "add_a_new_contact",
+                               "manage_contacts",
+                               "internal_relationships",
+                               "logout_title",
+                               "scan_card",
+                               "email"};
   return QString::fromLatin1(keys[static_cast<int>(type)]);
 }
 
@@ -74,13 +83,15 @@ QString AppPopup::generatedRouteName() {
   return QStringLiteral("route") + QString::number(QDateTime::currentMSecsSinceEpoch());
 }
 
-void AppPopup::setPresenter(std::function<void(const SheetRequest&)> p) { presenter() = std::move(p); }
+void AppPopup::setPresenter(std::function<void(const SheetRequest&)> p) {
+  presenter() = std::move(p);
+}
 
 void AppPopup::openBottomSheet(const QString& content, QVariantMap properties, bool enableDrag,
                                bool headerDivider, SheetOptions options,
                                QList<PopupCallback*> callbacks) {
-  SheetRequest request{contentUrl(content), std::move(properties), enableDrag, headerDivider,
-                       std::move(options), {}};
+  SheetRequest request{contentUrl(content), std::move(properties), enableDrag,
+                       headerDivider,       std::move(options),    {}};
   request.routeName =
       request.options.routeName.isEmpty() ? generatedRouteName() : request.options.routeName;
   if (presenter()) {
@@ -181,19 +192,17 @@ void AppPopup::openRelationshipPopUpWidget(std::optional<qint64> contactId,
   options.showCancelButton = true;
   options.detailsMethod = QStringLiteral("detailsCallBack");
   openBottomSheet(QStringLiteral("RelationshipPage"),
-                  {{"contactId", optionalId(contactId)}, {"crmId", optionalId(crmId)}}, true,
-                  false, options);
+                  {{"contactId", optionalId(contactId)}, {"crmId", optionalId(crmId)}}, true, false,
+                  options);
 }
 
-void AppPopup::openMenuPopupWidget(const QList<MenuItemType>& rows,
-                                   std::optional<qint64> contactId, const QString& phoneNumber,
-                                   std::function<void()> onSave) {
+void AppPopup::openMenuPopupWidget(const QList<MenuItemType>& rows, std::optional<qint64> contactId,
+                                   const QString& phoneNumber, std::function<void()> onSave) {
   auto* callback = new PopupCallback([onSave = std::move(onSave)](const QVariantList&) {
     if (onSave) onSave();
   });
   QVariantList items;
-  for (auto row : rows)
-    items.append(QVariantMap{{"type", int(row)}, {"titleKey", titleKey(row)}});
+  for (auto row : rows) items.append(QVariantMap{{"type", int(row)}, {"titleKey", titleKey(row)}});
   SheetOptions options;
   options.showCancelButton = false;
   openBottomSheet(QStringLiteral("MenuPopupWidget"),
@@ -226,11 +235,10 @@ void NetworkingPopup::openSetReminder(qint64 contactId, const QJSValue& done) {
   IntentViewItem intent;
   intent.pageType = InteractionPageType::reminder;
   intent.contactId = contactId;
-  AppPopup::newInteractionPopUpWidget(false, intent,
-                                      [done](QString text, QString note, qint64 id, QDateTime) {
-                                        callJs(done, {QJSValue(text), QJSValue(note),
-                                                      QJSValue(double(id))});
-                                      });
+  AppPopup::newInteractionPopUpWidget(
+      false, intent, [done](QString text, QString note, qint64 id, QDateTime) {
+        callJs(done, {QJSValue(text), QJSValue(note), QJSValue(double(id))});
+      });
 }
 
 void NetworkingPopup::openSetReminderHandBack(qint64 contactId, const QJSValue& done) {
@@ -258,7 +266,8 @@ void NetworkingPopup::openMenu(const QVariantList& rows, const QVariant& contact
                                const QString& phoneNumber, const QJSValue& onSave) {
   QList<MenuItemType> types;
   for (const auto& row : rows) types.append(MenuItemType(row.toInt()));
-  AppPopup::openMenuPopupWidget(types, idOf(contactId), phoneNumber, [onSave] { callJs(onSave, {}); });
+  AppPopup::openMenuPopupWidget(types, idOf(contactId), phoneNumber,
+                                [onSave] { callJs(onSave, {}); });
 }
 
 }  // namespace networking

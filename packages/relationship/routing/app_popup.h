@@ -91,7 +91,8 @@ QString titleKey(MenuItemType type);
 
 class AppPopup {
 public:
-  static inline const QString kSheet = QStringLiteral("qrc:/Tarvo/Relationship/NetworkingSheet.qml");
+  static inline const QString kSheet =
+      QStringLiteral("qrc:/Tarvo/Relationship/NetworkingSheet.qml");
   static QString contentUrl(const QString& page) {
     return QStringLiteral("qrc:/Tarvo/Relationship/") + page + QStringLiteral(".qml");
   }

@@ -149,10 +149,8 @@ TEST_F(RelationshipRules, NextReminderTileThresholds) {
     QString text;
   };
   const Case cases[] = {
-      {-3600, "Today"},
-      {7 * 3600 + 59 * 60, "Today"},
-      {8 * 3600, "Tomorrow"},
-      {23 * 3600 + 59 * 60, "Tomorrow"},
+      {-3600, "Today"},        {7 * 3600 + 59 * 60, "Today"},
+      {8 * 3600, "Tomorrow"},  {23 * 3600 + 59 * 60, "Tomorrow"},
       {24 * 3600, "March 11"},
   };
   for (const auto& c : cases)
@@ -229,7 +227,8 @@ TEST_F(ReminderCards, RedWithinTenWholeMinutesOrWhenNotActive) {
 TEST_F(ReminderCards, RepetitionLineNamesTheDaysOfAWeeklySeries) {
   auto weekly = reminderAt(9, local(2025, 3, 10, 9, 0), RecurrenceType::week);
   weekly.weekDays = {"MO", "WE"};
-  EXPECT_TRUE(repetitionLine(weekly).endsWith(", (MO, WE)")) << repetitionLine(weekly).toStdString();
+  EXPECT_TRUE(repetitionLine(weekly).endsWith(", (MO, WE)"))
+      << repetitionLine(weekly).toStdString();
   auto daily = weekly;
   daily.frequency = RecurrenceType::day;
   EXPECT_EQ(repetitionLine(daily), Translations::instance().translate("daily"));

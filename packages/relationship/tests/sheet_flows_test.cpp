@@ -22,28 +22,32 @@ using namespace networking;
 
 namespace {
 
-QDateTime at(int y, int mo, int d, int h, int mi) { return QDateTime(QDate(y, mo, d), QTime(h, mi)); }
+QDateTime at(int y, int mo, int d, int h, int mi) {
+  return QDateTime(QDate(y, mo, d), QTime(h, mi));
+}
 
 // A home summary with every part: 20 relationships split 2, 5, 8 and 3 by repetition, and
 // reminders on Tuesday and Thursday.
 Json progressSummary() {
-  return Json{{"all_relationships", 20},
-              {"relationships_last_week", 12},
-              {"active_reminders", 4},
-              {"marked_as_contacted", 6},
-              {"reminders_done_last_week", 3},
-              {"sum_reminders_week", 4},
-              {"losing_touch", 2},
-              {"relationships",
-               {{"all", 20}, {"every_year", 2}, {"every_month", 5}, {"every_week", 8}, {"every_day", 3}}},
-              {"reminders",
-               {{"maxY", 10}, {"data", {{{"label", "tu"}, {"value", 2}}, {{"label", "TH"}, {"value", 5}}}}}},
-              {"interactions",
-               {{"maxY", 4},
-                {"data",
-                 {{{"label", "MO"}, {"value", 1}},
-                  {{"label", "WE"}, {"value", 4}},
-                  {{"label", "FR"}, {"value", 2}}}}}}};
+  return Json{
+      {"all_relationships", 20},
+      {"relationships_last_week", 12},
+      {"active_reminders", 4},
+      {"marked_as_contacted", 6},
+      {"reminders_done_last_week", 3},
+      {"sum_reminders_week", 4},
+      {"losing_touch", 2},
+      {"relationships",
+       {{"all", 20}, {"every_year", 2}, {"every_month", 5}, {"every_week", 8}, {"every_day", 3}}},
+      {"reminders",
+       {{"maxY", 10},
+        {"data", {{{"label", "tu"}, {"value", 2}}, {{"label", "TH"}, {"value", 5}}}}}},
+      {"interactions",
+       {{"maxY", 4},
+        {"data",
+         {{{"label", "MO"}, {"value", 1}},
+          {{"label", "WE"}, {"value", 4}},
+          {{"label", "FR"}, {"value", 2}}}}}}};
 }
 
 // The sheet router's openers, recorded instead of shown.
@@ -301,15 +305,29 @@ TEST(RecurringSheet, FrequencyIntervalAndDaysStayCoupled) {
   const Step steps[] = {
       {[] {}, int(RecurrenceType::day), 1, all},
       // Every day cleared one by one ends monthly; all seven again is daily.
-      {[&] { for (int i = 0; i < 7; ++i) sheet.toggleDay(i); }, int(RecurrenceType::month), 1, {}},
-      {[&] { for (int i = 0; i < 7; ++i) sheet.toggleDay(i); }, int(RecurrenceType::day), 1, all},
+      {[&] {
+         for (int i = 0; i < 7; ++i) sheet.toggleDay(i);
+       },
+       int(RecurrenceType::month),
+       1,
+       {}},
+      {[&] {
+         for (int i = 0; i < 7; ++i) sheet.toggleDay(i);
+       },
+       int(RecurrenceType::day), 1, all},
       {[&] { sheet.setInterval(2); }, int(RecurrenceType::day), 2, {}},
       {[&] { sheet.setInterval(1); }, int(RecurrenceType::day), 1, all},
-      {[&] { sheet.setFrequency(int(RecurrenceType::week)); }, int(RecurrenceType::week), 1, {"WE"}},
+      {[&] { sheet.setFrequency(int(RecurrenceType::week)); },
+       int(RecurrenceType::week),
+       1,
+       {"WE"}},
       {[&] { sheet.toggleDay(0); }, int(RecurrenceType::week), 1, {"MO", "WE"}},
       {[&] { sheet.setInterval(3); }, int(RecurrenceType::week), 3, {"WE"}},
       {[&] { sheet.setFrequency(int(RecurrenceType::year)); }, int(RecurrenceType::year), 0, {}},
-      {[&] { sheet.setFrequency(int(RecurrenceType::week)); }, int(RecurrenceType::week), 0, {"WE"}},
+      {[&] { sheet.setFrequency(int(RecurrenceType::week)); },
+       int(RecurrenceType::week),
+       0,
+       {"WE"}},
   };
   int n = 0;
   for (const auto& step : steps) {
@@ -353,18 +371,21 @@ TEST_F(SheetFlows, AWeeklySeriesEditedFromItsCardSendsTheRecurrenceChange) {
   const QString ahead = formatToUtcIso(QDateTime::currentDateTime().addDays(2));
   for (auto& contact : world->fake->contacts)
     if (contact["id"] == 102)
-      contact["reminders"] = Json::array(
-          {Json{{"id", 950},
-                {"contact", 102},
-                {"status", "active"},
-                {"datetime_start", "2025-03-17T10:00:00.000Z"},
-                {"repetition_rule", {{"FREQ", "WEEKLY"}, {"INTERVAL", 1}, {"BYDAY", {"MO", "WE"}}}}},
-           Json{{"id", 951},
-                {"contact", 102},
-                {"status", "active"},
-                {"parent_reminder", 950},
-                {"datetime_start", ahead.toStdString()}}});
-  world->fake->reminders << Json{{"id", 950}, {"contact", 102}, {"status", "active"},
+      contact["reminders"] =
+          Json::array({Json{{"id", 950},
+                            {"contact", 102},
+                            {"status", "active"},
+                            {"datetime_start", "2025-03-17T10:00:00.000Z"},
+                            {"repetition_rule",
+                             {{"FREQ", "WEEKLY"}, {"INTERVAL", 1}, {"BYDAY", {"MO", "WE"}}}}},
+                       Json{{"id", 951},
+                            {"contact", 102},
+                            {"status", "active"},
+                            {"parent_reminder", 950},
+                            {"datetime_start", ahead.toStdString()}}});
+  world->fake->reminders << Json{{"id", 950},
+                                 {"contact", 102},
+                                 {"status", "active"},
                                  {"datetime_start", "2025-03-17T10:00:00.000Z"}};
   AppPopup::openRelationshipPopUpWidget(102, 55);
   ASSERT_TRUE(waitUntil([&] { return view_->item("relationshipPage") != nullptr; }));

@@ -74,10 +74,9 @@ QString dayName(WeekDayType day) {
 }
 
 const QList<WeekDayType>& allWeekDays() {
-  static const QList<WeekDayType> days{WeekDayType::monday,   WeekDayType::tuesday,
-                                       WeekDayType::wednesday, WeekDayType::thursday,
-                                       WeekDayType::friday,   WeekDayType::saturday,
-                                       WeekDayType::sunday};
+  static const QList<WeekDayType> days{
+      WeekDayType::monday, WeekDayType::tuesday,  WeekDayType::wednesday, WeekDayType::thursday,
+      WeekDayType::friday, WeekDayType::saturday, WeekDayType::sunday};
   return days;
 }
 
@@ -140,14 +139,14 @@ InteractionType interactionTypeOf(const QString& text) {
 }
 
 QString wireText(ContactedDateType type) {
-  static const char* texts[] = {"today",  "yesterday", "week_ago", "two_weeks_ago",
-                                "custom", "never"};
+  static const char* texts[] = {"today",         "yesterday", "week_ago",
+                                "two_weeks_ago", "custom",    "never"};
   return QString::fromLatin1(texts[static_cast<int>(type)]);
 }
 
 QString titleKey(ContactedDateType type) {
-  static const char* keys[] = {"today",  "yesterday", "contacted_week_ago", "contacted_two_weeks_ago",
-                               "custom", "never"};
+  static const char* keys[] = {
+      "today", "yesterday", "contacted_week_ago", "contacted_two_weeks_ago", "custom", "never"};
   return QString::fromLatin1(keys[static_cast<int>(type)]);
 }
 
@@ -169,8 +168,8 @@ std::optional<QDateTime> contactedDate(ContactedDateType type, const QDateTime& 
 }
 
 QString wireText(InteractionActionType type) {
-  static const char* texts[] = {"frequency", "next_reminder", "last_interaction", "call",
-                                "text",      "in_person",     "email"};
+  static const char* texts[] = {"frequency", "next_reminder", "last_interaction", "call", "text",
+                                "in_person", "email"};
   return QString::fromLatin1(texts[static_cast<int>(type)]);
 }
 

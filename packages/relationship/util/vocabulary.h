@@ -28,7 +28,7 @@ const QList<WeekDayType>& allWeekDays();
 enum class ReminderType { custom };
 
 enum class ReminderCategoryType { missed, thisWeek, upcoming, recent };
-QString titleKey(ReminderCategoryType type);       // "missed", "this_week", "upcoming", "recent"
+QString titleKey(ReminderCategoryType type);      // "missed", "this_week", "upcoming", "recent"
 QString emptyListKey(ReminderCategoryType type);  // "empty_reminders", or "empty_contacts"
 
 // How a catch-up happened.
@@ -45,7 +45,15 @@ QString titleKey(ContactedDateType type);
 std::optional<QDateTime> contactedDate(ContactedDateType type, const QDateTime& now);
 
 // The kinds of information tiles.
-enum class InteractionActionType { frequency, nextReminder, lastInteraction, call, text, meet, email };
+enum class InteractionActionType {
+  frequency,
+  nextReminder,
+  lastInteraction,
+  call,
+  text,
+  meet,
+  email
+};
 QString wireText(InteractionActionType type);
 std::optional<QString> subtitleKey(InteractionActionType type);
 QString iconName(InteractionActionType type);
