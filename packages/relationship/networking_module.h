@@ -72,6 +72,9 @@ signals:
 
 private:
   QCoro::Task<void> runStart();
+  // Without a chosen address book: after 500 ms the member is asked whether to pick one; the
+  // start goes on whatever the answer.
+  QCoro::Task<void> askContactsAccess();
   QCoro::Task<void> reloadContacts();
   void ran(const QString& step);
 

@@ -164,8 +164,9 @@ BasePage {
                                 CategoryRange { label: "SA"; endValue: 11 }
                                 CategoryRange { label: "SU"; endValue: 13 }
                             }
-                            // Labels only at 0 and the top of the scale.
-                            ValueAxis {
+                            // Labels only at 0 and the top of the scale. (The value axis under its
+                            // second name: Qt 6.4's type information keeps only that one.)
+                            ValuesAxis {
                                 id: values
                                 min: 0; max: Math.max(card.maxValue, 1)
                                 tickCount: 2

@@ -2,6 +2,7 @@
 // service over TLS: the sheet router's table, the set-intent sheet's next-week reminder, marking as
 // contacted two weeks ago, and the relationship page's groups and notes.
 #include "networking_world.h"
+#include "relationship/address_book.h"
 #include "relationship/networking_module.h"
 #include "relationship/pages/custom_reminder_controller.h"
 #include "relationship/pages/home_controller.h"
@@ -14,7 +15,9 @@
 
 #include <gtest/gtest.h>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include "support/async.h"
 
@@ -418,7 +421,15 @@ TEST_F(SheetFlows, AWeeklySeriesEditedFromItsCardSendsTheRecurrenceChange) {
 
 TEST_F(SheetFlows, HomeFillsItsSectionsAndOpensTheProgressAndRelationshipPages) {
   world->fake->statistics = progressSummary();
+  QTemporaryDir settingsDir;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+  AddressBook::instance().forget();
   NetworkingAppRouter::openMainPage();
+  // No address book chosen yet: the page asks for one first, and goes on when the member declines.
+  ASSERT_TRUE(waitUntil([&] { return view_->item("contactsPermissionPopup") != nullptr; }));
+  view_->settle();
+  view_->snapshot("relationship_contacts_permission");
+  AppRouter::back();
   ASSERT_TRUE(waitUntil([&] { return view_->item("progressCard0") != nullptr; }));
   // The missed tab lists the contact whose reminder was missed, once the network is in.
   ASSERT_TRUE(waitUntil([&] { return view_->item("reminderContact0") != nullptr; }, 8000));
