@@ -47,7 +47,8 @@ void MethodUtils::run(int type, const QVariant& contactIdValue, const QString& p
       intent.pageType = InteractionPageType::reminder;
       intent.contactId = contactId;
       AppPopup::newInteractionPopUpWidget(
-          false, intent, [target](QString, QString, qint64, QDateTime) { callBack(target); });
+          false, intent,
+          [target](const QString&, const QString&, qint64, const QDateTime&) { callBack(target); });
       return;
     }
     case MenuItemType::markAsContacted:

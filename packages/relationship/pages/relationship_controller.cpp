@@ -2,6 +2,7 @@
 
 #include "common/logger.h"
 #include "desktop/app_router.h"
+#include "localization/translations.h"
 #include "relationship/controllers/controller_imports.h"
 #include "relationship/controllers/group_controller.h"
 #include "relationship/controllers/reminders_controller.h"
@@ -258,7 +259,7 @@ void RelationshipController::selectInteractionType(int index) {
           break;
         }
       AppPopup::openCustomReminderPopupWidget(contact_->id.value_or(0), recurrence,
-                                              [self](QDateTime) {
+                                              [self](const QDateTime&) {
                                                 if (self) self->reload();
                                               });
       return;
@@ -277,10 +278,10 @@ void RelationshipController::selectInteractionType(int index) {
         intent.message = current->message;
         intent.interactionType = current->interactionType;
       }
-      AppPopup::newInteractionPopUpWidget(false, intent,
-                                          [self](QString, QString, qint64, QDateTime) {
-                                            if (self) self->reload();
-                                          });
+      AppPopup::newInteractionPopUpWidget(
+          false, intent, [self](const QString&, const QString&, qint64, const QDateTime&) {
+            if (self) self->reload();
+          });
       return;
     }
     default:
@@ -377,10 +378,10 @@ void RelationshipController::editReminder(qint64 reminderId) {
   for (const auto& r : contact_->reminders)
     if (r.id == *head) {
       QPointer<RelationshipController> self(this);
-      AppPopup::openCustomReminderPopupWidget(contact_->id.value_or(0),
-                                              recurrenceMap(recurrenceOf(r)), [self](QDateTime) {
-                                                if (self) self->reload();
-                                              });
+      AppPopup::openCustomReminderPopupWidget(
+          contact_->id.value_or(0), recurrenceMap(recurrenceOf(r)), [self](const QDateTime&) {
+            if (self) self->reload();
+          });
       return;
     }
 }

@@ -125,7 +125,7 @@ void SetIntentController::init(qint64 contactId, bool reminder, const QVariant& 
   });
 }
 
-void SetIntentController::putSummary(SummaryEntry entry) {
+void SetIntentController::putSummary(const SummaryEntry& entry) {
   howError_.clear();
   whenError_.clear();
   for (auto& existing : summary_)

@@ -82,7 +82,7 @@ private:
     QString titleKey;
   };
   QDateTime now() const { return clock_(); }
-  void putSummary(SummaryEntry entry);
+  void putSummary(const SummaryEntry& entry);
   bool validate(const QString& note);
   void finish(QObject* done, const QString& text, const QString& note, qint64 id);
 

@@ -25,7 +25,7 @@ std::optional<qint64> idOf(const QVariant& value) {
 }
 
 // A JS function as a C++ action; nothing when it is not one.
-void callJs(QJSValue fn, const QJSValueList& args) {
+void callJs(const QJSValue& fn, const QJSValueList& args) {
   if (fn.isCallable()) fn.call(args);
 }
 }  // namespace
@@ -89,7 +89,7 @@ void AppPopup::setPresenter(std::function<void(const SheetRequest&)> p) {
 
 void AppPopup::openBottomSheet(const QString& content, QVariantMap properties, bool enableDrag,
                                bool headerDivider, SheetOptions options,
-                               QList<PopupCallback*> callbacks) {
+                               const QList<PopupCallback*>& callbacks) {
   SheetRequest request{contentUrl(content), std::move(properties), enableDrag,
                        headerDivider,       std::move(options),    {}};
   request.routeName =
@@ -140,7 +140,7 @@ void AppPopup::newInteractionPopUpWidget(bool handBack, const IntentViewItem& in
 
 void AppPopup::openCustomReminderPopupWidget(qint64 contactId,
                                              const std::optional<QVariantMap>& recurrence,
-                                             std::function<void(QDateTime)> onSaved) {
+                                             std::function<void(const QDateTime&)> onSaved) {
   auto* callback = new PopupCallback([onSaved = std::move(onSaved)](const QVariantList& values) {
     AppRouter::back();
     if (onSaved) onSaved(values.value(0).toDateTime());
@@ -171,7 +171,7 @@ void AppPopup::openMarkAsContactedPopUp(qint64 contactId, std::function<void()> 
 }
 
 void AppPopup::openSelectContactedDatePopUp(
-    std::function<void(ContactedDateType, QDateTime)> choice) {
+    std::function<void(ContactedDateType, const QDateTime&)> choice) {
   auto* callback = new PopupCallback([choice = std::move(choice)](const QVariantList& values) {
     if (choice) choice(ContactedDateType(values.value(0).toInt()), values.value(1).toDateTime());
   });
@@ -236,7 +236,7 @@ void NetworkingPopup::openSetReminder(qint64 contactId, const QJSValue& done) {
   intent.pageType = InteractionPageType::reminder;
   intent.contactId = contactId;
   AppPopup::newInteractionPopUpWidget(
-      false, intent, [done](QString text, QString note, qint64 id, QDateTime) {
+      false, intent, [done](const QString& text, const QString& note, qint64 id, const QDateTime&) {
         callJs(done, {QJSValue(text), QJSValue(note), QJSValue(double(id))});
       });
 }
@@ -246,7 +246,8 @@ void NetworkingPopup::openSetReminderHandBack(qint64 contactId, const QJSValue& 
   intent.pageType = InteractionPageType::reminder;
   intent.contactId = contactId;
   AppPopup::newInteractionPopUpWidget(
-      true, intent, [done](QString text, QString note, qint64 id, QDateTime date) {
+      true, intent,
+      [done](const QString& text, const QString& note, qint64 id, const QDateTime& date) {
         callJs(done, {QJSValue(text), QJSValue(note), QJSValue(double(id)),
                       QJSValue(date.toString(Qt::ISODateWithMs))});
       });
@@ -257,7 +258,7 @@ void NetworkingPopup::openMarkAsContacted(qint64 contactId, const QJSValue& done
 }
 
 void NetworkingPopup::openSelectContactedDate(const QJSValue& choice) {
-  AppPopup::openSelectContactedDatePopUp([choice](ContactedDateType type, QDateTime date) {
+  AppPopup::openSelectContactedDatePopUp([choice](ContactedDateType type, const QDateTime& date) {
     callJs(choice, {QJSValue(int(type)), QJSValue(date.toString(Qt::ISODateWithMs))});
   });
 }

@@ -104,17 +104,17 @@ public:
 
   // The set-intent sheet; `done` receives the next-reminder text, the note, the id and the chosen
   // date. With `handBack` the page only hands the choice back.
-  using IntentDone = std::function<void(QString, QString, qint64, QDateTime)>;
+  using IntentDone = std::function<void(const QString&, const QString&, qint64, const QDateTime&)>;
   static void newInteractionPopUpWidget(bool handBack, const IntentViewItem& intent,
                                         IntentDone done);
   // The repeating-reminder sheet for the contact, from `recurrence` (a new series when none);
   // `onSaved` gets the saved series.
   static void openCustomReminderPopupWidget(qint64 contactId,
                                             const std::optional<QVariantMap>& recurrence,
-                                            std::function<void(QDateTime)> onSaved);
+                                            std::function<void(const QDateTime&)> onSaved);
   static void openMarkAsContactedPopUp(qint64 contactId, std::function<void()> done);
   static void openSelectContactedDatePopUp(
-      std::function<void(ContactedDateType, QDateTime)> choice);
+      std::function<void(ContactedDateType, const QDateTime&)> choice);
   static void openRelationshipPopUpWidget(std::optional<qint64> contactId,
                                           std::optional<qint64> crmId);
   static void openMenuPopupWidget(const QList<MenuItemType>& rows, std::optional<qint64> contactId,
@@ -125,7 +125,7 @@ public:
 private:
   static void openBottomSheet(const QString& content, QVariantMap properties, bool enableDrag,
                               bool headerDivider, SheetOptions options,
-                              QList<PopupCallback*> callbacks = {});
+                              const QList<PopupCallback*>& callbacks = {});
 };
 
 // The openers for QML ("NetworkingPopup").

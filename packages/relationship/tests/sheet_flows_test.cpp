@@ -155,12 +155,13 @@ TEST_F(SheetFlows, NextWeekSendsAReminderAWeekAndFiveMinutesAheadInUtc) {
   intent.contactId = 101;
   QList<qint64> done;
   AppPopup::newInteractionPopUpWidget(
-      false, intent, [&done](QString, QString, qint64 id, QDateTime) { done.append(id); });
+      false, intent,
+      [&done](const QString&, const QString&, qint64 id, const QDateTime&) { done.append(id); });
   ASSERT_TRUE(waitUntil([&] { return view_->item("setIntentPage") != nullptr; }));
   auto* controller = controllerOf<SetIntentController>("setIntentPage");
   ASSERT_NE(controller, nullptr);
   const QDateTime now = at(2025, 3, 10, 9, 0);
-  controller->setClock([now] { return now; });
+  controller->setClock([now] { return QDateTime(now); });
   ASSERT_TRUE(waitUntil([&] { return controller->loaded(); }));
   view_->settle();
   EXPECT_FALSE(view_->property("intentSave", "enabled").toBool()) << "nothing chosen yet";
@@ -208,7 +209,7 @@ TEST_F(SheetFlows, MarkingContactedTwoWeeksAgoSendsThatDayAndTheChosenReminder) 
   auto* controller = controllerOf<MarkContactedController>("markAsContactedPage");
   ASSERT_NE(controller, nullptr);
   const QDateTime now = at(2025, 3, 10, 14, 30);
-  controller->setClock([now] { return now; });
+  controller->setClock([now] { return QDateTime(now); });
   ASSERT_TRUE(waitUntil([&] { return controller->loaded(); }));
   view_->settle();
   // Saving with nothing chosen shows both errors and sends nothing.
@@ -243,7 +244,7 @@ TEST_F(SheetFlows, MarkingContactedTwoWeeksAgoSendsThatDayAndTheChosenReminder) 
 TEST_F(SheetFlows, SelectDateSheetOffersFourDaysAndWaitsForAChoice) {
   std::optional<ContactedDateType> chosen;
   AppPopup::openSelectContactedDatePopUp(
-      [&chosen](ContactedDateType type, QDateTime) { chosen = type; });
+      [&chosen](ContactedDateType type, const QDateTime&) { chosen = type; });
   ASSERT_TRUE(waitUntil([&] { return view_->item("selectDatePopup") != nullptr; }));
   view_->settle();
   EXPECT_NE(view_->item("dateRow3"), nullptr);

@@ -39,7 +39,7 @@ QString titleKey(NextReminderType type) {
 }
 
 QDateTime nextReminderDate(NextReminderType type, const QDateTime& now) {
-  const QDateTime base = now.addSecs(5 * 60);
+  QDateTime base = now.addSecs(5 * 60);
   switch (type) {
     case NextReminderType::today:
       return base;
