@@ -2,7 +2,9 @@
 
 #include "common/detached_task.h"
 #include "desktop/app_router.h"
+#include "desktop/navigator.h"
 #include "di/relationship.h"
+#include "localization/translations.h"
 #include "relationship/address_book.h"
 #include "relationship/controllers/app_user_controller.h"
 #include "relationship/controllers/contacts_controller.h"
@@ -12,6 +14,9 @@
 #include "relationship/controllers/reminders_controller.h"
 #include "relationship/controllers/search_contacts_controller.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
+
+#include <qcoro/qcorotimer.h>
+#include <QFileDialog>
 
 namespace networking {
 
@@ -55,6 +60,7 @@ QCoro::Task<void> RootBinding::dependencies() {
 void registerNetworkingQml() {
   static const bool once = [] {
     AppRouter::registerPage(QStringLiteral("MainPage"), NetworkingAppRouter::kMainPage);
+    AppRouter::registerPage(QStringLiteral("UserProgressPage"), NetworkingAppRouter::kProgressPage);
     return true;
   }();
   (void)once;
@@ -72,6 +78,12 @@ void NetworkingAppRouter::openMainPage() {
   if (!AppRouter::hasNavigationContext()) return;
   detachLogged(AppRouter::pushSlideRight(kMainPage, {}, QStringLiteral("MainPage")),
                "the relationship main page");
+}
+
+void NetworkingAppRouter::openProgressPage() {
+  if (!AppRouter::hasNavigationContext()) return;
+  detachLogged(AppRouter::pushSlideRight(kProgressPage, {}, QStringLiteral("UserProgressPage")),
+               "the relationship progress page");
 }
 
 void NetworkingAppRouter::openSettingsPage() {
@@ -110,10 +122,33 @@ QCoro::Task<void> MainPageController::runStart() {
   ran(QStringLiteral("nomenclature"));
   onSelectBottomItem(0);
   ran(QStringLiteral("tab"));
-  co_await reloadContacts();
+  co_await askContactsAccess();
+  if (!self) co_return;
+  co_await self->reloadContacts();
   if (!self) co_return;
   remindersController().getReminders();
   self->ran(QStringLiteral("reminders"));
+}
+
+QCoro::Task<void> MainPageController::askContactsAccess() {
+  if (AddressBook::instance().isGranted() || !AppRouter::hasNavigationContext()) co_return;
+  QPointer<MainPageController> self(this);
+  co_await QCoro::sleepFor(std::chrono::milliseconds(500));
+  if (!self || !AppRouter::hasNavigationContext()) co_return;
+  auto allowed = std::make_shared<bool>(false);
+  QVariantMap properties{
+      {"allow", QVariant::fromValue<QObject*>(new Callback([allowed] { *allowed = true; }, self))}};
+  co_await AppRouter::showDialog(
+      QStringLiteral("qrc:/Tarvo/Relationship/ContactsPermissionPopup.qml"), properties, true,
+      QStringLiteral("ContactsPermission"));
+  if (!self || !*allowed) co_return;
+  // Asking for access is choosing the address book's file.
+  const QString path = QFileDialog::getOpenFileName(
+      nullptr, Translations::instance().translate(QStringLiteral("allow_access")), QString(),
+      QStringLiteral("vCard (*.vcf *.vcard)"));
+  if (path.isEmpty()) co_return;
+  if (const auto chosen = AddressBook::instance().choose(path); !chosen)
+    AppRouter::showSnackBar(chosen.error(), true);
 }
 
 QCoro::Task<void> MainPageController::reloadContacts() {

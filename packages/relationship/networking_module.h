@@ -25,8 +25,12 @@ void registerNetworkingQml();
 class NetworkingAppRouter {
 public:
   static inline const QString kMainPage = QStringLiteral("qrc:/Tarvo/Relationship/MainPage.qml");
+  static inline const QString kProgressPage =
+      QStringLiteral("qrc:/Tarvo/Relationship/UserProgressPage.qml");
   // Pushes the main page (route "MainPage"); nothing without a navigator.
   static void openMainPage();
+  // Pushes the progress page (route "UserProgressPage").
+  static void openProgressPage();
   // The settings page is not in this build: the member is told it is not available yet.
   static void openSettingsPage();
 };
@@ -68,6 +72,9 @@ signals:
 
 private:
   QCoro::Task<void> runStart();
+  // Without a chosen address book: after 500 ms the member is asked whether to pick one; the
+  // start goes on whatever the answer.
+  QCoro::Task<void> askContactsAccess();
   QCoro::Task<void> reloadContacts();
   void ran(const QString& step);
 

@@ -82,6 +82,16 @@ Sandbox::Sandbox(const QString& folder) {
 
   seed();
   relationship_->seed();  // member A's network: two contacts, groups, tags, notifications
+  // Member A owns the contacts; Maria's reminder was missed, Ion's lies ahead.
+  for (auto& contact : relationship_->contacts) contact["user"] = std::to_string(kMemberA.id);
+  relationship_->reminders = {Json{{"id", 900},
+                                   {"contact", 101},
+                                   {"datetime_start", "2024-01-01T10:00:00Z"},
+                                   {"status", "missed"}},
+                              Json{{"id", 901},
+                                   {"contact", 102},
+                                   {"datetime_start", "2099-01-01T10:00:00Z"},
+                                   {"status", "active"}}};
   writeSettings(folder);
 }
 

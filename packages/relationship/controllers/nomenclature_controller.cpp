@@ -106,6 +106,7 @@ NomenclatureNetworkingController::getSummaryStatistic(std::function<void()> call
     co_return std::nullopt;
   }
   self->summaryStatistics_ = entityToItem(*result);
+  self->summaryActivity_ = entityToActivityItem(*result, QDate::currentDate());
   emit self->summaryChanged();
   if (callback) callback();
   co_return std::optional<SummaryStatisticsViewItem>(entityToItem(*result));

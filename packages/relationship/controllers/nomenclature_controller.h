@@ -1,6 +1,7 @@
 #pragma once
 // What the relationship screens share about the member beyond the profile: message templates, the
 // tutorial flags, the home summary, and the two-step photo upload.
+#include "relationship/view_models/progress_items.h"
 #include "relationship/view_models/view_items.h"
 #include "relationship_domain/summary_statistics.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
@@ -18,6 +19,9 @@ public:
   const std::optional<SummaryStatisticsViewItem>& summaryStatistics() const {
     return summaryStatistics_;
   }
+
+  // The progress page's statistics, from the same summary as the home's.
+  const std::optional<SummaryActivityViewItem>& summaryActivity() const { return summaryActivity_; }
 
   void getTemplates();
   void getTutorialState();
@@ -43,6 +47,7 @@ private:
   QList<TemplateViewItem> templates_;
   std::optional<OnboardingStateViewModel> tutorialState_;
   std::optional<SummaryStatisticsViewItem> summaryStatistics_;
+  std::optional<SummaryActivityViewItem> summaryActivity_;
   QList<TutorialStep> pendingSteps_;
   bool storingSteps_ = false;
 };

@@ -20,21 +20,6 @@ QList<ReminderViewItem> itemsOf(const QList<ReminderEntity>& entities) {
 }
 }  // namespace
 
-ReminderViewItem modelToItem(const ReminderViewModel& model) {
-  ReminderViewItem item;
-  item.id = model.id.value_or(0);
-  item.contactId = model.contact;
-  item.start = model.dateStart.toLocalTime();
-  item.frequency = model.repetitionFreq;
-  item.interval = model.repetitionInterval;
-  item.weekDays = model.specificDays.toList();
-  item.message = model.message;
-  item.status = reminderItemStatus(model.statusType);
-  item.parentReminder = model.parentReminder;
-  item.contactCrmId = model.contactCrmId;
-  return item;
-}
-
 QList<ContactViewItem> RemindersController::mapContactsReminders(
     const QList<ContactViewModel>& contacts, const QList<ReminderViewItem>& reminders,
     ReminderStatusType status) {

@@ -1,27 +1,12 @@
 #pragma once
 // The member's reminder lists (missed, due this week, upcoming, recently contacted) as contacts of
 // the member's network, and every write on reminders.
+#include "relationship/util/vocabulary.h"
 #include "relationship/view_models/view_items.h"
 #include "relationship_domain/entities/contact_entities.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
 
 namespace networking {
-
-enum class ReminderCategoryType { missed, upcoming, thisWeek, recent };
-
-struct ReminderViewItem {
-  qint64 id = 0;
-  qint64 contactId = 0;
-  QDateTime start;  // local time
-  std::optional<RecurrenceType> frequency;
-  std::optional<qint64> interval;
-  QStringList weekDays;
-  std::optional<QString> message;
-  ReminderStatusType status = ReminderStatusType::missed;
-  std::optional<qint64> parentReminder;
-  std::optional<qint64> contactCrmId;
-};
-ReminderViewItem modelToItem(const ReminderViewModel& model);
 
 class RemindersController : public BaseGetXController {
   Q_OBJECT

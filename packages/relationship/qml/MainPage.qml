@@ -42,7 +42,7 @@ BasePage {
         Item {
             objectName: "networkingTabs"
             // Both tabs stay built; only the one selected is shown.
-            Item {
+            HomePage {
                 objectName: "networkingHomeTab"
                 anchors.fill: parent
                 visible: page.controller.tabIndex === 0

@@ -1,3 +1,11 @@
 #include "support/test_main.h"
 
-int main(int argc, char** argv) { return runGuiTests(argc, argv); }
+#include <QApplication>
+
+// The progress page's charts (QtCharts) draw only under a QApplication, as in the host.
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  endTestProgram(RUN_ALL_TESTS());
+}

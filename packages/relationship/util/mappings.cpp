@@ -247,6 +247,12 @@ ContactViewItem modelToViewItem(const ContactViewModel& model) {
     item.recurrenceText = getRecurrenceFreq(parent->repetitionFreq.value_or(RecurrenceType::day),
                                             parent->repetitionInterval.value_or(1));
   item.nextReminder = getNextReminderDateTime(reminders, now);
+  item.generalNotes = model.generalNotes;
+  item.tags = model.tags.toList();
+  item.leads = model.leads.toList();
+  for (const auto& reminder : reminders) item.reminders.append(modelToItem(reminder));
+  for (const auto& interaction : model.interactions)
+    item.interactions.append(modelToViewItem(interaction));
   // The latest interaction by date, whatever order the service listed them in.
   std::optional<QDateTime> last;
   for (const auto& interaction : model.interactions)
@@ -258,6 +264,31 @@ ContactViewItem modelToViewItem(const ContactViewModel& model) {
   } else {
     item.lastInteractionDate = model.dateAdded;
   }
+  return item;
+}
+
+ReminderViewItem modelToItem(const ReminderViewModel& model) {
+  ReminderViewItem item;
+  item.id = model.id.value_or(0);
+  item.contactId = model.contact;
+  item.start = model.dateStart.toLocalTime();
+  item.frequency = model.repetitionFreq;
+  item.interval = model.repetitionInterval;
+  item.weekDays = model.specificDays.toList();
+  item.message = model.message;
+  item.status = reminderItemStatus(model.statusType);
+  item.parentReminder = model.parentReminder;
+  item.contactCrmId = model.contactCrmId;
+  return item;
+}
+
+InteractionViewItem modelToViewItem(const InteractionViewModel& model) {
+  InteractionViewItem item;
+  item.id = model.id;
+  item.message = model.message;
+  item.datetime = model.datetime.toLocalTime();
+  item.dateText = QLocale(QStringLiteral("en_US")).toString(item.datetime, "MMM d, yyyy HH:mm");
+  item.interactionType = model.interactionType;
   return item;
 }
 

@@ -24,6 +24,8 @@ ContactViewItem entityToViewItem(const ContactEntity& entity,
 ContactViewItem modelToViewItem(const ContactViewModel& model);
 ContactViewItem entityToItem(const SmallContactEntity& entity);
 GroupViewItem viewModelToItem(const GroupViewModel& model);
+ReminderViewItem modelToItem(const ReminderViewModel& model);
+InteractionViewItem modelToViewItem(const InteractionViewModel& model);
 ReminderStatusType reminderItemStatus(const std::optional<QString>& statusType);
 TemplateViewItem entityToItem(const TemplateEntity& entity);
 

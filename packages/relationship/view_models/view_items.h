@@ -39,6 +39,31 @@ struct GroupChipViewItem {
   bool operator==(const GroupChipViewItem&) const = default;
 };
 
+// One reminder as the cards and lists show it.
+struct ReminderViewItem {
+  qint64 id = 0;
+  qint64 contactId = 0;
+  QDateTime start;  // local time
+  std::optional<RecurrenceType> frequency;
+  std::optional<qint64> interval;
+  QStringList weekDays;
+  std::optional<QString> message;
+  ReminderStatusType status = ReminderStatusType::missed;
+  std::optional<qint64> parentReminder;
+  std::optional<qint64> contactCrmId;
+  // The series head this occurrence belongs to, when the list that shows it found it.
+  std::shared_ptr<ReminderViewItem> parent;
+};
+
+// One logged interaction as shown: the date in local time and its display text.
+struct InteractionViewItem {
+  std::optional<qint64> id;
+  std::optional<QString> message;
+  QString dateText;
+  QDateTime datetime;
+  InteractionType interactionType = InteractionType::called;
+};
+
 struct ContactViewItem {
   std::optional<qint64> id;
   std::optional<QString> contactId = QString();  // the owner's user id
@@ -68,6 +93,11 @@ struct ContactViewItem {
   // The relationship summary: the reminder it stands for, the repetition label, the next
   // reminder's start and the latest interaction by date (in local time; `dateAdded` when none).
   qint64 relationshipReminderId = 0;
+  std::optional<QString> generalNotes;
+  QList<TagViewModel> tags;
+  QList<LeadViewModel> leads;
+  QList<InteractionViewItem> interactions;
+  QList<ReminderViewItem> reminders;
   std::optional<QString> recurrenceText;
   std::optional<QDateTime> nextReminder;
   std::optional<QString> lastInteractionText;

@@ -13,7 +13,7 @@ const char* const kStatusNames[] = {"active", "missed", "canceled", "completed"}
 const char* const kRecurrenceNames[] = {"day", "week", "month", "year"};
 const char* const kFrequencies[] = {"DAILY", "WEEKLY", "MONTHLY", "YEARLY"};
 const char* const kInteractionNames[] = {"contacted", "emailed", "messaged", "called", "inPerson"};
-const char* const kInteractionTexts[] = {"contacted", "email", "message", "call", "in_person"};
+const char* const kInteractionTexts[] = {"other", "email", "text", "call", "in_person"};
 const char* const kActionNames[] = {"none", "addContact", "crm", "details"};
 }  // namespace
 

@@ -60,6 +60,8 @@ Item {
     Loader {
         id: bottom
         objectName: "basePageBottomBar"
+        // Drawn over the body, which runs behind it.
+        z: 1
         width: page.width; anchors.bottom: parent.bottom
         anchors.bottomMargin: page.resizeToAvoidBottomInset ? page.keyboardInset : 0
         sourceComponent: page.bottomNavigationBar

@@ -37,10 +37,15 @@ TEST_F(RelationshipRoadTest, TheAppsTileOpensTheRelationshipMainPage) {
       << context();
   ASSERT_TRUE(desktop->click(tile->centre()));
 
-  // ---- The main page: its settings action, and its start reads the service.
+  // ---- The main page: its settings action; without an address book it first offers to pick
+  // one, and the member declines (Escape); then its start reads the service.
   ASSERT_TRUE(tree->waitFor(button, en("settings"), kPatienceMs))
       << "the tile opened no relationship main page\n"
       << context();
+  ASSERT_TRUE(tree->waitFor(button, en("allow_access"), kPatienceMs)) << "no address-book request\n"
+                                                                      << context();
+  desktop->saveScreenshot(QStringLiteral("relationship-3-address-book-request"));
+  ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
   ASSERT_TRUE(waitUntil(
       [&] {
         return sandbox->hasServed(QStringLiteral("relationship"), QStringLiteral("GET"),
@@ -52,6 +57,23 @@ TEST_F(RelationshipRoadTest, TheAppsTileOpensTheRelationshipMainPage) {
                                  QStringLiteral("/users/current")))
       << context();
   desktop->saveScreenshot(QStringLiteral("relationship-3-main-page"));
+
+  // ---- The home: the missed reminder's contact opens the relationship page.
+  const auto row = tree->waitFor(button, QStringLiteral("Maria Popescu"), kPatienceMs);
+  ASSERT_TRUE(row) << "no missed reminder on the home\n" << context();
+  desktop->saveScreenshot(QStringLiteral("relationship-4-home"));
+  ASSERT_TRUE(desktop->click(row->centre()));
+  ASSERT_TRUE(tree->waitFor(button, en("mark_as_contacted"), kPatienceMs))
+      << "the row opened no relationship page\n"
+      << context();
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return sandbox->hasServed(QStringLiteral("relationship"), QStringLiteral("GET"),
+                                  QStringLiteral("/contacts/101/"));
+      },
+      kPatienceMs))
+      << context();
+  desktop->saveScreenshot(QStringLiteral("relationship-5-relationship-page"));
 }
 
 }  // namespace

@@ -1,0 +1,87 @@
+#pragma once
+// The repeating-reminder sheet: a start, every 1, 2 or 3 days, weeks, months or years, and the
+// week days. Frequency, interval and days stay coupled: all seven days mean daily, none monthly,
+// an interval above 1 while daily clears the days, yearly has no interval. Saving adds a series or
+// changes the one being edited.
+#include "relationship/util/vocabulary.h"
+#include "relationship/view_models/view_items.h"
+#include "relationship_domain/entities/contact_entities.h"
+#include "ui_kit/controllers/base/base_getx_controller.h"
+
+#include <QtQml/qqmlregistration.h>
+#include <QVariantList>
+#include <array>
+
+namespace networking {
+
+// A series as the sheet starts from it.
+struct RecurrenceViewItem {
+  std::optional<qint64> reminderId;
+  std::optional<QDateTime> start;
+  RecurrenceType frequency = RecurrenceType::day;
+  std::optional<qint64> interval = 1;
+  QStringList days;  // "MO".."SU"; empty: the sheet derives them
+};
+RecurrenceViewItem recurrenceOf(const ReminderViewItem& reminder);
+
+class CustomReminderController : public BaseGetXController {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(int frequency READ frequency NOTIFY changed)  // -1: none
+  Q_PROPERTY(int interval READ interval NOTIFY changed)    // 0: none
+  Q_PROPERTY(QVariantList days READ days NOTIFY changed)
+  Q_PROPERTY(bool anyDay READ anyDay NOTIFY changed)
+  Q_PROPERTY(QString startText READ startText NOTIFY changed)
+  Q_PROPERTY(QString startError READ startError NOTIFY changed)
+  Q_PROPERTY(QString frequencyError READ frequencyError NOTIFY changed)
+  Q_PROPERTY(QString intervalError READ intervalError NOTIFY changed)
+public:
+  explicit CustomReminderController(QObject* parent = nullptr);
+
+  int frequency() const { return frequency_ ? int(*frequency_) : -1; }
+  int interval() const { return int(interval_.value_or(0)); }
+  QVariantList days() const;
+  bool anyDay() const;
+  QString startText() const;
+  QString startError() const { return startError_; }
+  QString frequencyError() const { return frequencyError_; }
+  QString intervalError() const { return intervalError_; }
+  std::optional<QDateTime> start() const { return start_; }
+  QStringList selectedCodes() const;
+
+  void initData(const std::optional<RecurrenceViewItem>& recurrence);
+  // For the sheet: the series the page handed over (a map of RecurrenceViewItem's fields).
+  Q_INVOKABLE void initFromMap(const QVariantMap& recurrence);
+  Q_INVOKABLE void setFrequency(int type);
+  Q_INVOKABLE void setInterval(int interval);
+  Q_INVOKABLE void toggleDay(int index);
+  Q_INVOKABLE void setStart(const QDateTime& start);
+  // Validates, then adds the series (or changes the one being edited); `done` (a popup callback)
+  // gets nothing but is called once saved.
+  Q_INVOKABLE void saveItem(qint64 contactId, QObject* done);
+  bool validate();
+  ReminderEntity entity(qint64 contactId) const;
+
+  void setCreatedAt(const QDateTime& at) { createdAt_ = at; }
+
+signals:
+  void changed();
+  void saved(const ReminderViewModel& model);
+
+private:
+  void onUpdateFreq();
+  void selectedValues();
+
+  QDateTime createdAt_ = QDateTime::currentDateTime();
+  std::optional<QDateTime> start_;
+  bool startChanged_ = false;
+  std::optional<qint64> reminderId_;
+  std::optional<RecurrenceType> frequency_ = RecurrenceType::day;
+  std::optional<qint64> interval_ = 1;
+  std::array<bool, 7> days_{};
+  QString startError_;
+  QString frequencyError_;
+  QString intervalError_;
+};
+
+}  // namespace networking

@@ -1,0 +1,137 @@
+#include "relationship/pages/home_controller.h"
+
+#include "common/detached_task.h"
+#include "desktop/app_router.h"
+#include "relationship/controllers/contacts_controller.h"
+#include "relationship/controllers/controller_imports.h"
+#include "relationship/controllers/group_controller.h"
+#include "relationship/controllers/nomenclature_controller.h"
+#include "relationship/controllers/reminders_controller.h"
+#include "relationship/networking_module.h"
+#include "relationship/pages/qml_items.h"
+#include "relationship/routing/app_popup.h"
+
+namespace networking {
+
+namespace {
+constexpr int kSectionLimit = 5;
+}
+
+HomeController::HomeController(QObject* parent) {
+  setParent(parent);
+  connect(&remindersController(), &RemindersController::remindersChanged, this,
+          &HomeController::listsChanged);
+  connect(&contactsController(), &ContactsController::contactsChanged, this,
+          &HomeController::listsChanged);
+  connect(&nomenclatureController(), &NomenclatureNetworkingController::tutorialStateChanged, this,
+          &HomeController::addContactPulseChanged);
+  connect(&rootPersistentController(), &RootPersistentController::pendingIdsChanged, this,
+          &HomeController::remindersLoadingChanged);
+}
+
+QVariantList HomeController::missed() const {
+  return contactList(remindersController().missedReminders(), kSectionLimit);
+}
+QVariantList HomeController::upcoming() const {
+  return contactList(remindersController().upcomingReminders(), kSectionLimit);
+}
+QVariantList HomeController::thisWeek() const {
+  return contactList(remindersController().thisWeekReminders(), kSectionLimit);
+}
+QVariantList HomeController::recent() const {
+  return contactList(remindersController().recentContacts(), kSectionLimit);
+}
+QVariantList HomeController::missedAll() const {
+  return contactList(remindersController().missedReminders());
+}
+QVariantList HomeController::upcomingAll() const {
+  return contactList(remindersController().upcomingReminders());
+}
+QVariantList HomeController::thisWeekAll() const {
+  return contactList(remindersController().thisWeekReminders());
+}
+QVariantList HomeController::recentAll() const {
+  return contactList(remindersController().recentContacts());
+}
+QVariantList HomeController::suggestions() const {
+  return contactList(contactsController().getRelationshipSuggestions());
+}
+
+bool HomeController::remindersLoading() const {
+  return rootPersistentController().pendingIds().contains(QStringLiteral("getReminders"));
+}
+
+bool HomeController::addContactPulse() const {
+  const auto& state = nomenclatureController().tutorialState();
+  return !(state && state->createContactPassed);
+}
+
+void HomeController::initItems() { detachLogged(load(), "the relationship home"); }
+
+QCoro::Task<void> HomeController::load() {
+  QPointer<HomeController> self(this);
+  co_await nomenclatureController().getSummaryStatistic({});
+  if (!self) co_return;
+  // A failed summary leaves the cards of an earlier one, or none.
+  self->buildCards();
+  self->loaded_ = true;
+  emit self->loadedChanged();
+}
+
+void HomeController::buildCards() {
+  progressCards_.clear();
+  if (const auto& s = nomenclatureController().summaryStatistics()) {
+    progressCards_ = {
+        QVariantMap{{"titleKey", "all_relationships"},
+                    {"value", s->allRelationships},
+                    {"count", s->lastWeekRelationships},
+                    {"icon", "twoPeople"}},
+        QVariantMap{
+            {"titleKey", "weekly_reminders"}, {"value", s->activeReminders}, {"icon", "calendar"}},
+        QVariantMap{{"titleKey", "mark_contacted"},
+                    {"value", s->contactedRelationships},
+                    {"icon", "profileTick"}},
+        QVariantMap{
+            {"titleKey", "done_reminders"}, {"value", s->doneReminders}, {"icon", "calendarTick"}},
+    };
+  }
+  emit progressCardsChanged();
+}
+
+void HomeController::refreshItems() {
+  contactsController().getGroups({}, true);
+  remindersController().getReminders();
+  emit listsChanged();
+}
+
+void HomeController::changeTabIndex(int index) {
+  if (index == selectedTab_) return;
+  selectedTab_ = index;
+  emit selectedTabChanged();
+}
+
+bool HomeController::openProgress() {
+  if (!nomenclatureController().summaryStatistics()) return false;
+  NetworkingAppRouter::openProgressPage();
+  markOnboardingPassed();
+  return true;
+}
+
+void HomeController::viewAll(const QString& section) {
+  markOnboardingPassed();
+  if (section == QLatin1String("reminders"))
+    AppPopup::openViewAllReminders(selectedTab_);
+  else if (section == QLatin1String("recent"))
+    AppPopup::openViewRecentReminders();
+  else if (section == QLatin1String("relationships"))
+    // The contact picker belongs to the contacts screens, which are not in this build yet.
+    AppRouter::showSnackBar(QStringLiteral("feature_not_available"), true);
+}
+
+void HomeController::markOnboardingPassed() {
+  const auto& state = nomenclatureController().tutorialState();
+  if (state && state->homePagePassed) return;
+  nomenclatureController().setTutorialState(TutorialStep::home);
+}
+
+}  // namespace networking

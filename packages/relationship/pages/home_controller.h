@@ -1,0 +1,78 @@
+#pragma once
+// The network's home: the four progress cards from the home summary, the reminders card with its
+// three tabs, suggested people and recently contacted people. The lists belong to the global
+// controllers; the home reads them and redraws when they change.
+#include "ui_kit/controllers/base/base_getx_controller.h"
+
+#include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
+#include <QVariantList>
+
+namespace networking {
+
+class HomeController : public BaseGetXController {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QVariantList progressCards READ progressCards NOTIFY progressCardsChanged)
+  Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
+  Q_PROPERTY(int selectedTab READ selectedTab NOTIFY selectedTabChanged)
+  Q_PROPERTY(QVariantList missed READ missed NOTIFY listsChanged)
+  Q_PROPERTY(QVariantList upcoming READ upcoming NOTIFY listsChanged)
+  Q_PROPERTY(QVariantList thisWeek READ thisWeek NOTIFY listsChanged)
+  Q_PROPERTY(QVariantList recent READ recent NOTIFY listsChanged)
+  Q_PROPERTY(QVariantList suggestions READ suggestions NOTIFY listsChanged)
+  // The whole lists, for the reminder sheets.
+  Q_PROPERTY(QVariantList missedAll READ missedAll NOTIFY listsChanged)
+  Q_PROPERTY(QVariantList upcomingAll READ upcomingAll NOTIFY listsChanged)
+  Q_PROPERTY(QVariantList thisWeekAll READ thisWeekAll NOTIFY listsChanged)
+  Q_PROPERTY(QVariantList recentAll READ recentAll NOTIFY listsChanged)
+  Q_PROPERTY(bool remindersLoading READ remindersLoading NOTIFY remindersLoadingChanged)
+  Q_PROPERTY(bool addContactPulse READ addContactPulse NOTIFY addContactPulseChanged)
+public:
+  explicit HomeController(QObject* parent = nullptr);
+
+  QVariantList progressCards() const { return progressCards_; }
+  bool loaded() const { return loaded_; }
+  int selectedTab() const { return selectedTab_; }
+  QVariantList missed() const;
+  QVariantList upcoming() const;
+  QVariantList thisWeek() const;
+  QVariantList recent() const;
+  QVariantList suggestions() const;
+  QVariantList missedAll() const;
+  QVariantList upcomingAll() const;
+  QVariantList thisWeekAll() const;
+  QVariantList recentAll() const;
+  bool remindersLoading() const;
+  bool addContactPulse() const;
+
+  // After the first frame: the summary, then the cards and the sections.
+  Q_INVOKABLE void initItems();
+  // Pull-to-refresh: the contacts and the reminder lists again; the cards stay as they are.
+  Q_INVOKABLE void refreshItems();
+  Q_INVOKABLE void changeTabIndex(int index);
+  // A progress card: the progress page, only while a summary is held.
+  Q_INVOKABLE bool openProgress();
+  // A section header's view-all button, by its section.
+  Q_INVOKABLE void viewAll(const QString& section);
+  Q_INVOKABLE void markOnboardingPassed();
+
+  QCoro::Task<void> load();
+
+signals:
+  void progressCardsChanged();
+  void loadedChanged();
+  void selectedTabChanged();
+  void listsChanged();
+  void remindersLoadingChanged();
+  void addContactPulseChanged();
+
+private:
+  void buildCards();
+
+  QVariantList progressCards_;
+  bool loaded_ = false;
+  int selectedTab_ = 0;
+};
+
+}  // namespace networking

@@ -1,0 +1,154 @@
+#include "relationship/pages/mark_contacted_controller.h"
+
+#include "desktop/app_router.h"
+#include "localization/translations.h"
+#include "relationship/controllers/contacts_controller.h"
+#include "relationship/controllers/controller_imports.h"
+#include "relationship/controllers/reminders_controller.h"
+#include "relationship/pages/qml_items.h"
+#include "relationship_domain/usecases/usecases.h"
+
+#include <QTimer>
+
+namespace networking {
+
+namespace {
+const QList<InteractionActionType> kTiles{InteractionActionType::call, InteractionActionType::text,
+                                          InteractionActionType::email,
+                                          InteractionActionType::meet};
+const QStringList kTileValues{QStringLiteral("call"), QStringLiteral("text"),
+                              QStringLiteral("email"), QStringLiteral("meet")};
+constexpr int kCloseDelayMs = 300;
+}  // namespace
+
+MarkContactedController::MarkContactedController(QObject* parent) { setParent(parent); }
+
+QVariantMap MarkContactedController::contactData() const {
+  return contact_ ? contactMap(*contact_) : QVariantMap();
+}
+
+QVariantList MarkContactedController::tiles() const {
+  QVariantList out;
+  for (int i = 0; i < kTiles.size(); ++i)
+    out.append(QVariantMap{{"value", kTileValues[i]},
+                           {"actionType", int(kTiles[i])},
+                           {"icon", iconName(kTiles[i])},
+                           {"selected", i == selectedTile_}});
+  return out;
+}
+
+QString MarkContactedController::dateText() const {
+  if (!dateType_) return {};
+  if (*dateType_ == ContactedDateType::custom && date_)
+    return date_->toString(QStringLiteral("d/M/yyyy"));
+  return Translations::instance().translate(titleKey(*dateType_));
+}
+
+void MarkContactedController::setContactForTest(const ContactViewItem& contact) {
+  contact_ = contact;
+  emit changed();
+}
+
+void MarkContactedController::getUserDetails(qint64 contactId) {
+  QPointer<MarkContactedController> self(this);
+  contactsController().getContactDetails(contactId, [self](const ContactViewItem& contact) {
+    if (!self) return;
+    self->contact_ = contact;
+    emit self->changed();
+  });
+}
+
+void MarkContactedController::selectTile(int index) {
+  if (index < 0 || index >= kTiles.size()) return;
+  selectedTile_ = index;
+  tilesError_.clear();
+  emit changed();
+}
+
+void MarkContactedController::chooseDate(int type, const QDateTime& date) {
+  if (type < 0 || type > int(ContactedDateType::never)) return;
+  dateType_ = ContactedDateType(type);
+  date_ = date.isValid() ? std::optional<QDateTime>(date) : contactedDate(*dateType_, now());
+  dateError_.clear();
+  emit changed();
+}
+
+void MarkContactedController::setReminder(const QString& text, const QDateTime& date) {
+  reminderText_ = text;
+  reminderDate_ = date.isValid() ? date : now();
+  emit changed();
+}
+
+bool MarkContactedController::validate(const QString& note) {
+  bool valid = true;
+  tilesError_.clear();
+  dateError_.clear();
+  noteError_.clear();
+  if (selectedTile_ < 0) {
+    tilesError_ = QStringLiteral("select_an_option");
+    valid = false;
+  }
+  if (!dateType_) {
+    dateError_ = QStringLiteral("select_an_option");
+    valid = false;
+  }
+  if (note.trimmed().isEmpty()) {
+    noteError_ = QStringLiteral("make_note");
+    valid = false;
+  }
+  emit changed();
+  return valid;
+}
+
+void MarkContactedController::closeLater(QObject* close) {
+  QPointer<QObject> target(close);
+  QTimer::singleShot(kCloseDelayMs, this, [target] {
+    if (target) QMetaObject::invokeMethod(target, "call");
+  });
+}
+
+void MarkContactedController::markAsContacted(const QString& note, QObject* close) {
+  if (!contact_ || !contact_->id) return;
+  if (!dateType_) {
+    closeLater(close);
+    return;
+  }
+  if (!validate(note)) return;
+  AddInteractionParams params;
+  params.contactId = *contact_->id;
+  params.interactionType = wireText(kTiles[selectedTile_]);
+  params.dateTime = date_.value_or(now());
+  params.dateOption = wireText(*dateType_);
+  params.message = note;
+  QPointer<MarkContactedController> self(this);
+  QPointer<QObject> target(close);
+  launchUseCase<InteractionEntity, AddInteractionParams>(
+      getUseCase<AddInteractionUseCase>(), std::move(params), {QStringLiteral("addInteraction")},
+      [self, target, note](const Either<InteractionEntity>& result) {
+        if (!self || !result) return;
+        const auto done = [self, target] {
+          if (!self) return;
+          AppRouter::showSnackBar(QStringLiteral("mark_contacted_done"));
+          emit self->saved();
+          self->closeLater(target);
+        };
+        if (!self->reminderDate_) {
+          done();
+          return;
+        }
+        // The next reminder chosen on this sheet is set as well, for this contact.
+        ReminderEntity reminder;
+        reminder.contact = *self->contact_->id;
+        reminder.contactCrmId = self->contact_->crmId;
+        reminder.dateStart = *self->reminderDate_;
+        reminder.repetitionInterval = 1;
+        reminder.message = note;
+        reminder.statusType = QStringLiteral("active");
+        reminder.name = self->contact_->firstName;
+        reminder.specificDays = QStringList();
+        remindersController().addReminder(std::move(reminder),
+                                          [done](const ReminderEntity&) { done(); });
+      });
+}
+
+}  // namespace networking

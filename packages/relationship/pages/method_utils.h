@@ -1,0 +1,25 @@
+#pragma once
+// The actions of the contact and reminder menus: call, text, e-mail and messenger through the URL
+// launcher, set a reminder, mark as contacted, dismiss, remove; each does nothing when the contact
+// or number it needs is missing.
+#include "relationship/routing/app_popup.h"
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+
+namespace networking {
+
+class MethodUtils : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+public:
+  using QObject::QObject;
+  // Runs the menu row `type` (a MenuItemType position) for the contact; `onSave` (a popup
+  // callback) runs after a change the caller shows.
+  Q_INVOKABLE void run(int type, const QVariant& contactId, const QString& phoneNumber,
+                       const QString& email, const QVariant& reminderId, QObject* onSave);
+  // Whether the row is drawn in the alert colour.
+  Q_INVOKABLE static bool isDanger(int type);
+};
+
+}  // namespace networking

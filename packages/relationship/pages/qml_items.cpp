@@ -1,0 +1,72 @@
+#include "relationship/pages/qml_items.h"
+
+#include "localization/translations.h"
+#include "relationship/util/reminder_rules.h"
+#include "relationship/util/vocabulary.h"
+
+#include <QLocale>
+
+namespace networking {
+
+QVariantMap contactMap(const ContactViewItem& c) {
+  const QString first = c.firstName;
+  const QString last = c.lastName;
+  return {{"id", c.id ? QVariant(*c.id) : QVariant()},
+          {"crmId", c.crmId ? QVariant(*c.crmId) : QVariant()},
+          {"firstName", first},
+          {"lastName", last},
+          {"name", c.getFullName()},
+          {"jobTitle", c.jobTitle.value_or(QString())},
+          {"companyName", c.companyName.value_or(QString())},
+          {"phone", c.phone.value_or(QString())},
+          {"email", c.email.value_or(QString())},
+          {"photo", c.photo ? c.photo->url.value_or(QString()) : QString()},
+          {"crm", c.actionType == ContactActionType::crm},
+          {"reminderId", c.reminderId ? QVariant(*c.reminderId) : QVariant()},
+          {"reminderStatus", int(c.reminderStatus)},
+          {"lastInteraction", c.lastInteractionText.value_or(QString())}};
+}
+
+QVariantList contactList(const QList<ContactViewItem>& contacts, int limit) {
+  QVariantList out;
+  for (const auto& contact : contacts) {
+    if (limit >= 0 && out.size() >= limit) break;
+    out.append(contactMap(contact));
+  }
+  return out;
+}
+
+bool isReminderAvailable(const ReminderViewItem& reminder, const QDateTime& now) {
+  return now.secsTo(reminder.start) / 60 > 10 && reminder.status == ReminderStatusType::active;
+}
+
+QString repetitionLine(const ReminderViewItem& head) {
+  const auto frequency = head.frequency.value_or(RecurrenceType::day);
+  QString line =
+      Translations::instance().translate(getRecurrenceFreq(frequency, head.interval.value_or(1)));
+  if (frequency != RecurrenceType::day && !head.weekDays.isEmpty())
+    line += QStringLiteral(", (") + head.weekDays.join(QStringLiteral(", ")) + QLatin1Char(')');
+  return line;
+}
+
+QVariantMap reminderMap(const ReminderViewItem& r, const QDateTime& now) {
+  const QLocale us(QStringLiteral("en_US"));
+  return {{"id", r.id},
+          {"contactId", r.contactId},
+          {"startText", us.toString(r.start.date(), QStringLiteral("MMM d, yyyy")) +
+                            QStringLiteral(" - ") + r.start.toString(QStringLiteral("HH:mm"))},
+          {"available", isReminderAvailable(r, now)},
+          {"repetition", r.parent ? repetitionLine(*r.parent) : QString()},
+          {"recurring", r.frequency.has_value()},
+          {"message", r.message.value_or(QString()).trimmed()}};
+}
+
+QVariantMap interactionMap(const InteractionViewItem& i) {
+  return {{"id", i.id ? QVariant(*i.id) : QVariant()},
+          {"titleKey", titleKey(i.interactionType)},
+          {"icon", iconName(i.interactionType)},
+          {"dateText", i.dateText},
+          {"message", i.message.value_or(QString())}};
+}
+
+}  // namespace networking

@@ -1,0 +1,23 @@
+#pragma once
+// The relationship view items as the QML pages read them: plain maps of the fields a row, card or
+// tile draws.
+#include "relationship/view_models/view_items.h"
+
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace networking {
+
+QVariantMap contactMap(const ContactViewItem& contact);
+QVariantList contactList(const QList<ContactViewItem>& contacts, int limit = -1);
+QVariantMap reminderMap(const ReminderViewItem& reminder, const QDateTime& now);
+QVariantMap interactionMap(const InteractionViewItem& interaction);
+
+// A reminder card's date is shown as available (not red) only when it starts more than ten whole
+// minutes from now and is still active.
+bool isReminderAvailable(const ReminderViewItem& reminder, const QDateTime& now);
+// The repetition line of a card: the head's label and, for a series that is not daily, its days
+// as ", (MO, WE)".
+QString repetitionLine(const ReminderViewItem& head);
+
+}  // namespace networking

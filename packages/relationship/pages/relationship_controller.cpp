@@ -1,0 +1,409 @@
+#include "relationship/pages/relationship_controller.h"
+
+#include "common/logger.h"
+#include "desktop/app_router.h"
+#include "localization/translations.h"
+#include "relationship/controllers/controller_imports.h"
+#include "relationship/controllers/group_controller.h"
+#include "relationship/controllers/reminders_controller.h"
+#include "relationship/pages/custom_reminder_controller.h"
+#include "relationship/pages/qml_items.h"
+#include "relationship/routing/app_popup.h"
+#include "relationship/util/mappings.h"
+#include "relationship/util/vocabulary.h"
+#include "relationship_domain/usecases/usecases.h"
+
+#include <QLocale>
+#include <algorithm>
+
+namespace networking {
+
+namespace {
+const QString kGeneralNotes = QStringLiteral("general_notes");
+
+QVariantMap recurrenceMap(const RecurrenceViewItem& item) {
+  return {{"reminderId", item.reminderId ? QVariant(*item.reminderId) : QVariant()},
+          {"start", item.start ? QVariant(*item.start) : QVariant()},
+          {"frequency", int(item.frequency)},
+          {"interval", item.interval ? QVariant(*item.interval) : QVariant()},
+          {"days", item.days}};
+}
+// The field's own debounce, then the wait of the details tab before it sends.
+constexpr int kNotesDebounceMs = 400;
+constexpr int kNotesSendDelayMs = 600;
+}  // namespace
+
+RelationshipController::RelationshipController(QObject* parent) {
+  setParent(parent);
+  notesTimer_.setSingleShot(true);
+  notesTimer_.setInterval(kNotesDebounceMs);
+  connect(&notesTimer_, &QTimer::timeout, this, [this] {
+    QPointer<RelationshipController> self(this);
+    QTimer::singleShot(kNotesSendDelayMs, this,
+                       [self, key = pendingNotesKey_, text = pendingNotes_] {
+                         if (self) self->updateNotes(key, text);
+                       });
+  });
+}
+
+std::optional<QString> RelationshipController::formatDate(const std::optional<QDateTime>& date,
+                                                          const QDateTime& now) {
+  if (!date) return std::nullopt;
+  const qint64 hours = now.secsTo(*date) / 3600;
+  if (hours < 8) return Translations::instance().translate(QStringLiteral("today"));
+  if (hours < 24) return Translations::instance().translate(QStringLiteral("tomorrow"));
+  return QLocale(QStringLiteral("en_US")).toString(date->toLocalTime().date(), "MMMM d");
+}
+
+QList<ReminderViewItem> RelationshipController::reminderList(const QList<ReminderViewItem>& all,
+                                                             const QDateTime& now) {
+  QList<ReminderViewItem> heads;
+  for (const auto& r : all)
+    if (r.frequency) heads.append(r);
+  QList<ReminderViewItem> listed;
+  for (auto r : all) {
+    if (r.frequency) continue;
+    if (now.secsTo(r.start) / 86400 < 0) continue;  // a whole day or more past
+    r.parent.reset();
+    if (r.parentReminder)
+      for (const auto& head : heads)
+        if (head.id == *r.parentReminder) {
+          r.parent = std::make_shared<ReminderViewItem>(head);
+          break;
+        }
+    listed.append(r);
+  }
+  std::stable_sort(listed.begin(), listed.end(),
+                   [](const auto& a, const auto& b) { return a.start < b.start; });
+  return listed;
+}
+
+QList<qint64> RelationshipController::groupIdsOf(const QList<GroupChipViewItem>& chips) {
+  QList<qint64> ids;
+  for (const auto& chip : chips) {
+    if (chip.subgroups.isEmpty()) {
+      ids.append(chip.id);
+      continue;
+    }
+    for (const auto& sub : chip.subgroups) ids.append(sub.id);
+  }
+  return ids;
+}
+
+QVariantMap RelationshipController::contactData() const {
+  return contact_ ? contactMap(*contact_) : QVariantMap();
+}
+
+QVariantList RelationshipController::infoCards() const {
+  if (!contact_) return {};
+  const auto card = [](InteractionActionType type, const std::optional<QString>& value,
+                       const QString& placeholder) {
+    return QVariantMap{{"actionType", int(type)},
+                       {"value", value.value_or(QString())},
+                       {"placeholderKey", placeholder},
+                       {"subtitleKey", subtitleKey(type).value_or(QString())},
+                       {"icon", iconName(type)}};
+  };
+  const auto frequency =
+      contact_->recurrenceText
+          ? std::optional<QString>(Translations::instance().translate(*contact_->recurrenceText))
+          : std::nullopt;
+  return {card(InteractionActionType::frequency, frequency, QStringLiteral("weekly")),
+          card(InteractionActionType::nextReminder,
+               formatDate(contact_->nextReminder, QDateTime::currentDateTime()),
+               QStringLiteral("today")),
+          card(InteractionActionType::lastInteraction, contact_->lastInteractionText,
+               QStringLiteral("empty_interactions"))};
+}
+
+QVariantList RelationshipController::contactInfoItems() const {
+  if (!contact_) return {};
+  QVariantList items;
+  const auto add = [&items](const char* key, const std::optional<QString>& value) {
+    if (value && !value->isEmpty())
+      items.append(QVariantMap{{"labelKey", QString::fromLatin1(key)}, {"value", *value}});
+  };
+  add("mobile", contact_->phone);
+  add("email", contact_->email);
+  add("website", contact_->website);
+  add("linkedin", contact_->linkedIn);
+  add("birthday", contact_->birthday);
+  if (const auto& a = contact_->address) {
+    QStringList parts;
+    for (const auto& part : {a->street, a->city, a->state, a->zipCode, a->country})
+      if (part && !part->isEmpty()) parts.append(*part);
+    add("home", parts.join(QStringLiteral(", ")));
+  }
+  return items;
+}
+
+QString RelationshipController::notes() const {
+  return contact_ ? contact_->generalNotes.value_or(QString()) : QString();
+}
+
+QVariantList RelationshipController::interactions() const {
+  QVariantList out;
+  if (contact_)
+    for (const auto& i : contact_->interactions) out.append(interactionMap(i));
+  return out;
+}
+
+QVariantList RelationshipController::reminders() const {
+  QVariantList out;
+  if (!contact_) return out;
+  const QDateTime now = QDateTime::currentDateTime();
+  for (const auto& r : reminderList(contact_->reminders, now)) out.append(reminderMap(r, now));
+  return out;
+}
+
+QVariantList RelationshipController::tags() const {
+  QVariantList out;
+  if (contact_)
+    for (const auto& tag : contact_->tags)
+      out.append(
+          QVariantMap{{"id", tag.id.value_or(0)}, {"textKey", tag.title}, {"selected", true}});
+  return out;
+}
+
+QVariantList RelationshipController::groups() const {
+  QVariantList out;
+  if (!contact_) return out;
+  for (const auto& chip : contact_->groups) {
+    QStringList titles;
+    QVariantList subIds;
+    for (const auto& sub : chip.subgroups) {
+      titles.append(sub.title);
+      subIds.append(sub.id);
+    }
+    out.append(QVariantMap{{"id", chip.id},
+                           {"title", titles.isEmpty() ? chip.title
+                                                      : chip.title + QLatin1Char(' ') +
+                                                            titles.join(QStringLiteral(", "))},
+                           {"subgroups", subIds}});
+  }
+  return out;
+}
+
+QVariantList RelationshipController::leads() const {
+  QVariantList out;
+  if (!contact_) return out;
+  for (const auto& lead : contact_->leads)
+    out.append(QVariantMap{{"leadName", lead.leadName.value_or(QString())},
+                           {"ownerName", lead.ownerName.value_or(QString())},
+                           {"phoneNumber", lead.phoneNumber.value_or(QString())},
+                           {"opportunities", lead.opportunities.size()}});
+  return out;
+}
+
+void RelationshipController::initContact(const QVariant& contactId) {
+  bool ok = false;
+  const qint64 id = contactId.toLongLong(&ok);
+  if (!contactId.isValid() || contactId.isNull() || !ok) return;
+  QPointer<RelationshipController> self(this);
+  const bool first = !tabsFixed_;
+  launchUseCase<ContactEntity, GetContactDetailsParams>(
+      getUseCase<GetContactDetailsUseCase>(), GetContactDetailsParams{id, std::nullopt},
+      {QStringLiteral("getContactDetails")},
+      [self, first](const Either<ContactEntity>& result) {
+        if (!self) return;
+        if (!result) {
+          if (first) {
+            AppRouter::showSnackBar(QStringLiteral("contact_not_found"), true);
+            emit self->notFound();
+          }
+          return;
+        }
+        self->loaded(modelToViewItem(entityToModel(*result)), first);
+      },
+      false);
+}
+
+void RelationshipController::loaded(const ContactViewItem& contact, bool first) {
+  contact_ = contact;
+  QPointer<RelationshipController> self(this);
+  groupController().initGroupViewItem(contact, [self](const QList<GroupChipViewItem>& chips) {
+    if (!self || !self->contact_) return;
+    self->contact_->groups = chips;
+    emit self->contactChanged();
+  });
+  if (first && !tabsFixed_) {
+    tabsFixed_ = true;
+    if (contact.crmId) tabs_.insert(1, QStringLiteral("crm"));
+    emit tabsChanged();
+  }
+  emit contactChanged();
+}
+
+void RelationshipController::reload() {
+  if (contact_ && contact_->id) initContact(*contact_->id);
+}
+
+std::optional<InteractionViewItem> RelationshipController::getCurrentInteraction() const {
+  if (!contact_) return std::nullopt;
+  const QDate last = contact_->lastInteractionDate.toUTC().date();
+  for (const auto& interaction : contact_->interactions)
+    if (interaction.datetime.toUTC().date() == last) return interaction;
+  return std::nullopt;
+}
+
+void RelationshipController::selectInteractionType(int index) {
+  if (!contact_) return;
+  QPointer<RelationshipController> self(this);
+  switch (InteractionActionType(index)) {
+    case InteractionActionType::frequency: {
+      // The contact's first series, when it has one; else a new one.
+      std::optional<QVariantMap> recurrence;
+      for (const auto& r : contact_->reminders)
+        if (r.frequency) {
+          recurrence = recurrenceMap(recurrenceOf(r));
+          break;
+        }
+      AppPopup::openCustomReminderPopupWidget(contact_->id.value_or(0), recurrence,
+                                              [self](const QDateTime&) {
+                                                if (self) self->reload();
+                                              });
+      return;
+    }
+    case InteractionActionType::nextReminder:
+      // The page opens its date-and-time picker; the pick comes back through pickedNextReminder.
+      return;
+    case InteractionActionType::lastInteraction: {
+      if (contact_->id.value_or(0) == 0) return;
+      IntentViewItem intent;
+      intent.pageType = InteractionPageType::interaction;
+      intent.contactId = *contact_->id;
+      if (const auto current = getCurrentInteraction()) {
+        intent.id = current->id;
+        intent.date = current->datetime;
+        intent.message = current->message;
+        intent.interactionType = current->interactionType;
+      }
+      AppPopup::newInteractionPopUpWidget(
+          false, intent, [self](const QString&, const QString&, qint64, const QDateTime&) {
+            if (self) self->reload();
+          });
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void RelationshipController::detailsCallBack() {
+  if (!contact_) return;
+  QList<MenuItemType> rows{MenuItemType::editContact, MenuItemType::share};
+  if (contact_->crmId) rows.append(MenuItemType::internalRelationships);
+  rows.append(MenuItemType::remove);
+  QPointer<RelationshipController> self(this);
+  AppPopup::openMenuPopupWidget(rows, contact_->id, contact_->phone.value_or(QString()), [self] {
+    if (self) self->reload();
+  });
+}
+
+void RelationshipController::getInTouch() {
+  if (!contact_) return;
+  QPointer<RelationshipController> self(this);
+  AppPopup::openMenuPopupWidget({MenuItemType::call, MenuItemType::email, MenuItemType::setReminder,
+                                 MenuItemType::message, MenuItemType::whatsApp},
+                                contact_->id, contact_->phone.value_or(QString()), [self] {
+                                  if (self) self->reload();
+                                });
+}
+
+void RelationshipController::markAsContacted() {
+  if (!contact_ || contact_->id.value_or(0) == 0) return;
+  QPointer<RelationshipController> self(this);
+  AppPopup::openMarkAsContactedPopUp(*contact_->id, [self] {
+    if (self) self->reload();
+  });
+}
+
+void RelationshipController::notesEdited(const QString& key, const QString& text) {
+  pendingNotesKey_ = key;
+  pendingNotes_ = text;
+  notesTimer_.start();
+}
+
+void RelationshipController::updateNotes(const QString& key, const QString& text) {
+  PostContactEntity changes;
+  if (key == kGeneralNotes) changes.generalNotes = text;
+  if (!changes.generalNotes) return;  // a field without its key sends nothing
+  updateRelationship(std::move(changes));
+}
+
+void RelationshipController::addGroups(const QVariantList& chips) {
+  QList<GroupChipViewItem> items;
+  for (const auto& value : chips) {
+    const QVariantMap chip = value.toMap();
+    GroupChipViewItem item;
+    item.id = chip.value("id").toLongLong();
+    for (const auto& sub : chip.value("subgroups").toList())
+      item.subgroups.append({QString(), sub.toLongLong()});
+    items.append(item);
+  }
+  const QList<qint64> ids = groupIdsOf(items);
+  QStringList texts;
+  for (auto id : ids) texts.append(QString::number(id));
+  consoleLog(QStringLiteral("update groups ") + texts.join(QLatin1Char(',')));
+  PostContactEntity changes;
+  changes.groupIds = ids;
+  updateRelationship(std::move(changes));
+}
+
+void RelationshipController::addTags(const QVariantList& tagIds) {
+  QList<qint64> ids;
+  for (const auto& id : tagIds) ids.append(id.toLongLong());
+  PostContactEntity changes;
+  changes.tagIds = ids;
+  updateRelationship(std::move(changes));
+}
+
+void RelationshipController::updateRelationship(PostContactEntity changes) {
+  QPointer<RelationshipController> self(this);
+  const qint64 id = contact_ ? contact_->id.value_or(0) : 0;
+  launchUseCase<ContactEntity, UpdateContactParams>(
+      getUseCase<UpdateContactUseCase>(), UpdateContactParams{id, std::move(changes), std::nullopt},
+      {QStringLiteral("updateContact")}, [self](const Either<ContactEntity>& result) {
+        if (!self || !result || !result->id) return;
+        self->initContact(*result->id);
+      });
+}
+
+void RelationshipController::editReminder(qint64 reminderId) {
+  if (!contact_) return;
+  std::optional<qint64> head;
+  for (const auto& r : contact_->reminders)
+    if (r.id == reminderId) head = r.frequency ? std::optional<qint64>(r.id) : r.parentReminder;
+  if (!head) return;
+  for (const auto& r : contact_->reminders)
+    if (r.id == *head) {
+      QPointer<RelationshipController> self(this);
+      AppPopup::openCustomReminderPopupWidget(
+          contact_->id.value_or(0), recurrenceMap(recurrenceOf(r)), [self](const QDateTime&) {
+            if (self) self->reload();
+          });
+      return;
+    }
+}
+
+void RelationshipController::pickedNextReminder(const QDateTime& date) {
+  updateReminderStart(date.isValid() ? std::optional<QDateTime>(date) : std::nullopt);
+}
+
+void RelationshipController::updateReminderStart(const std::optional<QDateTime>& date) {
+  if (!date || !contact_ || !contact_->id) return;
+  ReminderEntity entity;
+  entity.contactCrmId = contact_->crmId;
+  entity.dateStart = *date;
+  entity.message = QStringLiteral(" ");
+  entity.contact = *contact_->id;
+  entity.statusType = QStringLiteral("active");
+  entity.name = contact_->firstName + QStringLiteral("  ") + contact_->lastName;
+  entity.specificDays = QStringList();
+  QPointer<RelationshipController> self(this);
+  remindersController().addReminder(std::move(entity), [self](const ReminderEntity& created) {
+    if (self) self->initContact(created.contact);
+  });
+}
+
+}  // namespace networking

@@ -1,0 +1,45 @@
+import QtQuick
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Relationship
+// The contacts of one reminder category (or recently contacted people): a row per contact that
+// opens the contact's relationship page. Nothing while the first reminder loads run; then the
+// category's empty text.
+Column {
+    id: list
+    objectName: "categoryRemindersList"
+    property var contacts: []
+    property bool loading: false
+    property bool limited: true
+    property string emptyKey: "empty_reminders"
+    property var onTap: null
+    property string rowPrefix: "reminderContact"
+    width: parent ? parent.width : 320
+
+    Item {
+        objectName: "categoryRemindersEmpty"
+        visible: list.contacts.length === 0
+        width: list.width
+        height: list.loading ? 0 : ScreenUtil.h(72)
+        Text {
+            anchors.centerIn: parent
+            visible: !list.loading
+            text: I18n.t(list.emptyKey) + I18n.refresh
+            font: TextStyles.regular(Theme.fontSubtitle); color: Theme.textMuted
+        }
+    }
+    Repeater {
+        model: list.contacts
+        delegate: ContactRowWidget {
+            required property var modelData
+            required property int index
+            objectName: list.rowPrefix + index
+            width: list.width
+            contact: modelData
+            onTap: function() {
+                if (list.onTap) list.onTap()
+                NetworkingPopup.openRelationship(modelData.id, modelData.crmId)
+            }
+        }
+    }
+}

@@ -1,0 +1,85 @@
+import QtQuick
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Relationship
+// A repeating reminder for one contact: its start, "repeat every" 1 to 3 days, weeks, months or
+// years, and its week days (shown while any is chosen). The sheet's save button runs saveItem.
+Item {
+    id: sheet
+    objectName: "customReminderSheet"
+    property var contactId: 0
+    property var recurrence: ({})
+    property QtObject onSaved: null
+    property CustomReminderController controller: CustomReminderController {}
+    implicitHeight: column.implicitHeight + 8
+    Component.onCompleted: sheet.controller.initFromMap(sheet.recurrence || {})
+    function saveItem() { sheet.controller.saveItem(sheet.contactId || 0, sheet.onSaved) }
+
+    CalendarPickerPopup {
+        id: startPicker
+        titleKey: "start_date"
+        showTime: true
+        onResult: function(dates) { if (dates.length > 0) sheet.controller.setStart(dates[0]) }
+    }
+    Column {
+        id: column
+        width: sheet.width
+        spacing: 12
+        SelectableFieldWidget {
+            objectName: "recurrenceStart"
+            width: column.width
+            labelKey: "start_date"
+            hasValue: sheet.controller.startText.length > 0
+            choiceText: sheet.controller.startText
+            errorMessageKey: sheet.controller.startError
+            onPressedAction: function() { startPicker.open() }
+        }
+        Text { text: I18n.t("repeat_every") + I18n.refresh; font: TextStyles.medium(Theme.fontSubtitle); color: Theme.accentStrong }
+        ChoiceChipsWidget {
+            objectName: "recurrenceInterval"
+            visible: sheet.controller.frequency !== 3
+            width: column.width
+            chips: [1, 2, 3].map(function(n) { return { textKey: String(n), id: n, selected: sheet.controller.interval === n } })
+            errorKey: sheet.controller.intervalError
+            onChosen: function(index) { sheet.controller.setInterval(index + 1) }
+        }
+        ChoiceChipsWidget {
+            objectName: "recurrenceFrequency"
+            width: column.width
+            chips: ["day", "week", "month", "year"].map(function(k, i) { return { textKey: k, id: i, selected: sheet.controller.frequency === i } })
+            errorKey: sheet.controller.frequencyError
+            onChosen: function(index) { sheet.controller.setFrequency(index) }
+        }
+        Rectangle {
+            objectName: "weekDays"
+            visible: sheet.controller.anyDay
+            width: column.width; height: 44; radius: 30
+            color: Theme.surface; border.color: Theme.borderSoft
+            Row {
+                anchors.centerIn: parent
+                spacing: 6
+                Repeater {
+                    model: sheet.controller.days
+                    delegate: Rectangle {
+                        required property var modelData
+                        required property int index
+                        objectName: "weekDay" + index
+                        width: 36; height: 32; radius: 16
+                        color: modelData.selected ? Theme.accentStrong : Theme.transparent
+                        Accessible.role: Accessible.CheckBox
+                        Accessible.name: modelData.code
+                        Accessible.checked: modelData.selected
+                        Accessible.onPressAction: sheet.controller.toggleDay(index)
+                        Text {
+                            anchors.centerIn: parent
+                            text: modelData.code
+                            font: TextStyles.medium(Theme.fontBody)
+                            color: modelData.selected ? Theme.textOnAccent : Theme.textInk
+                        }
+                        MouseArea { anchors.fill: parent; onClicked: sheet.controller.toggleDay(index) }
+                    }
+                }
+            }
+        }
+    }
+}

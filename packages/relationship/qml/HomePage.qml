@@ -1,0 +1,218 @@
+import QtQuick
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Desktop
+import Tarvo.Relationship
+// The network's home, the main page's first tab: four progress cards that open the progress page,
+// then a pull-to-refresh list of the help row, the reminders in three tabs, suggested people after
+// the add-contact card, and the recently contacted people.
+Item {
+    id: home
+    objectName: "networkingHome"
+    property HomeController controller: HomeController {}
+    Component.onCompleted: Qt.callLater(function() { home.controller.initItems() })
+
+    Rectangle { anchors.fill: parent; color: Theme.backgroundMiniApp }
+
+    // The progress cards stay put above the scrolling sections.
+    ListView {
+        id: cards
+        objectName: "progressCards"
+        x: ScreenUtil.w(16); y: ScreenUtil.h(12)
+        width: home.width - 2 * x
+        height: count > 0 ? ScreenUtil.h(110) : 0
+        orientation: ListView.Horizontal
+        spacing: ScreenUtil.w(12)
+        clip: true
+        model: home.controller.progressCards
+        delegate: Rectangle {
+            required property var modelData
+            required property int index
+            objectName: "progressCard" + index
+            width: Math.max(ScreenUtil.w(150), (cards.width - 3 * cards.spacing) / 4)
+            height: cards.height
+            radius: Theme.radiusL; color: Theme.surface; border.color: Theme.borderSoft
+            Accessible.role: Accessible.Button
+            Accessible.name: I18n.t(modelData.titleKey) + I18n.refresh
+            Accessible.onPressAction: home.controller.openProgress()
+            AppIcon { x: 14; y: 14; width: 24; height: 24; name: modelData.icon; color: Theme.accentStrong }
+            Row {
+                anchors.right: parent.right; anchors.rightMargin: 14; y: 12
+                spacing: 4
+                Text { objectName: "progressValue"; text: modelData.value; font: TextStyles.bold(Theme.fontHeading); color: Theme.textInk }
+                Text {
+                    objectName: "progressCount"
+                    visible: modelData.count !== undefined
+                    anchors.baseline: parent.children[0].baseline
+                    text: modelData.count ? "+" + modelData.count : " -"
+                    font: TextStyles.bold(Theme.fontSmall); color: Theme.accent
+                }
+            }
+            Text {
+                x: 14; anchors.bottom: parent.bottom; anchors.bottomMargin: 12
+                width: parent.width - 28; elide: Text.ElideRight
+                text: I18n.t(modelData.titleKey) + I18n.refresh
+                font: TextStyles.medium(Theme.fontSmall); color: Theme.textSecondary
+            }
+            MouseArea { anchors.fill: parent; onClicked: home.controller.openProgress() }
+        }
+    }
+
+    Flickable {
+        id: sections
+        objectName: "homeSections"
+        anchors.top: cards.bottom; anchors.topMargin: ScreenUtil.h(8)
+        anchors.bottom: parent.bottom
+        width: home.width
+        contentHeight: body.height + home.width / 3
+        clip: true
+        onDragEnded: if (contentY < -70) home.controller.refreshItems()
+
+        Column {
+            id: body
+            width: sections.width
+            spacing: ScreenUtil.h(8)
+
+            // While the summary loads: three grey placeholder blocks.
+            Repeater {
+                model: home.controller.loaded ? 0 : 3
+                delegate: Rectangle {
+                    objectName: "homePlaceholder"
+                    x: 24; width: body.width - 48; height: 216; radius: 24; color: Theme.surface
+                }
+            }
+
+            SupportRowWidget {
+                objectName: "homeHelpRow"
+                visible: home.controller.loaded
+                width: body.width
+            }
+
+            SectionHeaderWidget {
+                objectName: "remindersHeader"
+                visible: home.controller.loaded
+                width: body.width
+                titleText: I18n.t("your_reminder") + I18n.refresh
+                onViewAll: function() { home.controller.viewAll("reminders") }
+            }
+            Rectangle {
+                objectName: "remindersCard"
+                visible: home.controller.loaded
+                x: ScreenUtil.w(16); width: body.width - 2 * x
+                height: remindersSection.height + 16
+                radius: Theme.radiusL; color: Theme.surface; border.color: Theme.borderSoft
+                YourRemindersSection {
+                    id: remindersSection
+                    y: 8; width: parent.width
+                    lists: [home.controller.missed, home.controller.upcoming, home.controller.thisWeek]
+                    currentIndex: home.controller.selectedTab
+                    loading: home.controller.remindersLoading
+                    onTabChanged: function(index) {
+                        home.controller.changeTabIndex(index)
+                        home.controller.markOnboardingPassed()
+                    }
+                    onItemTap: function() { home.controller.markOnboardingPassed() }
+                }
+            }
+
+            SectionHeaderWidget {
+                objectName: "relationshipsHeader"
+                visible: home.controller.loaded
+                width: body.width
+                titleText: I18n.pluralOf("add_relationships", 3) + I18n.refresh
+                onViewAll: function() { home.controller.viewAll("relationships") }
+            }
+            ListView {
+                objectName: "relationshipsRow"
+                visible: home.controller.loaded
+                x: ScreenUtil.w(16); width: body.width - 2 * x
+                height: ScreenUtil.h(150)
+                orientation: ListView.Horizontal
+                spacing: ScreenUtil.w(12)
+                clip: true
+                header: Item {
+                    width: addCard.width + ScreenUtil.w(12); height: ScreenUtil.h(150)
+                    Rectangle {
+                        id: addCard
+                        objectName: "addContactCard"
+                        width: ScreenUtil.w(160); height: parent.height
+                        radius: Theme.radiusL; color: Theme.surface
+                        border.color: home.controller.addContactPulse ? Theme.accent : Theme.borderSoft
+                        Rectangle {
+                            anchors.horizontalCenter: parent.horizontalCenter; y: 20
+                            width: 48; height: 48; radius: 24; color: Theme.accentTint
+                            AppIcon { anchors.centerIn: parent; width: 24; height: 24; name: "scanIcon"; color: Theme.accentStrong }
+                        }
+                        ButtonWidget {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            anchors.bottom: parent.bottom; anchors.bottomMargin: 16
+                            mainAxisSize: "min"; buttonHeight: 32; fontSize: 14
+                            text: "add_contact"
+                            backgroundColor: Theme.transparent; borderColor: Theme.borderChip; textColor: Theme.textInk
+                            onPressed: {
+                                home.controller.markOnboardingPassed()
+                                Router.snackBar("feature_not_available", true, false, "")
+                            }
+                        }
+                    }
+                }
+                model: home.controller.suggestions
+                delegate: Rectangle {
+                    required property var modelData
+                    required property int index
+                    objectName: "suggestion" + index
+                    width: ScreenUtil.w(160); height: ScreenUtil.h(150)
+                    radius: Theme.radiusL; color: Theme.surface; border.color: Theme.borderSoft
+                    Text {
+                        x: 12; y: 10
+                        text: I18n.t(modelData.crm ? "crm" : "new_key") + I18n.refresh
+                        font: TextStyles.medium(Theme.fontCaption); color: Theme.accentStrong
+                    }
+                    UserAvatarWidget {
+                        anchors.horizontalCenter: parent.horizontalCenter; y: 34
+                        size: 48; name: modelData.name; photoUrl: modelData.photo
+                    }
+                    Column {
+                        anchors.bottom: parent.bottom; anchors.bottomMargin: 12
+                        x: 12; width: parent.width - 24
+                        Text {
+                            width: parent.width; elide: Text.ElideRight; horizontalAlignment: Text.AlignHCenter
+                            text: (modelData.firstName || "-") + " " + (modelData.lastName || "")
+                            font: TextStyles.medium(Theme.fontBody); color: Theme.textInk
+                        }
+                        Text {
+                            width: parent.width; elide: Text.ElideRight; horizontalAlignment: Text.AlignHCenter
+                            text: modelData.jobTitle.length > 0 ? modelData.jobTitle : I18n.t("no_company_info") + I18n.refresh
+                            font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary
+                        }
+                    }
+                }
+            }
+
+            SectionHeaderWidget {
+                objectName: "recentHeader"
+                visible: home.controller.loaded
+                width: body.width
+                titleText: I18n.t("recent") + I18n.refresh
+                onViewAll: function() { home.controller.viewAll("recent") }
+            }
+            Rectangle {
+                objectName: "recentCard"
+                visible: home.controller.loaded
+                x: ScreenUtil.w(16); width: body.width - 2 * x
+                height: recentList.height + 16
+                radius: Theme.radiusL; color: Theme.surface; border.color: Theme.borderSoft
+                CategoryRemindersList {
+                    id: recentList
+                    objectName: "recentList"
+                    rowPrefix: "recentContact"
+                    y: 8; width: parent.width
+                    contacts: home.controller.recent
+                    loading: home.controller.remindersLoading
+                    emptyKey: "empty_contacts"
+                    onTap: function() { home.controller.markOnboardingPassed() }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,88 @@
+import QtQuick
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Relationship
+// Marks a contact as contacted: when (today unless another day is chosen), how (call, text, e-mail
+// or meeting), a note and, optionally, the next reminder. The sheet's save button runs onSave.
+Item {
+    id: page
+    objectName: "markAsContactedPage"
+    property var contactId: 0
+    property QtObject done: null
+    property MarkContactedController controller: MarkContactedController {}
+    implicitHeight: page.controller.loaded ? column.implicitHeight : 220
+    Component.onCompleted: page.controller.getUserDetails(page.contactId || 0)
+
+    function onSave() { page.controller.markAsContacted(note.text, page.done) }
+
+    LoadingIndicatorWidget { anchors.centerIn: parent; visible: !page.controller.loaded; radius: 15 }
+    Column {
+        id: column
+        visible: page.controller.loaded
+        width: page.width
+        spacing: 12
+        Row {
+            objectName: "contactCard"
+            spacing: 12
+            UserAvatarWidget { size: 48; name: page.controller.contact.name || ""; photoUrl: page.controller.contact.photo || "" }
+            Column {
+                anchors.verticalCenter: parent.verticalCenter
+                Text { text: page.controller.contact.name || ""; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textInk }
+                Text {
+                    visible: text.length > 0
+                    text: [page.controller.contact.companyName, page.controller.contact.jobTitle].filter(function(s) { return s && s.length > 0 }).join(" · ")
+                    font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary
+                }
+            }
+        }
+        ButtonWidget {
+            objectName: "contactedDateField"
+            anchors.horizontalCenter: parent.horizontalCenter
+            mainAxisSize: "min"; buttonHeight: 32; fontSize: 14
+            text: page.controller.dateText
+            backgroundColor: Theme.transparent; borderColor: Theme.borderChip; textColor: Theme.textInk
+            leading: Component { AppIcon { name: "calendar"; width: 16; height: 16 } }
+            trailing: Component { AppIcon { name: "chevronDown"; width: 10; height: 10; color: Theme.iconMuted } }
+            onPressed: NetworkingPopup.openSelectContactedDate(function(type, date) { page.controller.chooseDate(type, new Date(date)) })
+        }
+        ErrorFieldAlertWidget { width: column.width; text: page.controller.dateError.length > 0 ? I18n.t(page.controller.dateError) + I18n.refresh : "" }
+        Row {
+            objectName: "contactTiles"
+            spacing: 8
+            Repeater {
+                model: page.controller.tiles
+                delegate: InfoTileWidget {
+                    required property var modelData
+                    required property int index
+                    objectName: "contactTile" + index
+                    width: (column.width - 24) / 4
+                    item: modelData
+                    onTap: function() { page.controller.selectTile(index) }
+                }
+            }
+        }
+        ErrorFieldAlertWidget { objectName: "tilesError"; width: column.width; text: page.controller.tilesError.length > 0 ? I18n.t(page.controller.tilesError) + I18n.refresh : "" }
+        EditTextRoundedWidget {
+            id: note
+            objectName: "contactedNote"
+            width: column.width
+            labelKey: "hint_notes"; hintKey: "important_note"
+            multiLine: true
+            isRequired: false
+            errorMessageKey: page.controller.noteError
+        }
+        SelectableFieldWidget {
+            objectName: "contactedReminderField"
+            width: column.width
+            labelKey: "add_specific_reminder"
+            hintKey: "set_reminder"
+            hasValue: page.controller.reminderText.length > 0
+            choiceText: page.controller.reminderText
+            onPressedAction: function() {
+                NetworkingPopup.openSetReminderHandBack(page.contactId || 0, function(text, note, id, date) {
+                    page.controller.setReminder(text, new Date(date))
+                })
+            }
+        }
+    }
+}

@@ -1,0 +1,227 @@
+import QtQuick
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Relationship
+// One relationship: the person, its three tiles (repetition, next reminder, last interaction), its
+// tags and groups, then the tabs (details with the notes, the CRM leads when it has any, the
+// interactions and the reminders) and the two buttons "get_in_touch" and "mark_as_contacted".
+Item {
+    id: page
+    objectName: "relationshipPage"
+    property var contactId: null
+    property var crmId: null
+    property RelationshipController controller: RelationshipController {}
+    property int tab: 0
+    // As tall as the window leaves room for under the sheet's header, so the buttons stay on screen.
+    implicitHeight: Math.min(640, Window.height > 0 ? Window.height - 200 : 640)
+    Component.onCompleted: Qt.callLater(function() { page.controller.initContact(page.contactId) })
+
+    function detailsCallBack() { page.controller.detailsCallBack() }
+
+    LoadingIndicatorWidget {
+        anchors.centerIn: parent
+        visible: !page.controller.loaded && page.controller.isLoading
+        radius: 15
+    }
+    CalendarPickerPopup {
+        id: nextPicker
+        titleKey: "select_next_reminder"
+        showTime: true
+        futureOnly: true
+        onResult: function(dates) { if (dates.length > 0) page.controller.pickedNextReminder(dates[0]) }
+    }
+
+    Flickable {
+        id: flick
+        visible: page.controller.loaded
+        width: page.width
+        height: page.height - buttons.height - 12
+        contentHeight: content.height
+        clip: true
+        Column {
+            id: content
+            width: flick.width
+            spacing: 12
+            Row {
+                objectName: "relationshipHeader"
+                spacing: 12
+                UserAvatarWidget { size: 56; name: page.controller.contact.name || ""; photoUrl: page.controller.contact.photo || "" }
+                Column {
+                    anchors.verticalCenter: parent.verticalCenter
+                    Text { objectName: "relationshipName"; text: page.controller.contact.name || ""; font: TextStyles.bold(Theme.fontTitle); color: Theme.textInk }
+                    Text {
+                        visible: text.length > 0
+                        text: [page.controller.contact.jobTitle, page.controller.contact.companyName].filter(function(s) { return s && s.length > 0 }).join(" · ")
+                        font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary
+                    }
+                }
+            }
+            Row {
+                objectName: "relationshipTiles"
+                spacing: 8
+                Repeater {
+                    model: page.controller.infoCards
+                    delegate: InfoTileWidget {
+                        required property var modelData
+                        required property int index
+                        objectName: "relationshipTile" + index
+                        width: (content.width - 16) / 3
+                        item: modelData
+                        onTap: function() {
+                            if (index === 1) nextPicker.open()
+                            else page.controller.selectInteractionType(index)
+                        }
+                    }
+                }
+            }
+            Flow {
+                objectName: "relationshipChips"
+                width: content.width
+                spacing: 6
+                visible: page.controller.tags.length + page.controller.groups.length > 0
+                Repeater {
+                    model: page.controller.tags
+                    delegate: ChipWidget { required property var modelData; chip: modelData }
+                }
+                Repeater {
+                    model: page.controller.groups
+                    delegate: ChipWidget { required property var modelData; chip: ({ textKey: modelData.title, id: modelData.id }) }
+                }
+            }
+            MiniAppTabBar {
+                objectName: "relationshipTabs"
+                width: content.width
+                tabs: { I18n.refresh; return page.controller.tabs.map(function(k) { return { label: I18n.t(k) } }) }
+                selectedIndex: page.tab
+                onSelected: function(index) { page.tab = index }
+            }
+            Loader {
+                id: tabContent
+                width: content.width
+                readonly property string key: page.controller.tabs[page.tab] || ""
+                sourceComponent: key === "contact_details" ? detailsTab
+                               : key === "crm" ? crmTab
+                               : key === "all_interactions" ? interactionsTab : remindersTab
+            }
+        }
+    }
+    Row {
+        id: buttons
+        visible: page.controller.loaded
+        anchors.bottom: parent.bottom
+        spacing: 8
+        height: 44
+        ButtonWidget {
+            objectName: "getInTouchButton"
+            width: (page.width - 8) / 2; buttonHeight: 44
+            text: "get_in_touch"
+            backgroundColor: Theme.transparent; borderColor: Theme.borderChip; textColor: Theme.textInk
+            onPressed: page.controller.getInTouch()
+        }
+        ButtonWidget {
+            objectName: "markAsContactedButton"
+            width: (page.width - 8) / 2; buttonHeight: 44
+            text: "mark_as_contacted"
+            onPressed: page.controller.markAsContacted()
+        }
+    }
+
+    Component {
+        id: detailsTab
+        Column {
+            spacing: 8
+            Repeater {
+                model: page.controller.contactInfoItems
+                delegate: Rectangle {
+                    required property var modelData
+                    width: tabContent.width; height: 56; radius: Theme.radiusM; color: Theme.surfaceAlt
+                    Column {
+                        x: 12; anchors.verticalCenter: parent.verticalCenter
+                        Text { text: I18n.t(modelData.labelKey) + I18n.refresh; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary }
+                        Text { text: modelData.value; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk }
+                    }
+                }
+            }
+            EditTextRoundedWidget {
+                id: notesField
+                objectName: "relationshipNotes"
+                width: tabContent.width
+                labelKey: "notes"; hintKey: "general_note_desc"; keyId: "general_notes"
+                multiLine: true
+                isRequired: false
+                // A reload while the member types keeps what is being typed.
+                property string stored: page.controller.notes
+                property string lastStored
+                onStoredChanged: {
+                    if (notesField.text === notesField.lastStored) notesField.text = stored
+                    notesField.lastStored = stored
+                }
+                Component.onCompleted: { text = stored; lastStored = stored }
+                onChanged: function(value, key) { page.controller.notesEdited(key, value) }
+            }
+        }
+    }
+    Component {
+        id: crmTab
+        Column {
+            spacing: 8
+            EmptyDataWidget {
+                visible: page.controller.leads.length === 0
+                width: tabContent.width
+                text: "empty_leads"; buttonText: "reload"
+                buttonAction: function() { page.controller.initContact(page.contactId) }
+            }
+            Repeater {
+                model: page.controller.leads
+                delegate: Rectangle {
+                    required property var modelData
+                    width: tabContent.width; height: 72; radius: Theme.radiusM; color: Theme.surfaceAlt
+                    Column {
+                        x: 12; anchors.verticalCenter: parent.verticalCenter
+                        Text { text: modelData.leadName.length > 0 ? modelData.leadName : I18n.t("not_available_key") + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk }
+                        Text { text: modelData.phoneNumber.length > 0 ? modelData.phoneNumber : I18n.t("not_available_key") + I18n.refresh; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary }
+                    }
+                }
+            }
+        }
+    }
+    Component {
+        id: interactionsTab
+        Column {
+            spacing: 4
+            EmptyDataWidget { visible: page.controller.interactions.length === 0; width: tabContent.width; text: "empty_interactions"; textSize: 18 }
+            Repeater {
+                model: page.controller.interactions
+                delegate: Item {
+                    required property var modelData
+                    required property int index
+                    objectName: "interactionRow" + index
+                    width: tabContent.width; height: 48 + (msg.visible ? msg.height + 8 : 0)
+                    AppIcon { x: 12; y: 14; width: 18; height: 18; name: modelData.icon; color: Theme.iconMuted }
+                    Text { x: 40; y: 12; text: I18n.t(modelData.titleKey) + I18n.refresh; font: TextStyles.medium(Theme.fontSubtitle); color: Theme.textInk }
+                    Text { anchors.right: parent.right; anchors.rightMargin: 12; y: 14; text: modelData.dateText; font: TextStyles.medium(Theme.fontBody); color: Theme.iconMuted }
+                    Text { id: msg; x: 40; y: 40; width: parent.width - 52; wrapMode: Text.Wrap; visible: modelData.message.length > 0; text: modelData.message; font: TextStyles.medium(Theme.fontBody); color: Theme.textMuted }
+                }
+            }
+        }
+    }
+    Component {
+        id: remindersTab
+        Column {
+            spacing: 8
+            topPadding: 8
+            EmptyDataWidget { visible: page.controller.reminders.length === 0; width: tabContent.width; text: "empty_reminders"; textSize: 18 }
+            Repeater {
+                model: page.controller.reminders
+                delegate: ReminderWidget {
+                    required property var modelData
+                    required property int index
+                    objectName: "relationshipReminder" + index
+                    width: tabContent.width
+                    reminder: modelData
+                    onTap: function() { page.controller.editReminder(modelData.id) }
+                }
+            }
+        }
+    }
+}

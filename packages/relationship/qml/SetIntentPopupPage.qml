@@ -1,0 +1,137 @@
+import QtQuick
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Desktop
+import Tarvo.Relationship
+// How and when the member last caught up with a contact, or the contact's next reminder: the
+// recipient, a note, the choice steps and a summary; save needs the summary complete.
+Item {
+    id: page
+    objectName: "setIntentPage"
+    property bool handBack: false
+    property var intentId: null
+    property var intentDate: null
+    property string pageType: "reminder"
+    property string message
+    property var contactId: 0
+    property var interactionType: null
+    property QtObject done: null
+    property SetIntentController controller: SetIntentController {}
+    implicitHeight: page.controller.loaded ? column.implicitHeight : 250
+    Component.onCompleted: page.controller.init(page.contactId || 0, page.pageType === "reminder", page.intentId,
+                                                page.intentDate, page.message, page.interactionType)
+
+    function onSave() { page.controller.save(note.text, page.handBack, page.done) }
+
+    LoadingIndicatorWidget { anchors.centerIn: parent; visible: !page.controller.loaded; radius: 15 }
+    CalendarPickerPopup {
+        id: whenPicker
+        onResult: function(dates) { if (dates.length > 0) page.controller.selectWhen(4, dates[0]) }
+    }
+    CalendarPickerPopup {
+        id: nextPicker
+        showTime: true
+        futureOnly: true
+        onResult: function(dates) { if (dates.length > 0) page.controller.setDateTime(dates[0]) }
+    }
+
+    Column {
+        id: column
+        visible: page.controller.loaded
+        width: page.width
+        spacing: 12
+        Rectangle {
+            objectName: "recipientRow"
+            width: recipient.width + 24; height: 36; radius: 18
+            color: Theme.transparent; border.color: Theme.borderSoft
+            Row {
+                id: recipient
+                x: 12; anchors.verticalCenter: parent.verticalCenter; spacing: 8
+                UserAvatarWidget { size: 20; fontSize: 9; name: page.controller.contact.name || ""; photoUrl: page.controller.contact.photo || "" }
+                Text {
+                    text: (page.controller.contact.firstName || "") + "  " + (page.controller.contact.lastName || "")
+                    font: TextStyles.medium(Theme.fontBody); color: Theme.textInk
+                }
+            }
+        }
+        EditTextRoundedWidget {
+            id: note
+            objectName: "intentNote"
+            width: column.width
+            labelKey: "notes"; hintKey: "notes"
+            multiLine: true
+            isRequired: false
+            text: page.controller.initialNote
+            errorMessageKey: page.controller.noteError
+        }
+        // The reminder kind: the quick choices, then the date they give (a tap picks another).
+        ChoiceChipsWidget {
+            objectName: "nextChoices"
+            visible: page.controller.isReminder
+            width: column.width
+            titleText: I18n.t("set_reminder") + "?" + I18n.refresh
+            chips: page.controller.nextChips
+            onChosen: function(index) { page.controller.selectNext(index) }
+        }
+        Row {
+            objectName: "nextReminderRow"
+            visible: page.controller.isReminder && page.controller.nextReminderText.length > 0
+            spacing: 8
+            AppIcon { width: 24; height: 24; name: "calendar"; color: Theme.textInk }
+            Text {
+                objectName: "nextReminderText"
+                anchors.verticalCenter: parent.verticalCenter
+                text: I18n.ta("your_next_reminder_value", [page.controller.nextReminderText]) + I18n.refresh
+                font: TextStyles.bold(Theme.fontBody); color: Theme.textInk
+                MouseArea { anchors.fill: parent; onClicked: nextPicker.open() }
+            }
+        }
+        // The interaction kind: how, then when, then the summary.
+        ChoiceChipsWidget {
+            objectName: "howChoices"
+            visible: !page.controller.isReminder && page.controller.step === 0
+            width: column.width
+            titleText: I18n.t("how_catch_up") + I18n.refresh
+            chips: page.controller.howChips
+            errorKey: page.controller.howError
+            onChosen: function(index) { page.controller.selectHow(index) }
+        }
+        ChoiceChipsWidget {
+            objectName: "whenChoices"
+            visible: !page.controller.isReminder && page.controller.step === 1
+            width: column.width
+            titleText: page.controller.whenTitle
+            chips: page.controller.whenChips
+            errorKey: page.controller.whenError
+            onChosen: function(index) {
+                if (index === 4) whenPicker.open()
+                else page.controller.selectWhen(index)
+            }
+        }
+        ChoiceChipsWidget {
+            objectName: "summaryChoices"
+            visible: !page.controller.isReminder && page.controller.step === 2
+            width: column.width
+            titleText: I18n.t("how_did_catch_up") + I18n.refresh
+            chips: page.controller.summary
+            showSelection: false
+            onChosen: function(index) { page.controller.goToStep(index) }
+        }
+        Row {
+            spacing: 8
+            ButtonWidget {
+                objectName: "intentCancel"
+                width: (column.width - 8) / 2; buttonHeight: 44
+                text: "cancel"; fillColor: Theme.neutral; textColor: Theme.textPrimary
+                onPressed: Router.pop()
+            }
+            ButtonWidget {
+                objectName: "intentSave"
+                width: (column.width - 8) / 2; buttonHeight: 44
+                text: "save"
+                enabled: page.controller.canSave
+                onPressed: page.onSave()
+            }
+        }
+    }
+}

@@ -1,0 +1,274 @@
+#include "relationship/routing/app_popup.h"
+
+#include "common/detached_task.h"
+#include "common/logger.h"
+#include "desktop/app_router.h"
+
+#include <QDateTime>
+#include <QJSValue>
+
+namespace networking {
+
+namespace {
+std::function<void(const SheetRequest&)>& presenter() {
+  static std::function<void(const SheetRequest&)> p;
+  return p;
+}
+
+QVariant optionalId(std::optional<qint64> id) { return id ? QVariant(*id) : QVariant(); }
+
+std::optional<qint64> idOf(const QVariant& value) {
+  if (!value.isValid() || value.isNull()) return std::nullopt;
+  bool ok = false;
+  const qint64 id = value.toLongLong(&ok);
+  return ok ? std::optional<qint64>(id) : std::nullopt;
+}
+
+// A JS function as a C++ action; nothing when it is not one.
+void callJs(const QJSValue& fn, const QJSValueList& args) {
+  if (fn.isCallable()) fn.call(args);
+}
+}  // namespace
+
+PopupCallback::PopupCallback(Fn fn) : fn_(std::move(fn)) {}
+
+void PopupCallback::call(const QVariant& a, const QVariant& b, const QVariant& c,
+                         const QVariant& d) {
+  if (fn_) fn_({a, b, c, d});
+}
+
+QString titleKey(MenuItemType type) {
+  static const char* keys[] = {"call",
+                               "mark_contacted",
+                               "set_reminder",
+                               "message",
+                               "whatsapp",
+                               "dismiss",
+                               "dismiss_all",
+                               "edit",
+                               "edit_group",
+                               "edit",
+                               "share",
+                               "remove",
+                               "add_a_new_contact",
+                               "manage_contacts",
+                               "internal_relationships",
+                               "logout_title",
+                               "scan_card",
+                               "email"};
+  return QString::fromLatin1(keys[static_cast<int>(type)]);
+}
+
+QVariantMap SheetRequest::frameProperties() const {
+  QVariantMap frame{{"contentUrl", contentUrl},
+                    {"contentProperties", contentProperties},
+                    {"enableDrag", enableDrag},
+                    {"showDivider", headerDivider},
+                    {"titleKey", options.titleKey},
+                    {"showBack", options.showBack},
+                    {"showCancelButton", options.showCancelButton},
+                    {"detailsMethod", options.detailsMethod},
+                    {"saveMethod", options.saveMethod},
+                    {"allowImplicitBack", options.allowImplicitBack},
+                    {"allowGradient", options.allowGradient}};
+  if (!options.rightButtonText.isEmpty()) frame.insert("rightButtonText", options.rightButtonText);
+  if (options.contentPadding) {
+    const auto& p = *options.contentPadding;
+    frame.insert("contentPadding", QVariantList{p.left(), p.top(), p.right(), p.bottom()});
+  }
+  return frame;
+}
+
+QString AppPopup::generatedRouteName() {
+  return QStringLiteral("route") + QString::number(QDateTime::currentMSecsSinceEpoch());
+}
+
+void AppPopup::setPresenter(std::function<void(const SheetRequest&)> p) {
+  presenter() = std::move(p);
+}
+
+void AppPopup::openBottomSheet(const QString& content, QVariantMap properties, bool enableDrag,
+                               bool headerDivider, SheetOptions options,
+                               const QList<PopupCallback*>& callbacks) {
+  SheetRequest request{contentUrl(content), std::move(properties), enableDrag,
+                       headerDivider,       std::move(options),    {}};
+  request.routeName =
+      request.options.routeName.isEmpty() ? generatedRouteName() : request.options.routeName;
+  if (presenter()) {
+    presenter()(request);
+    for (auto* callback : callbacks) callback->release();
+    return;
+  }
+  QVariantMap frame = request.frameProperties();
+  QVariantList held;
+  for (auto* callback : callbacks) held.append(QVariant::fromValue<QObject*>(callback));
+  frame.insert("callbacks", held);
+  if (!AppRouter::hasNavigationContext()) {
+    for (auto* callback : callbacks) callback->release();
+    return;
+  }
+  detachLogged(AppRouter::showSheet(kSheet, frame, true, {}, request.routeName),
+               "a relationship sheet");
+}
+
+void AppPopup::newInteractionPopUpWidget(bool handBack, const IntentViewItem& intent,
+                                         IntentDone done) {
+  auto* callback = new PopupCallback([done = std::move(done)](const QVariantList& values) {
+    if (done)
+      done(values.value(0).toString(), values.value(1).toString(), values.value(2).toLongLong(),
+           values.value(3).toDateTime());
+    AppRouter::back();
+  });
+  QVariantMap properties{
+      {"handBack", handBack},
+      {"intentId", optionalId(intent.id)},
+      {"intentDate", intent.date ? QVariant(*intent.date) : QVariant()},
+      {"pageType", intent.pageType == InteractionPageType::reminder ? "reminder" : "interaction"},
+      {"message", intent.message.value_or(QString())},
+      {"contactId", intent.contactId},
+      {"interactionType",
+       intent.interactionType ? QVariant(int(*intent.interactionType)) : QVariant()},
+      {"done", QVariant::fromValue<QObject*>(callback)}};
+  SheetOptions options;
+  options.titleKey = intent.pageType == InteractionPageType::reminder
+                         ? QStringLiteral("set_reminder")
+                         : QStringLiteral("new_interaction");
+  options.showCancelButton = false;
+  openBottomSheet(QStringLiteral("SetIntentPopupPage"), properties, true, false, options,
+                  {callback});
+}
+
+void AppPopup::openCustomReminderPopupWidget(qint64 contactId,
+                                             const std::optional<QVariantMap>& recurrence,
+                                             std::function<void(const QDateTime&)> onSaved) {
+  auto* callback = new PopupCallback([onSaved = std::move(onSaved)](const QVariantList& values) {
+    AppRouter::back();
+    if (onSaved) onSaved(values.value(0).toDateTime());
+  });
+  SheetOptions options;
+  options.titleKey = QStringLiteral("reminder_freq");
+  options.showCancelButton = false;
+  options.saveMethod = QStringLiteral("saveItem");
+  openBottomSheet(QStringLiteral("CustomReminderPopUpWidget"),
+                  {{"contactId", contactId},
+                   {"recurrence", recurrence.value_or(QVariantMap())},
+                   {"onSaved", QVariant::fromValue<QObject*>(callback)}},
+                  true, false, options, {callback});
+}
+
+void AppPopup::openMarkAsContactedPopUp(qint64 contactId, std::function<void()> done) {
+  auto* callback = new PopupCallback([done = std::move(done)](const QVariantList&) {
+    consoleLog(QStringLiteral("openMarkAsContactedPopUp save "));
+    AppRouter::back();
+    if (done) done();
+  });
+  SheetOptions options;
+  options.showCancelButton = false;
+  options.saveMethod = QStringLiteral("onSave");
+  openBottomSheet(QStringLiteral("MarkAsContactedPage"),
+                  {{"contactId", contactId}, {"done", QVariant::fromValue<QObject*>(callback)}},
+                  true, false, options, {callback});
+}
+
+void AppPopup::openSelectContactedDatePopUp(
+    std::function<void(ContactedDateType, const QDateTime&)> choice) {
+  auto* callback = new PopupCallback([choice = std::move(choice)](const QVariantList& values) {
+    if (choice) choice(ContactedDateType(values.value(0).toInt()), values.value(1).toDateTime());
+  });
+  SheetOptions options;
+  options.titleKey = QStringLiteral("select_date");
+  options.showCancelButton = false;
+  options.saveMethod = QStringLiteral("onSave");
+  openBottomSheet(QStringLiteral("SelectDatePopupWidget"),
+                  {{"choice", QVariant::fromValue<QObject*>(callback)}}, true, false, options,
+                  {callback});
+}
+
+void AppPopup::openRelationshipPopUpWidget(std::optional<qint64> contactId,
+                                           std::optional<qint64> crmId) {
+  SheetOptions options;
+  options.titleKey = QStringLiteral("contact_details");
+  options.showBack = true;
+  options.showCancelButton = true;
+  options.detailsMethod = QStringLiteral("detailsCallBack");
+  openBottomSheet(QStringLiteral("RelationshipPage"),
+                  {{"contactId", optionalId(contactId)}, {"crmId", optionalId(crmId)}}, true, false,
+                  options);
+}
+
+void AppPopup::openMenuPopupWidget(const QList<MenuItemType>& rows, std::optional<qint64> contactId,
+                                   const QString& phoneNumber, std::function<void()> onSave) {
+  auto* callback = new PopupCallback([onSave = std::move(onSave)](const QVariantList&) {
+    if (onSave) onSave();
+  });
+  QVariantList items;
+  for (auto row : rows) items.append(QVariantMap{{"type", int(row)}, {"titleKey", titleKey(row)}});
+  SheetOptions options;
+  options.showCancelButton = false;
+  openBottomSheet(QStringLiteral("MenuPopupWidget"),
+                  {{"rows", items},
+                   {"contactId", optionalId(contactId)},
+                   {"phoneNumber", phoneNumber},
+                   {"onSave", QVariant::fromValue<QObject*>(callback)}},
+                  true, false, options, {callback});
+}
+
+void AppPopup::openViewRecentReminders() {
+  SheetOptions options;
+  options.titleKey = QStringLiteral("recent_interactions");
+  options.showCancelButton = false;
+  openBottomSheet(QStringLiteral("RecentRemindersPage"), {}, true, false, options);
+}
+
+void AppPopup::openViewAllReminders(int index) {
+  SheetOptions options;
+  options.titleKey = QStringLiteral("your_reminder");
+  options.showCancelButton = false;
+  openBottomSheet(QStringLiteral("RemindersPage"), {{"initialTab", index}}, true, false, options);
+}
+
+void NetworkingPopup::openRelationship(const QVariant& contactId, const QVariant& crmId) {
+  AppPopup::openRelationshipPopUpWidget(idOf(contactId), idOf(crmId));
+}
+
+void NetworkingPopup::openSetReminder(qint64 contactId, const QJSValue& done) {
+  IntentViewItem intent;
+  intent.pageType = InteractionPageType::reminder;
+  intent.contactId = contactId;
+  AppPopup::newInteractionPopUpWidget(
+      false, intent, [done](const QString& text, const QString& note, qint64 id, const QDateTime&) {
+        callJs(done, {QJSValue(text), QJSValue(note), QJSValue(double(id))});
+      });
+}
+
+void NetworkingPopup::openSetReminderHandBack(qint64 contactId, const QJSValue& done) {
+  IntentViewItem intent;
+  intent.pageType = InteractionPageType::reminder;
+  intent.contactId = contactId;
+  AppPopup::newInteractionPopUpWidget(
+      true, intent,
+      [done](const QString& text, const QString& note, qint64 id, const QDateTime& date) {
+        callJs(done, {QJSValue(text), QJSValue(note), QJSValue(double(id)),
+                      QJSValue(date.toString(Qt::ISODateWithMs))});
+      });
+}
+
+void NetworkingPopup::openMarkAsContacted(qint64 contactId, const QJSValue& done) {
+  AppPopup::openMarkAsContactedPopUp(contactId, [done] { callJs(done, {}); });
+}
+
+void NetworkingPopup::openSelectContactedDate(const QJSValue& choice) {
+  AppPopup::openSelectContactedDatePopUp([choice](ContactedDateType type, const QDateTime& date) {
+    callJs(choice, {QJSValue(int(type)), QJSValue(date.toString(Qt::ISODateWithMs))});
+  });
+}
+
+void NetworkingPopup::openMenu(const QVariantList& rows, const QVariant& contactId,
+                               const QString& phoneNumber, const QJSValue& onSave) {
+  QList<MenuItemType> types;
+  for (const auto& row : rows) types.append(MenuItemType(row.toInt()));
+  AppPopup::openMenuPopupWidget(types, idOf(contactId), phoneNumber,
+                                [onSave] { callJs(onSave, {}); });
+}
+
+}  // namespace networking

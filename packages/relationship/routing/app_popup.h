@@ -1,0 +1,151 @@
+#pragma once
+// Every sheet and dialog of the relationship mini-app opens here. An opener builds the content
+// page with the caller's values, wraps it in the shared sheet frame ("NetworkingSheet") and hands
+// it to the shared sheet presenter (a centred 460-wide dialog on the desktop layout, a bottom sheet
+// elsewhere). Openers return once the sheet is up; they never wait for it to close. A sheet with a
+// save button reaches the content's own save operation by its name; the content decides whether
+// the sheet closes.
+#include "relationship/util/vocabulary.h"
+#include "relationship/view_models/view_items.h"
+
+#include <QtQml/qqmlregistration.h>
+#include <QJSValue>
+#include <QMarginsF>
+#include <QObject>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+namespace networking {
+
+// A C++ action a content page calls with up to three values; the sheet frame releases it when the
+// sheet goes.
+class PopupCallback : public QObject {
+  Q_OBJECT
+public:
+  using Fn = std::function<void(const QVariantList&)>;
+  explicit PopupCallback(Fn fn);
+  Q_INVOKABLE void call(const QVariant& a = {}, const QVariant& b = {}, const QVariant& c = {},
+                        const QVariant& d = {});
+  Q_INVOKABLE void release() { deleteLater(); }
+
+private:
+  Fn fn_;
+};
+
+// The options of the sheet frame.
+struct SheetOptions {
+  QString titleKey;
+  bool showBack = false;
+  bool showCancelButton = true;
+  QString detailsMethod;  // the content's operation the header's options icon calls
+  QString saveMethod;     // the content's operation the right button calls; none: no button row
+  QString rightButtonText;
+  bool allowImplicitBack = true;
+  bool allowGradient = false;
+  std::optional<QMarginsF> contentPadding;
+  QString routeName;
+};
+
+// What an opener hands the presenter (also what a test sees through `setPresenter`).
+struct SheetRequest {
+  QString contentUrl;
+  QVariantMap contentProperties;
+  bool enableDrag = true;
+  bool headerDivider = false;
+  SheetOptions options;
+  QString routeName;
+  QVariantMap frameProperties() const;
+};
+
+struct IntentViewItem {
+  std::optional<qint64> id;
+  std::optional<QDateTime> date;
+  InteractionPageType pageType = InteractionPageType::reminder;
+  std::optional<QString> message;
+  qint64 contactId = 0;
+  std::optional<InteractionType> interactionType;
+};
+
+enum class MenuItemType {
+  call,
+  markAsContacted,
+  setReminder,
+  message,
+  whatsApp,
+  dismiss,
+  dismissAll,
+  editContact,
+  editGroup,
+  editReminder,
+  share,
+  remove,
+  addContact,
+  manage,
+  internalRelationships,
+  logout,
+  scanCard,
+  email
+};
+QString titleKey(MenuItemType type);
+
+class AppPopup {
+public:
+  static inline const QString kSheet =
+      QStringLiteral("qrc:/Tarvo/Relationship/NetworkingSheet.qml");
+  static QString contentUrl(const QString& page) {
+    return QStringLiteral("qrc:/Tarvo/Relationship/") + page + QStringLiteral(".qml");
+  }
+
+  // "route" followed by the milliseconds since the epoch.
+  static QString generatedRouteName();
+  // Test hook: sheets go to this presenter instead of the window.
+  static void setPresenter(std::function<void(const SheetRequest&)> presenter);
+
+  // The set-intent sheet; `done` receives the next-reminder text, the note, the id and the chosen
+  // date. With `handBack` the page only hands the choice back.
+  using IntentDone = std::function<void(const QString&, const QString&, qint64, const QDateTime&)>;
+  static void newInteractionPopUpWidget(bool handBack, const IntentViewItem& intent,
+                                        IntentDone done);
+  // The repeating-reminder sheet for the contact, from `recurrence` (a new series when none);
+  // `onSaved` gets the saved series.
+  static void openCustomReminderPopupWidget(qint64 contactId,
+                                            const std::optional<QVariantMap>& recurrence,
+                                            std::function<void(const QDateTime&)> onSaved);
+  static void openMarkAsContactedPopUp(qint64 contactId, std::function<void()> done);
+  static void openSelectContactedDatePopUp(
+      std::function<void(ContactedDateType, const QDateTime&)> choice);
+  static void openRelationshipPopUpWidget(std::optional<qint64> contactId,
+                                          std::optional<qint64> crmId);
+  static void openMenuPopupWidget(const QList<MenuItemType>& rows, std::optional<qint64> contactId,
+                                  const QString& phoneNumber, std::function<void()> onSave);
+  static void openViewRecentReminders();
+  static void openViewAllReminders(int index);
+
+private:
+  static void openBottomSheet(const QString& content, QVariantMap properties, bool enableDrag,
+                              bool headerDivider, SheetOptions options,
+                              const QList<PopupCallback*>& callbacks = {});
+};
+
+// The openers for QML ("NetworkingPopup").
+class NetworkingPopup : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+public:
+  Q_INVOKABLE void openRelationship(const QVariant& contactId, const QVariant& crmId);
+  Q_INVOKABLE void openViewAllReminders(int index) { AppPopup::openViewAllReminders(index); }
+  Q_INVOKABLE void openViewRecentReminders() { AppPopup::openViewRecentReminders(); }
+  // The set-intent sheet for a next reminder of the contact; `done` (a JS function) gets its ids.
+  Q_INVOKABLE void openSetReminder(qint64 contactId, const QJSValue& done);
+  // The same sheet only handing the choice back: `done(text, note, id, date)`.
+  Q_INVOKABLE void openSetReminderHandBack(qint64 contactId, const QJSValue& done);
+  Q_INVOKABLE void openMarkAsContacted(qint64 contactId, const QJSValue& done);
+  Q_INVOKABLE void openSelectContactedDate(const QJSValue& choice);
+  // rows: MenuItemType positions.
+  Q_INVOKABLE void openMenu(const QVariantList& rows, const QVariant& contactId,
+                            const QString& phoneNumber, const QJSValue& onSave);
+};
+
+}  // namespace networking

@@ -1,0 +1,475 @@
+// The relationship sheets driven offscreen as a member would, against the fake relationship
+// service over TLS: the sheet router's table, the set-intent sheet's next-week reminder, marking as
+// contacted two weeks ago, and the relationship page's groups and notes.
+#include "networking_world.h"
+#include "relationship/address_book.h"
+#include "relationship/networking_module.h"
+#include "relationship/pages/custom_reminder_controller.h"
+#include "relationship/pages/home_controller.h"
+#include "relationship/pages/mark_contacted_controller.h"
+#include "relationship/pages/relationship_controller.h"
+#include "relationship/pages/set_intent_controller.h"
+#include "relationship/routing/app_popup.h"
+#include "relationship_domain/dates.h"
+#include "ui_kit/tests/kit_view_fixture.h"
+
+#include <gtest/gtest.h>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include "support/async.h"
+
+using namespace networking;
+
+namespace {
+
+QDateTime at(int y, int mo, int d, int h, int mi) {
+  return QDateTime(QDate(y, mo, d), QTime(h, mi));
+}
+
+// A home summary with every part: 20 relationships split 2, 5, 8 and 3 by repetition, and
+// reminders on Tuesday and Thursday.
+Json progressSummary() {
+  return Json{
+      {"all_relationships", 20},
+      {"relationships_last_week", 12},
+      {"active_reminders", 4},
+      {"marked_as_contacted", 6},
+      {"reminders_done_last_week", 3},
+      {"sum_reminders_week", 4},
+      {"losing_touch", 2},
+      {"relationships",
+       {{"all", 20}, {"every_year", 2}, {"every_month", 5}, {"every_week", 8}, {"every_day", 3}}},
+      {"reminders",
+       {{"maxY", 10},
+        {"data", {{{"label", "tu"}, {"value", 2}}, {{"label", "TH"}, {"value", 5}}}}}},
+      {"interactions",
+       {{"maxY", 4},
+        {"data",
+         {{{"label", "MO"}, {"value", 1}},
+          {{"label", "WE"}, {"value", 4}},
+          {{"label", "FR"}, {"value", 2}}}}}}};
+}
+
+// The sheet router's openers, recorded instead of shown.
+class SheetTable : public ::testing::Test {
+protected:
+  void SetUp() override {
+    AppPopup::setPresenter([this](const SheetRequest& r) { shown.append(r); });
+  }
+  void TearDown() override { AppPopup::setPresenter({}); }
+  QList<SheetRequest> shown;
+};
+
+TEST_F(SheetTable, EachOpenerShowsItsContentWithTheTablesOptions) {
+  IntentViewItem reminder;
+  reminder.pageType = InteractionPageType::reminder;
+  IntentViewItem interaction;
+  interaction.pageType = InteractionPageType::interaction;
+  AppPopup::newInteractionPopUpWidget(false, reminder, {});
+  AppPopup::newInteractionPopUpWidget(true, interaction, {});
+  AppPopup::openMarkAsContactedPopUp(101, {});
+  AppPopup::openSelectContactedDatePopUp({});
+  AppPopup::openRelationshipPopUpWidget(101, std::nullopt);
+  AppPopup::openMenuPopupWidget({MenuItemType::call, MenuItemType::dismiss}, 101, "+40", {});
+  AppPopup::openViewRecentReminders();
+  AppPopup::openViewAllReminders(2);
+  struct Row {
+    QString content;
+    QString title;
+    bool closeIcon;
+    QString save;
+    QString details;
+    bool back;
+  };
+  const Row rows[] = {
+      {"SetIntentPopupPage", "set_reminder", false, "", "", false},
+      {"SetIntentPopupPage", "new_interaction", false, "", "", false},
+      {"MarkAsContactedPage", "", false, "onSave", "", false},
+      {"SelectDatePopupWidget", "select_date", false, "onSave", "", false},
+      {"RelationshipPage", "contact_details", true, "", "detailsCallBack", true},
+      {"MenuPopupWidget", "", false, "", "", false},
+      {"RecentRemindersPage", "recent_interactions", false, "", "", false},
+      {"RemindersPage", "your_reminder", false, "", "", false},
+  };
+  ASSERT_EQ(shown.size(), std::size(rows));
+  const QRegularExpression generated("^route\\d{13}$");
+  for (int i = 0; i < shown.size(); ++i) {
+    const auto& s = shown[i];
+    const auto& row = rows[i];
+    SCOPED_TRACE(row.content.toStdString());
+    EXPECT_EQ(s.contentUrl, AppPopup::contentUrl(row.content));
+    EXPECT_EQ(s.options.titleKey, row.title);
+    EXPECT_EQ(s.options.showCancelButton, row.closeIcon);
+    EXPECT_EQ(s.options.saveMethod, row.save);
+    EXPECT_EQ(s.options.detailsMethod, row.details);
+    EXPECT_EQ(s.options.showBack, row.back);
+    EXPECT_TRUE(s.enableDrag);
+    EXPECT_FALSE(s.headerDivider);
+    EXPECT_TRUE(generated.match(s.routeName).hasMatch()) << s.routeName.toStdString();
+  }
+  EXPECT_EQ(shown[0].contentProperties.value("handBack").toBool(), false);
+  EXPECT_EQ(shown[1].contentProperties.value("handBack").toBool(), true);
+  EXPECT_EQ(shown[7].contentProperties.value("initialTab").toInt(), 2);
+  // The frame gets the save button only where a save operation is named.
+  EXPECT_EQ(shown[2].frameProperties().value("saveMethod").toString(), "onSave");
+  EXPECT_TRUE(shown[5].frameProperties().value("saveMethod").toString().isEmpty());
+}
+
+// The sheets in a window with the main navigator, against the fake service.
+class SheetFlows : public NavigatorWindowFixture {
+protected:
+  void SetUp() override {
+    world = &NetworkingWorld::get();
+    NavigatorWindowFixture::SetUp();
+    saved = Translations::instance().table();
+    showMainWindow();
+  }
+  void TearDown() override {
+    NavigatorWindowFixture::TearDown();
+    Translations::instance().setTable(saved);
+  }
+  QList<RecordedRequest> sent(const QString& method, const QString& path) const {
+    return world->fake->requestsTo(method, path);
+  }
+  // The save button of the sheet frame around the named content (sheets stack; each has one).
+  QQuickItem* saveButtonOf(const QString& content) {
+    QQuickItem* item = view_->item(content);
+    while (item && item->objectName() != "networkingSheet") item = item->parentItem();
+    return below(item, "sheetSave");
+  }
+  template <class T>
+  T* controllerOf(const QString& pageName) {
+    QQuickItem* page = view_->item(pageName);
+    return page ? page->property("controller").value<T*>() : nullptr;
+  }
+  NetworkingWorld* world = nullptr;
+  Json saved;
+};
+
+TEST_F(SheetFlows, NextWeekSendsAReminderAWeekAndFiveMinutesAheadInUtc) {
+  IntentViewItem intent;
+  intent.pageType = InteractionPageType::reminder;
+  intent.contactId = 101;
+  QList<qint64> done;
+  AppPopup::newInteractionPopUpWidget(
+      false, intent,
+      [&done](const QString&, const QString&, qint64 id, const QDateTime&) { done.append(id); });
+  ASSERT_TRUE(waitUntil([&] { return view_->item("setIntentPage") != nullptr; }));
+  auto* controller = controllerOf<SetIntentController>("setIntentPage");
+  ASSERT_NE(controller, nullptr);
+  const QDateTime now = at(2025, 3, 10, 9, 0);
+  controller->setClock([now] { return QDateTime(now); });
+  ASSERT_TRUE(waitUntil([&] { return controller->loaded(); }));
+  view_->settle();
+  EXPECT_FALSE(view_->property("intentSave", "enabled").toBool()) << "nothing chosen yet";
+  const auto before = sent("POST", "/reminders/").size();
+  ASSERT_TRUE(view_->clickWhenPressable("nextChoicesChip2"));
+  EXPECT_EQ(view_->text("nextReminderText").contains("March 17, 09:05"), true)
+      << view_->text("nextReminderText").toStdString();
+  view_->snapshot("relationship_set_reminder_sheet");
+  ASSERT_TRUE(view_->clickWhenPressable("intentSave"));
+  ASSERT_TRUE(waitUntil([&] { return sent("POST", "/reminders/").size() > before; }));
+  const Json body = sent("POST", "/reminders/").last().json();
+  EXPECT_EQ(QString::fromStdString(body["datetime_start"].get<std::string>()),
+            formatToUtcIso(at(2025, 3, 17, 9, 5)));
+  EXPECT_EQ(body["contact"].get<qint64>(), 101);
+  ASSERT_TRUE(waitUntil([&] { return !done.isEmpty(); }));
+  EXPECT_GT(done.first(), 0) << "the saved reminder's id is handed back";
+  EXPECT_TRUE(waitUntil([&] { return view_->item("setIntentPage") == nullptr; }))
+      << "the sheet closes after handing back";
+}
+
+TEST_F(SheetFlows, AnInteractionNeedsANoteAndBothChoices) {
+  IntentViewItem intent;
+  intent.pageType = InteractionPageType::interaction;
+  intent.contactId = 101;
+  AppPopup::newInteractionPopUpWidget(false, intent, {});
+  ASSERT_TRUE(waitUntil([&] { return view_->item("setIntentPage") != nullptr; }));
+  auto* controller = controllerOf<SetIntentController>("setIntentPage");
+  ASSERT_TRUE(waitUntil([&] { return controller->loaded(); }));
+  view_->settle();
+  ASSERT_TRUE(view_->clickWhenPressable("howChoicesChip3"));  // called
+  EXPECT_FALSE(controller->canSave()) << "only the how step is done";
+  ASSERT_TRUE(view_->clickWhenPressable("whenChoicesChip1"));  // yesterday
+  EXPECT_TRUE(controller->canSave());
+  const auto before = sent("POST", "/interactions/").size();
+  QMetaObject::invokeMethod(view_->item("setIntentPage"), "onSave");
+  EXPECT_EQ(controller->noteError(), "make_note");
+  EXPECT_EQ(sent("POST", "/interactions/").size(), before) << "nothing is sent without a note";
+  EXPECT_NE(view_->item("setIntentPage"), nullptr) << "a refused save keeps the sheet open";
+}
+
+TEST_F(SheetFlows, MarkingContactedTwoWeeksAgoSendsThatDayAndTheChosenReminder) {
+  bool closed = false;
+  AppPopup::openMarkAsContactedPopUp(101, [&closed] { closed = true; });
+  ASSERT_TRUE(waitUntil([&] { return view_->item("markAsContactedPage") != nullptr; }));
+  auto* controller = controllerOf<MarkContactedController>("markAsContactedPage");
+  ASSERT_NE(controller, nullptr);
+  const QDateTime now = at(2025, 3, 10, 14, 30);
+  controller->setClock([now] { return QDateTime(now); });
+  ASSERT_TRUE(waitUntil([&] { return controller->loaded(); }));
+  view_->settle();
+  // Saving with nothing chosen shows both errors and sends nothing.
+  const auto before = sent("POST", "/interactions/").size();
+  ASSERT_TRUE(view_->clickWhenPressable("sheetSave"));
+  EXPECT_EQ(controller->tilesError(), "select_an_option");
+  EXPECT_EQ(controller->noteError(), "make_note");
+  EXPECT_EQ(sent("POST", "/interactions/").size(), before);
+
+  controller->chooseDate(int(ContactedDateType::twoWeeksAgo), {});
+  ASSERT_TRUE(view_->clickWhenPressable("contactTile0"));
+  view_->item("contactedNote")->setProperty("text", "Caught up about the offer");
+  controller->setReminder("March 17, 09:05", at(2025, 3, 17, 9, 5));
+  view_->settle();
+  view_->snapshot("relationship_mark_as_contacted_sheet");
+  const auto remindersBefore = sent("POST", "/reminders/").size();
+  ASSERT_TRUE(view_->clickWhenPressable("sheetSave"));
+  ASSERT_TRUE(waitUntil([&] { return sent("POST", "/interactions/").size() > before; }));
+  const Json body = sent("POST", "/interactions/").last().json();
+  EXPECT_EQ(body["contact"].get<qint64>(), 101);
+  EXPECT_EQ(body["interaction_type"].get<std::string>(), "call");
+  EXPECT_EQ(body["date_option"].get<std::string>(), "two_weeks_ago");
+  EXPECT_EQ(QString::fromStdString(body["datetime"].get<std::string>()),
+            formatUtcPlain(at(2025, 2, 24, 14, 30)));
+  ASSERT_TRUE(waitUntil([&] { return sent("POST", "/reminders/").size() > remindersBefore; }));
+  EXPECT_EQ(QString::fromStdString(
+                sent("POST", "/reminders/").last().json()["datetime_start"].get<std::string>()),
+            formatToUtcIso(at(2025, 3, 17, 9, 5)));
+  EXPECT_TRUE(waitUntil([&] { return closed; })) << "the opener hears of it once the sheet closes";
+}
+
+TEST_F(SheetFlows, SelectDateSheetOffersFourDaysAndWaitsForAChoice) {
+  std::optional<ContactedDateType> chosen;
+  AppPopup::openSelectContactedDatePopUp(
+      [&chosen](ContactedDateType type, const QDateTime&) { chosen = type; });
+  ASSERT_TRUE(waitUntil([&] { return view_->item("selectDatePopup") != nullptr; }));
+  view_->settle();
+  EXPECT_NE(view_->item("dateRow3"), nullptr);
+  EXPECT_EQ(view_->item("dateRow4"), nullptr);
+  ASSERT_TRUE(view_->clickWhenPressable("sheetSave"));
+  EXPECT_NE(view_->item("selectDatePopup"), nullptr) << "no choice: the sheet stays";
+  ASSERT_TRUE(view_->clickWhenPressable("dateRow3"));
+  view_->snapshot("relationship_select_date_sheet");
+  ASSERT_TRUE(view_->clickWhenPressable("sheetSave"));
+  EXPECT_EQ(chosen, ContactedDateType::twoWeeksAgo);
+  EXPECT_TRUE(waitUntil([&] { return view_->item("selectDatePopup") == nullptr; }));
+}
+
+TEST_F(SheetFlows, RelationshipPageSendsGroupsAndNotes) {
+  AppPopup::openRelationshipPopUpWidget(101, std::nullopt);
+  ASSERT_TRUE(waitUntil([&] { return view_->item("relationshipPage") != nullptr; }));
+  auto* controller = controllerOf<RelationshipController>("relationshipPage");
+  ASSERT_NE(controller, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return controller->loaded(); }));
+  view_->settle();
+  EXPECT_EQ(controller->tabs(),
+            (QStringList{"contact_details", "all_interactions", "all_reminders"}));
+  view_->snapshot("relationship_page_details");
+
+  const auto patches = [&] { return sent("PATCH", "/contacts/101/"); };
+  const auto before = patches().size();
+  controller->addGroups({QVariantMap{{"id", 2}, {"subgroups", QVariantList{3, 4}}},
+                         QVariantMap{{"id", 1}, {"subgroups", QVariantList{}}}});
+  ASSERT_TRUE(waitUntil([&] { return patches().size() > before; }));
+  EXPECT_EQ(patches().last().json(), Json({{"groups", {3, 4, 1}}}));
+
+  // Typing in the notes field sends once the member stops.
+  auto* notes = view_->item("relationshipNotes");
+  ASSERT_NE(notes, nullptr);
+  QMetaObject::invokeMethod(notes, "accept", Q_ARG(QVariant, QString("Likes tea")));
+  QMetaObject::invokeMethod(notes, "accept", Q_ARG(QVariant, QString("Likes green tea")));
+  ASSERT_TRUE(waitUntil([&] { return patches().size() > before + 1; }));
+  EXPECT_EQ(patches().last().json(), Json({{"general_notes", "Likes green tea"}}));
+  EXPECT_EQ(patches().size(), before + 2) << "one update for the burst";
+
+  // The tabs: interactions and reminders.
+  view_->item("relationshipPage")->setProperty("tab", 1);
+  view_->settle();
+  view_->snapshot("relationship_page_interactions");
+  view_->item("relationshipPage")->setProperty("tab", 2);
+  view_->settle();
+  view_->snapshot("relationship_page_reminders");
+}
+
+// The repeating-reminder sheet's coupling of frequency, interval and days, step by step.
+TEST(RecurringSheet, FrequencyIntervalAndDaysStayCoupled) {
+  CustomReminderController sheet;
+  sheet.setCreatedAt(at(2025, 3, 12, 9, 0));  // a Wednesday
+  sheet.initData(std::nullopt);
+  struct Step {
+    std::function<void()> act;
+    int frequency;
+    int interval;
+    QStringList days;
+  };
+  const QStringList all{"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
+  const Step steps[] = {
+      {[] {}, int(RecurrenceType::day), 1, all},
+      // Every day cleared one by one ends monthly; all seven again is daily.
+      {[&] {
+         for (int i = 0; i < 7; ++i) sheet.toggleDay(i);
+       },
+       int(RecurrenceType::month),
+       1,
+       {}},
+      {[&] {
+         for (int i = 0; i < 7; ++i) sheet.toggleDay(i);
+       },
+       int(RecurrenceType::day), 1, all},
+      {[&] { sheet.setInterval(2); }, int(RecurrenceType::day), 2, {}},
+      {[&] { sheet.setInterval(1); }, int(RecurrenceType::day), 1, all},
+      {[&] { sheet.setFrequency(int(RecurrenceType::week)); },
+       int(RecurrenceType::week),
+       1,
+       {"WE"}},
+      {[&] { sheet.toggleDay(0); }, int(RecurrenceType::week), 1, {"MO", "WE"}},
+      {[&] { sheet.setInterval(3); }, int(RecurrenceType::week), 3, {"WE"}},
+      {[&] { sheet.setFrequency(int(RecurrenceType::year)); }, int(RecurrenceType::year), 0, {}},
+      {[&] { sheet.setFrequency(int(RecurrenceType::week)); },
+       int(RecurrenceType::week),
+       0,
+       {"WE"}},
+  };
+  int n = 0;
+  for (const auto& step : steps) {
+    step.act();
+    EXPECT_EQ(sheet.frequency(), step.frequency) << "step " << n;
+    EXPECT_EQ(sheet.interval(), step.interval) << "step " << n;
+    EXPECT_EQ(sheet.selectedCodes(), step.days) << "step " << n;
+    ++n;
+  }
+  // Back from yearly the interval is empty: saving asks for one.
+  EXPECT_FALSE(sheet.validate());
+  EXPECT_EQ(sheet.intervalError(), "select_an_option");
+  sheet.setFrequency(int(RecurrenceType::year));
+  EXPECT_TRUE(sheet.validate()) << "yearly needs no interval";
+  EXPECT_FALSE(sheet.entity(5).repetitionInterval.has_value());
+}
+
+TEST(RecurringSheet, ANewStartMovesFiveMinutesAheadAnUnchangedSeriesStays) {
+  CustomReminderController fresh;
+  fresh.setCreatedAt(at(2025, 3, 12, 23, 58));
+  fresh.initData(std::nullopt);
+  const auto added = fresh.entity(5);
+  EXPECT_EQ(added.dateStart, at(2025, 3, 13, 0, 3)) << "23:58 is saved as 00:03 the next day";
+  EXPECT_EQ(added.repetitionFreq, "DAILY");
+  EXPECT_EQ(added.specificDays->size(), 7);
+
+  CustomReminderController edit;
+  RecurrenceViewItem series;
+  series.reminderId = 950;
+  series.start = at(2025, 3, 17, 10, 0);
+  series.frequency = RecurrenceType::week;
+  series.days = {"MO", "WE"};
+  edit.initData(series);
+  EXPECT_EQ(edit.entity(5).dateStart, at(2025, 3, 17, 10, 0)) << "saved unchanged, it stays put";
+  edit.setStart(at(2025, 3, 18, 10, 0));
+  EXPECT_EQ(edit.entity(5).dateStart, at(2025, 3, 18, 10, 5));
+}
+
+TEST_F(SheetFlows, AWeeklySeriesEditedFromItsCardSendsTheRecurrenceChange) {
+  // Ion has a weekly series on Monday and Wednesday and one occurrence of it ahead.
+  const QString ahead = formatToUtcIso(QDateTime::currentDateTime().addDays(2));
+  for (auto& contact : world->fake->contacts)
+    if (contact["id"] == 102)
+      contact["reminders"] =
+          Json::array({Json{{"id", 950},
+                            {"contact", 102},
+                            {"status", "active"},
+                            {"datetime_start", "2025-03-17T10:00:00.000Z"},
+                            {"repetition_rule",
+                             {{"FREQ", "WEEKLY"}, {"INTERVAL", 1}, {"BYDAY", {"MO", "WE"}}}}},
+                       Json{{"id", 951},
+                            {"contact", 102},
+                            {"status", "active"},
+                            {"parent_reminder", 950},
+                            {"datetime_start", ahead.toStdString()}}});
+  world->fake->reminders << Json{{"id", 950},
+                                 {"contact", 102},
+                                 {"status", "active"},
+                                 {"datetime_start", "2025-03-17T10:00:00.000Z"}};
+  AppPopup::openRelationshipPopUpWidget(102, 55);
+  ASSERT_TRUE(waitUntil([&] { return view_->item("relationshipPage") != nullptr; }));
+  auto* page = controllerOf<RelationshipController>("relationshipPage");
+  ASSERT_TRUE(waitUntil([&] { return page->loaded(); }));
+  view_->item("relationshipPage")->setProperty("tab", 3);  // the "crm" tab comes second
+  view_->settle();
+  ASSERT_NE(view_->item("relationshipReminder0"), nullptr);
+  EXPECT_TRUE(view_->text("reminderRepetition").endsWith(", (MO, WE)"))
+      << view_->text("reminderRepetition").toStdString();
+  view_->snapshot("relationship_page_series");
+  ASSERT_TRUE(view_->clickWhenPressable("relationshipReminder0"));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("customReminderSheet") != nullptr; }));
+  view_->settle();
+  auto* sheet = controllerOf<CustomReminderController>("customReminderSheet");
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->frequency(), int(RecurrenceType::week));
+  EXPECT_EQ(sheet->selectedCodes(), (QStringList{"MO", "WE"}));
+  ASSERT_TRUE(view_->clickWhenPressable("weekDay4"));  // and Friday
+  view_->snapshot("relationship_recurring_sheet");
+  const auto before = sent("PATCH", "/reminders/950/").size();
+  ASSERT_TRUE(view_->click(saveButtonOf("customReminderSheet")));
+  ASSERT_TRUE(waitUntil([&] { return sent("PATCH", "/reminders/950/").size() > before; }));
+  const Json body = sent("PATCH", "/reminders/950/").last().json();
+  EXPECT_EQ(body["repetition_rule"]["FREQ"], "WEEKLY");
+  EXPECT_EQ(body["repetition_rule"]["BYDAY"], Json({"MO", "WE", "FR"}));
+  EXPECT_EQ(body["datetime_start"], "2025-03-17T10:00:00.000Z") << "the start was not changed";
+  EXPECT_TRUE(waitUntil([&] { return view_->item("customReminderSheet") == nullptr; }));
+}
+
+TEST_F(SheetFlows, HomeFillsItsSectionsAndOpensTheProgressAndRelationshipPages) {
+  world->fake->statistics = progressSummary();
+  QTemporaryDir settingsDir;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+  AddressBook::instance().forget();
+  NetworkingAppRouter::openMainPage();
+  // No address book chosen yet: the page asks for one first, and goes on when the member declines.
+  ASSERT_TRUE(waitUntil([&] { return view_->item("contactsPermissionPopup") != nullptr; }));
+  view_->settle();
+  view_->snapshot("relationship_contacts_permission");
+  AppRouter::back();
+  ASSERT_TRUE(waitUntil([&] { return view_->item("progressCard0") != nullptr; }));
+  // The missed tab lists the contact whose reminder was missed, once the network is in.
+  ASSERT_TRUE(waitUntil([&] { return view_->item("reminderContact0") != nullptr; }, 8000));
+  view_->settle();
+  EXPECT_EQ(view_->text("contactRowName"), "Maria Popescu");
+  view_->snapshot("relationship_home_filled");
+
+  // A progress card opens the progress page; closing it comes back to the home.
+  EXPECT_EQ(view_->text("progressCount"), "+12");
+  ASSERT_TRUE(view_->clickWhenPressable("progressCard0"));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("userProgressPage") != nullptr; }));
+  QTest::qWait(300);  // the push fades in
+  view_->settle();
+  EXPECT_EQ(view_->text("progressRingTotal"), "20");
+  EXPECT_EQ(view_->text("progressLegendText"), "Every year (2)");
+  EXPECT_NE(view_->item("progressLegend3"), nullptr);
+  EXPECT_NE(view_->item("weeklyChart1"), nullptr);
+  view_->snapshot("relationship_progress_page");
+  view_->item("progressScroll")->setProperty("contentY", 440);
+  view_->settle();
+  view_->snapshot("relationship_progress_page_charts");
+  AppRouter::back();
+  ASSERT_TRUE(waitUntil([&] { return view_->item("userProgressPage") == nullptr; }));
+
+  // The upcoming tab, then a row of it opens that contact's relationship page.
+  ASSERT_TRUE(view_->clickWhenPressable("miniAppTab1"));
+  EXPECT_EQ(view_->property("yourRemindersSection", "currentIndex").toInt(), 1);
+  view_->settle();
+  auto* home = controllerOf<HomeController>("networkingHomeTab");
+  ASSERT_NE(home, nullptr);
+  ASSERT_FALSE(home->upcoming().isEmpty());
+  const qint64 first = home->upcoming().first().toMap().value("id").toLongLong();
+  ASSERT_TRUE(view_->clickWhenPressable("reminderContact0"));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("relationshipPage") != nullptr; }));
+  auto* controller = controllerOf<RelationshipController>("relationshipPage");
+  ASSERT_TRUE(waitUntil([&] { return controller->loaded(); }));
+  EXPECT_EQ(controller->contact()->id, first);
+  view_->settle();
+  view_->snapshot("relationship_page_from_home");
+}
+
+}  // namespace
