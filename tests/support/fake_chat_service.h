@@ -90,7 +90,7 @@ public:
 
   using Handler = std::function<StubResponse(const RecordedRequest&)>;
   // Answers matching requests (method; whole path, as sent) with `handler` instead of the state.
-  void override(const QString& method, const QRegularExpression& path, Handler handler);
+  void override(const QString& method, const QRegularExpression& path, const Handler& handler);
 
   // Adds a message to a conversation's state with the next sequence number; returns it.
   Json addMessage(const QString& conversationId, Json message);
