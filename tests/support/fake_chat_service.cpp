@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QHostAddress>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -585,6 +586,15 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
         }
         if (body.contains("thread_seq")) message["thread_seq"] = body["thread_seq"];
         if (body.contains("reply_to_seq")) message["reply_to_seq"] = body["reply_to_seq"];
+        // As the service does, the members named by "<@sso>" tokens come back with the message.
+        static const QRegularExpression token(QStringLiteral("<@([^>\\s]+)>"));
+        const QString text = QString::fromStdString(message["body"].get<std::string>());
+        for (auto it = token.globalMatch(text); it.hasNext();) {
+          const std::string sso = toStd(it.next().captured(1));
+          for (const Json& member : members.value(id))
+            if (member.value("user", Json::object()).value("sso_id", "") == sso)
+              message["mentioned_users"][sso] = member["user"];
+        }
         const Json stored = addMessage(id, message);
         announce(id, QStringLiteral("message.new"), stored);
         return ok(stored);

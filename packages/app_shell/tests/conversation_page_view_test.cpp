@@ -125,6 +125,33 @@ TEST_F(PageView, TheDesktopPageShowsTheChatAndOpensItInAWindowOfItsOwn) {
   ASSERT_TRUE(waitUntil([&] { return controller()->chatController()->count() == 7; }));
 }
 
+TEST_F(PageView, TypingOffersMembersToMentionAndTurnsEmoticonsIntoEmoji) {
+  seed(1);
+  openPage({{"conversationId", chatId}, {"desktop", true}}, {1100, 720});
+  ASSERT_TRUE(waitUntil([&] { return controller()->chatController()->count() == 1; }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return controller()->membersVersion() >= 2; }));
+  ASSERT_NE(view->item("composerField"), nullptr);
+  view->item("composerField")->forceActiveFocus();
+  view->typeText("hey @b");
+  ASSERT_TRUE(waitUntil([&] { return view->item("mentionSuggestion") != nullptr; }))
+      << controller()->composer()->text().toStdString();
+  view->settle();
+  EXPECT_TRUE(view->property("mentionSuggestions", "visible").toBool());
+  view->snapshot("conversation-mention-suggestions");
+  ASSERT_TRUE(view->click("mentionSuggestion"));
+  ASSERT_TRUE(waitUntil([&] { return controller()->composer()->text() == "hey @Bob Brown "; }))
+      << controller()->composer()->text().toStdString();
+  EXPECT_TRUE(controller()->mentionComposer()->suggestions().isEmpty());
+
+  view->typeText(":) ");
+  ASSERT_TRUE(waitUntil([&] {
+    return controller()->composer()->text() == QString::fromUtf16(u"hey @Bob Brown \U0001F642 ");
+  })) << controller()->composer()->text().toStdString();
+  view->pressKey(Qt::Key_Backspace);
+  ASSERT_TRUE(waitUntil([&] { return controller()->composer()->text() == "hey @Bob Brown :)"; }))
+      << controller()->composer()->text().toStdString();
+}
+
 TEST_F(PageView, AChatWindowNarrowerThan900UsesThePhoneLayout) {
   seed(3);
   openPage({{"conversationId", chatId}, {"desktop", true}}, {1100, 720});

@@ -192,6 +192,7 @@ private:
     chatUseCase<GetCachedMessagesUseCase>();
     chatUseCase<GetThreadUseCase>();
     chatUseCase<GetConversationUseCase>();
+    chatUseCase<GetConversationMembersUseCase>();
     chatUseCase<WatchConversationUseCase>();
     chatUseCase<GetPinnedMessagesUseCase>();
     chatUseCase<MarkConversationReadUseCase>();

@@ -127,6 +127,76 @@ TEST_F(View, ASendShowsAProvisionalRowThenTheStoredOneAndDropsTheEcho) {
   EXPECT_EQ(view->chatController()->count(), 3);
 }
 
+TEST_F(View, AMentionPickedWhileTypingIsSentAsTheMembersTokenAndShownAsTheName) {
+  seed(1);
+  auto view = openView();
+  ASSERT_TRUE(loaded(view, 1));
+  // The group's whole member list arrives after the conversation's preview of it.
+  ASSERT_TRUE(waitUntil([&] { return view->membersVersion() >= 2; }));
+  ComposerTextController* field = view->textController();
+  field->setValue(ComposerValue{QStringLiteral("ping @bo"), 8, 8});
+  ASSERT_EQ(view->mentionComposer()->suggestions().size(), 1);
+  EXPECT_EQ(view->mentionComposer()->suggestions().first().name, "Bob Brown");
+  view->pickMention(0);
+  EXPECT_EQ(field->text(), "ping @Bob Brown ");
+  EXPECT_TRUE(view->mentionComposer()->suggestions().isEmpty());
+
+  runTask(view->sendMessage(field->text() + QStringLiteral("now")));
+  const auto* post = chat->last("POST", "/api/conversations/c1/messages/");
+  ASSERT_NE(post, nullptr);
+  EXPECT_EQ(post->json().value("body", ""), "ping <@bob> now");
+  ASSERT_EQ(view->chatController()->count(), 2);
+  EXPECT_EQ(view->messages().last().text, "ping <@bob> now");
+  EXPECT_EQ(view->messages().last().mentionedUsers, (NameMap{{"bob", "Bob Brown"}}));
+  EXPECT_EQ(view->chatController()->rows().last().metadata.value(ChatRowKeys::mentions).toMap(),
+            (QVariantMap{{"bob", "Bob Brown"}}));
+
+  // Editing it brings the name back, and saving keeps the token.
+  view->startEdit(view->chatController()->rows().last().id);
+  EXPECT_EQ(field->text(), "ping @Bob Brown now");
+}
+
+TEST_F(View, TheDirectChatHeaderFollowsPresenceByVersionAndStatusesOfMembers) {
+  chat->conversations << Json{{"id", "d1"},
+                              {"kind", "dm"},
+                              {"name", "Bob Brown"},
+                              {"members_preview", Json::array({Json{{"user", bob}}})},
+                              {"my_last_read_seq", 0}};
+  auto view = openView(QStringLiteral("d1"));
+  ASSERT_TRUE(loaded(view, 0));
+  ASSERT_TRUE(waitUntil([&] { return view->title() == "Bob Brown"; }));
+  auto presence = [&](Json data) {
+    data["sso_id"] = "bob";
+    realtime->publish("user:me", Json{{"event", "presence.changed"}, {"data", data}});
+  };
+  auto inCall = [&](Json data) {
+    data["sso_id"] = "bob";
+    realtime->publish("user:me", Json{{"event", "presence.in_call"}, {"data", data}});
+  };
+  presence({{"online", true}, {"level", "active"}, {"version", 2}});
+  ASSERT_TRUE(waitUntil([&] { return view->presence() == "active"; }));
+  presence({{"online", false}, {"level", "offline"}, {"version", 2}});
+  inCall({{"in_call", true}, {"version", 2}});
+  ASSERT_TRUE(waitUntil([&] { return view->presence() == "inCall"; }))
+      << "the repeated presence version was dropped and the equal in-call version applied";
+  inCall({{"in_call", false}, {"version", 1}});
+  presence({{"online", false}, {"level", "offline"}, {"version", 3}, {"in_call", true}});
+  ASSERT_TRUE(waitUntil([&] { return view->presence() == "offline"; }))
+      << "an older in-call version is dropped; offline is never in a call";
+  // Another member's presence is not this chat's.
+  realtime->publish("user:me",
+                    Json{{"event", "presence.changed"},
+                         {"data", {{"sso_id", "eve"}, {"online", true}, {"version", 9}}}});
+  realtime->publish(
+      "user:me",
+      Json{{"event", "user.status"},
+           {"data", {{"sso_id", "bob"}, {"status", {{"emoji", "x"}, {"text", "away"}}}}}});
+  ASSERT_TRUE(waitUntil([&] {
+    return view->conversation() && view->conversation()->membersPreview.first().status.has_value();
+  }));
+  EXPECT_EQ(view->presence(), "offline");
+}
+
 TEST_F(View, ASendRacingAReFetchShowsOneRow) {
   seed(1);
   auto view = openView();

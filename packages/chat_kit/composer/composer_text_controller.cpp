@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <algorithm>
 
 // Draws each labelled link of a line as its label in the link style, its "[" and "](address)"
 // in a style that takes no visible room; leaves a line being composed by an input method alone.
@@ -101,7 +102,58 @@ void ComposerTextController::setTextArea(QQuickItem* item) {
 }
 
 QString ComposerTextController::text() const {
-  return document_ ? document_->toPlainText() : QString();
+  return document_ ? document_->toPlainText() : detached_.text;
+}
+
+ComposerValue ComposerTextController::value() const {
+  if (!document_ || !textArea_) return detached_;
+  if (changeCaret_) return ComposerValue{text(), *changeCaret_, *changeCaret_};
+  const int start = textArea_->property("selectionStart").toInt();
+  const int end = textArea_->property("selectionEnd").toInt();
+  const int caret = cursorPosition();
+  if (start == end) return ComposerValue{text(), caret, caret};
+  return ComposerValue{text(), caret == start ? end : start, caret};
+}
+
+void ComposerTextController::setValue(const ComposerValue& value) {
+  if (!document_) {
+    const bool changed = value.text != detached_.text;
+    detached_ = value;
+    if (changed) emit textChanged();
+    return;
+  }
+  if (!reporting_) return applyValue(value);
+  QMetaObject::invokeMethod(
+      this, [this, value] { applyValue(value); }, Qt::QueuedConnection);
+}
+
+void ComposerTextController::applyValue(const ComposerValue& value) {
+  if (!document_) return;
+  const QString old = document_->toPlainText();
+  if (old != value.text) {
+    // One edit over the range where the two texts differ, so the change is reported once.
+    qsizetype head = 0;
+    while (head < old.size() && head < value.text.size() && old[head] == value.text[head]) ++head;
+    qsizetype tail = 0;
+    while (tail < old.size() - head && tail < value.text.size() - head &&
+           old[old.size() - 1 - tail] == value.text[value.text.size() - 1 - tail])
+      ++tail;
+    QTextCursor cursor(document_);
+    cursor.beginEditBlock();
+    cursor.setPosition(int(head));
+    cursor.setPosition(int(old.size() - tail), QTextCursor::KeepAnchor);
+    cursor.insertText(value.text.mid(head, value.text.size() - head - tail));
+    cursor.endEditBlock();
+  }
+  if (!textArea_) return;
+  const int base = std::clamp(value.selectionBase, 0, int(value.text.size()));
+  const int extent = std::clamp(value.selectionExtent, 0, int(value.text.size()));
+  if (base == extent) {
+    setCursor(extent);
+  } else {
+    QMetaObject::invokeMethod(textArea_, "select", Q_ARG(int, base), Q_ARG(int, extent));
+  }
+  lastCursor_ = extent;
 }
 
 int ComposerTextController::cursorPosition() const {
@@ -112,7 +164,7 @@ void ComposerTextController::setCursor(int position) {
   if (textArea_) textArea_->setProperty("cursorPosition", position);
 }
 
-void ComposerTextController::onContentsChange(int, int, int) {
+void ComposerTextController::onContentsChange(int position, int, int added) {
   if (applying_ || !document_) return;
   const QString proposedText = document_->toPlainText();
   if (proposedText == lastText_) return;
@@ -144,7 +196,11 @@ void ComposerTextController::onContentsChange(int, int, int) {
         Qt::QueuedConnection);
   }
   lastText_ = proposedText;
+  reporting_ = true;
+  changeCaret_ = position + added;
   emit textChanged();
+  changeCaret_.reset();
+  reporting_ = false;
 }
 
 void ComposerTextController::onCursorMoved() {
@@ -163,10 +219,11 @@ void ComposerTextController::onCursorMoved() {
     }
   }
   lastCursor_ = c;
+  emit selectionMoved();
 }
 
 void ComposerTextController::clear() {
-  if (!document_) return;
+  if (!document_) return setValue({});
   QTextCursor cursor(document_);
   cursor.select(QTextCursor::Document);
   cursor.removeSelectedText();

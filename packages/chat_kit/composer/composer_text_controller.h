@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QString>
+#include <optional>
 
 class QTextDocument;
 class ComposerLinkHighlighter;
@@ -44,6 +45,13 @@ public:
   void setTextArea(QQuickItem* item);
   QString text() const;
 
+  // The text with the caret and selection. While a change is being reported, the caret is where
+  // that change left it (the text area may not have moved its own yet).
+  ComposerValue value() const;
+  // Replaces the text as one edit and puts the selection where the value says. Asked while the
+  // document is still reporting a change, it is applied right after that report.
+  void setValue(const ComposerValue& value);
+
   Q_INVOKABLE void clear();
   // Replaces the selection (or inserts at the caret) with `text`, caret after it.
   Q_INVOKABLE void insertText(const QString& text);
@@ -51,6 +59,8 @@ public:
 signals:
   void textAreaChanged();
   void textChanged();
+  // The caret or selection moved without a change of the text.
+  void selectionMoved();
 
 private slots:
   void onCursorMovedSlot() { onCursorMoved(); }
@@ -64,7 +74,12 @@ private:
   QPointer<QQuickItem> textArea_;
   QPointer<QTextDocument> document_;
   ComposerLinkHighlighter* highlighter_ = nullptr;
+  void applyValue(const ComposerValue& value);
+
   QString lastText_;
   int lastCursor_ = 0;
   bool applying_ = false;
+  bool reporting_ = false;          // inside the document's change report
+  std::optional<int> changeCaret_;  // where the change being reported left the caret
+  ComposerValue detached_;          // the value while no text area is attached
 };

@@ -61,7 +61,7 @@ Item {
                 MessageText {
                     id: captionText
                     width: parent.width
-                    html: image.row.html + "<span>" + "\u2007".repeat(image.row.timeText.length + (image.mine ? 4 : 1)) + "</span>"
+                    html: image.row.html + "<span style=\"white-space:pre\">" + "\u2007".repeat(image.row.timeText.length + (image.mine ? 4 : 1)) + "\u2060</span>"
                     mentionTapAction: image.chat.mentionTapAction
                     selectable: image.chat.isDesktop
                 }

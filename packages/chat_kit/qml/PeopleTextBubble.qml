@@ -81,9 +81,10 @@ Item {
                     width: parent.width
                     mentionTapAction: people.chat.mentionTapAction
                     selectable: people.chat.isDesktop
-                    // An invisible copy of the time line keeps the end of the last line free.
-                    readonly property string spacer: people.hasReactions ? "" : "\u2007".repeat(people.row.timeText.length + (people.mine ? 4 : 1) + (people.row.metadata.pinned ? 2 : 0) + (people.row.metadata.edited ? 2 : 0))
-                    html: people.row.html + (spacer.length > 0 ? "<span>" + spacer + "</span>" : "")
+                    // An invisible copy of the time line keeps the end of the last line free. It
+                    // ends in a word joiner: a line's trailing spaces take no width when laid out.
+                    readonly property string spacer: people.hasReactions ? "" : "\u2007".repeat(people.row.timeText.length + (people.mine ? 4 : 1) + (people.row.metadata.pinned ? 2 : 0) + (people.row.metadata.edited ? 2 : 0)) + "\u2060"
+                    html: people.row.html + (spacer.length > 0 ? "<span style=\"white-space:pre\">" + spacer + "</span>" : "")
                 }
                 MessageMeta {
                     visible: !people.hasReactions

@@ -175,12 +175,21 @@ Rectangle {
         }
     }
 
-    // Typing line, then the reply and edit previews, above the field.
+    readonly property bool hasComposerHeader: controller !== null && (controller.mentionComposer.suggestions.length > 0 || controller.typingText.length > 0 || controller.editing || controller.replyTitle.length > 0)
+
+    // Mention suggestions, the typing line, then the reply and edit previews, above the field.
     Component {
         id: composerHeader
         Column {
             width: parent ? parent.width : 0
             spacing: 6
+            MentionSuggestionsWidget {
+                objectName: "mentionSuggestions"
+                visible: suggestions.length > 0
+                width: parent.width
+                suggestions: page.controller.mentionComposer.suggestions
+                pickAction: (index) => page.controller.pickMention(index)
+            }
             Text {
                 objectName: "typingLine"
                 visible: text.length > 0
@@ -213,7 +222,7 @@ Rectangle {
         DesktopComposer {
             chatModel: page.controller.chatController
             hint: page.controller.hint
-            header: page.controller.typingText.length > 0 || page.controller.editing || page.controller.replyTitle.length > 0 ? composerHeader : null
+            header: page.hasComposerHeader ? composerHeader : null
             sendAction: (text) => page.controller.send(text)
             editLastAction: () => {
                 if (page.controller.editing) return false
@@ -235,7 +244,7 @@ Rectangle {
             chatModel: page.controller.chatController
             hint: page.controller.hint
             outlined: true
-            header: page.controller.typingText.length > 0 || page.controller.editing || page.controller.replyTitle.length > 0 ? composerHeader : null
+            header: page.hasComposerHeader ? composerHeader : null
             sendAction: (text) => page.controller.send(text)
             stopAction: () => {}
             Component.onCompleted: {

@@ -80,7 +80,8 @@ void MessagesController::setResyncClock(RealtimeResync::Clock clock) {
 MessagesController::MessagesController(QObject* parent)
     : BaseGetXController(parent),
       chat_(new ChatRowModel(this)),
-      text_(new ComposerTextController(this)) {}
+      text_(new ComposerTextController(this)),
+      mentionComposer_(new MentionComposer(this)) {}
 
 MessagesController::~MessagesController() = default;
 
@@ -90,9 +91,12 @@ QString MessagesController::currentUserId() { return userLookup() ? userLookup()
 void MessagesController::attachComposer(ComposerTextController* composer) {
   if (!composer) return;
   disconnect(composerText_);
+  disconnect(composerMoved_);
   composer_ = composer;
   composerText_ = connect(composer, &ComposerTextController::textChanged, this,
-                          [this, composer] { onTextChanged(composer->text()); });
+                          [this, composer] { onComposerChanged(composer); });
+  composerMoved_ = connect(composer, &ComposerTextController::selectionMoved, this,
+                           [this, composer] { mentionComposer_->onChanged(composer->value()); });
 }
 
 QString MessagesController::senderNameOf(const QString& authorId) const {
@@ -121,11 +125,7 @@ bool MessagesController::isSupportChat() const {
 }
 
 QString MessagesController::memberName(const ConversationMemberEntity& member) {
-  QString display = member.displayName.trimmed();
-  if (!display.isEmpty()) return display;
-  QString full = (member.firstName + QLatin1Char(' ') + member.lastName).trimmed();
-  if (!full.isEmpty()) return full;
-  return member.email;
+  return MentionComposer::shownName(member);
 }
 
 QStringList MessagesController::typingNames() const {
@@ -229,7 +229,8 @@ void MessagesController::setLoading(bool loading) {
 void MessagesController::onInit() {
   BaseGetXController::onInit();
   chat_->setCurrentUserId(userId());
-  attachComposer(text_);
+  // The page may have handed over its own composer already.
+  if (!composer_) attachComposer(text_);
   if (getIt().isRegistered<StreamRealtimeReconnectedUseCase>())
     resync_ = std::make_unique<RealtimeResync>(
         [this] { onResync(); }, useCase<StreamRealtimeReconnectedUseCase>()->call(), resyncClock());
@@ -301,6 +302,8 @@ QCoro::Task<void> MessagesController::initMessages(QString id, std::optional<qin
     othersSeq_ = 0;
     members_.clear();
     memberReadSeqs_.clear();
+    mentionComposer_->setMembers({}, false, {});
+    mentionComposer_->reset();
     replyingTo_.reset();
     editingMessage_.reset();
     emit composerModeChanged();
@@ -604,8 +607,7 @@ void MessagesController::loadConversation(const QString& id) {
         }
         if (!openedReadSeq_ && answer->id == conversationId_)
           openedReadSeq_ = answer->myLastReadSeq;
-        for (const auto& member : answer->membersPreview)
-          memberReadSeqs_[member.ssoId] = member.lastReadSeq;
+        loadMentionMembers(*answer);
       },
       false);
 }
@@ -701,10 +703,19 @@ void MessagesController::handleRealtime(const Json& body) {
     if (here(reaction->conversationId)) onReactionChanged(*reaction);
     return;
   }
-  // Presence and status changes belong to the header and profile panel.
-  if (useCase<ParsePresenceChangedUseCase>()->call(body)) return;
-  if (useCase<ParsePresenceInCallUseCase>()->call(body)) return;
-  if (useCase<ParseUserStatusUseCase>()->call(body)) return;
+  // Presence and status changes redraw the header.
+  if (auto presence = useCase<ParsePresenceChangedUseCase>()->call(body)) {
+    onPresenceChanged(*presence);
+    return;
+  }
+  if (auto inCall = useCase<ParsePresenceInCallUseCase>()->call(body)) {
+    onInCallChanged(*inCall);
+    return;
+  }
+  if (auto status = useCase<ParseUserStatusUseCase>()->call(body)) {
+    onUserStatus(*status);
+    return;
+  }
   if (auto poll = useCase<ParsePollChangedUseCase>()->call(body)) {
     if (here(poll->conversationId)) onPollChanged(*poll);
     return;
@@ -1006,8 +1017,12 @@ QCoro::Task<void> MessagesController::sendMessage(QString text, std::optional<QS
     co_await saveEdit(message, text);
     co_return;
   }
+  const MentionEncoding encoded = mentionComposer_->encode(text);
+  mentionComposer_->reset();
   Outgoing out;
-  out.text = text.trimmed();
+  out.text = encoded.text.trimmed();
+  out.mentionedUsers = encoded.mentionedUsers;
+  out.mentionsAll = encoded.mentionsAll;
   const QString trimmedSubject = subject.value_or(QString()).trimmed();
   if (!trimmedSubject.isEmpty()) out.subject = trimmedSubject;
   for (const auto& path : pendingImages)
@@ -1041,6 +1056,8 @@ QCoro::Task<void> MessagesController::deliver(Outgoing out) {
     provisional.senderId = userId();
     provisional.sentAt = out.now;
     provisional.text = out.text;
+    provisional.mentionedUsers = out.mentionedUsers;
+    provisional.mentionsAll = out.mentionsAll;
     provisional.subject = out.subject;
     provisional.threadSeq = threadSeq_;
     if (out.replyTo) provisional.replyTo = Boxed<MessageEntity>(*out.replyTo);
@@ -1201,26 +1218,35 @@ void MessagesController::startEdit(const QString& rowId) {
   if (!message) return;
   replyingTo_.reset();
   editingMessage_ = message;
-  composer()->clear();
-  composer()->insertText(message->text);
+  const QString text = mentionComposer_->load(*message);
+  ComposerTextController* field = composer();
+  const int end = int(text.size());
+  field->setValue(
+      ComposerTextController::keepLinksWhole(field->value(), ComposerValue{text, end, end}));
   emit composerModeChanged();
 }
 
 void MessagesController::cancelEdit() {
   editingMessage_.reset();
   composer()->clear();
+  mentionComposer_->reset();
   emit composerModeChanged();
 }
 
 QCoro::Task<void> MessagesController::saveEdit(MessageEntity message, QString text) {
-  const QString trimmed = text.trimmed();
+  const MentionEncoding encoded = mentionComposer_->encode(text);
+  const QString trimmed = encoded.text.trimmed();
   if (trimmed.isEmpty()) co_return;
   editingMessage_.reset();
+  mentionComposer_->reset();
   emit composerModeChanged();
   if (trimmed == message.text) co_return;
   MessageEntity edited = message;
   edited.text = trimmed;
   edited.editedAt = QDateTime::currentDateTime();
+  edited.mentionsAll = encoded.mentionsAll;
+  for (const auto& [ssoId, name] : encoded.mentionedUsers)
+    edited.mentionedUsers.insert(ssoId, name);
   onEditedMessage(edited);
   QPointer<MessagesController> self(this);
   auto edit = useCase<EditMessageUseCase>();
@@ -1287,6 +1313,118 @@ QCoro::Task<bool> MessagesController::createPoll(QString question, QStringList o
     emit messagesChanged();
   }
   co_return true;
+}
+
+// ---- Presence for the header ----
+
+bool MessagesController::isDirectChatWith(const QString& ssoId) const {
+  return conversation_ && conversation_->kind == ConversationKind::dm &&
+         !conversation_->membersPreview.isEmpty() &&
+         conversation_->membersPreview.first().ssoId == ssoId;
+}
+
+void MessagesController::onPresenceChanged(const PresenceChange& change) {
+  // Versions order the events of one member; an equal or older one is a repeat.
+  if (!isDirectChatWith(change.ssoId) ||
+      change.version <= conversation_->presenceVersion.value_or(0))
+    return;
+  ConversationEntity next = *conversation_;
+  next.isOnline = change.online;
+  next.presenceLevel = change.level;
+  next.presenceVersion = change.version;
+  next.isInCall = change.online && change.inCall.value_or(next.isInCall.value_or(false));
+  if (change.hasLastSeen) next.lastSeenAt = change.lastSeenAt;
+  conversation_ = next;
+  emit conversationChanged();
+}
+
+void MessagesController::onInCallChanged(const PresenceInCallChange& change) {
+  if (!isDirectChatWith(change.ssoId)) return;
+  if (change.version && *change.version < conversation_->presenceVersion.value_or(0)) return;
+  ConversationEntity next = *conversation_;
+  next.isInCall = change.inCall;
+  if (change.inCall) {
+    next.isOnline = true;
+    next.presenceLevel = PresenceLevel::active;
+  }
+  if (change.version) next.presenceVersion = change.version;
+  conversation_ = next;
+  emit conversationChanged();
+}
+
+void MessagesController::onUserStatus(const UserStatusChange& change) {
+  if (!conversation_) return;
+  ConversationEntity next = *conversation_;
+  bool found = false;
+  for (auto& member : next.membersPreview)
+    if (member.ssoId == change.ssoId) {
+      member.status = change.status;
+      found = true;
+    }
+  if (!found) return;
+  conversation_ = next;
+  emit conversationChanged();
+}
+
+void MessagesController::onComposerChanged(ComposerTextController* composer) {
+  // A replaced emoticon is itself a change of the text and comes back through here.
+  if (emoticon_.onChanged(composer)) return;
+  const ComposerValue value = composer->value();
+  mentionComposer_->onChanged(value);
+  if (value.text.isEmpty()) mentionComposer_->reset();
+  onTextChanged(value.text);
+}
+
+void MessagesController::loadMentionMembers(const ConversationEntity& conversation) {
+  const bool groupLike = conversation.kind == ConversationKind::group ||
+                         conversation.kind == ConversationKind::channel;
+  if (!groupLike) {
+    // No suggestions here, but the other member's read mark still turns the ticks to seen.
+    mentionComposer_->setMembers({}, false, userId());
+    for (const auto& member : conversation.membersPreview)
+      if (member.lastReadSeq > memberReadSeqs_.value(member.ssoId, -1))
+        memberReadSeqs_[member.ssoId] = member.lastReadSeq;
+    return;
+  }
+  auto take = [this](const QList<ConversationMemberEntity>& members) {
+    mentionComposer_->setMembers(members, true, userId());
+    noteMemberPhotos(members);
+    setMembers(members);
+  };
+  take(conversation.membersPreview);
+  const QString id = conversation.id;
+  launchUseCase<MemberList, GetConversationMembersUseCaseParams>(
+      useCase<GetConversationMembersUseCase>(), GetConversationMembersUseCaseParams{id}, {},
+      [this, id, take](const Either<MemberList>& answer) {
+        if (!answer || isClosed() || conversationId_ != id) return;
+        take(*answer);
+      },
+      false);
+}
+
+void MessagesController::setMembers(const QList<ConversationMemberEntity>& members) {
+  members_ = members;
+  for (const auto& member : members) {
+    const qint64 known = memberReadSeqs_.value(member.ssoId, -1);
+    if (member.lastReadSeq > known) memberReadSeqs_[member.ssoId] = member.lastReadSeq;
+  }
+  if (members.isEmpty()) memberReadSeqs_.clear();
+  ++membersVersion_;
+  emit membersChanged();
+}
+
+void MessagesController::noteMemberPhotos(const QList<ConversationMemberEntity>& members) {
+  bool changed = false;
+  for (const auto& member : members) {
+    const QString photo = member.photoUrl.value_or(QString());
+    if (photo.isEmpty() || memberPhotos_.value(member.ssoId) == photo) continue;
+    memberPhotos_[member.ssoId] = photo;
+    changed = true;
+  }
+  if (!changed || postReplies_.isEmpty()) return;
+  // Reply previews under posts show the repliers' photos.
+  for (const auto& message : std::as_const(messages_))
+    if (message.seq && postReplies_.contains(*message.seq)) redrawMessage(message.id);
 }
 
 void MessagesController::onTextChanged(const QString& text) {

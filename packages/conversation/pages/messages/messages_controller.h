@@ -5,6 +5,8 @@
 // controller registry under the conversation id and the page's identity.
 #include "chat_kit/composer/composer_text_controller.h"
 #include "chat_kit/model/chat_row_model.h"
+#include "conversation/composer/emoticon_composer.h"
+#include "conversation/composer/mention_composer.h"
 #include "conversation/resync/realtime_resync.h"
 #include "conversation/rows/chat_rows.h"
 #include "conversation_domain/usecases/conversation_usecases.h"
@@ -28,6 +30,9 @@ class MessagesController : public BaseGetXController {
   QML_UNCREATABLE("made by the messages page")
   Q_PROPERTY(ChatRowModel* chatController READ chatController CONSTANT)
   Q_PROPERTY(ComposerTextController* textController READ textController CONSTANT)
+  Q_PROPERTY(MentionComposer* mentionComposer READ mentionComposer CONSTANT)
+  // Raised after every change of the conversation's member list.
+  Q_PROPERTY(int membersVersion READ membersVersion NOTIFY membersChanged)
   Q_PROPERTY(QString conversationId READ conversationId NOTIFY conversationChanged)
   Q_PROPERTY(QString userId READ userId NOTIFY conversationChanged)
   Q_PROPERTY(QString title READ title NOTIFY conversationChanged)
@@ -80,11 +85,15 @@ public:
 
   ChatRowModel* chatController() const { return chat_; }
   ComposerTextController* textController() const { return text_; }
+  MentionComposer* mentionComposer() const { return mentionComposer_; }
+  int membersVersion() const { return membersVersion_; }
   const QString& conversationId() const { return conversationId_; }
   QString userId() const;
   // The composer the page shows: its text is what edits load into and typing is read from.
   Q_INVOKABLE void attachComposer(ComposerTextController* composer);
   ComposerTextController* composer() const { return composer_ ? composer_.data() : text_; }
+  // Completes the "@" word being typed with the suggestion at `index`.
+  Q_INVOKABLE void pickMention(int index) { mentionComposer_->pick(index, composer()); }
   Q_INVOKABLE QString senderNameOf(const QString& authorId) const;
   Q_INVOKABLE void react(const QString& rowId, const QString& emoji);
   QString title() const;
@@ -210,6 +219,7 @@ signals:
   void composerModeChanged();
   void highlightChanged();
   void messagesChanged();
+  void membersChanged();
 
 protected:
   void onInit() override;
@@ -248,9 +258,21 @@ private:
   void replaceMessage(const MessageEntity& message);
   void redrawMessage(const QString& id);
   QCoro::Task<void> saveEdit(MessageEntity message, QString text);
+  void onComposerChanged(ComposerTextController* composer);
+  bool isDirectChatWith(const QString& ssoId) const;
+  void onPresenceChanged(const PresenceChange& change);
+  void onInCallChanged(const PresenceInCallChange& change);
+  void onUserStatus(const UserStatusChange& change);
+  // The mention candidates and member tables: the conversation's preview of members at once,
+  // then its whole member list.
+  void loadMentionMembers(const ConversationEntity& conversation);
+  void setMembers(const QList<ConversationMemberEntity>& members);
+  void noteMemberPhotos(const QList<ConversationMemberEntity>& members);
   struct Outgoing {
     QString clientId;
     QString text;
+    NameMap mentionedUsers;
+    bool mentionsAll = false;
     std::optional<QString> subject;
     QStringList imagePaths;
     QList<PendingDocument> documents;
@@ -268,6 +290,10 @@ private:
 
   ChatRowModel* chat_;
   ComposerTextController* text_;
+  MentionComposer* mentionComposer_;
+  EmoticonComposer emoticon_;
+  int membersVersion_ = 0;
+  QHash<QString, QString> memberPhotos_;
   QList<MessageEntity> messages_;
   std::optional<ConversationEntity> conversation_;
   QList<ConversationMemberEntity> members_;
@@ -304,6 +330,7 @@ private:
   bool subscribedChannel_ = false;
   QPointer<ComposerTextController> composer_;
   QMetaObject::Connection composerText_;
+  QMetaObject::Connection composerMoved_;
 };
 
 Q_DECLARE_METATYPE(MessagesController*)
