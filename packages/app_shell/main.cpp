@@ -104,6 +104,7 @@ QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
       [] { return currentUserController().coreUserModel(); });
   registerMailPages([]() -> const ICurrentUserProvider* { return &currentUserController(); });
   wireConversationView(currentUserController());
+  wireChatServices(currentUserController());
   const bool signedIn = co_await startAccount(engine, QCoreApplication::arguments());
   EntryController::registerPages();
   auto& windows = DesktopWindows::instance();

@@ -50,6 +50,7 @@ public:
   // The signed-in member's sso id (empty when nobody is signed in); set once by the shell.
   using UserIdLookup = std::function<QString()>;
   static void setCurrentUserLookup(UserIdLookup lookup);
+  static QString signedInUserId();
   // Opens a conversation in a window of its own; set by the shell (the desktop windows).
   using WindowOpener = std::function<void(const QString& conversationId, const QString& title)>;
   static void setWindowOpener(WindowOpener opener);
@@ -60,7 +61,7 @@ public:
   using ActiveCheck = std::function<bool()>;
   static void setActiveCheck(ActiveCheck check);
   // The clock of every new controller's re-synchronisation rules (tests step it).
-  static void setResyncClock(RealtimeResync::Clock clock);
+  static void setResyncClock(RealtimeResync::Now clock);
 
   // The controller of the conversation page opened last and still alive, and its conversation.
   static QPointer<MessagesController> openController;
@@ -104,6 +105,8 @@ public:
     qint64 size = 0;
   };
   QList<PendingDocument> pendingDocuments;
+  // Files dropped on the conversation's own window: pictures and documents wait in the composer.
+  Q_INVOKABLE void addDroppedFiles(const QStringList& paths);
 
   // ---- Loading ----
   Q_INVOKABLE void open(const QString& conversationId, const QVariant& focusSeq = {},
