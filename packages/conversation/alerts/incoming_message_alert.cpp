@@ -55,6 +55,12 @@ void IncomingMessageAlert::onEvent(const RealtimeEvent& event) {
 }
 
 QCoro::Task<void> IncomingMessageAlert::incoming(QString conversationId, qint64 seq) {
+  const std::shared_ptr<bool> alive = alive_;
+  co_await decide(conversationId, seq);
+  if (*alive) ++handled_;
+}
+
+QCoro::Task<void> IncomingMessageAlert::decide(QString conversationId, qint64 seq) {
   const qint64 seen = highestSeq_.value(conversationId, 0);
   if (seq <= seen) co_return;
   highestSeq_.insert(conversationId, seq);
@@ -89,7 +95,8 @@ QCoro::Task<void> IncomingMessageAlert::notify(QString conversationId) {
   if (!loaded) co_return;
   const ConversationEntity& conversation = loaded.value();
   if (!conversation.lastMessage) co_return;
-  if (co_await isConversationMuted(locator, conversationId)) co_return;
+  // The conversation just loaded knows best; the list may know of a change made here since.
+  if (conversation.isMuted || co_await isConversationMuted(locator, conversationId)) co_return;
   const QString me = chatMemberId();
   const std::optional<QString> myId = me;
   QString body = MessageDisplay::previewText(*conversation.lastMessage, myId);

@@ -27,12 +27,15 @@ public:
   // Stops listening and forgets the sequence numbers seen.
   void stop();
   bool running() const { return subscription_.active(); }
+  // Messages handled to the end, whatever came of them (tests wait for this).
+  int handled() const { return handled_; }
 
   static constexpr qint64 soundSpacingUs = 1'500'000;
 
 private:
   void onEvent(const RealtimeEvent& event);
   QCoro::Task<void> incoming(QString conversationId, qint64 seq);
+  QCoro::Task<void> decide(QString conversationId, qint64 seq);
   QCoro::Task<void> notify(QString conversationId);
 
   ServiceLocator& locator_;
@@ -40,6 +43,7 @@ private:
   Subscription subscription_;
   QHash<QString, qint64> highestSeq_;
   std::optional<QDateTime> lastSound_;
+  int handled_ = 0;
   // Tasks still running when the alert goes away see this as gone.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

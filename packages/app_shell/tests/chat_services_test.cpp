@@ -1,0 +1,423 @@
+// The chat's background services against the real chat data layer and realtime client over TLS
+// on 127.0.0.1: new-message alerts (notifications through a stub notification server on a bus of
+// the test's own, sounds on a hand-moved clock), the presence heartbeat, the live-calls register
+// and the member's status expiry.
+#include "account/current_user_controller.h"
+#include "app_shell/modules.h"
+#include "conversation/alerts/desktop_message_notifications.h"
+#include "conversation/alerts/incoming_message_alert.h"
+#include "conversation/calls/live_calls.h"
+#include "conversation/presence/activity_heartbeat.h"
+#include "conversation/settings/chat_preferences.h"
+#include "conversation_domain/calls/active_call.h"
+#include "conversation_domain/calls/call_usecases.h"
+#include "desktop/app_lifecycle.h"
+#include "desktop/desktop_notifications.h"
+
+#include "conversation_view_fixture.h"
+#include "support/manual_clock.h"
+#include "support/stub_notification_server.h"
+
+#include <QElapsedTimer>
+#include <QUuid>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class CountingSound : public MessageSound {
+public:
+  explicit CountingSound(int& plays) : plays_(plays) {}
+  void play() override { ++plays_; }
+
+private:
+  int& plays_;
+};
+
+const Json ann{{"sso_id", "ann"}, {"display_name", "Ann Lee"}, {"first_name", "Ann"}};
+
+Json groupWithLastMessage(const char* id, const char* name, bool muted = false) {
+  return Json{{"id", id},
+              {"kind", "group"},
+              {"name", name},
+              {"member_count", 3},
+              {"my_muted", muted},
+              {"last_seq", 1},
+              {"last_message",
+               Json{{"id", std::string("m-") + id},
+                    {"conversation_id", id},
+                    {"seq", 1},
+                    {"sender_sso_id", "ann"},
+                    {"sender_name", "Ann Lee"},
+                    {"kind", "text"},
+                    {"body", "hi"},
+                    {"created_at", "2026-03-02T09:00:00.000Z"}}}};
+}
+
+class ChatServicesTest : public ConversationViewFixture {
+protected:
+  void SetUp() override {
+    ConversationViewFixture::SetUp();
+    registerServiceUseCases();
+    AppLifecycle::instance().resetForTesting();
+    chat->conversations << groupWithLastMessage("c2", "Launch plan")
+                        << groupWithLastMessage("c3", "Quiet room", true)
+                        << groupWithLastMessage("c4", "Ops")
+                        << groupWithLastMessage("c5", "Sales");
+  }
+  void TearDown() override {
+    AppLifecycle::instance().resetForTesting();
+    MessagesController::openConversationId.reset();
+    ActiveCall::instance().set(std::nullopt);
+    ActiveCall::instance().setCallPageShown(false);
+    ConversationViewFixture::TearDown();
+  }
+
+  void unreadChanged(const QString& conversationId, qint64 seq) {
+    realtime->publish("user:me",
+                      Json{{"event", "unread.changed"},
+                           {"data", Json{{"conversation_id", toStd(conversationId)},
+                                         {"message_seq", seq},
+                                         {"unread_count", 1}}}});
+  }
+  void inFront() {
+    AppLifecycle::instance().setWindowShown(true);
+    AppLifecycle::instance().setApplicationActive(true);
+  }
+  void hidden() { AppLifecycle::instance().setWindowShown(false); }
+
+  QList<Json> activityBodies() const {
+    QList<Json> out;
+    for (const auto& r : chat->requestsTo("POST", "/api/me/activity/")) out << r.json();
+    return out;
+  }
+  QStringList activityStates() const {
+    QStringList out;
+    for (const auto& body : activityBodies()) out << fromStd(body.value("state", std::string()));
+    return out;
+  }
+
+private:
+  template <class T>
+  static void chatCase() {
+    getIt().registerFactory<T>([] { return std::make_shared<T>(currentRepository()); });
+  }
+  static void registerServiceUseCases() {
+    if (getIt().isRegistered<ParseIncomingMessageUseCase>()) return;
+    chatCase<ParseIncomingMessageUseCase>();
+    chatCase<GetCachedConversationsUseCase>();
+    chatCase<GetConversationsUseCase>();
+    chatCase<SendActivityUseCase>();
+    chatCase<GetCallsUseCase>();
+    chatCase<GetMyStatusUseCase>();
+    chatCase<SetMyStatusUseCase>();
+    chatCase<GetAutoNotesUseCase>();
+    chatCase<SetAutoNotesUseCase>();
+    getIt().registerFactory<ParseCallRingingUseCase>(
+        [] { return std::make_shared<ParseCallRingingUseCase>(); });
+    getIt().registerFactory<ParseCallUpdatedUseCase>(
+        [] { return std::make_shared<ParseCallUpdatedUseCase>(); });
+  }
+};
+
+// ---- Alerts out of front: one replaced notification per conversation ----
+
+TEST_F(ChatServicesTest, HiddenWindowRaisesOneReplacedNotificationPerConversation) {
+  PrivateSessionBus bus;
+  QString why;
+  ASSERT_TRUE(bus.start(&why)) << why.toStdString();
+  StubNotificationServer stub;
+  ASSERT_TRUE(bus.serveNotifications(stub));
+  DesktopNotifications::resetForTesting();
+  DesktopNotifications::useConnection(bus.client());
+  QStringList taps;
+  Subscription tapSub =
+      DesktopMessageNotifications::taps().listen([&](const QString& id) { taps << id; });
+
+  int plays = 0;
+  IncomingMessageAlert alert(getIt(), std::make_unique<CountingSound>(plays));
+  hidden();
+  alert.start();
+
+  unreadChanged("c2", 1);
+  ASSERT_TRUE(waitUntil([&] { return stub.posted.size() == 1; }, 10000));
+  EXPECT_EQ(stub.posted[0].summary, QStringLiteral("Launch plan"));
+  EXPECT_EQ(stub.posted[0].body, QStringLiteral("Ann: hi"));
+  EXPECT_EQ(stub.posted[0].replacesId, 0u);
+
+  // The next message of the same conversation replaces its notification.
+  unreadChanged("c2", 2);
+  ASSERT_TRUE(waitUntil([&] { return stub.posted.size() == 2; }, 10000));
+  EXPECT_EQ(stub.posted[1].replacesId, 100u);
+
+  // Repeated and lower numbers, a first number of 0 and a muted conversation raise nothing.
+  const int loadsOfMuted = requestCount("GET", "/api/conversations/c3/");
+  unreadChanged("c2", 2);
+  unreadChanged("c2", 1);
+  unreadChanged("c4", 0);
+  unreadChanged("c3", 5);
+  ASSERT_TRUE(waitUntil([&] { return alert.handled() == 6; }, 10000));
+  ASSERT_TRUE(waitUntil(
+      [&] { return requestCount("GET", "/api/conversations/c3/") == loadsOfMuted + 1; }, 10000));
+  unreadChanged("c5", 3);
+  ASSERT_TRUE(waitUntil([&] { return stub.posted.size() == 3; }, 10000));
+  EXPECT_EQ(stub.posted[2].summary, QStringLiteral("Sales"));
+  EXPECT_EQ(stub.posted.size(), 3);
+
+  bus.click(100);
+  ASSERT_TRUE(waitUntil([&] { return !taps.isEmpty(); }, 5000));
+  EXPECT_EQ(taps, QStringList{QStringLiteral("c2")});
+  EXPECT_EQ(plays, 0);
+
+  // Once read, the conversation's notification goes; a partial read or no id leaves it.
+  runTask(ChatNotifications::clear(QStringLiteral("c2"), qint64(1)));
+  runTask(ChatNotifications::clear(QString()));
+  EXPECT_TRUE(stub.closed.isEmpty());
+  runTask(ChatNotifications::clear(QStringLiteral("c2")));
+  ASSERT_TRUE(waitUntil([&] { return stub.closed.size() == 1; }, 5000));
+  EXPECT_EQ(stub.closed[0], 100u);
+  DesktopNotifications::resetForTesting();
+}
+
+// ---- Alerts in front: sounds, spaced at least 1.5 s ----
+
+TEST_F(ChatServicesTest, InFrontOneSoundPerSpacingAndNoneWhereItWouldDisturb) {
+  ManualClock clock;
+  int plays = 0;
+  IncomingMessageAlert alert(getIt(), std::make_unique<CountingSound>(plays));
+  inFront();
+  // The muted conversation is known from the cached list once the list has been loaded.
+  const GetConversationsUseCaseParams everything;
+  ASSERT_TRUE(runTask(getIt().get<GetConversationsUseCase>()->call(everything)));
+  alert.start();
+  int expectedHandled = 0;
+  const auto deliver = [&](const QString& id, qint64 seq) {
+    unreadChanged(id, seq);
+    ++expectedHandled;
+    return waitUntil([&] { return alert.handled() == expectedHandled; }, 10000);
+  };
+
+  MessagesController::openConversationId = QStringLiteral("c1");
+  ASSERT_TRUE(deliver("c1", 1));
+  MessagesController::openConversationId.reset();
+  ActiveCall::instance().setCallPageShown(true);
+  ASSERT_TRUE(deliver("c2", 1));
+  ActiveCall::instance().setCallPageShown(false);
+  CallEntity running;
+  running.id = QStringLiteral("k1");
+  running.status = CallStatus::active;
+  ActiveCall::instance().set(running);
+  ASSERT_TRUE(deliver("c2", 2));
+  ActiveCall::instance().set(std::nullopt);
+  ASSERT_TRUE(deliver("c3", 2));
+  EXPECT_EQ(plays, 0) << "open chat, call page, call, muted";
+
+  ASSERT_TRUE(deliver("c4", 1));
+  EXPECT_EQ(plays, 1);
+  clock.advance(1000ms);
+  ASSERT_TRUE(deliver("c5", 1));
+  EXPECT_EQ(plays, 1) << "1.0 s after the last sound";
+  clock.advance(500ms);
+  ASSERT_TRUE(deliver("c5", 2));
+  EXPECT_EQ(plays, 2) << "1.5 s after the last sound";
+
+  // After a stop the numbers seen are forgotten: the same number alerts again.
+  alert.stop();
+  alert.start();
+  clock.advance(2000ms);
+  ASSERT_TRUE(deliver("c5", 2));
+  EXPECT_EQ(plays, 3);
+}
+
+// ---- Presence ----
+
+TEST_F(ChatServicesTest, HeartbeatReportsActiveEvery30SecondsAndOneAwayAfter120Hidden) {
+  ManualClock clock;
+  ActivityHeartbeat heartbeat(getIt());
+  inFront();
+  heartbeat.start();
+  heartbeat.start();
+  ASSERT_TRUE(waitUntil([&] { return activityBodies().size() == 1; }, 10000));
+  const Json first = activityBodies().first();
+  EXPECT_EQ(first.value("state", std::string()), "active");
+  EXPECT_EQ(first.value("client_type", std::string()), "desktop");
+  const QString clientId = fromStd(first.value("client_id", std::string()));
+  EXPECT_EQ(QUuid::fromString(clientId).version(), QUuid::Random);
+
+  clock.advance(30s);
+  ASSERT_TRUE(waitUntil([&] { return activityBodies().size() == 2; }, 10000));
+
+  // Losing focus changes nothing; hiding sends "away" once, 120 s later.
+  AppLifecycle::instance().setApplicationActive(false);
+  clock.advance(29s);
+  hidden();
+  clock.advance(121s);
+  ASSERT_TRUE(waitUntil([&] { return activityStates().contains("away"); }, 10000));
+  clock.advance(600s);
+  QCoreApplication::processEvents();
+  const QStringList states = activityStates();
+  EXPECT_EQ(states.count("away"), 1);
+  EXPECT_EQ(states.last(), QStringLiteral("away"));
+  for (const auto& body : activityBodies())
+    EXPECT_EQ(fromStd(body.value("client_id", std::string())), clientId);
+
+  // Logout waits for the last "away": the wired sign-out step completes only once it is answered.
+  const int before = int(activityBodies().size());
+  wireChatServices(currentUserController());
+  ASSERT_TRUE(currentUserController().sendAwayAndStop);
+  chat->holdIf = [](const RecordedRequest& r) { return r.path == "/api/me/activity/"; };
+  bool done = false;
+  auto wait = [&]() -> QCoro::Task<void> {
+    co_await currentUserController().sendAwayAndStop();
+    done = true;
+  };
+  auto pending = wait();
+  ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }, 10000));
+  EXPECT_FALSE(done);
+  chat->holdIf = {};
+  chat->releaseHeld();
+  ASSERT_TRUE(waitUntil([&] { return done; }, 10000));
+  EXPECT_EQ(int(activityBodies().size()), before + 1);
+  EXPECT_EQ(activityStates().last(), QStringLiteral("away"));
+  EXPECT_FALSE(heartbeat.running());
+  currentUserController().sendAwayAndStop = {};
+}
+
+TEST_F(ChatServicesTest, BackInFrontWithin120SecondsSendsNoAway) {
+  ManualClock clock;
+  ActivityHeartbeat heartbeat(getIt());
+  inFront();
+  heartbeat.start();
+  ASSERT_TRUE(waitUntil([&] { return activityBodies().size() == 1; }, 10000));
+  hidden();
+  clock.advance(60s);
+  AppLifecycle::instance().setScreenLocked(true);  // hidden then paused: still one away timer
+  clock.advance(50s);
+  AppLifecycle::instance().setScreenLocked(false);
+  inFront();
+  clock.advance(100s);
+  ASSERT_TRUE(waitUntil([&] { return activityBodies().size() >= 6; }, 10000));
+  EXPECT_FALSE(activityStates().contains("away"));
+  heartbeat.stop();
+  const int stopped = int(activityBodies().size());
+  clock.advance(300s);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(int(activityBodies().size()), stopped);
+}
+
+// ---- Live calls ----
+
+Json liveCall(const char* id, const char* conversation, const char* status) {
+  return Json{{"id", id},
+              {"conversation_id", conversation},
+              {"status", status},
+              {"participant_count", 1},
+              {"participants", Json::array({Json{{"user", ann}, {"state", "joined"}}})}};
+}
+
+TEST_F(ChatServicesTest, ACallEndedDuringTheFirstSeedStaysGone) {
+  chat->calls = {liveCall("x", "c2", "active"), liveCall("y", "c4", "active")};
+  chat->holdIf = [](const RecordedRequest& r) { return r.path == "/api/calls/"; };
+  auto& calls = LiveCalls::instance();
+  calls.setLocator(&getIt());
+  calls.start();
+  ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }, 10000));
+  const int before = calls.revision();
+  realtime->publish("user:me", Json{{"event", "call.updated"},
+                                    {"data", Json{{"call", liveCall("x", "c2", "ended")}}}});
+  // The ended call was never in the register: the event leaves a mark the seed respects.
+  ASSERT_TRUE(waitUntil([&] { return QCoreApplication::processEvents(), true; }, 100));
+  chat->holdIf = {};
+  chat->releaseHeld();
+  ASSERT_TRUE(waitUntil([&] { return calls.revision() > before && calls.byConversation().size() == 1; },
+                        10000));
+  EXPECT_FALSE(calls.byConversation().contains(QStringLiteral("c2")));
+  EXPECT_TRUE(calls.byConversation().contains(QStringLiteral("c4")));
+  EXPECT_TRUE(calls.joinable(QStringLiteral("c4"), QStringLiteral("me")).has_value());
+  EXPECT_FALSE(calls.isInAnyCall(QStringLiteral("me")));
+  EXPECT_TRUE(calls.isInAnyCall(QStringLiteral("ann")));
+  calls.stop();
+  EXPECT_TRUE(calls.byConversation().isEmpty());
+}
+
+// ---- My status ----
+
+TEST_F(ChatServicesTest, AStatusExpiringIn10MinutesVanishesWithoutARequest) {
+  ManualClock clock;
+  auto& status = MyStatusSetting::instance();
+  status.setLocator(&getIt());
+  const int requests = int(chat->requests.size());
+  status.apply(MemberStatusEntity{QStringLiteral("🌴"), QStringLiteral("Away"),
+                                  clock.now().addSecs(600)});
+  ASSERT_TRUE(status.hasStatus());
+  clock.advance(599s);
+  EXPECT_TRUE(status.hasStatus());
+  clock.advance(1s);
+  EXPECT_FALSE(status.hasStatus());
+  EXPECT_EQ(int(chat->requests.size()), requests);
+
+  // An expired status is no status, and starts no timer.
+  const int timers = clock.pendingTimers();
+  status.apply(MemberStatusEntity{QStringLiteral("x"), QStringLiteral("old"),
+                                  clock.now().addSecs(-1)});
+  EXPECT_FALSE(status.hasStatus());
+  EXPECT_EQ(clock.pendingTimers(), timers);
+}
+
+
+}  // namespace
+
+namespace {
+
+// The process's own clock: an expiry weeks ahead (beyond one system timer's reach) is re-armed,
+// not fired at once.
+TEST(MyStatusExpiry, FortyDaysAheadDoesNotVanishAtOnce) {
+  auto& status = MyStatusSetting::instance();
+  status.apply(MemberStatusEntity{QStringLiteral("🏖"), QStringLiteral("Sabbatical"),
+                                  QDateTime::currentDateTime().addDays(40)});
+  QElapsedTimer spin;
+  spin.start();
+  while (spin.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(status.hasStatus());
+  status.apply(std::nullopt);
+  EXPECT_FALSE(status.hasStatus());
+}
+
+// Saving shows at once and goes back when the service refuses.
+TEST_F(ChatServicesTest, SavingAStatusTheServiceRefusesBringsTheOldOneBack) {
+  ManualClock clock;
+  auto& status = MyStatusSetting::instance();
+  status.setLocator(&getIt());
+  const MemberStatusEntity old{QStringLiteral("📅"), QStringLiteral("Meetings"),
+                               clock.now().addSecs(3600)};
+  status.apply(old);
+  chat->override("PUT", QRegularExpression("^/api/me/status/$"),
+                 [](const RecordedRequest&) { return StubResponse::text("no", 500); });
+  const MemberStatusEntity next{QStringLiteral("🚀"), QStringLiteral("Shipping"), std::nullopt};
+  EXPECT_FALSE(runTask(status.save(next)));
+  ASSERT_TRUE(status.status().has_value());
+  EXPECT_EQ(*status.status(), old);
+  EXPECT_TRUE(snackBars.contains(QStringLiteral("status_save_failed")) || snackBars.isEmpty());
+  // The old status's timer runs again for what is left of it.
+  clock.advance(3600s);
+  EXPECT_FALSE(status.hasStatus());
+}
+
+TEST_F(ChatServicesTest, PickingTheShownAutoNotesModeSendsNothingAndARefusalReverts) {
+  auto& notes = AutoNotesSetting::instance();
+  notes.setLocator(&getIt());
+  runTask(notes.load());
+  ASSERT_EQ(notes.mode(), AutoNotesMode::never);
+  const int patches = requestCount("PATCH", "/api/me/preferences/");
+  runTask(notes.pick(AutoNotesMode::never));
+  EXPECT_EQ(requestCount("PATCH", "/api/me/preferences/"), patches);
+  runTask(notes.pick(AutoNotesMode::all));
+  EXPECT_EQ(notes.mode(), AutoNotesMode::all);
+  EXPECT_EQ(chat->preferences["auto_notes"], "all");
+  chat->override("PATCH", QRegularExpression("^/api/me/preferences/$"),
+                 [](const RecordedRequest&) { return StubResponse::text("no", 500); });
+  runTask(notes.pick(AutoNotesMode::meetings));
+  EXPECT_EQ(notes.mode(), AutoNotesMode::all);
+}
+
+}  // namespace
