@@ -7,6 +7,7 @@
 #include "conversation/alerts/desktop_message_notifications.h"
 #include "conversation/alerts/incoming_message_alert.h"
 #include "conversation/calls/live_calls.h"
+#include "conversation/pages/calls/calls_controller.h"
 #include "conversation/presence/activity_heartbeat.h"
 #include "conversation/settings/chat_preferences.h"
 #include "conversation_domain/calls/active_call.h"
@@ -296,10 +297,11 @@ TEST_F(ChatServicesTest, BackInFrontWithin120SecondsSendsNoAway) {
   AppLifecycle::instance().setScreenLocked(false);
   inFront();
   clock.advance(100s);
-  ASSERT_TRUE(waitUntil([&] { return activityBodies().size() >= 6; }, 10000));
+  // At the start, at 30, 60 and 90 s while away, at once on return (110 s), then 140, 170, 200 s.
+  ASSERT_TRUE(waitUntil([&] { return activityBodies().size() == 8; }, 10000));
   EXPECT_FALSE(activityStates().contains("away"));
   heartbeat.stop();
-  const int stopped = int(activityBodies().size());
+  const int stopped = 8;
   clock.advance(300s);
   QCoreApplication::processEvents();
   EXPECT_EQ(int(activityBodies().size()), stopped);
@@ -418,6 +420,141 @@ TEST_F(ChatServicesTest, PickingTheShownAutoNotesModeSendsNothingAndARefusalReve
                  [](const RecordedRequest&) { return StubResponse::text("no", 500); });
   runTask(notes.pick(AutoNotesMode::meetings));
   EXPECT_EQ(notes.mode(), AutoNotesMode::all);
+}
+
+}  // namespace
+
+// ---- Call history ----
+
+namespace {
+
+Json person(const char* id, const char* name, const char* photo = nullptr) {
+  Json p{{"sso_id", id}, {"display_name", name}};
+  if (photo) p["photo"] = photo;
+  return p;
+}
+
+CallEntity callOf(const Json& json) { return *callFromJson(json); }
+
+struct OutcomeCase {
+  const char* name;
+  Json call;
+  CallOutcome outcome;
+};
+
+TEST_F(ChatServicesTest, CallOutcomesFollowWhoStartedItAndWhoTookPart) {
+  CallsController controller;
+  const Json me = person("me", "Mia Me");
+  const Json bobP = person("bob", "Bob Brown");
+  const std::vector<OutcomeCase> cases{
+      {"ringing, whoever started", {{"id", "1"}, {"status", "ringing"}, {"started_by", bobP}},
+       CallOutcome::live},
+      {"active, started by me", {{"id", "2"}, {"status", "active"}, {"started_by", me}},
+       CallOutcome::live},
+      {"others', I declined", {{"id", "3"}, {"status", "ended"}, {"started_by", bobP}, {"my_state", "declined"}},
+       CallOutcome::declined},
+      {"others', I never joined", {{"id", "4"}, {"status", "ended"}, {"started_by", bobP}},
+       CallOutcome::missed},
+      {"others', I left", {{"id", "5"}, {"status", "ended"}, {"started_by", bobP}, {"my_state", "left"}},
+       CallOutcome::incoming},
+      {"others', 1 s of mine", {{"id", "6"}, {"status", "ended"}, {"started_by", bobP}, {"my_seconds", 1}},
+       CallOutcome::incoming},
+      {"mine, unanswered, declined", {{"id", "7"}, {"status", "declined"}, {"started_by", me}},
+       CallOutcome::declined},
+      {"mine, unanswered", {{"id", "8"}, {"status", "ended"}, {"started_by", me}},
+       CallOutcome::noAnswer},
+      {"mine, answered", {{"id", "9"}, {"status", "ended"}, {"started_by", me},
+                          {"answered_at", "2026-03-02T09:00:00Z"}},
+       CallOutcome::outgoing},
+      {"mine, declined but I took part", {{"id", "10"}, {"status", "declined"}, {"started_by", me},
+                                          {"my_seconds", 30}},
+       CallOutcome::outgoing},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(callOutcomeName(controller.outcomeOf(callOf(c.call))), callOutcomeName(c.outcome))
+        << c.name;
+}
+
+TEST(CallHistoryTexts, DurationsAndDates) {
+  struct DurationCase {
+    qint64 seconds;
+    const char* text;
+  };
+  for (const auto& c : std::vector<DurationCase>{
+           {0, ""}, {5, " · 0:05"}, {65, " · 1:05"}, {750, " · 12:30"}, {3725, " · 1:02:05"}})
+    EXPECT_EQ(CallsController::durationPart(c.seconds), QString::fromUtf8(c.text)) << c.seconds;
+
+  ManualClock clock(QDateTime(QDate(2026, 3, 2), QTime(15, 0)));
+  EXPECT_EQ(CallsController::dateText(std::nullopt), QString());
+  EXPECT_EQ(CallsController::dateText(QDateTime(QDate(2026, 3, 2), QTime(9, 5))),
+            QStringLiteral("09:05"));
+  EXPECT_EQ(CallsController::dateText(QDateTime(QDate(2026, 1, 7), QTime(9, 5))),
+            QStringLiteral("7 Jan"));
+  EXPECT_EQ(CallsController::dateText(QDateTime(QDate(2025, 12, 30), QTime(9, 5))),
+            QStringLiteral("30 Dec 2025"));
+}
+
+TEST_F(ChatServicesTest, TitlesFallBackToThePeopleWhenTheConversationHasNone) {
+  CallsController controller;
+  const CallEntity call = callOf(Json{
+      {"id", "t1"},
+      {"conversation_id", "nowhere"},
+      {"started_by", person("bob", "Bob Brown", "https://x.example/bob.png")},
+      {"participants", Json::array({Json{{"user", person("me", "Mia Me")}, {"state", "joined"}},
+                                    Json{{"user", person("bob", "Bob Brown")}, {"state", "joined"}},
+                                    Json{{"user", person("ann", "")}, {"state", "left"}},
+                                    Json{{"user", person("cy", "Cy Dee")}, {"state", "left"}}})}});
+  EXPECT_EQ(controller.titleOf(call), QStringLiteral("Bob Brown, Cy Dee"));
+  EXPECT_EQ(controller.photoOf(call), QStringLiteral("https://x.example/bob.png"));
+}
+
+Json pastCall(int i) {
+  return Json{{"id", toStd(QStringLiteral("call-%1").arg(i))},
+              {"conversation_id", "c2"},
+              {"status", "ended"},
+              {"started_by", person("bob", "Bob Brown")},
+              {"my_seconds", 65},
+              {"created_at", "2026-03-02T09:00:00Z"}};
+}
+
+TEST_F(ChatServicesTest, PagesAreAppendedWithoutRepeatsAndAPageAfterARefreshIsDropped) {
+  for (int i = 0; i < 5; ++i) chat->calls << pastCall(i);
+  chat->calls << pastCall(1);  // the service returns a call again on a later page
+  chat->callsPageSize = 3;
+  auto controller = std::make_shared<CallsController>();
+  ControllerRegistry::instance().put<CallsController>(controller, QStringLiteral("calls-test"));
+  ASSERT_TRUE(waitUntil([&] { return !controller->allLoading() && !controller->missedLoading(); },
+                        10000));
+  ASSERT_EQ(controller->tab(CallsController::All).calls.size(), 3);
+  EXPECT_FALSE(runTask(controller->loadMore(CallsController::All)));
+  EXPECT_EQ(controller->tab(CallsController::All).calls.size(), 5);
+  EXPECT_FALSE(runTask(controller->loadMore(CallsController::All)));
+  // Conversation titles come from the service once per conversation.
+  ASSERT_TRUE(waitUntil([&] { return controller->conversations().contains("c2"); }, 10000));
+  EXPECT_EQ(requestCount("GET", "/api/conversations/c2/"), 1);
+
+  // A next page that answers after a refresh replaced the list is dropped.
+  runTask(controller->refreshTab(CallsController::All));
+  ASSERT_TRUE(controller->tab(CallsController::All).nextCursor.has_value());
+  chat->holdIf = [](const RecordedRequest& r) {
+    return r.path == "/api/calls/" && r.hasQuery("cursor");
+  };
+  bool more = true;
+  bool finished = false;
+  auto late = [&]() -> QCoro::Task<void> {
+    more = co_await controller->loadMore(CallsController::All);
+    finished = true;
+  };
+  auto pending = late();
+  ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }, 10000));
+  chat->holdIf = {};
+  runTask(controller->refreshTab(CallsController::All));
+  controller->tab(CallsController::All).nextCursor = QStringLiteral("another");
+  chat->releaseHeld();
+  ASSERT_TRUE(waitUntil([&] { return finished; }, 10000));
+  EXPECT_EQ(controller->tab(CallsController::All).calls.size(), 3);
+  EXPECT_TRUE(more);
+  ControllerRegistry::instance().remove<CallsController>(QStringLiteral("calls-test"));
 }
 
 }  // namespace

@@ -13,6 +13,16 @@ std::function<QString(const ConversationEntity&)>& ChatListLookups::title() {
   return lookup;
 }
 
+std::function<QList<ConversationEntity>()>& ChatListLookups::listed() {
+  static std::function<QList<ConversationEntity>()> lookup;
+  return lookup;
+}
+
+std::function<void(const QString&)>& ChatListLookups::openMessages() {
+  static std::function<void(const QString&)> opener;
+  return opener;
+}
+
 QString chatMemberId() { return MessagesController::signedInUserId(); }
 
 QString chatDisplayTitle(const ConversationEntity& conversation) {

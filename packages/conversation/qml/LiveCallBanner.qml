@@ -40,7 +40,7 @@ Item {
                 radius: 16; color: Theme.liveCallTeal
                 AppIcon {
                     anchors.centerIn: parent
-                    name: "phone_icon"; color: Theme.textOnAccent
+                    name: "phoneIcon"; color: Theme.textOnAccent
                     width: 16; height: 16
                 }
             }

@@ -22,7 +22,7 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 6
         AppIcon {
-            name: "phone_icon"; color: Theme.textOnAccent
+            name: "phoneIcon"; color: Theme.textOnAccent
             width: 14; height: 14
             anchors.verticalCenter: parent.verticalCenter
         }

@@ -32,8 +32,8 @@ Rectangle {
         }
         Repeater {
             model: [
-                { key: "call_move_here", icon: "phone_icon", tint: Theme.success, companion: false },
-                { key: "call_add_this_device", icon: "desktop_device_icon", tint: Theme.callViolet, companion: true }
+                { key: "call_move_here", icon: "phoneIcon", tint: Theme.success, companion: false },
+                { key: "call_add_this_device", icon: "desktopDeviceIcon", tint: Theme.callViolet, companion: true }
             ]
             delegate: Rectangle {
                 id: action

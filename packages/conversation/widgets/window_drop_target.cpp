@@ -23,7 +23,10 @@ std::optional<qint64> viewIdOfWindow(const QQuickWindow* window) {
 }
 }  // namespace
 
-WindowDropTarget::WindowDropTarget(QQuickItem* parent) : QQuickItem(parent) {}
+WindowDropTarget::WindowDropTarget(QQuickItem* parent) : QQuickItem(parent) {
+  // Made inside a window already: the scene change came before this class could hear it.
+  if (window()) attachTo(window());
+}
 
 WindowDropTarget::~WindowDropTarget() { unregister(); }
 
@@ -33,12 +36,14 @@ WindowDropTarget* WindowDropTarget::registeredFor(qint64 viewId) {
 
 void WindowDropTarget::itemChange(ItemChange change, const ItemChangeData& value) {
   QQuickItem::itemChange(change, value);
-  if (change != ItemSceneChange) return;
+  if (change == ItemSceneChange) attachTo(value.window);
+}
+
+void WindowDropTarget::attachTo(QQuickWindow* window) {
   QObject::disconnect(windowActive_);
-  if (value.window) {
+  if (window) {
     // The host names a window when it first becomes active, which may come after this item.
-    windowActive_ =
-        connect(value.window, &QWindow::activeChanged, this, &WindowDropTarget::place);
+    windowActive_ = connect(window, &QWindow::activeChanged, this, &WindowDropTarget::place);
     place();
   } else {
     unregister();

@@ -37,6 +37,7 @@ protected:
   void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
+  void attachTo(QQuickWindow* window);
   void place();
   void unregister();
   void setDragging(bool dragging);
