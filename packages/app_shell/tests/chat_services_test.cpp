@@ -14,12 +14,18 @@
 #include "conversation_domain/calls/call_usecases.h"
 #include "desktop/app_lifecycle.h"
 #include "desktop/desktop_notifications.h"
+#include "localization/translations.h"
+#include "ui_kit/ui_kit_qml.h"
 
 #include "conversation_view_fixture.h"
 #include "support/manual_clock.h"
+#include "support/qml_view.h"
 #include "support/stub_notification_server.h"
 
 #include <QElapsedTimer>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QUuid>
 
 namespace {
@@ -555,6 +561,104 @@ TEST_F(ChatServicesTest, PagesAreAppendedWithoutRepeatsAndAPageAfterARefreshIsDr
   EXPECT_EQ(controller->tab(CallsController::All).calls.size(), 3);
   EXPECT_TRUE(more);
   ControllerRegistry::instance().remove<CallsController>(QStringLiteral("calls-test"));
+}
+
+}  // namespace
+
+// ---- Views: the call history, the live-call band, its pill and the two-choice sheet ----
+
+namespace {
+
+class ChatServicesView : public ChatServicesTest {
+protected:
+  void SetUp() override {
+    ChatServicesTest::SetUp();
+    engine = std::make_unique<QQmlEngine>();
+    engine->addImportPath("qrc:/");
+    registerUiKitQml(*engine);
+    Translations::instance().changeLanguage("en");
+  }
+  void TearDown() override {
+    view.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    engine.reset();
+    LiveCalls::instance().stop();
+    ChatServicesTest::TearDown();
+  }
+  std::unique_ptr<QQmlEngine> engine;
+  std::unique_ptr<QmlView> view;
+};
+
+TEST_F(ChatServicesView, TheCallHistoryShowsEachOutcome) {
+  ManualClock clock(QDateTime(QDate(2026, 3, 2), QTime(15, 0)));
+  const Json meP = person("me", "Mia Me");
+  const Json bobP = person("bob", "Bob Brown");
+  chat->calls = {
+      Json{{"id", "l"}, {"conversation_id", "c2"}, {"status", "active"}, {"started_by", bobP},
+           {"created_at", "2026-03-02T13:05:00Z"}},
+      Json{{"id", "o"}, {"status", "ended"}, {"started_by", meP}, {"my_seconds", 65},
+           {"answered_at", "2026-03-02T08:00:00Z"}, {"created_at", "2026-03-02T08:00:00Z"},
+           {"participants", Json::array({Json{{"user", bobP}, {"state", "left"}}})}},
+      Json{{"id", "n"}, {"status", "ended"}, {"started_by", meP}, {"created_at", "2026-02-20T10:00:00Z"},
+           {"participants", Json::array({Json{{"user", person("ann", "Ann Lee")}, {"state", "ringing"}}})}},
+      Json{{"id", "i"}, {"status", "ended"}, {"started_by", bobP}, {"my_seconds", 3725},
+           {"created_at", "2026-01-05T10:00:00Z"}},
+      Json{{"id", "m"}, {"status", "missed"}, {"started_by", bobP}, {"started_with_video", true},
+           {"created_at", "2025-12-24T10:00:00Z"}},
+      Json{{"id", "d"}, {"status", "ended"}, {"started_by", person("cy", "Cy Dee")},
+           {"my_state", "declined"}, {"created_at", "2025-11-02T10:00:00Z"}},
+  };
+  view = QmlView::fromUrl(QUrl("qrc:/Tarvo/Conversation/CallsPage.qml"),
+                          {{"width", 420}, {"height", 640}}, engine.get());
+  ASSERT_TRUE(view->root());
+  view->window()->resize(420, 640);
+  ASSERT_TRUE(waitUntil([&] { return view->item("callRow_d") != nullptr; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return view->text("callTitle") == "Launch plan"; }, 10000));
+  view->settle();
+  view->snapshot("calls-page");
+
+  // The missed tab has its own empty text.
+  ASSERT_TRUE(view->click("callsTab_missed"));
+  view->settle();
+  view->snapshot("calls-page-missed-empty");
+}
+
+TEST_F(ChatServicesView, TheBandAndItsPillShowWhileACallCanBeJoined) {
+  auto& calls = LiveCalls::instance();
+  calls.setLocator(&getIt());
+  view = QmlView::fromText(
+      "import QtQuick\nimport Tarvo.UiKit\nimport Tarvo.Conversation\n"
+      "Rectangle { width: 420; height: 140; color: Theme.background\n"
+      " Column { width: parent.width\n"
+      "  LiveCallBanner { objectName: 'band'; width: parent.width; conversationId: 'c2'; title: 'Launch plan' }\n"
+      "  LiveCallJoinButton { objectName: 'button'; conversationId: 'c2'; title: 'Launch plan'; leftInset: 16; topInset: 8 } } }",
+      {}, engine.get());
+  ASSERT_TRUE(view->root());
+  EXPECT_EQ(view->property("band", "height").toReal(), 0);
+  EXPECT_FALSE(view->property("button", "visible").toBool());
+  calls.put(callOf(Json{{"id", "k"}, {"conversation_id", "c2"}, {"status", "active"},
+                        {"participant_count", 2}}));
+  ASSERT_TRUE(waitUntil([&] { return view->property("band", "height").toReal() > 40; }, 3000));
+  EXPECT_TRUE(view->property("button", "visible").toBool());
+  view->settle();
+  view->snapshot("live-call-band-and-pill");
+
+  // The member is ringing: nothing shows; the call ends: nothing shows.
+  calls.put(callOf(Json{{"id", "k"}, {"conversation_id", "c2"}, {"status", "ended"}}));
+  ASSERT_TRUE(waitUntil([&] { return view->property("band", "height").toReal() == 0; }, 3000));
+  EXPECT_FALSE(view->property("button", "visible").toBool());
+}
+
+TEST_F(ChatServicesView, TheTwoChoiceSheet) {
+  view = QmlView::fromUrl(QUrl("qrc:/Tarvo/Conversation/LiveCallJoinSheet.qml"),
+                          {{"callId", "k"}, {"title", "Launch plan"}, {"width", 420}},
+                          engine.get());
+  ASSERT_TRUE(view->root());
+  view->window()->resize(420, view->property("liveCallJoinSheet", "implicitHeight").toInt());
+  EXPECT_NE(view->item("liveCallAction_call_move_here"), nullptr);
+  EXPECT_NE(view->item("liveCallAction_call_add_this_device"), nullptr);
+  view->settle();
+  view->snapshot("live-call-join-sheet");
 }
 
 }  // namespace
