@@ -619,6 +619,12 @@ TEST_F(ChatServicesView, TheCallHistoryShowsEachOutcome) {
 
   // The missed tab has its own empty text.
   ASSERT_TRUE(view->click("callsTab_missed"));
+  ASSERT_TRUE(waitUntil([&] { return view->property("callsPages", "currentIndex").toInt() == 1; }));
+  ASSERT_TRUE(waitUntil([&] {
+    auto* swipe = view->item("callsPages");
+    auto* flick = swipe ? qvariant_cast<QQuickItem*>(swipe->property("contentItem")) : nullptr;
+    return flick && qAbs(flick->property("contentX").toReal() - swipe->width()) < 1;
+  }));
   view->settle();
   view->snapshot("calls-page-missed-empty");
 }

@@ -72,6 +72,7 @@ Rectangle {
             which: CallsController.All
             rows: page.controller.allRows
             loading: page.controller.allLoading
+            hasMore: page.controller.allHasMore
             emptyKey: "calls_empty"
         }
         CallsTabPage {
@@ -79,6 +80,7 @@ Rectangle {
             which: CallsController.Missed
             rows: page.controller.missedRows
             loading: page.controller.missedLoading
+            hasMore: page.controller.missedHasMore
             emptyKey: "missed_calls_empty"
         }
     }

@@ -12,6 +12,9 @@ Flickable {
     property int which: 0
     property var rows: []
     property bool loading: true
+    // Whether the service named a next page; without one the footer says there is nothing more.
+    property bool hasMore: false
+    onHasMoreChanged: footer.loadState = hasMore ? "idle" : "noMore"
     property string emptyKey
     property bool armed: false
     clip: true
@@ -19,7 +22,7 @@ Flickable {
     onContentYChanged: if (dragging && contentY < -70) armed = true
     onDraggingChanged: if (!dragging && armed) {
         armed = false
-        footer.loadState = "idle"
+        footer.loadState = list.hasMore ? "idle" : "noMore"
         controller.refresh(which)
     }
 
@@ -87,6 +90,7 @@ Flickable {
         LoadMoreFooter {
             id: footer
             visible: list.rows.length > 0
+            loadState: "noMore"
             list: list
             onLoadMore: list.controller.requestMore(list.which)
         }

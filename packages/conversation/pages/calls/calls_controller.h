@@ -30,6 +30,8 @@ class CallsController : public BaseGetXController {
   Q_PROPERTY(QVariantList missedRows READ missedRows NOTIFY rowsChanged)
   Q_PROPERTY(bool allLoading READ allLoading NOTIFY rowsChanged)
   Q_PROPERTY(bool missedLoading READ missedLoading NOTIFY rowsChanged)
+  Q_PROPERTY(bool allHasMore READ allHasMore NOTIFY rowsChanged)
+  Q_PROPERTY(bool missedHasMore READ missedHasMore NOTIFY rowsChanged)
 
 public:
   enum Tab { All = 0, Missed = 1 };
@@ -58,6 +60,8 @@ public:
   QVariantList missedRows() const { return rowsOf(missed_); }
   bool allLoading() const { return all_.loading; }
   bool missedLoading() const { return missed_.loading; }
+  bool allHasMore() const { return all_.nextCursor.has_value(); }
+  bool missedHasMore() const { return missed_.nextCursor.has_value(); }
 
   Q_INVOKABLE void refresh(int which);
   // Answers with `loadMoreFinished(which, more)`.
