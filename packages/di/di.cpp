@@ -5,6 +5,7 @@
 #include "di/account.h"
 #include "di/agents.h"
 #include "di/auth.h"
+#include "di/calls.h"
 #include "di/crm.h"
 #include "di/mail.h"
 #include "di/notifications.h"
@@ -43,4 +44,7 @@ QCoro::Task<void> initDependencies(ServiceLocator& locator) {
   initMailDi(locator);
   // 8. Notifications: the service client, its use cases and the push manager's platform layer.
   initNotificationsDi(locator);
+  // 9. Calls: the calls client, repository and use cases (the call history reads them before the
+  // calls module itself starts).
+  initCallsDi(locator);
 }

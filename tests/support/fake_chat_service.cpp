@@ -234,8 +234,8 @@ const RecordedRequest* FakeChatService::last(const QString& method, const QStrin
 }
 
 void FakeChatService::override(const QString& method, const QRegularExpression& path,
-                               Handler handler) {
-  overrides_.prepend({{method, path}, std::move(handler)});
+                               const Handler& handler) {
+  overrides_.prepend({{method, path}, handler});
 }
 
 Json FakeChatService::addMessage(const QString& conversationId, Json message) {
@@ -272,7 +272,7 @@ Json* FakeChatService::storedMessage(const QString& id, QString* conversationId)
 
 Json FakeChatService::postAs(const Json& sender, const QString& conversationId,
                              const QString& body) {
-  const Json message = addMessage(
+  Json message = addMessage(
       conversationId,
       Json{{"sender", sender},
            {"kind", "text"},
@@ -425,6 +425,7 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
   }
   if (n < 2 || parts[0] != QLatin1String("api")) return notFound();
   const QString area = parts[1];
+  if (auto answer = routeCalls(r)) return *answer;
 
   if (area == QLatin1String("realtime") && at(2) == QLatin1String("token") && m == "POST") {
     if (realtimeToken.isEmpty())

@@ -3,7 +3,8 @@
 // with a server configuration; a free port), so that tests and end-to-end runs exercise real HTTP:
 // conversations, messages, threads, members, pins, shared items, reactions, polls, attachments with
 // their raw upload, the member's status, activity and preferences, meetings, the realtime
-// connection token and the core service's user directory.
+// connection token, the core service's user directory, and calls (start, join, leave, decline,
+// invite, transcription, the call list) with meetings' lobbies.
 //
 // Every request is recorded (method, raw target, decoded query, headers, body) before it is
 // answered. Upload bodies ("PUT /upload/<id>") are counted and dropped as they arrive, never kept
@@ -78,6 +79,26 @@ public:
   QList<Upload> uploads;
   QStringList confirmedAttachments;
 
+  // ---- Calls ----
+  // Call objects as the service sends them; started calls are added. "GET api/calls/" pages them
+  // `callsPageSize` at a time (the "missed" query keeps calls whose "my_state" is "missed"), with
+  // "next" an absolute address holding "cursor".
+  QList<Json> calls;
+  int callsPageSize = 20;
+  // The media room every start and join hands out; `roomToken` is called for each answer (by
+  // default "lk-<call id>-<n>") so a room server can mint real tokens.
+  QString roomUrl = QStringLiteral("wss://127.0.0.1:1");
+  QString roomKey = QStringLiteral("shared-room-key");
+  std::function<QString(const QString& callId, const RecordedRequest& request)> roomToken;
+  // People an invitation reports busy.
+  QStringList busyPeople;
+  // Transcription switched per call id.
+  QHash<QString, bool> transcription;
+  // Guests waiting per meeting id (objects with "id", "name", "knocked_at").
+  QHash<QString, QList<Json>> lobbies;
+  // The stored call, or null.
+  Json* storedCall(const QString& id);
+
   // ---- Requests ----
   QList<RecordedRequest> requests;
   // Called with each request as it arrives, before it is answered.
@@ -94,7 +115,7 @@ public:
 
   using Handler = std::function<StubResponse(const RecordedRequest&)>;
   // Answers matching requests (method; whole path, as sent) with `handler` instead of the state.
-  void override(const QString& method, const QRegularExpression& path, Handler handler);
+  void override(const QString& method, const QRegularExpression& path, const Handler& handler);
 
   // Adds a message to a conversation's state with the next sequence number; returns it.
   Json addMessage(const QString& conversationId, Json message);
@@ -127,6 +148,8 @@ private:
   void listen(std::optional<QSslConfiguration> tls);
   StubResponse handle(const RecordedRequest& request);
   StubResponse route(const RecordedRequest& request);
+  std::optional<StubResponse> routeCalls(const RecordedRequest& request);
+  Json callSession(const Json& call, const RecordedRequest& request);
   // The stored message and its conversation id, or null.
   Json* storedMessage(const QString& id, QString* conversationId = nullptr);
   // The stored state after a write on a message, announced for `member`.

@@ -121,7 +121,7 @@ QCoro::Task<Either<void>> CurrentUserRepositoryImpl::logout() {
 }
 
 QCoro::Task<void> CurrentUserRepositoryImpl::removeCurrentUser() {
-  if (session_) session_->setApps({});
+  if (session_) session_->signOut();
   co_await local_->removeCurrentUser();
 }
 

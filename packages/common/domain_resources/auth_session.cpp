@@ -14,3 +14,12 @@ std::optional<App> AuthSession::getAppByName(const QString& name) const {
     if (app.name == name) return app;
   return std::nullopt;
 }
+
+void AuthSession::signOut() {
+  setApps({});
+  for (const auto& listener : signOutListeners_) listener();
+}
+
+void AuthSession::addSignOutListener(std::function<void()> listener) {
+  signOutListeners_.append(std::move(listener));
+}

@@ -4,6 +4,7 @@
 #include "common/stream.h"
 #include "common/value_type.h"
 
+#include <functional>
 #include <optional>
 
 // One application of the member: its kind as wire text ("chat", "squad", ...) and its token.
@@ -24,6 +25,12 @@ public:
   void setApps(QList<App> apps);
   std::optional<App> getAppByName(const QString& name) const;
 
+  // Sign-out: the applications are dropped and every listener runs, so that what a feature keeps
+  // for the signed-in member (tokens of single calls, for one) is not kept for the next one.
+  void signOut();
+  void addSignOutListener(std::function<void()> listener);
+
 private:
   QList<App> apps_;
+  QList<std::function<void()>> signOutListeners_;
 };

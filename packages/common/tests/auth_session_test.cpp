@@ -22,3 +22,14 @@ TEST(AuthSession, SessionExpiredReachesItsOneListenerLater) {
   EXPECT_TRUE(got.isEmpty());
   EXPECT_TRUE(waitUntil([&] { return got == QStringList{"sessionExpired_super_app"}; }));
 }
+
+TEST(AuthSession, SignOutDropsTheAppsAndTellsEveryListener) {
+  AuthSession session;
+  session.setApps({App{"chat", "t1"}});
+  QStringList told;
+  session.addSignOutListener([&] { told << "calls"; });
+  session.addSignOutListener([&] { told << QString::number(session.apps().size()); });
+  session.signOut();
+  EXPECT_TRUE(session.apps().isEmpty());
+  EXPECT_EQ(told, (QStringList{"calls", "0"}));
+}

@@ -33,6 +33,7 @@ Rectangle {
         focusSeq: page.focusSeq
         threadSeq: page.threadSeq
         agentId: page.agentId
+        routeName: page.routeName
     }
 
     function presenceColor(level) {

@@ -4,6 +4,7 @@
 #include "common/logger.h"
 #include "localization/translations.h"
 #include "ui_kit/constants/app_regex.h"
+#include "ui_kit/util/color_utils.h"
 #include "ui_kit/util/enums_mapping.h"
 #include "ui_kit/widgets/phone_number/phone_number_view_item.h"
 
@@ -111,12 +112,7 @@ QString filterExplanationKey(int sectionFilterType) {
   }
 }
 
-QColor colorForString(const QString& text) {
-  // A stable hash (not Qt's seeded one), so a name keeps its colour between runs.
-  quint32 hash = 2166136261u;
-  for (const QChar c : text) hash = (hash ^ c.unicode()) * 16777619u;
-  return QColor::fromHsl(static_cast<int>(hash % 360), 140, 110);
-}
+QColor colorForString(const QString& text) { return ColorUtils().colorForString(text); }
 
 QString initials(const QString& name) {
   const QStringList words = name.simplified().split(' ', Qt::SkipEmptyParts);

@@ -62,7 +62,7 @@ QString dateFieldText(const QDate& date, const QString& language);
 // The explanation key an option toggle shows under the title of its kind; empty for none.
 QString filterExplanationKey(int sectionFilterType);
 
-// The background colour of a name's initials avatar: always the same for the same name.
+// The background colour of a name's initials avatar (ColorUtils::colorForString).
 QColor colorForString(const QString& text);
 // The initials of a name: the first letters of its first two words, in capitals.
 QString initials(const QString& name);

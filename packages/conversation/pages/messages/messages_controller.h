@@ -66,6 +66,10 @@ public:
   // The controller of the conversation page opened last and still alive, and its conversation.
   static QPointer<MessagesController> openController;
   static std::optional<QString> openConversationId;
+  // The navigator route of the page this controller drives (empty in the desktop shell's pane and
+  // before the navigator named it): the chat router returns to it instead of pushing a copy.
+  const QString& routeName() const { return routeName_; }
+  void setRouteName(const QString& name) { routeName_ = name; }
 
   explicit MessagesController(QObject* parent = nullptr);
   ~MessagesController() override;
@@ -212,6 +216,7 @@ protected:
   void onResumed() override;
 
 private:
+  QString routeName_;
   ChatRowContext context() const;
   QList<ChatRow> rowsOf(const MessageEntity& message) const;
   std::optional<MessageEntity> entityFor(const QString& rowId) const;

@@ -20,6 +20,12 @@ void MessagesPageState::componentComplete() {
     controller_->open(conversationId_, focusSeq_, threadSeq_);
 }
 
+void MessagesPageState::setRouteName(const QString& name) {
+  if (controller_->routeName() == name) return;
+  controller_->setRouteName(name);
+  emit inputsChanged();
+}
+
 void registerConversationPages() {
   AppRouter::registerPage(QStringLiteral("MessagesPage"),
                           QStringLiteral("qrc:/Tarvo/Conversation/MessagesPage.qml"));

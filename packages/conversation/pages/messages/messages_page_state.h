@@ -19,6 +19,8 @@ class MessagesPageState : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QVariant threadSeq MEMBER threadSeq_ NOTIFY inputsChanged)
   // A new chat with an agent: not opened here (agent chats have no view in this build).
   Q_PROPERTY(QString agentId MEMBER agentId_ NOTIFY inputsChanged)
+  // The page's route, named by the navigator once the page is pushed.
+  Q_PROPERTY(QString routeName READ routeName WRITE setRouteName NOTIFY inputsChanged)
   Q_PROPERTY(MessagesController* controller READ controller CONSTANT)
   Q_PROPERTY(QString tag READ tag CONSTANT)
 
@@ -28,6 +30,8 @@ public:
 
   MessagesController* controller() const { return controller_.get(); }
   const QString& tag() const { return tag_; }
+  QString routeName() const { return controller_->routeName(); }
+  void setRouteName(const QString& name);
 
   void classBegin() override {}
   void componentComplete() override;

@@ -1,0 +1,67 @@
+#include "call_data/call_api_service.h"
+
+namespace {
+QString callPath(const QString& callId, const char* action) {
+  return QStringLiteral("api/calls/") + callId + '/' + QLatin1String(action) + '/';
+}
+QString lobbyPath(const QString& meetingId) {
+  return QStringLiteral("api/meetings/") + meetingId + QStringLiteral("/lobby/");
+}
+}  // namespace
+
+QCoro::Task<CallSessionApiDto> CallApiService::startCall(QString conversationId, Json body) {
+  const QString path =
+      QStringLiteral("api/conversations/") + conversationId + QStringLiteral("/calls/");
+  const Json answer = co_await caller_.call("POST", path, {}, std::move(body));
+  co_return CallSessionApiDto::fromJson(answer);
+}
+
+QCoro::Task<CallSessionApiDto> CallApiService::joinCall(QString callId, std::optional<Json> body) {
+  const Json answer =
+      co_await caller_.call("POST", callPath(callId, "join"), {}, body.value_or(Json::object()));
+  co_return CallSessionApiDto::fromJson(answer);
+}
+
+QCoro::Task<void> CallApiService::leaveCall(QString callId) {
+  co_await caller_.call("POST", callPath(callId, "leave"));
+}
+
+QCoro::Task<void> CallApiService::declineCall(QString callId) {
+  co_await caller_.call("POST", callPath(callId, "decline"));
+}
+
+QCoro::Task<CallInviteApiDto> CallApiService::inviteToCall(QString callId, Json body) {
+  const Json answer =
+      co_await caller_.call("POST", callPath(callId, "invite"), {}, std::move(body));
+  co_return CallInviteApiDto::fromJson(answer);
+}
+
+QCoro::Task<void> CallApiService::setTranscription(QString callId, Json body) {
+  co_await caller_.call("POST", callPath(callId, "transcription"), {}, std::move(body));
+}
+
+QCoro::Task<CallsPageApiDto> CallApiService::getCalls(std::optional<QString> cursor,
+                                                      std::optional<bool> missed) {
+  const QueryList query = QueryBuilder().add("missed", missed).add("cursor", cursor).build();
+  const Json answer = co_await caller_.call("GET", QStringLiteral("api/calls/"), query);
+  co_return CallsPageApiDto::fromJson(answer);
+}
+
+QCoro::Task<MeetingLobbyApiDto> CallApiService::getMeetingLobby(QString meetingId) {
+  const Json answer = co_await caller_.call("GET", lobbyPath(meetingId));
+  co_return MeetingLobbyApiDto::fromJson(answer);
+}
+
+QCoro::Task<MeetingLobbyApiDto> CallApiService::admitLobbyGuest(QString meetingId,
+                                                                QString guestId) {
+  const Json answer =
+      co_await caller_.call("POST", lobbyPath(meetingId) + guestId + QStringLiteral("/admit/"));
+  co_return MeetingLobbyApiDto::fromJson(answer);
+}
+
+QCoro::Task<MeetingLobbyApiDto> CallApiService::declineLobbyGuest(QString meetingId,
+                                                                  QString guestId) {
+  const Json answer =
+      co_await caller_.call("POST", lobbyPath(meetingId) + guestId + QStringLiteral("/decline/"));
+  co_return MeetingLobbyApiDto::fromJson(answer);
+}

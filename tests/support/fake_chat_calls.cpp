@@ -1,0 +1,140 @@
+// The calls part of FakeChatService: what the chat service answers under "api/calls/",
+// "api/conversations/<id>/calls/" and "api/meetings/<id>/lobby/".
+#include "support/fake_chat_service.h"
+
+#include <QDateTime>
+#include <QUrl>
+
+namespace {
+QString segmentText(const QString& raw) { return QUrl::fromPercentEncoding(raw.toUtf8()); }
+QString textOf(const Json& o, const char* key) {
+  auto it = o.find(key);
+  return it != o.end() && it->is_string() ? fromStd(it->get<std::string>()) : QString();
+}
+StubResponse okJson(const Json& body = Json::object()) { return StubResponse::json(body); }
+StubResponse missing() { return StubResponse::json(Json{{"detail", "Not found."}}, 404); }
+}  // namespace
+
+Json* FakeChatService::storedCall(const QString& id) {
+  for (auto& c : calls)
+    if (textOf(c, "id") == id) return &c;
+  return nullptr;
+}
+
+Json FakeChatService::callSession(const Json& call, const RecordedRequest& request) {
+  const QString callId = textOf(call, "id");
+  const QString token = roomToken ? roomToken(callId, request)
+                                  : QStringLiteral("lk-%1-%2").arg(callId).arg(nextId_++);
+  return Json{{"call", call},
+              {"livekit",
+               {{"url", toStd(roomUrl)}, {"token", toStd(token)}, {"e2ee_key", toStd(roomKey)}}}};
+}
+
+std::optional<StubResponse> FakeChatService::routeCalls(const RecordedRequest& r) {
+  const QStringList parts = r.path.split('/', Qt::SkipEmptyParts);
+  const int n = int(parts.size());
+  auto at = [&](int i) { return i < n ? segmentText(parts[i]) : QString(); };
+  const QString m = r.method;
+
+  // Starting a call in a conversation; a live call there is refused with that call.
+  if (n == 4 && at(1) == QLatin1String("conversations") && at(3) == QLatin1String("calls") &&
+      m == "POST") {
+    const QString conversationId = at(2);
+    for (const auto& c : calls) {
+      const QString status = textOf(c, "status");
+      if (textOf(c, "conversation_id") == conversationId &&
+          (status == QLatin1String("ringing") || status == QLatin1String("active")))
+        return StubResponse::json(
+            Json{{"code", "call_already_active"}, {"detail", "A call is active."}, {"call", c}},
+            409);
+    }
+    const Json body = r.json();
+    Json call{{"id", toStd(QStringLiteral("call-%1").arg(nextId_++))},
+              {"conversation_id", toStd(conversationId)},
+              {"mode", "ring"},
+              {"status", "ringing"},
+              {"started_by", me},
+              {"started_with_video", body.value("video", false)},
+              {"participant_count", 1},
+              {"created_at", toStd(QDateTime::currentDateTimeUtc().toString(Qt::ISODate))},
+              {"participants", Json::array({Json{{"user", me}, {"state", "joined"}}})},
+              {"my_state", "joined"}};
+    calls.append(call);
+    return okJson(callSession(call, r));
+  }
+
+  if (n >= 2 && at(1) == QLatin1String("calls")) {
+    if (n == 2 && m == "GET") {
+      QList<Json> matching;
+      for (const auto& c : calls)
+        if (!r.hasQuery("missed") || textOf(c, "my_state") == QLatin1String("missed"))
+          matching << c;
+      const qint64 start = r.hasQuery("cursor") ? r.queryValue("cursor").toLongLong() : 0;
+      Json results = Json::array();
+      for (qint64 i = start; i < matching.size() && i < start + callsPageSize; ++i)
+        results.push_back(matching[i]);
+      Json next = nullptr;
+      if (start + callsPageSize < matching.size())
+        next = toStd(baseUrl() + QStringLiteral("api/calls/?") +
+                     (r.hasQuery("missed") ? QStringLiteral("missed=true&") : QString()) +
+                     QStringLiteral("cursor=%1").arg(start + callsPageSize));
+      return okJson(Json{{"next", next}, {"results", results}});
+    }
+    if (n != 4 || m != "POST") return missing();
+    Json* call = storedCall(at(2));
+    if (!call) return missing();
+    const QString action = at(3);
+    if (action == QLatin1String("join")) {
+      (*call)["status"] = "active";
+      (*call)["my_state"] = "joined";
+      return okJson(callSession(*call, r));
+    }
+    if (action == QLatin1String("leave")) {
+      (*call)["my_state"] = "left";
+      return okJson();
+    }
+    if (action == QLatin1String("decline")) {
+      (*call)["my_state"] = "declined";
+      return okJson();
+    }
+    if (action == QLatin1String("invite")) {
+      const Json body = r.json();
+      Json rung = Json::array();
+      Json busy = Json::array();
+      for (const auto& id : body.value("sso_ids", Json::array()))
+        (busyPeople.contains(fromStd(id.get<std::string>())) ? busy : rung).push_back(id);
+      return okJson(Json{{"call", *call},
+                         {"rung", rung},
+                         {"busy", busy},
+                         {"added", Json::array()},
+                         {"converted_to_group", false}});
+    }
+    if (action == QLatin1String("transcription")) {
+      transcription[at(2)] = r.json().value("enabled", false);
+      return okJson();
+    }
+    return missing();
+  }
+
+  // A meeting's lobby: who waits, and letting one guest in or turning them away.
+  if (n >= 4 && at(1) == QLatin1String("meetings") && at(3) == QLatin1String("lobby")) {
+    QList<Json>& waiting = lobbies[at(2)];
+    auto answer = [&] {
+      Json list = Json::array();
+      for (const auto& g : waiting) list.push_back(g);
+      return okJson(Json{{"waiting", list}});
+    };
+    if (n == 4 && m == "GET") return answer();
+    if (n == 6 && m == "POST" &&
+        (at(5) == QLatin1String("admit") || at(5) == QLatin1String("decline"))) {
+      for (qsizetype i = 0; i < waiting.size(); ++i)
+        if (textOf(waiting[i], "id") == at(4)) {
+          waiting.removeAt(i);
+          return answer();
+        }
+      return StubResponse::json(Json{{"code", "guest_not_in_lobby"}}, 400);
+    }
+    return missing();
+  }
+  return std::nullopt;
+}
