@@ -6,7 +6,6 @@
 #include "conversation_data/data_module.h"
 #include "conversation_data/repositories/conversation_repository_impl.h"
 #include "conversation_data/store/store_schema.h"
-#include "conversation_domain/calls/call_usecases.h"
 #include "conversation_domain/usecases/conversation_usecases.h"
 
 namespace {
@@ -148,10 +147,4 @@ void initConversationDi(ServiceLocator& locator) {
   useCase<EnterMeetingUseCase, MeetingRepository>(locator);
   useCase<RsvpMeetingUseCase, MeetingRepository>(locator);
   useCase<GetUsersUseCase, UserRepository>(locator);
-  // The call history and the readers of realtime call events.
-  useCase<GetCallsUseCase, R>(locator);
-  locator.registerLazy<ParseCallRingingUseCase>(
-      [] { return std::make_shared<ParseCallRingingUseCase>(); });
-  locator.registerLazy<ParseCallUpdatedUseCase>(
-      [] { return std::make_shared<ParseCallUpdatedUseCase>(); });
 }

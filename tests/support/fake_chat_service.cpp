@@ -661,23 +661,6 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
     return notFound();
   }
 
-  if (area == QLatin1String("calls") && n == 2 && m == "GET") {
-    // The member's call history in pages of `callsPageSize`; the cursor is the offset of the
-    // page's first call, handed out as the "cursor" of the "next" address.
-    const QList<Json>& list = r.queryValue("missed") == QLatin1String("true") ? missedCalls : calls;
-    const qint64 start = r.queryValue("cursor").isNull() ? 0 : r.queryValue("cursor").toLongLong();
-    Json results = Json::array();
-    for (qint64 i = start; i < list.size() && i < start + callsPageSize; ++i)
-      results.push_back(list[i]);
-    Json next = nullptr;
-    if (start + callsPageSize < list.size()) {
-      QString address = baseUrl() + QStringLiteral("api/calls/?");
-      if (r.queryValue("missed") == QLatin1String("true")) address += QStringLiteral("missed=true&");
-      next = toStd(address + QStringLiteral("cursor=%1").arg(start + callsPageSize));
-    }
-    return ok(Json{{"next", next}, {"results", results}});
-  }
-
   if (area == QLatin1String("me")) {
     const QString sub = at(2);
     if (sub == QLatin1String("status")) {

@@ -54,10 +54,6 @@ public:
   Json myStatus = nullptr;  // null: answered 404
   Json preferences = Json{{"auto_notes", "never"}};
   QList<Json> meetings;
-  // "api/calls/": every call, and the missed ones ("missed=true"), newest first, in pages.
-  QList<Json> calls;
-  QList<Json> missedCalls;
-  int callsPageSize = 20;
   QList<Json> users;  // the core service's directory
   // POST api/realtime/token/ answers {"token": realtimeToken}; 401 while it is empty.
   QString realtimeToken;

@@ -10,8 +10,11 @@
 #include "conversation/pages/calls/calls_controller.h"
 #include "conversation/presence/activity_heartbeat.h"
 #include "conversation/settings/chat_preferences.h"
-#include "conversation_domain/calls/active_call.h"
-#include "conversation_domain/calls/call_usecases.h"
+#include "call_data/call_dtos.h"
+#include "call_data/call_repository_impl.h"
+#include "call_data/data_module.h"
+#include "call_domain/usecases/call_usecases.h"
+#include "conversation/calls/active_call.h"
 #include "desktop/app_lifecycle.h"
 #include "desktop/desktop_notifications.h"
 #include "localization/translations.h"
@@ -65,6 +68,9 @@ class ChatServicesTest : public ConversationViewFixture {
 protected:
   void SetUp() override {
     ConversationViewFixture::SetUp();
+    callRepository = std::make_shared<CallRepositoryImpl>(std::make_shared<CallApiService>(
+        CallDataModule().callsDio(headers, refresher, session, chat->baseUrl())));
+    running = this;
     registerServiceUseCases();
     AppLifecycle::instance().resetForTesting();
     chat->conversations << groupWithLastMessage("c2", "Launch plan")
@@ -77,8 +83,12 @@ protected:
     MessagesController::openConversationId.reset();
     ActiveCall::instance().set(std::nullopt);
     ActiveCall::instance().setCallPageShown(false);
+    running = nullptr;
     ConversationViewFixture::TearDown();
   }
+
+  static inline ChatServicesTest* running = nullptr;
+  std::shared_ptr<CallRepository> callRepository;
 
   void unreadChanged(const QString& conversationId, qint64 seq) {
     realtime->publish("user:me",
@@ -109,21 +119,23 @@ private:
   static void chatCase() {
     getIt().registerFactory<T>([] { return std::make_shared<T>(currentRepository()); });
   }
+  template <class T>
+  static void callCase() {
+    getIt().registerFactory<T>([] { return std::make_shared<T>(running->callRepository); });
+  }
   static void registerServiceUseCases() {
     if (getIt().isRegistered<ParseIncomingMessageUseCase>()) return;
     chatCase<ParseIncomingMessageUseCase>();
     chatCase<GetCachedConversationsUseCase>();
     chatCase<GetConversationsUseCase>();
     chatCase<SendActivityUseCase>();
-    chatCase<GetCallsUseCase>();
     chatCase<GetMyStatusUseCase>();
     chatCase<SetMyStatusUseCase>();
     chatCase<GetAutoNotesUseCase>();
     chatCase<SetAutoNotesUseCase>();
-    getIt().registerFactory<ParseCallRingingUseCase>(
-        [] { return std::make_shared<ParseCallRingingUseCase>(); });
-    getIt().registerFactory<ParseCallUpdatedUseCase>(
-        [] { return std::make_shared<ParseCallUpdatedUseCase>(); });
+    callCase<GetCallsUseCase>();
+    callCase<ParseCallRingingUseCase>();
+    callCase<ParseCallUpdatedUseCase>();
   }
 };
 
@@ -440,7 +452,7 @@ Json person(const char* id, const char* name, const char* photo = nullptr) {
   return p;
 }
 
-CallEntity callOf(const Json& json) { return *callFromJson(json); }
+CallEntity callOf(const Json& json) { return CallApiDto::fromJson(json).toEntity(); }
 
 struct OutcomeCase {
   const char* name;

@@ -4,8 +4,8 @@
 #include "common/logger.h"
 #include "conversation/calls/calls_app_router.h"
 #include "conversation/module/chat_lookups.h"
-#include "conversation_domain/calls/active_call.h"
-#include "conversation_domain/calls/call_usecases.h"
+#include "call_domain/usecases/call_usecases.h"
+#include "conversation/calls/active_call.h"
 #include "desktop/app_router.h"
 #include "realtime/realtime_usecases.h"
 
@@ -58,7 +58,10 @@ void LiveCalls::stop() {
 void LiveCalls::onEvent(const Json& body) {
   ServiceLocator& l = locator();
   if (auto ringing = l.get<ParseCallRingingUseCase>()->call(body)) {
-    put(ringing->call);
+    // The register keys calls by conversation: a call without one takes the notice's.
+    CallEntity call = ringing->call;
+    if (call.conversationId.isEmpty()) call.conversationId = ringing->conversationId;
+    put(call);
     return;
   }
   if (auto updated = l.get<ParseCallUpdatedUseCase>()->call(body)) put(*updated);

@@ -5,7 +5,7 @@
 // whether a conversation has a call the member can join.
 #include "common/domain_resources/injector.h"
 #include "common/stream.h"
-#include "conversation_domain/calls/call_entities.h"
+#include "call_domain/entities/call_entities.h"
 
 #include <QHash>
 #include <QObject>

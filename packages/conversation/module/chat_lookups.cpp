@@ -18,11 +18,6 @@ std::function<QList<ConversationEntity>()>& ChatListLookups::listed() {
   return lookup;
 }
 
-std::function<void(const QString&)>& ChatListLookups::openMessages() {
-  static std::function<void(const QString&)> opener;
-  return opener;
-}
-
 QString chatMemberId() { return MessagesController::signedInUserId(); }
 
 QString chatDisplayTitle(const ConversationEntity& conversation) {

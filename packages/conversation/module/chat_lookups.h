@@ -17,8 +17,7 @@ struct ChatListLookups {
   static std::function<QString(const ConversationEntity&)>& title();
   // The conversations the list currently shows.
   static std::function<QList<ConversationEntity>()>& listed();
-  // Opens a conversation's messages the way the chat router does.
-  static std::function<void(const QString& conversationId)>& openMessages();
+
 };
 
 // The signed-in member's sso id (the empty text when nobody is signed in).

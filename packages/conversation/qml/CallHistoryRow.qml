@@ -1,7 +1,6 @@
 import QtQuick
 import Tarvo.UiKit
 import Tarvo.Localization
-import Tarvo.Conversation
 
 // One call: the avatar, the title (red for a missed call) over how it went, the date, and the
 // button that opens the conversation. Pressing elsewhere calls again.
@@ -43,7 +42,7 @@ Item {
             visible: row.row.avatar !== "person"
             anchors.fill: parent
             radius: Theme.radiusM
-            color: ColorUtils.colorForString(row.row.title || "")
+            color: FormKit.colorForString(row.row.title || "")
             Text {
                 anchors.centerIn: parent
                 text: FormKit.initials(row.row.title || "")

@@ -197,12 +197,6 @@ QCoro::Task<void> ConversationApiService::sendActivity(Json body) {
   co_await caller_.call("POST", "api/me/activity/", {}, std::move(body));
 }
 
-QCoro::Task<Json> ConversationApiService::getCalls(std::optional<QString> cursor,
-                                                   std::optional<bool> missed) {
-  const QueryList query = QueryBuilder().add("missed", missed).add("cursor", cursor).build();
-  co_return co_await caller_.call("GET", "api/calls/", query);
-}
-
 QCoro::Task<Json> ConversationApiService::getPreferences() {
   co_return co_await caller_.call("GET", "api/me/preferences/");
 }

@@ -62,7 +62,6 @@ public:
   QCoro::Task<void> clearMyStatus();
   QCoro::Task<void> sendActivity(Json body);
   QCoro::Task<Json> getPreferences();
-  QCoro::Task<Json> getCalls(std::optional<QString> cursor, std::optional<bool> missed);
   QCoro::Task<void> updatePreferences(Json body);
 
 private:

@@ -440,24 +440,6 @@ QCoro::Task<Either<AutoNotesMode>> ConversationRepositoryImpl::getAutoNotes(){GU
   co_return autoNotesModeFromValue(text);
 })}
 
-QCoro::Task<Either<CallsPageEntity>> ConversationRepositoryImpl::getCalls(
-    bool missedOnly, std::optional<QString> cursor){GUARDED({
-  const std::optional<bool> missed = missedOnly ? std::optional<bool>(true) : std::nullopt;
-  const Json answer = co_await service_->getCalls(cursor, missed);
-  if (!answer.is_object()) throw JsonTypeError("the calls page is not an object");
-  CallsPageEntity page;
-  JsonFields fields(answer, QStringLiteral("calls page"), JsonFields::OnError::Throw);
-  page.nextCursor = cursorOfNext(fields.optString("next"));
-  if (const Json* results = fields.optArray("results")) {
-    for (const Json& item : *results) {
-      auto call = callFromJson(item);
-      if (!call) throw JsonTypeError("a call of the page cannot be read");
-      page.calls.append(*call);
-    }
-  }
-  co_return page;
-})}
-
 QCoro::Task<Either<void>> ConversationRepositoryImpl::setAutoNotes(AutoNotesMode mode){GUARDED({
   Json body = Json::object();
   body["auto_notes"] = toStd(wireText(mode));

@@ -63,8 +63,6 @@ public:
   QCoro::Task<Either<std::optional<MemberStatusEntity>>> getMyStatus() override;
   QCoro::Task<Either<void>> setMyStatus(std::optional<MemberStatusEntity> status) override;
   QCoro::Task<Either<AutoNotesMode>> getAutoNotes() override;
-  QCoro::Task<Either<CallsPageEntity>> getCalls(bool missedOnly,
-                                                std::optional<QString> cursor) override;
   QCoro::Task<Either<void>> setAutoNotes(AutoNotesMode mode) override;
   QCoro::Task<Either<UnreadSummaryEntity>> getUnreadSummary() override;
   QCoro::Task<Either<AttachmentEntity>> uploadAttachment(QString filePath,

@@ -3,7 +3,6 @@
 // through. Every network operation gives either a Failure or its value.
 #include "common/domain_resources/core/failure.h"
 #include "common/stream.h"
-#include "conversation_domain/calls/call_entities.h"
 #include "conversation_domain/entities/chat_entities.h"
 #include "conversation_domain/entities/realtime_changes.h"
 
@@ -83,9 +82,6 @@ public:
   virtual QCoro::Task<Either<AutoNotesMode>> getAutoNotes() = 0;
   virtual QCoro::Task<Either<void>> setAutoNotes(AutoNotesMode mode) = 0;
   virtual QCoro::Task<Either<UnreadSummaryEntity>> getUnreadSummary() = 0;
-  // One page of the member's call history: every call, or only the missed ones.
-  virtual QCoro::Task<Either<CallsPageEntity>> getCalls(bool missedOnly,
-                                                        std::optional<QString> cursor) = 0;
   virtual QCoro::Task<Either<AttachmentEntity>> uploadAttachment(QString filePath,
                                                                  std::optional<Duration> duration,
                                                                  bool voice) = 0;

@@ -1,11 +1,12 @@
 #include "conversation/pages/calls/calls_controller.h"
 
+#include "call_domain/usecases/call_usecases.h"
 #include "common/detached_task.h"
 #include "common/time/clock.h"
 #include "conversation/calls/calls_app_router.h"
 #include "conversation/extensions/message_display.h"
 #include "conversation/module/chat_lookups.h"
-#include "conversation_domain/calls/call_usecases.h"
+#include "conversation/router/conversation_app_router.h"
 #include "conversation_domain/usecases/conversation_usecases.h"
 #include "desktop/app_router.h"
 #include "localization/cldr_date_format.h"
@@ -54,9 +55,9 @@ QCoro::Task<void> CallsController::refreshTab(int which) {
     emit rowsChanged();
     co_return;
   }
-  t.calls = page->calls;
+  t.calls = page->calls.toList();
   t.nextCursor = page->nextCursor;
-  lookUpConversations(page->calls);
+  lookUpConversations(page->calls.toList());
   emit rowsChanged();
 }
 
@@ -79,7 +80,7 @@ QCoro::Task<bool> CallsController::loadMore(int which) {
         held.insert(c.id);
       }
     t.nextCursor = page->nextCursor;
-    lookUpConversations(page->calls);
+    lookUpConversations(page->calls.toList());
     emit rowsChanged();
   }
   co_return t.nextCursor.has_value();
@@ -245,10 +246,7 @@ void CallsController::openMessages(int which, int row) {
   if (row < 0 || row >= t.calls.size()) return;
   const QString id = t.calls.at(row).conversationId;
   if (id.isEmpty()) return;
-  if (const auto& open = ChatListLookups::openMessages())
-    open(id);
-  else
-    AppRouter::pushPage(QStringLiteral("MessagesPage"), {{QStringLiteral("conversationId"), id}});
+  ConversationAppRouter::openMessagesPage(id);
 }
 
 CallsPageState::CallsPageState(QObject* parent)

@@ -2,7 +2,8 @@
 // The call history: every call and the missed ones in two tabs, a page at a time in the order the
 // service gives them, with who was in each call, how it went for the member, when it happened
 // and how long the member took part.
-#include "conversation_domain/calls/call_entities.h"
+#include "call_domain/entities/call_entities.h"
+#include "conversation_domain/entities/chat_entities.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
 
 #include <QtQml/qqmlparserstatus.h>

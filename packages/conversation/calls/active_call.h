@@ -1,10 +1,21 @@
 #pragma once
 // The one call running in this application, and whether the call page is on screen. The call
 // screens set both; alerts, live calls and the call history read them.
-#include "conversation_domain/calls/call_entities.h"
+#include "call_domain/entities/call_entities.h"
 
+#include <qcoro/qcorotask.h>
 #include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <functional>
 #include <optional>
+
+// The call page's people picker: given who is in the call already, the sso ids picked, or none.
+// While unset the call page offers no add-people action. The chat module sets it.
+struct CallPageHooks {
+  using PeoplePicker = std::function<QCoro::Task<std::optional<QStringList>>(QSet<QString>)>;
+  static PeoplePicker& callPeoplePicker();
+};
 
 class ActiveCall : public QObject {
   Q_OBJECT

@@ -1,4 +1,9 @@
-#include "conversation_domain/calls/active_call.h"
+#include "conversation/calls/active_call.h"
+
+CallPageHooks::PeoplePicker& CallPageHooks::callPeoplePicker() {
+  static PeoplePicker picker;
+  return picker;
+}
 
 ActiveCall& ActiveCall::instance() {
   static auto* call = new ActiveCall;
