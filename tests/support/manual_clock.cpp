@@ -42,9 +42,10 @@ void ManualClock::advance(std::chrono::milliseconds by) {
   QCoreApplication::processEvents();
   for (;;) {
     std::erase_if(entries_, [](const auto& e) { return !e->active; });
-    auto next = std::min_element(entries_.begin(), entries_.end(), [](const auto& a, const auto& b) {
-      return a->due != b->due ? a->due < b->due : a->order < b->order;
-    });
+    auto next =
+        std::min_element(entries_.begin(), entries_.end(), [](const auto& a, const auto& b) {
+          return a->due != b->due ? a->due < b->due : a->order < b->order;
+        });
     if (next == entries_.end() || (*next)->due > target) break;
     std::shared_ptr<Entry> entry = *next;
     now_ = entry->due;
@@ -63,5 +64,6 @@ void ManualClock::advance(std::chrono::milliseconds by) {
 }
 
 int ManualClock::pendingTimers() const {
-  return int(std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->active; }));
+  return int(
+      std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->active; }));
 }

@@ -39,9 +39,9 @@ PrivateSessionBus::~PrivateSessionBus() {
 }
 
 bool PrivateSessionBus::start(QString* why) {
-  daemon_.start(QStringLiteral("dbus-daemon"),
-                {QStringLiteral("--session"), QStringLiteral("--print-address"),
-                 QStringLiteral("--nofork")});
+  daemon_.start(
+      QStringLiteral("dbus-daemon"),
+      {QStringLiteral("--session"), QStringLiteral("--print-address"), QStringLiteral("--nofork")});
   if (!daemon_.waitForStarted(5000)) {
     if (why) *why = QStringLiteral("dbus-daemon did not start");
     return false;
@@ -70,9 +70,9 @@ bool PrivateSessionBus::serveNotifications(StubNotificationServer& stub) {
 }
 
 void PrivateSessionBus::click(uint serverId, const QString& action) {
-  QDBusMessage signal = QDBusMessage::createSignal(
-      QStringLiteral("/org/freedesktop/Notifications"),
-      QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("ActionInvoked"));
+  QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
+                                                   QStringLiteral("org.freedesktop.Notifications"),
+                                                   QStringLiteral("ActionInvoked"));
   signal << serverId << action;
   QDBusConnection::connectToBus(address_, serverName_).send(signal);
 }

@@ -4,17 +4,17 @@
 // and the member's status expiry.
 #include "account/current_user_controller.h"
 #include "app_shell/modules.h"
-#include "conversation/alerts/desktop_message_notifications.h"
-#include "conversation/alerts/incoming_message_alert.h"
-#include "conversation/calls/live_calls.h"
-#include "conversation/pages/calls/calls_controller.h"
-#include "conversation/presence/activity_heartbeat.h"
-#include "conversation/settings/chat_preferences.h"
 #include "call_data/call_dtos.h"
 #include "call_data/call_repository_impl.h"
 #include "call_data/data_module.h"
 #include "call_domain/usecases/call_usecases.h"
+#include "conversation/alerts/desktop_message_notifications.h"
+#include "conversation/alerts/incoming_message_alert.h"
 #include "conversation/calls/active_call.h"
+#include "conversation/calls/live_calls.h"
+#include "conversation/pages/calls/calls_controller.h"
+#include "conversation/presence/activity_heartbeat.h"
+#include "conversation/settings/chat_preferences.h"
 #include "desktop/app_lifecycle.h"
 #include "desktop/desktop_notifications.h"
 #include "localization/translations.h"
@@ -53,15 +53,14 @@ Json groupWithLastMessage(const char* id, const char* name, bool muted = false) 
               {"member_count", 3},
               {"my_muted", muted},
               {"last_seq", 1},
-              {"last_message",
-               Json{{"id", std::string("m-") + id},
-                    {"conversation_id", id},
-                    {"seq", 1},
-                    {"sender_sso_id", "ann"},
-                    {"sender_name", "Ann Lee"},
-                    {"kind", "text"},
-                    {"body", "hi"},
-                    {"created_at", "2026-03-02T09:00:00.000Z"}}}};
+              {"last_message", Json{{"id", std::string("m-") + id},
+                                    {"conversation_id", id},
+                                    {"seq", 1},
+                                    {"sender_sso_id", "ann"},
+                                    {"sender_name", "Ann Lee"},
+                                    {"kind", "text"},
+                                    {"body", "hi"},
+                                    {"created_at", "2026-03-02T09:00:00.000Z"}}}};
 }
 
 class ChatServicesTest : public ConversationViewFixture {
@@ -75,8 +74,7 @@ protected:
     AppLifecycle::instance().resetForTesting();
     chat->conversations << groupWithLastMessage("c2", "Launch plan")
                         << groupWithLastMessage("c3", "Quiet room", true)
-                        << groupWithLastMessage("c4", "Ops")
-                        << groupWithLastMessage("c5", "Sales");
+                        << groupWithLastMessage("c4", "Ops") << groupWithLastMessage("c5", "Sales");
   }
   void TearDown() override {
     AppLifecycle::instance().resetForTesting();
@@ -91,11 +89,10 @@ protected:
   std::shared_ptr<CallRepository> callRepository;
 
   void unreadChanged(const QString& conversationId, qint64 seq) {
-    realtime->publish("user:me",
-                      Json{{"event", "unread.changed"},
-                           {"data", Json{{"conversation_id", toStd(conversationId)},
-                                         {"message_seq", seq},
-                                         {"unread_count", 1}}}});
+    realtime->publish("user:me", Json{{"event", "unread.changed"},
+                                      {"data", Json{{"conversation_id", toStd(conversationId)},
+                                                    {"message_seq", seq},
+                                                    {"unread_count", 1}}}});
   }
   void inFront() {
     AppLifecycle::instance().setWindowShown(true);
@@ -349,8 +346,8 @@ TEST_F(ChatServicesTest, ACallEndedDuringTheFirstSeedStaysGone) {
   ASSERT_TRUE(waitUntil([&] { return QCoreApplication::processEvents(), true; }, 100));
   chat->holdIf = {};
   chat->releaseHeld();
-  ASSERT_TRUE(waitUntil([&] { return calls.revision() > before && calls.byConversation().size() == 1; },
-                        10000));
+  ASSERT_TRUE(waitUntil(
+      [&] { return calls.revision() > before && calls.byConversation().size() == 1; }, 10000));
   EXPECT_FALSE(calls.byConversation().contains(QStringLiteral("c2")));
   EXPECT_TRUE(calls.byConversation().contains(QStringLiteral("c4")));
   EXPECT_TRUE(calls.joinable(QStringLiteral("c4"), QStringLiteral("me")).has_value());
@@ -367,8 +364,8 @@ TEST_F(ChatServicesTest, AStatusExpiringIn10MinutesVanishesWithoutARequest) {
   auto& status = MyStatusSetting::instance();
   status.setLocator(&getIt());
   const int requests = int(chat->requests.size());
-  status.apply(MemberStatusEntity{QStringLiteral("🌴"), QStringLiteral("Away"),
-                                  clock.now().addSecs(600)});
+  status.apply(
+      MemberStatusEntity{QStringLiteral("🌴"), QStringLiteral("Away"), clock.now().addSecs(600)});
   ASSERT_TRUE(status.hasStatus());
   clock.advance(599s);
   EXPECT_TRUE(status.hasStatus());
@@ -378,12 +375,11 @@ TEST_F(ChatServicesTest, AStatusExpiringIn10MinutesVanishesWithoutARequest) {
 
   // An expired status is no status, and starts no timer.
   const int timers = clock.pendingTimers();
-  status.apply(MemberStatusEntity{QStringLiteral("x"), QStringLiteral("old"),
-                                  clock.now().addSecs(-1)});
+  status.apply(
+      MemberStatusEntity{QStringLiteral("x"), QStringLiteral("old"), clock.now().addSecs(-1)});
   EXPECT_FALSE(status.hasStatus());
   EXPECT_EQ(clock.pendingTimers(), timers);
 }
-
 
 }  // namespace
 
@@ -465,27 +461,38 @@ TEST_F(ChatServicesTest, CallOutcomesFollowWhoStartedItAndWhoTookPart) {
   const Json me = person("me", "Mia Me");
   const Json bobP = person("bob", "Bob Brown");
   const std::vector<OutcomeCase> cases{
-      {"ringing, whoever started", {{"id", "1"}, {"status", "ringing"}, {"started_by", bobP}},
+      {"ringing, whoever started",
+       {{"id", "1"}, {"status", "ringing"}, {"started_by", bobP}},
        CallOutcome::live},
-      {"active, started by me", {{"id", "2"}, {"status", "active"}, {"started_by", me}},
+      {"active, started by me",
+       {{"id", "2"}, {"status", "active"}, {"started_by", me}},
        CallOutcome::live},
-      {"others', I declined", {{"id", "3"}, {"status", "ended"}, {"started_by", bobP}, {"my_state", "declined"}},
+      {"others', I declined",
+       {{"id", "3"}, {"status", "ended"}, {"started_by", bobP}, {"my_state", "declined"}},
        CallOutcome::declined},
-      {"others', I never joined", {{"id", "4"}, {"status", "ended"}, {"started_by", bobP}},
+      {"others', I never joined",
+       {{"id", "4"}, {"status", "ended"}, {"started_by", bobP}},
        CallOutcome::missed},
-      {"others', I left", {{"id", "5"}, {"status", "ended"}, {"started_by", bobP}, {"my_state", "left"}},
+      {"others', I left",
+       {{"id", "5"}, {"status", "ended"}, {"started_by", bobP}, {"my_state", "left"}},
        CallOutcome::incoming},
-      {"others', 1 s of mine", {{"id", "6"}, {"status", "ended"}, {"started_by", bobP}, {"my_seconds", 1}},
+      {"others', 1 s of mine",
+       {{"id", "6"}, {"status", "ended"}, {"started_by", bobP}, {"my_seconds", 1}},
        CallOutcome::incoming},
-      {"mine, unanswered, declined", {{"id", "7"}, {"status", "declined"}, {"started_by", me}},
+      {"mine, unanswered, declined",
+       {{"id", "7"}, {"status", "declined"}, {"started_by", me}},
        CallOutcome::declined},
-      {"mine, unanswered", {{"id", "8"}, {"status", "ended"}, {"started_by", me}},
+      {"mine, unanswered",
+       {{"id", "8"}, {"status", "ended"}, {"started_by", me}},
        CallOutcome::noAnswer},
-      {"mine, answered", {{"id", "9"}, {"status", "ended"}, {"started_by", me},
-                          {"answered_at", "2026-03-02T09:00:00Z"}},
+      {"mine, answered",
+       {{"id", "9"},
+        {"status", "ended"},
+        {"started_by", me},
+        {"answered_at", "2026-03-02T09:00:00Z"}},
        CallOutcome::outgoing},
-      {"mine, declined but I took part", {{"id", "10"}, {"status", "declined"}, {"started_by", me},
-                                          {"my_seconds", 30}},
+      {"mine, declined but I took part",
+       {{"id", "10"}, {"status", "declined"}, {"started_by", me}, {"my_seconds", 30}},
        CallOutcome::outgoing},
   };
   for (const auto& c : cases)
@@ -541,8 +548,8 @@ TEST_F(ChatServicesTest, PagesAreAppendedWithoutRepeatsAndAPageAfterARefreshIsDr
   chat->callsPageSize = 3;
   auto controller = std::make_shared<CallsController>();
   ControllerRegistry::instance().put<CallsController>(controller, QStringLiteral("calls-test"));
-  ASSERT_TRUE(waitUntil([&] { return !controller->allLoading() && !controller->missedLoading(); },
-                        10000));
+  ASSERT_TRUE(
+      waitUntil([&] { return !controller->allLoading() && !controller->missedLoading(); }, 10000));
   ASSERT_EQ(controller->tab(CallsController::All).calls.size(), 3);
   EXPECT_FALSE(runTask(controller->loadMore(CallsController::All)));
   EXPECT_EQ(controller->tab(CallsController::All).calls.size(), 5);
@@ -606,19 +613,39 @@ TEST_F(ChatServicesView, TheCallHistoryShowsEachOutcome) {
   const Json meP = person("me", "Mia Me");
   const Json bobP = person("bob", "Bob Brown");
   chat->calls = {
-      Json{{"id", "l"}, {"conversation_id", "c2"}, {"status", "active"}, {"started_by", bobP},
+      Json{{"id", "l"},
+           {"conversation_id", "c2"},
+           {"status", "active"},
+           {"started_by", bobP},
            {"created_at", "2026-03-02T13:05:00Z"}},
-      Json{{"id", "o"}, {"status", "ended"}, {"started_by", meP}, {"my_seconds", 65},
-           {"answered_at", "2026-03-02T08:00:00Z"}, {"created_at", "2026-03-02T08:00:00Z"},
+      Json{{"id", "o"},
+           {"status", "ended"},
+           {"started_by", meP},
+           {"my_seconds", 65},
+           {"answered_at", "2026-03-02T08:00:00Z"},
+           {"created_at", "2026-03-02T08:00:00Z"},
            {"participants", Json::array({Json{{"user", bobP}, {"state", "left"}}})}},
-      Json{{"id", "n"}, {"status", "ended"}, {"started_by", meP}, {"created_at", "2026-02-20T10:00:00Z"},
-           {"participants", Json::array({Json{{"user", person("ann", "Ann Lee")}, {"state", "ringing"}}})}},
-      Json{{"id", "i"}, {"status", "ended"}, {"started_by", bobP}, {"my_seconds", 3725},
+      Json{{"id", "n"},
+           {"status", "ended"},
+           {"started_by", meP},
+           {"created_at", "2026-02-20T10:00:00Z"},
+           {"participants",
+            Json::array({Json{{"user", person("ann", "Ann Lee")}, {"state", "ringing"}}})}},
+      Json{{"id", "i"},
+           {"status", "ended"},
+           {"started_by", bobP},
+           {"my_seconds", 3725},
            {"created_at", "2026-01-05T10:00:00Z"}},
-      Json{{"id", "m"}, {"status", "missed"}, {"started_by", bobP}, {"started_with_video", true},
+      Json{{"id", "m"},
+           {"status", "missed"},
+           {"started_by", bobP},
+           {"started_with_video", true},
            {"created_at", "2025-12-24T10:00:00Z"}},
-      Json{{"id", "d"}, {"status", "ended"}, {"started_by", person("cy", "Cy Dee")},
-           {"my_state", "declined"}, {"created_at", "2025-11-02T10:00:00Z"}},
+      Json{{"id", "d"},
+           {"status", "ended"},
+           {"started_by", person("cy", "Cy Dee")},
+           {"my_state", "declined"},
+           {"created_at", "2025-11-02T10:00:00Z"}},
   };
   view = QmlView::fromUrl(QUrl("qrc:/Tarvo/Conversation/CallsPage.qml"),
                           {{"width", 420}, {"height", 640}}, engine.get());
@@ -654,8 +681,8 @@ TEST_F(ChatServicesView, TheBandAndItsPillShowWhileACallCanBeJoined) {
   ASSERT_TRUE(view->root());
   EXPECT_EQ(view->property("band", "height").toReal(), 0);
   EXPECT_FALSE(view->property("button", "visible").toBool());
-  calls.put(callOf(Json{{"id", "k"}, {"conversation_id", "c2"}, {"status", "active"},
-                        {"participant_count", 2}}));
+  calls.put(callOf(Json{
+      {"id", "k"}, {"conversation_id", "c2"}, {"status", "active"}, {"participant_count", 2}}));
   ASSERT_TRUE(waitUntil([&] { return view->property("band", "height").toReal() > 40; }, 3000));
   EXPECT_TRUE(view->property("button", "visible").toBool());
   view->settle();
@@ -668,9 +695,9 @@ TEST_F(ChatServicesView, TheBandAndItsPillShowWhileACallCanBeJoined) {
 }
 
 TEST_F(ChatServicesView, TheTwoChoiceSheet) {
-  view = QmlView::fromUrl(QUrl("qrc:/Tarvo/Conversation/LiveCallJoinSheet.qml"),
-                          {{"callId", "k"}, {"title", "Launch plan"}, {"width", 420}},
-                          engine.get());
+  view =
+      QmlView::fromUrl(QUrl("qrc:/Tarvo/Conversation/LiveCallJoinSheet.qml"),
+                       {{"callId", "k"}, {"title", "Launch plan"}, {"width", 420}}, engine.get());
   ASSERT_TRUE(view->root());
   view->window()->resize(420, view->property("liveCallJoinSheet", "implicitHeight").toInt());
   EXPECT_NE(view->item("liveCallAction_call_move_here"), nullptr);

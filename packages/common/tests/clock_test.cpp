@@ -7,8 +7,8 @@
 #include <QElapsedTimer>
 
 #include "support/async.h"
-#include "support/printers.h"
 #include "support/manual_clock.h"
+#include "support/printers.h"
 
 namespace {
 
@@ -43,12 +43,10 @@ TEST(ManualClockTimers, FireInDeadlineOrderSeeingTheirOwnTime) {
   EXPECT_EQ(&Clock::current(), &clock);
   const QDateTime start = clock.now();
   std::vector<std::pair<QString, qint64>> fired;
-  auto every30 = Clock::current().start(30s, true, [&] {
-    fired.emplace_back(QStringLiteral("tick"), start.secsTo(clock.now()));
-  });
-  auto once = Clock::current().start(45s, false, [&] {
-    fired.emplace_back(QStringLiteral("once"), start.secsTo(clock.now()));
-  });
+  auto every30 = Clock::current().start(
+      30s, true, [&] { fired.emplace_back(QStringLiteral("tick"), start.secsTo(clock.now())); });
+  auto once = Clock::current().start(
+      45s, false, [&] { fired.emplace_back(QStringLiteral("once"), start.secsTo(clock.now())); });
   clock.advance(100s);
   EXPECT_EQ(fired, (std::vector<std::pair<QString, qint64>>{
                        {"tick", 30}, {"once", 45}, {"tick", 60}, {"tick", 90}}));

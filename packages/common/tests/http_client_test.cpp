@@ -1,6 +1,6 @@
 #include "common/deployment_settings.h"
-#include "common/tls_defaults.h"
 #include "common/domain_resources/network_util.h"
+#include "common/tls_defaults.h"
 
 #include <gtest/gtest.h>
 #include <QBuffer>

@@ -35,8 +35,7 @@ private:
     armStep();
   }
   void armStep() {
-    const qint64 left =
-        std::max<qint64>(0, QDateTime::currentDateTimeUtc().msecsTo(deadline_));
+    const qint64 left = std::max<qint64>(0, QDateTime::currentDateTimeUtc().msecsTo(deadline_));
     timer_.start(int(std::min<qint64>(left, kLongestStep.count())));
   }
   void step() {

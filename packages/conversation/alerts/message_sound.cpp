@@ -23,8 +23,7 @@ QUrl SystemMessageSound::source() {
 
 void SystemMessageSound::play() {
   // Without an audio output there is nothing to play on; a player without one would only stall.
-  if (QMediaDevices::defaultAudioOutput().isNull())
-    throw std::runtime_error("no audio output");
+  if (QMediaDevices::defaultAudioOutput().isNull()) throw std::runtime_error("no audio output");
   if (!player_) {
     player_ = new QMediaPlayer;
     output_ = new QAudioOutput;

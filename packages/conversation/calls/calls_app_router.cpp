@@ -13,8 +13,7 @@ CallsAppRouter::OpenJoin& openJoin() {
 }
 }  // namespace
 
-void CallsAppRouter::openCallPage(const QString& conversationId, const QString& title,
-                                  bool video) {
+void CallsAppRouter::openCallPage(const QString& conversationId, const QString& title, bool video) {
   if (openCall()) {
     openCall()(conversationId, title, video);
     return;

@@ -6,10 +6,10 @@
 #include <functional>
 
 struct CallsAppRouter {
-  using OpenCall = std::function<void(const QString& conversationId, const QString& title,
-                                      bool video)>;
-  using OpenJoin = std::function<void(const QString& callId, const QString& title, bool companion,
-                                      bool video)>;
+  using OpenCall =
+      std::function<void(const QString& conversationId, const QString& title, bool video)>;
+  using OpenJoin =
+      std::function<void(const QString& callId, const QString& title, bool companion, bool video)>;
   static void openCallPage(const QString& conversationId, const QString& title, bool video);
   static void openJoinCallPage(const QString& callId, const QString& title, bool companion = false,
                                bool video = false);

@@ -1,11 +1,11 @@
 #include "conversation/calls/live_calls.h"
 
+#include "call_domain/usecases/call_usecases.h"
 #include "common/detached_task.h"
 #include "common/logger.h"
+#include "conversation/calls/active_call.h"
 #include "conversation/calls/calls_app_router.h"
 #include "conversation/module/chat_lookups.h"
-#include "call_domain/usecases/call_usecases.h"
-#include "conversation/calls/active_call.h"
 #include "desktop/app_router.h"
 #include "realtime/realtime_usecases.h"
 
@@ -132,7 +132,8 @@ std::optional<CallEntity> LiveCalls::joinable(const QString& conversationId,
   for (const auto& p : call.participants)
     if (p.state == CallParticipantState::joined) anyoneJoined = true;
   if (call.participantCount < 1 && !anyoneJoined) return std::nullopt;
-  if (const auto mine = call.participant(ssoId); mine && mine->state == CallParticipantState::ringing)
+  if (const auto mine = call.participant(ssoId);
+      mine && mine->state == CallParticipantState::ringing)
     return std::nullopt;
   const auto& active = ActiveCall::instance().current();
   if (active && active->id == call.id) return std::nullopt;
@@ -161,9 +162,10 @@ void LiveCalls::join(const QString& conversationId, const QString& title) {
     const QVariantMap properties{{QStringLiteral("callId"), call->id},
                                  {QStringLiteral("title"), title},
                                  {QStringLiteral("video"), call->startedWithVideo}};
-    detachLogged(AppRouter::showSheet(QStringLiteral("qrc:/Tarvo/Conversation/LiveCallJoinSheet.qml"),
-                                      properties, true, QColor(Qt::transparent)),
-                 "the join-call sheet");
+    detachLogged(
+        AppRouter::showSheet(QStringLiteral("qrc:/Tarvo/Conversation/LiveCallJoinSheet.qml"),
+                             properties, true, QColor(Qt::transparent)),
+        "the join-call sheet");
     return;
   }
   CallsAppRouter::openJoinCallPage(call->id, title, false, call->startedWithVideo);

@@ -3,9 +3,9 @@
 // each time: seeded from the first page of the call history, then kept current by the realtime
 // call events, and rebuilt from the service after a reconnect that missed events. Screens ask it
 // whether a conversation has a call the member can join.
+#include "call_domain/entities/call_entities.h"
 #include "common/domain_resources/injector.h"
 #include "common/stream.h"
-#include "call_domain/entities/call_entities.h"
 
 #include <QHash>
 #include <QObject>

@@ -17,7 +17,6 @@ struct ChatListLookups {
   static std::function<QString(const ConversationEntity&)>& title();
   // The conversations the list currently shows.
   static std::function<QList<ConversationEntity>()>& listed();
-
 };
 
 // The signed-in member's sso id (the empty text when nobody is signed in).

@@ -20,8 +20,9 @@ void ActivityHeartbeat::start() {
   if (running_) return;
   running_ = true;
   currentHeartbeat() = this;
-  lifecycle_ = QObject::connect(&AppLifecycle::instance(), &AppLifecycle::changed,
-                                [this](AppLifecycleState state) { didChangeAppLifecycleState(state); });
+  lifecycle_ =
+      QObject::connect(&AppLifecycle::instance(), &AppLifecycle::changed,
+                       [this](AppLifecycleState state) { didChangeAppLifecycleState(state); });
   const auto state = AppLifecycle::instance().state();
   if (!state || *state == AppLifecycleState::resumed) becomeActive();
 }

@@ -15,8 +15,9 @@ public:
   using Now = std::function<QDateTime()>;
   // `reconnected` is the realtime connection's reconnect stream; `clock` answers "now" (the
   // process clock unless given). Returns to the front come from the application's lifecycle.
-  RealtimeResync(std::function<void()> reload, Stream<RealtimeReconnected> reconnected,
-                 Now clock = [] { return Clock::current().now(); });
+  RealtimeResync(
+      std::function<void()> reload, Stream<RealtimeReconnected> reconnected,
+      Now clock = [] { return Clock::current().now(); });
   ~RealtimeResync();
   RealtimeResync(const RealtimeResync&) = delete;
   RealtimeResync& operator=(const RealtimeResync&) = delete;

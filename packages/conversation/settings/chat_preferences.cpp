@@ -6,9 +6,7 @@
 #include "desktop/app_router.h"
 
 namespace {
-AutoNotesMode autoNotesFromText(const QString& text) {
-  return autoNotesModeFromValue(text);
-}
+AutoNotesMode autoNotesFromText(const QString& text) { return autoNotesModeFromValue(text); }
 }  // namespace
 
 AutoNotesSetting& AutoNotesSetting::instance() {

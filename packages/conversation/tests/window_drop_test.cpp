@@ -69,7 +69,8 @@ TEST(WindowDrops, ReportsWithoutUsablePartsChangeNothingOrOnlyEndTheDrag) {
       {"a view nobody shows", {{"viewId", 99}, {"phase", "entered"}}, {}},
       {"an unknown phase", {{"viewId", 21}, {"phase", "hovered"}}, {}},
       {"dropped without paths", {{"viewId", 21}, {"phase", "dropped"}}, {false}},
-      {"dropped with an empty list", {{"viewId", 21}, {"phase", "dropped"}, {"paths", QVariantList{}}},
+      {"dropped with an empty list",
+       {{"viewId", 21}, {"phase", "dropped"}, {"paths", QVariantList{}}},
        {false}},
       {"exited", {{"viewId", 21.0}, {"phase", "exited"}}, {false}},
   };

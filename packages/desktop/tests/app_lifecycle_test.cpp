@@ -16,10 +16,10 @@ struct LifecycleCase {
 TEST(AppLifecycleDerive, StrongestInputWins) {
   using S = AppLifecycleState;
   const std::vector<LifecycleCase> cases{
-      {false, false, true, true, S::resumed},   {false, false, true, false, S::inactive},
-      {false, false, false, true, S::hidden},   {false, false, false, false, S::hidden},
-      {false, true, true, true, S::paused},     {false, true, false, false, S::paused},
-      {true, false, true, true, S::detached},   {true, true, false, false, S::detached},
+      {false, false, true, true, S::resumed}, {false, false, true, false, S::inactive},
+      {false, false, false, true, S::hidden}, {false, false, false, false, S::hidden},
+      {false, true, true, true, S::paused},   {false, true, false, false, S::paused},
+      {true, false, true, true, S::detached}, {true, true, false, false, S::detached},
   };
   for (const auto& c : cases)
     EXPECT_EQ(AppLifecycle::derive(c.quitting, c.locked, c.shown, c.active), c.expected)

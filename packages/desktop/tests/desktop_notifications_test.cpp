@@ -148,4 +148,3 @@ TEST(DesktopNotificationIdTest, StableNonNegative31BitIdentifiers) {
 }
 
 }  // namespace
-

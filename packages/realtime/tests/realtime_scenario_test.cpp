@@ -1,8 +1,8 @@
 // The realtime repository and our protocol client against the Centrifugo test server, with the
 // connection token served by a stub of the chat service.
 #include "common/deployment_settings.h"
-#include "common/tls_defaults.h"
 #include "common/domain_resources/network_util.h"
+#include "common/tls_defaults.h"
 #include "realtime/realtime_module.h"
 #include "realtime/realtime_repository.h"
 #include "support/async.h"

@@ -9,11 +9,11 @@
 #include <QQuickItem>
 #include <QTemporaryDir>
 
+#include "common/tls_defaults.h"
 #include "support/async.h"
 #include "support/qml_view.h"
 #include "support/stub_http_server.h"
 #include "support/test_certificates.h"
-#include "common/tls_defaults.h"
 
 namespace {
 

@@ -177,7 +177,8 @@ QVariantMap CallsController::rowOf(const CallEntity& call) const {
   const CallOutcome outcome = outcomeOf(call);
   const auto conversation = conversationOf(call);
   QString avatar = QStringLiteral("person");
-  if (conversation && conversation->kind == ConversationKind::group) avatar = QStringLiteral("group");
+  if (conversation && conversation->kind == ConversationKind::group)
+    avatar = QStringLiteral("group");
   if (conversation && conversation->kind == ConversationKind::channel)
     avatar = QStringLiteral("channel");
   QString textKey;

@@ -77,7 +77,8 @@ void MessagesController::setWindowOpener(WindowOpener opener) {
 void MessagesController::setLauncher(Launcher l) { launcher() = std::move(l); }
 void MessagesController::setActiveCheck(ActiveCheck check) { activeCheck() = std::move(check); }
 void MessagesController::setResyncClock(RealtimeResync::Now clock) {
-  resyncClock() = clock ? std::move(clock) : RealtimeResync::Now([] { return Clock::current().now(); });
+  resyncClock() =
+      clock ? std::move(clock) : RealtimeResync::Now([] { return Clock::current().now(); });
 }
 
 MessagesController::MessagesController(QObject* parent)
