@@ -97,7 +97,9 @@ TEST(CallReading, DateTimesBecomeLocalTime) {
   for (const auto& [text, expected] : cases) {
     const auto parsed = parseCallDateTime(text);
     EXPECT_EQ(parsed, expected) << text.value_or("null").toStdString();
-    if (parsed) EXPECT_EQ(parsed->timeSpec(), Qt::LocalTime);
+    if (parsed) {
+      EXPECT_EQ(parsed->timeSpec(), Qt::LocalTime);
+    }
   }
 }
 
