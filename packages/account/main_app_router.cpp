@@ -152,8 +152,17 @@ void MainAppRouter::openNewAgentChat(const QString& agentId) {
                   {{"conversationId", QString()}, {"agentId", agentId}});
 }
 
+MainAppRouter::ChatOpener& MainAppRouter::chatOpener() {
+  static ChatOpener opener;
+  return opener;
+}
+
 void MainAppRouter::openMessagesPage(const QString& conversationId,
                                      std::optional<qint64> focusSeq) {
+  if (const auto& opener = chatOpener()) {
+    opener(conversationId, focusSeq);
+    return;
+  }
   QVariantMap properties{{"conversationId", conversationId}};
   if (focusSeq) properties.insert(QStringLiteral("focusSeq"), *focusSeq);
   openFeaturePage(QStringLiteral("MessagesPage"), properties);

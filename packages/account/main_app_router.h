@@ -68,6 +68,10 @@ public:
   static void openNewAgentChat(const QString& agentId);
   // A conversation's messages (focused on a message when given) and its call page, from the
   // chat and calls packages.
+  // The chat's own router, which returns to an open chat instead of pushing a copy; set by the
+  // chat module at start-up. Without it the page is pushed.
+  using ChatOpener = std::function<void(const QString& conversationId, std::optional<qint64>)>;
+  static ChatOpener& chatOpener();
   static void openMessagesPage(const QString& conversationId,
                                std::optional<qint64> focusSeq = std::nullopt);
   static void openCallPage(const QString& conversationId, const QString& title, bool video);

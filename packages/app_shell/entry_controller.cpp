@@ -8,6 +8,7 @@
 #include "auth/on_signed_in_mixin.h"
 #include "common/detached_task.h"
 #include "common/logger.h"
+#include "conversation/pages/calls/calls_controller.h"
 #include "conversation/pages/messages/messages_page_state.h"
 #include "conversation_domain/usecases/conversation_usecases.h"
 #include "desktop/app_router.h"
@@ -81,6 +82,8 @@ void EntryController::registerPages() {
                           QStringLiteral("qrc:/Tarvo/Auth/OnboardingPage.qml"));
   MainAppRouter::registerPages();
   registerConversationPages();
+  // The call history, opened from the conversation list's "calls_key".
+  registerCallsPage();
 }
 
 QString EntryController::firstPage(bool signedIn) {

@@ -12,6 +12,8 @@
 #include "common/deployment_settings.h"
 #include "common/domain_resources/auth_session.h"
 #include "common/logger.h"
+#include "common/tls_defaults.h"
+#include "desktop/app_lifecycle.h"
 #include "desktop/desktop_windows.h"
 #include "desktop/single_instance.h"
 #include "desktop_updater/services/update_lifecycle.h"
@@ -84,6 +86,9 @@ QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
                                       "(%2 characters); it must be 1 to 19 characters long.")
                            .arg(group)
                            .arg(group.size()));
+  // Before anything connects: every client made from here on checks servers against the system's
+  // and the deployment's authorities.
+  installProcessTlsFromDeployment();
   registerDesktopPermissions();
   co_await initDependencies(getIt());
   co_await moduleRegistry().ensureInit(QStringLiteral("openConversations"), getIt());
@@ -99,6 +104,7 @@ QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
       [] { return currentUserController().coreUserModel(); });
   registerMailPages([]() -> const ICurrentUserProvider* { return &currentUserController(); });
   wireConversationView(currentUserController());
+  wireChatServices(currentUserController());
   const bool signedIn = co_await startAccount(engine, QCoreApplication::arguments());
   EntryController::registerPages();
   auto& windows = DesktopWindows::instance();
@@ -120,6 +126,8 @@ QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
   }
   centre(window);
   windows.setMainWindow(window);
+  // Presence, alerts and re-loads follow the main window from its first frame on.
+  AppLifecycle::instance().watch(window);
   windows.installShortcuts();
   auto& entry = EntryController::instance();
   entry.listen(rootPersistentController());

@@ -1,7 +1,17 @@
 #include "app_shell/modules.h"
 
+#include "account/current_user_controller.h"
+#include "account/main_app_router.h"
+#include "account/pages/desktop/desktop_shell_controller.h"
+#include "account/pages/desktop/message_notification_taps.h"
+#include "chat_kit/chat_kit.h"
 #include "common/logger.h"
+#include "conversation/alerts/desktop_message_notifications.h"
+#include "conversation/calls/active_call.h"
+#include "conversation/module/chat_services.h"
+#include "conversation/module/copied_media.h"
 #include "conversation/pages/messages/messages_page_state.h"
+#include "conversation/router/conversation_app_router.h"
 #include "desktop/app_router.h"
 #include "desktop/desktop_windows.h"
 #include "di/conversation.h"
@@ -10,9 +20,33 @@
 #include "voice_agent/controllers/voice_agent_controller.h"
 
 QCoro::Task<Either<void>> initConversation(ServiceLocator& locator) {
-  // A failed registration throws; the registry turns that into the module's remembered failure.
+  // 1. The interface binding is the application object, made before anything runs.
+  // 2. The chat data layer and its use cases. A failed registration throws; the registry turns
+  //    that into the module's remembered failure and no later step runs.
   initConversationDi(locator);
+  // 3. The conversation list's lazily built controller comes with the conversation list.
+  // 4. The call page adds people through the chat's picker.
+  CallPageHooks::callPeoplePicker() = &ConversationAppRouter::pickCallPeople;
+  // 5. The full-screen picture page copies through the chat's copied media.
+  ChatKit::setCopyImage([](QString url) -> QCoro::Task<bool> {
+    const QList<CopiedMediaItem> items{CopiedMediaItem{url, QStringLiteral("image"), true}};
+    co_return co_await CopiedMedia::copy(items);
+  });
   co_return Either<void>();
+}
+
+void wireChatServices(CurrentUserController& users) {
+  // Deep links, pushes and the home page open chats through the chat's router.
+  MainAppRouter::chatOpener() = [](const QString& conversationId, std::optional<qint64> focusSeq) {
+    ConversationAppRouter::openMessagesPage(conversationId, focusSeq);
+  };
+  // Logout waits for the heartbeat's last "away".
+  users.sendAwayAndStop = [] { return ActivityHeartbeat::sendAwayAndStop(getIt()); };
+  DesktopShellChatServices::start() = [] { ChatServices::instance().start(); };
+  DesktopShellChatServices::stop() = [] { ChatServices::instance().stop(); };
+  // A tapped chat notification brings the main window forward on that conversation.
+  static Subscription taps = DesktopMessageNotifications::taps().listen(
+      [](const QString& id) { emit MessageNotificationTaps::instance().tapped(id); });
 }
 
 QCoro::Task<Either<void>> initMail(ServiceLocator&) {

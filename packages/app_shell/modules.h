@@ -87,6 +87,10 @@ public:
 // The voice agent's member turns carry the user id of the member `users` holds at that moment
 // ("0" while nobody is signed in). Start-up wires the account's current-user controller here.
 void wireVoiceAgentMember(const ICurrentUserProvider& users);
+// The chat's background services: the desktop shell's switch, logout's last "away" and taps on
+// chat notifications.
+class CurrentUserController;
+void wireChatServices(CurrentUserController& users);
 // The conversation view's signed-in member and its chat windows.
 void wireConversationView(const ICurrentUserProvider& users);
 

@@ -7,6 +7,7 @@
 #include "account/pages/desktop/unread_counts.h"
 #include "common/host/host_channel.h"
 #include "localization/translations.h"
+#include "ui_kit/controllers/base/root_persistent_controller.h"
 
 #include "support/async.h"
 
@@ -205,6 +206,33 @@ TEST_F(DesktopShellState, AgentDirectoryHooksAreSetOnStartAndGivenBackOnStop) {
   shell.stop();
   shell.stop();
   EXPECT_EQ(calls, (QStringList{"attach", "detach"}));
+}
+
+TEST_F(DesktopShellState, ChatServicesRunWhileTheShellIsStartedWithChatAndRestartPerOrganization) {
+  QStringList calls;
+  DesktopShellChatServices::start() = [&] { calls << "start"; };
+  DesktopShellChatServices::stop() = [&] { calls << "stop"; };
+  const auto restore = qScopeGuard([] {
+    DesktopShellChatServices::start() = nullptr;
+    DesktopShellChatServices::stop() = nullptr;
+  });
+  shell.start();
+  EXPECT_TRUE(calls.isEmpty()) << "no chat application yet";
+  shell.setChatAvailable(true);
+  shell.setChatAvailable(true);
+  EXPECT_EQ(calls, QStringList{"start"});
+  rootPersistentController().addNewEvent(EventViewModel{QStringLiteral("organizationChanged"), {}});
+  ASSERT_TRUE(waitUntil([&] { return calls.size() == 3; }, 2000));
+  EXPECT_EQ(calls, (QStringList{"start", "stop", "start"}));
+  shell.setChatAvailable(false);
+  EXPECT_EQ(calls.last(), QStringLiteral("stop"));
+  shell.setChatAvailable(true);
+  shell.stop();
+  EXPECT_EQ(calls, (QStringList{"start", "stop", "start", "stop", "start", "stop"}));
+  // While stopped, another organisation starts nothing.
+  rootPersistentController().addNewEvent(EventViewModel{QStringLiteral("organizationChanged"), {}});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(calls.size(), 6);
 }
 
 // ---- the today panel ----

@@ -28,6 +28,10 @@ public:
   static inline const Json bob{
       {"sso_id", "bob"}, {"display_name", "Bob Brown"}, {"first_name", "Bob"}};
   static inline const QString chatId = QStringLiteral("c1");
+  // The running fixture's repository, for registrations made by fixtures built on this one.
+  static std::shared_ptr<ConversationRepositoryImpl> currentRepository() {
+    return current->repository;
+  }
 
 protected:
   void SetUp() override {

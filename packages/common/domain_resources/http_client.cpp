@@ -1,5 +1,7 @@
 #include "common/domain_resources/http_client.h"
 
+#include "common/tls_defaults.h"
+
 #include "common/deployment_settings.h"
 #include "common/logger.h"
 
@@ -355,14 +357,17 @@ const QSslConfiguration& requestSslConfiguration() {
   struct Made {
     QSslConfiguration config;
     QList<QSslCertificate> extra;  // the list it was made with; held, so its data stays unique
+    int tlsGeneration = -1;        // the process configuration it was made from
     bool made = false;
   };
   thread_local Made made;
   const auto& extra = DeploymentSettings::current().extraCaCertificates;
-  if (!made.made || !made.extra.isSharedWith(extra)) {
+  const int tlsGeneration = processTlsGeneration();
+  if (!made.made || !made.extra.isSharedWith(extra) || made.tlsGeneration != tlsGeneration) {
     made.config = QSslConfiguration::defaultConfiguration();
     if (!extra.isEmpty()) made.config.addCaCertificates(extra);
     made.extra = extra;
+    made.tlsGeneration = tlsGeneration;
     made.made = true;
   }
   return made.config;

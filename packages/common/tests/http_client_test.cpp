@@ -1,5 +1,6 @@
 #include "common/deployment_settings.h"
 #include "common/domain_resources/network_util.h"
+#include "common/tls_defaults.h"
 
 #include <gtest/gtest.h>
 #include <QBuffer>
@@ -351,4 +352,22 @@ TEST(RedactedAddress, KeepsKeysDropsValuesAndCredentials) {
   EXPECT_EQ(redactedAddress(QUrl("https://user:pw@h.example/a/b?sig=1&X-Amz-Signature=2#frag")),
             "https://h.example/a/b?sig=***&X-Amz-Signature=***");
   EXPECT_EQ(redactedAddress(QUrl("https://h.example/a")), "https://h.example/a");
+}
+
+// The process's one TLS configuration serves clients made before and after it changes: the
+// deployment's authority installed process-wide is trusted without a per-client list.
+TEST_F(HttpClientTest, TheProcessAuthoritiesServeEveryClient) {
+  DeploymentSettings::setCurrent(DeploymentSettings{});
+  server->on("GET", "/x", StubResponse::json({{"ok", true}}));
+  installProcessTls({});
+  EXPECT_FALSE(runTask(client()->get("x")));
+  EXPECT_EQ(server->requestCount(), 0);
+  // A server not met before: a connection already made keeps the configuration it was made with.
+  StubHttpServer second(TestCertificates::get().serverConfiguration());
+  second.on("GET", "/x", StubResponse::json({{"ok", true}}));
+  installProcessTls({TestCertificates::get().caCertificate});
+  auto trusted = runTask(NetworkUtil().buildDio({}, second.baseUrl().toString() + '/')->get("x"));
+  installProcessTls({});
+  EXPECT_TRUE(trusted);
+  EXPECT_EQ(second.requestCount(), 1);
 }

@@ -108,11 +108,19 @@ Rectangle {
         }
     }
 
+    // A call going on in this conversation that the member can join.
+    LiveCallBanner {
+        id: liveCall
+        anchors { top: header.bottom; left: parent.left; right: parent.right }
+        conversationId: page.isThread ? "" : page.conversationId
+        title: page.controller.title
+    }
+
     // ---- The list and the composer ----
     ChatWidget {
         id: chat
         objectName: "messagesChat"
-        anchors { top: header.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+        anchors { top: liveCall.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
         chatController: page.controller.chatController
         currentUserId: page.controller.userId
         isDesktop: page.desktopLayout
@@ -250,6 +258,28 @@ Rectangle {
             Component.onCompleted: {
                 composerHolder.field = field
                 page.controller.attachComposer(textController)
+            }
+        }
+    }
+
+    // ---- Files dropped on a chat window of its own (the host reports them) ----
+    WindowDropTarget {
+        id: dropTarget
+        objectName: "windowDropTarget"
+        anchors.fill: parent
+        onFilesDropped: (paths) => {
+            page.controller.addDroppedFiles(paths)
+            page.focusComposer()
+        }
+        Rectangle {
+            objectName: "dropFilesOverlay"
+            anchors.fill: parent
+            visible: dropTarget.dragging
+            color: Theme.scrim
+            Text {
+                anchors.centerIn: parent
+                text: I18n.t("drop_files_here") + I18n.refresh
+                font: TextStyles.medium(Theme.fontTitle); color: Theme.textOnAccent
             }
         }
     }

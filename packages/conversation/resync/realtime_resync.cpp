@@ -1,16 +1,15 @@
 #include "conversation/resync/realtime_resync.h"
 
-#include <QGuiApplication>
+#include "desktop/app_lifecycle.h"
 
 RealtimeResync::RealtimeResync(std::function<void()> reload,
-                               Stream<RealtimeReconnected> reconnected, Clock clock)
+                               Stream<RealtimeReconnected> reconnected, Now clock)
     : reload_(std::move(reload)), clock_(std::move(clock)) {
   reconnect_ = reconnected.listen([this](const RealtimeReconnected&) { tryResync(); });
-  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-    lifecycle_ = QObject::connect(app, &QGuiApplication::applicationStateChanged,
-                                  [this](Qt::ApplicationState state) {
-                                    if (state == Qt::ApplicationActive) onResumed();
-                                  });
+  lifecycle_ = QObject::connect(&AppLifecycle::instance(), &AppLifecycle::changed,
+                                [this](AppLifecycleState state) {
+                                  if (state == AppLifecycleState::resumed) onResumed();
+                                });
 }
 
 RealtimeResync::~RealtimeResync() { dispose(); }

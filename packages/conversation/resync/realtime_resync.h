@@ -2,6 +2,7 @@
 // Decides when a screen fed by realtime events must reload what it shows: after a reconnect the
 // server did not recover, and on a return to the front after more than 180 s since the last
 // successful load. The reload action never runs twice within 5 s, nor within 5 s of a load.
+#include "common/time/clock.h"
 #include "realtime/realtime_repository.h"
 
 #include <QDateTime>
@@ -11,10 +12,12 @@
 
 class RealtimeResync {
 public:
-  using Clock = std::function<QDateTime()>;
-  // `reconnected` is the realtime connection's reconnect stream; `clock` answers "now".
-  RealtimeResync(std::function<void()> reload, Stream<RealtimeReconnected> reconnected,
-                 Clock clock = &QDateTime::currentDateTime);
+  using Now = std::function<QDateTime()>;
+  // `reconnected` is the realtime connection's reconnect stream; `clock` answers "now" (the
+  // process clock unless given). Returns to the front come from the application's lifecycle.
+  RealtimeResync(
+      std::function<void()> reload, Stream<RealtimeReconnected> reconnected,
+      Now clock = [] { return Clock::current().now(); });
   ~RealtimeResync();
   RealtimeResync(const RealtimeResync&) = delete;
   RealtimeResync& operator=(const RealtimeResync&) = delete;
@@ -33,7 +36,7 @@ private:
   static qint64 microsBetween(const QDateTime& from, const QDateTime& to);
 
   std::function<void()> reload_;
-  Clock clock_;
+  Now clock_;
   Subscription reconnect_;
   QMetaObject::Connection lifecycle_;
   std::optional<QDateTime> lastSync_;

@@ -1,6 +1,7 @@
 #include "chat_kit/chat_kit.h"
 #include "conversation/pages/messages/messages_controller.h"
 #include "conversation/resync/realtime_resync.h"
+#include "desktop/app_lifecycle.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QFile>
 
 #include "support/async.h"
+#include "support/manual_clock.h"
 
 namespace {
 
@@ -126,6 +128,32 @@ TEST(OpenFile, HandsTheLauncherOnlyWebAddressesAndTheAppsTemporaryFiles) {
   EXPECT_FALSE(controller.openFile("absent:file:0"));
   MessagesController::setLauncher({});
   QFile::remove(own);
+}
+
+}  // namespace
+
+namespace {
+
+// The process clock and the application's lifecycle drive a resync made without either given.
+TEST(ResyncOnTheProcessClock, ReturnToTheFrontAfterMoreThan180SecondsReloads) {
+  ManualClock clock;
+  AppLifecycle::instance().resetForTesting();
+  StreamController<RealtimeReconnected> reconnects;
+  int reloads = 0;
+  RealtimeResync resync([&] { ++reloads; }, reconnects.stream());
+  resync.markSynced();
+  const auto awayAndBack = [] {
+    AppLifecycle::instance().setWindowShown(false);
+    AppLifecycle::instance().setWindowShown(true);
+    AppLifecycle::instance().setApplicationActive(true);
+  };
+  clock.advance(std::chrono::seconds(180));
+  awayAndBack();
+  EXPECT_EQ(reloads, 0);
+  clock.advance(std::chrono::seconds(1));
+  awayAndBack();
+  EXPECT_EQ(reloads, 1);
+  AppLifecycle::instance().resetForTesting();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "desktop/desktop_permissions.h"
 #include "support/async.h"
+#include "support/stub_notification_server.h"
 
 #include <gtest/gtest.h>
 #include <QDBusConnection>
@@ -11,89 +12,29 @@
 
 namespace {
 
-struct Posted {
-  QString appName;
-  uint replacesId = 0;
-  QString summary;
-  QString body;
-  QStringList actions;
-  QVariantMap hints;
-  int timeout = 0;
-};
-
-// Answers like a notification server and records what it was sent.
-class StubNotificationServer : public QObject {
-  Q_OBJECT
-  Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-public:
-  QList<Posted> posted;
-  QList<uint> closed;
-  int informationCalls = 0;
-  uint nextId = 100;
-
-public slots:
-  QString GetServerInformation(QString& vendor, QString& version, QString& specVersion) {
-    ++informationCalls;
-    vendor = QStringLiteral("stub");
-    version = QStringLiteral("1");
-    specVersion = QStringLiteral("1.2");
-    return QStringLiteral("stub-server");
-  }
-  QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
-  uint Notify(const QString& appName, uint replacesId, const QString& icon, const QString& summary,
-              const QString& body, const QStringList& actions, const QVariantMap& hints,
-              int timeout) {
-    Q_UNUSED(icon);
-    posted.append({appName, replacesId, summary, body, actions, hints, timeout});
-    return replacesId != 0 ? replacesId : nextId++;
-  }
-  void CloseNotification(uint id) { closed.append(id); }
-};
+using Posted = PostedNotification;
 
 class DesktopNotificationsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    daemon_.start(QStringLiteral("dbus-daemon"),
-                  {QStringLiteral("--session"), QStringLiteral("--print-address"),
-                   QStringLiteral("--nofork")});
-    ASSERT_TRUE(daemon_.waitForStarted(5000));
-    ASSERT_TRUE(waitUntil([&] { return daemon_.canReadLine(); }, 5000))
-        << "dbus-daemon gave no address";
-    address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-    client_ = QDBusConnection::connectToBus(address_, QStringLiteral("tarvo-test-client"));
+    QString why;
+    ASSERT_TRUE(bus_.start(&why)) << why.toStdString();
+    client_ = bus_.client();
     ASSERT_TRUE(client_.isConnected());
     DesktopNotifications::resetForTesting();
     DesktopNotifications::useConnection(client_);
   }
 
-  void startServer() {
-    server_ = QDBusConnection::connectToBus(address_, QStringLiteral("tarvo-test-server"));
-    ASSERT_TRUE(server_.isConnected());
-    ASSERT_TRUE(server_.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &stub_,
-                                       QDBusConnection::ExportAllSlots));
-    ASSERT_TRUE(server_.registerService(QStringLiteral("org.freedesktop.Notifications")));
-  }
+  void startServer() { ASSERT_TRUE(bus_.serveNotifications(stub_)); }
 
   void click(uint serverId, const QString& action = QStringLiteral("default")) {
-    QDBusMessage signal = QDBusMessage::createSignal(
-        QStringLiteral("/org/freedesktop/Notifications"),
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("ActionInvoked"));
-    signal << serverId << action;
-    server_.send(signal);
+    bus_.click(serverId, action);
   }
 
-  void TearDown() override {
-    DesktopNotifications::resetForTesting();
-    QDBusConnection::disconnectFromBus(QStringLiteral("tarvo-test-client"));
-    QDBusConnection::disconnectFromBus(QStringLiteral("tarvo-test-server"));
-    daemon_.kill();
-    daemon_.waitForFinished(3000);
-  }
+  void TearDown() override { DesktopNotifications::resetForTesting(); }
 
-  QProcess daemon_;
-  QString address_;
+  PrivateSessionBus bus_;
   QDBusConnection client_{QString()};
-  QDBusConnection server_{QString()};
   StubNotificationServer stub_;
 };
 
@@ -207,5 +148,3 @@ TEST(DesktopNotificationIdTest, StableNonNegative31BitIdentifiers) {
 }
 
 }  // namespace
-
-#include "desktop_notifications_test.moc"

@@ -2,6 +2,7 @@
 // connection token served by a stub of the chat service.
 #include "common/deployment_settings.h"
 #include "common/domain_resources/network_util.h"
+#include "common/tls_defaults.h"
 #include "realtime/realtime_module.h"
 #include "realtime/realtime_repository.h"
 #include "support/async.h"
@@ -131,6 +132,29 @@ TEST_F(RealtimeScenario, SecureConnectionWithTheTestCertificateAuthority) {
     return tlsServer.connectionCount() == 1 && tlsServer.subscriptions(0).contains("user:u1");
   }));
   DeploymentSettings::setCurrent(DeploymentSettings{});
+}
+
+// The process's one TLS configuration decides: a server no trusted authority vouches for is
+// refused; the deployment's authority installed process-wide is trusted without per-client lists.
+TEST_F(RealtimeScenario, TheProcessAuthoritiesDecideWhichServerIsTrusted) {
+  DeploymentSettings::setCurrent(DeploymentSettings{});
+  installProcessTls({TestCertificates::get().caCertificate});
+  dio = NetworkUtil().buildDio({}, http.baseUrl().toString() + "/");
+  CentrifugoTestServer stranger(TestCertificates::get().selfSignedServerConfiguration());
+  RealtimeRepository refused(stranger.url().toString(), WebsocketModule::tokenProvider(dio),
+                             fastConfig());
+  runTask(refused.connect("u1"));
+  waitUntil([] { return false; }, 300);
+  EXPECT_EQ(stranger.connectionCount(), 0);
+  runTask(refused.disconnect());
+
+  CentrifugoTestServer trusted(TestCertificates::get().serverConfiguration());
+  RealtimeRepository secure(trusted.url().toString(), WebsocketModule::tokenProvider(dio),
+                            fastConfig());
+  runTask(secure.connect("u1"));
+  EXPECT_TRUE(trusted.waitFor([&] { return trusted.connectionCount() == 1; }));
+  runTask(secure.disconnect());
+  installProcessTls({});
 }
 
 TEST_F(RealtimeScenario, CloseThatNeedsReconnectionFiresReconnectedOnce) {

@@ -9,9 +9,11 @@
 #include <QQuickItem>
 #include <QTemporaryDir>
 
+#include "common/tls_defaults.h"
 #include "support/async.h"
 #include "support/qml_view.h"
 #include "support/stub_http_server.h"
+#include "support/test_certificates.h"
 
 namespace {
 
@@ -140,6 +142,40 @@ TEST_F(NetworkImageView, OnlyWebAddressesAndSvgDrawnAtTheSizeShown) {
     EXPECT_EQ(error, "not a web address") << address;
   }
   EXPECT_EQ(server_.requestCount(), served);
+}
+
+}  // namespace
+
+namespace {
+
+// The loader's pictures come over the process's one TLS configuration: a server no trusted
+// authority vouches for is refused until the deployment's authority is installed.
+TEST_F(NetworkImageView, HttpsPicturesTrustOnlyTheProcessAuthorities) {
+  const auto& certs = TestCertificates::get();
+  StubHttpServer tls(certs.serverConfiguration());
+  tls.on("GET", "/pic.png", StubResponse::bytes(png(), "image/png"));
+  installProcessTls({});
+  const auto refused = fetchPicture(tls.url("/pic.png").toString(), QSize(8, 8));
+  EXPECT_TRUE(refused.first.isNull());
+  EXPECT_FALSE(refused.second.isEmpty());
+  EXPECT_EQ(tls.requestCount(), 0);
+
+  // A server not met before: a connection already made keeps the configuration it was made with.
+  StubHttpServer trusted(certs.serverConfiguration());
+  trusted.on("GET", "/pic.png", StubResponse::bytes(png(), "image/png"));
+  installProcessTls({certs.caCertificate});
+  const auto accepted = fetchPicture(trusted.url("/pic.png").toString(), QSize(8, 8));
+  installProcessTls({});
+  EXPECT_FALSE(accepted.first.isNull()) << accepted.second.toStdString();
+  EXPECT_EQ(trusted.requestCount(), 1);
+
+  StubHttpServer selfSigned(certs.selfSignedServerConfiguration());
+  selfSigned.on("GET", "/pic.png", StubResponse::bytes(png(), "image/png"));
+  installProcessTls({certs.caCertificate});
+  const auto stranger = fetchPicture(selfSigned.url("/pic.png").toString(), QSize(8, 8));
+  installProcessTls({});
+  EXPECT_TRUE(stranger.first.isNull());
+  EXPECT_EQ(selfSigned.requestCount(), 0);
 }
 
 }  // namespace

@@ -212,6 +212,13 @@ class Theme : public QObject {
   Q_PROPERTY(QColor attention READ attention NOTIFY darkChanged)
   Q_PROPERTY(QColor presenceIdle READ presenceIdle NOTIFY darkChanged)
   Q_PROPERTY(QColor presenceOffline READ presenceOffline NOTIFY darkChanged)
+  // Calls: the live-call band and its teal join pill, a call in progress, a missed call, and the
+  // violet of "add this device".
+  Q_PROPERTY(QColor liveCallBand READ liveCallBand NOTIFY darkChanged)
+  Q_PROPERTY(QColor liveCallTeal READ liveCallTeal NOTIFY darkChanged)
+  Q_PROPERTY(QColor callLive READ callLive NOTIFY darkChanged)
+  Q_PROPERTY(QColor callMissed READ callMissed NOTIFY darkChanged)
+  Q_PROPERTY(QColor callViolet READ callViolet NOTIFY darkChanged)
 
   // Tokens
   Q_PROPERTY(int spacingXs READ spacingXs CONSTANT)
@@ -422,6 +429,11 @@ public:
   QColor attention() const { return pick(0xFF5B21B6, 0xFFA78BFA); }
   QColor presenceIdle() const { return pick(0xFFF5A524, 0xFFF5A524); }
   QColor presenceOffline() const { return pick(0xFF9AA3AF, 0xFF6B7480); }
+  QColor liveCallBand() const { return pick(0xFFE5F4F1, 0xFF173A34); }
+  QColor liveCallTeal() const { return pick(0xFF0F766E, 0xFF14B8A6); }
+  QColor callLive() const { return pick(0xFF8ACF56, 0xFF8ACF56); }
+  QColor callMissed() const { return pick(0xFFEF4444, 0xFFF87171); }
+  QColor callViolet() const { return pick(0xFF7C3AED, 0xFFA78BFA); }
 
   int spacingXs() const { return 4; }
   int spacingS() const { return 8; }

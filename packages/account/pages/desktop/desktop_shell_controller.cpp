@@ -10,6 +10,7 @@
 #include "desktop/desktop_windows.h"
 #include "desktop/url_launcher_utils.h"
 #include "localization/translations.h"
+#include "ui_kit/controllers/base/root_persistent_controller.h"
 
 DesktopShellController::DesktopShellController(QObject* parent)
     : QObject(parent), dockBadge_(&DockBadge::instance()) {
@@ -38,6 +39,7 @@ void DesktopShellController::setChatAvailable(bool available) {
     emit badgesChanged();
   }
   if (started_) updateDockBadge();
+  syncChatServices();
 }
 
 void DesktopShellController::setTasksAvailable(bool available) {
@@ -167,6 +169,22 @@ void DesktopShellController::start() {
   connections_ << connect(&MessageNotificationTaps::instance(), &MessageNotificationTaps::tapped,
                           this, &DesktopShellController::notificationTapped);
   if (const auto& attach = DesktopShellAgentHooks::attach()) attach(*this);
+  // A new organisation: the chat services start over for it.
+  organizationEvents_ =
+      rootPersistentController().eventBus.stream().listen([this](const EventViewModel& event) {
+        if (event.tag != QLatin1String("organizationChanged") || !chatServicesRunning_) return;
+        if (const auto& stop = DesktopShellChatServices::stop()) stop();
+        if (const auto& start = DesktopShellChatServices::start()) start();
+      });
+  syncChatServices();
+}
+
+void DesktopShellController::syncChatServices() {
+  const bool want = started_ && chatAvailable_;
+  if (want == chatServicesRunning_) return;
+  chatServicesRunning_ = want;
+  const auto& hook = want ? DesktopShellChatServices::start() : DesktopShellChatServices::stop();
+  if (hook) hook();
 }
 
 void DesktopShellController::stop() {
@@ -175,11 +193,23 @@ void DesktopShellController::stop() {
   for (const auto& c : connections_) disconnect(c);
   connections_.clear();
   if (const auto& detach = DesktopShellAgentHooks::detach()) detach(*this);
+  organizationEvents_.cancel();
   dockBadge_->set(0);
+  syncChatServices();
 }
 
 void DesktopShellController::updateDockBadge() {
   dockBadge_->set(chatAvailable_ ? UnreadCounts::instance().totalUnread() : 0);
+}
+
+std::function<void()>& DesktopShellChatServices::start() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+std::function<void()>& DesktopShellChatServices::stop() {
+  static std::function<void()> hook;
+  return hook;
 }
 
 std::function<void(DesktopShellController&)>& DesktopShellAgentHooks::attach() {

@@ -3,6 +3,8 @@
 // shown, the chat pane's selection, the agent chats it starts, the rail's chat badge and the Dock
 // badge. The shell's QML makes one and hands it the member's applications; every request to open a
 // conversation, a task or an agent chat from the other desktop pages lands here.
+#include "common/stream.h"
+
 #include <QtQml/qqml.h>
 #include <QObject>
 #include <QQmlParserStatus>
@@ -118,6 +120,8 @@ signals:
 
 private:
   void updateDockBadge();
+  // Runs the chat services exactly while the shell is started with chat available.
+  void syncChatServices();
 
   bool chatAvailable_ = false;
   bool tasksAvailable_ = false;
@@ -130,6 +134,8 @@ private:
   int agentChats_ = 0;
   QString selectedTaskId_;
   bool started_ = false;
+  bool chatServicesRunning_ = false;
+  Subscription organizationEvents_;
   DockBadge* dockBadge_;
   QList<QMetaObject::Connection> connections_;
 };
@@ -139,6 +145,14 @@ private:
 // shell's agent panel its agentPanel hook; `detach` gives the directory back its own start-chat
 // action and empties the panel hook, each only while it is still the shell's. While they are
 // empty the shell's agent chats are reached from the shell alone.
+// Where the shell meets the chat's background services (alerts, presence, live calls), which the
+// chat module fills at start-up: they run while the shell is started and the member has chat, and
+// start over when the organisation changes.
+struct DesktopShellChatServices {
+  static std::function<void()>& start();
+  static std::function<void()>& stop();
+};
+
 struct DesktopShellAgentHooks {
   static std::function<void(DesktopShellController&)>& attach();
   static std::function<void(DesktopShellController&)>& detach();

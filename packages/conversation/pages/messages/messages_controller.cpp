@@ -4,6 +4,7 @@
 #include "common/detached_task.h"
 #include "common/logger.h"
 #include "conversation/extensions/message_display.h"
+#include "conversation/module/support_controller.h"
 #include "desktop/app_router.h"
 #include "realtime/realtime_usecases.h"
 
@@ -41,8 +42,8 @@ MessagesController::ActiveCheck& activeCheck() {
   return check;
 }
 
-RealtimeResync::Clock& resyncClock() {
-  static RealtimeResync::Clock clock = &QDateTime::currentDateTime;
+RealtimeResync::Now& resyncClock() {
+  static RealtimeResync::Now clock = [] { return Clock::current().now(); };
   return clock;
 }
 
@@ -73,8 +74,9 @@ void MessagesController::setWindowOpener(WindowOpener opener) {
 }
 void MessagesController::setLauncher(Launcher l) { launcher() = std::move(l); }
 void MessagesController::setActiveCheck(ActiveCheck check) { activeCheck() = std::move(check); }
-void MessagesController::setResyncClock(RealtimeResync::Clock clock) {
-  resyncClock() = clock ? std::move(clock) : RealtimeResync::Clock(&QDateTime::currentDateTime);
+void MessagesController::setResyncClock(RealtimeResync::Now clock) {
+  resyncClock() =
+      clock ? std::move(clock) : RealtimeResync::Now([] { return Clock::current().now(); });
 }
 
 MessagesController::MessagesController(QObject* parent)
@@ -85,7 +87,7 @@ MessagesController::MessagesController(QObject* parent)
 
 MessagesController::~MessagesController() = default;
 
-QString MessagesController::userId() const { return userLookup() ? userLookup()() : QString(); }
+QString MessagesController::userId() const { return currentUserId(); }
 QString MessagesController::currentUserId() { return userLookup() ? userLookup()() : QString(); }
 
 void MessagesController::attachComposer(ComposerTextController* composer) {
@@ -1098,6 +1100,9 @@ QCoro::Task<void> MessagesController::deliver(Outgoing out) {
     params.subject = out.subject;
     params.threadSeq = threadSeq_;
     if (out.replyTo) params.replyToSeq = out.replyTo->seq;
+    // A support chat learns which program the member writes from.
+    if (conversation_ && conversation_->support)
+      params.pageContext = SupportController::pageContextJson();
     auto sendUseCase = useCase<SendMessageUseCase>();
     auto pending = sendUseCase->call(params);
     const Either<MessageEntity> answer = co_await std::move(pending);
@@ -1618,4 +1623,19 @@ QCoro::Task<bool> MessagesController::deleteMessage(QString rowId) {
 bool MessagesController::isPinned(const QString& rowId) const {
   const auto message = entityFor(rowId);
   return message && message->pin.has_value();
+}
+
+void MessagesController::addDroppedFiles(const QStringList& paths) {
+  static const QStringList pictures{QStringLiteral("png"),  QStringLiteral("jpg"),
+                                    QStringLiteral("jpeg"), QStringLiteral("gif"),
+                                    QStringLiteral("webp"), QStringLiteral("heic")};
+  for (const QString& path : paths) {
+    const QFileInfo info(path);
+    if (!info.isFile()) continue;
+    if (pictures.contains(info.suffix().toLower()))
+      pendingImages << path;
+    else
+      pendingDocuments << PendingDocument{path, info.fileName(), info.size()};
+  }
+  emit composerModeChanged();
 }

@@ -70,7 +70,7 @@ public:
   using ActiveCheck = std::function<bool()>;
   static void setActiveCheck(ActiveCheck check);
   // The clock of every new controller's re-synchronisation rules (tests step it).
-  static void setResyncClock(RealtimeResync::Clock clock);
+  static void setResyncClock(RealtimeResync::Now clock);
 
   // The controller of the conversation page opened last and still alive, and its conversation.
   static QPointer<MessagesController> openController;
@@ -122,6 +122,8 @@ public:
     qint64 size = 0;
   };
   QList<PendingDocument> pendingDocuments;
+  // Files dropped on the conversation's own window: pictures and documents wait in the composer.
+  Q_INVOKABLE void addDroppedFiles(const QStringList& paths);
 
   // ---- Loading ----
   Q_INVOKABLE void open(const QString& conversationId, const QVariant& focusSeq = {},

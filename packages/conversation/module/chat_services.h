@@ -1,0 +1,31 @@
+#pragma once
+// The chat's background services that run while the member has the chat application: the
+// incoming-message alert, the presence heartbeat and the live-calls register. The desktop shell
+// starts them when chat becomes available, stops them when it goes or the shell closes, and
+// restarts them when the organisation changes.
+#include "common/domain_resources/injector.h"
+#include "conversation/alerts/incoming_message_alert.h"
+#include "conversation/presence/activity_heartbeat.h"
+
+#include <memory>
+
+class ChatServices {
+public:
+  static ChatServices& instance();
+  // For tests: services over another container, with another sound.
+  ChatServices(ServiceLocator& locator, std::unique_ptr<MessageSound> sound);
+
+  void start();
+  void stop();
+  void restart();
+  bool running() const { return running_; }
+
+  IncomingMessageAlert& alert() { return alert_; }
+  ActivityHeartbeat& heartbeat() { return heartbeat_; }
+
+private:
+  ServiceLocator& locator_;
+  IncomingMessageAlert alert_;
+  ActivityHeartbeat heartbeat_;
+  bool running_ = false;
+};
