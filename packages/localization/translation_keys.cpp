@@ -301,22 +301,6 @@ const QStringList& translationKeys() {
       QStringLiteral("security"),
       QStringLiteral("enable_push"),
       QStringLiteral("enable_push_description"),
-  };
-  return keys;
-}
-
-const QStringList& pluralTranslationKeys() {
-  static const QStringList keys{
-      QStringLiteral("replies_count"),
-      QStringLiteral("show_earlier_replies"),
-      QStringLiteral("every_weeks"),
-      QStringLiteral("every_months"),
-      QStringLiteral("every_years"),
-      QStringLiteral("organizations_for_email"),
-      QStringLiteral("meeting_notes_people"),
-      QStringLiteral("crm_chat_attachments"),
-      QStringLiteral("contacts_cardinal"),
-      QStringLiteral("add_relationships"),
       // The conversation list.
       QStringLiteral("conversations"),
       QStringLiteral("status_set"),
@@ -369,6 +353,17 @@ const QStringList& pluralTranslationKeys() {
       QStringLiteral("you_label"),
       QStringLiteral("owner_role"),
       QStringLiteral("admin_role"),
+  };
+  return keys;
+}
+
+const QStringList& pluralTranslationKeys() {
+  static const QStringList keys{
+      QStringLiteral("replies_count"),        QStringLiteral("show_earlier_replies"),
+      QStringLiteral("every_weeks"),          QStringLiteral("every_months"),
+      QStringLiteral("every_years"),          QStringLiteral("organizations_for_email"),
+      QStringLiteral("meeting_notes_people"), QStringLiteral("crm_chat_attachments"),
+      QStringLiteral("contacts_cardinal"),    QStringLiteral("add_relationships"),
   };
   return keys;
 }

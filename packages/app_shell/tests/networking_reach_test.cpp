@@ -9,6 +9,7 @@
 #include "desktop/navigator.h"
 #include "localization/translations.h"
 #include "object_store/store.h"
+#include "relationship/address_book.h"
 #include "relationship/controllers/app_user_controller.h"
 #include "relationship/controllers/controller_imports.h"
 #include "relationship_data/injector.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 #include <QEventLoop>
+#include <QFile>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -128,6 +130,13 @@ TEST_F(NetworkingReach, OpenedTwiceInitialisesOnceAndPushesTwoMainPages) {
   entry.listen(rootPersistentController());
   view->settle();
 
+  // An address book already chosen: the pages go straight on to synchronising.
+  QTemporaryDir book;
+  QFile card(book.filePath("people.vcf"));
+  ASSERT_TRUE(card.open(QIODevice::WriteOnly));
+  card.write("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ana Pop\r\nTEL:+40700000000\r\nEND:VCARD\r\n");
+  card.close();
+  ASSERT_TRUE(networking::AddressBook::instance().choose(card.fileName()));
   const qsizetype before = navigator->routes().count("MainPage");
   rootPersistentController().addNewEvent({QStringLiteral("openNetworking"), {}});
   ASSERT_TRUE(waitUntil([&] { return navigator->routes().count("MainPage") == before + 1; }));
@@ -140,6 +149,7 @@ TEST_F(NetworkingReach, OpenedTwiceInitialisesOnceAndPushesTwoMainPages) {
       << "the store was opened once";
   EXPECT_EQ(navigator->routes().last(), "MainPage");
   ASSERT_TRUE(waitUntil([&] { return contactSyncs() >= 2; })) << "each page synchronised";
+  networking::AddressBook::instance().forget();
   view->settle();
   view->snapshot("relationship_main_page_on_the_navigator");
 

@@ -43,7 +43,7 @@ private:
 };
 
 // Tickers that fire only when the test advances the clock.
-class ManualClock {
+class VoiceTickerClock {
 public:
   struct Entry {
     std::chrono::milliseconds interval;
@@ -53,7 +53,7 @@ public:
   };
   class ManualTicker : public voice::Ticker {
   public:
-    explicit ManualTicker(ManualClock& clock) : clock_(clock) {}
+    explicit ManualTicker(VoiceTickerClock& clock) : clock_(clock) {}
     ~ManualTicker() override {
       if (entry_) entry_->alive = false;
     }
@@ -63,7 +63,7 @@ public:
     }
 
   private:
-    ManualClock& clock_;
+    VoiceTickerClock& clock_;
     std::shared_ptr<Entry> entry_;
   };
 
@@ -164,5 +164,5 @@ protected:
 
   std::unique_ptr<VoiceAgentServer> server;
   std::shared_ptr<PlayerLog> player;
-  ManualClock clock;
+  VoiceTickerClock clock;
 };

@@ -122,8 +122,9 @@ TEST_F(MainRoadTest, OnboardingSignInBadgesAndASecondStartStraightIntoTheShell) 
   EXPECT_TRUE(sandbox->hasServed(QStringLiteral("core"), QStringLiteral("POST"),
                                  QStringLiteral("/authorization/token/")))
       << context();
+  // The rail's badge and the conversation list in the chat pane each read it once at start.
   const qsizetype summariesBefore = unreadSummaryRequests(*sandbox);
-  EXPECT_EQ(summariesBefore, 1) << context();
+  EXPECT_EQ(summariesBefore, 2) << context();
 
   // ---- B posts in the read conversation: both badges rise by one, after one summary request.
   ASSERT_TRUE(sandbox->realtime().waitFor([&] {
