@@ -8,6 +8,7 @@
 #include "common/logger.h"
 #include "conversation/alerts/desktop_message_notifications.h"
 #include "conversation/calls/active_call.h"
+#include "conversation/list/chat_list_lookups.h"
 #include "conversation/module/chat_services.h"
 #include "conversation/module/copied_media.h"
 #include "conversation/pages/messages/messages_page_state.h"
@@ -24,7 +25,9 @@ QCoro::Task<Either<void>> initConversation(ServiceLocator& locator) {
   // 2. The chat data layer and its use cases. A failed registration throws; the registry turns
   //    that into the module's remembered failure and no later step runs.
   initConversationDi(locator);
-  // 3. The conversation list's lazily built controller comes with the conversation list.
+  // 3. The conversation list's controller is made on first use (`ConversationsController::kept`);
+  //    the chat's services learn muting and titles from it.
+  installChatListLookups();
   // 4. The call page adds people through the chat's picker.
   CallPageHooks::callPeoplePicker() = &ConversationAppRouter::pickCallPeople;
   // 5. The full-screen picture page copies through the chat's copied media.

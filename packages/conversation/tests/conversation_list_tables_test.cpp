@@ -1,7 +1,9 @@
 // The conversation list's rules as tables: titles of rows, tab order completion, the unread
 // summary's local arithmetic in 64 bits.
+#include "conversation/list/chat_list_lookups.h"
 #include "conversation/list/conversation_view_item.h"
 #include "conversation/list/conversations_controller.h"
+#include "conversation/module/chat_lookups.h"
 #include "localization/translations.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,19 @@ ConversationMemberEntity listMember(const QString& first, const QString& last,
   m.displayName = display;
   m.email = email;
   return m;
+}
+
+TEST(ChatListLookups, TheServicesTitleAsTheRowsAndAskMutingOnlyOfAListThatIsThere) {
+  installChatListLookups();
+  ConversationEntity group;
+  group.id = "g1";
+  group.kind = ConversationKind::group;
+  group.membersPreview = {listMember("Red", "Fox"), listMember("", "", "Grey Owl Lake")};
+  EXPECT_EQ(chatDisplayTitle(group), "Red F., Grey L.");
+  EXPECT_EQ(ChatListLookups::muted()("g1"), std::nullopt) << "no list is kept yet";
+  ChatListLookups::muted() = nullptr;
+  ChatListLookups::title() = nullptr;
+  EXPECT_EQ(chatDisplayTitle(group), "Red Fox, Grey Owl Lake") << "without the list: full names";
 }
 
 struct TitleCase {
