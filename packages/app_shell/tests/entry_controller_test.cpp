@@ -44,11 +44,13 @@ struct EntryWorld {
     s.currentOrganization = []() -> QCoro::Task<CurrentOrganization> {
       co_return CurrentOrganization{QStringLiteral("acme"), 1};
     };
-    s.logout = [this](std::function<void()> done) {
+    s.logout = [this](const std::function<void()>& done) {
       calls << "logout";
       done();
     };
-    s.openSignInReplacingAll = [this](QString e, QString d) { calls << "sign in " + e + " " + d; };
+    s.openSignInReplacingAll = [this](const QString& e, const QString& d) {
+      calls << "sign in " + e + " " + d;
+    };
     s.openOnboardingReplacingAll = [this] { calls << "onboarding"; };
     s.openChangePassword = [this] { calls << "change password"; };
     s.showLogoutConfirmation = [this] { calls << "confirm logout"; };
@@ -161,9 +163,12 @@ TEST(EntryLogout, LeavesForSignInWithTheEmailOrForOnboarding) {
     d.world.email = c.email;
     runTask(d.entry.logout());
     EXPECT_EQ(d.world.calls, c.calls) << c.email.toStdString();
-    // The chat module is readied to clear its cache; the clearing ends before the registry goes.
+    // The chat and relationship modules are readied to clear their data; both readyings end
+    // before this round's registry goes (a module still starting would wake into a dead one).
     EXPECT_EQ(d.chat->inits, 1);
+    EXPECT_EQ(d.networking->inits, 1);
     EXPECT_TRUE(runTask(d.registry.ensureInit("openConversations", d.locator)));
+    EXPECT_TRUE(runTask(d.registry.ensureInit("openNetworking", d.locator)));
     QCoreApplication::processEvents();
   }
 }
