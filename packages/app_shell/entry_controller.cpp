@@ -12,6 +12,7 @@
 #include "conversation/pages/messages/messages_page_state.h"
 #include "conversation_domain/usecases/conversation_usecases.h"
 #include "desktop/app_router.h"
+#include "notifications/notifications_pages.h"
 #include "relationship_domain/usecases/usecases.h"
 #include "ui_kit/constants/pending_ids_constants.h"
 
@@ -84,6 +85,8 @@ void EntryController::registerPages() {
   registerConversationPages();
   // The call history, opened from the conversation list's "calls_key".
   registerCallsPage();
+  // The notifications list (the home page's bell) and the desktop shell's activity section.
+  registerNotificationsPages();
 }
 
 QString EntryController::firstPage(bool signedIn) {

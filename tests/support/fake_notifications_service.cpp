@@ -32,8 +32,9 @@ FakeNotificationsService::FakeNotificationsService()
   };
   auto& s = *server_;
   s.on("GET", "/notification/items/", guard([this](const RecordedRequest& r) {
-         return StubResponse::json(
-             page(feed.value(r.queryValue("user")), r.queryValue("page").toInt(), pageSize));
+         const int number = r.queryValue("page").toInt();
+         if (failingPage == number) return StubResponse::json(Json{{"detail", "failed"}}, 500);
+         return StubResponse::json(page(feed.value(r.queryValue("user")), number, pageSize));
        }));
   s.on("GET", "/template/", forApplication([this](const RecordedRequest& r) {
          return StubResponse::json(page(templates, r.queryValue("page").toInt(), pageSize));

@@ -33,6 +33,8 @@ public:
   QStringList deletedDeviceTokens, deletedCallTokens;
   bool down = false;
   std::optional<int> failStatus;  // answered by every endpoint instead of success, when set
+  // The feed's page answered 500 while set; the other pages are served as usual.
+  std::optional<int> failingPage;
 
   QList<RecordedRequest> requests() const { return server_->requests(); }
   // The stored "disabled_categories" object; an empty object when the settings hold none.

@@ -10,6 +10,7 @@ Rectangle {
     id: rail
     objectName: "desktopRail"
     required property DesktopShellController controller
+    property int activityBadge: 0
     width: ScreenUtil.w(72)
     color: Theme.surface
 
@@ -32,6 +33,10 @@ Rectangle {
             icon: "navTasks"; labelKey: "tasks"
         }
         DesktopRailTile { objectName: "railCalendar"; controller: rail.controller; section: DesktopShellController.Calendar; icon: "calendar"; labelKey: "calendar" }
+        DesktopRailTile {
+            objectName: "railActivity"; controller: rail.controller; section: DesktopShellController.Activity
+            icon: "notification"; labelKey: "activity"; badge: rail.activityBadge
+        }
         DesktopRailTile { objectName: "railMail"; controller: rail.controller; section: DesktopShellController.Mail; icon: "mailIcon"; labelKey: "mail" }
         // The launcher with the today panel: the only way to it from the shell.
         DesktopRailTile { objectName: "railApps"; controller: rail.controller; section: DesktopShellController.Apps; icon: "category"; labelKey: "apps" }

@@ -25,6 +25,8 @@ Rectangle {
     property Component mailPage
     property Component crmPage
     property Component launcherPage
+    // The activity section's unread entries, shown on its rail tile (its page sets it).
+    property int activityBadge: 0
 
     readonly property alias controller: shellState
     color: Theme.surface
@@ -41,6 +43,7 @@ Rectangle {
         id: rail
         anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
         controller: shellState
+        activityBadge: shell.activityBadge
     }
 
     StackLayout {

@@ -37,6 +37,22 @@ Item {
             crmPage: Component { DesktopHomePage {} }
             // The mail section: the mail page embedded, once the mail package registered it.
             mailPage: Router.pageUrl("MailMainPage").length > 0 ? mailSection : null
+            // The activity section: the feed's page once its package registered it; its unread
+            // count goes to the rail's tile.
+            activityPage: Router.pageUrl("ActivityPage").length > 0 ? activitySection : null
+            Component {
+                id: activitySection
+                Loader {
+                    id: activityLoader
+                    objectName: "activitySectionPage"
+                    Component.onCompleted: setSource(Router.pageUrl("ActivityPage"))
+                    Binding {
+                        target: shell; property: "activityBadge"
+                        when: activityLoader.item !== null
+                        value: activityLoader.item ? activityLoader.item.unreadTotal : 0
+                    }
+                }
+            }
             // The chat section's list: the chat's conversations page in its desktop form, opening
             // a conversation in the pane beside it, once the chat package registered it.
             chatListPage: Component {

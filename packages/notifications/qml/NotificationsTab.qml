@@ -1,0 +1,117 @@
+import QtQuick
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Notifications
+
+// One tab of the notifications page: a spinner while the first page loads with nothing held, else
+// the error block (nothing held and the last request failed) or the empty block, then the rows.
+// Pulling down reloads; reaching the end asks for the next page.
+Item {
+    id: tab
+    required property NotificationsController controller
+    property int app: -1
+    property bool current: false
+    readonly property var rows: { controller.revision; return controller.rowsFor(app) }
+    objectName: "notificationsTab" + app
+
+    LoadingIndicatorWidget {
+        objectName: "notificationsLoading"
+        anchors.centerIn: parent
+        radius: 15
+        visible: !tab.controller.holdsRows && tab.controller.loading
+    }
+
+    Flickable {
+        id: list
+        objectName: "notificationsList"
+        property bool armed: false
+        anchors.fill: parent
+        visible: tab.controller.holdsRows || !tab.controller.loading
+        clip: true
+        contentHeight: Math.max(height + 1, content.height)
+        onContentYChanged: if (dragging && contentY < -70) armed = true
+        onDraggingChanged: if (!dragging && armed) {
+            armed = false
+            tab.controller.reload()
+        }
+
+        RefreshHeader {
+            y: -height; width: list.width; pullDistance: -list.contentY
+            refreshState: tab.controller.loading ? "processing" : (list.armed ? "armed" : "pulling")
+        }
+
+        Column {
+            id: content
+            width: list.width
+            topPadding: 4; bottomPadding: 40
+
+            Column {
+                objectName: "notificationsError"
+                visible: !tab.controller.holdsRows && tab.controller.failed
+                width: parent.width; topPadding: 48; bottomPadding: 24
+                spacing: 14
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: I18n.t("notifications_load_error") + I18n.refresh
+                    font: TextStyles.bold(15); color: Theme.textPrimary
+                }
+                FeedButton {
+                    objectName: "notificationsRetry"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    radiusOverride: 12; large: true
+                    label: I18n.t("try_again") + I18n.refresh
+                    onClicked: tab.controller.reload()
+                }
+            }
+            Column {
+                objectName: "notificationsEmpty"
+                visible: !(!tab.controller.holdsRows && tab.controller.failed) && tab.rows.length === 0
+                width: parent.width; topPadding: 48; bottomPadding: 24
+                spacing: 8
+                Rectangle {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 48; height: 48; radius: 24; color: FeedColors.doneMark
+                    AppIcon { anchors.centerIn: parent; width: 22; height: 22; name: "simpleCheckMark"; color: Theme.accent }
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: I18n.t("notifications_empty_title") + I18n.refresh
+                    font: TextStyles.bold(15); color: Theme.textPrimary
+                }
+                Text {
+                    width: parent.width - 48; x: 24
+                    horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
+                    text: I18n.t("notifications_empty_desc") + I18n.refresh
+                    font: TextStyles.regular(13); color: Theme.textMuted
+                }
+            }
+            Repeater {
+                model: tab.rows
+                NotificationRow {
+                    required property var modelData
+                    objectName: "notificationRow_" + modelData.id
+                    item: modelData
+                    width: content.width
+                    onTapped: tab.controller.markAsRead(modelData.id)
+                    onActionPressed: {
+                        const controller = tab.controller
+                        controller.markAsRead(modelData.id)
+                        controller.showComingSoon()
+                    }
+                }
+            }
+            LoadMoreFooter {
+                id: footer
+                visible: tab.rows.length > 0
+                list: tab.current && tab.controller.hasMore ? list : null
+                loadState: tab.controller.hasMore ? "idle" : "noMore"
+                onLoadMore: tab.controller.requestMore()
+                Connections {
+                    target: tab.controller
+                    function onMoreLoaded(state) { if (tab.current) footer.loadState = state }
+                    function onLoadingChanged() {}
+                }
+            }
+        }
+    }
+}
