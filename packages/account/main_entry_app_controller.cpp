@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QJSEngine>
-#include <QSysInfo>
 
 QCoro::Task<void> MainEntryAppController::iniCurrentLanguageApp() {
   auto useCase = getUseCase<GetLanguageUseCase>();
@@ -22,12 +21,12 @@ QCoro::Task<void> MainEntryAppController::iniCurrentLanguageApp() {
 void MainEntryAppController::getDeviceId() {
   appVersion = QCoreApplication::applicationVersion();
   if (appVersion->isEmpty()) appVersion.reset();
-  const QByteArray machine = QSysInfo::machineUniqueId();
-  deviceId = machine.isEmpty() ? std::nullopt : std::optional(QString::fromLatin1(machine));
+  // Nothing fills the device identifier: the tutorial flag is read with an empty key, which gives
+  // the flag of the last stored settings record. A machine id here would ask for a record that
+  // nothing ever writes, so the tutorial would never count as passed.
   emit appVersionChanged();
   consoleLog(QStringLiteral("get packageInfo ") + appVersion.value_or(QStringLiteral("null")));
-  consoleLog(QStringLiteral("get device id result ") +
-             (deviceId ? QStringLiteral("known") : QStringLiteral("null")));
+  consoleLog(QStringLiteral("get device id result ") + deviceId.value_or(QStringLiteral("null")));
 }
 
 void MainEntryAppController::listenDeepLinks(std::optional<DeeplinkViewItem> initial) {

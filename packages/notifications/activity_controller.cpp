@@ -213,3 +213,5 @@ void ActivityPageState::componentComplete() {
 void ActivityController::openSettings() const { MainAppRouter::openNotificationSettingsSheet(); }
 
 void ActivityController::showComingSoon() const { AppRouter::showSnackBar(QStringLiteral("coming_soon")); }
+
+void ActivityController::openNotifications() const { MainAppRouter::openNotificationsPage(); }

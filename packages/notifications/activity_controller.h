@@ -76,6 +76,8 @@ public:
 
   // The notification settings sheet, from the header's settings and mute buttons.
   Q_INVOKABLE void openSettings() const;
+  // The notifications list, pushed over the shell.
+  Q_INVOKABLE void openNotifications() const;
   // The ordinary snack bar "coming_soon": follow-up buttons lead nowhere yet.
   Q_INVOKABLE void showComingSoon() const;
 

@@ -267,6 +267,32 @@ void Sandbox::seed() {
            kNotificationCategoryMessages),
       kind(kNotificationMeetings, "Meeting invitations", "You are invited to a meeting",
            kNotificationCategoryMeetings)};
+  const auto sent = [&now](qint64 minutesAgo) {
+    return toStd(now.addSecs(-60 * minutesAgo).toString(Qt::ISODate));
+  };
+  notifications.feed[QLatin1String(kMemberA.ssoId)] = {
+      Json{{"id", 501},
+           {"message_category", "CRM_OPPORTUNITY_WON"},
+           {"message_subject", kFeedWonSubject},
+           {"message_body",
+            "<p>The renewal closed today. Changes:</p><ul><li>• Stage: Negotiation → Won</li></ul>"},
+           {"redirect_url", "https://crm.northwind.test/crm/opportunities/41"},
+           {"is_read", false},
+           {"distribution_date", sent(60)}},
+      Json{{"id", 502},
+           {"message_category", "chat_mention"},
+           {"message_subject", kFeedMentionSubject},
+           {"message_body", "Can you check the figures &amp; send them?"},
+           {"redirect_url", "/chat/conv-design"},
+           {"is_read", false},
+           {"distribution_date", sent(180)}},
+      Json{{"id", 503},
+           {"message_category", "TASK_STATUS"},
+           {"message_subject", kFeedTaskSubject},
+           {"message_body", "Bogdan closed the task. Changes:<br>• Status: In progress → Done"},
+           {"redirect_url", "/tms/tasks/12"},
+           {"is_read", true},
+           {"distribution_date", sent(60 * 26)}}};
 
   seedCrm(now);
 }

@@ -57,6 +57,10 @@ public:
   static constexpr qint64 kNotificationMeetings = 103;
   static constexpr const char* kNotificationCategoryMessages = "messages";
   static constexpr const char* kNotificationCategoryMeetings = "meetings";
+  // A's notification feed: two unread (the won deal first) and one read, over two pages.
+  static constexpr const char* kFeedWonSubject = "Northwind renewal won";
+  static constexpr const char* kFeedMentionSubject = "Bogdan mentioned you";
+  static constexpr const char* kFeedTaskSubject = "Task finished";
   // The CRM: the deal domain's default pipeline, its stages in order, and the opportunities in it.
   static constexpr qint64 kCrmDealPipeline = 21;
   static constexpr qint64 kCrmStageNew = 211, kCrmStageProposal = 212, kCrmStageWon = 213,

@@ -128,7 +128,10 @@ public:
   }
   QCoro::Task<bool> getBiometricEnabled(QString) override { co_return false; }
   QCoro::Task<void> setBiometricEnabled(bool, QString) override { co_return; }
-  QCoro::Task<bool> getTutorialPassed(std::optional<QString>) override { co_return false; }
+  QCoro::Task<bool> getTutorialPassed(std::optional<QString> key) override {
+    world().journal << "getTutorialPassed " + key.value_or(QStringLiteral("(none)"));
+    co_return world().tutorialPassed;
+  }
   QCoro::Task<bool> getPasskeyRegistered(QString) override { co_return false; }
   QCoro::Task<void> setPasskeyRegistered(QString) override { co_return; }
   QCoro::Task<bool> getPasskeyDismissed(QString) override { co_return false; }
@@ -280,6 +283,7 @@ void registerAccountFakes() {
   add<GetLanguageUseCase>(l, settings);
   add<SetLanguageUseCase>(l, settings);
   add<GetOnboardingUseCase>(l, settings);
+  add<GetTutorialsPassedUseCase>(l, settings);
   add<SetOnboardingUseCase>(l, settings);
   l.registerLazy<GetSupportedTemplatesUseCase>([] {
     return std::make_shared<GetSupportedTemplatesUseCase>(

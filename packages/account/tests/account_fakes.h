@@ -36,6 +36,7 @@ struct AccountWorld {
   std::optional<Failure> scanFailure;
   ScanQrAuthResultEntity scanResult;
   bool termsAccepted = false;            // the stored acceptance of the terms
+  bool tutorialPassed = false;           // the tutorial flag of the stored settings
   std::optional<QString> realtimeError;  // set: connecting and disconnecting realtime throw it
 
   std::vector<std::shared_ptr<StreamController<std::optional<CurrentUserEntity>>>> memberStreams;

@@ -5,6 +5,7 @@
 #include "account_fakes.h"
 
 #include <gtest/gtest.h>
+#include <QSet>
 #include <QSignalSpy>
 
 namespace {
@@ -69,6 +70,32 @@ TEST(DesktopHome, AvatarsAndTags) {
       {"crm", ""}};
   for (const auto& [tag, icon] : tags) EXPECT_EQ(homeTagIcon(tag), icon) << tag;
   EXPECT_EQ(enumText(HomePillTone::warn), "HomePillTone.warn");
+}
+
+TEST(DesktopHome, TodaysMeetingsAreTwoSamplesToJoin) {
+  const auto& meetings = HomeSample::meetings();
+  ASSERT_EQ(meetings.size(), 2);
+  const char* times[] = {"11:00", "15:30"};
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(meetings[i].time, times[i]);
+    EXPECT_FALSE(meetings[i].isDone);
+    EXPECT_TRUE(meetings[i].canJoin);
+    EXPECT_TRUE(meetings[i].briefKey.has_value());
+  }
+  EXPECT_EQ(&meetings, &HomeSample::meetings()) << "built once";
+}
+
+TEST(DesktopHome, AvatarColoursComeFromTheSevenInOrder) {
+  const QList<QColor> palette{QColor(0x0F766E), QColor(0xD97706), QColor(0x2563EB),
+                              QColor(0x7C3AED), QColor(0xC04B8B), QColor(0x0E9F6E),
+                              QColor(0x5B6675)};
+  QSet<QRgb> used;
+  for (int i = 0; i < 60; ++i) {
+    const QColor c = homeAvatarColor(QStringLiteral("Member %1").arg(i));
+    EXPECT_TRUE(palette.contains(c)) << c.name().toStdString();
+    used.insert(c.rgb());
+  }
+  EXPECT_GE(used.size(), 5) << "names spread over the colours";
 }
 
 }  // namespace

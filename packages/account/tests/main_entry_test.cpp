@@ -49,6 +49,44 @@ TEST(MainEntryAppControllerTest, ChangeLanguageEventSwitchesAndStoresForTheMembe
   controller->close();
 }
 
+TEST(MainEntryAppControllerTest, StartUpReadsLeaveTheDeviceIdEmptyAndReadTheStoredFlags) {
+  registerAccountFakes();
+  world().reset();
+  auto controller = std::make_shared<MainEntryAppController>();
+  LogCapture log;
+  controller->getDeviceId();
+  EXPECT_EQ(controller->deviceId, std::nullopt);
+  EXPECT_TRUE(log.contains("get device id result null")) << log.text().toStdString();
+
+  struct Case {
+    bool terms, tutorial;
+  };
+  for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
+    world().termsAccepted = c.terms;
+    world().tutorialPassed = c.tutorial;
+    world().journal.clear();
+    EXPECT_EQ(runTask(controller->getOnboarding()), c.terms);
+    EXPECT_EQ(runTask(controller->getTutorialPassed()), c.tutorial);
+    // The empty key reads the last stored record's flag.
+    EXPECT_EQ(world().journal, QStringList{"getTutorialPassed (none)"});
+  }
+}
+
+TEST(MainEntryAppControllerTest, EveryEventLogsItsTagAndOnlyItsTag) {
+  registerAccountFakes();
+  world().reset();
+  auto controller = std::make_shared<MainEntryAppController>();
+  controller->start();
+  LogCapture log;
+  rootPersistentController().addNewEvent({QStringLiteral("somethingElse"), QStringLiteral("secret")});
+  rootPersistentController().addNewEvent({QStringLiteral("another"), QVariant()});
+  ASSERT_TRUE(waitUntil([&] { return log.text().count("eventStreamSubscription ") == 2; }));
+  EXPECT_TRUE(log.contains("eventStreamSubscription somethingElse"));
+  EXPECT_TRUE(log.contains("eventStreamSubscription another"));
+  EXPECT_FALSE(log.contains("secret")) << "payloads stay out of the log";
+  controller->close();
+}
+
 // Counts the QR sign-in links that reach routing.
 class CountingActions : public DeepLinkRoutingActions {
 public:

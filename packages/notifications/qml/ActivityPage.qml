@@ -42,11 +42,27 @@ Rectangle {
             }
             FeedButton {
                 objectName: "activityReadAll"
-                anchors { right: settings.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
+                anchors { right: bell.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
                 fixedHeight: 34
                 icon: "seenAllIcon"
                 label: I18n.t("read_all") + I18n.refresh
                 onClicked: page.controller.markAllAsRead()
+            }
+            // The notifications list: a desktop window never shows the phone home page, whose
+            // bell is the list's other way in.
+            Rectangle {
+                id: bell
+                objectName: "activityNotifications"
+                anchors { right: settings.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
+                width: 34; height: 34; radius: 9
+                color: Theme.surface; border.width: 1; border.color: FeedColors.line
+                Accessible.role: Accessible.Button
+                Accessible.name: I18n.t("notifications") + I18n.refresh
+                Accessible.onPressAction: page.controller.openNotifications()
+                ToolTip.visible: bellArea.containsMouse; ToolTip.delay: 300
+                ToolTip.text: I18n.t("notifications") + I18n.refresh
+                AppIcon { anchors.centerIn: parent; width: 16; height: 16; name: "notification"; color: Theme.textPrimary }
+                MouseArea { id: bellArea; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor; onClicked: page.controller.openNotifications() }
             }
             Rectangle {
                 id: settings

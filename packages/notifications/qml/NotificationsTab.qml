@@ -109,7 +109,9 @@ Item {
                 Connections {
                     target: tab.controller
                     function onMoreLoaded(state) { if (tab.current) footer.loadState = state }
-                    function onLoadingChanged() {}
+                    // A page that does not fill the list cannot be scrolled to its end: the footer
+                    // looks again after every change, so a short list asks for the next page.
+                    function onChanged() { if (tab.current) Qt.callLater(footer.check) }
                 }
             }
         }

@@ -83,9 +83,9 @@ const QList<HomeChat>& HomeSample::chats() {
 
 const QList<HomeMeeting>& HomeSample::meetings() {
   static const QList<HomeMeeting> meetings = {
-      {"10:30", "home_sample_meet_1_title", QStringLiteral("home_sample_meet_1_brief"), false,
+      {"11:00", "home_sample_meet_1_title", QStringLiteral("home_sample_meet_1_brief"), false,
        true},
-      {"15:00", "home_sample_meet_2_title", QStringLiteral("home_sample_meet_2_brief"), false,
+      {"15:30", "home_sample_meet_2_title", QStringLiteral("home_sample_meet_2_brief"), false,
        true},
   };
   return meetings;
