@@ -37,8 +37,9 @@ public:
   QCoro::Task<std::optional<CurrentUserEntity>> getCurrentUser() override {
     co_return std::optional<CurrentUserEntity>(world().storedMember);
   }
-  QCoro::Task<Either<void>> updateProfile(Json) override {
+  QCoro::Task<Either<void>> updateProfile(Json body) override {
     world().journal << "updateProfile";
+    world().profileUpdates << body;
     co_return Either<void>{};
   }
   QCoro::Task<Either<void>> changePassword(QString, QString, QString) override {

@@ -37,6 +37,7 @@ struct AccountWorld {
   ScanQrAuthResultEntity scanResult;
   bool termsAccepted = false;            // the stored acceptance of the terms
   bool tutorialPassed = false;           // the tutorial flag of the stored settings
+  QList<Json> profileUpdates;            // the bodies of the profile updates sent
   std::optional<QString> realtimeError;  // set: connecting and disconnecting realtime throw it
 
   std::vector<std::shared_ptr<StreamController<std::optional<CurrentUserEntity>>>> memberStreams;

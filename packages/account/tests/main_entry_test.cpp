@@ -5,10 +5,12 @@
 #include "account/main_entry_app_controller.h"
 #include "account_fakes.h"
 #include "localization/translations.h"
+#include "ui_kit/view/view_models/update_profile_model.h"
 
 #include "support/async.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
 namespace {
 
@@ -84,6 +86,26 @@ TEST(MainEntryAppControllerTest, EveryEventLogsItsTagAndOnlyItsTag) {
   EXPECT_TRUE(log.contains("eventStreamSubscription somethingElse"));
   EXPECT_TRUE(log.contains("eventStreamSubscription another"));
   EXPECT_FALSE(log.contains("secret")) << "payloads stay out of the log";
+  controller->close();
+}
+
+TEST(MainEntryAppControllerTest, AnUpdateProfileEventSendsOneProfileUpdate) {
+  registerAccountFakes();
+  world().reset();
+  auto controller = std::make_shared<MainEntryAppController>();
+  controller->start();
+  UpdateProfileModel profile;
+  profile.firstName = QStringLiteral("Ioana");
+  profile.lastName = QStringLiteral("Dobre");
+  profile.jobTitle = QStringLiteral("Designer");
+  rootPersistentController().addNewEvent(
+      {QStringLiteral("updateProfile"), QVariant::fromValue(profile)});
+  ASSERT_TRUE(waitUntil([] { return !world().profileUpdates.isEmpty(); }));
+  QCoreApplication::processEvents();  // a second request would have been sent by now
+  ASSERT_EQ(world().profileUpdates.size(), 1);
+  const QString sent = fromStd(world().profileUpdates.first().dump());
+  for (const char* field : {"Ioana", "Dobre", "Designer"}) EXPECT_TRUE(sent.contains(field)) << field;
+  EXPECT_EQ(world().journal.count("updateProfile"), 1);
   controller->close();
 }
 

@@ -36,7 +36,7 @@ Item {
         }
         AppIcon {
             visible: avatar.entry.kind !== 4
-            anchors.centerIn: parent; width: 10; height: 10
+            anchors.centerIn: parent; width: 12; height: 12
             // By kind: missed call, missed video, call, no answer, mention, reply, invitation,
             // stage change, application, won.
             name: ["phoneIcon", "videoCamera", "phoneIcon", "phoneIcon", "", "message", "calendar",

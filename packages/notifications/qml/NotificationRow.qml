@@ -59,7 +59,7 @@ Rectangle {
                     }
                     AppIcon {
                         visible: row.item.kind !== 0
-                        anchors.centerIn: parent; width: 10; height: 10
+                        anchors.centerIn: parent; width: 12; height: 12
                         name: ["", "phoneIcon", "arrowRightIcon", "simpleCheckMark", ""][row.item.kind]
                         color: Theme.textOnAccent
                     }

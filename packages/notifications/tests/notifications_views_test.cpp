@@ -333,6 +333,25 @@ TEST_F(ActivityPageView, TheReadToggleAndTheFollowUpButtons) {
   EXPECT_EQ(controller->selectedId(), "o1") << "nothing else changes";
 }
 
+TEST_F(ActivityPageView, TheReplyFieldBelongsToOneEntryAndSendsNothing) {
+  open();
+  ASSERT_TRUE(view->click("activityRow_m1"));
+  view->settle();
+  ASSERT_TRUE(view->click("activityReply"));
+  view->typeText("on my way");
+  EXPECT_EQ(view->text("activityReply"), "on my way");
+  view->pressKey(Qt::Key_Return);
+  ASSERT_TRUE(view->click("activitySend"));
+  ASSERT_TRUE(view->click("activityOpenConversation"));
+  EXPECT_EQ(snackBars, QStringList(3, tr("coming_soon")));
+  EXPECT_EQ(view->text("activityReply"), "on my way") << "nothing was sent or cleared";
+
+  ASSERT_TRUE(view->click("activityRow_r1"));
+  view->settle();
+  EXPECT_EQ(view->text("activityReply"), "") << "another entry starts with an empty field";
+  view->snapshot("activity-r1");
+}
+
 TEST_F(ActivityPageView, UnreadOnlyEmptiesTheMentionsAfterReadingTheMention) {
   open();
   ASSERT_TRUE(view->click("activityTab2"));
