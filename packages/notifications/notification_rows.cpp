@@ -123,11 +123,43 @@ std::optional<NotificationAction> notificationActionOf(const std::optional<QStri
   return NotificationAction::open;
 }
 
+namespace {
+// The six entities the service writes, decoded in one pass. Decoding them one after the other,
+// "&amp;" last, gives the same text: no decoded character is "&", so nothing decoded can begin
+// another entity, and "&amp;lt;" ends as "&lt;".
+QString decodeEntities(const QString& text) {
+  static const std::pair<QLatin1StringView, QChar> entities[] = {
+      {QLatin1StringView("&nbsp;"), QLatin1Char(' ')}, {QLatin1StringView("&lt;"), QLatin1Char('<')},
+      {QLatin1StringView("&gt;"), QLatin1Char('>')},   {QLatin1StringView("&quot;"), QLatin1Char('"')},
+      {QLatin1StringView("&#39;"), QLatin1Char('\'')}, {QLatin1StringView("&amp;"), QLatin1Char('&')}};
+  if (!text.contains(QLatin1Char('&'))) return text;
+  QString out;
+  out.reserve(text.size());
+  const QStringView view(text);
+  qsizetype i = 0;
+  while (i < view.size()) {
+    const qsizetype amp = view.indexOf(QLatin1Char('&'), i);
+    if (amp < 0) break;
+    out += view.mid(i, amp - i);
+    i = amp + 1;
+    QChar decoded = QLatin1Char('&');
+    for (const auto& [entity, character] : entities)
+      if (view.mid(amp).startsWith(entity)) {
+        decoded = character;
+        i = amp + entity.size();
+        break;
+      }
+    out += decoded;
+  }
+  out += view.mid(i);
+  return out;
+}
+}  // namespace
+
 ParsedBody parseNotificationBody(const QString& body) {
-  static const QRegularExpression lineBreak(QStringLiteral("<br\\s*/?>"),
-                                            QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression blockEnd(QStringLiteral("</(?:p|div|li)>"),
-                                           QRegularExpression::CaseInsensitiveOption);
+  // Line-break tags and the ends of paragraphs, blocks and list items each end a line.
+  static const QRegularExpression lineEnd(QStringLiteral("<br\\s*/?>|</(?:p|div|li)>"),
+                                          QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression tag(QStringLiteral("<[^>]+>"));
   static const QRegularExpression heading(
       QStringLiteral("[.\\s]*changes:\\s*$"),
@@ -136,16 +168,9 @@ ParsedBody parseNotificationBody(const QString& body) {
   static const QRegularExpression manyBreaks(QStringLiteral("\\n{3,}"));
 
   QString text = body;
-  text.replace(lineBreak, QStringLiteral("\n"));
-  text.replace(blockEnd, QStringLiteral("\n"));
+  text.replace(lineEnd, QStringLiteral("\n"));
   text.replace(tag, QString());
-  // "&amp;" last, so that an escaped entity ends as the entity's text, not its character.
-  text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
-  text.replace(QLatin1String("&lt;"), QLatin1String("<"));
-  text.replace(QLatin1String("&gt;"), QLatin1String(">"));
-  text.replace(QLatin1String("&quot;"), QLatin1String("\""));
-  text.replace(QLatin1String("&#39;"), QLatin1String("'"));
-  text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+  text = decodeEntities(text);
 
   ParsedBody parsed;
   const auto& change = notificationChangePattern();

@@ -71,6 +71,8 @@ TEST(NotificationRows, BodiesAreCleanedAndTheFirstChangeTakenOut) {
   const BodyCase cases[] = {
       {"entities", "a &amp;lt; b &amp; c &lt; d", "a &lt; b & c < d", {}, {}},
       {"line break tag", "first<br/>second<BR >third", "first\nsecond\nthird", {}, {}},
+      {"each entity decoded once", "&amp;amp; &amp;nbsp; &&lt; &#39&#39; x&", "&amp; &nbsp; &< &#39' x&",
+       {}, {}},
       {"other entities", "&quot;x&quot;&nbsp;&#39;y&#39; &gt; &copy;", "\"x\" 'y' > &copy;", {}, {}},
       {"one change",
        "<p>The deal moved. Changes:</p><ul><li>• Stage: New → Won</li></ul>",

@@ -54,6 +54,21 @@ TEST_F(NotificationsControllerTest, LoadAsksForTheMembersDistributedFirstPage) {
   EXPECT_FALSE(controller.failed());
 }
 
+TEST_F(NotificationsControllerTest, RedirectAddressesChooseTheButtonAndAreNeverLogged) {
+  fake.feed["sso-7"] = {
+      notice(1, {{"redirect_url", "https://crm.example.com/crm/opportunities/9?token=s3cret"}}),
+      notice(2, {{"redirect_url", "https://hooks.example.com/leads/4"}})};
+  fake.pageSize = 10;
+  LogCapture log;
+  runTask(controller.load());
+  ASSERT_EQ(controller.items().size(), 2);
+  EXPECT_EQ(controller.items()[0].action, NotificationAction::openOpportunity);
+  EXPECT_EQ(controller.items()[1].action, NotificationAction::openLead);
+  controller.markAsRead(QStringLiteral("1"));
+  for (const char* part : {"s3cret", "crm.example.com", "hooks.example.com"})
+    EXPECT_FALSE(log.contains(part)) << part;
+}
+
 TEST_F(NotificationsControllerTest, NothingIsAskedWithoutAMemberOrWithAnEmptySsoId) {
   const std::optional<QString> members[] = {std::nullopt, QString(), QStringLiteral("")};
   for (const auto& m : members) {

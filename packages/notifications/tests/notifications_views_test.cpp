@@ -143,6 +143,23 @@ TEST_F(NotificationsPageView, TabsCountUnreadRowsAndListTheirApps) {
   }
 }
 
+TEST_F(NotificationsPageView, CountsAreNeverCappedAndSwipesMoveTheSelectedTab) {
+  QList<Json> all;
+  for (int i = 1; i <= 120; ++i) all << notice(i);
+  fake.feed["sso-7"] = all;
+  fake.pageSize = 200;
+  open();
+  EXPECT_EQ(view->text("notificationsCount"), tr("notifications_unread_count", {"120"}));
+  EXPECT_EQ(pill(0), "120");
+  EXPECT_EQ(pill(2), "120") << "every row is a CRM one";
+  // A swipe lands on another page: the tab styles follow it.
+  view->item("notificationsPages")->setProperty("currentIndex", 3);
+  view->settle();
+  EXPECT_EQ(view->root()->property("selectedIndex").toInt(), 3);
+  EXPECT_TRUE(tab(2)->property("current").toBool());
+  EXPECT_FALSE(tab(-1)->property("current").toBool());
+}
+
 TEST_F(NotificationsPageView, TheRowButtonReadsTheRowThenSaysComingSoon) {
   seedMixedFeed();
   open();
