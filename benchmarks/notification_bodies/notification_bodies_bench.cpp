@@ -32,7 +32,11 @@ void BM_Paragraphs(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(parseNotificationBody(body));
   state.SetBytesProcessed(state.iterations() * body.size() * 2);
 }
-BENCHMARK(BM_Paragraphs)->Arg(1 << 10)->Arg(10 << 10)->Arg(100 << 10)->Arg(1 << 20)
+BENCHMARK(BM_Paragraphs)
+    ->Arg(1 << 10)
+    ->Arg(10 << 10)
+    ->Arg(100 << 10)
+    ->Arg(1 << 20)
     ->Unit(benchmark::kMillisecond);
 
 void BM_ColonLineWithoutArrow(benchmark::State& state) {

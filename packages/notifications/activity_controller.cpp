@@ -212,6 +212,8 @@ void ActivityPageState::componentComplete() {
 
 void ActivityController::openSettings() const { MainAppRouter::openNotificationSettingsSheet(); }
 
-void ActivityController::showComingSoon() const { AppRouter::showSnackBar(QStringLiteral("coming_soon")); }
+void ActivityController::showComingSoon() const {
+  AppRouter::showSnackBar(QStringLiteral("coming_soon"));
+}
 
 void ActivityController::openNotifications() const { MainAppRouter::openNotificationsPage(); }

@@ -113,15 +113,17 @@ QList<ActivityViewItem> sampleActivity() {
   auto c1 = entry("c1", S::call, K::missedCall, P::today, "11:06", "Missed call",
                   "Elena Popescu tried to reach you 4 times", "Elena Popescu", "EP", teal, true);
   c1.count = 4;
-  c1.calls = {{T::missed, false, "Today 11:06", ""},     {T::missed, false, "Today 11:05", ""},
-              {T::missed, false, "Today 11:04", ""},     {T::missed, false, "Today 11:01", ""},
+  c1.calls = {{T::missed, false, "Today 11:06", ""},
+              {T::missed, false, "Today 11:05", ""},
+              {T::missed, false, "Today 11:04", ""},
+              {T::missed, false, "Today 11:01", ""},
               {T::outgoing, false, "Yesterday 17:42", "6 min"},
               {T::incoming, true, "Mon 10:15", "24 min"}};
   all << c1;
 
-  auto m1 = entry("m1", S::chat, K::mention, P::today, "10:41", "Andrei mentioned you",
-                  "@you can you check the numbers before the call?", "Andrei Ionescu", "AI",
-                  blue, true);
+  auto m1 =
+      entry("m1", S::chat, K::mention, P::today, "10:41", "Andrei mentioned you",
+            "@you can you check the numbers before the call?", "Andrei Ionescu", "AI", blue, true);
   m1.conversation = "Q4 planning";
   m1.thread = {{"MR", amber, "Maria Radu", "10:32",
                 "The revenue sheet is up to date, the last two deals are in.", false},
@@ -158,8 +160,7 @@ QList<ActivityViewItem> sampleActivity() {
                   "Yes, I will send it tomorrow morning.", "Maria Radu", "MR", amber, false);
   r1.conversation = "Marketing";
   r1.thread = {{"YO", slate, "You", "17:40", "Can you send me the campaign brief?", false},
-               {"MR", amber, "Maria Radu", "18:02", "Yes, I will send it tomorrow morning.",
-                true}};
+               {"MR", amber, "Maria Radu", "18:02", "Yes, I will send it tomorrow morning.", true}};
   all << r1;
 
   auto c4 = entry("c4", S::call, K::noAnswer, P::yesterday, "16:30", "No answer",
@@ -170,21 +171,21 @@ QList<ActivityViewItem> sampleActivity() {
   auto o1 = entry("o1", S::crm, K::stageChange, P::yesterday, "13:15",
                   "Northwind renewal moved to Negotiation", "Stage: New → Negotiation",
                   "Sales team", "ST", blue, true);
-  o1.record = ActivityRecordViewItem{
-      "OPP-1042",
-      "Northwind renewal",
-      "Yearly renewal of the Northwind licences with two more seats.",
-      ActivityChange{"Stage", "New", "Negotiation"},
-      {{"Amount", "€ 24,000"},
-       {"Owner", "Elena Popescu"},
-       {"Contact", "Tom Becker"},
-       {"Expected close", "30 Jan"}},
-      {A::openOpportunity, A::message}};
+  o1.record =
+      ActivityRecordViewItem{"OPP-1042",
+                             "Northwind renewal",
+                             "Yearly renewal of the Northwind licences with two more seats.",
+                             ActivityChange{"Stage", "New", "Negotiation"},
+                             {{"Amount", "€ 24,000"},
+                              {"Owner", "Elena Popescu"},
+                              {"Contact", "Tom Becker"},
+                              {"Expected close", "30 Jan"}},
+                             {A::openOpportunity, A::message}};
   all << o1;
 
-  auto h1 = entry("h1", S::hrm, K::application, P::thisWeek, "Tue", "New application",
-                  "Alexandra Pop applied for Frontend developer", "Alexandra Pop", "AP", rose,
-                  true);
+  auto h1 =
+      entry("h1", S::hrm, K::application, P::thisWeek, "Tue", "New application",
+            "Alexandra Pop applied for Frontend developer", "Alexandra Pop", "AP", rose, true);
   h1.record = ActivityRecordViewItem{"Frontend developer · Engineering",
                                      "Alexandra Pop",
                                      "Five years with web applications, the last two leading a "
@@ -210,13 +211,15 @@ QList<ActivityViewItem> sampleActivity() {
 
   auto o2 = entry("o2", S::crm, K::won, P::thisWeek, "Mon", "Contoso deal won",
                   "Stage: Negotiation → Won", "Sales team", "ST", green, false);
-  o2.record = ActivityRecordViewItem{
-      "OPP-0987",
-      "Contoso onboarding",
-      "Onboarding package for the Contoso support team.",
-      ActivityChange{"Stage", "Negotiation", "Won"},
-      {{"Amount", "€ 12,500"}, {"Owner", "Andrei Ionescu"}, {"Contact", "Sara Lind"}, {"Closed", "Mon"}},
-      {A::openOpportunity}};
+  o2.record = ActivityRecordViewItem{"OPP-0987",
+                                     "Contoso onboarding",
+                                     "Onboarding package for the Contoso support team.",
+                                     ActivityChange{"Stage", "Negotiation", "Won"},
+                                     {{"Amount", "€ 12,500"},
+                                      {"Owner", "Andrei Ionescu"},
+                                      {"Contact", "Sara Lind"},
+                                      {"Closed", "Mon"}},
+                                     {A::openOpportunity}};
   all << o2;
   return all;
 }

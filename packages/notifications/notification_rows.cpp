@@ -129,9 +129,12 @@ namespace {
 // another entity, and "&amp;lt;" ends as "&lt;".
 QString decodeEntities(const QString& text) {
   static const std::pair<QLatin1StringView, QChar> entities[] = {
-      {QLatin1StringView("&nbsp;"), QLatin1Char(' ')}, {QLatin1StringView("&lt;"), QLatin1Char('<')},
-      {QLatin1StringView("&gt;"), QLatin1Char('>')},   {QLatin1StringView("&quot;"), QLatin1Char('"')},
-      {QLatin1StringView("&#39;"), QLatin1Char('\'')}, {QLatin1StringView("&amp;"), QLatin1Char('&')}};
+      {QLatin1StringView("&nbsp;"), QLatin1Char(' ')},
+      {QLatin1StringView("&lt;"), QLatin1Char('<')},
+      {QLatin1StringView("&gt;"), QLatin1Char('>')},
+      {QLatin1StringView("&quot;"), QLatin1Char('"')},
+      {QLatin1StringView("&#39;"), QLatin1Char('\'')},
+      {QLatin1StringView("&amp;"), QLatin1Char('&')}};
   if (!text.contains(QLatin1Char('&'))) return text;
   QString out;
   out.reserve(text.size());

@@ -28,19 +28,19 @@ std::optional<NotificationApp> appFromIndex(int app) {
 }
 
 QVariantMap rowMap(const NotificationViewItem& item, bool unread) {
-  return {{QStringLiteral("id"), item.id},
-          {QStringLiteral("app"), item.app ? int(*item.app) : -1},
-          {QStringLiteral("kind"), int(item.kind)},
-          {QStringLiteral("period"), int(item.period)},
-          {QStringLiteral("subject"), item.subject},
-          {QStringLiteral("body"), item.body},
-          {QStringLiteral("time"), item.time},
-          {QStringLiteral("actionKey"),
-           item.action ? notificationActionKey(*item.action) : QString()},
-          {QStringLiteral("hasChange"), item.oldValue.has_value() && item.newValue.has_value()},
-          {QStringLiteral("oldValue"), item.oldValue.value_or(QString())},
-          {QStringLiteral("newValue"), item.newValue.value_or(QString())},
-          {QStringLiteral("unread"), unread}};
+  return {
+      {QStringLiteral("id"), item.id},
+      {QStringLiteral("app"), item.app ? int(*item.app) : -1},
+      {QStringLiteral("kind"), int(item.kind)},
+      {QStringLiteral("period"), int(item.period)},
+      {QStringLiteral("subject"), item.subject},
+      {QStringLiteral("body"), item.body},
+      {QStringLiteral("time"), item.time},
+      {QStringLiteral("actionKey"), item.action ? notificationActionKey(*item.action) : QString()},
+      {QStringLiteral("hasChange"), item.oldValue.has_value() && item.newValue.has_value()},
+      {QStringLiteral("oldValue"), item.oldValue.value_or(QString())},
+      {QStringLiteral("newValue"), item.newValue.value_or(QString())},
+      {QStringLiteral("unread"), unread}};
 }
 }  // namespace
 
@@ -216,6 +216,10 @@ void NotificationsPageState::componentComplete() {
   ControllerRegistry::instance().put<NotificationsController>(controller_, tag_);
 }
 
-void NotificationsController::openSettings() const { MainAppRouter::openNotificationSettingsSheet(); }
+void NotificationsController::openSettings() const {
+  MainAppRouter::openNotificationSettingsSheet();
+}
 
-void NotificationsController::showComingSoon() const { AppRouter::showSnackBar(QStringLiteral("coming_soon")); }
+void NotificationsController::showComingSoon() const {
+  AppRouter::showSnackBar(QStringLiteral("coming_soon"));
+}

@@ -271,14 +271,15 @@ void Sandbox::seed() {
     return toStd(now.addSecs(-60 * minutesAgo).toString(Qt::ISODate));
   };
   notifications.feed[QLatin1String(kMemberA.ssoId)] = {
-      Json{{"id", 501},
-           {"message_category", "CRM_OPPORTUNITY_WON"},
-           {"message_subject", kFeedWonSubject},
-           {"message_body",
-            "<p>The renewal closed today. Changes:</p><ul><li>• Stage: Negotiation → Won</li></ul>"},
-           {"redirect_url", "https://crm.northwind.test/crm/opportunities/41"},
-           {"is_read", false},
-           {"distribution_date", sent(60)}},
+      Json{
+          {"id", 501},
+          {"message_category", "CRM_OPPORTUNITY_WON"},
+          {"message_subject", kFeedWonSubject},
+          {"message_body",
+           "<p>The renewal closed today. Changes:</p><ul><li>• Stage: Negotiation → Won</li></ul>"},
+          {"redirect_url", "https://crm.northwind.test/crm/opportunities/41"},
+          {"is_read", false},
+          {"distribution_date", sent(60)}},
       Json{{"id", 502},
            {"message_category", "chat_mention"},
            {"message_subject", kFeedMentionSubject},

@@ -308,8 +308,8 @@ TEST_F(HomeViews, HomeTabWithEveryCard) {
 TEST_F(HomeViews, TheAskBarsNudgeWigglesAndComesToRest) {
   HomeController::Services::current() = homeServices();
   QmlView& view = load(kHomeUrl, {{"homeSelected", true}}, {420, 1180});
-  const std::pair<double, double> cases[] = {
-      {0, 0}, {0.1, 0.175}, {0.2, 0.35}, {0.45, -0.3}, {0.7, 0.15}, {0.85, 0.075}, {1, 0}};
+  const std::pair<double, double> cases[] = {{0, 0},      {0.1, 0.175},  {0.2, 0.35}, {0.45, -0.3},
+                                             {0.7, 0.15}, {0.85, 0.075}, {1, 0}};
   for (const auto& [progress, angle] : cases) {
     QVariant value;
     ASSERT_TRUE(QMetaObject::invokeMethod(view.root(), "wiggle", Q_RETURN_ARG(QVariant, value),

@@ -80,7 +80,8 @@ TEST(MainEntryAppControllerTest, EveryEventLogsItsTagAndOnlyItsTag) {
   auto controller = std::make_shared<MainEntryAppController>();
   controller->start();
   LogCapture log;
-  rootPersistentController().addNewEvent({QStringLiteral("somethingElse"), QStringLiteral("secret")});
+  rootPersistentController().addNewEvent(
+      {QStringLiteral("somethingElse"), QStringLiteral("secret")});
   rootPersistentController().addNewEvent({QStringLiteral("another"), QVariant()});
   ASSERT_TRUE(waitUntil([&] { return log.text().count("eventStreamSubscription ") == 2; }));
   EXPECT_TRUE(log.contains("eventStreamSubscription somethingElse"));
@@ -104,7 +105,8 @@ TEST(MainEntryAppControllerTest, AnUpdateProfileEventSendsOneProfileUpdate) {
   QCoreApplication::processEvents();  // a second request would have been sent by now
   ASSERT_EQ(world().profileUpdates.size(), 1);
   const QString sent = fromStd(world().profileUpdates.first().dump());
-  for (const char* field : {"Ioana", "Dobre", "Designer"}) EXPECT_TRUE(sent.contains(field)) << field;
+  for (const char* field : {"Ioana", "Dobre", "Designer"})
+    EXPECT_TRUE(sent.contains(field)) << field;
   EXPECT_EQ(world().journal.count("updateProfile"), 1);
   controller->close();
 }

@@ -84,4 +84,3 @@ void FeedServiceTest::TearDown() {
 }
 
 }  // namespace feedtest
-

@@ -193,7 +193,8 @@ TEST_F(NotificationsControllerTest, APageAskedForBeforeAReloadIsNotAddedToTheRel
 TEST_F(NotificationsControllerTest, QmlRowsAreGroupedByDayAndCarryTheirMarks) {
   const QDateTime now = QDateTime::currentDateTime();
   fake.feed["sso-7"] = {
-      notice(1, {{"distribution_date", now.addDays(-10).toUTC().toString(Qt::ISODate).toStdString()}}),
+      notice(1,
+             {{"distribution_date", now.addDays(-10).toUTC().toString(Qt::ISODate).toStdString()}}),
       notice(2, {{"distribution_date", now.toUTC().toString(Qt::ISODate).toStdString()}}),
       notice(3, {{"message_category", "chat_mention"}, {"redirect_url", "/chat/1"}})};
   fake.pageSize = 10;
@@ -212,4 +213,3 @@ TEST_F(NotificationsControllerTest, QmlRowsAreGroupedByDayAndCarryTheirMarks) {
 }
 
 }  // namespace
-

@@ -57,8 +57,8 @@ class NotificationsPageView : public ViewsTest {
 protected:
   void open() {
     NotificationsController::setPageMemberLookup([] { return QStringLiteral("sso-7"); });
-    view = QmlView::fromUrl(QUrl("qrc:/Tarvo/Notifications/NotificationsPage.qml"), {},
-                            engine.get());
+    view =
+        QmlView::fromUrl(QUrl("qrc:/Tarvo/Notifications/NotificationsPage.qml"), {}, engine.get());
     ASSERT_TRUE(view);
     view->window()->resize(720, 900);
     view->root()->setProperty("width", 720);
@@ -74,9 +74,8 @@ protected:
     const int app = index - 1;
     ASSERT_TRUE(waitUntil([&] {
       QQuickItem* t = tab(app);
-      return t && t->property("current").toBool() && view->item("notificationsPages")
-                                                          ->property("contentX")
-                                                          .toReal() == t->x();
+      return t && t->property("current").toBool() &&
+             view->item("notificationsPages")->property("contentX").toReal() == t->x();
     }));
     view->settle();
   }
@@ -84,28 +83,28 @@ protected:
     QQuickItem* p = view->item("notificationsTabPill" + QString::number(index));
     return shown(p) ? inside(p, "countPillText")->property("text").toString() : QString();
   }
-  QQuickItem* row(int app, const QString& id) {
-    return inside(tab(app), "notificationRow_" + id);
-  }
+  QQuickItem* row(int app, const QString& id) { return inside(tab(app), "notificationRow_" + id); }
   void seedMixedFeed() {
     const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
     const QString yesterday = QDateTime::currentDateTimeUtc().addDays(-1).toString(Qt::ISODate);
     fake.feed["sso-7"] = {
         notice(1, {{"message_category", "CRM_OPPORTUNITY_WON"},
                    {"distribution_date", now.toStdString()},
-                   {"message_body", "<p>Northwind renewal closed. Changes:</p><li>• Stage: "
-                                    "Negotiation → Won</li>"},
+                   {"message_body",
+                    "<p>Northwind renewal closed. Changes:</p><li>• Stage: "
+                    "Negotiation → Won</li>"},
                    {"redirect_url", "https://crm.example.com/opportunities/1"}}),
         notice(2, {{"message_category", "chat_mention"},
                    {"message_subject", "Ana mentioned you"},
                    {"distribution_date", now.toStdString()},
                    {"message_body", "Can you look at the numbers &amp; the plan?"},
                    {"redirect_url", "/chat/c1"}}),
-        notice(3, {{"message_category", "TASK_STATUS"},
-                   {"is_read", true},
-                   {"distribution_date", yesterday.toStdString()},
-                   {"message_body", "Dan finished the task. Changes:\n• Status: In progress → Done"},
-                   {"redirect_url", "/tms/tasks/3"}}),
+        notice(3,
+               {{"message_category", "TASK_STATUS"},
+                {"is_read", true},
+                {"distribution_date", yesterday.toStdString()},
+                {"message_body", "Dan finished the task. Changes:\n• Status: In progress → Done"},
+                {"redirect_url", "/tms/tasks/3"}}),
         notice(4, {{"message_category", "HRM_CANDIDATE_APPLIED"},
                    {"is_read", true},
                    {"message_body", "A new application for Frontend developer."}}),
@@ -132,8 +131,7 @@ TEST_F(NotificationsPageView, TabsCountUnreadRowsAndListTheirApps) {
   EXPECT_FALSE(shown(inside(row(-1, "5"), "notificationButton"))) << "no address, no button";
   view->snapshot("notifications-all");
 
-  const std::pair<int, QStringList> tabs[] = {
-      {1, {"2"}}, {2, {"1"}}, {3, {"3"}}, {4, {"4"}}};
+  const std::pair<int, QStringList> tabs[] = {{1, {"2"}}, {2, {"1"}}, {3, {"3"}}, {4, {"4"}}};
   for (const auto& [index, ids] : tabs) {
     selectTab(index);
     for (const QString& id : ids) EXPECT_TRUE(row(index - 1, id)) << index;
@@ -168,7 +166,8 @@ TEST_F(NotificationsPageView, TheRowButtonReadsTheRowThenSaysComingSoon) {
   EXPECT_TRUE(row(-1, "1")->property("unread").toBool());
   ASSERT_TRUE(view->click(inside(row(-1, "1"), "notificationButton")));
   // Reading a row redraws the list: look the row up again.
-  ASSERT_TRUE(waitUntil([&] { return row(-1, "1") && !row(-1, "1")->property("unread").toBool(); }));
+  ASSERT_TRUE(
+      waitUntil([&] { return row(-1, "1") && !row(-1, "1")->property("unread").toBool(); }));
   view->settle();
   EXPECT_FALSE(shown(inside(row(-1, "1"), "notificationDot")));
   EXPECT_EQ(snackBars, QStringList{tr("coming_soon")});
@@ -243,8 +242,8 @@ TEST_F(NotificationsPageView, TheFooterLoadsTheNextPage) {
   // Scrolling to the end asks for the next page, and again until there is none.
   for (int round = 0; round < 4 && controller->hasMore(); ++round) {
     const int before = int(controller->items().size());
-    list->setProperty("contentY", list->property("contentHeight").toReal() -
-                                      list->property("height").toReal());
+    list->setProperty("contentY",
+                      list->property("contentHeight").toReal() - list->property("height").toReal());
     ASSERT_TRUE(waitUntil([&] { return int(controller->items().size()) > before; }));
     view->settle();
   }
@@ -300,7 +299,8 @@ TEST_F(ActivityPageView, EachEntryOpensItsDetailForm) {
     EXPECT_FALSE(shown(view->item("activityPick")));
     EXPECT_EQ(view->root()->property("unreadTotal").toInt(), c.total);
     EXPECT_TRUE(view->item(QStringLiteral("activityRow_") + c.id)->property("selected").toBool());
-    EXPECT_FALSE(shown(inside(view->item(QStringLiteral("activityRow_") + c.id), "activityRowDot")));
+    EXPECT_FALSE(
+        shown(inside(view->item(QStringLiteral("activityRow_") + c.id), "activityRowDot")));
     view->snapshot(QStringLiteral("activity-") + c.id);
   }
   EXPECT_EQ(view->text("activityCallSummary"), "Incoming call · 12 min") << "c3 missed nothing";
