@@ -188,7 +188,7 @@ public:
 
 class FakeLogout : public LogoutCurrentUserUseCase {
 public:
-  FakeLogout(std::shared_ptr<CurrentUserRepository> repository)
+  FakeLogout(const std::shared_ptr<CurrentUserRepository>& repository)
       : LogoutCurrentUserUseCase(repository, nullptr), repo_(repository) {}
   QCoro::Task<Either<void>> call() override {
     auto result = co_await repo_->logout();
