@@ -353,6 +353,12 @@ const QStringList& translationKeys() {
       QStringLiteral("you_label"),
       QStringLiteral("owner_role"),
       QStringLiteral("admin_role"),
+      QStringLiteral("dismiss_description"),
+      QStringLiteral("dismiss_all_description"),
+      QStringLiteral("update_reminder"),
+      QStringLiteral("update_contact_details"),
+      QStringLiteral("recurring_reminder"),
+      QStringLiteral("success_dismiss"),
   };
   return keys;
 }

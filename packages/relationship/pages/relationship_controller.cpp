@@ -21,13 +21,6 @@ namespace networking {
 namespace {
 const QString kGeneralNotes = QStringLiteral("general_notes");
 
-QVariantMap recurrenceMap(const RecurrenceViewItem& item) {
-  return {{"reminderId", item.reminderId ? QVariant(*item.reminderId) : QVariant()},
-          {"start", item.start ? QVariant(*item.start) : QVariant()},
-          {"frequency", int(item.frequency)},
-          {"interval", item.interval ? QVariant(*item.interval) : QVariant()},
-          {"days", item.days}};
-}
 // The field's own debounce, then the wait of the details tab before it sends.
 constexpr int kNotesDebounceMs = 400;
 constexpr int kNotesSendDelayMs = 600;
@@ -369,19 +362,16 @@ void RelationshipController::updateRelationship(PostContactEntity changes) {
       });
 }
 
-void RelationshipController::editReminder(qint64 reminderId) {
+void RelationshipController::openReminderOptions(qint64 reminderId) {
   if (!contact_) return;
-  std::optional<qint64> head;
-  for (const auto& r : contact_->reminders)
-    if (r.id == reminderId) head = r.frequency ? std::optional<qint64>(r.id) : r.parentReminder;
-  if (!head) return;
-  for (const auto& r : contact_->reminders)
-    if (r.id == *head) {
-      QPointer<RelationshipController> self(this);
-      AppPopup::openCustomReminderPopupWidget(
-          contact_->id.value_or(0), recurrenceMap(recurrenceOf(r)), [self](const QDateTime&) {
+  QPointer<RelationshipController> self(this);
+  for (const auto& r : reminderList(contact_->reminders, QDateTime::currentDateTime()))
+    if (r.id == reminderId) {
+      AppPopup::openReminderMenuPopUpWidget(
+          [self] {
             if (self) self->reload();
-          });
+          },
+          r);
       return;
     }
 }

@@ -51,8 +51,9 @@ public:
   Q_INVOKABLE void selectInteractionType(int index);
   Q_INVOKABLE void detailsCallBack();
   Q_INVOKABLE void pickedNextReminder(const QDateTime& date);
-  // A reminder card: its series' repetition sheet when it belongs to one.
-  Q_INVOKABLE void editReminder(qint64 reminderId);
+  // A reminder card's options sheet (edit, dismiss, dismiss the series); the page reloads after
+  // a change made there.
+  Q_INVOKABLE void openReminderOptions(qint64 reminderId);
   Q_INVOKABLE void getInTouch();
   Q_INVOKABLE void markAsContacted();
   // The notes field's text, sent 400 ms after the last change.

@@ -219,7 +219,7 @@ Item {
                     objectName: "relationshipReminder" + index
                     width: tabContent.width
                     reminder: modelData
-                    onTap: function() { page.controller.editReminder(modelData.id) }
+                    onTap: function() { page.controller.openReminderOptions(modelData.id) }
                 }
             }
         }

@@ -118,6 +118,56 @@ TEST_F(SheetTable, EachOpenerShowsItsContentWithTheTablesOptions) {
   EXPECT_TRUE(shown[5].frameProperties().value("saveMethod").toString().isEmpty());
 }
 
+TEST_F(SheetTable, ReminderOptionsOfferDismissAllOnlyInASeries) {
+  ReminderViewItem oneOff;
+  oneOff.id = 7;
+  oneOff.start = at(2025, 3, 17, 10, 0);
+  ReminderViewItem head;
+  head.id = 950;
+  head.frequency = RecurrenceType::week;
+  head.weekDays = {"MO", "WE"};
+  head.start = at(2025, 3, 17, 10, 0);
+  ReminderViewItem occurrence = oneOff;
+  occurrence.id = 951;
+  occurrence.parentReminder = 950;
+  occurrence.parent = std::make_shared<ReminderViewItem>(head);
+  AppPopup::openReminderMenuPopUpWidget({}, oneOff);
+  AppPopup::openReminderMenuPopUpWidget({}, occurrence);
+  AppPopup::openReminderMenuPopUpWidget({}, head);
+  ASSERT_EQ(shown.size(), 3);
+  const auto types = [&](int i) {
+    QList<int> out;
+    for (const auto& row : shown[i].contentProperties.value("rows").toList())
+      out.append(row.toMap().value("type").toInt());
+    return out;
+  };
+  const int edit = int(MenuItemType::editReminder);
+  const int dismiss = int(MenuItemType::dismiss);
+  const int dismissAll = int(MenuItemType::dismissAll);
+  EXPECT_EQ(types(0), (QList<int>{edit, dismiss}));
+  EXPECT_EQ(types(1), (QList<int>{edit, dismiss, dismissAll}));
+  EXPECT_EQ(types(2), (QList<int>{edit, dismiss}));
+  for (const auto& s : shown) {
+    EXPECT_EQ(s.contentUrl, AppPopup::contentUrl("ReminderOptionsPopUpWidget"));
+    EXPECT_FALSE(s.options.showCancelButton);
+  }
+  // Dismiss acts on the card's own reminder, dismiss-all and edit on its series.
+  EXPECT_EQ(shown[1].contentProperties.value("reminderId").toLongLong(), 951);
+  EXPECT_EQ(shown[1].contentProperties.value("seriesId").toLongLong(), 950);
+  EXPECT_EQ(shown[1].contentProperties.value("recurrence").toMap().value("reminderId"), 950);
+  // A one-off reminder picks a new start instead of opening the repetition sheet.
+  EXPECT_TRUE(shown[0].contentProperties.value("rows").toList()[0].toMap()["picksDate"].toBool());
+  EXPECT_FALSE(shown[1].contentProperties.value("rows").toList()[0].toMap()["picksDate"].toBool());
+  EXPECT_EQ(shown[0].contentProperties.value("titleKey"), "next_reminder");
+  EXPECT_EQ(shown[2].contentProperties.value("titleKey"), "recurring_reminder");
+  EXPECT_EQ(shown[0].contentProperties.value("description"), "Mar 17, 2025 - 10:00");
+  EXPECT_TRUE(shown[2]
+                  .contentProperties.value("description")
+                  .toString()
+                  .endsWith(", (MO, WE) | Mar 17, 2025 - 10:00"))
+      << shown[2].contentProperties.value("description").toString().toStdString();
+}
+
 // The sheets in a window with the main navigator, against the fake service.
 class SheetFlows : public NavigatorWindowFixture {
 protected:
@@ -370,10 +420,10 @@ TEST(RecurringSheet, ANewStartMovesFiveMinutesAheadAnUnchangedSeriesStays) {
   EXPECT_EQ(edit.entity(5).dateStart, at(2025, 3, 18, 10, 5));
 }
 
-TEST_F(SheetFlows, AWeeklySeriesEditedFromItsCardSendsTheRecurrenceChange) {
-  // Ion has a weekly series on Monday and Wednesday and one occurrence of it ahead.
+// Ion has a weekly series on Monday and Wednesday (950) and one occurrence of it ahead (951).
+void seedIonsSeries(FakeRelationshipService& fake) {
   const QString ahead = formatToUtcIso(QDateTime::currentDateTime().addDays(2));
-  for (auto& contact : world->fake->contacts)
+  for (auto& contact : fake.contacts)
     if (contact["id"] == 102)
       contact["reminders"] =
           Json::array({Json{{"id", 950},
@@ -387,10 +437,19 @@ TEST_F(SheetFlows, AWeeklySeriesEditedFromItsCardSendsTheRecurrenceChange) {
                             {"status", "active"},
                             {"parent_reminder", 950},
                             {"datetime_start", ahead.toStdString()}}});
-  world->fake->reminders << Json{{"id", 950},
-                                 {"contact", 102},
-                                 {"status", "active"},
-                                 {"datetime_start", "2025-03-17T10:00:00.000Z"}};
+  fake.reminders << Json{{"id", 950},
+                         {"contact", 102},
+                         {"status", "active"},
+                         {"datetime_start", "2025-03-17T10:00:00.000Z"}}
+                 << Json{{"id", 951},
+                         {"contact", 102},
+                         {"status", "active"},
+                         {"parent_reminder", 950},
+                         {"datetime_start", ahead.toStdString()}};
+}
+
+TEST_F(SheetFlows, AWeeklySeriesEditedFromItsCardSendsTheRecurrenceChange) {
+  seedIonsSeries(*world->fake);
   AppPopup::openRelationshipPopUpWidget(102, 55);
   ASSERT_TRUE(waitUntil([&] { return view_->item("relationshipPage") != nullptr; }));
   auto* page = controllerOf<RelationshipController>("relationshipPage");
@@ -401,7 +460,12 @@ TEST_F(SheetFlows, AWeeklySeriesEditedFromItsCardSendsTheRecurrenceChange) {
   EXPECT_TRUE(view_->text("reminderRepetition").endsWith(", (MO, WE)"))
       << view_->text("reminderRepetition").toStdString();
   view_->snapshot("relationship_page_series");
+  // The card offers its options; editing an occurrence edits its series.
   ASSERT_TRUE(view_->clickWhenPressable("relationshipReminder0"));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("reminderOption2") != nullptr; }));
+  view_->settle();
+  view_->snapshot("relationship_reminder_options");
+  ASSERT_TRUE(view_->clickWhenPressable("reminderOption0"));
   ASSERT_TRUE(waitUntil([&] { return view_->item("customReminderSheet") != nullptr; }));
   view_->settle();
   auto* sheet = controllerOf<CustomReminderController>("customReminderSheet");
@@ -418,6 +482,43 @@ TEST_F(SheetFlows, AWeeklySeriesEditedFromItsCardSendsTheRecurrenceChange) {
   EXPECT_EQ(body["repetition_rule"]["BYDAY"], Json({"MO", "WE", "FR"}));
   EXPECT_EQ(body["datetime_start"], "2025-03-17T10:00:00.000Z") << "the start was not changed";
   EXPECT_TRUE(waitUntil([&] { return view_->item("customReminderSheet") == nullptr; }));
+}
+
+// "dismiss" removes the occurrence the member chose it on; only "dismiss_all" removes the series.
+TEST_F(SheetFlows, ReminderOptionsDismissTheOccurrenceOrTheWholeSeries) {
+  struct Case {
+    const char* option;
+    const char* path;
+  };
+  for (const Case& c :
+       {Case{"reminderOption1", "/reminders/951/"}, Case{"reminderOption2", "/reminders/950/"}}) {
+    SCOPED_TRACE(c.option);
+    seedIonsSeries(*world->fake);
+    AppPopup::openRelationshipPopUpWidget(102, 55);
+    ASSERT_TRUE(waitUntil([&] { return view_->item("relationshipPage") != nullptr; }));
+    auto* page = controllerOf<RelationshipController>("relationshipPage");
+    ASSERT_TRUE(waitUntil([&] { return page->loaded(); }));
+    view_->item("relationshipPage")->setProperty("tab", 3);
+    view_->settle();
+    ASSERT_TRUE(view_->clickWhenPressable("relationshipReminder0"));
+    ASSERT_TRUE(waitUntil([&] { return view_->item(c.option) != nullptr; }));
+    EXPECT_EQ(view_->text("reminderOptionsTitle"),
+              Translations::instance().translate("next_reminder"));
+    const auto deletes = [&] {
+      return sent("DELETE", "/reminders/951/").size() + sent("DELETE", "/reminders/950/").size();
+    };
+    const auto before = sent("DELETE", c.path).size();
+    const auto allBefore = deletes();
+    const auto loads = sent("GET", "/contacts/102/").size();
+    ASSERT_TRUE(view_->clickWhenPressable(c.option));
+    ASSERT_TRUE(waitUntil([&] { return sent("DELETE", c.path).size() > before; }));
+    EXPECT_EQ(deletes(), allBefore + 1) << "one reminder removed";
+    EXPECT_TRUE(waitUntil([&] { return view_->item("reminderOptions") == nullptr; }));
+    // The page reloads the contact after the change.
+    EXPECT_TRUE(waitUntil([&] { return sent("GET", "/contacts/102/").size() > loads; }));
+    AppRouter::back();
+    ASSERT_TRUE(waitUntil([&] { return view_->item("relationshipPage") == nullptr; }));
+  }
 }
 
 TEST_F(SheetFlows, HomeFillsItsSectionsAndOpensTheProgressAndRelationshipPages) {
