@@ -359,6 +359,7 @@ const QStringList& translationKeys() {
       QStringLiteral("update_contact_details"),
       QStringLiteral("recurring_reminder"),
       QStringLiteral("success_dismiss"),
+      QStringLiteral("empty_groups"),
   };
   return keys;
 }

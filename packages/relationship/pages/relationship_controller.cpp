@@ -8,6 +8,7 @@
 #include "relationship/controllers/reminders_controller.h"
 #include "relationship/pages/custom_reminder_controller.h"
 #include "relationship/pages/qml_items.h"
+#include "relationship/pages/select_groups_controller.h"
 #include "relationship/routing/app_popup.h"
 #include "relationship/util/mappings.h"
 #include "relationship/util/vocabulary.h"
@@ -159,22 +160,7 @@ QVariantList RelationshipController::tags() const {
 }
 
 QVariantList RelationshipController::groups() const {
-  QVariantList out;
-  if (!contact_) return out;
-  for (const auto& chip : contact_->groups) {
-    QStringList titles;
-    QVariantList subIds;
-    for (const auto& sub : chip.subgroups) {
-      titles.append(sub.title);
-      subIds.append(sub.id);
-    }
-    out.append(QVariantMap{{"id", chip.id},
-                           {"title", titles.isEmpty() ? chip.title
-                                                      : chip.title + QLatin1Char(' ') +
-                                                            titles.join(QStringLiteral(", "))},
-                           {"subgroups", subIds}});
-  }
-  return out;
+  return contact_ ? groupChipList(contact_->groups) : QVariantList();
 }
 
 QVariantList RelationshipController::leads() const {
@@ -325,15 +311,7 @@ void RelationshipController::updateNotes(const QString& key, const QString& text
 }
 
 void RelationshipController::addGroups(const QVariantList& chips) {
-  QList<GroupChipViewItem> items;
-  for (const auto& value : chips) {
-    const QVariantMap chip = value.toMap();
-    GroupChipViewItem item;
-    item.id = chip.value("id").toLongLong();
-    for (const auto& sub : chip.value("subgroups").toList())
-      item.subgroups.append({QString(), sub.toLongLong()});
-    items.append(item);
-  }
+  const QList<GroupChipViewItem> items = groupChipsFrom(chips);
   const QList<qint64> ids = groupIdsOf(items);
   QStringList texts;
   for (auto id : ids) texts.append(QString::number(id));
@@ -360,6 +338,17 @@ void RelationshipController::updateRelationship(PostContactEntity changes) {
         if (!self || !result || !result->id) return;
         self->initContact(*result->id);
       });
+}
+
+void RelationshipController::editGroups() {
+  if (!contact_) return;
+  QPointer<RelationshipController> self(this);
+  AppPopup::openGroupPopupWidget(
+      [self](const QList<GroupChipViewItem>& chips) {
+        AppRouter::back();
+        if (self) self->addGroups(groupChipList(chips));
+      },
+      contact_->groups);
 }
 
 void RelationshipController::openReminderOptions(qint64 reminderId) {

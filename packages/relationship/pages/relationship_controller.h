@@ -58,8 +58,11 @@ public:
   Q_INVOKABLE void markAsContacted();
   // The notes field's text, sent 400 ms after the last change.
   Q_INVOKABLE void notesEdited(const QString& key, const QString& text);
-  // Chips: [{ id, subgroups: [ids] }]; a chip with chosen subgroups is sent only through them.
+  // Chips: [{ id, subgroups: [ids or { id, title }] }]; a chip with chosen subgroups is sent only
+  // through them.
   Q_INVOKABLE void addGroups(const QVariantList& chips);
+  // The group picker over the contact's groups; what it saves is sent.
+  Q_INVOKABLE void editGroups();
   Q_INVOKABLE void addTags(const QVariantList& tagIds);
   void updateNotes(const QString& key, const QString& text);
   void updateRelationship(PostContactEntity changes);

@@ -78,15 +78,17 @@ Item {
                 objectName: "relationshipChips"
                 width: content.width
                 spacing: 6
-                visible: page.controller.tags.length + page.controller.groups.length > 0
+                visible: page.controller.tags.length > 0
                 Repeater {
                     model: page.controller.tags
                     delegate: ChipWidget { required property var modelData; chip: modelData }
                 }
-                Repeater {
-                    model: page.controller.groups
-                    delegate: ChipWidget { required property var modelData; chip: ({ textKey: modelData.title, id: modelData.id }) }
-                }
+            }
+            HorizontalGroupListWidget {
+                visible: page.controller.groups.length > 0
+                width: content.width
+                groups: page.controller.groups
+                onTap: function() { page.controller.editGroups() }
             }
             MiniAppTabBar {
                 objectName: "relationshipTabs"

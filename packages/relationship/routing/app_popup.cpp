@@ -5,6 +5,7 @@
 #include "desktop/app_router.h"
 #include "relationship/pages/custom_reminder_controller.h"
 #include "relationship/pages/qml_items.h"
+#include "relationship/pages/select_groups_controller.h"
 
 #include <QDateTime>
 #include <QJSValue>
@@ -296,6 +297,21 @@ void AppPopup::openReminderMenuPopUpWidget(std::function<void()> done,
                    {"recurrence", recurrence},
                    {"onSave", QVariant::fromValue<QObject*>(callback)}},
                   true, false, options, {callback});
+}
+
+void AppPopup::openGroupPopupWidget(std::function<void(const QList<GroupChipViewItem>&)> onSave,
+                                    const QList<GroupChipViewItem>& groups) {
+  auto* callback = new PopupCallback([onSave = std::move(onSave)](const QVariantList& values) {
+    if (onSave) onSave(groupChipsFrom(values.value(0).toList()));
+  });
+  SheetOptions options;
+  options.titleKey = QStringLiteral("groups_and_subgroups");
+  options.showCancelButton = false;
+  options.saveMethod = QStringLiteral("onSave");
+  openBottomSheet(
+      QStringLiteral("SelectGroupPopUpWidget"),
+      {{"groups", groupChipList(groups)}, {"onSelected", QVariant::fromValue<QObject*>(callback)}},
+      true, false, options, {callback});
 }
 
 void NetworkingPopup::openRelationship(const QVariant& contactId, const QVariant& crmId) {

@@ -132,6 +132,11 @@ public:
   static void openReminderMenuPopUpWidget(std::function<void()> done,
                                           const ReminderViewItem& reminder);
 
+  // The group picker over the caller's chips; `onSave` gets the chosen chips and closes the sheet
+  // itself.
+  static void openGroupPopupWidget(std::function<void(const QList<GroupChipViewItem>&)> onSave,
+                                   const QList<GroupChipViewItem>& groups);
+
 private:
   static void openBottomSheet(const QString& content, QVariantMap properties, bool enableDrag,
                               bool headerDivider, SheetOptions options,

@@ -8,6 +8,7 @@
 #include "relationship/pages/home_controller.h"
 #include "relationship/pages/mark_contacted_controller.h"
 #include "relationship/pages/relationship_controller.h"
+#include "relationship/pages/select_groups_controller.h"
 #include "relationship/pages/set_intent_controller.h"
 #include "relationship/routing/app_popup.h"
 #include "relationship_domain/dates.h"
@@ -166,6 +167,61 @@ TEST_F(SheetTable, ReminderOptionsOfferDismissAllOnlyInASeries) {
                   .toString()
                   .endsWith(", (MO, WE) | Mar 17, 2025 - 10:00"))
       << shown[2].contentProperties.value("description").toString().toStdString();
+}
+
+// The group picker's ticks and chips, on rows of its own.
+TEST(GroupPicker, TicksAndChipsFollowEachOther) {
+  const auto group = [](qint64 id, const QString& title, QList<GroupViewItem> subs = {}) {
+    GroupViewItem g;
+    g.id = id;
+    g.title = title;
+    g.subgroups = std::move(subs);
+    return g;
+  };
+  const QList<GroupViewItem> rows{group(1, "Family"),
+                                  group(2, "Work", {group(3, "Design"), group(4, "Sales")}),
+                                  group(5, "Work")};  // another group with the same title
+  const auto chipIds = [](const SelectGroupsController& picker) {
+    QList<QPair<qint64, QList<qint64>>> out;
+    for (const auto& chip : picker.item()->chosenChips) {
+      QList<qint64> subs;
+      for (const auto& sub : chip.subgroups) subs.append(sub.id);
+      out.append({chip.id, subs});
+    }
+    return out;
+  };
+  using Chips = QList<QPair<qint64, QList<qint64>>>;
+
+  SelectGroupsController picker;
+  picker.initItems(rows, {GroupChipViewItem{"Work", 2, std::nullopt, {{"Design", 3}}}});
+  EXPECT_TRUE(picker.item()->groupRows[1].selected);
+  EXPECT_TRUE(picker.item()->groupRows[1].subgroups[0].selected);
+  EXPECT_FALSE(picker.item()->groupRows[1].subgroups[1].selected);
+  EXPECT_FALSE(picker.item()->groupRows[0].selected);
+
+  // A second group of the same title gets its own chip; the first keeps its own.
+  picker.toggleGroup(2);
+  EXPECT_EQ(chipIds(picker), (Chips{{2, {3}}, {5, {}}}));
+  // Unticking a group removes its chip and unticks its subgroups.
+  picker.toggleGroup(1);
+  EXPECT_EQ(chipIds(picker), (Chips{{5, {}}}));
+  EXPECT_FALSE(picker.item()->groupRows[1].subgroups[0].selected);
+  // Ticking a subgroup of an unticked group ticks the group too.
+  picker.toggleSubgroup(1, 1);
+  EXPECT_TRUE(picker.item()->groupRows[1].selected);
+  EXPECT_EQ(chipIds(picker), (Chips{{5, {}}, {2, {4}}}));
+  // A tapped chip leaves the bar and unticks its row.
+  picker.removeChip(2);
+  EXPECT_EQ(chipIds(picker), (Chips{{5, {}}}));
+  EXPECT_FALSE(picker.item()->groupRows[1].selected);
+  EXPECT_FALSE(picker.item()->groupRows[1].subgroups[1].selected);
+  EXPECT_EQ(groupChipsFrom(picker.chosen()).size(), 1);
+
+  // A picker that never held a group hands the caller's chips back as they were.
+  SelectGroupsController empty;
+  const GroupChipViewItem given{"Family", 1, std::nullopt, {}};
+  empty.initItems({}, {given});
+  EXPECT_EQ(groupChipsFrom(empty.chosen()), QList<GroupChipViewItem>{given});
 }
 
 // The sheets in a window with the main navigator, against the fake service.
@@ -482,6 +538,46 @@ TEST_F(SheetFlows, AWeeklySeriesEditedFromItsCardSendsTheRecurrenceChange) {
   EXPECT_EQ(body["repetition_rule"]["BYDAY"], Json({"MO", "WE", "FR"}));
   EXPECT_EQ(body["datetime_start"], "2025-03-17T10:00:00.000Z") << "the start was not changed";
   EXPECT_TRUE(waitUntil([&] { return view_->item("customReminderSheet") == nullptr; }));
+}
+
+// Groups chosen in the picker from the relationship page: a group with a chosen subgroup is sent
+// through it, a bare group by its own id; leaving the picker unsaved sends nothing.
+TEST_F(SheetFlows, GroupsChosenInThePickerAreSentFromTheRelationshipPage) {
+  AppPopup::openRelationshipPopUpWidget(102, 55);
+  ASSERT_TRUE(waitUntil([&] { return view_->item("relationshipPage") != nullptr; }));
+  auto* page = controllerOf<RelationshipController>("relationshipPage");
+  ASSERT_TRUE(waitUntil([&] { return page->loaded(); }));
+  view_->settle();
+  const auto patches = [&] { return sent("PATCH", "/contacts/102/"); };
+  const auto before = patches().size();
+
+  // Cancel first: the page's chips stay as they were.
+  ASSERT_TRUE(view_->clickWhenPressable("contactGroup0"));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("groupRow1") != nullptr; }));
+  view_->settle();
+  ASSERT_TRUE(view_->click(below(view_->item("groupRow0"), "groupOption")));
+  AppRouter::back();
+  ASSERT_TRUE(waitUntil([&] { return view_->item("selectGroupPopup") == nullptr; }));
+  EXPECT_EQ(page->groups().size(), 1);
+
+  ASSERT_TRUE(view_->clickWhenPressable("contactGroup0"));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("groupRow1") != nullptr; }));
+  view_->settle();
+  auto* picker = controllerOf<SelectGroupsController>("selectGroupPopup");
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(picker->chips().size(), 1) << "the contact's group, chosen again";
+  ASSERT_TRUE(view_->click(below(view_->item("groupRow1"), "groupExpand")));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("subgroupOption0") != nullptr; }));
+  ASSERT_TRUE(view_->clickWhenPressable("subgroupOption0"));                  // Six › Clients
+  ASSERT_TRUE(view_->click(below(view_->item("groupRow0"), "groupOption")));  // Five
+  view_->settle();
+  view_->snapshot("relationship_group_picker");
+  ASSERT_TRUE(view_->click(saveButtonOf("selectGroupPopup")));
+  ASSERT_TRUE(waitUntil([&] { return patches().size() > before; }));
+  EXPECT_EQ(patches().size(), before + 1) << "the cancelled picker sent nothing";
+  // Ion's own chip (Work through Design), then Six through Clients, then Five itself.
+  EXPECT_EQ(patches().last().json(), Json({{"groups", {3, 12, 10}}}));
+  EXPECT_TRUE(waitUntil([&] { return view_->item("selectGroupPopup") == nullptr; }));
 }
 
 // "dismiss" removes the occurrence the member chose it on; only "dismiss_all" removes the series.
