@@ -360,6 +360,9 @@ const QStringList& translationKeys() {
       QStringLiteral("recurring_reminder"),
       QStringLiteral("success_dismiss"),
       QStringLiteral("empty_groups"),
+      QStringLiteral("add_tags"),
+      QStringLiteral("empty_tags"),
+      QStringLiteral("other_key"),
   };
   return keys;
 }

@@ -351,6 +351,19 @@ void RelationshipController::editGroups() {
       contact_->groups);
 }
 
+void RelationshipController::editTags() {
+  if (!contact_) return;
+  QPointer<RelationshipController> self(this);
+  AppPopup::tagsPopUpWidget(
+      [self](const QVariantList& chips) {
+        AppRouter::back();
+        QVariantList ids;
+        for (const auto& chip : chips) ids.append(chip.toMap().value(QStringLiteral("id")));
+        if (self) self->addTags(ids);
+      },
+      tags());
+}
+
 void RelationshipController::openReminderOptions(qint64 reminderId) {
   if (!contact_) return;
   QPointer<RelationshipController> self(this);

@@ -64,6 +64,8 @@ public:
   // The group picker over the contact's groups; what it saves is sent.
   Q_INVOKABLE void editGroups();
   Q_INVOKABLE void addTags(const QVariantList& tagIds);
+  // The tag picker over the contact's tags; what it saves is sent.
+  Q_INVOKABLE void editTags();
   void updateNotes(const QString& key, const QString& text);
   void updateRelationship(PostContactEntity changes);
   void updateReminderStart(const std::optional<QDateTime>& date);

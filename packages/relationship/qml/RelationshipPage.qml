@@ -74,15 +74,11 @@ Item {
                     }
                 }
             }
-            Flow {
-                objectName: "relationshipChips"
+            HorizontalTagListWidget {
+                objectName: "relationshipTags"
                 width: content.width
-                spacing: 6
-                visible: page.controller.tags.length > 0
-                Repeater {
-                    model: page.controller.tags
-                    delegate: ChipWidget { required property var modelData; chip: modelData }
-                }
+                chips: page.controller.tags
+                onTap: function() { page.controller.editTags() }
             }
             HorizontalGroupListWidget {
                 visible: page.controller.groups.length > 0

@@ -314,6 +314,20 @@ void AppPopup::openGroupPopupWidget(std::function<void(const QList<GroupChipView
       true, false, options, {callback});
 }
 
+void AppPopup::tagsPopUpWidget(std::function<void(const QVariantList&)> onSave,
+                               const QVariantList& chips) {
+  auto* callback = new PopupCallback([onSave = std::move(onSave)](const QVariantList& values) {
+    if (onSave) onSave(values.value(0).toList());
+  });
+  SheetOptions options;
+  options.titleKey = QStringLiteral("tags");
+  options.showCancelButton = false;
+  options.saveMethod = QStringLiteral("returnTags");
+  openBottomSheet(QStringLiteral("TagsPopUpWidget"),
+                  {{"chips", chips}, {"onSelected", QVariant::fromValue<QObject*>(callback)}}, true,
+                  true, options, {callback});
+}
+
 void NetworkingPopup::openRelationship(const QVariant& contactId, const QVariant& crmId) {
   AppPopup::openRelationshipPopUpWidget(idOf(contactId), idOf(crmId));
 }

@@ -137,6 +137,11 @@ public:
   static void openGroupPopupWidget(std::function<void(const QList<GroupChipViewItem>&)> onSave,
                                    const QList<GroupChipViewItem>& groups);
 
+  // The tag picker over the caller's chosen tags ([{ id, textKey }]); `onSave` gets the chosen
+  // tags and closes the sheet itself.
+  static void tagsPopUpWidget(std::function<void(const QVariantList&)> onSave,
+                              const QVariantList& chips);
+
 private:
   static void openBottomSheet(const QString& content, QVariantMap properties, bool enableDrag,
                               bool headerDivider, SheetOptions options,

@@ -3,6 +3,7 @@
 // contacted two weeks ago, and the relationship page's groups and notes.
 #include "networking_world.h"
 #include "relationship/address_book.h"
+#include "relationship/controllers/tags_controller.h"
 #include "relationship/networking_module.h"
 #include "relationship/pages/custom_reminder_controller.h"
 #include "relationship/pages/home_controller.h"
@@ -222,6 +223,20 @@ TEST(GroupPicker, TicksAndChipsFollowEachOther) {
   const GroupChipViewItem given{"Family", 1, std::nullopt, {}};
   empty.initItems({}, {given});
   EXPECT_EQ(groupChipsFrom(empty.chosen()), QList<GroupChipViewItem>{given});
+}
+
+// The tag grid puts the longest titles first; equal lengths keep the store's order.
+TEST(TagGrid, LongestTitlesFirstWithTheChosenMarked) {
+  const QList<TagViewItem> tags{{1, "abc"}, {2, "abcdefghij"}, {3, "abcdefg"}, {4, "xyz"}};
+  const QVariantList chips = tagGridChips(tags, {3, 4});
+  QStringList titles;
+  QList<bool> chosen;
+  for (const auto& chip : chips) {
+    titles.append(chip.toMap().value("textKey").toString());
+    chosen.append(chip.toMap().value("selected").toBool());
+  }
+  EXPECT_EQ(titles, (QStringList{"abcdefghij", "abcdefg", "abc", "xyz"}));
+  EXPECT_EQ(chosen, (QList<bool>{false, true, false, true}));
 }
 
 // The sheets in a window with the main navigator, against the fake service.
@@ -578,6 +593,33 @@ TEST_F(SheetFlows, GroupsChosenInThePickerAreSentFromTheRelationshipPage) {
   // Ion's own chip (Work through Design), then Six through Clients, then Five itself.
   EXPECT_EQ(patches().last().json(), Json({{"groups", {3, 12, 10}}}));
   EXPECT_TRUE(waitUntil([&] { return view_->item("selectGroupPopup") == nullptr; }));
+}
+
+// The tags row opens the tag picker; its toggles are sent as the contact's tags on save.
+TEST_F(SheetFlows, TagsChosenInThePickerAreSentFromTheRelationshipPage) {
+  world->fake->tags = {Json{{"id", 4}, {"name", "Friends"}}, Json{{"id", 5}, {"name", "Mentor"}},
+                       Json{{"id", 6}, {"name", "Conference 2025"}}};
+  AppPopup::openRelationshipPopUpWidget(101, std::nullopt);
+  ASSERT_TRUE(waitUntil([&] { return view_->item("relationshipPage") != nullptr; }));
+  auto* page = controllerOf<RelationshipController>("relationshipPage");
+  ASSERT_TRUE(waitUntil([&] { return page->loaded(); }));
+  view_->settle();
+  ASSERT_EQ(page->tags().size(), 1);
+  ASSERT_TRUE(view_->click(below(view_->item("relationshipTags"), "chip0")));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("tagChip2") != nullptr; }));
+  view_->settle();
+  // Longest first, Maria's own tag marked.
+  EXPECT_EQ(view_->property("tagChip0", "chip").toMap().value("textKey"), "Conference 2025");
+  EXPECT_TRUE(view_->property("tagChip1", "selected").toBool());   // Friends
+  EXPECT_FALSE(view_->property("tagChip2", "selected").toBool());  // Mentor
+  ASSERT_TRUE(view_->clickWhenPressable("tagChip0"));              // choose Conference 2025
+  ASSERT_TRUE(view_->clickWhenPressable("tagChip1"));              // drop Friends
+  view_->snapshot("relationship_tag_picker");
+  const auto before = sent("PATCH", "/contacts/101/").size();
+  ASSERT_TRUE(view_->click(saveButtonOf("tagsPopup")));
+  ASSERT_TRUE(waitUntil([&] { return sent("PATCH", "/contacts/101/").size() > before; }));
+  EXPECT_EQ(sent("PATCH", "/contacts/101/").last().json(), Json({{"tags", {6}}}));
+  EXPECT_TRUE(waitUntil([&] { return view_->item("tagsPopup") == nullptr; }));
 }
 
 // "dismiss" removes the occurrence the member chose it on; only "dismiss_all" removes the series.
