@@ -318,6 +318,30 @@ TEST_F(HomeViews, TheAskBarsNudgeWigglesAndComesToRest) {
   }
 }
 
+TEST_F(HomeViews, ACardsCountIsShownInFullAndItsHeaderAloneWithoutExtras) {
+  struct Case {
+    const char* extras;
+    bool count, hint;
+    QString countText;
+  };
+  const Case cases[] = {{"count: 120; hintKey: \"more\"", true, true, "120"},
+                        {"", false, false, ""}};
+  for (const Case& c : cases) {
+    view_ = QmlView::fromText(QByteArray("import QtQuick\nimport Tarvo.Account\n"
+                                         "HomeCard { width: 420; icon: \"calendar\"; "
+                                         "titleKey: \"meetings\"; tipKey: \"meetings\"; ") +
+                                  c.extras + " }",
+                              {}, engine_.get());
+    ASSERT_TRUE(view_ && view_->root()) << c.extras;
+    view_->settle();
+    EXPECT_EQ(view_->item("cardCount")->isVisible(), c.count) << c.extras;
+    EXPECT_EQ(view_->item("cardHint")->isVisible(), c.hint) << c.extras;
+    if (c.count) {
+      EXPECT_EQ(view_->text("cardCountText"), c.countText);
+    }
+  }
+}
+
 TEST_F(HomeViews, HomeTabDark) {
   DarkThemeScope dark;
   HomeController::Services::current() = homeServices();

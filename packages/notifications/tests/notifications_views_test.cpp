@@ -9,6 +9,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include "feed_service_fixture.h"
 #include "support/async.h"
@@ -197,6 +198,24 @@ TEST_F(NotificationsPageView, ReadAllClearsEveryCountAndARefreshBringsThemBack) 
   EXPECT_EQ(pill(0), "3");
 }
 
+TEST_F(NotificationsPageView, PullingTheListDownReloadsIt) {
+  seedMixedFeed();
+  open();
+  ASSERT_TRUE(view->click("notificationsReadAll"));
+  EXPECT_EQ(pill(0), "");
+  QQuickItem* list = inside(tab(-1), "notificationsList");
+  ASSERT_TRUE(list);
+  const QPoint start = list->mapToScene(QPointF(list->width() / 2, 40)).toPoint();
+  QTest::mousePress(view->window(), Qt::LeftButton, {}, start);
+  for (int dy = 8; dy <= 240; dy += 8) QTest::mouseMove(view->window(), start + QPoint(0, dy));
+  QTest::mouseRelease(view->window(), Qt::LeftButton, {}, start + QPoint(0, 240));
+  ASSERT_TRUE(fake.server().waitForRequests(2)) << "the pull asked for the first page again";
+  EXPECT_EQ(fake.requests().last().queryValue("page"), "1");
+  ASSERT_TRUE(waitUntil([&] { return !controller->loading(); }));
+  view->settle();
+  EXPECT_EQ(pill(0), "3") << "the service's unread rows count again";
+}
+
 TEST_F(NotificationsPageView, AFailedFirstLoadShowsTheErrorBlockWhoseRetryReloads) {
   seedMixedFeed();
   fake.failStatus = 500;
@@ -304,6 +323,42 @@ TEST_F(ActivityPageView, EachEntryOpensItsDetailForm) {
     view->snapshot(QStringLiteral("activity-") + c.id);
   }
   EXPECT_EQ(view->text("activityCallSummary"), "Incoming call · 12 min") << "c3 missed nothing";
+}
+
+TEST_F(ActivityPageView, RecordFormsShowTheirChangeFactsAndButtons) {
+  open();
+  struct Case {
+    const char* id;
+    bool change;
+    QStringList filled, outlined;
+  };
+  const Case cases[] = {
+      {"i1", false, {"calendar_accept"}, {"activity_tentative", "calendar_decline"}},
+      {"o1", true, {"notifications_open_opportunity"}, {"activity_message"}},
+      {"t1", true, {"notifications_open_task"}, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    ASSERT_TRUE(view->click(QStringLiteral("activityRow_") + c.id));
+    view->settle();
+    QQuickItem* form = view->item("activityRecordForm");
+    ASSERT_TRUE(shown(form));
+    EXPECT_EQ(shown(inside(form, "activityRecordChange")), c.change);
+    int facts = 0;
+    std::function<void(QQuickItem*)> count = [&](QQuickItem* item) {
+      for (QQuickItem* child : item->childItems()) {
+        if (child->objectName() == "activityFact") ++facts;
+        count(child);
+      }
+    };
+    count(form);
+    EXPECT_EQ(facts, 4);
+    for (const QString& key : c.filled)
+      EXPECT_TRUE(inside(form, "activityAction_" + key)->property("filled").toBool())
+          << key.toStdString();
+    for (const QString& key : c.outlined)
+      EXPECT_FALSE(inside(form, "activityAction_" + key)->property("filled").toBool())
+          << key.toStdString();
+  }
 }
 
 TEST_F(ActivityPageView, TheCallFormCountsMissedCallsAndListsTheLog) {

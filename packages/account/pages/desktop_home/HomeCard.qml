@@ -64,7 +64,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.max(20, countText.implicitWidth + 12); height: 20; radius: 10
                     color: Theme.surfaceChip
-                    Text { id: countText; anchors.centerIn: parent; text: card.count; font: HomeFonts.mono(Theme.fontCaption); color: Theme.textTertiary }
+                    Text { id: countText; objectName: "cardCountText"; anchors.centerIn: parent; text: card.count; font: HomeFonts.mono(Theme.fontCaption); color: Theme.textTertiary }
                 }
             }
             Text {
