@@ -363,6 +363,9 @@ const QStringList& translationKeys() {
       QStringLiteral("add_tags"),
       QStringLiteral("empty_tags"),
       QStringLiteral("other_key"),
+      QStringLiteral("none"),
+      QStringLiteral("select_template"),
+      QStringLiteral("add_note"),
   };
   return keys;
 }

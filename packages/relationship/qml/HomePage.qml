@@ -208,6 +208,7 @@ Item {
                     rowPrefix: "recentContact"
                     y: 8; width: parent.width
                     contacts: home.controller.recent
+                    actionType: 1
                     loading: home.controller.remindersLoading
                     emptyKey: "empty_contacts"
                     onTap: function() { home.controller.markOnboardingPassed() }
