@@ -116,8 +116,6 @@ CalendarController* CalendarPages::keptController() const {
 void registerCalendarPages() {
   AppRouter::registerPage(QStringLiteral("CalendarPage"),
                           QStringLiteral("qrc:/Tarvo/Calendar/CalendarPage.qml"));
-  AppRouter::registerPage(QStringLiteral("MobileCalendarPage"),
-                          QStringLiteral("qrc:/Tarvo/Calendar/MobileCalendarPage.qml"));
   AppRouter::registerPage(QStringLiteral("NewMeetingSheet"),
                           QString::fromLatin1(CalendarPageState::newMeetingSheetUrl));
 }

@@ -74,5 +74,5 @@ public:
   Q_INVOKABLE CalendarController* keptController() const;
 };
 
-// The page names: "CalendarPage", "MobileCalendarPage" and "NewMeetingSheet".
+// The page names: "CalendarPage" and "NewMeetingSheet".
 void registerCalendarPages();

@@ -40,6 +40,7 @@ class NewMeetingForm : public QObject {
   Q_PROPERTY(bool canCreate READ canCreate NOTIFY changed)
   Q_PROPERTY(bool showColleagues READ showColleagues NOTIFY changed)
   Q_PROPERTY(QString startText READ startText NOTIFY changed)
+  Q_PROPERTY(QString endText READ endText NOTIFY changed)
   Q_PROPERTY(QVariantList durations READ durations NOTIFY changed)
   Q_PROPERTY(QVariantList repeats READ repeats NOTIFY changed)
   Q_PROPERTY(QVariantList reminders READ reminders NOTIFY changed)
@@ -86,6 +87,7 @@ public:
   bool canCreate() const { return !titleText_.trimmed().isEmpty() && !creating_; }
   bool showColleagues() const { return conversationId_.isEmpty(); }
   QString startText() const;
+  QString endText() const { return end().toString(Qt::ISODate); }
   QStringList guestEmails() const { return guestEmails_; }
   QStringList colleagueIds() const { return colleagueOrder_; }
   bool pickerOpen() const { return pickerOpen_; }

@@ -27,6 +27,14 @@ Item {
         }
     }
 
+    Component {
+        id: calendarSection
+        Loader {
+            objectName: "calendarSectionPage"
+            Component.onCompleted: setSource(Router.pageUrl("CalendarPage"), {})
+        }
+    }
+
     Loader {
         objectName: "desktopLayout"
         anchors.fill: parent
@@ -37,6 +45,8 @@ Item {
             crmPage: Component { DesktopHomePage {} }
             // The mail section: the mail page embedded, once the mail package registered it.
             mailPage: Router.pageUrl("MailMainPage").length > 0 ? mailSection : null
+            // The calendar section: the calendar's desktop page, once its package registered it.
+            calendarPage: Router.pageUrl("CalendarPage").length > 0 ? calendarSection : null
             // The chat section's list: the chat's conversations page in its desktop form, opening
             // a conversation in the pane beside it, once the chat package registered it.
             chatListPage: Component {
