@@ -57,7 +57,7 @@ Rectangle {
                 width: 28; height: 28
                 Accessible.role: Accessible.Button
                 Accessible.name: I18n.t("close") + I18n.refresh
-                AppIcon { anchors.centerIn: parent; width: 16; height: 16; name: "close"; color: Theme.textSecondary }
+                AppIcon { anchors.centerIn: parent; width: 16; height: 16; name: "closeX"; color: Theme.textSecondary }
                 MouseArea { anchors.fill: parent; onClicked: card.close() }
             }
         }

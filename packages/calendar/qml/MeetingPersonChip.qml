@@ -19,7 +19,7 @@ Rectangle {
         Text { anchors.verticalCenter: parent.verticalCenter; text: chip.person.firstWord || ""; font: TextStyles.medium(Theme.fontSmall); color: Theme.textPrimary }
         AppIcon {
             anchors.verticalCenter: parent.verticalCenter
-            width: 12; height: 12; name: "close"; color: Theme.textSecondary
+            width: 12; height: 12; name: "closeX"; color: Theme.textSecondary
             Accessible.role: Accessible.Button
             Accessible.name: I18n.t("remove") + I18n.refresh
             MouseArea { anchors.fill: parent; onClicked: chip.remove() }

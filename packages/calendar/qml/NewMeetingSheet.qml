@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tarvo.UiKit
+import Tarvo.Desktop
 import Tarvo.Localization
 import Tarvo.CalendarKit
 import Tarvo.Calendar
@@ -74,7 +75,7 @@ Rectangle {
                     color: Theme.surfaceMuted
                     Accessible.role: Accessible.Button
                     Accessible.name: I18n.t("close") + I18n.refresh
-                    AppIcon { anchors.centerIn: parent; width: 16; height: 16; name: "close"; color: Theme.textPrimary }
+                    AppIcon { anchors.centerIn: parent; width: 16; height: 16; name: "closeX"; color: Theme.textPrimary }
                     MouseArea { anchors.fill: parent; onClicked: Router.pop() }
                 }
             }
@@ -135,7 +136,7 @@ Rectangle {
                     MeetingField {
                         objectName: "meetingTime"
                         Layout.fillWidth: true; Layout.preferredWidth: 5
-                        icon: "clockIcon"
+                        icon: "clockAvailability"
                         text: CalendarLook.format(form.startText, "HH:mm")
                         onClicked: form.pickTime()
                     }
@@ -295,7 +296,7 @@ Rectangle {
                                     spacing: 6
                                     Text { text: parent.parent.modelData; font: TextStyles.medium(Theme.fontSmall); color: Theme.textPrimary }
                                     AppIcon {
-                                        width: 12; height: 12; name: "close"; color: Theme.textSecondary
+                                        width: 12; height: 12; name: "closeX"; color: Theme.textSecondary
                                         Accessible.role: Accessible.Button
                                         Accessible.name: I18n.t("remove") + I18n.refresh
                                         MouseArea { anchors.fill: parent; onClicked: form.removeGuest(parent.parent.parent.modelData) }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tarvo.UiKit
+import Tarvo.Desktop
 import Tarvo.Localization
 import Tarvo.CalendarKit
 

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tarvo.UiKit
+import Tarvo.Desktop
 import Tarvo.Localization
 import Tarvo.CalendarKit
 
@@ -63,7 +64,6 @@ Rectangle {
                     wrap: true
                     visibleItemCount: 5
                     currentIndex: model.hour
-                    onCurrentIndexChanged: if (moving || flicking) model.hour = currentIndex
                     onMovingChanged: if (!moving) model.hour = currentIndex
                     Accessible.name: I18n.t("hours") + I18n.refresh
                     delegate: Text {
