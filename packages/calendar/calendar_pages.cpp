@@ -1,5 +1,6 @@
 #include "calendar/calendar_pages.h"
 
+#include "calendar_kit/mobile_event_sheet.h"
 #include "calendar_kit/month_picker_sheet.h"
 #include "calendar/meetings/meeting_calendar_entries.h"
 #include "common/detached_task.h"
@@ -107,6 +108,37 @@ void CalendarPageState::openUnread(UnreadMeetingsModel* list, const QString& mee
   controller_->select(entry);
 }
 
+void CalendarPageState::openEntry(const QString& entryId) {
+  if (!controller_) return;
+  CalendarEntry entry;
+  for (const CalendarEntry& e : controller_->entries())
+    if (e->id == entryId) entry = e;
+  if (!entry) return;
+  QPointer<CalendarController> calendar(controller_.get());
+  QPointer<CalendarPageState> self(this);
+  auto onJoin = [entry, self] {
+    AppRouter::back();
+    detachLogged(
+        [](CalendarEntry entry, QPointer<CalendarPageState> self) -> QCoro::Task<void> {
+          QCoro::Task<bool> joining = CalendarEntryMeeting::joinMeeting(entry);
+          const bool joined = co_await std::move(joining);
+          if (self && !joined) AppRouter::showSnackBar(QStringLiteral("meeting_join_failed"), true);
+        }(entry, self),
+        "calendar join");
+  };
+  auto onRsvp = [calendar, entry](CalendarRsvp answer) {
+    return answerThrough(calendar, entry, answer);
+  };
+  detachLogged(MobileEventSheet::open(entry, onJoin, onRsvp), "calendar entry sheet");
+}
+
+QCoro::Task<bool> CalendarPageState::answerThrough(QPointer<CalendarController> calendar,
+                                                   CalendarEntry entry, CalendarRsvp answer) {
+  if (!calendar) co_return false;
+  QCoro::Task<bool> sending = calendar->rsvp(std::move(entry), answer);
+  co_return co_await std::move(sending);
+}
+
 CalendarController* CalendarPages::keptController() const {
   CalendarController* controller = CalendarPageState::keptController().get();
   QJSEngine::setObjectOwnership(controller, QJSEngine::CppOwnership);
@@ -116,6 +148,8 @@ CalendarController* CalendarPages::keptController() const {
 void registerCalendarPages() {
   AppRouter::registerPage(QStringLiteral("CalendarPage"),
                           QStringLiteral("qrc:/Tarvo/Calendar/CalendarPage.qml"));
+  AppRouter::registerPage(QStringLiteral("MobileCalendarPage"),
+                          QStringLiteral("qrc:/Tarvo/Calendar/MobileCalendarPage.qml"));
   AppRouter::registerPage(QStringLiteral("NewMeetingSheet"),
                           QString::fromLatin1(CalendarPageState::newMeetingSheetUrl));
 }

@@ -42,6 +42,8 @@ public:
   Q_INVOKABLE void join();
   Q_INVOKABLE void openSelected();
   Q_INVOKABLE void openUnread(UnreadMeetingsModel* list, const QString& meetingId);
+  // The phone page's entry sheet: answering through the calendar, joining after it closed.
+  Q_INVOKABLE void openEntry(const QString& entryId);
 
   QCoro::Task<void> runAnswer(CalendarRsvp answer);
   QCoro::Task<void> runJoin();
@@ -51,6 +53,8 @@ signals:
 
 private:
   QCoro::Task<void> runPickMonth();
+  static QCoro::Task<bool> answerThrough(QPointer<CalendarController> calendar,
+                                         CalendarEntry entry, CalendarRsvp answer);
 
   std::shared_ptr<CalendarController> controller_;
   QString tag_;
@@ -74,5 +78,5 @@ public:
   Q_INVOKABLE CalendarController* keptController() const;
 };
 
-// The page names: "CalendarPage" and "NewMeetingSheet".
+// The page names: "CalendarPage", "MobileCalendarPage" and "NewMeetingSheet".
 void registerCalendarPages();

@@ -223,6 +223,26 @@ QVariantList CalendarBaseController::entriesOnDay(const QString& day) const {
   return list;
 }
 
+QList<QColor> CalendarBaseController::dotColorsOf(const CalendarEntries& entries) {
+  QList<QColor> colors;
+  for (const CalendarEntry& entry : entries) {
+    if (colors.size() == 3) break;
+    const QColor c = entry->color();
+    if (!colors.contains(c)) colors << c;
+  }
+  return colors;
+}
+
+QVariantList CalendarBaseController::dotColors(const QString& day) const {
+  QVariantList list;
+  for (const QColor& c : dotColorsOf(entriesOn(fromKey(day)))) list << c;
+  return list;
+}
+
+int CalendarBaseController::phoneWeeks() const {
+  return monthGrid().at(35).month() == cursor_.month() ? 6 : 5;
+}
+
 QVariantList CalendarBaseController::allDayOn(const QString& day) const {
   QVariantList list;
   for (const CalendarEntry& entry : entriesOn(fromKey(day)))

@@ -108,6 +108,11 @@ public:
   Q_INVOKABLE QVariantList entriesOnDay(const QString& day) const;
   Q_INVOKABLE QVariantList allDayOn(const QString& day) const;
   Q_INVOKABLE bool hasEntriesOn(const QString& day) const { return hasEntries(fromKey(day)); }
+  // At most three distinct strong colours of the day's entries, in the order they first occur.
+  Q_INVOKABLE QVariantList dotColors(const QString& day) const;
+  static QList<QColor> dotColorsOf(const CalendarEntries& entries);
+  // The phone month grid's weeks: six when the sixth week starts in the cursor's month, else five.
+  Q_INVOKABLE int phoneWeeks() const;
   // The day's timed entries placed in a column `width` wide: each entry's map with "x", "y", "w"
   // and "h" added.
   Q_INVOKABLE QVariantList timedLayout(const QString& day, double width, double hourHeight,

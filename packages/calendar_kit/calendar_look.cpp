@@ -1,6 +1,7 @@
 #include "calendar_kit/calendar_look.h"
 
 #include "calendar_kit/calendar_dates.h"
+#include "common/time/clock.h"
 #include "localization/cldr_date_format.h"
 
 #include <QDateTime>
@@ -16,3 +17,5 @@ QString CalendarLook::dateLine(const QString& day, const QString& start, const Q
   const QString date = format(day, QStringLiteral("EEEE, d MMMM"));
   return date + QStringLiteral(" · ") + (allDay ? allDayText : start + QStringLiteral(" – ") + end);
 }
+
+QString CalendarLook::todayKey() { return Clock::current().now().date().toString(Qt::ISODate); }

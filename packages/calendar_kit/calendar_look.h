@@ -22,4 +22,6 @@ public:
                                       bool allDay, const QString& allDayText);
   // A day ("yyyy-MM-dd") or date-time written with a date pattern in the interface language.
   Q_INVOKABLE static QString format(const QString& when, const QString& pattern);
+  // Today ("yyyy-MM-dd") by the program's clock.
+  Q_INVOKABLE static QString todayKey();
 };

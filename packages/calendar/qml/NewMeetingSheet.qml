@@ -136,7 +136,7 @@ Rectangle {
                     MeetingField {
                         objectName: "meetingTime"
                         Layout.fillWidth: true; Layout.preferredWidth: 5
-                        icon: "clockAvailability"
+                        icon: "timerIcon"
                         text: CalendarLook.format(form.startText, "HH:mm")
                         onClicked: form.pickTime()
                     }

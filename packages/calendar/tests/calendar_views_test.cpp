@@ -2,6 +2,8 @@
 // views with the peek card, the new-meeting sheet creating a meeting, and the picker sheets.
 // Snapshots go to TARVO_SNAPSHOT_DIR when it is set.
 #include "calendar/calendar_controller.h"
+#include "calendar/calendar_pages.h"
+#include "calendar_kit/mobile_event_sheet.h"
 
 #include <gtest/gtest.h>
 #include <QQmlEngine>
@@ -162,6 +164,56 @@ TEST_F(CalendarViews, ThePickerSheetsDrawTheirStates) {
                                {{"width", 460}, {"height", 640}, {"initialHour", 23}, {"initialMinute", 58}});
   EXPECT_EQ(time->property("hourWheel", "currentIndex").toInt(), 0);
   EXPECT_EQ(time->property("minuteWheel", "currentIndex").toInt(), 0);
+}
+
+TEST_F(CalendarViews, ThePhonePageShowsTheKeptCalendarAt400Wide) {
+  auto view = open("qrc:/Tarvo/Calendar/MobileCalendarPage.qml", {{"width", 400}, {"height", 820}});
+  ASSERT_TRUE(view && view->root());
+  auto* controller = view->root()->property("controller").value<CalendarController*>();
+  ASSERT_EQ(controller, CalendarPageState::keptController().get());
+  controller->goToday();
+  controller->reload();
+  ASSERT_TRUE(waitUntil([&] { return controller->entries().size() == 5 && !controller->loading(); }, 10000));
+  controller->setView(CalendarView::month);
+  view->settle();
+  ASSERT_NE(view->item("mobileMonth"), nullptr);
+  EXPECT_TRUE(view->text("agendaHeading").startsWith("TODAY · WEDNESDAY, 12 MARCH"))
+      << view->text("agendaHeading").toStdString();
+  view->snapshot("calendar-phone-month");
+  controller->setView(CalendarView::week);
+  view->settle();
+  ASSERT_NE(view->item("mobileTimeGrid"), nullptr);
+  view->snapshot("calendar-phone-week");
+  controller->setView(CalendarView::day);
+  view->settle();
+  view->snapshot("calendar-phone-day");
+  EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join("\n").toStdString();
+  ControllerRegistry::instance().remove<CalendarController>(CalendarPageState::keptTag, true);
+}
+
+TEST_F(CalendarViews, TheEventSheetShowsTheInvitationAndItsAnswers) {
+  auto calendar = std::make_shared<CalendarController>();
+  calendar->start();
+  ASSERT_TRUE(waitUntil([&] { return calendar->entries().size() == 5; }, 10000));
+  CalendarEntry invitation;
+  for (const auto& e : calendar->entries())
+    if (e->title == "Design review") invitation = e;
+  ASSERT_TRUE(invitation);
+  auto* model = new MobileEventSheetModel(invitation, [] {}, [](CalendarRsvp) -> QCoro::Task<bool> {
+    co_return false;
+  });
+  auto view = open("qrc:/Tarvo/CalendarKit/MobileEventSheet.qml",
+                   {{"width", 400}, {"height", 640}, {"sheetModel", QVariant::fromValue(model)}});
+  ASSERT_TRUE(view && view->root());
+  view->settle();
+  EXPECT_EQ(view->text("eventTitle"), "Design review");
+  EXPECT_TRUE(view->item("answer_calendar_rsvp_going")->isVisible());
+  EXPECT_EQ(view->property("eventJoin", "textKey").toString(), "calendar_join");
+  view->snapshot("calendar-phone-event-sheet");
+  EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join("\n").toStdString();
+  view.reset();
+  delete model;
+  calendar->close();
 }
 
 }  // namespace

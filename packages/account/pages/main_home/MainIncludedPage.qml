@@ -119,7 +119,18 @@ Item {
                 }
                 TabSlot { objectName: "tab_tasks"; labelKey: "tasks"; present: page.controller.tasksAvailable }
                 TabSlot { objectName: "tab_office"; labelKey: "office"; present: true }
-                TabSlot { objectName: "tab_calendar"; labelKey: "calendar"; present: page.controller.chatAvailable }
+                // The calendar on the phone layout, once the calendar package registered its page.
+                Loader {
+                    objectName: "tab_calendar"
+                    readonly property string url: page.controller.chatAvailable ? Router.pageUrl("MobileCalendarPage") : ""
+                    Component.onCompleted: {
+                        if (url.length > 0)
+                            setSource(url, { "bottomInset": 84 })
+                        else
+                            sourceComponent = calendarPlaceholder
+                    }
+                    Component { id: calendarPlaceholder; TabSlot { labelKey: "calendar"; present: page.controller.chatAvailable } }
+                }
                 HomePage {
                     objectName: "tab_home"
                     homeSelected: page.controller.homeSelected
