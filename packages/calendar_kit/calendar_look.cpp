@@ -7,9 +7,14 @@
 #include <QDateTime>
 
 QString CalendarLook::format(const QString& when, const QString& pattern) {
+  return formatIn(when, pattern, {});
+}
+
+QString CalendarLook::formatIn(const QString& when, const QString& pattern,
+                               const QString& language) {
   QDateTime t = QDateTime::fromString(when, Qt::ISODate);
   if (!t.isValid()) t = calendar_dates::dayOf(QDate::fromString(when, Qt::ISODate));
-  return formatDatePattern(t, pattern);
+  return formatDatePattern(t, pattern, language);
 }
 
 QString CalendarLook::dateLine(const QString& day, const QString& start, const QString& end,

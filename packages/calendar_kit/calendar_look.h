@@ -22,6 +22,9 @@ public:
                                       bool allDay, const QString& allDayText);
   // A day ("yyyy-MM-dd") or date-time written with a date pattern in the interface language.
   Q_INVOKABLE static QString format(const QString& when, const QString& pattern);
+  // The same in a given language ("en").
+  Q_INVOKABLE static QString formatIn(const QString& when, const QString& pattern,
+                                      const QString& language);
   // Today ("yyyy-MM-dd") by the program's clock.
   Q_INVOKABLE static QString todayKey();
 };
