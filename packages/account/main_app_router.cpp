@@ -185,10 +185,10 @@ void MainAppRouter::openNewMeetingSheet(const QString& title, const QString& con
     openFeaturePage(name);
     return;
   }
-  detachLogged(AppRouter::showSheet(AppRouter::pageUrl(name),
-                                    {{"title", title}, {"conversationId", conversationId}}, true,
-                                    {}, name),
-               "new meeting sheet");
+  detachLogged(
+      AppRouter::showSheet(AppRouter::pageUrl(name),
+                           {{"title", title}, {"conversationId", conversationId}}, true, {}, name),
+      "new meeting sheet");
 }
 
 void MainAppRouter::openTaskDetailPage(const QVariantMap& task) {

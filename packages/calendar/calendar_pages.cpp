@@ -1,8 +1,8 @@
 #include "calendar/calendar_pages.h"
 
+#include "calendar/meetings/meeting_calendar_entries.h"
 #include "calendar_kit/mobile_event_sheet.h"
 #include "calendar_kit/month_picker_sheet.h"
-#include "calendar/meetings/meeting_calendar_entries.h"
 #include "common/detached_task.h"
 #include "desktop/app_router.h"
 #include "ui_kit/controllers/base/controller.h"

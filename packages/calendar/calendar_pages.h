@@ -53,8 +53,8 @@ signals:
 
 private:
   QCoro::Task<void> runPickMonth();
-  static QCoro::Task<bool> answerThrough(QPointer<CalendarController> calendar,
-                                         CalendarEntry entry, CalendarRsvp answer);
+  static QCoro::Task<bool> answerThrough(QPointer<CalendarController> calendar, CalendarEntry entry,
+                                         CalendarRsvp answer);
 
   std::shared_ptr<CalendarController> controller_;
   QString tag_;

@@ -33,7 +33,8 @@ CalendarServices CalendarServices::program() {
   s.rsvp = viaContainer<RsvpMeetingUseCase, RsvpMeetingUseCaseParams>();
   s.enterMeeting = viaContainer<EnterMeetingUseCase, QString>();
   s.getUsers = viaContainer<GetUsersUseCase, GetUsersUseCaseParams>();
-  s.markRead = viaContainer<MarkAllConversationsReadUseCase, MarkAllConversationsReadUseCaseParams>();
+  s.markRead =
+      viaContainer<MarkAllConversationsReadUseCase, MarkAllConversationsReadUseCaseParams>();
   s.hasChatApp = [] { return currentUserController().hasChatApp(); };
   s.watchApplications = [](QObject* context, std::function<void()> action) {
     return QObject::connect(&currentUserController(), &CurrentUserController::applicationsChanged,

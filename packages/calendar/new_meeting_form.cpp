@@ -115,10 +115,14 @@ LabelText NewMeetingForm::reminderLabel(int minutes) {
 LabelText NewMeetingForm::repeatLabel(MeetingRepeat repeat, const QDateTime& start) {
   const QString weekday = formatDatePattern(start, QStringLiteral("EEEE"));
   switch (repeat) {
-    case MeetingRepeat::none: return {QStringLiteral("meeting_repeat_none"), {}};
-    case MeetingRepeat::weekdays: return {QStringLiteral("meeting_repeat_weekdays"), {}};
-    case MeetingRepeat::weekly: return {QStringLiteral("meeting_repeat_weekly"), weekday};
-    case MeetingRepeat::everyTwoWeeks: return {QStringLiteral("meeting_repeat_two_weeks"), weekday};
+    case MeetingRepeat::none:
+      return {QStringLiteral("meeting_repeat_none"), {}};
+    case MeetingRepeat::weekdays:
+      return {QStringLiteral("meeting_repeat_weekdays"), {}};
+    case MeetingRepeat::weekly:
+      return {QStringLiteral("meeting_repeat_weekly"), weekday};
+    case MeetingRepeat::everyTwoWeeks:
+      return {QStringLiteral("meeting_repeat_two_weeks"), weekday};
     case MeetingRepeat::monthly:
       return {QStringLiteral("meeting_repeat_monthly"), QString::number(start.date().day())};
   }
@@ -127,7 +131,8 @@ LabelText NewMeetingForm::repeatLabel(MeetingRepeat repeat, const QDateTime& sta
 
 namespace {
 QVariantMap labelMap(const LabelText& label, const QVariant& value, bool selected) {
-  return QVariantMap{{"key", label.key}, {"arg", label.arg}, {"value", value}, {"selected", selected}};
+  return QVariantMap{
+      {"key", label.key}, {"arg", label.arg}, {"value", value}, {"selected", selected}};
 }
 }  // namespace
 
@@ -156,8 +161,8 @@ QString NewMeetingForm::displayName(const UserEntity& user) {
 }
 
 QString NewMeetingForm::initialsOf(const QString& name) {
-  const QStringList pieces = name.split(QRegularExpression(QStringLiteral("\\s+")),
-                                        Qt::SkipEmptyParts);
+  const QStringList pieces =
+      name.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
   QString initials;
   for (qsizetype i = 0; i < pieces.size() && i < 2; ++i) initials += pieces.at(i).left(1);
   return initials.toUpper();
@@ -249,7 +254,11 @@ QCoro::Task<void> NewMeetingForm::searchPeople() {
   pickerSearching_ = true;
   emit changed();
   QPointer<NewMeetingForm> self(this);
-  if (!controller_) co_return;
+  if (!controller_) {
+    pickerSearching_ = false;
+    emit changed();
+    co_return;
+  }
   QCoro::Task<QList<UserEntity>> searching = controller_->searchColleagues(pickerQuery_);
   QList<UserEntity> found = co_await std::move(searching);
   if (!self || self->pickerSearchSerial_ != serial) co_return;

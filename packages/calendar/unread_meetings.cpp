@@ -23,9 +23,8 @@ void UnreadMeetingsModel::start() {
 }
 
 void UnreadMeetingsModel::summaryChanged() {
-  reloadTimer_ = Clock::current().start(std::chrono::milliseconds(reloadDelayMs), false, [this] {
-    detachLogged(load(), "unread meetings load");
-  });
+  reloadTimer_ = Clock::current().start(std::chrono::milliseconds(reloadDelayMs), false,
+                                        [this] { detachLogged(load(), "unread meetings load"); });
 }
 
 QCoro::Task<void> UnreadMeetingsModel::load() {

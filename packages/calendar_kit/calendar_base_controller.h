@@ -95,7 +95,9 @@ public:
   Q_INVOKABLE bool isSourceShown(int source) const {
     return !hiddenSources_.contains(CalendarSource(source));
   }
-  Q_INVOKABLE QColor sourceColor(int source) const { return calendarSourceColor(CalendarSource(source)); }
+  Q_INVOKABLE QColor sourceColor(int source) const {
+    return calendarSourceColor(CalendarSource(source));
+  }
   Q_INVOKABLE void selectId(const QString& entryId);
   Q_INVOKABLE void clearSelection() { select(nullptr); }
   Q_INVOKABLE void reload();

@@ -68,5 +68,5 @@ QColor CalendarEntryViewItem::soft() const {
 }
 QColor CalendarEntryViewItem::onColor() const {
   return source == CalendarSource::birthdays && !isCanceled ? QColor::fromRgba(kOnBirthday)
-                                                           : QColor(Qt::white);
+                                                            : QColor(Qt::white);
 }

@@ -4,8 +4,8 @@
 // An entry is shared, never copied into another value: two entries are the same only when they are
 // the same object.
 #include <QColor>
-#include <QHashFunctions>
 #include <QDateTime>
+#include <QHashFunctions>
 #include <QList>
 #include <QString>
 #include <any>

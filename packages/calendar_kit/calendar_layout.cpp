@@ -30,10 +30,11 @@ void flush(QList<PlacedEntry>& cluster, QList<PlacedEntry>& result) {
 
 QList<PlacedEntry> layOutDay(const CalendarEntries& timed, int minMinutes) {
   CalendarEntries sorted = timed;
-  std::stable_sort(sorted.begin(), sorted.end(), [](const CalendarEntry& a, const CalendarEntry& b) {
-    if (a->startsAt != b->startsAt) return a->startsAt < b->startsAt;
-    return a->endsAt.value_or(a->startsAt) > b->endsAt.value_or(b->startsAt);
-  });
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const CalendarEntry& a, const CalendarEntry& b) {
+                     if (a->startsAt != b->startsAt) return a->startsAt < b->startsAt;
+                     return a->endsAt.value_or(a->startsAt) > b->endsAt.value_or(b->startsAt);
+                   });
   QList<PlacedEntry> result;
   QList<PlacedEntry> cluster;
   double clusterEnd = -1;

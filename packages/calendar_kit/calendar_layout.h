@@ -17,10 +17,10 @@ struct PlacedEntry {
 
 struct TimeGridMetrics {
   double hourHeight = 52;
-  double minHeight = 22;     // a block is never drawn lower
-  int minMinutes = 15;       // every entry takes at least this long
-  double sideInset = 2;      // left inset of a block in its column share
-  double heightInset = 2;    // taken from the block's height
+  double minHeight = 22;   // a block is never drawn lower
+  int minMinutes = 15;     // every entry takes at least this long
+  double sideInset = 2;    // left inset of a block in its column share
+  double heightInset = 2;  // taken from the block's height
 };
 
 // The timed entries of one day (all-day ones are the caller's to leave out).

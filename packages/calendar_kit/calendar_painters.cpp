@@ -39,5 +39,6 @@ void CalendarRingPainter::paint(QPainter* painter) {
   painter->setRenderHint(QPainter::Antialiasing);
   painter->setPen(QPen(color_, 1.5));
   painter->setBrush(Qt::NoBrush);
-  painter->drawRoundedRect(QRectF(0, 0, width(), height()).adjusted(0.75, 0.75, -0.75, -0.75), 5, 5);
+  painter->drawRoundedRect(QRectF(0, 0, width(), height()).adjusted(0.75, 0.75, -0.75, -0.75), 5,
+                           5);
 }

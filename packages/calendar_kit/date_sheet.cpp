@@ -46,8 +46,8 @@ void DateSheetModel::setFirstDay(const QString& day) {
 }
 
 QString DateSheetModel::monthTitle() const {
-  const QString pattern = month_.year() == today().year() ? QStringLiteral("LLLL")
-                                                          : QStringLiteral("LLLL y");
+  const QString pattern =
+      month_.year() == today().year() ? QStringLiteral("LLLL") : QStringLiteral("LLLL y");
   return capitalized(formatDatePattern(dayOf(month_), pattern));
 }
 

@@ -3,8 +3,8 @@
 // In single-day mode a tap closes the sheet with that day; in range mode taps (or a preset chip)
 // choose the first and last day and "Apply" confirms. The result is none when the sheet was
 // dismissed, and a range with both days absent when the member chose "clear".
-#include <qcoro/qcorotask.h>
 #include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
 #include <QDate>
 #include <QDateTime>
 #include <QObject>
@@ -78,9 +78,7 @@ public:
   // answer is empty while the sheet stays open.
   Q_INVOKABLE QVariantMap tapKey(const QString& day);
   Q_INVOKABLE QVariantMap applyResult() const { return toMap(applied()); }
-  Q_INVOKABLE QVariantMap todayResult() const {
-    return toMap(DateRange{today(), today()});
-  }
+  Q_INVOKABLE QVariantMap todayResult() const { return toMap(DateRange{today(), today()}); }
   Q_INVOKABLE QVariantMap clearResult() const { return toMap(DateRange{}); }
 
   static QList<DatePreset> presets(const QDate& today);
@@ -107,7 +105,6 @@ namespace DateSheet {
 QCoro::Task<std::optional<DateRange>> pickDay(std::optional<QDate> day, QString title,
                                               std::optional<QDate> firstDay = std::nullopt,
                                               bool clearable = true);
-QCoro::Task<std::optional<DateRange>> pickRange(std::optional<QDate> from,
-                                                std::optional<QDate> to);
+QCoro::Task<std::optional<DateRange>> pickRange(std::optional<QDate> from, std::optional<QDate> to);
 constexpr const char* url = "qrc:/Tarvo/CalendarKit/DateSheet.qml";
 }  // namespace DateSheet

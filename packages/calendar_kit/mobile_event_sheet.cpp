@@ -26,15 +26,16 @@ QString MobileEventSheetModel::dateText() const {
 
 QString MobileEventSheetModel::lengthText(const QDateTime& start, const QDateTime& end) {
   const qint64 minutes = start.secsTo(end) / 60;
-  if (minutes >= 60 && minutes % 60 == 0) return QString::number(minutes / 60) + QStringLiteral(" h");
+  if (minutes >= 60 && minutes % 60 == 0)
+    return QString::number(minutes / 60) + QStringLiteral(" h");
   return QString::number(minutes) + QStringLiteral(" min");
 }
 
 QString MobileEventSheetModel::timeText() const {
   if (!entry_->endsAt) return Translations::instance().t(QStringLiteral("calendar_all_day"));
   const auto hm = [](const QDateTime& t) { return formatDatePattern(t, QStringLiteral("HH:mm")); };
-  return hm(entry_->startsAt) + QStringLiteral(" – ") + hm(*entry_->endsAt) + QStringLiteral(" · ") +
-         lengthText(entry_->startsAt, *entry_->endsAt);
+  return hm(entry_->startsAt) + QStringLiteral(" – ") + hm(*entry_->endsAt) +
+         QStringLiteral(" · ") + lengthText(entry_->startsAt, *entry_->endsAt);
 }
 
 QVariantList MobileEventSheetModel::guests() const {

@@ -5,8 +5,8 @@
 // with an error snack bar. The entry itself is never changed: the opener refreshes its data.
 #include "calendar_kit/calendar_entry.h"
 
-#include <qcoro/qcorotask.h>
 #include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
 #include <QObject>
 #include <QVariantList>
 #include <QVariantMap>

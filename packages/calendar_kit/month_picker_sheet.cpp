@@ -19,12 +19,11 @@ QVariantList MonthPickerModel::cells() const {
   for (int m = 1; m <= 12; ++m) {
     const QDate first(year_, m, 1);
     const bool selected = month_.year() == year_ && month_.month() == m;
-    list << QVariantMap{
-        {"label", calendar_dates::capitalized(
-                      formatDatePattern(calendar_dates::dayOf(first), QStringLiteral("LLLL")))},
-        {"key", first.toString(Qt::ISODate)},
-        {"selected", selected},
-        {"current", !selected && now.year() == year_ && now.month() == m}};
+    list << QVariantMap{{"label", calendar_dates::capitalized(formatDatePattern(
+                                      calendar_dates::dayOf(first), QStringLiteral("LLLL")))},
+                        {"key", first.toString(Qt::ISODate)},
+                        {"selected", selected},
+                        {"current", !selected && now.year() == year_ && now.month() == m}};
   }
   return list;
 }

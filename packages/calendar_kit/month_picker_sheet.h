@@ -1,8 +1,8 @@
 #pragma once
 // Jumping a calendar to another month: a year with arrows and its twelve months. The month shown
 // by the caller is marked selected, today's month current, each only in its own year.
-#include <qcoro/qcorotask.h>
 #include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
 #include <QDate>
 #include <QObject>
 #include <QVariantList>

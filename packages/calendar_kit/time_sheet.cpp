@@ -53,9 +53,8 @@ std::optional<QTime> fromResult(const QVariant& result) {
 }
 
 QCoro::Task<std::optional<QTime>> pick(QTime initial, QString title) {
-  const QVariantMap properties{{"title", title},
-                               {"initialHour", initial.hour()},
-                               {"initialMinute", initial.minute()}};
+  const QVariantMap properties{
+      {"title", title}, {"initialHour", initial.hour()}, {"initialMinute", initial.minute()}};
   QCoro::Task<QVariant> showing = AppRouter::showSheet(QString::fromLatin1(url), properties, true,
                                                        QColor::fromRgba(0x73101828));
   const QVariant result = co_await std::move(showing);

@@ -2,8 +2,8 @@
 // The time of day asked with two looping wheels, the minutes in steps of five. The start is the
 // given time rounded to the nearest step, a minute that rounds up to 60 carrying into the next
 // hour (10:58 starts on 11:00, 23:58 on 00:00).
-#include <qcoro/qcorotask.h>
 #include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
 #include <QObject>
 #include <QTime>
 #include <optional>

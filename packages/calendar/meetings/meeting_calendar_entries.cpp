@@ -22,8 +22,7 @@ QString entryId(const QString& meetingId, const QDateTime& start) {
          start.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
 }
 
-CalendarEntries calendarEntries(const MeetingEntity& meeting,
-                                const std::optional<QString>& ssoId) {
+CalendarEntries calendarEntries(const MeetingEntity& meeting, const std::optional<QString>& ssoId) {
   const bool organizer = nonEmpty(ssoId) && meeting.createdBy && meeting.createdBy->ssoId == *ssoId;
   std::optional<MeetingInvitationEntity> mine;
   if (nonEmpty(ssoId)) mine = meeting.invitationOf(*ssoId);
@@ -86,7 +85,8 @@ QCoro::Task<bool> joinMeeting(CalendarEntry entry) {
   MeetingEntity used = *m;
   if (!(entry->isMember && nonEmpty(used.conversationId))) {
     if (used.code.isEmpty()) co_return false;
-    QCoro::Task<Either<MeetingEntity>> entering = CalendarServices::current().enterMeeting(used.code);
+    QCoro::Task<Either<MeetingEntity>> entering =
+        CalendarServices::current().enterMeeting(used.code);
     Either<MeetingEntity> entered = co_await std::move(entering);
     if (!entered) co_return false;
     used = *entered;

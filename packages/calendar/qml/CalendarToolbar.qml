@@ -16,6 +16,12 @@ Rectangle {
     color: Theme.surface
     readonly property string monthTitle: controller ? controller.formatDay(controller.cursor, "LLLL y") : ""
     function capitalized(t) { return t.length > 0 ? t.charAt(0).toUpperCase() + t.slice(1) : t }
+    // The first day ("yyyy-MM-dd") of the month `step` months from the cursor's.
+    function monthAway(step) {
+        const c = controller.cursor
+        const index = Number(c.slice(0, 4)) * 12 + Number(c.slice(5, 7)) - 1 + step
+        return String(Math.floor(index / 12)).padStart(4, "0") + "-" + String(index % 12 + 1).padStart(2, "0") + "-01"
+    }
 
     RowLayout {
         anchors { fill: parent; leftMargin: 16; rightMargin: 16 }
@@ -63,7 +69,7 @@ Rectangle {
                     onClicked: bar.controller.step(parent.modelData.step)
                     ToolTip.visible: containsMouse
                     ToolTip.delay: 500
-                    ToolTip.text: bar.controller ? bar.capitalized(bar.controller.formatDay(bar.controller.cursor, "LLLL y")) : ""
+                    ToolTip.text: bar.controller ? bar.capitalized(bar.controller.formatDay(bar.monthAway(parent.modelData.step), "LLLL y")) : ""
                 }
             }
         }

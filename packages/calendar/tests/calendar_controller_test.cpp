@@ -43,8 +43,10 @@ TEST_F(CalendarControllerTest, AsksForTheSixWeeksAroundTheMonthInUtcAcrossDaylig
 
 TEST_F(CalendarControllerTest, LoadsNothingWithoutTheChatApplicationAndLoadsWhenItIsAdded) {
   const ManualClock clock(QDateTime(QDate(2025, 3, 12), QTime(10, 0)));
-  chat->meetings << Json{{"id", "m1"}, {"title", "Standup"},
-                         {"starts_at", "2025-03-12T08:00:00Z"}, {"duration_minutes", 30}};
+  chat->meetings << Json{{"id", "m1"},
+                         {"title", "Standup"},
+                         {"starts_at", "2025-03-12T08:00:00Z"},
+                         {"duration_minutes", 30}};
   hasChat = false;
   started();
   QCoreApplication::processEvents();
@@ -64,10 +66,14 @@ TEST_F(CalendarControllerTest, LoadsNothingWithoutTheChatApplicationAndLoadsWhen
 
 TEST_F(CalendarControllerTest, AMeetingWithAnUnreadableStartIsDroppedTheRestShown) {
   const ManualClock clock(QDateTime(QDate(2025, 3, 12), QTime(10, 0)));
-  chat->meetings << Json{{"id", "bad"}, {"title", "Broken"}, {"starts_at", "not a date"},
+  chat->meetings << Json{{"id", "bad"},
+                         {"title", "Broken"},
+                         {"starts_at", "not a date"},
                          {"duration_minutes", 30}}
-                 << Json{{"id", "ok"}, {"title", "Review"},
-                         {"starts_at", "2025-03-13T09:00:00Z"}, {"duration_minutes", 60}};
+                 << Json{{"id", "ok"},
+                         {"title", "Review"},
+                         {"starts_at", "2025-03-13T09:00:00Z"},
+                         {"duration_minutes", 60}};
   started();
   ASSERT_TRUE(waitUntil([&] { return calendar->entries().size() == 1; }));
   EXPECT_EQ(calendar->entries().first()->title, "Review");
@@ -141,13 +147,14 @@ TEST_F(CalendarControllerTest, ARepeatingMeetingOrOneMadeDuringALoadIsReadBack) 
 
 TEST_F(CalendarControllerTest, AnsweringPostsTheResponseAndReloadsOnlyOnSuccess) {
   const ManualClock clock(QDateTime(QDate(2025, 3, 12), QTime(10, 0)));
-  chat->meetings << Json{{"id", "m1"},
-                         {"title", "Review"},
-                         {"starts_at", "2025-03-13T09:00:00Z"},
-                         {"duration_minutes", 30},
-                         {"created_by", meetingUser("boss")},
-                         {"invitations", Json::array({Json{{"id", "inv-me"}, {"user", meetingUser("me")},
-                                                           {"response", "none"}}})}};
+  chat->meetings << Json{
+      {"id", "m1"},
+      {"title", "Review"},
+      {"starts_at", "2025-03-13T09:00:00Z"},
+      {"duration_minutes", 30},
+      {"created_by", meetingUser("boss")},
+      {"invitations",
+       Json::array({Json{{"id", "inv-me"}, {"user", meetingUser("me")}, {"response", "none"}}})}};
   started();
   ASSERT_TRUE(waitUntil([&] { return calendar->entries().size() == 1; }));
   const CalendarEntry entry = calendar->entries().first();
@@ -159,13 +166,16 @@ TEST_F(CalendarControllerTest, AnsweringPostsTheResponseAndReloadsOnlyOnSuccess)
   ASSERT_TRUE(waitUntil([&] { return meetingReads().size() == 2; }));
 
   chat->override("POST", QRegularExpression("^/api/meetings/m1/rsvp/$"),
-                 [](const RecordedRequest&) { return StubResponse::json(Json{{"detail", "refused"}}, 500); });
+                 [](const RecordedRequest&) {
+                   return StubResponse::json(Json{{"detail", "refused"}}, 500);
+                 });
   ASSERT_TRUE(settled());
   EXPECT_FALSE(runTask(calendar->rsvp(calendar->entries().first(), CalendarRsvp::declined), 10000));
   QCoreApplication::processEvents();
   EXPECT_EQ(meetingReads().size(), 2);
   // An entry without a meeting behind it cannot be answered.
-  EXPECT_FALSE(runTask(calendar->rsvp(std::make_shared<CalendarEntryViewItem>(), CalendarRsvp::accepted)));
+  EXPECT_FALSE(
+      runTask(calendar->rsvp(std::make_shared<CalendarEntryViewItem>(), CalendarRsvp::accepted)));
 }
 
 TEST_F(CalendarControllerTest, ColleagueSearchKeepsActiveColleaguesWithAnSsoIdButNotTheMember) {
@@ -174,7 +184,10 @@ TEST_F(CalendarControllerTest, ColleagueSearchKeepsActiveColleaguesWithAnSsoIdBu
       Json{{"id", 1}, {"sso_id", "me"}, {"first_name", "Mia"}, {"is_active", true}},
       Json{{"id", 2}, {"sso_id", "ana"}, {"first_name", "Ana"}, {"is_active", true}},
       Json{{"id", 3}, {"sso_id", "old"}, {"first_name", "Olga"}, {"is_active", false}},
-      Json{{"id", 4}, {"sso_id", "gone"}, {"first_name", "Gus"}, {"is_active", true},
+      Json{{"id", 4},
+           {"sso_id", "gone"},
+           {"first_name", "Gus"},
+           {"is_active", true},
            {"archived", true}},
       Json{{"id", 5}, {"first_name", "Nobody"}, {"is_active", true}},
       Json{{"id", 6}, {"sso_id", ""}, {"first_name", "Blank"}, {"is_active", true}},
@@ -222,9 +235,10 @@ TEST(MeetingEntries, EachOccurrenceBecomesAnEntryWithTheMembersAnswer) {
   EXPECT_FALSE(once[0]->canJoin);
 
   m.code = "abc";
-  m.occurrences = {{QDateTime(QDate(2025, 3, 12), QTime(9, 0)), QDateTime(QDate(2025, 3, 12), QTime(9, 30))},
-                   {QDateTime(QDate(2025, 3, 19), QTime(9, 0)), QDateTime(QDate(2025, 3, 19), QTime(9, 30))},
-                   {QDateTime(QDate(2025, 3, 26), QTime(9, 0)), QDateTime(QDate(2025, 3, 26), QTime(9, 30))}};
+  m.occurrences = {
+      {QDateTime(QDate(2025, 3, 12), QTime(9, 0)), QDateTime(QDate(2025, 3, 12), QTime(9, 30))},
+      {QDateTime(QDate(2025, 3, 19), QTime(9, 0)), QDateTime(QDate(2025, 3, 19), QTime(9, 30))},
+      {QDateTime(QDate(2025, 3, 26), QTime(9, 0)), QDateTime(QDate(2025, 3, 26), QTime(9, 30))}};
   const struct {
     std::optional<QString> who;
     bool organizer, needsReply, canRespond, isMember;

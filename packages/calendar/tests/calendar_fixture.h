@@ -47,15 +47,19 @@ protected:
     session->setApps({App{QStringLiteral("chat"), QStringLiteral("chat-app-token")}});
     storeTokens(QStringLiteral("access-1"), QStringLiteral("refresh-1"));
     chatClient = ConversationDataModule().getSquadDio(headers, session, refresher, chat->baseUrl());
-    meetings = std::make_shared<MeetingRepositoryImpl>(std::make_shared<MeetingApiService>(chatClient));
-    users = std::make_shared<UserRepositoryImpl>(std::make_shared<UserApiService>(chatClient), storage);
+    meetings =
+        std::make_shared<MeetingRepositoryImpl>(std::make_shared<MeetingApiService>(chatClient));
+    users =
+        std::make_shared<UserRepositoryImpl>(std::make_shared<UserApiService>(chatClient), storage);
     api = std::make_shared<ConversationApiService>(chatClient);
 
     CalendarServices s;
     auto m = meetings;
     auto u = users;
     auto a = api;
-    s.getMeetings = [m](GetMeetingsUseCaseParams p) { return m->getMeetings(p.from, p.to, p.unread); };
+    s.getMeetings = [m](GetMeetingsUseCaseParams p) {
+      return m->getMeetings(p.from, p.to, p.unread);
+    };
     s.createMeeting = [m](CreateMeetingUseCaseParams p) {
       return m->createMeeting(p.title, p.startsAt, p.durationMinutes, p.timezone, p.repeat,
                               p.reminderMinutes, p.remindGuests, p.memberSsoIds, p.guestEmails,
@@ -115,6 +119,9 @@ protected:
 
 inline Json meetingUser(const char* ssoId, const char* display = "", const char* first = "",
                         const char* last = "") {
-  return Json{{"sso_id", ssoId}, {"display_name", display}, {"first_name", first},
-              {"last_name", last}, {"email", std::string(ssoId) + "@acme.example"}};
+  return Json{{"sso_id", ssoId},
+              {"display_name", display},
+              {"first_name", first},
+              {"last_name", last},
+              {"email", std::string(ssoId) + "@acme.example"}};
 }

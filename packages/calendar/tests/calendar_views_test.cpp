@@ -24,17 +24,35 @@ protected:
     const auto at = [](int d, int h, int m = 0) {
       return toStd(QDateTime(QDate(2025, 3, d), QTime(h, m)).toUTC().toString(Qt::ISODateWithMs));
     };
-    chat->meetings
-        << Json{{"id", "m1"}, {"title", "Standup"}, {"starts_at", at(12, 9)}, {"duration_minutes", 60},
-                {"conversation_id", "c1"}, {"created_by", meetingUser("me")}}
-        << Json{{"id", "m2"}, {"title", "Design review"}, {"starts_at", at(12, 9, 30)},
-                {"duration_minutes", 90}, {"created_by", meetingUser("boss")}, {"code", "abc"},
-                {"invitations", Json::array({Json{{"id", "i1"}, {"user", meetingUser("me")},
-                                                  {"response", "none"}}})}}
-        << Json{{"id", "m3"}, {"title", "Lunch"}, {"starts_at", at(12, 10)}, {"duration_minutes", 30}}
-        << Json{{"id", "m4"}, {"title", "Planning"}, {"starts_at", at(14, 15)}, {"duration_minutes", 45},
-                {"unread_count", 4}, {"conversation_id", "c4"}}
-        << Json{{"id", "m5"}, {"title", "Retro"}, {"starts_at", at(12, 16)}, {"duration_minutes", 5}};
+    chat->meetings << Json{{"id", "m1"},
+                           {"title", "Standup"},
+                           {"starts_at", at(12, 9)},
+                           {"duration_minutes", 60},
+                           {"conversation_id", "c1"},
+                           {"created_by", meetingUser("me")}}
+                   << Json{{"id", "m2"},
+                           {"title", "Design review"},
+                           {"starts_at", at(12, 9, 30)},
+                           {"duration_minutes", 90},
+                           {"created_by", meetingUser("boss")},
+                           {"code", "abc"},
+                           {"invitations",
+                            Json::array({Json{
+                                {"id", "i1"}, {"user", meetingUser("me")}, {"response", "none"}}})}}
+                   << Json{{"id", "m3"},
+                           {"title", "Lunch"},
+                           {"starts_at", at(12, 10)},
+                           {"duration_minutes", 30}}
+                   << Json{{"id", "m4"},
+                           {"title", "Planning"},
+                           {"starts_at", at(14, 15)},
+                           {"duration_minutes", 45},
+                           {"unread_count", 4},
+                           {"conversation_id", "c4"}}
+                   << Json{{"id", "m5"},
+                           {"title", "Retro"},
+                           {"starts_at", at(12, 16)},
+                           {"duration_minutes", 5}};
   }
   std::unique_ptr<QmlView> open(const char* url, QVariantMap properties) {
     if (!engine) {
@@ -49,8 +67,7 @@ protected:
 };
 
 TEST_F(CalendarViews, TheDesktopPageShowsTheMonthTheWeekAndTheDayWithThePeekCard) {
-  auto view = open("qrc:/Tarvo/Calendar/CalendarPage.qml",
-                               {{"width", 1280}, {"height", 820}});
+  auto view = open("qrc:/Tarvo/Calendar/CalendarPage.qml", {{"width", 1280}, {"height", 820}});
   ASSERT_TRUE(view && view->root());
   auto* controller = view->root()->property("controller").value<CalendarController*>();
   ASSERT_NE(controller, nullptr);
@@ -108,8 +125,10 @@ TEST_F(CalendarViews, TheNewMeetingSheetCreatesAMeetingInTheCalendar) {
   calendar->start();
   ASSERT_TRUE(waitUntil([&] { return calendar->entries().size() == 5; }, 10000));
   auto view = open("qrc:/Tarvo/Calendar/NewMeetingSheet.qml",
-                               {{"width", 560}, {"height", 860}, {"inDesktopDialog", true},
-                                {"calendarController", QVariant::fromValue(calendar.get())}});
+                   {{"width", 560},
+                    {"height", 860},
+                    {"inDesktopDialog", true},
+                    {"calendarController", QVariant::fromValue(calendar.get())}});
   ASSERT_TRUE(view && view->root());
   view->settle();
   EXPECT_FALSE(view->property("meetingCreate", "enabled").toBool());
@@ -135,17 +154,23 @@ TEST_F(CalendarViews, ThePickerSheetsDrawTheirStates) {
     const char* snapshot;
   } sheets[] = {
       {"qrc:/Tarvo/CalendarKit/DateSheet.qml",
-       {{"title", "Select date"}, {"initialFrom", "2025-03-14"}, {"initialTo", "2025-03-14"},
-        {"firstDay", "2025-03-12"}, {"clearable", false}},
+       {{"title", "Select date"},
+        {"initialFrom", "2025-03-14"},
+        {"initialTo", "2025-03-14"},
+        {"firstDay", "2025-03-12"},
+        {"clearable", false}},
        "calendar-date-sheet-day"},
       {"qrc:/Tarvo/CalendarKit/DateSheet.qml",
-       {{"title", "Created At"}, {"rangeMode", true}, {"initialFrom", "2025-03-08"},
+       {{"title", "Created At"},
+        {"rangeMode", true},
+        {"initialFrom", "2025-03-08"},
         {"initialTo", "2025-03-18"}},
        "calendar-date-sheet-range"},
       {"qrc:/Tarvo/CalendarKit/TimeSheet.qml",
        {{"title", "Time"}, {"initialHour", 10}, {"initialMinute", 58}},
        "calendar-time-sheet"},
-      {"qrc:/Tarvo/CalendarKit/CalendarMonthPickerSheet.qml", {{"month", "2025-03-01"}},
+      {"qrc:/Tarvo/CalendarKit/CalendarMonthPickerSheet.qml",
+       {{"month", "2025-03-01"}},
        "calendar-month-picker"},
   };
   for (const auto& sheet : sheets) {
@@ -155,13 +180,14 @@ TEST_F(CalendarViews, ThePickerSheetsDrawTheirStates) {
     ASSERT_TRUE(view && view->root()) << sheet.url;
     view->settle();
     view->snapshot(sheet.snapshot);
-    EXPECT_TRUE(view->warnings().isEmpty()) << sheet.snapshot << view->warnings().join("\n").toStdString();
+    EXPECT_TRUE(view->warnings().isEmpty())
+        << sheet.snapshot << view->warnings().join("\n").toStdString();
   }
   auto month = open("qrc:/Tarvo/CalendarKit/DateSheet.qml",
-                                {{"width", 460}, {"height", 640}, {"initialFrom", "2025-03-14"}});
+                    {{"width", 460}, {"height", 640}, {"initialFrom", "2025-03-14"}});
   EXPECT_EQ(month->text("dateSheetMonth"), "March");
   auto time = open("qrc:/Tarvo/CalendarKit/TimeSheet.qml",
-                               {{"width", 460}, {"height", 640}, {"initialHour", 23}, {"initialMinute", 58}});
+                   {{"width", 460}, {"height", 640}, {"initialHour", 23}, {"initialMinute", 58}});
   EXPECT_EQ(time->property("hourWheel", "currentIndex").toInt(), 0);
   EXPECT_EQ(time->property("minuteWheel", "currentIndex").toInt(), 0);
 }
@@ -173,7 +199,8 @@ TEST_F(CalendarViews, ThePhonePageShowsTheKeptCalendarAt400Wide) {
   ASSERT_EQ(controller, CalendarPageState::keptController().get());
   controller->goToday();
   controller->reload();
-  ASSERT_TRUE(waitUntil([&] { return controller->entries().size() == 5 && !controller->loading(); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return controller->entries().size() == 5 && !controller->loading(); },
+                        10000));
   controller->setView(CalendarView::month);
   view->settle();
   ASSERT_NE(view->item("mobileMonth"), nullptr);
@@ -199,9 +226,8 @@ TEST_F(CalendarViews, TheEventSheetShowsTheInvitationAndItsAnswers) {
   for (const auto& e : calendar->entries())
     if (e->title == "Design review") invitation = e;
   ASSERT_TRUE(invitation);
-  auto* model = new MobileEventSheetModel(invitation, [] {}, [](CalendarRsvp) -> QCoro::Task<bool> {
-    co_return false;
-  });
+  auto* model = new MobileEventSheetModel(
+      invitation, [] {}, [](CalendarRsvp) -> QCoro::Task<bool> { co_return false; });
   auto view = open("qrc:/Tarvo/CalendarKit/MobileEventSheet.qml",
                    {{"width", 400}, {"height", 640}, {"sheetModel", QVariant::fromValue(model)}});
   ASSERT_TRUE(view && view->root());

@@ -39,7 +39,8 @@ TEST(NewMeetingRules, LabelsOfDurationsRemindersAndRepeats) {
                    {45, {"meeting_minutes", "45"}},
                    {60, {"meeting_hours", "1"}},
                    {90, {"meeting_hours", "1.5"}}};
-  for (const auto& row : durations) EXPECT_EQ(NewMeetingForm::durationLabel(row.minutes), row.label);
+  for (const auto& row : durations)
+    EXPECT_EQ(NewMeetingForm::durationLabel(row.minutes), row.label);
   const struct {
     int minutes;
     LabelText label;
@@ -48,7 +49,8 @@ TEST(NewMeetingRules, LabelsOfDurationsRemindersAndRepeats) {
                    {30, {"meeting_minutes_before", "30"}},
                    {60, {"meeting_hour_before", ""}},
                    {1440, {"meeting_day_before", ""}}};
-  for (const auto& row : reminders) EXPECT_EQ(NewMeetingForm::reminderLabel(row.minutes), row.label);
+  for (const auto& row : reminders)
+    EXPECT_EQ(NewMeetingForm::reminderLabel(row.minutes), row.label);
   const QDateTime friday(QDate(2025, 3, 14), QTime(9, 0));
   EXPECT_EQ(NewMeetingForm::repeatLabel(MeetingRepeat::weekly, friday),
             (LabelText{"meeting_repeat_weekly", "Friday"}));
@@ -65,9 +67,9 @@ TEST(NewMeetingRules, GuestAddresses) {
     bool valid;
   } table[] = {
       {"ana.maria.pop@mail.acme.example", true},
-      {"ana@acme", false},               // the domain has no dot
-      {"ana@acme.x", false},             // the last label has one letter
-      {"ana maria@acme.example", false}, // a blank in the local part
+      {"ana@acme", false},                // the domain has no dot
+      {"ana@acme.x", false},              // the last label has one letter
+      {"ana maria@acme.example", false},  // a blank in the local part
       {"ana@[10.0.0.1]", true},
       {"ana@[10.0.1]", false},
       {"\"ana maria\"@acme.example", true},
@@ -89,7 +91,8 @@ TEST(NewMeetingRules, InitialsAndStableColours) {
     seen.insert(NewMeetingForm::avatarColor(name).rgba());
   EXPECT_GT(seen.size(), 1);
   for (QRgb c : seen)
-    EXPECT_TRUE(QList<QRgb>({0xFF0F766E, 0xFFB54708, 0xFFDB2777, 0xFF2F6FED, 0xFF7C3AED}).contains(c));
+    EXPECT_TRUE(
+        QList<QRgb>({0xFF0F766E, 0xFFB54708, 0xFFDB2777, 0xFF2F6FED, 0xFF7C3AED}).contains(c));
 }
 
 class NewMeetingFormTest : public CalendarFixture {
@@ -189,7 +192,11 @@ TEST_F(NewMeetingFormTest, ARefusalKeepsEveryInputAndSaysSo) {
 TEST_F(NewMeetingFormTest, OnlyTheLatestColleagueSearchIsShownAndChoicesKeepTheirOrder) {
   chat->usersPageSize = 20;
   chat->users = {
-      Json{{"id", 2}, {"sso_id", "ana"}, {"first_name", "Ana"}, {"last_name", "Pop"}, {"is_active", true}},
+      Json{{"id", 2},
+           {"sso_id", "ana"},
+           {"first_name", "Ana"},
+           {"last_name", "Pop"},
+           {"is_active", true}},
       Json{{"id", 3}, {"sso_id", "bob"}, {"first_name", "Bob"}, {"is_active", true}},
       Json{{"id", 4}, {"sso_id", "nameless"}, {"email", "x y@acme.example"}, {"is_active", true}},
   };

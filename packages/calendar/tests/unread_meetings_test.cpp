@@ -1,8 +1,8 @@
 // The unread meetings card: one reload 500 ms after a burst of summary changes, the rows' day
 // words and badges, marking read (undone by a reload when refused), and the peek card's answer
 // that marks the chat read only once the service accepted it.
-#include "calendar/calendar_pages.h"
 #include "calendar/unread_meetings.h"
+#include "calendar/calendar_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,15 @@
 namespace {
 
 Json unreadMeeting(const char* id, const char* conversation, int unread, const char* start) {
-  Json m{{"id", id}, {"title", std::string("Meeting ") + id}, {"starts_at", start},
-         {"duration_minutes", 30}, {"unread_count", unread},
-         {"created_by", meetingUser("boss")},
-         {"invitations",
-          Json::array({Json{{"id", "inv-me"}, {"user", meetingUser("me")}, {"response", "none"}}})}};
+  Json m{
+      {"id", id},
+      {"title", std::string("Meeting ") + id},
+      {"starts_at", start},
+      {"duration_minutes", 30},
+      {"unread_count", unread},
+      {"created_by", meetingUser("boss")},
+      {"invitations",
+       Json::array({Json{{"id", "inv-me"}, {"user", meetingUser("me")}, {"response", "none"}}})}};
   if (conversation) m["conversation_id"] = conversation;
   return m;
 }
@@ -82,8 +86,9 @@ TEST(UnreadMeetingRows, BadgesAndDayWords) {
   MeetingEntity m;
   m.startsAt = QDateTime(QDate(2025, 3, 5), QTime(9, 0));
   m.durationMinutes = 30;
-  m.occurrences = {{QDateTime(QDate(2025, 3, 5), QTime(9, 0)), QDateTime(QDate(2025, 3, 5), QTime(9, 30))},
-                   {QDateTime(QDate(2025, 3, 12), QTime(9, 0)), QDateTime(QDate(2025, 3, 12), QTime(9, 30))}};
+  m.occurrences = {
+      {QDateTime(QDate(2025, 3, 5), QTime(9, 0)), QDateTime(QDate(2025, 3, 5), QTime(9, 30))},
+      {QDateTime(QDate(2025, 3, 12), QTime(9, 0)), QDateTime(QDate(2025, 3, 12), QTime(9, 30))}};
   EXPECT_EQ(UnreadMeetingsModel::nextStart(m, QDateTime(QDate(2025, 3, 6), QTime(9, 0))),
             QDateTime(QDate(2025, 3, 12), QTime(9, 0)));
 }
@@ -112,7 +117,9 @@ TEST_F(UnreadMeetingsTest, AcceptingFromTheUnreadListMarksTheChatReadOnlyAfterTh
   ASSERT_TRUE(waitUntil([&] { return list.count() == 1; }));
   CalendarPageState page;
   page.componentComplete();
-  const auto marks = [&] { return chat->requestsTo("POST", "/api/conversations/read-all/").size(); };
+  const auto marks = [&] {
+    return chat->requestsTo("POST", "/api/conversations/read-all/").size();
+  };
 
   const struct {
     const char* label;
@@ -129,20 +136,22 @@ TEST_F(UnreadMeetingsTest, AcceptingFromTheUnreadListMarksTheChatReadOnlyAfterTh
     snackBars.clear();
     const qsizetype before = marks();
     if (row.refuse)
-      chat->override("POST", QRegularExpression("^/api/meetings/m1/rsvp/$"), [](const RecordedRequest&) {
-        return StubResponse::json(Json{{"detail", "no"}}, 500);
-      });
+      chat->override("POST", QRegularExpression("^/api/meetings/m1/rsvp/$"),
+                     [](const RecordedRequest&) {
+                       return StubResponse::json(Json{{"detail", "no"}}, 500);
+                     });
     page.openUnread(&list, "m1");
     ASSERT_TRUE(page.controller()->hasSelection());
     runTask(page.runAnswer(row.answer), 10000);
     EXPECT_FALSE(page.controller()->hasSelection());
-    if (row.refuse) EXPECT_EQ(snackBars, QStringList{"calendar_rsvp_failed"});
+    if (row.refuse) {
+      EXPECT_EQ(snackBars, QStringList{"calendar_rsvp_failed"});
+    }
     ASSERT_TRUE(waitUntil([&] { return marks() == before + (row.marked ? 1 : 0); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(marks(), before + (row.marked ? 1 : 0));
-    chat->override("POST", QRegularExpression("^/api/meetings/m1/rsvp/$"), [](const RecordedRequest&) {
-      return StubResponse::text(QString());
-    });
+    chat->override("POST", QRegularExpression("^/api/meetings/m1/rsvp/$"),
+                   [](const RecordedRequest&) { return StubResponse::text(QString()); });
   }
 }
 

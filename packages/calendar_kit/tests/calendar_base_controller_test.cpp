@@ -2,6 +2,7 @@
 // entries, hidden sources, and loads that overlap or are cleared while outstanding.
 #include "calendar_kit/calendar_base_controller.h"
 #include "calendar_kit/calendar_dates.h"
+#include "localization/cldr_date_format.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -34,7 +35,8 @@ TEST_F(BaseCalendar, StartsOnTodayInTheDayViewAndLoadsTheWindowAroundTheMonth) {
   EXPECT_EQ(calendar->fetches[0]->from, at(2025, 2, 24));
   EXPECT_EQ(calendar->fetches[0]->to, at(2025, 4, 7));
   EXPECT_TRUE(calendar->loading());
-  calendar->fetches[0]->give(CalendarEntries{timedEntry("a", at(2025, 3, 12, 9), at(2025, 3, 12, 10))});
+  calendar->fetches[0]->give(
+      CalendarEntries{timedEntry("a", at(2025, 3, 12, 9), at(2025, 3, 12, 10))});
   settle();
   EXPECT_FALSE(calendar->loading());
   EXPECT_EQ(calendar->entries().size(), 1);
@@ -45,9 +47,9 @@ TEST_F(BaseCalendar, TheGridStartsOnTheMondayOnOrBeforeTheFirstAndAlwaysHas42Day
     QDate cursor;
     QDate gridStart;
   } table[] = {
-      {QDate(2024, 4, 10), QDate(2024, 4, 1)},   // the first is a Monday
-      {QDate(2024, 9, 3), QDate(2024, 8, 26)},   // the first is a Sunday: six days earlier
-      {QDate(2021, 2, 14), QDate(2021, 2, 1)},   // 28 days from a Monday
+      {QDate(2024, 4, 10), QDate(2024, 4, 1)},  // the first is a Monday
+      {QDate(2024, 9, 3), QDate(2024, 8, 26)},  // the first is a Sunday: six days earlier
+      {QDate(2021, 2, 14), QDate(2021, 2, 1)},  // 28 days from a Monday
   };
   for (const auto& row : table) {
     calendar->moveTo(row.cursor);
@@ -65,8 +67,8 @@ TEST_F(BaseCalendar, SteppingMonthsClampsTheDayToTheTargetMonth) {
     int n;
     QDate to;
   } table[] = {
-      {QDate(2025, 1, 31), 1, QDate(2025, 2, 28)},  {QDate(2024, 1, 31), 1, QDate(2024, 2, 29)},
-      {QDate(2025, 3, 31), -1, QDate(2025, 2, 28)}, {QDate(2025, 12, 15), 1, QDate(2026, 1, 15)},
+      {QDate(2025, 1, 31), 1, QDate(2025, 2, 28)},   {QDate(2024, 1, 31), 1, QDate(2024, 2, 29)},
+      {QDate(2025, 3, 31), -1, QDate(2025, 2, 28)},  {QDate(2025, 12, 15), 1, QDate(2026, 1, 15)},
       {QDate(2025, 1, 10), -1, QDate(2024, 12, 10)}, {QDate(2025, 5, 31), 13, QDate(2026, 6, 30)},
   };
   for (const auto& row : table) {
@@ -100,9 +102,11 @@ TEST_F(BaseCalendar, AnswersInReverseOrderLeaveTheNewerLoad) {
   start();
   calendar->stepMonth(1);
   ASSERT_EQ(calendar->fetches.size(), 2);
-  calendar->fetches[1]->give(CalendarEntries{timedEntry("april", at(2025, 4, 12, 9), at(2025, 4, 12, 10))});
+  calendar->fetches[1]->give(
+      CalendarEntries{timedEntry("april", at(2025, 4, 12, 9), at(2025, 4, 12, 10))});
   settle();
-  calendar->fetches[0]->give(CalendarEntries{timedEntry("march", at(2025, 3, 12, 9), at(2025, 3, 12, 10))});
+  calendar->fetches[0]->give(
+      CalendarEntries{timedEntry("march", at(2025, 3, 12, 9), at(2025, 3, 12, 10))});
   settle();
   ASSERT_EQ(calendar->entries().size(), 1);
   EXPECT_EQ(calendar->entries().first()->id, "april");
@@ -111,7 +115,8 @@ TEST_F(BaseCalendar, AnswersInReverseOrderLeaveTheNewerLoad) {
 
 TEST_F(BaseCalendar, ClearingDropsTheOutstandingLoadAndAFailedFetchKeepsTheEntries) {
   start();
-  calendar->fetches[0]->give(CalendarEntries{timedEntry("kept", at(2025, 3, 12, 9), at(2025, 3, 12, 10))});
+  calendar->fetches[0]->give(
+      CalendarEntries{timedEntry("kept", at(2025, 3, 12, 9), at(2025, 3, 12, 10))});
   settle();
   calendar->reload();
   ASSERT_EQ(calendar->fetches.size(), 2);
@@ -125,7 +130,8 @@ TEST_F(BaseCalendar, ClearingDropsTheOutstandingLoadAndAFailedFetchKeepsTheEntri
   calendar->clearEvents();
   EXPECT_FALSE(calendar->loading());
   EXPECT_FALSE(calendar->loadedRangeStart().has_value());
-  calendar->fetches[2]->give(CalendarEntries{timedEntry("late", at(2025, 3, 12, 9), at(2025, 3, 12, 10))});
+  calendar->fetches[2]->give(
+      CalendarEntries{timedEntry("late", at(2025, 3, 12, 9), at(2025, 3, 12, 10))});
   settle();
   EXPECT_TRUE(calendar->entries().isEmpty());
   EXPECT_FALSE(calendar->loading());
@@ -176,7 +182,8 @@ TEST_F(BaseCalendar, WeekViewShowsMondayToSundayOfTheCursorsWeek) {
 
 TEST_F(BaseCalendar, SelectingFollowsNavigation) {
   start();
-  calendar->fetches[0]->give(CalendarEntries{timedEntry("a", at(2025, 3, 12, 9), at(2025, 3, 12, 10))});
+  calendar->fetches[0]->give(
+      CalendarEntries{timedEntry("a", at(2025, 3, 12, 9), at(2025, 3, 12, 10))});
   settle();
   calendar->selectId("a");
   ASSERT_TRUE(calendar->hasSelection());
@@ -202,6 +209,14 @@ TEST(CalendarDates, DayArithmeticRollsOverOnCalendarFieldsAcrossDaylightSaving) 
   EXPECT_EQ(next.time(), QTime(0, 0));
   EXPECT_EQ(calendar_dates::dayOf(QDate(2025, 3, 30)).secsTo(next), 23 * 3600);
   EXPECT_EQ(calendar_dates::capitalized("martie 2025"), "Martie 2025");
+}
+
+TEST(CalendarDates, RussianMonthsAreNominativeAloneAndGenitiveAfterADay) {
+  const QDateTime march = calendar_dates::dayOf(QDate(2025, 3, 3));
+  EXPECT_EQ(formatDatePattern(march, "LLLL", "ru"), QString::fromUtf8("март"));
+  EXPECT_EQ(formatDatePattern(march, "d MMMM", "ru"), QString::fromUtf8("3 марта"));
+  EXPECT_EQ(calendar_dates::capitalized(formatDatePattern(march, "LLLL", "ru")),
+            QString::fromUtf8("Март"));
 }
 
 }  // namespace

@@ -16,8 +16,9 @@ TEST(CalendarPopUp, DaysFollowTheMode) {
     bool future;
     const char* day;
     bool selectable;
-  } table[] = {{true, "2025-03-11", false}, {true, "2025-03-12", true}, {true, "2025-03-20", true},
-               {false, "2025-03-11", true}, {false, "2025-03-12", false}, {false, "2025-04-01", false}};
+  } table[] = {{true, "2025-03-11", false},  {true, "2025-03-12", true},
+               {true, "2025-03-20", true},   {false, "2025-03-11", true},
+               {false, "2025-03-12", false}, {false, "2025-04-01", false}};
   for (const auto& row : table) {
     model.setFutureMode(row.future);
     EXPECT_EQ(model.isSelectable(row.day), row.selectable) << row.future << " " << row.day;
@@ -36,7 +37,8 @@ TEST(CalendarPopUp, SavingInFutureModeAddsTheTimeAndNeverAPastMoment) {
   } table[] = {
       {"five minutes from the opening", at(2025, 3, 12, 10, 0), "2025-03-20", std::nullopt,
        at(2025, 3, 20, 10, 5)},
-      {"a picked time", at(2025, 3, 12, 10, 0), "2025-03-20", QTime(16, 30), at(2025, 3, 20, 16, 30)},
+      {"a picked time", at(2025, 3, 12, 10, 0), "2025-03-20", QTime(16, 30),
+       at(2025, 3, 20, 16, 30)},
       {"today late at night", at(2025, 3, 12, 23, 55), "2025-03-12", std::nullopt,
        at(2025, 3, 13, 0, 0)},
       {"an earlier time today", at(2025, 3, 12, 15, 0), "2025-03-12", QTime(9, 0),

@@ -41,7 +41,8 @@ TEST(MobileEventSheet, CanceledEntriesOfferNeitherAnswersNorJoining) {
     e->isCanceled = row.canceled;
     e->canRespond = row.canRespond;
     e->canJoin = row.canJoin;
-    MobileEventSheetModel model(e, {}, row.withCallback ? MobileEventSheetModel::RsvpCallback(answer) : nullptr);
+    MobileEventSheetModel model(
+        e, {}, row.withCallback ? MobileEventSheetModel::RsvpCallback(answer) : nullptr);
     EXPECT_EQ(model.showAnswers(), row.answers);
     EXPECT_EQ(model.showJoin(), row.join);
   }

@@ -14,9 +14,9 @@ TEST(TimeSheet, TheStartRoundsToFiveMinutesAndCarriesIntoTheHour) {
   const struct {
     QTime initial;
     QTime shown;
-  } table[] = {{QTime(10, 58), QTime(11, 0)}, {QTime(23, 58), QTime(0, 0)},
+  } table[] = {{QTime(10, 58), QTime(11, 0)},  {QTime(23, 58), QTime(0, 0)},
                {QTime(10, 57), QTime(10, 55)}, {QTime(10, 3), QTime(10, 5)},
-               {QTime(10, 2), QTime(10, 0)},  {QTime(0, 0), QTime(0, 0)}};
+               {QTime(10, 2), QTime(10, 0)},   {QTime(0, 0), QTime(0, 0)}};
   for (const auto& row : table) {
     TimeSheetModel model;
     model.setInitialHour(row.initial.hour());

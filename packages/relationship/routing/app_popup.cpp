@@ -208,12 +208,13 @@ void AppPopup::openCalendarWidgetPopUp(bool futureMode, bool showTime,
                                        const std::optional<QDateTime>& initDate,
                                        std::function<void(std::optional<QDateTime>)> onDatesChosen,
                                        const QString& titleKey) {
-  auto* callback = new PopupCallback([onDatesChosen = std::move(onDatesChosen)](
-                                         const QVariantList& values) {
-    const QDateTime date = QDateTime::fromString(values.value(0).toString(), Qt::ISODate);
-    if (onDatesChosen) onDatesChosen(date.isValid() ? std::optional<QDateTime>(date) : std::nullopt);
-    AppRouter::back();
-  });
+  auto* callback =
+      new PopupCallback([onDatesChosen = std::move(onDatesChosen)](const QVariantList& values) {
+        const QDateTime date = QDateTime::fromString(values.value(0).toString(), Qt::ISODate);
+        if (onDatesChosen)
+          onDatesChosen(date.isValid() ? std::optional<QDateTime>(date) : std::nullopt);
+        AppRouter::back();
+      });
   SheetOptions options;
   options.titleKey = titleKey.isEmpty() ? QStringLiteral("select_date") : titleKey;
   options.showCancelButton = false;

@@ -391,7 +391,8 @@ TEST_F(SheetFlows, CalendarPopUpSavesTheChosenDayAtItsTimeAndCloses) {
       // Future mode: the day at five minutes from the opening, its own time replaced.
       {"future", true, QDateTime(QDate(2025, 3, 20), QTime(18, 45)),
        QDateTime(QDate(2025, 3, 20), QTime(9, 5))},
-      {"past", false, QDateTime(QDate(2025, 3, 1), QTime(0, 0)), QDateTime(QDate(2025, 3, 1), QTime(0, 0))},
+      {"past", false, QDateTime(QDate(2025, 3, 1), QTime(0, 0)),
+       QDateTime(QDate(2025, 3, 1), QTime(0, 0))},
       {"nothing chosen", true, std::nullopt, std::nullopt},
   };
   for (const auto& row : table) {

@@ -37,7 +37,8 @@ TEST_F(CalendarRoadTest, TheShellsCalendarShowsTheMeetingsAndCreatesOne) {
 
   // A new meeting: its sheet, a title, Create.
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("New meeting"))) << context();
-  const auto title = tree->waitFor(atspi_role::textField, QStringLiteral("Meeting title"), kPatienceMs);
+  const auto title =
+      tree->waitFor(atspi_role::textField, QStringLiteral("Meeting title"), kPatienceMs);
   ASSERT_TRUE(title) << context();
   ASSERT_TRUE(desktop->click(title->centre()));
   QTest::qWait(200);
