@@ -57,17 +57,17 @@ protected:
     auto m = meetings;
     auto u = users;
     auto a = api;
-    s.getMeetings = [m](GetMeetingsUseCaseParams p) {
+    s.getMeetings = [m](const GetMeetingsUseCaseParams& p) {
       return m->getMeetings(p.from, p.to, p.unread);
     };
-    s.createMeeting = [m](CreateMeetingUseCaseParams p) {
+    s.createMeeting = [m](const CreateMeetingUseCaseParams& p) {
       return m->createMeeting(p.title, p.startsAt, p.durationMinutes, p.timezone, p.repeat,
                               p.reminderMinutes, p.remindGuests, p.memberSsoIds, p.guestEmails,
                               p.conversationId);
     };
-    s.rsvp = [m](RsvpMeetingUseCaseParams p) { return m->rsvp(p.meetingId, p.response); };
-    s.enterMeeting = [m](QString code) { return m->enterMeeting(code); };
-    s.getUsers = [u](GetUsersUseCaseParams p) { return u->getUsers(p.page, p.search); };
+    s.rsvp = [m](const RsvpMeetingUseCaseParams& p) { return m->rsvp(p.meetingId, p.response); };
+    s.enterMeeting = [m](const QString& code) { return m->enterMeeting(code); };
+    s.getUsers = [u](const GetUsersUseCaseParams& p) { return u->getUsers(p.page, p.search); };
     s.markRead = [a](MarkAllConversationsReadUseCaseParams p) -> QCoro::Task<Either<void>> {
       try {
         Json body = Json::object();

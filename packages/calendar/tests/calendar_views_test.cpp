@@ -54,7 +54,7 @@ protected:
                            {"starts_at", at(12, 16)},
                            {"duration_minutes", 5}};
   }
-  std::unique_ptr<QmlView> open(const char* url, QVariantMap properties) {
+  std::unique_ptr<QmlView> open(const char* url, const QVariantMap& properties) {
     if (!engine) {
       engine = std::make_unique<QQmlEngine>();
       engine->addImportPath(QStringLiteral("qrc:/"));

@@ -399,7 +399,7 @@ TEST_F(SheetFlows, CalendarPopUpSavesTheChosenDayAtItsTimeAndCloses) {
     SCOPED_TRACE(row.label);
     std::optional<std::optional<QDateTime>> saved;
     AppPopup::openCalendarWidgetPopUp(row.future, true, row.initDate,
-                                      [&saved](std::optional<QDateTime> d) { saved = d; });
+                                      [&saved](const std::optional<QDateTime>& d) { saved = d; });
     ASSERT_TRUE(waitUntil([&] { return view_->item("calendarPopUp") != nullptr; }));
     view_->settle();
     if (row.future && row.initDate) view_->snapshot("relationship_calendar_popup");
