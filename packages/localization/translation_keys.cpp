@@ -363,6 +363,16 @@ const QStringList& translationKeys() {
       QStringLiteral("add_tags"),
       QStringLiteral("empty_tags"),
       QStringLiteral("other_key"),
+      QStringLiteral("none"),
+      QStringLiteral("select_template"),
+      QStringLiteral("add_note"),
+      QStringLiteral("don_t_loose_touch"),
+      QStringLiteral("your_reminders_explanation"),
+      QStringLiteral("ready_to_add"),
+      QStringLiteral("add_relationship_explanation"),
+      QStringLiteral("recent_catch_up"),
+      QStringLiteral("recent_interaction_explanation"),
+      QStringLiteral("skip"),
   };
   return keys;
 }
