@@ -178,8 +178,17 @@ void MainAppRouter::openNotificationsPage() {
 }
 
 void MainAppRouter::openNewMeetingSheet(const QString& title, const QString& conversationId) {
-  openFeaturePage(QStringLiteral("NewMeetingSheet"),
-                  {{"title", title}, {"conversationId", conversationId}});
+  // A sheet, not a page: on the calendar kept for the whole program, so the meeting made here
+  // shows there too.
+  const QString name = QStringLiteral("NewMeetingSheet");
+  if (!AppRouter::isPageRegistered(name)) {
+    openFeaturePage(name);
+    return;
+  }
+  detachLogged(
+      AppRouter::showSheet(AppRouter::pageUrl(name),
+                           {{"title", title}, {"conversationId", conversationId}}, true, {}, name),
+      "new meeting sheet");
 }
 
 void MainAppRouter::openTaskDetailPage(const QVariantMap& task) {

@@ -6,6 +6,7 @@
 #include "app_shell/modules.h"
 #include "auth/auth_services.h"
 #include "auth/on_signed_in_mixin.h"
+#include "calendar/calendar_pages.h"
 #include "common/detached_task.h"
 #include "common/logger.h"
 #include "conversation/pages/calls/calls_controller.h"
@@ -87,6 +88,8 @@ void EntryController::registerPages() {
   registerCallsPage();
   // The notifications list (the home page's bell) and the desktop shell's activity section.
   registerNotificationsPages();
+  // The member's calendar and its new-meeting sheet.
+  registerCalendarPages();
 }
 
 QString EntryController::firstPage(bool signedIn) {

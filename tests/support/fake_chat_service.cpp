@@ -726,8 +726,11 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
 
   if (area == QLatin1String("meetings")) {
     if (n == 2 && m == "GET") {
+      // "unread" keeps the meetings whose chats hold unread messages, as the service does.
+      const bool unreadOnly = r.queryValue(QStringLiteral("unread")) == QLatin1String("true");
       Json all = Json::array();
-      for (const auto& x : meetings) all.push_back(x);
+      for (const auto& x : meetings)
+        if (!unreadOnly || x.value("unread_count", 0) > 0) all.push_back(x);
       return ok(all);
     }
     if (n == 2 && m == "POST") {
@@ -737,6 +740,8 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
                    {"title", body["title"]},
                    {"starts_at", body["starts_at"]},
                    {"duration_minutes", body["duration_minutes"]},
+                   {"repeat", body.value("repeat", Json("none"))},
+                   {"reminder_minutes", body.value("reminder_minutes", Json(nullptr))},
                    {"conversation_id", body["conversation_id"]},
                    {"source", body["source"]}};
       meetings.append(meeting);

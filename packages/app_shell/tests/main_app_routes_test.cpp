@@ -248,11 +248,11 @@ TEST_F(MainAppRoutes, EveryRouteOpensARealPageOrSaysTheFeatureIsNotAvailable) {
        {}},
       {"new meeting",
        [] { MainAppRouter::openNewMeetingSheet("Sync", "c1"); },
-       {},
-       {},
-       {},
-       {},
-       "NewMeetingSheet"},
+       "sheet",
+       "qrc:/Tarvo/Calendar/NewMeetingSheet.qml",
+       {{"title", "Sync"}, {"conversationId", "c1"}},
+       "NewMeetingSheet",
+       {}},
       {"task",
        [] {
          MainAppRouter::openTaskDetailPage({{"id", 1}});

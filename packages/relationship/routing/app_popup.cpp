@@ -204,6 +204,29 @@ void AppPopup::openMarkAsContactedPopUp(qint64 contactId, std::function<void()> 
                   true, false, options, {callback});
 }
 
+void AppPopup::openCalendarWidgetPopUp(bool futureMode, bool showTime,
+                                       const std::optional<QDateTime>& initDate,
+                                       std::function<void(std::optional<QDateTime>)> onDatesChosen,
+                                       const QString& titleKey) {
+  auto* callback =
+      new PopupCallback([onDatesChosen = std::move(onDatesChosen)](const QVariantList& values) {
+        const QDateTime date = QDateTime::fromString(values.value(0).toString(), Qt::ISODate);
+        if (onDatesChosen)
+          onDatesChosen(date.isValid() ? std::optional<QDateTime>(date) : std::nullopt);
+        AppRouter::back();
+      });
+  SheetOptions options;
+  options.titleKey = titleKey.isEmpty() ? QStringLiteral("select_date") : titleKey;
+  options.showCancelButton = false;
+  options.saveMethod = QStringLiteral("onSave");
+  openBottomSheet(QStringLiteral("qrc:/Tarvo/CalendarKit/CalendarPopUpWidget.qml"),
+                  {{"futureMode", futureMode},
+                   {"showTime", showTime},
+                   {"initDate", initDate ? initDate->toString(Qt::ISODate) : QString()},
+                   {"chosen", QVariant::fromValue<QObject*>(callback)}},
+                  true, false, options, {callback});
+}
+
 void AppPopup::openSelectContactedDatePopUp(
     std::function<void(ContactedDateType, const QDateTime&)> choice) {
   auto* callback = new PopupCallback([choice = std::move(choice)](const QVariantList& values) {

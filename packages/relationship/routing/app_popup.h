@@ -99,7 +99,9 @@ class AppPopup {
 public:
   static inline const QString kSheet =
       QStringLiteral("qrc:/Tarvo/Relationship/NetworkingSheet.qml");
+  // A page of this module by name, or a module file of another by its full address.
   static QString contentUrl(const QString& page) {
+    if (page.startsWith(QLatin1String("qrc:"))) return page;
     return QStringLiteral("qrc:/Tarvo/Relationship/") + page + QStringLiteral(".qml");
   }
 
@@ -119,6 +121,13 @@ public:
                                             const std::optional<QVariantMap>& recurrence,
                                             std::function<void(const QDateTime&)> onSaved);
   static void openMarkAsContactedPopUp(qint64 contactId, std::function<void()> done);
+  // The shared calendar pop-up in a sheet titled `titleKey` ("select_date" when empty): future
+  // days with a time, or past days; the sheet's save hands `onDatesChosen` the chosen moment
+  // (none when nothing was chosen) and closes the sheet, a dismissal hands nothing.
+  static void openCalendarWidgetPopUp(bool futureMode, bool showTime,
+                                      const std::optional<QDateTime>& initDate,
+                                      std::function<void(std::optional<QDateTime>)> onDatesChosen,
+                                      const QString& titleKey = {});
   static void openSelectContactedDatePopUp(
       std::function<void(ContactedDateType, const QDateTime&)> choice);
   static void openRelationshipPopUpWidget(std::optional<qint64> contactId,

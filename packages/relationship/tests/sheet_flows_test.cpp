@@ -28,6 +28,7 @@
 #include <QUrlQuery>
 
 #include "support/async.h"
+#include "support/manual_clock.h"
 
 using namespace networking;
 
@@ -420,6 +421,36 @@ TEST_F(SheetFlows, SelectDateSheetOffersFourDaysAndWaitsForAChoice) {
   ASSERT_TRUE(view_->clickWhenPressable("sheetSave"));
   EXPECT_EQ(chosen, ContactedDateType::twoWeeksAgo);
   EXPECT_TRUE(waitUntil([&] { return view_->item("selectDatePopup") == nullptr; }));
+}
+
+TEST_F(SheetFlows, CalendarPopUpSavesTheChosenDayAtItsTimeAndCloses) {
+  const ManualClock clock(QDateTime(QDate(2025, 3, 12), QTime(9, 0)));
+  const struct {
+    const char* label;
+    bool future;
+    std::optional<QDateTime> initDate;
+    std::optional<QDateTime> saved;
+  } table[] = {
+      // Future mode: the day at five minutes from the opening, its own time replaced.
+      {"future", true, QDateTime(QDate(2025, 3, 20), QTime(18, 45)),
+       QDateTime(QDate(2025, 3, 20), QTime(9, 5))},
+      {"past", false, QDateTime(QDate(2025, 3, 1), QTime(0, 0)),
+       QDateTime(QDate(2025, 3, 1), QTime(0, 0))},
+      {"nothing chosen", true, std::nullopt, std::nullopt},
+  };
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.label);
+    std::optional<std::optional<QDateTime>> saved;
+    AppPopup::openCalendarWidgetPopUp(row.future, true, row.initDate,
+                                      [&saved](const std::optional<QDateTime>& d) { saved = d; });
+    ASSERT_TRUE(waitUntil([&] { return view_->item("calendarPopUp") != nullptr; }));
+    view_->settle();
+    if (row.future && row.initDate) view_->snapshot("relationship_calendar_popup");
+    ASSERT_TRUE(view_->clickWhenPressable("sheetSave"));
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(*saved, row.saved);
+    EXPECT_TRUE(waitUntil([&] { return view_->item("calendarPopUp") == nullptr; }));
+  }
 }
 
 TEST_F(SheetFlows, RelationshipPageSendsGroupsAndNotes) {

@@ -27,6 +27,14 @@ Item {
         }
     }
 
+    Component {
+        id: calendarSection
+        Loader {
+            objectName: "calendarSectionPage"
+            Component.onCompleted: setSource(Router.pageUrl("CalendarPage"), {})
+        }
+    }
+
     Loader {
         objectName: "desktopLayout"
         anchors.fill: parent
@@ -53,6 +61,8 @@ Item {
                     }
                 }
             }
+            // The calendar section: the calendar's desktop page, once its package registered it.
+            calendarPage: Router.pageUrl("CalendarPage").length > 0 ? calendarSection : null
             // The chat section's list: the chat's conversations page in its desktop form, opening
             // a conversation in the pane beside it, once the chat package registered it.
             chatListPage: Component {
@@ -125,7 +135,18 @@ Item {
                 }
                 TabSlot { objectName: "tab_tasks"; labelKey: "tasks"; present: page.controller.tasksAvailable }
                 TabSlot { objectName: "tab_office"; labelKey: "office"; present: true }
-                TabSlot { objectName: "tab_calendar"; labelKey: "calendar"; present: page.controller.chatAvailable }
+                // The calendar on the phone layout, once the calendar package registered its page.
+                Loader {
+                    objectName: "tab_calendar"
+                    readonly property string url: page.controller.chatAvailable ? Router.pageUrl("MobileCalendarPage") : ""
+                    Component.onCompleted: {
+                        if (url.length > 0)
+                            setSource(url, { "bottomInset": 84 })
+                        else
+                            sourceComponent = calendarPlaceholder
+                    }
+                    Component { id: calendarPlaceholder; TabSlot { labelKey: "calendar"; present: page.controller.chatAvailable } }
+                }
                 HomePage {
                     objectName: "tab_home"
                     homeSelected: page.controller.homeSelected

@@ -1,0 +1,245 @@
+// The calendar's screens offscreen over the fake chat service: the desktop page in its three
+// views with the peek card, the new-meeting sheet creating a meeting, and the picker sheets.
+// Snapshots go to TARVO_SNAPSHOT_DIR when it is set.
+#include "calendar/calendar_controller.h"
+#include "calendar/calendar_pages.h"
+#include "calendar_kit/mobile_event_sheet.h"
+
+#include <gtest/gtest.h>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+#include "calendar_fixture.h"
+#include "support/async.h"
+#include "support/manual_clock.h"
+#include "support/qml_view.h"
+#include "ui_kit/ui_kit_qml.h"
+
+namespace {
+
+class CalendarViews : public CalendarFixture {
+protected:
+  void SetUp() override {
+    CalendarFixture::SetUp();
+    const auto at = [](int d, int h, int m = 0) {
+      return toStd(QDateTime(QDate(2025, 3, d), QTime(h, m)).toUTC().toString(Qt::ISODateWithMs));
+    };
+    chat->meetings << Json{{"id", "m1"},
+                           {"title", "Standup"},
+                           {"starts_at", at(12, 9)},
+                           {"duration_minutes", 60},
+                           {"conversation_id", "c1"},
+                           {"created_by", meetingUser("me")}}
+                   << Json{{"id", "m2"},
+                           {"title", "Design review"},
+                           {"starts_at", at(12, 9, 30)},
+                           {"duration_minutes", 90},
+                           {"created_by", meetingUser("boss")},
+                           {"code", "abc"},
+                           {"invitations",
+                            Json::array({Json{
+                                {"id", "i1"}, {"user", meetingUser("me")}, {"response", "none"}}})}}
+                   << Json{{"id", "m3"},
+                           {"title", "Lunch"},
+                           {"starts_at", at(12, 10)},
+                           {"duration_minutes", 30}}
+                   << Json{{"id", "m4"},
+                           {"title", "Planning"},
+                           {"starts_at", at(14, 15)},
+                           {"duration_minutes", 45},
+                           {"unread_count", 4},
+                           {"conversation_id", "c4"}}
+                   << Json{{"id", "m5"},
+                           {"title", "Retro"},
+                           {"starts_at", at(12, 16)},
+                           {"duration_minutes", 5}};
+  }
+  std::unique_ptr<QmlView> open(const char* url, const QVariantMap& properties) {
+    if (!engine) {
+      engine = std::make_unique<QQmlEngine>();
+      engine->addImportPath(QStringLiteral("qrc:/"));
+      registerUiKitQml(*engine);
+    }
+    return QmlView::fromUrl(QUrl(QString::fromLatin1(url)), properties, engine.get());
+  }
+  ManualClock clock{QDateTime(QDate(2025, 3, 12), QTime(11, 20))};
+  std::unique_ptr<QQmlEngine> engine;
+};
+
+TEST_F(CalendarViews, TheDesktopPageShowsTheMonthTheWeekAndTheDayWithThePeekCard) {
+  auto view = open("qrc:/Tarvo/Calendar/CalendarPage.qml", {{"width", 1280}, {"height", 820}});
+  ASSERT_TRUE(view && view->root());
+  auto* controller = view->root()->property("controller").value<CalendarController*>();
+  ASSERT_NE(controller, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return controller->entries().size() == 5; }, 10000));
+  // The unread meetings card lists the meeting whose chat holds unread messages.
+  ASSERT_TRUE(waitUntil([&] { return view->item("unreadMeetings")->height() > 0; }));
+  view->settle();
+
+  controller->setView(CalendarView::month);
+  view->settle();
+  ASSERT_NE(view->item("calendarMonthView"), nullptr);
+  view->snapshot("calendar-desktop-month");
+  controller->setView(CalendarView::week);
+  view->settle();
+  ASSERT_NE(view->item("calendarTimeGrid"), nullptr);
+  view->snapshot("calendar-desktop-week");
+  controller->setView(CalendarView::day);
+  view->settle();
+  view->snapshot("calendar-desktop-day");
+
+  // The organizer's own meeting: start and open; an invitation: accept, decline, join and open.
+  const struct {
+    const char* id;
+    QStringList buttons;
+  } cards[] = {{"m1", {"meeting_start", "calendar_open"}},
+               {"m2", {"calendar_accept", "calendar_decline", "calendar_join", "calendar_open"}},
+               {"m3", {"calendar_open"}}};
+  for (const auto& card : cards) {
+    for (const auto& e : controller->entries())
+      if (e->id.startsWith(QStringLiteral("meeting:") + card.id + ":")) controller->select(e);
+    view->settle();
+    QQuickItem* peek = view->item("calendarPeekCard");
+    ASSERT_NE(peek, nullptr);
+    EXPECT_TRUE(peek->isVisible());
+    QStringList shown;
+    const auto walk = [&](auto&& self, QQuickItem* item) -> void {
+      for (QQuickItem* child : item->childItems()) {
+        const QString key = child->property("textKey").toString();
+        if (!key.isEmpty() && child->isVisible()) shown << key;
+        self(self, child);
+      }
+    };
+    walk(walk, peek);
+    EXPECT_EQ(shown, card.buttons) << card.id;
+    view->snapshot(QStringLiteral("calendar-desktop-peek-") + card.id);
+  }
+  controller->select(nullptr);
+  view->settle();
+  EXPECT_FALSE(view->item("calendarPeekCard")->isVisible());
+  EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join("\n").toStdString();
+}
+
+TEST_F(CalendarViews, TheNewMeetingSheetCreatesAMeetingInTheCalendar) {
+  auto calendar = std::make_shared<CalendarController>();
+  calendar->start();
+  ASSERT_TRUE(waitUntil([&] { return calendar->entries().size() == 5; }, 10000));
+  auto view = open("qrc:/Tarvo/Calendar/NewMeetingSheet.qml",
+                   {{"width", 560},
+                    {"height", 860},
+                    {"inDesktopDialog", true},
+                    {"calendarController", QVariant::fromValue(calendar.get())}});
+  ASSERT_TRUE(view && view->root());
+  view->settle();
+  EXPECT_FALSE(view->property("meetingCreate", "enabled").toBool());
+  view->snapshot("calendar-new-meeting-empty");
+  ASSERT_TRUE(view->click("meetingTitle"));
+  view->typeText("Kick-off");
+  view->settle();
+  EXPECT_TRUE(view->property("meetingCreate", "enabled").toBool());
+  EXPECT_EQ(view->text("meetingTime"), "12:00");
+  view->snapshot("calendar-new-meeting-filled");
+  ASSERT_TRUE(view->click("meetingCreate"));
+  ASSERT_TRUE(waitUntil([&] { return chat->last("POST", "/api/meetings/") != nullptr; }, 10000));
+  EXPECT_EQ(chat->last("POST", "/api/meetings/")->json()["title"], "Kick-off");
+  ASSERT_TRUE(waitUntil([&] { return calendar->entries().size() == 6; }, 10000));
+  EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join("\n").toStdString();
+  calendar->close();
+}
+
+TEST_F(CalendarViews, ThePickerSheetsDrawTheirStates) {
+  const struct {
+    const char* url;
+    QVariantMap properties;
+    const char* snapshot;
+  } sheets[] = {
+      {"qrc:/Tarvo/CalendarKit/DateSheet.qml",
+       {{"title", "Select date"},
+        {"initialFrom", "2025-03-14"},
+        {"initialTo", "2025-03-14"},
+        {"firstDay", "2025-03-12"},
+        {"clearable", false}},
+       "calendar-date-sheet-day"},
+      {"qrc:/Tarvo/CalendarKit/DateSheet.qml",
+       {{"title", "Created At"},
+        {"rangeMode", true},
+        {"initialFrom", "2025-03-08"},
+        {"initialTo", "2025-03-18"}},
+       "calendar-date-sheet-range"},
+      {"qrc:/Tarvo/CalendarKit/TimeSheet.qml",
+       {{"title", "Time"}, {"initialHour", 10}, {"initialMinute", 58}},
+       "calendar-time-sheet"},
+      {"qrc:/Tarvo/CalendarKit/CalendarMonthPickerSheet.qml",
+       {{"month", "2025-03-01"}},
+       "calendar-month-picker"},
+  };
+  for (const auto& sheet : sheets) {
+    QVariantMap properties = sheet.properties;
+    properties.insert({{"width", 460}, {"height", 640}});
+    auto view = open(sheet.url, properties);
+    ASSERT_TRUE(view && view->root()) << sheet.url;
+    view->settle();
+    view->snapshot(sheet.snapshot);
+    EXPECT_TRUE(view->warnings().isEmpty())
+        << sheet.snapshot << view->warnings().join("\n").toStdString();
+  }
+  auto month = open("qrc:/Tarvo/CalendarKit/DateSheet.qml",
+                    {{"width", 460}, {"height", 640}, {"initialFrom", "2025-03-14"}});
+  EXPECT_EQ(month->text("dateSheetMonth"), "March");
+  auto time = open("qrc:/Tarvo/CalendarKit/TimeSheet.qml",
+                   {{"width", 460}, {"height", 640}, {"initialHour", 23}, {"initialMinute", 58}});
+  EXPECT_EQ(time->property("hourWheel", "currentIndex").toInt(), 0);
+  EXPECT_EQ(time->property("minuteWheel", "currentIndex").toInt(), 0);
+}
+
+TEST_F(CalendarViews, ThePhonePageShowsTheKeptCalendarAt400Wide) {
+  auto view = open("qrc:/Tarvo/Calendar/MobileCalendarPage.qml", {{"width", 400}, {"height", 820}});
+  ASSERT_TRUE(view && view->root());
+  auto* controller = view->root()->property("controller").value<CalendarController*>();
+  ASSERT_EQ(controller, CalendarPageState::keptController().get());
+  controller->goToday();
+  controller->reload();
+  ASSERT_TRUE(waitUntil([&] { return controller->entries().size() == 5 && !controller->loading(); },
+                        10000));
+  controller->setView(CalendarView::month);
+  view->settle();
+  ASSERT_NE(view->item("mobileMonth"), nullptr);
+  EXPECT_TRUE(view->text("agendaHeading").startsWith("TODAY · WEDNESDAY, 12 MARCH"))
+      << view->text("agendaHeading").toStdString();
+  view->snapshot("calendar-phone-month");
+  controller->setView(CalendarView::week);
+  view->settle();
+  ASSERT_NE(view->item("mobileTimeGrid"), nullptr);
+  view->snapshot("calendar-phone-week");
+  controller->setView(CalendarView::day);
+  view->settle();
+  view->snapshot("calendar-phone-day");
+  EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join("\n").toStdString();
+  ControllerRegistry::instance().remove<CalendarController>(CalendarPageState::keptTag, true);
+}
+
+TEST_F(CalendarViews, TheEventSheetShowsTheInvitationAndItsAnswers) {
+  auto calendar = std::make_shared<CalendarController>();
+  calendar->start();
+  ASSERT_TRUE(waitUntil([&] { return calendar->entries().size() == 5; }, 10000));
+  CalendarEntry invitation;
+  for (const auto& e : calendar->entries())
+    if (e->title == "Design review") invitation = e;
+  ASSERT_TRUE(invitation);
+  auto* model = new MobileEventSheetModel(
+      invitation, [] {}, [](CalendarRsvp) -> QCoro::Task<bool> { co_return false; });
+  auto view = open("qrc:/Tarvo/CalendarKit/MobileEventSheet.qml",
+                   {{"width", 400}, {"height", 640}, {"sheetModel", QVariant::fromValue(model)}});
+  ASSERT_TRUE(view && view->root());
+  view->settle();
+  EXPECT_EQ(view->text("eventTitle"), "Design review");
+  EXPECT_TRUE(view->item("answer_calendar_rsvp_going")->isVisible());
+  EXPECT_EQ(view->property("eventJoin", "textKey").toString(), "calendar_join");
+  view->snapshot("calendar-phone-event-sheet");
+  EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join("\n").toStdString();
+  view.reset();
+  delete model;
+  calendar->close();
+}
+
+}  // namespace
