@@ -118,6 +118,30 @@ TEST_F(ChatUpload, AVoiceRecordingWithoutExtension) {
   EXPECT_FALSE(a.status.has_value());
 }
 
+TEST_F(ChatUpload, TheAnnouncedNameIsTheOneGivenElseTheFilesOwn) {
+  const QString path = makeFile("dropped_1734000000000000_0_notes.txt", 10);
+  struct Case {
+    QString given;
+    std::string announced;
+  };
+  const QList<Case> cases{
+      {QStringLiteral("notes.txt"), "notes.txt"},
+      {QStringLiteral("  spaced name.txt "), "spaced name.txt"},
+      {QString(), "dropped_1734000000000000_0_notes.txt"},
+      {QStringLiteral("   "), "dropped_1734000000000000_0_notes.txt"},
+  };
+  for (const Case& c : cases) {
+    const AttachmentEntity a =
+        value(repository->uploadAttachment(path, std::nullopt, false, c.given));
+    EXPECT_EQ(a.filename, QString::fromStdString(c.announced)) << c.given.toStdString();
+    const RecordedRequest* announce = chat.last("POST", "/api/attachments/");
+    ASSERT_NE(announce, nullptr);
+    EXPECT_EQ(announce->json().value("filename", ""), c.announced) << c.given.toStdString();
+    // The type still comes from the file that is sent.
+    EXPECT_EQ(announce->json().value("content_type", ""), "text/plain");
+  }
+}
+
 TEST_F(ChatUpload, FailuresStopTheLaterSteps) {
   const QString path = makeFile("a.png", 2000);
   chat.uploadBase = storage.baseUrl() + "upload/";

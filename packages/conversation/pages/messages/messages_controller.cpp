@@ -1027,8 +1027,11 @@ QCoro::Task<void> MessagesController::sendMessage(QString text, std::optional<QS
   out.mentionsAll = encoded.mentionsAll;
   const QString trimmedSubject = subject.value_or(QString()).trimmed();
   if (!trimmedSubject.isEmpty()) out.subject = trimmedSubject;
-  for (const auto& path : pendingImages)
-    if (!path.isEmpty()) out.imagePaths << path;
+  for (const auto& image : pendingImages) {
+    if (image.path.isEmpty()) continue;
+    out.imagePaths << image.path;
+    out.imageNames << image.uploadName;
+  }
   out.documents = pendingDocuments;
   if (out.text.isEmpty() && !out.subject && out.imagePaths.isEmpty() && out.documents.isEmpty())
     co_return;
@@ -1038,6 +1041,7 @@ QCoro::Task<void> MessagesController::sendMessage(QString text, std::optional<QS
   emit composerModeChanged();
   pendingImages.clear();
   pendingDocuments.clear();
+  emit pendingChanged();
   out.clientId = newClientId();
   out.now = QDateTime::currentDateTime();
   co_await deliver(std::move(out));
@@ -1071,16 +1075,20 @@ QCoro::Task<void> MessagesController::deliver(Outgoing out) {
   }
 
   QPointer<MessagesController> self(this);
-  const QStringList uploadPaths = [&] {
-    QStringList paths = out.imagePaths;
-    for (const auto& d : out.documents) paths << d.path;
-    return paths;
-  }();
+  // Pictures first, then documents; each announced under the name the member knows.
+  QList<UploadAttachmentUseCaseParams> uploadFiles;
+  for (int i = 0; i < out.imagePaths.size(); ++i) {
+    const QString name = i < out.imageNames.size() ? out.imageNames[i] : QString();
+    uploadFiles << UploadAttachmentUseCaseParams{
+        out.imagePaths[i], false, std::nullopt,
+        name.isEmpty() ? uploadNameOf(out.imagePaths[i]) : name};
+  }
+  for (const auto& d : out.documents)
+    uploadFiles << UploadAttachmentUseCaseParams{d.path, false, std::nullopt, uploadNameOf(d.path)};
   auto upload = useCase<UploadAttachmentUseCase>();
   // Every upload starts at once; the answers are read in list order.
   std::vector<QCoro::Task<Either<AttachmentEntity>>> uploads;
-  for (const auto& path : uploadPaths)
-    uploads.push_back(upload->call(UploadAttachmentUseCaseParams{path, false, std::nullopt}));
+  for (const auto& file : uploadFiles) uploads.push_back(upload->call(file));
   std::optional<Failure> failure;
   QStringList attachmentIds;
   for (auto& task : uploads) {
@@ -1625,17 +1633,3 @@ bool MessagesController::isPinned(const QString& rowId) const {
   return message && message->pin.has_value();
 }
 
-void MessagesController::addDroppedFiles(const QStringList& paths) {
-  static const QStringList pictures{QStringLiteral("png"),  QStringLiteral("jpg"),
-                                    QStringLiteral("jpeg"), QStringLiteral("gif"),
-                                    QStringLiteral("webp"), QStringLiteral("heic")};
-  for (const QString& path : paths) {
-    const QFileInfo info(path);
-    if (!info.isFile()) continue;
-    if (pictures.contains(info.suffix().toLower()))
-      pendingImages << path;
-    else
-      pendingDocuments << PendingDocument{path, info.fileName(), info.size()};
-  }
-  emit composerModeChanged();
-}
