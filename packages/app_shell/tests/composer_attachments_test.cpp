@@ -3,7 +3,6 @@
 // confirm) under the names the member knows and posted with the pictures first.
 #include "app_shell/tests/conversation_view_fixture.h"
 
-#include "attachment_compression/file_compressor.h"
 #include "common/host/host_channel.h"
 
 #include <QClipboard>
@@ -148,7 +147,10 @@ TEST_F(Attach, PickedVideosWaitAsDocumentsAndPhotosAreCompressed) {
   ASSERT_EQ(view->pendingImages.size(), 1);
   const QString compressed = view->pendingImages.first().path;
   EXPECT_NE(compressed, jpg);
-  EXPECT_EQ(QFileInfo(compressed).absolutePath(), FileCompressor::outputFolder());
+  EXPECT_EQ(QFileInfo(compressed).absolutePath(),
+            QFileInfo(MessagesController::temporaryFolder()).absoluteFilePath())
+      << "shown from the app's temporary folder";
+  EXPECT_TRUE(QFileInfo(compressed).fileName().startsWith("compressed_"));
   EXPECT_FALSE(QImage(compressed).isNull());
 
   runTask(view->sendMessage(QString()));

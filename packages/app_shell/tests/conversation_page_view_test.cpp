@@ -9,6 +9,8 @@
 #include "ui_kit/ui_kit_qml.h"
 
 #include <QClipboard>
+#include <QFile>
+#include <QImage>
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -300,6 +302,66 @@ Rectangle {
   c->onMenuAction(bobs, "reply");
   EXPECT_EQ(c->replyingTo()->id, bobs);
   EXPECT_EQ(c->replyTitle(), ::tr("reply_to", {"Bob Brown"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageView, TheAttachMenuOffersThePickersAndTheComposerShowsWhatWaits) {
+  seed(2);
+  openPage({{"conversationId", chatId}, {"desktop", true}}, {1100, 720});
+  ASSERT_TRUE(waitUntil([&] { return controller()->chatController()->count() == 2; }, 20000));
+
+  // The attach button opens the menu with the two pickers; a choice closes it.
+  EXPECT_FALSE(view->property("attachMenu", "visible").toBool());
+  ASSERT_TRUE(view->clickWhenPressable("composerAttach"));
+  ASSERT_TRUE(view->property("attachMenu", "visible").toBool());
+  EXPECT_NE(view->item("attachOption_media"), nullptr);
+  EXPECT_NE(view->item("attachOption_document"), nullptr);
+  view->settle();
+  view->snapshot("conversation-attach-menu");
+  // Where Qt's own file dialog cannot be drawn, the option says the picker is not available
+  // instead of opening it.
+  const bool pickers = view->root()->property("pickersAvailable").toBool();
+  ASSERT_TRUE(view->click("attachOption_document"));
+  EXPECT_FALSE(view->property("attachMenu", "visible").toBool());
+  if (pickers) {
+    EXPECT_TRUE(view->property("documentsDialog", "visible").toBool());
+    QMetaObject::invokeMethod(view->find("documentsDialog"), "reject");
+  } else {
+    EXPECT_EQ(snackBars, QStringList{tr("feature_not_available")});
+  }
+
+  // What waits: a picture and two documents; removing one document leaves the other.
+  QTemporaryDir files;
+  QImage image(200, 120, QImage::Format_RGB32);
+  image.fill(Qt::darkMagenta);
+  const QString png = files.filePath("pasted.png");
+  ASSERT_TRUE(image.save(png));
+  QStringList docs;
+  for (const char* name : {"brief.pdf", "budget with a rather long name.xlsx"}) {
+    QFile f(files.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(2048, 'x'));
+    docs << f.fileName();
+  }
+  runTask(controller()->addPastedFiles(QStringList{png} + docs));
+  view->settle();
+  EXPECT_TRUE(view->property("composer-attachments", "visible").toBool());
+  QList<QQuickItem*> names;
+  for (const char* name : {"pendingDocument_brief.pdf",
+                           "pendingDocument_budget with a rather long name.xlsx", "pendingImage"})
+    EXPECT_NE(view->item(name), nullptr) << name;
+  view->snapshot("conversation-composer-attachments");
+  QQuickItem* remove = findItem(view->item("pendingDocument_brief.pdf"), "pendingDocumentRemove");
+  ASSERT_NE(remove, nullptr);
+  ASSERT_TRUE(view->click(remove));
+  ASSERT_EQ(controller()->pendingDocuments.size(), 1);
+  EXPECT_EQ(controller()->pendingDocuments.first().fileName,
+            "budget with a rather long name.xlsx");
+  ASSERT_TRUE(view->click("pendingImageRemove"));
+  EXPECT_TRUE(controller()->pendingImages.isEmpty());
 }
 
 }  // namespace

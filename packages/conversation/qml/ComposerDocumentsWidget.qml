@@ -31,10 +31,9 @@ Flow {
                 AppIcon { anchors.verticalCenter: parent.verticalCenter; width: 20; height: 20; name: "documentText"; color: Theme.textSecondary }
                 Column {
                     anchors.verticalCenter: parent.verticalCenter
-                    width: Math.min(implicitWidth, strip.width - 90)
                     Text {
                         objectName: "pendingDocumentName"
-                        width: parent.width
+                        width: Math.min(implicitWidth, strip.width - 90)
                         text: chip.modelData.name
                         font: TextStyles.medium(Theme.fontCaption); color: Theme.textPrimary
                         elide: Text.ElideMiddle

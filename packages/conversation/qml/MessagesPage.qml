@@ -293,6 +293,21 @@ Rectangle {
         attachMenu.y = Math.max(8, p.y - attachMenu.height - 8)
         attachMenu.visible = true
     }
+    // Qt's own file dialog is drawn with Qt.labs.folderlistmodel; opening it without that module
+    // would end the program, so the pickers say they are not available instead.
+    readonly property bool pickersAvailable: {
+        try {
+            const probe = Qt.createQmlObject("import Qt.labs.folderlistmodel; import QtQml; QtObject {}", page, "pickerProbe")
+            probe.destroy()
+            return true
+        } catch (e) {
+            return false
+        }
+    }
+    function openPicker(dialog) {
+        if (pickersAvailable) dialog.open()
+        else Router.snackBar("feature_not_available", true, false, "")
+    }
     FileDialog {
         id: documentsDialog
         objectName: "documentsDialog"
@@ -380,8 +395,8 @@ Rectangle {
             y: 6; width: parent.width
             Repeater {
                 model: [
-                    { value: "media", icon: "attachMedia", title: "send_media", description: "send_media_description" },
-                    { value: "document", icon: "attachDocument", title: "send_document", description: "send_document_description" }
+                    { value: "media", icon: "gallery", title: "send_media", description: "send_media_description" },
+                    { value: "document", icon: "documentText", title: "send_document", description: "send_document_description" }
                 ]
                 delegate: Rectangle {
                     id: option
@@ -402,8 +417,7 @@ Rectangle {
                         anchors.fill: parent
                         onClicked: {
                             attachMenu.visible = false
-                            if (option.modelData.value === "media") mediaDialog.open()
-                            else documentsDialog.open()
+                            page.openPicker(option.modelData.value === "media" ? mediaDialog : documentsDialog)
                         }
                     }
                 }

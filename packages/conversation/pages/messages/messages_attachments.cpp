@@ -106,6 +106,15 @@ std::optional<QString> savePastedPicture(const QImage& image) {
   return path;
 }
 
+// A compressed picture moves into the app's temporary folder, the one place local pictures are
+// shown from; where it cannot move it stays (and shows as a placeholder).
+QString intoTemporaryFolder(const QString& path) {
+  const QString target =
+      QDir(MessagesController::temporaryFolder()).filePath(QFileInfo(path).fileName());
+  if (QFile::exists(target) || !QFile::rename(path, target)) return path;
+  return target;
+}
+
 QString lastSegment(const QString& path) {
   const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
   return parts.isEmpty() ? QString() : parts.last();
@@ -134,11 +143,12 @@ QString MessagesController::uploadNameOf(const QString& path) {
   return name;
 }
 
+// The picture's local path: the chat kit shows local pictures only from the app's temporary folder.
 QVariantList MessagesController::pendingImageItems() const {
   QVariantList items;
   for (const auto& image : pendingImages)
     items << QVariantMap{{QStringLiteral("id"), image.id},
-                         {QStringLiteral("url"), QUrl::fromLocalFile(image.path).toString()}};
+                         {QStringLiteral("url"), image.path}};
   return items;
 }
 
@@ -279,7 +289,7 @@ QCoro::Task<void> MessagesController::compressFiles(QStringList paths) {
       logCompressionFailure(path, failed->error);
       results << path;
     } else if (next < batch.results.size()) {
-      results << batch.results[next++].path;
+      results << intoTemporaryFolder(batch.results[next++].path);
     } else {
       results << path;
     }
