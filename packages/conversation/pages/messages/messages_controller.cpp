@@ -82,6 +82,7 @@ void MessagesController::setResyncClock(RealtimeResync::Now clock) {
 MessagesController::MessagesController(QObject* parent)
     : BaseGetXController(parent),
       chat_(new ChatRowModel(this)),
+      recorder_(new VoiceRecorder(this)),
       text_(new ComposerTextController(this)),
       mentionComposer_(new MentionComposer(this)) {}
 
@@ -248,6 +249,8 @@ void MessagesController::onClose() {
   clearTyping();
   if (highlightTimer_) highlightTimer_->stop();
   highlighted_.reset();
+  // Leaving the conversation during a recording discards it.
+  detachLogged(recorder_->dispose(), "discarding a recording");
   BaseGetXController::onClose();
 }
 
@@ -1083,8 +1086,12 @@ QCoro::Task<void> MessagesController::deliver(Outgoing out) {
         out.imagePaths[i], false, std::nullopt,
         name.isEmpty() ? uploadNameOf(out.imagePaths[i]) : name};
   }
-  for (const auto& d : out.documents)
-    uploadFiles << UploadAttachmentUseCaseParams{d.path, false, std::nullopt, uploadNameOf(d.path)};
+  for (const auto& d : out.documents) {
+    const bool voice = out.voiceDurationMs.has_value();
+    std::optional<Duration> length;
+    if (voice) length = Duration{*out.voiceDurationMs};
+    uploadFiles << UploadAttachmentUseCaseParams{d.path, voice, length, uploadNameOf(d.path)};
+  }
   auto upload = useCase<UploadAttachmentUseCase>();
   // Every upload starts at once; the answers are read in list order.
   std::vector<QCoro::Task<Either<AttachmentEntity>>> uploads;
@@ -1149,6 +1156,9 @@ QCoro::Task<void> MessagesController::deliver(Outgoing out) {
   const auto status = ChatRows::statusFor(*stored, context(), true);
   for (auto& row : fresh) {
     row.status = status;
+    // A voice message plays from the recording on this computer.
+    if (row.kind == ChatRowKind::file && out.voiceDurationMs && !out.documents.isEmpty())
+      row.source = out.documents.first().path;
     if (row.kind == ChatRowKind::image && !out.imagePaths.isEmpty()) {
       row.source = out.imagePaths.first();
       if (out.imagePaths.size() >= 2)

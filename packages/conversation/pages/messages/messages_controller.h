@@ -9,6 +9,7 @@
 #include "conversation/composer/mention_composer.h"
 #include "conversation/resync/realtime_resync.h"
 #include "conversation/rows/chat_rows.h"
+#include "conversation/voice/voice_recorder.h"
 #include "conversation_domain/usecases/conversation_usecases.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
 
@@ -56,6 +57,7 @@ class MessagesController : public BaseGetXController {
   Q_PROPERTY(QString replyTitle READ replyTitle NOTIFY composerModeChanged)
   Q_PROPERTY(bool showSenderNames READ showSenderNames NOTIFY conversationChanged)
   Q_PROPERTY(QVariantList pendingImageItems READ pendingImageItems NOTIFY pendingChanged)
+  Q_PROPERTY(VoiceRecorder* recorder READ recorder CONSTANT)
   Q_PROPERTY(QVariantList pendingDocumentItems READ pendingDocumentItems NOTIFY pendingChanged)
 
 public:
@@ -175,6 +177,19 @@ public:
   static QString uploadNameOf(const QString& path);
   // The folder where picked, dropped and pasted copies are written.
   static QString temporaryFolder();
+
+  // ---- Voice messages ----
+  VoiceRecorder* recorder() const { return recorder_; }
+  // False when the microphone cannot be used (the page says so).
+  QCoro::Task<bool> startRecording();
+  Q_INVOKABLE void startRecordingThen(const QJSValue& done);
+  // Sends the recording when it lasted long enough; a too short one is dropped.
+  QCoro::Task<void> stopAndSendRecording();
+  Q_INVOKABLE void stopAndSend();
+  QCoro::Task<void> cancelRecording();
+  Q_INVOKABLE void cancelVoice();
+  // One recording as a message with one voice attachment, shown at once as a provisional row.
+  QCoro::Task<void> sendVoiceMessage(VoiceRecording recording);
 
   // ---- Loading ----
   Q_INVOKABLE void open(const QString& conversationId, const QVariant& focusSeq = {},
@@ -333,6 +348,8 @@ private:
     std::optional<QString> subject;
     QStringList imagePaths;
     QStringList imageNames;
+    // A voice message: its one document is the recording, uploaded as "voice" with its length.
+    std::optional<qint64> voiceDurationMs;
     QList<PendingDocument> documents;
     std::optional<MessageEntity> replyTo;
     QDateTime now;
@@ -347,6 +364,7 @@ private:
   QCoro::Task<bool> scrollToCenter(QString rowId, int durationMs, QString conversationId);
 
   ChatRowModel* chat_;
+  VoiceRecorder* recorder_;
   ComposerTextController* text_;
   MentionComposer* mentionComposer_;
   EmoticonComposer emoticon_;
