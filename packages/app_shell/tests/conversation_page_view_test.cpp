@@ -365,3 +365,57 @@ TEST_F(PageView, TheAttachMenuOffersThePickersAndTheComposerShowsWhatWaits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PageView, TheMicrophoneRecordsAVoiceMessageAndSendsItAsVoice) {
+  seed(1);
+  openPage({{"conversationId", chatId}, {"desktop", true}}, {1100, 720});
+  ASSERT_TRUE(waitUntil([&] { return controller()->chatController()->count() == 1; }, 20000));
+  const QString replied = controller()->chatController()->rows().first().id;
+  controller()->startReply(replied);
+
+  // A microphone that cannot open: the page says so and nothing records.
+  VoiceRecorder::setSourceDescription("pulsesrc server=unix:/nonexistent/pulse/native");
+  ASSERT_TRUE(view->clickWhenPressable("composerMic"));
+  ASSERT_TRUE(waitUntil([&] { return !snackBars.isEmpty(); }));
+  EXPECT_EQ(snackBars, QStringList{tr("microphone_permission_denied")});
+  EXPECT_FALSE(controller()->recorder()->isRecording());
+
+  // A tone stands in for the microphone: the bar shows the time and the level while it records.
+  VoiceRecorder::setSourceDescription("audiotestsrc is-live=true wave=sine");
+  ASSERT_TRUE(view->clickWhenPressable("composerMic"));
+  ASSERT_TRUE(waitUntil([&] { return controller()->recorder()->isRecording(); }));
+  ASSERT_TRUE(waitUntil([&] { return controller()->recorder()->elapsedMs() >= 1000; }, 20000));
+  view->settle();
+  ASSERT_NE(view->item("recordingBar"), nullptr);
+  EXPECT_EQ(view->text("recordingElapsed").left(3), "0:0");
+  view->snapshot("conversation-recording-bar");
+  ASSERT_TRUE(view->clickWhenPressable("recordingSend"));
+  ASSERT_TRUE(waitUntil([&] { return requestCount("POST", "/api/conversations/c1/messages/") == 1; },
+                        20000));
+  VoiceRecorder::setSourceDescription("autoaudiosrc");
+
+  const Json announce = chat->last("POST", "/api/attachments/")->json();
+  EXPECT_EQ(announce.value("kind", ""), "voice");
+  EXPECT_EQ(announce.value("content_type", ""), "audio/mp4");
+  EXPECT_GE(announce.value("duration_ms", 0), 1000);
+  EXPECT_TRUE(QString::fromStdString(announce.value("filename", "")).startsWith("voice_"));
+  const Json post = chat->last("POST", "/api/conversations/c1/messages/")->json();
+  EXPECT_EQ(post.value("body", "x"), "");
+  EXPECT_EQ(post["attachment_ids"].size(), 1u);
+  EXPECT_EQ(post.value("reply_to_seq", 0), 1) << "the voice message answers the chosen message";
+  EXPECT_TRUE(controller()->replyingToText().isEmpty());
+  EXPECT_FALSE(controller()->recorder()->isRecording());
+  // The stored voice message plays from the recording on this computer.
+  ASSERT_TRUE(waitUntil([&] {
+    const auto rows = controller()->chatController()->rows();
+    return rows.size() == 2 && rows.last().status != ChatRowStatus::sending;
+  }));
+  const ChatRow voice = controller()->chatController()->rows().last();
+  EXPECT_EQ(voice.kind, ChatRowKind::file);
+  EXPECT_TRUE(voice.source.endsWith(".m4a")) << voice.source.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(voice.source));
+}
+
+}  // namespace

@@ -239,6 +239,10 @@ Rectangle {
             attachments: page.controller.pendingDocumentItems.length > 0 ? documentsStrip : null
             deleteImageAction: (id) => page.controller.onDeleteImg(id)
             pasteMediaAction: () => new Promise((resolve) => page.controller.pasteMediaThen(resolve))
+            idleActionButton: micButton
+            isRecording: page.controller.recorder.isRecording
+            recordingContent: recordingBar
+            recordingActionButton: recordingSend
             editLastAction: () => {
                 if (page.controller.editing) return false
                 const rowId = page.controller.lastEditable()
@@ -273,6 +277,42 @@ Rectangle {
         }
     }
 
+    // ---- Voice messages ----
+    function startRecording() {
+        page.controller.startRecordingThen((started) => {
+            if (!started) Router.snackBar("microphone_permission_denied", true, false, "")
+        })
+    }
+    Component {
+        id: micButton
+        RoundButtonItem {
+            objectName: "composerMic"
+            fill: Theme.accent
+            iconName: "composerMic"
+            tip: I18n.t("voice") + I18n.refresh
+            action: () => page.startRecording()
+        }
+    }
+    Component {
+        id: recordingBar
+        RecordingBarWidget {
+            elapsedMs: page.controller.recorder.elapsedMs
+            level: page.controller.recorder.level
+            cancelAction: () => page.controller.cancelVoice()
+        }
+    }
+    Component {
+        id: recordingSend
+        RoundButtonItem {
+            objectName: "recordingSend"
+            fill: Theme.accent
+            iconName: "composerSend"
+            tip: I18n.t("send") + I18n.refresh
+            scale: 1 + 0.15 * page.controller.recorder.level
+            Behavior on scale { NumberAnimation { duration: 90 } }
+            action: () => page.controller.stopAndSend()
+        }
+    }
     Component {
         id: documentsStrip
         ComposerDocumentsWidget {
