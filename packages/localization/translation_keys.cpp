@@ -353,6 +353,16 @@ const QStringList& translationKeys() {
       QStringLiteral("you_label"),
       QStringLiteral("owner_role"),
       QStringLiteral("admin_role"),
+      QStringLiteral("dismiss_description"),
+      QStringLiteral("dismiss_all_description"),
+      QStringLiteral("update_reminder"),
+      QStringLiteral("update_contact_details"),
+      QStringLiteral("recurring_reminder"),
+      QStringLiteral("success_dismiss"),
+      QStringLiteral("empty_groups"),
+      QStringLiteral("add_tags"),
+      QStringLiteral("empty_tags"),
+      QStringLiteral("other_key"),
   };
   return keys;
 }
