@@ -657,6 +657,13 @@ bool MessagesController::openFile(const QString& rowId) {
     consoleLog(QStringLiteral("a file address that is neither web nor temporary was not opened"));
     return false;
   }
+  // Videos play on the app's own full-screen page.
+  if (row.mimeType.startsWith(QLatin1String("video/"))) {
+    AppRouter::pushPage(QStringLiteral("VideoPlayerPage"),
+                        {{QStringLiteral("source"), url.toString()},
+                         {QStringLiteral("name"), row.name}});
+    return true;
+  }
   if (launcher()) launcher()(url);
   return true;
 }
