@@ -251,6 +251,36 @@ TEST_F(Attach, PasteTakesFilesThenALabelledLinkThenAPicture) {
   EXPECT_EQ(view->pendingImages.size(), 1);
 }
 
+TEST_F(Attach, ThePhoneComposerPastesTheLinkElseThePlainText) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  struct Case {
+    const char* what;
+    QVariantMap link;
+    QString plain;
+    bool taken;
+    QString composer;
+  };
+  const QList<Case> cases{
+      {"a labelled link",
+       {{"url", "https://example.com/a b"}, {"title", "Plan [draft]"}},
+       "Plan [draft]",
+       true,
+       "[Plan (draft)](https://example.com/a%20b)"},
+      {"plain text", {}, "just words", true, "just words"},
+      {"nothing", {}, QString(), false, QString()},
+  };
+  for (const Case& c : cases) {
+    answerClipboardLink(c.link);
+    if (c.plain.isEmpty())
+      clipboard->clear();
+    else
+      clipboard->setText(c.plain);
+    view->composer()->setValue(ComposerValue{});
+    EXPECT_EQ(runTask(view->pasteInComposer()), c.taken) << c.what;
+    EXPECT_EQ(view->composer()->text(), c.composer) << c.what;
+  }
+}
+
 TEST(UploadNames, OnlyTheAppsOwnCopiesLoseTheirPrefix) {
   const QString temp = MessagesController::temporaryFolder();
   QTemporaryDir elsewhere;

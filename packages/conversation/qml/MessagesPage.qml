@@ -270,6 +270,7 @@ Rectangle {
             hasPendingFiles: page.controller.pendingDocumentItems.length > 0
             attachments: page.controller.pendingDocumentItems.length > 0 ? documentsStrip : null
             deleteImageAction: (id) => page.controller.onDeleteImg(id)
+            pasteAction: () => new Promise((resolve) => page.controller.pasteInComposerThen(resolve))
             Component.onCompleted: {
                 composerHolder.field = field
                 page.controller.attachComposer(textController)

@@ -397,6 +397,29 @@ void MessagesController::pasteMediaThen(const QJSValue& done) {
   detachLogged(run(QPointer<MessagesController>(this), done), "pasting into the composer");
 }
 
+QCoro::Task<bool> MessagesController::pasteInComposer() {
+  QPointer<MessagesController> self(this);
+  auto reading = PastedLink::read();
+  const PastedLinkResult pasted = co_await std::move(reading);
+  if (!self || isClosed()) co_return false;
+  const std::optional<QString> text = pasted.link ? pasted.link : pasted.text;
+  if (!text || text->isEmpty()) co_return false;
+  insertInComposer(*text);
+  co_return true;
+}
+
+void MessagesController::pasteInComposerThen(const QJSValue& done) {
+  auto run = [](QPointer<MessagesController> self, QJSValue callback) -> QCoro::Task<void> {
+    bool taken = false;
+    if (self) {
+      auto pasting = self->pasteInComposer();
+      taken = co_await std::move(pasting);
+    }
+    if (callback.isCallable()) callback.call({QJSValue(taken)});
+  };
+  detachLogged(run(QPointer<MessagesController>(this), done), "pasting into the composer");
+}
+
 void MessagesController::insertInComposer(const QString& text) {
   ComposerTextController* target = composer();
   const ComposerValue current = target->value();

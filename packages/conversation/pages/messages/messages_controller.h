@@ -170,6 +170,9 @@ public:
   QCoro::Task<bool> pasteMedia();
   // QML's form: `done(taken)` is called once the paste was looked at.
   Q_INVOKABLE void pasteMediaThen(const QJSValue& done);
+  // The phone-style composer's paste: a labelled link, else the plain text, put in the composer.
+  QCoro::Task<bool> pasteInComposer();
+  Q_INVOKABLE void pasteInComposerThen(const QJSValue& done);
   // Puts a text at the composer's caret (over its selection), keeping labelled links whole.
   Q_INVOKABLE void insertInComposer(const QString& text);
   // The name an upload announces: the original file's, without the prefix the app gave its own
