@@ -31,11 +31,11 @@ bool ClipboardOwner::holdFiles(const QStringList& paths, int timeoutMs) {
   process_.start(program_, paths);
   if (!process_.waitForStarted(timeoutMs)) return false;
   return waitUntil(
-      [&] {
-        output_ += QString::fromLocal8Bit(process_.readAll());
-        return output_.contains(QLatin1String("ready")) ||
-               process_.state() == QProcess::NotRunning;
-      },
-      timeoutMs) &&
+             [&] {
+               output_ += QString::fromLocal8Bit(process_.readAll());
+               return output_.contains(QLatin1String("ready")) ||
+                      process_.state() == QProcess::NotRunning;
+             },
+             timeoutMs) &&
          output_.contains(QLatin1String("ready"));
 }

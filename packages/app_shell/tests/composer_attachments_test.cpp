@@ -63,9 +63,9 @@ protected:
     if (!post) return {"no post"};
     QStringList names;
     for (const auto& id : post->json().value("attachment_ids", Json::array()))
-      names << QString::fromStdString(chat->announcedAttachments
-                                          .value(QString::fromStdString(id.get<std::string>()))
-                                          .value("filename", "?"));
+      names << QString::fromStdString(
+          chat->announcedAttachments.value(QString::fromStdString(id.get<std::string>()))
+              .value("filename", "?"));
     return names;
   }
 
@@ -85,7 +85,8 @@ TEST_F(Attach, DropsOnTheMainWindowAreCopiedFoldersSkippedAndSentUnderTheirOwnNa
   // The gif cannot be compressed: it waits as it is, as its copy.
   ASSERT_EQ(view->pendingImages.size(), 1);
   const auto& image = view->pendingImages.first();
-  EXPECT_TRUE(QRegularExpression("^dropped_\\d+_0_anim\\.gif$").match(nameOf(image.path)).hasMatch())
+  EXPECT_TRUE(
+      QRegularExpression("^dropped_\\d+_0_anim\\.gif$").match(nameOf(image.path)).hasMatch())
       << image.path.toStdString();
   EXPECT_EQ(QFileInfo(image.path).absolutePath(),
             QFileInfo(MessagesController::temporaryFolder()).absoluteFilePath());
@@ -93,7 +94,8 @@ TEST_F(Attach, DropsOnTheMainWindowAreCopiedFoldersSkippedAndSentUnderTheirOwnNa
   // The pdf is a document named as its copy, its index in the drop kept.
   ASSERT_EQ(view->pendingDocuments.size(), 1);
   const auto& document = view->pendingDocuments.first();
-  EXPECT_TRUE(QRegularExpression("^dropped_\\d+_2_report\\.pdf$").match(document.fileName).hasMatch())
+  EXPECT_TRUE(
+      QRegularExpression("^dropped_\\d+_2_report\\.pdf$").match(document.fileName).hasMatch())
       << document.fileName.toStdString();
   EXPECT_EQ(document.size, 23);
   EXPECT_TRUE(document.id.endsWith("_0")) << document.id.toStdString();
@@ -220,14 +222,14 @@ TEST_F(Attach, PasteTakesFilesThenALabelledLinkThenAPicture) {
   EXPECT_EQ(view->pendingDocuments.first().path, pdf);
 
   // A link copied from a page: inserted at the caret as a labelled link.
-  answerClipboardLink({{"html", R"(<a href="https://example.com/notes?a=1&amp;b=2">Release notes</a>)"},
-                       {"url", "https://example.com/notes"},
-                       {"title", "Release notes"}});
+  answerClipboardLink(
+      {{"html", R"(<a href="https://example.com/notes?a=1&amp;b=2">Release notes</a>)"},
+       {"url", "https://example.com/notes"},
+       {"title", "Release notes"}});
   clipboard->setText(QStringLiteral("Release notes"));
   view->composer()->setValue(ComposerValue{QStringLiteral("see  now"), 4, 4});
   EXPECT_TRUE(runTask(view->pasteMedia()));
-  EXPECT_EQ(view->composer()->text(),
-            "see [Release notes](https://example.com/notes?a=1&b=2) now");
+  EXPECT_EQ(view->composer()->text(), "see [Release notes](https://example.com/notes?a=1&b=2) now");
 
   // Plain text that is not one link: the field pastes it itself.
   clipboard->setText(QStringLiteral("a whole paragraph about Release notes"));

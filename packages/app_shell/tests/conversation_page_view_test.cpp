@@ -9,10 +9,10 @@
 #include "ui_kit/ui_kit_qml.h"
 
 #include <QClipboard>
-#include <QFile>
-#include <QImage>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -358,8 +358,7 @@ TEST_F(PageView, TheAttachMenuOffersThePickersAndTheComposerShowsWhatWaits) {
   ASSERT_NE(remove, nullptr);
   ASSERT_TRUE(view->click(remove));
   ASSERT_EQ(controller()->pendingDocuments.size(), 1);
-  EXPECT_EQ(controller()->pendingDocuments.first().fileName,
-            "budget with a rather long name.xlsx");
+  EXPECT_EQ(controller()->pendingDocuments.first().fileName, "budget with a rather long name.xlsx");
   ASSERT_TRUE(view->click("pendingImageRemove"));
   EXPECT_TRUE(controller()->pendingImages.isEmpty());
 }
@@ -392,8 +391,8 @@ TEST_F(PageView, TheMicrophoneRecordsAVoiceMessageAndSendsItAsVoice) {
   EXPECT_EQ(view->text("recordingElapsed").left(3), "0:0");
   view->snapshot("conversation-recording-bar");
   ASSERT_TRUE(view->clickWhenPressable("recordingSend"));
-  ASSERT_TRUE(waitUntil([&] { return requestCount("POST", "/api/conversations/c1/messages/") == 1; },
-                        20000));
+  ASSERT_TRUE(waitUntil(
+      [&] { return requestCount("POST", "/api/conversations/c1/messages/") == 1; }, 20000));
   VoiceRecorder::setSourceDescription("autoaudiosrc");
 
   const Json announce = chat->last("POST", "/api/attachments/")->json();

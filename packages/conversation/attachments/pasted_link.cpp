@@ -13,10 +13,8 @@
 namespace {
 const QRegularExpression& anchorPattern() {
   static const QRegularExpression pattern(
-      QStringLiteral(
-          R"re(<a\b[^>]*?\bhref\s*=\s*(?:"([^"]*)"|'([^']*)')[^>]*>(.*?)</a\s*>)re"),
-      QRegularExpression::CaseInsensitiveOption |
-          QRegularExpression::DotMatchesEverythingOption);
+      QStringLiteral(R"re(<a\b[^>]*?\bhref\s*=\s*(?:"([^"]*)"|'([^']*)')[^>]*>(.*?)</a\s*>)re"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
   return pattern;
 }
 
@@ -82,10 +80,11 @@ std::optional<QString> PastedLink::link(const std::optional<QString>& html,
   const QString plain = squash(plainText.value_or(QString()));
   if (plain != squashedLabel && plain != a) return std::nullopt;
   QString shownLabel = squashedLabel;
-  shownLabel.replace(QLatin1Char('['), QLatin1Char('(')).replace(QLatin1Char(']'), QLatin1Char(')'));
+  shownLabel.replace(QLatin1Char('['), QLatin1Char('('))
+      .replace(QLatin1Char(']'), QLatin1Char(')'));
   QString target = a;
-  target.replace(QLatin1Char(' '), QStringLiteral("%20")).replace(QLatin1Char(')'),
-                                                                   QStringLiteral("%29"));
+  target.replace(QLatin1Char(' '), QStringLiteral("%20"))
+      .replace(QLatin1Char(')'), QStringLiteral("%29"));
   return QStringLiteral("[%1](%2)").arg(shownLabel, target);
 }
 
@@ -106,7 +105,7 @@ QCoro::Task<PastedLinkResult> PastedLink::read() {
   const QString plain = clipboard->text();
   PastedLinkResult result;
   result.text = plain;
-  result.link = link(textOf(map, QStringLiteral("html")), plain, textOf(map, QStringLiteral("title")),
-                     textOf(map, QStringLiteral("url")));
+  result.link = link(textOf(map, QStringLiteral("html")), plain,
+                     textOf(map, QStringLiteral("title")), textOf(map, QStringLiteral("url")));
   co_return result;
 }

@@ -91,9 +91,10 @@ QCoro::Task<bool> CopiedMedia::copy(QList<CopiedMediaItem> items) {
     co_return true;
   }
 
-  const QString folder = QDir(ChatKit::pendingFilesFolder())
-                             .filePath(QStringLiteral("copied_%1").arg(
-                                 QDateTime::currentDateTimeUtc().toMSecsSinceEpoch() * 1000));
+  const QString folder =
+      QDir(ChatKit::pendingFilesFolder())
+          .filePath(QStringLiteral("copied_%1")
+                        .arg(QDateTime::currentDateTimeUtc().toMSecsSinceEpoch() * 1000));
   if (!QDir().mkpath(folder)) {
     logCopyFailure(QStringLiteral("cannot create ") + folder);
     co_return false;

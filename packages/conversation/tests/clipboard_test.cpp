@@ -40,23 +40,28 @@ TEST(PastedLinkForm, OneLabelledWebLinkBecomesAMarkdownLink) {
        none, "[Notes (v2)](https://x.test/)"},
       {"a space and a parenthesis in the address", none, "https://x.test/a b)", "A page",
        "https://x.test/a b)", "[A page](https://x.test/a%20b%29)"},
-      {"two anchors to one address", R"(<a href="https://x.test/">One</a> and <a href="https://x.test/"><b>two</b></a>)",
+      {"two anchors to one address",
+       R"(<a href="https://x.test/">One</a> and <a href="https://x.test/"><b>two</b></a>)",
        "One two", none, none, "[One two](https://x.test/)"},
-      {"two different addresses", R"(<a href="https://x.test/1">One</a><a href="https://x.test/2">Two</a>)",
-       "One Two", "One", "https://x.test/1", none},
+      {"two different addresses",
+       R"(<a href="https://x.test/1">One</a><a href="https://x.test/2">Two</a>)", "One Two", "One",
+       "https://x.test/1", none},
       {"ftp", none, "Files", "Files", "ftp://x.test/", none},
       {"mailto", none, "Write", "Write", "mailto:a@x.test", none},
-      {"a paragraph holding the label", R"(<p>Read the <a href="https://x.test/">notes</a> now</p>)",
-       "Read the notes now", none, none, none},
+      {"a paragraph holding the label",
+       R"(<p>Read the <a href="https://x.test/">notes</a> now</p>)", "Read the notes now", none,
+       none, none},
       {"the label is the address", none, "https://x.test/", "https://x.test/", "https://x.test/",
        none},
       {"no title", none, "https://x.test/", none, "https://x.test/", none},
       {"the plain text is the address", none, "https://x.test/", "Docs", "https://x.test/",
        "[Docs](https://x.test/)"},
-      {"an escaped entity stays one level escaped", R"(<a href="https://x.test/?q=&amp;lt;">Q&amp;A</a>)",
-       "Q&A", none, none, "[Q&A](https://x.test/?q=&lt;)"},
+      {"an escaped entity stays one level escaped",
+       R"(<a href="https://x.test/?q=&amp;lt;">Q&amp;A</a>)", "Q&A", none, none,
+       "[Q&A](https://x.test/?q=&lt;)"},
       {"white space in the label", R"(<a href="https://x.test/">  Release
-         notes&nbsp;</a>)", "Release notes", none, none, "[Release notes](https://x.test/)"},
+         notes&nbsp;</a>)",
+       "Release notes", none, none, "[Release notes](https://x.test/)"},
   };
   for (const LinkCase& c : cases)
     EXPECT_EQ(PastedLink::link(c.html, c.plain, c.title, c.url), c.link) << c.what;
@@ -118,7 +123,8 @@ TEST_F(CopyMedia, SeveralItemsAreFilesInOneFreshFolder) {
                                          {at("/doc.pdf"), ".hidden", false}})));
   const QString folder = CopiedMedia::lastFolder();
   EXPECT_TRUE(QFileInfo(folder).fileName().startsWith("copied_")) << folder.toStdString();
-  EXPECT_EQ(QFileInfo(folder).absolutePath(), QFileInfo(ChatKit::pendingFilesFolder()).absoluteFilePath());
+  EXPECT_EQ(QFileInfo(folder).absolutePath(),
+            QFileInfo(ChatKit::pendingFilesFolder()).absoluteFilePath());
   QStringList names;
   for (const QString& path : clipboardFiles()) {
     EXPECT_EQ(QFileInfo(path).absolutePath(), folder);

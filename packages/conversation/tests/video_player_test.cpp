@@ -27,15 +27,16 @@ namespace {
 QString makeVideo(const QString& path) {
   if (!gst_is_initialized()) gst_init(nullptr, nullptr);
   const QString description =
-      QStringLiteral("videotestsrc num-buffers=90 ! video/x-raw,width=160,height=120,framerate=30/1 "
-                     "! videoconvert ! openh264enc ! h264parse ! mp4mux ! filesink location=\"%1\"")
+      QStringLiteral(
+          "videotestsrc num-buffers=90 ! video/x-raw,width=160,height=120,framerate=30/1 "
+          "! videoconvert ! openh264enc ! h264parse ! mp4mux ! filesink location=\"%1\"")
           .arg(path);
   GstElement* pipeline = gst_parse_launch(description.toUtf8().constData(), nullptr);
   if (!pipeline) return {};
   gst_element_set_state(pipeline, GST_STATE_PLAYING);
   GstBus* bus = gst_element_get_bus(pipeline);
-  GstMessage* done = gst_bus_timed_pop_filtered(bus, 30 * GST_SECOND,
-                                                GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+  GstMessage* done = gst_bus_timed_pop_filtered(
+      bus, 30 * GST_SECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
   const bool ok = done && GST_MESSAGE_TYPE(done) == GST_MESSAGE_EOS;
   if (done) gst_message_unref(done);
   gst_object_unref(bus);
@@ -170,10 +171,9 @@ TEST_F(VideoPage, ThePageShowsTheVideoWithItsBarsAndTakesTheKeys) {
   engine.addImportPath("qrc:/");
   registerUiKitQml(engine);
   Translations::instance().changeLanguage("en");
-  auto view = QmlView::fromUrl(QUrl("qrc:/Tarvo/Conversation/VideoPlayerPage.qml"),
-                               {{"source", video}, {"name", "clip.mp4"}, {"width", 800},
-                                {"height", 500}},
-                               &engine);
+  auto view = QmlView::fromUrl(
+      QUrl("qrc:/Tarvo/Conversation/VideoPlayerPage.qml"),
+      {{"source", video}, {"name", "clip.mp4"}, {"width", 800}, {"height", 500}}, &engine);
   ASSERT_TRUE(view->root());
   view->window()->resize(800, 500);
   ASSERT_TRUE(view->show());

@@ -25,10 +25,10 @@ struct AudioFormat {
 // What a player finds in the file: the caps of its first stream and its length.
 AudioFormat formatOf(const QString& path) {
   AudioFormat format;
-  const QString description =
-      QStringLiteral("filesrc location=\"%1\" ! qtdemux name=demux demux.audio_0 ! "
-                     "fakesink name=sink sync=false")
-          .arg(path);
+  const QString description = QStringLiteral(
+                                  "filesrc location=\"%1\" ! qtdemux name=demux demux.audio_0 ! "
+                                  "fakesink name=sink sync=false")
+                                  .arg(path);
   GstElement* pipeline = gst_parse_launch(description.toUtf8().constData(), nullptr);
   if (!pipeline) return format;
   gst_element_set_state(pipeline, GST_STATE_PAUSED);
@@ -117,7 +117,9 @@ TEST_F(Recorder, RecordingsUnderHalfASecondAreDroppedWithTheirFile) {
     const auto recording = runTask(recorder.stop(), 15000);
     EXPECT_EQ(recording.has_value(), c.kept) << c.ms;
     EXPECT_EQ(QFileInfo::exists(path), c.kept) << c.ms;
-    if (recording) EXPECT_EQ(recording->durationMs, c.ms);
+    if (recording) {
+      EXPECT_EQ(recording->durationMs, c.ms);
+    }
     QFile::remove(path);
   }
 }
@@ -132,8 +134,8 @@ TEST_F(Recorder, ADoubleStartMakesOneRecordingAndIdleStopsDoNothing) {
   EXPECT_TRUE(runTask(std::move(second)));
   EXPECT_EQ(changes.size(), 1);
   const QString path = *recorder.path();
-  const QStringList voices = QDir(QFileInfo(path).absolutePath())
-                                 .entryList({QFileInfo(path).fileName()}, QDir::Files);
+  const QStringList voices =
+      QDir(QFileInfo(path).absolutePath()).entryList({QFileInfo(path).fileName()}, QDir::Files);
   EXPECT_EQ(voices.size(), 1);
   ASSERT_TRUE(heard(1));
   // A cancel deletes the file.

@@ -28,9 +28,8 @@ QNetworkAccessManager& videoNetwork() {
 }  // namespace
 
 void VideoPlayerController::setLauncher(Launcher launcher) {
-  videoLauncher() = launcher ? std::move(launcher) : [](const QUrl& url) {
-    QDesktopServices::openUrl(url);
-  };
+  videoLauncher() =
+      launcher ? std::move(launcher) : [](const QUrl& url) { QDesktopServices::openUrl(url); };
 }
 
 QString VideoPlayerController::formatTime(qint64 ms) {
@@ -38,8 +37,9 @@ QString VideoPlayerController::formatTime(qint64 ms) {
   const qint64 hours = total / 3600;
   const qint64 minutes = (total / 60) % 60;
   const qint64 seconds = total % 60;
-  const QString tail = QStringLiteral("%1:%2").arg(minutes, 2, 10, QLatin1Char('0')).arg(
-      seconds, 2, 10, QLatin1Char('0'));
+  const QString tail = QStringLiteral("%1:%2")
+                           .arg(minutes, 2, 10, QLatin1Char('0'))
+                           .arg(seconds, 2, 10, QLatin1Char('0'));
   return hours > 0 ? QString::number(hours) + QLatin1Char(':') + tail : tail;
 }
 
@@ -49,8 +49,7 @@ VideoPlayerController::VideoPlayerController(QObject* parent)
   connect(player_, &QMediaPlayer::errorOccurred, this, [this] {
     if (!initialised_) fail();
   });
-  connect(player_, &QMediaPlayer::playbackStateChanged, this,
-          &VideoPlayerController::stateChanged);
+  connect(player_, &QMediaPlayer::playbackStateChanged, this, &VideoPlayerController::stateChanged);
   connect(player_, &QMediaPlayer::positionChanged, this, &VideoPlayerController::progressChanged);
   connect(player_, &QMediaPlayer::durationChanged, this, &VideoPlayerController::progressChanged);
 }
@@ -84,8 +83,7 @@ qint64 VideoPlayerController::duration() const { return player_->duration(); }
 
 bool VideoPlayerController::canOpenElsewhere() const {
   const QUrl url(source_, QUrl::StrictMode);
-  return url.isValid() && url.scheme().toLower() == QLatin1String("https") &&
-         !url.host().isEmpty();
+  return url.isValid() && url.scheme().toLower() == QLatin1String("https") && !url.host().isEmpty();
 }
 
 bool VideoPlayerController::openElsewhere() {
@@ -123,9 +121,9 @@ void VideoPlayerController::load() {
   QNetworkReply* reply = videoNetwork().get(request);
   download_ = reply;
   const QString target = QDir(ChatKit::pendingFilesFolder())
-                             .filePath(QStringLiteral("video_%1.%2").arg(
-                                 QUuid::createUuid().toString(QUuid::Id128),
-                                 QFileInfo(url.path()).suffix().left(8)));
+                             .filePath(QStringLiteral("video_%1.%2")
+                                           .arg(QUuid::createUuid().toString(QUuid::Id128),
+                                                QFileInfo(url.path()).suffix().left(8)));
   QDir().mkpath(ChatKit::pendingFilesFolder());
   auto file = std::make_shared<QFile>(target);
   if (!file->open(QIODevice::WriteOnly)) {
@@ -158,7 +156,8 @@ void VideoPlayerController::onStatus(QMediaPlayer::MediaStatus status) {
     if (!initialised_) fail();
     return;
   }
-  if (!initialised_ && (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia)) {
+  if (!initialised_ &&
+      (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia)) {
     initialised_ = true;
     emit stateChanged();
     emit progressChanged();

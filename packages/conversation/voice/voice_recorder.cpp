@@ -46,9 +46,7 @@ struct VoiceRecorder::Pipeline {
   }
 };
 
-void VoiceRecorder::setSourceDescription(const QString& description) {
-  sourceSlot() = description;
-}
+void VoiceRecorder::setSourceDescription(const QString& description) { sourceSlot() = description; }
 
 QString VoiceRecorder::sourceDescription() { return sourceSlot(); }
 
@@ -105,9 +103,10 @@ QCoro::Task<bool> VoiceRecorder::start() {
   peak_.reset();
 
   const QString description =
-      QStringLiteral("%1 ! audioconvert ! audioresample ! level name=level interval=%2 "
-                     "post-messages=true ! audio/x-raw,rate=44100,channels=2 ! %3 name=encoder "
-                     "bitrate=128000 ! mp4mux ! filesink location=\"%4\"")
+      QStringLiteral(
+          "%1 ! audioconvert ! audioresample ! level name=level interval=%2 "
+          "post-messages=true ! audio/x-raw,rate=44100,channels=2 ! %3 name=encoder "
+          "bitrate=128000 ! mp4mux ! filesink location=\"%4\"")
           .arg(sourceSlot())
           .arg(qint64(tickMs) * GST_MSECOND)
           .arg(encoder, *path_);
@@ -150,11 +149,13 @@ void VoiceRecorder::pollBus() {
       if (s && gst_structure_has_name(s, "level")) {
         const GValue* peaks = gst_structure_get_value(s, "peak");
         double loudest = -200;
-        if (peaks && G_VALUE_HOLDS(peaks, G_TYPE_VALUE_ARRAY)) {
+        // The level element reports one peak per channel in a (deprecated) GValueArray.
+        if (peaks && G_VALUE_HOLDS_BOXED(peaks)) {
           G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-          auto* array = static_cast<GValueArray*>(g_value_get_boxed(peaks));
+          const auto* array = static_cast<const GValueArray*>(g_value_get_boxed(peaks));
           for (guint i = 0; array && i < array->n_values; ++i)
-            loudest = std::max(loudest, g_value_get_double(g_value_array_get_nth(array, i)));
+            if (G_VALUE_HOLDS_DOUBLE(&array->values[i]))
+              loudest = std::max(loudest, g_value_get_double(&array->values[i]));
           G_GNUC_END_IGNORE_DEPRECATIONS
         }
         if (std::isfinite(loudest)) {
@@ -181,8 +182,8 @@ QCoro::Task<void> VoiceRecorder::finish() {
     // The muxer writes the file's index at the end of the stream: wait for it (5 s at most).
     gst_element_send_event(pipeline_->element, gst_event_new_eos());
     for (int waited = 0; waited < 5000; waited += 20) {
-      GstMessage* message = gst_bus_pop_filtered(
-          pipeline_->bus, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+      GstMessage* message =
+          gst_bus_pop_filtered(pipeline_->bus, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
       if (message) {
         gst_message_unref(message);
         break;

@@ -8,8 +8,8 @@
 // page shows as the microphone being refused.
 #include "common/time/clock.h"
 
-#include <qcoro/qcorotask.h>
 #include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
 #include <QDateTime>
 #include <QObject>
 #include <QString>

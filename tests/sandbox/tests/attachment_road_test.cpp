@@ -42,7 +42,8 @@ TEST_F(AttachmentRoadTest, PastedFilesAreUploadedAndTheMessageWithThemAppears) {
                            QLatin1String(Sandbox::kPasswordA), QStringLiteral("attach-1-"));
   ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
 
-  const auto chatTab = tree->waitFor(QStringLiteral("page tab"), QStringLiteral("Chat"), kPatienceMs);
+  const auto chatTab =
+      tree->waitFor(QStringLiteral("page tab"), QStringLiteral("Chat"), kPatienceMs);
   ASSERT_TRUE(chatTab) << context();
   ASSERT_TRUE(desktop->click(chatTab->centre()));
   const auto design =
@@ -50,7 +51,8 @@ TEST_F(AttachmentRoadTest, PastedFilesAreUploadedAndTheMessageWithThemAppears) {
   ASSERT_TRUE(design) << context();
   ASSERT_TRUE(desktop->click(design->centre()));
   const QString chatPath = QStringLiteral("/api/conversations/") +
-                           QLatin1String(Sandbox::kGroupConversation) + QStringLiteral("/messages/");
+                           QLatin1String(Sandbox::kGroupConversation) +
+                           QStringLiteral("/messages/");
   ASSERT_TRUE(waitUntil([&] { return served(QStringLiteral("GET"), chatPath); }, kPatienceMs))
       << context();
   ASSERT_TRUE(sandbox->realtime().waitFor(

@@ -9,6 +9,7 @@
 
 #include <qcoro/qcorofuture.h>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -63,7 +64,13 @@ QCoro::Task<BatchCompressionResult> compressOnWorker(QStringList paths) {
   auto promise = std::make_shared<QPromise<BatchCompressionResult>>();
   QFuture<BatchCompressionResult> future = promise->future();
   promise->start();
-  QThreadPool::globalInstance()->start([promise, paths]() {
+  // One batch at a time: the compressor names its outputs from one shared counter.
+  static QThreadPool* pool = [] {
+    auto* made = new QThreadPool(QCoreApplication::instance());
+    made->setMaxThreadCount(1);
+    return made;
+  }();
+  pool->start([promise, paths]() {
     promise->addResult(FileCompressor::compressBatch(paths));
     promise->finish();
   });
@@ -147,8 +154,7 @@ QString MessagesController::uploadNameOf(const QString& path) {
 QVariantList MessagesController::pendingImageItems() const {
   QVariantList items;
   for (const auto& image : pendingImages)
-    items << QVariantMap{{QStringLiteral("id"), image.id},
-                         {QStringLiteral("url"), image.path}};
+    items << QVariantMap{{QStringLiteral("id"), image.id}, {QStringLiteral("url"), image.path}};
   return items;
 }
 
@@ -213,12 +219,11 @@ QCoro::Task<void> MessagesController::addPickedDocuments(QList<QUrl> files) {
       path = file.toLocalFile();
     else
       path = copyToTemp(file.scheme() == QLatin1String("qrc") ? QLatin1Char(':') + file.path()
-                                                               : file.toString());
+                                                              : file.toString());
     if (!path) continue;  // its index stays used
     const QFileInfo info(*path);
     if (!info.isFile()) continue;
-    added << PendingDocument{*path, lastSegment(file.path()), info.size(),
-                             documentId(batch, i)};
+    added << PendingDocument{*path, lastSegment(file.path()), info.size(), documentId(batch, i)};
   }
   appendDocuments(added);
 }
@@ -233,8 +238,7 @@ QCoro::Task<void> MessagesController::addPickedMedia(QList<PickedMedia> files) {
   QStringList others;
   for (const auto& file : files) {
     if (isPickedVideo(file)) {
-      const qint64 size =
-          file.size && *file.size > 0 ? *file.size : QFileInfo(file.path).size();
+      const qint64 size = file.size && *file.size > 0 ? *file.size : QFileInfo(file.path).size();
       videos << PendingDocument{file.path, lastSegment(file.path), size,
                                 documentId(batch, videos.size())};
     } else {
@@ -310,6 +314,7 @@ void MessagesController::removeDocument(const QString& id) {
 void MessagesController::addDroppedFiles(const QStringList& paths) {
   QPointer<MessagesController> self(this);
   auto run = [](QPointer<MessagesController> controller, QStringList files) -> QCoro::Task<void> {
+    if (!controller) co_return;
     auto adding = controller->addPastedFiles(files);
     co_await std::move(adding);
     if (controller) emit controller->composerFocusWanted();
@@ -335,7 +340,8 @@ QStringList MessagesController::copyDroppedFiles(const QList<QUrl>& items) {
     QFile::remove(target);
     QFile source(path);
     if (!source.copy(target)) {
-      consoleLog(QStringLiteral("could not read the dropped %1: %2").arg(path, source.errorString()));
+      consoleLog(
+          QStringLiteral("could not read the dropped %1: %2").arg(path, source.errorString()));
       continue;
     }
     copies << target;

@@ -659,9 +659,9 @@ bool MessagesController::openFile(const QString& rowId) {
   }
   // Videos play on the app's own full-screen page.
   if (row.mimeType.startsWith(QLatin1String("video/"))) {
-    AppRouter::pushPage(QStringLiteral("VideoPlayerPage"),
-                        {{QStringLiteral("source"), url.toString()},
-                         {QStringLiteral("name"), row.name}});
+    AppRouter::pushPage(
+        QStringLiteral("VideoPlayerPage"),
+        {{QStringLiteral("source"), url.toString()}, {QStringLiteral("name"), row.name}});
     return true;
   }
   if (launcher()) launcher()(url);
@@ -1649,4 +1649,3 @@ bool MessagesController::isPinned(const QString& rowId) const {
   const auto message = entityFor(rowId);
   return message && message->pin.has_value();
 }
-

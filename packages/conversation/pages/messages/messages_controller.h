@@ -16,10 +16,10 @@
 #include <QtQml/qqmlregistration.h>
 #include <QHash>
 #include <QJSValue>
-#include <QUrl>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
+#include <QUrl>
 #include <QVariantMap>
 #include <memory>
 #include <optional>

@@ -41,7 +41,9 @@ QCoro::Task<void> MessagesController::cancelRecording() {
   co_await std::move(cancelling);
 }
 
-void MessagesController::cancelVoice() { detachLogged(cancelRecording(), "cancelling a recording"); }
+void MessagesController::cancelVoice() {
+  detachLogged(cancelRecording(), "cancelling a recording");
+}
 
 QCoro::Task<void> MessagesController::sendVoiceMessage(VoiceRecording recording) {
   Outgoing out;
