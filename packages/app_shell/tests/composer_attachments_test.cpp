@@ -28,7 +28,7 @@ protected:
     ConversationViewFixture::TearDown();
   }
   QString write(const QString& name, const QByteArray& bytes) {
-    const QString path = files.filePath(name);
+    QString path = files.filePath(name);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -40,7 +40,7 @@ protected:
     QImage image(400, 300, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y)
       for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(x % 256, y % 256, 90));
-    const QString path = files.filePath(name);
+    QString path = files.filePath(name);
     EXPECT_TRUE(image.save(path));
     return path;
   }
@@ -50,12 +50,13 @@ protected:
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
   void answerClipboardLink(const QVariantMap& link) {
-    HostMessenger::instance().setHandler(
-        HostMessenger::Side::Host, "tarvo/clipboard",
-        [link](const QString& method, const QVariant&, std::function<void(HostReply)> reply) {
-          reply(method == QLatin1String("link") ? HostReply::success(link)
-                                                : HostReply::notImplemented());
-        });
+    HostMessenger::instance().setHandler(HostMessenger::Side::Host, "tarvo/clipboard",
+                                         [link](const QString& method, const QVariant&,
+                                                const std::function<void(HostReply)>& reply) {
+                                           reply(method == QLatin1String("link")
+                                                     ? HostReply::success(link)
+                                                     : HostReply::notImplemented());
+                                         });
   }
   // The announced names of the attachments a post carries, in its order.
   QStringList postedNames() const {

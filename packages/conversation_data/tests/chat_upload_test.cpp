@@ -23,7 +23,7 @@ class ChatUpload : public ChatFixture {
 protected:
   // A file of `bytes` written a chunk at a time, never held whole in memory.
   QString makeFile(const QString& name, qint64 bytes) {
-    const QString path = dir.path() + "/" + name;
+    QString path = dir.path() + "/" + name;
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     const QByteArray chunk(1 << 20, 'x');

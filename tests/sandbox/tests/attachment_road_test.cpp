@@ -18,7 +18,7 @@ const QString kLabel = QStringLiteral("label");
 class AttachmentRoadTest : public RoadFixture {
 protected:
   QString writeFile(const QString& name, const QByteArray& bytes) {
-    const QString path = dir.filePath(name);
+    QString path = dir.filePath(name);
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);

@@ -116,8 +116,7 @@ std::optional<QString> savePastedPicture(const QImage& image) {
 // A compressed picture moves into the app's temporary folder, the one place local pictures are
 // shown from; where it cannot move it stays (and shows as a placeholder).
 QString intoTemporaryFolder(const QString& path) {
-  const QString target =
-      QDir(MessagesController::temporaryFolder()).filePath(QFileInfo(path).fileName());
+  QString target = QDir(MessagesController::temporaryFolder()).filePath(QFileInfo(path).fileName());
   if (QFile::exists(target) || !QFile::rename(path, target)) return path;
   return target;
 }
@@ -129,14 +128,14 @@ QString lastSegment(const QString& path) {
 }  // namespace
 
 QString MessagesController::temporaryFolder() {
-  const QString folder = ChatKit::pendingFilesFolder();
+  QString folder = ChatKit::pendingFilesFolder();
   QDir().mkpath(folder);
   return folder;
 }
 
 QString MessagesController::uploadNameOf(const QString& path) {
   const QFileInfo info(path);
-  const QString name = info.fileName();
+  QString name = info.fileName();
   // Only the app's own copies carry a prefix of ours; a member's "2024_report.pdf" stays whole.
   const QString folder = QFileInfo(temporaryFolder()).canonicalFilePath();
   const QString parent = QFileInfo(info.absolutePath()).canonicalFilePath();
