@@ -412,6 +412,13 @@ const QStringList& translationKeys() {
       QStringLiteral("recent_catch_up"),
       QStringLiteral("recent_interaction_explanation"),
       QStringLiteral("skip"),
+      QStringLiteral("send_media"),
+      QStringLiteral("send_media_description"),
+      QStringLiteral("send_document"),
+      QStringLiteral("send_document_description"),
+      QStringLiteral("microphone_permission_denied"),
+      QStringLiteral("video_cant_play"),
+      QStringLiteral("video_open_elsewhere"),
   };
   return keys;
 }

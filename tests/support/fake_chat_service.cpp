@@ -584,6 +584,15 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
           poll["my_votes"] = Json::array();
           message["poll"] = poll;
         }
+        if (body.contains("attachment_ids")) {
+          Json attachments = Json::array();
+          for (const auto& attachmentId : body["attachment_ids"]) {
+            const QString key = QString::fromStdString(attachmentId.get<std::string>());
+            if (announcedAttachments.contains(key))
+              attachments.push_back(announcedAttachments.value(key));
+          }
+          message["attachments"] = attachments;
+        }
         if (body.contains("thread_seq")) message["thread_seq"] = body["thread_seq"];
         if (body.contains("reply_to_seq")) message["reply_to_seq"] = body["reply_to_seq"];
         // As the service does, the members named by "<@sso>" tokens come back with the message.
@@ -693,6 +702,17 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
       const QString id = QStringLiteral("a%1").arg(nextId_++);
       const QString url =
           (uploadBase.isEmpty() ? baseUrl() + QStringLiteral("upload/") : uploadBase) + id;
+      // Kept as the service keeps it, so a post naming it carries it back.
+      const Json announced = r.json();
+      Json attachment{{"id", toStd(id)},
+                      {"filename", announced.value("filename", Json(""))},
+                      {"content_type", announced.value("content_type", Json(""))},
+                      {"size", announced.value("size", Json(0))},
+                      {"url", toStd(baseUrl() + QStringLiteral("files/") + id)},
+                      {"status", "ready"}};
+      if (announced.contains("kind")) attachment["kind"] = announced["kind"];
+      if (announced.contains("duration_ms")) attachment["duration_ms"] = announced["duration_ms"];
+      announcedAttachments.insert(id, attachment);
       return ok(Json{{"attachment_id", toStd(id)},
                      {"upload_url", toStd(url)},
                      {"object_key", toStd("uploads/" + id)},

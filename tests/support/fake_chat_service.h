@@ -76,6 +76,9 @@ public:
   // Every upload attempt, in order.
   QList<Upload> uploads;
   QStringList confirmedAttachments;
+  // Every announced attachment by id, as a message carries it ("filename", "content_type",
+  // "size", "url", ...); a post's "attachment_ids" put them on the stored message.
+  QHash<QString, Json> announcedAttachments;
 
   // ---- Calls ----
   // Call objects as the service sends them; started calls are added. "GET api/calls/" pages them

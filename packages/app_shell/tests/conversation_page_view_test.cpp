@@ -10,7 +10,9 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -300,6 +302,119 @@ Rectangle {
   c->onMenuAction(bobs, "reply");
   EXPECT_EQ(c->replyingTo()->id, bobs);
   EXPECT_EQ(c->replyTitle(), ::tr("reply_to", {"Bob Brown"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageView, TheAttachMenuOffersThePickersAndTheComposerShowsWhatWaits) {
+  seed(2);
+  openPage({{"conversationId", chatId}, {"desktop", true}}, {1100, 720});
+  ASSERT_TRUE(waitUntil([&] { return controller()->chatController()->count() == 2; }, 20000));
+
+  // The attach button opens the menu with the two pickers; a choice closes it.
+  EXPECT_FALSE(view->property("attachMenu", "visible").toBool());
+  ASSERT_TRUE(view->clickWhenPressable("composerAttach"));
+  ASSERT_TRUE(view->property("attachMenu", "visible").toBool());
+  EXPECT_NE(view->item("attachOption_media"), nullptr);
+  EXPECT_NE(view->item("attachOption_document"), nullptr);
+  view->settle();
+  view->snapshot("conversation-attach-menu");
+  // Where Qt's own file dialog cannot be drawn, the option says the picker is not available
+  // instead of opening it.
+  const bool pickers = view->root()->property("pickersAvailable").toBool();
+  ASSERT_TRUE(view->click("attachOption_document"));
+  EXPECT_FALSE(view->property("attachMenu", "visible").toBool());
+  if (pickers) {
+    EXPECT_TRUE(view->property("documentsDialog", "visible").toBool());
+    QMetaObject::invokeMethod(view->find("documentsDialog"), "reject");
+  } else {
+    EXPECT_EQ(snackBars, QStringList{tr("feature_not_available")});
+  }
+
+  // What waits: a picture and two documents; removing one document leaves the other.
+  QTemporaryDir files;
+  QImage image(200, 120, QImage::Format_RGB32);
+  image.fill(Qt::darkMagenta);
+  const QString png = files.filePath("pasted.png");
+  ASSERT_TRUE(image.save(png));
+  QStringList docs;
+  for (const char* name : {"brief.pdf", "budget with a rather long name.xlsx"}) {
+    QFile f(files.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(2048, 'x'));
+    docs << f.fileName();
+  }
+  runTask(controller()->addPastedFiles(QStringList{png} + docs));
+  view->settle();
+  EXPECT_TRUE(view->property("composer-attachments", "visible").toBool());
+  QList<QQuickItem*> names;
+  for (const char* name : {"pendingDocument_brief.pdf",
+                           "pendingDocument_budget with a rather long name.xlsx", "pendingImage"})
+    EXPECT_NE(view->item(name), nullptr) << name;
+  view->snapshot("conversation-composer-attachments");
+  QQuickItem* remove = findItem(view->item("pendingDocument_brief.pdf"), "pendingDocumentRemove");
+  ASSERT_NE(remove, nullptr);
+  ASSERT_TRUE(view->click(remove));
+  ASSERT_EQ(controller()->pendingDocuments.size(), 1);
+  EXPECT_EQ(controller()->pendingDocuments.first().fileName, "budget with a rather long name.xlsx");
+  ASSERT_TRUE(view->click("pendingImageRemove"));
+  EXPECT_TRUE(controller()->pendingImages.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageView, TheMicrophoneRecordsAVoiceMessageAndSendsItAsVoice) {
+  seed(1);
+  openPage({{"conversationId", chatId}, {"desktop", true}}, {1100, 720});
+  ASSERT_TRUE(waitUntil([&] { return controller()->chatController()->count() == 1; }, 20000));
+  const QString replied = controller()->chatController()->rows().first().id;
+  controller()->startReply(replied);
+
+  // A microphone that cannot open: the page says so and nothing records.
+  VoiceRecorder::setSourceDescription("pulsesrc server=unix:/nonexistent/pulse/native");
+  ASSERT_TRUE(view->clickWhenPressable("composerMic"));
+  ASSERT_TRUE(waitUntil([&] { return !snackBars.isEmpty(); }));
+  EXPECT_EQ(snackBars, QStringList{tr("microphone_permission_denied")});
+  EXPECT_FALSE(controller()->recorder()->isRecording());
+
+  // A tone stands in for the microphone: the bar shows the time and the level while it records.
+  VoiceRecorder::setSourceDescription("audiotestsrc is-live=true wave=sine");
+  ASSERT_TRUE(view->clickWhenPressable("composerMic"));
+  ASSERT_TRUE(waitUntil([&] { return controller()->recorder()->isRecording(); }));
+  ASSERT_TRUE(waitUntil([&] { return controller()->recorder()->elapsedMs() >= 1000; }, 20000));
+  view->settle();
+  ASSERT_NE(view->item("recordingBar"), nullptr);
+  EXPECT_EQ(view->text("recordingElapsed").left(3), "0:0");
+  view->snapshot("conversation-recording-bar");
+  ASSERT_TRUE(view->clickWhenPressable("recordingSend"));
+  ASSERT_TRUE(waitUntil(
+      [&] { return requestCount("POST", "/api/conversations/c1/messages/") == 1; }, 20000));
+  VoiceRecorder::setSourceDescription("autoaudiosrc");
+
+  const Json announce = chat->last("POST", "/api/attachments/")->json();
+  EXPECT_EQ(announce.value("kind", ""), "voice");
+  EXPECT_EQ(announce.value("content_type", ""), "audio/mp4");
+  EXPECT_GE(announce.value("duration_ms", 0), 1000);
+  EXPECT_TRUE(QString::fromStdString(announce.value("filename", "")).startsWith("voice_"));
+  const Json post = chat->last("POST", "/api/conversations/c1/messages/")->json();
+  EXPECT_EQ(post.value("body", "x"), "");
+  EXPECT_EQ(post["attachment_ids"].size(), 1u);
+  EXPECT_EQ(post.value("reply_to_seq", 0), 1) << "the voice message answers the chosen message";
+  EXPECT_TRUE(controller()->replyingToText().isEmpty());
+  EXPECT_FALSE(controller()->recorder()->isRecording());
+  // The stored voice message plays from the recording on this computer.
+  ASSERT_TRUE(waitUntil([&] {
+    const auto rows = controller()->chatController()->rows();
+    return rows.size() == 2 && rows.last().status != ChatRowStatus::sending;
+  }));
+  const ChatRow voice = controller()->chatController()->rows().last();
+  EXPECT_EQ(voice.kind, ChatRowKind::file);
+  EXPECT_TRUE(voice.source.endsWith(".m4a")) << voice.source.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(voice.source));
 }
 
 }  // namespace

@@ -15,6 +15,10 @@ Item {
     property var openAction: null
     implicitWidth: frame.width
     implicitHeight: frame.height
+    // Assistive technology reads a document row as its file name and size.
+    Accessible.role: Accessible.StaticText
+    Accessible.name: fileName
+    Accessible.description: sizeText
     readonly property color metaColor: isSentByMe ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.8) : Theme.chatMetaOther
     Item {
         id: frame

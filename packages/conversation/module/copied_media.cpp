@@ -1,9 +1,12 @@
 #include "conversation/module/copied_media.h"
 
+#include "chat_kit/chat_kit.h"
 #include "common/logger.h"
 
 #include <qcoro/qcoronetworkreply.h>
 #include <QClipboard>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -11,46 +14,115 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QSet>
+#include <QUrl>
 
 namespace {
-QNetworkAccessManager& network() {
+QNetworkAccessManager& copiedMediaNetwork() {
   static auto* manager = new QNetworkAccessManager(QCoreApplication::instance());
   return *manager;
 }
 
-QCoro::Task<QByteArray> fetch(QString source) {
-  const QUrl url(source);
-  if (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")) {
-    QNetworkRequest request(url);
-    // Certificates are checked against the process's authorities; never a weaker redirect.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(30000);
-    QNetworkReply* reply = network().get(request);
-    co_await reply;
-    reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError) {
-      consoleLog(QStringLiteral("copying media failed: ") + reply->errorString());
-      co_return QByteArray();
-    }
-    co_return reply->read(CopiedMedia::maxBytes);
-  }
-  QFile file(url.isLocalFile() ? url.toLocalFile() : source);
-  if (!file.open(QIODevice::ReadOnly)) co_return QByteArray();
-  co_return file.read(CopiedMedia::maxBytes);
+QString& lastCopyFolder() {
+  static QString folder;
+  return folder;
 }
+
+void logCopyFailure(const QString& why) { consoleLog(QStringLiteral("Copy media failed: ") + why); }
 }  // namespace
 
+QString CopiedMedia::lastFolder() { return lastCopyFolder(); }
+
+QString CopiedMedia::fileNameFor(const QString& name, int index) {
+  static const QRegularExpression reserved(QStringLiteral(R"([\\/:*?"<>|])"));
+  QString cleaned = QString(name).replace(reserved, QStringLiteral("_")).trimmed();
+  while (cleaned.startsWith(QLatin1Char('.'))) cleaned.remove(0, 1);
+  cleaned = cleaned.trimmed();
+  if (cleaned.isEmpty()) return QStringLiteral("file_%1").arg(index);
+  return cleaned;
+}
+
+QCoro::Task<std::optional<QByteArray>> CopiedMedia::bytes(QString source) {
+  const QUrl url(source, QUrl::StrictMode);
+  if (!url.isValid() || url.scheme().toLower() != QLatin1String("https") || url.host().isEmpty()) {
+    logCopyFailure(QStringLiteral("only https media is copied"));
+    co_return std::nullopt;
+  }
+  QNetworkRequest request(url);
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                       QNetworkRequest::NoLessSafeRedirectPolicy);
+  request.setTransferTimeout(60000);
+  QNetworkReply* reply = copiedMediaNetwork().get(request);
+  co_await reply;
+  reply->deleteLater();
+  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  if (reply->error() != QNetworkReply::NoError && status == 0) {
+    logCopyFailure(reply->errorString());
+    co_return std::nullopt;
+  }
+  if (status != 200) {
+    logCopyFailure(QStringLiteral("HTTP %1").arg(status));
+    co_return std::nullopt;
+  }
+  if (reply->bytesAvailable() > maxBytes) {
+    logCopyFailure(QStringLiteral("the file is too large"));
+    co_return std::nullopt;
+  }
+  co_return reply->readAll();
+}
+
 QCoro::Task<bool> CopiedMedia::copy(QList<CopiedMediaItem> items) {
-  for (const auto& item : items) {
-    if (!item.isImage) continue;
-    const QByteArray data = co_await fetch(item.source);
-    const QImage image = QImage::fromData(data);
-    if (image.isNull()) co_return false;
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard) co_return false;
+  if (items.isEmpty()) co_return false;
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard) {
+    logCopyFailure(QStringLiteral("no clipboard"));
+    co_return false;
+  }
+  if (items.size() == 1 && items.first().isImage) {
+    const auto data = co_await bytes(items.first().source);
+    if (!data) co_return false;
+    const QImage image = QImage::fromData(*data);
+    if (image.isNull()) {
+      logCopyFailure(QStringLiteral("the picture cannot be read"));
+      co_return false;
+    }
     clipboard->setImage(image);
     co_return true;
   }
-  co_return false;
+
+  const QString folder =
+      QDir(ChatKit::pendingFilesFolder())
+          .filePath(QStringLiteral("copied_%1")
+                        .arg(QDateTime::currentDateTimeUtc().toMSecsSinceEpoch() * 1000));
+  if (!QDir().mkpath(folder)) {
+    logCopyFailure(QStringLiteral("cannot create ") + folder);
+    co_return false;
+  }
+  lastCopyFolder() = folder;
+  QSet<QString> written;
+  QList<QUrl> urls;
+  for (int i = 0; i < items.size(); ++i) {
+    QString name = fileNameFor(items[i].name, i);
+    if (written.contains(name)) name = QStringLiteral("%1_%2").arg(i).arg(name);
+    written.insert(name);
+    const auto data = co_await bytes(items[i].source);
+    if (!data) co_return false;
+    const QString path = QDir(folder).filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(*data) != data->size()) {
+      logCopyFailure(QStringLiteral("cannot write ") + path);
+      co_return false;
+    }
+    urls << QUrl::fromLocalFile(path);
+  }
+  auto* mime = new QMimeData;
+  mime->setUrls(urls);
+  // File managers paste a copy of the files from this flavour.
+  QByteArray gnome("copy");
+  for (const QUrl& url : urls) gnome += '\n' + url.toEncoded();
+  mime->setData(QStringLiteral("x-special/gnome-copied-files"), gnome);
+  clipboard->setMimeData(mime);
+  co_return true;
 }

@@ -1,21 +1,35 @@
 #pragma once
-// Copying media to the clipboard: a picture by its address (downloaded over the process's TLS
-// configuration, or read from a local file), so it can be pasted into other applications.
+// Copying a message's media to the clipboard, so it can be pasted into other applications: one
+// picture as picture data, anything else as files written to a fresh "copied_<µs>" folder in the
+// app's temporary folder and put on the clipboard as a list of file addresses.
+//
+// Message media is only ever read over https (with the process's TLS configuration): an item
+// naming a local file or another scheme fails the copy, so a crafted message cannot make the app
+// copy the member's own files.
 #include <qcoro/qcorotask.h>
+#include <QByteArray>
 #include <QList>
 #include <QString>
-#include <QUrl>
+#include <optional>
 
 struct CopiedMediaItem {
-  QString source;  // an https/http address or a local path
-  QString name;
+  QString source;  // an https address
+  QString name;    // the file name to write
   bool isImage = false;
 };
 
 class CopiedMedia {
 public:
-  // Puts the items on the clipboard (this desktop's clipboard holds one picture: the first image
-  // item). True when it is there.
+  // True when the clipboard now holds the items; false when there was nothing to copy or
+  // something failed (one log line; files already written stay).
   static QCoro::Task<bool> copy(QList<CopiedMediaItem> items);
-  static constexpr qint64 maxBytes = 32 * 1024 * 1024;
+  // The file name of item `index`: path and reserved characters made "_", trimmed; a name that
+  // is empty or only dots becomes "file_<index>", and leading dots are dropped so no hidden or
+  // relative name is written.
+  static QString fileNameFor(const QString& name, int index);
+  // The folder the last copy of several items wrote into (empty before one).
+  static QString lastFolder();
+  // The bytes of an https source; none (after a log line) for any other source or a failed GET.
+  static QCoro::Task<std::optional<QByteArray>> bytes(QString source);
+  static constexpr qint64 maxBytes = 256LL * 1024 * 1024;
 };

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Dialogs
 import Tarvo.UiKit
 import Tarvo.Localization
 import Tarvo.Desktop
@@ -232,6 +233,16 @@ Rectangle {
             hint: page.controller.hint
             header: page.hasComposerHeader ? composerHeader : null
             sendAction: (text) => page.controller.send(text)
+            attachAction: (button) => page.showAttachMenu(button)
+            images: page.controller.pendingImageItems
+            hasDocuments: page.controller.pendingDocumentItems.length > 0
+            attachments: page.controller.pendingDocumentItems.length > 0 ? documentsStrip : null
+            deleteImageAction: (id) => page.controller.onDeleteImg(id)
+            pasteMediaAction: () => new Promise((resolve) => page.controller.pasteMediaThen(resolve))
+            idleActionButton: micButton
+            isRecording: page.controller.recorder.isRecording
+            recordingContent: recordingBar
+            recordingActionButton: recordingSend
             editLastAction: () => {
                 if (page.controller.editing) return false
                 const rowId = page.controller.lastEditable()
@@ -255,6 +266,11 @@ Rectangle {
             header: page.hasComposerHeader ? composerHeader : null
             sendAction: (text) => page.controller.send(text)
             stopAction: () => {}
+            images: page.controller.pendingImageItems
+            hasPendingFiles: page.controller.pendingDocumentItems.length > 0
+            attachments: page.controller.pendingDocumentItems.length > 0 ? documentsStrip : null
+            deleteImageAction: (id) => page.controller.onDeleteImg(id)
+            pasteAction: () => new Promise((resolve) => page.controller.pasteInComposerThen(resolve))
             Component.onCompleted: {
                 composerHolder.field = field
                 page.controller.attachComposer(textController)
@@ -262,24 +278,190 @@ Rectangle {
         }
     }
 
-    // ---- Files dropped on a chat window of its own (the host reports them) ----
+    // ---- Voice messages ----
+    function startRecording() {
+        page.controller.startRecordingThen((started) => {
+            if (!started) Router.snackBar("microphone_permission_denied", true, false, "")
+        })
+    }
+    Component {
+        id: micButton
+        RoundButtonItem {
+            objectName: "composerMic"
+            fill: Theme.accent
+            iconName: "composerMic"
+            tip: I18n.t("voice") + I18n.refresh
+            action: () => page.startRecording()
+        }
+    }
+    Component {
+        id: recordingBar
+        RecordingBarWidget {
+            elapsedMs: page.controller.recorder.elapsedMs
+            level: page.controller.recorder.level
+            cancelAction: () => page.controller.cancelVoice()
+        }
+    }
+    Component {
+        id: recordingSend
+        RoundButtonItem {
+            objectName: "recordingSend"
+            fill: Theme.accent
+            iconName: "composerSend"
+            tip: I18n.t("send") + I18n.refresh
+            scale: 1 + 0.15 * page.controller.recorder.level
+            Behavior on scale { NumberAnimation { duration: 90 } }
+            action: () => page.controller.stopAndSend()
+        }
+    }
+    Component {
+        id: documentsStrip
+        ComposerDocumentsWidget {
+            width: parent ? parent.width : 0
+            documents: page.controller.pendingDocumentItems
+            removeAction: (id) => page.controller.removeDocument(id)
+        }
+    }
+    Connections {
+        target: page.controller
+        function onComposerFocusWanted() { page.focusComposer() }
+    }
+
+    // ---- Attaching: the menu under the attach button and its two pickers ----
+    function showAttachMenu(anchor) {
+        const p = anchor.mapToItem(page, 0, 0)
+        attachMenu.x = Math.max(8, Math.min(p.x, page.width - attachMenu.width - 8))
+        attachMenu.y = Math.max(8, p.y - attachMenu.height - 8)
+        attachMenu.visible = true
+    }
+    // Qt's own file dialog is drawn with Qt.labs.folderlistmodel; opening it without that module
+    // would end the program, so the pickers say they are not available instead.
+    readonly property bool pickersAvailable: {
+        try {
+            const probe = Qt.createQmlObject("import Qt.labs.folderlistmodel; import QtQml; QtObject {}", page, "pickerProbe")
+            probe.destroy()
+            return true
+        } catch (e) {
+            return false
+        }
+    }
+    function openPicker(dialog) {
+        if (pickersAvailable) dialog.open()
+        else Router.snackBar("feature_not_available", true, false, "")
+    }
+    FileDialog {
+        id: documentsDialog
+        objectName: "documentsDialog"
+        title: I18n.t("send_document") + I18n.refresh
+        fileMode: FileDialog.OpenFiles
+        onAccepted: {
+            page.controller.pickedDocuments(selectedFiles)
+            page.focusComposer()
+        }
+    }
+    FileDialog {
+        id: mediaDialog
+        objectName: "mediaDialog"
+        title: I18n.t("send_media") + I18n.refresh
+        fileMode: FileDialog.OpenFiles
+        nameFilters: [I18n.t("send_media") + " (*.jpg *.jpeg *.png *.gif *.webp *.heic *.heif *.mp4 *.mov *.m4v *.webm *.mkv *.avi *.3gp)"]
+        onAccepted: {
+            page.controller.pickedMedia(selectedFiles)
+            page.focusComposer()
+        }
+    }
+
+    // ---- Files dropped on the page: the main window's own drops, and a chat window's through
+    // the host, which copied them already ----
+    property bool draggingFiles: false
+    DropArea {
+        objectName: "mainWindowDropArea"
+        anchors.fill: parent
+        enabled: !page.inChatWindow
+        keys: ["text/uri-list"]
+        onEntered: (drag) => { page.draggingFiles = drag.hasUrls }
+        onExited: page.draggingFiles = false
+        onDropped: (drop) => {
+            page.draggingFiles = false
+            if (!drop.hasUrls) return
+            drop.accept(Qt.CopyAction)
+            page.controller.dropOnMainWindow(drop.urls)
+        }
+    }
     WindowDropTarget {
         id: dropTarget
         objectName: "windowDropTarget"
         anchors.fill: parent
-        onFilesDropped: (paths) => {
-            page.controller.addDroppedFiles(paths)
-            page.focusComposer()
-        }
+        onFilesDropped: (paths) => page.controller.addDroppedFiles(paths)
         Rectangle {
             objectName: "dropFilesOverlay"
             anchors.fill: parent
-            visible: dropTarget.dragging
+            visible: dropTarget.dragging || page.draggingFiles
             color: Theme.scrim
-            Text {
+            Rectangle {
+                anchors.fill: parent; anchors.margins: 16
+                radius: Theme.radiusM; color: Theme.transparent
+                border.color: Theme.textOnAccent; border.width: 2
+            }
+            Column {
                 anchors.centerIn: parent
-                text: I18n.t("drop_files_here") + I18n.refresh
-                font: TextStyles.medium(Theme.fontTitle); color: Theme.textOnAccent
+                spacing: 12
+                Rectangle {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 56; height: 56; radius: 28; color: Theme.accent
+                    AppIcon { anchors.centerIn: parent; width: 28; height: 28; name: "arrowUp"; color: Theme.textOnAccent }
+                }
+                Text {
+                    text: I18n.t("drop_files_here") + I18n.refresh
+                    font: TextStyles.medium(Theme.fontTitle); color: Theme.textOnAccent
+                }
+            }
+        }
+    }
+
+    // ---- The attach menu ----
+    MouseArea {
+        anchors.fill: parent
+        visible: attachMenu.visible
+        onClicked: attachMenu.visible = false
+    }
+    Rectangle {
+        id: attachMenu
+        objectName: "attachMenu"
+        visible: false
+        width: 280; height: attachColumn.height + 12
+        radius: Theme.radiusM; color: Theme.surface; border.color: Theme.divider
+        Column {
+            id: attachColumn
+            y: 6; width: parent.width
+            Repeater {
+                model: [
+                    { value: "media", icon: "gallery", title: "send_media", description: "send_media_description" },
+                    { value: "document", icon: "documentText", title: "send_document", description: "send_document_description" }
+                ]
+                delegate: Rectangle {
+                    id: option
+                    required property var modelData
+                    objectName: "attachOption_" + modelData.value
+                    x: 6; width: attachColumn.width - 12; height: 52; radius: Theme.radiusS
+                    color: optionHover.hovered ? Theme.surfaceNavBar : Theme.transparent
+                    Accessible.role: Accessible.MenuItem
+                    Accessible.name: I18n.t(modelData.title) + I18n.refresh
+                    HoverHandler { id: optionHover }
+                    AppIcon { x: 10; anchors.verticalCenter: parent.verticalCenter; width: 22; height: 22; name: option.modelData.icon; color: Theme.textSecondary }
+                    Column {
+                        x: 44; width: parent.width - 54; anchors.verticalCenter: parent.verticalCenter
+                        Text { width: parent.width; text: I18n.t(option.modelData.title) + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary; elide: Text.ElideRight }
+                        Text { width: parent.width; text: I18n.t(option.modelData.description) + I18n.refresh; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary; elide: Text.ElideRight }
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: {
+                            attachMenu.visible = false
+                            page.openPicker(option.modelData.value === "media" ? mediaDialog : documentsDialog)
+                        }
+                    }
+                }
             }
         }
     }

@@ -451,11 +451,11 @@ QCoro::Task<Either<UnreadSummaryEntity>> ConversationRepositoryImpl::getUnreadSu
     GUARDED({ co_return (co_await service_->getUnreadSummary()).toEntity(); })}
 
 QCoro::Task<Either<AttachmentEntity>> ConversationRepositoryImpl::uploadAttachment(
-    QString filePath, std::optional<Duration> duration, bool voice){GUARDED({
+    QString filePath, std::optional<Duration> duration, bool voice, QString fileName){GUARDED({
   const QFileInfo info(filePath);
   if (!info.exists() || !info.isFile())
     throw std::runtime_error("cannot read the file " + info.fileName().toStdString());
-  const QString filename = info.fileName();
+  const QString filename = fileName.trimmed().isEmpty() ? info.fileName() : fileName.trimmed();
   const QString contentType =
       QMimeDatabase().mimeTypeForFile(filePath, QMimeDatabase::MatchExtension).name();
   const qint64 size = info.size();

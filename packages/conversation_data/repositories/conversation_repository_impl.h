@@ -67,7 +67,8 @@ public:
   QCoro::Task<Either<UnreadSummaryEntity>> getUnreadSummary() override;
   QCoro::Task<Either<AttachmentEntity>> uploadAttachment(QString filePath,
                                                          std::optional<Duration> duration,
-                                                         bool voice) override;
+                                                         bool voice,
+                                                         QString fileName = {}) override;
 
   QCoro::Task<QList<ConversationEntity>> getCachedConversations(
       std::optional<ConversationKind> kind) override;

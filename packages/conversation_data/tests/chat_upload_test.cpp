@@ -23,7 +23,7 @@ class ChatUpload : public ChatFixture {
 protected:
   // A file of `bytes` written a chunk at a time, never held whole in memory.
   QString makeFile(const QString& name, qint64 bytes) {
-    const QString path = dir.path() + "/" + name;
+    QString path = dir.path() + "/" + name;
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     const QByteArray chunk(1 << 20, 'x');
@@ -116,6 +116,30 @@ TEST_F(ChatUpload, AVoiceRecordingWithoutExtension) {
   EXPECT_FALSE(a.kind.has_value());
   EXPECT_FALSE(a.url.has_value());
   EXPECT_FALSE(a.status.has_value());
+}
+
+TEST_F(ChatUpload, TheAnnouncedNameIsTheOneGivenElseTheFilesOwn) {
+  const QString path = makeFile("dropped_1734000000000000_0_notes.txt", 10);
+  struct Case {
+    QString given;
+    std::string announced;
+  };
+  const QList<Case> cases{
+      {QStringLiteral("notes.txt"), "notes.txt"},
+      {QStringLiteral("  spaced name.txt "), "spaced name.txt"},
+      {QString(), "dropped_1734000000000000_0_notes.txt"},
+      {QStringLiteral("   "), "dropped_1734000000000000_0_notes.txt"},
+  };
+  for (const Case& c : cases) {
+    const AttachmentEntity a =
+        value(repository->uploadAttachment(path, std::nullopt, false, c.given));
+    EXPECT_EQ(a.filename, QString::fromStdString(c.announced)) << c.given.toStdString();
+    const RecordedRequest* announce = chat.last("POST", "/api/attachments/");
+    ASSERT_NE(announce, nullptr);
+    EXPECT_EQ(announce->json().value("filename", ""), c.announced) << c.given.toStdString();
+    // The type still comes from the file that is sent.
+    EXPECT_EQ(announce->json().value("content_type", ""), "text/plain");
+  }
 }
 
 TEST_F(ChatUpload, FailuresStopTheLaterSteps) {

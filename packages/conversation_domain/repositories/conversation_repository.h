@@ -84,7 +84,8 @@ public:
   virtual QCoro::Task<Either<UnreadSummaryEntity>> getUnreadSummary() = 0;
   virtual QCoro::Task<Either<AttachmentEntity>> uploadAttachment(QString filePath,
                                                                  std::optional<Duration> duration,
-                                                                 bool voice) = 0;
+                                                                 bool voice,
+                                                                 QString fileName = {}) = 0;
 
   // The local chat cache and the chat preferences: never fail.
   virtual QCoro::Task<QList<ConversationEntity>> getCachedConversations(

@@ -179,7 +179,10 @@ struct UploadAttachmentUseCaseParams {
   QString filePath;
   bool voice = false;
   std::optional<Duration> duration;
-  TARVO_VALUE(UploadAttachmentUseCaseParams, filePath, voice, duration)
+  // The name the service is told; empty: the file's own name. A temporary copy the app made
+  // ("dropped_...", a compressed picture) is announced under the name the member knows.
+  QString fileName;
+  TARVO_VALUE(UploadAttachmentUseCaseParams, filePath, voice, duration, fileName)
 };
 
 // ---- Use cases ----
@@ -291,7 +294,7 @@ TARVO_CHAT_EITHER(UnmuteConversationUseCase, void, UnmuteConversationUseCasePara
 TARVO_CHAT_EITHER(VotePollUseCase, OptionalPoll, VotePollUseCaseParams,
                   votePoll(p.messageId, p.optionIds))
 TARVO_CHAT_EITHER(UploadAttachmentUseCase, AttachmentEntity, UploadAttachmentUseCaseParams,
-                  uploadAttachment(p.filePath, p.duration, p.voice))
+                  uploadAttachment(p.filePath, p.duration, p.voice, p.fileName))
 
 TARVO_CHAT_USECASE(GetAutoNotesUseCase, UseCaseNoParams<AutoNotesMode>, ConversationRepository,
                    QCoro::Task<Either<AutoNotesMode>> call(), getAutoNotes())

@@ -134,6 +134,10 @@ class Theme : public QObject {
   // Overlays and shadows
   Q_PROPERTY(QColor scrim READ scrim NOTIFY darkChanged)
   Q_PROPERTY(QColor tourShade READ tourShade NOTIFY darkChanged)
+  // The full-screen video page: its backdrop, the shade under its bars, the progress track.
+  Q_PROPERTY(QColor videoBackground READ videoBackground NOTIFY darkChanged)
+  Q_PROPERTY(QColor videoShade READ videoShade NOTIFY darkChanged)
+  Q_PROPERTY(QColor videoTrack READ videoTrack NOTIFY darkChanged)
   Q_PROPERTY(QColor shadow READ shadow NOTIFY darkChanged)
   Q_PROPERTY(QColor shadowNear READ shadowNear NOTIFY darkChanged)
   Q_PROPERTY(QColor shadowFar READ shadowFar NOTIFY darkChanged)
@@ -356,6 +360,9 @@ public:
   QColor scrim() const { return pick(0x66000000, 0x99000000); }
   // Around a guided tour's highlight: dark enough for the tour's white texts.
   QColor tourShade() const { return pick(0xD90B1420, 0xD9000000); }
+  QColor videoBackground() const { return pick(0xFF000000, 0xFF000000); }
+  QColor videoShade() const { return pick(0x8C000000, 0x8C000000); }
+  QColor videoTrack() const { return pick(0x3DFFFFFF, 0x3DFFFFFF); }
   QColor shadow() const { return pick(0x14000000, 0x40000000); }
   QColor shadowNear() const { return pick(0x0F111827, 0x40000000); }
   QColor shadowFar() const { return pick(0x0A111827, 0x33000000); }

@@ -82,6 +82,7 @@ void MessagesController::setResyncClock(RealtimeResync::Now clock) {
 MessagesController::MessagesController(QObject* parent)
     : BaseGetXController(parent),
       chat_(new ChatRowModel(this)),
+      recorder_(new VoiceRecorder(this)),
       text_(new ComposerTextController(this)),
       mentionComposer_(new MentionComposer(this)) {}
 
@@ -248,6 +249,8 @@ void MessagesController::onClose() {
   clearTyping();
   if (highlightTimer_) highlightTimer_->stop();
   highlighted_.reset();
+  // Leaving the conversation during a recording discards it.
+  detachLogged(recorder_->dispose(), "discarding a recording");
   BaseGetXController::onClose();
 }
 
@@ -654,6 +657,13 @@ bool MessagesController::openFile(const QString& rowId) {
     consoleLog(QStringLiteral("a file address that is neither web nor temporary was not opened"));
     return false;
   }
+  // Videos play on the app's own full-screen page.
+  if (row.mimeType.startsWith(QLatin1String("video/"))) {
+    AppRouter::pushPage(
+        QStringLiteral("VideoPlayerPage"),
+        {{QStringLiteral("source"), url.toString()}, {QStringLiteral("name"), row.name}});
+    return true;
+  }
   if (launcher()) launcher()(url);
   return true;
 }
@@ -1027,8 +1037,11 @@ QCoro::Task<void> MessagesController::sendMessage(QString text, std::optional<QS
   out.mentionsAll = encoded.mentionsAll;
   const QString trimmedSubject = subject.value_or(QString()).trimmed();
   if (!trimmedSubject.isEmpty()) out.subject = trimmedSubject;
-  for (const auto& path : pendingImages)
-    if (!path.isEmpty()) out.imagePaths << path;
+  for (const auto& image : pendingImages) {
+    if (image.path.isEmpty()) continue;
+    out.imagePaths << image.path;
+    out.imageNames << image.uploadName;
+  }
   out.documents = pendingDocuments;
   if (out.text.isEmpty() && !out.subject && out.imagePaths.isEmpty() && out.documents.isEmpty())
     co_return;
@@ -1038,6 +1051,7 @@ QCoro::Task<void> MessagesController::sendMessage(QString text, std::optional<QS
   emit composerModeChanged();
   pendingImages.clear();
   pendingDocuments.clear();
+  emit pendingChanged();
   out.clientId = newClientId();
   out.now = QDateTime::currentDateTime();
   co_await deliver(std::move(out));
@@ -1071,16 +1085,24 @@ QCoro::Task<void> MessagesController::deliver(Outgoing out) {
   }
 
   QPointer<MessagesController> self(this);
-  const QStringList uploadPaths = [&] {
-    QStringList paths = out.imagePaths;
-    for (const auto& d : out.documents) paths << d.path;
-    return paths;
-  }();
+  // Pictures first, then documents; each announced under the name the member knows.
+  QList<UploadAttachmentUseCaseParams> uploadFiles;
+  for (int i = 0; i < out.imagePaths.size(); ++i) {
+    const QString name = i < out.imageNames.size() ? out.imageNames[i] : QString();
+    uploadFiles << UploadAttachmentUseCaseParams{
+        out.imagePaths[i], false, std::nullopt,
+        name.isEmpty() ? uploadNameOf(out.imagePaths[i]) : name};
+  }
+  for (const auto& d : out.documents) {
+    const bool voice = out.voiceDurationMs.has_value();
+    std::optional<Duration> length;
+    if (voice) length = Duration{*out.voiceDurationMs};
+    uploadFiles << UploadAttachmentUseCaseParams{d.path, voice, length, uploadNameOf(d.path)};
+  }
   auto upload = useCase<UploadAttachmentUseCase>();
   // Every upload starts at once; the answers are read in list order.
   std::vector<QCoro::Task<Either<AttachmentEntity>>> uploads;
-  for (const auto& path : uploadPaths)
-    uploads.push_back(upload->call(UploadAttachmentUseCaseParams{path, false, std::nullopt}));
+  for (const auto& file : uploadFiles) uploads.push_back(upload->call(file));
   std::optional<Failure> failure;
   QStringList attachmentIds;
   for (auto& task : uploads) {
@@ -1141,6 +1163,9 @@ QCoro::Task<void> MessagesController::deliver(Outgoing out) {
   const auto status = ChatRows::statusFor(*stored, context(), true);
   for (auto& row : fresh) {
     row.status = status;
+    // A voice message plays from the recording on this computer.
+    if (row.kind == ChatRowKind::file && out.voiceDurationMs && !out.documents.isEmpty())
+      row.source = out.documents.first().path;
     if (row.kind == ChatRowKind::image && !out.imagePaths.isEmpty()) {
       row.source = out.imagePaths.first();
       if (out.imagePaths.size() >= 2)
@@ -1623,19 +1648,4 @@ QCoro::Task<bool> MessagesController::deleteMessage(QString rowId) {
 bool MessagesController::isPinned(const QString& rowId) const {
   const auto message = entityFor(rowId);
   return message && message->pin.has_value();
-}
-
-void MessagesController::addDroppedFiles(const QStringList& paths) {
-  static const QStringList pictures{QStringLiteral("png"),  QStringLiteral("jpg"),
-                                    QStringLiteral("jpeg"), QStringLiteral("gif"),
-                                    QStringLiteral("webp"), QStringLiteral("heic")};
-  for (const QString& path : paths) {
-    const QFileInfo info(path);
-    if (!info.isFile()) continue;
-    if (pictures.contains(info.suffix().toLower()))
-      pendingImages << path;
-    else
-      pendingDocuments << PendingDocument{path, info.fileName(), info.size()};
-  }
-  emit composerModeChanged();
 }

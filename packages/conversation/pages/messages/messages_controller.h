@@ -9,14 +9,17 @@
 #include "conversation/composer/mention_composer.h"
 #include "conversation/resync/realtime_resync.h"
 #include "conversation/rows/chat_rows.h"
+#include "conversation/voice/voice_recorder.h"
 #include "conversation_domain/usecases/conversation_usecases.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QHash>
+#include <QJSValue>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
+#include <QUrl>
 #include <QVariantMap>
 #include <memory>
 #include <optional>
@@ -53,6 +56,9 @@ class MessagesController : public BaseGetXController {
   Q_PROPERTY(QString editingText READ editingText NOTIFY composerModeChanged)
   Q_PROPERTY(QString replyTitle READ replyTitle NOTIFY composerModeChanged)
   Q_PROPERTY(bool showSenderNames READ showSenderNames NOTIFY conversationChanged)
+  Q_PROPERTY(QVariantList pendingImageItems READ pendingImageItems NOTIFY pendingChanged)
+  Q_PROPERTY(VoiceRecorder* recorder READ recorder CONSTANT)
+  Q_PROPERTY(QVariantList pendingDocumentItems READ pendingDocumentItems NOTIFY pendingChanged)
 
 public:
   // The signed-in member's sso id (empty when nobody is signed in); set once by the shell.
@@ -114,16 +120,79 @@ public:
   const std::optional<MessageEntity>& replyingTo() const { return replyingTo_; }
   const std::optional<MessageEntity>& editingMessage() const { return editingMessage_; }
 
-  // Pictures and documents waiting in the composer (local paths); sent with the next message.
-  QStringList pendingImages;
+  // ---- Attachments waiting in the composer; sent with the next message ----
+  struct PendingImage {
+    qint64 id = 0;
+    QString path;
+    // The name the service is told (the picture's own, not its compressed copy's).
+    QString uploadName;
+  };
+  QList<PendingImage> pendingImages;
   struct PendingDocument {
     QString path;
     QString fileName;
     qint64 size = 0;
+    QString id;  // the batch's time in ms, "_", the index in the batch
   };
   QList<PendingDocument> pendingDocuments;
-  // Files dropped on the conversation's own window: pictures and documents wait in the composer.
+  // {id, url} of each picture, for the composer's thumbnails.
+  QVariantList pendingImageItems() const;
+  // {id, name, size} of each document, for the composer's strip.
+  QVariantList pendingDocumentItems() const;
+  struct PickedMedia {
+    QString path;
+    std::optional<QString> mimeType;
+    std::optional<qint64> size;
+  };
+  // Documents chosen in the file picker, several at once: kept as they are, never compressed.
+  QCoro::Task<void> addPickedDocuments(QList<QUrl> files);
+  Q_INVOKABLE void pickedDocuments(const QList<QUrl>& files);
+  // Photos and videos chosen in the media picker: videos as documents, the rest compressed.
+  QCoro::Task<void> addPickedMedia(QList<PickedMedia> files);
+  Q_INVOKABLE void pickedMedia(const QList<QUrl>& files);
+  // Local files pasted or dropped: pictures compressed, the rest as documents.
+  QCoro::Task<void> addPastedFiles(QStringList paths);
+  // Compresses local files and adds the results (or a file that failed, as it is) as pictures.
+  QCoro::Task<void> compressFiles(QStringList paths);
+  Q_INVOKABLE void onDeleteImg(qint64 id);
+  Q_INVOKABLE void removeDocument(const QString& id);
+  // A copy of a picked file in the temporary folder ("<ms>_<name>"); none when it fails.
+  static std::optional<QString> copyToTemp(const QString& source);
+  // Files dropped on the conversation's own window (the host copied them already).
   Q_INVOKABLE void addDroppedFiles(const QStringList& paths);
+  // Items dropped on the main window: copied to "dropped_<µs>_<i>_<name>" (folders skipped),
+  // then added as pasted files.
+  QCoro::Task<void> addMainWindowDrops(QList<QUrl> items);
+  Q_INVOKABLE void dropOnMainWindow(const QList<QUrl>& items);
+  static QStringList copyDroppedFiles(const QList<QUrl>& items);
+  // The desktop composer's paste: files on the clipboard, then a labelled link, then a picture.
+  // True when it took the paste; false lets the text field paste the plain text.
+  QCoro::Task<bool> pasteMedia();
+  // QML's form: `done(taken)` is called once the paste was looked at.
+  Q_INVOKABLE void pasteMediaThen(const QJSValue& done);
+  // The phone-style composer's paste: a labelled link, else the plain text, put in the composer.
+  QCoro::Task<bool> pasteInComposer();
+  Q_INVOKABLE void pasteInComposerThen(const QJSValue& done);
+  // Puts a text at the composer's caret (over its selection), keeping labelled links whole.
+  Q_INVOKABLE void insertInComposer(const QString& text);
+  // The name an upload announces: the original file's, without the prefix the app gave its own
+  // temporary copy ("dropped_<µs>_<i>_", "<ms>_").
+  static QString uploadNameOf(const QString& path);
+  // The folder where picked, dropped and pasted copies are written.
+  static QString temporaryFolder();
+
+  // ---- Voice messages ----
+  VoiceRecorder* recorder() const { return recorder_; }
+  // False when the microphone cannot be used (the page says so).
+  QCoro::Task<bool> startRecording();
+  Q_INVOKABLE void startRecordingThen(const QJSValue& done);
+  // Sends the recording when it lasted long enough; a too short one is dropped.
+  QCoro::Task<void> stopAndSendRecording();
+  Q_INVOKABLE void stopAndSend();
+  QCoro::Task<void> cancelRecording();
+  Q_INVOKABLE void cancelVoice();
+  // One recording as a message with one voice attachment, shown at once as a provisional row.
+  QCoro::Task<void> sendVoiceMessage(VoiceRecording recording);
 
   // ---- Loading ----
   Q_INVOKABLE void open(const QString& conversationId, const QVariant& focusSeq = {},
@@ -222,6 +291,10 @@ signals:
   void highlightChanged();
   void messagesChanged();
   void membersChanged();
+  // The pending pictures or documents changed.
+  void pendingChanged();
+  // Files were added from a drop or a paste: the page gives the composer the keyboard.
+  void composerFocusWanted();
 
 protected:
   void onInit() override;
@@ -277,6 +350,9 @@ private:
     bool mentionsAll = false;
     std::optional<QString> subject;
     QStringList imagePaths;
+    QStringList imageNames;
+    // A voice message: its one document is the recording, uploaded as "voice" with its length.
+    std::optional<qint64> voiceDurationMs;
     QList<PendingDocument> documents;
     std::optional<MessageEntity> replyTo;
     QDateTime now;
@@ -291,6 +367,7 @@ private:
   QCoro::Task<bool> scrollToCenter(QString rowId, int durationMs, QString conversationId);
 
   ChatRowModel* chat_;
+  VoiceRecorder* recorder_;
   ComposerTextController* text_;
   MentionComposer* mentionComposer_;
   EmoticonComposer emoticon_;
@@ -330,6 +407,10 @@ private:
   QSet<QString> sending_;
   QHash<QString, Outgoing> failed_;
   bool subscribedChannel_ = false;
+  // The last pending picture id handed out: two batches in one millisecond never share one.
+  qint64 lastPendingImageId_ = 0;
+  void appendPendingImages(const QStringList& paths, const QStringList& names);
+  void appendDocuments(const QList<PendingDocument>& documents);
   QPointer<ComposerTextController> composer_;
   QMetaObject::Connection composerText_;
   QMetaObject::Connection composerMoved_;

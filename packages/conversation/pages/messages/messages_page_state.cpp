@@ -30,5 +30,7 @@ void MessagesPageState::setRouteName(const QString& name) {
 void registerConversationPages() {
   AppRouter::registerPage(QStringLiteral("MessagesPage"),
                           QStringLiteral("qrc:/Tarvo/Conversation/MessagesPage.qml"));
+  AppRouter::registerPage(QStringLiteral("VideoPlayerPage"),
+                          QStringLiteral("qrc:/Tarvo/Conversation/VideoPlayerPage.qml"));
   registerConversationListPages();
 }

@@ -1,0 +1,170 @@
+import QtQuick
+import QtMultimedia
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Desktop
+import Tarvo.Conversation
+// One video over everything else: a tap shows or hides the controls, a double tap or Space plays
+// and pauses, the arrows skip five seconds, Escape closes. Controls hide 3 s after the last
+// interaction while the video plays.
+Rectangle {
+    id: page
+    objectName: "videoPlayerPage"
+    property string source
+    property string name
+    readonly property VideoPlayerController player: player
+    color: Theme.videoBackground
+    focus: true
+    Component.onCompleted: forceActiveFocus()
+
+    VideoPlayerController {
+        id: player
+        videoOutput: output
+        source: page.source
+    }
+
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Escape) { Router.pop(); event.accepted = true }
+        else if (event.key === Qt.Key_Space) { player.togglePlay(); event.accepted = true }
+        else if (event.key === Qt.Key_Left) { player.skip(-5); event.accepted = true }
+        else if (event.key === Qt.Key_Right) { player.skip(5); event.accepted = true }
+    }
+
+    VideoOutput {
+        id: output
+        objectName: "videoOutput"
+        anchors.fill: parent
+        visible: player.initialised && !player.failed
+    }
+    TapHandler {
+        onSingleTapped: player.toggleControls()
+        onDoubleTapped: player.togglePlay()
+    }
+
+    // Loading, or the video cannot be played.
+    LoadingIndicatorWidget {
+        anchors.centerIn: parent
+        visible: !player.initialised && !player.failed
+    }
+    Column {
+        objectName: "videoFailed"
+        anchors.centerIn: parent
+        visible: player.failed
+        spacing: 16
+        AppIcon { anchors.horizontalCenter: parent.horizontalCenter; width: 48; height: 48; name: "videoCamera"; color: Theme.textOnAccent }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: I18n.t("video_cant_play") + I18n.refresh
+            font: TextStyles.medium(Theme.fontBody); color: Theme.textOnAccent
+        }
+        Rectangle {
+            objectName: "videoOpenElsewhere"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: player.canOpenElsewhere
+            width: openText.implicitWidth + 32; height: 40; radius: 20
+            color: Theme.transparent; border.color: Theme.textOnAccent
+            Accessible.role: Accessible.Button
+            Accessible.name: openText.text
+            Text { id: openText; anchors.centerIn: parent; text: I18n.t("video_open_elsewhere") + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textOnAccent }
+            TapHandler { onTapped: player.openElsewhere() }
+        }
+    }
+
+    // ---- Controls ----
+    Item {
+        id: controls
+        objectName: "videoControls"
+        anchors.fill: parent
+        opacity: player.controlsVisible ? 1 : 0
+        visible: opacity > 0
+        enabled: player.controlsVisible
+        Behavior on opacity { NumberAnimation { duration: 200 } }
+
+        Rectangle {
+            objectName: "videoTopBar"
+            width: parent.width; height: 64
+            gradient: Gradient {
+                GradientStop { position: 0; color: Theme.videoShade }
+                GradientStop { position: 1; color: Theme.transparent }
+            }
+            Rectangle {
+                id: close
+                objectName: "videoClose"
+                x: 16; anchors.verticalCenter: parent.verticalCenter
+                width: 40; height: 40; radius: 20; color: Theme.transparent
+                Accessible.role: Accessible.Button
+                Accessible.name: I18n.t("close") + I18n.refresh
+                Text { anchors.centerIn: parent; text: "\u2715"; color: Theme.textOnAccent; font.pixelSize: 20 }
+                TapHandler { onTapped: Router.pop() }
+            }
+            Text {
+                objectName: "videoName"
+                anchors { left: close.right; leftMargin: 12; right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+                text: page.name
+                elide: Text.ElideRight
+                font: TextStyles.medium(Theme.fontBody); color: Theme.textOnAccent
+            }
+        }
+        Rectangle {
+            objectName: "videoBottomBar"
+            visible: player.initialised && !player.failed
+            anchors.bottom: parent.bottom
+            width: parent.width; height: 64
+            gradient: Gradient {
+                GradientStop { position: 0; color: Theme.transparent }
+                GradientStop { position: 1; color: Theme.videoShade }
+            }
+            Row {
+                x: 16; width: parent.width - 32
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 12
+                Text {
+                    id: playButton
+                    objectName: "videoPlayPause"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 30
+                    text: player.playing ? "\u275A\u275A" : "\u25B6"
+                    font.pixelSize: 22; color: Theme.textOnAccent
+                    Accessible.role: Accessible.Button
+                    Accessible.name: player.playing ? "pause" : "play"
+                    TapHandler { onTapped: player.togglePlay() }
+                }
+                Text {
+                    id: positionText
+                    objectName: "videoPosition"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: player.positionText
+                    font: TextStyles.medium(Theme.fontCaption); color: Theme.textOnAccent
+                }
+                Item {
+                    objectName: "videoProgress"
+                    width: parent.width - playButton.width - positionText.width - durationText.width - 3 * parent.spacing
+                    height: 24
+                    anchors.verticalCenter: parent.verticalCenter
+                    Rectangle {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width; height: 4; radius: 2
+                        color: Theme.videoTrack
+                        Rectangle {
+                            width: player.duration > 0 ? parent.width * player.position / player.duration : 0
+                            height: parent.height; radius: 2
+                            color: Theme.textOnAccent
+                        }
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onPressed: (mouse) => player.seekToFraction(mouse.x / width)
+                        onPositionChanged: (mouse) => { if (pressed) player.seekToFraction(mouse.x / width) }
+                    }
+                }
+                Text {
+                    id: durationText
+                    objectName: "videoDuration"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: player.durationText
+                    font: TextStyles.medium(Theme.fontCaption); color: Theme.textOnAccent
+                }
+            }
+        }
+    }
+}
