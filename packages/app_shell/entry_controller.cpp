@@ -7,6 +7,7 @@
 #include "auth/auth_services.h"
 #include "auth/on_signed_in_mixin.h"
 #include "common/detached_task.h"
+#include "tasks/tasks_models.h"
 #include "common/logger.h"
 #include "conversation/pages/calls/calls_controller.h"
 #include "conversation/pages/messages/messages_page_state.h"
@@ -84,6 +85,8 @@ void EntryController::registerPages() {
   registerConversationPages();
   // The call history, opened from the conversation list's "calls_key".
   registerCallsPage();
+  // The tasks pages the main router and the desktop shell open.
+  tms::registerTaskPages();
 }
 
 QString EntryController::firstPage(bool signedIn) {
