@@ -23,7 +23,7 @@ void TaskController::onInit() {
   BaseGetXController::onInit();
   loadAll();
   appsWorker_ = connect(&currentUserController(), &CurrentUserController::applicationsChanged, this,
-                        [this] { loadAll(); });
+                        [this] { applicationsChanged(); });
 }
 
 void TaskController::onClose() {

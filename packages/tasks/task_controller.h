@@ -48,6 +48,10 @@ public:
   std::optional<QString> tmsWebUrl() const;
   QString nextTaskKey() const;
 
+  // The member's applications changed: both loads run again (they empty what a member without
+  // the task application may not see).
+  void applicationsChanged() { loadAll(); }
+
 signals:
   void changed();
 

@@ -43,8 +43,15 @@ bool matches(TaskSmartList list, const TaskViewItem& row, const QDate& today) {
   return false;
 }
 
+std::function<bool()>& taskServiceProbe() {
+  static std::function<bool()> probe;
+  return probe;
+}
+
 QList<TaskSource> availableTaskSources() {
-  if (currentUserController().hasTmsApp()) return {TaskSource::project};
+  const auto& probe = taskServiceProbe();
+  const bool has = probe ? probe() : currentUserController().hasTmsApp();
+  if (has) return {TaskSource::project};
   return {};
 }
 

@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -56,6 +57,9 @@ bool matches(TaskSmartList list, const TaskViewItem& row, const QDate& today);
 // the task application's type. The only source a member can "have" is a project.
 QList<TaskSource> availableTaskSources();
 bool hasTaskService();
+// What `availableTaskSources` asks; tests put their own answer here (null asks the signed-in
+// member's applications).
+std::function<bool()>& taskServiceProbe();
 
 // ---- Styles ----
 
