@@ -69,7 +69,7 @@ Rectangle {
         property string value
         property color valueColor: Theme.textPrimary
         property bool tappable: false
-        default property alias extra: valueSlot.data
+        default property alias extra: extraSlot.data
         signal tapped()
         width: parent ? parent.width : 300; height: 44
         Accessible.role: tappable ? Accessible.Button : Accessible.StaticText
@@ -87,6 +87,7 @@ Rectangle {
             id: valueSlot
             anchors { left: fieldLabel.right; leftMargin: 8; right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
             spacing: 6
+            Row { id: extraSlot; spacing: 4; anchors.verticalCenter: parent.verticalCenter }
             Text { visible: field.value.length > 0; text: field.value; font: TextStyles.medium(Theme.fontSmall); color: field.valueColor; anchors.verticalCenter: parent.verticalCenter }
             AppIcon { visible: field.tappable; width: 12; height: 12; name: "chevronDown"; color: Theme.textSecondary; anchors.verticalCenter: parent.verticalCenter }
         }
