@@ -18,7 +18,8 @@ void registerTaskPages() {
   const std::pair<const char*, const char*> pages[] = {
       {"TaskDetailPage", "TaskDetailPage.qml"},     {"TaskListPage", "TaskListPage.qml"},
       {"SmartListPage", "SmartListPage.qml"},       {"DesktopTasksPage", "DesktopTasksPage.qml"},
-      {"TaskPage", "TaskPage.qml"},
+      {"TaskPage", "TaskPage.qml"},             {"CreateListSheet", "CreateListSheet.qml"},
+      {"TaskCreateSheet", "TaskCreateSheet.qml"},
   };
   for (const auto& [name, file] : pages)
     AppRouter::registerPage(QString::fromLatin1(name), tmsPageUrl(file));

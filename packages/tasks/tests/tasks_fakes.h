@@ -86,8 +86,20 @@ public:
     co_return projectPages.isEmpty() ? Either<ProjectsPageEntity>(std::unexpected(lost()))
                                      : projectPages.takeFirst();
   }
-  TmsResult<std::optional<ProjectEntity>> createProject(NewProject) override {
-    co_return std::optional<ProjectEntity>{};
+  // Creations wait for `releaseCreate` while updates are held.
+  QList<NewProject> createdProjects;
+  std::shared_ptr<Gate> createGate = std::make_shared<Gate>();
+  std::optional<Either<std::optional<ProjectEntity>>> createAnswer;
+  void releaseCreate(Either<std::optional<ProjectEntity>> answer) {
+    createAnswer = std::move(answer);
+    emit createGate->opened();
+  }
+  TmsResult<std::optional<ProjectEntity>> createProject(NewProject project) override {
+    createdProjects << project;
+    if (!holdUpdates) co_return std::optional<ProjectEntity>{};
+    auto gate = createGate;
+    co_await qCoro(gate.get(), &Gate::opened);
+    co_return *createAnswer;
   }
   TmsResult<UsersPageEntity> getUsers(int, QString) override { co_return UsersPageEntity{}; }
 };

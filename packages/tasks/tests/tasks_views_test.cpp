@@ -210,4 +210,28 @@ TEST_F(TasksViews, TheCompactTabShowsTilesAndLists) {
   view->snapshot("tasks_compact");
 }
 
+TEST_F(TasksViews, TheSheetsFillTheKeyAndEnableTheirButtons) {
+  load("CreateListSheet.qml", {}, 480, 760);
+  view->item("listNameInput")->forceActiveFocus();
+  view->typeText(QStringLiteral("Sales pipeline"));
+  view->settle();
+  EXPECT_EQ(view->item("listKeyInput")->property("text").toString(), QStringLiteral("SP"));
+  EXPECT_DOUBLE_EQ(view->item("createListCreate")->opacity(), 1.0);
+  view->item("listKeyInput")->forceActiveFocus();
+  view->pressKey(Qt::Key_End);
+  view->typeText(QStringLiteral("-x!"));
+  view->settle();
+  EXPECT_EQ(view->item("listKeyInput")->property("text").toString(), QStringLiteral("SPx"));
+  view->snapshot("tasks_create_list_sheet");
+
+  load("TaskCreateSheet.qml", {{"nextKey", QStringLiteral("T-4810")}, {"initials", QStringLiteral("AA")}},
+       480, 700);
+  EXPECT_FALSE(view->property("taskCreateAdd", "enabled").toBool());
+  view->item("taskTitleInput")->forceActiveFocus();
+  view->typeText(QStringLiteral("Order chairs"));
+  view->settle();
+  EXPECT_TRUE(view->property("taskCreateAdd", "enabled").toBool());
+  view->snapshot("tasks_create_task_sheet");
+}
+
 }  // namespace
