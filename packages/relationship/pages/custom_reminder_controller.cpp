@@ -16,6 +16,14 @@ RecurrenceViewItem recurrenceOf(const ReminderViewItem& reminder) {
   return item;
 }
 
+QVariantMap recurrenceMap(const RecurrenceViewItem& item) {
+  return {{"reminderId", item.reminderId ? QVariant(*item.reminderId) : QVariant()},
+          {"start", item.start ? QVariant(*item.start) : QVariant()},
+          {"frequency", int(item.frequency)},
+          {"interval", item.interval ? QVariant(*item.interval) : QVariant()},
+          {"days", item.days}};
+}
+
 CustomReminderController::CustomReminderController(QObject* parent) { setParent(parent); }
 
 QVariantList CustomReminderController::days() const {

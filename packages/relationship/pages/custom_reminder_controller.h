@@ -23,6 +23,8 @@ struct RecurrenceViewItem {
   QStringList days;  // "MO".."SU"; empty: the sheet derives them
 };
 RecurrenceViewItem recurrenceOf(const ReminderViewItem& reminder);
+// The series as the sheet's `recurrence` property carries it (read back by `initFromMap`).
+QVariantMap recurrenceMap(const RecurrenceViewItem& item);
 
 class CustomReminderController : public BaseGetXController {
   Q_OBJECT

@@ -9,8 +9,18 @@
 namespace networking {
 
 namespace {
-void callBack(const QPointer<QObject>& target) {
-  if (target) QMetaObject::invokeMethod(target, "call");
+// The menu's `onSave` as a plain action. A menu closes its sheet before it acts, and the sheet
+// releases its callbacks as it goes, so the action is copied out while the object still lives.
+std::function<void()> doneOf(QObject* onSave) {
+  if (auto* callback = qobject_cast<PopupCallback*>(onSave)) {
+    return [fn = callback->function()] {
+      if (fn) fn({});
+    };
+  }
+  QPointer<QObject> target(onSave);
+  return [target] {
+    if (target) QMetaObject::invokeMethod(target, "call");
+  };
 }
 }  // namespace
 
@@ -20,7 +30,7 @@ bool MethodUtils::isDanger(int type) {
 
 void MethodUtils::run(int type, const QVariant& contactIdValue, const QString& phoneNumber,
                       const QString& email, const QVariant& reminderId, QObject* onSave) {
-  QPointer<QObject> target(onSave);
+  const auto done = doneOf(onSave);
   const bool hasId = contactIdValue.isValid() && !contactIdValue.isNull();
   const qint64 contactId = hasId ? contactIdValue.toLongLong() : 0;
   // The menu sheet closes before its row acts.
@@ -39,7 +49,7 @@ void MethodUtils::run(int type, const QVariant& contactIdValue, const QString& p
       if (!email.isEmpty())
         UrlLauncherUtils::sendEmail(email);
       else
-        AppRouter::showSnackBar(QStringLiteral("no_email_warning"), true);
+        AppRouter::showSnackBar(QStringLiteral("no_email_warning"));
       return;
     case MenuItemType::setReminder: {
       if (!hasId) return;
@@ -48,33 +58,71 @@ void MethodUtils::run(int type, const QVariant& contactIdValue, const QString& p
       intent.contactId = contactId;
       AppPopup::newInteractionPopUpWidget(
           false, intent,
-          [target](const QString&, const QString&, qint64, const QDateTime&) { callBack(target); });
+          [done](const QString&, const QString&, qint64, const QDateTime&) { done(); });
       return;
     }
     case MenuItemType::markAsContacted:
-      if (hasId) AppPopup::openMarkAsContactedPopUp(contactId, [target] { callBack(target); });
+      if (hasId) AppPopup::openMarkAsContactedPopUp(contactId, [done] { done(); });
       return;
     case MenuItemType::dismiss:
     case MenuItemType::dismissAll: {
       const qint64 id = reminderId.isValid() && !reminderId.isNull() ? reminderId.toLongLong() : 0;
-      if (id == 0) return;
-      remindersController().dismissReminder(
-          [target] {
-            remindersController().getReminders();
-            callBack(target);
-          },
-          id);
+      if (id != 0) dismiss(id, done);
       return;
     }
     case MenuItemType::remove:
-      if (hasId) contactsController().deleteContact(contactId, [target] { callBack(target); });
+      if (hasId) contactsController().deleteContact(contactId, [done] { done(); });
       return;
     default:
       // The contact form, sharing and the connections map belong to the contacts screens, which
       // are not in this build yet.
-      AppRouter::showSnackBar(QStringLiteral("feature_not_available"), true);
+      AppRouter::showSnackBar(QStringLiteral("feature_not_available"));
       return;
   }
+}
+
+void MethodUtils::runReminder(int type, const QVariantMap& reminder, QObject* onSave) {
+  const auto done = doneOf(onSave);
+  AppRouter::back();
+  switch (MenuItemType(type)) {
+    case MenuItemType::editReminder: {
+      const QVariantMap recurrence = reminder.value(QStringLiteral("recurrence")).toMap();
+      if (recurrence.isEmpty()) return;
+      AppPopup::openCustomReminderPopupWidget(
+          reminder.value(QStringLiteral("contactId")).toLongLong(), recurrence,
+          [done](const QDateTime& saved) {
+            if (saved.isValid()) done();
+          });
+      return;
+    }
+    case MenuItemType::dismiss:
+      dismiss(reminder.value(QStringLiteral("reminderId")).toLongLong(), done);
+      return;
+    case MenuItemType::dismissAll:
+      dismiss(reminder.value(QStringLiteral("seriesId")).toLongLong(), done);
+      return;
+    default:
+      return;
+  }
+}
+
+void MethodUtils::moveReminder(qint64 reminderId, const QDateTime& start, QObject* onSave) {
+  const auto done = doneOf(onSave);
+  AppRouter::back();
+  if (reminderId == 0 || !start.isValid()) return;
+  remindersController().updateReminder(
+      start, [done](qint64) { done(); }, reminderId);
+}
+
+void MethodUtils::dismiss(qint64 reminderId, const std::function<void()>& onSave) {
+  if (reminderId == 0) return;
+  remindersController().dismissReminder(
+      [onSave] {
+        AppRouter::showSnackBar(QStringLiteral("success_dismiss"), false);
+        remindersController().getReminders();
+        if (onSave) onSave();
+      },
+      reminderId);
 }
 
 }  // namespace networking

@@ -18,8 +18,18 @@ public:
   // callback) runs after a change the caller shows.
   Q_INVOKABLE void run(int type, const QVariant& contactId, const QString& phoneNumber,
                        const QString& email, const QVariant& reminderId, QObject* onSave);
+  // Runs a reminder option on `reminder` (the options sheet's reminderId, seriesId, contactId and
+  // recurrence): editing a series opens its repetition sheet; "dismiss" removes the occurrence
+  // it was chosen on and "dismiss_all" the series.
+  Q_INVOKABLE void runReminder(int type, const QVariantMap& reminder, QObject* onSave);
+  // A one-off reminder's new start, chosen on the options sheet's calendar.
+  Q_INVOKABLE void moveReminder(qint64 reminderId, const QDateTime& start, QObject* onSave);
   // Whether the row is drawn in the alert colour.
   Q_INVOKABLE static bool isDanger(int type);
+
+private:
+  // Dismisses the reminder; "success_dismiss" on success, then `onSave`.
+  static void dismiss(qint64 reminderId, const std::function<void()>& onSave);
 };
 
 }  // namespace networking

@@ -49,12 +49,27 @@ QString repetitionLine(const ReminderViewItem& head) {
   return line;
 }
 
-QVariantMap reminderMap(const ReminderViewItem& r, const QDateTime& now) {
+QString displayStart(const QDateTime& start) {
+  if (!start.isValid()) return {};
   const QLocale us(QStringLiteral("en_US"));
+  return us.toString(start.date(), QStringLiteral("MMM d, yyyy")) + QStringLiteral(" - ") +
+         start.toString(QStringLiteral("HH:mm"));
+}
+
+QString reminderDescription(const ReminderViewItem& r) {
+  if (!r.frequency) return displayStart(r.start);
+  QString text =
+      Translations::instance().translate(getRecurrenceFreq(*r.frequency, r.interval.value_or(1)));
+  if (*r.frequency != RecurrenceType::day && !r.weekDays.isEmpty())
+    text += Translations::instance().translate(
+        QStringLiteral(", (") + r.weekDays.join(QStringLiteral(", ")) + QLatin1Char(')'));
+  return text + QStringLiteral(" | ") + displayStart(r.start);
+}
+
+QVariantMap reminderMap(const ReminderViewItem& r, const QDateTime& now) {
   return {{"id", r.id},
           {"contactId", r.contactId},
-          {"startText", us.toString(r.start.date(), QStringLiteral("MMM d, yyyy")) +
-                            QStringLiteral(" - ") + r.start.toString(QStringLiteral("HH:mm"))},
+          {"startText", displayStart(r.start)},
           {"available", isReminderAvailable(r, now)},
           {"repetition", r.parent ? repetitionLine(*r.parent) : QString()},
           {"recurring", r.frequency.has_value()},

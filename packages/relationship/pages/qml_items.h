@@ -10,6 +10,11 @@ namespace networking {
 
 QVariantMap contactMap(const ContactViewItem& contact);
 QVariantList contactList(const QList<ContactViewItem>& contacts, int limit = -1);
+// A start as the cards show it: "Mar 17, 2025 - 10:00"; empty when there is none.
+QString displayStart(const QDateTime& start);
+// The reminder options' line under the title: the start alone for a one-off reminder, else the
+// repetition (with the days of a series that is not daily), " | " and the start.
+QString reminderDescription(const ReminderViewItem& reminder);
 QVariantMap reminderMap(const ReminderViewItem& reminder, const QDateTime& now);
 QVariantMap interactionMap(const InteractionViewItem& interaction);
 

@@ -8,6 +8,7 @@
 #include "relationship/controllers/reminders_controller.h"
 #include "relationship/pages/custom_reminder_controller.h"
 #include "relationship/pages/qml_items.h"
+#include "relationship/pages/select_groups_controller.h"
 #include "relationship/routing/app_popup.h"
 #include "relationship/util/mappings.h"
 #include "relationship/util/vocabulary.h"
@@ -21,13 +22,6 @@ namespace networking {
 namespace {
 const QString kGeneralNotes = QStringLiteral("general_notes");
 
-QVariantMap recurrenceMap(const RecurrenceViewItem& item) {
-  return {{"reminderId", item.reminderId ? QVariant(*item.reminderId) : QVariant()},
-          {"start", item.start ? QVariant(*item.start) : QVariant()},
-          {"frequency", int(item.frequency)},
-          {"interval", item.interval ? QVariant(*item.interval) : QVariant()},
-          {"days", item.days}};
-}
 // The field's own debounce, then the wait of the details tab before it sends.
 constexpr int kNotesDebounceMs = 400;
 constexpr int kNotesSendDelayMs = 600;
@@ -166,22 +160,7 @@ QVariantList RelationshipController::tags() const {
 }
 
 QVariantList RelationshipController::groups() const {
-  QVariantList out;
-  if (!contact_) return out;
-  for (const auto& chip : contact_->groups) {
-    QStringList titles;
-    QVariantList subIds;
-    for (const auto& sub : chip.subgroups) {
-      titles.append(sub.title);
-      subIds.append(sub.id);
-    }
-    out.append(QVariantMap{{"id", chip.id},
-                           {"title", titles.isEmpty() ? chip.title
-                                                      : chip.title + QLatin1Char(' ') +
-                                                            titles.join(QStringLiteral(", "))},
-                           {"subgroups", subIds}});
-  }
-  return out;
+  return contact_ ? groupChipList(contact_->groups) : QVariantList();
 }
 
 QVariantList RelationshipController::leads() const {
@@ -332,15 +311,7 @@ void RelationshipController::updateNotes(const QString& key, const QString& text
 }
 
 void RelationshipController::addGroups(const QVariantList& chips) {
-  QList<GroupChipViewItem> items;
-  for (const auto& value : chips) {
-    const QVariantMap chip = value.toMap();
-    GroupChipViewItem item;
-    item.id = chip.value("id").toLongLong();
-    for (const auto& sub : chip.value("subgroups").toList())
-      item.subgroups.append({QString(), sub.toLongLong()});
-    items.append(item);
-  }
+  const QList<GroupChipViewItem> items = groupChipsFrom(chips);
   const QList<qint64> ids = groupIdsOf(items);
   QStringList texts;
   for (auto id : ids) texts.append(QString::number(id));
@@ -369,19 +340,40 @@ void RelationshipController::updateRelationship(PostContactEntity changes) {
       });
 }
 
-void RelationshipController::editReminder(qint64 reminderId) {
+void RelationshipController::editGroups() {
   if (!contact_) return;
-  std::optional<qint64> head;
-  for (const auto& r : contact_->reminders)
-    if (r.id == reminderId) head = r.frequency ? std::optional<qint64>(r.id) : r.parentReminder;
-  if (!head) return;
-  for (const auto& r : contact_->reminders)
-    if (r.id == *head) {
-      QPointer<RelationshipController> self(this);
-      AppPopup::openCustomReminderPopupWidget(
-          contact_->id.value_or(0), recurrenceMap(recurrenceOf(r)), [self](const QDateTime&) {
+  QPointer<RelationshipController> self(this);
+  AppPopup::openGroupPopupWidget(
+      [self](const QList<GroupChipViewItem>& chips) {
+        AppRouter::back();
+        if (self) self->addGroups(groupChipList(chips));
+      },
+      contact_->groups);
+}
+
+void RelationshipController::editTags() {
+  if (!contact_) return;
+  QPointer<RelationshipController> self(this);
+  AppPopup::tagsPopUpWidget(
+      [self](const QVariantList& chips) {
+        AppRouter::back();
+        QVariantList ids;
+        for (const auto& chip : chips) ids.append(chip.toMap().value(QStringLiteral("id")));
+        if (self) self->addTags(ids);
+      },
+      tags());
+}
+
+void RelationshipController::openReminderOptions(qint64 reminderId) {
+  if (!contact_) return;
+  QPointer<RelationshipController> self(this);
+  for (const auto& r : reminderList(contact_->reminders, QDateTime::currentDateTime()))
+    if (r.id == reminderId) {
+      AppPopup::openReminderMenuPopUpWidget(
+          [self] {
             if (self) self->reload();
-          });
+          },
+          r);
       return;
     }
 }

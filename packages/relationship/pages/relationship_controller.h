@@ -51,15 +51,21 @@ public:
   Q_INVOKABLE void selectInteractionType(int index);
   Q_INVOKABLE void detailsCallBack();
   Q_INVOKABLE void pickedNextReminder(const QDateTime& date);
-  // A reminder card: its series' repetition sheet when it belongs to one.
-  Q_INVOKABLE void editReminder(qint64 reminderId);
+  // A reminder card's options sheet (edit, dismiss, dismiss the series); the page reloads after
+  // a change made there.
+  Q_INVOKABLE void openReminderOptions(qint64 reminderId);
   Q_INVOKABLE void getInTouch();
   Q_INVOKABLE void markAsContacted();
   // The notes field's text, sent 400 ms after the last change.
   Q_INVOKABLE void notesEdited(const QString& key, const QString& text);
-  // Chips: [{ id, subgroups: [ids] }]; a chip with chosen subgroups is sent only through them.
+  // Chips: [{ id, subgroups: [ids or { id, title }] }]; a chip with chosen subgroups is sent only
+  // through them.
   Q_INVOKABLE void addGroups(const QVariantList& chips);
+  // The group picker over the contact's groups; what it saves is sent.
+  Q_INVOKABLE void editGroups();
   Q_INVOKABLE void addTags(const QVariantList& tagIds);
+  // The tag picker over the contact's tags; what it saves is sent.
+  Q_INVOKABLE void editTags();
   void updateNotes(const QString& key, const QString& text);
   void updateRelationship(PostContactEntity changes);
   void updateReminderStart(const std::optional<QDateTime>& date);

@@ -74,19 +74,17 @@ Item {
                     }
                 }
             }
-            Flow {
-                objectName: "relationshipChips"
+            HorizontalTagListWidget {
+                objectName: "relationshipTags"
                 width: content.width
-                spacing: 6
-                visible: page.controller.tags.length + page.controller.groups.length > 0
-                Repeater {
-                    model: page.controller.tags
-                    delegate: ChipWidget { required property var modelData; chip: modelData }
-                }
-                Repeater {
-                    model: page.controller.groups
-                    delegate: ChipWidget { required property var modelData; chip: ({ textKey: modelData.title, id: modelData.id }) }
-                }
+                chips: page.controller.tags
+                onTap: function() { page.controller.editTags() }
+            }
+            HorizontalGroupListWidget {
+                visible: page.controller.groups.length > 0
+                width: content.width
+                groups: page.controller.groups
+                onTap: function() { page.controller.editGroups() }
             }
             MiniAppTabBar {
                 objectName: "relationshipTabs"
@@ -219,7 +217,7 @@ Item {
                     objectName: "relationshipReminder" + index
                     width: tabContent.width
                     reminder: modelData
-                    onTap: function() { page.controller.editReminder(modelData.id) }
+                    onTap: function() { page.controller.openReminderOptions(modelData.id) }
                 }
             }
         }

@@ -3,6 +3,9 @@
 #include "common/detached_task.h"
 #include "common/logger.h"
 #include "desktop/app_router.h"
+#include "relationship/pages/custom_reminder_controller.h"
+#include "relationship/pages/qml_items.h"
+#include "relationship/pages/select_groups_controller.h"
 
 #include <QDateTime>
 #include <QJSValue>
@@ -57,6 +60,37 @@ QString titleKey(MenuItemType type) {
                                "scan_card",
                                "email"};
   return QString::fromLatin1(keys[static_cast<int>(type)]);
+}
+
+QString descriptionKey(MenuItemType type) {
+  switch (type) {
+    case MenuItemType::dismiss:
+      return QStringLiteral("dismiss_description");
+    case MenuItemType::dismissAll:
+      return QStringLiteral("dismiss_all_description");
+    case MenuItemType::editContact:
+      return QStringLiteral("update_contact_details");
+    case MenuItemType::editReminder:
+      return QStringLiteral("update_reminder");
+    default:
+      return {};
+  }
+}
+
+QString menuIcon(MenuItemType type) {
+  switch (type) {
+    case MenuItemType::dismiss:
+    case MenuItemType::remove:
+      return QStringLiteral("closeCircle");
+    case MenuItemType::dismissAll:
+      return QStringLiteral("repeat");
+    case MenuItemType::editContact:
+    case MenuItemType::editGroup:
+    case MenuItemType::editReminder:
+      return QStringLiteral("penIcon");
+    default:
+      return {};
+  }
 }
 
 QVariantMap SheetRequest::frameProperties() const {
@@ -225,6 +259,73 @@ void AppPopup::openViewAllReminders(int index) {
   options.titleKey = QStringLiteral("your_reminder");
   options.showCancelButton = false;
   openBottomSheet(QStringLiteral("RemindersPage"), {{"initialTab", index}}, true, false, options);
+}
+
+void AppPopup::openReminderMenuPopUpWidget(std::function<void()> done,
+                                           const ReminderViewItem& reminder) {
+  auto* callback = new PopupCallback([done = std::move(done)](const QVariantList&) {
+    if (done) done();
+  });
+  QList<MenuItemType> types{MenuItemType::editReminder, MenuItemType::dismiss};
+  if (reminder.parentReminder) types.append(MenuItemType::dismissAll);
+  // Editing an occurrence edits its series, when the card knows the series' head; a one-off
+  // reminder gets a new start from the sheet's calendar.
+  QVariantMap recurrence;
+  if (reminder.parentReminder && reminder.parent)
+    recurrence = recurrenceMap(recurrenceOf(*reminder.parent));
+  QVariantList rows;
+  for (auto type : types)
+    rows.append(
+        QVariantMap{{"type", int(type)},
+                    {"titleKey", titleKey(type)},
+                    {"descriptionKey", descriptionKey(type)},
+                    {"icon", menuIcon(type)},
+                    {"danger", type == MenuItemType::remove},
+                    {"redIcon", type == MenuItemType::remove || type == MenuItemType::dismissAll},
+                    {"picksDate", type == MenuItemType::editReminder && recurrence.isEmpty()}});
+  SheetOptions options;
+  options.showCancelButton = false;
+  openBottomSheet(QStringLiteral("ReminderOptionsPopUpWidget"),
+                  {{"rows", rows},
+                   {"titleKey", reminder.frequency ? QStringLiteral("recurring_reminder")
+                                                   : QStringLiteral("next_reminder")},
+                   {"description", reminderDescription(reminder)},
+                   {"reminderId", reminder.id},
+                   {"seriesId", reminder.parentReminder.value_or(reminder.id)},
+                   {"contactId", reminder.contactId},
+                   {"start", reminder.start},
+                   {"recurrence", recurrence},
+                   {"onSave", QVariant::fromValue<QObject*>(callback)}},
+                  true, false, options, {callback});
+}
+
+void AppPopup::openGroupPopupWidget(std::function<void(const QList<GroupChipViewItem>&)> onSave,
+                                    const QList<GroupChipViewItem>& groups) {
+  auto* callback = new PopupCallback([onSave = std::move(onSave)](const QVariantList& values) {
+    if (onSave) onSave(groupChipsFrom(values.value(0).toList()));
+  });
+  SheetOptions options;
+  options.titleKey = QStringLiteral("groups_and_subgroups");
+  options.showCancelButton = false;
+  options.saveMethod = QStringLiteral("onSave");
+  openBottomSheet(
+      QStringLiteral("SelectGroupPopUpWidget"),
+      {{"groups", groupChipList(groups)}, {"onSelected", QVariant::fromValue<QObject*>(callback)}},
+      true, false, options, {callback});
+}
+
+void AppPopup::tagsPopUpWidget(std::function<void(const QVariantList&)> onSave,
+                               const QVariantList& chips) {
+  auto* callback = new PopupCallback([onSave = std::move(onSave)](const QVariantList& values) {
+    if (onSave) onSave(values.value(0).toList());
+  });
+  SheetOptions options;
+  options.titleKey = QStringLiteral("tags");
+  options.showCancelButton = false;
+  options.saveMethod = QStringLiteral("returnTags");
+  openBottomSheet(QStringLiteral("TagsPopUpWidget"),
+                  {{"chips", chips}, {"onSelected", QVariant::fromValue<QObject*>(callback)}}, true,
+                  true, options, {callback});
 }
 
 void NetworkingPopup::openRelationship(const QVariant& contactId, const QVariant& crmId) {

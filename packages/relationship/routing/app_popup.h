@@ -28,6 +28,8 @@ public:
   Q_INVOKABLE void call(const QVariant& a = {}, const QVariant& b = {}, const QVariant& c = {},
                         const QVariant& d = {});
   Q_INVOKABLE void release() { deleteLater(); }
+  // The action itself, for work that finishes after the sheet (and so this object) is gone.
+  const Fn& function() const { return fn_; }
 
 private:
   Fn fn_;
@@ -88,6 +90,10 @@ enum class MenuItemType {
   email
 };
 QString titleKey(MenuItemType type);
+// The second line of a simple menu row; empty for the types that have none.
+QString descriptionKey(MenuItemType type);
+// The icon of the simple menu rows that show one.
+QString menuIcon(MenuItemType type);
 
 class AppPopup {
 public:
@@ -121,6 +127,20 @@ public:
                                   const QString& phoneNumber, std::function<void()> onSave);
   static void openViewRecentReminders();
   static void openViewAllReminders(int index);
+  // A reminder card's options: edit, dismiss this one, and dismiss the whole series when the
+  // reminder is an occurrence of one; `done` runs after a change made there.
+  static void openReminderMenuPopUpWidget(std::function<void()> done,
+                                          const ReminderViewItem& reminder);
+
+  // The group picker over the caller's chips; `onSave` gets the chosen chips and closes the sheet
+  // itself.
+  static void openGroupPopupWidget(std::function<void(const QList<GroupChipViewItem>&)> onSave,
+                                   const QList<GroupChipViewItem>& groups);
+
+  // The tag picker over the caller's chosen tags ([{ id, textKey }]); `onSave` gets the chosen
+  // tags and closes the sheet itself.
+  static void tagsPopUpWidget(std::function<void(const QVariantList&)> onSave,
+                              const QVariantList& chips);
 
 private:
   static void openBottomSheet(const QString& content, QVariantMap properties, bool enableDrag,

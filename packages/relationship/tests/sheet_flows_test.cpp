@@ -3,11 +3,13 @@
 // contacted two weeks ago, and the relationship page's groups and notes.
 #include "networking_world.h"
 #include "relationship/address_book.h"
+#include "relationship/controllers/tags_controller.h"
 #include "relationship/networking_module.h"
 #include "relationship/pages/custom_reminder_controller.h"
 #include "relationship/pages/home_controller.h"
 #include "relationship/pages/mark_contacted_controller.h"
 #include "relationship/pages/relationship_controller.h"
+#include "relationship/pages/select_groups_controller.h"
 #include "relationship/pages/set_intent_controller.h"
 #include "relationship/routing/app_popup.h"
 #include "relationship_domain/dates.h"
@@ -116,6 +118,125 @@ TEST_F(SheetTable, EachOpenerShowsItsContentWithTheTablesOptions) {
   // The frame gets the save button only where a save operation is named.
   EXPECT_EQ(shown[2].frameProperties().value("saveMethod").toString(), "onSave");
   EXPECT_TRUE(shown[5].frameProperties().value("saveMethod").toString().isEmpty());
+}
+
+TEST_F(SheetTable, ReminderOptionsOfferDismissAllOnlyInASeries) {
+  ReminderViewItem oneOff;
+  oneOff.id = 7;
+  oneOff.start = at(2025, 3, 17, 10, 0);
+  ReminderViewItem head;
+  head.id = 950;
+  head.frequency = RecurrenceType::week;
+  head.weekDays = {"MO", "WE"};
+  head.start = at(2025, 3, 17, 10, 0);
+  ReminderViewItem occurrence = oneOff;
+  occurrence.id = 951;
+  occurrence.parentReminder = 950;
+  occurrence.parent = std::make_shared<ReminderViewItem>(head);
+  AppPopup::openReminderMenuPopUpWidget({}, oneOff);
+  AppPopup::openReminderMenuPopUpWidget({}, occurrence);
+  AppPopup::openReminderMenuPopUpWidget({}, head);
+  ASSERT_EQ(shown.size(), 3);
+  const auto types = [&](int i) {
+    QList<int> out;
+    for (const auto& row : shown[i].contentProperties.value("rows").toList())
+      out.append(row.toMap().value("type").toInt());
+    return out;
+  };
+  const int edit = int(MenuItemType::editReminder);
+  const int dismiss = int(MenuItemType::dismiss);
+  const int dismissAll = int(MenuItemType::dismissAll);
+  EXPECT_EQ(types(0), (QList<int>{edit, dismiss}));
+  EXPECT_EQ(types(1), (QList<int>{edit, dismiss, dismissAll}));
+  EXPECT_EQ(types(2), (QList<int>{edit, dismiss}));
+  for (const auto& s : shown) {
+    EXPECT_EQ(s.contentUrl, AppPopup::contentUrl("ReminderOptionsPopUpWidget"));
+    EXPECT_FALSE(s.options.showCancelButton);
+  }
+  // Dismiss acts on the card's own reminder, dismiss-all and edit on its series.
+  EXPECT_EQ(shown[1].contentProperties.value("reminderId").toLongLong(), 951);
+  EXPECT_EQ(shown[1].contentProperties.value("seriesId").toLongLong(), 950);
+  EXPECT_EQ(shown[1].contentProperties.value("recurrence").toMap().value("reminderId"), 950);
+  // A one-off reminder picks a new start instead of opening the repetition sheet.
+  EXPECT_TRUE(shown[0].contentProperties.value("rows").toList()[0].toMap()["picksDate"].toBool());
+  EXPECT_FALSE(shown[1].contentProperties.value("rows").toList()[0].toMap()["picksDate"].toBool());
+  EXPECT_EQ(shown[0].contentProperties.value("titleKey"), "next_reminder");
+  EXPECT_EQ(shown[2].contentProperties.value("titleKey"), "recurring_reminder");
+  EXPECT_EQ(shown[0].contentProperties.value("description"), "Mar 17, 2025 - 10:00");
+  EXPECT_TRUE(shown[2]
+                  .contentProperties.value("description")
+                  .toString()
+                  .endsWith(", (MO, WE) | Mar 17, 2025 - 10:00"))
+      << shown[2].contentProperties.value("description").toString().toStdString();
+}
+
+// The group picker's ticks and chips, on rows of its own.
+TEST(GroupPicker, TicksAndChipsFollowEachOther) {
+  const auto group = [](qint64 id, const QString& title, QList<GroupViewItem> subs = {}) {
+    GroupViewItem g;
+    g.id = id;
+    g.title = title;
+    g.subgroups = std::move(subs);
+    return g;
+  };
+  const QList<GroupViewItem> rows{group(1, "Family"),
+                                  group(2, "Work", {group(3, "Design"), group(4, "Sales")}),
+                                  group(5, "Work")};  // another group with the same title
+  const auto chipIds = [](const SelectGroupsController& picker) {
+    QList<QPair<qint64, QList<qint64>>> out;
+    for (const auto& chip : picker.item()->chosenChips) {
+      QList<qint64> subs;
+      for (const auto& sub : chip.subgroups) subs.append(sub.id);
+      out.append({chip.id, subs});
+    }
+    return out;
+  };
+  using Chips = QList<QPair<qint64, QList<qint64>>>;
+
+  SelectGroupsController picker;
+  picker.initItems(rows, {GroupChipViewItem{"Work", 2, std::nullopt, {{"Design", 3}}}});
+  EXPECT_TRUE(picker.item()->groupRows[1].selected);
+  EXPECT_TRUE(picker.item()->groupRows[1].subgroups[0].selected);
+  EXPECT_FALSE(picker.item()->groupRows[1].subgroups[1].selected);
+  EXPECT_FALSE(picker.item()->groupRows[0].selected);
+
+  // A second group of the same title gets its own chip; the first keeps its own.
+  picker.toggleGroup(2);
+  EXPECT_EQ(chipIds(picker), (Chips{{2, {3}}, {5, {}}}));
+  // Unticking a group removes its chip and unticks its subgroups.
+  picker.toggleGroup(1);
+  EXPECT_EQ(chipIds(picker), (Chips{{5, {}}}));
+  EXPECT_FALSE(picker.item()->groupRows[1].subgroups[0].selected);
+  // Ticking a subgroup of an unticked group ticks the group too.
+  picker.toggleSubgroup(1, 1);
+  EXPECT_TRUE(picker.item()->groupRows[1].selected);
+  EXPECT_EQ(chipIds(picker), (Chips{{5, {}}, {2, {4}}}));
+  // A tapped chip leaves the bar and unticks its row.
+  picker.removeChip(2);
+  EXPECT_EQ(chipIds(picker), (Chips{{5, {}}}));
+  EXPECT_FALSE(picker.item()->groupRows[1].selected);
+  EXPECT_FALSE(picker.item()->groupRows[1].subgroups[1].selected);
+  EXPECT_EQ(groupChipsFrom(picker.chosen()).size(), 1);
+
+  // A picker that never held a group hands the caller's chips back as they were.
+  SelectGroupsController empty;
+  const GroupChipViewItem given{"Family", 1, std::nullopt, {}};
+  empty.initItems({}, {given});
+  EXPECT_EQ(groupChipsFrom(empty.chosen()), QList<GroupChipViewItem>{given});
+}
+
+// The tag grid puts the longest titles first; equal lengths keep the store's order.
+TEST(TagGrid, LongestTitlesFirstWithTheChosenMarked) {
+  const QList<TagViewItem> tags{{1, "abc"}, {2, "abcdefghij"}, {3, "abcdefg"}, {4, "xyz"}};
+  const QVariantList chips = tagGridChips(tags, {3, 4});
+  QStringList titles;
+  QList<bool> chosen;
+  for (const auto& chip : chips) {
+    titles.append(chip.toMap().value("textKey").toString());
+    chosen.append(chip.toMap().value("selected").toBool());
+  }
+  EXPECT_EQ(titles, (QStringList{"abcdefghij", "abcdefg", "abc", "xyz"}));
+  EXPECT_EQ(chosen, (QList<bool>{false, true, false, true}));
 }
 
 // The sheets in a window with the main navigator, against the fake service.
@@ -370,10 +491,10 @@ TEST(RecurringSheet, ANewStartMovesFiveMinutesAheadAnUnchangedSeriesStays) {
   EXPECT_EQ(edit.entity(5).dateStart, at(2025, 3, 18, 10, 5));
 }
 
-TEST_F(SheetFlows, AWeeklySeriesEditedFromItsCardSendsTheRecurrenceChange) {
-  // Ion has a weekly series on Monday and Wednesday and one occurrence of it ahead.
+// Ion has a weekly series on Monday and Wednesday (950) and one occurrence of it ahead (951).
+void seedIonsSeries(FakeRelationshipService& fake) {
   const QString ahead = formatToUtcIso(QDateTime::currentDateTime().addDays(2));
-  for (auto& contact : world->fake->contacts)
+  for (auto& contact : fake.contacts)
     if (contact["id"] == 102)
       contact["reminders"] =
           Json::array({Json{{"id", 950},
@@ -387,10 +508,19 @@ TEST_F(SheetFlows, AWeeklySeriesEditedFromItsCardSendsTheRecurrenceChange) {
                             {"status", "active"},
                             {"parent_reminder", 950},
                             {"datetime_start", ahead.toStdString()}}});
-  world->fake->reminders << Json{{"id", 950},
-                                 {"contact", 102},
-                                 {"status", "active"},
-                                 {"datetime_start", "2025-03-17T10:00:00.000Z"}};
+  fake.reminders << Json{{"id", 950},
+                         {"contact", 102},
+                         {"status", "active"},
+                         {"datetime_start", "2025-03-17T10:00:00.000Z"}}
+                 << Json{{"id", 951},
+                         {"contact", 102},
+                         {"status", "active"},
+                         {"parent_reminder", 950},
+                         {"datetime_start", ahead.toStdString()}};
+}
+
+TEST_F(SheetFlows, AWeeklySeriesEditedFromItsCardSendsTheRecurrenceChange) {
+  seedIonsSeries(*world->fake);
   AppPopup::openRelationshipPopUpWidget(102, 55);
   ASSERT_TRUE(waitUntil([&] { return view_->item("relationshipPage") != nullptr; }));
   auto* page = controllerOf<RelationshipController>("relationshipPage");
@@ -401,7 +531,12 @@ TEST_F(SheetFlows, AWeeklySeriesEditedFromItsCardSendsTheRecurrenceChange) {
   EXPECT_TRUE(view_->text("reminderRepetition").endsWith(", (MO, WE)"))
       << view_->text("reminderRepetition").toStdString();
   view_->snapshot("relationship_page_series");
+  // The card offers its options; editing an occurrence edits its series.
   ASSERT_TRUE(view_->clickWhenPressable("relationshipReminder0"));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("reminderOption2") != nullptr; }));
+  view_->settle();
+  view_->snapshot("relationship_reminder_options");
+  ASSERT_TRUE(view_->clickWhenPressable("reminderOption0"));
   ASSERT_TRUE(waitUntil([&] { return view_->item("customReminderSheet") != nullptr; }));
   view_->settle();
   auto* sheet = controllerOf<CustomReminderController>("customReminderSheet");
@@ -418,6 +553,110 @@ TEST_F(SheetFlows, AWeeklySeriesEditedFromItsCardSendsTheRecurrenceChange) {
   EXPECT_EQ(body["repetition_rule"]["BYDAY"], Json({"MO", "WE", "FR"}));
   EXPECT_EQ(body["datetime_start"], "2025-03-17T10:00:00.000Z") << "the start was not changed";
   EXPECT_TRUE(waitUntil([&] { return view_->item("customReminderSheet") == nullptr; }));
+}
+
+// Groups chosen in the picker from the relationship page: a group with a chosen subgroup is sent
+// through it, a bare group by its own id; leaving the picker unsaved sends nothing.
+TEST_F(SheetFlows, GroupsChosenInThePickerAreSentFromTheRelationshipPage) {
+  AppPopup::openRelationshipPopUpWidget(102, 55);
+  ASSERT_TRUE(waitUntil([&] { return view_->item("relationshipPage") != nullptr; }));
+  auto* page = controllerOf<RelationshipController>("relationshipPage");
+  ASSERT_TRUE(waitUntil([&] { return page->loaded(); }));
+  view_->settle();
+  const auto patches = [&] { return sent("PATCH", "/contacts/102/"); };
+  const auto before = patches().size();
+
+  // Cancel first: the page's chips stay as they were.
+  ASSERT_TRUE(view_->clickWhenPressable("contactGroup0"));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("groupRow1") != nullptr; }));
+  view_->settle();
+  ASSERT_TRUE(view_->click(below(view_->item("groupRow0"), "groupOption")));
+  AppRouter::back();
+  ASSERT_TRUE(waitUntil([&] { return view_->item("selectGroupPopup") == nullptr; }));
+  EXPECT_EQ(page->groups().size(), 1);
+
+  ASSERT_TRUE(view_->clickWhenPressable("contactGroup0"));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("groupRow1") != nullptr; }));
+  view_->settle();
+  auto* picker = controllerOf<SelectGroupsController>("selectGroupPopup");
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(picker->chips().size(), 1) << "the contact's group, chosen again";
+  ASSERT_TRUE(view_->click(below(view_->item("groupRow1"), "groupExpand")));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("subgroupOption0") != nullptr; }));
+  ASSERT_TRUE(view_->clickWhenPressable("subgroupOption0"));                  // Six › Clients
+  ASSERT_TRUE(view_->click(below(view_->item("groupRow0"), "groupOption")));  // Five
+  view_->settle();
+  view_->snapshot("relationship_group_picker");
+  ASSERT_TRUE(view_->click(saveButtonOf("selectGroupPopup")));
+  ASSERT_TRUE(waitUntil([&] { return patches().size() > before; }));
+  EXPECT_EQ(patches().size(), before + 1) << "the cancelled picker sent nothing";
+  // Ion's own chip (Work through Design), then Six through Clients, then Five itself.
+  EXPECT_EQ(patches().last().json(), Json({{"groups", {3, 12, 10}}}));
+  EXPECT_TRUE(waitUntil([&] { return view_->item("selectGroupPopup") == nullptr; }));
+}
+
+// The tags row opens the tag picker; its toggles are sent as the contact's tags on save.
+TEST_F(SheetFlows, TagsChosenInThePickerAreSentFromTheRelationshipPage) {
+  world->fake->tags = {Json{{"id", 4}, {"name", "Friends"}}, Json{{"id", 5}, {"name", "Mentor"}},
+                       Json{{"id", 6}, {"name", "Conference 2025"}}};
+  AppPopup::openRelationshipPopUpWidget(101, std::nullopt);
+  ASSERT_TRUE(waitUntil([&] { return view_->item("relationshipPage") != nullptr; }));
+  auto* page = controllerOf<RelationshipController>("relationshipPage");
+  ASSERT_TRUE(waitUntil([&] { return page->loaded(); }));
+  view_->settle();
+  ASSERT_EQ(page->tags().size(), 1);
+  ASSERT_TRUE(view_->click(below(view_->item("relationshipTags"), "chip0")));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("tagChip2") != nullptr; }));
+  view_->settle();
+  // Longest first, Maria's own tag marked.
+  EXPECT_EQ(view_->property("tagChip0", "chip").toMap().value("textKey"), "Conference 2025");
+  EXPECT_TRUE(view_->property("tagChip1", "selected").toBool());   // Friends
+  EXPECT_FALSE(view_->property("tagChip2", "selected").toBool());  // Mentor
+  ASSERT_TRUE(view_->clickWhenPressable("tagChip0"));              // choose Conference 2025
+  ASSERT_TRUE(view_->clickWhenPressable("tagChip1"));              // drop Friends
+  view_->snapshot("relationship_tag_picker");
+  const auto before = sent("PATCH", "/contacts/101/").size();
+  ASSERT_TRUE(view_->click(saveButtonOf("tagsPopup")));
+  ASSERT_TRUE(waitUntil([&] { return sent("PATCH", "/contacts/101/").size() > before; }));
+  EXPECT_EQ(sent("PATCH", "/contacts/101/").last().json(), Json({{"tags", {6}}}));
+  EXPECT_TRUE(waitUntil([&] { return view_->item("tagsPopup") == nullptr; }));
+}
+
+// "dismiss" removes the occurrence the member chose it on; only "dismiss_all" removes the series.
+TEST_F(SheetFlows, ReminderOptionsDismissTheOccurrenceOrTheWholeSeries) {
+  struct Case {
+    const char* option;
+    const char* path;
+  };
+  for (const Case& c :
+       {Case{"reminderOption1", "/reminders/951/"}, Case{"reminderOption2", "/reminders/950/"}}) {
+    SCOPED_TRACE(c.option);
+    seedIonsSeries(*world->fake);
+    AppPopup::openRelationshipPopUpWidget(102, 55);
+    ASSERT_TRUE(waitUntil([&] { return view_->item("relationshipPage") != nullptr; }));
+    auto* page = controllerOf<RelationshipController>("relationshipPage");
+    ASSERT_TRUE(waitUntil([&] { return page->loaded(); }));
+    view_->item("relationshipPage")->setProperty("tab", 3);
+    view_->settle();
+    ASSERT_TRUE(view_->clickWhenPressable("relationshipReminder0"));
+    ASSERT_TRUE(waitUntil([&] { return view_->item(c.option) != nullptr; }));
+    EXPECT_EQ(view_->text("reminderOptionsTitle"),
+              Translations::instance().translate("next_reminder"));
+    const auto deletes = [&] {
+      return sent("DELETE", "/reminders/951/").size() + sent("DELETE", "/reminders/950/").size();
+    };
+    const auto before = sent("DELETE", c.path).size();
+    const auto allBefore = deletes();
+    const auto loads = sent("GET", "/contacts/102/").size();
+    ASSERT_TRUE(view_->clickWhenPressable(c.option));
+    ASSERT_TRUE(waitUntil([&] { return sent("DELETE", c.path).size() > before; }));
+    EXPECT_EQ(deletes(), allBefore + 1) << "one reminder removed";
+    EXPECT_TRUE(waitUntil([&] { return view_->item("reminderOptions") == nullptr; }));
+    // The page reloads the contact after the change.
+    EXPECT_TRUE(waitUntil([&] { return sent("GET", "/contacts/102/").size() > loads; }));
+    AppRouter::back();
+    ASSERT_TRUE(waitUntil([&] { return view_->item("relationshipPage") == nullptr; }));
+  }
 }
 
 TEST_F(SheetFlows, HomeFillsItsSectionsAndOpensTheProgressAndRelationshipPages) {
