@@ -363,17 +363,6 @@ const QStringList& translationKeys() {
       QStringLiteral("add_tags"),
       QStringLiteral("empty_tags"),
       QStringLiteral("other_key"),
-  };
-  return keys;
-}
-
-const QStringList& pluralTranslationKeys() {
-  static const QStringList keys{
-      QStringLiteral("replies_count"),        QStringLiteral("show_earlier_replies"),
-      QStringLiteral("every_weeks"),          QStringLiteral("every_months"),
-      QStringLiteral("every_years"),          QStringLiteral("organizations_for_email"),
-      QStringLiteral("meeting_notes_people"), QStringLiteral("crm_chat_attachments"),
-      QStringLiteral("contacts_cardinal"),    QStringLiteral("add_relationships"),
       // The tasks screens.
       QStringLiteral("scheduled"),
       QStringLiteral("task_high_priority"),
@@ -442,7 +431,19 @@ const QStringList& pluralTranslationKeys() {
       QStringLiteral("list_visibility_public_hint"),
       QStringLiteral("list_visibility_private_hint"),
       QStringLiteral("list_create"),
+      QStringLiteral("task_no_users"),
       QStringLiteral("tasks"),
+  };
+  return keys;
+}
+
+const QStringList& pluralTranslationKeys() {
+  static const QStringList keys{
+      QStringLiteral("replies_count"),        QStringLiteral("show_earlier_replies"),
+      QStringLiteral("every_weeks"),          QStringLiteral("every_months"),
+      QStringLiteral("every_years"),          QStringLiteral("organizations_for_email"),
+      QStringLiteral("meeting_notes_people"), QStringLiteral("crm_chat_attachments"),
+      QStringLiteral("contacts_cardinal"),    QStringLiteral("add_relationships"),
   };
   return keys;
 }

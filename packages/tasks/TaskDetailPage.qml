@@ -125,6 +125,10 @@ Rectangle {
         }
     }
 
+    AssigneeSheet {
+        id: assigneeSheet
+        onDone: users => detail.pickAssignees(users)
+    }
     TaskOptionSheet {
         id: statusSheet
         title: I18n.t("task_status") + I18n.refresh
@@ -219,7 +223,10 @@ Rectangle {
                         id: fields
                         width: parent.width
                         FieldRow {
+                            objectName: "taskAssigneesRow"
                             visible: detail.isTms; icon: "people"; labelKey: "task_assignees"
+                            tappable: detail.canEdit
+                            onTapped: { assigneeSheet.selected = detail.assigneeUsers; assigneeSheet.open() }
                             value: detail.assignees.length === 0 ? I18n.t("task_unassigned") + I18n.refresh : detail.assigneeExtra
                             valueColor: detail.assignees.length === 0 ? Theme.textSecondary : Theme.textPrimary
                             Repeater {

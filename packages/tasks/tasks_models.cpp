@@ -1,6 +1,7 @@
 #include "tasks/tasks_models.h"
 
 #include "account/main_app_router.h"
+#include "tasks/assignee_picker.h"
 #include "common/detached_task.h"
 #include "desktop/app_router.h"
 #include "localization/cldr_date_format.h"
@@ -443,6 +444,21 @@ void TaskDetailModel::pickStatus(qint64 id) {
       detachLogged(reportOutcome(controller_->setStatus(status)), "changing a task's status");
       return;
     }
+}
+
+QVariantList TaskDetailModel::assigneeUsers() const {
+  QVariantList out;
+  if (controller_ && controller_->tmsTask())
+    for (const auto& user : controller_->tmsTask()->assignees)
+      out << AssigneePickerModel::userMap(user);
+  return out;
+}
+
+void TaskDetailModel::pickAssignees(const QVariantList& users) {
+  if (!controller_) return;
+  QList<TmsUserEntity> chosen;
+  for (const auto& user : users) chosen << AssigneePickerModel::userFromMap(user.toMap());
+  detachLogged(reportOutcome(controller_->setAssignees(chosen)), "changing a task's assignees");
 }
 
 void TaskDetailModel::pickPriority(const QString& wire) {

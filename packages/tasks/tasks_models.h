@@ -150,6 +150,7 @@ class TaskDetailModel : public QObject, public QQmlParserStatus {
   Q_PROPERTY(int tab READ tab WRITE setTab NOTIFY changed)
   Q_PROPERTY(int activityFilter READ activityFilter WRITE setActivityFilter NOTIFY changed)
   Q_PROPERTY(QVariantList activityGroups READ activityGroups NOTIFY changed)
+  Q_PROPERTY(QVariantList assigneeUsers READ assigneeUsers NOTIFY changed)
 
 public:
   explicit TaskDetailModel(QObject* parent = nullptr) : QObject(parent) {}
@@ -189,6 +190,9 @@ public:
   void setActivityFilter(int filter);
   QVariantList activityGroups() const;
 
+  // Every assignee as the picker takes them.
+  QVariantList assigneeUsers() const;
+  Q_INVOKABLE void pickAssignees(const QVariantList& users);
   Q_INVOKABLE void pickStatus(qint64 id);
   Q_INVOKABLE void pickPriority(const QString& wire);
   Q_INVOKABLE void openWeb();

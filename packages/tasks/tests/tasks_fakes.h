@@ -101,7 +101,33 @@ public:
     co_await qCoro(gate.get(), &Gate::opened);
     co_return *createAnswer;
   }
-  TmsResult<UsersPageEntity> getUsers(int, QString) override { co_return UsersPageEntity{}; }
+  // User pages: each call is recorded; answered at once from `userPages` (by page number, empty
+  // pages beyond), or, with `holdUsers`, when `releaseUsers` answers it.
+  struct UsersCall {
+    int page;
+    QString search;
+    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+    std::optional<Either<UsersPageEntity>> answer;
+  };
+  QList<std::shared_ptr<UsersCall>> userCalls;
+  QList<UsersPageEntity> userPages;
+  bool holdUsers = false;
+  void releaseUsers(int index, Either<UsersPageEntity> answer) {
+    auto call = userCalls.at(index);
+    call->answer = std::move(answer);
+    emit call->gate->opened();
+  }
+  TmsResult<UsersPageEntity> getUsers(int page, QString search) override {
+    auto call = std::make_shared<UsersCall>();
+    call->page = page;
+    call->search = search;
+    userCalls << call;
+    if (!holdUsers)
+      co_return page - 1 < userPages.size() ? userPages[page - 1] : UsersPageEntity{};
+    auto gate = call->gate;
+    co_await qCoro(gate.get(), &Gate::opened);
+    co_return *call->answer;
+  }
 };
 
 // The one fake of the process, registered (with the use cases) at first use and emptied for
