@@ -433,6 +433,16 @@ const QStringList& translationKeys() {
       QStringLiteral("list_create"),
       QStringLiteral("task_no_users"),
       QStringLiteral("tasks"),
+      QStringLiteral("none"),
+      QStringLiteral("select_template"),
+      QStringLiteral("add_note"),
+      QStringLiteral("don_t_loose_touch"),
+      QStringLiteral("your_reminders_explanation"),
+      QStringLiteral("ready_to_add"),
+      QStringLiteral("add_relationship_explanation"),
+      QStringLiteral("recent_catch_up"),
+      QStringLiteral("recent_interaction_explanation"),
+      QStringLiteral("skip"),
   };
   return keys;
 }

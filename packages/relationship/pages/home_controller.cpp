@@ -128,6 +128,10 @@ void HomeController::viewAll(const QString& section) {
     AppRouter::showSnackBar(QStringLiteral("feature_not_available"), true);
 }
 
+void HomeController::initOnboarding(bool /*onlyRefresh*/) {
+  nomenclatureController().getTutorialState();
+}
+
 void HomeController::markOnboardingPassed() {
   const auto& state = nomenclatureController().tutorialState();
   if (state && state->homePagePassed) return;

@@ -56,6 +56,8 @@ public:
   // A section header's view-all button, by its section.
   Q_INVOKABLE void viewAll(const QString& section);
   Q_INVOKABLE void markOnboardingPassed();
+  // Reloads the tutorial flags; the page then runs its tour unless only a refresh was asked for.
+  Q_INVOKABLE void initOnboarding(bool onlyRefresh);
 
   QCoro::Task<void> load();
 

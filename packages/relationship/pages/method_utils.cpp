@@ -2,9 +2,12 @@
 
 #include "desktop/app_router.h"
 #include "desktop/url_launcher_utils.h"
+#include "relationship/controllers/app_user_controller.h"
 #include "relationship/controllers/contacts_controller.h"
 #include "relationship/controllers/controller_imports.h"
+#include "relationship/controllers/nomenclature_controller.h"
 #include "relationship/controllers/reminders_controller.h"
+#include "relationship/util/call_tracking.h"
 
 namespace networking {
 
@@ -29,7 +32,8 @@ bool MethodUtils::isDanger(int type) {
 }
 
 void MethodUtils::run(int type, const QVariant& contactIdValue, const QString& phoneNumber,
-                      const QString& email, const QVariant& reminderId, QObject* onSave) {
+                      const QString& email, const QVariant& reminderId, QObject* onSave,
+                      const QString& contactName) {
   const auto done = doneOf(onSave);
   const bool hasId = contactIdValue.isValid() && !contactIdValue.isNull();
   const qint64 contactId = hasId ? contactIdValue.toLongLong() : 0;
@@ -37,7 +41,9 @@ void MethodUtils::run(int type, const QVariant& contactIdValue, const QString& p
   AppRouter::back();
   switch (MenuItemType(type)) {
     case MenuItemType::call:
-      if (!phoneNumber.isEmpty()) UrlLauncherUtils::launchCall(phoneNumber);
+      if (phoneNumber.isEmpty()) return;
+      CallTracking::subscribe(contactId, phoneNumber);
+      UrlLauncherUtils::launchCall(phoneNumber);
       return;
     case MenuItemType::message:
       if (!phoneNumber.isEmpty()) UrlLauncherUtils::launchSMS(phoneNumber);
@@ -46,10 +52,7 @@ void MethodUtils::run(int type, const QVariant& contactIdValue, const QString& p
       if (!phoneNumber.isEmpty()) UrlLauncherUtils::launchWhatsApp(phoneNumber);
       return;
     case MenuItemType::email:
-      if (!email.isEmpty())
-        UrlLauncherUtils::sendEmail(email);
-      else
-        AppRouter::showSnackBar(QStringLiteral("no_email_warning"));
+      applyTemplate(email, contactName);
       return;
     case MenuItemType::setReminder: {
       if (!hasId) return;
@@ -79,6 +82,42 @@ void MethodUtils::run(int type, const QVariant& contactIdValue, const QString& p
       AppRouter::showSnackBar(QStringLiteral("feature_not_available"));
       return;
   }
+}
+
+void MethodUtils::applyTemplate(const QString& email, const QString& contactName) {
+  if (email.isEmpty()) {
+    AppRouter::showSnackBar(QStringLiteral("no_email_warning"), true);
+    return;
+  }
+  QVariantList rows;
+  for (const auto& t : nomenclatureController().templates())
+    rows.append(QVariantMap{{"id", t.id.value_or(0)},
+                            {"titleKey", t.title},
+                            {"subject", t.subject},
+                            {"body", t.body},
+                            {"isTemplate", true}});
+  rows.append(QVariantMap{{"id", 0},
+                          {"titleKey", QStringLiteral("none")},
+                          {"type", int(MenuItemType::remove)},
+                          {"icon", menuIcon(MenuItemType::remove)},
+                          {"danger", true},
+                          {"redIcon", true}});
+  AppPopup::openSimpleMenuPopupWidget(
+      rows,
+      [email, contactName](const QVariantMap& row) {
+        if (!row.value(QStringLiteral("isTemplate")).toBool()) {
+          UrlLauncherUtils::sendEmail(email);
+          return;
+        }
+        std::optional<QString> sender;
+        if (const auto& user = appUserController().appUser(); user && user->coreUser)
+          sender = user->coreUser->firstName.value_or(QString()) + QLatin1Char(' ') +
+                   user->coreUser->lastName.value_or(QString());
+        UrlLauncherUtils::sendEmail(
+            email, {row.value(QStringLiteral("subject")).toString(),
+                    row.value(QStringLiteral("body")).toString(), contactName, sender});
+      },
+      QStringLiteral("select_template"));
 }
 
 void MethodUtils::runReminder(int type, const QVariantMap& reminder, QObject* onSave) {

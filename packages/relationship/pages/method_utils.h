@@ -17,7 +17,11 @@ public:
   // Runs the menu row `type` (a MenuItemType position) for the contact; `onSave` (a popup
   // callback) runs after a change the caller shows.
   Q_INVOKABLE void run(int type, const QVariant& contactId, const QString& phoneNumber,
-                       const QString& email, const QVariant& reminderId, QObject* onSave);
+                       const QString& email, const QVariant& reminderId, QObject* onSave,
+                       const QString& contactName = {});
+  // An e-mail to the contact from a message template the member picks ("none": a blank draft);
+  // "[firstname]" becomes the contact's name and "[myname]" the member's.
+  static void applyTemplate(const QString& email, const QString& contactName);
   // Runs a reminder option on `reminder` (the options sheet's reminderId, seriesId, contactId and
   // recurrence): editing a series opens its repetition sheet; "dismiss" removes the occurrence
   // it was chosen on and "dismiss_all" the series.

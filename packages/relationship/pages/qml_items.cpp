@@ -24,6 +24,8 @@ QVariantMap contactMap(const ContactViewItem& c) {
           {"crm", c.actionType == ContactActionType::crm},
           {"reminderId", c.reminderId ? QVariant(*c.reminderId) : QVariant()},
           {"reminderStatus", int(c.reminderStatus)},
+          {"hasOwner", c.contactId.has_value()},
+          {"localData", c.localData},
           {"lastInteraction", c.lastInteractionText.value_or(QString())}};
 }
 

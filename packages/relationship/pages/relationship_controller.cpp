@@ -274,9 +274,10 @@ void RelationshipController::detailsCallBack() {
   if (contact_->crmId) rows.append(MenuItemType::internalRelationships);
   rows.append(MenuItemType::remove);
   QPointer<RelationshipController> self(this);
-  AppPopup::openMenuPopupWidget(rows, contact_->id, contact_->phone.value_or(QString()), [self] {
-    if (self) self->reload();
-  });
+  AppPopup::openMenuPopupWidget(rows, contactMap(*contact_), contact_->phone.value_or(QString()),
+                                [self] {
+                                  if (self) self->reload();
+                                });
 }
 
 void RelationshipController::getInTouch() {
@@ -284,7 +285,7 @@ void RelationshipController::getInTouch() {
   QPointer<RelationshipController> self(this);
   AppPopup::openMenuPopupWidget({MenuItemType::call, MenuItemType::email, MenuItemType::setReminder,
                                  MenuItemType::message, MenuItemType::whatsApp},
-                                contact_->id, contact_->phone.value_or(QString()), [self] {
+                                contactMap(*contact_), contact_->phone.value_or(QString()), [self] {
                                   if (self) self->reload();
                                 });
 }

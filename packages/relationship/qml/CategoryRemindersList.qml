@@ -14,6 +14,8 @@ Column {
     property string emptyKey: "empty_reminders"
     property var onTap: null
     property string rowPrefix: "reminderContact"
+    // The rows' action control: 1 adds a note (recently contacted), 3 opens the contact's menu.
+    property int actionType: 3
     width: parent ? parent.width : 320
 
     Item {
@@ -36,6 +38,7 @@ Column {
             objectName: list.rowPrefix + index
             width: list.width
             contact: modelData
+            actionType: list.actionType
             onTap: function() {
                 if (list.onTap) list.onTap()
                 NetworkingPopup.openRelationship(modelData.id, modelData.crmId)

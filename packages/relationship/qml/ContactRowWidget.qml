@@ -1,13 +1,16 @@
 import QtQuick
 import Tarvo.UiKit
 import Tarvo.Localization
+import Tarvo.Relationship
 // One contact of a reminder or recent list: the avatar, the name, the job title (or the phone) and
-// a chevron; a press runs `onTap`.
+// the row's action control: "add note" opens the new-interaction sheet, "more" the contact's menu.
+// A press elsewhere runs `onTap`.
 Item {
     id: row
     objectName: "contactRow"
     property var contact: ({})
     property var onTap: null
+    property int actionType: 0   // 0 none, 1 add a note, 2 CRM, 3 the contact's menu
     implicitHeight: ScreenUtil.h(60)
     Accessible.role: Accessible.Button
     Accessible.name: row.contact.name || ""
@@ -40,11 +43,37 @@ Item {
             }
         }
     }
-    AppIcon {
-        anchors.right: parent.right; anchors.rightMargin: ScreenUtil.w(12)
-        anchors.verticalCenter: parent.verticalCenter
-        width: 16; height: 16; name: "chevronRightThin"; color: Theme.iconMuted
-    }
     Rectangle { anchors.bottom: parent.bottom; x: ScreenUtil.w(64); width: parent.width - x; height: 1; color: Theme.divider }
     MouseArea { anchors.fill: parent; onClicked: if (row.onTap) row.onTap() }
+    BouncingWidget {
+        id: rowAction
+        objectName: "contactRowAction"
+        visible: row.actionType === 1 || row.actionType === 3
+        width: row.actionType === 1 ? notePill.width : 24
+        height: row.actionType === 1 ? notePill.height : 24
+        anchors.right: parent.right; anchors.rightMargin: ScreenUtil.w(12)
+        anchors.verticalCenter: parent.verticalCenter
+        Accessible.role: Accessible.Button
+        Accessible.name: (row.actionType === 1 ? I18n.t("add_note") : I18n.t("more")) + I18n.refresh
+        Accessible.onPressAction: rowAction.act()
+        onPressed: rowAction.act()
+        function act() {
+            if (row.actionType === 3) NetworkingPopup.openContactMenu(row.contact, null)
+            else if (row.contact.id !== undefined && row.contact.id !== null) NetworkingPopup.openNewInteraction(row.contact.id)
+        }
+        Rectangle {
+            id: notePill
+            visible: row.actionType === 1
+            height: 30; width: noteRow.width + 20; radius: 15
+            color: Theme.transparent; border.color: Theme.borderSoft
+            Row {
+                id: noteRow
+                anchors.centerIn: parent
+                spacing: 6
+                AppIcon { anchors.verticalCenter: parent.verticalCenter; width: 14; height: 14; name: "penIcon"; color: Theme.iconMuted }
+                Text { anchors.verticalCenter: parent.verticalCenter; text: I18n.t("add_note") + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk }
+            }
+        }
+        AppIcon { visible: row.actionType === 3; width: 24; height: 24; name: "moreSquare"; color: Theme.iconMuted }
+    }
 }

@@ -12,6 +12,27 @@ Item {
     property HomeController controller: HomeController {}
     Component.onCompleted: Qt.callLater(function() { home.controller.initItems() })
 
+    // The guided tour from the help row: the progress cards, the reminders (on the first tab that
+    // lists someone), the relationships row, then the recent people.
+    function startTour() {
+        home.controller.initOnboarding(false)
+        Qt.callLater(function() {
+            tour.steps = [
+                { target: cards, titleKey: "your_progress_key", descriptionKey: "your_progress_description", above: false, radius: 12, margin: 8, skipTop: false },
+                { target: remindersCard, titleKey: "don_t_loose_touch", descriptionKey: "your_reminders_explanation", above: true, radius: 12, margin: 8, skipTop: true },
+                { target: relationshipsRow, titleKey: "ready_to_add", descriptionKey: "add_relationship_explanation", above: true, radius: 22, margin: 8, skipTop: true },
+                { target: recentCard, titleKey: "recent_catch_up", descriptionKey: "recent_interaction_explanation", above: true, radius: 12, margin: 8, skipTop: true, restart: true }
+            ]
+            tour.start()
+        })
+    }
+    function reveal(item) {
+        if (!item || item === cards) { sections.contentY = 0; return }
+        const y = item.mapToItem(body, 0, 0).y
+        const wanted = Math.max(0, Math.min(y - sections.height / 2, sections.contentHeight - sections.height))
+        sections.contentY = wanted
+    }
+
     Rectangle { anchors.fill: parent; color: Theme.backgroundMiniApp }
 
     // The progress cards stay put above the scrolling sections.
@@ -83,9 +104,11 @@ Item {
             }
 
             SupportRowWidget {
+                id: helpRow
                 objectName: "homeHelpRow"
                 visible: home.controller.loaded
                 width: body.width
+                onTap: function() { home.startTour() }
             }
 
             SectionHeaderWidget {
@@ -96,6 +119,7 @@ Item {
                 onViewAll: function() { home.controller.viewAll("reminders") }
             }
             Rectangle {
+                id: remindersCard
                 objectName: "remindersCard"
                 visible: home.controller.loaded
                 x: ScreenUtil.w(16); width: body.width - 2 * x
@@ -123,6 +147,7 @@ Item {
                 onViewAll: function() { home.controller.viewAll("relationships") }
             }
             ListView {
+                id: relationshipsRow
                 objectName: "relationshipsRow"
                 visible: home.controller.loaded
                 x: ScreenUtil.w(16); width: body.width - 2 * x
@@ -197,6 +222,7 @@ Item {
                 onViewAll: function() { home.controller.viewAll("recent") }
             }
             Rectangle {
+                id: recentCard
                 objectName: "recentCard"
                 visible: home.controller.loaded
                 x: ScreenUtil.w(16); width: body.width - 2 * x
@@ -208,11 +234,28 @@ Item {
                     rowPrefix: "recentContact"
                     y: 8; width: parent.width
                     contacts: home.controller.recent
+                    actionType: 1
                     loading: home.controller.remindersLoading
                     emptyKey: "empty_contacts"
                     onTap: function() { home.controller.markOnboardingPassed() }
                 }
             }
         }
+    }
+
+    CoachMarkOverlay {
+        id: tour
+        parent: home.Window.contentItem
+        onStepShown: function(index) {
+            // The reminders step shows the first tab that lists someone.
+            if (index === 1) {
+                const lists = [home.controller.missed, home.controller.upcoming, home.controller.thisWeek]
+                for (let i = 0; i < lists.length; ++i)
+                    if (lists[i].length > 0) { home.controller.changeTabIndex(i); break }
+            }
+            home.reveal(tour.steps[index].target)
+        }
+        onFinished: { helpRow.initLoop(); sections.contentY = 0 }
+        onSkipped: sections.contentY = 0
     }
 }

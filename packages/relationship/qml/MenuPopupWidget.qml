@@ -10,6 +10,7 @@ Column {
     property var contactId: null
     property string phoneNumber
     property string email
+    property string contactName
     property var reminderId: null
     property QtObject onSave: null
     property MethodUtils actions: MethodUtils {}
@@ -36,5 +37,5 @@ Column {
             MouseArea { anchors.fill: parent; onClicked: menu.act(modelData.type) }
         }
     }
-    function act(type) { menu.actions.run(type, menu.contactId, menu.phoneNumber, menu.email, menu.reminderId, menu.onSave) }
+    function act(type) { menu.actions.run(type, menu.contactId, menu.phoneNumber, menu.email, menu.reminderId, menu.onSave, menu.contactName) }
 }

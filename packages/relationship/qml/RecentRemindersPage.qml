@@ -16,6 +16,7 @@ Item {
             id: list
             width: page.width
             contacts: page.controller.recentAll
+            actionType: 1
             loading: page.controller.remindersLoading
             emptyKey: "empty_contacts"
         }

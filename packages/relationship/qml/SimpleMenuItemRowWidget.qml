@@ -27,7 +27,7 @@ Rectangle {
     }
     Column {
         id: texts
-        x: icon.x + icon.width + 12
+        x: (row.item.icon || "").length > 0 ? icon.x + icon.width + 12 : 20
         width: row.width - x - 20
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2

@@ -230,7 +230,7 @@ void AppPopup::openRelationshipPopUpWidget(std::optional<qint64> contactId,
                   options);
 }
 
-void AppPopup::openMenuPopupWidget(const QList<MenuItemType>& rows, std::optional<qint64> contactId,
+void AppPopup::openMenuPopupWidget(const QList<MenuItemType>& rows, const QVariantMap& contact,
                                    const QString& phoneNumber, std::function<void()> onSave) {
   auto* callback = new PopupCallback([onSave = std::move(onSave)](const QVariantList&) {
     if (onSave) onSave();
@@ -241,10 +241,27 @@ void AppPopup::openMenuPopupWidget(const QList<MenuItemType>& rows, std::optiona
   options.showCancelButton = false;
   openBottomSheet(QStringLiteral("MenuPopupWidget"),
                   {{"rows", items},
-                   {"contactId", optionalId(contactId)},
+                   {"contactId", contact.value(QStringLiteral("id"))},
+                   {"email", contact.value(QStringLiteral("email")).toString()},
+                   {"contactName", contact.value(QStringLiteral("name")).toString()},
+                   {"reminderId", contact.value(QStringLiteral("reminderId"))},
                    {"phoneNumber", phoneNumber},
                    {"onSave", QVariant::fromValue<QObject*>(callback)}},
                   true, false, options, {callback});
+}
+
+void AppPopup::openSimpleMenuPopupWidget(const QVariantList& rows,
+                                         std::function<void(const QVariantMap&)> choice,
+                                         const QString& dialogTitle) {
+  auto* callback = new PopupCallback([choice = std::move(choice)](const QVariantList& values) {
+    if (choice) choice(values.value(0).toMap());
+  });
+  SheetOptions options;
+  options.titleKey = dialogTitle;
+  options.showCancelButton = false;
+  openBottomSheet(QStringLiteral("SimpleMenuPopupWidget"),
+                  {{"rows", rows}, {"choice", QVariant::fromValue<QObject*>(callback)}}, true,
+                  false, options, {callback});
 }
 
 void AppPopup::openViewRecentReminders() {
@@ -364,12 +381,24 @@ void NetworkingPopup::openSelectContactedDate(const QJSValue& choice) {
   });
 }
 
-void NetworkingPopup::openMenu(const QVariantList& rows, const QVariant& contactId,
-                               const QString& phoneNumber, const QJSValue& onSave) {
-  QList<MenuItemType> types;
-  for (const auto& row : rows) types.append(MenuItemType(row.toInt()));
-  AppPopup::openMenuPopupWidget(types, idOf(contactId), phoneNumber,
+void NetworkingPopup::openContactMenu(const QVariantMap& contact, const QJSValue& onSave) {
+  QList<MenuItemType> rows{MenuItemType::call, MenuItemType::editContact, MenuItemType::email};
+  if (contact.value(QStringLiteral("hasOwner")).toBool())
+    rows << MenuItemType::markAsContacted << MenuItemType::setReminder;
+  rows << MenuItemType::message << MenuItemType::whatsApp;
+  const QVariant reminderId = contact.value(QStringLiteral("reminderId"));
+  if (contact.value(QStringLiteral("reminderStatus")).toInt() == int(ReminderStatusType::active) &&
+      reminderId.isValid() && !reminderId.isNull())
+    rows << MenuItemType::dismiss;
+  AppPopup::openMenuPopupWidget(rows, contact, contact.value(QStringLiteral("phone")).toString(),
                                 [onSave] { callJs(onSave, {}); });
+}
+
+void NetworkingPopup::openNewInteraction(qint64 contactId) {
+  IntentViewItem intent;
+  intent.pageType = InteractionPageType::interaction;
+  intent.contactId = contactId;
+  AppPopup::newInteractionPopUpWidget(false, intent, {});
 }
 
 }  // namespace networking

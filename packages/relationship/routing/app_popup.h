@@ -123,8 +123,14 @@ public:
       std::function<void(ContactedDateType, const QDateTime&)> choice);
   static void openRelationshipPopUpWidget(std::optional<qint64> contactId,
                                           std::optional<qint64> crmId);
-  static void openMenuPopupWidget(const QList<MenuItemType>& rows, std::optional<qint64> contactId,
+  // The contact's action menu: one row per type, acting on the contact (its id, e-mail, name and
+  // reminder) and the phone number.
+  static void openMenuPopupWidget(const QList<MenuItemType>& rows, const QVariantMap& contact,
                                   const QString& phoneNumber, std::function<void()> onSave);
+  // A single-choice menu of `rows` ([{ id, titleKey, … }]); a tap closes it and hands over the row.
+  static void openSimpleMenuPopupWidget(const QVariantList& rows,
+                                        std::function<void(const QVariantMap&)> choice,
+                                        const QString& dialogTitle = {});
   static void openViewRecentReminders();
   static void openViewAllReminders(int index);
   // A reminder card's options: edit, dismiss this one, and dismiss the whole series when the
@@ -163,9 +169,12 @@ public:
   Q_INVOKABLE void openSetReminderHandBack(qint64 contactId, const QJSValue& done);
   Q_INVOKABLE void openMarkAsContacted(qint64 contactId, const QJSValue& done);
   Q_INVOKABLE void openSelectContactedDate(const QJSValue& choice);
-  // rows: MenuItemType positions.
-  Q_INVOKABLE void openMenu(const QVariantList& rows, const QVariant& contactId,
-                            const QString& phoneNumber, const QJSValue& onSave);
+  // A contact row's action menu for the contact (a contact map of the lists): call, edit, e-mail,
+  // mark as contacted and set a reminder for the member's own contacts, message, messenger, and
+  // dismiss while its reminder is active.
+  Q_INVOKABLE void openContactMenu(const QVariantMap& contact, const QJSValue& onSave);
+  // The new-interaction sheet for a contact of a list; it saves by itself.
+  Q_INVOKABLE void openNewInteraction(qint64 contactId);
 };
 
 }  // namespace networking

@@ -1,17 +1,22 @@
 // The relationship sheets driven offscreen as a member would, against the fake relationship
 // service over TLS: the sheet router's table, the set-intent sheet's next-week reminder, marking as
 // contacted two weeks ago, and the relationship page's groups and notes.
+#include "desktop/url_launcher_utils.h"
 #include "networking_world.h"
 #include "relationship/address_book.h"
+#include "relationship/controllers/controller_imports.h"
+#include "relationship/controllers/nomenclature_controller.h"
 #include "relationship/controllers/tags_controller.h"
 #include "relationship/networking_module.h"
 #include "relationship/pages/custom_reminder_controller.h"
 #include "relationship/pages/home_controller.h"
 #include "relationship/pages/mark_contacted_controller.h"
+#include "relationship/pages/method_utils.h"
 #include "relationship/pages/relationship_controller.h"
 #include "relationship/pages/select_groups_controller.h"
 #include "relationship/pages/set_intent_controller.h"
 #include "relationship/routing/app_popup.h"
+#include "relationship/util/call_tracking.h"
 #include "relationship_domain/dates.h"
 #include "ui_kit/tests/kit_view_fixture.h"
 
@@ -20,6 +25,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 
 #include "support/async.h"
 
@@ -75,7 +81,8 @@ TEST_F(SheetTable, EachOpenerShowsItsContentWithTheTablesOptions) {
   AppPopup::openMarkAsContactedPopUp(101, {});
   AppPopup::openSelectContactedDatePopUp({});
   AppPopup::openRelationshipPopUpWidget(101, std::nullopt);
-  AppPopup::openMenuPopupWidget({MenuItemType::call, MenuItemType::dismiss}, 101, "+40", {});
+  AppPopup::openMenuPopupWidget({MenuItemType::call, MenuItemType::dismiss}, {{"id", 101}}, "+40",
+                                {});
   AppPopup::openViewRecentReminders();
   AppPopup::openViewAllReminders(2);
   struct Row {
@@ -237,6 +244,42 @@ TEST(TagGrid, LongestTitlesFirstWithTheChosenMarked) {
   }
   EXPECT_EQ(titles, (QStringList{"abcdefghij", "abcdefg", "abc", "xyz"}));
   EXPECT_EQ(chosen, (QList<bool>{false, true, false, true}));
+}
+
+// A contact row's menu: its rows depend on whose contact it is and on its reminder.
+TEST_F(SheetTable, AContactRowsMenuOffersWhatTheContactAllows) {
+  using T = MenuItemType;
+  struct Case {
+    const char* name;
+    QVariantMap contact;
+    QList<T> rows;
+  };
+  const int active = int(ReminderStatusType::active);
+  const int missed = int(ReminderStatusType::missed);
+  const Case cases[] = {
+      {"own contact with an active reminder",
+       {{"id", 101}, {"hasOwner", true}, {"reminderId", 900}, {"reminderStatus", active}},
+       {T::call, T::editContact, T::email, T::markAsContacted, T::setReminder, T::message,
+        T::whatsApp, T::dismiss}},
+      {"no owner, missed reminder",
+       {{"id", 101}, {"hasOwner", false}, {"reminderId", 900}, {"reminderStatus", missed}},
+       {T::call, T::editContact, T::email, T::message, T::whatsApp}},
+      {"active but no reminder",
+       {{"id", 101}, {"hasOwner", true}, {"reminderId", QVariant()}, {"reminderStatus", active}},
+       {T::call, T::editContact, T::email, T::markAsContacted, T::setReminder, T::message,
+        T::whatsApp}},
+  };
+  NetworkingPopup popup;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    shown.clear();
+    popup.openContactMenu(c.contact, QJSValue());
+    ASSERT_EQ(shown.size(), 1);
+    QList<T> rows;
+    for (const auto& row : shown[0].contentProperties.value("rows").toList())
+      rows.append(T(row.toMap().value("type").toInt()));
+    EXPECT_EQ(rows, c.rows);
+  }
 }
 
 // The sheets in a window with the main navigator, against the fake service.
@@ -622,6 +665,114 @@ TEST_F(SheetFlows, TagsChosenInThePickerAreSentFromTheRelationshipPage) {
   EXPECT_TRUE(waitUntil([&] { return view_->item("tagsPopup") == nullptr; }));
 }
 
+// A launcher that only records what it was given.
+class DialRecorder : public UrlLauncher {
+public:
+  bool canLaunch(const QUrl&) override { return true; }
+  bool launch(const QUrl& url, LaunchMode) override {
+    dialled << url;
+    return true;
+  }
+  QList<QUrl> dialled;
+};
+
+// A call from the contact menu dials the number and, when a call with exactly that number ends,
+// logs a call with the contact; the end of other calls logs nothing.
+TEST_F(SheetFlows, ACallEndingWithTheDialledNumberLogsACall) {
+  auto dialler = std::make_shared<DialRecorder>();
+  UrlLauncherUtils::setLauncher(dialler);
+  auto phone = std::make_shared<PhoneCallStateSource>();
+  CallTracking::setSource(phone);
+  const auto calls = [&] { return sent("POST", "/interactions/"); };
+  const auto before = calls().size();
+
+  MethodUtils menu;
+  menu.run(int(MenuItemType::call), 101, "+40711111111", {}, {}, nullptr);
+  ASSERT_EQ(dialler->dialled.size(), 1);
+  EXPECT_EQ(dialler->dialled[0].scheme(), "tel");
+  emit phone->callEnded("+40 711 111 111");  // not the same text
+  emit phone->callEnded("+40722222222");
+  QTest::qWait(200);
+  EXPECT_EQ(calls().size(), before);
+  emit phone->callEnded("+40711111111");
+  ASSERT_TRUE(waitUntil([&] { return calls().size() == before + 1; }));
+  EXPECT_EQ(calls().last().json().value("contact", Json()), 101);
+  EXPECT_EQ(calls().last().json().value("interaction_type", Json()), "call");
+
+  UrlLauncherUtils::setLauncher(nullptr);
+  CallTracking::setSource(nullptr);
+}
+
+// "Get in touch" › "E-mail" offers the member's templates; the chosen one opens a draft to the
+// contact with the names filled in.
+TEST_F(SheetFlows, AnEmailFromTheContactMenuUsesTheChosenTemplate) {
+  auto mail = std::make_shared<DialRecorder>();
+  UrlLauncherUtils::setLauncher(mail);
+  const auto templates = nomenclatureController().templates();
+  nomenclatureController().setTemplates({TemplateViewItem{
+      7, "Catch up", "Hi [firstname]", "Hello [firstname], [myname] here", "catchUp"}});
+  for (auto& contact : world->fake->contacts)
+    if (contact["id"] == 102) contact["email"] = "ion@example.com";
+  AppPopup::openRelationshipPopUpWidget(102, std::nullopt);
+  ASSERT_TRUE(waitUntil([&] { return view_->item("relationshipPage") != nullptr; }));
+  auto* page = controllerOf<RelationshipController>("relationshipPage");
+  ASSERT_TRUE(waitUntil([&] { return page->loaded(); }));
+  view_->settle();
+  ASSERT_TRUE(view_->clickWhenPressable("getInTouchButton"));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("menuRow1") != nullptr; }));
+  ASSERT_TRUE(view_->clickWhenPressable("menuRow1"));  // e-mail
+  ASSERT_TRUE(waitUntil([&] { return view_->item("simpleMenuRow1") != nullptr; }));
+  view_->settle();
+  view_->snapshot("relationship_template_menu");
+  ASSERT_TRUE(view_->clickWhenPressable("simpleMenuRow0"));
+  ASSERT_TRUE(waitUntil([&] { return mail->dialled.size() == 1; }));
+  const QUrl draft = mail->dialled[0];
+  EXPECT_EQ(draft.scheme(), "mailto");
+  EXPECT_EQ(draft.path(), "ion@example.com");
+  const QUrlQuery query(draft);
+  EXPECT_EQ(query.queryItemValue("subject", QUrl::FullyDecoded), "Hi Ion Rusu");
+  EXPECT_TRUE(query.queryItemValue("body", QUrl::FullyDecoded).startsWith("Hello Ion Rusu, "));
+  EXPECT_TRUE(waitUntil([&] { return view_->item("simpleMenuPopup") == nullptr; }));
+
+  nomenclatureController().setTemplates(templates);
+  UrlLauncherUtils::setLauncher(nullptr);
+}
+
+// The home's help row runs the guided tour: four steps, each highlighting its section, the last
+// ending with a check mark; finishing takes the overlay away.
+TEST_F(SheetFlows, TheHelpRowRunsTheHomeTour) {
+  QTemporaryDir settingsDir;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+  AddressBook::instance().forget();
+  NetworkingAppRouter::openMainPage();
+  ASSERT_TRUE(waitUntil([&] { return view_->item("contactsPermissionPopup") != nullptr; }));
+  AppRouter::back();
+  ASSERT_TRUE(waitUntil([&] { return view_->item("reminderContact0") != nullptr; }, 8000));
+  view_->settle();
+  ASSERT_TRUE(view_->clickWhenPressable("homeHelpRow"));
+  ASSERT_TRUE(waitUntil([&] { return view_->property("coachMarks", "running").toBool(); }));
+  const QStringList titles{"your_progress_key", "don_t_loose_touch", "ready_to_add",
+                           "recent_catch_up"};
+  const QStringList targets{"progressCards", "remindersCard", "relationshipsRow", "recentCard"};
+  auto* overlay = view_->item("coachMarks");
+  for (int i = 0; i < titles.size(); ++i) {
+    SCOPED_TRACE(titles[i].toStdString());
+    view_->settle();
+    EXPECT_EQ(view_->text("targetTitle"), Translations::instance().translate(titles[i]));
+    // The highlight surrounds the step's section.
+    QQuickItem* target = view_->item(targets[i]);
+    ASSERT_NE(target, nullptr);
+    const QRectF hole = view_->property("coachMarks", "hole").toRectF();
+    const QRectF section(target->mapToItem(overlay, QPointF(0, 0)), target->size());
+    EXPECT_TRUE(hole.contains(section))
+        << "hole " << hole.x() << "," << hole.y() << " " << hole.width() << "x" << hole.height();
+    if (i == 1) view_->snapshot("relationship_home_tour_step");
+    EXPECT_EQ(view_->item("targetRestart")->isVisible(), i == titles.size() - 1);
+    ASSERT_TRUE(view_->click(below(view_->item("coachMarkCard"), "targetNext")));
+  }
+  EXPECT_TRUE(waitUntil([&] { return !view_->property("coachMarks", "running").toBool(); }));
+}
+
 // "dismiss" removes the occurrence the member chose it on; only "dismiss_all" removes the series.
 TEST_F(SheetFlows, ReminderOptionsDismissTheOccurrenceOrTheWholeSeries) {
   struct Case {
@@ -709,6 +860,13 @@ TEST_F(SheetFlows, HomeFillsItsSectionsAndOpensTheProgressAndRelationshipPages) 
   EXPECT_EQ(controller->contact()->id, first);
   view_->settle();
   view_->snapshot("relationship_page_from_home");
+
+  // Back on the home, a row's "more" control opens that contact's menu.
+  AppRouter::back();
+  ASSERT_TRUE(waitUntil([&] { return view_->item("relationshipPage") == nullptr; }));
+  ASSERT_TRUE(view_->click(below(view_->item("reminderContact0"), "contactRowAction")));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("menuPopup") != nullptr; }));
+  EXPECT_EQ(view_->property("menuPopup", "contactId").toLongLong(), first);
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ Column {
             readonly property string glyph: step.nextAction !== null ? "nextIcon" : "simpleCheckMark"
             width: 40; height: 40; radius: 20; color: Theme.contrastFill
             AppIcon { anchors.centerIn: parent; width: 24; height: 24; name: parent.glyph; color: Theme.textOnAccent }
-            MouseArea { anchors.fill: parent; onClicked: { if (step.nextAction) step.nextAction(); if (step.finishAction) step.finishAction() } }
+            // The actions given at the press: running the next one may change what the step is given.
+            MouseArea { anchors.fill: parent; onClicked: { const next = step.nextAction; const finish = step.finishAction; if (next) next(); if (finish) finish() } }
         }
     }
     Item { width: 1; height: 12 }

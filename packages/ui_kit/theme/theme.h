@@ -133,6 +133,7 @@ class Theme : public QObject {
   Q_PROPERTY(QColor switchOff READ switchOff NOTIFY darkChanged)
   // Overlays and shadows
   Q_PROPERTY(QColor scrim READ scrim NOTIFY darkChanged)
+  Q_PROPERTY(QColor tourShade READ tourShade NOTIFY darkChanged)
   Q_PROPERTY(QColor shadow READ shadow NOTIFY darkChanged)
   Q_PROPERTY(QColor shadowNear READ shadowNear NOTIFY darkChanged)
   Q_PROPERTY(QColor shadowFar READ shadowFar NOTIFY darkChanged)
@@ -353,6 +354,8 @@ public:
   QColor switchOff() const { return pick(0xFF9E9E9E, 0xFF5E5E5E); }
   // Overlays and shadows
   QColor scrim() const { return pick(0x66000000, 0x99000000); }
+  // Around a guided tour's highlight: dark enough for the tour's white texts.
+  QColor tourShade() const { return pick(0xD90B1420, 0xD9000000); }
   QColor shadow() const { return pick(0x14000000, 0x40000000); }
   QColor shadowNear() const { return pick(0x0F111827, 0x40000000); }
   QColor shadowFar() const { return pick(0x0A111827, 0x33000000); }
