@@ -7,13 +7,13 @@
 #include "auth/auth_services.h"
 #include "auth/on_signed_in_mixin.h"
 #include "common/detached_task.h"
-#include "tasks/tasks_models.h"
 #include "common/logger.h"
 #include "conversation/pages/calls/calls_controller.h"
 #include "conversation/pages/messages/messages_page_state.h"
 #include "conversation_domain/usecases/conversation_usecases.h"
 #include "desktop/app_router.h"
 #include "relationship_domain/usecases/usecases.h"
+#include "tasks/tasks_models.h"
 #include "ui_kit/constants/pending_ids_constants.h"
 
 #include <qcoro/qcorotimer.h>

@@ -110,7 +110,8 @@ void AssigneePickerModel::setSelectedMaps(const QVariantList& users) {
 
 void AssigneePickerModel::componentComplete() {
   controller_ = std::make_unique<AssigneeSheetController>(initial_);
-  connect(controller_.get(), &AssigneeSheetController::changed, this, &AssigneePickerModel::changed);
+  connect(controller_.get(), &AssigneeSheetController::changed, this,
+          &AssigneePickerModel::changed);
   controller_->start();
 }
 

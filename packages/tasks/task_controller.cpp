@@ -66,8 +66,8 @@ QCoro::Task<void> TaskController::loadProjects() {
     }
     if (page == kMaxPages) {
       // Better the lists read than none at all; the rest stay on the service.
-      consoleLog(QStringLiteral("more than %1 pages of task lists; showing the first %1")
-                     .arg(kMaxPages));
+      consoleLog(
+          QStringLiteral("more than %1 pages of task lists; showing the first %1").arg(kMaxPages));
       projects_ = collected;
     }
   }
@@ -122,7 +122,9 @@ QList<TaskRow> groupedByPeriod(const QList<TaskRow>& rows, const QDate& today) {
   return out;
 }
 
-QList<TaskRow> TaskController::visibleTasks() const { return groupedByPeriod(tasksFor(), tmsToday()); }
+QList<TaskRow> TaskController::visibleTasks() const {
+  return groupedByPeriod(tasksFor(), tmsToday());
+}
 
 QList<TaskRow> TaskController::smartList(TaskSmartList list) const {
   const QDate today = tmsToday();

@@ -122,8 +122,7 @@ QList<TaskActivityViewItem> TaskDetailController::activity() const {
   QList<TaskActivityViewItem> entries;
   if (!shown_) return entries;
   const auto& task = *shown_;
-  if (task.modifiedAt &&
-      (!task.createdAt || task.createdAt->secsTo(*task.modifiedAt) / 60 > 0))
+  if (task.modifiedAt && (!task.createdAt || task.createdAt->secsTo(*task.modifiedAt) / 60 > 0))
     entries << TaskActivityViewItem{TaskActivityKind::changed,
                                     task.modifier ? task.modifier : task.author, *task.modifiedAt};
   if (task.createdAt)
@@ -156,8 +155,8 @@ QList<TaskActivityDay> TaskDetailController::activityByDay(const QString& locale
       else if (difference == 1)
         label = ::tr(QStringLiteral("yesterday"));
       else
-        label = formatDatePattern(QDateTime(day, QTime(0, 0)), QStringLiteral("d MMMM yyyy"),
-                                  locale);
+        label =
+            formatDatePattern(QDateTime(day, QTime(0, 0)), QStringLiteral("d MMMM yyyy"), locale);
       groups << TaskActivityDay{{}, label};
       at = groups.size() - 1;
     }

@@ -85,8 +85,8 @@ QVariantMap CreateListModel::pickerBounds(bool start) const {
   return pickerBounds(start, startDate_, dueDate_, tmsToday());
 }
 
-QVariantMap CreateListModel::pickerBounds(bool start, const QDate& startDate,
-                                          const QDate& dueDate, const QDate& today) {
+QVariantMap CreateListModel::pickerBounds(bool start, const QDate& startDate, const QDate& dueDate,
+                                          const QDate& today) {
   const QDate earliest(today.year() - 5, 1, 1);
   const QDate latest(today.year() + 10, 1, 1);
   auto at = [](const QDate& d) { return QDateTime(d, QTime(0, 0)); };
@@ -182,16 +182,16 @@ QVariantList TaskCreateModel::sources() const {
 QVariantList TaskCreateModel::statuses() const {
   QVariantList out;
   for (TaskStatus s : {TaskStatus::todo, TaskStatus::inProgress, TaskStatus::inReview})
-    out << QVariantMap{{"value", int(s)}, {"labelKey", statusLabelKey(s)},
-                       {"color", statusColors(s).accent}};
+    out << QVariantMap{
+        {"value", int(s)}, {"labelKey", statusLabelKey(s)}, {"color", statusColors(s).accent}};
   return out;
 }
 
 QVariantList TaskCreateModel::priorities() const {
   QVariantList out;
   for (TaskPriority p : {TaskPriority::high, TaskPriority::normal, TaskPriority::low})
-    out << QVariantMap{{"value", int(p)}, {"labelKey", priorityLabelKey(p)},
-                       {"color", priorityColors(p).accent}};
+    out << QVariantMap{
+        {"value", int(p)}, {"labelKey", priorityLabelKey(p)}, {"color", priorityColors(p).accent}};
   return out;
 }
 

@@ -101,27 +101,19 @@ const SmartStyle& smartStyle(TaskSmartList list) {
 }
 
 constexpr std::pair<const char*, QRgb> kProjectPalette[] = {
-    {"blue", 0xFF1677FF},    {"geekblue", 0xFF2F54EB}, {"purple", 0xFF722ED1},
-    {"magenta", 0xFFEB2F96}, {"red", 0xFFF5222D},      {"volcano", 0xFFFA541C},
-    {"orange", 0xFFFA8C16},  {"gold", 0xFFFAAD14},     {"lime", 0xFFA0D911},
-    {"green", 0xFF52C41A},   {"cyan", 0xFF13C2C2},
+    {"blue", 0xFF1677FF}, {"geekblue", 0xFF2F54EB}, {"purple", 0xFF722ED1}, {"magenta", 0xFFEB2F96},
+    {"red", 0xFFF5222D},  {"volcano", 0xFFFA541C},  {"orange", 0xFFFA8C16}, {"gold", 0xFFFAAD14},
+    {"lime", 0xFFA0D911}, {"green", 0xFF52C41A},    {"cyan", 0xFF13C2C2},
 };
 
 constexpr std::pair<const char*, const char*> kProjectIcons[] = {
-    {"wrench", "toolIcon"},
-    {"wallet", "tagPrice"},
-    {"bed-double", "moon"},
-    {"bed", "moon"},
-    {"heart-pulse", "soundWave"},
-    {"heart", "soundWave"},
-    {"utensils", "widgetIcon"},
-    {"briefcase", "briefcase"},
-    {"rocket", "sparkle"},
-    {"code", "cpuChip"},
-    {"users", "people"},
-    {"shopping-cart", "boxIcon"},
-    {"calendar", "calendar"},
-    {"star", "star"},
+    {"wrench", "toolIcon"},       {"wallet", "tagPrice"},
+    {"bed-double", "moon"},       {"bed", "moon"},
+    {"heart-pulse", "soundWave"}, {"heart", "soundWave"},
+    {"utensils", "widgetIcon"},   {"briefcase", "briefcase"},
+    {"rocket", "sparkle"},        {"code", "cpuChip"},
+    {"users", "people"},          {"shopping-cart", "boxIcon"},
+    {"calendar", "calendar"},     {"star", "star"},
 };
 }  // namespace
 

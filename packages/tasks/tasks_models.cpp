@@ -1,25 +1,30 @@
 #include "tasks/tasks_models.h"
 
 #include "account/main_app_router.h"
-#include "tasks/assignee_picker.h"
 #include "common/detached_task.h"
 #include "desktop/app_router.h"
 #include "localization/cldr_date_format.h"
 #include "localization/translations.h"
+#include "tasks/assignee_picker.h"
 
 namespace tms {
 
 namespace {
 const char* const kPagesUrl = "qrc:/Tarvo/Tasks/";
 
-QString tmsPageUrl(const char* file) { return QString::fromLatin1(kPagesUrl) + QLatin1String(file); }
+QString tmsPageUrl(const char* file) {
+  return QString::fromLatin1(kPagesUrl) + QLatin1String(file);
+}
 }  // namespace
 
 void registerTaskPages() {
   const std::pair<const char*, const char*> pages[] = {
-      {"TaskDetailPage", "TaskDetailPage.qml"},     {"TaskListPage", "TaskListPage.qml"},
-      {"SmartListPage", "SmartListPage.qml"},       {"DesktopTasksPage", "DesktopTasksPage.qml"},
-      {"TaskPage", "TaskPage.qml"},             {"CreateListSheet", "CreateListSheet.qml"},
+      {"TaskDetailPage", "TaskDetailPage.qml"},
+      {"TaskListPage", "TaskListPage.qml"},
+      {"SmartListPage", "SmartListPage.qml"},
+      {"DesktopTasksPage", "DesktopTasksPage.qml"},
+      {"TaskPage", "TaskPage.qml"},
+      {"CreateListSheet", "CreateListSheet.qml"},
       {"TaskCreateSheet", "TaskCreateSheet.qml"},
   };
   for (const auto& [name, file] : pages)
@@ -101,12 +106,10 @@ QVariantList TasksHome::smartLists() const {
 
 QVariantMap TasksHome::smartListInfo(const QString& name) const {
   const TaskSmartList list = smartListFromName(name).value_or(TaskSmartList::all);
-  return {{"name", smartListName(list)},
-          {"labelKey", smartListLabelKey(list)},
-          {"icon", smartListIcon(list)},
-          {"top", smartListTop(list)},
-          {"accent", smartListAccent(list)},
-          {"count", controller_ ? controller_->countOf(list) : 0}};
+  return {
+      {"name", smartListName(list)},     {"labelKey", smartListLabelKey(list)},
+      {"icon", smartListIcon(list)},     {"top", smartListTop(list)},
+      {"accent", smartListAccent(list)}, {"count", controller_ ? controller_->countOf(list) : 0}};
 }
 
 QVariantMap TasksHome::projectInfo(qint64 id) const {
@@ -186,8 +189,8 @@ void TaskListModel::componentComplete() {
 void TaskListModel::start() {
   if (controller_) ControllerRegistry::instance().remove<TaskListController>(tag_);
   tag_ = QStringLiteral("project:%1:%2").arg(projectId_).arg(quintptr(this));
-  controller_ = ControllerRegistry::instance().put(
-      std::make_shared<TaskListController>(projectId_), tag_);
+  controller_ =
+      ControllerRegistry::instance().put(std::make_shared<TaskListController>(projectId_), tag_);
   connect(controller_.get(), &TaskListController::changed, this, &TaskListModel::changed);
   if (auto home = TaskController::registered()) {
     disconnect(homeChanges_);
@@ -282,7 +285,9 @@ QString TaskDetailModel::priorityText() const {
   return QStringLiteral("normal");
 }
 
-QString TaskDetailModel::priorityLabel() const { return ::tr(priorityTextLabelKey(priorityText())); }
+QString TaskDetailModel::priorityLabel() const {
+  return ::tr(priorityTextLabelKey(priorityText()));
+}
 QColor TaskDetailModel::priorityColor() const { return priorityTextColor(priorityText()); }
 
 bool TaskDetailModel::blocked() const {
@@ -363,9 +368,7 @@ QString TaskDetailModel::dueText() const {
                                                          : QStringLiteral("d MMM yyyy"));
 }
 
-bool TaskDetailModel::dueOverdue() const {
-  return row_ && row_->period() == TaskPeriod::overdue;
-}
+bool TaskDetailModel::dueOverdue() const { return row_ && row_->period() == TaskPeriod::overdue; }
 
 QString TaskDetailModel::description() const {
   return row_ ? row_->description.trimmed() : QString();
@@ -419,8 +422,8 @@ QVariantList TaskDetailModel::activityGroups() const {
     for (const auto& item : day.items) {
       const bool created = item.kind == TaskActivityKind::created;
       items << QVariantMap{
-          {"textKey", created ? QStringLiteral("task_created_event")
-                              : QStringLiteral("task_changed_event")},
+          {"textKey",
+           created ? QStringLiteral("task_created_event") : QStringLiteral("task_changed_event")},
           {"icon", created ? QStringLiteral("plusIcon") : QStringLiteral("penIcon")},
           {"name", item.user ? item.user->fullName : QString()},
           {"photo", item.user ? item.user->photoUrl.value_or(QString()) : QString()},

@@ -4,8 +4,8 @@ namespace tms {
 
 QCoro::Task<Json> TmsCaller::untyped(QByteArray method, QString path, QueryList query,
                                      std::optional<Json> body) {
-  Json answer = co_await caller_.call(std::move(method), std::move(path), std::move(query),
-                                      std::move(body));
+  Json answer =
+      co_await caller_.call(std::move(method), std::move(path), std::move(query), std::move(body));
   co_return answer;
 }
 
@@ -36,15 +36,13 @@ QCoro::Task<MyTasksSummaryApiDto> TasksApiService::getMyTasksSummary() {
 }
 
 QCoro::Task<TaskStatusesPageApiDto> TasksApiService::getStatuses(int page) {
-  QueryList query =
-      QueryBuilder().add(QStringLiteral("page"), std::optional<qint64>(page)).build();
+  QueryList query = QueryBuilder().add(QStringLiteral("page"), std::optional<qint64>(page)).build();
   const Json answer = co_await caller_.typed("GET", QStringLiteral("tasks/statuses/"), query);
   co_return TaskStatusesPageApiDto::fromJson(answer);
 }
 
 QCoro::Task<ProjectsPageApiDto> ProjectsApiService::getProjects(int page) {
-  QueryList query =
-      QueryBuilder().add(QStringLiteral("page"), std::optional<qint64>(page)).build();
+  QueryList query = QueryBuilder().add(QStringLiteral("page"), std::optional<qint64>(page)).build();
   const Json answer = co_await caller_.typed("GET", QStringLiteral("projects/projects/"), query);
   co_return ProjectsPageApiDto::fromJson(answer);
 }

@@ -54,8 +54,11 @@ TmsUserApiDto TmsUserApiDto::fromJson(const Json& json) {
 }
 
 TmsUserEntity TmsUserApiDto::toEntity() const {
-  return TmsUserEntity{.id = id, .ssoId = ssoId, .fullName = fullName.value_or(QString()),
-                       .email = email, .photoUrl = photo};
+  return TmsUserEntity{.id = id,
+                       .ssoId = ssoId,
+                       .fullName = fullName.value_or(QString()),
+                       .email = email,
+                       .photoUrl = photo};
 }
 
 ProjectIconApiDto ProjectIconApiDto::fromJson(const Json& json) {
@@ -104,8 +107,8 @@ TaskTypeApiDto TaskTypeApiDto::fromJson(const Json& json) {
 }
 
 TaskTypeEntity TaskTypeApiDto::toEntity() const {
-  return TaskTypeEntity{.id = id, .name = name.value_or(QString()),
-                        .iconName = icon ? icon->name : std::nullopt};
+  return TaskTypeEntity{
+      .id = id, .name = name.value_or(QString()), .iconName = icon ? icon->name : std::nullopt};
 }
 
 TaskProjectApiDto TaskProjectApiDto::fromJson(const Json& json) {
@@ -118,8 +121,8 @@ TaskProjectApiDto TaskProjectApiDto::fromJson(const Json& json) {
 }
 
 TaskProjectEntity TaskProjectApiDto::toEntity() const {
-  return TaskProjectEntity{.id = id, .key = key.value_or(QString()),
-                           .name = name.value_or(QString())};
+  return TaskProjectEntity{
+      .id = id, .key = key.value_or(QString()), .name = name.value_or(QString())};
 }
 
 TaskApiDto TaskApiDto::fromJson(const Json& json) {
@@ -167,7 +170,8 @@ TaskEntity TaskApiDto::toEntity() const {
   task.assignees = std::move(people);
   task.author = tmsConverted(author);
   task.modifier = tmsConverted(modifier);
-  task.projectId = project ? project : (projectInfo ? std::optional(projectInfo->id) : std::nullopt);
+  task.projectId =
+      project ? project : (projectInfo ? std::optional(projectInfo->id) : std::nullopt);
   task.project = tmsConverted(projectInfo);
   task.startDate = tmsDateFrom(startDate);
   task.dueDate = tmsDateFrom(dueDate);
@@ -262,17 +266,20 @@ QList<Entity> tmsEntities(const TmsPageApiDto<Item>& page) {
 }  // namespace
 
 TasksPageEntity toEntity(const TasksPageApiDto& page) {
-  return TasksPageEntity{.count = page.count.value_or(0), .hasMore = page.hasMore(),
+  return TasksPageEntity{.count = page.count.value_or(0),
+                         .hasMore = page.hasMore(),
                          .tasks = tmsEntities<TaskApiDto, TaskEntity>(page)};
 }
 
 ProjectsPageEntity toEntity(const ProjectsPageApiDto& page) {
-  return ProjectsPageEntity{.count = page.count.value_or(0), .hasMore = page.hasMore(),
+  return ProjectsPageEntity{.count = page.count.value_or(0),
+                            .hasMore = page.hasMore(),
                             .projects = tmsEntities<ProjectApiDto, ProjectEntity>(page)};
 }
 
 UsersPageEntity toEntity(const UsersPageApiDto& page) {
-  return UsersPageEntity{.count = page.count.value_or(0), .hasMore = page.hasMore(),
+  return UsersPageEntity{.count = page.count.value_or(0),
+                         .hasMore = page.hasMore(),
                          .users = tmsEntities<TmsUserApiDto, TmsUserEntity>(page)};
 }
 

@@ -22,8 +22,7 @@ public:
 
   // The PATCH body: "status", "priority", "assignees", each only when given, in that order.
   static Json updateBody(const std::optional<QList<qint64>>& assigneeIds,
-                         std::optional<TaskPriorityLevel> priority,
-                         std::optional<qint64> statusId);
+                         std::optional<TaskPriorityLevel> priority, std::optional<qint64> statusId);
 
 private:
   std::shared_ptr<TasksApiService> api_;
@@ -31,8 +30,7 @@ private:
 
 class ProjectsRepositoryImpl : public ProjectsRepository {
 public:
-  explicit ProjectsRepositoryImpl(std::shared_ptr<ProjectsApiService> api)
-      : api_(std::move(api)) {}
+  explicit ProjectsRepositoryImpl(std::shared_ptr<ProjectsApiService> api) : api_(std::move(api)) {}
   TmsResult<ProjectsPageEntity> getProjects(int page) override;
   TmsResult<std::optional<ProjectEntity>> createProject(NewProject project) override;
 

@@ -23,10 +23,10 @@ std::shared_ptr<HttpClient> TmsDataModule::getTmsDio(
 namespace {
 const QRegularExpression& tmsDatePattern() {
   // year, month, day; then hours, minutes, seconds, fraction; then the zone.
-  static const QRegularExpression pattern(QStringLiteral(
-      R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d))"
-      R"((?:[T ](\d\d)(?::?(\d\d)(?::?(\d\d))?)?(?:[.,](\d+))?)"
-      R"((?: ?([zZ]|[+-]\d\d(?::?\d\d)?))?)?$)"));
+  static const QRegularExpression pattern(
+      QStringLiteral(R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d))"
+                     R"((?:[T ](\d\d)(?::?(\d\d)(?::?(\d\d))?)?(?:[.,](\d+))?)"
+                     R"((?: ?([zZ]|[+-]\d\d(?::?\d\d)?))?)?$)"));
   return pattern;
 }
 

@@ -16,9 +16,10 @@ public:
   virtual ~TasksRepository() = default;
   virtual TmsResult<TasksPageEntity> getTasks(int page, qint64 projectId) = 0;
   // The updated task, or none when the service's answer holds no readable task.
-  virtual TmsResult<std::optional<TaskEntity>> updateTask(
-      qint64 taskId, std::optional<QList<qint64>> assigneeIds,
-      std::optional<TaskPriorityLevel> priority, std::optional<qint64> statusId) = 0;
+  virtual TmsResult<std::optional<TaskEntity>> updateTask(qint64 taskId,
+                                                          std::optional<QList<qint64>> assigneeIds,
+                                                          std::optional<TaskPriorityLevel> priority,
+                                                          std::optional<qint64> statusId) = 0;
   virtual TmsResult<MyTasksSummaryEntity> getMyTasksSummary() = 0;
   // Every status, ordered by position.
   virtual TmsResult<QList<TaskStatusEntity>> getStatuses() = 0;

@@ -20,7 +20,8 @@ namespace tms {
     std::shared_ptr<Repository> repository_;                                                      \
   };
 
-TARVO_TMS_USECASE(GetTasksUseCase, TasksRepository, (UseCase<TasksPageEntity, GetTasksUseCaseParams>),
+TARVO_TMS_USECASE(GetTasksUseCase, TasksRepository,
+                  (UseCase<TasksPageEntity, GetTasksUseCaseParams>),
                   TmsResult<TasksPageEntity> call(GetTasksUseCaseParams params),
                   getTasks(params.page, params.projectId))
 
@@ -35,8 +36,8 @@ TARVO_TMS_USECASE(GetTaskStatusesUseCase, TasksRepository,
                   TmsResult<QList<TaskStatusEntity>> call(), getStatuses())
 
 TARVO_TMS_USECASE(GetMyTasksSummaryUseCase, TasksRepository,
-                  (UseCaseNoParams<MyTasksSummaryEntity>),
-                  TmsResult<MyTasksSummaryEntity> call(), getMyTasksSummary())
+                  (UseCaseNoParams<MyTasksSummaryEntity>), TmsResult<MyTasksSummaryEntity> call(),
+                  getMyTasksSummary())
 
 TARVO_TMS_USECASE(GetProjectsUseCase, ProjectsRepository,
                   (UseCase<ProjectsPageEntity, GetProjectsUseCaseParams>),

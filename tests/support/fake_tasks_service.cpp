@@ -42,11 +42,11 @@ Json FakeTasksService::page(const QList<Json>& items, const RecordedRequest& r) 
        number >= 1 && i < qsizetype(number) * pageSize && i < items.size(); ++i)
     results.push_back(items[i]);
   const bool more = number >= 1 && qsizetype(number) * pageSize < items.size();
-  return Json{{"count", items.size()},
-              {"next", more ? Json("https://tms.invalid/?page=" + std::to_string(number + 1))
-                            : Json()},
-              {"previous", Json()},
-              {"results", results}};
+  return Json{
+      {"count", items.size()},
+      {"next", more ? Json("https://tms.invalid/?page=" + std::to_string(number + 1)) : Json()},
+      {"previous", Json()},
+      {"results", results}};
 }
 
 namespace {
@@ -69,9 +69,8 @@ StubResponse FakeTasksService::handle(const RecordedRequest& r) {
     const QString project = r.queryValue("project");
     QList<Json> items;
     for (const auto& task : tasks)
-      if (project.isNull() ||
-          (task.contains("project") && task["project"].is_number() &&
-           QString::number(task["project"].get<qint64>()) == project))
+      if (project.isNull() || (task.contains("project") && task["project"].is_number() &&
+                               QString::number(task["project"].get<qint64>()) == project))
         items << task;
     return StubResponse::json(page(items, r));
   }

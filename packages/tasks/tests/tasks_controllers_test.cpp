@@ -1,9 +1,9 @@
 // The tasks home, list and detail controllers over the task service's use cases (in memory).
 #include "common/logger.h"
+#include "localization/translations.h"
 #include "tasks/task_controller.h"
 #include "tasks/task_detail_controller.h"
 #include "tasks/task_list_controller.h"
-#include "localization/translations.h"
 #include "tasks_fakes.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
 
@@ -21,9 +21,10 @@ class TasksControllers : public ::testing::Test {
 protected:
   void SetUp() override {
     setConsoleLogSink([this](const QString& line) { log << line; });
-    events = rootPersistentController().eventBus.stream().listen(
-        [this](const EventViewModel& event) {
-          if (event.tag == TaskListController::kTaskUpdated) published << event.payload.value<TaskEntity>();
+    events =
+        rootPersistentController().eventBus.stream().listen([this](const EventViewModel& event) {
+          if (event.tag == TaskListController::kTaskUpdated)
+            published << event.payload.value<TaskEntity>();
         });
   }
   void TearDown() override {
@@ -51,7 +52,8 @@ TEST_F(TasksControllers, TileCountsAddTheSummaryToTheLocalRowsThatMatchTheSearch
   EXPECT_EQ(controller->countOf(TaskSmartList::today), 3);
   EXPECT_TRUE(controller->smartList(TaskSmartList::today).isEmpty());
 
-  controller->addTask(localRow(QStringLiteral("Call the Printer"), QDateTime(QDate(2026, 5, 12), QTime(18, 0))));
+  controller->addTask(
+      localRow(QStringLiteral("Call the Printer"), QDateTime(QDate(2026, 5, 12), QTime(18, 0))));
   EXPECT_EQ(controller->countOf(TaskSmartList::today), 4);
   EXPECT_EQ(controller->countOf(TaskSmartList::all), 6);
   controller->setSearch(QStringLiteral("  PRINTER "));
@@ -65,7 +67,8 @@ TEST_F(TasksControllers, LocalRowsGroupByPeriodAndKeysCountUp) {
   ManualClock clock(QDateTime(QDate(2026, 5, 12), QTime(10, 0)));
   auto controller = home();
   EXPECT_EQ(controller->nextTaskKey(), QStringLiteral("T-4810"));
-  controller->addTask(localRow(QStringLiteral("later"), QDateTime(QDate(2026, 5, 20), QTime(9, 0))));
+  controller->addTask(
+      localRow(QStringLiteral("later"), QDateTime(QDate(2026, 5, 20), QTime(9, 0))));
   controller->addTask(localRow(QStringLiteral("none"), std::nullopt));
   controller->addTask(localRow(QStringLiteral("late"), QDateTime(QDate(2026, 5, 1), QTime(9, 0))));
   EXPECT_EQ(controller->nextTaskKey(), QStringLiteral("T-4813"));
@@ -81,7 +84,8 @@ TEST_F(TasksControllers, TheWebAddressIsTakenOnlyFromAWebAddressWithAHost) {
   };
   const Row rows[] = {
       {{QStringLiteral("https://tms.example/projects/4/")}, QStringLiteral("https://tms.example")},
-      {{std::nullopt, QStringLiteral("http://tms.example/a/projects/9")}, QStringLiteral("http://tms.example/a")},
+      {{std::nullopt, QStringLiteral("http://tms.example/a/projects/9")},
+       QStringLiteral("http://tms.example/a")},
       {{QStringLiteral("/projects/4/")}, std::nullopt},
       {{QStringLiteral("https://tms.example/lists/4")}, std::nullopt},
       {{QStringLiteral("javascript:alert(1)//x/projects/1")}, std::nullopt},
@@ -110,7 +114,8 @@ TEST_F(TasksControllers, ProjectsReplaceTheListOnceAllPagesAreIn) {
   EXPECT_EQ(controller->projects()[2].name, QStringLiteral("C"));
 
   // A failing second page leaves what was shown.
-  repo.projectPages = {projectsPage({project(9, "Z")}, true), std::unexpected(FakeTmsRepository::lost())};
+  repo.projectPages = {projectsPage({project(9, "Z")}, true),
+                       std::unexpected(FakeTmsRepository::lost())};
   runTask(controller->loadProjects());
   EXPECT_EQ(controller->projects().size(), 3);
   EXPECT_FALSE(controller->loading());
@@ -134,7 +139,8 @@ TEST_F(TasksControllers, MoreThanTwentyPagesShowTheTwentyRead) {
   }));
 }
 
-TaskEntity serviceTask(qint64 id, bool completed = false, std::optional<QDateTime> due = std::nullopt) {
+TaskEntity serviceTask(qint64 id, bool completed = false,
+                       std::optional<QDateTime> due = std::nullopt) {
   TaskEntity t;
   t.id = id;
   t.key = QStringLiteral("K-%1").arg(id);
@@ -166,11 +172,15 @@ TEST_F(TasksControllers, AListShowsOpenTasksByPeriodAndFollowsUpdates) {
 
   TaskEntity renamed = serviceTask(1);
   renamed.title = QStringLiteral("Renamed");
-  rootPersistentController().addNewEvent({TaskListController::kTaskUpdated, QVariant::fromValue(renamed)});
+  rootPersistentController().addNewEvent(
+      {TaskListController::kTaskUpdated, QVariant::fromValue(renamed)});
   ASSERT_TRUE(waitUntil([&] { return list->tasks()[1]->title == QStringLiteral("Renamed"); }));
-  rootPersistentController().addNewEvent({TaskListController::kTaskUpdated, QVariant::fromValue(serviceTask(3, true))});
-  rootPersistentController().addNewEvent({TaskListController::kTaskUpdated, QVariant::fromValue(serviceTask(99, true))});
-  rootPersistentController().addNewEvent({QStringLiteral("other"), QVariant::fromValue(serviceTask(4, true))});
+  rootPersistentController().addNewEvent(
+      {TaskListController::kTaskUpdated, QVariant::fromValue(serviceTask(3, true))});
+  rootPersistentController().addNewEvent(
+      {TaskListController::kTaskUpdated, QVariant::fromValue(serviceTask(99, true))});
+  rootPersistentController().addNewEvent(
+      {QStringLiteral("other"), QVariant::fromValue(serviceTask(4, true))});
   ASSERT_TRUE(waitUntil([&] { return list->tasks().size() == 2; }));
   QCoreApplication::processEvents();
   keys.clear();
@@ -190,7 +200,8 @@ TEST_F(TasksControllers, UnchangedChoicesSendNothing) {
   auto detail = detailOf(task);
   EXPECT_TRUE(runTask(detail->setStatus(status(1, "To do", "to_do"))));
   EXPECT_TRUE(runTask(detail->setPriority(TaskPriorityLevel::high)));
-  EXPECT_TRUE(runTask(detail->setAssignees({{.id = 2, .fullName = "B"}, {.id = 1, .fullName = "A"}})));
+  EXPECT_TRUE(
+      runTask(detail->setAssignees({{.id = 2, .fullName = "B"}, {.id = 1, .fullName = "A"}})));
   EXPECT_TRUE(repo.updates.isEmpty());
   EXPECT_TRUE(published.isEmpty());
 
@@ -279,8 +290,14 @@ TEST_F(TasksControllers, ARefusedPriorityShowsTheOldOneAndAnAnswerWithoutATaskKe
 
 TEST_F(TasksControllers, ActivityComesFromTheTasksOwnDatesAndDaysAreCalendarDays) {
   struct RowsZone {
-    RowsZone() { qputenv("TZ", "Europe/Bucharest"); tzset(); }
-    ~RowsZone() { qunsetenv("TZ"); tzset(); }
+    RowsZone() {
+      qputenv("TZ", "Europe/Bucharest");
+      tzset();
+    }
+    ~RowsZone() {
+      qunsetenv("TZ");
+      tzset();
+    }
   } zone;
   ManualClock clock(QDateTime(QDate(2026, 3, 30), QTime(8, 0)));
   TaskEntity task = serviceTask(5);
@@ -320,7 +337,8 @@ TEST_F(TasksControllers, ActivityComesFromTheTasksOwnDatesAndDaysAreCalendarDays
 
   const int statusReads = repo.statusCalls;
   auto personal = ControllerRegistry::instance().put(
-      std::make_shared<TaskDetailController>(localRow(QStringLiteral("mine"), std::nullopt)), "detail");
+      std::make_shared<TaskDetailController>(localRow(QStringLiteral("mine"), std::nullopt)),
+      "detail");
   EXPECT_FALSE(personal->canEdit());
   EXPECT_TRUE(personal->activity().isEmpty());
   EXPECT_TRUE(runTask(personal->setPriority(TaskPriorityLevel::low)));

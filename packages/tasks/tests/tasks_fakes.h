@@ -7,8 +7,8 @@
 #include "tasks_domain/injector.h"
 #include "tasks_domain/repositories.h"
 
-#include <QObject>
 #include <qcoro/qcorosignal.h>
+#include <QObject>
 
 namespace taskstest {
 
@@ -29,7 +29,9 @@ struct HeldUpdate {
   std::optional<Either<std::optional<TaskEntity>>> result;
 };
 
-class FakeTmsRepository : public TasksRepository, public ProjectsRepository, public UsersRepository {
+class FakeTmsRepository : public TasksRepository,
+                          public ProjectsRepository,
+                          public UsersRepository {
 public:
   // Queued answers, taken in order; an empty queue answers a ServerFailure(-1).
   QList<Either<ProjectsPageEntity>> projectPages;
@@ -122,8 +124,7 @@ public:
     call->page = page;
     call->search = search;
     userCalls << call;
-    if (!holdUsers)
-      co_return page - 1 < userPages.size() ? userPages[page - 1] : UsersPageEntity{};
+    if (!holdUsers) co_return page - 1 < userPages.size() ? userPages[page - 1] : UsersPageEntity{};
     auto gate = call->gate;
     co_await qCoro(gate.get(), &Gate::opened);
     co_return *call->answer;
@@ -143,14 +144,18 @@ inline ProjectEntity project(qint64 id, const QString& name) {
 }
 
 inline ProjectsPageEntity projectsPage(QList<ProjectEntity> projects, bool hasMore) {
-  return ProjectsPageEntity{.count = projects.size(), .hasMore = hasMore,
-                            .projects = std::move(projects)};
+  return ProjectsPageEntity{
+      .count = projects.size(), .hasMore = hasMore, .projects = std::move(projects)};
 }
 
 inline TaskStatusEntity status(qint64 id, const QString& name, const QString& state,
                                bool closed = false) {
-  return TaskStatusEntity{.id = id, .name = name, .state = state, .stateGroup = state,
-                          .position = id, .isClosed = closed};
+  return TaskStatusEntity{.id = id,
+                          .name = name,
+                          .state = state,
+                          .stateGroup = state,
+                          .position = id,
+                          .isClosed = closed};
 }
 
 inline TaskRow localRow(const QString& title, std::optional<QDateTime> due,

@@ -1,9 +1,9 @@
 // Rows of tasks: the period rule against calendar dates (also across a change of daylight saving
 // time), the due texts, the mapping of service tasks, smart lists and the colour tables.
+#include "localization/translations.h"
 #include "tasks/task_list_controller.h"
 #include "tasks/task_view_item.h"
 #include "tasks/tasks_models.h"
-#include "localization/translations.h"
 #include "tasks_fakes.h"
 
 #include <gtest/gtest.h>
@@ -66,13 +66,15 @@ TEST(TaskRows, TheSpringChangeOfTimeMovesNoTaskIntoTheWrongPeriod) {
   // 29 March 2026 is 23 hours long in Bucharest: its midnight and the next lie 23 hours apart.
   {
     ManualClock clock(QDateTime(QDate(2026, 3, 29), QTime(12, 0)));
-    const auto dueTomorrow = localRow(QStringLiteral("t"), QDateTime(QDate(2026, 3, 30), QTime(10, 0)));
+    const auto dueTomorrow =
+        localRow(QStringLiteral("t"), QDateTime(QDate(2026, 3, 30), QTime(10, 0)));
     EXPECT_EQ(dueTomorrow->period(), TaskPeriod::next);
     EXPECT_EQ(dueTomorrow->daysUntilDue(), 1);
   }
   {
     ManualClock clock(QDateTime(QDate(2026, 3, 30), QTime(12, 0)));
-    const auto dueYesterday = localRow(QStringLiteral("t"), QDateTime(QDate(2026, 3, 29), QTime(10, 0)));
+    const auto dueYesterday =
+        localRow(QStringLiteral("t"), QDateTime(QDate(2026, 3, 29), QTime(10, 0)));
     EXPECT_EQ(dueYesterday->period(), TaskPeriod::overdue);
     EXPECT_EQ(dueYesterday->daysUntilDue(), -1);
   }
@@ -128,14 +130,17 @@ TEST(TaskRows, ServiceTasksBecomeRows) {
        "TMS-42", "Open", TaskPriority::normal, TaskStatus::todo, false, false},
       {"urgent, no date", task(1, "A-1", QStringLiteral("urgent"), std::nullopt, std::nullopt),
        "A-1", "A-1", TaskPriority::high, TaskStatus::todo, false, true},
-      {"high tomorrow", task(2, "A-2", QStringLiteral("high"), QDateTime(today.addDays(1), QTime(9, 30)),
-                             status(2, "Doing", "started")),
+      {"high tomorrow",
+       task(2, "A-2", QStringLiteral("high"), QDateTime(today.addDays(1), QTime(9, 30)),
+            status(2, "Doing", "started")),
        "A-2", "A-2 · Doing", TaskPriority::high, TaskStatus::inProgress, true, false},
-      {"seconds only", task(3, "A-3", QStringLiteral("medium"), QDateTime(today.addDays(2), QTime(0, 0, 45)),
-                            status(3, "", "review")),
+      {"seconds only",
+       task(3, "A-3", QStringLiteral("medium"), QDateTime(today.addDays(2), QTime(0, 0, 45)),
+            status(3, "", "review")),
        "A-3", "A-3", TaskPriority::normal, TaskStatus::inReview, false, false},
-      {"overdue low", task(4, "A-4", QStringLiteral("low"), QDateTime(today.addDays(-2), QTime(8, 0)),
-                           std::nullopt),
+      {"overdue low",
+       task(4, "A-4", QStringLiteral("low"), QDateTime(today.addDays(-2), QTime(8, 0)),
+            std::nullopt),
        "A-4", "A-4", TaskPriority::low, TaskStatus::todo, true, true},
   };
   for (const auto& row : rows) {

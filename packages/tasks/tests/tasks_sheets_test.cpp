@@ -19,9 +19,11 @@ using namespace taskstest;
 
 TEST(TaskSheets, KeysComeFromTheNamesAsciiWords) {
   const std::pair<const char*, const char*> rows[] = {
-      {"Marketing", "MAR"}, {"Q3 launch plan", "QLP"}, {"a-b c d e f", "ABCD"},
-      {"2024 roadmap", "2R"}, {"Éclair", "CLA"},       {"  ab  ", "AB"},
-      {"... --", ""},        {"", ""},                 {"Sales pipeline", "SP"},
+      {"Marketing", "MAR"},     {"Q3 launch plan", "QLP"},
+      {"a-b c d e f", "ABCD"},  {"2024 roadmap", "2R"},
+      {"Éclair", "CLA"},        {"  ab  ", "AB"},
+      {"... --", ""},           {"", ""},
+      {"Sales pipeline", "SP"},
   };
   for (const auto& [name, key] : rows)
     EXPECT_EQ(CreateListModel::keyFrom(QString::fromUtf8(name)), QLatin1String(key)) << name;
@@ -29,9 +31,9 @@ TEST(TaskSheets, KeysComeFromTheNamesAsciiWords) {
 
 TEST(TaskSheets, BudgetsAreWholeMinutesOfAPositiveNumber) {
   const std::pair<const char*, std::optional<qint64>> rows[] = {
-      {"1,5", 90}, {"0.25", 15}, {"2,75", 165}, {" 3 ", 180}, {"0.0083", 0},
-      {"0", std::nullopt}, {"", std::nullopt}, {"1.2.3", std::nullopt}, {"-1", std::nullopt},
-      {"abc", std::nullopt}, {".5", 30},
+      {"1,5", 90},          {"0.25", 15},          {"2,75", 165},      {" 3 ", 180},
+      {"0.0083", 0},        {"0", std::nullopt},   {"", std::nullopt}, {"1.2.3", std::nullopt},
+      {"-1", std::nullopt}, {"abc", std::nullopt}, {".5", 30},
   };
   for (const auto& [hours, minutes] : rows)
     EXPECT_EQ(CreateListModel::budgetMinutes(QString::fromLatin1(hours)), minutes) << hours;

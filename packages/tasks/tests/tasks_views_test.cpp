@@ -44,7 +44,8 @@ TaskEntity launchTask(int assignees) {
   t.subtaskDoneCount = 1;
   t.isBlocked = true;
   QList<TmsUserEntity> people;
-  for (int i = 0; i < assignees; ++i) people << person(i + 1, QStringLiteral("Person %1").arg(i + 1));
+  for (int i = 0; i < assignees; ++i)
+    people << person(i + 1, QStringLiteral("Person %1").arg(i + 1));
   t.assignees = people;
   return t;
 }
@@ -60,8 +61,9 @@ protected:
     web.webUrl = QStringLiteral("https://tms.example/projects/71/");
     repo.projectPages = {projectsPage({web, project(72, QStringLiteral("Office move"))}, false)};
     repo.taskPages = {TasksPageEntity{.tasks = QList<TaskEntity>{launchTask(1)}}};
-    repo.statuses = QList<TaskStatusEntity>{status(1, "To do", "to_do"), status(2, "In progress", "started"),
-                                            status(3, "Done", "done", true)};
+    repo.statuses =
+        QList<TaskStatusEntity>{status(1, "To do", "to_do"), status(2, "In progress", "started"),
+                                status(3, "Done", "done", true)};
     AppRouter::setPresenter([this](const AppRouter::SnackBar& bar) { snacks << bar.title; });
     engine = std::make_unique<QQmlEngine>();
     engine->addImportPath("qrc:/");
@@ -107,7 +109,8 @@ protected:
   QStringList texts() {
     QStringList out;
     for (auto* item : shownItems())
-      if (item->metaObject()->indexOfProperty("text") >= 0) out << item->property("text").toString();
+      if (item->metaObject()->indexOfProperty("text") >= 0)
+        out << item->property("text").toString();
     return out;
   }
 
@@ -130,19 +133,31 @@ TEST_F(TasksViews, TheDesktopPageStartsOnTodayAndOpensListsSearchesAndTasks) {
 
   // A list: its open tasks in its own colour.
   ASSERT_TRUE(view->click(all("projectRow").first()));
-  ASSERT_TRUE(waitUntil([&] { view->settle(); return !all("taskRow").isEmpty(); }));
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return !all("taskRow").isEmpty();
+  }));
   EXPECT_EQ(view->text("taskColumnTitle"), QStringLiteral("Website launch"));
   EXPECT_FALSE(view->item("smartListCard_today")->property("selected").toBool());
   view->snapshot("tasks_desktop_list");
 
   // The task opens in the detail column with its close button.
   ASSERT_TRUE(view->click(all("taskRow").first()));
-  ASSERT_TRUE(waitUntil([&] { view->settle(); return shown("taskDetailClose"); }));
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return shown("taskDetailClose");
+  }));
   EXPECT_EQ(view->text("taskDetailTitle"), QStringLiteral("Write the launch post"));
-  ASSERT_TRUE(waitUntil([&] { view->settle(); return view->item("taskDetailColumn")->width() == 440; }));
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return view->item("taskDetailColumn")->width() == 440;
+  }));
   view->snapshot("tasks_desktop_detail");
   ASSERT_TRUE(view->click(QStringLiteral("taskDetailClose")));
-  ASSERT_TRUE(waitUntil([&] { view->settle(); return view->item("taskDetailColumn")->width() == 0; }));
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return view->item("taskDetailColumn")->width() == 0;
+  }));
 
   // A search shows the search view; no card or list is marked meanwhile.
   auto* home = TaskController::registered().get();
@@ -158,8 +173,8 @@ TEST_F(TasksViews, TheDesktopPageStartsOnTodayAndOpensListsSearchesAndTasks) {
 }
 
 TEST_F(TasksViews, TheDetailShowsFiveAvatarsAndTheRestAsACount) {
-  load("TaskDetailPage.qml", {{"task", rowMap(TaskListController::fromTms(launchTask(7)), tmsToday())}},
-       440, 800);
+  load("TaskDetailPage.qml",
+       {{"task", rowMap(TaskListController::fromTms(launchTask(7)), tmsToday())}}, 440, 800);
   view->settle();
   EXPECT_TRUE(texts().contains(QStringLiteral("+2")));
   EXPECT_EQ(all("userAvatar").size(), 5);
@@ -187,7 +202,8 @@ TEST_F(TasksViews, TheDetailShowsFiveAvatarsAndTheRestAsACount) {
 }
 
 TEST_F(TasksViews, ATaskWrittenDownInTheAppIsReadOnly) {
-  load("TaskDetailPage.qml", {{"task", rowMap(localRow(QStringLiteral("Water the plants"), std::nullopt), tmsToday())}},
+  load("TaskDetailPage.qml",
+       {{"task", rowMap(localRow(QStringLiteral("Water the plants"), std::nullopt), tmsToday())}},
        440, 700);
   view->settle();
   EXPECT_FALSE(view->item("taskStatusPill")->property("editable").toBool());
@@ -204,7 +220,10 @@ TEST_F(TasksViews, ATaskWrittenDownInTheAppIsReadOnly) {
 
 TEST_F(TasksViews, TheCompactTabShowsTilesAndLists) {
   load("TaskPage.qml", {}, 420, 860);
-  ASSERT_TRUE(waitUntil([&] { view->settle(); return all("projectRow").size() == 2; }));
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return all("projectRow").size() == 2;
+  }));
   EXPECT_EQ(all("smartListTile_today").size(), 1);
   EXPECT_TRUE(texts().contains(QStringLiteral("2")));  // due today from the summary
   view->snapshot("tasks_compact");
@@ -224,8 +243,8 @@ TEST_F(TasksViews, TheSheetsFillTheKeyAndEnableTheirButtons) {
   EXPECT_EQ(view->item("listKeyInput")->property("text").toString(), QStringLiteral("SPx"));
   view->snapshot("tasks_create_list_sheet");
 
-  load("TaskCreateSheet.qml", {{"nextKey", QStringLiteral("T-4810")}, {"initials", QStringLiteral("AA")}},
-       480, 700);
+  load("TaskCreateSheet.qml",
+       {{"nextKey", QStringLiteral("T-4810")}, {"initials", QStringLiteral("AA")}}, 480, 700);
   EXPECT_FALSE(view->property("taskCreateAdd", "enabled").toBool());
   view->item("taskTitleInput")->forceActiveFocus();
   view->typeText(QStringLiteral("Order chairs"));

@@ -11,8 +11,11 @@ Json statusJson(qint64 id, std::optional<qint64> position) {
 }
 
 Json taskJson(qint64 id, qint64 project) {
-  return Json{{"id", id}, {"key", "T-" + std::to_string(id)}, {"subject", "Task"},
-              {"project", project}, {"priority", "high"}};
+  return Json{{"id", id},
+              {"key", "T-" + std::to_string(id)},
+              {"subject", "Task"},
+              {"project", project},
+              {"priority", "high"}};
 }
 
 TEST_F(TmsDataTest, EveryRequestCarriesTheTaskAppTokenAndTheBearer) {
@@ -147,10 +150,16 @@ TEST_F(TmsDataTest, NewProjectBodyIsTrimmedOrderedAndSkipsWhatIsUnset) {
     std::string body;
   };
   const Row rows[] = {
-      {NewProject{.name = "  Launch  ", .key = " ab-c ", .description = "   ",
-                  .startDate = QDate(987, 3, 5), .visibility = ProjectVisibility::private_},
+      {NewProject{.name = "  Launch  ",
+                  .key = " ab-c ",
+                  .description = "   ",
+                  .startDate = QDate(987, 3, 5),
+                  .visibility = ProjectVisibility::private_},
        R"({"name":"Launch","key":"AB-C","start_date":"0987-03-05","visibility":"private"})"},
-      {NewProject{.name = "Q3", .key = "Q3", .description = " Plan ", .dueDate = QDate(2026, 12, 1),
+      {NewProject{.name = "Q3",
+                  .key = "Q3",
+                  .description = " Plan ",
+                  .dueDate = QDate(2026, 12, 1),
                   .budgetMinutes = 90},
        R"({"name":"Q3","key":"Q3","description":"Plan","due_date":"2026-12-01","hours_budget_minutes":90,"visibility":"public"})"},
   };
@@ -167,7 +176,8 @@ TEST_F(TmsDataTest, NewProjectBodyIsTrimmedOrderedAndSkipsWhatIsUnset) {
 }
 
 TEST_F(TmsDataTest, BlankUserSearchIsLeftOut) {
-  service.users << Json{{"id", 1}, {"full_name", "Ann Lee"}} << Json{{"id", 2}, {"full_name", "Bob"}};
+  service.users << Json{{"id", 1}, {"full_name", "Ann Lee"}}
+                << Json{{"id", 2}, {"full_name", "Bob"}};
   auto all = runTask(users->getUsers(1, QStringLiteral("   ")));
   ASSERT_TRUE(all);
   EXPECT_EQ(all->users.size(), 2);

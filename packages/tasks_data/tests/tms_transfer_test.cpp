@@ -63,7 +63,8 @@ TEST(TmsTransfer, TaskConversionRules) {
       {"project wins", Json{{"project", 3}, {"project_info", {{"id", 5}}}}, 3, false},
       {"completed date", Json{{"completed", "2024-03-05T10:00:00Z"}, {"has_completed", false}},
        std::nullopt, true},
-      {"closed group", Json{{"has_completed", false}, {"status", {{"id", 1}, {"state_group", "closed"}}}},
+      {"closed group",
+       Json{{"has_completed", false}, {"status", {{"id", 1}, {"state_group", "closed"}}}},
        std::nullopt, true},
       {"nothing", Json::object(), std::nullopt, false},
       {"word for a date", Json{{"completed", "never"}}, std::nullopt, false},
@@ -77,8 +78,8 @@ TEST(TmsTransfer, TaskConversionRules) {
     EXPECT_EQ(task.isCompleted, row.completed) << row.name;
     EXPECT_TRUE(task.key.isEmpty() && task.title.isEmpty() && task.assignees.isEmpty()) << row.name;
   }
-  const auto status = TaskStatusApiDto::fromJson(Json{{"id", 1}, {"state", "started"}, {"color", ""}})
-                          .toEntity();
+  const auto status =
+      TaskStatusApiDto::fromJson(Json{{"id", 1}, {"state", "started"}, {"color", ""}}).toEntity();
   EXPECT_EQ(status.stateGroup, QStringLiteral("started"));
   EXPECT_FALSE(status.color);
   EXPECT_THROW(TaskApiDto::fromJson(Json{{"subject", "no id"}}), std::exception);
@@ -86,16 +87,16 @@ TEST(TmsTransfer, TaskConversionRules) {
 }
 
 TEST(TmsTransfer, PagesAndProgress) {
-  const std::pair<Json, bool> nexts[] = {{Json(), false}, {Json(false), true}, {Json(0), true},
-                                         {Json(""), true}, {Json("p2"), true}};
+  const std::pair<Json, bool> nexts[] = {
+      {Json(), false}, {Json(false), true}, {Json(0), true}, {Json(""), true}, {Json("p2"), true}};
   for (const auto& [next, more] : nexts) {
     const auto page = toEntity(TasksPageApiDto::fromJson(Json{{"next", next}}));
     EXPECT_EQ(page.hasMore, more) << next.dump();
     EXPECT_TRUE(page.tasks.isEmpty());
     EXPECT_EQ(page.count, 0);
   }
-  const std::pair<Json, qint64> percents[] = {{Json(33.5), 34}, {Json(2.4), 2}, {Json(), 0},
-                                              {Json(-2.5), -3}};
+  const std::pair<Json, qint64> percents[] = {
+      {Json(33.5), 34}, {Json(2.4), 2}, {Json(), 0}, {Json(-2.5), -3}};
   for (const auto& [pct, rounded] : percents) {
     Json json{{"id", 1}};
     if (!pct.is_null()) json["progress_pct"] = pct;

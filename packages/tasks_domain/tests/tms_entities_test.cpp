@@ -13,13 +13,14 @@ TEST(TmsStatus, DoneFollowsClosedOrTheDoneGroups) {
     bool done;
   };
   const Row rows[] = {
-      {false, QStringLiteral("done"), true},    {false, QStringLiteral("closed"), true},
-      {true, QStringLiteral("started"), true},  {false, std::nullopt, false},
+      {false, QStringLiteral("done"), true},     {false, QStringLiteral("closed"), true},
+      {true, QStringLiteral("started"), true},   {false, std::nullopt, false},
       {false, QStringLiteral("started"), false}, {false, QStringLiteral("Done"), false},
   };
   for (const auto& row : rows) {
     TaskStatusEntity status{.id = 1, .stateGroup = row.group, .isClosed = row.closed};
-    EXPECT_EQ(status.isDone(), row.done) << row.closed << " " << row.group.value_or("none").toStdString();
+    EXPECT_EQ(status.isDone(), row.done)
+        << row.closed << " " << row.group.value_or("none").toStdString();
   }
 }
 
@@ -53,8 +54,10 @@ TEST(TmsTask, AssigneeOrderMattersAndEqualListsHashAlike) {
 }
 
 TEST(TmsTask, PageTextShowsItsTasks) {
-  TasksPageEntity page{.count = 1, .hasMore = false,
-                       .tasks = QList<TaskEntity>{TaskEntity{.id = 3, .key = QStringLiteral("K-3")}}};
+  TasksPageEntity page{
+      .count = 1,
+      .hasMore = false,
+      .tasks = QList<TaskEntity>{TaskEntity{.id = 3, .key = QStringLiteral("K-3")}}};
   const QString text = page.toString();
   EXPECT_TRUE(text.startsWith(QStringLiteral("TasksPageEntity(count: 1, hasMore: false, tasks: ")))
       << text.toStdString();

@@ -62,8 +62,8 @@ TEST_F(TasksRoadTest, AStatusChosenInTheDetailReachesTheTaskService) {
   ASSERT_TRUE(sandbox->waitForServed(QStringLiteral("tasks"), QStringLiteral("GET"),
                                      QStringLiteral("/tasks/statuses/")))
       << context();
-  const auto inProgress = tree->waitFor(atspi_role::button, QStringLiteral("In progress"),
-                                        kPatienceMs);
+  const auto inProgress =
+      tree->waitFor(atspi_role::button, QStringLiteral("In progress"), kPatienceMs);
   ASSERT_TRUE(inProgress) << "the statuses never showed\n" << context();
   desktop->saveScreenshot(QStringLiteral("tasks-5-statuses"));
   ASSERT_TRUE(desktop->click(inProgress->centre())) << context();
