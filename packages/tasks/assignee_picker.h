@@ -6,6 +6,7 @@
 #include "tasks/task_view_item.h"
 
 #include <QtQml/qqml.h>
+#include <qcoro/qcorotask.h>
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QVariantList>

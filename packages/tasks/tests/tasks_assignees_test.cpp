@@ -20,7 +20,8 @@ TmsUserEntity user(qint64 id, const QString& name) {
 }
 
 UsersPageEntity usersPage(QList<TmsUserEntity> users, bool more) {
-  return UsersPageEntity{.count = users.size(), .hasMore = more, .users = std::move(users)};
+  const qint64 count = users.size();
+  return UsersPageEntity{.count = count, .hasMore = more, .users = std::move(users)};
 }
 
 class AssigneePicker : public ::testing::Test {

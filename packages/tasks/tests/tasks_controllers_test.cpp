@@ -146,14 +146,15 @@ TaskEntity serviceTask(qint64 id, bool completed = false,
   t.key = QStringLiteral("K-%1").arg(id);
   t.title = QStringLiteral("Task %1").arg(id);
   t.isCompleted = completed;
-  t.dueDate = due;
+  t.dueDate = std::move(due);
   t.status = status(1, "To do", "to_do");
   t.priority = QStringLiteral("high");
   return t;
 }
 
 TasksPageEntity tasksPage(QList<TaskEntity> tasks, bool more = false) {
-  return TasksPageEntity{.count = tasks.size(), .hasMore = more, .tasks = std::move(tasks)};
+  const qint64 count = tasks.size();
+  return TasksPageEntity{.count = count, .hasMore = more, .tasks = std::move(tasks)};
 }
 
 TEST_F(TasksControllers, AListShowsOpenTasksByPeriodAndFollowsUpdates) {

@@ -165,7 +165,7 @@ inline TaskRow localRow(const QString& title, std::optional<QDateTime> due,
   row->title = title;
   row->source = TaskSource::personal;
   row->priority = priority;
-  row->due = due;
+  row->due = std::move(due);
   return row;
 }
 
