@@ -144,8 +144,8 @@ inline ProjectEntity project(qint64 id, const QString& name) {
 }
 
 inline ProjectsPageEntity projectsPage(QList<ProjectEntity> projects, bool hasMore) {
-  return ProjectsPageEntity{
-      .count = projects.size(), .hasMore = hasMore, .projects = std::move(projects)};
+  const qint64 count = projects.size();
+  return ProjectsPageEntity{.count = count, .hasMore = hasMore, .projects = std::move(projects)};
 }
 
 inline TaskStatusEntity status(qint64 id, const QString& name, const QString& state,
