@@ -15,6 +15,7 @@
 #include "desktop/app_router.h"
 #include "notifications/notifications_pages.h"
 #include "relationship_domain/usecases/usecases.h"
+#include "tasks/tasks_models.h"
 #include "ui_kit/constants/pending_ids_constants.h"
 
 #include <qcoro/qcorotimer.h>
@@ -90,6 +91,8 @@ void EntryController::registerPages() {
   registerNotificationsPages();
   // The member's calendar and its new-meeting sheet.
   registerCalendarPages();
+  // The tasks pages the main router and the desktop shell open.
+  tms::registerTaskPages();
 }
 
 QString EntryController::firstPage(bool signedIn) {

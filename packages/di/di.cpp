@@ -10,6 +10,7 @@
 #include "di/mail.h"
 #include "di/notifications.h"
 #include "realtime/realtime_module.h"
+#include "tasks_data/injector.h"
 
 namespace {
 
@@ -38,13 +39,16 @@ QCoro::Task<void> initDependencies(ServiceLocator& locator) {
   co_await initAccountDi(locator);
   // 5. The AI agents (after the account core): opens the agents store.
   co_await initAgentsDi(locator);
-  // 6. The CRM: its clients, repositories and use cases (built when a CRM screen first asks).
+  // 6. The task service: its clients, repositories and use cases (after the agents, before the
+  // CRM; nothing is sent before a tasks screen asks).
+  tms::initTmsDi(locator);
+  // 7. The CRM: its clients, repositories and use cases (built when a CRM screen first asks).
   initCrmDi(locator);
-  // 7. Mail: the core service's mail endpoints, the JMAP client, the repository, the use cases.
+  // 8. Mail: the core service's mail endpoints, the JMAP client, the repository, the use cases.
   initMailDi(locator);
-  // 8. Notifications: the service client, its use cases and the push manager's platform layer.
+  // 9. Notifications: the service client, its use cases and the push manager's platform layer.
   initNotificationsDi(locator);
-  // 9. Calls: the calls client, repository and use cases (the call history reads them before the
+  // 10. Calls: the calls client, repository and use cases (the call history reads them before the
   // calls module itself starts).
   initCallsDi(locator);
 }

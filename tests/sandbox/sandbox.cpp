@@ -14,6 +14,7 @@
 #include "support/fake_crm_service.h"
 #include "support/fake_notifications_service.h"
 #include "support/fake_relationship_service.h"
+#include "support/fake_tasks_service.h"
 #include "support/jmap_server.h"
 #include "support/test_certificates.h"
 #include "support/voice_agent_server.h"
@@ -61,11 +62,13 @@ Sandbox::Sandbox(const QString& folder) {
   notifications_ = std::make_unique<FakeNotificationsService>();
   relationship_ = std::make_unique<FakeRelationshipService>();
   crm_ = std::make_unique<FakeCrmService>();
+  tasks_ = std::make_unique<FakeTasksService>();
   realtime_ = std::make_unique<CentrifugoTestServer>(tls);
   voice_ = std::make_unique<VoiceAgentServer>(tls);
   if (core_->server().port() == 0 || chat_->port() == 0 || agents_->server().port() == 0 ||
       notifications_->server().port() == 0 || relationship_->server().port() == 0 ||
-      crm_->server().port() == 0 || realtime_->port() == 0 || voice_->socket().port() == 0)
+      crm_->server().port() == 0 || tasks_->server().port() == 0 || realtime_->port() == 0 ||
+      voice_->socket().port() == 0)
     throw std::runtime_error("sandbox: a service could not listen on 127.0.0.1");
 
   connect(&core_->server(), &StubHttpServer::requestReceived, this,
@@ -78,6 +81,8 @@ Sandbox::Sandbox(const QString& folder) {
           [this](const RecordedRequest& r) { record(QStringLiteral("relationship"), r); });
   connect(&crm_->server(), &StubHttpServer::requestReceived, this,
           [this](const RecordedRequest& r) { record(QStringLiteral("crm"), r); });
+  connect(&tasks_->server(), &StubHttpServer::requestReceived, this,
+          [this](const RecordedRequest& r) { record(QStringLiteral("tasks"), r); });
   chat_->onRequest = [this](const RecordedRequest& r) { record(QStringLiteral("chat"), r); };
 
   seed();
@@ -296,6 +301,7 @@ void Sandbox::seed() {
            {"distribution_date", sent(60 * 26)}}};
 
   seedCrm(now);
+  seedTasks(now);
 }
 
 void Sandbox::seedCrm(const QDateTime& now) {
@@ -574,6 +580,90 @@ QString Sandbox::startMail() {
   return {};
 }
 
+void Sandbox::seedTasks(const QDateTime& now) {
+  auto& tasks = *tasks_;
+  tasks.applicationToken = fromStd(application(3, "tms", "Tasks")["token"].get<std::string>());
+  auto status = [](qint64 id, const char* name, const char* state, qint64 position, bool closed) {
+    return Json{{"id", id},
+                {"name", name},
+                {"state", state},
+                {"state_group", state},
+                {"position", position},
+                {"is_closed", closed},
+                {"is_default", id == kTmsStatusToDo}};
+  };
+  // Paged in reverse: the program puts them in workflow order.
+  tasks.statuses = {status(kTmsStatusDone, "Done", "done", 3, true),
+                    status(kTmsStatusInProgress, "In progress", "started", 2, false),
+                    status(kTmsStatusToDo, "To do", "to_do", 1, false)};
+  const Json ana{{"id", 31},
+                 {"sso_id", kMemberA.ssoId},
+                 {"full_name", "Ana Avram"},
+                 {"email", kMemberA.email}};
+  const Json bogdan{{"id", 32},
+                    {"sso_id", kMemberB.ssoId},
+                    {"full_name", "Bogdan Barbu"},
+                    {"email", kMemberB.email}};
+  tasks.users = {ana, bogdan};
+  tasks.projects = {Json{{"id", kTmsProjectWebsite},
+                         {"name", "Website launch"},
+                         {"key", "WEB"},
+                         {"status", "active"},
+                         {"color", "geekblue"},
+                         {"icon", {{"name", "rocket"}, {"color", "#2F54EB"}}},
+                         {"tasks_total", 3},
+                         {"tasks_done", 1},
+                         {"progress_pct", 33.3},
+                         {"web_url", "https://tms.northwind.test/projects/71/"}},
+                    Json{{"id", kTmsProjectOffice},
+                         {"name", "Office move"},
+                         {"key", "OFF"},
+                         {"status", "active"},
+                         {"color", "green"},
+                         {"tasks_total", 0},
+                         {"tasks_done", 0}}};
+  const QDateTime local = now.toLocalTime();
+  auto day = [&](int offset, const QTime& time) {
+    return toStd(QDateTime(local.date().addDays(offset), time).toUTC().toString(Qt::ISODate));
+  };
+  auto task = [&](qint64 id, const char* key, const char* subject, const Json& state,
+                  const char* priority) {
+    return Json{
+        {"id", id},
+        {"key", key},
+        {"subject", subject},
+        {"status", state},
+        {"priority", priority},
+        {"project", kTmsProjectWebsite},
+        {"project_info", {{"id", kTmsProjectWebsite}, {"key", "WEB"}, {"name", "Website launch"}}},
+        {"author", ana},
+        {"assignees", Json::array({ana})},
+        {"created", day(-3, QTime(9, 15))},
+        {"modified", day(-1, QTime(16, 40))},
+        {"comment_count", 2},
+        {"tracked_minutes", 90}};
+  };
+  Json launch = task(kTmsTaskLaunchPost, "WEB-12", kTmsTaskLaunchPostTitle,
+                     status(kTmsStatusToDo, "To do", "to_do", 1, false), "high");
+  launch["due_date"] = day(1, QTime(0, 0));
+  launch["description"] = "Announce the new site to customers.";
+  Json pricing = task(kTmsTaskPricing, "WEB-13", "Review the pricing page",
+                      status(kTmsStatusInProgress, "In progress", "started", 2, false), "normal");
+  pricing["due_date"] = day(0, QTime(15, 0));
+  pricing["assignees"] = Json::array({ana, bogdan});
+  Json done = task(kTmsTaskDone, "WEB-11", "Pick the domain name",
+                   status(kTmsStatusDone, "Done", "done", 3, true), "low");
+  done["completed"] = day(-2, QTime(11, 0));
+  tasks.tasks = {{kTmsTaskLaunchPost, launch}, {kTmsTaskPricing, pricing}, {kTmsTaskDone, done}};
+  tasks.summary = Json{{"web_url", "https://tms.northwind.test/my-tasks/"},
+                       {"tabs", {{"assigned", 2}, {"created", 3}, {"watching", 0}, {"done", 1}}},
+                       {"due_today", {{"count", 1}}},
+                       {"scheduled", {{"count", 1}}},
+                       {"high_priority", {{"count", 1}}},
+                       {"overdue", {{"count", 0}}},
+                       {"no_date", {{"count", 0}}}};
+}
+
 void Sandbox::writeSettings(const QString& folder) {
   folder_ = folder;
   QDir dir(folder);
@@ -586,7 +676,7 @@ void Sandbox::writeSettings(const QString& folder) {
       {"relationshipApi", toStd(relationship_->host())},
       {"crmApi", toStd(crm_->host())},
       {"hrmApi", toStd(core)},
-      {"tmsApi", toStd(core)},
+      {"tmsApi", toStd(tasks_->host())},
       {"releaseFeedHost", toStd(core)},
       {"chatApi", toStd(chat_->host())},
       {"realtimeWebsocket", toStd(QStringLiteral("127.0.0.1:%1").arg(realtime_->port()))},

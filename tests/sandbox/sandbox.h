@@ -1,13 +1,13 @@
 #pragma once
 // A whole back end for the real program on 127.0.0.1, every service over TLS with a test CA: the
-// core, chat, agents, CRM and notifications fakes, the voice agent's service and the Centrifugo
-// test server, seeded with one
-// organisation, two members (A signs in with e-mail and password; B only posts), conversations
-// with messages A has not read, a meeting within the hour, a default agent and a CRM (a lead and
-// a deal domain with their pipelines and stages, opportunities, tasks and the task board, inbox
-// conversations, meetings, option lists and custom fields). It writes the
-// program's deployment settings (every host pointing at these ports, the CA to trust) and records
-// every request it serves, by service, method and path only: never a body, query or header.
+// core, chat, agents, CRM, tasks and notifications fakes, the voice agent's service and the
+// Centrifugo test server, seeded with one organisation, two members (A signs in with e-mail and
+// password; B only posts), conversations with messages A has not read, a meeting within the hour, a
+// default agent and a CRM (a lead and a deal domain with their pipelines and stages, opportunities,
+// tasks and the task board, inbox conversations, meetings, option lists and custom fields). It
+// writes the program's deployment settings (every host pointing at these ports, the CA to trust)
+// and records every request it serves, by service, method and path only: never a body, query or
+// header.
 //
 // Runs on the calling thread's event loop. The program `tarvo-sandbox` serves one on its own;
 // end-to-end tests hold one in their process and read its log directly.
@@ -26,6 +26,7 @@ class FakeCoreService;
 class FakeCrmService;
 class FakeNotificationsService;
 class FakeRelationshipService;
+class FakeTasksService;
 class VoiceAgentServer;
 struct RecordedRequest;
 
@@ -68,6 +69,12 @@ public:
   static constexpr qint64 kCrmOpportunityAcme = 501, kCrmOpportunityGlobex = 502;
   static constexpr qint64 kCrmTaskCall = 601;
   static constexpr const char* kCrmConversation = "crm-conv-whatsapp-1";
+  // The task service, behind A's "tms" application token: two lists (the first with two open
+  // tasks and a done one), three statuses in workflow order, two users.
+  static constexpr qint64 kTmsProjectWebsite = 71, kTmsProjectOffice = 72;
+  static constexpr qint64 kTmsTaskLaunchPost = 7101, kTmsTaskPricing = 7102, kTmsTaskDone = 7103;
+  static constexpr qint64 kTmsStatusToDo = 1, kTmsStatusInProgress = 2, kTmsStatusDone = 3;
+  static constexpr const char* kTmsTaskLaunchPostTitle = "Write the launch post";
 
   // Starts every service and writes "settings.json" and "ca.pem" into `folder` (made if missing).
   // Throws std::runtime_error when a server cannot listen or the folder cannot be written.
@@ -105,6 +112,7 @@ public:
   FakeNotificationsService& notifications() { return *notifications_; }
   FakeRelationshipService& relationship() { return *relationship_; }
   FakeCrmService& crm() { return *crm_; }
+  FakeTasksService& tasks() { return *tasks_; }
   CentrifugoTestServer& realtime() { return *realtime_; }
   VoiceAgentServer& voice() { return *voice_; }
   // The realtime channel the program subscribes for member A.
@@ -116,6 +124,7 @@ signals:
 private:
   void seed();
   void seedCrm(const QDateTime& now);
+  void seedTasks(const QDateTime& now);
   void record(const QString& service, const RecordedRequest& request);
   void writeSettings(const QString& folder);
   void recountUnread();
@@ -126,6 +135,7 @@ private:
   std::unique_ptr<FakeNotificationsService> notifications_;
   std::unique_ptr<FakeRelationshipService> relationship_;
   std::unique_ptr<FakeCrmService> crm_;
+  std::unique_ptr<FakeTasksService> tasks_;
   std::unique_ptr<CentrifugoTestServer> realtime_;
   std::unique_ptr<VoiceAgentServer> voice_;
   QString settingsPath_;

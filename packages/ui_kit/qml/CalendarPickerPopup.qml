@@ -4,7 +4,9 @@ import Tarvo.UiKit
 import Tarvo.Localization
 // The date picker the date field opens: a month grid with the month's name and arrows, an
 // optional time of day, and a confirm button that hands the picked dates to `onResult` (an empty
-// list when closed without a pick). With `futureOnly`, days before today cannot be picked.
+// list when closed without a pick). With `futureOnly`, days before today cannot be picked; with
+// `firstDay` or `lastDay` (each optional), no day before the first or after the last can be, and
+// `initialDay` is the month shown and the day marked when it opens.
 Popup {
     id: picker
     objectName: "calendarPicker"
@@ -13,6 +15,9 @@ Popup {
     property string titleKey
     property var onResult: null
     property date picked: new Date(NaN)
+    property date firstDay: new Date(NaN)
+    property date lastDay: new Date(NaN)
+    property date initialDay: new Date(NaN)
     property int hour: 9
     property int minute: 0
     property int shownMonth: new Date().getMonth()
@@ -30,7 +35,13 @@ Popup {
         const day = new Date(d); day.setHours(0, 0, 0, 0)
         return day.getTime() < t.getTime()
     }
-    function pick(d) { if (futureOnly && isBeforeToday(d)) return; picked = d }
+    function dayValue(d) { const day = new Date(d); day.setHours(0, 0, 0, 0); return day.getTime() }
+    function isOutside(d) {
+        if (futureOnly && isBeforeToday(d)) return true
+        if (!isNaN(firstDay.getTime()) && dayValue(d) < dayValue(firstDay)) return true
+        return !isNaN(lastDay.getTime()) && dayValue(d) > dayValue(lastDay)
+    }
+    function pick(d) { if (isOutside(d)) return; picked = d }
     function finish(list) { const cb = onResult; close(); if (cb) cb(list) }
     function confirm() {
         if (!hasPick) { finish([]); return }
@@ -38,7 +49,11 @@ Popup {
         if (showTime || futureOnly) d.setHours(hour, minute, 0, 0)
         finish([d])
     }
-    onOpened: { picked = new Date(NaN); shownMonth = new Date().getMonth(); shownYear = new Date().getFullYear() }
+    onOpened: {
+        const start = isNaN(initialDay.getTime()) ? new Date() : initialDay
+        picked = isNaN(initialDay.getTime()) ? new Date(NaN) : new Date(initialDay)
+        shownMonth = start.getMonth(); shownYear = start.getFullYear()
+    }
 
     contentItem: Column {
         spacing: Theme.spacingSm
@@ -63,7 +78,7 @@ Popup {
             locale: Qt.locale(I18n.language)
             delegate: Rectangle {
                 required property var model
-                readonly property bool blocked: picker.futureOnly && picker.isBeforeToday(model.date)
+                readonly property bool blocked: picker.isOutside(model.date)
                 readonly property bool chosen: picker.hasPick && model.date.toDateString() === picker.picked.toDateString()
                 objectName: "calendarDay_" + model.year + "_" + (model.month + 1) + "_" + model.day
                 implicitHeight: 36

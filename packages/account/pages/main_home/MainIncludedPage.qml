@@ -35,6 +35,14 @@ Item {
         }
     }
 
+    Component {
+        id: tasksSection
+        Loader {
+            objectName: "tasksSectionPage"
+            Component.onCompleted: setSource(Router.pageUrl("DesktopTasksPage"), {})
+        }
+    }
+
     Loader {
         objectName: "desktopLayout"
         anchors.fill: parent
@@ -63,6 +71,8 @@ Item {
             }
             // The calendar section: the calendar's desktop page, once its package registered it.
             calendarPage: Router.pageUrl("CalendarPage").length > 0 ? calendarSection : null
+            // The tasks section: the desktop tasks page, once the tasks package registered it.
+            tasksPage: Router.pageUrl("DesktopTasksPage").length > 0 ? tasksSection : null
             // The chat section's list: the chat's conversations page in its desktop form, opening
             // a conversation in the pane beside it, once the chat package registered it.
             chatListPage: Component {
@@ -133,7 +143,18 @@ Item {
                     }
                     Component { id: placeholder; TabSlot { labelKey: "conversations"; present: page.controller.chatAvailable } }
                 }
-                TabSlot { objectName: "tab_tasks"; labelKey: "tasks"; present: page.controller.tasksAvailable }
+                // The tasks tab, once the tasks package registered its page; else the placeholder.
+                Loader {
+                    objectName: "tab_tasks"
+                    readonly property string url: page.controller.tasksAvailable ? Router.pageUrl("TaskPage") : ""
+                    Component.onCompleted: {
+                        if (url.length > 0)
+                            setSource(url, { "bottomInset": 64 })
+                        else
+                            sourceComponent = tasksPlaceholder
+                    }
+                    Component { id: tasksPlaceholder; TabSlot { labelKey: "tasks"; present: page.controller.tasksAvailable } }
+                }
                 TabSlot { objectName: "tab_office"; labelKey: "office"; present: true }
                 // The calendar on the phone layout, once the calendar package registered its page.
                 Loader {

@@ -1,0 +1,65 @@
+import QtQuick
+import Tarvo.UiKit
+import Tarvo.Localization
+// Task rows under a header (the title and the number of rows, in `color`), with a progress
+// indicator while an empty list loads and "tasks_empty" when there is nothing to show. Pulling
+// down past the top runs `onRefresh`.
+Item {
+    id: view
+    objectName: "taskListView"
+    property string title
+    property color color: Theme.accent
+    property var tasks: []
+    property var onTap: null
+    property var onRefresh: null
+    property bool loading: false
+    property var openKey: ""
+
+    Item {
+        id: header
+        visible: view.title.length > 0
+        width: parent.width; height: visible ? 56 : 0
+        Text {
+            objectName: "taskListTitle"
+            anchors { left: parent.left; leftMargin: 16; right: count.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
+            text: view.title
+            font: TextStyles.bold(Theme.fontHeading); color: view.color
+            elide: Text.ElideRight; maximumLineCount: 2; wrapMode: Text.Wrap
+        }
+        Text {
+            id: count
+            objectName: "taskListCount"
+            anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+            text: view.tasks.length
+            font: TextStyles.bold(Theme.fontHeading); color: view.color
+        }
+    }
+    LoadingIndicatorWidget {
+        anchors.centerIn: parent
+        visible: view.tasks.length === 0 && view.loading
+        color: view.color
+    }
+    Text {
+        objectName: "tasksEmpty"
+        anchors.centerIn: parent
+        visible: view.tasks.length === 0 && !view.loading
+        text: I18n.t("tasks_empty") + I18n.refresh
+        font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary
+    }
+    ListView {
+        id: list
+        objectName: "taskRows"
+        anchors { top: header.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+        clip: true
+        model: view.tasks
+        boundsBehavior: Flickable.DragOverBounds
+        onDragEnded: if (contentY < -60 && view.onRefresh) view.onRefresh()
+        delegate: TaskRowWidget {
+            required property var modelData
+            width: list.width
+            row: modelData
+            highlighted: view.openKey.length > 0 && modelData.key === view.openKey
+            onTap: function() { if (view.onTap) view.onTap(modelData) }
+        }
+    }
+}

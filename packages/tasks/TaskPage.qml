@@ -1,0 +1,176 @@
+import QtQuick
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Tasks
+// The compact tasks tab: the title and today's date, six smart-list tiles with their counts, the
+// member's lists, a search over the tasks written down in the app and the add button.
+Rectangle {
+    id: page
+    objectName: "taskPage"
+    property string routeName
+    property real bottomInset: 64
+    property bool searching: false
+    color: Theme.backgroundBody
+
+    TasksHome { id: home }
+    Component.onDestruction: home.search = ""
+
+    function closeSearch() { page.forceActiveFocus(); page.searching = false; home.search = "" }
+
+    Item {
+        id: bar
+        width: parent.width; height: 64
+        Column {
+            x: 16; anchors.verticalCenter: parent.verticalCenter
+            Text { text: I18n.t("tasks") + I18n.refresh; font: TextStyles.bold(Theme.fontHeading); color: Theme.textPrimary }
+            Text { text: home.todayLine; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary }
+        }
+        Row {
+            anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
+            spacing: 8
+            Item {
+                objectName: "taskSearchSwitch"
+                width: 40; height: 40
+                Accessible.role: Accessible.Button
+                Accessible.name: I18n.t(page.searching ? "close" : "search") + I18n.refresh
+                Accessible.onPressAction: page.searching ? page.closeSearch() : page.searching = true
+                AppIcon { anchors.centerIn: parent; width: 22; height: 22; name: page.searching ? "closeThin" : "searchNormal"; color: Theme.textPrimary }
+                MouseArea { anchors.fill: parent; onClicked: page.searching ? page.closeSearch() : page.searching = true }
+            }
+            Item {
+                objectName: "taskMoreButton"
+                width: 40; height: 40
+                Accessible.role: Accessible.Button
+                Accessible.name: I18n.t("list_add") + I18n.refresh
+                visible: home.hasTms
+                Accessible.onPressAction: home.newList()
+                AppIcon { anchors.centerIn: parent; width: 22; height: 22; name: "plusLine"; color: Theme.textPrimary }
+                MouseArea { anchors.fill: parent; onClicked: home.newList() }
+            }
+        }
+    }
+
+    MiniAppSearchField {
+        id: search
+        visible: page.searching
+        anchors { top: bar.bottom; left: parent.left; right: parent.right; margins: 16; topMargin: 0 }
+        width: parent.width - 32
+        hint: I18n.t("search") + I18n.refresh
+        changeCallback: function(text) { home.search = text }
+    }
+
+    Flickable {
+        id: homeLayer
+        anchors { top: page.searching ? search.bottom : bar.bottom; topMargin: 8; left: parent.left; right: parent.right; bottom: parent.bottom }
+        opacity: page.searching ? 0 : 1
+        enabled: !page.searching
+        Behavior on opacity { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+        contentHeight: homeColumn.height + page.bottomInset + 80
+        clip: true
+        boundsBehavior: Flickable.DragOverBounds
+        onDragEnded: if (contentY < -60) home.reload()
+        Column {
+            id: homeColumn
+            x: 16; width: homeLayer.width - 32
+            spacing: 16
+            Grid {
+                columns: 2; columnSpacing: 12; rowSpacing: 12
+                Repeater {
+                    model: home.smartLists
+                    delegate: Rectangle {
+                        id: tile
+                        required property var modelData
+                        objectName: "smartListTile_" + modelData.name
+                        width: (homeColumn.width - 12) / 2; height: 88; radius: Theme.radiusL
+                        gradient: Gradient {
+                            orientation: Gradient.Horizontal
+                            GradientStop { position: 0; color: tile.modelData.top }
+                            GradientStop { position: 1; color: tile.modelData.accent }
+                        }
+                        Accessible.role: Accessible.Button
+                        Accessible.name: I18n.t(modelData.labelKey) + I18n.refresh
+                        Accessible.onPressAction: home.openSmartList(tile.modelData.name)
+                        scale: tileArea.pressed ? 0.97 : 1
+                        AppIcon { x: 12; y: 12; width: 22; height: 22; name: tile.modelData.icon; color: Theme.textOnAccent }
+                        Text { anchors { right: parent.right; rightMargin: 12; top: parent.top; topMargin: 8 } text: tile.modelData.count; font: TextStyles.bold(Theme.fontTitle); color: Theme.textOnAccent }
+                        Text {
+                            anchors { left: parent.left; leftMargin: 12; right: parent.right; rightMargin: 12; bottom: parent.bottom; bottomMargin: 10 }
+                            text: I18n.t(tile.modelData.labelKey) + I18n.refresh
+                            font: TextStyles.bold(Theme.fontBody); color: Theme.textOnAccent; elide: Text.ElideRight
+                        }
+                        MouseArea { id: tileArea; anchors.fill: parent; onClicked: home.openSmartList(tile.modelData.name) }
+                    }
+                }
+            }
+            Text {
+                visible: home.hasTms
+                text: I18n.t("my_lists") + I18n.refresh
+                font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textPrimary
+            }
+            Rectangle {
+                visible: home.hasTms
+                width: parent.width; height: Math.max(48, lists.height); radius: Theme.radiusL
+                color: Theme.surface
+                Text {
+                    anchors.centerIn: parent
+                    visible: home.projects.length === 0
+                    text: I18n.t("tasks_empty") + I18n.refresh
+                    font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary
+                }
+                Column {
+                    id: lists
+                    width: parent.width
+                    Repeater {
+                        model: home.projects
+                        delegate: Item {
+                            id: listRow
+                            required property var modelData
+                            objectName: "projectRow"
+                            width: lists.width; height: 52
+                            Accessible.role: Accessible.Button
+                            Accessible.name: modelData.name
+                            Accessible.onPressAction: home.openList(listRow.modelData.id)
+                            Rectangle {
+                                id: listDot
+                                x: 12; anchors.verticalCenter: parent.verticalCenter
+                                width: 30; height: 30; radius: 15; color: listRow.modelData.accent
+                                AppIcon { anchors.centerIn: parent; width: 16; height: 16; name: listRow.modelData.icon; color: Theme.textOnAccent }
+                            }
+                            Text {
+                                anchors { left: listDot.right; leftMargin: 12; right: listCount.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
+                                text: listRow.modelData.name; font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary; elide: Text.ElideRight
+                            }
+                            Text { id: listCount; anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter } text: listRow.modelData.open; font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary }
+                            MouseArea { anchors.fill: parent; onClicked: home.openList(listRow.modelData.id) }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Item {
+        anchors { top: search.bottom; topMargin: 8; left: parent.left; right: parent.right; bottom: parent.bottom }
+        visible: page.searching
+        opacity: page.searching ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+        TaskListView {
+            anchors.fill: parent
+            tasks: home.searchRows
+            onTap: function(row) { home.openTask(row) }
+        }
+    }
+
+    Rectangle {
+        objectName: "taskAddButton"
+        visible: !page.searching
+        anchors { right: parent.right; rightMargin: 16; bottom: parent.bottom; bottomMargin: page.bottomInset + 16 }
+        width: 52; height: 52; radius: Theme.radiusL
+        color: Theme.accentMiniApp
+        Accessible.role: Accessible.Button
+        Accessible.name: I18n.t("task_new") + I18n.refresh
+        Accessible.onPressAction: home.newTask()
+        AppIcon { anchors.centerIn: parent; width: 24; height: 24; name: "plusIcon"; color: Theme.textOnAccent }
+        MouseArea { anchors.fill: parent; onClicked: home.newTask() }
+    }
+}

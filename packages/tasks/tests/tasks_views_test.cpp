@@ -1,0 +1,256 @@
+// The tasks pages offscreen over the in-memory task service: the desktop page (today, a list, a
+// search, an open task), the detail page of a service task and of a task written down in the app,
+// and the compact tab. Snapshots go to TARVO_SNAPSHOT_DIR.
+#include "desktop/app_router.h"
+#include "localization/translations.h"
+#include "tasks/task_list_controller.h"
+#include "tasks/tasks_models.h"
+#include "tasks_fakes.h"
+#include "ui_kit/ui_kit_qml.h"
+
+#include <gtest/gtest.h>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "support/async.h"
+#include "support/manual_clock.h"
+#include "support/qml_view.h"
+
+namespace {
+
+using namespace tms;
+using namespace taskstest;
+
+TmsUserEntity person(qint64 id, const QString& name) {
+  return TmsUserEntity{.id = id, .fullName = name};
+}
+
+TaskEntity launchTask(int assignees) {
+  TaskEntity t;
+  t.id = 12;
+  t.key = QStringLiteral("WEB-12");
+  t.title = QStringLiteral("Write the launch post");
+  t.description = QStringLiteral("  Announce the new site.  ");
+  t.status = status(1, "To do", "to_do");
+  t.priority = QStringLiteral("urgent");
+  t.projectId = 71;
+  t.project = TaskProjectEntity{71, QStringLiteral("WEB"), QStringLiteral("Website launch")};
+  t.author = person(1, QStringLiteral("Ana Avram"));
+  t.createdAt = QDateTime(QDate(2026, 5, 10), QTime(9, 15));
+  t.dueDate = QDateTime(QDate(2026, 5, 13), QTime(0, 0));
+  t.trackedMinutes = 90;
+  t.subtaskCount = 4;
+  t.subtaskDoneCount = 1;
+  t.isBlocked = true;
+  QList<TmsUserEntity> people;
+  for (int i = 0; i < assignees; ++i)
+    people << person(i + 1, QStringLiteral("Person %1").arg(i + 1));
+  t.assignees = people;
+  return t;
+}
+
+class TasksViews : public ::testing::Test {
+protected:
+  void SetUp() override {
+    repo.summaries = {MyTasksSummaryEntity{.assigned = 4, .dueToday = 2, .scheduled = 1}};
+    ProjectEntity web = project(71, QStringLiteral("Website launch"));
+    web.icon = ProjectIconEntity{QStringLiteral("rocket"), QStringLiteral("#2F54EB")};
+    web.tasksTotal = 12;
+    web.tasksDone = 5;
+    web.webUrl = QStringLiteral("https://tms.example/projects/71/");
+    repo.projectPages = {projectsPage({web, project(72, QStringLiteral("Office move"))}, false)};
+    repo.taskPages = {TasksPageEntity{.tasks = QList<TaskEntity>{launchTask(1)}}};
+    repo.statuses =
+        QList<TaskStatusEntity>{status(1, "To do", "to_do"), status(2, "In progress", "started"),
+                                status(3, "Done", "done", true)};
+    AppRouter::setPresenter([this](const AppRouter::SnackBar& bar) { snacks << bar.title; });
+    engine = std::make_unique<QQmlEngine>();
+    engine->addImportPath("qrc:/");
+    registerUiKitQml(*engine);
+  }
+  void TearDown() override {
+    view.reset();
+    engine.reset();
+    AppRouter::setPresenter({});
+    ControllerRegistry::instance().remove<TaskController>();
+  }
+  QmlView& load(const char* page, const QVariantMap& properties, int width, int height) {
+    view = QmlView::fromUrl(QUrl(QStringLiteral("qrc:/Tarvo/Tasks/") + QLatin1String(page)),
+                            properties, engine.get());
+    EXPECT_TRUE(view && view->root());
+    view->window()->resize(width, height);
+    qobject_cast<QQuickItem*>(view->root())->setSize(QSizeF(width, height));
+    view->show();
+    view->settle();
+    return *view;
+  }
+  bool shown(const QString& name) {
+    QQuickItem* item = view->item(name);
+    return item && item->isVisible();
+  }
+  // Every shown item of the scene, popups included, walking the visual tree.
+  static void walk(QQuickItem* item, QList<QQuickItem*>& out) {
+    if (!item->isVisible()) return;
+    out << item;
+    for (auto* child : item->childItems()) walk(child, out);
+  }
+  QList<QQuickItem*> shownItems() {
+    QList<QQuickItem*> out;
+    walk(view->window()->contentItem(), out);
+    return out;
+  }
+  QList<QQuickItem*> all(const QString& name) {
+    QList<QQuickItem*> out;
+    for (auto* item : shownItems())
+      if (item->objectName() == name) out << item;
+    return out;
+  }
+  QStringList texts() {
+    QStringList out;
+    for (auto* item : shownItems())
+      if (item->metaObject()->indexOfProperty("text") >= 0)
+        out << item->property("text").toString();
+    return out;
+  }
+
+  ManualClock clock{QDateTime(QDate(2026, 5, 12), QTime(10, 0))};
+  FakeTmsRepository& repo = freshTmsWorld();
+  std::unique_ptr<QQmlEngine> engine;
+  std::unique_ptr<QmlView> view;
+  QStringList snacks;
+};
+
+TEST_F(TasksViews, TheDesktopPageStartsOnTodayAndOpensListsSearchesAndTasks) {
+  load("DesktopTasksPage.qml", {}, 1280, 800);
+  ASSERT_TRUE(waitUntil([&] { return all("projectRow").size() == 2; }));
+  view->settle();
+  EXPECT_EQ(view->text("taskColumnTitle"), ::tr(QStringLiteral("today")));
+  EXPECT_TRUE(view->item("smartListCard_today")->property("selected").toBool());
+  EXPECT_TRUE(texts().contains(QStringLiteral("7")));  // 12 tasks of which 5 are done
+  EXPECT_TRUE(shown("openTmsRow"));
+  view->snapshot("tasks_desktop_today");
+
+  // A list: its open tasks in its own colour.
+  ASSERT_TRUE(view->click(all("projectRow").first()));
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return !all("taskRow").isEmpty();
+  }));
+  EXPECT_EQ(view->text("taskColumnTitle"), QStringLiteral("Website launch"));
+  EXPECT_FALSE(view->item("smartListCard_today")->property("selected").toBool());
+  view->snapshot("tasks_desktop_list");
+
+  // The task opens in the detail column with its close button.
+  ASSERT_TRUE(view->click(all("taskRow").first()));
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return shown("taskDetailClose");
+  }));
+  EXPECT_EQ(view->text("taskDetailTitle"), QStringLiteral("Write the launch post"));
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return view->item("taskDetailColumn")->width() == 440;
+  }));
+  view->snapshot("tasks_desktop_detail");
+  ASSERT_TRUE(view->click(QStringLiteral("taskDetailClose")));
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return view->item("taskDetailColumn")->width() == 0;
+  }));
+
+  // A search shows the search view; no card or list is marked meanwhile.
+  auto* home = TaskController::registered().get();
+  ASSERT_NE(home, nullptr);
+  home->addTask(localRow(QStringLiteral("Buy printer paper"), std::nullopt));
+  view->item("tasksSearch")->forceActiveFocus();
+  view->typeText(QStringLiteral("printer"));
+  view->settle();
+  EXPECT_EQ(view->text("taskColumnTitle"), ::tr(QStringLiteral("search")));
+  EXPECT_EQ(home->search(), QStringLiteral("printer"));
+  EXPECT_EQ(all("taskRow").size(), 1);
+  view->snapshot("tasks_desktop_search");
+}
+
+TEST_F(TasksViews, TheDetailShowsFiveAvatarsAndTheRestAsACount) {
+  load("TaskDetailPage.qml",
+       {{"task", rowMap(TaskListController::fromTms(launchTask(7)), tmsToday())}}, 440, 800);
+  view->settle();
+  EXPECT_TRUE(texts().contains(QStringLiteral("+2")));
+  EXPECT_EQ(all("userAvatar").size(), 5);
+  EXPECT_TRUE(texts().contains(QStringLiteral("1h 30m")));
+  EXPECT_TRUE(texts().contains(::tr(QStringLiteral("task_blocked"))));
+  EXPECT_TRUE(texts().contains(QStringLiteral("Announce the new site.")));
+  EXPECT_TRUE(view->item("taskStatusPill")->property("editable").toBool());
+  view->snapshot("tasks_detail_seven_assignees");
+
+  // A refused priority: the snack bar says so and the old priority shows again.
+  repo.updateAnswer = std::unexpected(FakeTmsRepository::lost());
+  ASSERT_TRUE(view->click(QStringLiteral("taskPriorityPill")));
+  view->settle();
+  QQuickItem* low = nullptr;
+  for (auto* option : all("taskOption"))
+    if (option->property("modelData").toMap().value("value") == QStringLiteral("low")) low = option;
+  ASSERT_NE(low, nullptr);
+  view->snapshot("tasks_detail_priority_sheet");
+  ASSERT_TRUE(view->click(low));
+  ASSERT_TRUE(waitUntil([&] { return !snacks.isEmpty(); }));
+  EXPECT_EQ(snacks, QStringList{::tr(QStringLiteral("task_update_failed"))});
+  view->settle();
+  EXPECT_EQ(view->item("taskPriorityPill")->property("label").toString(),
+            ::tr(QStringLiteral("task_priority_urgent")));
+}
+
+TEST_F(TasksViews, ATaskWrittenDownInTheAppIsReadOnly) {
+  load("TaskDetailPage.qml",
+       {{"task", rowMap(localRow(QStringLiteral("Water the plants"), std::nullopt), tmsToday())}},
+       440, 700);
+  view->settle();
+  EXPECT_FALSE(view->item("taskStatusPill")->property("editable").toBool());
+  EXPECT_FALSE(view->item("taskPriorityPill")->property("editable").toBool());
+  EXPECT_FALSE(shown("taskDetailWeb"));
+  EXPECT_FALSE(shown("taskStatusRow"));
+  EXPECT_TRUE(texts().contains(::tr(QStringLiteral("task_status_todo"))));
+  view->snapshot("tasks_detail_personal");
+  ASSERT_TRUE(view->click(QStringLiteral("taskStatusPill")));
+  view->settle();
+  EXPECT_TRUE(all("taskOptionSheet").isEmpty() || !shown("taskOption"));
+  EXPECT_TRUE(repo.updates.isEmpty());
+}
+
+TEST_F(TasksViews, TheCompactTabShowsTilesAndLists) {
+  load("TaskPage.qml", {}, 420, 860);
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return all("projectRow").size() == 2;
+  }));
+  EXPECT_EQ(all("smartListTile_today").size(), 1);
+  EXPECT_TRUE(texts().contains(QStringLiteral("2")));  // due today from the summary
+  view->snapshot("tasks_compact");
+}
+
+TEST_F(TasksViews, TheSheetsFillTheKeyAndEnableTheirButtons) {
+  load("CreateListSheet.qml", {}, 480, 760);
+  view->item("listNameInput")->forceActiveFocus();
+  view->typeText(QStringLiteral("Sales pipeline"));
+  view->settle();
+  EXPECT_EQ(view->item("listKeyInput")->property("text").toString(), QStringLiteral("SP"));
+  EXPECT_DOUBLE_EQ(view->item("createListCreate")->opacity(), 1.0);
+  view->item("listKeyInput")->forceActiveFocus();
+  view->pressKey(Qt::Key_End);
+  view->typeText(QStringLiteral("-x!"));
+  view->settle();
+  EXPECT_EQ(view->item("listKeyInput")->property("text").toString(), QStringLiteral("SPx"));
+  view->snapshot("tasks_create_list_sheet");
+
+  load("TaskCreateSheet.qml",
+       {{"nextKey", QStringLiteral("T-4810")}, {"initials", QStringLiteral("AA")}}, 480, 700);
+  EXPECT_FALSE(view->property("taskCreateAdd", "enabled").toBool());
+  view->item("taskTitleInput")->forceActiveFocus();
+  view->typeText(QStringLiteral("Order chairs"));
+  view->settle();
+  EXPECT_TRUE(view->property("taskCreateAdd", "enabled").toBool());
+  view->snapshot("tasks_create_task_sheet");
+}
+
+}  // namespace

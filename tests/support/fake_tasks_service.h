@@ -1,0 +1,59 @@
+#pragma once
+// A fake task service on 127.0.0.1 over TLS, answering from in-memory state a test sets up and
+// reads back: tasks by project (and their changes), statuses, the member's summary, projects (and
+// new ones) and users with a search. Pages are `pageSize` long and name the next page in "next"
+// while there is one. Every request is recorded; a test can script any path's answer (an error
+// status with a body, a stall, a closed connection) and require the tokens it expects.
+#include <QMap>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "common/json.h"
+#include "support/stub_http_server.h"
+
+class FakeTasksService {
+public:
+  FakeTasksService();
+
+  // "127.0.0.1:<port>", as deployment settings take a host.
+  QString host() const;
+  StubHttpServer& server() { return *server_; }
+  QList<RecordedRequest> requests() const { return server_->requests(); }
+  // The requests to one path (no leading "/", no query), in order.
+  QList<RecordedRequest> requestsTo(const QString& path) const;
+
+  // Answers `method` `path` with `answer` instead of the state, every time until cleared;
+  // `times` limits it to that many requests.
+  void script(const QString& method, const QString& path, const StubResponse& answer,
+              int times = -1);
+  void clearScripts() { scripts_.clear(); }
+
+  // When set, a request without exactly this "SAAS-APP-TOKEN", or this "Authorization", is
+  // refused (403, 401 "token_not_valid").
+  std::optional<QString> applicationToken;
+  std::optional<QString> authorization;
+
+  // ---- State ----
+  int pageSize = 20;
+  QMap<qint64, Json> tasks;  // by id; a task's "project" says which project lists it
+  QList<Json> statuses;      // in the order the service pages them
+  QList<Json> projects;      // in the service's order; created ones are appended
+  QList<Json> users;         // "search" keeps those whose full name or email holds it
+  Json summary = Json::object();
+  qint64 nextId = 5000;
+
+private:
+  StubResponse handle(const RecordedRequest& request);
+  std::optional<StubResponse> scripted(const RecordedRequest& request);
+  Json page(const QList<Json>& items, const RecordedRequest& request) const;
+
+  struct Script {
+    QString method, path;
+    StubResponse answer;
+    int times;
+  };
+  QList<Script> scripts_;
+  std::unique_ptr<StubHttpServer> server_;
+};
