@@ -4,6 +4,7 @@
 #include "auth_data/data_module.h"
 #include "auth_data/local/auth_local_source.h"
 #include "auth_data/remote/auth_api_service.h"
+#include "auth_data/tests/auth_fixture.h"
 #include "common/deployment_settings.h"
 #include "common/logger.h"
 #include "crm_data/crm_data_module.h"
@@ -15,24 +16,6 @@
 #include "support/fake_core_service.h"
 #include "support/fake_crm_service.h"
 #include "support/test_certificates.h"
-
-class CrmMemoryKeyring : public SecureStorage {
-public:
-  QCoro::Task<std::optional<QString>> read(QString key) override {
-    auto it = entries.find(key);
-    if (it == entries.end()) co_return std::nullopt;
-    co_return std::optional<QString>(it.value());
-  }
-  QCoro::Task<void> write(QString key, QString value) override {
-    entries.insert(key, value);
-    co_return;
-  }
-  QCoro::Task<void> remove(QString key) override {
-    entries.remove(key);
-    co_return;
-  }
-  QHash<QString, QString> entries;
-};
 
 class CrmDataTest : public ::testing::Test {
 protected:
@@ -70,7 +53,7 @@ protected:
 
   FakeCrmService crm;
   FakeCoreService core;
-  std::shared_ptr<CrmMemoryKeyring> keyring = std::make_shared<CrmMemoryKeyring>();
+  std::shared_ptr<MemorySecureStorage> keyring = std::make_shared<MemorySecureStorage>();
   std::shared_ptr<AuthLocalSourceImpl> local;
   std::shared_ptr<AuthSession> session = std::make_shared<AuthSession>();
   std::shared_ptr<HeadersInterceptor> headers = std::make_shared<HeadersInterceptor>([] {

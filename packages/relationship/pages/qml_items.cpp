@@ -60,12 +60,7 @@ QString displayStart(const QDateTime& start) {
 
 QString reminderDescription(const ReminderViewItem& r) {
   if (!r.frequency) return displayStart(r.start);
-  QString text =
-      Translations::instance().translate(getRecurrenceFreq(*r.frequency, r.interval.value_or(1)));
-  if (*r.frequency != RecurrenceType::day && !r.weekDays.isEmpty())
-    text += Translations::instance().translate(
-        QStringLiteral(", (") + r.weekDays.join(QStringLiteral(", ")) + QLatin1Char(')'));
-  return text + QStringLiteral(" | ") + displayStart(r.start);
+  return repetitionLine(r) + QStringLiteral(" | ") + displayStart(r.start);
 }
 
 QVariantMap reminderMap(const ReminderViewItem& r, const QDateTime& now) {

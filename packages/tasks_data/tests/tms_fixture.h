@@ -4,6 +4,7 @@
 #include "auth_data/data_module.h"
 #include "auth_data/local/auth_local_source.h"
 #include "auth_data/remote/auth_api_service.h"
+#include "auth_data/tests/auth_fixture.h"
 #include "common/deployment_settings.h"
 #include "common/logger.h"
 #include "tasks_data/repositories_impl.h"
@@ -16,24 +17,6 @@
 #include "support/fake_core_service.h"
 #include "support/fake_tasks_service.h"
 #include "support/test_certificates.h"
-
-class TmsMemoryKeyring : public SecureStorage {
-public:
-  QCoro::Task<std::optional<QString>> read(QString key) override {
-    auto it = entries.find(key);
-    if (it == entries.end()) co_return std::nullopt;
-    co_return std::optional<QString>(it.value());
-  }
-  QCoro::Task<void> write(QString key, QString value) override {
-    entries.insert(key, value);
-    co_return;
-  }
-  QCoro::Task<void> remove(QString key) override {
-    entries.remove(key);
-    co_return;
-  }
-  QHash<QString, QString> entries;
-};
 
 class TmsDataTest : public ::testing::Test {
 protected:
@@ -72,7 +55,7 @@ protected:
 
   FakeTasksService service;
   FakeCoreService core;
-  std::shared_ptr<TmsMemoryKeyring> keyring = std::make_shared<TmsMemoryKeyring>();
+  std::shared_ptr<MemorySecureStorage> keyring = std::make_shared<MemorySecureStorage>();
   std::shared_ptr<AuthLocalSourceImpl> local;
   std::shared_ptr<AuthSession> session = std::make_shared<AuthSession>();
   std::shared_ptr<HeadersInterceptor> headers = std::make_shared<HeadersInterceptor>([] {
