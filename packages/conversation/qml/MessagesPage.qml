@@ -352,6 +352,9 @@ Rectangle {
     FileDialog {
         id: documentsDialog
         objectName: "documentsDialog"
+        // The page is made before it is put in a window, so the dialog would find none itself
+        // and refuse to open.
+        parentWindow: page.Window.window
         title: I18n.t("send_document") + I18n.refresh
         fileMode: FileDialog.OpenFiles
         onAccepted: {
@@ -362,6 +365,7 @@ Rectangle {
     FileDialog {
         id: mediaDialog
         objectName: "mediaDialog"
+        parentWindow: page.Window.window
         title: I18n.t("send_media") + I18n.refresh
         fileMode: FileDialog.OpenFiles
         nameFilters: [I18n.t("send_media") + " (*.jpg *.jpeg *.png *.gif *.webp *.heic *.heif *.mp4 *.mov *.m4v *.webm *.mkv *.avi *.3gp)"]

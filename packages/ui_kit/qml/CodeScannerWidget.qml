@@ -94,6 +94,8 @@ Item {
     function readFile(url) { notice = ""; fileReader.readFile(url) }
     FileDialog {
         id: picker
+        // Made before the scanner is in a window; without one the dialog refuses to open.
+        parentWindow: scanner.Window.window
         nameFilters: ["Pictures (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"]
         onAccepted: scanner.readFile(selectedFile)
     }
