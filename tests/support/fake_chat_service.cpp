@@ -518,6 +518,11 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
     if (sub == QLatin1String("typing") && m == "POST") typingAs(me, id);
     if (sub == QLatin1String("read") && m == "POST")
       readAs(me, id, r.json().value("seq", qint64(0)));
+    if (sub == QLatin1String("mute") && conversation) {
+      const Json until = r.json().value("until", Json(nullptr));
+      (*conversation)["my_muted"] = m == "PUT";
+      (*conversation)["my_muted_until"] = m == "PUT" ? until : Json(nullptr);
+    }
     if (sub == QLatin1String("read") || sub == QLatin1String("mute") ||
         sub == QLatin1String("typing"))
       return ok();
@@ -629,6 +634,12 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
       return ok(Json{{"results", results}});
     }
     if (sub == QLatin1String("shared") && m == "GET") {
+      if (sharedItems.contains(id)) {
+        Json answer = page(sharedItems.value(id).value(r.queryValue("tab")),
+                           r.queryValue("limit").toLongLong());
+        if (answer["next_cursor"].is_null()) answer["next_cursor"] = "";
+        return ok(answer);
+      }
       QList<Json> items;
       for (const auto& msg : messages.value(id))
         if (msg.contains("attachments") && msg["attachments"].is_array())

@@ -57,6 +57,10 @@ public:
   Json preferences = Json{{"auto_notes", "never"}};
   QList<Json> meetings;
   QList<Json> users;  // the core service's directory
+  // Shared items by conversation id, then by the "tab" query ("media", "files", "links",
+  // "voice"); a conversation seeded here is paged by "limit" and "cursor" (the start index), the
+  // last page naming the empty cursor. Unseeded conversations list their messages' attachments.
+  QHash<QString, QHash<QString, QList<Json>>> sharedItems;
   // POST api/realtime/token/ answers {"token": realtimeToken}; 401 while it is empty.
   QString realtimeToken;
   int usersPageSize = 2;
