@@ -2,11 +2,24 @@
 // offers, shared items paged 50 at a time with one request per tab in flight, the members' order,
 // the contact's phone from the directory, renaming, muting, archiving and leaving, each with
 // exactly one event after the service agreed and nothing after a refusal.
+#include "app_shell/modules.h"
 #include "app_shell/tests/conversation_list_fixture.h"
 #include "conversation/chat_info/chat_info_controller.h"
 #include "conversation/chat_info/chat_settings_controller.h"
+#include "conversation/pages/messages/messages_page_state.h"
+#include "conversation/router/conversation_app_router.h"
+#include "desktop/desktop_windows.h"
+#include "desktop/navigator.h"
+#include "localization/translations.h"
+#include "ui_kit/controllers/i_current_user_provider.h"
+#include "ui_kit/ui_kit_qml.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 
 #include "support/manual_clock.h"
+#include "support/qml_view.h"
 
 namespace {
 
@@ -425,6 +438,200 @@ TEST_F(ChatInfo, AConversationUpdateReloadsTheConversationAndLoadedMembers) {
   rootPersistentController().addNewEvent(EventViewModel{"conversationUpdated", QString("other")});
   rootPersistentController().addNewEvent(EventViewModel{"conversationUpdated", QString("team")});
   ASSERT_TRUE(waitUntil([&] { return c->members().size() == 4 && c->title() == "Renamed"; }, 20000));
+}
+
+// ---- Drawn offscreen ----
+
+class InfoSignedInAsMe : public ICurrentUserProvider {
+public:
+  std::optional<CurrentUserModel> coreUserModel() const override {
+    CurrentUserModel user;
+    user.ssoId = QStringLiteral("me");
+    user.firstName = QStringLiteral("Mia");
+    return user;
+  }
+};
+
+// The pages and sheets in a window with the main navigator, opened through the router as the
+// program opens them; the sheets close by going back.
+class ChatInfoView : public ChatInfo {
+protected:
+  void SetUp() override {
+    ChatInfo::SetUp();
+    ChatSettingsController::setCloser({});
+    engine = std::make_unique<QQmlEngine>();
+    engine->addImportPath("qrc:/");
+    registerUiKitQml(*engine);
+    Translations::instance().changeLanguage("en");
+    wireConversationView(user);
+    registerConversationPages();
+    auto& windows = DesktopWindows::instance();
+    windows.setEngine(engine.get());
+    view = QmlView::fromText(R"(
+import QtQuick
+import QtQuick.Window
+import Tarvo.UiKit
+import Tarvo.Desktop
+Window {
+    id: win
+    width: 1200; height: 860; visible: true; color: "#f4f6f8"
+    property Navigator navigator
+    NavigatorHost { anchors.fill: parent; navigator: win.navigator }
+})",
+                             {{"navigator", QVariant::fromValue(windows.mainNavigator())}},
+                             engine.get());
+    ASSERT_TRUE(view->root());
+    view->show();
+    windows.setMainWindow(view->window());
+  }
+  void TearDown() override {
+    while (!DesktopWindows::instance().mainNavigator()->routes().isEmpty()) AppRouter::back();
+    QTest::qWait(50);
+    view.reset();
+    ChatInfo::TearDown();
+  }
+  int routes() const { return int(DesktopWindows::instance().mainNavigator()->routes().size()); }
+  bool shows(const QString& name) {
+    return waitUntil(
+        [&] {
+          QQuickItem* item = view->item(name);
+          return item && item->isVisible();
+        },
+        20000);
+  }
+  void snap(const QString& name) {
+    QTest::qWait(250);
+    view->settle();
+    view->snapshot(name);
+  }
+
+  InfoSignedInAsMe user;
+  std::unique_ptr<QQmlEngine> engine;
+  std::unique_ptr<QmlView> view;
+};
+
+TEST_F(ChatInfoView, ThePageOfAGroupItsTabsADirectChatAndLoading) {
+  chat->holdIf = [](const RecordedRequest& r) { return r.path == "/api/conversations/team/"; };
+  ConversationAppRouter::openChatInfoPage("team");
+  ASSERT_TRUE(shows("chatInfoPage"));
+  ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }, 20000));
+  EXPECT_EQ(view->property("chatInfoMore", "opacity").toDouble(), 0.4)
+      << "the more button waits for the kind";
+  snap("chat_info_loading");
+  chat->holdIf = {};
+  chat->releaseHeld();
+  ASSERT_TRUE(waitUntil([&] { return view->text("chatInfoTitle") == "Team"; }, 20000));
+  ASSERT_TRUE(shows("chat_info_media_p0"));
+  snap("chat_info_group_media");
+  for (const char* tab : {"files", "links", "voice", "members_key"}) {
+    ASSERT_TRUE(view->click(QStringLiteral("chatInfoTab_") + tab));
+    QTest::qWait(300);
+    snap(QStringLiteral("chat_info_group_") + tab);
+  }
+  ASSERT_TRUE(shows("memberRow_olga"));
+  EXPECT_TRUE(view->item("addMemberRow")->isVisible());
+
+  // The search bar filters the members.
+  ASSERT_TRUE(view->click("chatInfoTile_search"));
+  ASSERT_TRUE(shows("chatInfoSearchField"));
+  view->typeText("amy");
+  ASSERT_TRUE(waitUntil([&] { return !view->item("memberRow_olga"); }, 20000));
+  snap("chat_info_group_search");
+  ASSERT_TRUE(view->click("chatInfoSearchCancel"));
+
+  AppRouter::back();
+  ConversationAppRouter::openChatInfoPage("dm1");
+  ASSERT_TRUE(waitUntil([&] { return view->text("chatInfoTitle") == "Kim Kerr"; }, 20000));
+  ASSERT_TRUE(shows("contactRow_phone_number"));
+  EXPECT_FALSE(view->find("chatInfoTab_members_key"));
+  snap("chat_info_direct");
+}
+
+TEST_F(ChatInfoView, TheProfilePanelKeepsItsSharedViewAcrossSharedTabs) {
+  auto panel = QmlView::fromUrl(QUrl("qrc:/Tarvo/Conversation/ChatProfilePanel.qml"),
+                                {{"conversationId", "team"}, {"presenceText", "5 members"}},
+                                engine.get());
+  ASSERT_TRUE(panel->root());
+  panel->window()->resize(360, 860);
+  panel->root()->setProperty("height", 860);
+  ASSERT_TRUE(waitUntil([&] { return panel->item("chat_info_media_p0") != nullptr; }, 20000));
+  QTest::qWait(250);
+  panel->snapshot("chat_profile_panel_media");
+  QObject* shared = panel->find("chatSharedItemsView");
+  ASSERT_TRUE(panel->click("chatInfoTab_files"));
+  ASSERT_TRUE(waitUntil([&] { return panel->item("sharedRow_f1") != nullptr; }, 20000));
+  EXPECT_EQ(panel->find("chatSharedItemsView"), shared) << "the same view changes its tab";
+  QTest::qWait(250);
+  panel->snapshot("chat_profile_panel_files");
+  ASSERT_TRUE(panel->click("chatInfoTab_members_key"));
+  ASSERT_TRUE(waitUntil([&] { return panel->item("memberRow_olga") != nullptr; }, 20000));
+  QTest::qWait(250);
+  panel->snapshot("chat_profile_panel_members");
+  const int mediaPages = int(sharedRequests("team", "media").size());
+  ASSERT_TRUE(panel->click("chatInfoTab_media"));
+  ASSERT_TRUE(waitUntil([&] { return int(sharedRequests("team", "media").size()) > mediaPages; },
+                        20000))
+      << "back from members, a new view loads its first page again";
+}
+
+TEST_F(ChatInfoView, TheSettingsSheetPerKindAndTheTwoSmallSheets) {
+  for (const auto& [id, kind, rows] :
+       QList<std::tuple<QString, ConversationKind, int>>{{"team", ConversationKind::group, 6},
+                                                         {"news", ConversationKind::channel, 5},
+                                                         {"dm1", ConversationKind::dm, 2},
+                                                         {"dm1", ConversationKind::agent, 0}}) {
+    ConversationAppRouter::openChatSettingsSheet(id, false, kind);
+    ASSERT_TRUE(shows("chatSettingsSheet"));
+    QTest::qWait(200);
+    int shown = 0;
+    for (const char* option :
+         {"members", "changeGroupName", "inviteMembers", "mute", "archive", "leave"})
+      if (QQuickItem* item = view->item(QStringLiteral("settingsOption_") + option))
+        shown += item->isVisible() ? 1 : 0;
+    EXPECT_EQ(shown, rows) << wireText(kind).toStdString();
+    snap("chat_settings_" + wireText(kind));
+    AppRouter::back();
+    ASSERT_TRUE(waitUntil([&] { return routes() == 0; }, 20000));
+  }
+  ConversationAppRouter::openMuteOptionsSheet([](const QVariant&) {});
+  ASSERT_TRUE(shows("muteOption_oneHour"));
+  snap("mute_options_sheet");
+  AppRouter::back();
+  ASSERT_TRUE(waitUntil([&] { return routes() == 0; }, 20000));
+}
+
+TEST_F(ChatInfoView, FromAListRowTheChangeNameSheetOpensOverTheSettingsAndASaveClosesBoth) {
+  // Dismissing the change-name sheet leaves the settings sheet.
+  ConversationAppRouter::openChatSettingsSheet("team", false, ConversationKind::group);
+  ASSERT_TRUE(shows("settingsOption_changeGroupName"));
+  ASSERT_TRUE(view->click("settingsOption_changeGroupName"));
+  ASSERT_TRUE(shows("groupNameInput"));
+  EXPECT_EQ(view->text("groupNameInput"), "Team") << "the title the request loaded";
+  EXPECT_FALSE(view->property("changeGroupNameSheet", "canSave").toBool());
+  snap("change_group_name_sheet");
+  AppRouter::back();
+  ASSERT_TRUE(waitUntil([&] { return routes() == 1; }, 20000));
+  EXPECT_TRUE(view->item("chatSettingsSheet")->isVisible());
+
+  // A refusal keeps it open; a save closes both.
+  ASSERT_TRUE(view->click("settingsOption_changeGroupName"));
+  ASSERT_TRUE(shows("groupNameInput"));
+  QQuickItem* input = view->item("groupNameInput");
+  input->setProperty("text", "  team ");
+  EXPECT_TRUE(view->property("changeGroupNameSheet", "canSave").toBool())
+      << "changing only the case counts";
+  input->setProperty("text", "Core team");
+  chat->override("PATCH", QRegularExpression("^/api/conversations/team/$"), refusal);
+  ASSERT_TRUE(view->click("groupNameSave"));
+  ASSERT_TRUE(waitUntil([&] { return !snackBars.isEmpty(); }, 20000));
+  ASSERT_TRUE(waitUntil(
+      [&] { return !view->property("changeGroupNameSheet", "saving").toBool(); }, 20000));
+  EXPECT_EQ(routes(), 2);
+  chat->override("PATCH", QRegularExpression("^/api/conversations/team/$"), {});
+  ASSERT_TRUE(view->click("groupNameSave"));
+  ASSERT_TRUE(waitUntil([&] { return routes() == 0; }, 20000));
+  EXPECT_EQ(chat->last("PATCH", "/api/conversations/team/")->json(), (Json{{"name", "Core team"}}));
+  EXPECT_EQ(busCount("conversationUpdated"), 1);
 }
 
 }  // namespace
