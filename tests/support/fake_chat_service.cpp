@@ -393,8 +393,10 @@ StubResponse FakeChatService::handle(const RecordedRequest& request) {
     if ((method.isEmpty() || method == request.method) &&
         QRegularExpression(QRegularExpression::anchoredPattern(path.pattern()))
             .match(request.path)
-            .hasMatch())
+            .hasMatch()) {
+      if (!handler) break;  // an empty handler puts the state's answer back
       return handler(request);
+    }
   }
   return route(request);
 }
@@ -423,7 +425,8 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
     const QString search = r.queryValue("search");
     for (const auto& u : users)
       if (search.isEmpty() || text(u, "first_name").contains(search, Qt::CaseInsensitive) ||
-          text(u, "last_name").contains(search, Qt::CaseInsensitive))
+          text(u, "last_name").contains(search, Qt::CaseInsensitive) ||
+          text(u, "email").contains(search, Qt::CaseInsensitive))
         matching << u;
     Json results = Json::array();
     const qint64 start = (pageNumber - 1) * usersPageSize;
@@ -519,7 +522,8 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
     if (sub == QLatin1String("read") && m == "POST")
       readAs(me, id, r.json().value("seq", qint64(0)));
     if (sub == QLatin1String("mute") && conversation) {
-      const Json until = r.json().value("until", Json(nullptr));
+      const Json body = m == "PUT" ? r.json() : Json();
+      const Json until = body.is_object() ? body.value("until", Json(nullptr)) : Json(nullptr);
       (*conversation)["my_muted"] = m == "PUT";
       (*conversation)["my_muted_until"] = m == "PUT" ? until : Json(nullptr);
     }

@@ -120,6 +120,7 @@ public:
 
   using Handler = std::function<StubResponse(const RecordedRequest&)>;
   // Answers matching requests (method; whole path, as sent) with `handler` instead of the state.
+  // An empty handler, given later, lets the state answer them again.
   void override(const QString& method, const QRegularExpression& path, const Handler& handler);
 
   // Adds a message to a conversation's state with the next sequence number; returns it.

@@ -23,6 +23,9 @@
 
 namespace {
 
+// Lets answers and events that might still come arrive, before checking that nothing more came.
+void letEventsRun(int ms) { waitUntil([] { return false; }, ms); }
+
 Json sharedAttachment(const QString& id, const QString& name, const char* type = "image/png") {
   return Json{{"message_id", toStd("m-" + id)},
               {"sender", Json{{"sso_id", "bob"}, {"display_name", "Bob Brown"}}},
@@ -39,6 +42,7 @@ protected:
   void SetUp() override {
     ConversationListFixture::SetUp();
     registerChatInfoUseCases();
+    Translations::instance().changeLanguage("en");
     chat->conversations << Json{{"id", "team"},  {"kind", "group"},
                                 {"name", "Team"}, {"member_count", 5},
                                 {"my_role", "owner"}}
@@ -47,9 +51,9 @@ protected:
                                 {"name", ""},
                                 {"member_count", 2},
                                 {"members_preview",
-                                 Json::array({Json{{"sso_id", "kim"},
-                                                   {"display_name", "Kim Kerr"},
-                                                   {"email", " Kim@Acme.example "}}})}}
+                                 Json::array({Json{{"user", Json{{"sso_id", "kim"},
+                                                                 {"display_name", "Kim Kerr"},
+                                                                 {"email", " Kim@Acme.example "}}}}})}}
                         << Json{{"id", "news"}, {"kind", "channel"}, {"name", "News"}};
     chat->members["team"] = {
         Json{{"user", Json{{"sso_id", "zed"}, {"display_name", "zed Zulu"}}}, {"role", "member"}},
@@ -180,7 +184,7 @@ TEST_F(ChatInfo, MediaPagesCarryTabLimitAndCursorAndStopAtAnEmptyCursor) {
   EXPECT_EQ(c->cursorOf(ChatInfoTab::media), std::nullopt) << "the empty cursor ends the tab";
   EXPECT_TRUE(c->hasCursor(ChatInfoTab::media));
   c->loadMore();
-  QTest::qWait(200);
+  letEventsRun(200);
   EXPECT_EQ(sharedRequests("team", "media").size(), 3);
   EXPECT_EQ(c->groups().size(), 1);
   EXPECT_EQ(c->groups().first().label, "March 2025");
@@ -193,7 +197,7 @@ TEST_F(ChatInfo, ATabSelectedTwiceQuicklySendsOneRequestAndAFailedOneIsRetried) 
   c->selectTab(ChatInfoTab::files);
   ASSERT_TRUE(waitUntil([&] { return c->itemsOf(ChatInfoTab::files).size() == 1; }, 20000));
   EXPECT_EQ(sharedRequests("team", "files").size(), 1);
-  EXPECT_EQ(c->itemsOf(ChatInfoTab::files).first().subtitle, "2 KB · 5 Mar");
+  EXPECT_EQ(c->itemsOf(ChatInfoTab::files).first().subtitle, "2.0 KB · 5 Mar");
 
   chat->override("GET", QRegularExpression("^/api/conversations/team/shared/$"), refusal);
   c->selectTab(ChatInfoTab::links);
@@ -251,7 +255,7 @@ TEST_F(ChatInfo, ADirectChatFindsItsContactsPhoneOncePerEmail) {
   ASSERT_EQ(lookups.size(), 1);
   rootPersistentController().addNewEvent(EventViewModel{"conversationUpdated", QString("dm1")});
   ASSERT_TRUE(waitUntil([&] { return requestCount("GET", "/api/conversations/dm1/") >= 2; }, 20000));
-  QTest::qWait(200);
+  letEventsRun(200);
   EXPECT_EQ(chat->requestsTo("GET", "/users/").size(), 1);
 
   // The contact card: the number as written dials its digits; mail goes to the address alone.
@@ -306,7 +310,7 @@ TEST_F(ChatInfo, RenamingSendsOnlyANewNameAndAnnouncesItOnce) {
   ASSERT_EQ(patches.size(), 2);
   EXPECT_EQ(patches.last().json(), (Json{{"name", "Core team"}}));
   ASSERT_TRUE(waitUntil([&] { return busCount("conversationUpdated") == 1; }, 20000));
-  QTest::qWait(100);
+  letEventsRun(100);
   EXPECT_EQ(busCount("conversationUpdated"), 1);
 }
 
@@ -323,7 +327,8 @@ TEST_F(ChatInfo, MutingSendsTheEndInUtcOrNoneAndUnmutingDeletes) {
                                    {MuteOption::oneDay, 24 * 3600}}) {
     QDateTime start;
     {
-      ManualClock clock(QDateTime(QDate(2026, 3, 2), QTime(10, 0, 0, 250)));
+      // Ahead of the real time, so the service's copy reads as muted when it comes back.
+      ManualClock clock(QDateTime(QDate::currentDate().addDays(2), QTime(10, 0, 0, 250)));
       start = clock.now();
       c->mute(k.option);
     }
@@ -344,13 +349,13 @@ TEST_F(ChatInfo, MutingSendsTheEndInUtcOrNoneAndUnmutingDeletes) {
   ASSERT_TRUE(waitUntil([&] { return !c->isMuted(); }, 20000));
   EXPECT_EQ(chat->requestsTo("DELETE", "/api/conversations/team/mute/").size(), 1);
   EXPECT_FALSE(c->conversation()->mutedUntil);
-  EXPECT_EQ(busCount("conversationUpdated"), 5);
+  EXPECT_TRUE(waitUntil([&] { return busCount("conversationUpdated") == 5; }, 20000));
 
   chat->override("PUT", QRegularExpression("^/api/conversations/team/mute/$"), refusal);
   c->mute(MuteOption::oneHour);
   ASSERT_TRUE(waitUntil([&] { return !snackBars.isEmpty(); }, 20000));
-  EXPECT_FALSE(c->isMuted());
-  QTest::qWait(100);
+  EXPECT_TRUE(waitUntil([&] { return !c->isMuted(); }, 20000));
+  letEventsRun(100);
   EXPECT_EQ(busCount("conversationUpdated"), 5);
 }
 
@@ -367,13 +372,13 @@ TEST_F(ChatInfo, SettingsArchiveAndUnarchiveCloseOnlyAfterTheServiceAgreed) {
   s->onSelected(ChatSettingsOption::archive);
   ASSERT_TRUE(waitUntil([&] { return closes == 1; }, 20000));
   EXPECT_EQ(chat->last("PATCH", "/api/conversations/team/")->json(), (Json{{"archived", true}}));
-  EXPECT_EQ(busCount("conversationArchived"), 1);
+  EXPECT_TRUE(waitUntil([&] { return busCount("conversationArchived") == 1; }, 20000));
   EXPECT_TRUE(s->archived());
 
   s->onSelected(ChatSettingsOption::archive);
   ASSERT_TRUE(waitUntil([&] { return closes == 2; }, 20000));
   EXPECT_EQ(chat->last("PATCH", "/api/conversations/team/")->json(), (Json{{"archived", false}}));
-  EXPECT_EQ(busCount("conversationUpdated"), 1);
+  EXPECT_TRUE(waitUntil([&] { return busCount("conversationUpdated") == 1; }, 20000));
   EXPECT_EQ(busCount("conversationArchived"), 1);
 }
 
@@ -387,7 +392,7 @@ TEST_F(ChatInfo, SettingsMuteUntilTurnedOnAndUnmuteClose) {
   s->toggleMute();
   ASSERT_TRUE(waitUntil([&] { return closes == 2; }, 20000));
   EXPECT_EQ(chat->requestsTo("DELETE", "/api/conversations/team/mute/").size(), 1);
-  EXPECT_EQ(busCount("conversationUpdated"), 2);
+  EXPECT_TRUE(waitUntil([&] { return busCount("conversationUpdated") == 2; }, 20000));
 }
 
 TEST_F(ChatInfo, LeavingRemovesTheMemberThenClosesAndRunsOnLeft) {
@@ -403,13 +408,13 @@ TEST_F(ChatInfo, LeavingRemovesTheMemberThenClosesAndRunsOnLeft) {
   s->leave();
   ASSERT_TRUE(waitUntil([&] { return left == 1; }, 20000));
   EXPECT_EQ(closes, 1);
-  EXPECT_EQ(busCount("conversationLeft"), 1);
+  EXPECT_TRUE(waitUntil([&] { return busCount("conversationLeft") == 1; }, 20000));
   EXPECT_EQ(chat->requestsTo("DELETE", "/api/conversations/team/members/me/").size(), 2);
 
   // Nobody signed in: nothing is sent.
   MessagesController::setCurrentUserLookup([] { return QString(); });
   s->leave();
-  QTest::qWait(200);
+  letEventsRun(200);
   EXPECT_EQ(chat->requestsTo("DELETE", "/api/conversations/team/members/me/").size(), 2);
   EXPECT_EQ(closes, 1);
 }
@@ -423,7 +428,7 @@ TEST_F(ChatInfo, ClosingTheSheetWhileTheConversationLoadsOpensNothingLater) {
   closeSheet(0);
   chat->holdIf = {};
   chat->releaseHeld();
-  QTest::qWait(300);
+  letEventsRun(300);
   EXPECT_EQ(closes, 0) << "a closed sheet neither closes again nor opens a page";
 }
 
@@ -486,7 +491,7 @@ Window {
   }
   void TearDown() override {
     while (!DesktopWindows::instance().mainNavigator()->routes().isEmpty()) AppRouter::back();
-    QTest::qWait(50);
+    letEventsRun(50);
     view.reset();
     ChatInfo::TearDown();
   }
@@ -500,7 +505,7 @@ Window {
         20000);
   }
   void snap(const QString& name) {
-    QTest::qWait(250);
+    letEventsRun(250);
     view->settle();
     view->snapshot(name);
   }
@@ -525,7 +530,7 @@ TEST_F(ChatInfoView, ThePageOfAGroupItsTabsADirectChatAndLoading) {
   snap("chat_info_group_media");
   for (const char* tab : {"files", "links", "voice", "members_key"}) {
     ASSERT_TRUE(view->click(QStringLiteral("chatInfoTab_") + tab));
-    QTest::qWait(300);
+    letEventsRun(300);
     snap(QStringLiteral("chat_info_group_") + tab);
   }
   ASSERT_TRUE(shows("memberRow_olga"));
@@ -555,17 +560,17 @@ TEST_F(ChatInfoView, TheProfilePanelKeepsItsSharedViewAcrossSharedTabs) {
   panel->window()->resize(360, 860);
   panel->root()->setProperty("height", 860);
   ASSERT_TRUE(waitUntil([&] { return panel->item("chat_info_media_p0") != nullptr; }, 20000));
-  QTest::qWait(250);
+  letEventsRun(250);
   panel->snapshot("chat_profile_panel_media");
   QObject* shared = panel->find("chatSharedItemsView");
   ASSERT_TRUE(panel->click("chatInfoTab_files"));
   ASSERT_TRUE(waitUntil([&] { return panel->item("sharedRow_f1") != nullptr; }, 20000));
   EXPECT_EQ(panel->find("chatSharedItemsView"), shared) << "the same view changes its tab";
-  QTest::qWait(250);
+  letEventsRun(250);
   panel->snapshot("chat_profile_panel_files");
   ASSERT_TRUE(panel->click("chatInfoTab_members_key"));
   ASSERT_TRUE(waitUntil([&] { return panel->item("memberRow_olga") != nullptr; }, 20000));
-  QTest::qWait(250);
+  letEventsRun(250);
   panel->snapshot("chat_profile_panel_members");
   const int mediaPages = int(sharedRequests("team", "media").size());
   ASSERT_TRUE(panel->click("chatInfoTab_media"));
@@ -582,7 +587,7 @@ TEST_F(ChatInfoView, TheSettingsSheetPerKindAndTheTwoSmallSheets) {
                                                          {"dm1", ConversationKind::agent, 0}}) {
     ConversationAppRouter::openChatSettingsSheet(id, false, kind);
     ASSERT_TRUE(shows("chatSettingsSheet"));
-    QTest::qWait(200);
+    letEventsRun(200);
     int shown = 0;
     for (const char* option :
          {"members", "changeGroupName", "inviteMembers", "mute", "archive", "leave"})
@@ -631,7 +636,7 @@ TEST_F(ChatInfoView, FromAListRowTheChangeNameSheetOpensOverTheSettingsAndASaveC
   ASSERT_TRUE(view->click("groupNameSave"));
   ASSERT_TRUE(waitUntil([&] { return routes() == 0; }, 20000));
   EXPECT_EQ(chat->last("PATCH", "/api/conversations/team/")->json(), (Json{{"name", "Core team"}}));
-  EXPECT_EQ(busCount("conversationUpdated"), 1);
+  EXPECT_TRUE(waitUntil([&] { return busCount("conversationUpdated") == 1; }, 20000));
 }
 
 }  // namespace

@@ -100,8 +100,8 @@ class ChatSettingsState : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QString kind MEMBER kind_ NOTIFY inputsChanged)
   // {"entity": the conversation} when the opener has it.
   Q_PROPERTY(QVariant conversation MEMBER conversation_ NOTIFY inputsChanged)
-  Q_PROPERTY(QObject* onChangeName MEMBER onChangeName_ NOTIFY inputsChanged)
-  Q_PROPERTY(QObject* onLeft MEMBER onLeft_ NOTIFY inputsChanged)
+  Q_PROPERTY(QObject* changeNameAction MEMBER onChangeName_ NOTIFY inputsChanged)
+  Q_PROPERTY(QObject* leftAction MEMBER onLeft_ NOTIFY inputsChanged)
   Q_PROPERTY(ChatSettingsController* controller READ controller CONSTANT)
 
 public:

@@ -16,7 +16,7 @@ Column {
 
     Text {
         objectName: "groupLabel"
-        width: parent.width
+        x: 16; width: parent.width - 32
         text: group.group.label.toUpperCase()
         font.family: TextStyles.medium(11).family; font.weight: Font.Medium; font.pixelSize: 11; font.letterSpacing: 1.5
         color: Theme.textSecondary

@@ -110,6 +110,7 @@ Rectangle {
                 Item {
                     width: parent.width; height: 32
                     Row {
+                        id: titleRow
                         objectName: "chatInfoTitleRow"
                         visible: !page.controller.isEditingName
                         anchors.horizontalCenter: parent.horizontalCenter
@@ -120,11 +121,11 @@ Rectangle {
                             text: page.controller.title; font: TextStyles.bold(20); color: Theme.textPrimary
                         }
                         AppIcon { visible: page.controller.canRename; anchors.verticalCenter: parent.verticalCenter; width: 16; height: 16; name: "penIcon"; color: Theme.iconMuted }
-                        MouseArea {
-                            width: parent.width; height: parent.height
-                            enabled: page.controller.canRename
-                            onClicked: page.controller.startEditingName()
-                        }
+                    }
+                    MouseArea {
+                        anchors.fill: titleRow
+                        visible: titleRow.visible && page.controller.canRename
+                        onClicked: page.controller.startEditingName()
                     }
                     ChatNameField {
                         visible: page.controller.isEditingName
@@ -203,6 +204,7 @@ Rectangle {
         height: 45; color: Theme.backgroundBody
         ChatInfoTabStrip {
             width: parent.width
+            namePrefix: "pinnedTab_"
             tabs: page.controller.tabs
             selected: page.controller.selectedTab
             onPicked: (tab) => page.controller.selectTab(tab)

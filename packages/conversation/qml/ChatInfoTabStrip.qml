@@ -9,6 +9,7 @@ Item {
     property var tabs: []
     property int selected: 0
     property bool equalWidth: false
+    property string namePrefix: "chatInfoTab_"
     signal picked(int tab)
     height: 44
 
@@ -20,7 +21,7 @@ Item {
         Repeater {
             model: strip.tabs
             Item {
-                objectName: "chatInfoTab_" + modelData.labelKey
+                objectName: strip.namePrefix + modelData.labelKey
                 readonly property bool isSelected: modelData.tab === strip.selected
                 width: strip.equalWidth ? strip.width / Math.max(1, strip.tabs.length) : label.implicitWidth
                 height: row.height

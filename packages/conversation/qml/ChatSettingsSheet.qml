@@ -24,8 +24,8 @@ BaseViewBottomSheet {
         muted: sheet.muted
         kind: sheet.kind
         conversation: sheet.conversation
-        onChangeName: sheet.onChangeName
-        onLeft: sheet.onLeft
+        changeNameAction: sheet.onChangeName
+        leftAction: sheet.onLeft
     }
     Connections {
         target: sheet.controller
