@@ -172,6 +172,45 @@ TEST_F(TasksViews, TheDesktopPageStartsOnTodayAndOpensListsSearchesAndTasks) {
   view->snapshot("tasks_desktop_search");
 }
 
+// The page that registered the tasks controller keeps the today panel's list in step with it, and
+// opens the task the shell asks for by key; once it goes, the panel's tasks block goes too.
+TEST_F(TasksViews, TheTodayPanelFollowsThePagesTasksAndTheShellOpensOneByKey) {
+  load("DesktopTasksPage.qml", {}, 1280, 800);
+  auto home = TaskController::registered();
+  ASSERT_NE(home, nullptr);
+  ASSERT_TRUE(TodayFeed::instance().tasks().has_value());
+  EXPECT_TRUE(TodayFeed::instance().tasks()->isEmpty());
+
+  auto row = std::const_pointer_cast<TaskViewItem>(
+      localRow(QStringLiteral("Call the printer"), clock.now().addSecs(3600)));
+  row->key = QStringLiteral("T-4811");
+  row->status = TaskStatus::inProgress;
+  row->hasDueTime = true;
+  home->addTask(row);
+  ASSERT_EQ(TodayFeed::instance().tasks()->size(), 1);
+  const TodayTask& entry = TodayFeed::instance().tasks()->first();
+  EXPECT_EQ(entry.id, QStringLiteral("T-4811"));
+  EXPECT_EQ(entry.title, QStringLiteral("Call the printer"));
+  EXPECT_TRUE(entry.inProgress);
+  EXPECT_TRUE(entry.hasDueTime);
+  EXPECT_EQ(entry.due, clock.now().addSecs(3600));
+  EXPECT_EQ(entry.detail.value("key").toString(), QStringLiteral("T-4811"));
+
+  // An unknown key opens nothing; the task's key opens its detail.
+  view->root()->setProperty("selectedTaskKey", QStringLiteral("T-9999"));
+  view->settle();
+  EXPECT_FALSE(shown("taskDetailClose"));
+  view->root()->setProperty("selectedTaskKey", QStringLiteral("T-4811"));
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return shown("taskDetailClose");
+  }));
+  EXPECT_EQ(view->text("taskDetailTitle"), QStringLiteral("Call the printer"));
+
+  view.reset();
+  EXPECT_FALSE(TodayFeed::instance().tasks().has_value());
+}
+
 TEST_F(TasksViews, TheDetailShowsFiveAvatarsAndTheRestAsACount) {
   load("TaskDetailPage.qml",
        {{"task", rowMap(TaskListController::fromTms(launchTask(7)), tmsToday())}}, 440, 800);
