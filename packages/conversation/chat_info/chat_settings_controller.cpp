@@ -128,9 +128,12 @@ void ChatSettingsController::init(std::optional<ConversationEntity> conversation
 
 void ChatSettingsController::show(const ConversationEntity& conversation) {
   current_ = conversation;
-  archived_ = conversation.archivedAt.has_value();
+  const bool archived = conversation.archivedAt.has_value();
+  const bool rowsChange = archived != archived_;
+  archived_ = archived;
   completePromise(conversation);
-  emit changed();
+  // The rows are drawn again only when what they say changes, not for every fresh copy.
+  if (rowsChange) emit changed();
 }
 
 void ChatSettingsController::completePromise(

@@ -1,6 +1,7 @@
 import QtQuick
 import Tarvo.UiKit
 import Tarvo.Localization
+import Tarvo.Desktop
 // A new name for a group: Save only once the trimmed text is not empty and differs from the
 // current name (letter case counts); at most 80 characters. While saving the field rests and Save
 // spins; the sheet closes when the caller says the name was saved and stays open otherwise.

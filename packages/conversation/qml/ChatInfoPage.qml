@@ -69,7 +69,7 @@ Rectangle {
                         objectName: "chatInfoSearchField"
                         x: 38; width: parent.width - 50; anchors.verticalCenter: parent.verticalCenter
                         font: TextStyles.regular(15); color: Theme.textPrimary; clip: true
-                        focus: page.controller.isSearching
+                        onVisibleChanged: if (visible) forceActiveFocus()
                         onTextChanged: page.controller.onQueryChanged(text)
                         Text {
                             visible: searchField.text.length === 0

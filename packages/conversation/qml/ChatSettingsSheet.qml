@@ -1,6 +1,7 @@
 import QtQuick
 import Tarvo.UiKit
 import Tarvo.Localization
+import Tarvo.Desktop
 import Tarvo.Conversation
 // What the member can do to one conversation, by its kind: members, renaming a group, inviting,
 // muting, archiving and leaving (after a red confirmation). Each row acts through the sheet's own

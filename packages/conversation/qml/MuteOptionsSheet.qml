@@ -1,6 +1,7 @@
 import QtQuick
 import Tarvo.UiKit
 import Tarvo.Localization
+import Tarvo.Desktop
 // How long to mute a conversation: 1 hour, 8 hours, 24 hours or until turned back on. A choice
 // closes the sheet first, then hands the option's name to the caller; closing it chooses nothing.
 BaseViewBottomSheet {
