@@ -18,8 +18,10 @@ QList<ChatAttachmentViewItem> sharedFiles(int count) {
   for (int i = 0; i < count; ++i) {
     ChatAttachmentViewItem item;
     item.id = QString::number(i);
-    item.title = QStringLiteral("%1 %2.%3").arg(QLatin1String(names[i % 6])).arg(i).arg(
-        QLatin1String(extensions[i % 5]));
+    item.title = QStringLiteral("%1 %2.%3")
+                     .arg(QLatin1String(names[i % 6]))
+                     .arg(i)
+                     .arg(QLatin1String(extensions[i % 5]));
     item.subtitle = QStringLiteral("%1 KB · %2 Mar").arg(10 + i % 900).arg(1 + i % 28);
     // A tenth undated, the rest spread back over two years.
     if (i % 10 != 0) item.date = newest.addSecs(-qint64(i) * 3 * 3600);

@@ -24,7 +24,9 @@
 namespace {
 
 // Lets answers and events that might still come arrive, before checking that nothing more came.
-void letEventsRun(int ms) { waitUntil([] { return false; }, ms); }
+void letEventsRun(int ms) {
+  waitUntil([] { return false; }, ms);
+}
 
 Json sharedAttachment(const QString& id, const QString& name, const char* type = "image/png") {
   return Json{{"message_id", toStd("m-" + id)},
@@ -43,17 +45,20 @@ protected:
     ConversationListFixture::SetUp();
     registerChatInfoUseCases();
     Translations::instance().changeLanguage("en");
-    chat->conversations << Json{{"id", "team"},  {"kind", "group"},
-                                {"name", "Team"}, {"member_count", 5},
+    chat->conversations << Json{{"id", "team"},
+                                {"kind", "group"},
+                                {"name", "Team"},
+                                {"member_count", 5},
                                 {"my_role", "owner"}}
                         << Json{{"id", "dm1"},
                                 {"kind", "dm"},
                                 {"name", ""},
                                 {"member_count", 2},
                                 {"members_preview",
-                                 Json::array({Json{{"user", Json{{"sso_id", "kim"},
-                                                                 {"display_name", "Kim Kerr"},
-                                                                 {"email", " Kim@Acme.example "}}}}})}}
+                                 Json::array(
+                                     {Json{{"user", Json{{"sso_id", "kim"},
+                                                         {"display_name", "Kim Kerr"},
+                                                         {"email", " Kim@Acme.example "}}}}})}}
                         << Json{{"id", "news"}, {"kind", "channel"}, {"name", "News"}};
     chat->members["team"] = {
         Json{{"user", Json{{"sso_id", "zed"}, {"display_name", "zed Zulu"}}}, {"role", "member"}},
@@ -254,7 +259,8 @@ TEST_F(ChatInfo, ADirectChatFindsItsContactsPhoneOncePerEmail) {
   const auto lookups = chat->requestsTo("GET", "/users/");
   ASSERT_EQ(lookups.size(), 1);
   rootPersistentController().addNewEvent(EventViewModel{"conversationUpdated", QString("dm1")});
-  ASSERT_TRUE(waitUntil([&] { return requestCount("GET", "/api/conversations/dm1/") >= 2; }, 20000));
+  ASSERT_TRUE(
+      waitUntil([&] { return requestCount("GET", "/api/conversations/dm1/") >= 2; }, 20000));
   letEventsRun(200);
   EXPECT_EQ(chat->requestsTo("GET", "/users/").size(), 1);
 
@@ -332,8 +338,8 @@ TEST_F(ChatInfo, MutingSendsTheEndInUtcOrNoneAndUnmutingDeletes) {
       start = clock.now();
       c->mute(k.option);
     }
-    ASSERT_TRUE(waitUntil([&] { return busCount("conversationUpdated") == expectedEvents + 1; },
-                          20000));
+    ASSERT_TRUE(
+        waitUntil([&] { return busCount("conversationUpdated") == expectedEvents + 1; }, 20000));
     ++expectedEvents;
     const Json body = chat->last("PUT", "/api/conversations/team/mute/")->json();
     EXPECT_EQ(body, (Json{{"until", toStd(start.addSecs(k.seconds).toUTC().toString(
@@ -441,7 +447,8 @@ TEST_F(ChatInfo, AConversationUpdateReloadsTheConversationAndLoadedMembers) {
                  [](const Json& j) { return j["id"] == "team"; }))["name"] = "Renamed";
   rootPersistentController().addNewEvent(EventViewModel{"conversationUpdated", QString("other")});
   rootPersistentController().addNewEvent(EventViewModel{"conversationUpdated", QString("team")});
-  ASSERT_TRUE(waitUntil([&] { return c->members().size() == 4 && c->title() == "Renamed"; }, 20000));
+  ASSERT_TRUE(
+      waitUntil([&] { return c->members().size() == 4 && c->title() == "Renamed"; }, 20000));
 }
 
 // ---- Drawn offscreen ----
@@ -552,9 +559,9 @@ TEST_F(ChatInfoView, ThePageOfAGroupItsTabsADirectChatAndLoading) {
 }
 
 TEST_F(ChatInfoView, TheProfilePanelKeepsItsSharedViewAcrossSharedTabs) {
-  auto panel = QmlView::fromUrl(QUrl("qrc:/Tarvo/Conversation/ChatProfilePanel.qml"),
-                                {{"conversationId", "team"}, {"presenceText", "5 members"}},
-                                engine.get());
+  auto panel =
+      QmlView::fromUrl(QUrl("qrc:/Tarvo/Conversation/ChatProfilePanel.qml"),
+                       {{"conversationId", "team"}, {"presenceText", "5 members"}}, engine.get());
   ASSERT_TRUE(panel->root());
   panel->window()->resize(360, 860);
   panel->root()->setProperty("height", 860);
@@ -573,8 +580,8 @@ TEST_F(ChatInfoView, TheProfilePanelKeepsItsSharedViewAcrossSharedTabs) {
   panel->snapshot("chat_profile_panel_members");
   const int mediaPages = int(sharedRequests("team", "media").size());
   ASSERT_TRUE(panel->click("chatInfoTab_media"));
-  ASSERT_TRUE(waitUntil([&] { return int(sharedRequests("team", "media").size()) > mediaPages; },
-                        20000))
+  ASSERT_TRUE(
+      waitUntil([&] { return int(sharedRequests("team", "media").size()) > mediaPages; }, 20000))
       << "back from members, a new view loads its first page again";
 }
 
@@ -636,8 +643,8 @@ TEST_F(ChatInfoView, FromAListRowTheChangeNameSheetOpensOverTheSettingsAndASaveC
   chat->override("PATCH", QRegularExpression("^/api/conversations/team/$"), refusal);
   ASSERT_TRUE(view->click("groupNameSave"));
   ASSERT_TRUE(waitUntil([&] { return !snackBars.isEmpty(); }, 20000));
-  ASSERT_TRUE(waitUntil(
-      [&] { return !view->property("changeGroupNameSheet", "saving").toBool(); }, 20000));
+  ASSERT_TRUE(
+      waitUntil([&] { return !view->property("changeGroupNameSheet", "saving").toBool(); }, 20000));
   EXPECT_EQ(routes(), 2);
   chat->override("PATCH", QRegularExpression("^/api/conversations/team/$"), {});
   // Pressed through the sheet's own save: a click would outlive the sheets it closes.

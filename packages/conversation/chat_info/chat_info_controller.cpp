@@ -40,9 +40,8 @@ QString translated(const QString& key, const QStringList& args = {}) {
 }  // namespace
 
 void ChatInfoController::setLauncher(Launcher launcher) {
-  chatInfoLauncher() = launcher ? std::move(launcher) : Launcher([](const QUrl& url) {
-    QDesktopServices::openUrl(url);
-  });
+  chatInfoLauncher() = launcher ? std::move(launcher)
+                                : Launcher([](const QUrl& url) { QDesktopServices::openUrl(url); });
 }
 
 ChatInfoController::ChatInfoController(QObject* parent) : BaseGetXController(parent) {
@@ -62,14 +61,15 @@ void ChatInfoController::init(const QString& conversationId) {
   conversationId_ = conversationId;
   conversationWatch_.cancel();
   QPointer<ChatInfoController> self(this);
-  conversationWatch_ = getUseCase<WatchConversationUseCase>()->call(conversationId).listen(
-      [this, self](const ConversationEntity& value) {
-        if (!self || isClosed() || value.id != conversationId_) return;
-        const bool first = !conversation_;
-        conversation_ = value;
-        touch();
-        if (first) lookUpContactPhone();
-      });
+  conversationWatch_ = getUseCase<WatchConversationUseCase>()
+                           ->call(conversationId)
+                           .listen([this, self](const ConversationEntity& value) {
+                             if (!self || isClosed() || value.id != conversationId_) return;
+                             const bool first = !conversation_;
+                             conversation_ = value;
+                             touch();
+                             if (first) lookUpContactPhone();
+                           });
   loadConversation();
   loadPage(selectedTab_);
   touch();
@@ -141,7 +141,8 @@ void ChatInfoController::loadPage(ChatInfoTab tab) {
         if (!self || isClosed()) return;
         loadingTabs_.remove(tab);
         if (result) {
-          QList<ChatAttachmentViewItem> items = cursor ? itemsByTab_.value(tab) : QList<ChatAttachmentViewItem>();
+          QList<ChatAttachmentViewItem> items =
+              cursor ? itemsByTab_.value(tab) : QList<ChatAttachmentViewItem>();
           for (const SharedItemEntity& item : result->items)
             items << ChatAttachmentViewItem::fromShared(tab, item);
           itemsByTab_.insert(tab, items);

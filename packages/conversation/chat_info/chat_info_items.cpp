@@ -9,22 +9,32 @@ namespace chat_info {
 
 QString labelKey(ChatInfoTab tab) {
   switch (tab) {
-    case ChatInfoTab::media: return QStringLiteral("media");
-    case ChatInfoTab::files: return QStringLiteral("files");
-    case ChatInfoTab::links: return QStringLiteral("links");
-    case ChatInfoTab::voice: return QStringLiteral("voice");
-    case ChatInfoTab::members: return QStringLiteral("members_key");
+    case ChatInfoTab::media:
+      return QStringLiteral("media");
+    case ChatInfoTab::files:
+      return QStringLiteral("files");
+    case ChatInfoTab::links:
+      return QStringLiteral("links");
+    case ChatInfoTab::voice:
+      return QStringLiteral("voice");
+    case ChatInfoTab::members:
+      return QStringLiteral("members_key");
   }
   return {};
 }
 
 std::optional<SharedItemsTab> sharedKind(ChatInfoTab tab) {
   switch (tab) {
-    case ChatInfoTab::media: return SharedItemsTab::media;
-    case ChatInfoTab::files: return SharedItemsTab::files;
-    case ChatInfoTab::links: return SharedItemsTab::links;
-    case ChatInfoTab::voice: return SharedItemsTab::voice;
-    case ChatInfoTab::members: return std::nullopt;
+    case ChatInfoTab::media:
+      return SharedItemsTab::media;
+    case ChatInfoTab::files:
+      return SharedItemsTab::files;
+    case ChatInfoTab::links:
+      return SharedItemsTab::links;
+    case ChatInfoTab::voice:
+      return SharedItemsTab::voice;
+    case ChatInfoTab::members:
+      return std::nullopt;
   }
   return std::nullopt;
 }
@@ -190,7 +200,8 @@ ChatAttachmentViewItem ChatAttachmentViewItem::fromShared(ChatInfoTab tab,
       v.thumbnailUrl = a && a->thumbnailUrl ? a->thumbnailUrl : attachmentUrl;
       v.url = attachmentUrl;
       v.isVideo = a && a->isVideo();
-      if (a && a->duration) v.durationText = chat_info::formatDuration(a->duration->milliseconds / 1000);
+      if (a && a->duration)
+        v.durationText = chat_info::formatDuration(a->duration->milliseconds / 1000);
       break;
     case ChatInfoTab::files: {
       v.title = a ? a->filename : QString();
@@ -215,7 +226,8 @@ ChatAttachmentViewItem ChatAttachmentViewItem::fromShared(ChatInfoTab tab,
       v.url = attachmentUrl;
       if (a) v.waveform = a->waveform;
       break;
-    case ChatInfoTab::members: break;
+    case ChatInfoTab::members:
+      break;
   }
   return v;
 }

@@ -14,12 +14,18 @@ namespace chat_settings {
 
 QString name(ChatSettingsOption option) {
   switch (option) {
-    case ChatSettingsOption::members: return QStringLiteral("members");
-    case ChatSettingsOption::changeGroupName: return QStringLiteral("changeGroupName");
-    case ChatSettingsOption::inviteMembers: return QStringLiteral("inviteMembers");
-    case ChatSettingsOption::mute: return QStringLiteral("mute");
-    case ChatSettingsOption::archive: return QStringLiteral("archive");
-    case ChatSettingsOption::leave: return QStringLiteral("leave");
+    case ChatSettingsOption::members:
+      return QStringLiteral("members");
+    case ChatSettingsOption::changeGroupName:
+      return QStringLiteral("changeGroupName");
+    case ChatSettingsOption::inviteMembers:
+      return QStringLiteral("inviteMembers");
+    case ChatSettingsOption::mute:
+      return QStringLiteral("mute");
+    case ChatSettingsOption::archive:
+      return QStringLiteral("archive");
+    case ChatSettingsOption::leave:
+      return QStringLiteral("leave");
   }
   return {};
 }
@@ -41,9 +47,11 @@ QList<ChatSettingsOption> optionsFor(ConversationKind kind) {
     case ConversationKind::channel:
       return {O::members, O::inviteMembers, O::mute, O::archive, O::leave};
     case ConversationKind::dm:
-    case ConversationKind::external: return {O::mute, O::archive};
+    case ConversationKind::external:
+      return {O::mute, O::archive};
     case ConversationKind::agent:
-    case ConversationKind::room: return {};
+    case ConversationKind::room:
+      return {};
   }
   return {};
 }
@@ -99,8 +107,8 @@ ChatSettingsController::ChatSettingsController(QObject* parent) : BaseGetXContro
 ChatSettingsController::~ChatSettingsController() = default;
 
 void ChatSettingsController::init(std::optional<ConversationEntity> conversation,
-                                  const QString& conversationId, bool muted,
-                                  ConversationKind kind, std::function<void()> onChangeName,
+                                  const QString& conversationId, bool muted, ConversationKind kind,
+                                  std::function<void()> onChangeName,
                                   std::function<void()> onLeft) {
   conversationId_ = conversationId;
   kind_ = kind;
@@ -109,10 +117,11 @@ void ChatSettingsController::init(std::optional<ConversationEntity> conversation
   muted_ = muted;
   if (conversation) show(*conversation);
   QPointer<ChatSettingsController> self(this);
-  watch_ = getUseCase<WatchConversationUseCase>()->call(conversationId).listen(
-      [this, self](const ConversationEntity& value) {
-        if (self && !isClosed() && value.id == conversationId_) show(value);
-      });
+  watch_ = getUseCase<WatchConversationUseCase>()
+               ->call(conversationId)
+               .listen([this, self](const ConversationEntity& value) {
+                 if (self && !isClosed() && value.id == conversationId_) show(value);
+               });
   launchUseCase<ConversationEntity, GetConversationUseCaseParams>(
       getUseCase<GetConversationUseCase>(), GetConversationUseCaseParams{conversationId}, {},
       [this, self](const Either<ConversationEntity>& result) {
@@ -208,11 +217,21 @@ void ChatSettingsController::onSelected(const QString& option) {
 
 void ChatSettingsController::onSelected(ChatSettingsOption option) {
   switch (option) {
-    case ChatSettingsOption::members: openMembers(); break;
-    case ChatSettingsOption::changeGroupName: changeName(); break;
-    case ChatSettingsOption::inviteMembers: inviteMembers(); break;
-    case ChatSettingsOption::mute: toggleMute(); break;
-    case ChatSettingsOption::archive: toggleArchived(); break;
+    case ChatSettingsOption::members:
+      openMembers();
+      break;
+    case ChatSettingsOption::changeGroupName:
+      changeName();
+      break;
+    case ChatSettingsOption::inviteMembers:
+      inviteMembers();
+      break;
+    case ChatSettingsOption::mute:
+      toggleMute();
+      break;
+    case ChatSettingsOption::archive:
+      toggleArchived();
+      break;
     case ChatSettingsOption::leave:
       emit confirmLeaveRequested(kind_ == ConversationKind::channel
                                      ? QStringLiteral("leave_channel_title")
@@ -226,9 +245,9 @@ void ChatSettingsController::openMembers() {
   withCurrent([self](const std::optional<ConversationEntity>& conversation) {
     if (!self || self->isClosed()) return;
     self->closeSheet();
-    ConversationAppRouter::openMembersPage(
-        self->conversationId_, self->kind_, conversation ? conversation->myRole : std::nullopt,
-        previewMaps(conversation));
+    ConversationAppRouter::openMembersPage(self->conversationId_, self->kind_,
+                                           conversation ? conversation->myRole : std::nullopt,
+                                           previewMaps(conversation));
   });
 }
 
@@ -255,8 +274,7 @@ void ChatSettingsController::changeName() {
     detachLogged(
         [](QPointer<ChatSettingsController> self, QString title) -> QCoro::Task<void> {
           auto saved = std::make_shared<bool>(false);
-          std::function<QCoro::Task<bool>(QString)> save =
-              [self, saved](QString name) -> QCoro::Task<bool> {
+          std::function<QCoro::Task<bool>(QString)> save = [self, saved](QString name) {
             return [](QPointer<ChatSettingsController> self, std::shared_ptr<bool> saved,
                       QString name) -> QCoro::Task<bool> {
               if (!self) co_return false;

@@ -16,20 +16,28 @@ const QList<MuteOption>& all() {
 
 QString labelKey(MuteOption option) {
   switch (option) {
-    case MuteOption::oneHour: return QStringLiteral("mute_for_one_hour");
-    case MuteOption::eightHours: return QStringLiteral("mute_for_eight_hours");
-    case MuteOption::oneDay: return QStringLiteral("mute_for_one_day");
-    case MuteOption::untilTurnedOn: return QStringLiteral("mute_until_turned_on");
+    case MuteOption::oneHour:
+      return QStringLiteral("mute_for_one_hour");
+    case MuteOption::eightHours:
+      return QStringLiteral("mute_for_eight_hours");
+    case MuteOption::oneDay:
+      return QStringLiteral("mute_for_one_day");
+    case MuteOption::untilTurnedOn:
+      return QStringLiteral("mute_until_turned_on");
   }
   return {};
 }
 
 QString name(MuteOption option) {
   switch (option) {
-    case MuteOption::oneHour: return QStringLiteral("oneHour");
-    case MuteOption::eightHours: return QStringLiteral("eightHours");
-    case MuteOption::oneDay: return QStringLiteral("oneDay");
-    case MuteOption::untilTurnedOn: return QStringLiteral("untilTurnedOn");
+    case MuteOption::oneHour:
+      return QStringLiteral("oneHour");
+    case MuteOption::eightHours:
+      return QStringLiteral("eightHours");
+    case MuteOption::oneDay:
+      return QStringLiteral("oneDay");
+    case MuteOption::untilTurnedOn:
+      return QStringLiteral("untilTurnedOn");
   }
   return {};
 }
@@ -42,10 +50,14 @@ std::optional<MuteOption> fromName(const QString& text) {
 
 std::optional<qint64> durationSeconds(MuteOption option) {
   switch (option) {
-    case MuteOption::oneHour: return 3600;
-    case MuteOption::eightHours: return 8 * 3600;
-    case MuteOption::oneDay: return 24 * 3600;
-    case MuteOption::untilTurnedOn: return std::nullopt;
+    case MuteOption::oneHour:
+      return 3600;
+    case MuteOption::eightHours:
+      return 8 * 3600;
+    case MuteOption::oneDay:
+      return 24 * 3600;
+    case MuteOption::untilTurnedOn:
+      return std::nullopt;
   }
   return std::nullopt;
 }

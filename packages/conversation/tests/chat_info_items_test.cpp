@@ -13,13 +13,13 @@ namespace {
 
 TEST(ChatInfoFormats, SizesDurationsAndLinkTitles) {
   for (const auto& [bytes, text] : QList<std::pair<qint64, QString>>{{0, "0 B"},
-                                                                      {512, "512 B"},
-                                                                      {1023, "1023 B"},
-                                                                      {1536, "1.5 KB"},
-                                                                      {10239, "10.0 KB"},
-                                                                      {10240, "10 KB"},
-                                                                      {20480, "20 KB"},
-                                                                      {1048576, "1.0 MB"}})
+                                                                     {512, "512 B"},
+                                                                     {1023, "1023 B"},
+                                                                     {1536, "1.5 KB"},
+                                                                     {10239, "10.0 KB"},
+                                                                     {10240, "10 KB"},
+                                                                     {20480, "20 KB"},
+                                                                     {1048576, "1.0 MB"}})
     EXPECT_EQ(chat_info::formatFileSize(bytes), text) << bytes;
   for (const auto& [seconds, text] :
        QList<std::pair<qint64, QString>>{{0, "0:00"}, {5, "0:05"}, {65, "1:05"}, {3600, "60:00"}})
@@ -39,7 +39,7 @@ SharedItemEntity shared(const QString& id, const QString& file, std::optional<QD
   SharedItemEntity item;
   item.messageId = "m-" + id;
   item.senderName = "Ana Pop";
-  item.sentAt = sent;
+  item.sentAt = std::move(sent);
   AttachmentEntity a;
   a.id = id;
   a.filename = file;
@@ -94,8 +94,8 @@ ChatAttachmentViewItem row(const QString& title, std::optional<QDateTime> date,
   ChatAttachmentViewItem item;
   item.id = title;
   item.title = title;
-  item.date = date;
-  item.subtitle = subtitle;
+  item.date = std::move(date);
+  item.subtitle = std::move(subtitle);
   return item;
 }
 
@@ -153,36 +153,36 @@ TEST(ChatInfoAddresses, ContactAddressesAndSharedLinksThatMayOpen) {
   EXPECT_EQ(mail.path(), "ana?subject=hi&cc=x@y.example@acme.example");
   EXPECT_EQ(chat_info::telUrl("+40 (21) 123-45 67").toString(), "tel:+40211234567");
 
-  for (const auto& [url, allowed] :
-       QList<std::pair<QString, bool>>{{"https://example.com/a", true},
-                                       {"HTTP://example.com", true},
-                                       {"file:///etc/passwd", false},
-                                       {"smb://server/share", false},
-                                       {"myapp://do/something", false},
-                                       {"https://", false},
-                                       {"javascript:alert(1)", false}})
+  for (const auto& [url, allowed] : QList<std::pair<QString, bool>>{{"https://example.com/a", true},
+                                                                    {"HTTP://example.com", true},
+                                                                    {"file:///etc/passwd", false},
+                                                                    {"smb://server/share", false},
+                                                                    {"myapp://do/something", false},
+                                                                    {"https://", false},
+                                                                    {"javascript:alert(1)", false}})
     EXPECT_EQ(chat_info::isWebAddress(QUrl(url)), allowed) << url.toStdString();
 }
 
 TEST(ChatInfoBadges, ByLowerCasedExtension) {
   for (const auto& [title, badge] : QList<std::pair<QString, QString>>{{"a.PDF", "PDF"},
-                                                                         {"b.xlsx", "XLS"},
-                                                                         {"c.docx", "DOC"},
-                                                                         {"d.fig", "FIG"},
-                                                                         {"e.doc", "FILE"},
-                                                                         {"f.pptx", "FILE"},
-                                                                         {"nodot", "FILE"}}) {
+                                                                       {"b.xlsx", "XLS"},
+                                                                       {"c.docx", "DOC"},
+                                                                       {"d.fig", "FIG"},
+                                                                       {"e.doc", "FILE"},
+                                                                       {"f.pptx", "FILE"},
+                                                                       {"nodot", "FILE"}}) {
     ChatAttachmentViewItem item;
     item.title = title;
-    EXPECT_EQ(item.toVariantMap()["badge"].toMap()["text"].toString(), badge) << title.toStdString();
+    EXPECT_EQ(item.toVariantMap()["badge"].toMap()["text"].toString(), badge)
+        << title.toStdString();
   }
 }
 
 TEST(ChatSettingsOptions, OfferedByKindAlone) {
   using O = ChatSettingsOption;
-  EXPECT_EQ(chat_settings::optionsFor(ConversationKind::group),
-            (QList<O>{O::members, O::changeGroupName, O::inviteMembers, O::mute, O::archive,
-                      O::leave}));
+  EXPECT_EQ(
+      chat_settings::optionsFor(ConversationKind::group),
+      (QList<O>{O::members, O::changeGroupName, O::inviteMembers, O::mute, O::archive, O::leave}));
   EXPECT_EQ(chat_settings::optionsFor(ConversationKind::channel),
             (QList<O>{O::members, O::inviteMembers, O::mute, O::archive, O::leave}));
   for (ConversationKind kind : {ConversationKind::dm, ConversationKind::external})

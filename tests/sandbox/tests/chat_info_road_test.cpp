@@ -13,8 +13,8 @@ const QString kInfoPageTab = QStringLiteral("page tab");
 class ChatInfoRoadTest : public RoadFixture {
 protected:
   bool served(const QString& method, const QString& path) {
-    return waitUntil(
-        [&] { return sandbox->hasServed(QStringLiteral("chat"), method, path); }, kPatienceMs);
+    return waitUntil([&] { return sandbox->hasServed(QStringLiteral("chat"), method, path); },
+                     kPatienceMs);
   }
   bool clickButton(const QString& name) {
     const auto button = tree->waitFor(atspi_role::button, name, kPatienceMs);
