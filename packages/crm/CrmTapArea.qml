@@ -1,0 +1,14 @@
+import QtQuick
+import Tarvo.UiKit
+// A pressable area with an accessible button name: `tapped` on a click or the assistive press.
+MouseArea {
+    id: area
+    property string name
+    signal tapped()
+    anchors.fill: parent
+    cursorShape: Qt.PointingHandCursor
+    Accessible.role: Accessible.Button
+    Accessible.name: name
+    Accessible.onPressAction: area.tapped()
+    onClicked: area.tapped()
+}
