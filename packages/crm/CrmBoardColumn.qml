@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvo.UiKit
+import Tarvo.Crm
 // One stage of the board: its header (colour, name, count, kind and probability), its cards,
 // and "Add ...". It turns green while a card from another column hovers over it.
 Rectangle {
@@ -37,7 +38,7 @@ Rectangle {
     }
 
     ListView {
-        id: list
+        id: columnList
         objectName: "crmColumnList_" + column.stage.id
         anchors.top: header.bottom; anchors.topMargin: ScreenUtil.r(10); anchors.bottom: parent.bottom
         x: ScreenUtil.r(10); width: parent.width - 2 * ScreenUtil.r(10)
@@ -48,7 +49,7 @@ Rectangle {
         model: column.cards
         onDragEnded: if (contentY < originY - 70 && column.pm) column.pm.reload()
         header: Item {
-            width: list.width
+            width: columnList.width
             height: column.cards.length === 0 ? stateBox.height + ScreenUtil.r(8) : 0
             Item {
                 id: stateBox
@@ -74,7 +75,7 @@ Rectangle {
             id: cardItem
             required property var modelData
             objectName: "crmBoardCard_" + modelData.id
-            width: list.width
+            width: columnList.width
             card: modelData
             showStage: false
             opacity: column.board && column.board.dragging && column.board.dragCard && column.board.dragCard.id === modelData.id ? 0.3 : 1
@@ -91,7 +92,7 @@ Rectangle {
             }
         }
         footer: Column {
-            width: list.width
+            width: columnList.width
             Item {
                 width: parent.width; height: ScreenUtil.r(44)
                 Row {
@@ -104,7 +105,7 @@ Rectangle {
             LoadMoreFooter {
                 id: more
                 width: parent.width
-                list: list
+                list: columnList
                 loadState: column.state.hasMore === false && column.cards.length > 0 ? "noMore" : "idle"
                 onLoadMore: column.pm.loadMore()
                 Connections { target: column.pm; function onLoadMoreDone(outcome) { more.loadState = outcome === "success" ? "succeeded" : (outcome === "failure" ? "failed" : "noMore") } }

@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvo.UiKit
+import Tarvo.Crm
 // The CRM's bottom bar: Overview, Chats (with its unread badge), the raised create button,
 // Opportunities and More, five equal cells aligned to the top.
 Rectangle {

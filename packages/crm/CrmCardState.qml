@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvo.UiKit
+import Tarvo.Crm
 // A card's state line under its title while it has no rows: progress, the failure with
 // "Try again", or its empty text.
 Item {

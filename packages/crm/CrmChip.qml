@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvo.UiKit
+import Tarvo.Crm
 // A chip of the pipeline page's chip row: 36 high, light green and bordered green while on.
 Rectangle {
     id: chip

@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvo.UiKit
+import Tarvo.Crm
 // The More tab: the CRM's modules in five sections; a row tells the main page which to open.
 MiniAppScrollPage {
     id: more

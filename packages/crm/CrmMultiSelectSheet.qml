@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvo.UiKit
+import Tarvo.Crm
 import Tarvo.Localization
 // The one option picker of the CRM: options {id, label, color?}; a search box from seven options
 // on; "Clear" while something is picked; "Done" in multiple-choice mode. Closes with the picked

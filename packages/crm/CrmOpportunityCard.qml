@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvo.UiKit
+import Tarvo.Crm
 // One opportunity: its name and amount, the contact and company, then (on the list) its stage,
 // the time in its stage, when it was created and its owner.
 Rectangle {

@@ -168,7 +168,7 @@ Rectangle {
 
     // ---- The list ----
     ListView {
-        id: list
+        id: cardList
         objectName: "crmPipelineList"
         visible: page.pm.ready && page.asList
         anchors.top: top.bottom; anchors.topMargin: ScreenUtil.r(12); anchors.bottom: parent.bottom
@@ -181,7 +181,7 @@ Rectangle {
         header: Item {
             id: lh
             readonly property var st: page.pm.listState
-            width: list.width
+            width: cardList.width
             height: st.state === "cards" || st.state === undefined ? 0 : (st.state === "busy" ? ScreenUtil.r(64) : listEmpty.height + ScreenUtil.r(8))
             LoadingIndicatorWidget { anchors.centerIn: parent; visible: lh.st.state === "busy"; color: CrmColors.accent }
             MiniAppEmptyCard {
@@ -201,19 +201,19 @@ Rectangle {
         delegate: CrmOpportunityCard {
             required property var modelData
             objectName: "crmListCard_" + modelData.id
-            width: list.width
+            width: cardList.width
             card: modelData
             Accessible.role: Accessible.Button
             Accessible.name: modelData.name
             CrmTapArea { name: parent.modelData.name; onTapped: page.pm.open(parent.modelData.id) }
         }
         footer: Column {
-            width: list.width
+            width: cardList.width
             LoadMoreFooter {
                 id: listMore
                 width: parent.width
-                list: list
-                loadState: page.pm.listState.hasMore === false && list.count > 0 ? "noMore" : "idle"
+                list: cardList
+                loadState: page.pm.listState.hasMore === false && cardList.count > 0 ? "noMore" : "idle"
                 onLoadMore: page.pm.loadMore()
                 Connections { target: page.pm; function onLoadMoreDone(outcome) { listMore.loadState = outcome === "success" ? "succeeded" : (outcome === "failure" ? "failed" : "noMore") } }
             }

@@ -250,8 +250,7 @@ QList<CrmOpportunityEntity> CrmPipelinesController::visible(qint64 pipelineId) {
   return out;
 }
 
-void CrmPipelinesController::addCreated(const CrmOpportunityEntity& opportunity,
-                                        qint64 pipelineId) {
+void CrmPipelinesController::addCreated(CrmOpportunityEntity opportunity, qint64 pipelineId) {
   const auto list = recordsOf(pipelineId);
   list->items.removeIf([&](const auto& o) { return o.id == opportunity.id; });
   list->items.prepend(opportunity);
@@ -259,7 +258,7 @@ void CrmPipelinesController::addCreated(const CrmOpportunityEntity& opportunity,
   emit changed();
 }
 
-void CrmPipelinesController::moveLocally(const CrmOpportunityEntity& opportunity, qint64 stageId) {
+void CrmPipelinesController::moveLocally(CrmOpportunityEntity opportunity, qint64 stageId) {
   const std::optional<qint64> pipeline =
       opportunity.pipelineId ? opportunity.pipelineId : selectedPipelineId_;
   if (!pipeline) return;

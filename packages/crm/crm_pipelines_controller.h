@@ -62,8 +62,9 @@ public:
   void filterBy(CrmFilterRef filter);
   void select(const CrmPipelineEntity& pipeline);
   QList<CrmOpportunityEntity> visible(qint64 pipelineId);
-  void addCreated(const CrmOpportunityEntity& opportunity, qint64 pipelineId);
-  void moveLocally(const CrmOpportunityEntity& opportunity, qint64 stageId);
+  // Both take the opportunity by value: it may be an element of the very list they change.
+  void addCreated(CrmOpportunityEntity opportunity, qint64 pipelineId);
+  void moveLocally(CrmOpportunityEntity opportunity, qint64 stageId);
 
 signals:
   void changed();
