@@ -67,6 +67,7 @@ Rectangle {
                     AppIcon { anchors.centerIn: parent; width: ScreenUtil.r(24); height: width; name: "plusLine"; color: Theme.textOnAccent }
                 }
                 CrmTapArea {
+                    role: cell.isCreate ? Accessible.Button : Accessible.PageTab
                     name: cell.isCreate ? "Create" : nav.tabs[cell.tab].label
                     onTapped: cell.isCreate ? nav.create() : nav.select(cell.tab)
                 }

@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvo.UiKit
+import Tarvo.Desktop
 import Tarvo.Crm
 // "Create new": six tiles and two quick-capture rows. Every tap closes the sheet first; Meeting,
 // Deal, Lead and Task then open their screens.

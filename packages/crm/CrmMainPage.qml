@@ -1,6 +1,7 @@
 import QtQuick
 import QtQml.Models
 import Tarvo.UiKit
+import Tarvo.Desktop
 import Tarvo.Crm
 // The CRM's home: the mini-app bar, then four tabs (Overview, Chats, Opportunities, More) that
 // are built when first shown and then kept, swiped sideways or chosen in the bottom bar. A tap

@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvo.UiKit
+import Tarvo.Desktop
 import Tarvo.Crm
 import Tarvo.Localization
 // The one option picker of the CRM: options {id, label, color?}; a search box from seven options

@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvo.UiKit
+import Tarvo.Desktop
 import Tarvo.Crm
 // "Sort by": the direction switch, the six keys and "Clear sorting". Closes with
 // {descending, sort}; a direction tap closes at once only when a key was already chosen.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Window
 import Tarvo.UiKit
+import Tarvo.Desktop
 import Tarvo.Crm
 // One pipeline's opportunities, as stage columns (the board) or one list: the header with search
 // and create, the chip row (pipeline, stages on the list, filters, sort), then the body. A card
@@ -203,8 +204,6 @@ Rectangle {
             objectName: "crmListCard_" + modelData.id
             width: cardList.width
             card: modelData
-            Accessible.role: Accessible.Button
-            Accessible.name: modelData.name
             CrmTapArea { name: parent.modelData.name; onTapped: page.pm.open(parent.modelData.id) }
         }
         footer: Column {

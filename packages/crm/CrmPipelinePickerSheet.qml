@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvo.UiKit
+import Tarvo.Desktop
 import Tarvo.Crm
 // "Pipelines": one card per lifecycle domain with pipelines, a row per pipeline; the current one is
 // marked. A tap closes the sheet with that pipeline's id.

@@ -5,10 +5,11 @@ import Tarvo.Crm
 MouseArea {
     id: area
     property string name
+    property int role: Accessible.Button
     signal tapped()
     anchors.fill: parent
     cursorShape: Qt.PointingHandCursor
-    Accessible.role: Accessible.Button
+    Accessible.role: role
     Accessible.name: name
     Accessible.onPressAction: area.tapped()
     onClicked: area.tapped()

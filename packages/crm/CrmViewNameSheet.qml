@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvo.UiKit
+import Tarvo.Desktop
 import Tarvo.Crm
 // "Save as view": a name for the current filters; "Save" stays grey until the name has text.
 Rectangle {
