@@ -20,8 +20,8 @@ struct OptionField {
   const char* key;
   const char* label;
   CrmFilterOptionKind kind;
-  QList<qint64> CrmOpportunityFilter::* ids;
-  std::optional<QList<qint64>> CrmOpportunityFilter::Changes::* change;
+  QList<qint64> CrmOpportunityFilter::*ids;
+  std::optional<QList<qint64>> CrmOpportunityFilter::Changes::*change;
 };
 const OptionField kOptionFields[] = {
     {"source", "Source", CrmFilterOptionKind::sources, &CrmOpportunityFilter::sourceIds,
@@ -42,10 +42,12 @@ const OptionField* optionField(const QString& key) {
 }
 
 QString assetName(const CrmSourceAssetEntity& asset) {
-  if (asset.platform == QLatin1String("facebook")) return asset.label + QStringLiteral(" · Facebook");
+  if (asset.platform == QLatin1String("facebook"))
+    return asset.label + QStringLiteral(" · Facebook");
   if (asset.platform == QLatin1String("instagram"))
     return asset.label + QStringLiteral(" · Instagram");
-  if (asset.platform == QLatin1String("whatsapp")) return asset.label + QStringLiteral(" · WhatsApp");
+  if (asset.platform == QLatin1String("whatsapp"))
+    return asset.label + QStringLiteral(" · WhatsApp");
   return asset.label;
 }
 
@@ -63,9 +65,8 @@ QString roNumber(double value) {
 }
 }  // namespace
 
-CrmFilterPageState::CrmFilterPageState(QList<CrmLifecycleDomainEntity> domains,
-                                       CrmFilterRef filter, CrmPipelineEntity pipeline,
-                                       QObject* parent)
+CrmFilterPageState::CrmFilterPageState(QList<CrmLifecycleDomainEntity> domains, CrmFilterRef filter,
+                                       CrmPipelineEntity pipeline, QObject* parent)
     : QObject(parent),
       tag_(QStringLiteral("crm_opportunity_filter_") + QString::number(quintptr(this))),
       domains_(std::move(domains)),
@@ -73,8 +74,8 @@ CrmFilterPageState::CrmFilterPageState(QList<CrmLifecycleDomainEntity> domains,
       givenPipeline_(pipeline),
       filter_(given_),
       pipeline_(std::move(pipeline)) {
-  controller_ = ControllerRegistry::instance().put(
-      std::make_shared<CrmOpportunityFilterController>(), tag_);
+  controller_ =
+      ControllerRegistry::instance().put(std::make_shared<CrmOpportunityFilterController>(), tag_);
   connect(controller_.get(), &CrmOpportunityFilterController::changed, this,
           &CrmFilterPageState::changed);
 }
@@ -115,10 +116,10 @@ QVariantList CrmFilterPageState::fields() const {
     const auto& loaded = controller_->optionsByKind();
     if (!loaded.contains(f.kind)) {
       const bool failed = controller_->failedKinds().contains(f.kind);
-      return field(QLatin1String(f.key), QLatin1String(f.label), {},
-                   failed ? QStringLiteral("Couldn't load — tap to retry")
-                          : QStringLiteral("Loading…"),
-                   failed);
+      return field(
+          QLatin1String(f.key), QLatin1String(f.label), {},
+          failed ? QStringLiteral("Couldn't load — tap to retry") : QStringLiteral("Loading…"),
+          failed);
     }
     QStringList names;
     for (const auto& option : loaded.value(f.kind))
@@ -129,16 +130,16 @@ QVariantList CrmFilterPageState::fields() const {
   // Acquisition pages.
   if (!controller_->sourceAssets()) {
     const bool failed = controller_->assetsFailed();
-    out << field(QStringLiteral("acquisition"), QStringLiteral("Acquisition page"), {},
-                 failed ? QStringLiteral("Couldn't load — tap to retry")
-                        : QStringLiteral("Loading…"),
-                 failed);
+    out << field(
+        QStringLiteral("acquisition"), QStringLiteral("Acquisition page"), {},
+        failed ? QStringLiteral("Couldn't load — tap to retry") : QStringLiteral("Loading…"),
+        failed);
   } else {
     QStringList names;
     for (const auto& asset : *controller_->sourceAssets())
       if (filter_->sourceAssetIds.contains(asset.id)) names << assetName(asset);
-    out << field(QStringLiteral("acquisition"), QStringLiteral("Acquisition page"),
-                 summary(names), {}, true);
+    out << field(QStringLiteral("acquisition"), QStringLiteral("Acquisition page"), summary(names),
+                 {}, true);
   }
   out << optionsField(kOptionFields[1]) << optionsField(kOptionFields[2]);
   out << QVariantMap{{"key", "created"}};
@@ -293,8 +294,7 @@ void CrmFilterPageState::setValueRange(double low, double high) {
 void CrmFilterPageState::applySavedView(const CrmSavedViewEntity& view) {
   const auto decoded = CrmOpportunityFilter::fromView(view.filters);
   if (decoded.pipelineId)
-    if (const auto pipeline = crmPipelineById(domains_, *decoded.pipelineId))
-      pipeline_ = *pipeline;
+    if (const auto pipeline = crmPipelineById(domains_, *decoded.pipelineId)) pipeline_ = *pipeline;
   set(decoded.filter);
 }
 
@@ -332,8 +332,8 @@ QCoro::Task<void> CrmFilterPageState::runSaveView() {
   Json filters = filter_->toView(pipeline_.id);
   QString trimmed = name.toString().trimmed();
   std::optional<QString> viewScope = scope();
-  const auto saved = co_await controller->saveView(std::move(filters), std::move(trimmed),
-                                                   std::move(viewScope));
+  const auto saved =
+      co_await controller->saveView(std::move(filters), std::move(trimmed), std::move(viewScope));
   if (!self) co_return;
   if (!saved)
     AppRouter::showSnackBar(QStringLiteral("Couldn't save the view"), true);

@@ -26,8 +26,7 @@ constexpr SortInfo kSortInfo[] = {
 const SortInfo& sortInfo(CrmOpportunitySort sort) { return kSortInfo[int(sort)]; }
 
 template <class T>
-int byValue(const std::optional<T>& x, const std::optional<T>& y, bool descending,
-            bool inverted) {
+int byValue(const std::optional<T>& x, const std::optional<T>& y, bool descending, bool inverted) {
   if (!x) return y ? 1 : 0;
   if (!y) return -1;
   const int c = *x < *y ? -1 : (*y < *x ? 1 : 0);
@@ -188,10 +187,14 @@ QString crmActivityTime(const QDateTime& createdAt, const QDateTime& now) {
 
 QString crmStageKindWord(CrmStageKind kind) {
   switch (kind) {
-    case CrmStageKind::open: return QStringLiteral("Open");
-    case CrmStageKind::won: return QStringLiteral("Won");
-    case CrmStageKind::lost: return QStringLiteral("Lost");
-    case CrmStageKind::converted: return QStringLiteral("Converted");
+    case CrmStageKind::open:
+      return QStringLiteral("Open");
+    case CrmStageKind::won:
+      return QStringLiteral("Won");
+    case CrmStageKind::lost:
+      return QStringLiteral("Lost");
+    case CrmStageKind::converted:
+      return QStringLiteral("Converted");
   }
   return {};
 }

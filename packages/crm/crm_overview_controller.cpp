@@ -117,8 +117,7 @@ QCoro::Task<void> CrmOverviewController::loadActivity() {
   activity_.loading = false;
   if (answer) {
     activity_.failed = false;
-    activity_.items = QList<CrmActivityEntity>(answer->activities.begin(),
-                                               answer->activities.end())
+    activity_.items = QList<CrmActivityEntity>(answer->activities.begin(), answer->activities.end())
                           .mid(0, kActivityRows);
   } else {
     activity_.failed = activity_.items.isEmpty();

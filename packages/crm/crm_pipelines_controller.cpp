@@ -124,8 +124,8 @@ QCoro::Task<void> CrmPipelinesController::loadRecords(qint64 pipelineId) {
     list->failed = false;
     list->count = result->count;
     list->next = result->next;
-    list->items = QList<CrmOpportunityEntity>(result->opportunities.begin(),
-                                              result->opportunities.end());
+    list->items =
+        QList<CrmOpportunityEntity>(result->opportunities.begin(), result->opportunities.end());
   }
   emit changed();
 }
@@ -192,7 +192,8 @@ void CrmPipelinesController::search(const QString& text) {
     searchRecords_.clear();
     searchText_ = trimmed;
     emit changed();
-    if (selectedPipelineId_) detachLogged(loadRecords(*selectedPipelineId_), "searching a pipeline");
+    if (selectedPipelineId_)
+      detachLogged(loadRecords(*selectedPipelineId_), "searching a pipeline");
   });
 }
 
@@ -211,8 +212,7 @@ void CrmPipelinesController::filterBy(CrmFilterRef filter) {
   searchRecords_.clear();
   filter_ = filter ? std::move(filter) : CrmOpportunityFilter::empty();
   emit changed();
-  if (selectedPipelineId_)
-    detachLogged(loadRecords(*selectedPipelineId_), "filtering a pipeline");
+  if (selectedPipelineId_) detachLogged(loadRecords(*selectedPipelineId_), "filtering a pipeline");
 }
 
 void CrmPipelinesController::select(const CrmPipelineEntity& pipeline) {

@@ -50,8 +50,9 @@ QList<qint64> stageIdsFrom(const QStringList& texts) {
 
 QVariantMap sectionState(bool empty, bool loading, bool failed, const char* emptyText) {
   QString state = QStringLiteral("rows");
-  if (empty) state = loading ? QStringLiteral("loading")
-                             : (failed ? QStringLiteral("failed") : QStringLiteral("empty"));
+  if (empty)
+    state = loading ? QStringLiteral("loading")
+                    : (failed ? QStringLiteral("failed") : QStringLiteral("empty"));
   return {{"state", state}, {"emptyText", QLatin1String(emptyText)}};
 }
 }  // namespace
@@ -67,9 +68,9 @@ void CrmNav::openPipelinePage(bool asList, bool leads) {
   detachLogged(CrmAppRouter::openPipelinePage(asList, leads), "a CRM pipeline");
 }
 void CrmNav::openContactsPage(bool companies) {
-  detachLogged(CrmAppRouter::openContactsPage(companies ? CrmRecordType::companies
-                                                        : CrmRecordType::people),
-               "CRM contacts");
+  detachLogged(
+      CrmAppRouter::openContactsPage(companies ? CrmRecordType::companies : CrmRecordType::people),
+      "CRM contacts");
 }
 void CrmNav::showCreateSheet() { detachLogged(CrmAppRouter::showCreateSheet(), "CRM create"); }
 void CrmNav::comingSoon() { AppRouter::showSnackBar(QStringLiteral("coming_soon")); }
@@ -178,8 +179,8 @@ void CrmPipelineModel::setLeads(bool leads) {
 
 void CrmPipelineModel::componentComplete() {
   tag_ = identityTag("crm_pipelines_", this);
-  controller_ = ControllerRegistry::instance().put(
-      std::make_shared<CrmPipelinesController>(leads_), tag_);
+  controller_ =
+      ControllerRegistry::instance().put(std::make_shared<CrmPipelinesController>(leads_), tag_);
   connect(controller_.get(), &CrmPipelinesController::changed, this, &CrmPipelineModel::changed);
   emit changed();
 }
@@ -289,28 +290,27 @@ void CrmPipelineModel::setStageIndex(int index) {
 QVariantMap CrmPipelineModel::cardMap(const CrmOpportunityEntity& o,
                                       const std::optional<CrmStageEntity>& stage,
                                       const QDateTime& now) const {
-  QVariantMap card{{"id", o.id},
-                   {"name", o.name},
-                   {"amount", crmAmount(o.value, o.currency).value_or(QString())},
-                   {"contactName", o.contactName.value_or(QString())},
-                   {"companyName", o.companyName.value_or(QString())},
-                   {"stageId", o.stageId.value_or(0)},
-                   {"stageName", stage ? stage->name : QString()},
-                   {"stageColor", stage ? crmColorOr(stage->color) : crmFallbackColor()},
-                   {"age", o.stageEnteredAt ? crmAge(*o.stageEnteredAt, now) + " in stage"
-                                            : QString()},
-                   {"created", o.createdAt ? QStringLiteral("Created ") +
-                                                 formatDatePattern(o.createdAt->toLocalTime(),
-                                                                   QStringLiteral("d MMM"))
-                                           : QString()},
-                   {"hasOwner", o.owner.has_value()}};
+  QVariantMap card{
+      {"id", o.id},
+      {"name", o.name},
+      {"amount", crmAmount(o.value, o.currency).value_or(QString())},
+      {"contactName", o.contactName.value_or(QString())},
+      {"companyName", o.companyName.value_or(QString())},
+      {"stageId", o.stageId.value_or(0)},
+      {"stageName", stage ? stage->name : QString()},
+      {"stageColor", stage ? crmColorOr(stage->color) : crmFallbackColor()},
+      {"age", o.stageEnteredAt ? crmAge(*o.stageEnteredAt, now) + " in stage" : QString()},
+      {"created", o.createdAt
+                      ? QStringLiteral("Created ") +
+                            formatDatePattern(o.createdAt->toLocalTime(), QStringLiteral("d MMM"))
+                      : QString()},
+      {"hasOwner", o.owner.has_value()}};
   if (o.owner) {
     card.insert("ownerInitials", crmInitials(o.owner->name));
     card.insert("ownerColor", crmOwnerColor(o.owner->id));
     card.insert("ownerName", o.owner->name);
     // Photos only from web addresses; they load as any picture does, without CRM headers.
-    card.insert("ownerPhoto",
-                crmIsWebAddress(o.owner->photoUrl) ? *o.owner->photoUrl : QString());
+    card.insert("ownerPhoto", crmIsWebAddress(o.owner->photoUrl) ? *o.owner->photoUrl : QString());
   }
   return card;
 }
@@ -337,8 +337,9 @@ QVariantMap CrmPipelineModel::listState() const {
   const bool busy = list->loading || !list->started;
   const QString plural = recordNamePlural().toLower();
   QString state = QStringLiteral("cards");
-  if (empty) state = busy ? QStringLiteral("busy")
-                          : (list->failed ? QStringLiteral("failed") : QStringLiteral("empty"));
+  if (empty)
+    state = busy ? QStringLiteral("busy")
+                 : (list->failed ? QStringLiteral("failed") : QStringLiteral("empty"));
   QString text;
   if (list->hasMore())
     text = QStringLiteral("More may be on the next pages: pull up to load them.");
@@ -372,8 +373,9 @@ QVariantMap CrmPipelineModel::columnState(qint64 stageId) const {
     if (s.id == stageId) stageName = s.name;
   const QString plural = recordNamePlural().toLower();
   QString state = QStringLiteral("cards");
-  if (shown == 0) state = busy ? QStringLiteral("busy")
-                               : (list->failed ? QStringLiteral("failed") : QStringLiteral("empty"));
+  if (shown == 0)
+    state = busy ? QStringLiteral("busy")
+                 : (list->failed ? QStringLiteral("failed") : QStringLiteral("empty"));
   QString text = list->hasMore()
                      ? QStringLiteral("More may be on the next pages: pull up to load them.")
                  : searching ? QStringLiteral("Try another name, number or contact.")
@@ -381,9 +383,9 @@ QVariantMap CrmPipelineModel::columnState(qint64 stageId) const {
   return {{"state", state},
           {"badge", QString::number(shown) + (list->hasMore() ? QStringLiteral("+") : QString())},
           {"failedTitle", QStringLiteral("Couldn't load the ") + plural},
-          {"emptyTitle", searching ? QStringLiteral("No matches in ") + stageName
-                                   : QStringLiteral("No ") + plural + QStringLiteral(" in ") +
-                                         stageName},
+          {"emptyTitle", searching
+                             ? QStringLiteral("No matches in ") + stageName
+                             : QStringLiteral("No ") + plural + QStringLiteral(" in ") + stageName},
           {"emptyText", text},
           {"hasMore", list->hasMore()},
           {"addLabel", QStringLiteral("Add ") + recordName().toLower()}};
@@ -430,9 +432,9 @@ QVariantList crmDomainMaps(const QList<CrmLifecycleDomainEntity>& domains,
           {"id", p.id},
           {"name", p.name},
           {"color", crmColorOr(p.color)},
-          {"stagesText", QString::number(p.stages.size()) +
-                             (p.stages.size() == 1 ? QStringLiteral(" stage")
-                                                   : QStringLiteral(" stages"))},
+          {"stagesText",
+           QString::number(p.stages.size()) +
+               (p.stages.size() == 1 ? QStringLiteral(" stage") : QStringLiteral(" stages"))},
           {"isDefault", p.isDefault},
           {"current", current && *current == p.id}};
     out << QVariantMap{{"label", domain.label.toUpper()},
@@ -584,8 +586,8 @@ void CrmOverviewModel::componentComplete() {
 }
 
 QString CrmOverviewModel::dateLine() const {
-  QString text = formatDatePattern(Clock::current().now().toLocalTime(),
-                                   QStringLiteral("EEEE, d MMMM"));
+  QString text =
+      formatDatePattern(Clock::current().now().toLocalTime(), QStringLiteral("EEEE, d MMMM"));
   if (!text.isEmpty()) text[0] = text[0].toUpper();
   return text;
 }
@@ -627,8 +629,8 @@ QVariantMap CrmOverviewModel::taskRow(const crm::TaskEntity& t, const QDateTime&
     record = QStringLiteral("Contact · ") + t.contact->name;
   else if (t.company)
     record = QStringLiteral("Company · ") + t.company->name;
-  const CrmDueText due = t.deadline ? crmDueText(*t.deadline, now)
-                                    : CrmDueText{CrmDueKind::today, QString()};
+  const CrmDueText due =
+      t.deadline ? crmDueText(*t.deadline, now) : CrmDueText{CrmDueKind::today, QString()};
   const char* kinds[] = {"overdue", "today", "time"};
   return {{"title", t.title},
           {"record", record},

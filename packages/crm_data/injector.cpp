@@ -41,8 +41,9 @@ ServiceLocator& initCrmData(ServiceLocator& locator, CrmTimeouts timeouts) {
   addCrmArea<CrmOpportunitiesRepository, CrmOpportunitiesRepositoryImpl,
              CrmOpportunitiesApiService>(locator);
   addCrmArea<crm::TasksRepository, crm::TasksRepositoryImpl, crm::TasksApiService>(locator);
-  locator.registerLazy<CrmViewsApiService>(
-      [l] { return std::make_shared<CrmViewsApiService>(l->get<HttpClient>(QStringLiteral("crm_dio"))); });
+  locator.registerLazy<CrmViewsApiService>([l] {
+    return std::make_shared<CrmViewsApiService>(l->get<HttpClient>(QStringLiteral("crm_dio")));
+  });
   locator.registerLazy<CrmViewsRepository>([l] {
     return std::make_shared<CrmViewsRepositoryImpl>(l->get<CrmViewsApiService>(),
                                                     l->get<AuthSession>());

@@ -184,8 +184,12 @@ bool DesktopSession::key(const QString& chord) const {
 }
 
 bool DesktopSession::drag(const QPoint& from, const QPoint& to, int holdMs) const {
-  QStringList steps{QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
-                    QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
+  QStringList steps{QStringLiteral("mousemove"),
+                    QString::number(from.x()),
+                    QString::number(from.y()),
+                    QStringLiteral("mousedown"),
+                    QStringLiteral("1"),
+                    QStringLiteral("sleep"),
                     QString::number(holdMs / 1000.0, 'f', 2)};
   constexpr int kSteps = 12;
   for (int i = 1; i <= kSteps; ++i) {

@@ -600,16 +600,16 @@ void Sandbox::seedCrmPipeline(const QDateTime& now, const Json& ana, const Json&
                          {"created_by", Json{{"id", kMemberB.ssoId}, {"name", "Bogdan Barbu"}}}};
   // A saved view of A's: hot deals of the sales pipeline.
   crm.profile = Json{{"id", kMemberA.id}};
-  crm.viewConfigs["opportunity"] =
-      Json{{"view:6f1c2a3b-4d5e-4f60-8a7b-9c0d1e2f3a4b",
-            Json{{"name", "Hot deals"},
-                 {"filters", Json{{"pipeline", Json::array({toStd(QString::number(kCrmDealPipeline))})},
-                                  {"tags", Json::array({"1"})}}},
-                 {"view", Json::object()},
-                 {"layout", "kanban"},
-                 {"owner_id", kMemberA.id},
-                 {"scope", "domain:2"},
-                 {"created_at", toStd(isoUtc(now.addDays(-10)))}}}};
+  crm.viewConfigs["opportunity"] = Json{
+      {"view:6f1c2a3b-4d5e-4f60-8a7b-9c0d1e2f3a4b",
+       Json{{"name", "Hot deals"},
+            {"filters", Json{{"pipeline", Json::array({toStd(QString::number(kCrmDealPipeline))})},
+                             {"tags", Json::array({"1"})}}},
+            {"view", Json::object()},
+            {"layout", "kanban"},
+            {"owner_id", kMemberA.id},
+            {"scope", "domain:2"},
+            {"created_at", toStd(isoUtc(now.addDays(-10)))}}}};
 }
 
 void Sandbox::recountUnread() {

@@ -42,7 +42,11 @@ TEST(CrmOpportunityFilter, CountsTheNineGroups) {
   };
   const QDateTime day(QDate(2026, 3, 15), QTime(0, 0));
   const Case cases[] = {
-      {"stages", [](auto& c) { c.stageIds = QList<qint64>{1, 2}; }, 1},
+      {"stages",
+       [](auto& c) {
+         c.stageIds = QList<qint64>{1, 2};
+       },
+       1},
       {"two stages and both value bounds",
        [](auto& c) {
          c.stageIds = QList<qint64>{1, 2};
@@ -81,22 +85,21 @@ TEST(CrmOpportunityFilter, MatchesStagesOwnersDaysAndValues) {
   EXPECT_FALSE(byOwner->matches(opportunity()));
 
   const QDateTime march15(QDate(2026, 3, 15), QTime(0, 0));
-  const auto until = with([&](auto& c) {
-    c.createdTo = [march15] { return std::optional<QDateTime>(march15); };
-  });
+  const auto until =
+      with([&](auto& c) { c.createdTo = [march15] { return std::optional<QDateTime>(march15); }; });
   EXPECT_TRUE(until->matches(
       opportunity(std::nullopt, std::nullopt, QDateTime(QDate(2026, 3, 15), QTime(23, 59)))));
   EXPECT_FALSE(until->matches(
       opportunity(std::nullopt, std::nullopt, QDateTime(QDate(2026, 3, 16), QTime(0, 0)))));
   const QDateTime exact(QDate(2026, 3, 2), QTime(10, 30));
-  const auto from = with([&](auto& c) {
-    c.createdFrom = [exact] { return std::optional<QDateTime>(exact); };
-  });
+  const auto from =
+      with([&](auto& c) { c.createdFrom = [exact] { return std::optional<QDateTime>(exact); }; });
   EXPECT_TRUE(from->matches(opportunity(std::nullopt, std::nullopt, exact)));
   EXPECT_FALSE(from->matches(opportunity(std::nullopt, std::nullopt, exact.addSecs(-1))));
   EXPECT_FALSE(from->matches(opportunity()));
 
-  const auto atLeast = with([](auto& c) { c.valueMin = [] { return std::optional<double>(5000); }; });
+  const auto atLeast =
+      with([](auto& c) { c.valueMin = [] { return std::optional<double>(5000); }; });
   EXPECT_TRUE(atLeast->matches(opportunity(std::nullopt, std::nullopt, std::nullopt, "5000")));
   EXPECT_FALSE(atLeast->matches(opportunity(std::nullopt, std::nullopt, std::nullopt, "n/a")));
   EXPECT_FALSE(atLeast->matches(opportunity()));
@@ -108,7 +111,9 @@ TEST(CrmOpportunityFilter, SavedViewFormRoundTrips) {
   const auto filter = with([](auto& c) {
     c.stageIds = QList<qint64>{3, 1};
     c.sourceAssetIds = QStringList{"fb-1"};
-    c.createdFrom = [] { return std::optional<QDateTime>(QDateTime(QDate(2026, 1, 5), QTime(15, 0))); };
+    c.createdFrom = [] {
+      return std::optional<QDateTime>(QDateTime(QDate(2026, 1, 5), QTime(15, 0)));
+    };
     c.valueMin = [] { return std::optional<double>(5000.0); };
     c.valueMax = [] { return std::optional<double>(1500.5); };
   });
@@ -140,9 +145,10 @@ TEST(CrmOpportunityFilter, FromViewIsForgiving) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(CrmOpportunityFilter::fromView(c.view).pipelineId, c.pipeline) << c.name;
-  const auto owners = CrmOpportunityFilter::fromView(
-      Json{{"owner", Json::array({"3", nullptr, "abc", 4})}, {"created_at_lte", "nope"},
-           {"value_over", "x"}});
+  const auto owners =
+      CrmOpportunityFilter::fromView(Json{{"owner", Json::array({"3", nullptr, "abc", 4})},
+                                          {"created_at_lte", "nope"},
+                                          {"value_over", "x"}});
   EXPECT_EQ(owners.filter->responsibleIds, (QList<qint64>{3, 4}));
   EXPECT_EQ(owners.filter->createdTo, std::nullopt);
   EXPECT_EQ(owners.filter->valueMin, std::nullopt);

@@ -22,8 +22,7 @@ CrmWorld::CrmWorld() {
   auto keyring = std::make_shared<MemorySecureStorage>();
   auto local = std::make_shared<AuthLocalSourceImpl>(keyring);
   runTask(local->setTokens("access-1", "refresh-1"));
-  auto headers =
-      std::make_shared<HeadersInterceptor>([] { return PackageInfo{"1.0.0", "1"}; });
+  auto headers = std::make_shared<HeadersInterceptor>([] { return PackageInfo{"1.0.0", "1"}; });
   auto authApi = std::make_shared<AuthApiServiceImpl>(DataModule().getAuthDio(headers));
   auto refresh = std::make_shared<RefreshInterceptor>(authApi, local, session);
   ServiceLocator& locator = getIt();
@@ -54,8 +53,8 @@ void CrmWorld::reset() {
 namespace {
 Json crmStage(qint64 id, const char* name, const char* kind, const char* probability,
               const char* order) {
-  return Json{{"id", id},         {"name", name},          {"code", name},
-              {"color", "#0F7B5F"}, {"kind", kind},          {"probability", probability},
+  return Json{{"id", id},           {"name", name}, {"code", name},
+              {"color", "#0F7B5F"}, {"kind", kind}, {"probability", probability},
               {"order", order}};
 }
 }  // namespace
@@ -90,8 +89,8 @@ void seedCrmDomains(FakeCrmService& crm) {
                                             {"name", "Inbound"},
                                             {"order", "1"},
                                             {"is_default", true},
-                                            {"stages", Json::array({crmStage(
-                                                           111, "Fresh", "OPEN", "5", "1")})}}})}}});
+                                            {"stages", Json::array({crmStage(111, "Fresh", "OPEN",
+                                                                             "5", "1")})}}})}}});
 }
 
 Json crmOpportunity(qint64 id, const char* name, qint64 stage, Json extra) {

@@ -116,8 +116,8 @@ TEST(CrmCardTexts, TimeInStage) {
     qint64 days;
     const char* text;
   };
-  const Case cases[] = {{0, "today"},   {13, "13d"}, {14, "2w"},  {59, "8w"}, {60, "2mo"},
-                        {729, "24mo"}, {730, "2y"}, {-3, "today"}};
+  const Case cases[] = {{0, "today"}, {13, "13d"},   {14, "2w"},  {59, "8w"},
+                        {60, "2mo"},  {729, "24mo"}, {730, "2y"}, {-3, "today"}};
   for (const auto& c : cases)
     EXPECT_EQ(crmAge(now.addDays(-c.days), now), QLatin1String(c.text)) << c.days;
   EXPECT_EQ(crmAge(now.addSecs(-23 * 3600), now), "today");

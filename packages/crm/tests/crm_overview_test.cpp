@@ -15,15 +15,15 @@ protected:
     CrmMember::instance().ssoIdLookup = [this] { return sso; };
   }
   void TearDown() override {
-    ControllerRegistry::instance().remove<CrmOverviewController>(QStringLiteral("crm_overview_test"));
+    ControllerRegistry::instance().remove<CrmOverviewController>(
+        QStringLiteral("crm_overview_test"));
     CrmMember::instance().ssoIdLookup = nullptr;
   }
   std::shared_ptr<CrmOverviewController> started() {
     auto c = ControllerRegistry::instance().put(std::make_shared<CrmOverviewController>(),
                                                 QStringLiteral("crm_overview_test"));
-    EXPECT_TRUE(waitUntil([&] {
-      return !c->tasks().loading && !c->meetings().loading && !c->activity().loading;
-    }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return !c->tasks().loading && !c->meetings().loading && !c->activity().loading; }));
     return c;
   }
   std::optional<QString> sso = QStringLiteral("sso-ana");
@@ -75,10 +75,11 @@ TEST_F(CrmOverviewTest, TasksReadAtMostFivePages) {
 
 TEST_F(CrmOverviewTest, SixOfTenFeedRowsAndTheirTexts) {
   for (int i = 0; i < 10; ++i)
-    crm.activity << Json{{"id", i + 1},
-                         {"category", "note"},
-                         {"description", toStd(QStringLiteral("Entry %1").arg(i + 1))},
-                         {"created_at", toStd(isoUtc(today.addDays(-1).addSecs(17 * 3600 + 42 * 60)))}};
+    crm.activity << Json{
+        {"id", i + 1},
+        {"category", "note"},
+        {"description", toStd(QStringLiteral("Entry %1").arg(i + 1))},
+        {"created_at", toStd(isoUtc(today.addDays(-1).addSecs(17 * 3600 + 42 * 60)))}};
   auto c = started();
   ASSERT_EQ(c->activity().items.size(), 6);
   EXPECT_EQ(crmQuery(crm.requestsTo("logs/inbox/feed").first()).first(),
@@ -104,7 +105,8 @@ TEST_F(CrmOverviewTest, JoinShowsFromTenMinutesBeforeUntilTheEnd) {
     bool joinable;
   };
   for (const Case c : {Case{-11, false}, Case{-9, true}, Case{60, true}, Case{91, false}}) {
-    const QVariantMap row = CrmOverviewModel::meetingRow(m, m.startsAt.addSecs(c.minutesFromStart * 60));
+    const QVariantMap row =
+        CrmOverviewModel::meetingRow(m, m.startsAt.addSecs(c.minutesFromStart * 60));
     EXPECT_EQ(row.value("joinable").toBool(), c.joinable) << c.minutesFromStart;
   }
   const QVariantMap during = CrmOverviewModel::meetingRow(m, m.startsAt);
@@ -116,7 +118,8 @@ TEST_F(CrmOverviewTest, JoinShowsFromTenMinutesBeforeUntilTheEnd) {
   EXPECT_FALSE(cancelled.value("joinable").toBool());
   EXPECT_EQ(cancelled.value("subtitle"), "Canceled · Room 4");
   m.status.clear();
-  EXPECT_EQ(CrmOverviewModel::meetingRow(m, m.endsAt.addSecs(60)).value("subtitle"), "Done · Room 4");
+  EXPECT_EQ(CrmOverviewModel::meetingRow(m, m.endsAt.addSecs(60)).value("subtitle"),
+            "Done · Room 4");
 }
 
 TEST_F(CrmOverviewTest, JoinOpensOnlyWebAddresses) {
@@ -151,8 +154,8 @@ TEST_F(CrmOverviewTest, WithoutTheMemberTheDayFailsThenLoadsWhenTheMemberArrives
 }
 
 TEST_F(CrmOverviewTest, AFailedLoadKeepsTheRowsItHad) {
-  crm.activity << Json{{"id", 1}, {"category", "chat"}, {"description", "Hi"},
-                       {"created_at", toStd(isoUtc(today))}};
+  crm.activity << Json{
+      {"id", 1}, {"category", "chat"}, {"description", "Hi"}, {"created_at", toStd(isoUtc(today))}};
   auto c = started();
   ASSERT_EQ(c->activity().items.size(), 1);
   crm.script("GET", "logs/inbox/feed", StubResponse::json(Json{{"detail", "down"}}, 500));

@@ -27,9 +27,7 @@ protected:
     return out;
   }
   static Json page(QList<Json> rows, std::optional<int> next, int count) {
-    return Json{{"count", count},
-                {"next", next ? Json(*next) : Json()},
-                {"results", Json(rows)}};
+    return Json{{"count", count}, {"next", next ? Json(*next) : Json()}, {"results", Json(rows)}};
   }
 };
 }  // namespace
@@ -49,7 +47,8 @@ TEST_F(CrmPipelinesTest, NoPipelinesLeavesNothingSelectedAndNotFailed) {
   crm.domains = Json::array({Json{{"id", 5}, {"label", "Empty"}}});
   auto controller = ControllerRegistry::instance().put(
       std::make_shared<CrmPipelinesController>(false), QStringLiteral("crm_pipelines_test"));
-  ASSERT_TRUE(waitUntil([&] { return !controller->loading() && !controller->domains().isEmpty(); }));
+  ASSERT_TRUE(
+      waitUntil([&] { return !controller->loading() && !controller->domains().isEmpty(); }));
   EXPECT_EQ(controller->selectedPipelineId(), std::nullopt);
   EXPECT_FALSE(controller->failed());
   EXPECT_TRUE(listRequests().isEmpty());
@@ -128,16 +127,16 @@ TEST_F(CrmPipelinesTest, TheLaterOfTwoFirstPagesWinsWhateverArrivesFirst) {
 TEST_F(CrmPipelinesTest, NextPagesSkipHeldIdsAndWaitForTheFirstPage) {
   seedCrmDomains(crm);
   crm.script("GET", "opportunities",
-             StubResponse::json(page({crmOpportunity(1, "One", 211), crmOpportunity(2, "Two", 211)},
-                                     2, 4)),
+             StubResponse::json(
+                 page({crmOpportunity(1, "One", 211), crmOpportunity(2, "Two", 211)}, 2, 4)),
              1);
   auto controller = started();
   ASSERT_EQ(ids(controller->recordsOf(21)->items), (QList<qint64>{1, 2}));
-  crm.script("GET", "opportunities",
-             StubResponse::json(page({crmOpportunity(2, "Two again", 212),
-                                      crmOpportunity(3, "Three", 211)},
-                                     std::nullopt, 4)),
-             1);
+  crm.script(
+      "GET", "opportunities",
+      StubResponse::json(page(
+          {crmOpportunity(2, "Two again", 212), crmOpportunity(3, "Three", 211)}, std::nullopt, 4)),
+      1);
   EXPECT_EQ(runTask(controller->loadMoreRecords(21)), CrmLoadMore::noMore);
   EXPECT_EQ(ids(controller->recordsOf(21)->items), (QList<qint64>{1, 2, 3}));
   EXPECT_EQ(controller->recordsOf(21)->items.at(1).name, "Two");
@@ -211,7 +210,8 @@ TEST_F(CrmPipelinesTest, StageListsAreKeptOnlyWhenTheServiceGivesSome) {
   EXPECT_EQ(crm.requestsTo("opportunities-statuses/list").size(), 1);
   runTask(controller->loadStatuses(sales));
   EXPECT_EQ(crm.requestsTo("opportunities-statuses/list").size(), 2);
-  crm.statusesByPipeline[21] = Json{{"results", Json::array({Json{{"id", 900}, {"name", "Only"}}})}};
+  crm.statusesByPipeline[21] =
+      Json{{"results", Json::array({Json{{"id", 900}, {"name", "Only"}}})}};
   EXPECT_EQ(runTask(controller->loadStatuses(sales)).size(), 1);
   runTask(controller->loadStatuses(sales));
   EXPECT_EQ(crm.requestsTo("opportunities-statuses/list").size(), 3);

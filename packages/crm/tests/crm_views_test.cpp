@@ -2,8 +2,8 @@
 // TARVO_SNAPSHOT_DIR.
 #include "crm/crm_app_router.h"
 #include "crm/crm_qml.h"
-#include "crm_fixture.h"
 #include "crm_domain/usecases/crm_usecases.h"
+#include "crm_fixture.h"
 #include "desktop/app_router.h"
 #include "ui_kit/ui_kit_qml.h"
 
@@ -79,28 +79,41 @@ protected:
     const QDateTime today(now.date(), QTime(0, 0));
     crm.opportunities[1] = crmOpportunity(
         1, "Acme renewal", 211,
-        Json{{"value", "12000"}, {"currency", "EUR"},
+        Json{{"value", "12000"},
+             {"currency", "EUR"},
              {"owner", Json{{"id", "7"}, {"first_name", "Ana"}, {"last_name", "Avram"}}},
              {"contact", Json{{"id", 4}, {"first_name", "Irina"}, {"last_name", "Pop"}}},
              {"company", Json{{"id", 3}, {"name", "Acme"}}},
              {"status_since", toStd(viewIso(now.addDays(-13)))}});
     crm.opportunities[2] = crmOpportunity(2, "Globex pilot", 211, Json{{"value", "4500"}});
-    crm.opportunities[3] = crmOpportunity(3, "Initech", 212, Json{{"status_since", toStd(viewIso(now.addDays(-60)))}});
-    crm.meetings << Json{{"id", 1}, {"title", "Pipeline review"},
+    crm.opportunities[3] =
+        crmOpportunity(3, "Initech", 212, Json{{"status_since", toStd(viewIso(now.addDays(-60)))}});
+    crm.meetings << Json{{"id", 1},
+                         {"title", "Pipeline review"},
                          {"starts_at", toStd(viewIso(now.addSecs(-300)))},
                          {"ends_at", toStd(viewIso(now.addSecs(3000)))},
-                         {"online_meeting_url", "https://meet.example/r"}, {"is_online_meeting", true}, {"organizer", Json{{"id", "sso-ana"}}}}
-                 << Json{{"id", 2}, {"title", "Old sync"}, {"status", "canceled"},
+                         {"online_meeting_url", "https://meet.example/r"},
+                         {"is_online_meeting", true},
+                         {"organizer", Json{{"id", "sso-ana"}}}}
+                 << Json{{"id", 2},
+                         {"title", "Old sync"},
+                         {"status", "canceled"},
                          {"starts_at", toStd(viewIso(today.addSecs(60)))},
-                         {"ends_at", toStd(viewIso(today.addSecs(1800)))}, {"location", "Room 4"},
+                         {"ends_at", toStd(viewIso(today.addSecs(1800)))},
+                         {"location", "Room 4"},
                          {"organizer", Json{{"id", "sso-ana"}}}};
-    crm.tasks[1] = Json{{"id", 1}, {"title", "Call Irina"}, {"owner", Json{{"id", "sso-ana"}}},
+    crm.tasks[1] = Json{{"id", 1},
+                        {"title", "Call Irina"},
+                        {"owner", Json{{"id", "sso-ana"}}},
                         {"deadline", toStd(viewIso(today.addSecs(-3600)))},
                         {"opportunity", Json{{"id", 1}, {"name", "Acme renewal"}}}};
-    crm.tasks[2] = Json{{"id", 2}, {"title", "Send the offer"}, {"owner", Json{{"id", "sso-ana"}}},
+    crm.tasks[2] = Json{{"id", 2},
+                        {"title", "Send the offer"},
+                        {"owner", Json{{"id", "sso-ana"}}},
                         {"deadline", toStd(viewIso(today.addSecs(23 * 3600 + 59 * 60)))}};
     for (int i = 0; i < 8; ++i)
-      crm.activity << Json{{"id", i + 1}, {"category", i % 2 ? "chat" : "lifecycle"},
+      crm.activity << Json{{"id", i + 1},
+                           {"category", i % 2 ? "chat" : "lifecycle"},
                            {"description", toStd(QStringLiteral("Activity %1").arg(i + 1))},
                            {"created_at", toStd(viewIso(now.addSecs(-3600 * (i + 1))))}};
   }
@@ -125,11 +138,17 @@ TEST_F(CrmViews, TheMainPageOpensOnTheOverviewAndSwitchesTabs) {
   view->snapshot("crm_main_overview");
 
   tab(1);
-  ASSERT_TRUE(waitUntil([&] { view->settle(); return shown(QStringLiteral("crmChatsComingSoon")) != nullptr; }));
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return shown(QStringLiteral("crmChatsComingSoon")) != nullptr;
+  }));
   view->snapshot("crm_main_chats");
 
   tab(2);
-  ASSERT_TRUE(waitUntil([&] { view->settle(); return shown(QStringLiteral("crmListCard_1")) != nullptr; }));
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return shown(QStringLiteral("crmListCard_1")) != nullptr;
+  }));
   EXPECT_TRUE(showsText(QStringLiteral("Deals · Sales · 3")));
   EXPECT_TRUE(showsText(QStringLiteral("Stage: All")));
   EXPECT_TRUE(showsText(QStringLiteral("13d in stage")));
@@ -137,7 +156,10 @@ TEST_F(CrmViews, TheMainPageOpensOnTheOverviewAndSwitchesTabs) {
   view->snapshot("crm_main_opportunities");
 
   tab(3);
-  ASSERT_TRUE(waitUntil([&] { view->settle(); return shown(QStringLiteral("crmModule_Opportunities")) != nullptr; }));
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return shown(QStringLiteral("crmModule_Opportunities")) != nullptr;
+  }));
   view->snapshot("crm_main_more");
   // "Opportunities" on the more page switches the tab and opens nothing.
   ASSERT_TRUE(view->click(QStringLiteral("crmModule_Opportunities")));
@@ -145,7 +167,10 @@ TEST_F(CrmViews, TheMainPageOpensOnTheOverviewAndSwitchesTabs) {
   EXPECT_TRUE(snacks.isEmpty());
   // Routes that other screens bring say so.
   tab(3);
-  ASSERT_TRUE(waitUntil([&] { view->settle(); return shown(QStringLiteral("crmModule_Tasks")) != nullptr; }));
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return shown(QStringLiteral("crmModule_Tasks")) != nullptr;
+  }));
   ASSERT_TRUE(view->click(QStringLiteral("crmModule_Tasks")));
   ASSERT_TRUE(waitUntil([&] { return snacks.contains(QStringLiteral("coming_soon")); }));
 }
@@ -153,7 +178,10 @@ TEST_F(CrmViews, TheMainPageOpensOnTheOverviewAndSwitchesTabs) {
 TEST_F(CrmViews, TheBoardMovesADroppedCardOnScreenOnly) {
   seedDay();
   load("CrmPipelinePage.qml", {{"asList", false}}, 420, 860);
-  ASSERT_TRUE(waitUntil([&] { view->settle(); return shown(QStringLiteral("crmBoardCard_1")) != nullptr; }));
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return shown(QStringLiteral("crmBoardCard_1")) != nullptr;
+  }));
   EXPECT_EQ(view->property("crmColumnBadge_211", "width").isValid(), true);
   EXPECT_TRUE(showsText(QStringLiteral("Open · 10% probability")));
   view->snapshot("crm_board");
@@ -173,11 +201,15 @@ TEST_F(CrmViews, TheBoardMovesADroppedCardOnScreenOnly) {
   EXPECT_EQ(page->property("hoverStage").toLongLong(), 211);
   QMetaObject::invokeMethod(page, "endDrag");
   view->settle();
-  ASSERT_TRUE(waitUntil([&] { view->settle(); return shown(QStringLiteral("crmBoardCard_2")) != nullptr; }));
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return shown(QStringLiteral("crmBoardCard_2")) != nullptr;
+  }));
   // Onto the next column, which shows at the board's right edge.
-  QMetaObject::invokeMethod(page, "startDrag", Q_ARG(QVariant, QVariant::fromValue(shown(QStringLiteral("crmBoardCard_2")))),
-                            Q_ARG(QVariant, data), Q_ARG(QVariant, 211), Q_ARG(QVariant, 10),
-                            Q_ARG(QVariant, 10));
+  QMetaObject::invokeMethod(
+      page, "startDrag",
+      Q_ARG(QVariant, QVariant::fromValue(shown(QStringLiteral("crmBoardCard_2")))),
+      Q_ARG(QVariant, data), Q_ARG(QVariant, 211), Q_ARG(QVariant, 10), Q_ARG(QVariant, 10));
   QMetaObject::invokeMethod(page, "dragMove", Q_ARG(QVariant, QPointF(395, 400)));
   EXPECT_EQ(page->property("hoverStage").toLongLong(), 212);
   QMetaObject::invokeMethod(page, "endDrag");
@@ -193,7 +225,10 @@ TEST_F(CrmViews, TheBoardMovesADroppedCardOnScreenOnly) {
 TEST_F(CrmViews, TheListFiltersByStagesAndShowsItsEmptyStates) {
   seedDay();
   load("CrmPipelinePage.qml", {{"asList", true}, {"hasBack", true}}, 420, 860);
-  ASSERT_TRUE(waitUntil([&] { view->settle(); return shown(QStringLiteral("crmListCard_3")) != nullptr; }));
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return shown(QStringLiteral("crmListCard_3")) != nullptr;
+  }));
   auto pm = qvariant_cast<CrmPipelineModel*>(view->root()->property("pm"));
   CrmOpportunityFilter::Changes changes;
   changes.stageIds = QList<qint64>{211, 212};
@@ -219,12 +254,22 @@ TEST_F(CrmViews, SheetsAsDialogAndAsSheet) {
     view->snapshot(dialog ? "crm_create_dialog" : "crm_create_sheet");
   }
   seedCrmDomains(crm);
-  QVariantList pipelines{QVariantMap{{"id", 21}, {"name", "Sales"}, {"color", QColor(0xFF0F7B5F)},
-                                     {"stagesText", "3 stages"}, {"isDefault", true}, {"current", true}},
-                         QVariantMap{{"id", 22}, {"name", "Partners"}, {"color", QColor(0xFFB5BCC5)},
-                                     {"stagesText", "1 stage"}, {"isDefault", false}, {"current", false}}};
-  QVariantList domains{QVariantMap{{"label", "DEALS"}, {"plural", "Deals"},
-                                   {"color", QColor(0xFFB5BCC5)}, {"pipelines", pipelines}}};
+  QVariantList pipelines{QVariantMap{{"id", 21},
+                                     {"name", "Sales"},
+                                     {"color", QColor(0xFF0F7B5F)},
+                                     {"stagesText", "3 stages"},
+                                     {"isDefault", true},
+                                     {"current", true}},
+                         QVariantMap{{"id", 22},
+                                     {"name", "Partners"},
+                                     {"color", QColor(0xFFB5BCC5)},
+                                     {"stagesText", "1 stage"},
+                                     {"isDefault", false},
+                                     {"current", false}}};
+  QVariantList domains{QVariantMap{{"label", "DEALS"},
+                                   {"plural", "Deals"},
+                                   {"color", QColor(0xFFB5BCC5)},
+                                   {"pipelines", pipelines}}};
   load("CrmPipelinePickerSheet.qml", {{"domains", domains}}, 460, 600);
   EXPECT_TRUE(showsText(QStringLiteral("Default")));
   view->snapshot("crm_pipeline_picker");
@@ -232,36 +277,44 @@ TEST_F(CrmViews, SheetsAsDialogAndAsSheet) {
   QVariantList sorts;
   for (auto sort : kCrmOpportunitySorts)
     sorts << QVariantMap{{"name", crmSortName(sort)}, {"label", crmSortLabel(sort)}};
-  load("CrmOpportunitySortSheet.qml", {{"options", sorts}, {"current", "value"}, {"descending", false}}, 460, 600);
+  load("CrmOpportunitySortSheet.qml",
+       {{"options", sorts}, {"current", "value"}, {"descending", false}}, 460, 600);
   EXPECT_TRUE(showsText(QStringLiteral("Clear sorting")));
   view->snapshot("crm_sort_sheet");
 
   QVariantList options;
   for (int i = 1; i <= 7; ++i)
     options << QVariantMap{{"id", QString::number(i)}, {"label", QStringLiteral("Tag %1").arg(i)}};
-  load("CrmMultiSelectSheet.qml", {{"options", options}, {"picked", QStringList{"2"}}, {"title", "Tags"}}, 460, 700);
+  load("CrmMultiSelectSheet.qml",
+       {{"options", options}, {"picked", QStringList{"2"}}, {"title", "Tags"}}, 460, 700);
   EXPECT_TRUE(shown(QStringLiteral("crmMultiSelectSearch")));
   EXPECT_TRUE(showsText(QStringLiteral("Clear")));
   view->snapshot("crm_multi_select");
   options.removeLast();
-  load("CrmMultiSelectSheet.qml", {{"options", options}, {"picked", QStringList{}}, {"title", "Tags"}, {"single", true}}, 460, 700);
+  load("CrmMultiSelectSheet.qml",
+       {{"options", options}, {"picked", QStringList{}}, {"title", "Tags"}, {"single", true}}, 460,
+       700);
   EXPECT_FALSE(shown(QStringLiteral("crmMultiSelectSearch")));
   EXPECT_FALSE(showsText(QStringLiteral("Clear")));
 }
 
 TEST_F(CrmViews, TheFilterPageEditsAWorkingCopyAndSavesViews) {
   seedCrmDomains(crm);
-  crm.options[QStringLiteral("tags/list")] = {Json{{"key", 1}, {"label", "Hot"}}, Json{{"key", 2}, {"label", "Cold"}},
-                                              Json{{"key", 3}, {"label", "Partner"}}, Json{{"key", 4}, {"label", "VIP"}}};
+  crm.options[QStringLiteral("tags/list")] = {
+      Json{{"key", 1}, {"label", "Hot"}}, Json{{"key", 2}, {"label", "Cold"}},
+      Json{{"key", 3}, {"label", "Partner"}}, Json{{"key", 4}, {"label", "VIP"}}};
   crm.script("GET", "sources/list", StubResponse::json(Json{{"detail", "down"}}, 500));
-  crm.viewConfigs["opportunity"] = Json{{"view:1", Json{{"name", "Hot in Partners"},
-                                                        {"filters", Json{{"pipeline", Json::array({"22"})}, {"tags", Json::array({"1"})}}},
-                                                        {"created_at", "2026-01-01T00:00:00Z"}}}};
+  crm.viewConfigs["opportunity"] =
+      Json{{"view:1",
+            Json{{"name", "Hot in Partners"},
+                 {"filters", Json{{"pipeline", Json::array({"22"})}, {"tags", Json::array({"1"})}}},
+                 {"created_at", "2026-01-01T00:00:00Z"}}}};
   const auto domains = runTask(getIt().get<GetCrmLifecycleDomainsUseCase>()->call());
   ASSERT_TRUE(domains.has_value());
   const CrmPipelineEntity sales = domains->at(0).pipelines.at(0);
   auto* state = new CrmFilterPageState(*domains, CrmOpportunityFilter::empty(), sales);
-  load("CrmOpportunityFilterPage.qml", {{"filterState", QVariant::fromValue<QObject*>(state)}}, 420, 900);
+  load("CrmOpportunityFilterPage.qml", {{"filterState", QVariant::fromValue<QObject*>(state)}}, 420,
+       900);
   ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Hot in Partners")); }));
   ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Couldn't load — tap to retry")); }));
   EXPECT_TRUE(showsText(QStringLiteral("Apply")));

@@ -80,17 +80,15 @@ CrmViewsRepositoryImpl::CrmViewsRepositoryImpl(std::shared_ptr<CrmViewsApiServic
     : api_(std::move(api)), session_(std::move(session)) {
   // The next member must never be saved under this member's id.
   if (session_)
-    session_->addSignOutListener(
-        [box = std::weak_ptr<std::optional<KeptOwner>>(ownerBox_)] {
-          if (auto kept = box.lock()) kept->reset();
-        });
+    session_->addSignOutListener([box = std::weak_ptr<std::optional<KeptOwner>>(ownerBox_)] {
+      if (auto kept = box.lock()) kept->reset();
+    });
 }
 
 QString CrmViewsRepositoryImpl::whoseNow() const {
   if (!session_) return {};
   const auto app = session_->getAppByName(QStringLiteral("crm"));
-  return session_->organizationId.value_or(QString()) + '\n' +
-         (app ? app->appToken : QString());
+  return session_->organizationId.value_or(QString()) + '\n' + (app ? app->appToken : QString());
 }
 
 QCoro::Task<std::optional<qint64>> CrmViewsRepositoryImpl::ownerId() {
@@ -110,14 +108,14 @@ CrmResult<QList<CrmSavedViewEntity>> CrmViewsRepositoryImpl::getViews(QString en
     const Json answer = co_await api_->getResolved(kSurface, entity);
     co_return crmViewsOf(answer);
   } catch (...) {
-    co_return left(crmFailure(QStringLiteral("getViews"), std::current_exception(),
-                              CrmLogForm::withBody));
+    co_return left(
+        crmFailure(QStringLiteral("getViews"), std::current_exception(), CrmLogForm::withBody));
   }
 }
 
 CrmResult<CrmSavedViewEntity> CrmViewsRepositoryImpl::saveView(QString entity, Json filters,
-                                                              QString layout, QString name,
-                                                              std::optional<QString> scope) {
+                                                               QString layout, QString name,
+                                                               std::optional<QString> scope) {
   try {
     const std::optional<qint64> owner = co_await ownerId();
     const QString key = QStringLiteral("view:") + crmUuidV4();
@@ -128,8 +126,7 @@ CrmResult<CrmSavedViewEntity> CrmViewsRepositoryImpl::saveView(QString entity, J
     view["layout"] = toStd(layout);
     view["owner_id"] = owner ? Json(*owner) : Json();
     if (scope) view["scope"] = toStd(*scope);
-    view["created_at"] =
-        toStd(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+    view["created_at"] = toStd(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
     Json config = Json::object();
     config[toStd(key)] = view;
     Json body = Json::object();
@@ -144,7 +141,7 @@ CrmResult<CrmSavedViewEntity> CrmViewsRepositoryImpl::saveView(QString entity, J
     const auto sent = crmViewOf(key, view);
     co_return *sent;
   } catch (...) {
-    co_return left(crmFailure(QStringLiteral("saveView"), std::current_exception(),
-                              CrmLogForm::withBody));
+    co_return left(
+        crmFailure(QStringLiteral("saveView"), std::current_exception(), CrmLogForm::withBody));
   }
 }

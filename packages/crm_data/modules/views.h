@@ -44,6 +44,7 @@ private:
   QCoro::Task<std::optional<qint64>> ownerId();
   std::shared_ptr<CrmViewsApiService> api_;
   std::shared_ptr<AuthSession> session_;
-  std::shared_ptr<std::optional<KeptOwner>> ownerBox_ = std::make_shared<std::optional<KeptOwner>>();
+  std::shared_ptr<std::optional<KeptOwner>> ownerBox_ =
+      std::make_shared<std::optional<KeptOwner>>();
   std::optional<KeptOwner>& owner_ = *ownerBox_;
 };

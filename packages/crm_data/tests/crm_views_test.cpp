@@ -9,14 +9,13 @@ class CrmViewsTest : public CrmDataTest {
 protected:
   void SetUp() override {
     CrmDataTest::SetUp();
-    repository =
-        std::make_shared<CrmViewsRepositoryImpl>(api<CrmViewsApiService>(), session);
+    repository = std::make_shared<CrmViewsRepositoryImpl>(api<CrmViewsApiService>(), session);
   }
   CrmSavedViewEntity save(std::optional<QString> scope = QStringLiteral("domain:2")) {
     SaveCrmViewUseCase useCase(repository);
-    const auto result = runTask(useCase.call(
-        {QStringLiteral("opportunity"), QStringLiteral("  Hot deals "),
-         Json{{"pipeline", Json::array({"21"})}}, QStringLiteral("kanban"), scope}));
+    const auto result = runTask(
+        useCase.call({QStringLiteral("opportunity"), QStringLiteral("  Hot deals "),
+                      Json{{"pipeline", Json::array({"21"})}}, QStringLiteral("kanban"), scope}));
     EXPECT_TRUE(result.has_value());
     return result ? *result : CrmSavedViewEntity{};
   }
@@ -38,14 +37,15 @@ TEST_F(CrmViewsTest, SavingSendsTheViewUnderAFreshVersionFourKey) {
   const QString id = QString::fromStdString(key).mid(5);
   EXPECT_TRUE(QString::fromStdString(key).startsWith("view:"));
   EXPECT_EQ(id.size(), 36);
-  EXPECT_TRUE(QRegularExpression("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$")
-                  .match(id)
-                  .hasMatch())
+  EXPECT_TRUE(
+      QRegularExpression("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$")
+          .match(id)
+          .hasMatch())
       << id.toStdString();
   QStringList keys;
   for (const auto& [k, v] : view.items()) keys << QString::fromStdString(k);
-  EXPECT_EQ(keys, (QStringList{"name", "filters", "view", "layout", "owner_id", "scope",
-                               "created_at"}));
+  EXPECT_EQ(keys,
+            (QStringList{"name", "filters", "view", "layout", "owner_id", "scope", "created_at"}));
   EXPECT_EQ(view["name"], "  Hot deals ");
   EXPECT_EQ(view["owner_id"], 42);
   EXPECT_EQ(view["scope"], "domain:2");
@@ -85,21 +85,22 @@ TEST_F(CrmViewsTest, TheOwnerIdIsReadOnceButForgottenForTheNextMemberOrOrganisat
 TEST_F(CrmViewsTest, AFailedProfileFailsTheSaveBeforeAnythingIsStored) {
   crm.script("GET", "users/profile", StubResponse::json(Json{{"detail", "no"}}, 500));
   SaveCrmViewUseCase useCase(repository);
-  const auto result = runTask(useCase.call({QStringLiteral("opportunity"), QStringLiteral("x"),
-                                            Json::object(), QStringLiteral("kanban"),
-                                            std::nullopt}));
+  const auto result =
+      runTask(useCase.call({QStringLiteral("opportunity"), QStringLiteral("x"), Json::object(),
+                            QStringLiteral("kanban"), std::nullopt}));
   ASSERT_FALSE(result.has_value());
   EXPECT_TRUE(crm.requestsTo("view-settings/save").isEmpty());
 }
 
 TEST_F(CrmViewsTest, ViewsAreReadForgivinglyNewestFirst) {
-  crm.viewConfigs["opportunity"] = Json{
-      {"view:may", Json{{"name", "May"}, {"created_at", "2024-05-01T10:00:00Z"}}},
-      {"view:none", Json{{"name", "   "}, {"filters", Json::array({1})}}},
-      {"view:june", Json{{"name", "June"}, {"created_at", "2024-06-01T10:00:00.000Z"},
-                         {"filters", Json{{"owner", Json::array({"3"})}}}}},
-      {"view:text", "just a text"},
-      {"columns", Json{{"name", "not a view"}}}};
+  crm.viewConfigs["opportunity"] =
+      Json{{"view:may", Json{{"name", "May"}, {"created_at", "2024-05-01T10:00:00Z"}}},
+           {"view:none", Json{{"name", "   "}, {"filters", Json::array({1})}}},
+           {"view:june", Json{{"name", "June"},
+                              {"created_at", "2024-06-01T10:00:00.000Z"},
+                              {"filters", Json{{"owner", Json::array({"3"})}}}}},
+           {"view:text", "just a text"},
+           {"columns", Json{{"name", "not a view"}}}};
   GetCrmSavedViewsUseCase useCase(repository);
   const auto views = runTask(useCase.call(QStringLiteral("opportunity")));
   ASSERT_TRUE(views.has_value());

@@ -130,8 +130,7 @@ TARVO_CRM_USECASE(GetCrmSavedViewsUseCase, CrmViewsRepository,
 TARVO_CRM_USECASE(SaveCrmViewUseCase, CrmViewsRepository,
                   (UseCase<CrmSavedViewEntity, SaveCrmViewUseCaseParams>),
                   CrmResult<CrmSavedViewEntity> call(SaveCrmViewUseCaseParams params),
-                  saveView(params.entity, params.filters, params.layout, params.name,
-                           params.scope))
+                  saveView(params.entity, params.filters, params.layout, params.name, params.scope))
 
 // ---- Inbox ----
 

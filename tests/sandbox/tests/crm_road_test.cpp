@@ -32,7 +32,8 @@ TEST_F(CrmRoadTest, TheTileOpensTheCrmAndACardMovesOnTheBoardOnly) {
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Tasks"), kPatienceMs)) << context();
   QTest::qWait(500);
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("CRM"))) << context();
-  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Follow up with Globex"), kPatienceMs))
+  ASSERT_TRUE(
+      tree->waitFor(atspi_role::button, QStringLiteral("Follow up with Globex"), kPatienceMs))
       << "the CRM opened on no overview of the day\n"
       << context();
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Acme renewal review"), kPatienceMs))
@@ -69,7 +70,8 @@ TEST_F(CrmRoadTest, TheTileOpensTheCrmAndACardMovesOnTheBoardOnly) {
   desktop->saveScreenshot(QStringLiteral("crm-5-board"));
 
   // A card held and dragged onto the next column, which shows at the board's right edge.
-  const auto before = tree->waitFor(atspi_role::button, QStringLiteral("Globex pilot"), kPatienceMs);
+  const auto before =
+      tree->waitFor(atspi_role::button, QStringLiteral("Globex pilot"), kPatienceMs);
   ASSERT_TRUE(before) << context();
   const int requests = crmRequests();
   const QImage screen = desktop->screenshot();
