@@ -1,6 +1,5 @@
 import QtQuick
 import Tarvo.UiKit
-import Tarvo.Crm
 import Tarvo.Localization
 // The Chats tab until the CRM inbox joins: its header and a note that it is coming.
 MiniAppScrollPage {

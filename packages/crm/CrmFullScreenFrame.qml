@@ -1,5 +1,4 @@
 import QtQuick
-import Tarvo.UiKit
 import Tarvo.Crm
 // The frame of every full-screen CRM page: its background under the page the router pushed.
 Rectangle {

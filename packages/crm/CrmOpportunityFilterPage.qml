@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import Tarvo.UiKit
 import Tarvo.Crm
-import Tarvo.Localization
 // The filters of a pipeline: saved views, pipeline, stages, sources, acquisition pages,
 // responsible, lost reasons, creation dates, value, tags and products; "Save as view" and
 // "Apply". Edits a working copy; Apply hands it back only when something changed.

@@ -1,6 +1,5 @@
 import QtQuick
 import Tarvo.UiKit
-import Tarvo.Crm
 // The grab handle of a CRM sheet; left out when the sheet is a desktop dialog.
 Item {
     property bool inDesktopDialog: false

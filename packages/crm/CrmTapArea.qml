@@ -1,6 +1,4 @@
 import QtQuick
-import Tarvo.UiKit
-import Tarvo.Crm
 // A pressable area with an accessible button name: `tapped` on a click or the assistive press.
 MouseArea {
     id: area
