@@ -341,3 +341,49 @@ TEST_F(CrmViews, TheFilterPageEditsAWorkingCopyAndSavesViews) {
   view.reset();
   delete state;
 }
+
+TEST(CrmFilterSummary, NamesTheFirstTwoAndCountsTheRest) {
+  struct Case {
+    QStringList names;
+    const char* text;
+  };
+  const Case cases[] = {{{}, ""},
+                        {{"A"}, "A"},
+                        {{"A", "B"}, "A, B"},
+                        {{"A", "B", "C"}, "A, B +1"},
+                        {{"A", "B", "C", "D", "E"}, "A, B +3"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(CrmFilterPageState::summary(c.names), QLatin1String(c.text)) << c.text;
+}
+
+TEST_F(CrmViews, ClearAllOnAPageGivenTheEmptyFilterComesBackUnchanged) {
+  seedCrmDomains(crm);
+  const auto domains = runTask(getIt().get<GetCrmLifecycleDomainsUseCase>()->call());
+  ASSERT_TRUE(domains.has_value());
+  CrmFilterPageState state(*domains, CrmOpportunityFilter::empty(), domains->at(0).pipelines.at(0));
+  CrmOpportunityFilter::Changes tags;
+  tags.tagIds = QList<qint64>{1};
+  state.set(state.filter()->copyWith(tags));
+  EXPECT_TRUE(state.isChanged());
+  state.clearAll();
+  EXPECT_FALSE(state.isChanged());
+  // Any confirmed edit counts, even one to the same values.
+  state.set(state.filter()->copyWith({}));
+  EXPECT_TRUE(state.isChanged());
+  // A pipeline no domain holds gives no scope.
+  CrmPipelineEntity orphan;
+  orphan.id = 999;
+  CrmFilterPageState lonely(*domains, CrmOpportunityFilter::empty(), orphan);
+  EXPECT_EQ(lonely.scope(), std::nullopt);
+}
+
+TEST_F(CrmViews, OverviewCardsShowTheirOwnStates) {
+  // No member yet: meetings and tasks fail with "Try again"; the feed is simply empty.
+  CrmMember::instance().ssoIdLookup = [] { return std::optional<QString>(); };
+  load("CrmOverviewPage.qml", {}, 420, 860);
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Nothing happened yet")); }));
+  view->settle();
+  EXPECT_EQ(texts().count(QStringLiteral("Couldn't load them")), 2);
+  EXPECT_EQ(texts().count(QStringLiteral("Try again")), 2);
+  view->snapshot("crm_overview_states");
+}
