@@ -13,6 +13,7 @@
 #include "common/domain_resources/auth_session.h"
 #include "common/logger.h"
 #include "common/tls_defaults.h"
+#include "crm/crm_app_router.h"
 #include "desktop/app_lifecycle.h"
 #include "desktop/desktop_windows.h"
 #include "desktop/single_instance.h"
@@ -100,6 +101,8 @@ QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
   registerAuthQml(engine);
   wireLauncherGates();
   wireVoiceAgentMember(currentUserController());
+  wireCrmMember(currentUserController());
+  registerCrmPages();
   networking::AppCurrentUserController::setCoreUserLookup(
       [] { return currentUserController().coreUserModel(); });
   registerMailPages([]() -> const ICurrentUserProvider* { return &currentUserController(); });

@@ -13,6 +13,8 @@
 #include "conversation/module/copied_media.h"
 #include "conversation/pages/messages/messages_page_state.h"
 #include "conversation/router/conversation_app_router.h"
+#include "crm/crm_app_router.h"
+#include "crm/crm_overview_controller.h"
 #include "desktop/app_router.h"
 #include "desktop/desktop_windows.h"
 #include "di/conversation.h"
@@ -57,6 +59,16 @@ QCoro::Task<Either<void>> initMail(ServiceLocator&) {
   co_return Either<void>();
 }
 
+void wireCrmMember(CurrentUserController& users) {
+  CrmMember::instance().ssoIdLookup = [&users]() -> std::optional<QString> {
+    const std::optional<CurrentUserModel> user = users.coreUserModel();
+    if (!user) return std::nullopt;
+    return user->ssoId;
+  };
+  QObject::connect(&users, &CurrentUserController::currentUserChanged, &CrmMember::instance(),
+                   &CrmMember::changed);
+}
+
 void wireVoiceAgentMember(const ICurrentUserProvider& users) {
   ElevenAgentController::setUserIdProvider([&users]() -> std::optional<qint64> {
     const std::optional<CurrentUserModel> user = users.coreUserModel();
@@ -76,6 +88,10 @@ void wireConversationView(const ICurrentUserProvider& users) {
         QStringLiteral("qrc:/Tarvo/Conversation/MessagesPage.qml"), conversationId, title,
         {{QStringLiteral("conversationId"), conversationId}, {QStringLiteral("desktop"), true}});
   });
+}
+
+CrmAppModule::CrmAppModule() : WorkspaceModule(QStringLiteral("openCrm"), QString()) {
+  setOpen(&CrmAppRouter::openMainPage);
 }
 
 QCoro::Task<Either<void>> WorkspaceModule::init(ServiceLocator& locator) {

@@ -63,10 +63,10 @@ public:
   }
 };
 // The CRM's data registrations are added at start-up (di/crm.cpp), so this module has nothing to
-// initialise; the CRM screens' package supplies its main page and open step (`setOpen`).
+// initialise; each opening pushes a new CRM main page.
 class CrmAppModule : public WorkspaceModule {
 public:
-  CrmAppModule() : WorkspaceModule(QStringLiteral("openCrm"), QString()) {}
+  CrmAppModule();
 };
 class HrmAppModule : public WorkspaceModule {
 public:
@@ -87,6 +87,9 @@ public:
 // The voice agent's member turns carry the user id of the member `users` holds at that moment
 // ("0" while nobody is signed in). Start-up wires the account's current-user controller here.
 void wireVoiceAgentMember(const ICurrentUserProvider& users);
+// The CRM's screens learn the signed-in member (and when it changes) from `users`.
+class CurrentUserController;
+void wireCrmMember(CurrentUserController& users);
 // The chat's background services: the desktop shell's switch, logout's last "away" and taps on
 // chat notifications.
 class CurrentUserController;

@@ -8,6 +8,7 @@
 #include "crm_data/modules/meetings.h"
 #include "crm_data/modules/opportunities.h"
 #include "crm_data/modules/tasks.h"
+#include "crm_data/modules/views.h"
 
 namespace {
 template <class Contract, class Impl, class Api>
@@ -40,5 +41,12 @@ ServiceLocator& initCrmData(ServiceLocator& locator, CrmTimeouts timeouts) {
   addCrmArea<CrmOpportunitiesRepository, CrmOpportunitiesRepositoryImpl,
              CrmOpportunitiesApiService>(locator);
   addCrmArea<crm::TasksRepository, crm::TasksRepositoryImpl, crm::TasksApiService>(locator);
+  locator.registerLazy<CrmViewsApiService>([l] {
+    return std::make_shared<CrmViewsApiService>(l->get<HttpClient>(QStringLiteral("crm_dio")));
+  });
+  locator.registerLazy<CrmViewsRepository>([l] {
+    return std::make_shared<CrmViewsRepositoryImpl>(l->get<CrmViewsApiService>(),
+                                                    l->get<AuthSession>());
+  });
   return locator;
 }

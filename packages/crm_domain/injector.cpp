@@ -26,6 +26,8 @@ ServiceLocator& initCrmDomain(ServiceLocator& locator) {
   addCrmUseCase<UpdateCrmOpportunityUseCase, CrmOpportunitiesRepository>(locator);
   addCrmUseCase<UpdateCrmOpportunityCustomFieldsUseCase, CrmOpportunitiesRepository>(locator);
   addCrmUseCase<GetCrmOpportunityMeetingsUseCase, CrmMeetingsRepository>(locator);
+  addCrmUseCase<GetCrmSavedViewsUseCase, CrmViewsRepository>(locator);
+  addCrmUseCase<SaveCrmViewUseCase, CrmViewsRepository>(locator);
   addCrmUseCase<GetCrmConversationsUseCase, CrmConversationsRepository>(locator);
   addCrmUseCase<GetCrmConversationMessagesUseCase, CrmConversationsRepository>(locator);
   addCrmUseCase<GetCrmMeetingsUseCase, CrmMeetingsRepository>(locator);

@@ -183,6 +183,25 @@ bool DesktopSession::key(const QString& chord) const {
   return xdotool({QStringLiteral("key"), chord});
 }
 
+bool DesktopSession::drag(const QPoint& from, const QPoint& to, int holdMs) const {
+  QStringList steps{QStringLiteral("mousemove"),
+                    QString::number(from.x()),
+                    QString::number(from.y()),
+                    QStringLiteral("mousedown"),
+                    QStringLiteral("1"),
+                    QStringLiteral("sleep"),
+                    QString::number(holdMs / 1000.0, 'f', 2)};
+  constexpr int kSteps = 12;
+  for (int i = 1; i <= kSteps; ++i) {
+    const QPoint at = from + (to - from) * i / kSteps;
+    steps << QStringLiteral("mousemove") << QString::number(at.x()) << QString::number(at.y())
+          << QStringLiteral("sleep") << QStringLiteral("0.05");
+  }
+  steps << QStringLiteral("sleep") << QStringLiteral("0.2") << QStringLiteral("mouseup")
+        << QStringLiteral("1");
+  return xdotool(steps);
+}
+
 bool DesktopSession::click(int x, int y) const {
   return xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y),
                   QStringLiteral("click"), QStringLiteral("1")});

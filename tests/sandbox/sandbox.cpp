@@ -577,6 +577,65 @@ void Sandbox::seedCrm(const QDateTime& now) {
   crm.companies[31] =
       Json{{"id", 31}, {"name", "Acme"}, {"is_client", true}, {"city", "Cluj-Napoca"}};
   crm.companies[32] = Json{{"id", 32}, {"name", "Globex"}, {"is_client", false}};
+  seedCrmPipeline(now, ana, bogdan);
+}
+
+void Sandbox::seedCrmPipeline(const QDateTime& now, const Json& ana, const Json& bogdan) {
+  auto& crm = *crm_;
+  // 60 opportunities in the deal pipeline: the two above and 58 more across its four stages,
+  // with owners, tags and sources, entered and created on different days.
+  const char* companies[] = {"Initech", "Umbrella", "Hooli", "Stark", "Wayne", "Wonka"};
+  const std::pair<qint64, const char*> stages[] = {{kCrmStageNew, "New"},
+                                                   {kCrmStageProposal, "Proposal"},
+                                                   {kCrmStageWon, "Won"},
+                                                   {kCrmStageLost, "Lost"}};
+  const char* kinds[] = {"OPEN", "OPEN", "WON", "LOST"};
+  for (int i = 0; i < kCrmSeededOpportunities - 2; ++i) {
+    const qint64 id = kCrmOpportunityGlobex + 1 + i;
+    const auto& [stageId, stageName] = stages[i % 4];
+    const QString company = QLatin1String(companies[i % 6]);
+    crm.opportunities[id] = Json{
+        {"id", id},
+        {"name", toStd(QStringLiteral("%1 deal %2").arg(company).arg(i + 3))},
+        {"opportunity_number", toStd(QStringLiteral("OPP-%1").arg(id))},
+        {"value", toStd(QStringLiteral("%1.00").arg(1000 + 250 * i))},
+        {"currency", "€"},
+        {"status", Json{{"id", stageId},
+                        {"name", stageName},
+                        {"kind", kinds[i % 4]},
+                        {"pipeline", Json{{"id", kCrmDealPipeline}, {"name", "Sales"}}}}},
+        {"owner", i % 3 == 0 ? bogdan : ana},
+        {"company", Json{{"id", 100 + i % 6}, {"name", toStd(company)}}},
+        {"tags", Json::array({Json{{"id", 1 + i % 3}, {"name", i % 3 == 0 ? "Hot" : "Cold"}}})},
+        {"source", Json{{"id", 1 + i % 3}, {"name", i % 2 ? "Website" : "Referral"}}},
+        {"created_at", toStd(isoUtc(now.addDays(-(i * 7 % 90) - 1)))},
+        {"status_since", toStd(isoUtc(now.addDays(-(i * 5 % 70))))}};
+  }
+  // An overdue task of A's, and enough feed entries for the overview to show six.
+  crm.tasks[kCrmTaskCall + 2] =
+      Json{{"id", kCrmTaskCall + 2},
+           {"title", "Follow up with Globex"},
+           {"deadline", toStd(isoUtc(QDateTime(now.date().addDays(-1), QTime(17, 0))))},
+           {"owner", ana},
+           {"opportunity", Json{{"id", kCrmOpportunityGlobex}, {"name", "Globex pilot"}}}};
+  for (int i = 0; i < 6; ++i)
+    crm.activity << Json{{"id", 10 + i},
+                         {"category", i % 2 ? "task" : "chat"},
+                         {"description", toStd(QStringLiteral("Pipeline update %1").arg(i + 1))},
+                         {"created_at", toStd(isoUtc(now.addDays(-4 - i)))},
+                         {"created_by", Json{{"id", kMemberB.ssoId}, {"name", "Bogdan Barbu"}}}};
+  // A saved view of A's: hot deals of the sales pipeline.
+  crm.profile = Json{{"id", kMemberA.id}};
+  crm.viewConfigs["opportunity"] = Json{
+      {"view:6f1c2a3b-4d5e-4f60-8a7b-9c0d1e2f3a4b",
+       Json{{"name", "Hot deals"},
+            {"filters", Json{{"pipeline", Json::array({toStd(QString::number(kCrmDealPipeline))})},
+                             {"tags", Json::array({"1"})}}},
+            {"view", Json::object()},
+            {"layout", "kanban"},
+            {"owner_id", kMemberA.id},
+            {"scope", "domain:2"},
+            {"created_at", toStd(isoUtc(now.addDays(-10)))}}}};
 }
 
 void Sandbox::recountUnread() {

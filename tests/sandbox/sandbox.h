@@ -67,6 +67,7 @@ public:
   static constexpr qint64 kCrmStageNew = 211, kCrmStageProposal = 212, kCrmStageWon = 213,
                           kCrmStageLost = 214;
   static constexpr qint64 kCrmOpportunityAcme = 501, kCrmOpportunityGlobex = 502;
+  static constexpr int kCrmSeededOpportunities = 60;
   static constexpr qint64 kCrmTaskCall = 601;
   static constexpr const char* kCrmConversation = "crm-conv-whatsapp-1";
   // The task service, behind A's "tms" application token: two lists (the first with two open
@@ -124,6 +125,7 @@ signals:
 private:
   void seed();
   void seedCrm(const QDateTime& now);
+  void seedCrmPipeline(const QDateTime& now, const Json& ana, const Json& bogdan);
   void seedTasks(const QDateTime& now);
   void record(const QString& service, const RecordedRequest& request);
   void writeSettings(const QString& folder);

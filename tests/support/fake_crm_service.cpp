@@ -103,6 +103,21 @@ StubResponse FakeCrmService::handle(const RecordedRequest& r) {
 
   // ---- Lifecycle, options, custom fields, activity ----
   if (get && path == QLatin1String("lifecycle/domains")) return StubResponse::json(domains);
+  // ---- Saved views: one configuration per record kind, the saved keys merged into it ----
+  if (get && path == QLatin1String("users/profile")) return StubResponse::json(profile);
+  if (get && path == QLatin1String("view-settings/resolved")) {
+    const std::string entity = toStd(r.queryValue("entity"));
+    return StubResponse::json(
+        Json{{"config", viewConfigs.contains(entity) ? viewConfigs[entity] : Json::object()}});
+  }
+  if (r.method == QLatin1String("POST") && path == QLatin1String("view-settings/save")) {
+    const Json body = r.json();
+    const std::string entity = body.value("entity", std::string());
+    if (!viewConfigs.contains(entity)) viewConfigs[entity] = Json::object();
+    if (body.contains("config") && body["config"].is_object())
+      for (const auto& [key, value] : body["config"].items()) viewConfigs[entity][key] = value;
+    return StubResponse::json(Json{{"config", viewConfigs[entity]}});
+  }
   if (get && options.contains(path)) return StubResponse::json(page(options[path], r, 200, path));
   if (get && path == QLatin1String("countries"))
     return StubResponse::json(page(countries, r, 200, path));

@@ -60,6 +60,8 @@ public:
   QMap<qint64, Json> contacts, companies, leads;
   QMap<qint64, Json> contactPermissions;
   Json callsConfig = Json::object();  // GET integrations/tarvo-calls/config
+  Json profile = Json{{"id", 42}};    // GET users/profile
+  Json viewConfigs = Json::object();  // saved views' configuration by record kind
   qint64 nextId = 1000;
 
 private:

@@ -81,7 +81,8 @@ TEST_F(CurrentUserControllerTest, SignInWithChatAndCrmPublishesTokensAndConnects
 
 TEST_F(CurrentUserControllerTest, MemberWithoutSsoIdIsNeverConnected) {
   signedInToAcme(std::nullopt);
-  EXPECT_TRUE(controller->hasChatApp());
+  // The applications arrive after the profile; on a busy machine later than `settle` waits.
+  ASSERT_TRUE(waitUntil([&] { return controller->hasChatApp(); }));
   EXPECT_FALSE(world().journal.join(",").contains("connect "));
 }
 

@@ -10,6 +10,7 @@
 #include "crm_domain/entities/lifecycle_entities.h"
 #include "crm_domain/entities/meeting_entities.h"
 #include "crm_domain/entities/opportunity_entities.h"
+#include "crm_domain/entities/saved_view_entities.h"
 #include "crm_domain/entities/task_entities.h"
 
 #include <qcoro/qcorotask.h>
@@ -107,6 +108,15 @@ public:
   virtual CrmResult<QList<CrmMeetingEntity>> getCompanyMeetings(qint64 companyId) = 0;
   virtual CrmResult<QList<CrmMeetingEntity>> getContactMeetings(qint64 contactId) = 0;
   virtual CrmResult<QList<CrmMeetingEntity>> getOpportunityMeetings(qint64 opportunityId) = 0;
+};
+
+// The member's saved views of one record kind (surface "filters"), newest first, and saving one.
+class CrmViewsRepository {
+public:
+  virtual ~CrmViewsRepository() = default;
+  virtual CrmResult<QList<CrmSavedViewEntity>> getViews(QString entity) = 0;
+  virtual CrmResult<CrmSavedViewEntity> saveView(QString entity, Json filters, QString layout,
+                                                 QString name, std::optional<QString> scope) = 0;
 };
 
 namespace crm {

@@ -120,6 +120,18 @@ TARVO_CRM_USECASE(GetCrmOpportunityMeetingsUseCase, CrmMeetingsRepository,
                   CrmResult<QList<CrmMeetingEntity>> call(qint64 opportunityId),
                   getOpportunityMeetings(opportunityId))
 
+// ---- Saved views ----
+
+TARVO_CRM_USECASE(GetCrmSavedViewsUseCase, CrmViewsRepository,
+                  (UseCase<QList<CrmSavedViewEntity>, QString>),
+                  CrmResult<QList<CrmSavedViewEntity>> call(QString entity),
+                  getViews(std::move(entity)))
+
+TARVO_CRM_USECASE(SaveCrmViewUseCase, CrmViewsRepository,
+                  (UseCase<CrmSavedViewEntity, SaveCrmViewUseCaseParams>),
+                  CrmResult<CrmSavedViewEntity> call(SaveCrmViewUseCaseParams params),
+                  saveView(params.entity, params.filters, params.layout, params.name, params.scope))
+
 // ---- Inbox ----
 
 TARVO_CRM_USECASE(

@@ -54,6 +54,8 @@ TEST(CrmDi, RegistersItsOwnClientsOverTheSharedStepsAndEveryUseCaseOnce) {
         std::static_pointer_cast<void>(locator.get<GetCrmConversationsUseCase>()),
         std::static_pointer_cast<void>(locator.get<GetCrmConversationMessagesUseCase>()),
         std::static_pointer_cast<void>(locator.get<GetCrmMeetingsUseCase>()),
+        std::static_pointer_cast<void>(locator.get<GetCrmSavedViewsUseCase>()),
+        std::static_pointer_cast<void>(locator.get<SaveCrmViewUseCase>()),
         std::static_pointer_cast<void>(locator.get<crm::GetTasksUseCase>()),
         std::static_pointer_cast<void>(locator.get<crm::GetTaskUseCase>()),
         std::static_pointer_cast<void>(locator.get<crm::GetTaskBoardUseCase>()),

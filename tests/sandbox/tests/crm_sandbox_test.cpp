@@ -79,7 +79,8 @@ TEST_F(CrmSandboxTest, TheSeededCrmIsReadThroughTheRegisteredUseCases) {
   query.pipelineId = Sandbox::kCrmDealPipeline;
   const auto page = runTask(locator.get<GetCrmOpportunitiesUseCase>()->call(query));
   ASSERT_TRUE(page.has_value()) << page.error().toString().toStdString();
-  ASSERT_EQ(page->opportunities.size(), 2);
+  ASSERT_EQ(page->opportunities.size(), 50);
+  EXPECT_EQ(page->count, Sandbox::kCrmSeededOpportunities);
   EXPECT_EQ(page->opportunities[0].name, "Acme renewal");
   EXPECT_EQ(page->opportunities[0].currency, "€");
   EXPECT_EQ(page->opportunities[0].stageId, Sandbox::kCrmStageProposal);

@@ -1,0 +1,271 @@
+import QtQuick
+import QtQuick.Window
+import Tarvo.UiKit
+import Tarvo.Desktop
+import Tarvo.Crm
+// One pipeline's opportunities, as stage columns (the board) or one list: the header with search
+// and create, the chip row (pipeline, stages on the list, filters, sort), then the body. A card
+// held for half a second on the board can be dragged to another column; the move is shown here
+// only, the service is not asked.
+Rectangle {
+    id: page
+    objectName: "crmPipelinePage"
+    property string routeName
+    property bool asList: false
+    property bool leads: false
+    property bool hasBack: false
+    property bool inTab: false
+    color: CrmColors.page
+    property bool searchOpen: false
+    readonly property CrmPipelineModel pm: CrmPipelineModel { leads: page.leads }
+
+    function toggleSearch() {
+        searchOpen = !searchOpen
+        if (!searchOpen) {
+            search.text = ""
+            pm.search("")
+            page.forceActiveFocus()
+        }
+    }
+
+    // ---- Dragging a card on the board ----
+    property bool dragging: false
+    property var dragCard: null
+    property var dragFrom: -1
+    property var hoverStage: -1
+    property real grabX: 0
+    property real grabY: 0
+    property bool animatingStage: false
+    property bool edgeScrolling: false
+
+    function startDrag(item, card, stageId, x, y) {
+        dragCard = card
+        dragFrom = stageId
+        hoverStage = stageId
+        grabX = x; grabY = y
+        const at = item.mapToItem(page, 0, 0)
+        ghost.width = item.width
+        ghost.x = at.x; ghost.y = at.y
+        dragging = true
+    }
+    function stageAt(point) {
+        const inBoard = page.mapToItem(board, point.x, point.y)
+        const i = board.indexAt(inBoard.x + board.contentX, Math.max(0, inBoard.y) + board.contentY)
+        return i >= 0 && i < pm.stages.length ? pm.stages[i].id : -1
+    }
+    function dragMove(point) {
+        ghost.x = point.x - grabX
+        ghost.y = point.y - grabY
+        hoverStage = stageAt(point)
+        edgeScroll(point)
+    }
+    function edgeScroll(point) {
+        if (edgeScrolling || !pm.ready) return
+        const win = page.mapToItem(null, point.x, point.y)
+        const w = page.Window.window ? page.Window.window.width : page.width
+        const edge = 40
+        const direction = win.x > w - edge ? 1 : (win.x < edge ? -1 : 0)
+        if (direction === 0) return
+        const target = pm.stageIndex + direction
+        if (target < 0 || target >= pm.stages.length) return
+        edgeScrolling = true
+        pm.setStageIndex(target)
+        boardSlide.duration = 320
+        boardSlide.from = board.contentX
+        boardSlide.to = page.columnX(target)
+        boardSlide.restart()
+        edgePause.restart()
+    }
+    function endDrag() {
+        const card = dragCard, from = dragFrom, to = hoverStage
+        dragging = false
+        dragCard = null
+        // After the release is handled: the move rebuilds the columns and their cards.
+        if (card && to !== -1 && to !== from) Qt.callLater(() => pm.moveCard(card.id, from, to))
+    }
+    function cancelDrag() { dragging = false; dragCard = null }
+
+    function columnX(i) {
+        const x = i * board.columnWidth
+        return Math.max(0, Math.min(x, board.contentWidth - board.width))
+    }
+    function selectStage(i) {
+        if (i === pm.stageIndex) return
+        pm.setStageIndex(i)
+        animatingStage = true
+        boardSlide.duration = 300
+        boardSlide.from = board.contentX
+        boardSlide.to = columnX(i)
+        boardSlide.restart()
+    }
+    Timer { id: edgePause; interval: 770; onTriggered: page.edgeScrolling = false }
+    NumberAnimation { id: boardSlide; target: board; property: "contentX"; easing.type: Easing.OutCubic; onFinished: page.animatingStage = false }
+
+    Column {
+        id: top
+        x: ScreenUtil.r(16); y: ScreenUtil.r(8)
+        width: parent.width - 2 * ScreenUtil.r(16)
+        spacing: ScreenUtil.r(12)
+        MiniAppPageHeader {
+            objectName: "crmPipelineHeader"
+            title: page.pm.title
+            subtitle: page.pm.subtitle
+            backCallback: page.hasBack ? function() { Router.pop() } : null
+            MiniAppSquareButton { objectName: "crmSearchButton"; icon: page.searchOpen ? "closeThin" : "searchNormal"; tapCallback: function() { page.toggleSearch() }; Accessible.role: Accessible.Button; Accessible.name: "Search" }
+            MiniAppSquareButton { objectName: "crmAddButton"; icon: "plusLine"; tapCallback: function() { page.pm.create(-1) }; Accessible.role: Accessible.Button; Accessible.name: "Add" }
+        }
+        MiniAppSearchField {
+            id: search
+            objectName: "crmSearchField"
+            visible: page.searchOpen
+            autofocus: true
+            hint: "Search " + page.pm.recordNamePlural.toLowerCase()
+            changeCallback: function(text) { page.pm.search(text) }
+        }
+        Flickable {
+            objectName: "crmChipRow"
+            visible: page.pm.ready
+            width: parent.width; height: ScreenUtil.r(36)
+            contentWidth: chipRow.width
+            flickableDirection: Flickable.HorizontalFlick
+            clip: true
+            Row {
+                id: chipRow
+                spacing: ScreenUtil.r(8)
+                CrmChip { label: page.pm.chips.pipeline || ""; icon: "chevronDown"; trailingIcon: true; on: true; onTapped: page.pm.pickPipeline() }
+                CrmChip { visible: page.asList && page.pm.chips.hasStages === true; label: page.pm.chips.stage || ""; icon: "chevronDown"; trailingIcon: true; on: page.pm.chips.stageOn === true; onTapped: page.pm.pickStages() }
+                CrmChip { label: page.pm.chips.filters || ""; icon: "slidersIcon"; on: page.pm.chips.filtersOn === true; onTapped: page.pm.openFilters() }
+                CrmChip { label: page.pm.chips.sort || ""; icon: "repeat"; on: page.pm.chips.sortOn === true; onTapped: page.pm.pickSort() }
+            }
+        }
+        MiniAppBoardStrip {
+            objectName: "crmStageStrip"
+            visible: page.pm.ready && !page.asList && page.pm.stages.length > 0
+            columnTitles: page.pm.stages.map(s => s.name)
+            columnColors: page.pm.stages.map(s => s.color)
+            currentIndex: page.pm.stageIndex
+            selectCallback: function(i) { page.selectStage(i) }
+        }
+    }
+
+    // Nothing selected yet: loading, failed or no pipelines at all.
+    Item {
+        anchors.top: top.bottom; anchors.topMargin: ScreenUtil.r(16); anchors.bottom: parent.bottom
+        x: ScreenUtil.r(16); width: parent.width - 2 * ScreenUtil.r(16)
+        visible: !page.pm.ready
+        LoadingIndicatorWidget { anchors.horizontalCenter: parent.horizontalCenter; y: ScreenUtil.r(24); visible: page.pm.domainsBusy; color: CrmColors.accent }
+        MiniAppEmptyCard {
+            objectName: "crmPipelinesEmpty"
+            visible: !page.pm.domainsBusy
+            title: page.pm.domainsFailed ? "Couldn't load the pipelines" : "No pipelines yet"
+            subtitle: page.pm.domainsFailed ? "Check the connection and try again." : "Set up a pipeline in the CRM."
+            Text {
+                visible: page.pm.domainsFailed
+                text: "Try again"; font: MiniAppText.small(700); color: CrmColors.accent
+                CrmTapArea { name: "Try again"; onTapped: page.pm.retryDomains() }
+            }
+        }
+    }
+
+    // ---- The list ----
+    ListView {
+        id: cardList
+        objectName: "crmPipelineList"
+        visible: page.pm.ready && page.asList
+        anchors.top: top.bottom; anchors.topMargin: ScreenUtil.r(12); anchors.bottom: parent.bottom
+        x: ScreenUtil.r(16); width: parent.width - 2 * ScreenUtil.r(16)
+        clip: true
+        spacing: ScreenUtil.r(8)
+        boundsBehavior: Flickable.DragOverBounds
+        model: page.asList ? page.pm.listCards : []
+        onDragEnded: if (contentY < originY - 70) page.pm.reload()
+        header: Item {
+            id: lh
+            readonly property var st: page.pm.listState
+            width: cardList.width
+            height: st.state === "cards" || st.state === undefined ? 0 : (st.state === "busy" ? ScreenUtil.r(64) : listEmpty.height + ScreenUtil.r(8))
+            LoadingIndicatorWidget { anchors.centerIn: parent; visible: lh.st.state === "busy"; color: CrmColors.accent }
+            MiniAppEmptyCard {
+                id: listEmpty
+                objectName: "crmListEmpty"
+                visible: lh.st.state === "failed" || lh.st.state === "empty"
+                width: parent.width
+                title: lh.st.state === "failed" ? lh.st.failedTitle : (lh.st.emptyTitle || "")
+                subtitle: lh.st.state === "failed" ? "" : (lh.st.emptyText || "")
+                Text {
+                    visible: lh.st.state === "failed"
+                    text: "Try again"; font: MiniAppText.small(700); color: CrmColors.accent
+                    CrmTapArea { name: "Try again"; onTapped: page.pm.reload() }
+                }
+            }
+        }
+        delegate: CrmOpportunityCard {
+            required property var modelData
+            objectName: "crmListCard_" + modelData.id
+            width: cardList.width
+            card: modelData
+            CrmTapArea { name: parent.modelData.name; onTapped: page.pm.open(parent.modelData.id) }
+        }
+        footer: Column {
+            width: cardList.width
+            LoadMoreFooter {
+                id: listMore
+                width: parent.width
+                list: cardList
+                loadState: page.pm.listState.hasMore === false && cardList.count > 0 ? "noMore" : "idle"
+                onLoadMore: page.pm.loadMore()
+                Connections { target: page.pm; function onLoadMoreDone(outcome) { listMore.loadState = outcome === "success" ? "succeeded" : (outcome === "failure" ? "failed" : "noMore") } }
+            }
+            Item { width: 1; height: page.inTab ? 200 : 48 }
+        }
+    }
+
+    // ---- The board ----
+    ListView {
+        id: board
+        objectName: "crmBoard"
+        visible: page.pm.ready && !page.asList
+        anchors.top: top.bottom; anchors.topMargin: ScreenUtil.r(12); anchors.bottom: parent.bottom; anchors.bottomMargin: ScreenUtil.r(12)
+        width: parent.width
+        orientation: ListView.Horizontal
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        snapMode: ListView.SnapToItem
+        interactive: !page.dragging
+        readonly property real columnWidth: width * 0.86
+        model: page.asList ? [] : page.pm.stages
+        // Another pipeline gets a fresh board at its own column.
+        property var shownPipeline: page.pm.pipelineId
+        onShownPipelineChanged: Qt.callLater(() => { board.contentX = page.columnX(page.pm.stageIndex) })
+        onMovementEnded: if (!page.animatingStage) {
+            const i = Math.max(0, Math.min(page.pm.stages.length - 1, Math.round(contentX / columnWidth)))
+            if (contentX >= contentWidth - width - 1) page.pm.setStageIndex(page.pm.stages.length - 1)
+            else page.pm.setStageIndex(i)
+        }
+        delegate: Item {
+            required property var modelData
+            required property int index
+            width: board.columnWidth; height: board.height
+            CrmBoardColumn {
+                x: index === 0 ? ScreenUtil.r(16) : ScreenUtil.r(5)
+                width: parent.width - x - (index === page.pm.stages.length - 1 ? ScreenUtil.r(16) : ScreenUtil.r(5))
+                height: parent.height
+                stage: modelData
+                board: page
+                pm: page.pm
+            }
+        }
+    }
+
+    CrmOpportunityCard {
+        id: ghost
+        objectName: "crmDragGhost"
+        visible: page.dragging
+        z: 10
+        width: board.columnWidth - ScreenUtil.r(20)
+        card: page.dragCard || ({})
+        showStage: false
+        rotation: 0.03 * 180 / Math.PI
+        border.color: CrmColors.accent
+    }
+}

@@ -1,0 +1,79 @@
+#include "crm/crm_app_router.h"
+
+#include "common/detached_task.h"
+#include "desktop/app_router.h"
+
+QString CrmAppRouter::url(const char* file) {
+  return QStringLiteral("qrc:/Tarvo/Crm/") + QLatin1String(file);
+}
+
+void registerCrmPages() {
+  static const bool once = [] {
+    const std::pair<const char*, const char*> pages[] = {
+        {"CrmMainPage", "CrmMainPage.qml"},
+        {"CrmPipelinePage", "CrmPipelinePage.qml"},
+        {"CrmOpportunityFilterPage", "CrmOpportunityFilterPage.qml"},
+        {"CrmCreateSheet", "CrmCreateSheet.qml"},
+        {"CrmPipelinePickerSheet", "CrmPipelinePickerSheet.qml"},
+        {"CrmOpportunitySortSheet", "CrmOpportunitySortSheet.qml"},
+        {"CrmMultiSelectSheet", "CrmMultiSelectSheet.qml"},
+        {"CrmViewNameSheet", "CrmViewNameSheet.qml"},
+    };
+    for (const auto& [name, file] : pages)
+      AppRouter::registerPage(QLatin1String(name), CrmAppRouter::url(file));
+    return true;
+  }();
+  (void)once;
+}
+
+void CrmAppRouter::openMainPage() {
+  registerCrmPages();
+  // Every opening stacks a new main page, each with its own controllers.
+  detachLogged(AppRouter::pushSlideRight(url("CrmMainPage.qml"), {}, kMainPageName),
+               "opening the CRM");
+}
+
+QCoro::Task<QVariant> CrmAppRouter::openFullScreen(const char* file, QVariantMap properties,
+                                                   QRgb background) {
+  registerCrmPages();
+  QVariantMap frame{{"pageUrl", url(file)},
+                    {"pageProperties", properties},
+                    {"background", QColor::fromRgba(background)}};
+  const QString frameUrl = url("CrmFullScreenFrame.qml");
+  co_return co_await AppRouter::pushSlideRight(frameUrl, frame);
+}
+
+QCoro::Task<void> CrmAppRouter::comingSoon() {
+  AppRouter::showSnackBar(QStringLiteral("coming_soon"));
+  co_return;
+}
+
+QCoro::Task<void> CrmAppRouter::openPipelinePage(bool asList, bool leads) {
+  QVariantMap properties{{"asList", asList}, {"leads", leads}, {"hasBack", true}};
+  co_await openFullScreen("CrmPipelinePage.qml", std::move(properties));
+}
+
+QCoro::Task<void> CrmAppRouter::showCreateSheet() {
+  registerCrmPages();
+  const QString sheet = url("CrmCreateSheet.qml");
+  const QColor barrier = QColor::fromRgba(kSheetBarrier);
+  const QVariantMap none;
+  co_await AppRouter::showSheet(sheet, none, true, barrier);
+}
+
+// The screens other parts of the CRM bring; until then they say so.
+QCoro::Task<void> CrmAppRouter::openTasksPage() { co_await comingSoon(); }
+QCoro::Task<void> CrmAppRouter::openNewMeetingPage() { co_await comingSoon(); }
+QCoro::Task<void> CrmAppRouter::openContactsPage(CrmRecordType) { co_await comingSoon(); }
+QCoro::Task<void> CrmAppRouter::openMeetingsPage() { co_await comingSoon(); }
+QCoro::Task<void> CrmAppRouter::openTaskPage(qint64) { co_await comingSoon(); }
+QCoro::Task<void> CrmAppRouter::openTaskActivityPage(qint64) { co_await comingSoon(); }
+QCoro::Task<void> CrmAppRouter::openTaskCommentsPage(qint64) { co_await comingSoon(); }
+QCoro::Task<void> CrmAppRouter::openTaskCommentComposer(qint64) { co_await comingSoon(); }
+QCoro::Task<void> CrmAppRouter::openContactPage(qint64) { co_await comingSoon(); }
+QCoro::Task<void> CrmAppRouter::openCompanyPage(qint64) { co_await comingSoon(); }
+QCoro::Task<void> CrmAppRouter::openLeadPage(qint64) { co_await comingSoon(); }
+QCoro::Task<void> CrmAppRouter::openOpportunityPage(qint64) { co_await comingSoon(); }
+QCoro::Task<void> CrmAppRouter::openConversationPage(CrmConversationEntity) {
+  co_await comingSoon();
+}

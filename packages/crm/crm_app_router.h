@@ -1,0 +1,54 @@
+#pragma once
+// The CRM's one way to its screens: each operation pushes its page over whatever asked for it and
+// completes when that page is closed, so the opener can reload what the page changed. Screens
+// this build does not have yet say "coming soon" and complete at once.
+#include "crm_domain/entities/conversation_entities.h"
+
+#include <qcoro/qcorotask.h>
+#include <QColor>
+#include <QString>
+#include <QVariantMap>
+
+enum class CrmRecordType { people, companies };
+
+class CrmAppRouter {
+public:
+  static inline const QString kMainPageName = QStringLiteral("CrmMainPage");
+  static constexpr QRgb kBackground = 0xFFF5F6F8;
+  static constexpr QRgb kCalendarBackground = 0xFFF4F6F8;
+  // The dark translucent barrier of every CRM sheet.
+  static constexpr QRgb kSheetBarrier = 0x73101828;
+
+  // The QML address of a CRM page or sheet file.
+  static QString url(const char* file);
+
+  // Pushes a new main page each time (not awaited).
+  static void openMainPage();
+  static QCoro::Task<void> openTasksPage();
+  static QCoro::Task<void> openPipelinePage(bool asList = false, bool leads = false);
+  static QCoro::Task<void> openNewMeetingPage();
+  static QCoro::Task<void> openContactsPage(CrmRecordType type = CrmRecordType::people);
+  static QCoro::Task<void> openMeetingsPage();
+  static QCoro::Task<void> openTaskPage(qint64 taskId);
+  static QCoro::Task<void> openTaskActivityPage(qint64 taskId);
+  static QCoro::Task<void> openTaskCommentsPage(qint64 taskId);
+  static QCoro::Task<void> openTaskCommentComposer(qint64 taskId);
+  static QCoro::Task<void> openContactPage(qint64 contactId);
+  static QCoro::Task<void> openCompanyPage(qint64 companyId);
+  static QCoro::Task<void> openLeadPage(qint64 leadId);
+  static QCoro::Task<void> openOpportunityPage(qint64 opportunityId);
+  static QCoro::Task<void> openConversationPage(CrmConversationEntity conversation);
+
+  // The create sheet: a centred dialog in the desktop layout, else a bottom sheet.
+  static QCoro::Task<void> showCreateSheet();
+
+  // Pushes `file` in the CRM's page frame with `background`; completes with what it closed with.
+  static QCoro::Task<QVariant> openFullScreen(const char* file, QVariantMap properties,
+                                              QRgb background = kBackground);
+
+private:
+  static QCoro::Task<void> comingSoon();
+};
+
+// The CRM's pages by name, once.
+void registerCrmPages();

@@ -1,0 +1,389 @@
+// The CRM pages and sheets offscreen over the fake CRM service. Snapshots go to
+// TARVO_SNAPSHOT_DIR.
+#include "crm/crm_app_router.h"
+#include "crm/crm_qml.h"
+#include "crm_domain/usecases/crm_usecases.h"
+#include "crm_fixture.h"
+#include "desktop/app_router.h"
+#include "ui_kit/ui_kit_qml.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "support/qml_view.h"
+
+namespace {
+QString viewIso(const QDateTime& local) { return local.toUTC().toString(Qt::ISODate); }
+
+class CrmViews : public CrmScreensTest {
+protected:
+  void SetUp() override {
+    CrmScreensTest::SetUp();
+    AppRouter::setPresenter([this](const AppRouter::SnackBar& bar) { snacks << bar.title; });
+    CrmMember::instance().ssoIdLookup = [] { return std::optional<QString>("sso-ana"); };
+    engine = std::make_unique<QQmlEngine>();
+    engine->addImportPath("qrc:/");
+    registerUiKitQml(*engine);
+  }
+  void TearDown() override {
+    view.reset();
+    engine.reset();
+    AppRouter::setPresenter({});
+    CrmMember::instance().ssoIdLookup = nullptr;
+  }
+  QmlView& load(const char* file, const QVariantMap& properties, int width, int height) {
+    view = QmlView::fromUrl(QUrl(CrmAppRouter::url(file)), properties, engine.get());
+    EXPECT_TRUE(view && view->root());
+    view->window()->resize(width, height);
+    qobject_cast<QQuickItem*>(view->root())->setSize(QSizeF(width, height));
+    view->show();
+    view->settle();
+    return *view;
+  }
+  static void walk(QQuickItem* item, QList<QQuickItem*>& out) {
+    if (!item->isVisible()) return;
+    out << item;
+    for (auto* child : item->childItems()) walk(child, out);
+  }
+  QList<QQuickItem*> shownItems() {
+    QList<QQuickItem*> out;
+    walk(view->window()->contentItem(), out);
+    return out;
+  }
+  QQuickItem* shown(const QString& name) {
+    for (auto* item : shownItems())
+      if (item->objectName() == name) return item;
+    return nullptr;
+  }
+  QStringList texts() {
+    QStringList out;
+    for (auto* item : shownItems())
+      if (item->metaObject()->indexOfProperty("text") >= 0)
+        out << item->property("text").toString();
+    return out;
+  }
+  // Clicks a tab of the main page and waits for its slide to end.
+  void tab(int index) {
+    ASSERT_TRUE(view->click(QStringLiteral("crmNavPill%1").arg(index)));
+    ASSERT_TRUE(waitUntil([&] { return !view->root()->property("animating").toBool(); }));
+    view->settle();
+  }
+  bool showsText(const QString& text) {
+    view->settle();
+    return texts().contains(text);
+  }
+  void seedDay() {
+    seedCrmDomains(crm);
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime today(now.date(), QTime(0, 0));
+    crm.opportunities[1] = crmOpportunity(
+        1, "Acme renewal", 211,
+        Json{{"value", "12000"},
+             {"currency", "EUR"},
+             {"owner", Json{{"id", "7"}, {"first_name", "Ana"}, {"last_name", "Avram"}}},
+             {"contact", Json{{"id", 4}, {"first_name", "Irina"}, {"last_name", "Pop"}}},
+             {"company", Json{{"id", 3}, {"name", "Acme"}}},
+             {"status_since", toStd(viewIso(now.addDays(-13)))}});
+    crm.opportunities[2] = crmOpportunity(2, "Globex pilot", 211, Json{{"value", "4500"}});
+    crm.opportunities[3] =
+        crmOpportunity(3, "Initech", 212, Json{{"status_since", toStd(viewIso(now.addDays(-60)))}});
+    crm.meetings << Json{{"id", 1},
+                         {"title", "Pipeline review"},
+                         {"starts_at", toStd(viewIso(now.addSecs(-300)))},
+                         {"ends_at", toStd(viewIso(now.addSecs(3000)))},
+                         {"online_meeting_url", "https://meet.example/r"},
+                         {"is_online_meeting", true},
+                         {"organizer", Json{{"id", "sso-ana"}}}}
+                 << Json{{"id", 2},
+                         {"title", "Old sync"},
+                         {"status", "canceled"},
+                         {"starts_at", toStd(viewIso(today.addSecs(60)))},
+                         {"ends_at", toStd(viewIso(today.addSecs(1800)))},
+                         {"location", "Room 4"},
+                         {"organizer", Json{{"id", "sso-ana"}}}};
+    crm.tasks[1] = Json{{"id", 1},
+                        {"title", "Call Irina"},
+                        {"owner", Json{{"id", "sso-ana"}}},
+                        {"deadline", toStd(viewIso(today.addSecs(-3600)))},
+                        {"opportunity", Json{{"id", 1}, {"name", "Acme renewal"}}}};
+    crm.tasks[2] = Json{{"id", 2},
+                        {"title", "Send the offer"},
+                        {"owner", Json{{"id", "sso-ana"}}},
+                        {"deadline", toStd(viewIso(today.addSecs(23 * 3600 + 59 * 60)))}};
+    for (int i = 0; i < 8; ++i)
+      crm.activity << Json{{"id", i + 1},
+                           {"category", i % 2 ? "chat" : "lifecycle"},
+                           {"description", toStd(QStringLiteral("Activity %1").arg(i + 1))},
+                           {"created_at", toStd(viewIso(now.addSecs(-3600 * (i + 1))))}};
+  }
+
+  std::unique_ptr<QQmlEngine> engine;
+  std::unique_ptr<QmlView> view;
+  QStringList snacks;
+};
+}  // namespace
+
+TEST_F(CrmViews, TheMainPageOpensOnTheOverviewAndSwitchesTabs) {
+  seedDay();
+  load("CrmMainPage.qml", {}, 420, 860);
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Call Irina")); }));
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Activity 6")); }));
+  EXPECT_FALSE(showsText(QStringLiteral("Activity 7")));
+  EXPECT_TRUE(showsText(QStringLiteral("Overdue")));
+  EXPECT_TRUE(showsText(QStringLiteral("Today")));
+  // Sorted by start: the cancelled one first, never joinable; the running one can be joined.
+  EXPECT_FALSE(shown(QStringLiteral("crmJoin0")));
+  EXPECT_TRUE(shown(QStringLiteral("crmJoin1")));
+  view->snapshot("crm_main_overview");
+
+  tab(1);
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return shown(QStringLiteral("crmChatsComingSoon")) != nullptr;
+  }));
+  view->snapshot("crm_main_chats");
+
+  tab(2);
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return shown(QStringLiteral("crmListCard_1")) != nullptr;
+  }));
+  EXPECT_TRUE(showsText(QStringLiteral("Deals · Sales · 3")));
+  EXPECT_TRUE(showsText(QStringLiteral("Stage: All")));
+  EXPECT_TRUE(showsText(QStringLiteral("13d in stage")));
+  EXPECT_TRUE(showsText(QStringLiteral("2mo in stage")));
+  view->snapshot("crm_main_opportunities");
+
+  tab(3);
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return shown(QStringLiteral("crmModule_Opportunities")) != nullptr;
+  }));
+  view->snapshot("crm_main_more");
+  // "Opportunities" on the more page switches the tab and opens nothing.
+  ASSERT_TRUE(view->click(QStringLiteral("crmModule_Opportunities")));
+  ASSERT_TRUE(waitUntil([&] { return view->root()->property("current").toInt() == 2; }));
+  EXPECT_TRUE(snacks.isEmpty());
+  // Routes that other screens bring say so.
+  tab(3);
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return shown(QStringLiteral("crmModule_Tasks")) != nullptr;
+  }));
+  ASSERT_TRUE(view->click(QStringLiteral("crmModule_Tasks")));
+  ASSERT_TRUE(waitUntil([&] { return snacks.contains(QStringLiteral("coming_soon")); }));
+}
+
+TEST_F(CrmViews, TheBoardMovesADroppedCardOnScreenOnly) {
+  seedDay();
+  load("CrmPipelinePage.qml", {{"asList", false}}, 420, 860);
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return shown(QStringLiteral("crmBoardCard_1")) != nullptr;
+  }));
+  EXPECT_EQ(view->property("crmColumnBadge_211", "width").isValid(), true);
+  EXPECT_TRUE(showsText(QStringLiteral("Open · 10% probability")));
+  view->snapshot("crm_board");
+  const int requests = int(crm.requests().size());
+  QObject* page = view->root();
+  QQuickItem* card = shown(QStringLiteral("crmBoardCard_2"));
+  ASSERT_TRUE(card);
+  QVariantMap data = card->property("card").toMap();
+  QMetaObject::invokeMethod(page, "startDrag", Q_ARG(QVariant, QVariant::fromValue(card)),
+                            Q_ARG(QVariant, data), Q_ARG(QVariant, 211), Q_ARG(QVariant, 10),
+                            Q_ARG(QVariant, 10));
+  view->settle();
+  EXPECT_TRUE(shown(QStringLiteral("crmDragGhost")));
+  view->snapshot("crm_board_dragging");
+  // Over the first column (its own): refused.
+  QMetaObject::invokeMethod(page, "dragMove", Q_ARG(QVariant, QPointF(100, 400)));
+  EXPECT_EQ(page->property("hoverStage").toLongLong(), 211);
+  QMetaObject::invokeMethod(page, "endDrag");
+  view->settle();
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return shown(QStringLiteral("crmBoardCard_2")) != nullptr;
+  }));
+  // Onto the next column, which shows at the board's right edge.
+  QMetaObject::invokeMethod(
+      page, "startDrag",
+      Q_ARG(QVariant, QVariant::fromValue(shown(QStringLiteral("crmBoardCard_2")))),
+      Q_ARG(QVariant, data), Q_ARG(QVariant, 211), Q_ARG(QVariant, 10), Q_ARG(QVariant, 10));
+  QMetaObject::invokeMethod(page, "dragMove", Q_ARG(QVariant, QPointF(395, 400)));
+  EXPECT_EQ(page->property("hoverStage").toLongLong(), 212);
+  QMetaObject::invokeMethod(page, "endDrag");
+  auto pm = qvariant_cast<CrmPipelineModel*>(page->property("pm"));
+  ASSERT_TRUE(pm);
+  ASSERT_TRUE(waitUntil([&] { return pm->columnCards(212).size() == 2; }));
+  EXPECT_EQ(pm->columnCards(212).first().toMap().value("id").toLongLong(), 2);
+  EXPECT_EQ(pm->columnState(212).value("badge"), "2");
+  EXPECT_TRUE(pm->subtitle().endsWith(" · 3"));
+  EXPECT_EQ(crm.requests().size(), requests);
+}
+
+TEST_F(CrmViews, TheListFiltersByStagesAndShowsItsEmptyStates) {
+  seedDay();
+  load("CrmPipelinePage.qml", {{"asList", true}, {"hasBack", true}}, 420, 860);
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return shown(QStringLiteral("crmListCard_3")) != nullptr;
+  }));
+  auto pm = qvariant_cast<CrmPipelineModel*>(view->root()->property("pm"));
+  CrmOpportunityFilter::Changes changes;
+  changes.stageIds = QList<qint64>{211, 212};
+  pm->controller()->filterBy(CrmOpportunityFilter::empty()->copyWith(changes));
+  pm->controller()->sortBy(CrmOpportunitySort::title, true);
+  ASSERT_TRUE(waitUntil([&] { return !pm->controller()->recordsOf(21)->loading; }));
+  EXPECT_EQ(pm->chips().value("stage"), "Stage · 2");
+  EXPECT_EQ(pm->chips().value("filters"), "Filters · 1");
+  EXPECT_EQ(pm->chips().value("sort"), "Title ↓");
+  view->settle();
+  view->snapshot("crm_list_filtered");
+  crm.opportunities.clear();
+  pm->reload();
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("No deals yet")); }));
+  view->snapshot("crm_list_empty");
+}
+
+TEST_F(CrmViews, SheetsAsDialogAndAsSheet) {
+  for (bool dialog : {true, false}) {
+    load("CrmCreateSheet.qml", {{"inDesktopDialog", dialog}}, 460, 560);
+    EXPECT_EQ(shown(QStringLiteral("crmSheetHandle")) != nullptr, !dialog);
+    EXPECT_TRUE(showsText(QStringLiteral("QUICK CAPTURE")));
+    view->snapshot(dialog ? "crm_create_dialog" : "crm_create_sheet");
+  }
+  seedCrmDomains(crm);
+  QVariantList pipelines{QVariantMap{{"id", 21},
+                                     {"name", "Sales"},
+                                     {"color", QColor(0xFF0F7B5F)},
+                                     {"stagesText", "3 stages"},
+                                     {"isDefault", true},
+                                     {"current", true}},
+                         QVariantMap{{"id", 22},
+                                     {"name", "Partners"},
+                                     {"color", QColor(0xFFB5BCC5)},
+                                     {"stagesText", "1 stage"},
+                                     {"isDefault", false},
+                                     {"current", false}}};
+  QVariantList domains{QVariantMap{{"label", "DEALS"},
+                                   {"plural", "Deals"},
+                                   {"color", QColor(0xFFB5BCC5)},
+                                   {"pipelines", pipelines}}};
+  load("CrmPipelinePickerSheet.qml", {{"domains", domains}}, 460, 600);
+  EXPECT_TRUE(showsText(QStringLiteral("Default")));
+  view->snapshot("crm_pipeline_picker");
+
+  QVariantList sorts;
+  for (auto sort : kCrmOpportunitySorts)
+    sorts << QVariantMap{{"name", crmSortName(sort)}, {"label", crmSortLabel(sort)}};
+  load("CrmOpportunitySortSheet.qml",
+       {{"options", sorts}, {"current", "value"}, {"descending", false}}, 460, 600);
+  EXPECT_TRUE(showsText(QStringLiteral("Clear sorting")));
+  view->snapshot("crm_sort_sheet");
+
+  QVariantList options;
+  for (int i = 1; i <= 7; ++i)
+    options << QVariantMap{{"id", QString::number(i)}, {"label", QStringLiteral("Tag %1").arg(i)}};
+  load("CrmMultiSelectSheet.qml",
+       {{"options", options}, {"picked", QStringList{"2"}}, {"title", "Tags"}}, 460, 700);
+  EXPECT_TRUE(shown(QStringLiteral("crmMultiSelectSearch")));
+  EXPECT_TRUE(showsText(QStringLiteral("Clear")));
+  view->snapshot("crm_multi_select");
+  options.removeLast();
+  load("CrmMultiSelectSheet.qml",
+       {{"options", options}, {"picked", QStringList{}}, {"title", "Tags"}, {"single", true}}, 460,
+       700);
+  EXPECT_FALSE(shown(QStringLiteral("crmMultiSelectSearch")));
+  EXPECT_FALSE(showsText(QStringLiteral("Clear")));
+}
+
+TEST_F(CrmViews, TheFilterPageEditsAWorkingCopyAndSavesViews) {
+  seedCrmDomains(crm);
+  crm.options[QStringLiteral("tags/list")] = {
+      Json{{"key", 1}, {"label", "Hot"}}, Json{{"key", 2}, {"label", "Cold"}},
+      Json{{"key", 3}, {"label", "Partner"}}, Json{{"key", 4}, {"label", "VIP"}}};
+  crm.script("GET", "sources/list", StubResponse::json(Json{{"detail", "down"}}, 500));
+  crm.viewConfigs["opportunity"] =
+      Json{{"view:1",
+            Json{{"name", "Hot in Partners"},
+                 {"filters", Json{{"pipeline", Json::array({"22"})}, {"tags", Json::array({"1"})}}},
+                 {"created_at", "2026-01-01T00:00:00Z"}}}};
+  const auto domains = runTask(getIt().get<GetCrmLifecycleDomainsUseCase>()->call());
+  ASSERT_TRUE(domains.has_value());
+  const CrmPipelineEntity sales = domains->at(0).pipelines.at(0);
+  auto* state = new CrmFilterPageState(*domains, CrmOpportunityFilter::empty(), sales);
+  load("CrmOpportunityFilterPage.qml", {{"filterState", QVariant::fromValue<QObject*>(state)}}, 420,
+       900);
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Hot in Partners")); }));
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Couldn't load — tap to retry")); }));
+  EXPECT_TRUE(showsText(QStringLiteral("Apply")));
+  EXPECT_FALSE(state->isChanged());
+  view->snapshot("crm_filter_page");
+
+  CrmOpportunityFilter::Changes changes;
+  changes.tagIds = QList<qint64>{4, 1, 2};
+  changes.valueMin = [] { return std::optional<double>(5000); };
+  state->set(state->filter()->copyWith(changes));
+  EXPECT_TRUE(state->isChanged());
+  EXPECT_EQ(state->applyLabel(), "Apply (2)");
+  EXPECT_EQ(state->valueLowText(), "5.000");
+  EXPECT_EQ(state->valueHighText(), "1.000.000");
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Hot, Cold +1")); }));
+  EXPECT_EQ(state->scope(), "domain:2");
+  view->snapshot("crm_filter_page_edited");
+  state->clearAll();
+  EXPECT_FALSE(state->isChanged());
+
+  state->applyView(0);
+  EXPECT_EQ(state->pipeline().id, 22);
+  EXPECT_EQ(state->filter()->tagIds, QList<qint64>{1});
+  view.reset();
+  delete state;
+}
+
+TEST(CrmFilterSummary, NamesTheFirstTwoAndCountsTheRest) {
+  struct Case {
+    QStringList names;
+    const char* text;
+  };
+  const Case cases[] = {{{}, ""},
+                        {{"A"}, "A"},
+                        {{"A", "B"}, "A, B"},
+                        {{"A", "B", "C"}, "A, B +1"},
+                        {{"A", "B", "C", "D", "E"}, "A, B +3"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(CrmFilterPageState::summary(c.names), QLatin1String(c.text)) << c.text;
+}
+
+TEST_F(CrmViews, ClearAllOnAPageGivenTheEmptyFilterComesBackUnchanged) {
+  seedCrmDomains(crm);
+  const auto domains = runTask(getIt().get<GetCrmLifecycleDomainsUseCase>()->call());
+  ASSERT_TRUE(domains.has_value());
+  CrmFilterPageState state(*domains, CrmOpportunityFilter::empty(), domains->at(0).pipelines.at(0));
+  CrmOpportunityFilter::Changes tags;
+  tags.tagIds = QList<qint64>{1};
+  state.set(state.filter()->copyWith(tags));
+  EXPECT_TRUE(state.isChanged());
+  state.clearAll();
+  EXPECT_FALSE(state.isChanged());
+  // Any confirmed edit counts, even one to the same values.
+  state.set(state.filter()->copyWith({}));
+  EXPECT_TRUE(state.isChanged());
+  // A pipeline no domain holds gives no scope.
+  CrmPipelineEntity orphan;
+  orphan.id = 999;
+  CrmFilterPageState lonely(*domains, CrmOpportunityFilter::empty(), orphan);
+  EXPECT_EQ(lonely.scope(), std::nullopt);
+}
+
+TEST_F(CrmViews, OverviewCardsShowTheirOwnStates) {
+  // No member yet: meetings and tasks fail with "Try again"; the feed is simply empty.
+  CrmMember::instance().ssoIdLookup = [] { return std::optional<QString>(); };
+  load("CrmOverviewPage.qml", {}, 420, 860);
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Nothing happened yet")); }));
+  view->settle();
+  EXPECT_EQ(texts().count(QStringLiteral("Couldn't load them")), 2);
+  EXPECT_EQ(texts().count(QStringLiteral("Try again")), 2);
+  view->snapshot("crm_overview_states");
+}
