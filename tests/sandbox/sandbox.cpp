@@ -223,6 +223,32 @@ void Sandbox::seed() {
                                          Json{{"user", person(kMemberB)}, {"role", "member"}}};
   }
   recountUnread();
+  // Chat info: what the design review shared (media over two pages, files, a link, a voice
+  // message), B as its owner, and B's phone in the directory.
+  chat.users[1]["phone"] = "+40 (21) 123-45 67";
+  chat.members[QLatin1String(kGroupConversation)][1]["role"] = "owner";
+  {
+    auto sharedItem = [&](const QString& id, const QString& name, const char* type, int daysAgo) {
+      return Json{{"message_id", toStd("m-" + id)},
+                  {"sender", person(kMemberB)},
+                  {"created_at", toStd(isoUtc(now.addDays(-daysAgo)))},
+                  {"attachment", Json{{"id", toStd(id)},
+                                      {"filename", toStd(name)},
+                                      {"content_type", type},
+                                      {"size", 48 * 1024}}}};
+    };
+    auto& shared = chat.sharedItems[QLatin1String(kGroupConversation)];
+    for (int i = 0; i < 60; ++i)
+      shared["media"] << sharedItem(QStringLiteral("shot-%1").arg(i),
+                                    QStringLiteral("mock-up-%1.png").arg(i), "image/png", i);
+    shared["files"] << sharedItem("spec", "Design spec.pdf", "application/pdf", 3)
+                    << sharedItem("budget", "Budget.xlsx", "application/vnd.ms-excel", 40);
+    shared["links"] << Json{{"message_id", "m-link"},
+                            {"sender", person(kMemberB)},
+                            {"created_at", toStd(isoUtc(now.addDays(-2)))},
+                            {"url", "https://www.northwind.test/design"}};
+    shared["voice"] << sharedItem("note", "voice.m4a", "audio/mp4", 1);
+  }
   chat.meetings << Json{
       {"id", "meeting-standup"}, {"code", "nwd-stnd-up"},
       {"title", "Weekly sync"},  {"starts_at", toStd(isoUtc(now.addSecs(25 * 60)))},

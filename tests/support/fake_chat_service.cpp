@@ -393,8 +393,10 @@ StubResponse FakeChatService::handle(const RecordedRequest& request) {
     if ((method.isEmpty() || method == request.method) &&
         QRegularExpression(QRegularExpression::anchoredPattern(path.pattern()))
             .match(request.path)
-            .hasMatch())
+            .hasMatch()) {
+      if (!handler) break;  // an empty handler puts the state's answer back
       return handler(request);
+    }
   }
   return route(request);
 }
@@ -423,7 +425,8 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
     const QString search = r.queryValue("search");
     for (const auto& u : users)
       if (search.isEmpty() || text(u, "first_name").contains(search, Qt::CaseInsensitive) ||
-          text(u, "last_name").contains(search, Qt::CaseInsensitive))
+          text(u, "last_name").contains(search, Qt::CaseInsensitive) ||
+          text(u, "email").contains(search, Qt::CaseInsensitive))
         matching << u;
     Json results = Json::array();
     const qint64 start = (pageNumber - 1) * usersPageSize;
@@ -518,6 +521,12 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
     if (sub == QLatin1String("typing") && m == "POST") typingAs(me, id);
     if (sub == QLatin1String("read") && m == "POST")
       readAs(me, id, r.json().value("seq", qint64(0)));
+    if (sub == QLatin1String("mute") && conversation) {
+      const Json body = m == "PUT" ? r.json() : Json();
+      const Json until = body.is_object() ? body.value("until", Json(nullptr)) : Json(nullptr);
+      (*conversation)["my_muted"] = m == "PUT";
+      (*conversation)["my_muted_until"] = m == "PUT" ? until : Json(nullptr);
+    }
     if (sub == QLatin1String("read") || sub == QLatin1String("mute") ||
         sub == QLatin1String("typing"))
       return ok();
@@ -629,6 +638,12 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
       return ok(Json{{"results", results}});
     }
     if (sub == QLatin1String("shared") && m == "GET") {
+      if (sharedItems.contains(id)) {
+        Json answer = page(sharedItems.value(id).value(r.queryValue("tab")),
+                           r.queryValue("limit").toLongLong());
+        if (answer["next_cursor"].is_null()) answer["next_cursor"] = "";
+        return ok(answer);
+      }
       QList<Json> items;
       for (const auto& msg : messages.value(id))
         if (msg.contains("attachments") && msg["attachments"].is_array())

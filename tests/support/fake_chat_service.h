@@ -57,6 +57,10 @@ public:
   Json preferences = Json{{"auto_notes", "never"}};
   QList<Json> meetings;
   QList<Json> users;  // the core service's directory
+  // Shared items by conversation id, then by the "tab" query ("media", "files", "links",
+  // "voice"); a conversation seeded here is paged by "limit" and "cursor" (the start index), the
+  // last page naming the empty cursor. Unseeded conversations list their messages' attachments.
+  QHash<QString, QHash<QString, QList<Json>>> sharedItems;
   // POST api/realtime/token/ answers {"token": realtimeToken}; 401 while it is empty.
   QString realtimeToken;
   int usersPageSize = 2;
@@ -116,6 +120,7 @@ public:
 
   using Handler = std::function<StubResponse(const RecordedRequest&)>;
   // Answers matching requests (method; whole path, as sent) with `handler` instead of the state.
+  // An empty handler, given later, lets the state answer them again.
   void override(const QString& method, const QRegularExpression& path, const Handler& handler);
 
   // Adds a message to a conversation's state with the next sequence number; returns it.

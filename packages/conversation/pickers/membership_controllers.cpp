@@ -76,6 +76,8 @@ void MembersController::setMyEmailLookup(std::function<QString()> lookup) {
   myEmailLookup() = std::move(lookup);
 }
 
+QString MembersController::signedInEmail() { return myEmail(); }
+
 MembersController::MembersController(QObject* parent) : BaseGetXController(parent) {}
 
 MembersController::~MembersController() {

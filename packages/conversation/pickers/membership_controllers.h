@@ -105,6 +105,8 @@ public:
 
   // The signed-in member's e-mail (empty when unknown); set once by the shell.
   static void setMyEmailLookup(std::function<QString()> lookup);
+  // The signed-in member's e-mail through that lookup; empty without one.
+  static QString signedInEmail();
 
 signals:
   void inputsChanged();

@@ -52,7 +52,7 @@ Rectangle {
     Rectangle {
         id: header
         objectName: page.desktopLayout ? "desktopHeader" : "phoneHeader"
-        width: parent.width
+        width: parent.width - profileSlot.width
         height: page.desktopLayout ? 64 : ScreenUtil.h(60)
         color: Theme.surface
         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.divider }
@@ -112,7 +112,7 @@ Rectangle {
     // A call going on in this conversation that the member can join.
     LiveCallBanner {
         id: liveCall
-        anchors { top: header.bottom; left: parent.left; right: parent.right }
+        anchors { top: header.bottom; left: parent.left; right: profileSlot.left }
         conversationId: page.isThread ? "" : page.conversationId
         title: page.controller.title
     }
@@ -121,7 +121,7 @@ Rectangle {
     ChatWidget {
         id: chat
         objectName: "messagesChat"
-        anchors { top: liveCall.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+        anchors { top: liveCall.bottom; left: parent.left; right: profileSlot.left; bottom: parent.bottom }
         chatController: page.controller.chatController
         currentUserId: page.controller.userId
         isDesktop: page.desktopLayout
@@ -486,6 +486,23 @@ Rectangle {
             id: menuColumn
             y: 6; width: parent.width
             Rectangle {
+                objectName: "menuItem_profile_info"
+                x: 6; width: parent.width - 12; height: 34; radius: Theme.radiusS
+                color: profileHover.hovered ? Theme.surfaceNavBar : Theme.transparent
+                Accessible.role: Accessible.MenuItem
+                Accessible.name: I18n.t("profile_info") + I18n.refresh
+                HoverHandler { id: profileHover }
+                Text {
+                    x: 10; anchors.verticalCenter: parent.verticalCenter
+                    text: I18n.t("profile_info") + I18n.refresh
+                    font: page.profileShown ? TextStyles.bold(Theme.fontBody) : TextStyles.regular(Theme.fontBody); color: Theme.textPrimary
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: { chatMenu.visible = false; page.profileShown = !page.profileShown }
+                }
+            }
+            Rectangle {
                 objectName: "menuItem_open_in_new_window"
                 visible: !page.inChatWindow
                 x: 6; width: parent.width - 12; height: 34; radius: Theme.radiusS
@@ -503,6 +520,43 @@ Rectangle {
                     onClicked: { chatMenu.visible = false; page.controller.openInNewWindow() }
                 }
             }
+        }
+    }
+
+    // ---- Chat info: the phone title opens its page; on the desktop it shows the profile panel ----
+    property bool profileShown: false
+    MouseArea {
+        objectName: "chatInfoOpener"
+        visible: !page.isThread && !page.controller.isSupportChat && page.conversationId.length > 0
+        x: page.desktopLayout ? avatar.x : titleBlock.x
+        y: header.y
+        width: titleBlock.x + titleBlock.width - x; height: header.height
+        cursorShape: Qt.PointingHandCursor
+        Accessible.role: Accessible.Button
+        Accessible.name: I18n.t(page.desktopLayout ? "profile_info" : "about_chat") + I18n.refresh
+        Accessible.onPressAction: open()
+        function open() {
+            if (page.desktopLayout) {
+                page.profileShown = !page.profileShown
+            } else {
+                Keyboard.hide(page)
+                ChatInfoRoutes.openChatInfoPage(page.conversationId)
+            }
+        }
+        onClicked: open()
+    }
+    Loader {
+        id: profileSlot
+        objectName: "profileSlot"
+        active: page.desktopLayout && page.profileShown && !page.controller.isSupportChat
+        anchors { top: parent.top; bottom: parent.bottom; right: parent.right }
+        width: active ? 360 : 0
+        sourceComponent: ChatProfilePanel {
+            conversationId: page.conversationId
+            closeAction: () => { page.profileShown = false }
+            presenceText: page.controller.subtitle
+            presenceColor: page.controller.presence === "inCall" ? Theme.danger : page.controller.presence === "active" ? Theme.presenceOnline
+                         : page.controller.presence === "idle" ? Theme.presenceIdle : Theme.transparent
         }
     }
 }

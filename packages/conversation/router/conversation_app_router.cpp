@@ -85,6 +85,13 @@ QCoro::Task<QVariant> pickerOrPage(const char* pageName, QVariantMap properties)
   co_return co_await std::move(shown);
 }
 
+// The change-name sheet's answer: whether the name was saved.
+QCoro::Task<QVariant> savedName(std::function<QCoro::Task<bool>(QString)> save, QVariant title) {
+  auto saving = save(title.toString());
+  const bool saved = co_await std::move(saving);
+  co_return QVariant(saved);
+}
+
 QVariantList sortedIds(const QSet<QString>& ids) {
   QStringList list(ids.cbegin(), ids.cend());
   list.sort();
@@ -283,10 +290,12 @@ void ConversationAppRouter::openMuteOptionsSheet(std::function<void(const QVaria
 }
 
 QCoro::Task<void> ConversationAppRouter::openChangeGroupNameSheet(
-    QString currentTitle, std::function<void(const QString&)> onSave) {
-  QPointer<QObject> save = routeAction([onSave = std::move(onSave)](const QVariant& title) {
-    if (onSave) onSave(title.toString());
-  });
+    QString currentTitle, std::function<QCoro::Task<bool>(QString)> onSave) {
+  QPointer<QObject> save;
+  if (onSave)
+    save = new RouteAction(RouteAction::Async([onSave = std::move(onSave)](QVariant title) {
+      return savedName(onSave, std::move(title));
+    }));
   QVariantMap properties{{QStringLiteral("currentTitle"), currentTitle},
                          {QStringLiteral("onSave"), actionValue(save)}};
   QList<QPointer<QObject>> actions{save};

@@ -90,9 +90,10 @@ public:
                                     std::function<void()> onChangeName = {},
                                     std::function<void()> onLeft = {});
   static void openMuteOptionsSheet(std::function<void(const QVariant&)> onPicked);
-  // Completes when the sheet closes.
-  static QCoro::Task<void> openChangeGroupNameSheet(QString currentTitle,
-                                                    std::function<void(const QString&)> onSave);
+  // Completes when the sheet closes. `onSave` answers whether the name was saved; the sheet
+  // closes on true and stays open on false.
+  static QCoro::Task<void> openChangeGroupNameSheet(
+      QString currentTitle, std::function<QCoro::Task<bool>(QString)> onSave);
   static void openAttachmentSheet(std::function<void(const QVariant&)> onPicked);
   // Completes when the sheet closes.
   static QCoro::Task<void> openCreatePollSheet(QString title,

@@ -59,6 +59,7 @@ class MessagesController : public BaseGetXController {
   Q_PROPERTY(QVariantList pendingImageItems READ pendingImageItems NOTIFY pendingChanged)
   Q_PROPERTY(VoiceRecorder* recorder READ recorder CONSTANT)
   Q_PROPERTY(QVariantList pendingDocumentItems READ pendingDocumentItems NOTIFY pendingChanged)
+  Q_PROPERTY(bool isSupportChat READ isSupportChat NOTIFY conversationChanged)
 
 public:
   // The signed-in member's sso id (empty when nobody is signed in); set once by the shell.
