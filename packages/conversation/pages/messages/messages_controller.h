@@ -5,6 +5,7 @@
 // controller registry under the conversation id and the page's identity.
 #include "chat_kit/composer/composer_text_controller.h"
 #include "chat_kit/model/chat_row_model.h"
+#include "conversation/agent/agent_chat.h"
 #include "conversation/composer/emoticon_composer.h"
 #include "conversation/composer/mention_composer.h"
 #include "conversation/resync/realtime_resync.h"
@@ -59,6 +60,8 @@ class MessagesController : public BaseGetXController {
   Q_PROPERTY(QVariantList pendingImageItems READ pendingImageItems NOTIFY pendingChanged)
   Q_PROPERTY(VoiceRecorder* recorder READ recorder CONSTANT)
   Q_PROPERTY(QVariantList pendingDocumentItems READ pendingDocumentItems NOTIFY pendingChanged)
+  // The agent side of an agent chat (runs, the agent's face, answers to its questions).
+  Q_PROPERTY(AgentChat* agent READ agent CONSTANT)
 
 public:
   // The signed-in member's sso id (empty when nobody is signed in); set once by the shell.
@@ -90,6 +93,7 @@ public:
   ~MessagesController() override;
 
   ChatRowModel* chatController() const { return chat_; }
+  AgentChat* agent() const { return agent_; }
   ComposerTextController* textController() const { return text_; }
   MentionComposer* mentionComposer() const { return mentionComposer_; }
   int membersVersion() const { return membersVersion_; }
@@ -303,6 +307,7 @@ protected:
   void onResumed() override;
 
 private:
+  friend class AgentChat;
   QString routeName_;
   ChatRowContext context() const;
   QList<ChatRow> rowsOf(const MessageEntity& message) const;
@@ -367,6 +372,7 @@ private:
   QCoro::Task<bool> scrollToCenter(QString rowId, int durationMs, QString conversationId);
 
   ChatRowModel* chat_;
+  AgentChat* agent_;
   VoiceRecorder* recorder_;
   ComposerTextController* text_;
   MentionComposer* mentionComposer_;
