@@ -5,6 +5,7 @@
 #include "agents_data/repositories/repositories_impl.h"
 #include "agents_domain/usecases/agent_use_cases.h"
 #include "conversation/agent/agent_chat.h"
+#include "localization/translations.h"
 
 #include <gtest/gtest.h>
 
@@ -105,10 +106,10 @@ protected:
 private:
   template <class T>
   static void agentUseCase() {
+    if (getIt().isRegistered<T>()) return;
     getIt().registerFactory<T>([] { return std::make_shared<T>(running->agentRepository); });
   }
   static void registerAgentsOnce() {
-    if (getIt().isRegistered<StartAgentRunUseCase>()) return;
     agentUseCase<StartAgentRunUseCase>();
     agentUseCase<ResumeAgentRunUseCase>();
     agentUseCase<CancelRunUseCase>();
@@ -182,14 +183,10 @@ TEST_F(AgentChatTest, ANewChatStreamsAndTheStoredAnswerTakesTheStreamedRowsPlace
 TEST_F(AgentChatTest, QuestionsAndActionsAnsweredResumeTheRunWithTheRightBody) {
   storeAgentMessage(kAgentChat, "agent", "Which day suits you?",
                     Json{{"run_id", "run-5"}, {"status", "paused"}});
-  storeAgentMessage(kAgentChat, "approval", "",
-                    Json{{"approval_id", "ap1"},
-                         {"tool", "ask_user_question"},
-                         {"value",
-                          {{"preview",
-                            {{"question", "Which day suits you?"},
-                             {"allow_multiple", true},
-                             {"options", {"Monday", "Friday", "Other"}}}}}}}});
+  storeAgentMessage(kAgentChat, "approval", "", Json::parse(R"({
+    "approval_id": "ap1", "tool": "ask_user_question",
+    "value": {"preview": {"question": "Which day suits you?", "allow_multiple": true,
+                          "options": ["Monday", "Friday", "Other"]}}})"));
   auto c = openView(kAgentChat);
   ASSERT_TRUE(loaded(c, 2));
   ASSERT_TRUE(waitUntil([&] { return c->agent()->isAgentChat(); }));
@@ -213,11 +210,9 @@ TEST_F(AgentChatTest, QuestionsAndActionsAnsweredResumeTheRunWithTheRightBody) {
   EXPECT_TRUE(c->agent()->running());
 
   // The run pauses again on an action: the composer waits for the member's decision.
-  const Json action = storeAgentMessage(
-      kAgentChat, "approval", "",
-      Json{{"approval_id", "ap2"},
-           {"tool", "action_required"},
-           {"value", {{"requires", "Book Friday 10:00"}, {"severity", "high"}}}});
+  storeAgentMessage(kAgentChat, "approval", "", Json::parse(R"({
+    "approval_id": "ap2", "tool": "action_required",
+    "value": {"requires": "Book Friday 10:00", "severity": "high"}})"));
   ASSERT_TRUE(waitUntil([&] { return !c->agent()->running(); }));
   const auto pending = c->agent()->pendingApproval();
   ASSERT_TRUE(pending);
@@ -238,7 +233,6 @@ TEST_F(AgentChatTest, QuestionsAndActionsAnsweredResumeTheRunWithTheRightBody) {
   EXPECT_EQ(agentKinds(*c).last(), "typing");
   EXPECT_EQ(AgentChatRow::answerOf(c->chatController()->rows()[rowsBefore - 1]),
             QStringList{"accept_always"});
-  (void)action;
 }
 
 TEST_F(AgentChatTest, AStopBeforeTheRunIdIsKnownCancelsTheRunWhenItArrives) {
@@ -273,7 +267,7 @@ TEST_F(AgentChatTest, AFailedStartMarksTheTextAndSaysSo) {
   auto c = newAgentChat();
   c->send(QStringLiteral("Hello"));
   ASSERT_TRUE(waitUntil([&] { return !snackBars.isEmpty(); }, 20000));
-  EXPECT_EQ(snackBars, QStringList{"agent_chat_send_error"});
+  EXPECT_EQ(snackBars, QStringList{tr(QStringLiteral("agent_chat_send_error"))});
   EXPECT_FALSE(c->agent()->running());
   ASSERT_EQ(c->chatController()->count(), 1);
   EXPECT_EQ(c->chatController()->rows().first().status, ChatRowStatus::error);

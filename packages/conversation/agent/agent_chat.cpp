@@ -533,7 +533,7 @@ std::optional<ChatRow> AgentChat::reasoningRowFor(const MessageEntity& message) 
   if (reasoning_.contains(*run)) text = reasoning_.value(*run);
   if (!text) text = storedReasoning(*run);
   if (!text) return std::nullopt;
-  for (const auto& m : owner_->messages_) {
+  for (const auto& m : std::as_const(owner_->messages_)) {
     if (m.runId() != run) continue;
     const bool first = (m.kind == MessageKind::agent && !m.text.trimmed().isEmpty()) ||
                        m.kind == MessageKind::approval;
@@ -547,17 +547,20 @@ std::optional<ChatRow> AgentChat::reasoningRowFor(const MessageEntity& message) 
 
 std::optional<QString> AgentChat::storedReasoning(const QString& runId) const {
   QStringList parts;
-  for (const auto& m : owner_->messages_) {
+  for (const auto& m : std::as_const(owner_->messages_)) {
     if (m.kind != MessageKind::agent || m.runId() != runId || !m.payload) continue;
-    const Json* steps = m.payload->is_object() && m.payload->contains("working_steps")
-                            ? &(*m.payload)["working_steps"]
-                            : nullptr;
-    if (!steps || !steps->is_array()) continue;
+    const Json& payload = *m.payload;
+    if (!payload.is_object()) continue;
+    const auto steps = payload.find("working_steps");
+    if (steps == payload.end() || !steps->is_array()) continue;
     for (const Json& step : *steps) {
-      if (!step.is_object() || step.value("kind", Json()) != Json("reasoning")) continue;
-      const Json data = step.value("data", Json());
-      if (!data.is_object()) continue;
-      const QString text = JsonFields(data).optTextForm("text").value_or(QString()).trimmed();
+      if (!step.is_object()) continue;
+      const auto kind = step.find("kind");
+      const auto data = step.find("data");
+      if (kind == step.end() || !kind->is_string() || kind->get<std::string>() != "reasoning" ||
+          data == step.end() || !data->is_object())
+        continue;
+      const QString text = JsonFields(*data).optTextForm("text").value_or(QString()).trimmed();
       if (!text.isEmpty()) parts << text;
     }
   }

@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvo.UiKit
+import Tarvo.Localization
 // An action the agent wants to take: what it is, what will happen, how sure the agent is and the
 // three answers; once answered, a badge of the answer.
 AgentCardFrame {

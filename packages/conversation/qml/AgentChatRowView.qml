@@ -3,7 +3,7 @@ import Tarvo.UiKit
 // One agent row of the message list, drawn by its kind: the answer, the reasoning, the typing row,
 // or the card of a question or an action. Joined neighbours are read from the list's order.
 Item {
-    id: view
+    id: rowView
     property var row: null
     property var agent: null
     property bool desktop: false
@@ -18,33 +18,33 @@ Item {
     implicitHeight: shown.item ? shown.item.implicitHeight : 0
     Loader {
         id: shown
-        width: view.width
-        sourceComponent: view.kind === "answer" ? answer : view.kind === "reasoning" ? reasoning
-            : view.kind === "typing" ? typing : view.kind === "question" ? question
-            : view.kind === "action" ? action : null
+        width: rowView.width
+        sourceComponent: rowView.kind === "answer" ? answer : rowView.kind === "reasoning" ? reasoning
+            : rowView.kind === "typing" ? typing : rowView.kind === "question" ? question
+            : rowView.kind === "action" ? action : null
     }
     Component {
         id: answer
         AgentAnswerBubble {
-            text: view.text; timeText: view.row ? view.row.timeText : ""
-            desktop: view.desktop; joinedAbove: view.joinedAbove; joinedBelow: view.joinedBelow
-            maxWidth: view.maxWidth
+            text: rowView.text; timeText: rowView.row ? rowView.row.timeText : ""
+            desktop: rowView.desktop; joinedAbove: rowView.joinedAbove; joinedBelow: rowView.joinedBelow
+            maxWidth: rowView.maxWidth
         }
     }
     Component {
         id: reasoning
-        AgentReasoningBubble { text: view.text; desktop: view.desktop; joinedAbove: view.joinedAbove; maxWidth: view.maxWidth }
+        AgentReasoningBubble { text: rowView.text; desktop: rowView.desktop; joinedAbove: rowView.joinedAbove; maxWidth: rowView.maxWidth }
     }
     Component {
         id: typing
-        AgentTypingRow { agent: view.agent; text: view.text; desktop: view.desktop; joinedAbove: view.joinedAbove; maxWidth: view.maxWidth }
+        AgentTypingRow { agent: rowView.agent; text: rowView.text; desktop: rowView.desktop; joinedAbove: rowView.joinedAbove; maxWidth: rowView.maxWidth }
     }
     Component {
         id: question
-        AgentQuestionCard { agent: view.agent; rowId: view.rowId; otherAction: view.otherAction; maxWidth: view.maxWidth }
+        AgentQuestionCard { agent: rowView.agent; rowId: rowView.rowId; otherAction: rowView.otherAction; maxWidth: rowView.maxWidth }
     }
     Component {
         id: action
-        AgentActionCard { agent: view.agent; rowId: view.rowId; maxWidth: view.maxWidth }
+        AgentActionCard { agent: rowView.agent; rowId: rowView.rowId; maxWidth: rowView.maxWidth }
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvo.UiKit
+import Tarvo.Localization
 // The header's actions in an agent chat: a voice call while the agent takes calls, and a new chat.
 // On a phone they share one white capsule; on the desktop they are two round buttons.
 Rectangle {

@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvo.UiKit
+import Tarvo.Localization
 // What an agent chat shows before its first message: the agent on a tile of its gradient, an
 // invitation to chat, its description and, when it takes calls, a pill to talk instead. Centred
 // above the composer (`bottomInset`), scrolling when taller than the space.

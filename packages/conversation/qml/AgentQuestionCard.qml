@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvo.UiKit
+import Tarvo.Localization
 // A question the agent asks: its options as chips, picked at once (one choice) or gathered in
 // the order picked and sent together (several); "other" hands the answer to the composer.
 AgentCardFrame {

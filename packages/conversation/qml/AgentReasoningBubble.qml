@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvo.UiKit
+import Tarvo.Localization
 // The agent's reasoning, folded to two fading lines until tapped; a tap on the header (and on the
 // text, except where the unfolded text is selectable on the desktop) folds or unfolds it.
 Item {

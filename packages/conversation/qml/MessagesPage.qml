@@ -157,6 +157,7 @@ Rectangle {
         composer: page.desktopLayout ? desktopComposer : phoneComposer
         rowAccessory: failedAccessory
         customRow: agentRow
+        voiceBubble: voiceBubble
         empty: Item {
             LoadingIndicatorWidget { visible: page.controller.isLoading; anchors.centerIn: parent }
             AgentIntro {
@@ -345,6 +346,10 @@ Rectangle {
             Behavior on scale { NumberAnimation { duration: 90 } }
             action: () => page.controller.stopAndSend()
         }
+    }
+    Component {
+        id: voiceBubble
+        VoiceMessageBubble { player: page.controller.voicePlayer }
     }
     // ---- Agent chats: the agent's rows ----
     Component {

@@ -83,6 +83,7 @@ MessagesController::MessagesController(QObject* parent)
     : BaseGetXController(parent),
       chat_(new ChatRowModel(this)),
       agent_(new AgentChat(this)),
+      voicePlayer_(new VoicePlayer(this)),
       recorder_(new VoiceRecorder(this)),
       text_(new ComposerTextController(this)),
       mentionComposer_(new MentionComposer(this)) {}
@@ -255,6 +256,7 @@ void MessagesController::onClose() {
   highlighted_.reset();
   // Leaving the conversation during a recording discards it.
   detachLogged(recorder_->dispose(), "discarding a recording");
+  voicePlayer_->dispose();
   BaseGetXController::onClose();
 }
 

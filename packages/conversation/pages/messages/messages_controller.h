@@ -10,6 +10,7 @@
 #include "conversation/composer/mention_composer.h"
 #include "conversation/resync/realtime_resync.h"
 #include "conversation/rows/chat_rows.h"
+#include "conversation/voice/voice_player.h"
 #include "conversation/voice/voice_recorder.h"
 #include "conversation_domain/usecases/conversation_usecases.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
@@ -62,6 +63,8 @@ class MessagesController : public BaseGetXController {
   Q_PROPERTY(QVariantList pendingDocumentItems READ pendingDocumentItems NOTIFY pendingChanged)
   // The agent side of an agent chat (runs, the agent's face, answers to its questions).
   Q_PROPERTY(AgentChat* agent READ agent CONSTANT)
+  // Plays the conversation's voice messages.
+  Q_PROPERTY(VoicePlayer* voicePlayer READ voicePlayer CONSTANT)
 
 public:
   // The signed-in member's sso id (empty when nobody is signed in); set once by the shell.
@@ -94,6 +97,7 @@ public:
 
   ChatRowModel* chatController() const { return chat_; }
   AgentChat* agent() const { return agent_; }
+  VoicePlayer* voicePlayer() const { return voicePlayer_; }
   ComposerTextController* textController() const { return text_; }
   MentionComposer* mentionComposer() const { return mentionComposer_; }
   int membersVersion() const { return membersVersion_; }
@@ -373,6 +377,7 @@ private:
 
   ChatRowModel* chat_;
   AgentChat* agent_;
+  VoicePlayer* voicePlayer_;
   VoiceRecorder* recorder_;
   ComposerTextController* text_;
   MentionComposer* mentionComposer_;
