@@ -151,6 +151,11 @@ QCoro::Task<bool> VoicePlayer::load(QString id, QString source) {
     local = url.toLocalFile();
   }
   player_->setSource(QUrl::fromLocalFile(local));
+  // The same file again is not loaded anew, so its length is not reported again either.
+  if (player_->duration() > 0) {
+    durations_[id] = player_->duration();
+    touch();
+  }
   co_return true;
 }
 
