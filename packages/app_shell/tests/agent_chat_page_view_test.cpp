@@ -56,6 +56,8 @@ protected:
   }
   void TearDown() override {
     AgentDirectory::instance().clear();
+    // Later tests see keys, not English texts, as they would without this one.
+    Translations::instance().setTable(Json::object());
     view.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     engine.reset();

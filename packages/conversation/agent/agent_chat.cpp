@@ -42,7 +42,9 @@ QString eventText(const Json& event) {
 
 std::optional<ConversationViewItem> listedRow(const QString& conversationId) {
   if (conversationId.isEmpty()) return std::nullopt;
-  const auto lists = ConversationsController::kept();
+  // Only a list that is already kept is asked: reading must not start one.
+  const auto lists = ControllerRegistry::instance().find<ConversationsController>(
+      QString::fromLatin1(ConversationsController::tag));
   return lists ? lists->listedItem(conversationId) : std::nullopt;
 }
 
