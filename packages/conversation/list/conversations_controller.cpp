@@ -2,6 +2,7 @@
 
 #include "common/detached_task.h"
 #include "common/logger.h"
+#include "conversation/list/today_chats.h"
 #include "conversation/pages/messages/messages_controller.h"
 #include "conversation/router/conversation_app_router.h"
 #include "desktop/app_router.h"
@@ -170,9 +171,16 @@ void ConversationsController::onInit() {
   if (getIt().isRegistered<StreamRealtimeEventsUseCase>())
     realtime_ = chatUseCase<StreamRealtimeEventsUseCase>()->call().listen(
         [this](const RealtimeEvent& event) { handleRealtime(event.body); });
+  // The desktop shell's today panel follows the list of all conversations while this lives.
+  const auto publish = [this] {
+    TodayFeed::instance().setConversations(todayConversationsOf(all_->items(), myId()));
+  };
+  connect(all_, &ConversationListModel::changed, this, publish);
+  publish();
 }
 
 void ConversationsController::onClose() {
+  TodayFeed::instance().setConversations(std::nullopt);
   ++generation_;
   if (resync_) resync_->dispose();
   realtime_.cancel();
