@@ -72,10 +72,10 @@ StubResponse FakeAgentsService::answer(const RecordedRequest& request) {
         out = StubResponse::json(*runAnswer);
       } else {
         const int n = nextRun_++;
-        const std::string thread = body.is_object() && body.contains("thread_id") &&
-                                           body["thread_id"].is_string()
-                                       ? body["thread_id"].get<std::string>()
-                                       : "thread-" + std::to_string(n);
+        const std::string thread =
+            body.is_object() && body.contains("thread_id") && body["thread_id"].is_string()
+                ? body["thread_id"].get<std::string>()
+                : "thread-" + std::to_string(n);
         out = StubResponse::json({{"run_id", "run-" + std::to_string(n)}, {"thread_id", thread}});
       }
       if (holdStarts && path == QLatin1String("api/chat/")) {

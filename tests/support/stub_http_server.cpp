@@ -1,8 +1,8 @@
 #include "support/stub_http_server.h"
 
 #include <gtest/gtest.h>
-#include <QPointer>
 #include <QHostAddress>
+#include <QPointer>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTimer>

@@ -1,10 +1,10 @@
 // Agent chats end to end: the agents service and the chat service are the fakes over TLS, the
 // run's streamed output comes over the Centrifugo test server, and the messages page's controller
 // turns it into rows.
+#include "conversation/agent/agent_chat.h"
 #include "agents_data/data_module.h"
 #include "agents_data/repositories/repositories_impl.h"
 #include "agents_domain/usecases/agent_use_cases.h"
-#include "conversation/agent/agent_chat.h"
 #include "localization/translations.h"
 
 #include <gtest/gtest.h>
@@ -54,12 +54,12 @@ protected:
   // A stored message of the agent, announced as the service does.
   Json storeAgentMessage(const QString& conversationId, const QString& kind, const QString& body,
                          const Json& payload) {
-    Json message = chat->addMessage(
-        conversationId, Json{{"sender", agentSender()},
-                             {"kind", toStd(kind)},
-                             {"body", toStd(body)},
-                             {"payload", payload},
-                             {"created_at", "2025-03-05T09:00:00.000Z"}});
+    Json message =
+        chat->addMessage(conversationId, Json{{"sender", agentSender()},
+                                              {"kind", toStd(kind)},
+                                              {"body", toStd(body)},
+                                              {"payload", payload},
+                                              {"created_at", "2025-03-05T09:00:00.000Z"}});
     chat->announce(conversationId, QStringLiteral("message.new"), message);
     return message;
   }
@@ -77,8 +77,8 @@ protected:
   bool sendAndAdopt(const std::shared_ptr<MessagesController>& c, const QString& text) {
     c->send(text);
     return waitUntil([&] { return c->conversationId() == kAgentChat; }, 20000) &&
-           realtime->waitFor(
-               [&] { return !realtime->subscribers("chat:" + kAgentChat).isEmpty(); }, 20000);
+           realtime->waitFor([&] { return !realtime->subscribers("chat:" + kAgentChat).isEmpty(); },
+                             20000);
   }
 
   static QStringList rowIds(const MessagesController& c) {

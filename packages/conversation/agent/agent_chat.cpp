@@ -128,7 +128,8 @@ QString AgentChat::description() const {
 
 std::optional<QString> AgentChat::chatTitle() const {
   const auto& conversation = owner_->conversation_;
-  if (conversation && !conversation->title.trimmed().isEmpty()) return conversation->title.trimmed();
+  if (conversation && !conversation->title.trimmed().isEmpty())
+    return conversation->title.trimmed();
   const auto row = listedRow(owner_->conversationId_);
   if (row && !row->isUntitled && !row->title.trimmed().isEmpty()) return row->title.trimmed();
   return newChatTitle_;
@@ -440,8 +441,7 @@ bool AgentChat::isCurrentRun(const MessageEntity& message) const {
 }
 
 QCoro::Task<void> AgentChat::onAgentMessage(MessageEntity message) {
-  auto handling =
-      message.kind == MessageKind::approval ? onApproval(message) : onAnswer(message);
+  auto handling = message.kind == MessageKind::approval ? onApproval(message) : onAnswer(message);
   co_await std::move(handling);
 }
 
@@ -519,7 +519,8 @@ QCoro::Task<void> AgentChat::onApproval(MessageEntity message) {
 }
 
 QList<ChatRow> AgentChat::answerRows(const MessageEntity& message) const {
-  const QString text = message.id == answerRowId_ && running_ ? answerText_ : message.text.trimmed();
+  const QString text =
+      message.id == answerRowId_ && running_ ? answerText_ : message.text.trimmed();
   if (text.isEmpty()) return {};
   QList<ChatRow> rows;
   if (const auto reasoning = reasoningRowFor(message)) rows << *reasoning;
@@ -571,8 +572,7 @@ std::optional<QString> AgentChat::storedReasoning(const QString& runId) const {
 }
 
 std::optional<ChatRow> AgentChat::approvalRow(const MessageEntity& message) const {
-  if (!message.payload || !getIt().isRegistered<ParseApprovalPayloadUseCase>())
-    return std::nullopt;
+  if (!message.payload || !getIt().isRegistered<ParseApprovalPayloadUseCase>()) return std::nullopt;
   const auto approval = getIt().get<ParseApprovalPayloadUseCase>()->call(*message.payload);
   if (!approval) return std::nullopt;
   const bool action = approval->isAction();

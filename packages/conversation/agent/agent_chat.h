@@ -9,8 +9,8 @@
 #include "conversation/agent/agent_chat_row.h"
 #include "conversation_domain/entities/chat_entities.h"
 
-#include <qcoro/qcorotask.h>
 #include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
 #include <QColor>
 #include <QHash>
 #include <QObject>

@@ -42,8 +42,8 @@ QString wireValue(AgentActionAnswer answer) {
 }
 
 std::optional<AgentActionAnswer> agentActionAnswerFrom(const QString& wire) {
-  for (auto a : {AgentActionAnswer::approve, AgentActionAnswer::alwaysApprove,
-                 AgentActionAnswer::reject})
+  for (auto a :
+       {AgentActionAnswer::approve, AgentActionAnswer::alwaysApprove, AgentActionAnswer::reject})
     if (wireValue(a) == wire) return a;
   return std::nullopt;
 }
@@ -181,9 +181,10 @@ QVariantMap actionView(const QString& text, const ApprovalsEntity& approval,
   QString tone = QStringLiteral("neutral");
   if (answer && !answer->isEmpty()) {
     if (const auto a = agentActionAnswerFrom(answer->first())) {
-      badge = *a == AgentActionAnswer::approve       ? QStringLiteral("agent_action_approved")
-              : *a == AgentActionAnswer::alwaysApprove ? QStringLiteral("agent_action_always_approved")
-                                                       : QStringLiteral("agent_action_rejected");
+      badge = *a == AgentActionAnswer::approve ? QStringLiteral("agent_action_approved")
+              : *a == AgentActionAnswer::alwaysApprove
+                  ? QStringLiteral("agent_action_always_approved")
+                  : QStringLiteral("agent_action_rejected");
       tone = *a == AgentActionAnswer::reject ? QStringLiteral("bad") : QStringLiteral("good");
     }
   }

@@ -13,6 +13,8 @@ ChatBubble {
     property bool joinedBelow: false
     property real maxWidth: 400
     isSentByMe: false
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
     showTail: !desktop && !joinedBelow
     joinsPrevious: joinedAbove
     joinsNext: joinedBelow

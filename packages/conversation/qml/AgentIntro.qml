@@ -32,6 +32,8 @@ Flickable {
         }
         Text {
             objectName: "agentIntroTitle"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap

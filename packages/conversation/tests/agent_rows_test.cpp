@@ -181,8 +181,8 @@ TEST(AgentRowsTest, QuestionCardState) {
   EXPECT_FALSE(AgentRows::questionView("", question(opts, true), std::nullopt, true, {})["canSend"]
                    .toBool());
   // Multiple without options: no send row. A running agent: nothing answers.
-  EXPECT_FALSE(AgentRows::questionView("", question({}, true), std::nullopt, true, {})["showSend"]
-                   .toBool());
+  EXPECT_FALSE(
+      AgentRows::questionView("", question({}, true), std::nullopt, true, {})["showSend"].toBool());
   EXPECT_FALSE(
       AgentRows::questionView("", question(opts, true), std::nullopt, false, {"A"})["canSend"]
           .toBool());

@@ -1,9 +1,9 @@
 // The voice player against a short clip made at test time, from the app's temporary folder and
 // over https from a real TLS server on 127.0.0.1; the player row's rules as tables.
+#include "conversation/voice/voice_player.h"
 #include "chat_kit/chat_kit.h"
 #include "common/tls_defaults.h"
 #include "conversation/voice/voice_level_history.h"
-#include "conversation/voice/voice_player.h"
 
 #include <gst/gst.h>
 #include <gtest/gtest.h>
@@ -22,12 +22,13 @@ namespace {
 QString makeVoiceClip() {
   if (!gst_is_initialized()) gst_init(nullptr, nullptr);
   QDir().mkpath(ChatKit::pendingFilesFolder());
-  const QString path = QDir(ChatKit::pendingFilesFolder())
-                           .filePath("voice_test_" + QUuid::createUuid().toString(QUuid::Id128) +
-                                     ".wav");
+  const QString path =
+      QDir(ChatKit::pendingFilesFolder())
+          .filePath("voice_test_" + QUuid::createUuid().toString(QUuid::Id128) + ".wav");
   const QString description =
-      QStringLiteral("audiotestsrc num-buffers=86 samplesperbuffer=1024 ! "
-                     "audio/x-raw,rate=44100,channels=1 ! wavenc ! filesink location=\"%1\"")
+      QStringLiteral(
+          "audiotestsrc num-buffers=86 samplesperbuffer=1024 ! "
+          "audio/x-raw,rate=44100,channels=1 ! wavenc ! filesink location=\"%1\"")
           .arg(path);
   GstElement* pipeline = gst_parse_launch(description.toUtf8().constData(), nullptr);
   if (!pipeline) return {};

@@ -1,6 +1,7 @@
 #include "conversation/voice/voice_player.h"
 
 #include "chat_kit/chat_kit.h"
+#include "common/detached_task.h"
 #include "common/logger.h"
 #include "ui_kit/util/color_utils.h"
 
@@ -111,11 +112,10 @@ QCoro::Task<std::optional<QString>> VoicePlayer::fetch(QUrl url) {
   const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   if (!self || reply->error() != QNetworkReply::NoError || status != 200) co_return std::nullopt;
   QDir().mkpath(ChatKit::pendingFilesFolder());
-  const QString target =
-      QDir(ChatKit::pendingFilesFolder())
-          .filePath(QStringLiteral("voice_play_%1.%2")
-                        .arg(QUuid::createUuid().toString(QUuid::Id128),
-                             QFileInfo(url.path()).suffix().left(8)));
+  const QString target = QDir(ChatKit::pendingFilesFolder())
+                             .filePath(QStringLiteral("voice_play_%1.%2")
+                                           .arg(QUuid::createUuid().toString(QUuid::Id128),
+                                                QFileInfo(url.path()).suffix().left(8)));
   QFile file(target);
   if (!file.open(QIODevice::WriteOnly) || file.write(reply->readAll()) < 0) co_return std::nullopt;
   file.close();
@@ -198,13 +198,11 @@ QCoro::Task<void> VoicePlayer::seek(QString id, QString source, double fraction)
 }
 
 void VoicePlayer::toggleThen(const QString& id, const QString& source) {
-  auto task = toggle(id, source);
-  QCoro::connect(std::move(task), this, [] {});
+  detachLogged(toggle(id, source), "playing a voice message");
 }
 
 void VoicePlayer::seekThen(const QString& id, const QString& source, double fraction) {
-  auto task = seek(id, source, fraction);
-  QCoro::connect(std::move(task), this, [] {});
+  detachLogged(seek(id, source, fraction), "seeking in a voice message");
 }
 
 // ---- The player row's rules ----
@@ -218,8 +216,7 @@ QVariantMap VoicePlayer::rowState(const QString& id) const {
   const bool current = isCurrent(id);
   const qint64 total = durations_.value(id, 0);
   const qint64 position = current ? position_ : 0;
-  const double progress =
-      total > 0 ? std::clamp(double(position) / double(total), 0.0, 1.0) : 0.0;
+  const double progress = total > 0 ? std::clamp(double(position) / double(total), 0.0, 1.0) : 0.0;
   const qint64 shown = current && position > 0 ? position : total;
   return {{QStringLiteral("current"), current},
           {QStringLiteral("playing"), current && playing_},

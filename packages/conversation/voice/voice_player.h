@@ -5,8 +5,8 @@
 // file, since the media framework's own HTTP source would not trust the deployment's authorities;
 // only https addresses and the member's own files in the app's temporary folder are played.
 // The player row's rules (its 28 bars, the shown time, the seek fraction) live here too.
-#include <qcoro/qcorotask.h>
 #include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
 #include <QHash>
 #include <QMediaPlayer>
 #include <QObject>

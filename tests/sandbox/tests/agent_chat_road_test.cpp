@@ -1,5 +1,5 @@
-// An agent chat in the real program: the member opens the chat with Scout from the agents tab of
-// the conversation list and writes; the agents service starts a run in that chat, its answer
+// An agent chat in the real program: the member opens the chat with Scout from the conversation
+// list and writes; the agents service starts a run in that chat, its answer
 // streams in over the chat's channel and the stored answer takes the streamed row's place.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
@@ -14,9 +14,7 @@ const QString kAgentTab = QStringLiteral("page tab");
 
 class AgentChatRoadTest : public RoadFixture {
 protected:
-  bool anyLabelContains(const QString& text) {
-    return tree->dump().contains(text);
-  }
+  bool anyLabelContains(const QString& text) { return tree->dump().contains(text); }
 };
 
 TEST_F(AgentChatRoadTest, AnAnswerStreamsInAndTheStoredAnswerTakesItsPlace) {
@@ -29,10 +27,7 @@ TEST_F(AgentChatRoadTest, AnAnswerStreamsInAndTheStoredAnswerTakesItsPlace) {
   const auto chatTab = tree->waitFor(kAgentTab, QStringLiteral("Chat"), kPatienceMs);
   ASSERT_TRUE(chatTab) << context();
   ASSERT_TRUE(desktop->click(chatTab->centre()));
-  const auto agentsTab = tree->waitFor(kAgentTab, QStringLiteral("AI agents"), kPatienceMs);
-  ASSERT_TRUE(agentsTab) << context();
-  ASSERT_TRUE(desktop->click(agentsTab->centre()));
-  const auto scout = tree->waitFor(kAgentRow, QStringLiteral("Scout"), kPatienceMs);
+  const auto scout = tree->waitFor(kAgentRow, QStringLiteral("Weekly planning"), kPatienceMs);
   ASSERT_TRUE(scout) << context();
   ASSERT_TRUE(desktop->click(scout->centre()));
 
@@ -41,8 +36,8 @@ TEST_F(AgentChatRoadTest, AnAnswerStreamsInAndTheStoredAnswerTakesItsPlace) {
       [&] { return !sandbox->realtime().subscribers(channel).isEmpty(); }, kPatienceMs))
       << context();
   // The empty chat introduces the agent.
-  ASSERT_TRUE(waitUntil([&] { return anyLabelContains(QStringLiteral("Chat with Scout")); },
-                        kPatienceMs))
+  ASSERT_TRUE(
+      waitUntil([&] { return anyLabelContains(QStringLiteral("Chat with Scout")); }, kPatienceMs))
       << context();
   desktop->saveScreenshot(QStringLiteral("agent-2-intro"));
 
@@ -52,8 +47,7 @@ TEST_F(AgentChatRoadTest, AnAnswerStreamsInAndTheStoredAnswerTakesItsPlace) {
   ASSERT_TRUE(desktop->type(QStringLiteral("Plan my week")));
   ASSERT_TRUE(desktop->key(QStringLiteral("Return")));
   auto& agents = sandbox->agents();
-  ASSERT_TRUE(waitUntil([&] { return agents.startBodies.size() == 1; }, kPatienceMs))
-      << context();
+  ASSERT_TRUE(waitUntil([&] { return agents.startBodies.size() == 1; }, kPatienceMs)) << context();
   EXPECT_EQ(agents.startBodies.first().value("thread_id", std::string()),
             Sandbox::kAgentConversation);
   EXPECT_EQ(agents.startBodies.first().value("message", std::string()), "Plan my week");
@@ -78,8 +72,8 @@ TEST_F(AgentChatRoadTest, AnAnswerStreamsInAndTheStoredAnswerTakesItsPlace) {
            {"payload", {{"run_id", "run-1"}, {"status", "done"}}},
            {"created_at", toStd(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs))}});
   chat.announce(QLatin1String(Sandbox::kAgentConversation), QStringLiteral("message.new"), stored);
-  ASSERT_TRUE(waitUntil(
-      [&] { return anyLabelContains(QStringLiteral("Wednesday stays free.")); }, kPatienceMs))
+  ASSERT_TRUE(waitUntil([&] { return anyLabelContains(QStringLiteral("Wednesday stays free.")); },
+                        kPatienceMs))
       << context();
   desktop->saveScreenshot(QStringLiteral("agent-4-answered"));
 }
