@@ -3,49 +3,23 @@
 // chat.
 #include "agents_data/repositories/repositories_impl.h"
 #include "agents_domain/usecases/agent_use_cases.h"
-#include "app_shell/modules.h"
-#include "app_shell/tests/conversation_view_fixture.h"
+#include "app_shell/tests/messages_page_view_fixture.h"
 #include "conversation_domain/agents/agent_directory.h"
-#include "localization/translations.h"
-#include "ui_kit/controllers/i_current_user_provider.h"
-#include "ui_kit/ui_kit_qml.h"
-
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
-
-#include "support/qml_view.h"
 
 namespace {
 
-class AgentPageUser : public ICurrentUserProvider {
-public:
-  std::optional<CurrentUserModel> coreUserModel() const override {
-    CurrentUserModel user;
-    user.ssoId = QStringLiteral("me");
-    user.firstName = QStringLiteral("Mia");
-    return user;
-  }
-};
-
 const QString kAgentThread = QStringLiteral("thread-7");
 
-class AgentPageView : public ConversationViewFixture {
+class AgentPageView : public MessagesPageView {
 protected:
   void SetUp() override {
-    ConversationViewFixture::SetUp();
+    MessagesPageView::SetUp();
     // Approvals are only parsed here: no agents service is asked.
     if (!getIt().isRegistered<ParseApprovalPayloadUseCase>())
       getIt().registerFactory<ParseApprovalPayloadUseCase>([] {
         return std::make_shared<ParseApprovalPayloadUseCase>(
             std::make_shared<ChatRepositoryImpl>(nullptr));
       });
-    engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath("qrc:/");
-    registerUiKitQml(*engine);
-    Translations::instance().changeLanguage("en");
-    wireConversationView(user);
-    MessagesController::setCurrentUserLookup([] { return QStringLiteral("me"); });
     chat->conversations << Json{{"id", toStd(kAgentThread)},
                                 {"kind", "agent"},
                                 {"name", "Weekly plan"},
@@ -58,10 +32,7 @@ protected:
     AgentDirectory::instance().clear();
     // Later tests see keys, not English texts, as they would without this one.
     Translations::instance().setTable(Json::object());
-    view.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    engine.reset();
-    ConversationViewFixture::TearDown();
+    MessagesPageView::TearDown();
   }
   void store(const Json& sender, const char* kind, const char* body, const Json& payload) {
     chat->addMessage(kAgentThread, Json{{"sender", sender},
@@ -70,22 +41,6 @@ protected:
                                         {"payload", payload},
                                         {"created_at", "2025-03-05T09:00:00.000Z"}});
   }
-  void openPage(const QVariantMap& properties, QSize size) {
-    QVariantMap all = properties;
-    all.insert("width", size.width());
-    all.insert("height", size.height());
-    view = QmlView::fromUrl(QUrl("qrc:/Tarvo/Conversation/MessagesPage.qml"), all, engine.get());
-    ASSERT_TRUE(view->root());
-    view->window()->resize(size);
-    view->settle();
-  }
-  MessagesController* controller() const {
-    return qvariant_cast<MessagesController*>(view->root()->property("controller"));
-  }
-
-  AgentPageUser user;
-  std::unique_ptr<QQmlEngine> engine;
-  std::unique_ptr<QmlView> view;
 };
 
 const Json kScout{{"sso_id", "agent-ag1"}, {"display_name", "Scout"}};

@@ -5,13 +5,13 @@
 #include "common/tls_defaults.h"
 #include "conversation/voice/voice_level_history.h"
 
-#include <gst/gst.h>
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
 #include <QUuid>
 
+#include "gst_test_media.h"
 #include "support/async.h"
 #include "support/stub_http_server.h"
 #include "support/test_certificates.h"
@@ -20,28 +20,15 @@ namespace {
 
 // Two seconds of a tone as WAV, in the app's temporary folder (where the member's own files are).
 QString makeVoiceClip() {
-  if (!gst_is_initialized()) gst_init(nullptr, nullptr);
   QDir().mkpath(ChatKit::pendingFilesFolder());
-  const QString path =
-      QDir(ChatKit::pendingFilesFolder())
-          .filePath("voice_test_" + QUuid::createUuid().toString(QUuid::Id128) + ".wav");
+  const QString path = QDir(ChatKit::pendingFilesFolder())
+                           .filePath("voice_test_" + QUuid::createUuid().toString(QUuid::Id128) +
+                                     ".wav");
   const QString description =
-      QStringLiteral(
-          "audiotestsrc num-buffers=86 samplesperbuffer=1024 ! "
-          "audio/x-raw,rate=44100,channels=1 ! wavenc ! filesink location=\"%1\"")
+      QStringLiteral("audiotestsrc num-buffers=86 samplesperbuffer=1024 ! "
+                     "audio/x-raw,rate=44100,channels=1 ! wavenc ! filesink location=\"%1\"")
           .arg(path);
-  GstElement* pipeline = gst_parse_launch(description.toUtf8().constData(), nullptr);
-  if (!pipeline) return {};
-  gst_element_set_state(pipeline, GST_STATE_PLAYING);
-  GstBus* bus = gst_element_get_bus(pipeline);
-  GstMessage* done = gst_bus_timed_pop_filtered(
-      bus, 30 * GST_SECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-  const bool ok = done && GST_MESSAGE_TYPE(done) == GST_MESSAGE_EOS;
-  if (done) gst_message_unref(done);
-  gst_object_unref(bus);
-  gst_element_set_state(pipeline, GST_STATE_NULL);
-  gst_object_unref(pipeline);
-  return ok ? path : QString();
+  return runGstPipelineToEnd(description) ? path : QString();
 }
 
 class VoicePlayback : public ::testing::Test {
