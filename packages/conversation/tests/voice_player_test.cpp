@@ -21,12 +21,13 @@ namespace {
 // Two seconds of a tone as WAV, in the app's temporary folder (where the member's own files are).
 QString makeVoiceClip() {
   QDir().mkpath(ChatKit::pendingFilesFolder());
-  const QString path = QDir(ChatKit::pendingFilesFolder())
-                           .filePath("voice_test_" + QUuid::createUuid().toString(QUuid::Id128) +
-                                     ".wav");
+  const QString path =
+      QDir(ChatKit::pendingFilesFolder())
+          .filePath("voice_test_" + QUuid::createUuid().toString(QUuid::Id128) + ".wav");
   const QString description =
-      QStringLiteral("audiotestsrc num-buffers=86 samplesperbuffer=1024 ! "
-                     "audio/x-raw,rate=44100,channels=1 ! wavenc ! filesink location=\"%1\"")
+      QStringLiteral(
+          "audiotestsrc num-buffers=86 samplesperbuffer=1024 ! "
+          "audio/x-raw,rate=44100,channels=1 ! wavenc ! filesink location=\"%1\"")
           .arg(path);
   return runGstPipelineToEnd(description) ? path : QString();
 }
