@@ -294,11 +294,12 @@ TEST_F(TasksViews, TheCompactMoreMenuOffersTheTaskServicesActionsOnlyWithIt) {
     SetUp();
     load("TaskPage.qml", {}, 420, 860);
     // The web application's address comes with the lists.
-    if (service)
+    if (service) {
       ASSERT_TRUE(waitUntil([&] {
         view->settle();
         return all("projectRow").size() == 2;
       }));
+    }
     keys.clear();
     ASSERT_TRUE(view->click(QStringLiteral("taskMoreButton")));
     ASSERT_TRUE(waitUntil([&] { return !keys.isEmpty(); }));
