@@ -39,7 +39,7 @@ StubResponse FakeAgentsService::answer(const RecordedRequest& request) {
   static const QRegularExpression agentPath(QStringLiteral("^api/agents/([^/]+)/$"));
   static const QRegularExpression modelsPath(QStringLiteral("^api/providers/([^/]+)/models/$"));
   static const QRegularExpression cancelPath(QStringLiteral("^api/runs/([^/]+)/cancel/$"));
-  const auto notFound = StubResponse::json({{"detail", "Not found."}}, 404);
+  auto notFound = StubResponse::json({{"detail", "Not found."}}, 404);
 
   if (request.method == QLatin1String("GET")) {
     if (path == QLatin1String("api/agents/")) return StubResponse::json(agents);

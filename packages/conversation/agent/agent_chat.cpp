@@ -616,7 +616,7 @@ std::optional<ApprovalsEntity> AgentChat::markAnswered(const QString& messageId,
   if (!message) return std::nullopt;
   const auto row = approvalRow(*message);
   if (!row) return std::nullopt;
-  const auto approval = AgentChatRow::approvalOf(*row);
+  auto approval = AgentChatRow::approvalOf(*row);
   if (!approval || AgentChatRow::answerOf(*row)) return std::nullopt;
   answers_[approval->approvalId.value_or(messageId)] = answers;
   if (const auto fresh = approvalRow(*message)) owner_->chat_->update(*fresh);

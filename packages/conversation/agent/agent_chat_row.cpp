@@ -3,6 +3,7 @@
 #include "ui_kit/util/color_utils.h"
 
 #include <QEasingCurve>
+#include <QPointF>
 #include <algorithm>
 #include <cmath>
 

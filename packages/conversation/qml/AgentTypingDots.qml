@@ -6,7 +6,7 @@ Row {
     id: dots
     objectName: "agentTypingDots"
     property var agent: null
-    property real value: 0
+    property real value
     spacing: 4
     NumberAnimation on value { from: 0; to: 1; duration: 1100; loops: Animation.Infinite; running: dots.visible }
     Repeater {
