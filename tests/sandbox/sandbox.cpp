@@ -277,6 +277,20 @@ void Sandbox::seed() {
   agents_->agents = Json::array({agent});
   agents_->defaultAgent =
       Json{{"agent", agent}, {"source", "workspace"}, {"workspace_agent_id", "agent-scout"}};
+  // A's chat with Scout: its runs stream on the chat's channel.
+  agents_->linkRealtime(realtime_.get());
+  chat.conversations << Json{{"id", kAgentConversation},
+                             {"kind", "agent"},
+                             {"name", "Weekly planning"},
+                             {"agent_id", "agent-scout"},
+                             {"agent", {{"id", "agent-scout"}, {"name", "Scout"}}},
+                             {"member_count", 1},
+                             {"last_seq", 0},
+                             {"unread_count", 0},
+                             {"unread_mentions", 0},
+                             {"my_last_read_seq", 0}};
+  chat.members[QLatin1String(kAgentConversation)] = {
+      Json{{"user", person(kMemberA)}, {"role", "member"}}};
 
   // Notifications: the chat application's catalogue, two categories over two pages, nothing
   // switched off yet. The settings belong to A's chat application.

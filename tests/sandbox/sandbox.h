@@ -52,6 +52,8 @@ public:
   static constexpr const char* kDirectConversation = "conv-direct-b";
   static constexpr const char* kGroupConversation = "conv-design";
   static constexpr const char* kReadConversation = "conv-launch";
+  // A's chat with the workspace's agent Scout (no messages yet).
+  static constexpr const char* kAgentConversation = "conv-agent-scout";
   // Notification templates of A's chat application: two in the first category, one in the second.
   static constexpr qint64 kNotificationMessages = 101;
   static constexpr qint64 kNotificationMentions = 102;

@@ -2,9 +2,28 @@
 
 #include <QRegularExpression>
 
+#include "support/centrifugo_server.h"
+
 FakeAgentsService::FakeAgentsService(const QSslConfiguration& tls) : server_(tls) {
   server_.on(QString(), QRegularExpression(QStringLiteral(".*")),
              [this](const RecordedRequest& r) { return answer(r); });
+}
+
+void FakeAgentsService::releaseStarts() {
+  const std::shared_ptr<StubGate> gate = std::exchange(startGate_, nullptr);
+  if (gate) gate->open();
+}
+
+void FakeAgentsService::pushDelta(const QString& conversationId, const QString& runId, qint64 seq,
+                                  const Json& events) {
+  if (!realtime_) return;
+  realtime_->publish(QStringLiteral("chat:") + conversationId,
+                     Json{{"event", "agent.delta"},
+                          {"data",
+                           {{"conversation_id", toStd(conversationId)},
+                            {"run_id", toStd(runId)},
+                            {"seq", seq},
+                            {"events", events}}}});
 }
 
 void FakeAgentsService::failWith(const QString& pathPrefix, int status, Json body) {
@@ -20,7 +39,7 @@ StubResponse FakeAgentsService::answer(const RecordedRequest& request) {
   static const QRegularExpression agentPath(QStringLiteral("^api/agents/([^/]+)/$"));
   static const QRegularExpression modelsPath(QStringLiteral("^api/providers/([^/]+)/models/$"));
   static const QRegularExpression cancelPath(QStringLiteral("^api/runs/([^/]+)/cancel/$"));
-  const auto notFound = StubResponse::json({{"detail", "Not found."}}, 404);
+  auto notFound = StubResponse::json({{"detail", "Not found."}}, 404);
 
   if (request.method == QLatin1String("GET")) {
     if (path == QLatin1String("api/agents/")) return StubResponse::json(agents);
@@ -48,12 +67,22 @@ StubResponse FakeAgentsService::answer(const RecordedRequest& request) {
     if (path == QLatin1String("api/chat/") || path == QLatin1String("api/chat/resume/")) {
       const Json body = request.json();
       (path == QLatin1String("api/chat/") ? startBodies : resumeBodies).append(body);
-      if (runAnswer) return StubResponse::json(*runAnswer);
-      const int n = nextRun_++;
-      const std::string thread = body.is_object() && body.contains("thread_id")
-                                     ? body["thread_id"].get<std::string>()
-                                     : "thread-" + std::to_string(n);
-      return StubResponse::json({{"run_id", "run-" + std::to_string(n)}, {"thread_id", thread}});
+      StubResponse out;
+      if (runAnswer) {
+        out = StubResponse::json(*runAnswer);
+      } else {
+        const int n = nextRun_++;
+        const std::string thread =
+            body.is_object() && body.contains("thread_id") && body["thread_id"].is_string()
+                ? body["thread_id"].get<std::string>()
+                : "thread-" + std::to_string(n);
+        out = StubResponse::json({{"run_id", "run-" + std::to_string(n)}, {"thread_id", thread}});
+      }
+      if (holdStarts && path == QLatin1String("api/chat/")) {
+        if (!startGate_) startGate_ = std::make_shared<StubGate>();
+        return out.heldBy(startGate_);
+      }
+      return out;
     }
     if (auto m = cancelPath.match(path); m.hasMatch()) {
       cancelledRuns << m.captured(1);

@@ -5,6 +5,9 @@
 #include "support/stub_http_server.h"
 
 #include <QMap>
+#include <memory>
+
+class CentrifugoTestServer;
 
 class FakeAgentsService {
 public:
@@ -38,9 +41,23 @@ public:
   QList<Json> resumeBodies;
   QStringList cancelledRuns;
 
+  // While set, the answers of run starts (POST api/chat/) are worked out but held back until
+  // `releaseStarts` (a stop that races the start).
+  bool holdStarts = false;
+  int heldStarts() const { return startGate_ ? startGate_->heldCount() : 0; }
+  void releaseStarts();
+
+  // Streamed output of a run, as the service announces it on "chat:" + the conversation: one
+  // "agent.delta" with the run, its seq and the events ({"type": "token", "text": ...}, ...).
+  void linkRealtime(CentrifugoTestServer* server) { realtime_ = server; }
+  void pushDelta(const QString& conversationId, const QString& runId, qint64 seq,
+                 const Json& events);
+
 private:
   StubResponse answer(const RecordedRequest& request);
   StubHttpServer server_;
   QMap<QString, std::pair<int, Json>> failures_;
   int nextRun_ = 1;
+  std::shared_ptr<StubGate> startGate_;
+  CentrifugoTestServer* realtime_ = nullptr;
 };

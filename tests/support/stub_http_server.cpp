@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QHostAddress>
+#include <QPointer>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTimer>
@@ -98,6 +99,18 @@ StubResponse StubResponse::withDelay(std::chrono::milliseconds d) const {
   StubResponse r = *this;
   r.delay = d;
   return r;
+}
+
+StubResponse StubResponse::heldBy(std::shared_ptr<StubGate> g) const {
+  StubResponse r = *this;
+  r.gate = std::move(g);
+  return r;
+}
+
+void StubGate::open() {
+  open_ = true;
+  const QList<std::function<void()>> waiting = std::exchange(waiting_, {});
+  for (const auto& send : waiting) send();
 }
 
 StubResponse StubResponse::stallingBody(qsizetype bytesBeforeStall) const {
@@ -416,6 +429,16 @@ private:
     const StubResponse response = server_->answer(request);
     if (state_ == State::Closed) return;
     const bool head = request.method == QLatin1String("HEAD");
+    if (response.gate && !response.gate->isOpen()) {
+      StubResponse released = response;
+      released.gate.reset();
+      response.gate->hold([self = QPointer<Connection>(this), released, head] {
+        if (!self || self->state_ == State::Closed) return;
+        self->act(released, head);
+        self->parse();
+      });
+      return;
+    }
     if (response.delay.count() > 0) {
       QTimer::singleShot(response.delay, this, [this, response, head] {
         if (state_ == State::Closed) return;

@@ -44,6 +44,20 @@ struct RecordedRequest {
   Json json() const;
 };
 
+// Holds answers back until a test opens it: the answers given while it was closed go out then,
+// in the order they were worked out; once open it holds nothing.
+class StubGate {
+public:
+  bool isOpen() const { return open_; }
+  int heldCount() const { return int(waiting_.size()); }
+  void hold(std::function<void()> send) { waiting_.append(std::move(send)); }
+  void open();
+
+private:
+  bool open_ = false;
+  QList<std::function<void()>> waiting_;
+};
+
 // What a route answers.
 struct StubResponse {
   enum class Mode {
@@ -57,6 +71,7 @@ struct StubResponse {
   HeaderList headers;  // Content-Length is added unless given here (or Transfer-Encoding is)
   QByteArray body;
   std::chrono::milliseconds delay{0};  // wait this long before doing what `mode` says
+  std::shared_ptr<StubGate> gate;      // when closed, wait for it to open first
   Mode mode = Mode::Answer;
   // StallBody: how many bytes of `body` go out before the stall. Unless `headers` name a
   // Content-Length, the head announces chunked transfer coding and the bytes go as one chunk.
@@ -78,6 +93,7 @@ struct StubResponse {
   // Copies with one thing changed, for chaining: StubResponse::json(x).withHeader("ETag", "1").
   StubResponse withHeader(const QByteArray& name, const QByteArray& value) const;
   StubResponse withDelay(std::chrono::milliseconds delay) const;
+  StubResponse heldBy(std::shared_ptr<StubGate> gate) const;
   StubResponse stallingBody(qsizetype bytesBeforeStall = 0) const;
 };
 

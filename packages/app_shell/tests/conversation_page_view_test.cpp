@@ -1,7 +1,7 @@
 // The messages page drawn offscreen over the real data layer: the desktop and phone layouts, a
 // thread, an empty chat, the message menu, and the same chat opened in a window of its own.
 #include "app_shell/modules.h"
-#include "app_shell/tests/conversation_view_fixture.h"
+#include "app_shell/tests/messages_page_view_fixture.h"
 #include "conversation/pages/messages/messages_page_state.h"
 #include "desktop/desktop_windows.h"
 #include "localization/translations.h"
@@ -21,16 +21,6 @@
 
 namespace {
 
-class SignedInAsMe : public ICurrentUserProvider {
-public:
-  std::optional<CurrentUserModel> coreUserModel() const override {
-    CurrentUserModel user;
-    user.ssoId = QStringLiteral("me");
-    user.firstName = QStringLiteral("Mia");
-    return user;
-  }
-};
-
 QQuickItem* findItem(QQuickItem* item, const QString& name) {
   if (!item) return nullptr;
   if (item->objectName() == name) return item;
@@ -39,47 +29,7 @@ QQuickItem* findItem(QQuickItem* item, const QString& name) {
   return nullptr;
 }
 
-class PageView : public ConversationViewFixture {
-protected:
-  void SetUp() override {
-    ConversationViewFixture::SetUp();
-    engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath("qrc:/");
-    registerUiKitQml(*engine);
-    Translations::instance().changeLanguage("en");
-    wireConversationView(user);
-    MessagesController::setCurrentUserLookup([] { return QStringLiteral("me"); });
-    DesktopWindows::instance().setEngine(engine.get());
-  }
-  void TearDown() override {
-    if (QQuickWindow* w = DesktopWindows::instance().windowOf("chat:c1"))
-      DesktopWindows::instance().close(w);
-    view.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    DesktopWindows::instance().setEngine(nullptr);
-    engine.reset();
-    MessagesController::setWindowOpener({});
-    ConversationViewFixture::TearDown();
-  }
-
-  // The page as a router would open it, at the given size.
-  void openPage(const QVariantMap& properties, QSize size) {
-    QVariantMap all = properties;
-    all.insert("width", size.width());
-    all.insert("height", size.height());
-    view = QmlView::fromUrl(QUrl("qrc:/Tarvo/Conversation/MessagesPage.qml"), all, engine.get());
-    ASSERT_TRUE(view->root());
-    view->window()->resize(size);
-    view->settle();
-  }
-  MessagesController* controller() const {
-    return qvariant_cast<MessagesController*>(view->root()->property("controller"));
-  }
-
-  SignedInAsMe user;
-  std::unique_ptr<QQmlEngine> engine;
-  std::unique_ptr<QmlView> view;
-};
+class PageView : public MessagesPageView {};
 
 TEST_F(PageView, TheDesktopPageShowsTheChatAndOpensItInAWindowOfItsOwn) {
   seed(4);

@@ -24,6 +24,9 @@ Rectangle {
     readonly property bool desktopLayout: desktop && !isThread && (!inChatWindow || width >= 900)
     readonly property bool inChatWindow: Window.window !== null && Windows.windowKeyOf(Window.window).startsWith("chat:")
     readonly property MessagesController controller: state.controller
+    // An agent chat: the agent's header, intro, rows and composer rules.
+    readonly property var agent: controller.agent
+    readonly property bool agentChat: agent.isAgentChat && !isThread
     color: Theme.backgroundConversation
     Accessible.role: Accessible.Pane
     Accessible.name: controller.title
@@ -65,21 +68,29 @@ Rectangle {
         }
         UserAvatarWidget {
             id: avatar
-            visible: page.desktopLayout
+            visible: page.desktopLayout && !page.agentChat
             x: 20; anchors.verticalCenter: parent.verticalCenter
             size: 40; fontSize: 13
             name: page.controller.title
+        }
+        AgentAvatar {
+            visible: page.desktopLayout && page.agentChat
+            x: 20; anchors.verticalCenter: parent.verticalCenter
+            size: 40
+            name: page.agent.name
+            photo: page.agent.photo
         }
         Column {
             id: titleBlock
             anchors.verticalCenter: parent.verticalCenter
             x: page.desktopLayout ? avatar.x + avatar.width + 12 : back.visible ? back.x + back.width + 12 : 20
-            width: Math.min(page.desktopLayout ? 280 : parent.width, buttons.x - x - 12)
+            width: Math.min(page.desktopLayout ? 280 : parent.width, (page.agentChat ? agentActions.x : buttons.x) - x - 12)
             spacing: 2
             Text {
                 objectName: "chatTitle"
                 width: parent.width
-                text: page.isThread ? (page.controller.threadTitle.length > 0 ? page.controller.threadTitle : I18n.t("thread") + I18n.refresh) : page.controller.title
+                text: page.isThread ? (page.controller.threadTitle.length > 0 ? page.controller.threadTitle : I18n.t("thread") + I18n.refresh)
+                    : page.agentChat ? page.agent.name : page.controller.title
                 font: TextStyles.bold(Theme.fontSubtitle)
                 color: Theme.textPrimary
                 elide: Text.ElideRight
@@ -88,11 +99,20 @@ Rectangle {
                 objectName: "chatSubtitle"
                 visible: text.length > 0
                 width: parent.width
-                text: page.controller.subtitle
+                text: page.agentChat ? page.agent.subtitle + I18n.refresh : page.controller.subtitle
                 font: TextStyles.regular(Theme.fontCaption)
-                color: page.controller.presence.length > 0 ? page.presenceColor(page.controller.presence) : Theme.textSecondary
+                color: page.agentChat ? (page.agent.running ? page.agent.accent : Theme.textSecondary)
+                    : page.controller.presence.length > 0 ? page.presenceColor(page.controller.presence) : Theme.textSecondary
                 elide: Text.ElideRight
             }
+        }
+        AgentHeaderActions {
+            id: agentActions
+            visible: page.agentChat
+            anchors { right: buttons.left; rightMargin: buttons.visible ? 8 : 0; verticalCenter: parent.verticalCenter }
+            agent: page.agent
+            desktop: page.desktopLayout
+            newChatAction: () => page.agent.startNewChat()
         }
         Rectangle {
             id: buttons
@@ -136,11 +156,20 @@ Rectangle {
         reactionTapAction: (row, reaction) => page.controller.react(row.rowId, reaction.emoji)
         composer: page.desktopLayout ? desktopComposer : phoneComposer
         rowAccessory: failedAccessory
+        customRow: agentRow
+        voiceBubble: voiceBubble
         empty: Item {
             LoadingIndicatorWidget { visible: page.controller.isLoading; anchors.centerIn: parent }
+            AgentIntro {
+                anchors.fill: parent
+                visible: page.agentChat && !page.controller.isLoading
+                agent: page.agent
+                bottomInset: chat.composerHeight
+                talkAction: page.agent.canCall ? (() => page.agent.call()) : null
+            }
             EmptyDataWidget {
                 objectName: "messagesEmpty"
-                visible: !page.controller.isLoading
+                visible: !page.controller.isLoading && !page.agentChat
                 anchors.centerIn: parent
                 width: parent.width
                 text: page.agentId.length > 0 ? "feature_not_available" : "no_messages"
@@ -230,16 +259,18 @@ Rectangle {
         id: desktopComposer
         DesktopComposer {
             chatModel: page.controller.chatController
-            hint: page.controller.hint
+            hint: page.agentChat ? page.agent.hint : page.controller.hint
+            enabled: !page.agentChat || page.agent.composerEnabled
+            stopAction: page.agentChat && page.agent.running ? (() => page.agent.stop()) : null
             header: page.hasComposerHeader ? composerHeader : null
             sendAction: (text) => page.controller.send(text)
-            attachAction: (button) => page.showAttachMenu(button)
+            attachAction: page.agentChat ? null : ((button) => page.showAttachMenu(button))
             images: page.controller.pendingImageItems
             hasDocuments: page.controller.pendingDocumentItems.length > 0
             attachments: page.controller.pendingDocumentItems.length > 0 ? documentsStrip : null
             deleteImageAction: (id) => page.controller.onDeleteImg(id)
-            pasteMediaAction: () => new Promise((resolve) => page.controller.pasteMediaThen(resolve))
-            idleActionButton: micButton
+            pasteMediaAction: page.agentChat ? null : (() => new Promise((resolve) => page.controller.pasteMediaThen(resolve)))
+            idleActionButton: page.agentChat ? null : micButton
             isRecording: page.controller.recorder.isRecording
             recordingContent: recordingBar
             recordingActionButton: recordingSend
@@ -261,16 +292,18 @@ Rectangle {
         id: phoneComposer
         VoiceTextComposer {
             chatModel: page.controller.chatController
-            hint: page.controller.hint
+            hint: page.agentChat ? page.agent.hint : page.controller.hint
+            enabled: !page.agentChat || page.agent.composerEnabled
+            sending: page.agentChat && page.agent.running
             outlined: true
             header: page.hasComposerHeader ? composerHeader : null
             sendAction: (text) => page.controller.send(text)
-            stopAction: () => {}
+            stopAction: () => { if (page.agentChat) page.agent.stop() }
             images: page.controller.pendingImageItems
             hasPendingFiles: page.controller.pendingDocumentItems.length > 0
             attachments: page.controller.pendingDocumentItems.length > 0 ? documentsStrip : null
             deleteImageAction: (id) => page.controller.onDeleteImg(id)
-            pasteAction: () => new Promise((resolve) => page.controller.pasteInComposerThen(resolve))
+            pasteAction: page.agentChat ? null : (() => new Promise((resolve) => page.controller.pasteInComposerThen(resolve)))
             Component.onCompleted: {
                 composerHolder.field = field
                 page.controller.attachComposer(textController)
@@ -312,6 +345,20 @@ Rectangle {
             scale: 1 + 0.15 * page.controller.recorder.level
             Behavior on scale { NumberAnimation { duration: 90 } }
             action: () => page.controller.stopAndSend()
+        }
+    }
+    Component {
+        id: voiceBubble
+        VoiceMessageBubble { player: page.controller.voicePlayer }
+    }
+    // ---- Agent chats: the agent's rows ----
+    Component {
+        id: agentRow
+        AgentChatRowView {
+            agent: page.agent
+            desktop: page.desktopLayout
+            maxWidth: chat.width * (page.desktopLayout ? 0.7 : 0.85)
+            otherAction: () => page.focusComposer()
         }
     }
     Component {

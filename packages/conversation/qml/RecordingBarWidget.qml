@@ -2,8 +2,9 @@ import QtQuick
 import Tarvo.UiKit
 import Tarvo.Localization
 import Tarvo.ChatKit
-// The composer while a voice message records: a button that throws it away, the elapsed time
-// (m:ss) with a pulsing dot, and the live input level.
+import Tarvo.Conversation
+// The composer while a voice message records: a button that throws it away, a blinking dot, the
+// elapsed time (m:ss) and the live waveform of the last 12 s of input levels.
 Item {
     id: bar
     objectName: "recordingBar"
@@ -29,11 +30,17 @@ Item {
     }
     Rectangle {
         id: dot
+        objectName: "recordingDot"
         x: cancel.width + 12
         anchors.verticalCenter: parent.verticalCenter
         width: 10; height: 10; radius: 5
         color: Theme.danger
-        opacity: 0.4 + 0.6 * bar.level
+        // Fades from a quarter to full and back every 1.4 s.
+        SequentialAnimation on opacity {
+            loops: Animation.Infinite
+            NumberAnimation { from: 0.25; to: 1; duration: 700 }
+            NumberAnimation { from: 1; to: 0.25; duration: 700 }
+        }
     }
     Text {
         id: timeText
@@ -41,21 +48,33 @@ Item {
         anchors.left: dot.right; anchors.leftMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         text: bar.format(bar.elapsedMs)
-        font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary
+        font: TextStyles.medium(Theme.fontBody)
+        color: Theme.textPrimary
     }
-    Rectangle {
-        objectName: "recordingLevelTrack"
+    Item {
+        id: wave
+        objectName: "recordingWaveform"
         anchors.left: timeText.right; anchors.leftMargin: 16
         anchors.right: parent.right; anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
-        height: 6; radius: 3
-        color: Theme.divider
-        Rectangle {
-            objectName: "recordingLevel"
-            width: parent.width * Math.max(0, Math.min(1, bar.level))
-            height: parent.height; radius: 3
-            color: Theme.accent
-            Behavior on width { NumberAnimation { duration: 90 } }
+        height: 24
+        VoiceLevelHistory {
+            id: history
+            width: wave.width
+            level: bar.level
+            elapsedMs: bar.elapsedMs
+        }
+        Repeater {
+            model: history.barCount
+            Rectangle {
+                required property int index
+                readonly property bool filled: index < history.shown.length
+                x: index * (3 + history.gap)
+                width: 3; radius: 1.5
+                height: (filled ? history.shown[index] : 0.12) * wave.height
+                anchors.verticalCenter: parent.verticalCenter
+                color: filled ? Theme.accent : Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.3)
+            }
         }
     }
 }

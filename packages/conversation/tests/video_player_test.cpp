@@ -7,7 +7,6 @@
 #include "localization/translations.h"
 #include "ui_kit/ui_kit_qml.h"
 
-#include <gst/gst.h>
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QQmlEngine>
@@ -15,6 +14,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
+#include "gst_test_media.h"
 #include "support/async.h"
 #include "support/manual_clock.h"
 #include "support/qml_view.h"
@@ -25,24 +25,12 @@ namespace {
 
 // Three seconds of a test pattern, H.264 in MP4.
 QString makeVideo(const QString& path) {
-  if (!gst_is_initialized()) gst_init(nullptr, nullptr);
   const QString description =
       QStringLiteral(
           "videotestsrc num-buffers=90 ! video/x-raw,width=160,height=120,framerate=30/1 "
           "! videoconvert ! openh264enc ! h264parse ! mp4mux ! filesink location=\"%1\"")
           .arg(path);
-  GstElement* pipeline = gst_parse_launch(description.toUtf8().constData(), nullptr);
-  if (!pipeline) return {};
-  gst_element_set_state(pipeline, GST_STATE_PLAYING);
-  GstBus* bus = gst_element_get_bus(pipeline);
-  GstMessage* done = gst_bus_timed_pop_filtered(
-      bus, 30 * GST_SECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-  const bool ok = done && GST_MESSAGE_TYPE(done) == GST_MESSAGE_EOS;
-  if (done) gst_message_unref(done);
-  gst_object_unref(bus);
-  gst_element_set_state(pipeline, GST_STATE_NULL);
-  gst_object_unref(pipeline);
-  return ok ? path : QString();
+  return runGstPipelineToEnd(description) ? path : QString();
 }
 
 class VideoPage : public ::testing::Test {

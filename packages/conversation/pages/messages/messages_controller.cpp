@@ -82,6 +82,8 @@ void MessagesController::setResyncClock(RealtimeResync::Now clock) {
 MessagesController::MessagesController(QObject* parent)
     : BaseGetXController(parent),
       chat_(new ChatRowModel(this)),
+      agent_(new AgentChat(this)),
+      voicePlayer_(new VoicePlayer(this)),
       recorder_(new VoiceRecorder(this)),
       text_(new ComposerTextController(this)),
       mentionComposer_(new MentionComposer(this)) {}
@@ -159,6 +161,8 @@ ChatRowContext MessagesController::context() const {
 }
 
 QList<ChatRow> MessagesController::rowsOf(const MessageEntity& message) const {
+  if (message.kind == MessageKind::agent || message.kind == MessageKind::approval)
+    return agent_->rowsFor(message);
   QList<ChatRow> rows = ChatRows::fromMessage(message, context());
   // A send in flight or failed keeps its status through every redraw.
   if (sending_.contains(message.id) || failed_.contains(message.id)) {
@@ -187,10 +191,11 @@ std::optional<MessageEntity> MessagesController::entityFor(const QString& rowId)
 }
 
 void MessagesController::setChatMessages(QList<MessageEntity> list) {
-  messages_ = std::move(list);
+  messages_ = agent_->beforeReload(std::move(list));
   QList<ChatRow> rows;
   for (const auto& m : messages_) rows += rowsOf(m);
   chat_->replaceAll(std::move(rows));
+  agent_->restoreRows();
   emit messagesChanged();
 }
 
@@ -251,6 +256,7 @@ void MessagesController::onClose() {
   highlighted_.reset();
   // Leaving the conversation during a recording discards it.
   detachLogged(recorder_->dispose(), "discarding a recording");
+  voicePlayer_->dispose();
   BaseGetXController::onClose();
 }
 
@@ -682,7 +688,10 @@ void MessagesController::handleRealtime(const Json& body) {
   const auto here = [this](const QString& conversationId) {
     return conversationId == conversationId_;
   };
-  if (auto delta = useCase<ParseAgentDeltaUseCase>()->call(body)) return;  // agent runs
+  if (auto delta = useCase<ParseAgentDeltaUseCase>()->call(body)) {
+    if (!conversationId_.isEmpty() && here(delta->conversationId)) agent_->onDelta(*delta);
+    return;
+  }
   if (auto read = useCase<ParseMemberReadUseCase>()->call(body)) {
     if (!here(read->conversationId) || read->ssoId == userId()) return;
     othersSeq_ = std::max(othersSeq_, read->lastReadSeq);
@@ -706,6 +715,7 @@ void MessagesController::handleRealtime(const Json& body) {
     if (!here(edited->conversationId)) return;
     if (edited->kind == MessageKind::agent || edited->kind == MessageKind::approval) {
       emitEvent(EventViewModel{QStringLiteral("conversationUpdated"), conversationId_});
+      detachLogged(agent_->onAgentMessage(*edited), "an edited agent message");
       return;
     }
     onEditedMessage(*edited);
@@ -747,7 +757,11 @@ void MessagesController::handleRealtime(const Json& body) {
 void MessagesController::onNewMessage(const MessageEntity& message) {
   for (const auto& m : messages_)
     if (m.id == message.id || (message.clientMsgId && m.id == *message.clientMsgId)) return;
-  if (message.kind == MessageKind::agent || message.kind == MessageKind::approval) return;
+  if (message.kind == MessageKind::agent || message.kind == MessageKind::approval) {
+    if (!threadSeq_) detachLogged(agent_->onAgentMessage(message), "an agent message");
+    return;
+  }
+  if (!threadSeq_ && agent_->replacePendingMessage(message)) return;
   if (sentReplyIds_.contains(message.id) ||
       (message.clientMsgId && sentReplyIds_.contains(*message.clientMsgId)))
     return;
@@ -1027,6 +1041,11 @@ QCoro::Task<void> MessagesController::sendMessage(QString text, std::optional<QS
   if (editingMessage_) {
     const MessageEntity message = *editingMessage_;
     co_await saveEdit(message, text);
+    co_return;
+  }
+  if (agent_->agentId() && !threadSeq_) {
+    mentionComposer_->reset();
+    co_await agent_->send(text.trimmed());
     co_return;
   }
   const MentionEncoding encoded = mentionComposer_->encode(text);

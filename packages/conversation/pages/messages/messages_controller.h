@@ -5,10 +5,12 @@
 // controller registry under the conversation id and the page's identity.
 #include "chat_kit/composer/composer_text_controller.h"
 #include "chat_kit/model/chat_row_model.h"
+#include "conversation/agent/agent_chat.h"
 #include "conversation/composer/emoticon_composer.h"
 #include "conversation/composer/mention_composer.h"
 #include "conversation/resync/realtime_resync.h"
 #include "conversation/rows/chat_rows.h"
+#include "conversation/voice/voice_player.h"
 #include "conversation/voice/voice_recorder.h"
 #include "conversation_domain/usecases/conversation_usecases.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
@@ -60,6 +62,10 @@ class MessagesController : public BaseGetXController {
   Q_PROPERTY(VoiceRecorder* recorder READ recorder CONSTANT)
   Q_PROPERTY(QVariantList pendingDocumentItems READ pendingDocumentItems NOTIFY pendingChanged)
   Q_PROPERTY(bool isSupportChat READ isSupportChat NOTIFY conversationChanged)
+  // The agent side of an agent chat (runs, the agent's face, answers to its questions).
+  Q_PROPERTY(AgentChat* agent READ agent CONSTANT)
+  // Plays the conversation's voice messages.
+  Q_PROPERTY(VoicePlayer* voicePlayer READ voicePlayer CONSTANT)
 
 public:
   // The signed-in member's sso id (empty when nobody is signed in); set once by the shell.
@@ -91,6 +97,8 @@ public:
   ~MessagesController() override;
 
   ChatRowModel* chatController() const { return chat_; }
+  AgentChat* agent() const { return agent_; }
+  VoicePlayer* voicePlayer() const { return voicePlayer_; }
   ComposerTextController* textController() const { return text_; }
   MentionComposer* mentionComposer() const { return mentionComposer_; }
   int membersVersion() const { return membersVersion_; }
@@ -304,6 +312,7 @@ protected:
   void onResumed() override;
 
 private:
+  friend class AgentChat;
   QString routeName_;
   ChatRowContext context() const;
   QList<ChatRow> rowsOf(const MessageEntity& message) const;
@@ -368,6 +377,8 @@ private:
   QCoro::Task<bool> scrollToCenter(QString rowId, int durationMs, QString conversationId);
 
   ChatRowModel* chat_;
+  AgentChat* agent_;
+  VoicePlayer* voicePlayer_;
   VoiceRecorder* recorder_;
   ComposerTextController* text_;
   MentionComposer* mentionComposer_;

@@ -20,6 +20,8 @@ void MessagesPageState::componentComplete() {
   started_ = true;
   if (agentId_.isEmpty() && !conversationId_.isEmpty())
     controller_->open(conversationId_, focusSeq_, threadSeq_);
+  else if (!agentId_.isEmpty())
+    controller_->agent()->startNewAgentChat(agentId_);
 }
 
 void MessagesPageState::setRouteName(const QString& name) {

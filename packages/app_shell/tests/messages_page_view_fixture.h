@@ -1,0 +1,67 @@
+#pragma once
+// The messages page drawn offscreen over the real data layer (the conversation view fixture), as a
+// router opens it, signed in as "me"; for the tests of the page and of its agent chats.
+#include "app_shell/modules.h"
+#include "app_shell/tests/conversation_view_fixture.h"
+#include "desktop/desktop_windows.h"
+#include "localization/translations.h"
+#include "ui_kit/controllers/i_current_user_provider.h"
+#include "ui_kit/ui_kit_qml.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "support/qml_view.h"
+
+class PageUserMe : public ICurrentUserProvider {
+public:
+  std::optional<CurrentUserModel> coreUserModel() const override {
+    CurrentUserModel user;
+    user.ssoId = QStringLiteral("me");
+    user.firstName = QStringLiteral("Mia");
+    return user;
+  }
+};
+
+class MessagesPageView : public ConversationViewFixture {
+protected:
+  void SetUp() override {
+    ConversationViewFixture::SetUp();
+    engine = std::make_unique<QQmlEngine>();
+    engine->addImportPath("qrc:/");
+    registerUiKitQml(*engine);
+    Translations::instance().changeLanguage("en");
+    wireConversationView(user);
+    MessagesController::setCurrentUserLookup([] { return QStringLiteral("me"); });
+    DesktopWindows::instance().setEngine(engine.get());
+  }
+  void TearDown() override {
+    if (QQuickWindow* w = DesktopWindows::instance().windowOf("chat:c1"))
+      DesktopWindows::instance().close(w);
+    view.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    DesktopWindows::instance().setEngine(nullptr);
+    engine.reset();
+    MessagesController::setWindowOpener({});
+    ConversationViewFixture::TearDown();
+  }
+
+  // The page as a router would open it, at the given size.
+  void openPage(const QVariantMap& properties, QSize size) {
+    QVariantMap all = properties;
+    all.insert("width", size.width());
+    all.insert("height", size.height());
+    view = QmlView::fromUrl(QUrl("qrc:/Tarvo/Conversation/MessagesPage.qml"), all, engine.get());
+    ASSERT_TRUE(view->root());
+    view->window()->resize(size);
+    view->settle();
+  }
+  MessagesController* controller() const {
+    return qvariant_cast<MessagesController*>(view->root()->property("controller"));
+  }
+
+  PageUserMe user;
+  std::unique_ptr<QQmlEngine> engine;
+  std::unique_ptr<QmlView> view;
+};
