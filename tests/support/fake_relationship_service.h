@@ -40,6 +40,7 @@ public:
 
   // Behaviour.
   std::optional<int> failStatus;  // every endpoint answers this status instead
+  Json failBody = Json{{"detail", "refused"}};  // the body of those answers
   bool stall = false;             // every endpoint never answers
   bool refuseGroupDeletion = false;
   // The "attachments/" answer: keys to drop from it ("upload_url", "file").
