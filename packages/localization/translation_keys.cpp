@@ -5,6 +5,8 @@
 // it.
 const QStringList& translationKeys() {
   static const QStringList keys{
+      QStringLiteral("all_contacts"),
+      QStringLiteral("my_networking"),
       QStringLiteral("update_contact"),
       QStringLiteral("add_a_new_contact"),
       QStringLiteral("select_group"),

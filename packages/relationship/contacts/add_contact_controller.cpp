@@ -62,6 +62,10 @@ void AddRelationshipController::getContactDetails(qint64 contactId, bool inPageU
       contactId, [self, inPageUpdate](const ContactViewItem& contact) {
         if (!self) return;
         self->contact_ = contact;
+        if (!self->recurrenceText().isEmpty() && !self->recurrenceError_.isEmpty()) {
+          self->recurrenceError_.clear();
+          emit self->errorsChanged();
+        }
         if (!inPageUpdate)
           groupController().initGroupViewItem(contact,
                                               [self](const QList<GroupChipViewItem>& chips) {

@@ -106,7 +106,8 @@ Item {
             id: rowLoader
             required property var modelData
             required property int index
-            width: sectionList.width
+            x: modelData.kind === "more" ? 0 : modelData.depth * ScreenUtil.w(12)
+            width: sectionList.width - x
             sourceComponent: modelData.kind === "contact" ? contactRow
                              : modelData.kind === "more" ? moreRow : headerRow
             Component {
@@ -114,8 +115,6 @@ Item {
                 Rectangle {
                     objectName: rowLoader.modelData.kind === "section" ? "contactsSection_" + rowLoader.modelData.name.trim()
                                                                        : "contactsGroup_" + rowLoader.modelData.groupId
-                    x: rowLoader.modelData.depth * ScreenUtil.w(12)
-                    width: rowLoader.width - x
                     height: ScreenUtil.h(rowLoader.modelData.kind === "section" ? 56 : 48)
                     radius: Theme.radiusL
                     color: rowLoader.modelData.kind === "section" ? Theme.surface : Theme.neutral
@@ -166,8 +165,6 @@ Item {
             Component {
                 id: contactRow
                 Rectangle {
-                    x: rowLoader.modelData.depth * ScreenUtil.w(12)
-                    width: rowLoader.width - x
                     height: row.implicitHeight
                     color: Theme.surface
                     ContactRowWidget {

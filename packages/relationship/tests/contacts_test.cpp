@@ -2,13 +2,17 @@
 // would use them: the contacts tab with its search hits and reset, the add-contact sheet's two
 // steps, the form's server field errors, the own profile, and the photo's preparation.
 #include "common/detached_task.h"
+#include "desktop/app_router.h"
 #include "localization/translations.h"
 #include "networking_world.h"
 #include "relationship/address_book.h"
 #include "relationship/contacts/add_contact_controller.h"
 #include "relationship/contacts/contacts_page_controller.h"
+#include "relationship/contacts/networking_deep_link_routing.h"
 #include "relationship/contacts/picture_picker.h"
+#include "relationship/controllers/nomenclature_controller.h"
 #include "relationship/routing/app_popup.h"
+#include "relationship_domain/usecases/usecases.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
 #include "ui_kit/ui_kit_qml.h"
 
@@ -44,9 +48,19 @@ protected:
     world->fake->failStatus.reset();
     world->fake->failBody = Json{{"detail", "refused"}};
     AppPopup::setPresenter([this](const SheetRequest& r) { shown.append(r); });
+    member = world->fake->currentUser;
   }
   void TearDown() override {
     AppPopup::setPresenter({});
+    // The member and the tutorial flags are shared with the other tests of this program.
+    world->fake->currentUser = member;
+    ASSERT_TRUE(waitUntil([] {
+      const auto pending = rootPersistentController().pendingIds();
+      return !pending.contains("createRelationship") && !pending.contains("updateContact");
+    }));
+    QCoreApplication::processEvents();
+    runTask(getIt().get<SetTutorialsPassedUseCase>()->call(OnboardingStateEntity{"17"}));
+    nomenclatureController().getTutorialState();
     view.reset();
     engine.reset();
     world->fake->failStatus.reset();
@@ -88,6 +102,7 @@ protected:
   std::unique_ptr<QmlView> view;
   QList<SheetRequest> shown;
   Json saved;
+  Json member;
 };
 
 TEST_F(ContactsScreens, TheContactsTabSwapsItsSectionsForSearchHitsUntilReset) {
@@ -360,6 +375,70 @@ TEST_F(ContactsScreens, TheOwnProfileSendsOnlyItsFieldsAndAnnouncesTheChangeOnce
   ASSERT_TRUE(waitUntil([&] { return announced == 1; }));
   QCoreApplication::processEvents();
   EXPECT_EQ(announced, 1);
+}
+
+TEST_F(ContactsScreens, RelationshipLinksOpenTheRightPageAndSaveNothing) {
+  using Kind = NetworkingLink::Kind;
+  NetworkingDeepLinkRouting routing;
+  // The list kinds load the listed contacts, skipping absent entries.
+  const qsizetype asked = requests("GET", "/contacts/").size();
+  routing.route({Kind::addContact, QList<std::optional<qint64>>{3, std::nullopt, 5}, {}});
+  ASSERT_TRUE(waitUntil([&] { return requests("GET", "/contacts/").size() > asked; }));
+  const auto ask = requests("GET", "/contacts/").last();
+  EXPECT_EQ(ask.queryValue("ids"), "3,5");
+  shown.clear();
+  routing.route({Kind::addContact, QList<std::optional<qint64>>{}, {}});
+  routing.route({Kind::remindContact, QList<std::optional<qint64>>{std::nullopt, 7}, {}});
+  EXPECT_TRUE(shown.isEmpty()) << "an absent first id opens nothing";
+  routing.route({Kind::remindContact, QList<std::optional<qint64>>{7}, {}});
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown.last().contentUrl.endsWith("RelationshipPage.qml"));
+
+  // Cards: the member's own phone, a stored contact, a stranger (prefilled, nothing sent).
+  detachLogged(appUserController().syncAppUser(), "test");
+  appUserController().streamCurrentUser();
+  ASSERT_TRUE(waitUntil([] { return appUserController().appUser().has_value(); }));
+  ASSERT_TRUE(waitUntil([] { return !contactsController().myNetworkingContacts().isEmpty(); }));
+  const auto& user = appUserController().appUser();
+  QStringList bars;
+  AppRouter::setPresenter([&](const AppRouter::SnackBar& bar) { bars << bar.title; });
+  if (user->coreUser && user->coreUser->phone) {
+    shown.clear();
+    routing.route({Kind::contactPayload, std::nullopt,
+                   QVariantMap{{"first_name", "Me"}, {"last_name", "Again"},
+                               {"phone", *user->coreUser->phone}}});
+    EXPECT_TRUE(shown.isEmpty());
+  }
+  const ContactViewItem stored = contactsController().myNetworkingContacts().first();
+  ASSERT_TRUE(stored.phone && stored.id);
+  shown.clear();
+  routing.route({Kind::contactPayload, std::nullopt,
+                 QVariantMap{{"first_name", "Any"}, {"last_name", "Name"}, {"phone", *stored.phone}}});
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown.last().contentUrl.endsWith("RelationshipPage.qml"));
+  EXPECT_EQ(shown.last().contentProperties.value("contactId").toLongLong(), *stored.id);
+
+  shown.clear();
+  const qsizetype posts = requests("POST", "/contacts/").size();
+  routing.route({Kind::contactPayload, std::nullopt,
+                 QVariantMap{{"first_name", QString(500, 'A')},
+                             {"last_name", "Stranger"},
+                             {"phone", "+37369000111"},
+                             {"job_title", "Buyer"},
+                             {"addresses", QVariantList{QVariantMap{{"city", 12}}}}}});
+  ASSERT_EQ(shown.size(), 1);
+  load("AddContactPage", shown.last().contentProperties);
+  auto* sheet = qobject_cast<AddContactController*>(
+      shown.last().contentProperties.value("controller").value<QObject*>());
+  ASSERT_TRUE(waitUntil([&] { return sheet->form()->ready(); }));
+  EXPECT_EQ(fieldError(sheet->form()->mainFields(), "first_name"), "");
+  QString first;
+  for (const auto& f : sheet->form()->mainFields())
+    if (f.toMap().value("keyId") == "first_name") first = f.toMap().value("text").toString();
+  EXPECT_EQ(first.size(), NetworkingDeepLinkRouting::kMaxText) << "card texts are capped";
+  EXPECT_EQ(sheet->form()->phone()->e164(), "+37369000111");
+  EXPECT_EQ(requests("POST", "/contacts/").size(), posts) << "nothing is saved before Save";
+  AppRouter::setPresenter({});
 }
 
 // A picture stored sideways: left half red, right half blue, with an orientation tag that turns
