@@ -4,7 +4,9 @@
 // held answers.
 #include "app_shell/tests/conversation_list_fixture.h"
 
+#include "conversation/list/chat_list_lookups.h"
 #include "conversation/list/conversation_view_item.h"
+#include "conversation/module/chat_lookups.h"
 #include "desktop/today_feed.h"
 
 namespace {
@@ -187,6 +189,26 @@ TEST_F(ConversationList, TheTodayFeedFollowsTheRowsWhileTheControllerLives) {
   ControllerRegistry::instance().remove<ConversationsController>(
       QString::fromLatin1(ConversationsController::tag), true);
   EXPECT_FALSE(TodayFeed::instance().conversations().has_value());
+}
+
+// The chat's background services see the listed conversations as the service gave them, in the
+// list's order; archived ones are not listed, and without a list there are none.
+TEST_F(ConversationList, TheServicesSeeTheListedConversations) {
+  installChatListLookups();
+  Json archived = conversation("x", "group", "Old");
+  archived["archived_at"] = "2025-03-05T10:00:00Z";
+  chat->conversations << conversation("a", "group", "Alpha") << archived
+                      << conversation("b", "channel", "Beta");
+  {
+    auto list = startList();
+    ASSERT_TRUE(listed(list, {"a", "b"}));
+    QStringList seen;
+    for (const ConversationEntity& c : ChatListLookups::listed()()) seen << c.id + "=" + c.title;
+    EXPECT_EQ(seen, (QStringList{"a=Alpha", "b=Beta"}));
+  }
+  ControllerRegistry::instance().remove<ConversationsController>(
+      QString::fromLatin1(ConversationsController::tag), true);
+  EXPECT_TRUE(ChatListLookups::listed()().isEmpty());
 }
 
 TEST_F(ConversationList, ANewMessageSeenTwiceMovesItsRowOnce) {
