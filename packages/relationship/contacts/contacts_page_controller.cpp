@@ -220,6 +220,10 @@ void ContactsPageController::removeGroupAt(int row) {
   emit scrollToTop();
 }
 
+void ContactsPageController::markTourPassed() {
+  nomenclatureController().setTutorialState(TutorialStep::contacts);
+}
+
 void ContactsPageController::openGroups() {
   AppRouter::showSnackBar(QStringLiteral("feature_not_available"), true);
 }

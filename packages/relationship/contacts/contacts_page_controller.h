@@ -52,6 +52,8 @@ public:
   Q_INVOKABLE void loadMore(int row);
   // A long press on a group header: the edit and remove menu.
   Q_INVOKABLE void groupAction(int row);
+  // The contacts tour ended (finished or skipped).
+  Q_INVOKABLE void markTourPassed();
   // The header's add-more button: the groups manager.
   Q_INVOKABLE void openGroups();
   // Removes the group behind the row without asking (the menu's "remove").

@@ -20,6 +20,21 @@ Item {
         function onScrollToTop() { sectionList.contentY = 0 }
     }
 
+    // The contacts tour from the help row: all contacts, the CRM contacts, then my networking.
+    function startTour() {
+        const steps = []
+        const texts = { "All": ["all_contacts", "all_contacts"], "CRM_CONTACTS": ["crm", "crm"], "MY_NETWORKING ": ["my_networking", "my_networking"] }
+        const rows = page.controller.rows
+        for (let i = 0; i < rows.length; ++i) {
+            const t = texts[rows[i].name]
+            const target = rows[i].kind === "section" && t ? sectionList.itemAtIndex(i) : null
+            if (target) steps.push({ target: target, titleKey: t[0], descriptionKey: "", above: false, radius: 12, margin: 8, skipTop: false })
+        }
+        if (steps.length === 0) return
+        tour.steps = steps
+        tour.start()
+    }
+
     Rectangle { anchors.fill: parent; color: Theme.backgroundMiniApp }
 
     Column {
@@ -65,7 +80,7 @@ Item {
             visible: !page.controller.showFilter
             padded: false
             width: parent.width
-            onTap: function() { page.controller.tapHeader(-1) }
+            onTap: function() { page.startTour() }
         }
     }
 
@@ -210,5 +225,12 @@ Item {
         objectName: "contactsBusy"
         visible: page.controller.loading && page.controller.groupsLoaded
         anchors.centerIn: parent; radius: 15
+    }
+
+    CoachMarkOverlay {
+        id: tour
+        parent: page.Window.contentItem
+        onFinished: { helpRow.initLoop(); page.controller.markTourPassed() }
+        onSkipped: page.controller.markTourPassed()
     }
 }
