@@ -1,6 +1,7 @@
 #include "app_shell/entry_controller.h"
 
 #include "account/current_user_controller.h"
+#include "account/deep_link/deeplink_view_item.h"
 #include "account/main_app_controller.h"
 #include "account/main_app_router.h"
 #include "app_shell/modules.h"
@@ -20,10 +21,10 @@
 #include "ui_kit/constants/pending_ids_constants.h"
 
 #include <qcoro/qcorotimer.h>
-#include <QPointer>
-#include <QTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
+#include <QTimer>
 
 namespace {
 constexpr auto kLogoutPopup = "qrc:/Tarvo/AppShell/LogoutConfirmPopup.qml";
@@ -169,7 +170,8 @@ QCoro::Task<void> EntryController::dispatch(EventViewModel event) {
     const QString networking = QStringLiteral("openNetworking");
     auto done = co_await registry_.ensureInit(networking, locator_);
     if (!done) throw std::runtime_error(done.error().toString().toStdString());
-    if (tag == QLatin1String("networkingDeepLink") && event.payload.canConvert<DeeplinkViewItem>()) {
+    if (tag == QLatin1String("networkingDeepLink") &&
+        event.payload.canConvert<DeeplinkViewItem>()) {
       if (const auto link = networkingLinkOf(event.payload.value<DeeplinkViewItem>()))
         networking::NetworkingDeepLinkRouting().route(*link);
       co_return;

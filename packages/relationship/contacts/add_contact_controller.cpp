@@ -58,21 +58,20 @@ void AddRelationshipController::setNotes(const QString& notes) {
 
 void AddRelationshipController::getContactDetails(qint64 contactId, bool inPageUpdate) {
   QPointer<AddRelationshipController> self(this);
-  contactsController().getContactDetails(
-      contactId, [self, inPageUpdate](const ContactViewItem& contact) {
-        if (!self) return;
-        self->contact_ = contact;
-        if (!self->recurrenceText().isEmpty() && !self->recurrenceError_.isEmpty()) {
-          self->recurrenceError_.clear();
-          emit self->errorsChanged();
-        }
-        if (!inPageUpdate)
-          groupController().initGroupViewItem(contact,
-                                              [self](const QList<GroupChipViewItem>& chips) {
-                                                if (self) self->setGroups(chips);
-                                              });
-        emit self->contactChanged();
+  contactsController().getContactDetails(contactId, [self,
+                                                     inPageUpdate](const ContactViewItem& contact) {
+    if (!self) return;
+    self->contact_ = contact;
+    if (!self->recurrenceText().isEmpty() && !self->recurrenceError_.isEmpty()) {
+      self->recurrenceError_.clear();
+      emit self->errorsChanged();
+    }
+    if (!inPageUpdate)
+      groupController().initGroupViewItem(contact, [self](const QList<GroupChipViewItem>& chips) {
+        if (self) self->setGroups(chips);
       });
+    emit self->contactChanged();
+  });
 }
 
 void AddRelationshipController::chooseRecurrence() {
@@ -133,8 +132,7 @@ bool AddRelationshipController::validateFields() {
   return valid;
 }
 
-void AddRelationshipController::saveRelationship(
-    std::function<void(const ContactViewItem&)> done) {
+void AddRelationshipController::saveRelationship(std::function<void(const ContactViewItem&)> done) {
   if (!contact_ || !validateFields() || !contact_->id) return;
   UpdateContactParams params;
   params.id = *contact_->id;
@@ -150,7 +148,7 @@ void AddRelationshipController::saveRelationship(
       });
 }
 
-AddContactController::AddContactController(Options options, std::function<void()> onSave,
+AddContactController::AddContactController(const Options& options, std::function<void()> onSave,
                                            QObject* parent)
     : QObject(parent),
       form_(new ContactFormController(options, this)),
@@ -169,7 +167,8 @@ QString AddContactController::title() const {
   auto& t = Translations::instance();
   if (pageIndex_ == 1) return t.plural(QStringLiteral("add_relationships"), 1);
   const bool hasId = newContactId_.has_value() || givenId_.has_value();
-  return t.translate(hasId ? QStringLiteral("update_contact") : QStringLiteral("add_a_new_contact"));
+  return t.translate(hasId ? QStringLiteral("update_contact")
+                           : QStringLiteral("add_a_new_contact"));
 }
 
 QString AddContactController::leftKey() const {
@@ -207,9 +206,8 @@ void AddContactController::next() {
       const auto id = saved.id;
       const auto crmId = saved.crmId;
       // The sheet goes first; the page opens on its own a moment later.
-      QTimer::singleShot(kRelationshipPageDelayMs, QCoreApplication::instance(), [id, crmId] {
-        AppPopup::openRelationshipPopUpWidget(id, crmId);
-      });
+      QTimer::singleShot(kRelationshipPageDelayMs, QCoreApplication::instance(),
+                         [id, crmId] { AppPopup::openRelationshipPopUpWidget(id, crmId); });
     });
     return;
   }

@@ -78,7 +78,8 @@ class AddContactController : public QObject {
   Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 public:
   using Options = ContactFormController::Options;
-  AddContactController(Options options, std::function<void()> onSave, QObject* parent = nullptr);
+  AddContactController(const Options& options, std::function<void()> onSave,
+                       QObject* parent = nullptr);
 
   ContactFormController* form() const { return form_; }
   AddRelationshipController* relationship() const { return relationship_; }

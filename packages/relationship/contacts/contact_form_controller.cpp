@@ -116,18 +116,18 @@ QVariantList ContactFormController::fieldList(const QStringList& keys) const {
   for (const auto& key : keys) {
     const auto* item = field(key);
     if (!item) continue;
-    list.append(QVariantMap{{"keyId", item->keyId},
-                            {"labelKey", item->labelKey},
-                            {"hintKey", item->hintKey},
-                            {"text", item->text},
-                            {"error", item->errorMessageKey},
-                            {"enabled", item->enabled},
-                            {"required", item->isRequired},
-                            {"rightIcon", item->rightIcon},
-                            {"selectable", item->type == EditTextType::selectable},
-                            {"keyboard", item->keyboardType == KeyboardKind::email
-                                             ? QStringLiteral("email")
-                                             : QStringLiteral("text")}});
+    list.append(QVariantMap{
+        {"keyId", item->keyId},
+        {"labelKey", item->labelKey},
+        {"hintKey", item->hintKey},
+        {"text", item->text},
+        {"error", item->errorMessageKey},
+        {"enabled", item->enabled},
+        {"required", item->isRequired},
+        {"rightIcon", item->rightIcon},
+        {"selectable", item->type == EditTextType::selectable},
+        {"keyboard", item->keyboardType == KeyboardKind::email ? QStringLiteral("email")
+                                                               : QStringLiteral("text")}});
   }
   return list;
 }
@@ -330,7 +330,7 @@ bool ContactFormController::validateFields() {
 }
 
 int ContactFormController::firstErrorSection() const {
-  const auto inError = [this](const QVariantList& list) {
+  const auto inError = [](const QVariantList& list) {
     return std::any_of(list.begin(), list.end(), [](const QVariant& f) {
       return !f.toMap().value(QStringLiteral("error")).toString().isEmpty();
     });
@@ -374,7 +374,8 @@ AddressEntity ContactFormController::addressEntity() const {
 
 void ContactFormController::saveForm(std::function<void(std::optional<qint64>)> done) {
   QStringList chosen;
-  for (const auto& chip : groups_) chosen << QStringLiteral("{%1: %2}").arg(chip.title).arg(chip.id);
+  for (const auto& chip : groups_)
+    chosen << QStringLiteral("{%1: %2}").arg(chip.title).arg(chip.id);
   consoleLog(QStringLiteral("on save form ") + chosen.join(QStringLiteral(", ")));
   if (!validateFields()) {
     emit scrollToSection(firstErrorSection());
@@ -434,8 +435,7 @@ void ContactFormController::addRelationship(const ContactViewItem& contact,
   params.address = addressEntity();
   QPointer<ContactFormController> self(this);
   launchUseCase<ContactEntity, CreateContactsParams>(
-      getUseCase<CreateContactUseCase>(), std::move(params),
-      {QStringLiteral("createRelationship")},
+      getUseCase<CreateContactUseCase>(), std::move(params), {QStringLiteral("createRelationship")},
       [self, done = std::move(done)](const Either<ContactEntity>& result) {
         if (!self) return;
         if (!result) {
@@ -529,7 +529,8 @@ void ContactFormController::updateMyProfile(std::function<void(std::optional<qin
       },
       [self, profile, done = std::move(done)] {
         if (!self) return;
-        self->emitEvent(EventViewModel{QStringLiteral("updateProfile"), QVariant::fromValue(profile)});
+        self->emitEvent(
+            EventViewModel{QStringLiteral("updateProfile"), QVariant::fromValue(profile)});
         if (done) done(std::nullopt);
       },
       std::move(entity));

@@ -14,8 +14,7 @@ namespace networking {
 namespace {
 // The waits the tab shows its progress indicator for.
 const QStringList kPageWaits = {QStringLiteral("searchContacts"), QStringLiteral("syncContacts"),
-                                QStringLiteral("removeGroup"),
-                                QStringLiteral("getGroupContacts")};
+                                QStringLiteral("removeGroup"), QStringLiteral("getGroupContacts")};
 
 // A row's contact as the lists draw it, with the phone's validity the row colours.
 QVariantMap contactRow(const ContactViewItem& contact, int depth) {
@@ -41,7 +40,8 @@ QVariantMap contactRow(const ContactViewItem& contact, int depth) {
 ContactsPageController::ContactsPageController(QObject* parent) {
   setParent(parent);
   auto& contacts = contactsController();
-  connect(&contacts, &ContactsController::groupItemsChanged, this, &ContactsPageController::rebuild);
+  connect(&contacts, &ContactsController::groupItemsChanged, this,
+          &ContactsPageController::rebuild);
   connect(&contacts, &ContactsController::sectionsChanged, this, &ContactsPageController::rebuild);
   connect(&contacts, &ContactsController::headerItemChanged, this,
           &ContactsPageController::headerChanged);
@@ -122,16 +122,16 @@ void ContactsPageController::flatten(const std::shared_ptr<GroupParentViewItem>&
                                      int depth) {
   const bool top = depth == 0;
   const bool isGroup = section->group.has_value();
-  rows_.append(QVariantMap{
-      {"kind", top ? QStringLiteral("section") : QStringLiteral("group")},
-      {"depth", depth},
-      {"name", section->name},
-      {"titleKey", section->titleKey},
-      {"icon", section->icon.isEmpty() ? QStringLiteral("book") : section->icon},
-      {"count", section->count},
-      {"expanded", section->expanded},
-      {"locked", isGroup && !section->group->isPublic},
-      {"groupId", isGroup ? QVariant(section->group->id) : QVariant()}});
+  rows_.append(
+      QVariantMap{{"kind", top ? QStringLiteral("section") : QStringLiteral("group")},
+                  {"depth", depth},
+                  {"name", section->name},
+                  {"titleKey", section->titleKey},
+                  {"icon", section->icon.isEmpty() ? QStringLiteral("book") : section->icon},
+                  {"count", section->count},
+                  {"expanded", section->expanded},
+                  {"locked", isGroup && !section->group->isPublic},
+                  {"groupId", isGroup ? QVariant(section->group->id) : QVariant()}});
   refs_.append({section, std::nullopt, std::nullopt});
   if (!section->expanded) return;
   for (const auto& entry : section->items) {
@@ -196,14 +196,13 @@ void ContactsPageController::groupAction(int row) {
   if (row < 0 || row >= refs_.size()) return;
   const auto section = refs_[row].section;
   if (!section->group) return;
-  const QVariantList menu = {
-      QVariantMap{{"id", 0},
-                  {"titleKey", titleKey(MenuItemType::editGroup)},
-                  {"type", int(MenuItemType::editGroup)}},
-      QVariantMap{{"id", 1},
-                  {"titleKey", titleKey(MenuItemType::remove)},
-                  {"type", int(MenuItemType::remove)},
-                  {"danger", true}}};
+  const QVariantList menu = {QVariantMap{{"id", 0},
+                                         {"titleKey", titleKey(MenuItemType::editGroup)},
+                                         {"type", int(MenuItemType::editGroup)}},
+                             QVariantMap{{"id", 1},
+                                         {"titleKey", titleKey(MenuItemType::remove)},
+                                         {"type", int(MenuItemType::remove)},
+                                         {"danger", true}}};
   QPointer<ContactsPageController> self(this);
   AppPopup::openSimpleMenuPopupWidget(menu, [self, row](const QVariantMap& chosen) {
     if (!self) return;

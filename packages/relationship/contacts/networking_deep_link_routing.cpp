@@ -59,8 +59,7 @@ void routeCard(const QVariantMap& card) {
   contact.firstName = *first;
   contact.lastName = *last;
   const QVariant id = card.value(QStringLiteral("id"));
-  if (id.isValid() && !id.isNull() && id.canConvert<double>())
-    contact.id = qRound64(id.toDouble());
+  if (id.isValid() && !id.isNull() && id.canConvert<double>()) contact.id = qRound64(id.toDouble());
   contact.phone = phone;
   contact.email = cardText(card, QStringLiteral("email"));
   contact.companyName = cardText(card, QStringLiteral("organization"));

@@ -21,12 +21,12 @@ constexpr int kMaxHeight = 1080;
 
 QString PicturePicker::privateFolder() {
   const QString base = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-  const QString folder = base + QStringLiteral("/tarvo-photos-") +
-                         QString::number(QCoreApplication::applicationPid());
+  QString folder =
+      base + QStringLiteral("/tarvo-photos-") + QString::number(QCoreApplication::applicationPid());
   QDir().mkpath(folder);
   // Only this user reads the member's photos before they are uploaded.
-  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                    QFileDevice::ExeOwner);
+  QFile::setPermissions(folder,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   return folder;
 }
 
@@ -68,7 +68,8 @@ std::expected<QString, QString> PicturePicker::prepare(const QString& path, cons
 }
 
 QString PicturePicker::prepareFile(const QUrl& file, const QRectF& crop) {
-  const auto prepared = prepare(file.isLocalFile() ? file.toLocalFile() : file.toString(), crop.toRect());
+  const auto prepared =
+      prepare(file.isLocalFile() ? file.toLocalFile() : file.toString(), crop.toRect());
   if (!prepared) {
     consoleLog(QStringLiteral("the photo was not used: ") + prepared.error());
     return {};

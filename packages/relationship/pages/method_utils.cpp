@@ -77,7 +77,8 @@ void MethodUtils::run(int type, const QVariant& contactIdValue, const QString& p
       if (hasId) contactsController().deleteContact(contactId, [done] { done(); });
       return;
     case MenuItemType::editContact:
-      if (hasId) AppPopup::openAddEditContactWidgetPopUp(std::nullopt, contactId, true, false, done);
+      if (hasId)
+        AppPopup::openAddEditContactWidgetPopUp(std::nullopt, contactId, true, false, done);
       return;
     case MenuItemType::addContact: {
       // A person who is not yet a relationship contact: the new-contact form, filled with what

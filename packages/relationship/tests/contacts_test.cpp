@@ -175,7 +175,8 @@ TEST_F(ContactsScreens, TheFirstVisibilityOnlyArmsTheReloadAndGroupsOpenInPlace)
   ASSERT_GE(six, 0) << "the groups show under my networking";
   controller->tapHeader(six);
   QStringList kinds;
-  for (const auto& row : controller->rows().mid(six + 1)) kinds << row.toMap().value("kind").toString();
+  for (const auto& row : controller->rows().mid(six + 1))
+    kinds << row.toMap().value("kind").toString();
   EXPECT_TRUE(kinds.contains("contact"));
   EXPECT_TRUE(kinds.contains("more")) << "six contacts end with a load-more row";
   v.settle();
@@ -248,11 +249,12 @@ TEST_F(ContactsScreens, ANewContactIsCreatedThenBecomesARelationshipAndItsPageFo
   // The repetition sheet stores a series; the step then reloads the contact.
   for (auto& c : world->fake->contacts)
     if (c["id"] == id)
-      c["reminders"] = Json::array({Json{{"id", 960},
-                                         {"contact", id},
-                                         {"datetime_start", "2099-02-01T10:00:00Z"},
-                                         {"status", "active"},
-                                         {"repetition_rule", {{"FREQ", "WEEKLY"}, {"INTERVAL", 1}}}}});
+      c["reminders"] =
+          Json::array({Json{{"id", 960},
+                            {"contact", id},
+                            {"datetime_start", "2099-02-01T10:00:00Z"},
+                            {"status", "active"},
+                            {"repetition_rule", {{"FREQ", "WEEKLY"}, {"INTERVAL", 1}}}}});
   step->getContactDetails(id, true);
   ASSERT_TRUE(waitUntil([&] { return !step->recurrenceText().isEmpty(); }));
   step->setGroups({GroupChipViewItem{"Six", 11, std::nullopt, {{"Inner", 13}, {"Outer", 14}}},
@@ -336,9 +338,10 @@ TEST_F(ContactsScreens, TheOwnProfileSendsOnlyItsFieldsAndAnnouncesTheChangeOnce
     return user && user->organization == QStringLiteral("Tarvo");
   }));
   int announced = 0;
-  auto listening = rootPersistentController().eventBus.stream().listen([&](const EventViewModel& e) {
-    if (e.tag == "updateProfile") ++announced;
-  });
+  auto listening =
+      rootPersistentController().eventBus.stream().listen([&](const EventViewModel& e) {
+        if (e.tag == "updateProfile") ++announced;
+      });
   auto* sheet = openSheet([] { NetworkingPopup().openEditProfile(); });
   ASSERT_NE(sheet, nullptr);
   auto* form = sheet->form();
@@ -347,7 +350,8 @@ TEST_F(ContactsScreens, TheOwnProfileSendsOnlyItsFieldsAndAnnouncesTheChangeOnce
   EXPECT_EQ(sheet->title(), "Update contact");
   EXPECT_EQ(sheet->rightKey(), "save");
   QStringList keys;
-  for (const auto& f : form->mainFields() + form->detailFields()) keys << f.toMap().value("keyId").toString();
+  for (const auto& f : form->mainFields() + form->detailFields())
+    keys << f.toMap().value("keyId").toString();
   EXPECT_FALSE(keys.contains("job_title"));
   EXPECT_FALSE(keys.contains("organization"));
   form->setText("first_name", "Ann");
@@ -404,16 +408,18 @@ TEST_F(ContactsScreens, RelationshipLinksOpenTheRightPageAndSaveNothing) {
   AppRouter::setPresenter([&](const AppRouter::SnackBar& bar) { bars << bar.title; });
   if (user->coreUser && user->coreUser->phone) {
     shown.clear();
-    routing.route({Kind::contactPayload, std::nullopt,
-                   QVariantMap{{"first_name", "Me"}, {"last_name", "Again"},
-                               {"phone", *user->coreUser->phone}}});
+    routing.route(
+        {Kind::contactPayload, std::nullopt,
+         QVariantMap{
+             {"first_name", "Me"}, {"last_name", "Again"}, {"phone", *user->coreUser->phone}}});
     EXPECT_TRUE(shown.isEmpty());
   }
   const ContactViewItem stored = contactsController().myNetworkingContacts().first();
   ASSERT_TRUE(stored.phone && stored.id);
   shown.clear();
-  routing.route({Kind::contactPayload, std::nullopt,
-                 QVariantMap{{"first_name", "Any"}, {"last_name", "Name"}, {"phone", *stored.phone}}});
+  routing.route(
+      {Kind::contactPayload, std::nullopt,
+       QVariantMap{{"first_name", "Any"}, {"last_name", "Name"}, {"phone", *stored.phone}}});
   ASSERT_EQ(shown.size(), 1);
   EXPECT_TRUE(shown.last().contentUrl.endsWith("RelationshipPage.qml"));
   EXPECT_EQ(shown.last().contentProperties.value("contactId").toLongLong(), *stored.id);
@@ -449,7 +455,7 @@ QString sidewaysJpeg(const QString& dir, QSize size) {
   painter.fillRect(0, 0, size.width() / 2, size.height(), Qt::red);
   painter.fillRect(size.width() / 2, 0, size.width() - size.width() / 2, size.height(), Qt::blue);
   painter.end();
-  const QString path = dir + "/sideways.jpeg";
+  QString path = dir + "/sideways.jpeg";
   QImageWriter writer(path, "jpeg");
   writer.setTransformation(QImageIOHandler::TransformationRotate90);
   EXPECT_TRUE(writer.write(image)) << writer.errorString().toStdString();
@@ -486,11 +492,10 @@ TEST(ContactPhoto, KeepsTheChosenSquareAndRefusesAResultOverTheCap) {
     QSize size;
     bool topRed;
   };
-  const Case cases[] = {
-      {QRect(0, 0, 300, 300), {300, 300}, true},        // the top square
-      {QRect(50, 200, 200, 200), {200, 200}, false},    // the lower, blue part
-      {QRect(0, 0, 300, 200), {300, 300}, true},        // not a square: the centred one
-      {QRect(200, 200, 300, 300), {300, 300}, true}};   // outside: the centred one
+  const Case cases[] = {{QRect(0, 0, 300, 300), {300, 300}, true},      // the top square
+                        {QRect(50, 200, 200, 200), {200, 200}, false},  // the lower, blue part
+                        {QRect(0, 0, 300, 200), {300, 300}, true},  // not a square: the centred one
+                        {QRect(200, 200, 300, 300), {300, 300}, true}};  // outside: the centred one
   for (const auto& c : cases) {
     const auto prepared = PicturePicker::prepare(source, c.crop);
     ASSERT_TRUE(prepared);
