@@ -1,6 +1,7 @@
 #include "app_shell/entry_controller.h"
 
 #include "account/current_user_controller.h"
+#include "account/deep_link/deeplink_view_item.h"
 #include "account/main_app_controller.h"
 #include "account/main_app_router.h"
 #include "app_shell/modules.h"
@@ -14,11 +15,14 @@
 #include "conversation_domain/usecases/conversation_usecases.h"
 #include "desktop/app_router.h"
 #include "notifications/notifications_pages.h"
+#include "relationship/contacts/networking_deep_link_routing.h"
 #include "relationship_domain/usecases/usecases.h"
 #include "tasks/tasks_models.h"
 #include "ui_kit/constants/pending_ids_constants.h"
 
 #include <qcoro/qcorotimer.h>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QTimer>
 
@@ -34,6 +38,36 @@ QCoro::Task<void> showSessionExpiredPopup(QObject* entry) {
   properties.insert(QStringLiteral("entry"), QVariant::fromValue(entry));
   const QString route = QStringLiteral("sessionExpired");
   co_await AppRouter::showDialog(url, properties, false, route);
+}
+
+// The relationship link of an account-core item: the list kinds' ids and a card's map (a card
+// arrives as JSON text, read only up to a bounded length).
+std::optional<networking::NetworkingLink> networkingLinkOf(const DeeplinkViewItem& item) {
+  using Kind = networking::NetworkingLink::Kind;
+  networking::NetworkingLink link;
+  switch (item.type) {
+    case NotificationType::addContact:
+      link.kind = Kind::addContact;
+      break;
+    case NotificationType::syncContact:
+      link.kind = Kind::syncContact;
+      break;
+    case NotificationType::remindContact:
+      link.kind = Kind::remindContact;
+      break;
+    case NotificationType::contactPayload:
+      link.kind = Kind::contactPayload;
+      break;
+    default:
+      return std::nullopt;
+  }
+  if (const auto* ids = item.get<ContactIds>()) link.ids = *ids;
+  constexpr qsizetype kMaxCardText = 64 * 1024;
+  if (const auto* text = item.get<QString>(); text && text->size() <= kMaxCardText) {
+    const QJsonDocument card = QJsonDocument::fromJson(text->toUtf8());
+    if (card.isObject()) link.card = card.object().toVariantMap();
+  }
+  return link;
 }
 }  // namespace
 
@@ -136,7 +170,13 @@ QCoro::Task<void> EntryController::dispatch(EventViewModel event) {
     const QString networking = QStringLiteral("openNetworking");
     auto done = co_await registry_.ensureInit(networking, locator_);
     if (!done) throw std::runtime_error(done.error().toString().toStdString());
-    // The relationship network's routing and permission page come with its mini-app.
+    if (tag == QLatin1String("networkingDeepLink") &&
+        event.payload.canConvert<DeeplinkViewItem>()) {
+      if (const auto link = networkingLinkOf(event.payload.value<DeeplinkViewItem>()))
+        networking::NetworkingDeepLinkRouting().route(*link);
+      co_return;
+    }
+    // The permission page comes with the mini-app's settings.
     consoleLog(QStringLiteral("%1: the relationship mini-app is not in this build").arg(tag));
     co_return;
   }

@@ -44,7 +44,7 @@ FakeRelationshipService::FakeRelationshipService()
   auto guard = [this](const std::function<StubResponse(const RecordedRequest&)>& answer) {
     return [this, answer](const RecordedRequest& r) {
       if (stall) return StubResponse::stall();
-      if (failStatus) return StubResponse::json(Json{{"detail", "refused"}}, *failStatus);
+      if (failStatus) return StubResponse::json(failBody, *failStatus);
       return answer(r);
     };
   };

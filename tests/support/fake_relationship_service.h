@@ -39,8 +39,9 @@ public:
   int groupPageSize = 2;  // members per page of "groups/{id}/contacts/"
 
   // Behaviour.
-  std::optional<int> failStatus;  // every endpoint answers this status instead
-  bool stall = false;             // every endpoint never answers
+  std::optional<int> failStatus;                // every endpoint answers this status instead
+  Json failBody = Json{{"detail", "refused"}};  // the body of those answers
+  bool stall = false;                           // every endpoint never answers
   bool refuseGroupDeletion = false;
   // The "attachments/" answer: keys to drop from it ("upload_url", "file").
   QStringList attachmentAnswerWithout;

@@ -76,9 +76,24 @@ void MethodUtils::run(int type, const QVariant& contactIdValue, const QString& p
     case MenuItemType::remove:
       if (hasId) contactsController().deleteContact(contactId, [done] { done(); });
       return;
+    case MenuItemType::editContact:
+      if (hasId)
+        AppPopup::openAddEditContactWidgetPopUp(std::nullopt, contactId, true, false, done);
+      return;
+    case MenuItemType::addContact: {
+      // A person who is not yet a relationship contact: the new-contact form, filled with what
+      // the menu knows of them; nothing is saved before the member presses Save.
+      ContactViewItem person;
+      const qsizetype blank = contactName.indexOf(QLatin1Char(' '));
+      person.firstName = blank < 0 ? contactName : contactName.left(blank);
+      person.lastName = blank < 0 ? QString() : contactName.mid(blank + 1).trimmed();
+      if (!phoneNumber.isEmpty()) person.phone = phoneNumber;
+      if (!email.isEmpty()) person.email = email;
+      AppPopup::openAddEditContactWidgetPopUp(person, std::nullopt, false, false, {});
+      return;
+    }
     default:
-      // The contact form, sharing and the connections map belong to the contacts screens, which
-      // are not in this build yet.
+      // Sharing and the connections map belong to screens that are not in this build yet.
       AppRouter::showSnackBar(QStringLiteral("feature_not_available"));
       return;
   }

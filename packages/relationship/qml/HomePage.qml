@@ -174,9 +174,10 @@ Item {
                             mainAxisSize: "min"; buttonHeight: 32; fontSize: 14
                             text: "add_contact"
                             backgroundColor: Theme.transparent; borderColor: Theme.borderChip; textColor: Theme.textInk
+                            objectName: "addContactButton"
                             onPressed: {
                                 home.controller.markOnboardingPassed()
-                                Router.snackBar("feature_not_available", true, false, "")
+                                NetworkingPopup.openAddContact()
                             }
                         }
                     }

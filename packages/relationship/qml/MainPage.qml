@@ -16,6 +16,8 @@ BasePage {
     backgroundColor: Theme.backgroundMiniApp
     bodyColor: Theme.transparent
     // Focus: shown as the navigator's top route while the window is active.
+    // The contacts tab's reset closes the bottom bar's search field.
+    signal closeSearchRequested()
     onFocusedChanged: focused ? page.controller.focusGained() : page.controller.focusLost()
     Component.onCompleted: Qt.callLater(function() { page.controller.start() })
 
@@ -47,17 +49,23 @@ BasePage {
                 anchors.fill: parent
                 visible: page.controller.tabIndex === 0
             }
-            Item {
+            ContactsPage {
                 objectName: "networkingContactsTab"
                 anchors.fill: parent
                 visible: page.controller.tabIndex === 1
+                onCloseSearch: function() { page.closeSearchRequested() }
             }
         }
     }
 
     bottomNavigationBar: Component {
         AppBottomNavWidget {
+            id: bottomNav
             objectName: "networkingBottomNav"
+            Connections {
+                target: page
+                function onCloseSearchRequested() { if (bottomNav.searchOpen) bottomNav.toggleSearch() }
+            }
             items: [
                 { iconBuilder: function(selected) { return selected ? "homeActive" : "homeInactive" }, labelKey: "home" },
                 { iconBuilder: function(selected) { return "twoPeople" }, labelKey: "contacts" }

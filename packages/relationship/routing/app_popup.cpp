@@ -3,6 +3,7 @@
 #include "common/detached_task.h"
 #include "common/logger.h"
 #include "desktop/app_router.h"
+#include "relationship/contacts/add_contact_controller.h"
 #include "relationship/pages/custom_reminder_controller.h"
 #include "relationship/pages/qml_items.h"
 #include "relationship/pages/select_groups_controller.h"
@@ -143,6 +144,33 @@ void AppPopup::openBottomSheet(const QString& content, QVariantMap properties, b
   }
   detachLogged(AppRouter::showSheet(kSheet, frame, true, {}, request.routeName),
                "a relationship sheet");
+}
+
+void AppPopup::openAddEditContactWidgetPopUp(std::optional<ContactViewItem> contactModel,
+                                             std::optional<qint64> contactId, bool editMode,
+                                             bool updateProfile, std::function<void()> onSave) {
+  // The sheet's page releases its controller as it goes.
+  auto* controller = new AddContactController(
+      {std::move(contactModel), contactId, editMode, updateProfile}, std::move(onSave));
+  SheetOptions options;
+  options.showCancelButton = false;
+  options.allowImplicitBack = false;
+  SheetRequest request{contentUrl(QStringLiteral("AddContactPage")),
+                       {{"controller", QVariant::fromValue<QObject*>(controller)}},
+                       false,
+                       false,
+                       options,
+                       generatedRouteName()};
+  if (presenter()) {
+    presenter()(request);
+    return;
+  }
+  if (!AppRouter::hasNavigationContext()) {
+    delete controller;
+    return;
+  }
+  detachLogged(AppRouter::showSheet(kSheet, request.frameProperties(), true, {}, request.routeName),
+               "the add-contact sheet");
 }
 
 void AppPopup::newInteractionPopUpWidget(bool handBack, const IntentViewItem& intent,
@@ -370,6 +398,19 @@ void AppPopup::tagsPopUpWidget(std::function<void(const QVariantList&)> onSave,
 
 void NetworkingPopup::openRelationship(const QVariant& contactId, const QVariant& crmId) {
   AppPopup::openRelationshipPopUpWidget(idOf(contactId), idOf(crmId));
+}
+
+void NetworkingPopup::openAddContact() {
+  AppPopup::openAddEditContactWidgetPopUp(std::nullopt, std::nullopt, false, false, {});
+}
+
+void NetworkingPopup::openEditContact(qint64 contactId, const QJSValue& done) {
+  AppPopup::openAddEditContactWidgetPopUp(std::nullopt, contactId, true, false,
+                                          [done] { callJs(done, {}); });
+}
+
+void NetworkingPopup::openEditProfile() {
+  AppPopup::openAddEditContactWidgetPopUp(std::nullopt, 0, true, true, {});
 }
 
 void NetworkingPopup::openSetReminder(qint64 contactId, const QJSValue& done) {

@@ -157,6 +157,13 @@ public:
   static void tagsPopUpWidget(std::function<void(const QVariantList&)> onSave,
                               const QVariantList& chips);
 
+  // The add-contact sheet: a new contact (empty, or filled from `contactModel`) in two steps, an
+  // existing contact (`contactId`, `editMode`) or the member's own profile (`updateProfile`) in
+  // the form alone; `onSave` runs after an edit or profile save.
+  static void openAddEditContactWidgetPopUp(std::optional<ContactViewItem> contactModel,
+                                            std::optional<qint64> contactId, bool editMode,
+                                            bool updateProfile, std::function<void()> onSave);
+
 private:
   static void openBottomSheet(const QString& content, QVariantMap properties, bool enableDrag,
                               bool headerDivider, SheetOptions options,
@@ -184,6 +191,12 @@ public:
   Q_INVOKABLE void openContactMenu(const QVariantMap& contact, const QJSValue& onSave);
   // The new-interaction sheet for a contact of a list; it saves by itself.
   Q_INVOKABLE void openNewInteraction(qint64 contactId);
+  // The add-contact sheet for a new, empty contact.
+  Q_INVOKABLE void openAddContact();
+  // The form for a stored contact; `done` (a JS function) runs after its save.
+  Q_INVOKABLE void openEditContact(qint64 contactId, const QJSValue& done);
+  // The member's own profile form.
+  Q_INVOKABLE void openEditProfile();
 };
 
 }  // namespace networking

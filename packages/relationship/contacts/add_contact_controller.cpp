@@ -1,0 +1,242 @@
+#include "relationship/contacts/add_contact_controller.h"
+
+#include "desktop/app_router.h"
+#include "localization/translations.h"
+#include "relationship/controllers/contacts_controller.h"
+#include "relationship/controllers/controller_imports.h"
+#include "relationship/controllers/group_controller.h"
+#include "relationship/routing/app_popup.h"
+#include "relationship/util/mappings.h"
+#include "relationship_domain/usecases/usecases.h"
+#include "ui_kit/controllers/base/root_persistent_controller.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace networking {
+
+namespace {
+// The waits the sheet shows as busy, wherever in the app they run.
+const QStringList kSheetWaits = {
+    QStringLiteral("createRelationship"), QStringLiteral("updateContact"),
+    QStringLiteral("getContactDetails"),  QStringLiteral("addInteraction"),
+    QStringLiteral("uploadMedia"),        QStringLiteral("uploadFile"),
+    QStringLiteral("updateProfile")};
+constexpr int kRelationshipPageDelayMs = 500;
+}  // namespace
+
+AddRelationshipController::AddRelationshipController(QObject* parent) { setParent(parent); }
+
+QString AddRelationshipController::name() const {
+  return contact_ ? contact_->getFullName() : QString();
+}
+QString AddRelationshipController::photo() const {
+  return contact_ && contact_->photo ? contact_->photo->url.value_or(QString()) : QString();
+}
+QString AddRelationshipController::company() const {
+  if (!contact_) return {};
+  QStringList parts;
+  if (contact_->jobTitle && !contact_->jobTitle->isEmpty()) parts << *contact_->jobTitle;
+  if (contact_->companyName && !contact_->companyName->isEmpty()) parts << *contact_->companyName;
+  return parts.join(QStringLiteral(", "));
+}
+QString AddRelationshipController::recurrenceText() const {
+  return contact_ ? contact_->recurrenceText.value_or(QString()) : QString();
+}
+
+QVariantList AddRelationshipController::groups() const {
+  QVariantList list;
+  for (const auto& chip : groups_) list.append(QVariantMap{{"id", chip.id}, {"title", chip.title}});
+  return list;
+}
+
+void AddRelationshipController::setNotes(const QString& notes) {
+  if (notes_ == notes) return;
+  notes_ = notes;
+  emit notesChanged();
+}
+
+void AddRelationshipController::getContactDetails(qint64 contactId, bool inPageUpdate) {
+  QPointer<AddRelationshipController> self(this);
+  contactsController().getContactDetails(contactId, [self,
+                                                     inPageUpdate](const ContactViewItem& contact) {
+    if (!self) return;
+    self->contact_ = contact;
+    if (!self->recurrenceText().isEmpty() && !self->recurrenceError_.isEmpty()) {
+      self->recurrenceError_.clear();
+      emit self->errorsChanged();
+    }
+    if (!inPageUpdate)
+      groupController().initGroupViewItem(contact, [self](const QList<GroupChipViewItem>& chips) {
+        if (self) self->setGroups(chips);
+      });
+    emit self->contactChanged();
+  });
+}
+
+void AddRelationshipController::chooseRecurrence() {
+  if (!contact_ || !contact_->id) return;
+  QPointer<AddRelationshipController> self(this);
+  const qint64 id = *contact_->id;
+  AppPopup::openCustomReminderPopupWidget(id, std::nullopt, [self, id](const QDateTime& saved) {
+    if (!self || !saved.isValid()) return;
+    self->recurrenceError_.clear();
+    emit self->errorsChanged();
+    self->getContactDetails(id, true);
+  });
+}
+
+void AddRelationshipController::chooseReminder() {
+  if (!contact_ || !contact_->id) return;
+  IntentViewItem intent;
+  intent.pageType = InteractionPageType::reminder;
+  intent.contactId = *contact_->id;
+  QPointer<AddRelationshipController> self(this);
+  AppPopup::newInteractionPopUpWidget(
+      false, intent, [self](const QString& text, const QString&, qint64, const QDateTime&) {
+        if (!self) return;
+        self->reminderText_ = text;
+        emit self->contactChanged();
+      });
+}
+
+void AddRelationshipController::chooseGroups() {
+  QPointer<AddRelationshipController> self(this);
+  AppPopup::openGroupPopupWidget(
+      [self](const QList<GroupChipViewItem>& chips) {
+        if (self) self->setGroups(chips);
+      },
+      groups_);
+}
+
+void AddRelationshipController::setGroups(QList<GroupChipViewItem> chips) {
+  groups_ = std::move(chips);
+  if (!groups_.isEmpty() && !groupsError_.isEmpty()) {
+    groupsError_.clear();
+    emit errorsChanged();
+  }
+  emit groupsChanged();
+}
+
+bool AddRelationshipController::validateFields() {
+  bool valid = true;
+  if (recurrenceText().isEmpty()) {
+    recurrenceError_ = QStringLiteral("select_an_option");
+    valid = false;
+  }
+  if (groups_.isEmpty()) {
+    groupsError_ = QStringLiteral("field_required");
+    valid = false;
+  }
+  emit errorsChanged();
+  return valid;
+}
+
+void AddRelationshipController::saveRelationship(std::function<void(const ContactViewItem&)> done) {
+  if (!contact_ || !validateFields() || !contact_->id) return;
+  UpdateContactParams params;
+  params.id = *contact_->id;
+  params.contact.generalNotes = notes_;
+  params.contact.groupIds = ContactFormController::groupIds(groups_);
+  contact_->groups = groups_;
+  QPointer<AddRelationshipController> self(this);
+  launchUseCase<ContactEntity, UpdateContactParams>(
+      getUseCase<UpdateContactUseCase>(), std::move(params), {QStringLiteral("updateContact")},
+      [self, done = std::move(done)](const Either<ContactEntity>& result) {
+        if (!self || !result) return;
+        if (done) done(modelToViewItem(entityToModel(*result)));
+      });
+}
+
+AddContactController::AddContactController(const Options& options, std::function<void()> onSave,
+                                           QObject* parent)
+    : QObject(parent),
+      form_(new ContactFormController(options, this)),
+      relationship_(new AddRelationshipController(this)),
+      onSave_(std::move(onSave)),
+      editMode_(options.editMode),
+      updateProfile_(options.updateProfile),
+      twoPages_(!options.updateProfile && !options.contactId),
+      givenId_(options.contactId) {
+  connect(&rootPersistentController(), &RootPersistentController::pendingIdsChanged, this,
+          &AddContactController::busyChanged);
+  connect(form_, &ContactFormController::modeChanged, this, &AddContactController::pageChanged);
+}
+
+QString AddContactController::title() const {
+  auto& t = Translations::instance();
+  if (pageIndex_ == 1) return t.plural(QStringLiteral("add_relationships"), 1);
+  const bool hasId = newContactId_.has_value() || givenId_.has_value();
+  return t.translate(hasId ? QStringLiteral("update_contact")
+                           : QStringLiteral("add_a_new_contact"));
+}
+
+QString AddContactController::leftKey() const {
+  return pageIndex_ == 1 ? QStringLiteral("go_back") : QStringLiteral("cancel");
+}
+
+QString AddContactController::rightKey() const {
+  if (pageIndex_ == 1 || editMode_ || updateProfile_) return QStringLiteral("save");
+  return QStringLiteral("next");
+}
+
+bool AddContactController::busy() const {
+  const auto pending = rootPersistentController().pendingIds();
+  return std::any_of(kSheetWaits.begin(), kSheetWaits.end(),
+                     [&](const QString& id) { return pending.contains(id); });
+}
+
+void AddContactController::setPage(int index) {
+  if (pageIndex_ == index) return;
+  pageIndex_ = index;
+  emit pageChanged();
+}
+
+void AddContactController::close() {
+  emit closed();
+  AppRouter::back();
+}
+
+void AddContactController::next() {
+  QPointer<AddContactController> self(this);
+  if (pageIndex_ == 1) {
+    relationship_->saveRelationship([self](const ContactViewItem& saved) {
+      if (!self) return;
+      self->close();
+      const auto id = saved.id;
+      const auto crmId = saved.crmId;
+      // The sheet goes first; the page opens on its own a moment later.
+      QTimer::singleShot(kRelationshipPageDelayMs, QCoreApplication::instance(),
+                         [id, crmId] { AppPopup::openRelationshipPopUpWidget(id, crmId); });
+    });
+    return;
+  }
+  form_->saveForm([self](std::optional<qint64> id) {
+    if (!self) return;
+    if (id) self->newContactId_ = id;
+    emit self->pageChanged();
+    if (self->editMode_ || self->updateProfile_) {
+      auto onSave = self->onSave_;
+      self->close();
+      if (onSave) onSave();
+      return;
+    }
+    if (!self->newContactId_) return;
+    // From here on the form edits the created contact, so a second save updates it.
+    self->form_->reloadAsCreated(*self->newContactId_);
+    self->relationship_->getContactDetails(*self->newContactId_);
+    self->setPage(1);
+  });
+}
+
+void AddContactController::previous() {
+  if (pageIndex_ == 1) {
+    setPage(0);
+    return;
+  }
+  close();
+}
+
+void AddContactController::skip() { close(); }
+
+}  // namespace networking

@@ -1,0 +1,230 @@
+#include "relationship/contacts/contacts_page_controller.h"
+
+#include "desktop/app_router.h"
+#include "relationship/controllers/contacts_controller.h"
+#include "relationship/controllers/controller_imports.h"
+#include "relationship/controllers/nomenclature_controller.h"
+#include "relationship/controllers/search_contacts_controller.h"
+#include "relationship/pages/qml_items.h"
+#include "relationship/routing/app_popup.h"
+#include "ui_kit/controllers/base/root_persistent_controller.h"
+
+namespace networking {
+
+namespace {
+// The waits the tab shows its progress indicator for.
+const QStringList kPageWaits = {QStringLiteral("searchContacts"), QStringLiteral("syncContacts"),
+                                QStringLiteral("removeGroup"), QStringLiteral("getGroupContacts")};
+
+// A row's contact as the lists draw it, with the phone's validity the row colours.
+QVariantMap contactRow(const ContactViewItem& contact, int depth) {
+  QVariantMap row = contactMap(contact);
+  row.insert(QStringLiteral("kind"), QStringLiteral("contact"));
+  row.insert(QStringLiteral("depth"), depth);
+  row.insert(QStringLiteral("phoneValid"),
+             !(contact.formattedPhoneNumber && contact.formattedPhoneNumber->isEmpty()));
+  // A search hit of the service's other lists carries its own action; the rest show the menu.
+  int action = 0;
+  if (contact.actionType == ContactActionType::crm)
+    action = 2;
+  else if (contact.actionType == ContactActionType::addContact)
+    action = 1;
+  else if (contact.id && *contact.id != 0)
+    action = 3;
+  row.insert(QStringLiteral("actionType"), action);
+  return row;
+}
+
+}  // namespace
+
+ContactsPageController::ContactsPageController(QObject* parent) {
+  setParent(parent);
+  auto& contacts = contactsController();
+  connect(&contacts, &ContactsController::groupItemsChanged, this,
+          &ContactsPageController::rebuild);
+  connect(&contacts, &ContactsController::sectionsChanged, this, &ContactsPageController::rebuild);
+  connect(&contacts, &ContactsController::headerItemChanged, this,
+          &ContactsPageController::headerChanged);
+  connect(&searchContactsController(), &SearchContactsController::searchResultsChanged, this,
+          &ContactsPageController::searchChanged);
+  connect(&rootPersistentController(), &RootPersistentController::pendingIdsChanged, this,
+          &ContactsPageController::loadingChanged);
+  rebuild();
+  groupsLoaded_ = false;
+}
+
+QVariantList ContactsPageController::searchResults() const {
+  QVariantList hits;
+  for (const auto& contact : searchContactsController().searchResults())
+    hits.append(contactRow(contact, 0));
+  return hits;
+}
+
+bool ContactsPageController::showFilter() const {
+  return !searchContactsController().searchResults().isEmpty();
+}
+
+QString ContactsPageController::headerValue() const {
+  return contactsController().headerItem().valueText;
+}
+
+bool ContactsPageController::loading() const {
+  const auto pending = rootPersistentController().pendingIds();
+  return std::any_of(kPageWaits.begin(), kPageWaits.end(),
+                     [&](const QString& id) { return pending.contains(id); });
+}
+
+void ContactsPageController::start() {
+  QPointer<ContactsPageController> self(this);
+  auto& contacts = contactsController();
+  contacts.getGroups(
+      [self] {
+        if (!self) return;
+        self->groupsLoaded_ = true;
+        self->rebuild();
+      },
+      true);
+  contacts.resetContacts();
+}
+
+void ContactsPageController::visibilityGained() {
+  if (!firstVisibility_) {
+    contactsController().getGroups();
+    contactsController().resetContacts();
+  }
+  firstVisibility_ = false;
+}
+
+void ContactsPageController::refresh() { contactsController().resetContacts(); }
+
+void ContactsPageController::resetSearch() {
+  searchContactsController().resetFiler();
+  contactsController().setHeaderViewItem(false);
+  emit closeSearch();
+}
+
+void ContactsPageController::resetFilter() {
+  if (contactsController().groupMultiSelect()) contactsController().changeGroupMultiSelect();
+}
+
+void ContactsPageController::rebuild() {
+  rows_.clear();
+  refs_.clear();
+  for (const auto& section : contactsController().groupItems()) flatten(section, 0);
+  if (!contactsController().groupItems().isEmpty() &&
+      contactsController().section(kMyNetworkingSection) &&
+      !contactsController().section(kMyNetworkingSection)->items.isEmpty())
+    groupsLoaded_ = true;
+  emit rowsChanged();
+}
+
+void ContactsPageController::flatten(const std::shared_ptr<GroupParentViewItem>& section,
+                                     int depth) {
+  const bool top = depth == 0;
+  const bool isGroup = section->group.has_value();
+  rows_.append(
+      QVariantMap{{"kind", top ? QStringLiteral("section") : QStringLiteral("group")},
+                  {"depth", depth},
+                  {"name", section->name},
+                  {"titleKey", section->titleKey},
+                  {"icon", section->icon.isEmpty() ? QStringLiteral("book") : section->icon},
+                  {"count", section->count},
+                  {"expanded", section->expanded},
+                  {"locked", isGroup && !section->group->isPublic},
+                  {"groupId", isGroup ? QVariant(section->group->id) : QVariant()}});
+  refs_.append({section, std::nullopt, std::nullopt});
+  if (!section->expanded) return;
+  for (const auto& entry : section->items) {
+    if (const auto* contact = std::get_if<ContactViewItem>(&entry)) {
+      rows_.append(contactRow(*contact, depth + 1));
+      refs_.append({section, std::nullopt, *contact});
+    } else if (const auto* more = std::get_if<CTAItem>(&entry)) {
+      rows_.append(QVariantMap{{"kind", QStringLiteral("more")},
+                               {"depth", depth + 1},
+                               {"loading", more->loading},
+                               {"groupId", more->groupId}});
+      refs_.append({section, *more, std::nullopt});
+    } else if (const auto* nested = std::get_if<std::shared_ptr<GroupParentViewItem>>(&entry)) {
+      flatten(*nested, depth + 1);
+    }
+  }
+}
+
+void ContactsPageController::tapHeader(int row) {
+  if (row < 0 || row >= refs_.size()) return;
+  auto section = refs_[row].section;
+  nomenclatureController().setTutorialState(TutorialStep::contacts);
+  if (section->name == kAllSection) {
+    emit pickerRequested(QStringLiteral("all_contacts"));
+    AppRouter::showSnackBar(QStringLiteral("feature_not_available"), true);
+    return;
+  }
+  if (section->name == kCrmSection) {
+    emit pickerRequested(QStringLiteral("crm"));
+    AppRouter::showSnackBar(QStringLiteral("feature_not_available"), true);
+    return;
+  }
+  section->expanded = !section->expanded;
+  rebuild();
+}
+
+void ContactsPageController::tapContact(int row, bool searchHit) {
+  std::optional<ContactViewItem> contact;
+  if (searchHit) {
+    const auto& hits = searchContactsController().searchResults();
+    if (row >= 0 && row < hits.size()) contact = hits[row];
+  } else if (row >= 0 && row < refs_.size()) {
+    contact = refs_[row].contact;
+  }
+  if (!contact) return;
+  const bool noId = !contact->id || *contact->id == 0;
+  const bool openForm =
+      searchHit ? (contact->actionType == ContactActionType::crm || noId) : contact->localData;
+  if (openForm) {
+    AppPopup::openAddEditContactWidgetPopUp(*contact, std::nullopt, false, false, {});
+    return;
+  }
+  if (!noId) AppPopup::openRelationshipPopUpWidget(contact->id, contact->crmId);
+}
+
+void ContactsPageController::loadMore(int row) {
+  if (row < 0 || row >= refs_.size() || !refs_[row].more) return;
+  contactsController().loadMoreContacts(*refs_[row].more);
+}
+
+void ContactsPageController::groupAction(int row) {
+  if (row < 0 || row >= refs_.size()) return;
+  const auto section = refs_[row].section;
+  if (!section->group) return;
+  const QVariantList menu = {QVariantMap{{"id", 0},
+                                         {"titleKey", titleKey(MenuItemType::editGroup)},
+                                         {"type", int(MenuItemType::editGroup)}},
+                             QVariantMap{{"id", 1},
+                                         {"titleKey", titleKey(MenuItemType::remove)},
+                                         {"type", int(MenuItemType::remove)},
+                                         {"danger", true}}};
+  QPointer<ContactsPageController> self(this);
+  AppPopup::openSimpleMenuPopupWidget(menu, [self, row](const QVariantMap& chosen) {
+    if (!self) return;
+    if (chosen.value(QStringLiteral("type")).toInt() == int(MenuItemType::remove))
+      self->removeGroupAt(row);
+    else
+      AppRouter::showSnackBar(QStringLiteral("feature_not_available"), true);
+  });
+}
+
+void ContactsPageController::removeGroupAt(int row) {
+  if (row >= 0 && row < refs_.size() && refs_[row].section->group)
+    contactsController().removeGroup(refs_[row].section->group->id);
+  emit scrollToTop();
+}
+
+void ContactsPageController::markTourPassed() {
+  nomenclatureController().setTutorialState(TutorialStep::contacts);
+}
+
+void ContactsPageController::openGroups() {
+  AppRouter::showSnackBar(QStringLiteral("feature_not_available"), true);
+}
+
+}  // namespace networking

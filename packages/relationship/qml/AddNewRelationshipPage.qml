@@ -1,0 +1,113 @@
+import QtQuick
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Relationship
+// The add-contact sheet's second step: the person's card, how often to keep in touch (required),
+// one specific reminder, the groups (required) and general notes, with a four-step tour.
+Flickable {
+    id: step
+    property AddRelationshipController controller
+    contentHeight: body.height + ScreenUtil.h(24)
+    clip: true
+
+    function startTour() {
+        tour.steps = [
+            { target: recurrence, titleKey: "onboarding_recurrent_reminder_title", descriptionKey: "onboarding_recurrent_reminder_description", above: false, radius: 16, margin: 12, skipTop: false },
+            { target: reminder, titleKey: "onboarding_specific_reminder_title", descriptionKey: "onboarding_specific_reminder_description", above: false, radius: 16, margin: 12, skipTop: false },
+            { target: groupsField, titleKey: "onboarding_group_subgroup_title", descriptionKey: "onboarding_group_subgroup_description", above: true, radius: 16, margin: 12, skipTop: false },
+            { target: notes, titleKey: "onboarding_notes_title", descriptionKey: "onboarding_notes_description", above: true, radius: 16, margin: 12, skipTop: false, restart: true }
+        ]
+        tour.start()
+    }
+
+    component PickRow: Column {
+        id: pick
+        property string labelKey
+        property string value
+        property string hintKey
+        property string error
+        property var onTap: null
+        width: parent.width
+        spacing: ScreenUtil.h(6)
+        Text { text: I18n.t(pick.labelKey) + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textLabel }
+        Rectangle {
+            width: parent.width; height: ScreenUtil.h(46); radius: Theme.radiusL
+            color: Theme.surface
+            border.color: pick.error.length > 0 ? Theme.danger : Theme.neutralAlt
+            Accessible.role: Accessible.Button
+            Accessible.name: I18n.t(pick.labelKey) + I18n.refresh
+            Accessible.onPressAction: if (pick.onTap) pick.onTap()
+            Text {
+                x: ScreenUtil.w(14); width: parent.width - 2 * x
+                anchors.verticalCenter: parent.verticalCenter
+                elide: Text.ElideRight
+                text: pick.value.length > 0 ? pick.value : I18n.t(pick.hintKey) + I18n.refresh
+                font: TextStyles.medium(Theme.fontBody)
+                color: pick.value.length > 0 ? Theme.textInk : Theme.inactive
+            }
+            MouseArea { anchors.fill: parent; onClicked: if (pick.onTap) pick.onTap() }
+        }
+        Text {
+            visible: pick.error.length > 0
+            text: I18n.t(pick.error) + I18n.refresh
+            font: TextStyles.regular(Theme.fontSmall); color: Theme.danger
+        }
+    }
+
+    Column {
+        id: body
+        x: ScreenUtil.w(24); width: step.width - 2 * x
+        spacing: ScreenUtil.h(12)
+        visible: step.controller && step.controller.loaded
+
+        Row {
+            objectName: "relationshipPerson"
+            height: ScreenUtil.h(80)
+            spacing: ScreenUtil.w(12)
+            UserAvatarWidget {
+                anchors.verticalCenter: parent.verticalCenter
+                size: 48; name: step.controller ? step.controller.name : ""; photoUrl: step.controller ? step.controller.photo : ""
+            }
+            Column {
+                anchors.verticalCenter: parent.verticalCenter
+                Text { text: step.controller ? step.controller.name : ""; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textInk }
+                Text { visible: text.length > 0; text: step.controller ? step.controller.company : ""; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary }
+            }
+        }
+        PickRow {
+            id: recurrence
+            objectName: "relationshipRecurrence"
+            labelKey: "repeat"; hintKey: "select_an_option"
+            value: step.controller ? step.controller.recurrenceText : ""
+            error: step.controller ? step.controller.recurrenceError : ""
+            onTap: function() { step.controller.chooseRecurrence() }
+        }
+        PickRow {
+            id: reminder
+            objectName: "relationshipReminder"
+            labelKey: "set_reminder"; hintKey: "set_reminder"
+            value: step.controller ? step.controller.reminderText : ""
+            onTap: function() { step.controller.chooseReminder() }
+        }
+        PickRow {
+            id: groupsField
+            objectName: "relationshipGroups"
+            labelKey: "groups"; hintKey: "select_group"
+            value: step.controller ? step.controller.groups.map(function(g) { return g.title }).join(", ") : ""
+            error: step.controller ? step.controller.groupsError : ""
+            onTap: function() { step.controller.chooseGroups() }
+        }
+        EditTextRoundedWidget {
+            id: notes
+            objectName: "relationshipNotes"
+            width: parent.width
+            labelKey: "notes"; hintKey: "general_note_desc"
+            multiLine: true; multiLineHeight: ScreenUtil.h(160)
+            isRequired: false
+            text: step.controller ? step.controller.notes : ""
+            onChanged: function(text) { step.controller.notes = text }
+        }
+    }
+
+    CoachMarkOverlay { id: tour; parent: step.Window.contentItem }
+}

@@ -1,0 +1,236 @@
+import QtQuick
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Relationship
+// The main page's contacts tab: the header with its reset and groups buttons, the help row, then
+// either the search hits or the three sections (all contacts, CRM, the member's groups) in a
+// pull-to-refresh list. `onCloseSearch` closes the main page's search field after a reset.
+Item {
+    id: page
+    objectName: "networkingContactsPage"
+    property ContactsPageController controller: ContactsPageController {}
+    property var onCloseSearch: null
+    property bool shown: visible
+    Component.onCompleted: Qt.callLater(function() { page.controller.start() })
+    onShownChanged: if (shown) page.controller.visibilityGained()
+
+    Connections {
+        target: page.controller
+        function onCloseSearch() { if (page.onCloseSearch) page.onCloseSearch() }
+        function onScrollToTop() { sectionList.contentY = 0 }
+    }
+
+    // The contacts tour from the help row: all contacts, the CRM contacts, then my networking.
+    function startTour() {
+        const steps = []
+        const texts = { "All": ["all_contacts", "all_contacts"], "CRM_CONTACTS": ["crm", "crm"], "MY_NETWORKING ": ["my_networking", "my_networking"] }
+        const rows = page.controller.rows
+        for (let i = 0; i < rows.length; ++i) {
+            const t = texts[rows[i].name]
+            const target = rows[i].kind === "section" && t ? sectionList.itemAtIndex(i) : null
+            if (target) steps.push({ target: target, titleKey: t[0], descriptionKey: "", above: false, radius: 12, margin: 8, skipTop: false })
+        }
+        if (steps.length === 0) return
+        tour.steps = steps
+        tour.start()
+    }
+
+    Rectangle { anchors.fill: parent; color: Theme.backgroundMiniApp }
+
+    Column {
+        id: top
+        x: ScreenUtil.w(24); width: page.width - 2 * x
+        y: ScreenUtil.h(8)
+        spacing: ScreenUtil.h(8)
+        Item {
+            width: parent.width; height: ScreenUtil.h(48)
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: I18n.t("contacts") + I18n.refresh
+                font: TextStyles.bold(Theme.fontHeading); color: Theme.textInk
+            }
+            Row {
+                anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter
+                spacing: ScreenUtil.w(8)
+                ButtonWidget {
+                    objectName: "contactsResetButton"
+                    visible: page.controller.headerValue.length > 0
+                    mainAxisSize: "min"; buttonHeight: 32; fontSize: 14
+                    text: page.controller.headerValue
+                    backgroundColor: Theme.transparent; borderColor: Theme.borderChip; textColor: Theme.textInk
+                    onPressed: page.controller.resetSearch()
+                }
+                BouncingWidget {
+                    objectName: "contactsGroupsButton"
+                    width: 32; height: 32
+                    Accessible.role: Accessible.Button
+                    Accessible.name: I18n.t("groups") + I18n.refresh
+                    Accessible.onPressAction: page.controller.openGroups()
+                    onPressed: page.controller.openGroups()
+                    Rectangle {
+                        anchors.fill: parent; radius: 16; color: Theme.accentStrong
+                        AppIcon { anchors.centerIn: parent; width: 18; height: 18; name: "twoPeople"; color: Theme.textOnAccent }
+                    }
+                }
+            }
+        }
+        SupportRowWidget {
+            id: helpRow
+            objectName: "contactsHelpRow"
+            visible: !page.controller.showFilter
+            padded: false
+            width: parent.width
+            onTap: function() { page.startTour() }
+        }
+    }
+
+    // The search hits.
+    ListView {
+        id: hits
+        objectName: "contactsSearchHits"
+        visible: page.controller.showFilter
+        anchors.top: top.bottom; anchors.topMargin: ScreenUtil.h(8); anchors.bottom: parent.bottom
+        x: ScreenUtil.w(24); width: page.width - 2 * x
+        clip: true
+        model: page.controller.searchResults
+        footer: Item { height: ScreenUtil.h(52) + ScreenUtil.h(60) }
+        delegate: ContactRowWidget {
+            required property var modelData
+            required property int index
+            objectName: "contactsHit" + index
+            width: hits.width
+            contact: modelData
+            actionType: modelData.actionType
+            onTap: function() { page.controller.tapContact(index, true) }
+        }
+    }
+
+    // The three sections.
+    ListView {
+        id: sectionList
+        objectName: "contactsSections"
+        visible: !page.controller.showFilter
+        anchors.top: top.bottom; anchors.topMargin: ScreenUtil.h(8); anchors.bottom: parent.bottom
+        x: ScreenUtil.w(24); width: page.width - 2 * x
+        clip: true
+        spacing: ScreenUtil.h(8)
+        model: page.controller.rows
+        onDragEnded: if (contentY < -70) page.controller.refresh()
+        footer: Item { height: ScreenUtil.h(100) }
+        delegate: Loader {
+            id: rowLoader
+            required property var modelData
+            required property int index
+            x: modelData.kind === "more" ? 0 : modelData.depth * ScreenUtil.w(12)
+            width: sectionList.width - x
+            sourceComponent: modelData.kind === "contact" ? contactRow
+                             : modelData.kind === "more" ? moreRow : headerRow
+            Component {
+                id: headerRow
+                Rectangle {
+                    objectName: rowLoader.modelData.kind === "section" ? "contactsSection_" + rowLoader.modelData.name.trim()
+                                                                       : "contactsGroup_" + rowLoader.modelData.groupId
+                    height: ScreenUtil.h(rowLoader.modelData.kind === "section" ? 56 : 48)
+                    radius: Theme.radiusL
+                    color: rowLoader.modelData.kind === "section" ? Theme.surface : Theme.neutral
+                    Accessible.role: Accessible.Button
+                    Accessible.name: I18n.t(rowLoader.modelData.titleKey) + I18n.refresh
+                    Accessible.onPressAction: page.controller.tapHeader(rowLoader.index)
+                    Row {
+                        anchors.verticalCenter: parent.verticalCenter
+                        x: ScreenUtil.w(16)
+                        spacing: ScreenUtil.w(8)
+                        AppIcon {
+                            visible: rowLoader.modelData.kind === "section"
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 24; height: 24; name: rowLoader.modelData.icon; color: Theme.accentStrong
+                        }
+                        AppIcon {
+                            visible: rowLoader.modelData.kind === "group"
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 16; height: 16
+                            name: rowLoader.modelData.expanded ? "chevronUp" : "chevronDown"
+                            color: Theme.iconMuted
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: I18n.t(rowLoader.modelData.titleKey) + I18n.refresh
+                            font: TextStyles.bold(rowLoader.modelData.kind === "section" ? Theme.fontSubtitle : Theme.fontBody)
+                            color: Theme.textInk
+                        }
+                        AppIcon {
+                            visible: rowLoader.modelData.locked
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 12; height: 12; name: "lock"; color: Theme.iconMuted
+                        }
+                    }
+                    Text {
+                        anchors.right: parent.right; anchors.rightMargin: ScreenUtil.w(16)
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: rowLoader.modelData.count
+                        font: TextStyles.medium(Theme.fontSubtitle); color: Theme.textSecondary
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: page.controller.tapHeader(rowLoader.index)
+                        onPressAndHold: if (rowLoader.modelData.kind === "group") page.controller.groupAction(rowLoader.index)
+                    }
+                }
+            }
+            Component {
+                id: contactRow
+                Rectangle {
+                    height: row.implicitHeight
+                    color: Theme.surface
+                    ContactRowWidget {
+                        id: row
+                        objectName: "contactsRow" + rowLoader.index
+                        width: parent.width
+                        contact: rowLoader.modelData
+                        actionType: 3
+                        onTap: function() { page.controller.tapContact(rowLoader.index, false) }
+                    }
+                }
+            }
+            Component {
+                id: moreRow
+                Item {
+                    width: rowLoader.width; height: ScreenUtil.h(44)
+                    LoadingIndicatorWidget {
+                        visible: rowLoader.modelData.loading
+                        anchors.centerIn: parent; radius: 8
+                    }
+                    ButtonWidget {
+                        objectName: "contactsLoadMore" + rowLoader.index
+                        visible: !rowLoader.modelData.loading
+                        anchors.centerIn: parent
+                        mainAxisSize: "min"; buttonHeight: 32; fontSize: 14
+                        text: "load_more"
+                        backgroundColor: Theme.transparent; borderColor: Theme.borderChip; textColor: Theme.textSecondary
+                        onPressed: page.controller.loadMore(rowLoader.index)
+                    }
+                }
+            }
+        }
+        // Before the first group load only the progress indicator shows.
+        LoadingIndicatorWidget {
+            objectName: "contactsLoading"
+            visible: !page.controller.groupsLoaded
+            anchors.horizontalCenter: parent.horizontalCenter; y: ScreenUtil.h(40)
+            radius: 15
+        }
+    }
+
+    LoadingIndicatorWidget {
+        objectName: "contactsBusy"
+        visible: page.controller.loading && page.controller.groupsLoaded
+        anchors.centerIn: parent; radius: 15
+    }
+
+    CoachMarkOverlay {
+        id: tour
+        parent: page.Window.contentItem
+        onFinished: { helpRow.initLoop(); page.controller.markTourPassed() }
+        onSkipped: page.controller.markTourPassed()
+    }
+}

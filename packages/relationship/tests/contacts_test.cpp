@@ -1,0 +1,510 @@
+// The contacts screens offscreen against the fake relationship service over TLS, as a member
+// would use them: the contacts tab with its search hits and reset, the add-contact sheet's two
+// steps, the form's server field errors, the own profile, and the photo's preparation.
+#include "common/detached_task.h"
+#include "desktop/app_router.h"
+#include "localization/translations.h"
+#include "networking_world.h"
+#include "relationship/address_book.h"
+#include "relationship/contacts/add_contact_controller.h"
+#include "relationship/contacts/contacts_page_controller.h"
+#include "relationship/contacts/networking_deep_link_routing.h"
+#include "relationship/contacts/picture_picker.h"
+#include "relationship/controllers/nomenclature_controller.h"
+#include "relationship/routing/app_popup.h"
+#include "relationship_domain/usecases/usecases.h"
+#include "ui_kit/controllers/base/root_persistent_controller.h"
+#include "ui_kit/ui_kit_qml.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QSignalSpy>
+
+#include "support/async.h"
+#include "support/qml_view.h"
+
+using namespace networking;
+
+namespace {
+
+class ContactsScreens : public ::testing::Test {
+protected:
+  void SetUp() override {
+    world = &NetworkingWorld::get();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    AddressBook::instance().forget();
+    saved = Translations::instance().table();
+    Translations::instance().changeLanguage("en");
+    engine = std::make_unique<QQmlEngine>();
+    engine->addImportPath("qrc:/");
+    registerUiKitQml(*engine);
+    world->fake->failStatus.reset();
+    world->fake->failBody = Json{{"detail", "refused"}};
+    AppPopup::setPresenter([this](const SheetRequest& r) { shown.append(r); });
+    member = world->fake->currentUser;
+  }
+  void TearDown() override {
+    AppPopup::setPresenter({});
+    // The member and the tutorial flags are shared with the other tests of this program.
+    world->fake->currentUser = member;
+    ASSERT_TRUE(waitUntil([] {
+      const auto pending = rootPersistentController().pendingIds();
+      return !pending.contains("createRelationship") && !pending.contains("updateContact");
+    }));
+    QCoreApplication::processEvents();
+    runTask(getIt().get<SetTutorialsPassedUseCase>()->call(OnboardingStateEntity{"17"}));
+    nomenclatureController().getTutorialState();
+    view.reset();
+    engine.reset();
+    world->fake->failStatus.reset();
+    Translations::instance().setTable(saved);
+  }
+  QmlView& load(const QString& page, const QVariantMap& properties = {}) {
+    view = QmlView::fromUrl(QUrl(AppPopup::contentUrl(page)), properties, engine.get());
+    EXPECT_TRUE(view && view->root());
+    view->window()->resize(520, 760);
+    view->root()->setProperty("width", 520);
+    view->root()->setProperty("height", 760);
+    view->show();
+    view->settle();
+    return *view;
+  }
+  // Opens the add-contact sheet the way `open` does and loads its content.
+  AddContactController* openSheet(const std::function<void()>& open) {
+    shown.clear();
+    open();
+    EXPECT_EQ(shown.size(), 1);
+    if (shown.isEmpty()) return nullptr;
+    EXPECT_TRUE(shown.last().contentUrl.endsWith("AddContactPage.qml"));
+    load("AddContactPage", shown.last().contentProperties);
+    return qobject_cast<AddContactController*>(
+        shown.last().contentProperties.value("controller").value<QObject*>());
+  }
+  QList<RecordedRequest> requests(const QString& method, const QString& path) const {
+    return world->fake->requestsTo(method, path);
+  }
+  static QString fieldError(const QVariantList& fields, const QString& key) {
+    for (const auto& f : fields)
+      if (f.toMap().value("keyId") == key) return f.toMap().value("error").toString();
+    return QStringLiteral("<missing>");
+  }
+
+  NetworkingWorld* world = nullptr;
+  QTemporaryDir settingsDir;
+  std::unique_ptr<QQmlEngine> engine;
+  std::unique_ptr<QmlView> view;
+  QList<SheetRequest> shown;
+  Json saved;
+  Json member;
+};
+
+TEST_F(ContactsScreens, TheContactsTabSwapsItsSectionsForSearchHitsUntilReset) {
+  auto& v = load("ContactsPage");
+  auto* controller = v.root()->property("controller").value<ContactsPageController*>();
+  ASSERT_NE(controller, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return controller->groupsLoaded(); }));
+  QStringList names;
+  for (const auto& row : controller->rows())
+    if (row.toMap().value("kind") == "section") names << row.toMap().value("name").toString();
+  EXPECT_EQ(names, QStringList({"All", "CRM_CONTACTS", "MY_NETWORKING "}));
+  v.settle();
+  EXPECT_TRUE(v.property("contactsHelpRow", "visible").toBool());
+  EXPECT_FALSE(v.property("contactsResetButton", "visible").toBool());
+  v.snapshot("relationship_contacts_tab");
+
+  // A search without hits leaves the sections and no reset button.
+  runTask(searchContactsController().searchContacts(QStringLiteral("Nobody-at-all")));
+  ASSERT_TRUE(waitUntil([] { return !rootPersistentController().hasPendingId("searchContacts"); }));
+  v.settle();
+  EXPECT_FALSE(controller->showFilter());
+  EXPECT_FALSE(v.property("contactsResetButton", "visible").toBool());
+
+  runTask(searchContactsController().searchContacts(QStringLiteral("Maria")));
+  ASSERT_TRUE(waitUntil([&] { return controller->showFilter(); }));
+  v.settle();
+  EXPECT_EQ(controller->headerValue(), "reset_key");
+  EXPECT_TRUE(v.property("contactsResetButton", "visible").toBool());
+  EXPECT_FALSE(v.property("contactsHelpRow", "visible").toBool());
+  EXPECT_TRUE(v.property("contactsSearchHits", "visible").toBool());
+  EXPECT_FALSE(v.property("contactsSections", "visible").toBool());
+  v.snapshot("relationship_contacts_search_hits");
+
+  QSignalSpy closed(controller, &ContactsPageController::closeSearch);
+  ASSERT_TRUE(v.clickWhenPressable("contactsResetButton"));
+  EXPECT_EQ(closed.count(), 1) << "the main page's search field closes";
+  EXPECT_FALSE(controller->showFilter());
+  EXPECT_TRUE(controller->headerValue().isEmpty());
+  v.settle();
+  EXPECT_TRUE(v.property("contactsSections", "visible").toBool());
+  EXPECT_TRUE(v.warnings().isEmpty()) << v.warnings().join('\n').toStdString();
+}
+
+TEST_F(ContactsScreens, TheFirstVisibilityOnlyArmsTheReloadAndGroupsOpenInPlace) {
+  auto& v = load("ContactsPage");
+  ContactsPageController own;
+  own.start();
+  auto* controller = &own;
+  ASSERT_TRUE(waitUntil([&] { return controller->groupsLoaded(); }));
+  ASSERT_TRUE(waitUntil([] { return !rootPersistentController().hasPendingId("getContacts"); }));
+  QCoreApplication::processEvents();
+  const auto groupFetches = [&] { return requests("GET", "/groups/").size(); };
+  const qsizetype before = groupFetches();
+  controller->visibilityGained();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(groupFetches(), before) << "the first signal does not reload";
+  controller->visibilityGained();
+  EXPECT_TRUE(waitUntil([&] { return groupFetches() > before; }));
+
+  // My networking opens to its groups; a group opens to its contacts and its load-more row.
+  int mine = -1;
+  const auto rows = controller->rows();
+  for (int i = 0; i < rows.size(); ++i)
+    if (rows[i].toMap().value("name") == "MY_NETWORKING ") mine = i;
+  ASSERT_GE(mine, 0);
+  controller->tapHeader(mine);
+  int six = -1;
+  for (int i = 0; i < controller->rows().size(); ++i)
+    if (controller->rows()[i].toMap().value("name") == "Six") six = i;
+  ASSERT_GE(six, 0) << "the groups show under my networking";
+  controller->tapHeader(six);
+  QStringList kinds;
+  for (const auto& row : controller->rows().mid(six + 1))
+    kinds << row.toMap().value("kind").toString();
+  EXPECT_TRUE(kinds.contains("contact"));
+  EXPECT_TRUE(kinds.contains("more")) << "six contacts end with a load-more row";
+  v.settle();
+  v.snapshot("relationship_contacts_groups_open");
+}
+
+TEST_F(ContactsScreens, ANewContactIsCreatedThenBecomesARelationshipAndItsPageFollows) {
+  auto* sheet = openSheet([] { NetworkingPopup().openAddContact(); });
+  ASSERT_NE(sheet, nullptr);
+  auto* form = sheet->form();
+  ASSERT_TRUE(waitUntil([&] { return form->ready(); }));
+  EXPECT_EQ(sheet->title(), "Add a new contact");
+  EXPECT_EQ(sheet->rightKey(), "next");
+  form->setText("first_name", "Vera");
+  form->setText("last_name", "Lungu");
+  form->phone()->initData("+37369123456", true);
+  view->settle();
+  view->snapshot("relationship_add_contact_form");
+
+  const qsizetype posts = requests("POST", "/contacts/").size();
+  sheet->next();
+  ASSERT_TRUE(waitUntil([&] { return sheet->pageIndex() == 1; }));
+  ASSERT_EQ(requests("POST", "/contacts/").size(), posts + 1);
+  const Json body = requests("POST", "/contacts/").last().json();
+  EXPECT_EQ(body["first_name"], "Vera");
+  EXPECT_EQ(body["last_name"], "Lungu");
+  EXPECT_EQ(body["phone"], "+37369123456");
+  EXPECT_EQ(body["email"], "") << "an empty e-mail is sent as empty text";
+  ASSERT_TRUE(body.contains("groups"));
+  EXPECT_EQ(body["groups"], Json::array());
+  EXPECT_FALSE(body.contains("tags"));
+  EXPECT_FALSE(body.contains("photo"));
+  EXPECT_FALSE(body.contains("id"));
+  for (const char* key : {"job_title", "organization", "website", "linkedin", "birthday"})
+    EXPECT_TRUE(body[key].is_null()) << key;
+  ASSERT_TRUE(body["addresses"].is_array());
+  ASSERT_EQ(body["addresses"].size(), 1u);
+  const Json& address = body["addresses"][0];
+  EXPECT_EQ(address["address_type"], "work");
+  EXPECT_FALSE(address.contains("id"));
+  for (const char* key : {"street", "city", "state", "country"}) EXPECT_EQ(address[key], "") << key;
+
+  const qint64 id = sheet->newContactId().value_or(0);
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(sheet->title(), Translations::instance().plural("add_relationships", 1));
+  EXPECT_EQ(sheet->leftKey(), "go_back");
+  EXPECT_EQ(sheet->rightKey(), "save");
+
+  // Back on the form the sheet edits what it created: the next save updates the same contact.
+  sheet->previous();
+  EXPECT_EQ(sheet->pageIndex(), 0);
+  EXPECT_EQ(sheet->title(), "Update contact");
+  ASSERT_TRUE(waitUntil([&] { return form->editMode(); }));
+  const QString path = QStringLiteral("/contacts/%1/").arg(id);
+  const qsizetype patches = requests("PATCH", path).size();
+  sheet->next();
+  ASSERT_TRUE(waitUntil([&] { return sheet->pageIndex() == 1; }));
+  EXPECT_EQ(requests("POST", "/contacts/").size(), posts + 1) << "no second contact";
+  EXPECT_EQ(requests("PATCH", path).size(), patches + 1);
+
+  // Step two: repetition and groups are required.
+  auto* step = sheet->relationship();
+  ASSERT_TRUE(waitUntil([&] { return step->loaded(); }));
+  const qsizetype before = requests("PATCH", path).size();
+  sheet->next();
+  EXPECT_EQ(step->recurrenceError(), "select_an_option");
+  EXPECT_EQ(step->groupsError(), "field_required");
+  EXPECT_EQ(requests("PATCH", path).size(), before) << "nothing is sent";
+
+  // The repetition sheet stores a series; the step then reloads the contact.
+  for (auto& c : world->fake->contacts)
+    if (c["id"] == id)
+      c["reminders"] =
+          Json::array({Json{{"id", 960},
+                            {"contact", id},
+                            {"datetime_start", "2099-02-01T10:00:00Z"},
+                            {"status", "active"},
+                            {"repetition_rule", {{"FREQ", "WEEKLY"}, {"INTERVAL", 1}}}}});
+  step->getContactDetails(id, true);
+  ASSERT_TRUE(waitUntil([&] { return !step->recurrenceText().isEmpty(); }));
+  step->setGroups({GroupChipViewItem{"Six", 11, std::nullopt, {{"Inner", 13}, {"Outer", 14}}},
+                   GroupChipViewItem{"Five", 10, std::nullopt, {}}});
+  step->setNotes("Met at the fair");
+  view->settle();
+  view->snapshot("relationship_add_contact_step_two");
+
+  QSignalSpy closed(sheet, &AddContactController::closed);
+  shown.clear();
+  sheet->next();
+  ASSERT_TRUE(waitUntil([&] { return closed.count() == 1; }));
+  const Json patch = requests("PATCH", path).last().json();
+  EXPECT_EQ(patch["groups"], Json::array({13, 14, 10})) << "subgroups in place of their group";
+  EXPECT_EQ(patch["general_notes"], "Met at the fair");
+  EXPECT_TRUE(shown.isEmpty()) << "the relationship page waits until the sheet has gone";
+  ASSERT_TRUE(waitUntil([&] { return !shown.isEmpty(); }));
+  EXPECT_TRUE(shown.last().contentUrl.endsWith("RelationshipPage.qml"));
+  EXPECT_EQ(shown.last().contentProperties.value("contactId").toLongLong(), id);
+}
+
+TEST_F(ContactsScreens, TheServicesFieldErrorsLandUnderTheirFieldsAndOtherBodiesChangeNothing) {
+  auto* sheet = openSheet([] { NetworkingPopup().openAddContact(); });
+  ASSERT_NE(sheet, nullptr);
+  auto* form = sheet->form();
+  ASSERT_TRUE(waitUntil([&] { return form->ready(); }));
+
+  // The form's own checks first: names required, an e-mail of blanks is no address.
+  form->setText("email", "   ");
+  sheet->next();
+  EXPECT_EQ(fieldError(form->mainFields(), "first_name"), "field_required");
+  EXPECT_EQ(fieldError(form->mainFields(), "email"),
+            Translations::instance().translate("invalid_email"));
+  EXPECT_EQ(form->phone()->error(), "field_required");
+
+  form->setText("first_name", "Vera");
+  form->setText("last_name", "Lungu");
+  form->setText("email", "");
+  form->phone()->initData("+37369123456", true);
+  world->fake->failStatus = 400;
+  world->fake->failBody = Json{{"email", {"Enter a valid email address."}},
+                               {"phone", {"This phone is taken.", "second"}}};
+  sheet->next();
+  ASSERT_TRUE(waitUntil([&] { return form->phone()->error() == "This phone is taken."; }));
+  EXPECT_EQ(fieldError(form->mainFields(), "email"), "Enter a valid email address.");
+  EXPECT_EQ(form->phone()->error(), "This phone is taken.");
+  EXPECT_EQ(sheet->pageIndex(), 0) << "a failed save stays on the form";
+  view->settle();
+  view->snapshot("relationship_contact_form_errors");
+
+  // A body that is no map of fields changes nothing on a fresh form, and is only logged.
+  for (const Json& body : {Json::array({"wrong"}), Json("wrong")}) {
+    auto* again = openSheet([] { NetworkingPopup().openAddContact(); });
+    ASSERT_NE(again, nullptr);
+    auto* fresh = again->form();
+    ASSERT_TRUE(waitUntil([&] { return fresh->ready(); }));
+    fresh->setText("first_name", "Vera");
+    fresh->setText("last_name", "Lungu");
+    fresh->phone()->initData("+37369123456", true);
+    world->fake->failBody = body;
+    const qsizetype posts = requests("POST", "/contacts/").size();
+    again->next();
+    ASSERT_TRUE(waitUntil([&] { return requests("POST", "/contacts/").size() > posts; }));
+    ASSERT_TRUE(
+        waitUntil([] { return !rootPersistentController().hasPendingId("createRelationship"); }));
+    QCoreApplication::processEvents();
+    for (const auto& f : fresh->mainFields() + fresh->detailFields() + fresh->addressFields())
+      EXPECT_EQ(f.toMap().value("error").toString(), "") << body.dump();
+    EXPECT_TRUE(fresh->phone()->error().isEmpty()) << body.dump();
+    EXPECT_EQ(again->pageIndex(), 0);
+  }
+}
+
+TEST_F(ContactsScreens, TheOwnProfileSendsOnlyItsFieldsAndAnnouncesTheChangeOnce) {
+  world->fake->currentUser["job_title"] = "Account designer";
+  world->fake->currentUser["organization"] = Json{{"name", "Tarvo"}};
+  detachLogged(appUserController().syncAppUser(), "test");
+  appUserController().streamCurrentUser();
+  ASSERT_TRUE(waitUntil([] {
+    const auto& user = appUserController().appUser();
+    return user && user->organization == QStringLiteral("Tarvo");
+  }));
+  int announced = 0;
+  auto listening =
+      rootPersistentController().eventBus.stream().listen([&](const EventViewModel& e) {
+        if (e.tag == "updateProfile") ++announced;
+      });
+  auto* sheet = openSheet([] { NetworkingPopup().openEditProfile(); });
+  ASSERT_NE(sheet, nullptr);
+  auto* form = sheet->form();
+  ASSERT_TRUE(waitUntil([&] { return form->ready(); }));
+  EXPECT_FALSE(sheet->twoPages());
+  EXPECT_EQ(sheet->title(), "Update contact");
+  EXPECT_EQ(sheet->rightKey(), "save");
+  QStringList keys;
+  for (const auto& f : form->mainFields() + form->detailFields())
+    keys << f.toMap().value("keyId").toString();
+  EXPECT_FALSE(keys.contains("job_title"));
+  EXPECT_FALSE(keys.contains("organization"));
+  form->setText("first_name", "Ann");
+  form->setText("last_name", "Pop");
+  form->phone()->initData("+37369123400", true);
+  sheet->next();
+  EXPECT_EQ(fieldError(form->detailFields(), "linkedin"), "field_required");
+  EXPECT_EQ(fieldError(form->detailFields(), "birthday"), "field_required");
+  form->setText("linkedin", "in/ann");
+  form->setBirthday(QDate(1990, 3, 7));
+  view->settle();
+  view->snapshot("relationship_profile_form");
+
+  QSignalSpy closed(sheet, &AddContactController::closed);
+  const qsizetype patches = requests("PATCH", "/users/17/").size();
+  sheet->next();
+  ASSERT_TRUE(waitUntil([&] { return closed.count() == 1; }));
+  ASSERT_EQ(requests("PATCH", "/users/17/").size(), patches + 1);
+  const Json body = requests("PATCH", "/users/17/").last().json();
+  EXPECT_EQ(body["birthday"], "1990-3-7");
+  EXPECT_EQ(body["linkedin"], "in/ann");
+  EXPECT_FALSE(body.contains("email")) << "the profile keeps its e-mail";
+  EXPECT_EQ(body["job_title"], "Account designer") << "left as stored";
+  EXPECT_EQ(body["organization"], "Tarvo");
+  ASSERT_TRUE(waitUntil([&] { return announced == 1; }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(announced, 1);
+}
+
+TEST_F(ContactsScreens, RelationshipLinksOpenTheRightPageAndSaveNothing) {
+  using Kind = NetworkingLink::Kind;
+  NetworkingDeepLinkRouting routing;
+  // The list kinds load the listed contacts, skipping absent entries.
+  const qsizetype asked = requests("GET", "/contacts/").size();
+  routing.route({Kind::addContact, QList<std::optional<qint64>>{3, std::nullopt, 5}, {}});
+  ASSERT_TRUE(waitUntil([&] { return requests("GET", "/contacts/").size() > asked; }));
+  const auto ask = requests("GET", "/contacts/").last();
+  EXPECT_EQ(ask.queryValue("ids"), "3,5");
+  shown.clear();
+  routing.route({Kind::addContact, QList<std::optional<qint64>>{}, {}});
+  routing.route({Kind::remindContact, QList<std::optional<qint64>>{std::nullopt, 7}, {}});
+  EXPECT_TRUE(shown.isEmpty()) << "an absent first id opens nothing";
+  routing.route({Kind::remindContact, QList<std::optional<qint64>>{7}, {}});
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown.last().contentUrl.endsWith("RelationshipPage.qml"));
+
+  // Cards: the member's own phone, a stored contact, a stranger (prefilled, nothing sent).
+  detachLogged(appUserController().syncAppUser(), "test");
+  appUserController().streamCurrentUser();
+  ASSERT_TRUE(waitUntil([] { return appUserController().appUser().has_value(); }));
+  ASSERT_TRUE(waitUntil([] { return !contactsController().myNetworkingContacts().isEmpty(); }));
+  const auto& user = appUserController().appUser();
+  QStringList bars;
+  AppRouter::setPresenter([&](const AppRouter::SnackBar& bar) { bars << bar.title; });
+  if (user->coreUser && user->coreUser->phone) {
+    shown.clear();
+    routing.route(
+        {Kind::contactPayload, std::nullopt,
+         QVariantMap{
+             {"first_name", "Me"}, {"last_name", "Again"}, {"phone", *user->coreUser->phone}}});
+    EXPECT_TRUE(shown.isEmpty());
+  }
+  const ContactViewItem stored = contactsController().myNetworkingContacts().first();
+  ASSERT_TRUE(stored.phone && stored.id);
+  shown.clear();
+  routing.route(
+      {Kind::contactPayload, std::nullopt,
+       QVariantMap{{"first_name", "Any"}, {"last_name", "Name"}, {"phone", *stored.phone}}});
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown.last().contentUrl.endsWith("RelationshipPage.qml"));
+  EXPECT_EQ(shown.last().contentProperties.value("contactId").toLongLong(), *stored.id);
+
+  shown.clear();
+  const qsizetype posts = requests("POST", "/contacts/").size();
+  routing.route({Kind::contactPayload, std::nullopt,
+                 QVariantMap{{"first_name", QString(500, 'A')},
+                             {"last_name", "Stranger"},
+                             {"phone", "+37369000111"},
+                             {"job_title", "Buyer"},
+                             {"addresses", QVariantList{QVariantMap{{"city", 12}}}}}});
+  ASSERT_EQ(shown.size(), 1);
+  load("AddContactPage", shown.last().contentProperties);
+  auto* sheet = qobject_cast<AddContactController*>(
+      shown.last().contentProperties.value("controller").value<QObject*>());
+  ASSERT_TRUE(waitUntil([&] { return sheet->form()->ready(); }));
+  EXPECT_EQ(fieldError(sheet->form()->mainFields(), "first_name"), "");
+  QString first;
+  for (const auto& f : sheet->form()->mainFields())
+    if (f.toMap().value("keyId") == "first_name") first = f.toMap().value("text").toString();
+  EXPECT_EQ(first.size(), NetworkingDeepLinkRouting::kMaxText) << "card texts are capped";
+  EXPECT_EQ(sheet->form()->phone()->e164(), "+37369000111");
+  EXPECT_EQ(requests("POST", "/contacts/").size(), posts) << "nothing is saved before Save";
+  AppRouter::setPresenter({});
+}
+
+// A picture stored sideways: left half red, right half blue, with an orientation tag that turns
+// it a quarter clockwise (so upright it is red above, blue below).
+QString sidewaysJpeg(const QString& dir, QSize size) {
+  QImage image(size, QImage::Format_RGB32);
+  QPainter painter(&image);
+  painter.fillRect(0, 0, size.width() / 2, size.height(), Qt::red);
+  painter.fillRect(size.width() / 2, 0, size.width() - size.width() / 2, size.height(), Qt::blue);
+  painter.end();
+  QString path = dir + "/sideways.jpeg";
+  QImageWriter writer(path, "jpeg");
+  writer.setTransformation(QImageIOHandler::TransformationRotate90);
+  EXPECT_TRUE(writer.write(image)) << writer.errorString().toStdString();
+  return path;
+}
+
+TEST(ContactPhoto, ComesOutUprightSquareSmallAndWithoutMetadata) {
+  QTemporaryDir dir;
+  const QString source = sidewaysJpeg(dir.path(), {4000, 3000});
+  ASSERT_EQ(PicturePicker::uprightSize(source), QSize(3000, 4000));
+  const auto prepared = PicturePicker::prepare(source);
+  ASSERT_TRUE(prepared) << prepared.error().toStdString();
+  const QFileInfo info(*prepared);
+  EXPECT_TRUE(info.fileName().startsWith("pfp_"));
+  EXPECT_EQ(info.suffix(), "jpg");
+  EXPECT_NE(info.absolutePath(), QFileInfo(source).absolutePath()) << "never beside the source";
+  EXPECT_EQ(QFile::permissions(info.absolutePath()) & 0x0077, 0) << "a private folder";
+  QImageReader reader(*prepared);
+  EXPECT_EQ(reader.transformation(), QImageIOHandler::TransformationNone) << "no EXIF kept";
+  const QImage out = reader.read();
+  EXPECT_EQ(out.size(), QSize(1080, 1080)) << "scaled to fit 1920 x 1080";
+  EXPECT_GT(qRed(out.pixel(540, 20)), 200) << "red on top: upright";
+  EXPECT_GT(qBlue(out.pixel(540, 1060)), 200);
+  QFile file(*prepared);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(file.readAll().contains("Exif"));
+}
+
+TEST(ContactPhoto, KeepsTheChosenSquareAndRefusesAResultOverTheCap) {
+  QTemporaryDir dir;
+  const QString source = sidewaysJpeg(dir.path(), {400, 300});
+  struct Case {
+    QRect crop;
+    QSize size;
+    bool topRed;
+  };
+  const Case cases[] = {{QRect(0, 0, 300, 300), {300, 300}, true},      // the top square
+                        {QRect(50, 200, 200, 200), {200, 200}, false},  // the lower, blue part
+                        {QRect(0, 0, 300, 200), {300, 300}, true},  // not a square: the centred one
+                        {QRect(200, 200, 300, 300), {300, 300}, true}};  // outside: the centred one
+  for (const auto& c : cases) {
+    const auto prepared = PicturePicker::prepare(source, c.crop);
+    ASSERT_TRUE(prepared);
+    const QImage out(*prepared);
+    EXPECT_EQ(out.size(), c.size);
+    EXPECT_EQ(qRed(out.pixel(out.width() / 2, 4)) > 200, c.topRed);
+  }
+  const auto refused = PicturePicker::prepare(source, {}, 100);
+  EXPECT_FALSE(refused) << "a result over the cap ends the pick";
+}
+
+}  // namespace
