@@ -117,11 +117,20 @@ Rectangle {
         title: page.controller.title
     }
 
+    // The pinned messages, one at a time (not in threads or agent chats).
+    PinnedMessagesBar {
+        id: pinnedBar
+        anchors { top: liveCall.bottom; left: parent.left; right: parent.right }
+        pinned: page.isThread || page.agentId.length > 0 || page.controller.kindName === "agent" ? [] : page.controller.pinnedItems
+        openAction: (id) => page.controller.openPinned(id)
+        unpinAction: (id) => page.controller.unpin(id)
+    }
+
     // ---- The list and the composer ----
     ChatWidget {
         id: chat
         objectName: "messagesChat"
-        anchors { top: liveCall.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+        anchors { top: pinnedBar.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
         chatController: page.controller.chatController
         currentUserId: page.controller.userId
         isDesktop: page.desktopLayout
@@ -133,7 +142,9 @@ Rectangle {
         openFileAction: (row) => page.controller.openFile(row.rowId)
         messageMenuAction: (row, point) => page.controller.showMessageMenu(row.rowId, point.x, point.y, page.desktopLayout, false)
         replyActionOf: (row) => page.controller.canReply(row.rowId) ? (() => page.reply(row.rowId)) : null
-        reactionTapAction: (row, reaction) => page.controller.react(row.rowId, reaction.emoji)
+        reactionTapAction: (row, reaction) => page.controller.showReactions(row.rowId, reaction.emoji)
+        customRow: customRowDrawing
+        hoverToolbar: hoverToolbarDrawing
         composer: page.desktopLayout ? desktopComposer : phoneComposer
         rowAccessory: failedAccessory
         empty: Item {
@@ -146,6 +157,41 @@ Rectangle {
                 text: page.agentId.length > 0 ? "feature_not_available" : "no_messages"
                 iconName: "navConversations"
             }
+        }
+    }
+
+    // ---- Message components: the poll card and the desktop hover toolbar ----
+    Component {
+        id: customRowDrawing
+        Loader {
+            id: custom
+            property var row: null
+            readonly property bool isPoll: row !== null && row.metadata !== undefined && row.metadata.poll !== undefined
+            implicitWidth: item ? item.implicitWidth : 0
+            implicitHeight: item ? item.implicitHeight : 0
+            sourceComponent: isPoll ? pollDrawing : null
+            onLoaded: item.row = Qt.binding(() => custom.row)
+        }
+    }
+    Component {
+        id: pollDrawing
+        PollCard {
+            width: parent ? parent.width : implicitWidth
+            poll: row && row.metadata.poll !== undefined ? row.metadata.poll : null
+            canClose: row ? page.controller.canClosePoll(row.rowId) : false
+            voteAction: (ids) => page.controller.vote(row.rowId, ids)
+            closeAction: () => page.controller.closePollRow(row.rowId)
+        }
+    }
+    Component {
+        id: hoverToolbarDrawing
+        MessageHoverToolbar {
+            readonly property string rowId: row ? row.rowId : ""
+            myReactions: row && row.reactions ? Array.from(row.reactions).filter((r) => r.me).map((r) => r.emoji) : []
+            reactAction: rowId.length > 0 && page.controller.canReact(rowId) ? ((emoji) => page.controller.react(rowId, emoji)) : null
+            replyAction: rowId.length > 0 && page.controller.canReply(rowId) ? (() => page.reply(rowId)) : null
+            forwardAction: rowId.length > 0 && page.controller.canForward(rowId) ? (() => page.controller.openForward(rowId)) : null
+            moreAction: (rect, done) => page.controller.showMessageMenu(rowId, rect.x, rect.y + rect.height, true, true, done)
         }
     }
 
@@ -441,7 +487,8 @@ Rectangle {
             Repeater {
                 model: [
                     { value: "media", icon: "gallery", title: "send_media", description: "send_media_description" },
-                    { value: "document", icon: "documentText", title: "send_document", description: "send_document_description" }
+                    { value: "document", icon: "documentText", title: "send_document", description: "send_document_description" },
+                    { value: "poll", icon: "checklist", title: "create_poll", description: "create_poll_description" }
                 ]
                 delegate: Rectangle {
                     id: option
@@ -462,7 +509,8 @@ Rectangle {
                         anchors.fill: parent
                         onClicked: {
                             attachMenu.visible = false
-                            page.openPicker(option.modelData.value === "media" ? mediaDialog : documentsDialog)
+                            if (option.modelData.value === "poll") page.controller.openCreatePoll()
+                            else page.openPicker(option.modelData.value === "media" ? mediaDialog : documentsDialog)
                         }
                     }
                 }

@@ -1,5 +1,6 @@
 #include "conversation/pages/messages/messages_page_state.h"
 
+#include "conversation/components/message_components.h"
 #include "conversation/list/conversations_controller.h"
 #include "desktop/app_router.h"
 
@@ -33,4 +34,5 @@ void registerConversationPages() {
   AppRouter::registerPage(QStringLiteral("VideoPlayerPage"),
                           QStringLiteral("qrc:/Tarvo/Conversation/VideoPlayerPage.qml"));
   registerConversationListPages();
+  registerMessageComponentPages();
 }
