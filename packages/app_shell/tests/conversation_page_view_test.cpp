@@ -246,14 +246,18 @@ TEST_F(PageView, TheMessageMenuOffersWhatTheMessageAllows) {
        mine,
        false,
        false,
-       {"reactions", "-", "reply", "copy", "pin", "edit", "delete"}},
-      {"phone, Bob's", bobs, false, false, {"reactions", "-", "reply", "copy", "pin"}},
+       {"reactions", "-", "reply", "forward", "copy", "pin", "readers", "edit", "delete"}},
+      {"phone, Bob's", bobs, false, false, {"reactions", "-", "reply", "forward", "copy", "pin"}},
       {"desktop right click, mine",
        mine,
        true,
        false,
-       {"reply", "copy", "pin", "-", "edit", "delete"}},
-      {"desktop toolbar, mine", mine, true, true, {"copy", "pin", "-", "edit", "delete"}},
+       {"reply", "forward", "copy", "pin", "readers", "-", "edit", "delete"}},
+      {"desktop toolbar, mine",
+       mine,
+       true,
+       true,
+       {"copy", "pin", "readers", "-", "edit", "delete"}},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);

@@ -163,14 +163,18 @@ Rectangle {
     // ---- Message components: the poll card and the desktop hover toolbar ----
     Component {
         id: customRowDrawing
-        Loader {
+        Item {
             id: custom
             property var row: null
             readonly property bool isPoll: row !== null && row.metadata !== undefined && row.metadata.poll !== undefined
-            implicitWidth: item ? item.implicitWidth : 0
-            implicitHeight: item ? item.implicitHeight : 0
-            sourceComponent: isPoll ? pollDrawing : null
-            onLoaded: item.row = Qt.binding(() => custom.row)
+            implicitWidth: drawn.item ? drawn.item.implicitWidth : 0
+            implicitHeight: drawn.item ? drawn.item.implicitHeight : 0
+            Loader {
+                id: drawn
+                width: custom.width
+                sourceComponent: custom.isPoll ? pollDrawing : null
+                onLoaded: item.row = Qt.binding(() => custom.row)
+            }
         }
     }
     Component {

@@ -136,6 +136,9 @@ QVariantList MessagesController::menuEntries(const QString& rowId, bool desktop,
   if (canReply(rowId) && !fromToolbar)
     upper << entry(QStringLiteral("reply"), QStringLiteral("arrowBack"), QStringLiteral("reply"),
                    desktop ? QStringLiteral("R") : QString());
+  if (canForward(rowId) && !fromToolbar)
+    upper << entry(QStringLiteral("forward"), QStringLiteral("shareIcon"), QStringLiteral("forward"),
+                   desktop ? QStringLiteral("F") : QString());
   if (!copyText(rowId).isEmpty())
     upper << entry(QStringLiteral("copy"), QStringLiteral("copy"),
                    desktop ? QStringLiteral("copy_text") : QStringLiteral("copy"));
@@ -144,12 +147,9 @@ QVariantList MessagesController::menuEntries(const QString& rowId, bool desktop,
         QStringLiteral("pin"), QStringLiteral("tickCircle"),
         isPinned(rowId) ? QStringLiteral("unpin_message") : QStringLiteral("pin_message"),
         desktop ? QStringLiteral("P") : QString());
-  if (canForward(rowId) && !fromToolbar)
-    upper << entry(QStringLiteral("forward"), QStringLiteral("shareIcon"), QStringLiteral("forward"),
-                   desktop ? QStringLiteral("F") : QString());
   if (canSeeReaders(rowId))
     upper << entry(QStringLiteral("readers"), QStringLiteral("seenAllIcon"),
-                   QStringLiteral("readers"));
+                   QStringLiteral("read_by"));
   QVariantList lower;
   if (canEdit(rowId))
     lower << entry(QStringLiteral("edit"), QStringLiteral("edit2"), QStringLiteral("edit"),
