@@ -63,6 +63,7 @@ Rectangle {
         clip: true
         Column {
             id: texts
+            objectName: "pinnedText"
             width: parent.width
             anchors.verticalCenter: parent.verticalCenter
             // The new pin slides up into place.

@@ -18,7 +18,7 @@ Rectangle {
     property var closeAction: null       // ()
     readonly property var view: poll ? ChatComponents.pollView(poll, canClose) : ({})
     readonly property bool closed: view.closed === true
-    implicitWidth: Math.min(400, ScreenUtil.w(320))
+    implicitWidth: 400
     implicitHeight: column.height + 24
     radius: Theme.radiusL
     color: Theme.surface
