@@ -286,6 +286,23 @@ QVariantList ChatComponents::visibleConversations(const QVariantList& conversati
   return out;
 }
 
+QVariantList ChatComponents::attachmentOptions(bool withCamera) const {
+  const auto option = [](const char* value, const char* icon, const char* title,
+                         const char* description) {
+    return QVariantMap{{QStringLiteral("value"), QString::fromLatin1(value)},
+                       {QStringLiteral("icon"), QString::fromLatin1(icon)},
+                       {QStringLiteral("title"), QString::fromLatin1(title)},
+                       {QStringLiteral("description"), QString::fromLatin1(description)}};
+  };
+  QVariantList out{option("media", "attachMedia", "send_media", "send_media_description"),
+                   option("document", "attachDocument", "send_document",
+                          "send_document_description")};
+  if (withCamera)
+    out << option("camera", "attachCamera", "open_camera", "open_camera_description");
+  out << option("poll", "checklist", "create_poll", "create_poll_description");
+  return out;
+}
+
 int ChatComponents::chosenReaction(const QVariantList& reactions, const QString& emoji) const {
   return ReactionsList::chosenIndex(reactionsFrom(reactions), emoji);
 }
@@ -305,6 +322,7 @@ QVariantList ChatComponents::reactionPeople(const QVariantList& reactions, int i
 void registerMessageComponentPages() {
   for (const char* page :
        {ConversationAppRouter::createPollSheet, ConversationAppRouter::forwardMessageSheet,
+        ConversationAppRouter::attachmentSheet,
         ConversationAppRouter::reactionsSheet, ConversationAppRouter::messageReadersSheet})
     AppRouter::registerPage(QString::fromLatin1(page),
                             QStringLiteral("qrc:/Tarvo/Conversation/%1.qml").arg(page));

@@ -127,6 +127,9 @@ public:
     return ForwardPick::toggled(chosen, id);
   }
   // The reactions sheet: the index of the chosen chip, and its people as {id, label, avatar}.
+  // The kinds of attachment in order, {value, icon, title, description}: media, document, camera
+  // (the sheet only) and poll.
+  Q_INVOKABLE QVariantList attachmentOptions(bool withCamera) const;
   Q_INVOKABLE int chosenReaction(const QVariantList& reactions, const QString& emoji) const;
   Q_INVOKABLE QVariantList reactionPeople(const QVariantList& reactions, int index,
                                           const QString& mySsoId) const;

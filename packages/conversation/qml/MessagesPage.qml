@@ -321,6 +321,7 @@ Rectangle {
             attachments: page.controller.pendingDocumentItems.length > 0 ? documentsStrip : null
             deleteImageAction: (id) => page.controller.onDeleteImg(id)
             pasteAction: () => new Promise((resolve) => page.controller.pasteInComposerThen(resolve))
+            prefixIcon: page.agentId.length > 0 || page.controller.kindName === "agent" ? null : attachPrefix
             Component.onCompleted: {
                 composerHolder.field = field
                 page.controller.attachComposer(textController)
@@ -377,7 +378,29 @@ Rectangle {
         function onComposerFocusWanted() { page.focusComposer() }
     }
 
-    // ---- Attaching: the menu under the attach button and its two pickers ----
+    // ---- Attaching: the menu under the attach button, the phone's sheet, and their pickers ----
+    function attachmentChosen(value) {
+        if (value === "poll") page.controller.openCreatePoll()
+        else if (value === "media") page.openPicker(mediaDialog)
+        else if (value === "document") page.openPicker(documentsDialog)
+        else Router.snackBar("feature_not_available", true, false, "")
+    }
+    Connections {
+        target: page.controller
+        function onAttachmentChosen(value) { page.attachmentChosen(value) }
+    }
+    Component {
+        id: attachPrefix
+        Item {
+            objectName: "composerAttach"
+            width: 36; height: 36
+            Accessible.role: Accessible.Button
+            Accessible.name: I18n.t("attach_title") + I18n.refresh
+            Accessible.onPressAction: page.controller.openAttachments()
+            AppIcon { anchors.centerIn: parent; width: 22; height: 22; name: "plusIcon"; color: Theme.textSecondary }
+            MouseArea { anchors.fill: parent; onClicked: page.controller.openAttachments() }
+        }
+    }
     function showAttachMenu(anchor) {
         const p = anchor.mapToItem(page, 0, 0)
         attachMenu.x = Math.max(8, Math.min(p.x, page.width - attachMenu.width - 8))
@@ -483,39 +506,18 @@ Rectangle {
         id: attachMenu
         objectName: "attachMenu"
         visible: false
-        width: 280; height: attachColumn.height + 12
+        width: 300; height: attachColumn.height + 12
         radius: Theme.radiusM; color: Theme.surface; border.color: Theme.divider
         Column {
             id: attachColumn
             y: 6; width: parent.width
             Repeater {
-                model: [
-                    { value: "media", icon: "gallery", title: "send_media", description: "send_media_description" },
-                    { value: "document", icon: "documentText", title: "send_document", description: "send_document_description" },
-                    { value: "poll", icon: "checklist", title: "create_poll", description: "create_poll_description" }
-                ]
-                delegate: Rectangle {
-                    id: option
-                    required property var modelData
-                    objectName: "attachOption_" + modelData.value
-                    x: 6; width: attachColumn.width - 12; height: 52; radius: Theme.radiusS
-                    color: optionHover.hovered ? Theme.surfaceNavBar : Theme.transparent
-                    Accessible.role: Accessible.MenuItem
-                    Accessible.name: I18n.t(modelData.title) + I18n.refresh
-                    HoverHandler { id: optionHover }
-                    AppIcon { x: 10; anchors.verticalCenter: parent.verticalCenter; width: 22; height: 22; name: option.modelData.icon; color: Theme.textSecondary }
-                    Column {
-                        x: 44; width: parent.width - 54; anchors.verticalCenter: parent.verticalCenter
-                        Text { width: parent.width; text: I18n.t(option.modelData.title) + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary; elide: Text.ElideRight }
-                        Text { width: parent.width; text: I18n.t(option.modelData.description) + I18n.refresh; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary; elide: Text.ElideRight }
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: {
-                            attachMenu.visible = false
-                            if (option.modelData.value === "poll") page.controller.openCreatePoll()
-                            else page.openPicker(option.modelData.value === "media" ? mediaDialog : documentsDialog)
-                        }
+                model: ChatComponents.attachmentOptions(false)
+                delegate: AttachmentOptionRow {
+                    x: 6; width: attachColumn.width - 12
+                    onChosen: (value) => {
+                        attachMenu.visible = false
+                        page.attachmentChosen(value)
                     }
                 }
             }

@@ -369,4 +369,22 @@ TEST_F(Components, TheReadersSheetFollowsTheRevision) {
   EXPECT_FALSE(view->property("notReadSection", "visible").toBool());
 }
 
+TEST_F(Components, TheAttachmentSheetOffersFourKindsAndTheMenuNoCamera) {
+  ChatComponents components;
+  QStringList menu;
+  for (const QVariant& o : components.attachmentOptions(false)) menu << o.toMap().value("value").toString();
+  EXPECT_EQ(menu, (QStringList{"media", "document", "poll"}));
+  show("Item {\n  id: root\n  property alias action: action\n" + fakeAction +
+       "  AttachmentSheet {\n    objectName: 'sheet'\n    width: parent.width\n    onPicked: action\n  }\n}\n");
+  for (const char* kind : {"media", "document", "camera", "poll"})
+    EXPECT_TRUE(view->find(QString("attachOption_") + kind)) << kind;
+  EXPECT_TRUE(view->property("sheetHandle", "visible").toBool());
+  view->snapshot("attachment_sheet");
+  QObject* action = view->root()->property("action").value<QObject*>();
+  ASSERT_TRUE(view->click("attachmentClose"));
+  EXPECT_TRUE(action->property("calls").toList().isEmpty());
+  ASSERT_TRUE(view->click("attachOption_poll"));
+  EXPECT_EQ(action->property("calls").toList(), QVariantList{QString("poll")});
+}
+
 }  // namespace

@@ -269,3 +269,12 @@ void MessagesController::unpin(const QString& messageId) {
     return;
   }
 }
+
+// ---- Attachments ----
+
+void MessagesController::openAttachments() {
+  QPointer<MessagesController> self(this);
+  ConversationAppRouter::openAttachmentSheet([self](const QVariant& kind) {
+    if (self) emit self->attachmentChosen(kind.toString());
+  });
+}

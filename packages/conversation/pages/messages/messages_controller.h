@@ -318,8 +318,11 @@ public:
   QVariantList pinnedItems() const;
   Q_INVOKABLE void openPinned(const QString& messageId);
   Q_INVOKABLE void unpin(const QString& messageId);
+  // The attachment sheet; the kind picked comes back through `attachmentChosen`.
+  Q_INVOKABLE void openAttachments();
 
 signals:
+  void attachmentChosen(const QString& kind);
   void readsChanged();
   void pinsChanged();
 
