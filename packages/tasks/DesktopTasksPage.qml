@@ -18,6 +18,15 @@ Rectangle {
     readonly property bool searching: searchInput.text.trim().length > 0
     color: Theme.surface
 
+    // A task the shell was asked to show (by its key): opened in the detail column once it is
+    // among the tasks, whatever the middle column shows.
+    property string selectedTaskKey
+    onSelectedTaskKeyChanged: showSelectedTask()
+    function showSelectedTask() {
+        const row = home.rowByKey(page.selectedTaskKey)
+        if (row.key !== undefined) page.open(row)
+    }
+
     function open(row) { if (page.onOpen) page.onOpen(row); else page.openTask = row }
     function select(projectId, smartList) {
         searchInput.text = ""
@@ -26,7 +35,7 @@ Rectangle {
         page.selectedSmartList = smartList
     }
 
-    TasksHome { id: home }
+    TasksHome { id: home; Component.onCompleted: page.showSelectedTask() }
     Component.onDestruction: home.search = ""
 
     component SmartCard: Rectangle {

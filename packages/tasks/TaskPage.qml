@@ -1,6 +1,7 @@
 import QtQuick
 import Tarvo.UiKit
 import Tarvo.Localization
+import Tarvo.Desktop
 import Tarvo.Tasks
 // The compact tasks tab: the title and today's date, six smart-list tiles with their counts, the
 // member's lists, a search over the tasks written down in the app and the add button.
@@ -15,6 +16,18 @@ Rectangle {
     TasksHome { id: home }
     Component.onDestruction: home.search = ""
 
+    // The more menu in the chat's action sheet: a new task always; a new list and the task
+    // service's web application only with the task service (the latter once its address is known).
+    function openMore() {
+        const actions = [{ key: "task_new", icon: "plusIcon", colour: "accent", action: function() { home.newTask() } }]
+        if (home.hasTms)
+            actions.push({ key: "list_add", icon: "plusLine", colour: "success", action: function() { home.newList() } })
+        if (home.hasTms && home.webUrl.length > 0)
+            actions.push({ key: "task_open_tms", icon: "globeIcon", colour: "muted", action: function() { home.openWeb() } })
+        const url = Router.pageUrl("ConversationsMoreSheet")
+        if (url.length > 0) Router.sheet(url, { actions: actions })
+        else Router.snackBar("feature_not_available", true, false, "")
+    }
     function closeSearch() { page.forceActiveFocus(); page.searching = false; home.search = "" }
 
     Item {
@@ -41,11 +54,10 @@ Rectangle {
                 objectName: "taskMoreButton"
                 width: 40; height: 40
                 Accessible.role: Accessible.Button
-                Accessible.name: I18n.t("list_add") + I18n.refresh
-                visible: home.hasTms
-                Accessible.onPressAction: home.newList()
-                AppIcon { anchors.centerIn: parent; width: 22; height: 22; name: "plusLine"; color: Theme.textPrimary }
-                MouseArea { anchors.fill: parent; onClicked: home.newList() }
+                Accessible.name: I18n.t("more") + I18n.refresh
+                Accessible.onPressAction: page.openMore()
+                AppIcon { anchors.centerIn: parent; width: 22; height: 22; name: "dotsIcon"; color: Theme.textPrimary }
+                MouseArea { anchors.fill: parent; onClicked: page.openMore() }
             }
         }
     }

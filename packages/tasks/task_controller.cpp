@@ -6,6 +6,7 @@
 #include "tasks_domain/usecases.h"
 
 #include <QUrl>
+#include <algorithm>
 
 namespace tms {
 
@@ -104,11 +105,11 @@ void TaskController::addTask(TaskRow row) {
 }
 
 QList<TaskRow> TaskController::tasksFor() const {
-  const QString query = search_.trimmed().toLower();
+  const QString query = search_.trimmed();
   if (query.isEmpty()) return tasks_;
   QList<TaskRow> out;
   for (const auto& row : tasks_)
-    if (row->title.toLower().contains(query)) out << row;
+    if (row->title.contains(query, Qt::CaseInsensitive)) out << row;
   return out;
 }
 
@@ -158,7 +159,11 @@ qint64 TaskController::countOf(TaskSmartList list) const {
         break;
     }
   }
-  return counter + smartList(list).size();
+  // Only how many: the rows need no grouping to be counted.
+  const QDate today = tmsToday();
+  const QList<TaskRow> rows = tasksFor();
+  return counter + std::count_if(rows.begin(), rows.end(),
+                                 [&](const TaskRow& row) { return matches(list, *row, today); });
 }
 
 bool isWebAddress(const QString& address) {

@@ -66,13 +66,31 @@ TaskRow rowFromMap(const QVariantMap& map) {
   return handle.value<TaskRowHandle>().row;
 }
 
+QList<TodayTask> todayTasksOf(const TaskController& controller) {
+  const QDate today = tmsToday();
+  QList<TodayTask> out;
+  out.reserve(controller.tasks().size());
+  for (const TaskRow& row : controller.tasks())
+    out << TodayTask{.id = row->key,
+                     .title = row->title,
+                     .sourceTag = sourceTagKey(row->source),
+                     .inProgress = row->status == TaskStatus::inProgress,
+                     .due = row->due.value_or(QDateTime()),
+                     .hasDueTime = row->hasDueTime,
+                     .detail = rowMap(row, today)};
+  return out;
+}
+
 // ---- The tasks home ----
 
 TasksHome::TasksHome(QObject* parent) : QObject(parent) {}
 
 TasksHome::~TasksHome() {
-  if (owned_ && ControllerRegistry::instance().find<TaskController>() == controller_)
+  if (owned_ && ControllerRegistry::instance().find<TaskController>() == controller_) {
     ControllerRegistry::instance().remove<TaskController>();
+    // No controller, no tasks block in the today panel.
+    TodayFeed::instance().setTasks(std::nullopt);
+  }
 }
 
 void TasksHome::componentComplete() {
@@ -82,7 +100,22 @@ void TasksHome::componentComplete() {
     owned_ = true;
   }
   connect(controller_.get(), &TaskController::changed, this, &TasksHome::changed);
+  // The home that registered the controller keeps the today panel's tasks in step with it.
+  if (owned_) {
+    const auto publish = [controller = controller_.get()] {
+      TodayFeed::instance().setTasks(todayTasksOf(*controller));
+    };
+    connect(controller_.get(), &TaskController::changed, this, publish);
+    publish();
+  }
   emit changed();
+}
+
+QVariantMap TasksHome::rowByKey(const QString& key) const {
+  if (!controller_ || key.isEmpty()) return {};
+  for (const TaskRow& row : controller_->tasks())
+    if (row->key == key) return rowMap(row, tmsToday());
+  return {};
 }
 
 QString TasksHome::search() const { return controller_ ? controller_->search() : QString(); }

@@ -2,6 +2,7 @@
 // What the tasks pages read: the tasks home (smart lists, lists, search), one list's tasks and one
 // task's detail, each over its controller in the controller registry. Rows reach QML as maps of
 // display values; each carries its row under "row" so a tap hands the very row back.
+#include "desktop/today_feed.h"
 #include "tasks/task_controller.h"
 #include "tasks/task_detail_controller.h"
 #include "tasks/task_list_controller.h"
@@ -29,6 +30,10 @@ TaskRow rowFromMap(const QVariantMap& map);
 
 // The pages that exist, by the names the main router opens them with.
 void registerTaskPages();
+
+// The controller's tasks as the desktop shell's today panel reads them: identified by their keys,
+// each carrying its row map for the task's own page.
+QList<TodayTask> todayTasksOf(const TaskController& controller);
 
 class TasksHome : public QObject, public QQmlParserStatus {
   Q_OBJECT
@@ -60,6 +65,8 @@ public:
   Q_INVOKABLE QVariantList rowsOf(const QString& smartList) const;
   Q_INVOKABLE QVariantMap smartListInfo(const QString& smartList) const;
   Q_INVOKABLE QVariantMap projectInfo(qint64 id) const;
+  // The row of the task with that key among the tasks written down in the app; empty when none.
+  Q_INVOKABLE QVariantMap rowByKey(const QString& key) const;
   Q_INVOKABLE void reload();
   Q_INVOKABLE void newTask();
   Q_INVOKABLE void newList();

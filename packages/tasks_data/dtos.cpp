@@ -259,8 +259,9 @@ namespace {
 template <class Item, class Entity>
 QList<Entity> tmsEntities(const TmsPageApiDto<Item>& page) {
   QList<Entity> out;
-  if (page.results)
-    for (const auto& item : *page.results) out << item.toEntity();
+  if (!page.results) return out;
+  out.reserve(page.results->size());
+  for (const auto& item : *page.results) out << item.toEntity();
   return out;
 }
 }  // namespace

@@ -29,6 +29,7 @@ public:
     Checked = 4,
     Enabled = 8,
     Focused = 12,
+    Selected = 23,
     Sensitive = 24,
     Showing = 25,
     Visible = 30,

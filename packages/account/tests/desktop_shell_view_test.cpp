@@ -3,11 +3,11 @@
 #include "account/current_user_controller.h"
 #include "account/main_app_router.h"
 #include "account/pages/desktop/desktop_shell_controller.h"
-#include "account/pages/desktop/today_feed.h"
 #include "account/pages/desktop/unread_counts.h"
 #include "account_fakes.h"
 #include "desktop/desktop_windows.h"
 #include "desktop/navigator.h"
+#include "desktop/today_feed.h"
 #include "localization/translations.h"
 #include "ui_kit/ui_kit_qml.h"
 

@@ -4,7 +4,10 @@
 // held answers.
 #include "app_shell/tests/conversation_list_fixture.h"
 
+#include "conversation/list/chat_list_lookups.h"
 #include "conversation/list/conversation_view_item.h"
+#include "conversation/module/chat_lookups.h"
+#include "desktop/today_feed.h"
 
 namespace {
 
@@ -154,6 +157,58 @@ TEST_F(ConversationList, RealtimeEventsAddMoveReloadAndRemoveRows) {
   chat->conversations[0]["archived_at"] = "2025-03-05T10:00:00Z";
   chat->announceToMe("unread.changed", Json{{"conversation_id", "a"}});
   ASSERT_TRUE(listed(list, {"b", "n", "d"}));
+}
+
+// The desktop shell's today panel reads the list of all conversations for as long as the
+// controller lives: unread counts, mutes, the last message's preview and time follow the rows.
+TEST_F(ConversationList, TheTodayFeedFollowsTheRowsWhileTheControllerLives) {
+  Json beta = conversation("b", "group", "Beta");
+  beta["unread_count"] = 3;
+  beta["last_message"] = Json{{"id", "mb"},
+                              {"seq", 4},
+                              {"kind", "text"},
+                              {"body", "the figures are in"},
+                              {"sender_sso_id", "bob"},
+                              {"created_at", "2025-03-05T10:00:00Z"}};
+  chat->conversations << conversation("a", "group", "Alpha") << beta;
+  {
+    auto list = startList();
+    ASSERT_TRUE(listed(list, {"a", "b"}));
+    const auto& feed = TodayFeed::instance().conversations();
+    ASSERT_TRUE(feed.has_value());
+    ASSERT_EQ(feed->size(), 2);
+    const TodayConversation& b = feed->at(1);
+    EXPECT_EQ(b.id, QStringLiteral("b"));
+    EXPECT_EQ(b.title, QStringLiteral("Beta"));
+    EXPECT_EQ(b.unread, 3);
+    EXPECT_FALSE(b.muted);
+    EXPECT_TRUE(b.preview.contains(QStringLiteral("the figures are in")));
+    EXPECT_EQ(b.lastMessageSentAt, QDateTime(QDate(2025, 3, 5), QTime(10, 0), Qt::UTC));
+    EXPECT_EQ(feed->at(0).unread, 0);
+  }
+  ControllerRegistry::instance().remove<ConversationsController>(
+      QString::fromLatin1(ConversationsController::tag), true);
+  EXPECT_FALSE(TodayFeed::instance().conversations().has_value());
+}
+
+// The chat's background services see the listed conversations as the service gave them, in the
+// list's order; archived ones are not listed, and without a list there are none.
+TEST_F(ConversationList, TheServicesSeeTheListedConversations) {
+  installChatListLookups();
+  Json archived = conversation("x", "group", "Old");
+  archived["archived_at"] = "2025-03-05T10:00:00Z";
+  chat->conversations << conversation("a", "group", "Alpha") << archived
+                      << conversation("b", "channel", "Beta");
+  {
+    auto list = startList();
+    ASSERT_TRUE(listed(list, {"a", "b"}));
+    QStringList seen;
+    for (const ConversationEntity& c : ChatListLookups::listed()()) seen << c.id + "=" + c.title;
+    EXPECT_EQ(seen, (QStringList{"a=Alpha", "b=Beta"}));
+  }
+  ControllerRegistry::instance().remove<ConversationsController>(
+      QString::fromLatin1(ConversationsController::tag), true);
+  EXPECT_TRUE(ChatListLookups::listed()().isEmpty());
 }
 
 TEST_F(ConversationList, ANewMessageSeenTwiceMovesItsRowOnce) {

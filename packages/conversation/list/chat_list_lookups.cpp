@@ -15,4 +15,9 @@ void installChatListLookups() {
   ChatListLookups::title() = [](const ConversationEntity& conversation) {
     return ConversationViewItem::fromEntity(conversation).title;
   };
+  ChatListLookups::listed() = []() -> QList<ConversationEntity> {
+    const auto list = ControllerRegistry::instance().find<ConversationsController>(
+        QString::fromLatin1(ConversationsController::tag));
+    return list ? list->listedEntities() : QList<ConversationEntity>{};
+  };
 }

@@ -2,6 +2,7 @@
 
 #include "common/detached_task.h"
 #include "common/logger.h"
+#include "conversation/list/today_chats.h"
 #include "conversation/pages/messages/messages_controller.h"
 #include "conversation/router/conversation_app_router.h"
 #include "desktop/app_router.h"
@@ -170,9 +171,27 @@ void ConversationsController::onInit() {
   if (getIt().isRegistered<StreamRealtimeEventsUseCase>())
     realtime_ = chatUseCase<StreamRealtimeEventsUseCase>()->call().listen(
         [this](const RealtimeEvent& event) { handleRealtime(event.body); });
+  // The desktop shell's today panel follows the list of all conversations while this lives.
+  const auto publish = [this] {
+    TodayFeed::instance().setConversations(todayConversationsOf(all_->items(), myId()));
+  };
+  connect(all_, &ConversationListModel::changed, this, publish);
+  publish();
+}
+
+void ConversationsController::remember(const QList<ConversationEntity>& conversations) {
+  for (const ConversationEntity& c : conversations) entities_.insert(c.id, c);
+}
+
+QList<ConversationEntity> ConversationsController::listedEntities() const {
+  QList<ConversationEntity> out;
+  for (const ConversationViewItem& row : all_->items())
+    if (const auto it = entities_.constFind(row.id); it != entities_.constEnd()) out << *it;
+  return out;
 }
 
 void ConversationsController::onClose() {
+  TodayFeed::instance().setConversations(std::nullopt);
   ++generation_;
   if (resync_) resync_->dispose();
   realtime_.cancel();
@@ -370,6 +389,7 @@ QCoro::Task<void> ConversationsController::fetch(ListKey key) {
     QSet<QString> ticked;
     for (const auto& r : list->items())
       if (r.isSelected) ticked.insert(r.id);
+    remember((*page)->conversations);
     QList<ConversationViewItem> rows = rowsOf((*page)->conversations, true);
     for (auto& r : rows) r.isSelected = ticked.contains(r.id);
     list->setItems(std::move(rows));
@@ -394,6 +414,7 @@ QCoro::Task<void> ConversationsController::showCached(ListKey key, quint64 gener
   if (!self || stale(generation) || *arrived) co_return;
   ConversationListModel* list = listFor(key);
   if (!list->isEmpty() || cached.isEmpty()) co_return;
+  remember(cached);
   list->setItems(rowsOf(cached, true));
 }
 
@@ -430,6 +451,7 @@ QCoro::Task<bool> ConversationsController::loadMore(std::optional<ConversationKi
       firstPages_[kind] != firstPage)
     co_return hasMoreFor(kind);
   ConversationListModel* list = listFor(kind);
+  remember((*page)->conversations);
   QList<ConversationViewItem> fresh;
   for (const auto& c : (*page)->conversations)
     if (isListed(c) && !list->contains(c.id)) fresh << ConversationViewItem::fromEntity(c);
@@ -679,6 +701,7 @@ void ConversationsController::applyReloaded(const ConversationEntity& entity, bo
       adjustUnreadSummary(entity.kind, *shown, entity.unreadCount);
   }
   if (entity.unreadCount != shown.value_or(0)) emit unreadChanges(kindName(entity.kind));
+  remember({entity});
   updateConversation(ConversationViewItem::fromEntity(entity));
   notifyChanged();
 }
@@ -767,7 +790,9 @@ void ConversationsController::handleRealtime(const Json& body) {
         chatUseCase<GetConversationUseCase>(), GetConversationUseCaseParams{fromEvent.id}, {},
         [this, self, generation, fromEvent](const Either<ConversationEntity>& result) {
           if (!self || stale(generation)) return;
-          addConversation(ConversationViewItem::fromEntity(result ? *result : fromEvent));
+          const ConversationEntity added = result ? *result : fromEvent;
+          remember({added});
+          addConversation(ConversationViewItem::fromEntity(added));
         },
         false);
     return;

@@ -107,6 +107,9 @@ public:
   bool hasListFor(ConversationKind kind) const { return createdKinds_.contains(kind); }
   QList<ConversationKind> tabKinds() const;
   std::optional<ConversationViewItem> listedItem(const QString& conversationId) const;
+  // The conversations of the all-conversations list as the service last gave them (for the
+  // chat's background services, which need more than a row holds).
+  QList<ConversationEntity> listedEntities() const;
   bool hasMoreFor(std::optional<ConversationKind> kind) const;
   bool isLoadingFor(std::optional<ConversationKind> kind) const;
   qint64 unreadFor(std::optional<ConversationKind> kind) const;
@@ -193,6 +196,8 @@ private:
 
   void reloadConversation(const QString& conversationId, bool updateSummary = false);
   void applyReloaded(const ConversationEntity& entity, bool updateSummary);
+  // Keeps the latest of each conversation the service gave, by id.
+  void remember(const QList<ConversationEntity>& conversations);
   void updateConversation(const ConversationViewItem& row);
   void removeConversation(const QString& conversationId);
   std::optional<qint64> unreadOf(const QString& conversationId) const;
@@ -211,6 +216,7 @@ private:
   void setSelectionMode(bool on);
 
   ConversationListModel* all_;
+  QHash<QString, ConversationEntity> entities_;
   ConversationListModel* search_;
   ConversationListModel* meetings_;
   mutable std::map<ConversationKind, ConversationListModel*> byKind_;

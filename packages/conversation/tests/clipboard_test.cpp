@@ -150,6 +150,9 @@ TEST_F(CopyMedia, FailsOnA404AndOnAnythingButHttps) {
   local.write("secret");
   local.flush();
   const QString plainHttp = at("/doc.pdf").replace("https://", "http://");
+  // A server no authority of the process vouches for: refused before it is asked anything.
+  StubHttpServer stranger(TestCertificates::get().selfSignedServerConfiguration());
+  stranger.on("GET", "/doc.pdf", StubResponse::bytes("%PDF-1.4 doc", "application/pdf"));
   const QList<Case> cases{
       {"nothing", {}},
       {"a 404", {{at("/photo.png"), "photo.png", true}, {at("/missing"), "x.pdf", false}}},
@@ -157,6 +160,7 @@ TEST_F(CopyMedia, FailsOnA404AndOnAnythingButHttps) {
       {"a file address", {{QUrl::fromLocalFile(local.fileName()).toString(), "x", true}}},
       {"a bare path", {{local.fileName(), "x", false}, {at("/doc.pdf"), "doc.pdf", false}}},
       {"plain http", {{plainHttp, "doc.pdf", false}, {at("/doc.pdf"), "doc.pdf", false}}},
+      {"an unvouched server", {{stranger.url("/doc.pdf").toString(), "doc.pdf", false}}},
   };
   for (const Case& c : cases) {
     QGuiApplication::clipboard()->clear();
@@ -164,6 +168,7 @@ TEST_F(CopyMedia, FailsOnA404AndOnAnythingButHttps) {
     EXPECT_TRUE(clipboardFiles().isEmpty()) << c.what;
     EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull()) << c.what;
   }
+  EXPECT_EQ(stranger.requestCount(), 0);
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
-// Desktop notifications against a stub notification service on a private D-Bus session bus.
+// Desktop notifications against a stub notification service on a private D-Bus session bus, and
+// against a real one (dunst) on its own bus and X display.
 #include "desktop/desktop_notifications.h"
 
 #include "desktop/desktop_permissions.h"
 #include "support/async.h"
 #include "support/stub_notification_server.h"
+#include "support/xvfb_server.h"
 
 #include <gtest/gtest.h>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QProcess>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -125,6 +129,69 @@ TEST_F(DesktopNotificationsTest, NotificationPermissionFollowsTheServiceOthersRe
   EXPECT_EQ(runTask(handler.checkPermissionStatus(Permission::notification)),
             PermissionStatus::granted);
   EXPECT_EQ(runTask(handler.checkPermissionStatus(Permission::camera)), PermissionStatus::granted);
+}
+
+// A real notification server: dunst on the test's own bus and X display. Two alerts for one
+// conversation leave one notification on screen, the second; closing it puts only that one in
+// dunst's history.
+class DunstNotificationsTest : public DesktopNotificationsTest {
+protected:
+  void SetUp() override {
+    DesktopNotificationsTest::SetUp();
+    ASSERT_TRUE(xvfb_.isRunning());
+    ASSERT_TRUE(config_.open());
+    config_.write("[global]\n");
+    config_.flush();
+    environment_ = QProcessEnvironment::systemEnvironment();
+    environment_.insert(QStringLiteral("DISPLAY"), xvfb_.display());
+    environment_.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_.address());
+    dunst_.setProcessEnvironment(environment_);
+    dunst_.start(QStringLiteral("dunst"), {QStringLiteral("-config"), config_.fileName()});
+    ASSERT_TRUE(dunst_.waitForStarted()) << "dunst is not installed (scripts/install-deps)";
+    ASSERT_TRUE(waitUntil([&] {
+      return client_.interface()->isServiceRegistered(
+          QStringLiteral("org.freedesktop.Notifications"));
+    })) << "dunst never took the notifications name";
+  }
+  void TearDown() override {
+    dunst_.terminate();
+    dunst_.waitForFinished();
+    DesktopNotificationsTest::TearDown();
+  }
+  // What dunstctl answers about the running dunst.
+  QString dunstctl(const QStringList& arguments) {
+    QProcess control;
+    control.setProcessEnvironment(environment_);
+    control.start(QStringLiteral("dunstctl"), arguments);
+    control.waitForFinished();
+    return QString::fromUtf8(control.readAllStandardOutput()).trimmed();
+  }
+
+  XvfbServer xvfb_{QStringLiteral("800x600x24")};
+  QTemporaryFile config_;
+  QProcessEnvironment environment_;
+  QProcess dunst_;
+};
+
+TEST_F(DunstNotificationsTest, ASecondAlertOfAConversationReplacesTheFirstOnScreen) {
+  const int id = DesktopNotifications::idFor(QStringLiteral("c-7"));
+  ASSERT_TRUE(runTask(DesktopNotifications::show(
+      id, QStringLiteral("Design review"), QStringLiteral("Ann: hi"), QStringLiteral("chat:c-7"))));
+  ASSERT_TRUE(runTask(DesktopNotifications::show(id, QStringLiteral("Design review"),
+                                                 QStringLiteral("Ann: the figures are in"),
+                                                 QStringLiteral("chat:c-7"))));
+  EXPECT_TRUE(waitUntil([&] {
+    return dunstctl({QStringLiteral("count"), QStringLiteral("displayed")}) == "1";
+  }));
+  EXPECT_EQ(dunstctl({QStringLiteral("count"), QStringLiteral("waiting")}), QStringLiteral("0"));
+
+  dunstctl({QStringLiteral("close-all")});
+  ASSERT_TRUE(waitUntil([&] {
+    return dunstctl({QStringLiteral("count"), QStringLiteral("history")}) == "1";
+  }));
+  const QString history = dunstctl({QStringLiteral("history")});
+  EXPECT_TRUE(history.contains(QStringLiteral("Ann: the figures are in"))) << history.toStdString();
+  EXPECT_FALSE(history.contains(QStringLiteral("Ann: hi"))) << history.toStdString();
 }
 
 TEST(DesktopNotificationIdTest, StableNonNegative31BitIdentifiers) {

@@ -2,6 +2,8 @@
 // search, an open task), the detail page of a service task and of a task written down in the app,
 // and the compact tab. Snapshots go to TARVO_SNAPSHOT_DIR.
 #include "desktop/app_router.h"
+#include "desktop/desktop_windows.h"
+#include "desktop/navigator.h"
 #include "localization/translations.h"
 #include "tasks/task_list_controller.h"
 #include "tasks/tasks_models.h"
@@ -172,6 +174,45 @@ TEST_F(TasksViews, TheDesktopPageStartsOnTodayAndOpensListsSearchesAndTasks) {
   view->snapshot("tasks_desktop_search");
 }
 
+// The page that registered the tasks controller keeps the today panel's list in step with it, and
+// opens the task the shell asks for by key; once it goes, the panel's tasks block goes too.
+TEST_F(TasksViews, TheTodayPanelFollowsThePagesTasksAndTheShellOpensOneByKey) {
+  load("DesktopTasksPage.qml", {}, 1280, 800);
+  auto home = TaskController::registered();
+  ASSERT_NE(home, nullptr);
+  ASSERT_TRUE(TodayFeed::instance().tasks().has_value());
+  EXPECT_TRUE(TodayFeed::instance().tasks()->isEmpty());
+
+  auto row = std::const_pointer_cast<TaskViewItem>(
+      localRow(QStringLiteral("Call the printer"), clock.now().addSecs(3600)));
+  row->key = QStringLiteral("T-4811");
+  row->status = TaskStatus::inProgress;
+  row->hasDueTime = true;
+  home->addTask(row);
+  ASSERT_EQ(TodayFeed::instance().tasks()->size(), 1);
+  const TodayTask& entry = TodayFeed::instance().tasks()->first();
+  EXPECT_EQ(entry.id, QStringLiteral("T-4811"));
+  EXPECT_EQ(entry.title, QStringLiteral("Call the printer"));
+  EXPECT_TRUE(entry.inProgress);
+  EXPECT_TRUE(entry.hasDueTime);
+  EXPECT_EQ(entry.due, clock.now().addSecs(3600));
+  EXPECT_EQ(entry.detail.value("key").toString(), QStringLiteral("T-4811"));
+
+  // An unknown key opens nothing; the task's key opens its detail.
+  view->root()->setProperty("selectedTaskKey", QStringLiteral("T-9999"));
+  view->settle();
+  EXPECT_FALSE(shown("taskDetailClose"));
+  view->root()->setProperty("selectedTaskKey", QStringLiteral("T-4811"));
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return shown("taskDetailClose");
+  }));
+  EXPECT_EQ(view->text("taskDetailTitle"), QStringLiteral("Call the printer"));
+
+  view.reset();
+  EXPECT_FALSE(TodayFeed::instance().tasks().has_value());
+}
+
 TEST_F(TasksViews, TheDetailShowsFiveAvatarsAndTheRestAsACount) {
   load("TaskDetailPage.qml",
        {{"task", rowMap(TaskListController::fromTms(launchTask(7)), tmsToday())}}, 440, 800);
@@ -227,6 +268,45 @@ TEST_F(TasksViews, TheCompactTabShowsTilesAndLists) {
   EXPECT_EQ(all("smartListTile_today").size(), 1);
   EXPECT_TRUE(texts().contains(QStringLiteral("2")));  // due today from the summary
   view->snapshot("tasks_compact");
+}
+
+// The compact tab's more button opens the chat's action sheet: a new task always, a new list and
+// the task service's web application with the service.
+TEST_F(TasksViews, TheCompactMoreMenuOffersTheTaskServicesActionsOnlyWithIt) {
+  QQuickWindow main;
+  DesktopWindows::instance().setMainWindow(&main);
+  Navigator* navigator = DesktopWindows::instance().mainNavigator();
+  QObject guard;
+  QStringList keys;
+  QObject::connect(navigator, &Navigator::sheetRequested, &guard,
+                   [&](const QString&, const QString&, const QVariantMap& properties, bool, bool,
+                       const QColor&, qreal) {
+                     keys.clear();
+                     for (const QVariant& action : properties.value("actions").toList())
+                       keys << action.toMap().value("key").toString();
+                   });
+  AppRouter::registerPage(QStringLiteral("ConversationsMoreSheet"),
+                          QStringLiteral("qrc:/Tarvo/Tasks/TaskOptionSheet.qml"));
+  const QStringList withService{"task_new", "list_add", "task_open_tms"};
+  for (const bool service : {true, false}) {
+    SCOPED_TRACE(service ? "with the task service" : "without it");
+    freshTmsWorld(service);
+    SetUp();
+    load("TaskPage.qml", {}, 420, 860);
+    // The web application's address comes with the lists.
+    if (service)
+      ASSERT_TRUE(waitUntil([&] {
+        view->settle();
+        return all("projectRow").size() == 2;
+      }));
+    keys.clear();
+    ASSERT_TRUE(view->click(QStringLiteral("taskMoreButton")));
+    ASSERT_TRUE(waitUntil([&] { return !keys.isEmpty(); }));
+    EXPECT_EQ(keys, service ? withService : QStringList{"task_new"});
+    while (!navigator->routes().isEmpty()) navigator->pop();
+    TearDown();
+  }
+  DesktopWindows::instance().setMainWindow(nullptr);
 }
 
 TEST_F(TasksViews, TheSheetsFillTheKeyAndEnableTheirButtons) {

@@ -37,6 +37,7 @@ Rectangle {
         tasksAvailable: CurrentUser.hasTmsApp
         crmAvailable: CurrentUser.hasCrmApp
         agentsAvailable: CurrentUser.hasSquadApp
+        onTaskDetailRequested: taskId => today.openTaskDetail(taskId)
     }
 
     DesktopRail {

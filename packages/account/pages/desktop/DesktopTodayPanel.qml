@@ -18,6 +18,8 @@ Rectangle {
     color: Theme.surface
 
     TodayPanelModel { id: todayModel }
+    // The task's own page on top of the shell, for a member without the tasks section.
+    function openTaskDetail(taskId) { todayModel.openTaskDetail(taskId) }
 
     Rectangle { anchors { left: parent.left; top: parent.top; bottom: parent.bottom } width: 1; color: Theme.dividerBanner }
 
@@ -50,6 +52,9 @@ Rectangle {
                     delegate: Item {
                         objectName: "todayTaskRow"
                         required property var modelData
+                        Accessible.role: Accessible.Button
+                        Accessible.name: modelData.title
+                        Accessible.onPressAction: panel.openTask(modelData.id)
                         width: content.width; height: 48
                         Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
@@ -93,6 +98,7 @@ Rectangle {
                         required property var modelData
                         Accessible.role: Accessible.Button
                         Accessible.name: modelData.title
+                        Accessible.onPressAction: panel.openChat(modelData.id)
                         width: content.width; height: 48
                         Rectangle {
                             id: initialsBox

@@ -1,5 +1,6 @@
 #include "account/pages/desktop/today_panel_model.h"
 
+#include "account/main_app_router.h"
 #include "common/parser.h"
 #include "localization/translations.h"
 
@@ -102,4 +103,11 @@ void TodayPanelModel::rebuild(const QDateTime& now) {
                                    {QStringLiteral("unread"), c.unread}});
   }
   emit changed();
+}
+
+void TodayPanelModel::openTaskDetail(const QString& taskId) const {
+  const auto& tasks = TodayFeed::instance().tasks();
+  if (!tasks) return;
+  for (const TodayTask& task : *tasks)
+    if (task.id == taskId) return MainAppRouter::openTaskDetailPage(task.detail);
 }

@@ -2,7 +2,7 @@
 // The today panel's two blocks, worked out from the today feed: the member's tasks that are
 // overdue or due today (earliest first) and the unmuted conversations with unread messages (newest
 // first), three rows of each. Rebuilt whenever the feed changes; the date line is taken once.
-#include "account/pages/desktop/today_feed.h"
+#include "desktop/today_feed.h"
 
 #include <QtQml/qqml.h>
 #include <QDateTime>
@@ -44,6 +44,8 @@ public:
 
   // Works the blocks out again as of `now` (the feed's changes use the current time).
   void rebuild(const QDateTime& now);
+  // The task's own page on top of the shell, for a member without the tasks section.
+  Q_INVOKABLE void openTaskDetail(const QString& taskId) const;
 
 signals:
   void changed();

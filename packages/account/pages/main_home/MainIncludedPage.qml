@@ -35,14 +35,6 @@ Item {
         }
     }
 
-    Component {
-        id: tasksSection
-        Loader {
-            objectName: "tasksSectionPage"
-            Component.onCompleted: setSource(Router.pageUrl("DesktopTasksPage"), {})
-        }
-    }
-
     Loader {
         objectName: "desktopLayout"
         anchors.fill: parent
@@ -71,8 +63,22 @@ Item {
             }
             // The calendar section: the calendar's desktop page, once its package registered it.
             calendarPage: Router.pageUrl("CalendarPage").length > 0 ? calendarSection : null
-            // The tasks section: the desktop tasks page, once the tasks package registered it.
+            // The tasks section: the desktop tasks page, once the tasks package registered it,
+            // opening the task the shell was asked for (the today panel's rows).
             tasksPage: Router.pageUrl("DesktopTasksPage").length > 0 ? tasksSection : null
+            Component {
+                id: tasksSection
+                Loader {
+                    id: tasksLoader
+                    objectName: "tasksSectionPage"
+                    Component.onCompleted: setSource(Router.pageUrl("DesktopTasksPage"), {})
+                    Binding {
+                        target: tasksLoader.item; property: "selectedTaskKey"
+                        when: tasksLoader.item !== null
+                        value: shell.controller.selectedTaskId
+                    }
+                }
+            }
             // The chat section's list: the chat's conversations page in its desktop form, opening
             // a conversation in the pane beside it, once the chat package registered it.
             chatListPage: Component {

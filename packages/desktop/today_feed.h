@@ -1,12 +1,14 @@
 #pragma once
-// What the today panel reads: the member's task rows (the task module's controller writes them)
-// and the conversations (the chat module's conversations controller writes them). A list that was
-// never written, or was taken back, leaves its block out of the panel; an empty list shows the
-// block's "nothing here" line. Until those controllers land nothing writes here.
+// What the desktop shell's today panel reads: the member's task rows (written by the tasks area
+// while its shared controller is registered) and the conversations (written by the conversations
+// controller while it lives). A list that was never written, or was taken back, leaves its block
+// out of the panel; an empty list shows the block's "nothing here" line. It sits below both areas
+// so neither has to know the shell.
 #include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 #include <optional>
 
 struct TodayTask {
@@ -16,6 +18,8 @@ struct TodayTask {
   bool inProgress = false;
   QDateTime due;  // invalid: no due date
   bool hasDueTime = false;
+  // What opens the task's own page, as its area made it; handed back unchanged.
+  QVariantMap detail;
 };
 
 struct TodayConversation {

@@ -1,4 +1,4 @@
-#include "account/pages/desktop/today_feed.h"
+#include "desktop/today_feed.h"
 
 TodayFeed& TodayFeed::instance() {
   static TodayFeed feed;

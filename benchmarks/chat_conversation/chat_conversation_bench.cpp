@@ -1,0 +1,176 @@
+// Frame times and memory of the conversation page: 10,000 messages of mixed texts in the fake
+// chat service over TLS on 127.0.0.1 are opened in the messages page at 1280 x 820 and scrolled
+// from the newest to the first message, the page fetching older pages of 50 as the list reaches
+// its top, and back. Prints the median and 99th-percentile frame times of the frames that moved
+// the list, and the resident memory before opening and after. Not a test: the figures depend on
+// the machine, and nothing here passes or fails on them.
+#include "app_shell/modules.h"
+#include "app_shell/tests/conversation_view_fixture.h"
+#include "desktop/desktop_windows.h"
+#include "localization/translations.h"
+#include "ui_kit/controllers/i_current_user_provider.h"
+#include "ui_kit/ui_kit_qml.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+
+#include "support/qml_view.h"
+
+namespace {
+
+constexpr int kMessages = 10000;
+
+class SignedInAsMe : public ICurrentUserProvider {
+public:
+  std::optional<CurrentUserModel> coreUserModel() const override {
+    CurrentUserModel user;
+    user.ssoId = QStringLiteral("me");
+    user.firstName = QStringLiteral("Mia");
+    return user;
+  }
+};
+
+double percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5))];
+}
+
+double residentMegabytes() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmRSS:"))
+      return double(line.mid(6).trimmed().split(' ').value(0).toLongLong()) / 1024.0;
+  return -1;
+}
+
+class ConversationScroll : public ConversationViewFixture {
+protected:
+  void SetUp() override {
+    ConversationViewFixture::SetUp();
+    engine = std::make_unique<QQmlEngine>();
+    engine->addImportPath("qrc:/");
+    registerUiKitQml(*engine);
+    Translations::instance().changeLanguage("en");
+    wireConversationView(user);
+    DesktopWindows::instance().setEngine(engine.get());
+  }
+  void TearDown() override {
+    view.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    DesktopWindows::instance().setEngine(nullptr);
+    engine.reset();
+    ConversationViewFixture::TearDown();
+  }
+
+  SignedInAsMe user;
+  std::unique_ptr<QQmlEngine> engine;
+  std::unique_ptr<QmlView> view;
+};
+
+TEST_F(ConversationScroll, TenThousandMessagesToTheFirstAndBack) {
+  const QStringList texts{
+      "Morning **team**, the plan is at https://example.com/plan",
+      "_Quick_ question: can we ship ~~Friday~~ Monday?",
+      "See [the doc](https://example.com/doc) and __sign__ it",
+      "ok",
+      "A longer message that wraps over more than one line of the bubble, so the list holds rows "
+      "of different heights, as a real conversation does on any ordinary working day.",
+      "👍"};
+  const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-qint64(kMessages) * 90);
+  for (int i = 0; i < kMessages; ++i)
+    chat->addMessage(
+        chatId,
+        Json{{"sender", i % 3 == 0 ? me : bob},
+             {"kind", "text"},
+             {"body", toStd(texts[i % texts.size()])},
+             {"created_at", toStd(start.addSecs(qint64(i) * 90).toString(Qt::ISODateWithMs))}});
+  const int pace = qEnvironmentVariableIntValue("TARVO_BENCH_SCROLL_PX") > 0
+                       ? qEnvironmentVariableIntValue("TARVO_BENCH_SCROLL_PX")
+                       : 240;  // pixels per frame
+  const double before = residentMegabytes();
+
+  view = QmlView::fromUrl(
+      QUrl("qrc:/Tarvo/Conversation/MessagesPage.qml"),
+      {{"conversationId", chatId}, {"desktop", true}, {"width", 1280}, {"height", 820}},
+      engine.get());
+  ASSERT_TRUE(view && view->root());
+  view->window()->resize(1280, 820);
+  view->show();
+  auto* controller = qvariant_cast<MessagesController*>(view->root()->property("controller"));
+  ASSERT_TRUE(waitUntil([&] { return controller->chatController()->count() >= 50; }, 30000));
+  auto* list = view->item("messagesChat")->property("listView").value<QQuickItem*>();
+  ASSERT_NE(list, nullptr);
+
+  std::vector<double> frames;
+  QElapsedTimer frameClock;
+  bool moved = false;
+  bool towardsFirst = true;
+  bool done = false;
+  int pagesWaited = 0;
+  QQuickWindow* window = view->window();
+  QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+    if (moved && frameClock.isValid()) frames.push_back(double(frameClock.nsecsElapsed()) / 1e6);
+    moved = false;
+    // A bottom-to-top list: older rows lie towards the smaller offsets.
+    const double y = list->property("contentY").toDouble();
+    const double top = list->property("originY").toDouble();
+    const double bottom = top + list->property("contentHeight").toDouble() - list->height();
+    if (towardsFirst) {
+      if (y > top) {
+        list->setProperty("contentY", std::max(top, y - pace));
+        moved = true;
+      } else if (controller->chatController()->count() >= kMessages) {
+        towardsFirst = false;
+      } else {
+        ++pagesWaited;  // at the top while the older page is on its way
+      }
+    } else if (y < bottom) {
+      list->setProperty("contentY", std::min(bottom, y + pace));
+      moved = true;
+    } else {
+      done = true;
+    }
+    frameClock.restart();
+    if (!done) QTimer::singleShot(0, window, [window] { window->update(); });
+  });
+  window->update();
+  ASSERT_TRUE(waitUntil([&] { return done; }, 600000))
+      << "stopped at " << controller->chatController()->count() << " rows";
+
+  const QString renderer =
+      window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software ? "software"
+                                                                                   : "rhi";
+  std::printf(
+      "conversation: %d messages paged in over TLS, %s renderer, %d px per frame, %zu "
+      "frames that moved the list\n",
+      controller->chatController()->count(), qPrintable(renderer), pace, frames.size());
+  std::printf("frame time: median %.1f ms (target 16.7), 99th percentile %.1f ms (target 33)\n",
+              percentile(frames, 0.5), percentile(frames, 0.99));
+  std::printf(
+      "resident memory: %.0f MB before opening, %.0f MB after (the fake service's "
+      "messages are in both)\n",
+      before, residentMegabytes());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QFile load(QStringLiteral("/proc/loadavg"));
+  std::printf("cores %u, load before %s\n", std::thread::hardware_concurrency(),
+              load.open(QIODevice::ReadOnly) ? load.readAll().trimmed().constData() : "unknown");
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
