@@ -384,7 +384,8 @@ void FakeChatService::voteAs(const Json& member, const QString& messageId,
     if (!o.contains("voters") || !o["voters"].is_array()) o["voters"] = Json::array();
     o["voters"].push_back(member);
   }
-  if (!optionIds.isEmpty()) poll["total_voters"] = poll.value("total_voters", Json(0)).get<qint64>() + 1;
+  if (!optionIds.isEmpty())
+    poll["total_voters"] = poll.value("total_voters", Json(0)).get<qint64>() + 1;
   // The announcement carries no "my_votes": they are the voter's own, not the receiver's.
   Json announced = poll;
   announced.erase("my_votes");

@@ -424,16 +424,16 @@ TEST_F(PageView, TheMicrophoneRecordsAVoiceMessageAndSendsItAsVoice) {
 TEST_F(PageView, APollIsACardThatVotesAndThePinnedBarWalksThePins) {
   seed(2);
   chat->addMessage(
-      chatId,
-      Json{{"sender", bob},
-           {"kind", "poll"},
-           {"body", "Lunch?"},
-           {"created_at", "2025-03-05T09:40:00.000Z"},
-           {"poll", Json{{"question", "Lunch?"},
-                         {"options", Json::array({Json{{"id", 1}, {"text", "Pizza"}, {"votes", 3}},
-                                                  Json{{"id", 2}, {"text", "Sushi"}, {"votes", 1}}})},
-                         {"total_voters", 4},
-                         {"my_votes", Json::array()}}}});
+      chatId, Json{{"sender", bob},
+                   {"kind", "poll"},
+                   {"body", "Lunch?"},
+                   {"created_at", "2025-03-05T09:40:00.000Z"},
+                   {"poll", Json{{"question", "Lunch?"},
+                                 {"options",
+                                  Json::array({Json{{"id", 1}, {"text", "Pizza"}, {"votes", 3}},
+                                               Json{{"id", 2}, {"text", "Sushi"}, {"votes", 1}}})},
+                                 {"total_voters", 4},
+                                 {"my_votes", Json::array()}}}});
   for (const Json& m : chat->messages.value(chatId))
     if (m.value("kind", std::string()) == "text")
       chat->pinAs(bob, QString::fromStdString(m["id"].get<std::string>()), true);
@@ -446,7 +446,8 @@ TEST_F(PageView, APollIsACardThatVotesAndThePinnedBarWalksThePins) {
   view->settle();
   view->snapshot("conversation-poll-and-pins");
   ASSERT_TRUE(view->click("pollOption_2"));
-  ASSERT_TRUE(waitUntil([&] { return !chat->requestsTo("PUT", "/api/messages/m3/poll/vote/").isEmpty(); }));
+  ASSERT_TRUE(
+      waitUntil([&] { return !chat->requestsTo("PUT", "/api/messages/m3/poll/vote/").isEmpty(); }));
   EXPECT_EQ(chat->requestsTo("PUT", "/api/messages/m3/poll/vote/").first().json()["options"],
             Json::parse("[2]"));
   ASSERT_TRUE(view->click("pinnedBar"));

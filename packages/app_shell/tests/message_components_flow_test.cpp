@@ -31,12 +31,13 @@ protected:
              {"kind", "poll"},
              {"body", "Lunch?"},
              {"created_at", "2025-03-05T09:00:00.000Z"},
-             {"poll", Json{{"question", "Lunch?"},
-                           {"multiple", multiple},
-                           {"options", Json::array({Json{{"id", 1}, {"text", "Pizza"}, {"votes", 0}},
-                                                    Json{{"id", 2}, {"text", "Sushi"}, {"votes", 0}}})},
-                           {"total_voters", 0},
-                           {"my_votes", Json::array()}}}});
+             {"poll",
+              Json{{"question", "Lunch?"},
+                   {"multiple", multiple},
+                   {"options", Json::array({Json{{"id", 1}, {"text", "Pizza"}, {"votes", 0}},
+                                            Json{{"id", 2}, {"text", "Sushi"}, {"votes", 0}}})},
+                   {"total_voters", 0},
+                   {"my_votes", Json::array()}}}});
     return QString::fromStdString(stored["id"].get<std::string>());
   }
   static std::optional<PollEntity> pollIn(const MessagesController& c, const QString& id) {
@@ -93,8 +94,8 @@ TEST_F(Components, AFailedPublishShowsTheFailureAndGivesFalse) {
                    return StubResponse::json(Json{{"detail", "no"}}, 500);
                  });
   ChatComponents components;
-  EXPECT_FALSE(runTask(
-      view->createPollFrom(components.pollInput("Lunch?", {"a", "b"}, false, false, false, "day"))));
+  EXPECT_FALSE(runTask(view->createPollFrom(
+      components.pollInput("Lunch?", {"a", "b"}, false, false, false, "day"))));
   EXPECT_EQ(snackBars.size(), 1);
   EXPECT_EQ(view->chatController()->count(), 0);
 }
@@ -182,8 +183,8 @@ TEST_F(Components, AMessageIsForwardedToThreeChatsInPickOrder) {
   EXPECT_EQ(forward->json()["body"], "");
   chat->override("POST", QRegularExpression("/api/messages/" + id + "/forward/"),
                  [](const RecordedRequest&) {
-    return StubResponse::json(Json{{"detail", "no"}}, 500);
-  });
+                   return StubResponse::json(Json{{"detail", "no"}}, 500);
+                 });
   EXPECT_FALSE(runTask(view->forwardTo(id, {"c2"})));
 }
 
@@ -195,7 +196,8 @@ TEST_F(Components, PinsAreWalkedTheLatestFirst) {
   for (const auto& m : messages) chat->pinAs(bob, m.id, true);
   ASSERT_TRUE(waitUntil([&] { return view->pinnedItems().size() == 3; }));
   QStringList previews;
-  for (const QVariant& item : view->pinnedItems()) previews << item.toMap().value("preview").toString();
+  for (const QVariant& item : view->pinnedItems())
+    previews << item.toMap().value("preview").toString();
   EXPECT_EQ(previews, (QStringList{"hello 3", "hello 2", "hello 1"}));
   // Unpinned by another member: the bar follows.
   chat->pinAs(bob, messages[1].id, false);
@@ -226,7 +228,8 @@ TEST_F(Components, TheReadersMoveOverOnALiveReadMark) {
                                 {"created_at", "2025-03-05T09:00:00.000Z"}});
   auto view = openView();
   ASSERT_TRUE(loaded(view, 1));
-  ASSERT_TRUE(waitUntil([&] { return view->readersOf(view->messages().first().id).notRead.size() == 2; }));
+  ASSERT_TRUE(
+      waitUntil([&] { return view->readersOf(view->messages().first().id).notRead.size() == 2; }));
   const QString id = view->messages().first().id;
   EXPECT_TRUE(view->canSeeReaders(id));
   auto names = [](const QList<ConversationMemberEntity>& members) {

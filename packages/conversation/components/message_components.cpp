@@ -51,8 +51,8 @@ QVariantMap view(const PollEntity& poll, bool canClose, const QDateTime& now) {
         {QStringLiteral("countText"),
          votes + QStringLiteral(" · ") + QString::number(share) + QLatin1Char('%')},
         {QStringLiteral("chosen"), poll.myVotes.contains(option.id)},
-        {QStringLiteral("tooltip"), poll.anonymous ? QString()
-                                                   : option.voterNames.join(QStringLiteral(", "))}};
+        {QStringLiteral("tooltip"),
+         poll.anonymous ? QString() : option.voterNames.join(QStringLiteral(", "))}};
   }
   return {
       {QStringLiteral("headerKey"),
@@ -85,8 +85,7 @@ QStringList filledOptions(const QStringList& fields) {
 }
 
 bool canPublish(const QString& question, const QStringList& fields, bool publishing) {
-  return !publishing && !question.trimmed().isEmpty() &&
-         filledOptions(fields).size() >= minOptions;
+  return !publishing && !question.trimmed().isEmpty() && filledOptions(fields).size() >= minOptions;
 }
 
 const QStringList& closeAfterNames() {
@@ -166,8 +165,8 @@ QList<Person> people(const MessageReactionEntity& reaction, const QString& mySso
   QList<Person> others;
   for (const auto& [id, name] : reaction.users) {
     const bool me = !mySsoId.isEmpty() && id == mySsoId;
-    const QString label = me ? tr(QStringLiteral("you_key"))
-                             : (name.isEmpty() ? QStringLiteral("?") : name);
+    const QString label =
+        me ? tr(QStringLiteral("you_key")) : (name.isEmpty() ? QStringLiteral("?") : name);
     (me ? mine : others) << Person{id, label, name.isEmpty() ? label : name};
   }
   return mine + others;
@@ -280,7 +279,8 @@ QVariantMap ChatComponents::pinnedMarks(int pins, int index) const {
 QVariantList ChatComponents::visibleConversations(const QVariantList& conversations,
                                                   const QString& query) const {
   QStringList titles;
-  for (const QVariant& c : conversations) titles << c.toMap().value(QStringLiteral("title")).toString();
+  for (const QVariant& c : conversations)
+    titles << c.toMap().value(QStringLiteral("title")).toString();
   QVariantList out;
   for (int i : ForwardPick::visible(titles, query)) out << conversations[i];
   return out;
@@ -294,11 +294,10 @@ QVariantList ChatComponents::attachmentOptions(bool withCamera) const {
                        {QStringLiteral("title"), QString::fromLatin1(title)},
                        {QStringLiteral("description"), QString::fromLatin1(description)}};
   };
-  QVariantList out{option("media", "attachMedia", "send_media", "send_media_description"),
-                   option("document", "attachDocument", "send_document",
-                          "send_document_description")};
-  if (withCamera)
-    out << option("camera", "attachCamera", "open_camera", "open_camera_description");
+  QVariantList out{
+      option("media", "attachMedia", "send_media", "send_media_description"),
+      option("document", "attachDocument", "send_document", "send_document_description")};
+  if (withCamera) out << option("camera", "attachCamera", "open_camera", "open_camera_description");
   out << option("poll", "checklist", "create_poll", "create_poll_description");
   return out;
 }
@@ -322,8 +321,8 @@ QVariantList ChatComponents::reactionPeople(const QVariantList& reactions, int i
 void registerMessageComponentPages() {
   for (const char* page :
        {ConversationAppRouter::createPollSheet, ConversationAppRouter::forwardMessageSheet,
-        ConversationAppRouter::attachmentSheet,
-        ConversationAppRouter::reactionsSheet, ConversationAppRouter::messageReadersSheet})
+        ConversationAppRouter::attachmentSheet, ConversationAppRouter::reactionsSheet,
+        ConversationAppRouter::messageReadersSheet})
     AppRouter::registerPage(QString::fromLatin1(page),
                             QStringLiteral("qrc:/Tarvo/Conversation/%1.qml").arg(page));
 }

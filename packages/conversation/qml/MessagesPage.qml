@@ -249,13 +249,9 @@ Rectangle {
                 suggestions: page.controller.mentionComposer.suggestions
                 pickAction: (index) => page.controller.pickMention(index)
             }
-            Text {
-                objectName: "typingLine"
+            TypingIndicatorWidget {
                 visible: text.length > 0
-                width: parent.width
                 text: page.controller.typingText
-                font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary
-                elide: Text.ElideRight
             }
             ComposerPreview {
                 objectName: "replyPreview"
@@ -284,6 +280,7 @@ Rectangle {
             header: page.hasComposerHeader ? composerHeader : null
             sendAction: (text) => page.controller.send(text)
             attachAction: (button) => page.showAttachMenu(button)
+            emojiAction: (button) => composerEmoji.ask(button, (emoji) => { if (emoji) page.controller.insertInComposer(emoji); page.focusComposer() })
             images: page.controller.pendingImageItems
             hasDocuments: page.controller.pendingDocumentItems.length > 0
             attachments: page.controller.pendingDocumentItems.length > 0 ? documentsStrip : null
@@ -377,6 +374,9 @@ Rectangle {
         target: page.controller
         function onComposerFocusWanted() { page.focusComposer() }
     }
+
+    // The desktop composer's emoji button puts the picked emoji at the caret.
+    EmojiPickerPopup { id: composerEmoji; objectName: "composerEmojiPicker" }
 
     // ---- Attaching: the menu under the attach button, the phone's sheet, and their pickers ----
     function attachmentChosen(value) {

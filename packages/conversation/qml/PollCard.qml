@@ -18,6 +18,20 @@ Rectangle {
     property var closeAction: null       // ()
     readonly property var view: poll ? ChatComponents.pollView(poll, canClose) : ({})
     readonly property bool closed: view.closed === true
+    // Columns place their children when the scene is next polished; the list lays out before
+    // that and a reversed list does not follow a row that grows later. So the card's height is
+    // made final as soon as it is built.
+    function settle() {
+        for (let i = 0; i < options.count; ++i) {
+            const row = options.itemAt(i)
+            if (row) row.settle()
+        }
+        headerRow.forceLayout()
+        meta.forceLayout()
+        column.forceLayout()
+    }
+    Component.onCompleted: settle()
+    onViewChanged: settle()
     implicitWidth: 400
     implicitHeight: column.height + 24
     radius: Theme.radiusL
@@ -28,9 +42,13 @@ Rectangle {
 
     Column {
         id: column
-        x: 14; y: 12; width: card.width - 28
+        // Laid out at the card's own width until the list gives it one, so that its first height
+        // is already the final one (a reversed list does not follow a row that shrinks later).
+        x: 14; y: 12; width: (card.width > 0 ? card.width : card.implicitWidth) - 28
+        onWidthChanged: card.settle()
         spacing: 8
         Row {
+            id: headerRow
             spacing: 6
             AppIcon { width: 16; height: 16; name: "checklist"; color: Theme.accent; anchors.verticalCenter: parent.verticalCenter }
             Text {
@@ -52,6 +70,7 @@ Rectangle {
             font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary
         }
         Repeater {
+            id: options
             model: card.view.options || []
             delegate: Item {
                 id: option
@@ -65,6 +84,7 @@ Rectangle {
                 Accessible.checkable: true
                 Accessible.checked: modelData.chosen
                 Accessible.onPressAction: option.tap()
+                function settle() { optionColumn.forceLayout() }
                 function tap() {
                     if (card.closed || !card.voteAction) return
                     card.voteAction(ChatComponents.nextChoice(card.poll, modelData.id))
@@ -144,6 +164,8 @@ Rectangle {
             Text {
                 id: voters
                 objectName: "pollVoters"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 anchors.verticalCenter: parent.verticalCenter
                 text: card.view.votersText || ""
                 font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary
@@ -166,6 +188,7 @@ Rectangle {
             }
         }
         MessageMeta {
+            id: meta
             anchors.right: parent.right
             metadata: card.row ? card.row.metadata : ({})
             timeText: card.row ? card.row.timeText : ""

@@ -94,7 +94,8 @@ public:
   static QCoro::Task<void> openChangeGroupNameSheet(QString currentTitle,
                                                     std::function<void(const QString&)> onSave);
   static void openAttachmentSheet(std::function<void(const QVariant&)> onPicked);
-  // `onCreate` posts the sheet's poll and answers true once it was. Completes when the sheet closes.
+  // `onCreate` posts the sheet's poll and answers true once it was. Completes when the sheet
+  // closes.
   static QCoro::Task<void> openCreatePollSheet(
       QString title, std::function<QCoro::Task<QVariant>(QVariant)> onCreate);
 

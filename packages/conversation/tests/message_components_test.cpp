@@ -23,7 +23,8 @@ PollEntity pollOf(QList<qint64> votes, QList<qint64> mine = {}, bool multiple = 
 
 QStringList countTexts(const QVariantMap& view) {
   QStringList out;
-  for (const QVariant& o : view.value("options").toList()) out << o.toMap().value("countText").toString();
+  for (const QVariant& o : view.value("options").toList())
+    out << o.toMap().value("countText").toString();
   return out;
 }
 
@@ -42,9 +43,8 @@ TEST(PollShares, ArePercentagesOfAllVotesRoundedHalfAwayFromZero) {
     qint64 votes, total;
     int percent;
   };
-  const QList<Case> cases{{0, 0, 0},   {1, 8, 13},  {1, 3, 33},   {2, 3, 67},  {1, 2, 50},
-                          {1, 200, 1}, {1, 201, 0}, {3, 3, 100},  {5, 8, 63},  {3, 8, 38},
-                          {1, 40, 3},  {0, 5, 0}};
+  const QList<Case> cases{{0, 0, 0},   {1, 8, 13},  {1, 3, 33}, {2, 3, 67}, {1, 2, 50}, {1, 200, 1},
+                          {1, 201, 0}, {3, 3, 100}, {5, 8, 63}, {3, 8, 38}, {1, 40, 3}, {0, 5, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(QString("%1 of %2").arg(c.votes).arg(c.total).toStdString());
     EXPECT_EQ(PollCard::percent(c.votes, c.total), c.percent);
@@ -169,7 +169,8 @@ TEST(PollForm, PublishesTrimmedFilledOptionsAndNeedsAQuestionAndTwo) {
 TEST(PollForm, TheInputClosesAWeekAfterPublishingOnlyWhenAsked) {
   ChatComponents components;
   const QDateTime before = QDateTime::currentDateTime();
-  QVariantMap input = components.pollInput("  Lunch? ", {" a ", "", "b"}, true, false, true, "week");
+  QVariantMap input =
+      components.pollInput("  Lunch? ", {" a ", "", "b"}, true, false, true, "week");
   const QDateTime after = QDateTime::currentDateTime();
   EXPECT_EQ(input.value("question").toString(), "Lunch?");
   EXPECT_EQ(input.value("options").toStringList(), (QStringList{"a", "b"}));
@@ -189,12 +190,10 @@ TEST(Reactions, ValuesEmojiAndTables) {
     std::optional<QString> value;
     std::optional<QString> emoji;
   };
-  const QList<Case> cases{{"a reaction", "react:👍", "👍"},
-                          {"the heart", "react:" + heart, heart},
-                          {"prefix alone", "react:", ""},
-                          {"capital R", "React:👍", std::nullopt},
-                          {"another action", "copy", std::nullopt},
-                          {"no value", std::nullopt, std::nullopt}};
+  const QList<Case> cases{
+      {"a reaction", "react:👍", "👍"},           {"the heart", "react:" + heart, heart},
+      {"prefix alone", "react:", ""},           {"capital R", "React:👍", std::nullopt},
+      {"another action", "copy", std::nullopt}, {"no value", std::nullopt, std::nullopt}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     EXPECT_EQ(ReactionPicker::emojiOf(c.value), c.emoji);
@@ -208,9 +207,9 @@ TEST(Reactions, ValuesEmojiAndTables) {
   ASSERT_EQ(grid.size(), 96);
   EXPECT_EQ(grid.first(), "😀");
   EXPECT_EQ(grid[7], "🤣");
-  EXPECT_EQ(grid[66], heart);                                  // row 9, third
-  EXPECT_EQ(grid[64], "👀");                                   // row 9, first
-  EXPECT_EQ(grid[56], QString::fromUtf8("\u270C\uFE0F"));      // row 8, first
+  EXPECT_EQ(grid[66], heart);                              // row 9, third
+  EXPECT_EQ(grid[64], "👀");                                // row 9, first
+  EXPECT_EQ(grid[56], QString::fromUtf8("\u270C\uFE0F"));  // row 8, first
   EXPECT_EQ(grid.last(), QString::fromUtf8("\U0001F327\uFE0F"));
   EXPECT_EQ(QSet<QString>(grid.begin(), grid.end()).size(), 96);
 }
@@ -226,10 +225,12 @@ TEST_F(MessageComponentRules, TheReactionsSheetListsTheMemberFirst) {
   EXPECT_EQ(ReactionsList::chosenIndex(reactions, "🎉"), 0);  // gone: the first one
   EXPECT_EQ(ReactionsList::chosenIndex({}, "👍"), -1);
   using P = ReactionsList::Person;
-  EXPECT_EQ(ReactionsList::people(thumbs, "me"),
-            (QList<P>{{"me", "You", "Mia Me"}, {"bob", "Bob Brown", "Bob Brown"}, {"ana", "?", "?"}}));
-  EXPECT_EQ(ReactionsList::people(thumbs, ""),
-            (QList<P>{{"bob", "Bob Brown", "Bob Brown"}, {"ana", "?", "?"}, {"me", "Mia Me", "Mia Me"}}));
+  EXPECT_EQ(
+      ReactionsList::people(thumbs, "me"),
+      (QList<P>{{"me", "You", "Mia Me"}, {"bob", "Bob Brown", "Bob Brown"}, {"ana", "?", "?"}}));
+  EXPECT_EQ(
+      ReactionsList::people(thumbs, ""),
+      (QList<P>{{"bob", "Bob Brown", "Bob Brown"}, {"ana", "?", "?"}, {"me", "Mia Me", "Mia Me"}}));
   // The sheet's own form survives the trip through QML values.
   EXPECT_EQ(reactionsFrom(reactionsValue(reactions)), reactions);
 }
@@ -239,9 +240,9 @@ TEST(PinnedBar, MarksStandForSharesOfThePins) {
     int pins, index;
     PinnedBar::Marks marks;
   };
-  const QList<Case> cases{{1, 0, {1, 0}},  {3, 0, {3, 0}},  {3, 2, {3, 2}},  {4, 3, {4, 3}},
-                          {10, 7, {4, 2}}, {10, 0, {4, 0}}, {10, 9, {4, 3}}, {5, 4, {4, 3}},
-                          {0, 0, {1, 0}}};
+  const QList<Case> cases{{1, 0, {1, 0}},  {3, 0, {3, 0}},  {3, 2, {3, 2}},
+                          {4, 3, {4, 3}},  {10, 7, {4, 2}}, {10, 0, {4, 0}},
+                          {10, 9, {4, 3}}, {5, 4, {4, 3}},  {0, 0, {1, 0}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(QString("%1 pins at %2").arg(c.pins).arg(c.index).toStdString());
     EXPECT_EQ(PinnedBar::marks(c.pins, c.index), c.marks);

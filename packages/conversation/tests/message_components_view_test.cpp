@@ -36,8 +36,9 @@ protected:
   // `body` is placed in an Item of the given size that the test reads as `root`.
   void show(const QByteArray& body, const QVariantMap& properties = {}, int width = 460,
             int height = 640) {
-    view = QmlView::fromText("import QtQuick\nimport Tarvo.UiKit\nimport Tarvo.Conversation\n" + body,
-                             properties, engine.get());
+    view =
+        QmlView::fromText("import QtQuick\nimport Tarvo.UiKit\nimport Tarvo.Conversation\n" + body,
+                          properties, engine.get());
     ASSERT_TRUE(view->root());
     view->window()->resize(width, height);
     view->root()->setProperty("width", width);
@@ -136,11 +137,13 @@ TEST_F(Components, TheCreatePollSheetPublishesTheFilledOptionsAndComesBackAfterA
   ASSERT_TRUE(view->click("pollToggle_closeAutomatically"));
   ASSERT_TRUE(view->click("pollCloseChip_week"));
   // The switch, the chip and the button have finished their changes before the picture.
-  ASSERT_TRUE(waitUntil([&] { return view->property("pollPublish", "opacity").toDouble() == 1.0; }));
+  ASSERT_TRUE(
+      waitUntil([&] { return view->property("pollPublish", "opacity").toDouble() == 1.0; }));
   QTest::qWait(300);
   view->snapshot("create_poll_sheet_bottom");
   ASSERT_TRUE(view->click("pollPublish"));
-  const QVariantList calls = view->root()->property("action").value<QObject*>()->property("calls").toList();
+  const QVariantList calls =
+      view->root()->property("action").value<QObject*>()->property("calls").toList();
   ASSERT_EQ(calls.size(), 1);
   const QVariantMap input = calls.first().toMap();
   EXPECT_EQ(input.value("question").toString(), "Lunch?");
@@ -150,7 +153,8 @@ TEST_F(Components, TheCreatePollSheetPublishesTheFilledOptionsAndComesBackAfterA
   EXPECT_TRUE(view->property("pollPublishing", "visible").toBool());
   // Publishing: a second tap does nothing.
   view->click("pollPublish");
-  EXPECT_EQ(view->root()->property("action").value<QObject*>()->property("calls").toList().size(), 1);
+  EXPECT_EQ(view->root()->property("action").value<QObject*>()->property("calls").toList().size(),
+            1);
   // The post failed: everything entered is back to life.
   QMetaObject::invokeMethod(view->root()->property("action").value<QObject*>(), "finished",
                             Q_ARG(QVariant, false));
@@ -160,9 +164,10 @@ TEST_F(Components, TheCreatePollSheetPublishesTheFilledOptionsAndComesBackAfterA
 }
 
 TEST_F(Components, TheCreatePollSheetKeepsTenOptionsAtMost) {
-  show("Item {\n  CreatePollSheet {\n    objectName: 'sheet'\n    anchors.fill: parent\n"
-       "    inDesktopDialog: true\n    conversationTitle: 'Ops'\n  }\n}\n",
-       {}, 460, 900);
+  show(
+      "Item {\n  CreatePollSheet {\n    objectName: 'sheet'\n    anchors.fill: parent\n"
+      "    inDesktopDialog: true\n    conversationTitle: 'Ops'\n  }\n}\n",
+      {}, 460, 900);
   for (int i = 2; i < 10; ++i) ASSERT_TRUE(view->click("pollAddOption"));
   EXPECT_FALSE(view->property("pollAddOption", "visible").toBool());
   EXPECT_FALSE(view->property("sheetHandle", "visible").toBool());
@@ -176,14 +181,16 @@ TEST_F(Components, TheForwardSheetSendsThePicksInOrderAndHoldsWhileSending) {
       QVariantMap{{"id", "c2"}, {"title", "Ops"}, {"photo", ""}},
       QVariantMap{{"id", "c3"}, {"title", "Bob Brown"}, {"photo", ""}},
       QVariantMap{{"id", "c4"}, {"title", "Design team"}, {"photo", ""}}};
-  show("Item {\n  id: root\n  required property var conversations\n  property alias action: action\n" +
-           fakeAction +
-           "  ForwardMessageSheet {\n    id: sheet\n    objectName: 'sheet'\n    anchors.fill: parent\n"
-           "    conversations: root.conversations\n    onForward: action\n  }\n}\n",
-       {{"conversations", conversations}});
+  show(
+      "Item {\n  id: root\n  required property var conversations\n  property alias action: action\n" +
+          fakeAction +
+          "  ForwardMessageSheet {\n    id: sheet\n    objectName: 'sheet'\n    anchors.fill: parent\n"
+          "    conversations: root.conversations\n    onForward: action\n  }\n}\n",
+      {{"conversations", conversations}});
   QObject* sheet = view->find("sheet");
   EXPECT_DOUBLE_EQ(view->property("forwardSend", "opacity").toDouble(), 0.4);
-  for (const char* id : {"forwardRow_c4", "forwardRow_c2", "forwardRow_c3"}) ASSERT_TRUE(view->click(id));
+  for (const char* id : {"forwardRow_c4", "forwardRow_c2", "forwardRow_c3"})
+    ASSERT_TRUE(view->click(id));
   view->typeText("zzz");
   EXPECT_TRUE(view->property("forwardEmpty", "visible").toBool());
   view->item("forwardSearch")->setProperty("text", "");
@@ -204,10 +211,11 @@ TEST_F(Components, TheForwardSheetSendsThePicksInOrderAndHoldsWhileSending) {
 
 TEST_F(Components, TheForwardSheetLabelsItsButtonWithTheCount) {
   const QVariantList conversations{QVariantMap{{"id", "c2"}, {"title", "Ops"}}};
-  show("Item {\n  id: root\n  required property var conversations\n"
-       "  ForwardMessageSheet {\n    objectName: 'sheet'\n    anchors.fill: parent\n"
-       "    conversations: root.conversations\n  }\n}\n",
-       {{"conversations", conversations}});
+  show(
+      "Item {\n  id: root\n  required property var conversations\n"
+      "  ForwardMessageSheet {\n    objectName: 'sheet'\n    anchors.fill: parent\n"
+      "    conversations: root.conversations\n  }\n}\n",
+      {{"conversations", conversations}});
   QObject* sheet = view->find("sheet");
   sheet->setProperty("selectedIds", QStringList{"c2", "c9", "c7"});
   view->settle();
@@ -226,12 +234,13 @@ TEST_F(Components, ThePinnedBarWalksThePinsAndWraps) {
   const QVariantList pins{QVariantMap{{"id", "m3"}, {"preview", "Third"}},
                           QVariantMap{{"id", "m2"}, {"preview", "Second"}},
                           QVariantMap{{"id", "m1"}, {"preview", "First"}}};
-  show("Item {\n  id: root\n  required property var pins\n  property var opened: []\n"
-       "  property var unpinned: []\n"
-       "  PinnedMessagesBar {\n    objectName: 'bar'\n    width: parent.width\n    pinned: root.pins\n"
-       "    openAction: (id) => root.opened = root.opened.concat([id])\n"
-       "    unpinAction: (id) => root.unpinned = root.unpinned.concat([id])\n  }\n}\n",
-       {{"pins", pins}}, 460, 80);
+  show(
+      "Item {\n  id: root\n  required property var pins\n  property var opened: []\n"
+      "  property var unpinned: []\n"
+      "  PinnedMessagesBar {\n    objectName: 'bar'\n    width: parent.width\n    pinned: root.pins\n"
+      "    openAction: (id) => root.opened = root.opened.concat([id])\n"
+      "    unpinAction: (id) => root.unpinned = root.unpinned.concat([id])\n  }\n}\n",
+      {{"pins", pins}}, 460, 80);
   QStringList labels;
   for (int i = 0; i < 4; ++i) {
     labels << view->text("pinnedLabel");
@@ -263,11 +272,13 @@ TEST_F(Components, ThePinnedBarWalksThePinsAndWraps) {
 TEST_F(Components, TenPinsShowFourMarks) {
   QVariantList pins;
   for (int i = 0; i < 10; ++i) pins << QVariantMap{{"id", QString("m%1").arg(i)}, {"preview", "p"}};
-  show("Item {\n  id: root\n  required property var pins\n"
-       "  PinnedMessagesBar {\n    objectName: 'bar'\n    width: parent.width\n    pinned: root.pins\n    index: 7\n  }\n}\n",
-       {{"pins", pins}}, 460, 80);
+  show(
+      "Item {\n  id: root\n  required property var pins\n"
+      "  PinnedMessagesBar {\n    objectName: 'bar'\n    width: parent.width\n    pinned: root.pins\n    index: 7\n  }\n}\n",
+      {{"pins", pins}}, 460, 80);
   QStringList lit;
-  for (int i = 0; i < 4; ++i) lit << QString::number(view->property(QString("pinnedMark_%1").arg(i), "opacity").toDouble());
+  for (int i = 0; i < 4; ++i)
+    lit << QString::number(view->property(QString("pinnedMark_%1").arg(i), "opacity").toDouble());
   EXPECT_EQ(lit, (QStringList{"0.3", "0.3", "1", "0.3"}));
   EXPECT_FALSE(view->find("pinnedMark_4"));
 }
@@ -331,10 +342,11 @@ TEST_F(Components, TheReactionsSheetListsTheChosenEmojisPeople) {
   thumbs.users.insert("me", "Mia Me");
   thumbs.users.insert("ana", "");
   const MessageReactionEntity party{"🎉", 1, false, {{"bob", "Bob Brown"}}};
-  show("Item {\n  id: root\n  required property var reactions\n"
-       "  ReactionsSheet {\n    objectName: 'sheet'\n    width: parent.width\n    reactions: root.reactions\n"
-       "    initialEmoji: '👍'\n    mySsoId: 'me'\n  }\n}\n",
-       {{"reactions", reactionsValue({thumbs, party})}});
+  show(
+      "Item {\n  id: root\n  required property var reactions\n"
+      "  ReactionsSheet {\n    objectName: 'sheet'\n    width: parent.width\n    reactions: root.reactions\n"
+      "    initialEmoji: '👍'\n    mySsoId: 'me'\n  }\n}\n",
+      {{"reactions", reactionsValue({thumbs, party})}});
   EXPECT_TRUE(view->find("reactionPerson_me"));
   QStringList order;
   for (const QVariant& p : view->property("sheet", "people").toList())
@@ -347,17 +359,18 @@ TEST_F(Components, TheReactionsSheetListsTheChosenEmojisPeople) {
 }
 
 TEST_F(Components, TheReadersSheetFollowsTheRevision) {
-  show("Item {\n  id: root\n  property int calls: 0\n"
-       "  QtObject {\n    id: counter\n    property int readsRevision: 0\n  }\n"
-       "  QtObject {\n    id: loader\n    signal finished(var result)\n"
-       "    function call() {\n      root.calls += 1\n"
-       "      const bobRead = counter.readsRevision > 0\n"
-       "      finished({ read: bobRead ? [{ id: 'bob', name: 'Bob Brown' }] : [],\n"
-       "                 notRead: bobRead ? [] : [{ id: 'bob', name: 'Bob Brown' }, { id: 'ana', name: 'Ana Pop' }] })\n"
-       "    }\n  }\n"
-       "  property alias counter: counter\n"
-       "  MessageReadersSheet {\n    objectName: 'sheet'\n    anchors.fill: parent\n"
-       "    loadReaders: loader\n    readerCount: counter\n  }\n}\n");
+  show(
+      "Item {\n  id: root\n  property int calls: 0\n"
+      "  QtObject {\n    id: counter\n    property int readsRevision: 0\n  }\n"
+      "  QtObject {\n    id: loader\n    signal finished(var result)\n"
+      "    function call() {\n      root.calls += 1\n"
+      "      const bobRead = counter.readsRevision > 0\n"
+      "      finished({ read: bobRead ? [{ id: 'bob', name: 'Bob Brown' }] : [],\n"
+      "                 notRead: bobRead ? [] : [{ id: 'bob', name: 'Bob Brown' }, { id: 'ana', name: 'Ana Pop' }] })\n"
+      "    }\n  }\n"
+      "  property alias counter: counter\n"
+      "  MessageReadersSheet {\n    objectName: 'sheet'\n    anchors.fill: parent\n"
+      "    loadReaders: loader\n    readerCount: counter\n  }\n}\n");
   EXPECT_EQ(view->text("readBySectionTitle"), "Read by · 0");
   EXPECT_TRUE(view->property("notReadSection", "visible").toBool());
   EXPECT_EQ(view->text("notReadSectionTitle"), "Not read yet · 2");
@@ -372,10 +385,12 @@ TEST_F(Components, TheReadersSheetFollowsTheRevision) {
 TEST_F(Components, TheAttachmentSheetOffersFourKindsAndTheMenuNoCamera) {
   ChatComponents components;
   QStringList menu;
-  for (const QVariant& o : components.attachmentOptions(false)) menu << o.toMap().value("value").toString();
+  for (const QVariant& o : components.attachmentOptions(false))
+    menu << o.toMap().value("value").toString();
   EXPECT_EQ(menu, (QStringList{"media", "document", "poll"}));
-  show("Item {\n  id: root\n  property alias action: action\n" + fakeAction +
-       "  AttachmentSheet {\n    objectName: 'sheet'\n    width: parent.width\n    onPicked: action\n  }\n}\n");
+  show(
+      "Item {\n  id: root\n  property alias action: action\n" + fakeAction +
+      "  AttachmentSheet {\n    objectName: 'sheet'\n    width: parent.width\n    onPicked: action\n  }\n}\n");
   for (const char* kind : {"media", "document", "camera", "poll"})
     EXPECT_TRUE(view->find(QString("attachOption_") + kind)) << kind;
   EXPECT_TRUE(view->property("sheetHandle", "visible").toBool());
@@ -385,6 +400,30 @@ TEST_F(Components, TheAttachmentSheetOffersFourKindsAndTheMenuNoCamera) {
   EXPECT_TRUE(action->property("calls").toList().isEmpty());
   ASSERT_TRUE(view->click("attachOption_poll"));
   EXPECT_EQ(action->property("calls").toList(), QVariantList{QString("poll")});
+}
+
+TEST_F(Components, TheTypingDotsRiseAThirdOfACycleApart) {
+  show(
+      "Item {\n  TypingIndicatorWidget {\n    objectName: 'typing'\n    width: 200\n"
+      "    text: 'Bob Brown and Ana Pop and Cy Late and Dan Gone are typing'\n  }\n}\n",
+      {}, 200, 40);
+  QObject* typing = view->find("typing");
+  struct Case {
+    double t;
+    int dot;
+    double s;
+  };
+  const QList<Case> cases{{0.0, 0, 0.5},  {0.0, 1, 0.0669873}, {0.0, 2, 0.9330127},
+                          {0.25, 0, 1.0}, {1.0 / 3, 1, 0.5},   {0.75, 0, 0.0}};
+  for (const Case& c : cases) {
+    QVariant s;
+    QMetaObject::invokeMethod(typing, "wave", Q_RETURN_ARG(QVariant, s), Q_ARG(QVariant, c.t),
+                              Q_ARG(QVariant, c.dot));
+    EXPECT_NEAR(s.toDouble(), c.s, 1e-6) << c.t << " " << c.dot;
+  }
+  // The text gives way to the dots.
+  EXPECT_LE(view->property("typingLine", "width").toDouble() + 24, 200.0);
+  EXPECT_TRUE(view->property("typingLine", "truncated").toBool());
 }
 
 }  // namespace

@@ -11,6 +11,47 @@
 #include <QPointer>
 #include <algorithm>
 
+namespace {
+
+// The sheets' actions run as free coroutines: the action objects holding the callbacks may go
+// before the work completes.
+QCoro::Task<QVariant> publishPollFor(QPointer<MessagesController> self, QVariant input) {
+  if (!self) co_return false;
+  auto created = self->createPollFrom(input.toMap());
+  const bool ok = co_await std::move(created);
+  co_return ok;
+}
+
+QCoro::Task<QVariant> forwardFor(QPointer<MessagesController> self, QString messageId,
+                                 QVariant ids) {
+  if (!self) co_return false;
+  auto task = self->forwardTo(messageId, ids.toStringList());
+  const bool ok = co_await std::move(task);
+  co_return ok;
+}
+
+QVariantList readerRows(const QList<ConversationMemberEntity>& members) {
+  QVariantList list;
+  for (const auto& member : members)
+    list << QVariantMap{{QStringLiteral("id"), member.ssoId},
+                        {QStringLiteral("name"), MessagesController::memberName(member)},
+                        {QStringLiteral("photo"), member.photoUrl.value_or(QString())}};
+  return list;
+}
+
+QCoro::Task<QVariant> readersFor(QPointer<MessagesController> self, QString messageId) {
+  QVariantMap out{{QStringLiteral("read"), QVariantList()},
+                  {QStringLiteral("notRead"), QVariantList()}};
+  if (self) {
+    const auto readers = self->readersOf(messageId);
+    out.insert(QStringLiteral("read"), readerRows(readers.read));
+    out.insert(QStringLiteral("notRead"), readerRows(readers.notRead));
+  }
+  co_return out;
+}
+
+}  // namespace
+
 // ---- Polls ----
 
 bool MessagesController::canClosePoll(const QString& rowId) const {
@@ -55,12 +96,7 @@ void MessagesController::closePollRow(const QString& rowId) {
 
 void MessagesController::openCreatePoll() {
   QPointer<MessagesController> self(this);
-  auto create = [self](QVariant input) -> QCoro::Task<QVariant> {
-    if (!self) co_return false;
-    auto created = self->createPollFrom(input.toMap());
-    const bool ok = co_await std::move(created);
-    co_return ok;
-  };
+  auto create = [self](QVariant input) { return publishPollFor(self, std::move(input)); };
   detachLogged(ConversationAppRouter::openCreatePollSheet(title(), std::move(create)),
                "the create-poll sheet");
 }
@@ -92,8 +128,7 @@ bool MessagesController::canForward(const QString& rowId) const {
 
 QVariantList MessagesController::forwardTargets() const {
   QVariantList out;
-  const auto list =
-      ControllerRegistry::instance().find<ConversationsController>(
+  const auto list = ControllerRegistry::instance().find<ConversationsController>(
       QString::fromLatin1(ConversationsController::tag));
   if (!list) return out;
   for (const ConversationViewItem& item : list->allConversations()->items()) {
@@ -118,11 +153,8 @@ void MessagesController::openForward(const QString& rowId) {
   if (!message || !canForward(rowId)) return;
   QPointer<MessagesController> self(this);
   // The forward runs on its own so that it completes even after the page has gone.
-  auto forward = [self, messageId = message->id](QVariant ids) -> QCoro::Task<QVariant> {
-    if (!self) co_return false;
-    auto task = self->forwardTo(messageId, ids.toStringList());
-    const bool ok = co_await std::move(task);
-    co_return ok;
+  auto forward = [self, messageId = message->id](QVariant ids) {
+    return forwardFor(self, messageId, std::move(ids));
   };
   detachLogged(
       [](QVariantList targets,
@@ -130,9 +162,9 @@ void MessagesController::openForward(const QString& rowId) {
         auto sheet = ConversationAppRouter::openForwardMessageSheet(targets, std::move(forward));
         const std::optional<bool> result = co_await std::move(sheet);
         if (!result) co_return;
-        AppRouter::showSnackBar(*result ? QStringLiteral("message_forwarded")
-                                        : QStringLiteral("forward_failed"),
-                                !*result);
+        AppRouter::showSnackBar(
+            *result ? QStringLiteral("message_forwarded") : QStringLiteral("forward_failed"),
+            !*result);
       }(forwardTargets(), std::move(forward)),
       "the forward sheet");
 }
@@ -157,8 +189,7 @@ QStringList MessagesController::myReactions(const QString& rowId) const {
 void MessagesController::showReactions(const QString& rowId, const QString& emoji) {
   const auto message = entityFor(rowId);
   ConversationAppRouter::openReactionsSheet(
-      userId(), emoji,
-      message ? reactionsValue(message->reactions) : QVariantList());
+      userId(), emoji, message ? reactionsValue(message->reactions) : QVariantList());
 }
 
 MessagesController::Readers MessagesController::readersOf(const QString& messageId) const {
@@ -166,8 +197,7 @@ MessagesController::Readers MessagesController::readersOf(const QString& message
   const auto message = findMessage(messageId);
   if (!message || !message->seq) return readers;
   for (const auto& member : members_) {
-    if (member.ssoId == userId() || member.ssoId == message->senderId || !member.isActive)
-      continue;
+    if (member.ssoId == userId() || member.ssoId == message->senderId || !member.isActive) continue;
     if (member.joinedAt && message->sentAt && *member.joinedAt > *message->sentAt) continue;
     const qint64 seq = memberReadSeqs_.value(member.ssoId, member.lastReadSeq);
     (seq >= *message->seq ? readers.read : readers.notRead) << member;
@@ -193,23 +223,7 @@ void MessagesController::showReaders(const QString& rowId) {
   const auto message = entityFor(rowId);
   if (!message) return;
   QPointer<MessagesController> self(this);
-  auto load = [self, id = message->id](QVariant) -> QCoro::Task<QVariant> {
-    QVariantMap out{{QStringLiteral("read"), QVariantList()},
-                    {QStringLiteral("notRead"), QVariantList()}};
-    if (!self) co_return out;
-    const auto readers = self->readersOf(id);
-    const auto rows = [](const QList<ConversationMemberEntity>& members) {
-      QVariantList list;
-      for (const auto& member : members)
-        list << QVariantMap{{QStringLiteral("id"), member.ssoId},
-                            {QStringLiteral("name"), memberName(member)},
-                            {QStringLiteral("photo"), member.photoUrl.value_or(QString())}};
-      return list;
-    };
-    out.insert(QStringLiteral("read"), rows(readers.read));
-    out.insert(QStringLiteral("notRead"), rows(readers.notRead));
-    co_return out;
-  };
+  auto load = [self, id = message->id](const QVariant&) { return readersFor(self, id); };
   detachLogged(ConversationAppRouter::openMessageReadersSheet(std::move(load), this),
                "the readers sheet");
 }

@@ -137,8 +137,8 @@ QVariantList MessagesController::menuEntries(const QString& rowId, bool desktop,
     upper << entry(QStringLiteral("reply"), QStringLiteral("arrowBack"), QStringLiteral("reply"),
                    desktop ? QStringLiteral("R") : QString());
   if (canForward(rowId) && !fromToolbar)
-    upper << entry(QStringLiteral("forward"), QStringLiteral("shareIcon"), QStringLiteral("forward"),
-                   desktop ? QStringLiteral("F") : QString());
+    upper << entry(QStringLiteral("forward"), QStringLiteral("shareIcon"),
+                   QStringLiteral("forward"), desktop ? QStringLiteral("F") : QString());
   if (!copyText(rowId).isEmpty())
     upper << entry(QStringLiteral("copy"), QStringLiteral("copy"),
                    desktop ? QStringLiteral("copy_text") : QStringLiteral("copy"));
