@@ -8,7 +8,7 @@ Row {
     property string text
     property color color: Theme.textSecondary
     property font font: TextStyles.regular(Theme.fontCaption)
-    property real phase: 0
+    property real phase
     spacing: 4
     NumberAnimation on phase { from: 0; to: 1; duration: 1200; loops: Animation.Infinite; running: typing.visible }
     // The dot's lift and strength at the animation's value `t`, for dot `i`.

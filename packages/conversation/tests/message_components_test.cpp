@@ -11,7 +11,8 @@
 
 namespace {
 
-PollEntity pollOf(QList<qint64> votes, QList<qint64> mine = {}, bool multiple = false) {
+PollEntity pollOf(const QList<qint64>& votes, const QList<qint64>& mine = {},
+                  bool multiple = false) {
   PollEntity poll;
   poll.question = QStringLiteral("Lunch?");
   poll.multiple = multiple;

@@ -57,7 +57,8 @@ protected:
   Json saved;
 };
 
-PollEntity lunchPoll(bool multiple, QList<qint64> mine, std::optional<QDateTime> closedAt = {}) {
+PollEntity lunchPoll(bool multiple, const QList<qint64>& mine,
+                     const std::optional<QDateTime>& closedAt = {}) {
   PollEntity poll;
   poll.question = QStringLiteral("Where do we eat on Friday?");
   poll.multiple = multiple;

@@ -71,7 +71,7 @@ void MessagesController::vote(const QString& rowId, const QVariantList& optionId
 QCoro::Task<void> MessagesController::closePoll(QString rowId) {
   const auto message = entityFor(rowId);
   if (!message || !message->poll || message->poll->isClosed()) co_return;
-  const MessageEntity before = *message;
+  const MessageEntity& before = *message;
   MessageEntity closed = before;
   closed.poll->closedAt = QDateTime::currentDateTimeUtc();
   replaceMessage(closed);
