@@ -372,6 +372,29 @@ void FakeChatService::pinAs(const Json& member, const QString& messageId, bool p
     applyPin(member, *message, conversationId, pinned);
 }
 
+void FakeChatService::voteAs(const Json& member, const QString& messageId,
+                             const QList<qint64>& optionIds) {
+  QString conversationId;
+  Json* message = storedMessage(messageId, &conversationId);
+  if (!message || !message->contains("poll")) return;
+  Json& poll = (*message)["poll"];
+  for (auto& o : poll["options"]) {
+    if (!optionIds.contains(o.value("id", Json(0)).get<qint64>())) continue;
+    o["votes"] = o.value("votes", Json(0)).get<qint64>() + 1;
+    if (!o.contains("voters") || !o["voters"].is_array()) o["voters"] = Json::array();
+    o["voters"].push_back(member);
+  }
+  if (!optionIds.isEmpty())
+    poll["total_voters"] = poll.value("total_voters", Json(0)).get<qint64>() + 1;
+  // The announcement carries no "my_votes": they are the voter's own, not the receiver's.
+  Json announced = poll;
+  announced.erase("my_votes");
+  announce(conversationId, QStringLiteral("message.poll"),
+           Json{{"conversation_id", toStd(conversationId)},
+                {"message_id", (*message)["id"]},
+                {"poll", announced}});
+}
+
 void FakeChatService::typingAs(const Json& member, const QString& conversationId, bool started) {
   announce(conversationId,
            started ? QStringLiteral("typing.started") : QStringLiteral("typing.stopped"),

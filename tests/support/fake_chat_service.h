@@ -150,6 +150,8 @@ public:
   void deleteAs(const Json& member, const QString& messageId);
   void reactAs(const Json& member, const QString& messageId, const QString& emoji, bool add);
   void pinAs(const Json& member, const QString& messageId, bool pinned);
+  // Another member's first vote on a stored poll (the options by id), announced as "message.poll".
+  void voteAs(const Json& member, const QString& messageId, const QList<qint64>& optionIds);
   void typingAs(const Json& member, const QString& conversationId, bool started = true);
   void readAs(const Json& member, const QString& conversationId, qint64 seq);
 

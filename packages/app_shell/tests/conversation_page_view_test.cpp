@@ -196,14 +196,18 @@ TEST_F(PageView, TheMessageMenuOffersWhatTheMessageAllows) {
        mine,
        false,
        false,
-       {"reactions", "-", "reply", "copy", "pin", "edit", "delete"}},
-      {"phone, Bob's", bobs, false, false, {"reactions", "-", "reply", "copy", "pin"}},
+       {"reactions", "-", "reply", "forward", "copy", "pin", "readers", "edit", "delete"}},
+      {"phone, Bob's", bobs, false, false, {"reactions", "-", "reply", "forward", "copy", "pin"}},
       {"desktop right click, mine",
        mine,
        true,
        false,
-       {"reply", "copy", "pin", "-", "edit", "delete"}},
-      {"desktop toolbar, mine", mine, true, true, {"copy", "pin", "-", "edit", "delete"}},
+       {"reply", "forward", "copy", "pin", "readers", "-", "edit", "delete"}},
+      {"desktop toolbar, mine",
+       mine,
+       true,
+       true,
+       {"copy", "pin", "readers", "-", "edit", "delete"}},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
@@ -365,6 +369,39 @@ TEST_F(PageView, TheMicrophoneRecordsAVoiceMessageAndSendsItAsVoice) {
   EXPECT_EQ(voice.kind, ChatRowKind::file);
   EXPECT_TRUE(voice.source.endsWith(".m4a")) << voice.source.toStdString();
   EXPECT_TRUE(QFileInfo::exists(voice.source));
+}
+
+TEST_F(PageView, APollIsACardThatVotesAndThePinnedBarWalksThePins) {
+  seed(2);
+  chat->addMessage(
+      chatId, Json{{"sender", bob},
+                   {"kind", "poll"},
+                   {"body", "Lunch?"},
+                   {"created_at", "2025-03-05T09:40:00.000Z"},
+                   {"poll", Json{{"question", "Lunch?"},
+                                 {"options",
+                                  Json::array({Json{{"id", 1}, {"text", "Pizza"}, {"votes", 3}},
+                                               Json{{"id", 2}, {"text", "Sushi"}, {"votes", 1}}})},
+                                 {"total_voters", 4},
+                                 {"my_votes", Json::array()}}}});
+  for (const Json& m : chat->messages.value(chatId))
+    if (m.value("kind", std::string()) == "text")
+      chat->pinAs(bob, QString::fromStdString(m["id"].get<std::string>()), true);
+  openPage({{"conversationId", chatId}, {"desktop", true}}, {1100, 720});
+  ASSERT_TRUE(waitUntil([&] { return controller()->chatController()->count() == 3; }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return view->item("pollCard") != nullptr; }));
+  ASSERT_TRUE(waitUntil([&] { return view->text("pinnedLabel") == "Pinned message 1 of 2"; }));
+  // The first pin has slid into place.
+  ASSERT_TRUE(waitUntil([&] { return view->property("pinnedText", "opacity").toDouble() == 1.0; }));
+  view->settle();
+  view->snapshot("conversation-poll-and-pins");
+  ASSERT_TRUE(view->click("pollOption_2"));
+  ASSERT_TRUE(
+      waitUntil([&] { return !chat->requestsTo("PUT", "/api/messages/m3/poll/vote/").isEmpty(); }));
+  EXPECT_EQ(chat->requestsTo("PUT", "/api/messages/m3/poll/vote/").first().json()["options"],
+            Json::parse("[2]"));
+  ASSERT_TRUE(view->click("pinnedBar"));
+  EXPECT_EQ(view->text("pinnedLabel"), "Pinned message 2 of 2");
 }
 
 }  // namespace

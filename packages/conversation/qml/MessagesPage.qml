@@ -137,11 +137,20 @@ Rectangle {
         title: page.controller.title
     }
 
+    // The pinned messages, one at a time (not in threads or agent chats).
+    PinnedMessagesBar {
+        id: pinnedBar
+        anchors { top: liveCall.bottom; left: parent.left; right: profileSlot.left }
+        pinned: page.isThread || page.agentId.length > 0 || page.controller.kindName === "agent" ? [] : page.controller.pinnedItems
+        openAction: (id) => page.controller.openPinned(id)
+        unpinAction: (id) => page.controller.unpin(id)
+    }
+
     // ---- The list and the composer ----
     ChatWidget {
         id: chat
         objectName: "messagesChat"
-        anchors { top: liveCall.bottom; left: parent.left; right: profileSlot.left; bottom: parent.bottom }
+        anchors { top: pinnedBar.bottom; left: parent.left; right: profileSlot.left; bottom: parent.bottom }
         chatController: page.controller.chatController
         currentUserId: page.controller.userId
         isDesktop: page.desktopLayout
@@ -153,10 +162,11 @@ Rectangle {
         openFileAction: (row) => page.controller.openFile(row.rowId)
         messageMenuAction: (row, point) => page.controller.showMessageMenu(row.rowId, point.x, point.y, page.desktopLayout, false)
         replyActionOf: (row) => page.controller.canReply(row.rowId) ? (() => page.reply(row.rowId)) : null
-        reactionTapAction: (row, reaction) => page.controller.react(row.rowId, reaction.emoji)
+        reactionTapAction: (row, reaction) => page.controller.showReactions(row.rowId, reaction.emoji)
+        customRow: customRowDrawing
+        hoverToolbar: hoverToolbarDrawing
         composer: page.desktopLayout ? desktopComposer : phoneComposer
         rowAccessory: failedAccessory
-        customRow: agentRow
         voiceBubble: voiceBubble
         empty: Item {
             LoadingIndicatorWidget { visible: page.controller.isLoading; anchors.centerIn: parent }
@@ -175,6 +185,46 @@ Rectangle {
                 text: page.agentId.length > 0 ? "feature_not_available" : "no_messages"
                 iconName: "navConversations"
             }
+        }
+    }
+
+    // ---- Message components: the poll card and the desktop hover toolbar ----
+    Component {
+        id: customRowDrawing
+        Item {
+            id: custom
+            property var row: null
+            readonly property bool isPoll: row !== null && row.metadata !== undefined && row.metadata.poll !== undefined
+            implicitWidth: drawn.item ? drawn.item.implicitWidth : 0
+            implicitHeight: drawn.item ? drawn.item.implicitHeight : 0
+            Loader {
+                id: drawn
+                width: custom.width
+                // Polls in any chat; everything else custom is the agent's, in agent chats.
+                sourceComponent: custom.isPoll ? pollDrawing : (page.agentChat ? agentRow : null)
+                onLoaded: item.row = Qt.binding(() => custom.row)
+            }
+        }
+    }
+    Component {
+        id: pollDrawing
+        PollCard {
+            width: parent ? parent.width : implicitWidth
+            poll: row && row.metadata.poll !== undefined ? row.metadata.poll : null
+            canClose: row ? page.controller.canClosePoll(row.rowId) : false
+            voteAction: (ids) => page.controller.vote(row.rowId, ids)
+            closeAction: () => page.controller.closePollRow(row.rowId)
+        }
+    }
+    Component {
+        id: hoverToolbarDrawing
+        MessageHoverToolbar {
+            readonly property string rowId: row ? row.rowId : ""
+            myReactions: row && row.reactions ? Array.from(row.reactions).filter((r) => r.me).map((r) => r.emoji) : []
+            reactAction: rowId.length > 0 && page.controller.canReact(rowId) ? ((emoji) => page.controller.react(rowId, emoji)) : null
+            replyAction: rowId.length > 0 && page.controller.canReply(rowId) ? (() => page.reply(rowId)) : null
+            forwardAction: rowId.length > 0 && page.controller.canForward(rowId) ? (() => page.controller.openForward(rowId)) : null
+            moreAction: (rect, done) => page.controller.showMessageMenu(rowId, rect.x, rect.y + rect.height, true, true, done)
         }
     }
 
@@ -228,13 +278,9 @@ Rectangle {
                 suggestions: page.controller.mentionComposer.suggestions
                 pickAction: (index) => page.controller.pickMention(index)
             }
-            Text {
-                objectName: "typingLine"
+            TypingIndicatorWidget {
                 visible: text.length > 0
-                width: parent.width
                 text: page.controller.typingText
-                font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary
-                elide: Text.ElideRight
             }
             ComposerPreview {
                 objectName: "replyPreview"
@@ -265,6 +311,7 @@ Rectangle {
             header: page.hasComposerHeader ? composerHeader : null
             sendAction: (text) => page.controller.send(text)
             attachAction: page.agentChat ? null : ((button) => page.showAttachMenu(button))
+            emojiAction: (button) => composerEmoji.ask(button, (emoji) => { if (emoji) page.controller.insertInComposer(emoji); page.focusComposer() })
             images: page.controller.pendingImageItems
             hasDocuments: page.controller.pendingDocumentItems.length > 0
             attachments: page.controller.pendingDocumentItems.length > 0 ? documentsStrip : null
@@ -304,6 +351,7 @@ Rectangle {
             attachments: page.controller.pendingDocumentItems.length > 0 ? documentsStrip : null
             deleteImageAction: (id) => page.controller.onDeleteImg(id)
             pasteAction: page.agentChat ? null : (() => new Promise((resolve) => page.controller.pasteInComposerThen(resolve)))
+            prefixIcon: page.agentChat || page.agentId.length > 0 || page.controller.kindName === "agent" ? null : attachPrefix
             Component.onCompleted: {
                 composerHolder.field = field
                 page.controller.attachComposer(textController)
@@ -374,7 +422,32 @@ Rectangle {
         function onComposerFocusWanted() { page.focusComposer() }
     }
 
-    // ---- Attaching: the menu under the attach button and its two pickers ----
+    // The desktop composer's emoji button puts the picked emoji at the caret.
+    EmojiPickerPopup { id: composerEmoji; objectName: "composerEmojiPicker" }
+
+    // ---- Attaching: the menu under the attach button, the phone's sheet, and their pickers ----
+    function attachmentChosen(value) {
+        if (value === "poll") page.controller.openCreatePoll()
+        else if (value === "media") page.openPicker(mediaDialog)
+        else if (value === "document") page.openPicker(documentsDialog)
+        else Router.snackBar("feature_not_available", true, false, "")
+    }
+    Connections {
+        target: page.controller
+        function onAttachmentChosen(value) { page.attachmentChosen(value) }
+    }
+    Component {
+        id: attachPrefix
+        Item {
+            objectName: "composerAttach"
+            width: 36; height: 36
+            Accessible.role: Accessible.Button
+            Accessible.name: I18n.t("attach_title") + I18n.refresh
+            Accessible.onPressAction: page.controller.openAttachments()
+            AppIcon { anchors.centerIn: parent; width: 22; height: 22; name: "plusIcon"; color: Theme.textSecondary }
+            MouseArea { anchors.fill: parent; onClicked: page.controller.openAttachments() }
+        }
+    }
     function showAttachMenu(anchor) {
         const p = anchor.mapToItem(page, 0, 0)
         attachMenu.x = Math.max(8, Math.min(p.x, page.width - attachMenu.width - 8))
@@ -480,37 +553,18 @@ Rectangle {
         id: attachMenu
         objectName: "attachMenu"
         visible: false
-        width: 280; height: attachColumn.height + 12
+        width: 300; height: attachColumn.height + 12
         radius: Theme.radiusM; color: Theme.surface; border.color: Theme.divider
         Column {
             id: attachColumn
             y: 6; width: parent.width
             Repeater {
-                model: [
-                    { value: "media", icon: "gallery", title: "send_media", description: "send_media_description" },
-                    { value: "document", icon: "documentText", title: "send_document", description: "send_document_description" }
-                ]
-                delegate: Rectangle {
-                    id: option
-                    required property var modelData
-                    objectName: "attachOption_" + modelData.value
-                    x: 6; width: attachColumn.width - 12; height: 52; radius: Theme.radiusS
-                    color: optionHover.hovered ? Theme.surfaceNavBar : Theme.transparent
-                    Accessible.role: Accessible.MenuItem
-                    Accessible.name: I18n.t(modelData.title) + I18n.refresh
-                    HoverHandler { id: optionHover }
-                    AppIcon { x: 10; anchors.verticalCenter: parent.verticalCenter; width: 22; height: 22; name: option.modelData.icon; color: Theme.textSecondary }
-                    Column {
-                        x: 44; width: parent.width - 54; anchors.verticalCenter: parent.verticalCenter
-                        Text { width: parent.width; text: I18n.t(option.modelData.title) + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary; elide: Text.ElideRight }
-                        Text { width: parent.width; text: I18n.t(option.modelData.description) + I18n.refresh; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary; elide: Text.ElideRight }
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: {
-                            attachMenu.visible = false
-                            page.openPicker(option.modelData.value === "media" ? mediaDialog : documentsDialog)
-                        }
+                model: ChatComponents.attachmentOptions(false)
+                delegate: AttachmentOptionRow {
+                    x: 6; width: attachColumn.width - 12
+                    onChosen: (value) => {
+                        attachMenu.visible = false
+                        page.attachmentChosen(value)
                     }
                 }
             }

@@ -309,8 +309,9 @@ void ConversationAppRouter::openAttachmentSheet(std::function<void(const QVarian
 }
 
 QCoro::Task<void> ConversationAppRouter::openCreatePollSheet(
-    QString title, std::function<void(const QVariant&)> onCreate) {
-  QPointer<QObject> create = routeAction(std::move(onCreate));
+    QString title, std::function<QCoro::Task<QVariant>(QVariant)> onCreate) {
+  QPointer<QObject> create;
+  if (onCreate) create = new RouteAction(RouteAction::Async(std::move(onCreate)));
   QVariantMap properties{{QStringLiteral("conversationTitle"), title},
                          {QStringLiteral("onCreate"), actionValue(create)}};
   QList<QPointer<QObject>> actions{create};

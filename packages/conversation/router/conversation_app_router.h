@@ -95,9 +95,10 @@ public:
   static QCoro::Task<void> openChangeGroupNameSheet(
       QString currentTitle, std::function<QCoro::Task<bool>(QString)> onSave);
   static void openAttachmentSheet(std::function<void(const QVariant&)> onPicked);
-  // Completes when the sheet closes.
-  static QCoro::Task<void> openCreatePollSheet(QString title,
-                                               std::function<void(const QVariant&)> onCreate);
+  // `onCreate` posts the sheet's poll and answers true once it was. Completes when the sheet
+  // closes.
+  static QCoro::Task<void> openCreatePollSheet(
+      QString title, std::function<QCoro::Task<QVariant>(QVariant)> onCreate);
 
   // What the new-post sheet is made with; the lists are observable objects of the composer.
   struct NewPostSheet {

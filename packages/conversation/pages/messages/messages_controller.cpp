@@ -86,7 +86,10 @@ MessagesController::MessagesController(QObject* parent)
       voicePlayer_(new VoicePlayer(this)),
       recorder_(new VoiceRecorder(this)),
       text_(new ComposerTextController(this)),
-      mentionComposer_(new MentionComposer(this)) {}
+      mentionComposer_(new MentionComposer(this)) {
+  // The readers sheet follows new member lists as it follows read marks.
+  connect(this, &MessagesController::membersChanged, this, &MessagesController::readsChanged);
+}
 
 MessagesController::~MessagesController() = default;
 
@@ -630,6 +633,7 @@ QCoro::Task<void> MessagesController::loadPins(QString id) {
   const Either<MessageList> answer = co_await std::move(pending);
   if (!self || isClosed() || conversationId_ != id || !answer) co_return;
   pins_ = *answer;
+  emit pinsChanged();
 }
 
 void MessagesController::unsubscribeChatChannel() {
@@ -696,6 +700,8 @@ void MessagesController::handleRealtime(const Json& body) {
     if (!here(read->conversationId) || read->ssoId == userId()) return;
     othersSeq_ = std::max(othersSeq_, read->lastReadSeq);
     memberReadSeqs_[read->ssoId] = read->lastReadSeq;
+    ++readMarks_;
+    emit readsChanged();
     applyReadSeq();
     return;
   }
@@ -964,6 +970,7 @@ void MessagesController::onMessagePinned(const MessagePinChange& change) {
                              [&](const MessageEntity& m) { return m.id == change.messageId; }),
               pins_.end());
   if (change.pin && message) pins_.prepend(*message);
+  emit pinsChanged();
 }
 
 void MessagesController::onAttachmentUpdated(const AttachmentUpdate& update) {
@@ -1509,6 +1516,8 @@ QStringList MessagesController::menuValues(const QString& rowId) const {
   if (!copyText(rowId).isEmpty()) values << QStringLiteral("copy");
   if (canReply(rowId)) values << QStringLiteral("reply");
   if (canPin(rowId)) values << QStringLiteral("pin");
+  if (canForward(rowId)) values << QStringLiteral("forward");
+  if (canSeeReaders(rowId)) values << QStringLiteral("readers");
   if (canEdit(rowId)) values << QStringLiteral("edit");
   if (canDelete(rowId)) values << QStringLiteral("delete");
   return values;
@@ -1527,6 +1536,10 @@ void MessagesController::onMenuAction(const QString& rowId, const QString& value
     startReply(rowId);
   } else if (value == QLatin1String("pin")) {
     detachLogged(togglePin(rowId), "pinning a message");
+  } else if (value == QLatin1String("forward")) {
+    openForward(rowId);
+  } else if (value == QLatin1String("readers")) {
+    showReaders(rowId);
   } else if (value == QLatin1String("edit")) {
     startEdit(rowId);
   } else if (value == QLatin1String("delete")) {

@@ -280,13 +280,62 @@ public:
   Q_INVOKABLE QVariantList menuEntries(const QString& rowId, bool desktop,
                                        bool fromToolbar = false) const;
   // Opens the message menu at a point of the page's window and runs the chosen value.
+  // `done` (when callable) is called once the menu has closed.
   Q_INVOKABLE void showMessageMenu(const QString& rowId, qreal x, qreal y, bool desktop,
-                                   bool fromToolbar = false);
+                                   bool fromToolbar = false, const QJSValue& done = {});
   Q_INVOKABLE QStringList quickReactions() const;
 
   // The application came back to the front: a read mark that waited is reported.
   void resumed();
 
+  // ---- Message components: polls, forwarding, reactions and readers, pins ----
+  Q_PROPERTY(int readsRevision READ readsRevision NOTIFY readsChanged)
+  Q_PROPERTY(QVariantList pinnedItems READ pinnedItems NOTIFY pinsChanged)
+
+public:
+  // Changes with every read mark of another member and every new member list.
+  int readsRevision() const { return membersVersion_ + readMarks_; }
+  // The member's own open poll.
+  Q_INVOKABLE bool canClosePoll(const QString& rowId) const;
+  Q_INVOKABLE void vote(const QString& rowId, const QVariantList& optionIds);
+  QCoro::Task<void> closePoll(QString rowId);
+  Q_INVOKABLE void closePollRow(const QString& rowId);
+  // The create-poll sheet; its poll ({question, options, anonymous, multiple, closesAt}) is posted
+  // here, true once it was.
+  Q_INVOKABLE void openCreatePoll();
+  QCoro::Task<bool> createPollFrom(QVariantMap input);
+  // Not in agent chats, not a poll or system row, stored, not deleted, and with something to send.
+  Q_INVOKABLE bool canForward(const QString& rowId) const;
+  Q_INVOKABLE void openForward(const QString& rowId);
+  // The conversations offered ({id, title, photo}): the list without agent and support chats.
+  QVariantList forwardTargets() const;
+  QCoro::Task<bool> forwardTo(QString messageId, QStringList conversationIds);
+  Q_INVOKABLE bool canReact(const QString& rowId) const;
+  Q_INVOKABLE QStringList myReactions(const QString& rowId) const;
+  Q_INVOKABLE void showReactions(const QString& rowId, const QString& emoji);
+  struct Readers {
+    QList<ConversationMemberEntity> read;
+    QList<ConversationMemberEntity> notRead;
+  };
+  // The members other than the member and the sender, active and there when it was sent, by
+  // whether their read mark reached the message; each list by name.
+  Readers readersOf(const QString& messageId) const;
+  Q_INVOKABLE bool canSeeReaders(const QString& rowId) const;
+  Q_INVOKABLE void showReaders(const QString& rowId);
+  // The pinned messages shown, the latest pin first: {id, seq, preview}.
+  QList<MessageEntity> pinnedMessages() const;
+  QVariantList pinnedItems() const;
+  Q_INVOKABLE void openPinned(const QString& messageId);
+  Q_INVOKABLE void unpin(const QString& messageId);
+  // The attachment sheet; the kind picked comes back through `attachmentChosen`.
+  Q_INVOKABLE void openAttachments();
+
+signals:
+  void attachmentChosen(const QString& kind);
+  void readsChanged();
+  void pinsChanged();
+
+public:
   // ---- Live updates ----
   void handleRealtime(const Json& body);
   static constexpr int typingMarkMs = 6000;
@@ -426,6 +475,7 @@ private:
   QPointer<ComposerTextController> composer_;
   QMetaObject::Connection composerText_;
   QMetaObject::Connection composerMoved_;
+  int readMarks_ = 0;
 };
 
 Q_DECLARE_METATYPE(MessagesController*)

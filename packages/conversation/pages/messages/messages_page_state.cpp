@@ -1,6 +1,7 @@
 #include "conversation/pages/messages/messages_page_state.h"
 
 #include "conversation/chat_info/chat_info_controller.h"
+#include "conversation/components/message_components.h"
 #include "conversation/list/conversations_controller.h"
 #include "desktop/app_router.h"
 
@@ -37,4 +38,5 @@ void registerConversationPages() {
                           QStringLiteral("qrc:/Tarvo/Conversation/VideoPlayerPage.qml"));
   registerConversationListPages();
   registerChatInfoPages();
+  registerMessageComponentPages();
 }

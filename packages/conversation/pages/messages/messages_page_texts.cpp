@@ -136,6 +136,9 @@ QVariantList MessagesController::menuEntries(const QString& rowId, bool desktop,
   if (canReply(rowId) && !fromToolbar)
     upper << entry(QStringLiteral("reply"), QStringLiteral("arrowBack"), QStringLiteral("reply"),
                    desktop ? QStringLiteral("R") : QString());
+  if (canForward(rowId) && !fromToolbar)
+    upper << entry(QStringLiteral("forward"), QStringLiteral("shareIcon"),
+                   QStringLiteral("forward"), desktop ? QStringLiteral("F") : QString());
   if (!copyText(rowId).isEmpty())
     upper << entry(QStringLiteral("copy"), QStringLiteral("copy"),
                    desktop ? QStringLiteral("copy_text") : QStringLiteral("copy"));
@@ -144,6 +147,9 @@ QVariantList MessagesController::menuEntries(const QString& rowId, bool desktop,
         QStringLiteral("pin"), QStringLiteral("tickCircle"),
         isPinned(rowId) ? QStringLiteral("unpin_message") : QStringLiteral("pin_message"),
         desktop ? QStringLiteral("P") : QString());
+  if (canSeeReaders(rowId))
+    upper << entry(QStringLiteral("readers"), QStringLiteral("seenAllIcon"),
+                   QStringLiteral("read_by"));
   QVariantList lower;
   if (canEdit(rowId))
     lower << entry(QStringLiteral("edit"), QStringLiteral("edit2"), QStringLiteral("edit"),
@@ -167,13 +173,16 @@ QVariantList MessagesController::menuEntries(const QString& rowId, bool desktop,
 }
 
 void MessagesController::showMessageMenu(const QString& rowId, qreal x, qreal y, bool desktop,
-                                         bool fromToolbar) {
+                                         bool fromToolbar, const QJSValue& done) {
   const QVariantList entries = menuEntries(rowId, desktop, fromToolbar);
-  if (entries.isEmpty()) return;
+  if (entries.isEmpty()) {
+    if (done.isCallable()) done.call();
+    return;
+  }
   QPointer<MessagesController> self(this);
   detachLogged(
       [](QPointer<MessagesController> self, QString rowId, QVariantList entries, QRectF at,
-         bool alignEnd) -> QCoro::Task<void> {
+         bool alignEnd, QJSValue done) -> QCoro::Task<void> {
         QVariantMap properties;
         properties.insert(QStringLiteral("entries"), entries);
         properties.insert(QStringLiteral("anchorRect"), at);
@@ -181,10 +190,12 @@ void MessagesController::showMessageMenu(const QString& rowId, qreal x, qreal y,
         const QString url = QStringLiteral("qrc:/Tarvo/Conversation/MessageMenu.qml");
         auto dialog = AppRouter::showDialog(url, properties);
         const QVariant chosen = co_await std::move(dialog);
+        // The hover toolbar that opened the menu lets go of it.
+        if (done.isCallable()) done.call();
         // Chosen after the page went: dropped.
         if (!self || self->isClosed() || !chosen.isValid() || chosen.toString().isEmpty())
           co_return;
         self->onMenuAction(rowId, chosen.toString());
-      }(self, rowId, entries, QRectF(x, y, 0, 0), fromToolbar),
+      }(self, rowId, entries, QRectF(x, y, 0, 0), fromToolbar, done),
       "the message menu");
 }

@@ -1,0 +1,249 @@
+// The message components against the conversation view end to end over TLS: polls published,
+// voted (at once, reverted on a refusal), voted by another member live and closed; a message
+// forwarded to three chats in pick order; pins walked newest first; the readers of a message
+// following a live read mark.
+#include "app_shell/tests/conversation_view_fixture.h"
+
+#include "conversation/components/message_components.h"
+#include "localization/translations.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+class Components : public ConversationViewFixture {
+protected:
+  void SetUp() override {
+    ConversationViewFixture::SetUp();
+    // The operations only these components use, over the running fixture.
+    if (!getIt().isRegistered<ForwardMessageUseCase>()) {
+      getIt().registerFactory<ForwardMessageUseCase>(
+          [] { return std::make_shared<ForwardMessageUseCase>(currentRepository()); });
+      getIt().registerFactory<ClosePollUseCase>(
+          [] { return std::make_shared<ClosePollUseCase>(currentRepository()); });
+    }
+  }
+
+  QString addPoll(const Json& sender, bool multiple = false) {
+    const Json stored = chat->addMessage(
+        chatId,
+        Json{{"sender", sender},
+             {"kind", "poll"},
+             {"body", "Lunch?"},
+             {"created_at", "2025-03-05T09:00:00.000Z"},
+             {"poll",
+              Json{{"question", "Lunch?"},
+                   {"multiple", multiple},
+                   {"options", Json::array({Json{{"id", 1}, {"text", "Pizza"}, {"votes", 0}},
+                                            Json{{"id", 2}, {"text", "Sushi"}, {"votes", 0}}})},
+                   {"total_voters", 0},
+                   {"my_votes", Json::array()}}}});
+    return QString::fromStdString(stored["id"].get<std::string>());
+  }
+  static std::optional<PollEntity> pollIn(const MessagesController& c, const QString& id) {
+    const auto message = c.findMessage(id);
+    return message ? message->poll : std::nullopt;
+  }
+  static QList<qint64> votes(const PollEntity& poll) {
+    QList<qint64> out;
+    for (const auto& o : poll.options) out << o.votes;
+    return out;
+  }
+};
+
+TEST_F(Components, APollIsPublishedWithTrimmedOptionsAndClosesAWeekLaterInUtc) {
+  auto view = openView();
+  ASSERT_TRUE(loaded(view, 0));
+  ChatComponents components;
+  const QVariantMap input =
+      components.pollInput(" Lunch? ", {"  Pizza ", "", "Sushi"}, true, true, true, "week");
+  const QDateTime closesAt = input.value("closesAt").toDateTime();
+  EXPECT_TRUE(runTask(view->createPollFrom(input)));
+  const RecordedRequest* post = chat->last("POST", "/api/conversations/c1/messages/");
+  ASSERT_TRUE(post);
+  const Json body = post->json();
+  EXPECT_EQ(body["kind"], "poll");
+  EXPECT_EQ(body["body"], "Lunch?");
+  EXPECT_TRUE(QRegularExpression("^[0-9a-f-]{36}$")
+                  .match(QString::fromStdString(body["client_msg_id"].get<std::string>()))
+                  .hasMatch());
+  EXPECT_EQ(body["poll"]["options"], Json::parse(R"([{"text":"Pizza"},{"text":"Sushi"}])"));
+  EXPECT_EQ(body["poll"]["anonymous"], true);
+  EXPECT_EQ(body["poll"]["multiple"], true);
+  const QDateTime sent = QDateTime::fromString(
+      QString::fromStdString(body["poll"]["closes_at"].get<std::string>()), Qt::ISODateWithMs);
+  EXPECT_EQ(sent.timeSpec(), Qt::UTC);
+  EXPECT_EQ(sent.toMSecsSinceEpoch() / 1000, closesAt.toMSecsSinceEpoch() / 1000);
+  // The poll row is in the list as a card.
+  ASSERT_EQ(view->chatController()->count(), 1);
+  EXPECT_TRUE(PollCard::pollOf(view->chatController()->rows().first().metadata));
+
+  // Closing switched off: no closing time at all.
+  EXPECT_TRUE(runTask(view->createPollFrom(
+      components.pollInput("Dinner?", {"a", "b"}, false, false, false, "week"))));
+  const Json second = chat->last("POST", "/api/conversations/c1/messages/")->json();
+  EXPECT_FALSE(second["poll"].contains("closes_at"));
+  EXPECT_EQ(view->chatController()->count(), 2);
+}
+
+TEST_F(Components, AFailedPublishShowsTheFailureAndGivesFalse) {
+  auto view = openView();
+  ASSERT_TRUE(loaded(view, 0));
+  chat->override("POST", QRegularExpression("/api/conversations/c1/messages/"),
+                 [](const RecordedRequest&) {
+                   return StubResponse::json(Json{{"detail", "no"}}, 500);
+                 });
+  ChatComponents components;
+  EXPECT_FALSE(runTask(view->createPollFrom(
+      components.pollInput("Lunch?", {"a", "b"}, false, false, false, "day"))));
+  EXPECT_EQ(snackBars.size(), 1);
+  EXPECT_EQ(view->chatController()->count(), 0);
+}
+
+TEST_F(Components, AVoteShowsAtOnceAndARefusedOneGoesBack) {
+  const QString id = addPoll(bob);
+  auto view = openView();
+  ASSERT_TRUE(loaded(view, 1));
+  chat->holdIf = [](const RecordedRequest& r) { return r.path.endsWith("/poll/vote/"); };
+  chat->override("PUT", QRegularExpression("/api/messages/" + id + "/poll/vote/"),
+                 [](const RecordedRequest&) {
+                   return StubResponse::json(Json{{"detail", "no"}}, 500);
+                 });
+  view->vote(id, {2});
+  // Shown before the service answers.
+  ASSERT_TRUE(waitUntil([&] { return chat->heldCount() == 1; }));
+  EXPECT_EQ(pollIn(*view, id)->myVotes, QList<qint64>{2});
+  EXPECT_EQ(votes(*pollIn(*view, id)), (QList<qint64>{0, 1}));
+  EXPECT_EQ(pollIn(*view, id)->totalVoters, 1);
+  chat->releaseHeld();
+  ASSERT_TRUE(waitUntil([&] { return !snackBars.isEmpty(); }));
+  EXPECT_EQ(snackBars, QStringList{::tr("poll_vote_failed")});
+  EXPECT_TRUE(pollIn(*view, id)->myVotes.isEmpty());
+  EXPECT_EQ(votes(*pollIn(*view, id)), (QList<qint64>{0, 0}));
+  EXPECT_EQ(pollIn(*view, id)->totalVoters, 0);
+}
+
+TEST_F(Components, AnotherMembersVoteArrivesLiveAndKeepsTheMembersOwn) {
+  const QString id = addPoll(bob, true);
+  auto view = openView();
+  ASSERT_TRUE(loaded(view, 1));
+  runTask(view->votePoll(id, {1}));
+  EXPECT_EQ(votes(*pollIn(*view, id)), (QList<qint64>{1, 0}));
+  chat->voteAs(bob, id, {1, 2});
+  ASSERT_TRUE(waitUntil([&] { return votes(*pollIn(*view, id)) == QList<qint64>{2, 1}; }));
+  EXPECT_EQ(pollIn(*view, id)->myVotes, QList<qint64>{1});
+  EXPECT_EQ(pollIn(*view, id)->totalVoters, 2);
+  EXPECT_EQ(pollIn(*view, id)->options[1].voterNames, QStringList{"Bob Brown"});
+}
+
+TEST_F(Components, OnlyTheAuthorClosesAnOpenPollAndARefusalGoesBack) {
+  const QString others = addPoll(bob);
+  const QString mine = addPoll(me);
+  auto view = openView();
+  ASSERT_TRUE(loaded(view, 2));
+  EXPECT_FALSE(view->canClosePoll(others));
+  EXPECT_TRUE(view->canClosePoll(mine));
+  chat->override("POST", QRegularExpression("/api/messages/" + mine + "/poll/close/"),
+                 [](const RecordedRequest&) {
+                   return StubResponse::json(Json{{"detail", "no"}}, 500);
+                 });
+  runTask(view->closePoll(mine));
+  EXPECT_EQ(snackBars, QStringList{::tr("poll_close_failed")});
+  EXPECT_FALSE(pollIn(*view, mine)->isClosed());
+}
+
+TEST_F(Components, APollClosedByItsAuthorTakesTheServicesAnswer) {
+  const QString mine = addPoll(me);
+  auto view = openView();
+  ASSERT_TRUE(loaded(view, 1));
+  runTask(view->closePoll(mine));
+  EXPECT_TRUE(snackBars.isEmpty());
+  ASSERT_TRUE(pollIn(*view, mine)->closedAt);
+  EXPECT_EQ(*pollIn(*view, mine)->closedAt,
+            QDateTime::fromString("2025-03-05T12:00:00.000Z", Qt::ISODateWithMs));
+  EXPECT_FALSE(view->canClosePoll(mine));
+  // A closed poll takes no vote.
+  const int before = requestCount("PUT", "/api/messages/" + mine + "/poll/vote/");
+  view->vote(mine, {1});
+  EXPECT_EQ(requestCount("PUT", "/api/messages/" + mine + "/poll/vote/"), before);
+}
+
+TEST_F(Components, AMessageIsForwardedToThreeChatsInPickOrder) {
+  seed(1);
+  const QString pollId = addPoll(bob);
+  auto view = openView();
+  ASSERT_TRUE(loaded(view, 2));
+  const QString id = view->messages().first().id;
+  EXPECT_TRUE(view->canForward(id));
+  EXPECT_FALSE(view->canForward(pollId));
+  EXPECT_TRUE(runTask(view->forwardTo(id, {"c4", "c2", "c3"})));
+  const RecordedRequest* forward = chat->last("POST", "/api/messages/" + id + "/forward/");
+  ASSERT_TRUE(forward);
+  EXPECT_EQ(forward->json()["conversation_ids"], Json::parse(R"(["c4","c2","c3"])"));
+  EXPECT_EQ(forward->json()["body"], "");
+  chat->override("POST", QRegularExpression("/api/messages/" + id + "/forward/"),
+                 [](const RecordedRequest&) {
+                   return StubResponse::json(Json{{"detail", "no"}}, 500);
+                 });
+  EXPECT_FALSE(runTask(view->forwardTo(id, {"c2"})));
+}
+
+TEST_F(Components, PinsAreWalkedTheLatestFirst) {
+  seed(3);
+  auto view = openView();
+  ASSERT_TRUE(loaded(view, 3));
+  const QList<MessageEntity> messages = view->messages();
+  for (const auto& m : messages) chat->pinAs(bob, m.id, true);
+  ASSERT_TRUE(waitUntil([&] { return view->pinnedItems().size() == 3; }));
+  QStringList previews;
+  for (const QVariant& item : view->pinnedItems())
+    previews << item.toMap().value("preview").toString();
+  EXPECT_EQ(previews, (QStringList{"hello 3", "hello 2", "hello 1"}));
+  // Unpinned by another member: the bar follows.
+  chat->pinAs(bob, messages[1].id, false);
+  ASSERT_TRUE(waitUntil([&] { return view->pinnedItems().size() == 2; }));
+  // The member unpins from the bar.
+  view->unpin(messages[2].id);
+  ASSERT_TRUE(waitUntil([&] { return view->pinnedItems().size() == 1; }));
+  EXPECT_TRUE(waitUntil(
+      [&] { return requestCount("DELETE", "/api/messages/" + messages[2].id + "/pin/") == 1; }));
+}
+
+TEST_F(Components, TheReadersMoveOverOnALiveReadMark) {
+  auto active = [](Json user) {
+    user["is_active"] = true;
+    return Json{{"user", user}, {"role", "member"}, {"joined_at", "2025-03-01T09:00:00.000Z"}};
+  };
+  const Json ana{{"sso_id", "ana"}, {"display_name", "Ana Pop"}};
+  const Json late{{"sso_id", "cy"}, {"display_name", "Cy Late"}, {"is_active", true}};
+  const Json gone{{"sso_id", "dan"}, {"display_name", "Dan Gone"}, {"is_active", false}};
+  // The member, the sender, someone who joined after the message and someone inactive are in
+  // neither list.
+  chat->members[chatId] = {active(me), active(bob), active(ana),
+                           Json{{"user", late}, {"joined_at", "2025-03-06T09:00:00.000Z"}},
+                           Json{{"user", gone}}};
+  chat->addMessage(chatId, Json{{"sender", me},
+                                {"kind", "text"},
+                                {"body", "Ship it"},
+                                {"created_at", "2025-03-05T09:00:00.000Z"}});
+  auto view = openView();
+  ASSERT_TRUE(loaded(view, 1));
+  ASSERT_TRUE(
+      waitUntil([&] { return view->readersOf(view->messages().first().id).notRead.size() == 2; }));
+  const QString id = view->messages().first().id;
+  EXPECT_TRUE(view->canSeeReaders(id));
+  auto names = [](const QList<ConversationMemberEntity>& members) {
+    QStringList out;
+    for (const auto& m : members) out << MessagesController::memberName(m);
+    return out;
+  };
+  EXPECT_EQ(names(view->readersOf(id).notRead), (QStringList{"Ana Pop", "Bob Brown"}));
+  EXPECT_TRUE(view->readersOf(id).read.isEmpty());
+  const int revision = view->readsRevision();
+  chat->readAs(bob, chatId, *view->messages().first().seq);
+  ASSERT_TRUE(waitUntil([&] { return view->readsRevision() > revision; }));
+  EXPECT_EQ(names(view->readersOf(id).read), QStringList{"Bob Brown"});
+  EXPECT_EQ(names(view->readersOf(id).notRead), QStringList{"Ana Pop"});
+}
+
+}  // namespace

@@ -1,0 +1,294 @@
+// The conversation view's side of the message components: polls (vote, close, create), forwarding,
+// the reactions and readers sheets and the pinned bar.
+#include "common/detached_task.h"
+#include "common/domain_resources/injector.h"
+#include "conversation/components/message_components.h"
+#include "conversation/list/conversations_controller.h"
+#include "conversation/pages/messages/messages_controller.h"
+#include "conversation/router/conversation_app_router.h"
+#include "desktop/app_router.h"
+
+#include <QPointer>
+#include <algorithm>
+
+namespace {
+
+// The sheets' actions run as free coroutines: the action objects holding the callbacks may go
+// before the work completes.
+QCoro::Task<QVariant> publishPollFor(QPointer<MessagesController> self, QVariant input) {
+  if (!self) co_return false;
+  auto created = self->createPollFrom(input.toMap());
+  const bool ok = co_await std::move(created);
+  co_return ok;
+}
+
+QCoro::Task<QVariant> forwardFor(QPointer<MessagesController> self, QString messageId,
+                                 QVariant ids) {
+  if (!self) co_return false;
+  auto task = self->forwardTo(messageId, ids.toStringList());
+  const bool ok = co_await std::move(task);
+  co_return ok;
+}
+
+QVariantList readerRows(const QList<ConversationMemberEntity>& members) {
+  QVariantList list;
+  for (const auto& member : members)
+    list << QVariantMap{{QStringLiteral("id"), member.ssoId},
+                        {QStringLiteral("name"), MessagesController::memberName(member)},
+                        {QStringLiteral("photo"), member.photoUrl.value_or(QString())}};
+  return list;
+}
+
+QCoro::Task<QVariant> readersFor(QPointer<MessagesController> self, QString messageId) {
+  QVariantMap out{{QStringLiteral("read"), QVariantList()},
+                  {QStringLiteral("notRead"), QVariantList()}};
+  if (self) {
+    const auto readers = self->readersOf(messageId);
+    out.insert(QStringLiteral("read"), readerRows(readers.read));
+    out.insert(QStringLiteral("notRead"), readerRows(readers.notRead));
+  }
+  co_return out;
+}
+
+}  // namespace
+
+// ---- Polls ----
+
+bool MessagesController::canClosePoll(const QString& rowId) const {
+  const auto message = entityFor(rowId);
+  return message && message->poll && !userId().isEmpty() && message->senderId == userId() &&
+         !message->poll->isClosed();
+}
+
+void MessagesController::vote(const QString& rowId, const QVariantList& optionIds) {
+  const auto message = entityFor(rowId);
+  if (!message || !message->poll || message->poll->isClosed()) return;
+  QList<qint64> ids;
+  for (const QVariant& id : optionIds) ids << id.toLongLong();
+  detachLogged(votePoll(rowId, ids), "a poll vote");
+}
+
+QCoro::Task<void> MessagesController::closePoll(QString rowId) {
+  const auto message = entityFor(rowId);
+  if (!message || !message->poll || message->poll->isClosed()) co_return;
+  const MessageEntity& before = *message;
+  MessageEntity closed = before;
+  closed.poll->closedAt = QDateTime::currentDateTimeUtc();
+  replaceMessage(closed);
+  redrawMessage(closed.id);
+  QPointer<MessagesController> self(this);
+  auto close = getIt().get<ClosePollUseCase>();
+  auto pending = close->call(before.id);
+  const Either<OptionalPoll> answer = co_await std::move(pending);
+  if (!self || isClosed()) co_return;
+  if (answer) {
+    if (*answer) onPollChanged(PollChange{conversationId_, before.id, **answer, true});
+    co_return;
+  }
+  AppRouter::showSnackBar(QStringLiteral("poll_close_failed"), true);
+  replaceMessage(before);
+  redrawMessage(before.id);
+}
+
+void MessagesController::closePollRow(const QString& rowId) {
+  detachLogged(closePoll(rowId), "closing a poll");
+}
+
+void MessagesController::openCreatePoll() {
+  QPointer<MessagesController> self(this);
+  auto create = [self](QVariant input) { return publishPollFor(self, std::move(input)); };
+  detachLogged(ConversationAppRouter::openCreatePollSheet(title(), std::move(create)),
+               "the create-poll sheet");
+}
+
+QCoro::Task<bool> MessagesController::createPollFrom(QVariantMap input) {
+  std::optional<QDateTime> closesAt;
+  if (const QVariant at = input.value(QStringLiteral("closesAt")); at.isValid() && !at.isNull())
+    closesAt = at.toDateTime();
+  auto create = createPoll(input.value(QStringLiteral("question")).toString(),
+                           input.value(QStringLiteral("options")).toStringList(),
+                           input.value(QStringLiteral("anonymous")).toBool(),
+                           input.value(QStringLiteral("multiple")).toBool(), closesAt);
+  const bool ok = co_await std::move(create);
+  co_return ok;
+}
+
+// ---- Forwarding ----
+
+bool MessagesController::canForward(const QString& rowId) const {
+  if (conversation_ && conversation_->kind == ConversationKind::agent) return false;
+  const int index = chat_->indexOfId(rowId);
+  if (index < 0) return false;
+  const ChatRow& row = chat_->rows()[index];
+  if (row.kind == ChatRowKind::system || PollCard::pollOf(row.metadata)) return false;
+  const auto message = entityFor(rowId);
+  return message && message->seq && !message->deletedAt && !message->systemEvent &&
+         (!message->text.isEmpty() || !message->attachments.isEmpty() || message->forwarded);
+}
+
+QVariantList MessagesController::forwardTargets() const {
+  QVariantList out;
+  const auto list = ControllerRegistry::instance().find<ConversationsController>(
+      QString::fromLatin1(ConversationsController::tag));
+  if (!list) return out;
+  for (const ConversationViewItem& item : list->allConversations()->items()) {
+    if (item.isSupport || item.agentId || item.kind == ConversationKind::agent) continue;
+    out << QVariantMap{{QStringLiteral("id"), item.id},
+                       {QStringLiteral("title"), item.title},
+                       {QStringLiteral("photo"), item.imageUrl.value_or(QString())}};
+  }
+  return out;
+}
+
+QCoro::Task<bool> MessagesController::forwardTo(QString messageId, QStringList conversationIds) {
+  auto forward = getIt().get<ForwardMessageUseCase>();
+  ForwardMessageUseCaseParams params{messageId, conversationIds, QString()};
+  auto pending = forward->call(params);
+  const Either<void> answer = co_await std::move(pending);
+  co_return bool(answer);
+}
+
+void MessagesController::openForward(const QString& rowId) {
+  const auto message = entityFor(rowId);
+  if (!message || !canForward(rowId)) return;
+  QPointer<MessagesController> self(this);
+  // The forward runs on its own so that it completes even after the page has gone.
+  auto forward = [self, messageId = message->id](QVariant ids) {
+    return forwardFor(self, messageId, std::move(ids));
+  };
+  detachLogged(
+      [](QVariantList targets,
+         std::function<QCoro::Task<QVariant>(QVariant)> forward) -> QCoro::Task<void> {
+        auto sheet = ConversationAppRouter::openForwardMessageSheet(targets, std::move(forward));
+        const std::optional<bool> result = co_await std::move(sheet);
+        if (!result) co_return;
+        AppRouter::showSnackBar(
+            *result ? QStringLiteral("message_forwarded") : QStringLiteral("forward_failed"),
+            !*result);
+      }(forwardTargets(), std::move(forward)),
+      "the forward sheet");
+}
+
+// ---- Reactions and readers ----
+
+bool MessagesController::canReact(const QString& rowId) const {
+  const int index = chat_->indexOfId(rowId);
+  if (index < 0 || chat_->rows()[index].kind == ChatRowKind::system) return false;
+  const auto message = entityFor(rowId);
+  return message && message->seq && !message->deletedAt && !message->systemEvent;
+}
+
+QStringList MessagesController::myReactions(const QString& rowId) const {
+  QStringList mine;
+  if (const auto message = entityFor(rowId))
+    for (const auto& reaction : message->reactions)
+      if (reaction.me) mine << reaction.emoji;
+  return mine;
+}
+
+void MessagesController::showReactions(const QString& rowId, const QString& emoji) {
+  const auto message = entityFor(rowId);
+  ConversationAppRouter::openReactionsSheet(
+      userId(), emoji, message ? reactionsValue(message->reactions) : QVariantList());
+}
+
+MessagesController::Readers MessagesController::readersOf(const QString& messageId) const {
+  Readers readers;
+  const auto message = findMessage(messageId);
+  if (!message || !message->seq) return readers;
+  for (const auto& member : members_) {
+    if (member.ssoId == userId() || member.ssoId == message->senderId || !member.isActive) continue;
+    if (member.joinedAt && message->sentAt && *member.joinedAt > *message->sentAt) continue;
+    const qint64 seq = memberReadSeqs_.value(member.ssoId, member.lastReadSeq);
+    (seq >= *message->seq ? readers.read : readers.notRead) << member;
+  }
+  const auto byName = [](const ConversationMemberEntity& a, const ConversationMemberEntity& b) {
+    return memberName(a).toLower() < memberName(b).toLower();
+  };
+  std::stable_sort(readers.read.begin(), readers.read.end(), byName);
+  std::stable_sort(readers.notRead.begin(), readers.notRead.end(), byName);
+  return readers;
+}
+
+bool MessagesController::canSeeReaders(const QString& rowId) const {
+  if (conversation_ && conversation_->kind == ConversationKind::agent) return false;
+  const int index = chat_->indexOfId(rowId);
+  if (index < 0 || chat_->rows()[index].kind == ChatRowKind::system) return false;
+  const auto message = entityFor(rowId);
+  return message && message->seq && !message->deletedAt && message->senderId == userId() &&
+         !userId().isEmpty();
+}
+
+void MessagesController::showReaders(const QString& rowId) {
+  const auto message = entityFor(rowId);
+  if (!message) return;
+  QPointer<MessagesController> self(this);
+  auto load = [self, id = message->id](const QVariant&) { return readersFor(self, id); };
+  detachLogged(ConversationAppRouter::openMessageReadersSheet(std::move(load), this),
+               "the readers sheet");
+}
+
+// ---- Pins ----
+
+QList<MessageEntity> MessagesController::pinnedMessages() const {
+  QList<MessageEntity> out;
+  for (const auto& pin : pins_) {
+    // The loaded copy is the current one (edits, deletions).
+    const MessageEntity message = findMessage(pin.id).value_or(pin);
+    if (message.deletedAt || message.systemEvent) continue;
+    if (threadSeq_ ? message.threadSeq != threadSeq_ && message.seq != threadSeq_
+                   : message.threadSeq.has_value())
+      continue;
+    out << message;
+  }
+  return out;
+}
+
+QVariantList MessagesController::pinnedItems() const {
+  QVariantList out;
+  for (const auto& message : pinnedMessages())
+    out << QVariantMap{{QStringLiteral("id"), message.id},
+                       {QStringLiteral("preview"), PinnedBar::preview(message, userId())}};
+  return out;
+}
+
+void MessagesController::openPinned(const QString& messageId) {
+  for (const auto& message : pinnedMessages())
+    if (message.id == messageId && message.seq) focus(*message.seq);
+}
+
+void MessagesController::unpin(const QString& messageId) {
+  for (const auto& message : pinnedMessages()) {
+    if (message.id != messageId) continue;
+    if (findMessage(messageId)) {
+      detachLogged(togglePin(messageId), "unpinning a message");
+      return;
+    }
+    // A pin whose message is not loaded: unpinned on the service, the bar follows at once.
+    onMessagePinned(MessagePinChange{conversationId_, messageId, std::nullopt, message.seq});
+    QPointer<MessagesController> self(this);
+    detachLogged(
+        [](QPointer<MessagesController> self, MessageEntity message) -> QCoro::Task<void> {
+          if (!self) co_return;
+          auto setPinned = getIt().get<SetMessagePinnedUseCase>();
+          SetMessagePinnedUseCaseParams params{message.id, false};
+          auto pending = setPinned->call(params);
+          const Either<void> answer = co_await std::move(pending);
+          if (!self || self->isClosed() || answer) co_return;
+          AppRouter::showSnackBar(QStringLiteral("unpin_failed"), true);
+          self->pins_.prepend(message);
+          emit self->pinsChanged();
+        }(self, message),
+        "unpinning a message");
+    return;
+  }
+}
+
+// ---- Attachments ----
+
+void MessagesController::openAttachments() {
+  QPointer<MessagesController> self(this);
+  ConversationAppRouter::openAttachmentSheet([self](const QVariant& kind) {
+    if (self) emit self->attachmentChosen(kind.toString());
+  });
+}
