@@ -109,5 +109,5 @@ Flickable {
         }
     }
 
-    CoachMarkOverlay { id: tour; parent: step.Window.contentItem }
+    CoachMarkOverlay { id: tour; objectName: "relationshipStepCoachMarks"; parent: step.Window.contentItem }
 }

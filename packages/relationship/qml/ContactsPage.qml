@@ -229,6 +229,8 @@ Item {
 
     CoachMarkOverlay {
         id: tour
+        // Each page's tour has its own name: several overlays live in the one window.
+        objectName: "contactsCoachMarks"
         parent: page.Window.contentItem
         onFinished: { helpRow.initLoop(); page.controller.markTourPassed() }
         onSkipped: page.controller.markTourPassed()

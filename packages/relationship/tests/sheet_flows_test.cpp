@@ -781,27 +781,30 @@ TEST_F(SheetFlows, TheHelpRowRunsTheHomeTour) {
   ASSERT_TRUE(waitUntil([&] { return view_->item("reminderContact0") != nullptr; }, 8000));
   view_->settle();
   ASSERT_TRUE(view_->clickWhenPressable("homeHelpRow"));
-  ASSERT_TRUE(waitUntil([&] { return view_->property("coachMarks", "running").toBool(); }));
+  // The home's own overlay: the contacts tab, kept alive beside it, has a tour of its own.
+  auto* overlay = view_->item("coachMarks");
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return overlay->property("running").toBool(); }));
   const QStringList titles{"your_progress_key", "don_t_loose_touch", "ready_to_add",
                            "recent_catch_up"};
   const QStringList targets{"progressCards", "remindersCard", "relationshipsRow", "recentCard"};
-  auto* overlay = view_->item("coachMarks");
   for (int i = 0; i < titles.size(); ++i) {
     SCOPED_TRACE(titles[i].toStdString());
     view_->settle();
-    EXPECT_EQ(view_->text("targetTitle"), Translations::instance().translate(titles[i]));
+    EXPECT_EQ(below(overlay, "targetTitle")->property("text").toString(),
+              Translations::instance().translate(titles[i]));
     // The highlight surrounds the step's section.
     QQuickItem* target = view_->item(targets[i]);
     ASSERT_NE(target, nullptr);
-    const QRectF hole = view_->property("coachMarks", "hole").toRectF();
+    const QRectF hole = overlay->property("hole").toRectF();
     const QRectF section(target->mapToItem(overlay, QPointF(0, 0)), target->size());
     EXPECT_TRUE(hole.contains(section))
         << "hole " << hole.x() << "," << hole.y() << " " << hole.width() << "x" << hole.height();
     if (i == 1) view_->snapshot("relationship_home_tour_step");
-    EXPECT_EQ(view_->item("targetRestart")->isVisible(), i == titles.size() - 1);
-    ASSERT_TRUE(view_->click(below(view_->item("coachMarkCard"), "targetNext")));
+    EXPECT_EQ(below(overlay, "targetRestart")->isVisible(), i == titles.size() - 1);
+    ASSERT_TRUE(view_->click(below(below(overlay, "coachMarkCard"), "targetNext")));
   }
-  EXPECT_TRUE(waitUntil([&] { return !view_->property("coachMarks", "running").toBool(); }));
+  EXPECT_TRUE(waitUntil([&] { return !overlay->property("running").toBool(); }));
 }
 
 // "dismiss" removes the occurrence the member chose it on; only "dismiss_all" removes the series.
