@@ -60,6 +60,9 @@ QString TodayPanelModel::initials(const QString& title) {
 
 void TodayPanelModel::rebuild(const QDateTime& now) {
   const TodayFeed& feed = TodayFeed::instance();
+  const bool hadTasks = hasTasks_, hadChats = hasChats_;
+  const int dueBefore = dueCount_, unreadBefore = unreadChatCount_;
+  const QVariantList tasksBefore = taskRows_, chatsBefore = chatRows_;
 
   hasTasks_ = feed.tasks().has_value();
   taskRows_.clear();
@@ -102,6 +105,11 @@ void TodayPanelModel::rebuild(const QDateTime& now) {
                                    {QStringLiteral("preview"), c.preview},
                                    {QStringLiteral("unread"), c.unread}});
   }
+  // The lists change often (every presence or unread change of any conversation) while what the
+  // panel shows rarely does: its rows are made again only when they differ.
+  if (hadTasks == hasTasks_ && hadChats == hasChats_ && dueBefore == dueCount_ &&
+      unreadBefore == unreadChatCount_ && tasksBefore == taskRows_ && chatsBefore == chatRows_)
+    return;
   emit changed();
 }
 
