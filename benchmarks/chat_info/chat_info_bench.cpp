@@ -11,7 +11,7 @@
 namespace {
 
 QList<ChatAttachmentViewItem> sharedFiles(int count) {
-  const char* names[] = {"Budget", "Design spec", "Roadmap", "Minutes", "Invoice", "Contract"};
+  const char* names[] = {"Budget", "Design brief", "Roadmap", "Minutes", "Invoice", "Contract"};
   const char* extensions[] = {"pdf", "xlsx", "docx", "fig", "zip"};
   QList<ChatAttachmentViewItem> items;
   const QDateTime newest(QDate(2025, 3, 20), QTime(12, 0));
@@ -32,7 +32,7 @@ QList<ChatAttachmentViewItem> sharedFiles(int count) {
 
 void keystroke(benchmark::State& state) {
   const QList<ChatAttachmentViewItem> items = sharedFiles(int(state.range(0)));
-  const QStringList typed{"", "b", "bu", "bud", "budg", " budget ", "spec", "zzz"};
+  const QStringList typed{"", "b", "bu", "bud", "budg", " budget ", "brief", "zzz"};
   qsizetype i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(chat_info::groupByMonth(items, typed.at(i++ % typed.size())));

@@ -241,7 +241,7 @@ void Sandbox::seed() {
     for (int i = 0; i < 60; ++i)
       shared["media"] << sharedItem(QStringLiteral("shot-%1").arg(i),
                                     QStringLiteral("mock-up-%1.png").arg(i), "image/png", i);
-    shared["files"] << sharedItem("spec", "Design spec.pdf", "application/pdf", 3)
+    shared["files"] << sharedItem("brief", "Design brief.pdf", "application/pdf", 3)
                     << sharedItem("budget", "Budget.xlsx", "application/vnd.ms-excel", 40);
     shared["links"] << Json{{"message_id", "m-link"},
                             {"sender", person(kMemberB)},

@@ -80,7 +80,7 @@ protected:
     chat->sharedItems["team"]["media"] = media;
     chat->sharedItems["team"]["files"] = {sharedAttachment("f1", "Plan.PDF", "application/pdf")};
     chat->sharedItems["team"]["links"] = {
-        Json{{"message_id", "m-l1"}, {"url", "https://www.example.com/spec"}}};
+        Json{{"message_id", "m-l1"}, {"url", "https://www.example.com/brief"}}};
     chat->sharedItems["team"]["voice"] = {sharedAttachment("a1", "voice.m4a", "audio/mp4")};
     ChatSettingsController::setCloser([this] { ++closes; });
     ChatInfoController::setLauncher([this](const QUrl& url) { launched << url; });
@@ -216,7 +216,7 @@ TEST_F(ChatInfo, ATabSelectedTwiceQuicklySendsOneRequestAndAFailedOneIsRetried) 
   c->selectTab(ChatInfoTab::links);
   ASSERT_TRUE(waitUntil([&] { return c->itemsOf(ChatInfoTab::links).size() == 1; }, 20000));
   EXPECT_EQ(sharedRequests("team", "links").size(), 2);
-  EXPECT_EQ(c->itemsOf(ChatInfoTab::links).first().title, "example.com/spec");
+  EXPECT_EQ(c->itemsOf(ChatInfoTab::links).first().title, "example.com/brief");
 }
 
 TEST_F(ChatInfo, AnUnreadablePageLeavesTheTabAsItWas) {
