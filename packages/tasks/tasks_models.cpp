@@ -101,9 +101,12 @@ void TasksHome::componentComplete() {
   }
   connect(controller_.get(), &TaskController::changed, this, &TasksHome::changed);
   // The home that registered the controller keeps the today panel's tasks in step with it.
+  // The controller also changes with every search keystroke; only a new list of tasks is sent.
   if (owned_) {
-    const auto publish = [controller = controller_.get()] {
-      TodayFeed::instance().setTasks(todayTasksOf(*controller));
+    const auto publish = [this] {
+      if (published_ && *published_ == controller_->tasks()) return;
+      published_ = controller_->tasks();
+      TodayFeed::instance().setTasks(todayTasksOf(*controller_));
     };
     connect(controller_.get(), &TaskController::changed, this, publish);
     publish();

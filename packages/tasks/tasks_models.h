@@ -84,6 +84,8 @@ signals:
 private:
   std::shared_ptr<TaskController> controller_;
   bool owned_ = false;
+  // The tasks last sent to the today panel (rows are shared and never changed in place).
+  std::optional<QList<TaskRow>> published_;
 };
 
 class TaskListModel : public QObject, public QQmlParserStatus {
