@@ -7,6 +7,16 @@
 #include <string>
 #include <thread>
 
+// The process's resident memory, in megabytes; -1 when it cannot be read.
+inline double residentMegabytes() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmRSS:"))
+      return double(line.mid(6).trimmed().split(' ').value(0).toLongLong()) / 1024.0;
+  return -1;
+}
+
 inline std::string loadAverage() {
   QFile file(QStringLiteral("/proc/loadavg"));
   if (!file.open(QIODevice::ReadOnly)) return "unknown";

@@ -11,6 +11,8 @@
 #include "ui_kit/controllers/i_current_user_provider.h"
 #include "ui_kit/ui_kit_qml.h"
 
+#include "machine_context.h"
+
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -43,15 +45,6 @@ double percentile(std::vector<double> values, double p) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
   return values[std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5))];
-}
-
-double residentMegabytes() {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("VmRSS:"))
-      return double(line.mid(6).trimmed().split(' ').value(0).toLongLong()) / 1024.0;
-  return -1;
 }
 
 class ConversationScroll : public ConversationViewFixture {
@@ -168,9 +161,8 @@ TEST_F(ConversationScroll, TenThousandMessagesToTheFirstAndBack) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  QFile load(QStringLiteral("/proc/loadavg"));
   std::printf("cores %u, load before %s\n", std::thread::hardware_concurrency(),
-              load.open(QIODevice::ReadOnly) ? load.readAll().trimmed().constData() : "unknown");
+              loadAverage().c_str());
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

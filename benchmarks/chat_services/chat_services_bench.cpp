@@ -8,6 +8,8 @@
 #include "app_shell/tests/chat_services_fixture.h"
 #include "conversation/calls/live_calls.h"
 
+#include "machine_context.h"
+
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,15 +22,6 @@ namespace {
 
 constexpr int kEvents = 100000;
 constexpr int kConversations = 1000;
-
-double residentMegabytes() {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("VmRSS:"))
-      return double(line.mid(6).trimmed().split(' ').value(0).toLongLong()) / 1024.0;
-  return -1;
-}
 
 class ChatServicesLoad : public ChatServicesFixture {};
 
@@ -97,9 +90,8 @@ TEST_F(ChatServicesLoad, HundredThousandEventsOverAThousandConversations) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  QFile load(QStringLiteral("/proc/loadavg"));
   std::printf("cores %u, load before %s\n", std::thread::hardware_concurrency(),
-              load.open(QIODevice::ReadOnly) ? load.readAll().trimmed().constData() : "unknown");
+              loadAverage().c_str());
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
