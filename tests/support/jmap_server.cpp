@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -52,6 +53,16 @@ JmapServer* JmapServer::get() {
   const QString dir = QDir::temp().filePath(
       QStringLiteral("tarvo-jmap-%1").arg(QCoreApplication::applicationPid()));
   QDir().mkpath(dir);
+  // The script picks its four ports by binding to port 0 and letting go before Cyrus binds them,
+  // so two servers starting at once (the test programs run side by side) can pick the same port
+  // and one program would then talk to the other's server. Only one starts at a time; a running
+  // server holds its ports, so the next start cannot be handed them.
+  QLockFile startLock(QDir::temp().filePath(QStringLiteral("tarvo-jmap-start.lock")));
+  startLock.setStaleLockTime(0);
+  if (!startLock.tryLock(300000)) {
+    s.error = QStringLiteral("another JMAP server kept the start lock for five minutes");
+    return nullptr;
+  }
   QProcess start;
   start.start(script, {QStringLiteral("start"), dir});
   if (!start.waitForFinished(180000) || start.exitCode() != 0) {
