@@ -164,8 +164,7 @@ QCoro::Task<void> AppRouter::openFullscreenChatGallery(QVariantList images, int 
   co_await std::move(done);
 }
 
-QCoro::Task<void> AppRouter::openFullscreenChatGallery(QPointer<GalleryFeed> feed,
-                                                       int initialIndex) {
+QCoro::Task<void> AppRouter::openLiveChatGallery(QPointer<GalleryFeed> feed, int initialIndex) {
   Navigator* n = DesktopWindows::instance().mainNavigator();
   const QString url = pages().value(QStringLiteral("FullscreenChatImagePage"));
   if (!feed || !n || !n->window() || feed->images().isEmpty() || url.isEmpty()) co_return;

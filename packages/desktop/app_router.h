@@ -79,7 +79,7 @@ public:
                                                      std::function<void()> onNearEnd = {});
   // The gallery following `feed`: the pictures the opener adds while it is open join it, and the
   // feed is asked for more near the end. The feed stays the opener's.
-  static QCoro::Task<void> openFullscreenChatGallery(QPointer<GalleryFeed> feed, int initialIndex);
+  static QCoro::Task<void> openLiveChatGallery(QPointer<GalleryFeed> feed, int initialIndex);
   // The gallery with the one image.
   static QCoro::Task<void> openFullscreenChatImage(QString id, QString url);
   // Pops the current navigator's top route.

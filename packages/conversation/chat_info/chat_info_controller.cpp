@@ -355,8 +355,7 @@ void ChatInfoController::open(const ChatAttachmentViewItem& item) {
           if (self && !self->isClosed()) self->loadMore();
         },
         this);
-    detachLogged(AppRouter::openFullscreenChatGallery(gallery_, initial),
-                 "the shared media gallery");
+    detachLogged(AppRouter::openLiveChatGallery(gallery_, initial), "the shared media gallery");
     return;
   }
   const QUrl address(url);
