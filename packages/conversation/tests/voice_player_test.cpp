@@ -13,6 +13,7 @@
 
 #include "gst_test_media.h"
 #include "support/async.h"
+#include "support/pulse_null_sink.h"
 #include "support/stub_http_server.h"
 #include "support/test_certificates.h"
 
@@ -34,10 +35,17 @@ QString makeVoiceClip() {
 
 class VoicePlayback : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() { clip = makeVoiceClip(); }
+  static void SetUpTestSuite() {
+    sound = PulseNullSink::use();
+    clip = makeVoiceClip();
+  }
   static void TearDownTestSuite() { QFile::remove(clip); }
-  void SetUp() override { ASSERT_FALSE(clip.isEmpty()) << "the test clip could not be made"; }
+  void SetUp() override {
+    ASSERT_TRUE(sound) << PulseNullSink::startError().toStdString();
+    ASSERT_FALSE(clip.isEmpty()) << "the test clip could not be made";
+  }
   static inline QString clip;
+  static inline bool sound = false;
 };
 
 }  // namespace
@@ -50,6 +58,8 @@ TEST_F(VoicePlayback, OnlyOnePlayerPlaysInTheProcessAndLengthsStayKnown) {
   EXPECT_EQ(VoicePlayer::processCurrent(), &conversation);
   ASSERT_TRUE(waitUntil([&] { return conversation.durationOf("a") > 0; }, 20000));
   EXPECT_NEAR(double(conversation.durationOf("a")), 2000, 150);
+  // The sound really goes out: the position moves as the sink takes the samples.
+  ASSERT_TRUE(waitUntil([&] { return conversation.position() >= 300; }, 20000));
 
   runTask(info.toggle("b", clip));
   ASSERT_TRUE(waitUntil([&] { return info.playing() && !conversation.playing(); }, 20000));
