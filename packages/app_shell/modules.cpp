@@ -16,6 +16,7 @@
 #include "crm/crm_app_router.h"
 #include "crm/crm_overview_controller.h"
 #include "desktop/app_router.h"
+#include "hrm/hrm_app_router.h"
 #include "desktop/desktop_windows.h"
 #include "di/conversation.h"
 #include "mail/mail_theme.h"
@@ -92,6 +93,10 @@ void wireConversationView(const ICurrentUserProvider& users) {
 
 CrmAppModule::CrmAppModule() : WorkspaceModule(QStringLiteral("openCrm"), QString()) {
   setOpen(&CrmAppRouter::openMainPage);
+}
+
+HrmAppModule::HrmAppModule() : WorkspaceModule(QStringLiteral("openHrm"), QString()) {
+  setOpen(&hrm::HrmAppRouter::openMainPage);
 }
 
 QCoro::Task<Either<void>> WorkspaceModule::init(ServiceLocator& locator) {
