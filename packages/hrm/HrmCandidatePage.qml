@@ -21,7 +21,8 @@ Item {
         property string icon
         property string text
         spacing: ScreenUtil.r(4)
-        AppIcon { width: ScreenUtil.r(13); height: width; name: parent.icon; color: HrmColors.grey; anchors.verticalCenter: parent.verticalCenter }
+        AppIcon { visible: parent.icon !== "tag"; width: ScreenUtil.r(13); height: width; name: parent.icon; color: HrmColors.grey; anchors.verticalCenter: parent.verticalCenter }
+        Text { visible: parent.icon === "tag"; text: "#"; font: MiniAppText.small(700); color: HrmColors.grey }
         Text { text: parent.text; textFormat: Text.PlainText; font: MiniAppText.small(); color: HrmColors.grey }
     }
     component DataRow: Item {
@@ -112,7 +113,7 @@ Item {
                             }
                             Flow {
                                 width: parent.width; spacing: ScreenUtil.r(12)
-                                Repeater { model: pageModel.identity.facts || []; Fact { required property var modelData; icon: modelData.icon === "tag" ? "bookMarkIcon" : "calendarIcon"; text: modelData.text } }
+                                Repeater { model: pageModel.identity.facts || []; Fact { required property var modelData; icon: modelData.icon === "tag" ? "tag" : "calendarIcon"; text: modelData.text } }
                             }
                         }
                     }
@@ -184,7 +185,7 @@ Item {
                                             color: modelData.state === "current" ? HrmColors.dark : HrmColors.card
                                             border.width: modelData.state === "current" ? 0 : 1.5
                                             border.color: modelData.state === "later" ? HrmColors.light : HrmColors.dark
-                                            AppIcon { visible: modelData.state === "done"; anchors.centerIn: parent; width: ScreenUtil.r(12); height: width; name: "simpleCheckMark"; color: HrmColors.dark }
+                                            Text { visible: modelData.state === "done"; anchors.centerIn: parent; text: "✓"; font: MiniAppText.small(700); color: HrmColors.dark }
                                             Text { visible: modelData.state !== "done"; anchors.centerIn: parent; text: modelData.number; font: MiniAppText.tiny(700); color: modelData.state === "current" ? HrmColors.white : HrmColors.grey }
                                         }
                                     }

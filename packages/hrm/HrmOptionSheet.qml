@@ -52,13 +52,13 @@ HrmSheetFrame {
                 x: ScreenUtil.r(12); width: parent.width - ScreenUtil.r(48)
                 anchors.verticalCenter: parent.verticalCenter
                 text: modelData.label; textFormat: Text.PlainText
-                font: MiniAppText.body(); font.weight: modelData.selected ? Font.Bold : Font.Medium
+                font: MiniAppText.rowTitle(modelData.selected ? 700 : 500)
                 color: HrmColors.dark; elide: Text.ElideRight
             }
-            AppIcon {
+            Text {
                 visible: modelData.selected
                 anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter
-                width: ScreenUtil.r(18); height: width; name: "simpleCheckMark"; color: HrmColors.green
+                text: "✓"; font: MiniAppText.rowTitle(700); color: HrmColors.green
             }
             HrmTapArea { name: modelData.label; onTapped: Router.pop({ any: modelData.any, key: modelData.key }) }
         }

@@ -174,8 +174,13 @@ std::optional<HrmLabelEntity> hrmNextStage(const HrmApplicationEntity& applicati
 }
 
 std::optional<QString> hrmWebAddress(const QString& address) {
+  static const QRegularExpression otherScheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:(?!\\d)"));
   const QString trimmed = address.trimmed();
   if (trimmed.isEmpty()) return std::nullopt;
+  // An address that names a scheme of its own leaves only when that scheme is http or https.
+  if (!trimmed.startsWith(QLatin1String("http"), Qt::CaseInsensitive) &&
+      otherScheme.match(trimmed).hasMatch())
+    return std::nullopt;
   const QString withScheme =
       trimmed.startsWith(QLatin1String("http"), Qt::CaseInsensitive) ? trimmed
                                                                        : QStringLiteral("https://") + trimmed;
