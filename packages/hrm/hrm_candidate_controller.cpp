@@ -34,8 +34,7 @@ QCoro::Task<bool> HrmCandidateController::load() {
   co_return true;
 }
 
-QCoro::Task<bool> HrmCandidateController::act(
-    std::function<QCoro::Task<Either<void>>()> change) {
+QCoro::Task<bool> HrmCandidateController::act(std::function<QCoro::Task<Either<void>>()> change) {
   if (busy_) co_return false;
   QPointer<HrmCandidateController> self(this);
   busy_ = true;

@@ -27,7 +27,8 @@ HrmTaskStatus HrmTaskStatus::of(const TaskEntity& task) {
   if (status == QLatin1String("open") || status == QLatin1String("todo") ||
       status == QLatin1String("to_do"))
     return S{QStringLiteral("To Do"), QColor(kHrmAmber)};
-  if (status == QLatin1String("in_progress")) return S{QStringLiteral("In progress"), QColor(kHrmBlue)};
+  if (status == QLatin1String("in_progress"))
+    return S{QStringLiteral("In progress"), QColor(kHrmBlue)};
   if (status == QLatin1String("overdue")) return S{QStringLiteral("Overdue"), QColor(kHrmRed)};
   if (status == QLatin1String("done") || status == QLatin1String("completed"))
     return S{QStringLiteral("Done"), QColor(kHrmGreen)};
@@ -105,7 +106,8 @@ QVariantMap hrmTaskRow(const TaskEntity& task, const QDateTime& now) {
       {"statusColor", status.color},
       {"chips", chips},
       {"hasDeadline", task.deadline.has_value()},
-      {"deadlineText", task.deadline ? hrmDateTimeText(*task.deadline) : QStringLiteral("No deadline")},
+      {"deadlineText",
+       task.deadline ? hrmDateTimeText(*task.deadline) : QStringLiteral("No deadline")},
       {"deadlineColor", QColor(overdue ? kHrmRed : kHrmSlate)},
       {"assigneeName", owner},
       {"initials", hrmInitials(owner)},
@@ -118,19 +120,21 @@ QVariantMap hrmTaskRow(const TaskEntity& task, const QDateTime& now) {
 
 QString hrmTasksSubtitle(std::optional<qint64> total) {
   if (!total) return QStringLiteral("HRM tasks");
-  return QString::number(*total) + (*total == 1 ? QStringLiteral(" task") : QStringLiteral(" tasks"));
+  return QString::number(*total) +
+         (*total == 1 ? QStringLiteral(" task") : QStringLiteral(" tasks"));
 }
 
 QVariantMap hrmApplicationStatus(const QString& status) {
   const QString lower = status.trimmed().toLower();
   const auto chip = [](const QString& label, QRgb background, QRgb foreground) {
-    return QVariantMap{{"label", label},
-                       {"background", QColor(background)},
-                       {"foreground", QColor(foreground)}};
+    return QVariantMap{
+        {"label", label}, {"background", QColor(background)}, {"foreground", QColor(foreground)}};
   };
   if (lower.isEmpty()) return chip(QString(), 0xFFF1F3F5, kHrmSlate);
-  if (lower == QLatin1String("active")) return chip(QStringLiteral("Active"), 0xFFE7F4EF, 0xFF0B5E48);
-  if (lower == QLatin1String("refused")) return chip(QStringLiteral("Refused"), 0xFFFDECEA, kHrmRed);
+  if (lower == QLatin1String("active"))
+    return chip(QStringLiteral("Active"), 0xFFE7F4EF, 0xFF0B5E48);
+  if (lower == QLatin1String("refused"))
+    return chip(QStringLiteral("Refused"), 0xFFFDECEA, kHrmRed);
   if (lower == QLatin1String("completed"))
     return chip(QStringLiteral("Completed"), 0xFFEAF0FD, 0xFF1D4FB8);
   QString label = lower;
@@ -181,9 +185,9 @@ std::optional<QString> hrmWebAddress(const QString& address) {
   if (!trimmed.startsWith(QLatin1String("http"), Qt::CaseInsensitive) &&
       otherScheme.match(trimmed).hasMatch())
     return std::nullopt;
-  const QString withScheme =
-      trimmed.startsWith(QLatin1String("http"), Qt::CaseInsensitive) ? trimmed
-                                                                       : QStringLiteral("https://") + trimmed;
+  const QString withScheme = trimmed.startsWith(QLatin1String("http"), Qt::CaseInsensitive)
+                                 ? trimmed
+                                 : QStringLiteral("https://") + trimmed;
   const QUrl url(withScheme, QUrl::StrictMode);
   const QString scheme = url.scheme().toLower();
   if (!url.isValid() || url.host().isEmpty() ||

@@ -50,9 +50,7 @@ QVariantList hrmRowsOf(const QList<TaskEntity>& tasks) {
 }  // namespace
 
 void HrmNav::openTasksPage() { HrmAppRouter::openTasksPage(); }
-void HrmNav::openCandidatePage(qint64 candidateId) {
-  HrmAppRouter::openCandidatePage(candidateId);
-}
+void HrmNav::openCandidatePage(qint64 candidateId) { HrmAppRouter::openCandidatePage(candidateId); }
 
 // ---- Option sheet ----
 
@@ -122,8 +120,8 @@ QCoro::Task<std::optional<HrmOptionPick>> hrmPickOption(HrmOptionLoader loader,
   QVariantMap properties{{"source", QVariant::fromValue(static_cast<QObject*>(source.get()))},
                          {"title", title},
                          {"searchable", searchable}};
-  auto pending1 = HrmAppRouter::showSheet("HrmOptionSheet.qml", properties);
-  const QVariant closed = co_await std::move(pending1);
+  auto sheet = HrmAppRouter::showSheet("HrmOptionSheet.qml", properties);
+  const QVariant closed = co_await std::move(sheet);
   co_return source->pickOf(closed);
 }
 
@@ -169,9 +167,8 @@ QCoro::Task<void> HrmTaskFiltersState::runPick(QString field) {
   } else {
     co_return;
   }
-  auto pending2 = hrmPickOption(hrmLoaderOf(controller_, kind), hrmKeyOf(*slot), title);
-  const std::optional<HrmOptionPick> pick =
-      co_await std::move(pending2);
+  auto picking = hrmPickOption(hrmLoaderOf(controller_, kind), hrmKeyOf(*slot), title);
+  const std::optional<HrmOptionPick> pick = co_await std::move(picking);
   if (!self || !pick) co_return;
   *slot = pick->option;
   emit changed();
@@ -207,9 +204,8 @@ QCoro::Task<void> HrmTaskFiltersState::runPickDay(bool start) {
   const std::optional<QDate> current = start ? draft_.deadlineFrom : draft_.deadlineTo;
   const QDate firstDay(today.year() - 5, 1, 1);
   const QString title = start ? QStringLiteral("Deadline from") : QStringLiteral("Deadline to");
-  auto pending3 = DateSheet::pickDay(current.value_or(today), title, firstDay, false);
-  const std::optional<DateRange> picked =
-      co_await std::move(pending3);
+  auto picking = DateSheet::pickDay(current.value_or(today), title, firstDay, false);
+  const std::optional<DateRange> picked = co_await std::move(picking);
   if (!self || !picked || !picked->from) co_return;
   setDay(start, *picked->from);
 }
@@ -218,8 +214,8 @@ QCoro::Task<std::optional<HrmTaskFiltersDraft>> hrmShowFiltersSheet(
     std::shared_ptr<HrmTasksController> controller) {
   auto state = std::make_shared<HrmTaskFiltersState>(std::move(controller));
   QVariantMap properties{{"sheetState", QVariant::fromValue(static_cast<QObject*>(state.get()))}};
-  auto pending4 = HrmAppRouter::showSheet("HrmTaskFiltersSheet.qml", properties);
-  const QVariant closed = co_await std::move(pending4);
+  auto sheet = HrmAppRouter::showSheet("HrmTaskFiltersSheet.qml", properties);
+  const QVariant closed = co_await std::move(sheet);
   const QString how = closed.toString();
   if (how == QLatin1String("reset")) co_return HrmTaskFiltersDraft{};
   if (how == QLatin1String("apply")) co_return state->draft();
@@ -304,9 +300,9 @@ void HrmTasksPageModel::loadMore() {
          std::shared_ptr<HrmTasksController> controller) -> QCoro::Task<void> {
         const std::optional<bool> added = co_await controller->loadMore();
         if (!self) co_return;
-        emit self->moreLoaded(!added ? QStringLiteral("failed")
-                                     : (*added ? QStringLiteral("succeeded")
-                                               : QStringLiteral("noMore")));
+        emit self->moreLoaded(
+            !added ? QStringLiteral("failed")
+                   : (*added ? QStringLiteral("succeeded") : QStringLiteral("noMore")));
       }(self, controller),
       "loading more hiring tasks");
 }
@@ -324,8 +320,8 @@ QCoro::Task<void> HrmTasksPageModel::runPickStatus() {
                                 {QStringLiteral("done"), QStringLiteral("Done")}};
     co_return both;
   };
-  auto pending5 = hrmPickOption(loader, selected, QStringLiteral("Status"), false);
-  const auto pick = co_await std::move(pending5);
+  auto picking = hrmPickOption(loader, selected, QStringLiteral("Status"), false);
+  const auto pick = co_await std::move(picking);
   if (!self || !pick) co_return;
   std::optional<bool> chosen;
   if (pick->option) chosen = pick->option->key == QLatin1String("done");
@@ -337,9 +333,10 @@ void HrmTasksPageModel::pickAssignee() { detachLogged(runPickAssignee(), "pickin
 QCoro::Task<void> HrmTasksPageModel::runPickAssignee() {
   QPointer<HrmTasksPageModel> self(this);
   auto controller = controller_;
-  auto pending6 = hrmPickOption(hrmLoaderOf(controller, HrmOptionKind::users), hrmKeyOf(controller->values().assignee), QStringLiteral("Assigned to"));
-  const auto pick =
-      co_await std::move(pending6);
+  auto picking =
+      hrmPickOption(hrmLoaderOf(controller, HrmOptionKind::users),
+                    hrmKeyOf(controller->values().assignee), QStringLiteral("Assigned to"));
+  const auto pick = co_await std::move(picking);
   if (!self || !pick) co_return;
   const std::optional<HrmOptionEntity> chosen = pick->option;
   controller->setFilters([chosen](HrmTaskFilterValues& v) { v.assignee = chosen; });
@@ -350,8 +347,8 @@ void HrmTasksPageModel::openFilters() { detachLogged(runOpenFilters(), "the task
 QCoro::Task<void> HrmTasksPageModel::runOpenFilters() {
   QPointer<HrmTasksPageModel> self(this);
   auto controller = controller_;
-  auto pending7 = hrmShowFiltersSheet(controller);
-  const std::optional<HrmTaskFiltersDraft> draft = co_await std::move(pending7);
+  auto sheet = hrmShowFiltersSheet(controller);
+  const std::optional<HrmTaskFiltersDraft> draft = co_await std::move(sheet);
   if (!self || !draft) co_return;
   const HrmTaskFiltersDraft d = *draft;
   controller->setFilters([d](HrmTaskFilterValues& v) {
@@ -400,8 +397,8 @@ void HrmCandidatePageModel::componentComplete() {
 
 void HrmCandidatePageModel::ensureTasks() {
   if (tasks_) return;
-  tasks_ = ControllerRegistry::instance().put(std::make_shared<HrmTasksController>(candidateId_),
-                                              tag_);
+  tasks_ =
+      ControllerRegistry::instance().put(std::make_shared<HrmTasksController>(candidateId_), tag_);
   connect(tasks_.get(), &HrmTasksController::changed, this, [this] {
     refreshRows();
     emit changed();
@@ -432,11 +429,10 @@ QVariantMap HrmCandidatePageModel::identity() const {
   QVariantList people;
   for (const auto& person : {c.owner, c.hiringManager})
     if (person)
-      people << QVariantMap{
-          {"name", person->name},
-          {"initials", hrmInitials(person->name)},
-          {"color", hrmSeedColor(person->id, hrmCandidatePalette())},
-          {"photo", person->photoUrl.value_or(QString())}};
+      people << QVariantMap{{"name", person->name},
+                            {"initials", hrmInitials(person->name)},
+                            {"color", hrmSeedColor(person->id, hrmCandidatePalette())},
+                            {"photo", person->photoUrl.value_or(QString())}};
   QVariantList tags;
   for (const auto& tag : c.tags) {
     QVariantMap tint = hrmTint(tag.color);
@@ -552,7 +548,7 @@ QCoro::Task<bool> HrmCandidatePageModel::runReload() {
   QCoro::Task<bool> list = tasks->load();
   const bool candidateOk = co_await std::move(candidate);
   const bool listOk = co_await std::move(list);
-  co_return candidateOk && listOk;
+  co_return candidateOk&& listOk;
 }
 
 void HrmCandidatePageModel::retry() {
@@ -587,9 +583,9 @@ QCoro::Task<void> HrmCandidatePageModel::runPickDeadlineRange() {
   if (!tasks) co_return;
   const auto& v = tasks->values();
   const bool both = v.deadlineFrom && v.deadlineTo;
-  auto pending8 = DateSheet::pickRange(both ? v.deadlineFrom : std::nullopt, both ? v.deadlineTo : std::nullopt);
-  const std::optional<DateRange> range =
-      co_await std::move(pending8);
+  auto picking = DateSheet::pickRange(both ? v.deadlineFrom : std::nullopt,
+                                      both ? v.deadlineTo : std::nullopt);
+  const std::optional<DateRange> range = co_await std::move(picking);
   if (!self || !range) co_return;
   const DateRange picked = *range;
   tasks->setFilters([picked](HrmTaskFilterValues& values) {
@@ -604,11 +600,11 @@ QCoro::Task<void> HrmCandidatePageModel::runAddTask() {
   QPointer<HrmCandidatePageModel> self(this);
   auto tasks = tasks_;
   if (!tasks || tasks->creating()) co_return;
-  auto pending9 = hrmShowNewTaskSheet(candidateId_, tasks);
-  const std::optional<HrmNewTask> task = co_await std::move(pending9);
+  auto sheet = hrmShowNewTaskSheet(candidateId_, tasks);
+  const std::optional<HrmNewTask> task = co_await std::move(sheet);
   if (!self || !task) co_return;
-  auto pending10 = tasks->createTask(*task);
-  const bool created = co_await std::move(pending10);
+  auto creating = tasks->createTask(*task);
+  const bool created = co_await std::move(creating);
   if (!self) co_return;
   if (created)
     AppRouter::showSnackBar(QStringLiteral("Task added"));
@@ -623,8 +619,8 @@ QCoro::Task<void> HrmCandidatePageModel::runPromote() {
   auto controller = controller_;
   if (!controller || !controller->candidate() || !controller->candidate()->application) co_return;
   const qint64 applicationId = controller->candidate()->application->id;
-  auto pending11 = controller->advance(applicationId);
-  const bool ok = co_await std::move(pending11);
+  auto advancing = controller->advance(applicationId);
+  const bool ok = co_await std::move(advancing);
   if (self && !ok) AppRouter::showSnackBar(QStringLiteral("Couldn't move the candidate on"), true);
 }
 
@@ -637,13 +633,11 @@ QCoro::Task<void> HrmCandidatePageModel::runRefuse() {
   auto tasks = tasks_;
   if (!controller || !controller->candidate() || !controller->candidate()->application) co_return;
   const qint64 applicationId = controller->candidate()->application->id;
-  auto pending12 = hrmShowRefuseSheet(hrmLoaderOf(tasks, HrmOptionKind::refusalReasons));
-  const std::optional<HrmRefusal> refusal =
-      co_await std::move(pending12);
+  auto sheet = hrmShowRefuseSheet(hrmLoaderOf(tasks, HrmOptionKind::refusalReasons));
+  const std::optional<HrmRefusal> refusal = co_await std::move(sheet);
   if (!self || !refusal) co_return;
-  auto pending13 = controller->refuse(applicationId, refusal->comment, refusal->reason.intId());
-  const bool ok =
-      co_await std::move(pending13);
+  auto refusing = controller->refuse(applicationId, refusal->comment, refusal->reason.intId());
+  const bool ok = co_await std::move(refusing);
   if (!self) co_return;
   if (ok)
     AppRouter::showSnackBar(QStringLiteral("Candidate refused"));
@@ -691,8 +685,8 @@ void HrmRefuseState::pickReason() { detachLogged(runPick(), "picking a refusal r
 
 QCoro::Task<void> HrmRefuseState::runPick() {
   QPointer<HrmRefuseState> self(this);
-  auto pending14 = hrmPickOption(loadReasons_, hrmKeyOf(reason_), QStringLiteral("Reason"));
-  const auto pick = co_await std::move(pending14);
+  auto picking = hrmPickOption(loadReasons_, hrmKeyOf(reason_), QStringLiteral("Reason"));
+  const auto pick = co_await std::move(picking);
   if (!self || !pick) co_return;
   setReason(pick->option);
 }
@@ -700,8 +694,8 @@ QCoro::Task<void> HrmRefuseState::runPick() {
 QCoro::Task<std::optional<HrmRefusal>> hrmShowRefuseSheet(HrmOptionLoader loadReasons) {
   auto state = std::make_shared<HrmRefuseState>(std::move(loadReasons));
   QVariantMap properties{{"sheetState", QVariant::fromValue(static_cast<QObject*>(state.get()))}};
-  auto pending15 = HrmAppRouter::showSheet("HrmRefuseSheet.qml", properties);
-  const QVariant closed = co_await std::move(pending15);
+  auto sheet = HrmAppRouter::showSheet("HrmRefuseSheet.qml", properties);
+  const QVariant closed = co_await std::move(sheet);
   if (!closed.isValid() || closed.isNull() || !state->chosen()) co_return std::nullopt;
   co_return HrmRefusal{*state->chosen(), closed.toMap().value("comment").toString()};
 }
@@ -755,8 +749,8 @@ QCoro::Task<void> HrmNewTaskState::runPick(QString field) {
     title = QStringLiteral("Priority");
     current = priority_;
   }
-  auto pending16 = hrmPickOption(hrmLoaderOf(tasks_, kind), hrmKeyOf(current), title);
-  const auto pick = co_await std::move(pending16);
+  auto picking = hrmPickOption(hrmLoaderOf(tasks_, kind), hrmKeyOf(current), title);
+  const auto pick = co_await std::move(picking);
   if (!self || !pick) co_return;
   set(field, pick->option);
 }
@@ -773,15 +767,14 @@ QCoro::Task<void> HrmNewTaskState::runPickDeadline() {
   const QDateTime now = Clock::current().now();
   const QDate firstDay(now.date().year() - 1, 1, 1);
   const QDate initial = deadline_ ? deadline_->date() : now.date();
-  auto pending17 = DateSheet::pickDay(initial, QStringLiteral("Deadline"), firstDay, false);
-  const std::optional<DateRange> day =
-      co_await std::move(pending17);
+  auto pickingDay = DateSheet::pickDay(initial, QStringLiteral("Deadline"), firstDay, false);
+  const std::optional<DateRange> day = co_await std::move(pickingDay);
   if (!self || !day || !day->from) co_return;
   const QDate picked = *day->from;
-  const QTime start = deadline_ ? QTime(deadline_->time().hour(), deadline_->time().minute())
-                                : QTime(18, 0);
-  auto pending18 = TimeSheet::pick(start, QStringLiteral("Time"));
-  const std::optional<QTime> time = co_await std::move(pending18);
+  const QTime start =
+      deadline_ ? QTime(deadline_->time().hour(), deadline_->time().minute()) : QTime(18, 0);
+  auto pickingTime = TimeSheet::pick(start, QStringLiteral("Time"));
+  const std::optional<QTime> time = co_await std::move(pickingTime);
   if (!self) co_return;
   setDeadline(picked, time);
 }
@@ -790,8 +783,8 @@ QCoro::Task<std::optional<HrmNewTask>> hrmShowNewTaskSheet(
     qint64 candidateId, std::shared_ptr<HrmTasksController> tasks) {
   auto state = std::make_shared<HrmNewTaskState>(candidateId, std::move(tasks));
   QVariantMap properties{{"sheetState", QVariant::fromValue(static_cast<QObject*>(state.get()))}};
-  auto pending19 = HrmAppRouter::showSheet("HrmNewTaskSheet.qml", properties);
-  const QVariant closed = co_await std::move(pending19);
+  auto sheet = HrmAppRouter::showSheet("HrmNewTaskSheet.qml", properties);
+  const QVariant closed = co_await std::move(sheet);
   if (!closed.isValid() || closed.isNull()) co_return std::nullopt;
   const QVariantMap map = closed.toMap();
   const QString title = map.value("title").toString();

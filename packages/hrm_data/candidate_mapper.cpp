@@ -88,7 +88,8 @@ HrmApplicationEntity hrmApplication(const Json& object) {
   const Json& current = hrmKey(object, "hiring_flow_stage");
   if (current.is_object()) {
     const Json& stage = hrmKey(current, "application_stage");
-    if (stage.is_object()) application.currentStageId = CandidateMapper::integer(hrmKey(stage, "id"));
+    if (stage.is_object())
+      application.currentStageId = CandidateMapper::integer(hrmKey(stage, "id"));
     if (!application.currentStageId)
       application.currentStageId = CandidateMapper::integer(hrmKey(current, "id"));
   }

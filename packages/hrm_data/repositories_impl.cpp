@@ -30,8 +30,7 @@ HrmResult<void> CandidatesRepositoryImpl::advanceApplication(qint64 applicationI
   co_return co_await send(QStringLiteral("advanceApplication"), std::move(request));
 }
 
-Json CandidatesRepositoryImpl::refusalBody(const QString& comment,
-                                           std::optional<qint64> reasonId) {
+Json CandidatesRepositoryImpl::refusalBody(const QString& comment, std::optional<qint64> reasonId) {
   Json body = Json::object();
   body["refusal_reason"] = reasonId ? Json(*reasonId) : Json();
   const QString trimmed = comment.trimmed();
@@ -131,8 +130,8 @@ HrmResult<QList<HrmOptionEntity>> TasksRepositoryImpl::getOptions(HrmOptionKind 
     }
     co_return page ? page->toEntity() : QList<HrmOptionEntity>();
   } catch (...) {
-    co_return std::unexpected(hrmFailure(QStringLiteral("getOptions ") + enumText(kind),
-                                         std::current_exception()));
+    co_return std::unexpected(
+        hrmFailure(QStringLiteral("getOptions ") + enumText(kind), std::current_exception()));
   }
 }
 

@@ -13,7 +13,7 @@ namespace hrm {
 // ---- Candidates: plain objects, read leniently; two reads give two objects. ----
 
 struct HrmPersonEntity {
-  QString id;  // the service's id as text, empty when missing
+  QString id;    // the service's id as text, empty when missing
   QString name;  // never empty
   std::optional<QString> photoUrl;
 };

@@ -12,10 +12,10 @@
 #include "support/fake_chat_service.h"
 #include "support/fake_core_service.h"
 #include "support/fake_crm_service.h"
+#include "support/fake_hrm_service.h"
 #include "support/fake_notifications_service.h"
 #include "support/fake_relationship_service.h"
 #include "support/fake_tasks_service.h"
-#include "support/fake_hrm_service.h"
 #include "support/jmap_server.h"
 #include "support/test_certificates.h"
 #include "support/voice_agent_server.h"
@@ -69,9 +69,8 @@ Sandbox::Sandbox(const QString& folder) {
   voice_ = std::make_unique<VoiceAgentServer>(tls);
   if (core_->server().port() == 0 || chat_->port() == 0 || agents_->server().port() == 0 ||
       notifications_->server().port() == 0 || relationship_->server().port() == 0 ||
-      crm_->server().port() == 0 || tasks_->server().port() == 0 ||
-      hrm_->server().port() == 0 || realtime_->port() == 0 ||
-      voice_->socket().port() == 0)
+      crm_->server().port() == 0 || tasks_->server().port() == 0 || hrm_->server().port() == 0 ||
+      realtime_->port() == 0 || voice_->socket().port() == 0)
     throw std::runtime_error("sandbox: a service could not listen on 127.0.0.1");
 
   connect(&core_->server(), &StubHttpServer::requestReceived, this,
@@ -692,42 +691,56 @@ void Sandbox::seedHrm(const QDateTime& now) {
   auto& hrm = *hrm_;
   hrm.applicationToken = fromStd(application(7, "hrm", "Hiring")["token"].get<std::string>());
   const auto stage = [](qint64 id, int order, const char* name) {
-    return Json{{"id", id * 10}, {"order", order}, {"application_stage", {{"id", id}, {"name", name}}}};
+    return Json{
+        {"id", id * 10}, {"order", order}, {"application_stage", {{"id", id}, {"name", name}}}};
   };
   const Json recruiter{{"id", "u-ana"}, {"name", "Ana Avram"}};
-  hrm.candidates[kHrmCandidate] = Json{
-      {"id", kHrmCandidate},
-      {"first_name", "Elena"},
-      {"last_name", "Moraru"},
-      {"email", "elena.moraru@example.org"},
-      {"linkedin_url", "linkedin.com/in/elena-moraru"},
-      {"registration_number", "C-204"},
-      {"created_at", toStd(now.addDays(-12).toUTC().toString(Qt::ISODate))},
-      {"source", {{"name", "Referral"}}},
-      {"owner", recruiter},
-      {"tags", Json::array({Json{{"id", 1}, {"name", "Backend"}, {"color", "#1d4fb8"}}})},
-      {"documents", Json::array({Json{{"id", 1}, {"name", "Elena Moraru CV.pdf"}}})},
-      {"latest_job_application",
-       {{"id", kHrmApplication},
-        {"status", "active"},
-        {"job", {{"title", "Backend engineer"}}},
-        {"hiring_flow",
-         {{"stages", Json::array({stage(1, 1, "Screening"), stage(2, 2, "Interview"),
-                                  stage(3, 3, "Offer")})}}},
-        {"hiring_flow_stage", stage(1, 1, "Screening")}}}};
+  hrm.candidates[kHrmCandidate] =
+      Json{{"id", kHrmCandidate},
+           {"first_name", "Elena"},
+           {"last_name", "Moraru"},
+           {"email", "elena.moraru@example.org"},
+           {"linkedin_url", "linkedin.com/in/elena-moraru"},
+           {"registration_number", "C-204"},
+           {"created_at", toStd(now.addDays(-12).toUTC().toString(Qt::ISODate))},
+           {"source", {{"name", "Referral"}}},
+           {"owner", recruiter},
+           {"tags", Json::array({Json{{"id", 1}, {"name", "Backend"}, {"color", "#1d4fb8"}}})},
+           {"documents", Json::array({Json{{"id", 1}, {"name", "Elena Moraru CV.pdf"}}})},
+           {"latest_job_application",
+            {{"id", kHrmApplication},
+             {"status", "active"},
+             {"job", {{"title", "Backend engineer"}}},
+             {"hiring_flow",
+              {{"stages", Json::array({stage(1, 1, "Screening"), stage(2, 2, "Interview"),
+                                       stage(3, 3, "Offer")})}}},
+             {"hiring_flow_stage", stage(1, 1, "Screening")}}}};
   const Json elena{{"id", kHrmCandidate}, {"name", "Elena Moraru"}};
-  const auto day = [&now](int days) { return toStd(now.addDays(days).toUTC().toString(Qt::ISODate)); };
-  hrm.tasks = {Json{{"id", 1}, {"title", "Phone screen with Elena"}, {"status", "todo"},
-                    {"type", {{"id", 1}, {"name", "Call"}}}, {"candidate", elena},
-                    {"owner", recruiter}, {"deadline", day(2)}},
-               Json{{"id", 2}, {"title", "Collect interview feedback"}, {"status", "in_progress"},
-                    {"candidate", elena}, {"owner", recruiter}, {"deadline", day(5)}},
-               Json{{"id", 3}, {"title", "Update the careers page"}, {"status", "done"},
+  const auto day = [&now](int days) {
+    return toStd(now.addDays(days).toUTC().toString(Qt::ISODate));
+  };
+  hrm.tasks = {Json{{"id", 1},
+                    {"title", "Phone screen with Elena"},
+                    {"status", "todo"},
+                    {"type", {{"id", 1}, {"name", "Call"}}},
+                    {"candidate", elena},
+                    {"owner", recruiter},
+                    {"deadline", day(2)}},
+               Json{{"id", 2},
+                    {"title", "Collect interview feedback"},
+                    {"status", "in_progress"},
+                    {"candidate", elena},
+                    {"owner", recruiter},
+                    {"deadline", day(5)}},
+               Json{{"id", 3},
+                    {"title", "Update the careers page"},
+                    {"status", "done"},
                     {"completed_at", day(-1)}}};
   hrm.users = {Json{{"key", "u-ana"}, {"label", "Ana Avram"}}};
   hrm.taskTypes = {Json{{"key", 1}, {"label", "Call"}}, Json{{"key", 2}, {"label", "Interview"}}};
   hrm.priorities = {Json{{"key", 1}, {"label", "High"}}, Json{{"key", 2}, {"label", "Normal"}}};
-  hrm.refusalReasons = {Json{{"key", 1}, {"label", "Not a fit"}}, Json{{"key", 2}, {"label", "Salary"}}};
+  hrm.refusalReasons = {Json{{"key", 1}, {"label", "Not a fit"}},
+                        Json{{"key", 2}, {"label", "Salary"}}};
 }
 
 void Sandbox::seedTasks(const QDateTime& now) {

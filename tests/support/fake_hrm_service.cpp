@@ -10,9 +10,7 @@ FakeHrmService::FakeHrmService()
               [this](const RecordedRequest& r) { return handle(r); });
 }
 
-QString FakeHrmService::host() const {
-  return QStringLiteral("127.0.0.1:%1").arg(server_->port());
-}
+QString FakeHrmService::host() const { return QStringLiteral("127.0.0.1:%1").arg(server_->port()); }
 
 QList<RecordedRequest> FakeHrmService::requestsTo(const QString& path) const {
   QList<RecordedRequest> out;
@@ -165,8 +163,8 @@ StubResponse FakeHrmService::handle(const RecordedRequest& r) {
               {"deadline", body.value("deadline", Json())}};
     const auto option = [](const QList<Json>& entries, const Json& key) -> Json {
       for (const auto& entry : entries)
-        if (hrmFakeText(entry, "key") == (key.is_string() ? fromStd(key.get<std::string>())
-                                                          : fromStd(key.dump())))
+        if (hrmFakeText(entry, "key") ==
+            (key.is_string() ? fromStd(key.get<std::string>()) : fromStd(key.dump())))
           return entry;
       return Json();
     };
@@ -181,15 +179,16 @@ StubResponse FakeHrmService::handle(const RecordedRequest& r) {
     const qint64 candidateId = body.value("candidate", qint64(0));
     if (candidates.contains(candidateId)) {
       const Json& c = candidates[candidateId];
-      task["candidate"] =
-          Json{{"id", candidateId},
-               {"name", toStd((hrmFakeText(c, "first_name") + ' ' + hrmFakeText(c, "last_name"))
-                                  .trimmed())}};
+      task["candidate"] = Json{
+          {"id", candidateId},
+          {"name",
+           toStd((hrmFakeText(c, "first_name") + ' ' + hrmFakeText(c, "last_name")).trimmed())}};
     }
     tasks.prepend(task);
     return StubResponse::json(task, 201);
   }
-  if (get && path == QLatin1String("users/list")) return StubResponse::json(hrmFakeOptions(users, r));
+  if (get && path == QLatin1String("users/list"))
+    return StubResponse::json(hrmFakeOptions(users, r));
   if (get && path == QLatin1String("task-types/list"))
     return StubResponse::json(hrmFakeOptions(taskTypes, r));
   if (get && path == QLatin1String("task-priorities/list"))

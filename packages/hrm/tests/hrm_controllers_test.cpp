@@ -61,7 +61,9 @@ TEST_F(HrmTasks, FiltersBecomeTheExactQueryAndEachChangeReloadsFromTheFirstPage)
         "deadline_end=2024-03-07", "type=4", "priority=2"},
        true,
        4},
-      {[](auto& v) { v.taskType = HrmOptionEntity{"x", "Not a number"}; },
+      {[](auto& v) {
+         v.taskType = HrmOptionEntity{"x", "Not a number"};
+       },
        {"completed=false", "owner=u1", "created_by=u2", "deadline_start=2024-03-05",
         "deadline_end=2024-03-07", "priority=2"},
        true,
@@ -94,12 +96,13 @@ TEST_F(HrmTasks, OnlyTheNewestLoadIsShownAndAnOlderFurtherPageIsDropped) {
 
   // A further page asked for, then the filter changes before it arrives.
   auto gate = std::make_shared<StubGate>();
-  hrm.script("GET", "tasks",
-             StubResponse::json(Json{{"count", 6},
-                                     {"next", 3},
-                                     {"results", Json::array({hrmTask(3, "Open"), hrmTask(4, "Open")})}})
-                 .heldBy(gate),
-             1);
+  hrm.script(
+      "GET", "tasks",
+      StubResponse::json(Json{{"count", 6},
+                              {"next", 3},
+                              {"results", Json::array({hrmTask(3, "Open"), hrmTask(4, "Open")})}})
+          .heldBy(gate),
+      1);
   auto more = c->loadMore();
   ASSERT_TRUE(hrm.server().waitForRequests(2));
   c->setFilters([](auto& v) { v.status = true; });
@@ -132,11 +135,11 @@ TEST_F(HrmTasks, AFurtherPageAddsOnlyTasksNotShownYet) {
   hrm.pageSize = 2;
   for (int i = 1; i <= 4; ++i) hrm.tasks << hrmTask(i, "T");
   auto c = started();
-  hrm.script("GET", "tasks",
-             StubResponse::json(Json{{"count", 4},
-                                     {"next", 3},
-                                     {"results", Json::array({hrmTask(1, "T"), hrmTask(2, "T")})}}),
-             1);
+  hrm.script(
+      "GET", "tasks",
+      StubResponse::json(Json{
+          {"count", 4}, {"next", 3}, {"results", Json::array({hrmTask(1, "T"), hrmTask(2, "T")})}}),
+      1);
   EXPECT_EQ(runTask(c->loadMore()), std::optional<bool>(true));
   EXPECT_EQ(ids(*c), (QList<qint64>{1, 2}));
   EXPECT_EQ(hrmQuery(hrm.requestsTo("tasks").last()), QStringList({"page=2"}));
@@ -177,8 +180,9 @@ TEST_F(HrmTasks, FailuresKeepWhatIsShown) {
   EXPECT_FALSE(c->failed());
 
   // One malformed task fails the whole page; with nothing shown the list reports the failure.
-  hrm.script("GET", "tasks",
-             StubResponse::json(Json{{"results", Json::array({hrmTask(2, "Ok"), Json{{"title", "x"}}})}}));
+  hrm.script(
+      "GET", "tasks",
+      StubResponse::json(Json{{"results", Json::array({hrmTask(2, "Ok"), Json{{"title", "x"}}})}}));
   c->setFilters([](auto& v) { v.status = true; });
   ASSERT_TRUE(waitUntil([&] { return !c->loading(); }));
   EXPECT_TRUE(c->tasks().isEmpty());

@@ -15,11 +15,16 @@ TEST(HrmFormat, StatusTableWithItsColours) {
     QRgb color;
   };
   const Row rows[] = {
-      {"open", false, "To Do", 0xFFB54708},       {" TODO ", false, "To Do", 0xFFB54708},
-      {"to_do", false, "To Do", 0xFFB54708},      {" In_Progress ", false, "In progress", 0xFF2F6FED},
-      {"overdue", false, "Overdue", 0xFFC9372C},  {"DONE", false, "Done", 0xFF0F7B5F},
-      {"completed", false, "Done", 0xFF0F7B5F},   {"closed", false, "Closed", 0xFF0F7B5F},
-      {"", false, "To Do", 0xFFB54708},           {"  ", true, "Done", 0xFF0F7B5F},
+      {"open", false, "To Do", 0xFFB54708},
+      {" TODO ", false, "To Do", 0xFFB54708},
+      {"to_do", false, "To Do", 0xFFB54708},
+      {" In_Progress ", false, "In progress", 0xFF2F6FED},
+      {"overdue", false, "Overdue", 0xFFC9372C},
+      {"DONE", false, "Done", 0xFF0F7B5F},
+      {"completed", false, "Done", 0xFF0F7B5F},
+      {"closed", false, "Closed", 0xFF0F7B5F},
+      {"", false, "To Do", 0xFFB54708},
+      {"  ", true, "Done", 0xFF0F7B5F},
       {"ON_HOLD_LONG", false, "On hold long", 0xFFB5BCC5},
   };
   for (const auto& row : rows) {
@@ -128,7 +133,8 @@ TEST(HrmFormat, AddressesLeaveOnlyAsWebAddresses) {
                       {"javascript:alert(1)", std::nullopt},
                       {"file:///etc/passwd", std::nullopt},
                       {"   ", std::nullopt}};
-  for (const auto& row : rows) EXPECT_EQ(hrmWebAddress(QString::fromUtf8(row.in)), row.out) << row.in;
+  for (const auto& row : rows)
+    EXPECT_EQ(hrmWebAddress(QString::fromUtf8(row.in)), row.out) << row.in;
   EXPECT_EQ(hrmGenderText(QStringLiteral("MALE")), "Male");
   EXPECT_EQ(hrmGenderText(QStringLiteral("Female")), "Female");
   EXPECT_EQ(hrmGenderText(QStringLiteral("other")), "");

@@ -57,7 +57,9 @@ protected:
     return out;
   }
   bool shows(const QString& text) { return texts().contains(text); }
-  bool waitForText(const QString& text) { return waitUntil([&] { return shows(text); }); }
+  bool waitForText(const QString& text) {
+    return waitUntil([&] { return shows(text); });
+  }
   template <class T>
   T* modelOf() {
     return view->root()->findChild<T*>();
@@ -78,7 +80,8 @@ TEST_F(HrmViews, MainPageOffersTheTasksSection) {
 
 TEST_F(HrmViews, TasksPageLoadingEmptyFilteredAndError) {
   auto gate = std::make_shared<StubGate>();
-  hrm.script("GET", "tasks", StubResponse::json(Json{{"count", 0}, {"results", Json::array()}}).heldBy(gate), 1);
+  hrm.script("GET", "tasks",
+             StubResponse::json(Json{{"count", 0}, {"results", Json::array()}}).heldBy(gate), 1);
   load("HrmTasksPage.qml", {});
   EXPECT_TRUE(shows("HRM tasks"));
   view->snapshot("hrm_tasks_loading");
@@ -98,7 +101,10 @@ TEST_F(HrmViews, TasksPageLoadingEmptyFilteredAndError) {
                         {"created_by", {{"id", "u2"}, {"name", "Bo Chen"}}},
                         {"deadline", "2020-01-02T10:00:00Z"},
                         {"created_at", "2019-12-30T09:00:00Z"}})
-            << hrmTask(2, "Send the offer", {{"status", "done"}, {"completed_at", "2020-01-03T10:00:00Z"}, {"deadline", "2020-01-02T10:00:00Z"}});
+            << hrmTask(2, "Send the offer",
+                       {{"status", "done"},
+                        {"completed_at", "2020-01-03T10:00:00Z"},
+                        {"deadline", "2020-01-02T10:00:00Z"}});
   auto* model = modelOf<HrmTasksPageModel>();
   ASSERT_TRUE(model);
   model->reload();
@@ -120,8 +126,9 @@ TEST_F(HrmViews, TasksPageLoadingEmptyFilteredAndError) {
   ASSERT_TRUE(waitForText("No tasks match these filters"));
   EXPECT_TRUE(shows("Filters · 1"));
   view->snapshot("hrm_tasks_filtered");
-  EXPECT_EQ(hrmQuery(hrm.requestsTo("tasks").last()),
-            QStringList({"completed=true", "deadline_start=2030-01-01", "deadline_end=2030-01-02"}));
+  EXPECT_EQ(
+      hrmQuery(hrm.requestsTo("tasks").last()),
+      QStringList({"completed=true", "deadline_start=2030-01-01", "deadline_end=2030-01-02"}));
 
   hrm.script("GET", "tasks", StubResponse::json(Json::object(), 500));
   model->controller()->setFilters([](HrmTaskFilterValues& v) { v.status = false; });
@@ -144,10 +151,10 @@ TEST_F(HrmViews, CandidatePageActiveRefusedAndWithoutApplication) {
   load("HrmCandidatePage.qml", {{"candidateId", 3}}, 420, 1100);
   ASSERT_TRUE(waitForText("Ann Lee"));
   ASSERT_TRUE(waitForText("Phone screen"));
-  for (const char* text : {"Active", "Backend engineer", "Promote to Offer →", "Refuse", "Screen",
-                           "Interview", "Offer", "Senior", "Mia Stone", "Leo Park", "Female",
-                           "candidate@example.org", "LinkedIn", "Tasks 1", "Documents 2",
-                           "Deadline start → end"})
+  for (const char* text :
+       {"Active", "Backend engineer", "Promote to Offer →", "Refuse", "Screen", "Interview",
+        "Offer", "Senior", "Mia Stone", "Leo Park", "Female", "candidate@example.org", "LinkedIn",
+        "Tasks 1", "Documents 2", "Deadline start → end"})
     EXPECT_TRUE(shows(QString::fromUtf8(text))) << text;
   view->snapshot("hrm_candidate_active");
 
@@ -156,7 +163,9 @@ TEST_F(HrmViews, CandidatePageActiveRefusedAndWithoutApplication) {
   model->promote();
   ASSERT_TRUE(waitUntil([&] { return hrm.requestsTo("applications/300/advance").size() == 1; }));
   ASSERT_TRUE(waitUntil([&] { return !shows("Promote to Offer →") && shows("Refuse"); }));
-  EXPECT_TRUE(hrm.candidates[3]["latest_job_application"]["hiring_flow_stage"]["application_stage"]["id"] == 30);
+  EXPECT_TRUE(
+      hrm.candidates[3]["latest_job_application"]["hiring_flow_stage"]["application_stage"]["id"] ==
+      30);
 
   model->selectTab(1);
   ASSERT_TRUE(waitForText("CV.pdf"));
@@ -190,8 +199,8 @@ TEST_F(HrmViews, OptionSheetSearchesFailsAndRetries) {
   hrm.script("GET", "users/list", StubResponse::json(Json::object(), 500), 1);
   HrmOptionSource source([tasks] { return tasks->optionsOf(HrmOptionKind::users); },
                          QStringLiteral("u2"));
-  load("HrmOptionSheet.qml", {{"source", QVariant::fromValue<QObject*>(&source)},
-                              {"title", "Assigned to"}});
+  load("HrmOptionSheet.qml",
+       {{"source", QVariant::fromValue<QObject*>(&source)}, {"title", "Assigned to"}});
   ASSERT_TRUE(waitForText("Couldn't load the list"));
   view->snapshot("hrm_option_sheet_failed");
   source.reload();

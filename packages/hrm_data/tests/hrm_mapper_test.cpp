@@ -16,9 +16,9 @@ TEST(HrmCandidateMapper, CoercionsNeverFail) {
     const char* json;
     std::optional<QString> out;
   };
-  const StringRow strings[] = {{"null", std::nullopt},    {"\"  \"", std::nullopt},
-                               {"\" Ann \"", "Ann"},     {"7", "7"},
-                               {"true", "true"},         {"2.5", "2.5"}};
+  const StringRow strings[] = {{"null", std::nullopt}, {"\"  \"", std::nullopt},
+                               {"\" Ann \"", "Ann"},   {"7", "7"},
+                               {"true", "true"},       {"2.5", "2.5"}};
   for (const auto& row : strings)
     EXPECT_EQ(CandidateMapper::string(parsed(row.json)), row.out) << row.json;
 
@@ -26,9 +26,14 @@ TEST(HrmCandidateMapper, CoercionsNeverFail) {
     const char* json;
     std::optional<qint64> out;
   };
-  const IntRow ints[] = {{"12", 12},           {"12.9", 12},         {"-3.7", -3},
-                         {"\" 42 \"", 42},     {"\"4x\"", std::nullopt}, {"\"1.5\"", std::nullopt},
-                         {"null", std::nullopt}, {"true", std::nullopt}};
+  const IntRow ints[] = {{"12", 12},
+                         {"12.9", 12},
+                         {"-3.7", -3},
+                         {"\" 42 \"", 42},
+                         {"\"4x\"", std::nullopt},
+                         {"\"1.5\"", std::nullopt},
+                         {"null", std::nullopt},
+                         {"true", std::nullopt}};
   for (const auto& row : ints)
     EXPECT_EQ(CandidateMapper::integer(parsed(row.json)), row.out) << row.json;
 
@@ -113,10 +118,11 @@ TEST(HrmCandidateMapper, StagesSortByOrderAndTheCurrentStageIsFound) {
     const char* json;
     std::optional<qint64> id;
   };
-  const CurrentRow rows[] = {{R"({"hiring_flow_stage": {"id": 4}})", 4},
-                             {R"({"hiring_flow_stage": {"id": 4, "application_stage": {"id": 9}}})", 9},
-                             {R"({"hiring_flow_stage": 4})", std::nullopt},
-                             {R"({})", std::nullopt}};
+  const CurrentRow rows[] = {
+      {R"({"hiring_flow_stage": {"id": 4}})", 4},
+      {R"({"hiring_flow_stage": {"id": 4, "application_stage": {"id": 9}}})", 9},
+      {R"({"hiring_flow_stage": 4})", std::nullopt},
+      {R"({})", std::nullopt}};
   for (const auto& row : rows) {
     Json candidate{{"latest_job_application", parsed(row.json)}};
     const auto read = CandidateMapper::fromJson(candidate);
@@ -139,13 +145,9 @@ TEST(HrmTransferObjects, TasksReadStrictlyWithTheirDefaults) {
   EXPECT_EQ(task.owner->photo, QStringLiteral("p.png"));
   EXPECT_EQ(task.createdBy->photo, QStringLiteral("q.png"));
 
-  const char* broken[] = {R"({})",
-                          R"({"id": "4"})",
-                          R"({"id": 4, "owner": {"id": 7}})",
-                          R"({"id": 4, "remind": "yes"})",
-                          R"({"id": 4, "type": 3})"};
-  for (const char* json : broken)
-    EXPECT_ANY_THROW(TaskApiDto::fromJson(parsed(json))) << json;
+  const char* broken[] = {R"({})", R"({"id": "4"})", R"({"id": 4, "owner": {"id": 7}})",
+                          R"({"id": 4, "remind": "yes"})", R"({"id": 4, "type": 3})"};
+  for (const char* json : broken) EXPECT_ANY_THROW(TaskApiDto::fromJson(parsed(json))) << json;
 
   const auto empty = TasksPageApiDto::fromJson(parsed(R"({"next": 2.0})")).toEntity();
   EXPECT_EQ(empty.count, 0);

@@ -79,10 +79,10 @@ TEST_F(HrmDataTest, RefusalAndCreateBodiesKeepOnlyWhatIsSet) {
     std::optional<qint64> reason;
     const char* body;
   };
-  const Refusal refusals[] = {{"   ", 4, R"({"refusal_reason":4})"},
-                              {"", std::nullopt, R"({"refusal_reason":null})"},
-                              {"  Too junior ", std::nullopt,
-                               R"({"refusal_reason":null,"comment":"Too junior"})"}};
+  const Refusal refusals[] = {
+      {"   ", 4, R"({"refusal_reason":4})"},
+      {"", std::nullopt, R"({"refusal_reason":null})"},
+      {"  Too junior ", std::nullopt, R"({"refusal_reason":null,"comment":"Too junior"})"}};
   for (const auto& row : refusals) {
     service.server().clearRequests();
     ASSERT_TRUE(runTask(candidates->refuseApplication(8, row.comment, row.reason)));
@@ -150,8 +150,8 @@ TEST_F(HrmDataTest, AnswersThatAreNotWhatWasAskedFor) {
 
   // One malformed task fails the whole page.
   service.script("GET", "tasks",
-                 StubResponse::json(Json{{"results", Json::array({Json{{"id", 1}},
-                                                                  Json{{"title", "no id"}}})}}),
+                 StubResponse::json(
+                     Json{{"results", Json::array({Json{{"id", 1}}, Json{{"title", "no id"}}})}}),
                  1);
   const auto page = runTask(tasks->getTasks({}, std::nullopt));
   ASSERT_FALSE(page);
@@ -178,10 +178,11 @@ TEST_F(HrmDataTest, WithoutTokensNothingIsSent) {
 }
 
 TEST_F(HrmDataTest, LogLinesNeverHoldTheCandidatesContactDetails) {
-  service.script("GET", "candidates/5",
-                 StubResponse::json(Json{{"email", "ann@example.org"}, {"phone_number", "+3712"},
-                                         {"gender", "female"}},
-                                    500));
+  service.script(
+      "GET", "candidates/5",
+      StubResponse::json(
+          Json{{"email", "ann@example.org"}, {"phone_number", "+3712"}, {"gender", "female"}},
+          500));
   EXPECT_FALSE(runTask(candidates->getCandidate(5)));
   ASSERT_TRUE(logged("error on getCandidate "));
   for (const auto& line : log)

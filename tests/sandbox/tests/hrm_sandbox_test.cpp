@@ -75,9 +75,9 @@ TEST_F(HrmSandboxTest, TheSeededHiringIsReadAndTheCandidateMovesOn) {
   ASSERT_TRUE(candidate.has_value());
   EXPECT_EQ(candidate->fullName, "Elena Moraru");
   EXPECT_EQ(candidate->application->currentIndex(), 0);
-  ASSERT_TRUE(runTask(locator.get<hrm::AdvanceApplicationUseCase>()->call(Sandbox::kHrmApplication)));
-  const auto moved =
-      runTask(locator.get<hrm::GetCandidateUseCase>()->call(Sandbox::kHrmCandidate));
+  ASSERT_TRUE(
+      runTask(locator.get<hrm::AdvanceApplicationUseCase>()->call(Sandbox::kHrmApplication)));
+  const auto moved = runTask(locator.get<hrm::GetCandidateUseCase>()->call(Sandbox::kHrmCandidate));
   ASSERT_TRUE(moved.has_value());
   EXPECT_EQ(moved->application->currentIndex(), 1);
   EXPECT_TRUE(sandbox->hasServed(QStringLiteral("hrm"), QStringLiteral("POST"),
