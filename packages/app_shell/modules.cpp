@@ -18,6 +18,7 @@
 #include "desktop/app_router.h"
 #include "desktop/desktop_windows.h"
 #include "di/conversation.h"
+#include "hrm/hrm_app_router.h"
 #include "mail/mail_theme.h"
 #include "ui_kit/controllers/i_current_user_provider.h"
 #include "voice_agent/controllers/voice_agent_controller.h"
@@ -92,6 +93,10 @@ void wireConversationView(const ICurrentUserProvider& users) {
 
 CrmAppModule::CrmAppModule() : WorkspaceModule(QStringLiteral("openCrm"), QString()) {
   setOpen(&CrmAppRouter::openMainPage);
+}
+
+HrmAppModule::HrmAppModule() : WorkspaceModule(QStringLiteral("openHrm"), QString()) {
+  setOpen(&hrm::HrmAppRouter::openMainPage);
 }
 
 QCoro::Task<Either<void>> WorkspaceModule::init(ServiceLocator& locator) {

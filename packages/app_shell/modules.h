@@ -68,9 +68,12 @@ class CrmAppModule : public WorkspaceModule {
 public:
   CrmAppModule();
 };
+// The hiring area's data registrations are added at start-up (di/hrm.cpp), so this module has
+// nothing to initialise; each opening pushes a new hiring main page. No launcher tile posts its
+// tag: it opens when "openHrm" arrives on the app-wide bus.
 class HrmAppModule : public WorkspaceModule {
 public:
-  HrmAppModule() : WorkspaceModule(QStringLiteral("openHrm"), QString()) {}
+  HrmAppModule();
 };
 // Mail's data is registered at start-up, and so is its page ("MailMainPage"), which the desktop
 // shell's mail section embeds; the first opening makes sure the page name is known, then each

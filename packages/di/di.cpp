@@ -7,6 +7,7 @@
 #include "di/auth.h"
 #include "di/calls.h"
 #include "di/crm.h"
+#include "di/hrm.h"
 #include "di/mail.h"
 #include "di/notifications.h"
 #include "realtime/realtime_module.h"
@@ -44,11 +45,14 @@ QCoro::Task<void> initDependencies(ServiceLocator& locator) {
   tms::initTmsDi(locator);
   // 7. The CRM: its clients, repositories and use cases (built when a CRM screen first asks).
   initCrmDi(locator);
-  // 8. Mail: the core service's mail endpoints, the JMAP client, the repository, the use cases.
+  // 8. Hiring: its clients, repositories and use cases (after the agents, before mail; nothing is
+  // sent before a hiring screen asks).
+  initHrmDi(locator);
+  // 9. Mail: the core service's mail endpoints, the JMAP client, the repository, the use cases.
   initMailDi(locator);
-  // 9. Notifications: the service client, its use cases and the push manager's platform layer.
+  // 10. Notifications: the service client, its use cases and the push manager's platform layer.
   initNotificationsDi(locator);
-  // 10. Calls: the calls client, repository and use cases (the call history reads them before the
+  // 11. Calls: the calls client, repository and use cases (the call history reads them before the
   // calls module itself starts).
   initCallsDi(locator);
 }

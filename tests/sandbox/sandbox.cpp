@@ -12,6 +12,7 @@
 #include "support/fake_chat_service.h"
 #include "support/fake_core_service.h"
 #include "support/fake_crm_service.h"
+#include "support/fake_hrm_service.h"
 #include "support/fake_notifications_service.h"
 #include "support/fake_relationship_service.h"
 #include "support/fake_tasks_service.h"
@@ -63,12 +64,13 @@ Sandbox::Sandbox(const QString& folder) {
   relationship_ = std::make_unique<FakeRelationshipService>();
   crm_ = std::make_unique<FakeCrmService>();
   tasks_ = std::make_unique<FakeTasksService>();
+  hrm_ = std::make_unique<FakeHrmService>();
   realtime_ = std::make_unique<CentrifugoTestServer>(tls);
   voice_ = std::make_unique<VoiceAgentServer>(tls);
   if (core_->server().port() == 0 || chat_->port() == 0 || agents_->server().port() == 0 ||
       notifications_->server().port() == 0 || relationship_->server().port() == 0 ||
-      crm_->server().port() == 0 || tasks_->server().port() == 0 || realtime_->port() == 0 ||
-      voice_->socket().port() == 0)
+      crm_->server().port() == 0 || tasks_->server().port() == 0 || hrm_->server().port() == 0 ||
+      realtime_->port() == 0 || voice_->socket().port() == 0)
     throw std::runtime_error("sandbox: a service could not listen on 127.0.0.1");
 
   connect(&core_->server(), &StubHttpServer::requestReceived, this,
@@ -83,6 +85,8 @@ Sandbox::Sandbox(const QString& folder) {
           [this](const RecordedRequest& r) { record(QStringLiteral("crm"), r); });
   connect(&tasks_->server(), &StubHttpServer::requestReceived, this,
           [this](const RecordedRequest& r) { record(QStringLiteral("tasks"), r); });
+  connect(&hrm_->server(), &StubHttpServer::requestReceived, this,
+          [this](const RecordedRequest& r) { record(QStringLiteral("hrm"), r); });
   chat_->onRequest = [this](const RecordedRequest& r) { record(QStringLiteral("chat"), r); };
 
   seed();
@@ -160,7 +164,8 @@ void Sandbox::seed() {
             Json::array({application(1, "chat", "Chat"), application(2, "crm", "CRM"),
                          application(3, "tms", "Tasks"), application(4, "mail", "Mail"),
                          application(5, "squad", "AI agents"),
-                         application(6, "networking", "Relationships")})}};
+                         application(6, "networking", "Relationships"),
+                         application(7, "hrm", "Hiring")})}};
   // The updater's release feed: a release older than any build, so nothing is downloaded.
   const Json release{{"version", "0.0.1"},
                      {"build_number", "1"},
@@ -342,6 +347,7 @@ void Sandbox::seed() {
 
   seedCrm(now);
   seedTasks(now);
+  seedHrm(now);
 }
 
 void Sandbox::seedCrm(const QDateTime& now) {
@@ -679,6 +685,64 @@ QString Sandbox::startMail() {
   return {};
 }
 
+void Sandbox::seedHrm(const QDateTime& now) {
+  // Hiring, behind A's "hrm" application token: one candidate mid-way through a three-stage flow,
+  // with two tasks about her and one without a candidate, and the four option lists.
+  auto& hrm = *hrm_;
+  hrm.applicationToken = fromStd(application(7, "hrm", "Hiring")["token"].get<std::string>());
+  const auto stage = [](qint64 id, int order, const char* name) {
+    return Json{
+        {"id", id * 10}, {"order", order}, {"application_stage", {{"id", id}, {"name", name}}}};
+  };
+  const Json recruiter{{"id", "u-ana"}, {"name", "Ana Avram"}};
+  hrm.candidates[kHrmCandidate] =
+      Json{{"id", kHrmCandidate},
+           {"first_name", "Elena"},
+           {"last_name", "Moraru"},
+           {"email", "elena.moraru@example.org"},
+           {"linkedin_url", "linkedin.com/in/elena-moraru"},
+           {"registration_number", "C-204"},
+           {"created_at", toStd(now.addDays(-12).toUTC().toString(Qt::ISODate))},
+           {"source", {{"name", "Referral"}}},
+           {"owner", recruiter},
+           {"tags", Json::array({Json{{"id", 1}, {"name", "Backend"}, {"color", "#1d4fb8"}}})},
+           {"documents", Json::array({Json{{"id", 1}, {"name", "Elena Moraru CV.pdf"}}})},
+           {"latest_job_application",
+            {{"id", kHrmApplication},
+             {"status", "active"},
+             {"job", {{"title", "Backend engineer"}}},
+             {"hiring_flow",
+              {{"stages", Json::array({stage(1, 1, "Screening"), stage(2, 2, "Interview"),
+                                       stage(3, 3, "Offer")})}}},
+             {"hiring_flow_stage", stage(1, 1, "Screening")}}}};
+  const Json elena{{"id", kHrmCandidate}, {"name", "Elena Moraru"}};
+  const auto day = [&now](int days) {
+    return toStd(now.addDays(days).toUTC().toString(Qt::ISODate));
+  };
+  hrm.tasks = {Json{{"id", 1},
+                    {"title", "Phone screen with Elena"},
+                    {"status", "todo"},
+                    {"type", {{"id", 1}, {"name", "Call"}}},
+                    {"candidate", elena},
+                    {"owner", recruiter},
+                    {"deadline", day(2)}},
+               Json{{"id", 2},
+                    {"title", "Collect interview feedback"},
+                    {"status", "in_progress"},
+                    {"candidate", elena},
+                    {"owner", recruiter},
+                    {"deadline", day(5)}},
+               Json{{"id", 3},
+                    {"title", "Update the careers page"},
+                    {"status", "done"},
+                    {"completed_at", day(-1)}}};
+  hrm.users = {Json{{"key", "u-ana"}, {"label", "Ana Avram"}}};
+  hrm.taskTypes = {Json{{"key", 1}, {"label", "Call"}}, Json{{"key", 2}, {"label", "Interview"}}};
+  hrm.priorities = {Json{{"key", 1}, {"label", "High"}}, Json{{"key", 2}, {"label", "Normal"}}};
+  hrm.refusalReasons = {Json{{"key", 1}, {"label", "Not a fit"}},
+                        Json{{"key", 2}, {"label", "Salary"}}};
+}
+
 void Sandbox::seedTasks(const QDateTime& now) {
   auto& tasks = *tasks_;
   tasks.applicationToken = fromStd(application(3, "tms", "Tasks")["token"].get<std::string>());
@@ -774,7 +838,7 @@ void Sandbox::writeSettings(const QString& folder) {
       {"coreApi", toStd(core)},
       {"relationshipApi", toStd(relationship_->host())},
       {"crmApi", toStd(crm_->host())},
-      {"hrmApi", toStd(core)},
+      {"hrmApi", toStd(hrm_->host())},
       {"tmsApi", toStd(tasks_->host())},
       {"releaseFeedHost", toStd(core)},
       {"chatApi", toStd(chat_->host())},

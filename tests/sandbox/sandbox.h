@@ -1,6 +1,6 @@
 #pragma once
 // A whole back end for the real program on 127.0.0.1, every service over TLS with a test CA: the
-// core, chat, agents, CRM, tasks and notifications fakes, the voice agent's service and the
+// core, chat, agents, CRM, tasks, hiring and notifications fakes, the voice agent's service and the
 // Centrifugo test server, seeded with one organisation, two members (A signs in with e-mail and
 // password; B only posts), conversations with messages A has not read, a meeting within the hour, a
 // default agent and a CRM (a lead and a deal domain with their pipelines and stages, opportunities,
@@ -27,6 +27,7 @@ class FakeCrmService;
 class FakeNotificationsService;
 class FakeRelationshipService;
 class FakeTasksService;
+class FakeHrmService;
 class VoiceAgentServer;
 struct RecordedRequest;
 
@@ -78,6 +79,9 @@ public:
   static constexpr qint64 kTmsTaskLaunchPost = 7101, kTmsTaskPricing = 7102, kTmsTaskDone = 7103;
   static constexpr qint64 kTmsStatusToDo = 1, kTmsStatusInProgress = 2, kTmsStatusDone = 3;
   static constexpr const char* kTmsTaskLaunchPostTitle = "Write the launch post";
+  // Hiring, behind A's "hrm" application token: one candidate at the first of three stages, two
+  // tasks about her and one without a candidate.
+  static constexpr qint64 kHrmCandidate = 204, kHrmApplication = 2040;
 
   // Starts every service and writes "settings.json" and "ca.pem" into `folder` (made if missing).
   // Throws std::runtime_error when a server cannot listen or the folder cannot be written.
@@ -116,6 +120,7 @@ public:
   FakeRelationshipService& relationship() { return *relationship_; }
   FakeCrmService& crm() { return *crm_; }
   FakeTasksService& tasks() { return *tasks_; }
+  FakeHrmService& hrm() { return *hrm_; }
   CentrifugoTestServer& realtime() { return *realtime_; }
   VoiceAgentServer& voice() { return *voice_; }
   // The realtime channel the program subscribes for member A.
@@ -129,6 +134,7 @@ private:
   void seedCrm(const QDateTime& now);
   void seedCrmPipeline(const QDateTime& now, const Json& ana, const Json& bogdan);
   void seedTasks(const QDateTime& now);
+  void seedHrm(const QDateTime& now);
   void record(const QString& service, const RecordedRequest& request);
   void writeSettings(const QString& folder);
   void recountUnread();
@@ -140,6 +146,7 @@ private:
   std::unique_ptr<FakeRelationshipService> relationship_;
   std::unique_ptr<FakeCrmService> crm_;
   std::unique_ptr<FakeTasksService> tasks_;
+  std::unique_ptr<FakeHrmService> hrm_;
   std::unique_ptr<CentrifugoTestServer> realtime_;
   std::unique_ptr<VoiceAgentServer> voice_;
   QString settingsPath_;
