@@ -5,6 +5,7 @@
 #include "common/logger.h"
 #include "common/time/clock.h"
 #include "crm/crm_app_router.h"
+#include "crm/opportunity/crm_stage_picker.h"
 #include "desktop/app_router.h"
 #include "desktop/url_launcher_utils.h"
 #include "localization/cldr_date_format.h"
@@ -145,6 +146,10 @@ QVariantList CrmNav::createItems() const {
     out << QVariantMap{
         {"label", QLatin1String(label)}, {"icon", QLatin1String(icon)}, {"tint", tint->toMap()}};
   return out;
+}
+
+double CrmNav::stagePickerHeight(int rows, double windowHeight) const {
+  return crmStagePickerBodyHeight(rows, windowHeight);
 }
 
 // ---- Multi-select ----
