@@ -179,7 +179,8 @@ QCoro::Task<void> CrmOpportunityController::loadSection(CrmOpportunitySection<T>
   section.requested = true;
   section.loading = true;
   emit changed();
-  const Either<QList<T>> answer = co_await fetch();
+  auto task = fetch();
+  const Either<QList<T>> answer = co_await std::move(task);
   if (!self) co_return;
   section.loading = false;
   if (!answer) {
@@ -208,13 +209,15 @@ void CrmOpportunityController::open(CrmOpportunitySectionKind section) {
 QCoro::Task<void> CrmOpportunityController::loadProducts() {
   auto useCase = getUseCase<GetCrmOpportunityProductsUseCase>();
   const qint64 id = opportunityId_;
-  co_await loadSection(products_, [useCase, id] { return useCase->call(id); });
+  auto fetch = [useCase, id] { return useCase->call(id); };
+  auto task = loadSection(products_, std::move(fetch));
+  co_await std::move(task);
 }
 
 QCoro::Task<void> CrmOpportunityController::loadTasks() {
   auto useCase = getUseCase<crm::GetTasksUseCase>();
   const qint64 id = opportunityId_;
-  co_await loadSection(tasks_, [useCase, id]() -> QCoro::Task<Either<QList<crm::TaskEntity>>> {
+  auto fetch = [useCase, id]() -> QCoro::Task<Either<QList<crm::TaskEntity>>> {
     crm::GetTasksUseCaseParams params;
     params.opportunity = id;
     const Either<crm::TasksPageEntity> page = co_await useCase->call(params);
@@ -222,20 +225,24 @@ QCoro::Task<void> CrmOpportunityController::loadTasks() {
     QList<crm::TaskEntity> tasks;
     for (const auto& task : page->tasks) tasks << task;
     co_return tasks;
-  });
+  };
+  auto task = loadSection(tasks_, std::move(fetch));
+  co_await std::move(task);
 }
 
 QCoro::Task<void> CrmOpportunityController::loadMeetings() {
   auto useCase = getUseCase<GetCrmOpportunityMeetingsUseCase>();
   const qint64 id = opportunityId_;
-  co_await loadSection(meetings_, [useCase, id]() -> QCoro::Task<Either<QList<CrmMeetingEntity>>> {
+  auto fetch = [useCase, id]() -> QCoro::Task<Either<QList<CrmMeetingEntity>>> {
     const Either<QList<CrmMeetingEntity>> answer = co_await useCase->call(id);
     if (!answer) co_return left(answer.error());
     QList<CrmMeetingEntity> meetings = *answer;
     std::stable_sort(meetings.begin(), meetings.end(),
                      [](const auto& a, const auto& b) { return a.startsAt > b.startsAt; });
     co_return meetings;
-  });
+  };
+  auto task = loadSection(meetings_, std::move(fetch));
+  co_await std::move(task);
 }
 
 void CrmOpportunityController::toggleOpen(const QString& key) {

@@ -43,7 +43,7 @@ QString oppSectionState(const CrmOpportunitySection<T>& section) {
 template <class T>
 QString oppCount(const CrmOpportunitySection<T>& section) {
   if (!section.requested || section.loading) return {};
-  return QString::oppNumber(section.items.size());
+  return QString::number(section.items.size());
 }
 
 QString oppNumber(double value) {
@@ -69,13 +69,13 @@ QString oppLanguage() { return LocalizationLoader::instance().currentLanguage();
 QString crmStageAge(const QDateTime& since, const QDateTime& now) {
   const qint64 days = since.secsTo(now) / 86400;
   if (days >= 1) {
-    if (days < 14) return QString::oppNumber(days) + 'd';
-    if (days < 60) return QString::oppNumber(days / 7) + 'w';
-    if (days < 730) return QString::oppNumber(days / 30) + QStringLiteral("mo");
-    return QString::oppNumber(days / 365) + 'y';
+    if (days < 14) return QString::number(days) + 'd';
+    if (days < 60) return QString::number(days / 7) + 'w';
+    if (days < 730) return QString::number(days / 30) + QStringLiteral("mo");
+    return QString::number(days / 365) + 'y';
   }
   const qint64 hours = since.secsTo(now) / 3600;
-  if (hours >= 1) return QString::oppNumber(hours) + 'h';
+  if (hours >= 1) return QString::number(hours) + 'h';
   return QStringLiteral("just now");
 }
 
@@ -87,7 +87,7 @@ CrmOpportunityModel::~CrmOpportunityModel() {
 
 void CrmOpportunityModel::componentComplete() {
   registerCrmPages();
-  tag_ = QStringLiteral("crm_opportunity_") + QString::oppNumber(quintptr(this));
+  tag_ = QStringLiteral("crm_opportunity_") + QString::number(quintptr(this));
   controller_ = ControllerRegistry::instance().put(
       std::make_shared<CrmOpportunityController>(opportunityId_), tag_);
   connect(controller_.get(), &CrmOpportunityController::changed, this,
@@ -175,7 +175,7 @@ QVariantMap CrmOpportunityModel::buildProgress(const CrmOpportunityDetailEntity&
       {"stageColor", oppDot(d.stage ? d.stage->color : std::nullopt)},
       {"age", d.statusSince ? crmStageAge(*d.statusSince, now) : QString()},
       {"probability", d.probability && !closed
-                          ? QString::oppNumber(qRound(*d.probability)) + QStringLiteral("% probability")
+                          ? QString::number(qRound(*d.probability)) + QStringLiteral("% probability")
                           : QString()},
       {"lostWaiting", lostMoveWaiting_.has_value()}};
   if (i >= 0 && i + 1 < stages.size()) {
@@ -267,7 +267,7 @@ QVariantList CrmOpportunityModel::buildCards(const CrmOpportunityDetailEntity& d
         }
       const QVariantMap row = E::customRow(field, display, c, lang);
       if (field.group)
-        addGrouped(QString::oppNumber(field.group->id), field.group->name, row);
+        addGrouped(QString::number(field.group->id), field.group->name, row);
       else
         general << row;
     }
@@ -325,7 +325,7 @@ QVariantList CrmOpportunityModel::buildLinks(const CrmOpportunityDetailEntity& d
                     {"linked", linked}};
     if (avatar && shownName)
       out["avatar"] =
-          oppAvatar(*shownName, pending || !id ? *shownName : QString::oppNumber(id.value_or(0)));
+          oppAvatar(*shownName, pending || !id ? *shownName : QString::number(id.value_or(0)));
     return out;
   };
   std::optional<qint64> contactId;
@@ -494,9 +494,10 @@ QCoro::Task<void> CrmOpportunityModel::moveTo(CrmPipelineEntity pipeline, CrmSta
     if (!reasons->isEmpty()) {
       QVariantList options;
       for (const auto& r : *reasons)
-        options << QVariantMap{{"id", QString::oppNumber(r.id)}, {"label", r.name}};
+        options << QVariantMap{{"id", QString::number(r.id)}, {"label", r.name}};
       const QString title = QStringLiteral("Why was it lost?");
-      const auto chosen = co_await crmPickOptions(options, {}, title, true);
+      const QStringList none;
+      const auto chosen = co_await crmPickOptions(options, none, title, true);
       if (!chosen || chosen->isEmpty() || !self) co_return;
       bool ok = false;
       const qint64 id = chosen->first().toLongLong(&ok);
@@ -602,7 +603,7 @@ void CrmOpportunityModel::tapField(const QString& key) {
                      const QString& label) {
     auto loader = [controller, kind] { return controller->options(kind); };
     auto pick = [controller, field](qint64 id, QString name) {
-      CrmChangeValue value = field == Field::owner ? CrmChangeValue(QString::oppNumber(id))
+      CrmChangeValue value = field == Field::owner ? CrmChangeValue(QString::number(id))
                                                    : CrmChangeValue(id);
       return controller->updateField(CrmOpportunityChange{field, value}, QVariant(name));
     };
@@ -696,10 +697,11 @@ void CrmOpportunityModel::retrySection(const QString& which) {
 QCoro::Task<void> CrmOpportunityModel::runThenReload(QCoro::Task<void> opened,
                                                      CrmOpportunitySectionKind section) {
   QPointer<CrmOpportunityModel> self(this);
+  auto controller = controller_;
   co_await std::move(opened);
-  if (!self || !controller_) co_return;
-  if (section == CrmOpportunitySectionKind::tasks) co_await controller_->loadTasks();
-  if (section == CrmOpportunitySectionKind::meetings) co_await controller_->loadMeetings();
+  if (!self) co_return;
+  if (section == CrmOpportunitySectionKind::tasks) co_await controller->loadTasks();
+  if (section == CrmOpportunitySectionKind::meetings) co_await controller->loadMeetings();
 }
 
 void CrmOpportunityModel::openTask(qint64 taskId) {
