@@ -10,12 +10,12 @@ Rectangle {
     objectName: "crmStagePickerSheet"
     property string routeName
     property bool inDesktopDialog: false
-    property var data: ({ pipelines: [], open: -1, rows: 0 })
-    property int open: data.open
-    readonly property var pipelines: data.pipelines || []
+    property var picker: ({ pipelines: [], open: -1, rows: 0 })
+    property int open: picker.open
+    readonly property var pipelines: picker.pipelines || []
     readonly property var stages: open >= 0 && open < pipelines.length ? pipelines[open].stages : []
     readonly property real windowHeight: sheet.Window.window ? sheet.Window.window.height : 800
-    readonly property real bodyHeight: CrmNav.stagePickerHeight(data.rows || 0, windowHeight)
+    readonly property real bodyHeight: CrmNav.stagePickerHeight(picker.rows || 0, windowHeight)
     color: Theme.surface
     radius: ScreenUtil.r(16)
     implicitHeight: Math.min(column.implicitHeight + ScreenUtil.r(12), windowHeight * 0.75)

@@ -48,7 +48,7 @@ QCoro::Task<std::optional<CrmStagePick>> crmPickStage(std::optional<qint64> pipe
                                                       std::optional<qint64> stageId) {
   registerCrmPages();
   const QString sheet = CrmAppRouter::url("CrmStagePickerSheet.qml");
-  const QVariantMap properties{{"data", crmStagePickerData(pipelineId, pipelines, stageId)}};
+  const QVariantMap properties{{"picker", crmStagePickerData(pipelineId, pipelines, stageId)}};
   const QColor barrier = QColor::fromRgba(CrmAppRouter::kSheetBarrier);
   const QVariant result = co_await AppRouter::showSheet(sheet, properties, true, barrier);
   const QVariantList pair = result.toList();
