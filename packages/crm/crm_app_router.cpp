@@ -20,6 +20,7 @@ void registerCrmPages() {
         {"CrmViewNameSheet", "CrmViewNameSheet.qml"},
         {"CrmOpportunityPage", "CrmOpportunityPage.qml"},
         {"CrmStagePickerSheet", "CrmStagePickerSheet.qml"},
+        {"CrmNewOpportunitySheet", "CrmNewOpportunitySheet.qml"},
     };
     for (const auto& [name, file] : pages)
       AppRouter::registerPage(QLatin1String(name), CrmAppRouter::url(file));

@@ -168,6 +168,7 @@ private:
   QCoro::Task<void> runOpenFilters();
   QCoro::Task<void> runPickSort();
   QCoro::Task<void> runLoadMore();
+  QCoro::Task<void> runCreate(qint64 stageId);
 
   bool leads_ = false;
   QString tag_;

@@ -134,10 +134,8 @@ QVariantList CrmOpportunityModel::buildTabs() const {
 
 QVariantMap CrmOpportunityModel::buildHeader(const CrmOpportunityDetailEntity& d) const {
   QVariantList tags;
-  const auto pending = controller_->shownValue(oppKey(Field::tags));
   for (const auto& tag : d.tags)
     tags << QVariantMap{{"name", tag.name}, {"color", oppDot(tag.color)}};
-  Q_UNUSED(pending);
   return {{"pipelineName", d.pipelineName.value_or(QString())},
           {"number", d.number.value_or(QString())},
           {"name", d.name},

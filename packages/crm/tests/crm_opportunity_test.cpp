@@ -8,6 +8,9 @@
 #include "crm_fixture.h"
 #include "desktop/app_router.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 namespace {
 class CrmOpportunity : public CrmScreensTest {
 protected:
@@ -242,6 +245,9 @@ TEST_F(CrmOpportunity, ThePageModelShowsStagesArrowsAndCounts) {
   EXPECT_EQ(progress["next"].toMap()["name"], QStringLiteral("Won"));
   EXPECT_EQ(progress["probability"], QStringLiteral("10% probability"));
   EXPECT_EQ(model.header()["number"], QStringLiteral("DE-5"));
+  model.copyNumber();
+  EXPECT_TRUE(snacks.contains(QStringLiteral("Copied DE-5")));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("DE-5"));
   EXPECT_EQ(model.tag(), QStringLiteral("crm_opportunity_") + QString::number(quintptr(&model)));
   EXPECT_EQ(model.tabs()[2].toMap()["count"], QString());
   model.selectTab(2);

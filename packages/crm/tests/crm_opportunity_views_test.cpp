@@ -2,7 +2,9 @@
 // to TARVO_SNAPSHOT_DIR.
 #include "crm/crm_app_router.h"
 #include "crm/crm_qml.h"
+#include "crm/opportunity/crm_new_opportunity_form.h"
 #include "crm/opportunity/crm_stage_picker.h"
+#include "crm_domain/usecases/crm_usecases.h"
 #include "crm_fixture.h"
 #include "desktop/app_router.h"
 #include "ui_kit/ui_kit_qml.h"
@@ -150,4 +152,42 @@ TEST_F(CrmOpportunityViews, TheMoveToSheetListsPipelinesAndStages) {
   ASSERT_TRUE(stages);
   EXPECT_DOUBLE_EQ(stages->height(), 3 * 44 + 12);
   view->snapshot("crm_stage_picker");
+}
+
+TEST_F(CrmOpportunityViews, TheNewOpportunitySheetShowsEachFieldInput) {
+  crm.options["tags/list"] = {Json{{"key", 4}, {"label", "VIP"}}};
+  Json general = Json::array();
+  const char* types[] = {"text", "long_text", "money", "boolean", "date", "datetime",
+                         "select", "multiselect", "formula", "user"};
+  qint64 id = 80;
+  for (const char* type : types)
+    general.push_back(Json{{"id", ++id}, {"code", type}, {"key_en", type}, {"type", type},
+                           {"is_required", id == 81}});
+  general.push_back(Json{{"id", 95}, {"code", "term"}, {"key_en", "Term"}, {"type", "select"},
+                         {"group", Json{{"id", 3}, {"name", "Contract"}, {"order", 1}}}});
+  crm.fieldsByPipeline[21] = Json{{"fields", Json{{"pipeline", general}}}};
+  const auto domains = runTask(BaseGetXController::getUseCase<GetCrmLifecycleDomainsUseCase>()->call());
+  ASSERT_TRUE(domains);
+  for (bool dialog : {false, true}) {
+    const int token = CrmNewOpportunityForm::offer({*domains, domains->first().pipelines[0], {}});
+    load("CrmNewOpportunitySheet.qml", {{"token", token}, {"inDesktopDialog", dialog}}, 460, 1000);
+    ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Show more (6)")); }));
+    EXPECT_TRUE(showsText(QStringLiteral("New deal")));
+    EXPECT_TRUE(showsText(QStringLiteral("Name generated on save: DE + number")));
+    EXPECT_TRUE(showsText(QStringLiteral("Create deal")));
+    view->snapshot(dialog ? "crm_new_opportunity_dialog" : "crm_new_opportunity_sheet");
+    CrmNewOpportunityForm::withdraw(token);
+  }
+  auto* form = view->root()->property("form").value<CrmNewOpportunityForm*>();
+  ASSERT_TRUE(form);
+  form->toggleShowAll();
+  form->setValue(84, true);
+  form->setValue(85, QDate(2025, 3, 7));
+  form->setValue(87, QStringList{});
+  runTask(form->runCreate());
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Show less")); }));
+  EXPECT_TRUE(showsText(QStringLiteral("7 Mar 2025")));
+  view->snapshot("crm_new_opportunity_all_fields");
+  EXPECT_TRUE(crm.requestsTo("opportunities").isEmpty());
+  EXPECT_TRUE(snacks.contains(QStringLiteral("Fill in text (General)")));
 }
