@@ -11,6 +11,7 @@ Item {
     property bool missing: false
     property string value
     property bool tappable: false
+    property bool showValue: tappable
     default property alias control: holder.data
     signal tapped()
     width: parent ? parent.width : 0
@@ -30,7 +31,7 @@ Item {
         height: childrenRect.height
         anchors.verticalCenter: parent.verticalCenter
         Text {
-            visible: row.tappable
+            visible: row.showValue
             width: parent.width
             text: row.value.length > 0 ? row.value : "…"; textFormat: Text.PlainText; elide: Text.ElideRight
             font: row.value.length > 0 ? MiniAppText.rowTitle(500) : MiniAppText.body(14)

@@ -133,6 +133,7 @@ Rectangle {
                     label: modelData.label; required: modelData.required; missing: modelData.missing
                     value: modelData.value
                     tappable: modelData.kind === "pick" || modelData.kind === "soon"
+                    showValue: tappable || modelData.kind === "formula"
                     onTapped: sheet.form.tapField(modelData.id)
                     Loader {
                         active: customRow.modelData.kind === "switch" || customRow.modelData.kind === "text"
@@ -140,7 +141,10 @@ Rectangle {
                         sourceComponent: customRow.modelData.kind === "switch" ? switchInput : textInput
                         Component {
                             id: switchInput
-                            TwoStateSwitch { width: ScreenUtil.r(34); height: ScreenUtil.r(20); onColor: CrmColors.accent; checked: customRow.modelData.on; Accessible.name: customRow.modelData.label; onSwitched: (value) => sheet.form.setValue(customRow.modelData.id, value) }
+                            Item {
+                                height: ScreenUtil.r(24)
+                                TwoStateSwitch { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(34); height: ScreenUtil.r(20); onColor: CrmColors.accent; checked: customRow.modelData.on; Accessible.name: customRow.modelData.label; onSwitched: (value) => sheet.form.setValue(customRow.modelData.id, value) }
+                            }
                         }
                         Component {
                             id: textInput
