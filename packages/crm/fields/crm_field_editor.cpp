@@ -21,18 +21,22 @@ QString fieldValueText(const Json& value) {
   if (value.is_string()) return fromStd(value.get<std::string>());
   if (value.is_number_integer()) return QString::number(value.get<qint64>());
   if (value.is_number()) return QString::number(value.get<double>());
-  if (value.is_boolean()) return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+  if (value.is_boolean())
+    return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
   return {};
 }
 
 bool fieldIsTrue(const Json& value) {
   if (value.is_boolean()) return value.get<bool>();
-  return value.is_string() && fromStd(value.get<std::string>()).compare("true", Qt::CaseInsensitive) == 0;
+  return value.is_string() &&
+         fromStd(value.get<std::string>()).compare("true", Qt::CaseInsensitive) == 0;
 }
 
 QString fieldKeyboardOf(const QString& kind) {
-  if (kind == QLatin1String("number") || kind == QLatin1String("money")) return QStringLiteral("number");
-  if (kind == QLatin1String("email") || kind == QLatin1String("phone") || kind == QLatin1String("url"))
+  if (kind == QLatin1String("number") || kind == QLatin1String("money"))
+    return QStringLiteral("number");
+  if (kind == QLatin1String("email") || kind == QLatin1String("phone") ||
+      kind == QLatin1String("url"))
     return kind;
   return QStringLiteral("text");
 }
@@ -54,7 +58,8 @@ QString CrmFieldEditor::utcIso(const QDateTime& local) {
 
 std::optional<QString> CrmFieldEditor::shownText(const CrmFieldSaving& saving, const QString& key,
                                                  const std::optional<QString>& stored) {
-  if (const auto pending = saving.shownValue(key); pending && pending->typeId() == QMetaType::QString) {
+  if (const auto pending = saving.shownValue(key);
+      pending && pending->typeId() == QMetaType::QString) {
     const QString text = pending->toString();
     if (text.trimmed().isEmpty()) return std::nullopt;
     return text;
@@ -70,24 +75,27 @@ bool CrmFieldEditor::shownBool(const CrmFieldSaving& saving, const QString& key,
 
 QVariantMap CrmFieldEditor::row(const QString& kind, const QString& key, const QString& icon,
                                 const QString& label, const QVariant& value, bool busy) {
-  return {{"kind", kind}, {"key", key},   {"icon", icon},          {"label", label},
-          {"value", value}, {"busy", busy}, {"chevron", false},    {"multiline", false},
-          {"keyboard", QStringLiteral("text")}};
+  return {{"kind", kind},     {"key", key},         {"icon", icon},
+          {"label", label},   {"value", value},     {"busy", busy},
+          {"chevron", false}, {"multiline", false}, {"keyboard", QStringLiteral("text")}};
 }
 
 QString CrmFieldEditor::iconOf(const QString& kind) {
   static const QMap<QString, QString> icons{
-      {"formula", "category"},     {"boolean", "squareCheckedIcon"}, {"date", "calendar"},
-      {"datetime", "calendarTick"}, {"select", "chevronDown"},       {"multiselect", "checklist"},
-      {"user", "person"},           {"relation", "link"},            {"file", "attachDocument"},
-      {"long_text", "documentText"}, {"number", "tagPrice"},         {"money", "tagPriceBold"},
-      {"email", "mailIcon"},        {"phone", "phoneLine"},          {"url", "global"}};
+      {"formula", "category"},    {"boolean", "squareCheckedIcon"},
+      {"date", "calendar"},       {"datetime", "calendarTick"},
+      {"select", "chevronDown"},  {"multiselect", "checklist"},
+      {"user", "person"},         {"relation", "link"},
+      {"file", "attachDocument"}, {"long_text", "documentText"},
+      {"number", "tagPrice"},     {"money", "tagPriceBold"},
+      {"email", "mailIcon"},      {"phone", "phoneLine"},
+      {"url", "global"}};
   return icons.value(kind, QStringLiteral("penIcon"));
 }
 
 bool CrmFieldEditor::isInlineKind(const QString& kind) {
-  static const QStringList others{"formula", "boolean", "date",     "datetime", "select",
-                                  "multiselect", "user", "relation", "file"};
+  static const QStringList others{"formula",     "boolean", "date",     "datetime", "select",
+                                  "multiselect", "user",    "relation", "file"};
   return !others.contains(kind);
 }
 
@@ -104,14 +112,16 @@ QStringList CrmFieldEditor::pickedCodes(const CrmCustomFieldEntity& field,
   if (!display) return codes;
   for (const Json& raw : display->values) {
     if (!raw.is_object()) continue;
-    if (raw.contains("code") && raw["code"].is_string() && !raw["code"].get<std::string>().empty()) {
+    if (raw.contains("code") && raw["code"].is_string() &&
+        !raw["code"].get<std::string>().empty()) {
       codes << fromStd(raw["code"].get<std::string>());
       continue;
     }
     const QString value = raw.contains("value") ? fieldValueText(raw["value"]) : QString();
     const QString label = raw.contains("label") ? fieldValueText(raw["label"]) : value;
     for (const auto& option : field.options)
-      if ((!value.isNull() && option.value == value) || (!label.isNull() && option.label == label)) {
+      if ((!value.isNull() && option.value == value) ||
+          (!label.isNull() && option.label == label)) {
         codes << option.code;
         break;
       }
@@ -161,7 +171,8 @@ QVariantMap CrmFieldEditor::customRow(const CrmCustomFieldEntity& field,
     out["kind"] = QStringLiteral("inline");
     const QString storedText = stored.is_null() ? displayText : fieldValueText(stored);
     const auto pending = saving.shownValue(key);
-    out["value"] = pending && pending->typeId() == QMetaType::QString ? pending->toString() : storedText;
+    out["value"] =
+        pending && pending->typeId() == QMetaType::QString ? pending->toString() : storedText;
     out["multiline"] = kind == QLatin1String("long_text");
     out["keyboard"] = fieldKeyboardOf(kind);
   }
@@ -170,9 +181,10 @@ QVariantMap CrmFieldEditor::customRow(const CrmCustomFieldEntity& field,
 
 QVariantMap CrmFieldEditor::readOnlyRow(const CrmCustomFieldDisplay& display,
                                         const QString& language) {
-  auto out = row(QStringLiteral("readonly"), QStringLiteral("stored:") + QString::number(display.fieldId),
-                 iconOf(display.fieldType), display.labelIn(language),
-                 display.valueText.trimmed().isEmpty() ? QString() : display.valueText, false);
+  auto out =
+      row(QStringLiteral("readonly"), QStringLiteral("stored:") + QString::number(display.fieldId),
+          iconOf(display.fieldType), display.labelIn(language),
+          display.valueText.trimmed().isEmpty() ? QString() : display.valueText, false);
   return out;
 }
 
@@ -181,9 +193,7 @@ QList<Json> CrmFieldEditor::textValues(const QString& trimmed) {
   return {Json{{"value", toStd(trimmed)}}};
 }
 
-QList<Json> CrmFieldEditor::boolValues(bool on) {
-  return {Json{{"value", on ? "true" : "false"}}};
-}
+QList<Json> CrmFieldEditor::boolValues(bool on) { return {Json{{"value", on ? "true" : "false"}}}; }
 
 QList<Json> CrmFieldEditor::codeValues(const QStringList& codes) {
   QList<Json> out;

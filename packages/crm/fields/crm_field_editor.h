@@ -62,15 +62,15 @@ public:
   // A tap on a custom field's row: the day (and time) sheets, the option sheet, or the
   // "coming soon" note, then the save. `page` going away stops it before it saves.
   static QCoro::Task<void> editCustomField(CrmCustomFieldEntity field,
-                                           std::optional<CrmCustomFieldDisplay> display,
-                                           Save save, QPointer<QObject> page);
+                                           std::optional<CrmCustomFieldDisplay> display, Save save,
+                                           QPointer<QObject> page);
 
   using Loader = std::function<QCoro::Task<QList<CrmFilterOptionEntity>>()>;
   using Pick = std::function<QCoro::Task<std::optional<QString>>(qint64 id, QString label)>;
   // Loads the options (the key busy meanwhile), offers them in a single-choice sheet and saves a
   // new pick; an empty list says "Couldn't load the <label> list".
-  static QCoro::Task<void> pickOption(CrmFieldSaving* saving, QString key, Loader loader,
-                                      Pick pick, std::optional<qint64> currentId, QString label,
+  static QCoro::Task<void> pickOption(CrmFieldSaving* saving, QString key, Loader loader, Pick pick,
+                                      std::optional<qint64> currentId, QString label,
                                       QPointer<QObject> page);
 
   // Awaits a save's message and shows it as an error while `page` is there; true on success.

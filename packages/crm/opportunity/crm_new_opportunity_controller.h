@@ -20,7 +20,9 @@ public:
   const QList<CrmCustomFieldEntity>& fieldDefinitions() const { return fieldDefinitions_; }
   bool fieldsLoading() const { return fieldsLoading_; }
   bool fieldsFailed() const { return fieldsFailed_; }
-  const std::optional<QList<CrmFilterOptionEntity>>& sourceOptions() const { return sourceOptions_; }
+  const std::optional<QList<CrmFilterOptionEntity>>& sourceOptions() const {
+    return sourceOptions_;
+  }
   const std::optional<QList<CrmFilterOptionEntity>>& tagOptions() const { return tagOptions_; }
   bool creating() const { return creating_; }
 

@@ -20,8 +20,8 @@ std::optional<CrmPipelineEntity> crmPipelineById(const QList<CrmLifecycleDomainE
                                                  qint64 id);
 
 namespace {
-const QStringList kNotTyped{"boolean", "date",     "datetime", "select", "multiselect",
-                            "formula", "user",     "relation", "file"};
+const QStringList kNotTyped{"boolean", "date", "datetime", "select", "multiselect",
+                            "formula", "user", "relation", "file"};
 bool isTyped(const CrmCustomFieldEntity& field) { return !kNotTyped.contains(field.fieldType); }
 
 QString defaultText(const Json& value) {
@@ -130,11 +130,10 @@ QString CrmNewOpportunityForm::stageName() const {
 QVariantList CrmNewOpportunityForm::segments() const {
   QVariantList out;
   for (int i = 0; i < pipeline_.stages.size(); ++i) {
-    const QColor on =
-        crmHexColor(pipeline_.stages[i].color).value_or(QColor::fromRgba(0xFF0F7B5F));
-    out << QVariantMap{{"name", pipeline_.stages[i].name},
-                       {"color", (i <= stageIndex_ ? on : QColor::fromRgba(0xFFE9ECEF))
-                                     .name(QColor::HexArgb)}};
+    const QColor on = crmHexColor(pipeline_.stages[i].color).value_or(QColor::fromRgba(0xFF0F7B5F));
+    out << QVariantMap{
+        {"name", pipeline_.stages[i].name},
+        {"color", (i <= stageIndex_ ? on : QColor::fromRgba(0xFFE9ECEF)).name(QColor::HexArgb)}};
   }
   return out;
 }
@@ -163,9 +162,8 @@ QList<CrmCustomFieldGroupEntity> CrmNewOpportunityForm::groups() const {
   QList<CrmCustomFieldGroupEntity> out;
   if (!controller_) return out;
   for (const auto& field : controller_->fieldDefinitions())
-    if (field.group && std::none_of(out.begin(), out.end(), [&](const auto& g) {
-          return g.id == field.group->id;
-        }))
+    if (field.group && std::none_of(out.begin(), out.end(),
+                                    [&](const auto& g) { return g.id == field.group->id; }))
       out << *field.group;
   std::stable_sort(out.begin(), out.end(),
                    [](const auto& a, const auto& b) { return a.order < b.order; });
@@ -178,9 +176,7 @@ QStringList CrmNewOpportunityForm::tabs() const {
   return out;
 }
 
-int CrmNewOpportunityForm::shownTab() const {
-  return std::clamp(tab_, 0, int(tabs().size()) - 1);
-}
+int CrmNewOpportunityForm::shownTab() const { return std::clamp(tab_, 0, int(tabs().size()) - 1); }
 
 QVariant CrmNewOpportunityForm::valueOf(const CrmCustomFieldEntity& field) const {
   if (texts_.contains(field.id)) return texts_.value(field.id);
@@ -334,7 +330,9 @@ void CrmNewOpportunityForm::choosePipeline(const CrmPipelineEntity& pipeline) {
   if (controller_) detachLogged(controller_->loadFields(pipeline.id), "loading custom fields");
 }
 
-void CrmNewOpportunityForm::pickPipeline() { detachLogged(runPickPipeline(), "picking a pipeline"); }
+void CrmNewOpportunityForm::pickPipeline() {
+  detachLogged(runPickPipeline(), "picking a pipeline");
+}
 
 QCoro::Task<void> CrmNewOpportunityForm::runPickPipeline() {
   QPointer<CrmNewOpportunityForm> self(this);
@@ -455,7 +453,8 @@ QCoro::Task<void> CrmNewOpportunityForm::runTapField(CrmCustomFieldEntity field)
   const QString label = field.labelIn(formLanguage());
   if (type == QLatin1String("date") || type == QLatin1String("datetime")) {
     std::optional<QDate> start;
-    if (values_.value(field.id).typeId() == QMetaType::QDate) start = values_.value(field.id).toDate();
+    if (values_.value(field.id).typeId() == QMetaType::QDate)
+      start = values_.value(field.id).toDate();
     const std::optional<DateRange> picked = co_await DateSheet::pickDay(start, label);
     if (!picked || !self) co_return;
     if (picked->from)

@@ -6,6 +6,30 @@
 #include <QPointer>
 #include <algorithm>
 
+namespace {
+// The tasks of the one page the service sends for the opportunity.
+QCoro::Task<Either<QList<crm::TaskEntity>>> opportunityTasks(
+    std::shared_ptr<crm::GetTasksUseCase> useCase, qint64 id) {
+  crm::GetTasksUseCaseParams params;
+  params.opportunity = id;
+  const Either<crm::TasksPageEntity> page = co_await useCase->call(params);
+  if (!page) co_return left(page.error());
+  QList<crm::TaskEntity> tasks;
+  for (const auto& task : page->tasks) tasks << task;
+  co_return tasks;
+}
+
+QCoro::Task<Either<QList<CrmMeetingEntity>>> latestMeetingsFirst(
+    std::shared_ptr<GetCrmOpportunityMeetingsUseCase> useCase, qint64 id) {
+  const Either<QList<CrmMeetingEntity>> answer = co_await useCase->call(id);
+  if (!answer) co_return left(answer.error());
+  QList<CrmMeetingEntity> meetings = *answer;
+  std::stable_sort(meetings.begin(), meetings.end(),
+                   [](const auto& a, const auto& b) { return a.startsAt > b.startsAt; });
+  co_return meetings;
+}
+}  // namespace
+
 CrmOpportunityController::CrmOpportunityController(qint64 opportunityId, QObject* parent)
     : BaseGetXController(parent), CrmFieldSaving(this), opportunityId_(opportunityId) {}
 
@@ -217,15 +241,7 @@ QCoro::Task<void> CrmOpportunityController::loadProducts() {
 QCoro::Task<void> CrmOpportunityController::loadTasks() {
   auto useCase = getUseCase<crm::GetTasksUseCase>();
   const qint64 id = opportunityId_;
-  auto fetch = [useCase, id]() -> QCoro::Task<Either<QList<crm::TaskEntity>>> {
-    crm::GetTasksUseCaseParams params;
-    params.opportunity = id;
-    const Either<crm::TasksPageEntity> page = co_await useCase->call(params);
-    if (!page) co_return left(page.error());
-    QList<crm::TaskEntity> tasks;
-    for (const auto& task : page->tasks) tasks << task;
-    co_return tasks;
-  };
+  auto fetch = [useCase, id] { return opportunityTasks(useCase, id); };
   auto task = loadSection(tasks_, std::move(fetch));
   co_await std::move(task);
 }
@@ -233,14 +249,7 @@ QCoro::Task<void> CrmOpportunityController::loadTasks() {
 QCoro::Task<void> CrmOpportunityController::loadMeetings() {
   auto useCase = getUseCase<GetCrmOpportunityMeetingsUseCase>();
   const qint64 id = opportunityId_;
-  auto fetch = [useCase, id]() -> QCoro::Task<Either<QList<CrmMeetingEntity>>> {
-    const Either<QList<CrmMeetingEntity>> answer = co_await useCase->call(id);
-    if (!answer) co_return left(answer.error());
-    QList<CrmMeetingEntity> meetings = *answer;
-    std::stable_sort(meetings.begin(), meetings.end(),
-                     [](const auto& a, const auto& b) { return a.startsAt > b.startsAt; });
-    co_return meetings;
-  };
+  auto fetch = [useCase, id] { return latestMeetingsFirst(useCase, id); };
   auto task = loadSection(meetings_, std::move(fetch));
   co_await std::move(task);
 }

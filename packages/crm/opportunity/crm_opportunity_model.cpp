@@ -124,8 +124,8 @@ void CrmOpportunityModel::rebuild() {
 
 QVariantList CrmOpportunityModel::buildTabs() const {
   const auto& c = *controller_;
-  const QString counts[] = {{}, {}, oppCount(c.products()), {}, oppCount(c.tasks()),
-                            oppCount(c.meetings())};
+  const QString counts[] = {
+      {}, {}, oppCount(c.products()), {}, oppCount(c.tasks()), oppCount(c.meetings())};
   QVariantList out;
   for (int i = 0; i < kTabLabels.size(); ++i)
     out << QVariantMap{{"label", kTabLabels[i]}, {"count", counts[i]}};
@@ -163,19 +163,19 @@ QVariantMap CrmOpportunityModel::buildProgress(const CrmOpportunityDetailEntity&
                             {"color", oppColorText(k <= i ? on : QColor::fromRgba(0xFFE4E7EB))}};
   }
   const bool closed = d.stage && d.stage->kind != QLatin1String("OPEN");
-  QVariantMap out{
-      {"segments", segments},
-      {"backEnabled", !busy && i >= 1 && pipeline.has_value()},
-      {"busy", busy},
-      {"canPick", !busy && !c.pipelines().isEmpty()},
-      {"pipelineName", d.pipelineName.value_or(QString())},
-      {"stageName", d.stage ? d.stage->name : QStringLiteral("No stage")},
-      {"stageColor", oppDot(d.stage ? d.stage->color : std::nullopt)},
-      {"age", d.statusSince ? crmStageAge(*d.statusSince, now) : QString()},
-      {"probability", d.probability && !closed
-                          ? QString::number(qRound(*d.probability)) + QStringLiteral("% probability")
-                          : QString()},
-      {"lostWaiting", lostMoveWaiting_.has_value()}};
+  QVariantMap out{{"segments", segments},
+                  {"backEnabled", !busy && i >= 1 && pipeline.has_value()},
+                  {"busy", busy},
+                  {"canPick", !busy && !c.pipelines().isEmpty()},
+                  {"pipelineName", d.pipelineName.value_or(QString())},
+                  {"stageName", d.stage ? d.stage->name : QStringLiteral("No stage")},
+                  {"stageColor", oppDot(d.stage ? d.stage->color : std::nullopt)},
+                  {"age", d.statusSince ? crmStageAge(*d.statusSince, now) : QString()},
+                  {"probability",
+                   d.probability && !closed
+                       ? QString::number(qRound(*d.probability)) + QStringLiteral("% probability")
+                       : QString()},
+                  {"lostWaiting", lostMoveWaiting_.has_value()}};
   if (i >= 0 && i + 1 < stages.size()) {
     const auto& next = stages[i + 1];
     out["next"] = QVariantMap{{"name", next.name},
@@ -201,8 +201,8 @@ QVariantList CrmOpportunityModel::buildCards(const CrmOpportunityDetailEntity& d
   QVariantList general;
   {
     const auto pending = c.shownValue(oppKey(Field::owner));
-    QVariantMap owner = E::row("person", oppKey(Field::owner), "person", "Responsible",
-                               QString(), busy(Field::owner));
+    QVariantMap owner = E::row("person", oppKey(Field::owner), "person", "Responsible", QString(),
+                               busy(Field::owner));
     if (pending && pending->typeId() == QMetaType::QString) {
       owner["value"] = pending->toString();
       owner["avatar"] = oppAvatar(pending->toString(), pending->toString());
@@ -237,9 +237,9 @@ QVariantList CrmOpportunityModel::buildCards(const CrmOpportunityDetailEntity& d
              busy(Field::reason));
   reason["chevron"] = true;
   general << reason;
-  QVariantMap comment = E::row("inline", oppKey(Field::closeComment), "message", "Close comment",
-                               inlineText(Field::closeComment, d.closeComment),
-                               busy(Field::closeComment));
+  QVariantMap comment =
+      E::row("inline", oppKey(Field::closeComment), "message", "Close comment",
+             inlineText(Field::closeComment, d.closeComment), busy(Field::closeComment));
   comment["multiline"] = true;
   general << comment;
 
@@ -279,9 +279,9 @@ QVariantList CrmOpportunityModel::buildCards(const CrmOpportunityDetailEntity& d
         general << row;
     }
   }
-  QVariantMap tender = E::row("switch", oppKey(Field::isTender), "squareCheckedIcon", "Is tender",
-                              E::shownBool(c, oppKey(Field::isTender), d.isTender),
-                              busy(Field::isTender));
+  QVariantMap tender =
+      E::row("switch", oppKey(Field::isTender), "squareCheckedIcon", "Is tender",
+             E::shownBool(c, oppKey(Field::isTender), d.isTender), busy(Field::isTender));
   general << tender;
 
   constexpr int kShown = 15;
@@ -371,8 +371,9 @@ QVariantMap CrmOpportunityModel::buildTasks(const QDateTime& now) const {
   for (const auto& t : section.items) {
     const bool done = t.completedAt.has_value();
     const bool overdue = !done && t.deadline && *t.deadline < now;
-    QString line = t.deadline ? formatDatePattern(t.deadline->toLocalTime(), QStringLiteral("d MMM, HH:mm"))
-                              : QStringLiteral("No due date");
+    QString line =
+        t.deadline ? formatDatePattern(t.deadline->toLocalTime(), QStringLiteral("d MMM, HH:mm"))
+                   : QStringLiteral("No due date");
     if (t.owner) line += QStringLiteral(" · ") + t.owner->name;
     rows << QVariantMap{{"id", t.id},
                         {"title", t.title},
@@ -391,18 +392,14 @@ QVariantMap CrmOpportunityModel::buildMeetings(const QDateTime& now) const {
     const bool cancelled = m.status == QLatin1String("canceled");
     const bool past = cancelled || m.endsAt < now;
     QString line =
-        m.isAllDay
-            ? formatDatePattern(m.startsAt.toLocalTime(), QStringLiteral("d MMM y"))
-            : formatDatePattern(m.startsAt.toLocalTime(), QStringLiteral("d MMM, HH:mm")) +
-                  QStringLiteral(" – ") +
-                  formatDatePattern(m.endsAt.toLocalTime(), QStringLiteral("HH:mm"));
+        m.isAllDay ? formatDatePattern(m.startsAt.toLocalTime(), QStringLiteral("d MMM y"))
+                   : formatDatePattern(m.startsAt.toLocalTime(), QStringLiteral("d MMM, HH:mm")) +
+                         QStringLiteral(" – ") +
+                         formatDatePattern(m.endsAt.toLocalTime(), QStringLiteral("HH:mm"));
     if (!m.location.isEmpty()) line += QStringLiteral(" · ") + m.location;
     if (cancelled) line += QStringLiteral(" · Canceled");
-    rows << QVariantMap{{"id", m.id},
-                        {"title", m.title},
-                        {"past", past},
-                        {"cancelled", cancelled},
-                        {"line", line}};
+    rows << QVariantMap{
+        {"id", m.id}, {"title", m.title}, {"past", past}, {"cancelled", cancelled}, {"line", line}};
   }
   return {{"state", oppSectionState(section)}, {"rows", rows}};
 }
@@ -583,12 +580,9 @@ void CrmOpportunityModel::tapField(const QString& key) {
       std::optional<CrmCustomFieldDisplay> display;
       for (const auto& value : d.customFields)
         if (value.fieldId == fieldId) display = value;
-      QPointer<CrmOpportunityModel> self(this);
       auto controller = controller_;
-      auto save = [controller, fieldId](QList<Json> values,
-                                        QVariant shown) -> QCoro::Task<std::optional<QString>> {
-        co_return co_await controller->updateCustomField(fieldId, std::move(values),
-                                                         std::move(shown));
+      auto save = [controller, fieldId](QList<Json> values, QVariant shown) {
+        return controller->updateCustomField(fieldId, std::move(values), std::move(shown));
       };
       detachLogged(CrmFieldEditor::editCustomField(field, display, save, page),
                    "editing a custom field");
@@ -601,8 +595,8 @@ void CrmOpportunityModel::tapField(const QString& key) {
                      const QString& label) {
     auto loader = [controller, kind] { return controller->options(kind); };
     auto pick = [controller, field](qint64 id, QString name) {
-      CrmChangeValue value = field == Field::owner ? CrmChangeValue(QString::number(id))
-                                                   : CrmChangeValue(id);
+      CrmChangeValue value =
+          field == Field::owner ? CrmChangeValue(QString::number(id)) : CrmChangeValue(id);
       return controller->updateField(CrmOpportunityChange{field, value}, QVariant(name));
     };
     detachLogged(CrmFieldEditor::pickOption(controller.get(), oppKey(field), loader, pick, current,

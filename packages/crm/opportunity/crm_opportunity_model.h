@@ -33,8 +33,8 @@ class CrmOpportunityModel : public QObject, public QQmlParserStatus {
 
 public:
   enum class Tab { details, activity, products, documents, tasks, meetings };
-  static inline const QStringList kTabLabels{"Details",  "Activity", "Products",
-                                             "Documents", "Tasks",   "Meetings"};
+  static inline const QStringList kTabLabels{"Details",   "Activity", "Products",
+                                             "Documents", "Tasks",    "Meetings"};
 
   explicit CrmOpportunityModel(QObject* parent = nullptr);
   ~CrmOpportunityModel() override;
@@ -106,7 +106,8 @@ private:
   QVariantMap buildTasks(const QDateTime& now) const;
   QVariantMap buildMeetings(const QDateTime& now) const;
   QCoro::Task<void> runPickStage();
-  QCoro::Task<void> runSave(QString key, CrmOpportunityChange change, std::optional<QVariant> shown);
+  QCoro::Task<void> runSave(QString key, CrmOpportunityChange change,
+                            std::optional<QVariant> shown);
   QCoro::Task<void> runCustom(CrmCustomFieldEntity field, QList<Json> values, QVariant shown);
   QCoro::Task<void> runCloseDate();
   QCoro::Task<void> runThenReload(QCoro::Task<void> opened, CrmOpportunitySectionKind section);

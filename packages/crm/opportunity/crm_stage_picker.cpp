@@ -24,16 +24,17 @@ QVariantMap crmStagePickerData(std::optional<qint64> pipelineId,
     if (current && open < 0) open = i;
     QVariantList stages;
     for (const auto& s : p.stages)
-      stages << QVariantMap{
-          {"name", s.name},
-          {"color", pickerColor(s.color)},
-          {"current", stageId && s.id == *stageId},
-          {"hint", s.kind == CrmStageKind::lost && p.requiresOutcomeReason
-                       ? QStringLiteral("reason needed")
-                       : QString()}};
+      stages << QVariantMap{{"name", s.name},
+                            {"color", pickerColor(s.color)},
+                            {"current", stageId && s.id == *stageId},
+                            {"hint", s.kind == CrmStageKind::lost && p.requiresOutcomeReason
+                                         ? QStringLiteral("reason needed")
+                                         : QString()}};
     rows = std::max(rows, int(p.stages.size()));
-    list << QVariantMap{
-        {"name", p.name}, {"color", pickerColor(p.color)}, {"current", current}, {"stages", stages}};
+    list << QVariantMap{{"name", p.name},
+                        {"color", pickerColor(p.color)},
+                        {"current", current},
+                        {"stages", stages}};
   }
   if (open < 0 && !pipelines.isEmpty()) open = 0;
   return {{"pipelines", list}, {"open", open}, {"rows", rows}};

@@ -25,28 +25,32 @@ protected:
     crm.fieldsByPipeline[21] = Json{{"fields", Json{{"pipeline", fields}}}};
     for (const char* list : {"tags/list", "sources/list"})
       if (!crm.options.contains(QLatin1String(list))) crm.options[QLatin1String(list)] = {};
-    const auto domains = runTask(BaseGetXController::getUseCase<GetCrmLifecycleDomainsUseCase>()->call());
+    const auto domains =
+        runTask(BaseGetXController::getUseCase<GetCrmLifecycleDomainsUseCase>()->call());
     ASSERT_TRUE(domains);
     form.start({*domains, domains->first().pipelines[0], stage});
-    ASSERT_TRUE(waitUntil([&] { return !form.fieldsLoading() && form.controller()->tagOptions(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return !form.fieldsLoading() && form.controller()->tagOptions(); }));
   }
   QStringList snacks;
 };
 }  // namespace
 
 TEST(CrmNewOpportunityPrefix, TwoLatinLettersOfTheRecordName) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"Deal", "DE"}, {"Opportunity", "OP"}, {"3-D Print", "DP"}, {"Ș", "OP"}, {"x", "OP"}, {"", "OP"}};
+  const std::pair<const char*, const char*> cases[] = {{"Deal", "DE"},      {"Opportunity", "OP"},
+                                                       {"3-D Print", "DP"}, {"Ș", "OP"},
+                                                       {"x", "OP"},         {"", "OP"}};
   for (const auto& [name, prefix] : cases)
-    EXPECT_EQ(CrmNewOpportunityForm::prefixOf(QString::fromUtf8(name)), QLatin1String(prefix)) << name;
+    EXPECT_EQ(CrmNewOpportunityForm::prefixOf(QString::fromUtf8(name)), QLatin1String(prefix))
+        << name;
 }
 
 TEST_F(CrmNewOpportunitySheetForm, TheBodyCarriesWhatWasSetInFieldOrder) {
   crm.options["tags/list"] = {Json{{"key", 4}, {"label", "VIP"}}};
   CrmNewOpportunityForm form;
   const Json fields = Json::array(
-      {field(81, "Budget", "money", Json{{"default_value", 500}}),
-       field(82, "Signed", "boolean"), field(83, "Start", "date"), field(84, "Kick-off", "datetime"),
+      {field(81, "Budget", "money", Json{{"default_value", 500}}), field(82, "Signed", "boolean"),
+       field(83, "Start", "date"), field(84, "Kick-off", "datetime"),
        field(85, "Term", "select",
              Json{{"options", Json::array({Json{{"code", "y1"}, {"label", "One year"}}})}}),
        field(86, "Score", "formula", Json{{"formula", Json::object()}})});
@@ -67,13 +71,17 @@ TEST_F(CrmNewOpportunitySheetForm, TheBodyCarriesWhatWasSetInFieldOrder) {
   runTask(form.runCreate());
   ASSERT_TRUE(waitUntil([&] { return !crm.requestsTo("opportunities").isEmpty(); }));
   const Json body = crm.requestsTo("opportunities")[0].json();
-  const std::string midnight =
-      QDateTime(QDate(2025, 3, 7), QTime(0, 0)).toUTC().toString("yyyy-MM-ddTHH:mm:ss.zzzZ").toStdString();
-  const Json expected = Json::parse(R"({"pipeline":21,"status":212,"notes":"First call","is_tender":false,
+  const std::string midnight = QDateTime(QDate(2025, 3, 7), QTime(0, 0))
+                                   .toUTC()
+                                   .toString("yyyy-MM-ddTHH:mm:ss.zzzZ")
+                                   .toStdString();
+  const Json expected =
+      Json::parse(R"({"pipeline":21,"status":212,"notes":"First call","is_tender":false,
     "custom_field_values":[{"field_id":81,"values":[{"value":"500"}]},
                            {"field_id":82,"values":[{"value":"false"}]},
                            {"field_id":83,"values":[{"value":"2025-03-07"}]},
-                           {"field_id":84,"values":[{"value":")" + midnight + R"("}]},
+                           {"field_id":84,"values":[{"value":")" +
+                  midnight + R"("}]},
                            {"field_id":85,"values":[{"code":"y1"}]}]})");
   EXPECT_EQ(body.dump(), expected.dump());
 }
@@ -84,9 +92,9 @@ TEST_F(CrmNewOpportunitySheetForm, AMissingRequiredFieldSendsNothingAndNamesItsT
   for (int i = 0; i < 7; ++i)
     fields.push_back(field(90 + i, toStd(QStringLiteral("F%1").arg(i)).c_str(), "text",
                            Json{{"is_required", i == 5}}));
-  fields.push_back(field(99, "Term", "select",
-                         Json{{"is_required", true},
-                              {"group", Json{{"id", 3}, {"name", "Contract"}, {"order", 1}}}}));
+  fields.push_back(field(
+      99, "Term", "select",
+      Json{{"is_required", true}, {"group", Json{{"id", 3}, {"name", "Contract"}, {"order", 1}}}}));
   ASSERT_NO_FATAL_FAILURE(start(form, fields));
   // Seven ungrouped: the first four and the required sixth show, two are behind "Show more".
   EXPECT_EQ(form.rows().size(), 5);
@@ -114,7 +122,8 @@ TEST_F(CrmNewOpportunitySheetForm, AFailedCreateSaysWhyAndASecondCreateWaits) {
   CrmNewOpportunityForm form;
   ASSERT_NO_FATAL_FAILURE(start(form, Json::array()));
   crm.script("POST", "opportunities",
-             StubResponse::json(Json{{"close_date", Json::array({"Enter a valid date."})}}, 400), 1);
+             StubResponse::json(Json{{"close_date", Json::array({"Enter a valid date."})}}, 400),
+             1);
   runTask(form.runCreate());
   EXPECT_EQ(snacks.last(), QStringLiteral("close_date: Enter a valid date."));
   crm.script("POST", "opportunities", StubResponse::text(QString(250, 'e'), 500), 1);

@@ -40,10 +40,11 @@ protected:
 };
 
 Json budgetDefinition() {
-  return Json{{"fields", Json{{"pipeline", Json::array({Json{{"id", 71},
-                                                            {"code", "budget"},
-                                                            {"key_en", "Budget"},
-                                                            {"type", "text"}}})}}}};
+  return Json{
+      {"fields",
+       Json{{"pipeline",
+             Json::array({Json{
+                 {"id", 71}, {"code", "budget"}, {"key_en", "Budget"}, {"type", "text"}}})}}}};
 }
 }  // namespace
 
@@ -52,7 +53,8 @@ TEST(CrmFieldText, MessageOfReadsTheFirstUsableEntryInBodyOrder) {
   const std::pair<Json, std::optional<QString>> cases[] = {
       {Json{{"detail", "Not allowed"}}, "Not allowed"},
       {Json{{"non_field_errors", Json::array({"Stage is closed"})}}, "Stage is closed"},
-      {Json{{"close_date", Json::array({"Enter a valid date."})}}, "close_date: Enter a valid date."},
+      {Json{{"close_date", Json::array({"Enter a valid date."})}},
+       "close_date: Enter a valid date."},
       // The first entry in the body's own order wins, not the alphabetically first.
       {Json{{"zeta", Json::array({"Z first"})}, {"alpha", "A second"}}, "zeta: Z first"},
       {Json{{"items", Json::array({Json{{"price", Json::array({"Too low"})}}})}},
@@ -74,6 +76,79 @@ TEST(CrmFieldText, MessageOfReadsTheFirstUsableEntryInBodyOrder) {
             QStringLiteral("Couldn't create it"));
 }
 
+namespace {
+// A record page's saving state without a page.
+class BareSaving : public QObject, public CrmFieldSaving {
+public:
+  BareSaving() : CrmFieldSaving(this) {}
+  int changes = 0;
+
+protected:
+  void fieldSavingChanged() override { ++changes; }
+};
+
+CrmCustomFieldEntity definition(const char* kind) {
+  CrmCustomFieldEntity f;
+  f.id = 7;
+  f.code = QStringLiteral("f");
+  f.fieldType = QLatin1String(kind);
+  f.options = {CrmCustomFieldOptionEntity{"y1", "1", "One year"},
+               CrmCustomFieldOptionEntity{"y2", "2", "Two years"}};
+  return f;
+}
+
+CrmCustomFieldDisplay stored(Json value, const char* text = "") {
+  CrmCustomFieldDisplay d;
+  d.fieldId = 7;
+  d.valueText = QLatin1String(text);
+  d.values = {std::move(value)};
+  return d;
+}
+}  // namespace
+
+TEST(CrmFieldKit, RowsByKindFromStoredValues) {
+  BareSaving saving;
+  const QString en = QStringLiteral("en");
+  struct Case {
+    const char* kind;
+    Json raw;
+    const char* text;
+    const char* rowKind;
+    QVariant value;
+  };
+  const Case cases[] = {
+      {"boolean", Json{{"value", "TRUE"}}, "", "switch", true},
+      {"boolean", Json{{"value", false}}, "", "switch", false},
+      {"formula", Json::object(), "", "readonly", QStringLiteral("-")},
+      {"select", Json{{"value", "1"}}, "One year", "value", QStringLiteral("One year")},
+      {"money", Json{{"value", 1200}}, "1,200", "inline", QStringLiteral("1200")},
+      {"user", Json::object(), "Ana", "value", QStringLiteral("Ana")},
+  };
+  for (const auto& c : cases) {
+    const auto row =
+        CrmFieldEditor::customRow(definition(c.kind), stored(c.raw, c.text), saving, en);
+    EXPECT_EQ(row["kind"], QLatin1String(c.rowKind)) << c.kind;
+    EXPECT_EQ(row["value"], c.value) << c.kind;
+  }
+  // A stored value without a code is matched by its value, then by its label.
+  EXPECT_EQ(CrmFieldEditor::pickedCodes(definition("select"), stored(Json{{"value", "2"}})),
+            QStringList{"y2"});
+  EXPECT_EQ(
+      CrmFieldEditor::pickedCodes(definition("multiselect"), stored(Json{{"label", "One year"}})),
+      QStringList{"y1"});
+  EXPECT_EQ(CrmFieldEditor::labelsOf(definition("multiselect"), {"y2", "y1"}),
+            QStringLiteral("One year, Two years"));
+  // A blank pending text shows as nothing while it saves.
+  saving.mark(QStringLiteral("k"));
+  EXPECT_TRUE(saving.isSaving(QStringLiteral("k")));
+  EXPECT_EQ(CrmFieldEditor::shownText(saving, QStringLiteral("k"), QStringLiteral("old")),
+            QStringLiteral("old"));
+  saving.unmark(QStringLiteral("k"));
+  EXPECT_FALSE(saving.isSaving(QStringLiteral("k")));
+  EXPECT_EQ(CrmFieldEditor::textValues(QString()).size(), 0);
+  EXPECT_EQ(CrmFieldEditor::boolValues(false)[0].dump(), R"({"value":"false"})");
+}
+
 TEST(CrmFieldText, DaysAgesAndPickerHeights) {
   EXPECT_EQ(CrmFieldEditor::isoDay(QDate(987, 1, 5)), QStringLiteral("0987-01-05"));
   const QDateTime local(QDate(2025, 3, 1), QTime(9, 30));
@@ -82,9 +157,9 @@ TEST(CrmFieldText, DaysAgesAndPickerHeights) {
             local.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + 'Z');
   const QDateTime now(QDate(2026, 6, 1), QTime(12, 0));
   const std::pair<qint64, const char*> ages[] = {
-      {13 * 86400, "13d"}, {14 * 86400, "2w"},   {59 * 86400, "8w"},  {60 * 86400, "2mo"},
-      {729 * 86400, "24mo"}, {730 * 86400, "2y"}, {5 * 3600, "5h"},   {1800, "just now"},
-      {-7200, "just now"}};
+      {13 * 86400, "13d"}, {14 * 86400, "2w"},    {59 * 86400, "8w"},
+      {60 * 86400, "2mo"}, {729 * 86400, "24mo"}, {730 * 86400, "2y"},
+      {5 * 3600, "5h"},    {1800, "just now"},    {-7200, "just now"}};
   for (const auto& [seconds, text] : ages)
     EXPECT_EQ(crmStageAge(now.addSecs(-seconds), now), QLatin1String(text)) << seconds;
   const std::tuple<int, double, double> heights[] = {
@@ -94,10 +169,29 @@ TEST(CrmFieldText, DaysAgesAndPickerHeights) {
 }
 
 TEST(CrmFieldText, StagePickerOpensOnTheCurrentPipelineElseTheFirst) {
-  CrmPipelineEntity a{1, "A", "a", {}, 1, false, false, {}, {}, true,
+  CrmPipelineEntity a{1,
+                      "A",
+                      "a",
+                      {},
+                      1,
+                      false,
+                      false,
+                      {},
+                      {},
+                      true,
                       {CrmStageEntity{11, "Lost", "l", {}, CrmStageKind::lost}}};
-  CrmPipelineEntity b{2, "B", "b", {}, 2, false, false, {}, {}, false,
-                      {CrmStageEntity{21, "Open", "o"}, CrmStageEntity{22, "Lost", "l", {}, CrmStageKind::lost}}};
+  CrmPipelineEntity b{
+      2,
+      "B",
+      "b",
+      {},
+      2,
+      false,
+      false,
+      {},
+      {},
+      false,
+      {CrmStageEntity{21, "Open", "o"}, CrmStageEntity{22, "Lost", "l", {}, CrmStageKind::lost}}};
   auto data = crmStagePickerData(2, {a, b}, 22);
   EXPECT_EQ(data["open"].toInt(), 1);
   EXPECT_EQ(data["rows"].toInt(), 2);
@@ -105,7 +199,8 @@ TEST(CrmFieldText, StagePickerOpensOnTheCurrentPipelineElseTheFirst) {
   EXPECT_FALSE(pipelines[0].toMap()["current"].toBool());
   EXPECT_TRUE(pipelines[1].toMap()["current"].toBool());
   // "reason needed" only where the pipeline asks for a reason.
-  EXPECT_EQ(pipelines[0].toMap()["stages"].toList()[0].toMap()["hint"], QStringLiteral("reason needed"));
+  EXPECT_EQ(pipelines[0].toMap()["stages"].toList()[0].toMap()["hint"],
+            QStringLiteral("reason needed"));
   EXPECT_EQ(pipelines[1].toMap()["stages"].toList()[1].toMap()["hint"], QString());
   data = crmStagePickerData(99, {a, b}, std::nullopt);
   EXPECT_EQ(data["open"].toInt(), 0);
@@ -186,10 +281,16 @@ TEST_F(CrmOpportunity, AMoveWhileOneRunsSendsNothingAndTheBarFollows) {
 }
 
 TEST_F(CrmOpportunity, SectionsLoadOnceWhenOpenedAndMeetingsComeLatestFirst) {
-  crm.meetings << Json{{"id", 1}, {"title", "Early"}, {"opportunity", 5},
-                       {"starts_at", "2026-03-01T09:00:00Z"}, {"ends_at", "2026-03-01T10:00:00Z"}}
-               << Json{{"id", 2}, {"title", "Late"}, {"opportunity", 5},
-                       {"starts_at", "2026-03-05T09:00:00Z"}, {"ends_at", "2026-03-05T10:00:00Z"}};
+  crm.meetings << Json{{"id", 1},
+                       {"title", "Early"},
+                       {"opportunity", 5},
+                       {"starts_at", "2026-03-01T09:00:00Z"},
+                       {"ends_at", "2026-03-01T10:00:00Z"}}
+               << Json{{"id", 2},
+                       {"title", "Late"},
+                       {"opportunity", 5},
+                       {"starts_at", "2026-03-05T09:00:00Z"},
+                       {"ends_at", "2026-03-05T10:00:00Z"}};
   auto c = loaded();
   c->open(CrmOpportunitySectionKind::meetings);
   ASSERT_TRUE(waitUntil([&] { return !c->meetings().loading && c->meetings().requested; }));
@@ -212,20 +313,23 @@ TEST_F(CrmOpportunity, SectionsLoadOnceWhenOpenedAndMeetingsComeLatestFirst) {
 
 TEST_F(CrmOpportunity, CustomFieldsOfAnotherPipelineAreShownReadOnlyAndNeverSent) {
   crm.fieldsByPipeline[21] = budgetDefinition();
-  crm.opportunities[5]["custom_field_values"] = Json{
-      {"ungrouped", Json::array({Json{{"field_id", 71},
-                                      {"field_key_en", "Budget"},
-                                      {"field_type", "text"},
-                                      {"values", Json::array({Json{{"value", "9000"}}})}}})}};
+  crm.opportunities[5]["custom_field_values"] =
+      Json{{"ungrouped", Json::array({Json{{"field_id", 71},
+                                           {"field_key_en", "Budget"},
+                                           {"field_type", "text"},
+                                           {"values", Json::array({Json{{"value", "9000"}}})}}})}};
   auto c = loaded();
   ASSERT_TRUE(waitUntil([&] { return !c->customFields().isEmpty(); }));
-  EXPECT_FALSE(runTask(c->updateCustomField(71, CrmFieldEditor::textValues("9500"), QVariant("9500"))));
+  EXPECT_FALSE(
+      runTask(c->updateCustomField(71, CrmFieldEditor::textValues("9500"), QVariant("9500"))));
   const auto sent = bodiesOf("PATCH", "opportunities/5/custom-field-values");
   ASSERT_EQ(sent.size(), 1);
-  EXPECT_EQ(sent[0].dump(), R"({"custom_field_values":[{"field_id":71,"values":[{"value":"9500"}]}]})");
+  EXPECT_EQ(sent[0].dump(),
+            R"({"custom_field_values":[{"field_id":71,"values":[{"value":"9500"}]}]})");
 
   // Moved into pipeline 22, whose definitions cannot be read.
-  crm.script("GET", "custom-fields/by-pipeline/", StubResponse::json(Json{{"detail", "down"}}, 500));
+  crm.script("GET", "custom-fields/by-pipeline/",
+             StubResponse::json(Json{{"detail", "down"}}, 500));
   crm.opportunities[5]["status"] = Json{{"id", 221}, {"pipeline", Json{{"id", 22}}}};
   runTask(c->load());
   ASSERT_TRUE(waitUntil([&] { return c->detail()->pipelineId == 22; }));
@@ -257,7 +361,8 @@ TEST_F(CrmOpportunity, ThePageModelShowsStagesArrowsAndCounts) {
   crm.opportunities[5]["status"] =
       Json{{"id", 999}, {"name", "Elsewhere"}, {"pipeline", Json{{"id", 21}}}};
   model.refresh();
-  ASSERT_TRUE(waitUntil([&] { return model.progress()["stageName"] == QStringLiteral("Elsewhere"); }));
+  ASSERT_TRUE(
+      waitUntil([&] { return model.progress()["stageName"] == QStringLiteral("Elsewhere"); }));
   progress = model.progress();
   for (const auto& segment : progress["segments"].toList())
     EXPECT_EQ(segment.toMap()["color"], QStringLiteral("#ffe4e7eb"));
@@ -293,10 +398,16 @@ TEST_F(CrmOpportunity, LostReasonsThatCannotBeReadHoldTheMove) {
 }
 
 TEST_F(CrmOpportunity, APhoneWithoutItsCountryCodeIsRefusedAndProductTotalsNeedOneCurrency) {
-  crm.products[5] = {Json{{"id", 1}, {"product", Json{{"name", "Seat"}}}, {"quantity", "2"},
-                          {"unit_price", "10"}, {"currency", Json{{"symbol", "EUR"}}}},
-                     Json{{"id", 2}, {"product", Json{{"name", "Setup"}}}, {"quantity", "1"},
-                          {"unit_price", "5"}, {"currency", Json{{"symbol", "USD"}}}}};
+  crm.products[5] = {Json{{"id", 1},
+                          {"product", Json{{"name", "Seat"}}},
+                          {"quantity", "2"},
+                          {"unit_price", "10"},
+                          {"currency", Json{{"symbol", "EUR"}}}},
+                     Json{{"id", 2},
+                          {"product", Json{{"name", "Setup"}}},
+                          {"quantity", "1"},
+                          {"unit_price", "5"},
+                          {"currency", Json{{"symbol", "USD"}}}}};
   CrmOpportunityModel model;
   model.setProperty("opportunityId", 5);
   model.componentComplete();

@@ -60,45 +60,62 @@ protected:
              {"probability", 10},
              {"notes", "Call before Friday"},
              {"owner", Json{{"id", "7"}, {"first_name", "Ana"}, {"last_name", "Avram"}}},
-             {"contact", Json{{"id", 4}, {"first_name", "Irina"}, {"last_name", "Pop"},
+             {"contact", Json{{"id", 4},
+                              {"first_name", "Irina"},
+                              {"last_name", "Pop"},
                               {"email", "irina@acme.test"}}},
              {"company", Json{{"id", 3}, {"name", "Acme"}}},
              {"tags", Json::array({Json{{"id", 1}, {"name", "VIP"}, {"color", "#9D174D"}}})},
              {"status_since", toStd(now.addDays(-13).toUTC().toString(Qt::ISODate))},
              {"custom_field_values",
-              Json{{"ungrouped", Json::array({Json{{"field_id", 71},
-                                                   {"field_type", "text"},
-                                                   {"values", Json::array({Json{{"value", "9000"}}})}}})},
-                   {"groups", Json::array({Json{{"name", "Contract"},
-                                                {"items", Json::array({Json{
-                                                              {"field_id", 72},
-                                                              {"field_type", "select"},
-                                                              {"values", Json::array({Json{{"code", "y1"}, {"label", "One year"}}})}}})}}})}}}});
+              Json{{"ungrouped",
+                    Json::array({Json{{"field_id", 71},
+                                      {"field_type", "text"},
+                                      {"values", Json::array({Json{{"value", "9000"}}})}}})},
+                   {"groups",
+                    Json::array({Json{
+                        {"name", "Contract"},
+                        {"items",
+                         Json::array({Json{
+                             {"field_id", 72},
+                             {"field_type", "select"},
+                             {"values", Json::array({Json{{"code", "y1"},
+                                                          {"label", "One year"}}})}}})}}})}}}});
     crm.opportunities[5]["status"]["name"] = "New";
     crm.fieldsByPipeline[21] = Json{
         {"fields",
          Json{{"pipeline",
-               Json::array({Json{{"id", 71}, {"code", "budget"}, {"key_en", "Budget"}, {"type", "money"}},
-                            Json{{"id", 73}, {"code", "signed"}, {"key_en", "Signed"}, {"type", "boolean"}},
-                            Json{{"id", 72},
-                                 {"code", "term"},
-                                 {"key_en", "Term"},
-                                 {"type", "select"},
-                                 {"group", Json{{"id", 9}, {"name", "Contract"}, {"order", 1}}},
-                                 {"options", Json::array({Json{{"code", "y1"}, {"label", "One year"}},
-                                                          Json{{"code", "y2"}, {"label", "Two years"}}})}},
-                            Json{{"id", 74},
-                                 {"code", "start"},
-                                 {"key_en", "Start"},
-                                 {"type", "date"},
-                                 {"group", Json{{"id", 9}, {"name", "Contract"}, {"order", 1}}}}})}}}};
-    crm.products[5] = {Json{{"id", 1}, {"product", Json{{"name", "Seat"}}}, {"quantity", "2"},
-                            {"unit_price", "1500"}, {"currency", Json{{"symbol", "EUR"}}}}};
-    crm.tasks[1] = Json{{"id", 1}, {"title", "Send the offer"}, {"opportunity", Json{{"id", 5}}},
+               Json::array(
+                   {Json{{"id", 71}, {"code", "budget"}, {"key_en", "Budget"}, {"type", "money"}},
+                    Json{{"id", 73}, {"code", "signed"}, {"key_en", "Signed"}, {"type", "boolean"}},
+                    Json{{"id", 72},
+                         {"code", "term"},
+                         {"key_en", "Term"},
+                         {"type", "select"},
+                         {"group", Json{{"id", 9}, {"name", "Contract"}, {"order", 1}}},
+                         {"options", Json::array({Json{{"code", "y1"}, {"label", "One year"}},
+                                                  Json{{"code", "y2"}, {"label", "Two years"}}})}},
+                    Json{{"id", 74},
+                         {"code", "start"},
+                         {"key_en", "Start"},
+                         {"type", "date"},
+                         {"group", Json{{"id", 9}, {"name", "Contract"}, {"order", 1}}}}})}}}};
+    crm.products[5] = {Json{{"id", 1},
+                            {"product", Json{{"name", "Seat"}}},
+                            {"quantity", "2"},
+                            {"unit_price", "1500"},
+                            {"currency", Json{{"symbol", "EUR"}}}}};
+    crm.tasks[1] = Json{{"id", 1},
+                        {"title", "Send the offer"},
+                        {"opportunity", Json{{"id", 5}}},
                         {"deadline", toStd(now.addDays(-1).toUTC().toString(Qt::ISODate))}};
-    crm.meetings << Json{{"id", 1}, {"title", "Kick-off"}, {"opportunity", 5}, {"location", "Room 4"},
-                         {"starts_at", toStd(now.addDays(2).toUTC().toString(Qt::ISODate))},
-                         {"ends_at", toStd(now.addDays(2).addSecs(3600).toUTC().toString(Qt::ISODate))}};
+    crm.meetings << Json{
+        {"id", 1},
+        {"title", "Kick-off"},
+        {"opportunity", 5},
+        {"location", "Room 4"},
+        {"starts_at", toStd(now.addDays(2).toUTC().toString(Qt::ISODate))},
+        {"ends_at", toStd(now.addDays(2).addSecs(3600).toUTC().toString(Qt::ISODate))}};
   }
 
   std::unique_ptr<QQmlEngine> engine;
@@ -133,13 +150,24 @@ TEST_F(CrmOpportunityViews, ThePageShowsEachTabAndItsFields) {
     ASSERT_TRUE(view->click(QStringLiteral("miniAppTab%1").arg(index)));
     ASSERT_TRUE(waitUntil([&] { return showsText(QLatin1String(text)); })) << text;
     view->snapshot(QStringLiteral("crm_opportunity_tab%1").arg(index));
-    if (index == 2) EXPECT_TRUE(showsText(QStringLiteral("Total")));
+    if (index == 2) {
+      EXPECT_TRUE(showsText(QStringLiteral("Total")));
+    }
   }
 }
 
 TEST_F(CrmOpportunityViews, TheMoveToSheetListsPipelinesAndStages) {
   crm.opportunities[5] = crmOpportunity(5, "Acme", 211);
-  CrmPipelineEntity sales{21, "Sales", "s", "#0F7B5F", 1, true, false, {}, {}, true,
+  CrmPipelineEntity sales{21,
+                          "Sales",
+                          "s",
+                          "#0F7B5F",
+                          1,
+                          true,
+                          false,
+                          {},
+                          {},
+                          true,
                           {CrmStageEntity{211, "New", "n", "#1D4FB8"},
                            CrmStageEntity{212, "Won", "w", "#0F7B5F", CrmStageKind::won},
                            CrmStageEntity{213, "Lost", "l", "#C9372C", CrmStageKind::lost}}};
@@ -157,16 +185,20 @@ TEST_F(CrmOpportunityViews, TheMoveToSheetListsPipelinesAndStages) {
 TEST_F(CrmOpportunityViews, TheNewOpportunitySheetShowsEachFieldInput) {
   crm.options["tags/list"] = {Json{{"key", 4}, {"label", "VIP"}}};
   Json general = Json::array();
-  const char* types[] = {"text", "long_text", "money", "boolean", "date", "datetime",
-                         "select", "multiselect", "formula", "user"};
+  const char* types[] = {"text",     "long_text", "money",       "boolean", "date",
+                         "datetime", "select",    "multiselect", "formula", "user"};
   qint64 id = 80;
   for (const char* type : types)
-    general.push_back(Json{{"id", ++id}, {"code", type}, {"key_en", type}, {"type", type},
-                           {"is_required", id == 81}});
-  general.push_back(Json{{"id", 95}, {"code", "term"}, {"key_en", "Term"}, {"type", "select"},
+    general.push_back(Json{
+        {"id", ++id}, {"code", type}, {"key_en", type}, {"type", type}, {"is_required", id == 81}});
+  general.push_back(Json{{"id", 95},
+                         {"code", "term"},
+                         {"key_en", "Term"},
+                         {"type", "select"},
                          {"group", Json{{"id", 3}, {"name", "Contract"}, {"order", 1}}}});
   crm.fieldsByPipeline[21] = Json{{"fields", Json{{"pipeline", general}}}};
-  const auto domains = runTask(BaseGetXController::getUseCase<GetCrmLifecycleDomainsUseCase>()->call());
+  const auto domains =
+      runTask(BaseGetXController::getUseCase<GetCrmLifecycleDomainsUseCase>()->call());
   ASSERT_TRUE(domains);
   for (bool dialog : {false, true}) {
     const int token = CrmNewOpportunityForm::offer({*domains, domains->first().pipelines[0], {}});
