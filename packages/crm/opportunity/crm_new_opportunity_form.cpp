@@ -68,9 +68,9 @@ QCoro::Task<std::optional<CrmNewOpportunityResult>> CrmNewOpportunityForm::show(
   co_return result.value<CrmNewOpportunityResult>();
 }
 
-int CrmNewOpportunityForm::offer(Input input) {
+int CrmNewOpportunityForm::offer(const Input& input) {
   static int next = 0;
-  inputs().insert(++next, std::move(input));
+  inputs().insert(++next, input);
   return next;
 }
 

@@ -61,7 +61,7 @@ public:
       QList<CrmLifecycleDomainEntity> domains, CrmPipelineEntity pipeline,
       std::optional<CrmStageEntity> stage);
   // Hands `input` to the next sheet made with the returned token (until `withdraw`).
-  static int offer(Input input);
+  static int offer(const Input& input);
   static void withdraw(int token);
   // Starts a form on `input` without a sheet (the sheet's own start, and tests).
   void start(Input input);

@@ -594,7 +594,7 @@ void CrmOpportunityModel::tapField(const QString& key) {
   auto pickFor = [&](Field field, CrmFilterOptionKind kind, std::optional<qint64> current,
                      const QString& label) {
     auto loader = [controller, kind] { return controller->options(kind); };
-    auto pick = [controller, field](qint64 id, QString name) {
+    auto pick = [controller, field](qint64 id, const QString& name) {
       CrmChangeValue value =
           field == Field::owner ? CrmChangeValue(QString::number(id)) : CrmChangeValue(id);
       return controller->updateField(CrmOpportunityChange{field, value}, QVariant(name));
