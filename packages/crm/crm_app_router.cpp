@@ -18,6 +18,9 @@ void registerCrmPages() {
         {"CrmOpportunitySortSheet", "CrmOpportunitySortSheet.qml"},
         {"CrmMultiSelectSheet", "CrmMultiSelectSheet.qml"},
         {"CrmViewNameSheet", "CrmViewNameSheet.qml"},
+        {"CrmOpportunityPage", "CrmOpportunityPage.qml"},
+        {"CrmStagePickerSheet", "CrmStagePickerSheet.qml"},
+        {"CrmNewOpportunitySheet", "CrmNewOpportunitySheet.qml"},
     };
     for (const auto& [name, file] : pages)
       AppRouter::registerPage(QLatin1String(name), CrmAppRouter::url(file));
@@ -53,6 +56,11 @@ QCoro::Task<void> CrmAppRouter::openPipelinePage(bool asList, bool leads) {
   co_await openFullScreen("CrmPipelinePage.qml", std::move(properties));
 }
 
+QCoro::Task<void> CrmAppRouter::openOpportunityPage(qint64 opportunityId) {
+  QVariantMap properties{{"opportunityId", opportunityId}};
+  co_await openFullScreen("CrmOpportunityPage.qml", std::move(properties));
+}
+
 QCoro::Task<void> CrmAppRouter::showCreateSheet() {
   registerCrmPages();
   const QString sheet = url("CrmCreateSheet.qml");
@@ -73,7 +81,6 @@ QCoro::Task<void> CrmAppRouter::openTaskCommentComposer(qint64) { co_await comin
 QCoro::Task<void> CrmAppRouter::openContactPage(qint64) { co_await comingSoon(); }
 QCoro::Task<void> CrmAppRouter::openCompanyPage(qint64) { co_await comingSoon(); }
 QCoro::Task<void> CrmAppRouter::openLeadPage(qint64) { co_await comingSoon(); }
-QCoro::Task<void> CrmAppRouter::openOpportunityPage(qint64) { co_await comingSoon(); }
 QCoro::Task<void> CrmAppRouter::openConversationPage(CrmConversationEntity) {
   co_await comingSoon();
 }

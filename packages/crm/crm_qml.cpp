@@ -5,6 +5,8 @@
 #include "common/logger.h"
 #include "common/time/clock.h"
 #include "crm/crm_app_router.h"
+#include "crm/opportunity/crm_new_opportunity_form.h"
+#include "crm/opportunity/crm_stage_picker.h"
 #include "desktop/app_router.h"
 #include "desktop/url_launcher_utils.h"
 #include "localization/cldr_date_format.h"
@@ -145,6 +147,10 @@ QVariantList CrmNav::createItems() const {
     out << QVariantMap{
         {"label", QLatin1String(label)}, {"icon", QLatin1String(icon)}, {"tint", tint->toMap()}};
   return out;
+}
+
+double CrmNav::stagePickerHeight(int rows, double windowHeight) const {
+  return crmStagePickerBodyHeight(rows, windowHeight);
 }
 
 // ---- Multi-select ----
@@ -540,9 +546,22 @@ QCoro::Task<void> CrmPipelineModel::runPickSort() {
                       choice.value("descending").toBool());
 }
 
-void CrmPipelineModel::create(qint64) {
-  // New opportunities arrive with the opportunity screens.
-  if (ready()) AppRouter::showSnackBar(QStringLiteral("coming_soon"));
+void CrmPipelineModel::create(qint64 stageId) {
+  if (ready()) detachLogged(runCreate(stageId), "creating a CRM opportunity");
+}
+
+QCoro::Task<void> CrmPipelineModel::runCreate(qint64 stageId) {
+  QPointer<CrmPipelineModel> self(this);
+  auto controller = controller_;
+  const auto pipeline = controller->selectedPipeline();
+  if (!pipeline) co_return;
+  std::optional<CrmStageEntity> stage;
+  for (const auto& s : pipeline->stages)
+    if (s.id == stageId) stage = s;
+  const QList<CrmLifecycleDomainEntity> domains = controller->domains();
+  const auto result = co_await CrmNewOpportunityForm::show(domains, *pipeline, stage);
+  if (!result || !self) co_return;
+  controller->addCreated(result->opportunity, result->pipelineId);
 }
 
 void CrmPipelineModel::open(qint64 opportunityId) {

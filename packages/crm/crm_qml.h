@@ -36,6 +36,9 @@ class CrmColors : public QObject {
   Q_PROPERTY(QColor shadow READ shadow CONSTANT)
   Q_PROPERTY(QColor lavender READ lavender CONSTANT)
   Q_PROPERTY(QColor navIdle READ navIdle CONSTANT)
+  Q_PROPERTY(QColor blue READ blue CONSTANT)
+  Q_PROPERTY(QColor paleBlue READ paleBlue CONSTANT)
+  Q_PROPERTY(QColor paleGrey READ paleGrey CONSTANT)
 
 public:
   using QObject::QObject;
@@ -58,6 +61,9 @@ public:
   QColor shadow() const { return QColor::fromRgba(0x61000000); }
   QColor lavender() const { return QColor(0xFF8B7FD8); }
   QColor navIdle() const { return QColor(0xFF8A929C); }
+  QColor blue() const { return QColor(0xFF1D4FB8); }
+  QColor paleBlue() const { return QColor(0xFFEAF0FD); }
+  QColor paleGrey() const { return QColor(0xFFF1F3F5); }
 };
 
 // The routes for QML.
@@ -80,6 +86,8 @@ public:
   // The texts of the more page and the create sheet.
   Q_INVOKABLE QVariantList moreSections() const;
   Q_INVOKABLE QVariantList createItems() const;
+  // The "Move to" sheet's body height for its largest list of `rows` in a window so high.
+  Q_INVOKABLE double stagePickerHeight(int rows, double windowHeight) const;
 };
 
 // A pipeline page: board or list of one pipeline's opportunities.
@@ -160,6 +168,7 @@ private:
   QCoro::Task<void> runOpenFilters();
   QCoro::Task<void> runPickSort();
   QCoro::Task<void> runLoadMore();
+  QCoro::Task<void> runCreate(qint64 stageId);
 
   bool leads_ = false;
   QString tag_;

@@ -172,8 +172,23 @@ StubResponse FakeCrmService::handle(const RecordedRequest& r) {
         Json status = o.value("status", Json::object());
         if (!status.is_object()) status = Json::object();
         status["id"] = body.value("status", Json());
+        // The stage's own name, kind, colour and pipeline, as the service would read them back.
+        for (const auto& domain : domains)
+          for (const auto& pipeline : domain.value("pipelines", Json::array()))
+            for (const auto& stage : pipeline.value("stages", Json::array()))
+              if (stage.value("id", Json()) == status["id"]) {
+                for (const char* key : {"name", "kind", "color"})
+                  if (stage.contains(key)) status[key] = stage[key];
+                status["pipeline"] = Json{{"id", pipeline.value("id", Json())},
+                                          {"name", pipeline.value("name", Json())}};
+              }
         o["status"] = status;
-        if (body.contains("reason")) o["reason"] = Json{{"id", body["reason"]}};
+        if (body.contains("reason")) {
+          o["reason"] = Json{{"id", body["reason"]}};
+          for (const auto& reason : options.value(QStringLiteral("reasons/list")))
+            if (reason.value("key", Json()) == body["reason"])
+              o["reason"]["name"] = reason.value("label", Json());
+        }
         return StubResponse::json(Json{{"ok", true}});
       }
       if (r.method == QLatin1String("PATCH") && parts.size() == 2) {

@@ -1,7 +1,9 @@
 // The CRM as a member reaches it, end to end: signed in, the Apps section's CRM tile opens the CRM
 // main page on its overview of the day; the Opportunities tab lists the sales pipeline; More's
 // "Opportunities" comes back to that tab; Create → Deal opens the board, where a card dragged to
-// the next column moves there without a request to the CRM service.
+// the next column moves there without a request to the CRM service. A card of the list opens its
+// opportunity: the next-stage button moves it, the lost stage asks why (dismissing leaves it where
+// it was), and the notes edited in place are saved alone.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 #include "support/fake_crm_service.h"
@@ -17,6 +19,25 @@ protected:
     return control && desktop->click(control->centre());
   }
   int crmRequests() const { return int(sandbox->crm().requests().size()); }
+  QList<Json> bodiesTo(const QString& method, const QString& path) const {
+    QList<Json> out;
+    for (const auto& r : sandbox->crm().requestsTo(path))
+      if (r.method == method) out << r.json();
+    return out;
+  }
+  void openCrmOpportunities() {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    const QString failed =
+        sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
+                             QLatin1String(Sandbox::kPasswordA), QStringLiteral("crm-o1-"));
+    ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
+    ASSERT_TRUE(clickOn(QStringLiteral("page tab"), QStringLiteral("Apps"))) << context();
+    ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Tasks"), kPatienceMs))
+        << context();
+    QTest::qWait(500);
+    ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("CRM"))) << context();
+    ASSERT_TRUE(clickOn(QStringLiteral("page tab"), QStringLiteral("Opportunities"))) << context();
+  }
 };
 
 TEST_F(CrmRoadTest, TheTileOpensTheCrmAndACardMovesOnTheBoardOnly) {
@@ -88,6 +109,63 @@ TEST_F(CrmRoadTest, TheTileOpensTheCrmAndACardMovesOnTheBoardOnly) {
   desktop->saveScreenshot(QStringLiteral("crm-6-moved"));
   QTest::qWait(500);
   EXPECT_EQ(crmRequests(), requests) << "the drop reached the CRM service\n" << context();
+}
+
+TEST_F(CrmRoadTest, ACardOpensItsOpportunityWhichMovesThroughItsStages) {
+  ASSERT_NO_FATAL_FAILURE(openCrmOpportunities());
+  const QString move = QStringLiteral("opportunities/%1/move").arg(Sandbox::kCrmOpportunityAcme);
+  const QString detail = QStringLiteral("opportunities/%1").arg(Sandbox::kCrmOpportunityAcme);
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Acme renewal"))) << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Move to Won"), kPatienceMs))
+      << "the card opened no opportunity page\n"
+      << context();
+  QTest::qWait(500);
+  desktop->saveScreenshot(QStringLiteral("crm-o2-opportunity"));
+
+  // The next-stage button: one move request, and the bar follows.
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Move to Won"))) << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Move to Lost"), kPatienceMs))
+      << context();
+  ASSERT_EQ(bodiesTo("POST", move).size(), 1) << context();
+  EXPECT_EQ(bodiesTo("POST", move)[0].dump(), R"({"status":213})");
+  desktop->saveScreenshot(QStringLiteral("crm-o3-moved"));
+
+  // Into the lost stage: "Why was it lost?"; dismissing it leaves the stage.
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Move to Lost"))) << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Price"), kPatienceMs))
+      << "no lost reason was asked for\n"
+      << context();
+  QTest::qWait(500);
+  desktop->saveScreenshot(QStringLiteral("crm-o4-why-lost"));
+  ASSERT_TRUE(desktop->click(40, 40)) << context();
+  ASSERT_TRUE(waitUntil([&] { return !tree->find(atspi_role::button, QStringLiteral("Price")); },
+                        kPatienceMs))
+      << context();
+  QTest::qWait(500);
+  EXPECT_EQ(bodiesTo("POST", move).size(), 1) << "a dismissed question moved it\n" << context();
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Move to Lost"))) << context();
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Price"))) << context();
+  ASSERT_TRUE(waitUntil([&] { return bodiesTo("POST", move).size() == 2; }, kPatienceMs))
+      << context();
+  EXPECT_EQ(bodiesTo("POST", move)[1].dump(), R"({"status":214,"reason":1})");
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Next stage"), kPatienceMs))
+      << "the last stage still offers a next one\n"
+      << context();
+
+  // The notes, edited in place, go alone and the re-read text shows.
+  const auto notes = tree->waitFor(atspi_role::textField, QStringLiteral("Notes"), kPatienceMs);
+  ASSERT_TRUE(notes) << context();
+  ASSERT_TRUE(desktop->click(notes->centre())) << context();
+  ASSERT_TRUE(desktop->key(QStringLiteral("ctrl+a"))) << context();
+  ASSERT_TRUE(desktop->type(QStringLiteral("Call on Monday"))) << context();
+  // Leaving the field (Escape ends the editing) saves it.
+  ASSERT_TRUE(desktop->key(QStringLiteral("Escape"))) << context();
+  ASSERT_TRUE(waitUntil([&] { return !bodiesTo("PATCH", detail).isEmpty(); }, kPatienceMs))
+      << "the notes were not saved\n"
+      << context();
+  EXPECT_EQ(bodiesTo("PATCH", detail)[0].dump(), R"({"notes":"Call on Monday"})");
+  QTest::qWait(800);
+  desktop->saveScreenshot(QStringLiteral("crm-o5-notes"));
 }
 
 }  // namespace

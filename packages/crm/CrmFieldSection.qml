@@ -1,0 +1,39 @@
+import QtQuick
+import Tarvo.UiKit
+import Tarvo.Crm
+// One card of a CRM record's fields: a header that opens and closes it, its rows while open, and
+// "Show more (N)" / "Show less" when it has more rows than it shows at once.
+MiniAppCard {
+    id: card
+    property var section: ({})
+    property var editor: null
+    objectName: "crmFieldSection_" + section.key
+    Item {
+        height: ScreenUtil.r(48)
+        Text { x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; text: card.section.title || ""; textFormat: Text.PlainText; font: MiniAppText.cardTitle(); color: MiniAppText.dark }
+        AppIcon { anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(16); height: width; name: card.section.open ? "chevronUp" : "chevronDown"; color: MiniAppText.grey }
+        CrmTapArea { name: card.section.title || ""; onTapped: if (card.editor) card.editor.toggleCard(card.section.key) }
+    }
+    Column {
+        visible: card.section.open === true
+        x: ScreenUtil.r(14)
+        Repeater {
+            model: card.section.open === true ? card.section.rows : []
+            delegate: Item {
+                required property var modelData
+                required property int index
+                width: card.width - 2 * ScreenUtil.r(14)
+                height: fieldRow.height
+                CrmFieldRow { id: fieldRow; width: parent.width; row: modelData; editor: card.editor }
+                Rectangle { visible: index > 0; width: parent.width; height: 1; color: MiniAppText.divider }
+            }
+        }
+        Item {
+            visible: card.section.toggle === true
+            width: card.width - 2 * ScreenUtil.r(14); height: ScreenUtil.r(40)
+            Text { anchors.verticalCenter: parent.verticalCenter; text: card.section.expanded ? "Show less" : "Show more (" + card.section.hidden + ")"; font: MiniAppText.small(700); color: CrmColors.accent }
+            CrmTapArea { name: card.section.expanded ? "Show less" : "Show more"; onTapped: if (card.editor) card.editor.toggleExpanded(card.section.key) }
+        }
+        Item { width: 1; height: ScreenUtil.r(6) }
+    }
+}

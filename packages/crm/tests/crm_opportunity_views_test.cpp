@@ -1,0 +1,225 @@
+// The opportunity page and the "Move to" sheet offscreen over the fake CRM service. Snapshots go
+// to TARVO_SNAPSHOT_DIR.
+#include "crm/crm_app_router.h"
+#include "crm/crm_qml.h"
+#include "crm/opportunity/crm_new_opportunity_form.h"
+#include "crm/opportunity/crm_stage_picker.h"
+#include "crm_domain/usecases/crm_usecases.h"
+#include "crm_fixture.h"
+#include "desktop/app_router.h"
+#include "ui_kit/ui_kit_qml.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "support/qml_view.h"
+
+namespace {
+class CrmOpportunityViews : public CrmScreensTest {
+protected:
+  void SetUp() override {
+    CrmScreensTest::SetUp();
+    AppRouter::setPresenter([this](const AppRouter::SnackBar& bar) { snacks << bar.title; });
+    engine = std::make_unique<QQmlEngine>();
+    engine->addImportPath("qrc:/");
+    registerUiKitQml(*engine);
+    seedCrmDomains(crm);
+  }
+  void TearDown() override {
+    view.reset();
+    engine.reset();
+    AppRouter::setPresenter({});
+  }
+  void load(const char* file, const QVariantMap& properties, int width, int height) {
+    view = QmlView::fromUrl(QUrl(CrmAppRouter::url(file)), properties, engine.get());
+    ASSERT_TRUE(view && view->root());
+    view->window()->resize(width, height);
+    qobject_cast<QQuickItem*>(view->root())->setSize(QSizeF(width, height));
+    view->show();
+    view->settle();
+  }
+  static void walk(QQuickItem* item, QStringList& out) {
+    if (!item->isVisible()) return;
+    if (item->metaObject()->indexOfProperty("text") >= 0) out << item->property("text").toString();
+    for (auto* child : item->childItems()) walk(child, out);
+  }
+  bool showsText(const QString& text) {
+    view->settle();
+    QStringList out;
+    walk(view->window()->contentItem(), out);
+    return out.contains(text);
+  }
+  void seedOpportunity() {
+    const QDateTime now = QDateTime::currentDateTime();
+    crm.opportunities[5] = crmOpportunity(
+        5, "Acme <b>renewal</b>", 211,
+        Json{{"opportunity_number", "DE-5"},
+             {"value", "12000"},
+             {"currency", Json{{"symbol", "EUR"}}},
+             {"probability", 10},
+             {"notes", "Call before Friday"},
+             {"owner", Json{{"id", "7"}, {"first_name", "Ana"}, {"last_name", "Avram"}}},
+             {"contact", Json{{"id", 4},
+                              {"first_name", "Irina"},
+                              {"last_name", "Pop"},
+                              {"email", "irina@acme.test"}}},
+             {"company", Json{{"id", 3}, {"name", "Acme"}}},
+             {"tags", Json::array({Json{{"id", 1}, {"name", "VIP"}, {"color", "#9D174D"}}})},
+             {"status_since", toStd(now.addDays(-13).toUTC().toString(Qt::ISODate))},
+             {"custom_field_values",
+              Json{{"ungrouped",
+                    Json::array({Json{{"field_id", 71},
+                                      {"field_type", "text"},
+                                      {"values", Json::array({Json{{"value", "9000"}}})}}})},
+                   {"groups",
+                    Json::array({Json{
+                        {"name", "Contract"},
+                        {"items",
+                         Json::array({Json{
+                             {"field_id", 72},
+                             {"field_type", "select"},
+                             {"values", Json::array({Json{{"code", "y1"},
+                                                          {"label", "One year"}}})}}})}}})}}}});
+    crm.opportunities[5]["status"]["name"] = "New";
+    crm.fieldsByPipeline[21] = Json{
+        {"fields",
+         Json{{"pipeline",
+               Json::array(
+                   {Json{{"id", 71}, {"code", "budget"}, {"key_en", "Budget"}, {"type", "money"}},
+                    Json{{"id", 73}, {"code", "signed"}, {"key_en", "Signed"}, {"type", "boolean"}},
+                    Json{{"id", 72},
+                         {"code", "term"},
+                         {"key_en", "Term"},
+                         {"type", "select"},
+                         {"group", Json{{"id", 9}, {"name", "Contract"}, {"order", 1}}},
+                         {"options", Json::array({Json{{"code", "y1"}, {"label", "One year"}},
+                                                  Json{{"code", "y2"}, {"label", "Two years"}}})}},
+                    Json{{"id", 74},
+                         {"code", "start"},
+                         {"key_en", "Start"},
+                         {"type", "date"},
+                         {"group", Json{{"id", 9}, {"name", "Contract"}, {"order", 1}}}}})}}}};
+    crm.products[5] = {Json{{"id", 1},
+                            {"product", Json{{"name", "Seat"}}},
+                            {"quantity", "2"},
+                            {"unit_price", "1500"},
+                            {"currency", Json{{"symbol", "EUR"}}}}};
+    crm.tasks[1] = Json{{"id", 1},
+                        {"title", "Send the offer"},
+                        {"opportunity", Json{{"id", 5}}},
+                        {"deadline", toStd(now.addDays(-1).toUTC().toString(Qt::ISODate))}};
+    crm.meetings << Json{
+        {"id", 1},
+        {"title", "Kick-off"},
+        {"opportunity", 5},
+        {"location", "Room 4"},
+        {"starts_at", toStd(now.addDays(2).toUTC().toString(Qt::ISODate))},
+        {"ends_at", toStd(now.addDays(2).addSecs(3600).toUTC().toString(Qt::ISODate))}};
+  }
+
+  std::unique_ptr<QQmlEngine> engine;
+  std::unique_ptr<QmlView> view;
+  QStringList snacks;
+};
+}  // namespace
+
+TEST_F(CrmOpportunityViews, ThePageShowsEachTabAndItsFields) {
+  seedOpportunity();
+  load("CrmOpportunityPage.qml", {{"opportunityId", 5}}, 420, 1300);
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Budget")); }));
+  // Service texts stay plain: the markup shows as typed.
+  EXPECT_TRUE(showsText(QStringLiteral("Acme <b>renewal</b>")));
+  EXPECT_TRUE(showsText(QStringLiteral("New  (13d)")));
+  EXPECT_TRUE(showsText(QStringLiteral("10% probability")));
+  EXPECT_TRUE(showsText(QStringLiteral("Contract")));
+  EXPECT_TRUE(showsText(QStringLiteral("Irina Pop")));
+  EXPECT_TRUE(showsText(QStringLiteral("irina@acme.test")));
+  view->snapshot("crm_opportunity_details");
+  // The group card opens on a tap on its header.
+  ASSERT_TRUE(view->click(QStringLiteral("crmFieldSection_9")));
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("One year")); }));
+  view->snapshot("crm_opportunity_fields_groups");
+
+  const std::pair<int, const char*> tabs[] = {{1, "Activity comes later"},
+                                              {2, "Seat"},
+                                              {3, "No documents yet"},
+                                              {4, "Send the offer"},
+                                              {5, "Kick-off"}};
+  for (const auto& [index, text] : tabs) {
+    ASSERT_TRUE(view->click(QStringLiteral("miniAppTab%1").arg(index)));
+    ASSERT_TRUE(waitUntil([&] { return showsText(QLatin1String(text)); })) << text;
+    view->snapshot(QStringLiteral("crm_opportunity_tab%1").arg(index));
+    if (index == 2) {
+      EXPECT_TRUE(showsText(QStringLiteral("Total")));
+    }
+  }
+}
+
+TEST_F(CrmOpportunityViews, TheMoveToSheetListsPipelinesAndStages) {
+  crm.opportunities[5] = crmOpportunity(5, "Acme", 211);
+  CrmPipelineEntity sales{21,
+                          "Sales",
+                          "s",
+                          "#0F7B5F",
+                          1,
+                          true,
+                          false,
+                          {},
+                          {},
+                          true,
+                          {CrmStageEntity{211, "New", "n", "#1D4FB8"},
+                           CrmStageEntity{212, "Won", "w", "#0F7B5F", CrmStageKind::won},
+                           CrmStageEntity{213, "Lost", "l", "#C9372C", CrmStageKind::lost}}};
+  CrmPipelineEntity partners{22, "Partners", "p", {}, 2, false, false, {}, {}, false, {}};
+  const QVariantMap data = crmStagePickerData(21, {sales, partners}, 211);
+  load("CrmStagePickerSheet.qml", {{"picker", data}}, 460, 700);
+  EXPECT_TRUE(showsText(QStringLiteral("Move to")));
+  EXPECT_TRUE(showsText(QStringLiteral("reason needed")));
+  auto* stages = view->item(QStringLiteral("crmStagePickerStages"));
+  ASSERT_TRUE(stages);
+  EXPECT_DOUBLE_EQ(stages->height(), 3 * 44 + 12);
+  view->snapshot("crm_stage_picker");
+}
+
+TEST_F(CrmOpportunityViews, TheNewOpportunitySheetShowsEachFieldInput) {
+  crm.options["tags/list"] = {Json{{"key", 4}, {"label", "VIP"}}};
+  Json general = Json::array();
+  const char* types[] = {"text",     "long_text", "money",       "boolean", "date",
+                         "datetime", "select",    "multiselect", "formula", "user"};
+  qint64 id = 80;
+  for (const char* type : types)
+    general.push_back(Json{
+        {"id", ++id}, {"code", type}, {"key_en", type}, {"type", type}, {"is_required", id == 81}});
+  general.push_back(Json{{"id", 95},
+                         {"code", "term"},
+                         {"key_en", "Term"},
+                         {"type", "select"},
+                         {"group", Json{{"id", 3}, {"name", "Contract"}, {"order", 1}}}});
+  crm.fieldsByPipeline[21] = Json{{"fields", Json{{"pipeline", general}}}};
+  const auto domains =
+      runTask(BaseGetXController::getUseCase<GetCrmLifecycleDomainsUseCase>()->call());
+  ASSERT_TRUE(domains);
+  for (bool dialog : {false, true}) {
+    const int token = CrmNewOpportunityForm::offer({*domains, domains->first().pipelines[0], {}});
+    load("CrmNewOpportunitySheet.qml", {{"token", token}, {"inDesktopDialog", dialog}}, 460, 1000);
+    ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Show more (6)")); }));
+    EXPECT_TRUE(showsText(QStringLiteral("New deal")));
+    EXPECT_TRUE(showsText(QStringLiteral("Name generated on save: DE + number")));
+    EXPECT_TRUE(showsText(QStringLiteral("Create deal")));
+    view->snapshot(dialog ? "crm_new_opportunity_dialog" : "crm_new_opportunity_sheet");
+    CrmNewOpportunityForm::withdraw(token);
+  }
+  auto* form = view->root()->property("form").value<CrmNewOpportunityForm*>();
+  ASSERT_TRUE(form);
+  form->toggleShowAll();
+  form->setValue(84, true);
+  form->setValue(85, QDate(2025, 3, 7));
+  form->setValue(87, QStringList{});
+  runTask(form->runCreate());
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Show less")); }));
+  EXPECT_TRUE(showsText(QStringLiteral("7 Mar 2025")));
+  view->snapshot("crm_new_opportunity_all_fields");
+  EXPECT_TRUE(crm.requestsTo("opportunities").isEmpty());
+  EXPECT_TRUE(snacks.contains(QStringLiteral("Fill in text (General)")));
+}
