@@ -7,7 +7,7 @@
 
 #include "common/detached_task.h"
 
-#include <QLocale>
+#include "localization/cldr_date_format.h"
 #include <algorithm>
 
 namespace networking {
@@ -124,16 +124,13 @@ QVariantList NotificationsController::filters() const {
 
 QVariantList NotificationsController::groupRows() const {
   QVariantList out;
-  const QLocale locale;
   for (const auto& group : shown_) {
     QVariantList rows;
     for (const auto& n : group.notifications)
       rows.append(QVariantMap{
           {"title", n.title},
           {"body", n.body},
-          {"time", n.dateTime.isValid()
-                       ? locale.toString(n.dateTime.toLocalTime().time(), QLocale::ShortFormat)
-                       : QString()},
+          {"time", formatDatePattern(n.dateTime.toLocalTime(), QStringLiteral("HH:mm"))},
           {"icon", QString::fromLatin1(notificationIcon(n.type))},
           {"type", int(n.type)}});
     out.append(QVariantMap{{"title", group.title}, {"rows", rows}});

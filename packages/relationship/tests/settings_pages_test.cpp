@@ -550,7 +550,14 @@ TEST_F(SettingsPages, ThePermissionTogglesShowWhatTheAnswerGave) {
     return out;
   };
   EXPECT_EQ(values(), (QList<bool>{true, false}));
-  view_->settle();
+  // The switches show the statuses: notifications on, contacts off.
+  const auto switchOn = [&](int row) {
+    return below(view_->item(QStringLiteral("optionToggle%1").arg(row)), "optionToggleSwitch")
+        ->property("checked")
+        .toBool();
+  };
+  ASSERT_TRUE(waitUntil([&] { return switchOn(0); }));
+  EXPECT_FALSE(switchOn(1));
   view_->snapshot("relationship_permissions_page");
 
   const int contacts = page->permissionToggles()[1].toMap().value("type").toInt();
