@@ -192,7 +192,8 @@ FakeRelationshipService::FakeRelationshipService()
        }));
   s.on("POST", "/tags/", guard([this](const RecordedRequest& r) {
          const Json name = r.json().value("name", Json());
-         if (name.is_string() && refusedTagNames.contains(QString::fromStdString(name.get<std::string>())))
+         if (name.is_string() &&
+             refusedTagNames.contains(QString::fromStdString(name.get<std::string>())))
            return StubResponse::json(Json{{"detail", "This tag is refused."}}, 400);
          Json t{{"id", nextId()}, {"name", name}};
          tags << t;

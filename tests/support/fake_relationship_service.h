@@ -44,7 +44,7 @@ public:
   bool stall = false;                           // every endpoint never answers
   bool refuseGroupDeletion = false;
   bool refuseTagDeletion = false;
-  QStringList refusedTagNames;    // "tags/" answers 400 for these names
+  QStringList refusedTagNames;     // "tags/" answers 400 for these names
   QStringList refusedGroupTitles;  // "groups/" answers 400 for these titles
   // The "attachments/" answer: keys to drop from it ("upload_url", "file").
   QStringList attachmentAnswerWithout;

@@ -140,12 +140,11 @@ bool AddTagController::saveItems(bool editMode) {
   if (editMode) {
     if (!tag_) return false;
     QPointer<AddTagController> self(this);
-    launchUseCase<TagEntity, EditTagParams>(getUseCase<EditTagUseCase>(),
-                                            EditTagParams{*taken.first().text, tag_->id},
-                                            {QStringLiteral("ediTag")},
-                                            [self](const Either<TagEntity>& edited) {
-                                              if (self && edited) emit self->succeeded();
-                                            });
+    launchUseCase<TagEntity, EditTagParams>(
+        getUseCase<EditTagUseCase>(), EditTagParams{*taken.first().text, tag_->id},
+        {QStringLiteral("ediTag")}, [self](const Either<TagEntity>& edited) {
+          if (self && edited) emit self->succeeded();
+        });
     return true;
   }
   detachLogged(addTags(taken), "adding tags");

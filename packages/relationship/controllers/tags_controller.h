@@ -63,7 +63,7 @@ public:
   explicit AddTagController(QObject* parent = nullptr);
 
   struct Field {
-    int key = 0;  // stays with the field while others are added and removed
+    int key = 0;                  // stays with the field while others are added and removed
     std::optional<QString> text;  // none until typed into
   };
   const QList<Field>& fields() const { return fields_; }

@@ -187,7 +187,8 @@ void SelectGroupsController::openAddGroup() {
   QPointer<SelectGroupsController> self(this);
   AppPopup::openAddGroupWidgetPopUp(
       std::nullopt, [](const QString&, const QStringList&) { groupController().initItem(true); },
-      QStringLiteral("add_group"), false, [self](const GroupEntity& created) {
+      QStringLiteral("add_group"), false,
+      [self](const GroupEntity& created) {
         if (self) self->addGroup(viewModelToItem(entityToViewModel(created)));
       });
 }

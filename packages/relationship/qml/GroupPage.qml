@@ -26,7 +26,7 @@ Item {
             width: parent.width
             titleKey: "groups"
             showBackButton: true
-            onBack: function() { if (page.onClose) page.onClose.call(); Router.pop() }
+            onBack: function() { if (page.onClose) page.onClose.call() }
             rightWidget: Component {
                 ButtonWidget {
                     objectName: "groupPageAdd"

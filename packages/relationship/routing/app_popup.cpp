@@ -3,6 +3,7 @@
 #include "common/detached_task.h"
 #include "common/logger.h"
 #include "desktop/app_router.h"
+#include "localization/translations.h"
 #include "relationship/contacts/add_contact_controller.h"
 #include "relationship/controllers/controller_imports.h"
 #include "relationship/controllers/group_controller.h"
@@ -10,7 +11,6 @@
 #include "relationship/pages/qml_items.h"
 #include "relationship/pages/select_groups_controller.h"
 #include "relationship/settings/group_editor.h"
-#include "localization/translations.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
 
 #include <QDateTime>
@@ -423,8 +423,8 @@ void AppPopup::openAddGroupWidgetPopUp(
     if (onSave) onSave(values.value(0).toString(), values.value(1).toStringList());
     AppRouter::back();
   });
-  auto* actioned = new PopupCallback(
-      [onActionedGroup = std::move(onActionedGroup)](const QVariantList& values) {
+  auto* actioned =
+      new PopupCallback([onActionedGroup = std::move(onActionedGroup)](const QVariantList& values) {
         if (onActionedGroup) onActionedGroup(values.value(0).value<GroupEntity>());
       });
   SheetOptions options;

@@ -5,8 +5,8 @@
 // elsewhere). Openers return once the sheet is up; they never wait for it to close. A sheet with a
 // save button reaches the content's own save operation by its name; the content decides whether
 // the sheet closes.
-#include "relationship/util/vocabulary.h"
 #include "relationship/controllers/tags_controller.h"
+#include "relationship/util/vocabulary.h"
 #include "relationship/view_models/view_items.h"
 #include "relationship_domain/entities/contact_entities.h"
 

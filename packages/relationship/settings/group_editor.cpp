@@ -68,16 +68,16 @@ QCoro::Task<void> sendNewGroup(AddGroupParams params, QStringList subgroups,
   state->remaining = int(subgroups.size());
   state->onActionedGroup = std::move(onActionedGroup);
   for (const auto& name : subgroups)
-    detachLogged(sendNewSubgroup(state, AddGroupParams{group.id.value_or(0), name, params.isPublic}),
-                 "creating a subgroup");
+    detachLogged(
+        sendNewSubgroup(state, AddGroupParams{group.id.value_or(0), name, params.isPublic}),
+        "creating a subgroup");
 }
 }  // namespace
 
 void runGroupEditPlan(GroupEditPlan plan, std::function<void(const GroupEntity&)> onActionedGroup) {
   if (plan.newGroup) {
-    detachLogged(
-        sendNewGroup(*plan.newGroup, plan.newGroupSubgroups, std::move(onActionedGroup)),
-        "creating a group");
+    detachLogged(sendNewGroup(*plan.newGroup, plan.newGroupSubgroups, std::move(onActionedGroup)),
+                 "creating a group");
     return;
   }
   if (plan.groupEdit) detachLogged(sendGroupEdit(*plan.groupEdit), "editing a group");
@@ -170,7 +170,8 @@ void AddGroupController::fillFromParent(const GroupViewItem& parent, qint64 edit
   originalPublic_ = parent.isPublic;
   subgroups_.clear();
   for (const auto& sub : parent.subgroups)
-    subgroups_.append(GroupNameField{sub.id, sub.title, sub.title, sub.isPublic, sub.id == editedId, {}});
+    subgroups_.append(
+        GroupNameField{sub.id, sub.title, sub.title, sub.isPublic, sub.id == editedId, {}});
   ready_ = true;
   emit subgroupsChanged();
   emit changed();

@@ -1,8 +1,8 @@
 #pragma once
 // The group editor sheet's controller: a new group, a group renamed or switched between public and
-// private, one subgroup renamed, or subgroups added to a group. Saving turns what the member changed
-// into requests (`GroupEditPlan`) and starts them; they go on after the sheet has closed, so they
-// never depend on this controller.
+// private, one subgroup renamed, or subgroups added to a group. Saving turns what the member
+// changed into requests (`GroupEditPlan`) and starts them; they go on after the sheet has closed,
+// so they never depend on this controller.
 #include "relationship/view_models/view_items.h"
 #include "relationship_domain/entities/contact_entities.h"
 #include "relationship_domain/usecases/usecases.h"

@@ -7,8 +7,8 @@
 
 #include "common/detached_task.h"
 
-#include "localization/cldr_date_format.h"
 #include <algorithm>
+#include "localization/cldr_date_format.h"
 
 namespace networking {
 
@@ -71,8 +71,9 @@ NotificationType notificationTypeOf(const std::optional<QString>& code) {
 }
 
 NotificationViewItem toItem(const NotificationEntity& entity) {
-  return {entity.id,       entity.title, entity.body, entity.dateTime, notificationTypeOf(entity.type),
-          entity.contactIds};
+  return {
+      entity.id,        entity.title, entity.body, entity.dateTime, notificationTypeOf(entity.type),
+      entity.contactIds};
 }
 
 QList<NotificationListViewItem> assignNotifications(QList<NotificationViewItem> items,
@@ -90,8 +91,9 @@ QList<NotificationListViewItem> assignNotifications(QList<NotificationViewItem> 
       continue;
     }
     const QString title = day.toString(QStringLiteral("d/M/yyyy"));
-    auto group = std::find_if(groups.begin(), groups.end(),
-                              [&title](const NotificationListViewItem& g) { return g.title == title; });
+    auto group =
+        std::find_if(groups.begin(), groups.end(),
+                     [&title](const NotificationListViewItem& g) { return g.title == title; });
     if (group == groups.end())
       groups.append({title, {item}});
     else

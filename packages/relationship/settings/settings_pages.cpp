@@ -59,7 +59,8 @@ void runSettingAction(SettingType type) {
 QVariantMap currentUserRow(const std::optional<CurrentUserModel>& member) {
   consoleLog(QStringLiteral("get currentUser ") +
              (member ? QString::number(member->userId) : QStringLiteral("null")));
-  if (!member) return {{"fullName", QStringLiteral(" ")}, {"email", QString()}, {"photo", QString()}};
+  if (!member)
+    return {{"fullName", QStringLiteral(" ")}, {"email", QString()}, {"photo", QString()}};
   return {{"fullName", member->firstName.value_or(QString()) + QLatin1Char(' ') +
                            member->lastName.value_or(QString())},
           {"email", member->email.value_or(QString())},
@@ -77,19 +78,22 @@ SettingsController::SettingsController(QObject* parent) {
 
 void SettingsController::initItems() {
   const auto& user = appUserController().appUser();
-  const QVariantList account{
-      settingRow("account_information", SettingType::accountInformation),
-      settingRow("groups", SettingType::groups), settingRow("tags", SettingType::tags),
-      settingRow("change_password", SettingType::changePassword),
-      settingRow("privacy", SettingType::privacy)};
+  const QVariantList account{settingRow("account_information", SettingType::accountInformation),
+                             settingRow("groups", SettingType::groups),
+                             settingRow("tags", SettingType::tags),
+                             settingRow("change_password", SettingType::changePassword),
+                             settingRow("privacy", SettingType::privacy)};
   const QVariantList app{settingRow("change_language", SettingType::changeLanguage),
                          settingRow("leave_review", SettingType::review),
                          settingRow("message_templates", SettingType::templates)};
-  settingItems_ = {
+  QVariantList items{
       QVariantMap{{"kind", "header"}, {"titleKey", "settings"}, {"valueText", "logout"}},
       QVariantMap{{"kind", "user"}, {"user", currentUserRow(user ? user->coreUser : std::nullopt)}},
       QVariantMap{{"kind", "options"}, {"captionKey", "account_settings"}, {"rows", account}},
       QVariantMap{{"kind", "options"}, {"captionKey", "app_settings"}, {"rows", app}}};
+  // The rows are drawn anew only when they changed.
+  if (items == settingItems_) return;
+  settingItems_ = std::move(items);
   emit settingItemsChanged();
 }
 
@@ -163,8 +167,7 @@ void GroupsPageModel::openMenu(qint64 groupId) {
       return;
     }
     AppPopup::openAddGroupWidgetPopUp(
-        chosenGroup,
-        [](const QString&, const QStringList&) { groupController().initItem(true); },
+        chosenGroup, [](const QString&, const QStringList&) { groupController().initItem(true); },
         QStringLiteral("edit_group"), true);
   });
 }
@@ -362,12 +365,12 @@ void PermissionsController::setFilePicker(std::function<QString()> picker) {
 
 void PermissionsController::initItems() {
   // Desktop notifications need no permission here, so they are always given.
-  toggles_ = {QVariantMap{{"type", int(SectionFilterType::notifications)},
-                          {"value", true},
-                          {"enabled", true}},
-              QVariantMap{{"type", int(SectionFilterType::contacts)},
-                          {"value", AddressBook::instance().isGranted()},
-                          {"enabled", true}}};
+  toggles_ = {
+      QVariantMap{
+          {"type", int(SectionFilterType::notifications)}, {"value", true}, {"enabled", true}},
+      QVariantMap{{"type", int(SectionFilterType::contacts)},
+                  {"value", AddressBook::instance().isGranted()},
+                  {"enabled", true}}};
   emit togglesChanged();
 }
 

@@ -1,13 +1,13 @@
 // The relationship settings and the pages behind them, driven offscreen against the fake
 // relationship service over TLS: the settings rows and their pages, the group editor's requests,
 // the tags sheets, the templates kept on the device, the notifications and the permissions.
+#include "relationship/settings/settings_pages.h"
 #include "networking_world.h"
 #include "relationship/address_book.h"
 #include "relationship/controllers/tags_controller.h"
 #include "relationship/routing/app_popup.h"
 #include "relationship/settings/group_editor.h"
 #include "relationship/settings/notifications_controller.h"
-#include "relationship/settings/settings_pages.h"
 #include "relationship_domain/usecases/usecases.h"
 #include "ui_kit/tests/kit_view_fixture.h"
 
@@ -63,12 +63,9 @@ TEST(RelationshipNotifications, DayGroupsPutTodayFirstThenOlderDaysNewestFirst) 
     std::optional<QString> text;
     T type;
   };
-  const Code codes[] = {{"remind_contact", T::remindContact},
-                        {"share_contact", T::shareContact},
-                        {"sort_contact", T::sortContact},
-                        {"add_contact", T::addContact},
-                        {"birthday", T::addContact},
-                        {std::nullopt, T::addContact}};
+  const Code codes[] = {{"remind_contact", T::remindContact}, {"share_contact", T::shareContact},
+                        {"sort_contact", T::sortContact},     {"add_contact", T::addContact},
+                        {"birthday", T::addContact},          {std::nullopt, T::addContact}};
   for (const auto& c : codes)
     EXPECT_EQ(notificationTypeOf(c.text), c.type) << c.text.value_or("(none)").toStdString();
 }
@@ -167,8 +164,8 @@ TEST_F(SettingsPages, TheSettingsPageListsItsRowsAndEachRowOpensItsPage) {
       out << row.toMap().value("titleKey").toString();
     return out;
   };
-  EXPECT_EQ(titles(2), (QStringList{"account_information", "groups", "tags", "change_password",
-                                    "privacy"}));
+  EXPECT_EQ(titles(2),
+            (QStringList{"account_information", "groups", "tags", "change_password", "privacy"}));
   EXPECT_EQ(titles(3), (QStringList{"change_language", "leave_review", "message_templates"}));
   view_->snapshot("relationship_settings_page");
 
@@ -189,9 +186,12 @@ TEST_F(SettingsPages, TheSettingsPageListsItsRowsAndEachRowOpensItsPage) {
     int row;
     QString sheet;  // empty: nothing opens
   };
-  const Row rows[] = {{2, 0, "AddContactPage"},  {2, 1, "GroupPage"},
-                      {2, 2, "TagsPage"},        {2, 3, ""},
-                      {2, 4, "PermissionPage"},  {3, 0, "NetworkingLanguagePage"},
+  const Row rows[] = {{2, 0, "AddContactPage"},
+                      {2, 1, "GroupPage"},
+                      {2, 2, "TagsPage"},
+                      {2, 3, ""},
+                      {2, 4, "PermissionPage"},
+                      {3, 0, "NetworkingLanguagePage"},
                       {3, 1, ""}};
   for (const auto& r : rows) {
     SCOPED_TRACE(titles(r.list).value(r.row).toStdString());
@@ -217,7 +217,8 @@ TEST_F(SettingsPages, ANewGroupIsCreatedBeforeItsTwoSubgroupsUnderItsNewId) {
   QStringList savedNames;
   std::optional<GroupEntity> actioned;
   AppPopup::openAddGroupWidgetPopUp(
-      std::nullopt, [&](const QString& name, const QStringList& subs) { savedNames = subs + QStringList{name}; },
+      std::nullopt,
+      [&](const QString& name, const QStringList& subs) { savedNames = subs + QStringList{name}; },
       "add_group", true, [&](const GroupEntity& group) { actioned = group; });
   auto* editor = controllerOf<AddGroupController>("addGroupPopup");
   ASSERT_NE(editor, nullptr);
@@ -265,17 +266,17 @@ TEST_F(SettingsPages, ANewGroupIsCreatedBeforeItsTwoSubgroupsUnderItsNewId) {
 TEST_F(SettingsPages, GroupEditsSendOnlyWhatTheMemberChanged) {
   // Choir (700, private) has a public subgroup Altos (701) and a private one, Basses (702).
   const auto sub = [](qint64 id, const char* title, bool isPublic) {
-    return Json{{"id", id}, {"title", title}, {"parent", 700}, {"user", "17"},
-                {"is_public", isPublic}, {"contacts", Json::array()}};
+    return Json{{"id", id},     {"title", title},        {"parent", 700},
+                {"user", "17"}, {"is_public", isPublic}, {"contacts", Json::array()}};
   };
-  world->fake->groups << Json{{"id", 700},
-                              {"title", "Choir"},
-                              {"parent", 0},
-                              {"user", "17"},
-                              {"is_public", false},
-                              {"contacts", Json::array()},
-                              {"subgroups", Json::array({sub(701, "Altos", true),
-                                                         sub(702, "Basses", false)})}};
+  world->fake->groups << Json{
+      {"id", 700},
+      {"title", "Choir"},
+      {"parent", 0},
+      {"user", "17"},
+      {"is_public", false},
+      {"contacts", Json::array()},
+      {"subgroups", Json::array({sub(701, "Altos", true), sub(702, "Basses", false)})}};
   GroupViewItem design;
   design.id = 701;
   design.title = "Altos";
@@ -415,9 +416,7 @@ TEST_F(SettingsPages, TemplatesAreAddedEditedAndDeletedInTheStore) {
   ASSERT_NE(list, nullptr);
   list->getTemplates();
   view_->settle();
-  const auto stored = [] {
-    return runTask(getIt().get<GetUserTemplatesUseCase>()->call());
-  };
+  const auto stored = [] { return runTask(getIt().get<GetUserTemplatesUseCase>()->call()); };
   const auto find = [&](const QString& title) -> std::optional<TemplateEntity> {
     for (const auto& t : stored())
       if (t.titleKey == title) return t;
@@ -450,7 +449,8 @@ TEST_F(SettingsPages, TemplatesAreAddedEditedAndDeletedInTheStore) {
   EXPECT_EQ(form->subjectKey(), "After our call");
   form->setBodyKey("Talk soon.");
   ASSERT_TRUE(view_->clickWhenPressable("templateDone"));
-  ASSERT_TRUE(waitUntil([&] { return find("Follow-up") && find("Follow-up")->body == "Talk soon."; }));
+  ASSERT_TRUE(
+      waitUntil([&] { return find("Follow-up") && find("Follow-up")->body == "Talk soon."; }));
   EXPECT_EQ(find("Follow-up")->templateType, "custom") << "an edit keeps the type";
 
   ASSERT_TRUE(waitUntil([&] { return view_->item("templateDetailsPage") == nullptr; }));
@@ -475,11 +475,18 @@ TEST_F(SettingsPages, NotificationsFilterByTypeAndAReminderOpensItsContact) {
   (void)member;
   const QString today = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
   world->fake->notifications = {
-      Json{{"id", 61}, {"title", "Call Maria"}, {"body", "It has been a month"}, {"user", user},
+      Json{{"id", 61},
+           {"title", "Call Maria"},
+           {"body", "It has been a month"},
+           {"user", user},
            {"updated_at", today.toStdString()},
            {"data", {{"type", "remind_contact"}, {"contact_ids", {101, 102}}}}},
-      Json{{"id", 62}, {"title", "New contact"}, {"body", "Ion joined"}, {"user", user},
-           {"updated_at", "2025-01-05T10:00:00Z"}, {"data", {{"type", "something_new"}}}}};
+      Json{{"id", 62},
+           {"title", "New contact"},
+           {"body", "Ion joined"},
+           {"user", user},
+           {"updated_at", "2025-01-05T10:00:00Z"},
+           {"data", {{"type", "something_new"}}}}};
   AppPopup::openNotificationsPage();
   auto* page = controllerOf<NotificationsController>("notificationsPage");
   ASSERT_NE(page, nullptr);
@@ -530,8 +537,9 @@ TEST_F(SettingsPages, ThePermissionTogglesShowWhatTheAnswerGave) {
   const QString vcf = dir.filePath("book.vcf");
   QFile file(vcf);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ana Pop\r\nN:Pop;Ana;;;\r\nTEL:+40700000001\r\n"
-             "END:VCARD\r\n");
+  file.write(
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ana Pop\r\nN:Pop;Ana;;;\r\nTEL:+40700000001\r\n"
+      "END:VCARD\r\n");
   file.close();
   AddressBook::instance().forget();
   QString answer;
@@ -574,4 +582,63 @@ TEST_F(SettingsPages, ThePermissionTogglesShowWhatTheAnswerGave) {
   ASSERT_TRUE(waitUntil([&] { return values() == QList<bool>{true, false}; }));
   EXPECT_FALSE(AddressBook::instance().isGranted());
   PermissionsController::setFilePicker({});
+}
+
+TEST_F(SettingsPages, TheGroupsSheetListsTheGroupsAndItsActionsReachTheEditorAndTheService) {
+  groupController().initItem(true);
+  bool closed = false;
+  AppPopup::openGroupPage([&closed] { closed = true; });
+  auto* groups = controllerOf<GroupsPageModel>("groupPage");
+  ASSERT_NE(groups, nullptr);
+  const auto indexOf = [&](qint64 id) {
+    const QVariantList rows = groups->groups();
+    for (int i = 0; i < rows.size(); ++i)
+      if (rows[i].toMap().value("id").toLongLong() == id) return i;
+    return -1;
+  };
+  ASSERT_TRUE(waitUntil([&] { return groups->loaded() && indexOf(11) >= 0; }));
+  const int six = indexOf(11);
+  ASSERT_TRUE(view_->clickWhenPressable(QStringLiteral("groupExpand%1").arg(six)));
+  ASSERT_TRUE(waitUntil([&] { return groups->groups()[six].toMap().value("expanded").toBool(); }));
+  view_->settle();
+  view_->snapshot("relationship_groups_sheet");
+
+  // A card's add-subgroup button opens the editor on that group, its subgroups renamable.
+  ASSERT_TRUE(view_->clickWhenPressable(QStringLiteral("addSubgroup%1").arg(six)));
+  auto* editor = controllerOf<AddGroupController>("addGroupPopup");
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->name(), "Six");
+  EXPECT_EQ(editor->visibility(), "private") << "the group's own side, not forced to public";
+  ASSERT_FALSE(editor->subgroupFields().isEmpty());
+  EXPECT_TRUE(editor->subgroupFields()[0].enabled);
+  AppRouter::back();
+  ASSERT_TRUE(waitUntil([&] { return view_->item("addGroupPopup") == nullptr; }));
+
+  // A subgroup's remove icon deletes it at once.
+  const auto deletes = sent("DELETE", "/groups/12/").size();
+  ASSERT_TRUE(view_->clickWhenPressable(QStringLiteral("removeSubgroup%1_0").arg(six)));
+  EXPECT_TRUE(waitUntil([&] { return sent("DELETE", "/groups/12/").size() > deletes; }));
+
+  // The back arrow tells the opener before the sheet closes.
+  ASSERT_TRUE(view_->clickWhenPressable("toolbarBack"));
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(waitUntil([&] { return view_->item("groupPage") == nullptr; }));
+}
+
+TEST_F(SettingsPages, TheLanguageSheetOpensOnTheShownLanguageAndChangesTheWholeApp) {
+  QList<EventViewModel> events;
+  auto listening = rootPersistentController().eventBus.stream().listen(
+      [&events](const EventViewModel& e) { events << e; });
+  AppPopup::openChangeLanguagePage();
+  ASSERT_TRUE(waitUntil([&] { return view_->item("changeLanguagePage") != nullptr; }));
+  view_->settle();
+  EXPECT_EQ(view_->property("changeLanguagePage", "selectedCode").toString(),
+            Translations::instance().language());
+  view_->snapshot("relationship_language_sheet");
+  ASSERT_TRUE(view_->clickWhenPressable("languageCard_ro"));
+  ASSERT_TRUE(view_->clickWhenPressable("sheetSave"));
+  ASSERT_TRUE(waitUntil([&] { return !events.isEmpty(); }));
+  EXPECT_EQ(events.last().tag, "changeLanguage");
+  EXPECT_EQ(events.last().payload.toString(), "ro");
+  listening.cancel();
 }
