@@ -9,12 +9,12 @@ Item {
     id: page
     objectName: "groupPage"
     property QtObject onClose: null
-    property GroupsPageModel model: GroupsPageModel {}
+    property GroupsPageModel controller: GroupsPageModel {}
     implicitHeight: Math.max(column.height + 36, 240)
 
     BaseView {
         anchors.fill: parent
-        pendingIds: page.model.pendingIds.filter(function(id) { return id === "addGroup" || id === "removeGroup" })
+        pendingIds: page.controller.pendingIds.filter(function(id) { return id === "addGroup" || id === "removeGroup" })
         builder: Component { Item {} }
     }
     Column {
@@ -34,7 +34,7 @@ Item {
                     backgroundColor: Theme.transparent; borderColor: Theme.borderChip
                     leading: Component { AppIcon { name: "plusIcon"; width: 16; height: 16; color: Theme.textInk } }
                     Accessible.name: I18n.t("add_group") + I18n.refresh
-                    onPressed: page.model.addGroup()
+                    onPressed: page.controller.addGroup()
                 }
             }
         }
@@ -43,9 +43,9 @@ Item {
             x: 16
             width: parent.width - 32
             spacing: 8
-            visible: page.model.groups.length > 0 && page.model.loaded
+            visible: page.controller.groups.length > 0 && page.controller.loaded
             Repeater {
-                model: page.model.groups
+                model: page.controller.groups
                 delegate: Rectangle {
                     id: card
                     required property var modelData
@@ -69,14 +69,14 @@ Item {
                                 width: 28; height: 28
                                 anchors.verticalCenter: parent.verticalCenter
                                 Accessible.name: I18n.t("edit_group") + I18n.refresh
-                                onPressed: page.model.openMenu(card.modelData.id)
+                                onPressed: page.controller.openMenu(card.modelData.id)
                                 AppIcon { anchors.centerIn: parent; name: "moreSquare"; width: 22; height: 22; color: Theme.textInk }
                             }
                             BouncingWidget {
                                 objectName: "groupExpand" + card.index
                                 x: 36; width: parent.width - 36; height: parent.height
                                 Accessible.name: card.modelData.title
-                                onPressed: page.model.toggleExpanded(card.modelData.id)
+                                onPressed: page.controller.toggleExpanded(card.modelData.id)
                                 Column {
                                     anchors.verticalCenter: parent.verticalCenter
                                     Row {
@@ -108,7 +108,7 @@ Item {
                                 text: "add_subgroup"
                                 backgroundColor: Theme.transparent; borderColor: Theme.borderChip; textColor: Theme.textInk
                                 leading: Component { AppIcon { name: "plusIcon"; width: 14; height: 14; color: Theme.textInk } }
-                                onPressed: page.model.addSubgroups(card.modelData.id)
+                                onPressed: page.controller.addSubgroups(card.modelData.id)
                             }
                             Repeater {
                                 model: card.modelData.subgroups
@@ -124,14 +124,14 @@ Item {
                                             objectName: "editSubgroup" + card.index + "_" + index
                                             width: 24; height: 24
                                             Accessible.name: I18n.t("edit_subgroup") + I18n.refresh
-                                            onPressed: page.model.editSubgroup(card.modelData.id, modelData.id)
+                                            onPressed: page.controller.editSubgroup(card.modelData.id, modelData.id)
                                             AppIcon { anchors.centerIn: parent; name: "penIcon"; width: 20; height: 20; color: Theme.textInk }
                                         }
                                         BouncingWidget {
                                             objectName: "removeSubgroup" + card.index + "_" + index
                                             width: 24; height: 24
                                             Accessible.name: I18n.t("remove") + I18n.refresh
-                                            onPressed: page.model.remove(modelData.id)
+                                            onPressed: page.controller.remove(modelData.id)
                                             AppIcon { anchors.centerIn: parent; name: "closeCircle"; width: 20; height: 20; color: Theme.textInk }
                                         }
                                     }
@@ -144,12 +144,12 @@ Item {
         }
         EmptyDataWidget {
             objectName: "noGroups"
-            visible: page.model.groups.length === 0 && page.model.loaded
+            visible: page.controller.groups.length === 0 && page.controller.loaded
             anchors.horizontalCenter: parent.horizontalCenter
             text: "no_groups"; textSize: 18
         }
         LoadingIndicatorWidget {
-            visible: !page.model.loaded
+            visible: !page.controller.loaded
             anchors.horizontalCenter: parent.horizontalCenter
             width: 30; height: 30
         }
