@@ -13,6 +13,7 @@
 #include "relationship/controllers/nomenclature_controller.h"
 #include "relationship/controllers/reminders_controller.h"
 #include "relationship/controllers/search_contacts_controller.h"
+#include "relationship/routing/app_popup.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
 
 #include <qcoro/qcorotimer.h>
@@ -61,6 +62,7 @@ void registerNetworkingQml() {
   static const bool once = [] {
     AppRouter::registerPage(QStringLiteral("MainPage"), NetworkingAppRouter::kMainPage);
     AppRouter::registerPage(QStringLiteral("UserProgressPage"), NetworkingAppRouter::kProgressPage);
+    AppRouter::registerPage(QStringLiteral("SettingsPage"), NetworkingAppRouter::kSettingsPage);
     return true;
   }();
   (void)once;
@@ -87,7 +89,40 @@ void NetworkingAppRouter::openProgressPage() {
 }
 
 void NetworkingAppRouter::openSettingsPage() {
-  AppRouter::showSnackBar(QStringLiteral("feature_not_available"), true);
+  if (!AppRouter::hasNavigationContext()) return;
+  detachLogged(AppRouter::pushSlideRight(kSettingsPage, {}, QStringLiteral("SettingsPage")),
+               "the relationship settings page");
+}
+
+void NetworkingAppRouter::openTemplatesPage() {
+  if (!AppRouter::hasNavigationContext()) return;
+  detachLogged(AppRouter::pushSlideRight(kTemplatesPage, {}, AppPopup::generatedRouteName()),
+               "the message templates page");
+}
+
+void NetworkingAppRouter::openTemplateDetailsPage(const std::optional<TemplateViewItem>& item,
+                                                  std::function<void()> done) {
+  if (!AppRouter::hasNavigationContext()) return;
+  QVariantMap templateMap;
+  if (item)
+    templateMap = {{"id", item->id ? QVariant(*item->id) : QVariant()},
+                   {"title", item->title},
+                   {"subject", item->subject},
+                   {"body", item->body},
+                   {"type", item->type}};
+  // The page releases the callback when it goes.
+  auto* callback = new PopupCallback([done = std::move(done)](const QVariantList&) {
+    if (done) done();
+  });
+  detachLogged(AppRouter::pushSlideRight(
+                   kTemplateDetailsPage,
+                   {{"template", templateMap}, {"done", QVariant::fromValue<QObject*>(callback)}},
+                   AppPopup::generatedRouteName()),
+               "the template details page");
+}
+
+void NetworkingAppRouter::openPersonalCard() {
+  AppPopup::openAddEditContactWidgetPopUp(std::nullopt, 0, true, true, {});
 }
 
 MainPageController::MainPageController(QObject* parent) {

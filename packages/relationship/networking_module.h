@@ -3,6 +3,7 @@
 // global controllers), its router, and the main page's controller.
 #include "common/domain_resources/core/failure.h"
 #include "common/domain_resources/injector.h"
+#include "relationship/view_models/view_items.h"
 #include "ui_kit/controllers/base/controller.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -31,8 +32,20 @@ public:
   static void openMainPage();
   // Pushes the progress page (route "UserProgressPage").
   static void openProgressPage();
-  // The settings page is not in this build: the member is told it is not available yet.
+  static inline const QString kSettingsPage =
+      QStringLiteral("qrc:/Tarvo/Relationship/SettingsPage.qml");
+  static inline const QString kTemplatesPage =
+      QStringLiteral("qrc:/Tarvo/Relationship/TemplatesPage.qml");
+  static inline const QString kTemplateDetailsPage =
+      QStringLiteral("qrc:/Tarvo/Relationship/TemplateDetailsPage.qml");
+  // Pushes the settings page (route "SettingsPage").
   static void openSettingsPage();
+  static void openTemplatesPage();
+  // The template form for `item` (a new template when none); `done` runs after done or delete.
+  static void openTemplateDetailsPage(const std::optional<TemplateViewItem>& item,
+                                      std::function<void()> done);
+  // The member's own card; until it is built here, the member's profile form.
+  static void openPersonalCard();
 };
 
 // The main page's controller: its tab, the start sequence, the refocus rule and the search field.

@@ -24,6 +24,16 @@ Json* findById(QList<Json>& list, qint64 id) {
   return nullptr;
 }
 
+// A top-level group, or a subgroup inside one.
+Json* findGroup(QList<Json>& groups, qint64 id) {
+  if (Json* top = findById(groups, id)) return top;
+  for (auto& g : groups)
+    if (g.contains("subgroups") && g["subgroups"].is_array())
+      for (auto& sub : g["subgroups"])
+        if (idOf(sub) == id) return &sub;
+  return nullptr;
+}
+
 qint64 pathId(const RecordedRequest& r, int index) {
   return r.path.split('/', Qt::SkipEmptyParts).value(index).toLongLong();
 }
@@ -150,7 +160,13 @@ FakeRelationshipService::FakeRelationshipService()
                 {"user", currentUser.value("id", Json())},
                 {"contacts", Json::array()},
                 {"subgroups", Json::array()}};
-         if (g["parent"] == 0) groups << g;
+         if (refusedGroupTitles.contains(QString::fromStdString(g["title"].get<std::string>())))
+           return StubResponse::json(Json{{"detail", "This title is refused."}}, 400);
+         if (g["parent"] == 0) {
+           groups << g;
+         } else if (Json* parent = findById(groups, g["parent"].get<qint64>())) {
+           (*parent)["subgroups"].push_back(g);
+         }
          return StubResponse::json(g, 201);
        }));
   s.on("GET", path("/groups/" + id + "/"), guard([this](const RecordedRequest& r) {
@@ -158,7 +174,7 @@ FakeRelationshipService::FakeRelationshipService()
          return g ? StubResponse::json(*g) : relationship_fake::notFound();
        }));
   s.on("PATCH", path("/groups/" + id + "/"), guard([this](const RecordedRequest& r) {
-         Json* g = findById(groups, pathId(r, 1));
+         Json* g = findGroup(groups, pathId(r, 1));
          if (!g) return relationship_fake::notFound();
          merge(*g, r.json());
          return StubResponse::json(*g);
@@ -175,7 +191,11 @@ FakeRelationshipService::FakeRelationshipService()
          return StubResponse::json(relationship_fake::page(tags));
        }));
   s.on("POST", "/tags/", guard([this](const RecordedRequest& r) {
-         Json t{{"id", nextId()}, {"name", r.json().value("name", Json())}};
+         const Json name = r.json().value("name", Json());
+         if (name.is_string() &&
+             refusedTagNames.contains(QString::fromStdString(name.get<std::string>())))
+           return StubResponse::json(Json{{"detail", "This tag is refused."}}, 400);
+         Json t{{"id", nextId()}, {"name", name}};
          tags << t;
          return StubResponse::json(t, 201);
        }));
@@ -186,6 +206,8 @@ FakeRelationshipService::FakeRelationshipService()
          return StubResponse::json(*t);
        }));
   s.on("DELETE", path("/tags/" + id + "/"), guard([this](const RecordedRequest& r) {
+         if (refuseTagDeletion)
+           return StubResponse::json(Json{{"detail", "You may not delete this tag."}}, 403);
          const qint64 tag = pathId(r, 1);
          const auto before = tags.size();
          tags.removeIf([tag](const Json& t) { return idOf(t) == tag; });

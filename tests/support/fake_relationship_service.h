@@ -43,6 +43,9 @@ public:
   Json failBody = Json{{"detail", "refused"}};  // the body of those answers
   bool stall = false;                           // every endpoint never answers
   bool refuseGroupDeletion = false;
+  bool refuseTagDeletion = false;
+  QStringList refusedTagNames;     // "tags/" answers 400 for these names
+  QStringList refusedGroupTitles;  // "groups/" answers 400 for these titles
   // The "attachments/" answer: keys to drop from it ("upload_url", "file").
   QStringList attachmentAnswerWithout;
 

@@ -206,10 +206,15 @@ void ContactsPageController::groupAction(int row) {
   QPointer<ContactsPageController> self(this);
   AppPopup::openSimpleMenuPopupWidget(menu, [self, row](const QVariantMap& chosen) {
     if (!self) return;
-    if (chosen.value(QStringLiteral("type")).toInt() == int(MenuItemType::remove))
+    if (chosen.value(QStringLiteral("type")).toInt() == int(MenuItemType::remove)) {
       self->removeGroupAt(row);
-    else
-      AppRouter::showSnackBar(QStringLiteral("feature_not_available"), true);
+      return;
+    }
+    if (row >= self->refs_.size() || !self->refs_[row].section->group) return;
+    AppPopup::openAddGroupWidgetPopUp(
+        *self->refs_[row].section->group,
+        [](const QString&, const QStringList&) { contactsController().getGroups({}, true); },
+        QStringLiteral("edit_group"), true);
   });
 }
 
@@ -224,7 +229,7 @@ void ContactsPageController::markTourPassed() {
 }
 
 void ContactsPageController::openGroups() {
-  AppRouter::showSnackBar(QStringLiteral("feature_not_available"), true);
+  AppPopup::openGroupPage([] { contactsController().getGroups({}, true); });
 }
 
 }  // namespace networking

@@ -33,6 +33,11 @@ public:
   Q_INVOKABLE void initTags(bool reset = false);
   // The grid's chips for the chips chosen so far ([{ id, … }]).
   Q_INVOKABLE QVariantList gridChips(const QVariantList& chosen) const;
+  // Deletes the tag at the service; its row leaves once the service has confirmed.
+  Q_INVOKABLE void deleteTag(qint64 tagId);
+  // The tags sheet's add button, and a row's edit icon: the add/edit sheet.
+  Q_INVOKABLE void openAdd();
+  Q_INVOKABLE void openEdit(qint64 tagId);
 
 signals:
   void tagsChanged();
@@ -41,6 +46,48 @@ private:
   QList<TagViewItem> tags_;
   bool loaded_ = false;
   Subscription subscription_;
+};
+
+}  // namespace networking
+
+namespace networking {
+
+// The add/edit tag sheet: one name field at first, more added with the add button. Adding sends
+// one request per filled field at once; the sheet closes only when every one succeeded, and the
+// fields whose request failed stay for another try. Editing renames the tag from the first field.
+class AddTagController : public BaseGetXController {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QVariantList fields READ fieldMaps NOTIFY fieldsChanged)
+public:
+  explicit AddTagController(QObject* parent = nullptr);
+
+  struct Field {
+    int key = 0;                  // stays with the field while others are added and removed
+    std::optional<QString> text;  // none until typed into
+  };
+  const QList<Field>& fields() const { return fields_; }
+  QVariantList fieldMaps() const;
+
+  void initItems(const std::optional<TagViewItem>& tag);
+  Q_INVOKABLE void open(const QVariant& tagId, const QString& title);
+  Q_INVOKABLE void addMore();
+  Q_INVOKABLE void setText(int key, const QString& text);
+  Q_INVOKABLE void removeTagFromList(int key);
+  // The sheet's save: true once the requests have started (the sheet closes on `succeeded`).
+  Q_INVOKABLE bool saveItems(bool editMode);
+
+signals:
+  void fieldsChanged();
+  void fieldAdded();
+  void succeeded();
+
+private:
+  QCoro::Task<void> addTags(QList<Field> taken);
+
+  std::optional<TagViewItem> tag_;
+  QList<Field> fields_;
+  int nextKey_ = 0;
 };
 
 }  // namespace networking

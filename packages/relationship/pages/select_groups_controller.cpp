@@ -1,5 +1,8 @@
 #include "relationship/pages/select_groups_controller.h"
 
+#include "relationship/routing/app_popup.h"
+#include "relationship/util/mappings.h"
+
 #include "relationship/controllers/controller_imports.h"
 #include "relationship/controllers/group_controller.h"
 
@@ -173,6 +176,21 @@ void SelectGroupsController::removeChip(qint64 groupId) {
 
 QVariantList SelectGroupsController::chosen() const {
   return groupChipList(item_ ? item_->chosenChips : callerChips_);
+}
+
+void SelectGroupsController::addGroup(const GroupViewItem& row) {
+  if (item_) item_->groupRows.append(row);
+  emit changed();
+}
+
+void SelectGroupsController::openAddGroup() {
+  QPointer<SelectGroupsController> self(this);
+  AppPopup::openAddGroupWidgetPopUp(
+      std::nullopt, [](const QString&, const QStringList&) { groupController().initItem(true); },
+      QStringLiteral("add_group"), false,
+      [self](const GroupEntity& created) {
+        if (self) self->addGroup(viewModelToItem(entityToViewModel(created)));
+      });
 }
 
 }  // namespace networking

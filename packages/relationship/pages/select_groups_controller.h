@@ -53,6 +53,9 @@ public:
   // What saving hands back: the chosen chips, or the caller's chips as given when the picker never
   // held a group.
   Q_INVOKABLE QVariantList chosen() const;
+  // The group editor for a new group; the created group joins the end of the list, unticked.
+  Q_INVOKABLE void openAddGroup();
+  void addGroup(const GroupViewItem& row);
 
 signals:
   void changed();

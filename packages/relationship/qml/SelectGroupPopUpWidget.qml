@@ -24,6 +24,15 @@ Item {
     Column {
         anchors.fill: parent
         spacing: 8
+        ButtonWidget {
+            objectName: "pickerAddGroup"
+            visible: picker.controller.hasGroups
+            mainAxisSize: "min"; buttonHeight: 32; fontSize: 14
+            text: "add_group"
+            backgroundColor: Theme.transparent; borderColor: Theme.borderChip; textColor: Theme.textInk
+            leading: Component { AppIcon { name: "plusIcon"; width: 14; height: 14; color: Theme.textInk } }
+            onPressed: picker.controller.openAddGroup()
+        }
         Flickable {
             objectName: "groupChipBar"
             visible: picker.controller.chips.length > 0
@@ -51,7 +60,7 @@ Item {
         Rectangle {
             visible: picker.controller.hasGroups
             width: picker.width
-            height: picker.implicitHeight - (picker.controller.chips.length > 0 ? 48 : 0)
+            height: picker.implicitHeight - (picker.controller.chips.length > 0 ? 48 : 0) - 40
             radius: 16
             color: Theme.surfaceMuted
             border.color: Theme.borderSoft
@@ -79,6 +88,8 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "empty_groups"
             textSize: 18
+            buttonText: "add_group"
+            buttonAction: function() { picker.controller.openAddGroup() }
         }
         LoadingIndicatorWidget {
             visible: !picker.controller.loaded

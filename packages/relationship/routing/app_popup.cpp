@@ -3,10 +3,15 @@
 #include "common/detached_task.h"
 #include "common/logger.h"
 #include "desktop/app_router.h"
+#include "localization/translations.h"
 #include "relationship/contacts/add_contact_controller.h"
+#include "relationship/controllers/controller_imports.h"
+#include "relationship/controllers/group_controller.h"
 #include "relationship/pages/custom_reminder_controller.h"
 #include "relationship/pages/qml_items.h"
 #include "relationship/pages/select_groups_controller.h"
+#include "relationship/settings/group_editor.h"
+#include "ui_kit/controllers/base/root_persistent_controller.h"
 
 #include <QDateTime>
 #include <QJSValue>
@@ -394,6 +399,109 @@ void AppPopup::tagsPopUpWidget(std::function<void(const QVariantList&)> onSave,
   openBottomSheet(QStringLiteral("TagsPopUpWidget"),
                   {{"chips", chips}, {"onSelected", QVariant::fromValue<QObject*>(callback)}}, true,
                   true, options, {callback});
+}
+
+void AppPopup::openGroupPage(std::function<void()> onClose) {
+  auto* callback = new PopupCallback([onClose = std::move(onClose)](const QVariantList&) {
+    if (onClose) onClose();
+  });
+  SheetOptions options;
+  options.showCancelButton = false;
+  options.contentPadding = QMarginsF();
+  openBottomSheet(QStringLiteral("GroupPage"),
+                  {{"onClose", QVariant::fromValue<QObject*>(callback)}}, false, false, options,
+                  {callback});
+}
+
+void AppPopup::openAddGroupWidgetPopUp(
+    const std::optional<GroupViewItem>& group,
+    std::function<void(const QString&, const QStringList&)> onSave, const QString& titleKey,
+    bool editMode, std::function<void(const GroupEntity&)> onActionedGroup) {
+  // The sheet closes as soon as the requests have started; they and `onActionedGroup` go on
+  // without it.
+  auto* saved = new PopupCallback([onSave = std::move(onSave)](const QVariantList& values) {
+    if (onSave) onSave(values.value(0).toString(), values.value(1).toStringList());
+    AppRouter::back();
+  });
+  auto* actioned =
+      new PopupCallback([onActionedGroup = std::move(onActionedGroup)](const QVariantList& values) {
+        if (onActionedGroup) onActionedGroup(values.value(0).value<GroupEntity>());
+      });
+  SheetOptions options;
+  options.titleKey = titleKey;
+  options.showCancelButton = false;
+  options.saveMethod = QStringLiteral("onSave");
+  openBottomSheet(QStringLiteral("AddGroupPopUpWidget"),
+                  {{"group", group ? groupRowMap(*group) : QVariantMap()},
+                   {"editMode", editMode},
+                   {"onSaved", QVariant::fromValue<QObject*>(saved)},
+                   {"onActionedGroup", QVariant::fromValue<QObject*>(actioned)}},
+                  true, false, options, {saved, actioned});
+}
+
+void AppPopup::openTagsPage() {
+  SheetOptions options;
+  options.showCancelButton = false;
+  openBottomSheet(QStringLiteral("TagsPage"), {}, true, false, options);
+}
+
+void AppPopup::openAddTagPopUp(std::function<void()> onSuccess, bool editMode,
+                               const std::optional<TagViewItem>& tag) {
+  auto* callback = new PopupCallback([onSuccess = std::move(onSuccess)](const QVariantList&) {
+    if (onSuccess) onSuccess();
+  });
+  SheetOptions options;
+  options.titleKey = editMode ? QStringLiteral("edit_tag") : QStringLiteral("add_tag");
+  options.showCancelButton = false;
+  options.saveMethod = QStringLiteral("onSaveItems");
+  openBottomSheet(QStringLiteral("AddTagPopupWidget"),
+                  {{"editMode", editMode},
+                   {"tagId", tag ? QVariant(tag->id) : QVariant()},
+                   {"tagTitle", tag ? tag->title : QString()},
+                   {"onSuccess", QVariant::fromValue<QObject*>(callback)}},
+                  true, false, options, {callback});
+}
+
+void AppPopup::openPermissionsPage() {
+  SheetOptions options;
+  options.showCancelButton = false;
+  openBottomSheet(QStringLiteral("PermissionPage"), {}, true, false, options);
+}
+
+void AppPopup::openNotificationsPage() {
+  SheetOptions options;
+  options.titleKey = QStringLiteral("notifications");
+  options.showBack = true;
+  options.showCancelButton = false;
+  openBottomSheet(QStringLiteral("NotificationsPage"), {}, true, false, options);
+}
+
+void AppPopup::openChangeLanguagePage() {
+  auto* callback = new PopupCallback([](const QVariantList& values) {
+    const QString code = values.value(0).toString();
+    if (code.isEmpty() || code == Translations::instance().language()) return;
+    // The shell changes the language of the whole app and remembers it for the member.
+    rootPersistentController().addNewEvent(EventViewModel{QStringLiteral("changeLanguage"), code});
+  });
+  SheetOptions options;
+  options.titleKey = QStringLiteral("change_language");
+  options.showCancelButton = false;
+  options.saveMethod = QStringLiteral("onSaveLanguage");
+  openBottomSheet(QStringLiteral("NetworkingLanguagePage"),
+                  {{"currentLanguageCode", Translations::instance().language()},
+                   {"onChosen", QVariant::fromValue<QObject*>(callback)}},
+                  true, false, options, {callback});
+}
+
+void NetworkingPopup::openGroupEditor(const QVariantMap& row, const QString& titleKey,
+                                      bool editMode, bool reset) {
+  AppPopup::openAddGroupWidgetPopUp(
+      row.isEmpty() ? std::nullopt : std::optional<GroupViewItem>(groupRowFrom(row)),
+      [reset](const QString&, const QStringList&) {
+        if (ControllerRegistry::instance().isRegistered<GroupController>())
+          groupController().initItem(reset);
+      },
+      titleKey, editMode);
 }
 
 void NetworkingPopup::openRelationship(const QVariant& contactId, const QVariant& crmId) {

@@ -5,8 +5,10 @@
 // elsewhere). Openers return once the sheet is up; they never wait for it to close. A sheet with a
 // save button reaches the content's own save operation by its name; the content decides whether
 // the sheet closes.
+#include "relationship/controllers/tags_controller.h"
 #include "relationship/util/vocabulary.h"
 #include "relationship/view_models/view_items.h"
+#include "relationship_domain/entities/contact_entities.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QJSValue>
@@ -164,6 +166,24 @@ public:
                                             std::optional<qint64> contactId, bool editMode,
                                             bool updateProfile, std::function<void()> onSave);
 
+  // The groups sheet; `onClose` runs when its back arrow closes it.
+  static void openGroupPage(std::function<void()> onClose);
+  // The group editor for a new group (no row), a group, one subgroup (a row with a parent) or a
+  // group's new subgroups; `onSave` gets the name and the subgroup names once the requests have
+  // started, and `onActionedGroup` a new group once it and its subgroups were created.
+  static void openAddGroupWidgetPopUp(
+      const std::optional<GroupViewItem>& group,
+      std::function<void(const QString&, const QStringList&)> onSave, const QString& titleKey,
+      bool editMode = false, std::function<void(const GroupEntity&)> onActionedGroup = {});
+  static void openTagsPage();
+  // The add-tags sheet, or the rename sheet of `tag` in edit mode; `onSuccess` closes it.
+  static void openAddTagPopUp(std::function<void()> onSuccess, bool editMode,
+                              const std::optional<TagViewItem>& tag);
+  static void openPermissionsPage();
+  static void openNotificationsPage();
+  // The language choice, on the language the app shows; a new choice changes the whole app.
+  static void openChangeLanguagePage();
+
 private:
   static void openBottomSheet(const QString& content, QVariantMap properties, bool enableDrag,
                               bool headerDivider, SheetOptions options,
@@ -197,6 +217,11 @@ public:
   Q_INVOKABLE void openEditContact(qint64 contactId, const QJSValue& done);
   // The member's own profile form.
   Q_INVOKABLE void openEditProfile();
+  // The group editor from a QML page: `row` as the pages carry it (empty for a new group);
+  // `reset` reloads the groups from the service after the save.
+  Q_INVOKABLE void openGroupEditor(const QVariantMap& row, const QString& titleKey, bool editMode,
+                                   bool reset);
+  Q_INVOKABLE void openGroups() { AppPopup::openGroupPage({}); }
 };
 
 }  // namespace networking

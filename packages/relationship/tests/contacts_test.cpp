@@ -381,10 +381,7 @@ TEST_F(ContactsScreens, TheOwnProfileSendsOnlyItsFieldsAndAnnouncesTheChangeOnce
   EXPECT_EQ(announced, 1);
 }
 
-// Disabled: run alone, the contacts the card is matched against never load (it passed only after
-// other tests in the same process had loaded them); the card half needs the contacts started as
-// the mini-app starts them.
-TEST_F(ContactsScreens, DISABLED_RelationshipLinksOpenTheRightPageAndSaveNothing) {
+TEST_F(ContactsScreens, RelationshipLinksOpenTheRightPageAndSaveNothing) {
   using Kind = NetworkingLink::Kind;
   NetworkingDeepLinkRouting routing;
   // The list kinds load the listed contacts, skipping absent entries.
@@ -405,6 +402,9 @@ TEST_F(ContactsScreens, DISABLED_RelationshipLinksOpenTheRightPageAndSaveNothing
   detachLogged(appUserController().syncAppUser(), "test");
   appUserController().streamCurrentUser();
   ASSERT_TRUE(waitUntil([] { return appUserController().appUser().has_value(); }));
+  // The contacts a card is matched against, started as the main page starts them.
+  contactsController().syncContacts();
+  contactsController().streamContacts();
   ASSERT_TRUE(waitUntil([] { return !contactsController().myNetworkingContacts().isEmpty(); }));
   const auto& user = appUserController().appUser();
   QStringList bars;

@@ -122,14 +122,15 @@ TEST_F(MainPageView, ARegainedFocusReloadsTheContactsOnce) {
       << "a refocus reloads only the contacts";
 }
 
-TEST_F(MainPageView, SettingsIsNotAvailableYetAndClosingThePageClearsTheLinksCrmContacts) {
+TEST_F(MainPageView, SettingsIsAvailableAndClosingThePageClearsTheLinksCrmContacts) {
   QStringList bars;
   AppRouter::setPresenter([&](const AppRouter::SnackBar& bar) { bars << bar.title; });
   auto* controller = load();
   ASSERT_NE(controller, nullptr);
   view->settle();
+  // The settings page itself opens in a window with a navigator (the settings pages' tests).
   ASSERT_TRUE(view->clickWhenPressable("networkingSettingsButton"));
-  EXPECT_EQ(bars, QStringList{Translations::instance().translate("feature_not_available")});
+  EXPECT_FALSE(bars.contains(Translations::instance().translate("feature_not_available")));
   AppRouter::setPresenter({});
 
   bool chosen = false;

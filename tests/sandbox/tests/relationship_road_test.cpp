@@ -74,6 +74,28 @@ TEST_F(RelationshipRoadTest, TheAppsTileOpensTheRelationshipMainPage) {
       kPatienceMs))
       << context();
   desktop->saveScreenshot(QStringLiteral("relationship-5-relationship-page"));
+
+  // ---- Settings: the sheet closes, the settings action opens the settings page, whose groups
+  // row opens the groups sheet with the member's groups.
+  ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
+  ASSERT_TRUE(waitUntil([&] { return !tree->find(button, en("mark_as_contacted")); }, kPatienceMs))
+      << "the relationship page did not close\n"
+      << context();
+  const auto settings = tree->waitFor(button, en("settings"), kPatienceMs);
+  ASSERT_TRUE(settings) << context();
+  ASSERT_TRUE(desktop->click(settings->centre()));
+  const auto groupsRow = tree->waitFor(button, en("groups"), kPatienceMs);
+  ASSERT_TRUE(groupsRow) << "the settings action opened no settings page\n" << context();
+  ASSERT_TRUE(tree->waitFor(button, en("message_templates"), kPatienceMs)) << context();
+  desktop->saveScreenshot(QStringLiteral("relationship-6-settings"));
+  ASSERT_TRUE(desktop->click(groupsRow->centre()));
+  ASSERT_TRUE(tree->waitFor(button, en("add_group"), kPatienceMs))
+      << "the groups row opened no groups sheet\n"
+      << context();
+  ASSERT_TRUE(tree->waitFor(button, QStringLiteral("Family"), kPatienceMs))
+      << "the member's groups are not listed\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("relationship-7-groups"));
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+import QtQuick
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Relationship
+// The member's tags, as stored; a pull asks the service again. Each row renames or deletes its tag;
+// a row leaves only once the service has confirmed the deletion.
+Item {
+    id: page
+    objectName: "tagsPage"
+    property TagsController controller: TagsController {}
+    implicitHeight: Math.max(column.height + 24, 200)
+    Component.onCompleted: controller.initTags(false)
+    function onAdd() { page.controller.openAdd() }
+
+    BaseView {
+        anchors.fill: parent
+        pendingIds: page.controller.pendingIds.filter(function(id) { return id === "addTag" || id === "removeTag" || id === "getTags" })
+        builder: Component { Item {} }
+    }
+    Column {
+        id: column
+        width: page.width
+        spacing: 8
+        HeaderSyncWidget {
+            width: parent.width
+            onTap: function() { page.onAdd() }
+        }
+        Repeater {
+            model: page.controller.tags
+            delegate: Item {
+                required property var modelData
+                required property int index
+                objectName: "tagRow" + index
+                width: column.width; height: 44
+                Rectangle {
+                    height: 34; width: Math.min(tagTitle.implicitWidth + 28, parent.width - 80)
+                    anchors.verticalCenter: parent.verticalCenter
+                    radius: height / 2
+                    color: Theme.transparent; border.width: 1; border.color: Theme.borderChip
+                    Text { id: tagTitle; objectName: "tagTitle" + index; anchors.centerIn: parent; width: Math.min(implicitWidth, parent.width - 28); elide: Text.ElideRight; text: modelData.title; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk }
+                }
+                Row {
+                    anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter
+                    spacing: 12
+                    BouncingWidget {
+                        objectName: "editTag" + index
+                        width: 24; height: 24
+                        Accessible.name: I18n.t("edit_tag") + I18n.refresh
+                        onPressed: page.controller.openEdit(modelData.id)
+                        AppIcon { anchors.centerIn: parent; name: "penIcon"; width: 22; height: 22; color: Theme.textInk }
+                    }
+                    BouncingWidget {
+                        objectName: "deleteTag" + index
+                        width: 24; height: 24
+                        Accessible.name: I18n.t("remove") + I18n.refresh
+                        onPressed: if (modelData.id) page.controller.deleteTag(modelData.id)
+                        AppIcon { anchors.centerIn: parent; name: "closeCircle"; width: 22; height: 22; color: Theme.textInk }
+                    }
+                }
+            }
+        }
+        EmptyDataWidget {
+            objectName: "noTags"
+            visible: page.controller.tags.length === 0 && page.controller.loaded
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "no_tags"
+        }
+        ButtonWidget {
+            objectName: "tagsRefresh"
+            anchors.horizontalCenter: parent.horizontalCenter
+            mainAxisSize: "min"; buttonHeight: 32; fontSize: 14
+            text: "refresh"
+            backgroundColor: Theme.transparent; borderColor: Theme.borderChip; textColor: Theme.textInk
+            onPressed: page.controller.initTags(true)
+        }
+    }
+}

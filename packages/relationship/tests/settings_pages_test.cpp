@@ -1,0 +1,644 @@
+// The relationship settings and the pages behind them, driven offscreen against the fake
+// relationship service over TLS: the settings rows and their pages, the group editor's requests,
+// the tags sheets, the templates kept on the device, the notifications and the permissions.
+#include "relationship/settings/settings_pages.h"
+#include "networking_world.h"
+#include "relationship/address_book.h"
+#include "relationship/controllers/tags_controller.h"
+#include "relationship/routing/app_popup.h"
+#include "relationship/settings/group_editor.h"
+#include "relationship/settings/notifications_controller.h"
+#include "relationship_domain/usecases/usecases.h"
+#include "ui_kit/tests/kit_view_fixture.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "support/async.h"
+
+using namespace networking;
+
+namespace {
+
+QDateTime localAt(int y, int mo, int d, int h) { return QDateTime(QDate(y, mo, d), QTime(h, 0)); }
+
+NotificationViewItem note(qint64 id, const QDateTime& when, NotificationType type) {
+  NotificationViewItem n;
+  n.id = id;
+  n.title = QStringLiteral("n%1").arg(id);
+  n.dateTime = when;
+  n.type = type;
+  return n;
+}
+
+QList<QPair<QString, QList<qint64>>> groupIds(const QList<NotificationListViewItem>& groups) {
+  QList<QPair<QString, QList<qint64>>> out;
+  for (const auto& g : groups) {
+    QList<qint64> ids;
+    for (const auto& n : g.notifications) ids.append(n.id);
+    out.append({g.title, ids});
+  }
+  return out;
+}
+using Groups = QList<QPair<QString, QList<qint64>>>;
+
+}  // namespace
+
+TEST(RelationshipNotifications, DayGroupsPutTodayFirstThenOlderDaysNewestFirst) {
+  const QDate today(2026, 12, 15);
+  using T = NotificationType;
+  const QList<NotificationViewItem> items{
+      note(1, localAt(2026, 12, 14, 9), T::addContact),
+      note(2, localAt(2026, 12, 15, 8), T::remindContact),
+      note(3, localAt(2024, 3, 5, 10), T::sortContact),
+      note(4, localAt(2026, 12, 15, 17), T::shareContact),
+      note(5, localAt(2026, 12, 14, 18), T::remindContact),
+  };
+  EXPECT_EQ(groupIds(assignNotifications(items, today)),
+            (Groups{{"today", {4, 2}}, {"14/12/2026", {5, 1}}, {"5/3/2024", {3}}}));
+  EXPECT_TRUE(assignNotifications({}, today).isEmpty());
+
+  struct Code {
+    std::optional<QString> text;
+    T type;
+  };
+  const Code codes[] = {{"remind_contact", T::remindContact}, {"share_contact", T::shareContact},
+                        {"sort_contact", T::sortContact},     {"add_contact", T::addContact},
+                        {"birthday", T::addContact},          {std::nullopt, T::addContact}};
+  for (const auto& c : codes)
+    EXPECT_EQ(notificationTypeOf(c.text), c.type) << c.text.value_or("(none)").toStdString();
+}
+
+TEST(RelationshipSettings, MemberRowJoinsTheNamesAndShowsBlanksWithoutAMember) {
+  struct Case {
+    std::optional<QString> first;
+    std::optional<QString> last;
+    QString name;
+  };
+  const Case cases[] = {
+      {"Ann", "Lee", "Ann Lee"}, {std::nullopt, "Lee", " Lee"}, {std::nullopt, std::nullopt, " "}};
+  for (const auto& c : cases) {
+    CurrentUserModel member;
+    member.firstName = c.first;
+    member.lastName = c.last;
+    member.email = QStringLiteral("ann@example.org");
+    member.photo.file = QStringLiteral("https://files.example.org/ann.png");
+    const QVariantMap row = currentUserRow(member);
+    EXPECT_EQ(row.value("fullName").toString(), c.name);
+    EXPECT_EQ(row.value("email").toString(), "ann@example.org");
+    EXPECT_EQ(row.value("photo").toString(), "https://files.example.org/ann.png");
+  }
+  const QVariantMap none = currentUserRow(std::nullopt);
+  EXPECT_EQ(none.value("fullName").toString(), " ");
+  EXPECT_TRUE(none.value("email").toString().isEmpty());
+  EXPECT_TRUE(none.value("photo").toString().isEmpty());
+}
+
+// The pages in a window with the main navigator, against the fake service.
+class SettingsPages : public NavigatorWindowFixture {
+protected:
+  void SetUp() override {
+    world = &NetworkingWorld::get();
+    NavigatorWindowFixture::SetUp();
+    showMainWindow();
+    AppRouter::setPresenter([this](const AppRouter::SnackBar& bar) { bars << bar.title; });
+  }
+  void TearDown() override {
+    AppRouter::setPresenter({});
+    AppPopup::setPresenter({});
+    world->fake->refusedTagNames.clear();
+    world->fake->refusedGroupTitles.clear();
+    world->fake->refuseTagDeletion = false;
+    NavigatorWindowFixture::TearDown();
+  }
+  QList<RecordedRequest> sent(const QString& method, const QString& path) const {
+    return world->fake->requestsTo(method, path);
+  }
+  QList<RecordedRequest> groupWrites() const {
+    QList<RecordedRequest> out;
+    for (const auto& r : world->fake->requests())
+      if ((r.method == "POST" || r.method == "PATCH") && r.path.startsWith("/groups/")) out << r;
+    return out;
+  }
+  // The page or sheet content once it has come to rest inside the window (pages slide in).
+  // Types into a kit text field as the member would (the field reports the new text).
+  void typeInto(const QString& field, const QString& text) {
+    // Rows drawn anew leave their old items behind until deferred deletion.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QQuickItem* item = view_->item(field);
+    ASSERT_NE(item, nullptr) << field.toStdString();
+    QMetaObject::invokeMethod(item, "accept", Q_ARG(QVariant, text));
+  }
+  template <class T>
+  T* controllerOf(const QString& itemName) {
+    const bool atRest = waitUntil([&] {
+      QQuickItem* item = view_->item(itemName);
+      if (!item) return false;
+      const QPointF at = item->mapToScene({0, 0});
+      // A stack view takes no input while its transition runs.
+      for (QQuickItem* p = item->parentItem(); p; p = p->parentItem())
+        if (p->objectName() == "navigatorStack" && p->property("busy").toBool()) return false;
+      return at.x() >= 0 && at.x() + item->width() <= view_->window()->width() + 0.5 &&
+             item->opacity() > 0.99;
+    });
+    if (!atRest) return nullptr;
+    view_->settle();
+    return view_->item(itemName)->property("controller").value<T*>();
+  }
+  NetworkingWorld* world = nullptr;
+  QStringList bars;
+};
+
+TEST_F(SettingsPages, TheSettingsPageListsItsRowsAndEachRowOpensItsPage) {
+  // The main page's settings action.
+  MainPageController().openSettings();
+  auto* settings = controllerOf<SettingsController>("networkingSettingsPage");
+  ASSERT_NE(settings, nullptr);
+  view_->settle();
+  const QVariantList items = settings->settingItems();
+  ASSERT_EQ(items.size(), 4);
+  const auto titles = [&](int i) {
+    QStringList out;
+    for (const auto& row : items[i].toMap().value("rows").toList())
+      out << row.toMap().value("titleKey").toString();
+    return out;
+  };
+  EXPECT_EQ(titles(2),
+            (QStringList{"account_information", "groups", "tags", "change_password", "privacy"}));
+  EXPECT_EQ(titles(3), (QStringList{"change_language", "leave_review", "message_templates"}));
+  view_->snapshot("relationship_settings_page");
+
+  // The logout header tells the shell, which asks the member to confirm.
+  QList<EventViewModel> events;
+  auto listening = rootPersistentController().eventBus.stream().listen(
+      [&events](const EventViewModel& e) { events << e; });
+  ASSERT_TRUE(view_->clickWhenPressable("settingsHeaderViewAll"));
+  ASSERT_TRUE(waitUntil([&] { return !events.isEmpty(); }));
+  EXPECT_EQ(events.last().tag, "logout");
+  listening.cancel();
+
+  // Sheets go to a recorder; pushed pages are looked for on the navigator.
+  QList<SheetRequest> shown;
+  AppPopup::setPresenter([&shown](const SheetRequest& r) { shown << r; });
+  struct Row {
+    int list;
+    int row;
+    QString sheet;  // empty: nothing opens
+  };
+  const Row rows[] = {{2, 0, "AddContactPage"},
+                      {2, 1, "GroupPage"},
+                      {2, 2, "TagsPage"},
+                      {2, 3, ""},
+                      {2, 4, "PermissionPage"},
+                      {3, 0, "NetworkingLanguagePage"},
+                      {3, 1, ""}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(titles(r.list).value(r.row).toStdString());
+    shown.clear();
+    settings->selectRow(r.list, r.row);
+    if (r.sheet.isEmpty()) {
+      EXPECT_TRUE(shown.isEmpty());
+      continue;
+    }
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last().contentUrl, AppPopup::contentUrl(r.sheet));
+  }
+  // The language sheet opens on the language shown now.
+  settings->selectRow(3, 0);
+  EXPECT_EQ(shown.last().contentProperties.value("currentLanguageCode").toString(),
+            Translations::instance().language());
+  // Message templates are a page of their own.
+  settings->selectRow(3, 2);
+  EXPECT_TRUE(waitUntil([&] { return view_->item("templatesPage") != nullptr; }));
+}
+
+TEST_F(SettingsPages, ANewGroupIsCreatedBeforeItsTwoSubgroupsUnderItsNewId) {
+  QStringList savedNames;
+  std::optional<GroupEntity> actioned;
+  AppPopup::openAddGroupWidgetPopUp(
+      std::nullopt,
+      [&](const QString& name, const QStringList& subs) { savedNames = subs + QStringList{name}; },
+      "add_group", true, [&](const GroupEntity& group) { actioned = group; });
+  auto* editor = controllerOf<AddGroupController>("addGroupPopup");
+  ASSERT_NE(editor, nullptr);
+  view_->settle();
+  // An empty name and an untouched subgroup field block the save.
+  editor->addSubgroup();
+  ASSERT_TRUE(view_->clickWhenPressable("sheetSave"));
+  EXPECT_EQ(editor->nameError(), "error_insert_group");
+  EXPECT_EQ(editor->subgroupFields()[0].error, "error_insert_subgroup");
+  EXPECT_TRUE(savedNames.isEmpty());
+
+  const auto before = groupWrites().size();
+  typeInto("groupNameField", "Neighbours");
+  typeInto("subgroupField0", "Left side");
+  ASSERT_TRUE(view_->clickWhenPressable("groupAddSubgroup"));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("subgroupField1") != nullptr; }));
+  typeInto("subgroupField1", "Right side");
+  ASSERT_TRUE(view_->clickWhenPressable("groupVisibility_private"));
+  EXPECT_EQ(editor->visibility(), "private");
+  view_->settle();
+  view_->snapshot("relationship_group_editor_new_group");
+  ASSERT_TRUE(view_->clickWhenPressable("sheetSave"));
+  // The opener hears at once, before any answer.
+  EXPECT_EQ(savedNames, (QStringList{"Left side", "Right side", "Neighbours"}));
+  ASSERT_TRUE(waitUntil([&] { return actioned.has_value(); }));
+  const auto writes = groupWrites().mid(before);
+  ASSERT_EQ(writes.size(), 3);
+  EXPECT_EQ(writes[0].json()["parent"], Json(""));
+  EXPECT_EQ(writes[0].json()["title"], Json("Neighbours"));
+  EXPECT_EQ(writes[0].json()["is_public"], Json(false));
+  const qint64 newId = actioned->id.value_or(0);
+  ASSERT_GT(newId, 0);
+  QStringList subTitles;
+  for (int i = 1; i < 3; ++i) {
+    EXPECT_EQ(writes[i].method, "POST");
+    EXPECT_EQ(writes[i].json()["parent"], Json(newId));
+    subTitles << QString::fromStdString(writes[i].json()["title"].get<std::string>());
+  }
+  subTitles.sort();
+  EXPECT_EQ(subTitles, (QStringList{"Left side", "Right side"}));
+  EXPECT_EQ(actioned->subgroups.size(), 2);
+  EXPECT_TRUE(waitUntil([&] { return view_->item("addGroupPopup") == nullptr; }));
+}
+
+TEST_F(SettingsPages, GroupEditsSendOnlyWhatTheMemberChanged) {
+  // Choir (700, private) has a public subgroup Altos (701) and a private one, Basses (702).
+  const auto sub = [](qint64 id, const char* title, bool isPublic) {
+    return Json{{"id", id},     {"title", title},        {"parent", 700},
+                {"user", "17"}, {"is_public", isPublic}, {"contacts", Json::array()}};
+  };
+  world->fake->groups << Json{
+      {"id", 700},
+      {"title", "Choir"},
+      {"parent", 0},
+      {"user", "17"},
+      {"is_public", false},
+      {"contacts", Json::array()},
+      {"subgroups", Json::array({sub(701, "Altos", true), sub(702, "Basses", false)})}};
+  GroupViewItem design;
+  design.id = 701;
+  design.title = "Altos";
+  design.parent = 700;
+  design.isPublic = true;
+  AppPopup::openAddGroupWidgetPopUp(design, {}, "edit_subgroup", true);
+  auto* editor = controllerOf<AddGroupController>("addGroupPopup");
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return editor->ready() && !editor->subgroupFields().isEmpty(); }));
+  view_->settle();
+  EXPECT_EQ(editor->name(), "Choir");
+  ASSERT_EQ(editor->subgroupFields().size(), 2);
+  EXPECT_TRUE(editor->subgroupFields()[0].enabled);
+  EXPECT_FALSE(editor->subgroupFields()[1].enabled) << "only the edited subgroup can change";
+  EXPECT_FALSE(editor->nameEnabled());
+  EXPECT_FALSE(editor->visibilityEnabled());
+  view_->snapshot("relationship_group_editor_subgroup");
+  auto before = groupWrites().size();
+  editor->setSubgroupText(0, "Altos and sopranos");
+  auto planned = editor->plan();
+  ASSERT_TRUE(planned.has_value());
+  EXPECT_FALSE(planned->groupEdit || planned->newGroup);
+  EXPECT_TRUE(planned->subgroupAdds.isEmpty());
+  ASSERT_EQ(planned->subgroupEdits.size(), 1);
+  ASSERT_TRUE(view_->clickWhenPressable("sheetSave"));
+  ASSERT_TRUE(waitUntil([&] { return groupWrites().size() > before; }));
+  auto writes = groupWrites().mid(before);
+  ASSERT_EQ(writes.size(), 1) << "the renamed subgroup alone";
+  EXPECT_EQ(writes[0].method, "PATCH");
+  EXPECT_EQ(writes[0].path, "/groups/701/");
+  EXPECT_EQ(writes[0].json()["title"], Json("Altos and sopranos"));
+  EXPECT_EQ(writes[0].json()["is_public"], Json(true)) << "the subgroup keeps its own side";
+  ASSERT_TRUE(waitUntil([&] { return view_->item("addGroupPopup") == nullptr; }));
+
+  // A group switched to public without a rename: one edit of the group, none of its subgroups.
+  GroupViewItem choir;
+  choir.id = 700;
+  choir.title = "Choir";
+  choir.isPublic = false;
+  choir.subgroups = {design};
+  AppPopup::openAddGroupWidgetPopUp(choir, {}, "edit_group", true);
+  ASSERT_TRUE(waitUntil([&] { return view_->item("addGroupPopup") != nullptr; }));
+  editor = controllerOf<AddGroupController>("addGroupPopup");
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->visibility(), "private");
+  editor->choose("public");
+  planned = editor->plan();
+  ASSERT_TRUE(planned.has_value());
+  EXPECT_TRUE(planned->subgroupEdits.isEmpty()) << "untouched subgroups are not re-sent";
+  ASSERT_TRUE(planned->groupEdit.has_value());
+  before = groupWrites().size();
+  ASSERT_TRUE(view_->clickWhenPressable("sheetSave"));
+  ASSERT_TRUE(waitUntil([&] { return groupWrites().size() > before; }));
+  writes = groupWrites().mid(before);
+  ASSERT_EQ(writes.size(), 1);
+  EXPECT_EQ(writes[0].path, "/groups/700/");
+  EXPECT_EQ(writes[0].json()["is_public"], Json(true));
+}
+
+TEST_F(SettingsPages, ASubgroupWhoseParentCannotLoadIsNeverSavedAsANewGroup) {
+  GroupViewItem orphan;
+  orphan.id = 77;
+  orphan.title = "Orphan";
+  orphan.parent = 9999;
+  AppPopup::openAddGroupWidgetPopUp(orphan, {}, "edit_subgroup", true);
+  auto* editor = controllerOf<AddGroupController>("addGroupPopup");
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return !bars.isEmpty(); })) << "the failed load is reported";
+  bars.clear();
+  const auto before = groupWrites().size();
+  editor->setName("Anything");
+  EXPECT_FALSE(editor->plan().has_value());
+  EXPECT_EQ(bars, QStringList{Translations::instance().translate("error_load_group")});
+  EXPECT_EQ(groupWrites().size(), before) << "nothing is sent";
+  EXPECT_NE(view_->item("addGroupPopup"), nullptr) << "the sheet stays";
+}
+
+TEST_F(SettingsPages, AddedTagsCloseTheSheetOnlyWhenEveryRequestSucceeded) {
+  world->fake->refusedTagNames = {"Golf"};
+  bool closed = false;
+  AppPopup::openAddTagPopUp([&closed] { closed = true; }, false, std::nullopt);
+  auto* sheet = controllerOf<AddTagController>("addTagPopup");
+  ASSERT_NE(sheet, nullptr);
+  // Untouched fields send nothing.
+  EXPECT_FALSE(sheet->saveItems(false));
+  sheet->addMore();
+  sheet->addMore();
+  const auto keys = [&] {
+    QList<int> out;
+    for (const auto& f : sheet->fields()) out << f.key;
+    return out;
+  };
+  const QList<int> k = keys();
+  sheet->setText(k[0], "Chess");
+  sheet->setText(k[1], "Golf");
+  sheet->setText(k[2], "Tennis");
+  view_->settle();
+  view_->snapshot("relationship_add_tags_sheet");
+  const auto before = sent("POST", "/tags/").size();
+  ASSERT_TRUE(view_->clickWhenPressable("sheetSave"));
+  ASSERT_TRUE(waitUntil([&] { return sheet->fields().size() == 1; }));
+  EXPECT_EQ(sent("POST", "/tags/").size(), before + 3) << "three requests at once";
+  EXPECT_FALSE(closed) << "one name was refused";
+  EXPECT_EQ(sheet->fields()[0].text.value_or(""), "Golf") << "the refused name stays";
+  world->fake->refusedTagNames.clear();
+  ASSERT_TRUE(view_->clickWhenPressable("sheetSave"));
+  EXPECT_TRUE(waitUntil([&] { return closed; }));
+  EXPECT_EQ(sent("POST", "/tags/").size(), before + 4);
+}
+
+TEST_F(SettingsPages, ATagRowLeavesOnlyAfterTheServiceConfirmsItsDeletion) {
+  world->fake->tags << Json{{"id", 880}, {"name", "Rowing"}};
+  AppPopup::openTagsPage();
+  auto* tags = controllerOf<TagsController>("tagsPage");
+  ASSERT_NE(tags, nullptr);
+  tags->initTags(true);
+  const auto hasRowing = [&] {
+    for (const auto& t : tags->tags())
+      if (t.id == 880) return true;
+    return false;
+  };
+  ASSERT_TRUE(waitUntil(hasRowing));
+  view_->settle();
+  view_->snapshot("relationship_tags_page");
+  world->fake->refuseTagDeletion = true;
+  tags->deleteTag(880);
+  ASSERT_TRUE(waitUntil([&] { return !bars.isEmpty(); }));
+  EXPECT_TRUE(hasRowing()) << "a refused deletion keeps the row";
+  world->fake->refuseTagDeletion = false;
+  tags->deleteTag(880);
+  EXPECT_TRUE(waitUntil([&] { return !hasRowing(); }));
+}
+
+TEST_F(SettingsPages, TemplatesAreAddedEditedAndDeletedInTheStore) {
+  NetworkingAppRouter::openTemplatesPage();
+  auto* list = controllerOf<TemplatesController>("templatesPage");
+  ASSERT_NE(list, nullptr);
+  list->getTemplates();
+  view_->settle();
+  const auto stored = [] { return runTask(getIt().get<GetUserTemplatesUseCase>()->call()); };
+  const auto find = [&](const QString& title) -> std::optional<TemplateEntity> {
+    for (const auto& t : stored())
+      if (t.titleKey == title) return t;
+    return std::nullopt;
+  };
+
+  list->openTemplate(QVariant());
+  auto* form = controllerOf<TemplateDetailsController>("templateDetailsPage");
+  ASSERT_NE(form, nullptr);
+  EXPECT_FALSE(form->existing());
+  form->setNow([] { return qint64(1765000000000); });
+  form->setTitleKey("Follow-up");
+  form->setSubjectKey("After our call");
+  form->setBodyKey("It was good to talk.");
+  view_->settle();
+  view_->snapshot("relationship_template_details");
+  ASSERT_TRUE(view_->clickWhenPressable("templateDone"));
+  ASSERT_TRUE(waitUntil([&] { return find("Follow-up").has_value(); }));
+  EXPECT_EQ(find("Follow-up")->templateType, "custom");
+  EXPECT_EQ(find("Follow-up")->id, 1765000000000);
+  ASSERT_TRUE(waitUntil([&] { return list->getTemplate(1765000000000).has_value(); }))
+      << "the list reloads after the form closes";
+  ASSERT_TRUE(waitUntil([&] { return view_->item("templateDetailsPage") == nullptr; }));
+  view_->settle();
+  view_->snapshot("relationship_templates_page");
+
+  list->openTemplate(QVariant(qint64(1765000000000)));
+  form = controllerOf<TemplateDetailsController>("templateDetailsPage");
+  ASSERT_TRUE(form && form->existing());
+  EXPECT_EQ(form->subjectKey(), "After our call");
+  form->setBodyKey("Talk soon.");
+  ASSERT_TRUE(view_->clickWhenPressable("templateDone"));
+  ASSERT_TRUE(
+      waitUntil([&] { return find("Follow-up") && find("Follow-up")->body == "Talk soon."; }));
+  EXPECT_EQ(find("Follow-up")->templateType, "custom") << "an edit keeps the type";
+
+  ASSERT_TRUE(waitUntil([&] { return view_->item("templateDetailsPage") == nullptr; }));
+  list->openTemplate(QVariant(qint64(1765000000000)));
+  form = controllerOf<TemplateDetailsController>("templateDetailsPage");
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(view_->clickWhenPressable("templateDelete"));
+  EXPECT_TRUE(waitUntil([&] { return !find("Follow-up").has_value(); }));
+  EXPECT_TRUE(waitUntil([&] { return !list->getTemplate(1765000000000).has_value(); }));
+
+  // A template gone from the list says so and opens nothing.
+  list->openTemplate(QVariant(qint64(42)));
+  EXPECT_EQ(bars.last(), Translations::instance().translate("not_found"));
+}
+
+TEST_F(SettingsPages, NotificationsFilterByTypeAndAReminderOpensItsContact) {
+  const auto member = appUserController().memberUserId();
+  detachLogged(appUserController().syncAppUser(), "test");
+  appUserController().streamCurrentUser();
+  ASSERT_TRUE(waitUntil([] { return appUserController().memberUserId().has_value(); }));
+  const std::string user = std::to_string(*appUserController().memberUserId());
+  (void)member;
+  const QString today = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+  world->fake->notifications = {
+      Json{{"id", 61},
+           {"title", "Call Maria"},
+           {"body", "It has been a month"},
+           {"user", user},
+           {"updated_at", today.toStdString()},
+           {"data", {{"type", "remind_contact"}, {"contact_ids", {101, 102}}}}},
+      Json{{"id", 62},
+           {"title", "New contact"},
+           {"body", "Ion joined"},
+           {"user", user},
+           {"updated_at", "2025-01-05T10:00:00Z"},
+           {"data", {{"type", "something_new"}}}}};
+  AppPopup::openNotificationsPage();
+  auto* page = controllerOf<NotificationsController>("notificationsPage");
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return page->shownGroups().size() == 2; }));
+  view_->settle();
+  view_->snapshot("relationship_notifications_page");
+  EXPECT_EQ(page->shownGroups()[0].title, "today");
+  EXPECT_EQ(page->shownGroups()[1].title, "5/1/2025");
+  EXPECT_EQ(page->shownGroups()[1].notifications[0].type, NotificationType::addContact)
+      << "an unknown type counts as an added contact";
+
+  struct Tap {
+    int filter;
+    QList<bool> selected;
+    int groups;
+  };
+  const Tap taps[] = {{int(NotificationType::remindContact), {false, false, true, false, false}, 1},
+                      {int(NotificationType::addContact), {false, true, true, false, false}, 2},
+                      {int(NotificationType::addContact), {false, false, true, false, false}, 1},
+                      {int(NotificationType::remindContact), {true, false, false, false, false}, 2},
+                      {int(NotificationType::shareContact), {false, false, false, false, true}, 0},
+                      {int(NotificationType::none), {true, false, false, false, false}, 2}};
+  for (const auto& t : taps) {
+    page->tapFilter(t.filter);
+    QList<bool> selected;
+    for (const auto& f : page->filters()) selected << f.toMap().value("selected").toBool();
+    EXPECT_EQ(selected, t.selected) << "after tapping " << t.filter;
+    EXPECT_EQ(page->shownGroups().size(), t.groups);
+    EXPECT_EQ(page->empty(), t.groups == 0);
+  }
+  page->tapFilter(int(NotificationType::shareContact));
+  view_->settle();
+  view_->snapshot("relationship_notifications_empty_filter");
+  page->tapFilter(int(NotificationType::none));
+
+  QList<SheetRequest> shown;
+  AppPopup::setPresenter([&shown](const SheetRequest& r) { shown << r; });
+  page->openNotification(1, 0);
+  EXPECT_TRUE(shown.isEmpty()) << "only reminders open a contact";
+  page->openNotification(0, 0);
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_EQ(shown[0].contentUrl, AppPopup::contentUrl("RelationshipPage"));
+  EXPECT_EQ(shown[0].contentProperties.value("contactId").toLongLong(), 101);
+}
+
+TEST_F(SettingsPages, ThePermissionTogglesShowWhatTheAnswerGave) {
+  QTemporaryDir dir;
+  const QString vcf = dir.filePath("book.vcf");
+  QFile file(vcf);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ana Pop\r\nN:Pop;Ana;;;\r\nTEL:+40700000001\r\n"
+      "END:VCARD\r\n");
+  file.close();
+  AddressBook::instance().forget();
+  QString answer;
+  int asked = 0;
+  PermissionsController::setFilePicker([&answer, &asked] {
+    ++asked;
+    return answer;
+  });
+  AppPopup::openPermissionsPage();
+  auto* page = controllerOf<PermissionsController>("permissionPage");
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return page->permissionToggles().size() == 2; }));
+  const auto values = [&] {
+    QList<bool> out;
+    for (const auto& t : page->permissionToggles()) out << t.toMap().value("value").toBool();
+    return out;
+  };
+  EXPECT_EQ(values(), (QList<bool>{true, false}));
+  // The switches show the statuses: notifications on, contacts off.
+  const auto switchOn = [&](int row) {
+    return below(view_->item(QStringLiteral("optionToggle%1").arg(row)), "optionToggleSwitch")
+        ->property("checked")
+        .toBool();
+  };
+  ASSERT_TRUE(waitUntil([&] { return switchOn(0); }));
+  EXPECT_FALSE(switchOn(1));
+  view_->snapshot("relationship_permissions_page");
+
+  const int contacts = page->permissionToggles()[1].toMap().value("type").toInt();
+  // A cancelled choice leaves the toggle off.
+  page->handlePermission(contacts);
+  ASSERT_TRUE(waitUntil([&] { return asked == 1; }));
+  EXPECT_EQ(values(), (QList<bool>{true, false}));
+  answer = vcf;
+  page->handlePermission(contacts);
+  ASSERT_TRUE(waitUntil([&] { return values() == QList<bool>{true, true}; }));
+  EXPECT_TRUE(AddressBook::instance().isGranted());
+  // On: withdrawing forgets the file.
+  page->handlePermission(contacts);
+  ASSERT_TRUE(waitUntil([&] { return values() == QList<bool>{true, false}; }));
+  EXPECT_FALSE(AddressBook::instance().isGranted());
+  PermissionsController::setFilePicker({});
+}
+
+TEST_F(SettingsPages, TheGroupsSheetListsTheGroupsAndItsActionsReachTheEditorAndTheService) {
+  groupController().initItem(true);
+  bool closed = false;
+  AppPopup::openGroupPage([&closed] { closed = true; });
+  auto* groups = controllerOf<GroupsPageModel>("groupPage");
+  ASSERT_NE(groups, nullptr);
+  const auto indexOf = [&](qint64 id) {
+    const QVariantList rows = groups->groups();
+    for (int i = 0; i < rows.size(); ++i)
+      if (rows[i].toMap().value("id").toLongLong() == id) return i;
+    return -1;
+  };
+  ASSERT_TRUE(waitUntil([&] { return groups->loaded() && indexOf(11) >= 0; }));
+  const int six = indexOf(11);
+  ASSERT_TRUE(view_->clickWhenPressable(QStringLiteral("groupExpand%1").arg(six)));
+  ASSERT_TRUE(waitUntil([&] { return groups->groups()[six].toMap().value("expanded").toBool(); }));
+  view_->settle();
+  view_->snapshot("relationship_groups_sheet");
+
+  // A card's add-subgroup button opens the editor on that group, its subgroups renamable.
+  ASSERT_TRUE(view_->clickWhenPressable(QStringLiteral("addSubgroup%1").arg(six)));
+  auto* editor = controllerOf<AddGroupController>("addGroupPopup");
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->name(), "Six");
+  EXPECT_EQ(editor->visibility(), "private") << "the group's own side, not forced to public";
+  ASSERT_FALSE(editor->subgroupFields().isEmpty());
+  EXPECT_TRUE(editor->subgroupFields()[0].enabled);
+  AppRouter::back();
+  ASSERT_TRUE(waitUntil([&] { return view_->item("addGroupPopup") == nullptr; }));
+
+  // A subgroup's remove icon deletes it at once.
+  const auto deletes = sent("DELETE", "/groups/12/").size();
+  ASSERT_TRUE(view_->clickWhenPressable(QStringLiteral("removeSubgroup%1_0").arg(six)));
+  EXPECT_TRUE(waitUntil([&] { return sent("DELETE", "/groups/12/").size() > deletes; }));
+
+  // The back arrow tells the opener before the sheet closes.
+  ASSERT_TRUE(view_->clickWhenPressable("toolbarBack"));
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(waitUntil([&] { return view_->item("groupPage") == nullptr; }));
+}
+
+TEST_F(SettingsPages, TheLanguageSheetOpensOnTheShownLanguageAndChangesTheWholeApp) {
+  QList<EventViewModel> events;
+  auto listening = rootPersistentController().eventBus.stream().listen(
+      [&events](const EventViewModel& e) { events << e; });
+  AppPopup::openChangeLanguagePage();
+  ASSERT_TRUE(waitUntil([&] { return view_->item("changeLanguagePage") != nullptr; }));
+  view_->settle();
+  EXPECT_EQ(view_->property("changeLanguagePage", "selectedCode").toString(),
+            Translations::instance().language());
+  view_->snapshot("relationship_language_sheet");
+  ASSERT_TRUE(view_->clickWhenPressable("languageCard_ro"));
+  ASSERT_TRUE(view_->clickWhenPressable("sheetSave"));
+  ASSERT_TRUE(waitUntil([&] { return !events.isEmpty(); }));
+  EXPECT_EQ(events.last().tag, "changeLanguage");
+  EXPECT_EQ(events.last().payload.toString(), "ro");
+  listening.cancel();
+}
