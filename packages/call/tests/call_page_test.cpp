@@ -2,7 +2,9 @@
 #include "call/active_call.h"
 #include "call/call_layout.h"
 #include "localization/translations.h"
+#include "ui_kit/ui_kit_qml.h"
 
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -27,8 +29,11 @@ protected:
     return call;
   }
   void showPage() {
+    Translations::instance().changeLanguage("en");
+    engine.addImportPath("qrc:/");
+    registerUiKitQml(engine);
     view = QmlView::fromUrl(QUrl("qrc:/Tarvo/Call/CallPage.qml"),
-                            {{"resumed", true}, {"title", "Team"}});
+                            {{"resumed", true}, {"title", "Team"}}, &engine);
     ASSERT_TRUE(view && view->root());
     view->window()->resize(960, 680);
     view->root()->setProperty("width", 960);
@@ -40,6 +45,7 @@ protected:
     return view->property(objectName, "participant").toMap();
   }
 
+  QQmlEngine engine;
   std::unique_ptr<QmlView> view;
 };
 
@@ -63,12 +69,20 @@ TEST_F(CallPageView, TwoPeopleShowTheOtherOnTheStageAndTheMemberInTheCorner) {
   EXPECT_EQ(QRectF(pip->x(), pip->y(), pip->width(), pip->height()),
             QRectF(960 - 12 - 100, 60 + 12, 100, 140));
   EXPECT_EQ(view->text("callStatusText"), tr("call_calling")) << "nobody answered yet";
-  // Bob's camera draws into his tile.
+  // Bob's camera draws into his tile: the test pattern's bars, not the tile's one colour.
+  RTCVideoRenderer* bobsVideo =
+      call->controller->videoRenderer(call->controller->participants()[1].videoTrackSid);
+  ASSERT_TRUE(waitUntil([&] { return bobsVideo->videoWidth() > 0; }, 10000));
   ASSERT_TRUE(waitUntil([&] {
     QQuickItem* video = view->item("rtcVideoPicture");
     return video && video->isVisible();
   }, 10000));
+  waitUntil([] { return false; }, 300);
   view->settle();
+  const QImage shown = view->window()->grabWindow();
+  QSet<QRgb> colours;
+  for (int x = 100; x < 800; x += 20) colours.insert(shown.pixel(x, 340));
+  EXPECT_GT(colours.size(), 3) << "the camera's picture fills the stage";
   view->snapshot("call-page-speaker");
 
   // Answered: the status counts the time; hanging up leaves the call.

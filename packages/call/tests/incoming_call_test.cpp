@@ -49,7 +49,9 @@ protected:
           co_return QStringLiteral("rt-token");
         });
     runTask(repository->connect(QStringLiteral("me")));
-    EXPECT_TRUE(realtime.waitFor([&] { return realtime.connectionCount() == 1; }));
+    EXPECT_TRUE(realtime.waitFor([&] {
+      return realtime.connectionCount() == 1 && realtime.subscriptions(0).contains("user:me");
+    }));
     auto client = NetworkUtil().buildDio(
         [](HttpClient&) { return QList<std::shared_ptr<Interceptor>>{}; }, chat.baseUrl());
     locator.registerLazy<CallRepository>([client] {
