@@ -5,6 +5,7 @@
 #include "common/detached_task.h"
 #include "common/domain_resources/injector.h"
 #include "common/logger.h"
+#include "live_kit/e2ee_manager.h"
 #include "desktop/app_router.h"
 #include "desktop/desktop_permissions.h"
 #include "localization/translations.h"
@@ -210,8 +211,20 @@ QCoro::Task<bool> CallLiveKitController::connectSession(CallSessionEntity sessio
   if (abandoned_) gaveUp = true;
 
   if (!gaveUp) {
+    // End-to-end encryption with the call's shared key: every track sealed, every packet too.
+    const QByteArray key = session.livekit.e2eeKey.toUtf8();
+    auto e2ee = co_await live_kit::E2eeManager::create(key);
+    if (!self) co_return false;
+    if (!e2ee) {
+      error = e2ee.error();
+    } else {
+      e2ee_ = e2ee->manager;
+    }
+  }
+  if (!gaveUp && !error) {
     room_ = std::make_unique<live_kit::Room>();
     live_kit::Room* room = room_.get();
+    room->keyProvider = e2ee_->keyProvider();
     connect(room, &live_kit::Room::participantsChanged, this, [this] { refreshParticipants(); });
     connect(room, &live_kit::Room::localTracksChanged, this, [this] { refreshParticipants(); });
     connect(room, &live_kit::Room::disconnected, this,

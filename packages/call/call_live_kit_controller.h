@@ -19,6 +19,10 @@
 
 class ServiceLocator;
 
+namespace live_kit {
+class E2eeManager;
+}
+
 namespace calls {
 
 // An audio device as the device menu lists it.
@@ -191,6 +195,7 @@ private:
   FailureText failureText_;
   QString title_;
   std::unique_ptr<live_kit::Room> room_;
+  std::shared_ptr<live_kit::E2eeManager> e2ee_;
   Subscription events_;
   QHash<QString, RTCVideoRenderer*> renderers_;  // by track sid
 };

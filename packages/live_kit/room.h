@@ -5,10 +5,12 @@
 // when that fails too, or the server sends the participant away, the room is disconnected with
 // the reason. `disconnect` says goodbye with a reason; a room sent away says none.
 #include "live_kit/signal_client.h"
+#include "media_bridge/frame_cryptor_native.h"
 #include "media_bridge/webrtc_native.h"
 
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QObject>
 
 namespace live_kit {
@@ -83,8 +85,11 @@ public:
   QString subscriberState() const;
   // Captures the local media with these constraints (camera constraints come from here).
   QVariantMap cameraConstraints{{"width", 1280}, {"height", 720}, {"frameRate", 30}};
-  // What AddTrack announces (GCM in an encrypted room).
-  livekit::Encryption::Type trackEncryption = livekit::Encryption::NONE;
+  // The room's key provider: with one, every published track is sealed (and announced as GCM)
+  // and every remote track announced as sealed is opened, each by a frame cryptor on the bridge.
+  std::optional<KeyProviderImpl> keyProvider;
+  // The last state each cryptor reported, by track sid ("" until one was reported).
+  QHash<QString, FrameCryptorState> cryptorStates() const { return cryptorStates_; }
 
 signals:
   void participantsChanged();
@@ -144,6 +149,11 @@ private:
   std::optional<RTCSessionDescription> publisherAnswer_;
   bool negotiating_ = false;
   bool renegotiate_ = false;
+  std::vector<std::unique_ptr<FrameCryptorImpl>> cryptors_;
+  QHash<QString, FrameCryptorState> cryptorStates_;
+  QSet<QString> receiversSealed_;  // track sids whose receiver has a cryptor
+  QCoro::Task<void> attachCryptor(bool sender, QString participantId, QString trackSid,
+                                  QString objectId);
 };
 
 }  // namespace live_kit

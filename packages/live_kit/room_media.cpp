@@ -147,6 +147,16 @@ void Room::onRemoteTrack(const RTCTrackEvent& event) {
                                ? stream.streamId.section(QLatin1Char('|'), 1)
                                : event.track.id;
   remoteStreams_.insert(trackSid, stream);
+  // A track its publisher seals is opened with the room's key.
+  for (const auto& p : remotes_)
+    for (const auto& t : p.tracks)
+      if (t.sid == trackSid && keyProvider && t.encryption != livekit::Encryption::NONE &&
+          !receiversSealed_.contains(trackSid)) {
+        receiversSealed_.insert(trackSid);
+        detachLogged(attachCryptor(false, p.identity, trackSid,
+                                   event.receiver.value(QStringLiteral("receiverId")).toString()),
+                     "a receiver's cryptor");
+      }
   attachStreams();
   for (const auto& p : remotes_)
     for (const auto& t : p.tracks)
@@ -222,7 +232,7 @@ QCoro::Task<BridgeResult<void>> Room::publish(livekit::TrackSource source) {
   add->set_name(video ? "camera" : "microphone");
   add->set_type(video ? livekit::VIDEO : livekit::AUDIO);
   add->set_source(source);
-  add->set_encryption(trackEncryption);
+  add->set_encryption(keyProvider ? livekit::Encryption::GCM : livekit::Encryption::NONE);
   if (video) {
     add->set_width(uint32_t(track.settings.value("width").toUInt()));
     add->set_height(uint32_t(track.settings.value("height").toUInt()));
@@ -246,6 +256,11 @@ QCoro::Task<BridgeResult<void>> Room::publish(livekit::TrackSource source) {
   auto sender = co_await publisher_->addTrack(track, streamIds);
   if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
   if (!sender) co_return Result(std::unexpect, sender.error());
+  if (keyProvider) {
+    const QString senderId = sender->value(QStringLiteral("senderId")).toString();
+    co_await attachCryptor(true, local_.identity, QString::fromStdString(info.sid()), senderId);
+    if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
+  }
   localTracks_.append(LocalTrack{QString::fromStdString(info.sid()), info.type(), source, false,
                                  stream, track});
   emit localTracksChanged();
@@ -319,7 +334,48 @@ QCoro::Task<void> Room::silence() {
   for (const QString& id : audio) co_await setTrackEnabled(id, false);
 }
 
+QCoro::Task<void> Room::attachCryptor(bool sender, QString participantId, QString trackSid,
+                                      QString objectId) {
+  if (!keyProvider) co_return;
+  RTCPeerConnectionNative* pc = sender ? publisher_.get() : subscriber_.get();
+  if (!pc) co_return;
+  const QString pcId = pc->peerConnectionId();
+  const KeyProviderImpl provider = *keyProvider;
+  QPointer<Room> self(this);
+  auto& factory = FrameCryptorFactoryImpl::instance();
+  BridgeResult<FrameCryptorOwner> made = std::unexpected(QString());
+  if (sender)
+    made = co_await factory.createFrameCryptorForRtpSender(participantId, pcId, objectId,
+                                                           Algorithm::kAesGcm, provider);
+  else
+    made = co_await factory.createFrameCryptorForRtpReceiver(participantId, pcId, objectId,
+                                                             Algorithm::kAesGcm, provider);
+  if (!self) co_return;
+  if (!made) {
+    consoleLog(QStringLiteral("LiveKit: a frame cryptor failed: ") + made.error());
+    co_return;
+  }
+  FrameCryptorImpl* cryptor = made->cryptor.get();
+  cryptor->stateCallback = [this, trackSid](const QString&, FrameCryptorState state) {
+    cryptorStates_.insert(trackSid, state);
+  };
+  cryptors_.push_back(std::move(made->cryptor));
+  const auto enabled = co_await cryptor->setEnabled(true);
+  if (self && !enabled)
+    consoleLog(QStringLiteral("LiveKit: a frame cryptor did not start: ") + enabled.error());
+}
+
 void Room::closeTransports() {
+  for (auto& c : cryptors_) {
+    c->stateCallback = nullptr;
+    detachLogged(
+        [](std::unique_ptr<FrameCryptorImpl> cryptor) -> QCoro::Task<void> {
+          co_await cryptor->dispose();
+        }(std::move(c)),
+        "a frame cryptor's release");
+  }
+  cryptors_.clear();
+  receiversSealed_.clear();
   // The connections close on their own time; nothing they report reaches this room any more.
   for (RTCPeerConnectionNative* pc : {publisher_.get(), subscriber_.get()}) {
     if (!pc) continue;

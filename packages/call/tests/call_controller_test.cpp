@@ -34,6 +34,9 @@ TEST_F(CallController, StartingPublishesTheMicrophoneShowsTheOthersAndHangingUpL
   ASSERT_NE(me, nullptr);
   EXPECT_EQ(me->room, callId);
   ASSERT_NE(serverTrack(room, identity, livekit::MICROPHONE), nullptr);
+  EXPECT_EQ(serverTrack(room, identity, livekit::MICROPHONE)->encryption(),
+            livekit::Encryption::GCM)
+      << "the room's key seals what the member sends";
   ASSERT_TRUE(waitUntil([&] { return media->received(identity).contains("audio"); }, 15000));
   EXPECT_EQ(serverTrack(room, identity, livekit::CAMERA), nullptr) << "a voice call";
   ASSERT_EQ(c->participants().size(), 1);

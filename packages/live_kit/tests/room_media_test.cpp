@@ -1,6 +1,7 @@
 // The room's media transports against the test server's webrtcbin end, over the bridge of this
 // process with fake devices and ICE on 127.0.0.1.
 #include "common/deployment_settings.h"
+#include "live_kit/e2ee_manager.h"
 #include "live_kit/room.h"
 #include "media_bridge/host/flutter_webrtc_plugin.h"
 
@@ -49,8 +50,10 @@ protected:
 }  // namespace
 
 TEST_F(RoomMedia, TheMicrophoneAndCameraArePublishedAndMutedOnTheServer) {
+  auto e2ee = runTask(live_kit::E2eeManager::create("room-key"), 10000);
+  ASSERT_TRUE(e2ee);
   Room room;
-  room.trackEncryption = livekit::Encryption::GCM;
+  room.keyProvider = e2ee->manager->keyProvider();
   ASSERT_TRUE(join(room, "u1~a"));
   auto mic = runTask(room.setMicrophoneEnabled(true), 20000);
   ASSERT_TRUE(mic) << mic.error().toStdString();
@@ -67,6 +70,12 @@ TEST_F(RoomMedia, TheMicrophoneAndCameraArePublishedAndMutedOnTheServer) {
   ASSERT_NE(serverMic, nullptr);
   EXPECT_EQ(serverMic->encryption(), livekit::Encryption::GCM) << "AddTrack says how it is sealed";
   EXPECT_EQ(QString::fromStdString(serverMic->sid()), room.localTracks()[0].sid);
+  // Each published track is sealed on its way out.
+  for (const auto& t : room.localTracks())
+    EXPECT_TRUE(waitUntil(
+        [&] { return room.cryptorStates().value(t.sid) == FrameCryptorState::FrameCryptorStateOk; },
+        10000))
+        << t.sid.toStdString();
 
   // Muting flips the publication on the server; a second "off" changes nothing more.
   for (bool on : {false, false, true}) {
