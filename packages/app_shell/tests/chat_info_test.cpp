@@ -4,6 +4,7 @@
 // exactly one event after the service agreed and nothing after a refusal.
 #include "app_shell/modules.h"
 #include "app_shell/tests/conversation_list_fixture.h"
+#include "chat_kit/chat_kit.h"
 #include "conversation/chat_info/chat_info_controller.h"
 #include "conversation/chat_info/chat_settings_controller.h"
 #include "conversation/pages/messages/messages_page_state.h"
@@ -583,6 +584,28 @@ TEST_F(ChatInfoView, TheProfilePanelKeepsItsSharedViewAcrossSharedTabs) {
   ASSERT_TRUE(
       waitUntil([&] { return int(sharedRequests("team", "media").size()) > mediaPages; }, 20000))
       << "back from members, a new view loads its first page again";
+}
+
+TEST_F(ChatInfoView, TheMediaGalleryTakesInThePagesLoadedWhileItIsOpen) {
+  registerChatKitPages();
+  ConversationAppRouter::openChatInfoPage("team");
+  ASSERT_TRUE(shows("chat_info_media_p1"));
+  ASSERT_TRUE(view->click("chat_info_media_p1"));
+  ASSERT_TRUE(shows("fullscreenChatImagePage"));
+  QObject* gallery = view->find("fullscreenChatImagePage");
+  EXPECT_EQ(gallery->property("count").toInt(), 50);
+  EXPECT_EQ(gallery->property("index").toInt(), 1);
+
+  // Near the end the gallery asks for the next page, and it joins the open gallery in place.
+  QObject* pager = view->find("galleryPager");
+  ASSERT_TRUE(pager);
+  pager->setProperty("currentIndex", 48);
+  ASSERT_TRUE(waitUntil([&] { return gallery->property("count").toInt() == 100; }, 20000));
+  EXPECT_EQ(gallery->property("index").toInt(), 48) << "the shown picture stays";
+  EXPECT_EQ(sharedRequests("team", "media").last().queryValue("cursor"), "50");
+  pager->setProperty("currentIndex", 98);
+  ASSERT_TRUE(waitUntil([&] { return gallery->property("count").toInt() == 120; }, 20000));
+  snap("chat_info_gallery_paged");
 }
 
 TEST_F(ChatInfoView, TheSettingsSheetPerKindAndTheTwoSmallSheets) {

@@ -52,6 +52,7 @@ ChatInfoController::~ChatInfoController() = default;
 
 void ChatInfoController::touch() {
   groups_.reset();
+  if (gallery_ && selectedTab_ == ChatInfoTab::media) gallery_->setImages(galleryImages());
   emit changed();
 }
 
@@ -305,6 +306,17 @@ QString ChatInfoController::emptyText() const {
 
 // ---- Opening ----
 
+QVariantList ChatInfoController::galleryImages() const {
+  QVariantList images;
+  for (const ChatAttachmentGroupViewItem& group : groups())
+    for (const ChatAttachmentViewItem& image : group.items) {
+      if (image.isVideo || image.url.value_or(QString()).isEmpty()) continue;
+      images << QVariantMap{{QStringLiteral("id"), QStringLiteral("chat_info_media_") + image.id},
+                            {QStringLiteral("url"), *image.url}};
+    }
+  return images;
+}
+
 void ChatInfoController::open(const QString& itemId) {
   for (const ChatAttachmentViewItem& item : itemsOf(selectedTab_))
     if (item.id == itemId) {
@@ -321,21 +333,20 @@ void ChatInfoController::open(const ChatAttachmentViewItem& item) {
     return;
   }
   if (selectedTab_ == ChatInfoTab::media && !item.isVideo && !url.isEmpty()) {
-    QVariantList images;
+    const QVariantList images = galleryImages();
+    const QString hero = QStringLiteral("chat_info_media_") + item.id;
     int initial = 0;
-    for (const ChatAttachmentGroupViewItem& group : groups())
-      for (const ChatAttachmentViewItem& image : group.items) {
-        if (image.isVideo || image.url.value_or(QString()).isEmpty()) continue;
-        if (image.id == item.id) initial = int(images.size());
-        images << QVariantMap{{QStringLiteral("id"), QStringLiteral("chat_info_media_") + image.id},
-                              {QStringLiteral("url"), *image.url}};
-      }
+    for (int i = 0; i < images.size(); ++i)
+      if (images[i].toMap().value(QStringLiteral("id")) == hero) initial = i;
     QPointer<ChatInfoController> self(this);
-    detachLogged(AppRouter::openFullscreenChatGallery(images, initial,
-                                                      [self] {
-                                                        if (self && !self->isClosed())
-                                                          self->loadMore();
-                                                      }),
+    delete gallery_.data();
+    gallery_ = new GalleryFeed(
+        images,
+        [self] {
+          if (self && !self->isClosed()) self->loadMore();
+        },
+        this);
+    detachLogged(AppRouter::openFullscreenChatGallery(gallery_, initial),
                  "the shared media gallery");
     return;
   }

@@ -7,10 +7,12 @@
 #include "conversation/chat_info/chat_info_items.h"
 #include "conversation/chat_info/conversation_mute.h"
 #include "conversation_domain/usecases/conversation_usecases.h"
+#include "desktop/navigator.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 #include <QUrl>
 #include <functional>
@@ -151,6 +153,8 @@ private:
   void loadMembers();
   void touch();
   bool isKind(ConversationKind kind) const;
+  // The pictures of the media tab under the current filter, as the gallery takes them.
+  QVariantList galleryImages() const;
 
   QString conversationId_;
   ChatInfoTab selectedTab_ = ChatInfoTab::media;
@@ -169,6 +173,8 @@ private:
   std::optional<QString> lookedUpEmail_;
   // The groups of the selected tab under the current filter, made again after a change.
   mutable std::optional<QList<ChatAttachmentGroupViewItem>> groups_;
+  // The open gallery of the media tab, which takes in the pages loaded while it is open.
+  QPointer<GalleryFeed> gallery_;
 };
 
 // The state a chat info view holds: its own controller, registered under the view's tag (the
