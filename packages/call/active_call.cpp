@@ -1,5 +1,6 @@
 #include "call/active_call.h"
 
+#include "call/calls_app_router.h"
 #include "conversation/calls/active_call.h"
 #include "desktop/desktop_windows.h"
 
@@ -92,6 +93,12 @@ void ActiveCalls::mirrorToChat() {
 void ActiveCalls::setMinimized(bool minimized) {
   minimized_ = minimized;
   publish();
+}
+
+void ActiveCalls::openCall() { CallsAppRouter::openActiveCall(); }
+
+void ActiveCalls::endPanelCall() {
+  if (const auto shown = panel_) shown->end();
 }
 
 void ActiveCalls::pageOpened() {

@@ -79,6 +79,9 @@ public:
 
   // True from a call page's set-up until its disposal.
   bool callPageOpen() const { return pageOpen_ > 0; }
+  // The floating panel's buttons: back to the call page, and end the call.
+  Q_INVOKABLE void openCall();
+  Q_INVOKABLE void endPanelCall();
   Q_INVOKABLE void pageOpened();
   Q_INVOKABLE void pageClosed();
 

@@ -43,6 +43,39 @@ QRectF pictureInPicture(double stageWidth, double topInset, bool sharing) {
   return {stageWidth - 12 - size.width(), topInset + 12, size.width(), size.height()};
 }
 
+namespace {
+constexpr double kPanelWidth = 300;
+constexpr double kPanelHeight = 233;
+constexpr double kPanelMargin = 24;
+std::optional<QPointF>& lastPanelPosition() {
+  static std::optional<QPointF> last;
+  return last;
+}
+}  // namespace
+
+QPointF clampPanel(QPointF p, QRectF area) {
+  const double left = area.left() + kPanelMargin;
+  const double top = area.top() + kPanelMargin;
+  const double right = std::max(left, area.right() - kPanelWidth - kPanelMargin);
+  const double bottom = std::max(top, area.bottom() - kPanelHeight - kPanelMargin);
+  return {std::clamp(p.x(), left, right), std::clamp(p.y(), top, bottom)};
+}
+
+QPointF panelPlace(const std::optional<QPointF>& last, QRectF area) {
+  const QPointF corner(area.right() - kPanelWidth - kPanelMargin,
+                       area.bottom() - kPanelHeight - kPanelMargin);
+  return clampPanel(last.value_or(corner), area);
+}
+
+QPointF CallLayout::panelPosition(double width, double height) const {
+  return panelPlace(lastPanelPosition(), QRectF(0, 0, width, height));
+}
+
+QPointF CallLayout::dragPanel(double x, double y, double width, double height) {
+  lastPanelPosition() = clampPanel(QPointF(x, y), QRectF(0, 0, width, height));
+  return *lastPanelPosition();
+}
+
 QString callDuration(qint64 milliseconds) {
   const qint64 seconds = std::max<qint64>(0, milliseconds / 1000);
   const qint64 hours = seconds / 3600;

@@ -3,7 +3,9 @@
 // box and the status line's duration. Plain functions for C++, `CallLayout` for QML.
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
+#include <QPointF>
 #include <QRectF>
+#include <optional>
 
 class QQmlEngine;
 class QJSEngine;
@@ -20,6 +22,12 @@ double gridTileWidth(int count, double width, double height);
 // The picture-in-picture box: 280 x 175 while this side shares a screen, else 100 x 140, 12 from
 // the stage's top-right corner below the top inset.
 QRectF pictureInPicture(double stageWidth, double topInset, bool sharing);
+// The floating panel's place in an area: 24 inside each edge of the area (the left and top edges
+// win in an area too small for the 300 x 233 panel).
+QPointF clampPanel(QPointF position, QRectF area);
+// Where the panel goes: the last place a member dragged one to, else the bottom-right corner.
+QPointF panelPlace(const std::optional<QPointF>& last, QRectF area);
+
 // "mm:ss" under an hour, else "h:mm:ss"; a negative duration (an answer time ahead of the local
 // clock) reads 00:00.
 QString callDuration(qint64 milliseconds);
@@ -43,6 +51,9 @@ public:
     return pictureInPicture(stageWidth, topInset, sharing);
   }
   Q_INVOKABLE QString status(calls::CallLiveKitController* controller) const;
+  // The panel's place in a width x height area, and its clamped drag (kept for the process).
+  Q_INVOKABLE QPointF panelPosition(double width, double height) const;
+  Q_INVOKABLE QPointF dragPanel(double x, double y, double width, double height);
 
 private:
   CallLayout() = default;

@@ -102,3 +102,23 @@ TEST(CallParticipants, TranscribersAreKnownByRoleOrIdentity) {
   };
   for (const auto& [p, scribe] : cases) EXPECT_EQ(isScribe(p), scribe) << p.identity.toStdString();
 }
+
+TEST(CallPanelPlace, TheFirstPanelSitsInTheCornerAndADraggedOneStays24Inside) {
+  const QRectF window(0, 0, 1280, 800);
+  EXPECT_EQ(panelPlace(std::nullopt, window), QPointF(1280 - 300 - 24, 800 - 233 - 24));
+  struct Case {
+    QPointF dragged;
+    QRectF area;
+    QPointF kept;
+  };
+  const Case cases[] = {
+      {{-500, -40}, window, {24, 24}},                        // past the top-left corner
+      {{5000, 5000}, window, {1280 - 324, 800 - 257}},        // past the bottom-right corner
+      {{400, 300}, window, {400, 300}},                       // inside: kept as dropped
+      {{200, 100}, QRectF(0, 0, 340, 600), {24, 100}},        // narrower than 348: 24 from the left
+      {{200, 400}, QRectF(0, 0, 340, 200), {24, 24}},         // too low as well: 24 from the top
+  };
+  for (const auto& c : cases) EXPECT_EQ(clampPanel(c.dragged, c.area), c.kept) << c.dragged.x();
+  // A later panel starts where the last one was left.
+  EXPECT_EQ(panelPlace(QPointF(400, 300), window), QPointF(400, 300));
+}
