@@ -11,6 +11,7 @@ Rectangle {
     property CallLiveKitController controller: null
     property string title
     property bool dragging: false
+    property bool placed: false  // the first place is taken at once, later ones glide
     readonly property var people: controller ? controller.participants : []
     readonly property var shown: people.length === 0 ? null : (people.length === 1 ? people[0] : people[1])
     width: 300; height: 169 + 64
@@ -22,13 +23,15 @@ Rectangle {
 
     function place() {
         if (!parent) return
+        if (parent.width <= 0 || parent.height <= 0) return
         const p = CallLayout.panelPosition(parent.width, parent.height)
         x = p.x; y = p.y
+        placed = true
     }
     Component.onCompleted: place()
     Connections { target: panel.parent; function onWidthChanged() { panel.place() } function onHeightChanged() { panel.place() } }
-    Behavior on x { enabled: !panel.dragging; NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
-    Behavior on y { enabled: !panel.dragging; NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+    Behavior on x { enabled: panel.placed && !panel.dragging; NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+    Behavior on y { enabled: panel.placed && !panel.dragging; NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
 
     DragHandler {
         target: null

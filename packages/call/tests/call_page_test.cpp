@@ -123,3 +123,39 @@ TEST_F(CallPageView, ThreePeopleAndTheRungOnesFillTheGrid) {
   EXPECT_EQ(calls::gridColumns(4, 960, stageHeight), 2);
   view->snapshot("call-page-grid");
 }
+
+TEST_F(CallPageView, AMinimisedCallGoesOnInThePanelInTheWindowsCorner) {
+  auto call = connectedCall();
+  ASSERT_TRUE(runTask(media->addScriptedMedia(call->controller->callId(), "bob~phone", "Bob", true),
+                      10000));
+  ASSERT_TRUE(waitUntil([&] { return call->controller->participants().size() == 2; }, 15000));
+  ActiveCalls::instance().setMinimized(true);
+  ASSERT_TRUE(waitUntil([&] { return ActiveCalls::instance().panel() == call; }, 5000))
+      << "the panel follows a turn later";
+  engine.addImportPath("qrc:/");
+  registerUiKitQml(engine);
+  Translations::instance().changeLanguage("en");
+  view = QmlView::fromText("import QtQuick\nimport Tarvo.Call\n"
+                           "Item { width: 1000; height: 700\n"
+                           "  CallPanelHost { anchors.fill: parent } }",
+                           {}, &engine);
+  ASSERT_TRUE(view && view->root());
+  view->show();
+  view->settle();
+  QQuickItem* panel = view->item("callFloatingPanel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(QPointF(panel->x(), panel->y()), QPointF(1000 - 300 - 24, 700 - 233 - 24));
+  EXPECT_EQ(view->property("callPanelTile", "participant").toMap().value("name"), "Bob")
+      << "the first remote participant";
+  waitUntil([] { return false; }, 500);
+  view->snapshot("call-panel");
+
+  ASSERT_TRUE(view->click("callPanelMicrophone"));
+  ASSERT_TRUE(waitUntil([&] { return !call->controller->microphoneOn(); }, 10000));
+  ASSERT_TRUE(view->click("callPanelEnd"));
+  ASSERT_TRUE(waitUntil([&] { return !ActiveCalls::instance().current(); }, 5000));
+  EXPECT_TRUE(waitUntil(
+      [&] { return requestCount("POST", "/api/calls/" + call->controller->callId() + "/leave/") == 1; },
+      10000))
+      << "ending from the panel hangs up";
+}
