@@ -5,6 +5,7 @@
 #include "app_shell/modules.h"
 #include "app_shell/tests/conversation_list_fixture.h"
 #include "chat_kit/chat_kit.h"
+#include "common/tls_defaults.h"
 #include "conversation/chat_info/chat_info_controller.h"
 #include "conversation/chat_info/chat_settings_controller.h"
 #include "conversation/pages/messages/messages_page_state.h"
@@ -21,6 +22,7 @@
 
 #include "support/manual_clock.h"
 #include "support/qml_view.h"
+#include "support/test_certificates.h"
 
 namespace {
 
@@ -285,6 +287,22 @@ TEST_F(ChatInfo, SharedLinksOpenOnlyOnTheWeb) {
   for (const auto& item : c->itemsOf(ChatInfoTab::links)) c->open(item);
   ASSERT_EQ(launched.size(), 1);
   EXPECT_EQ(launched.first().toString(), "https://example.com/a");
+}
+
+TEST_F(ChatInfo, AVoiceMessagePlaysInTheTabsOwnPlayerInsteadOfLeavingTheApp) {
+  Json voice = sharedAttachment("a1", "voice.m4a", "audio/mp4");
+  voice["attachment"]["url"] = toStd(chat->baseUrl() + "/files/voice-a1.m4a");
+  chat->sharedItems["team"]["voice"] = {voice};
+  installProcessTls({TestCertificates::get().caCertificate});
+  ChatInfoController* c = info("team", int(ChatInfoTab::voice));
+  ASSERT_TRUE(waitUntil([&] { return c->itemsOf(ChatInfoTab::voice).size() == 1; }, 20000));
+  c->open(c->itemsOf(ChatInfoTab::voice).first());
+  EXPECT_EQ(c->voicePlayer()->currentId(), QString("a1"));
+  // The player fetches it through the app's own client; nothing is handed to the system.
+  EXPECT_TRUE(
+      waitUntil([&] { return !chat->requestsTo("GET", "/files/voice-a1.m4a").isEmpty(); }, 20000));
+  EXPECT_TRUE(launched.isEmpty());
+  installProcessTls({});
 }
 
 TEST_F(ChatInfo, RenamingSendsOnlyANewNameAndAnnouncesItOnce) {

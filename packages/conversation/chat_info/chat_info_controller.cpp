@@ -325,8 +325,17 @@ void ChatInfoController::open(const QString& itemId) {
     }
 }
 
+VoicePlayer* ChatInfoController::voicePlayer() const {
+  if (!voicePlayer_) voicePlayer_ = new VoicePlayer(const_cast<ChatInfoController*>(this));
+  return voicePlayer_;
+}
+
 void ChatInfoController::open(const ChatAttachmentViewItem& item) {
   const QString url = item.url.value_or(QString());
+  if (selectedTab_ == ChatInfoTab::voice && !url.isEmpty()) {
+    voicePlayer()->toggleThen(item.id, url);
+    return;
+  }
   if (item.isVideo && !url.isEmpty() && AppRouter::hasNavigationContext()) {
     AppRouter::pushPage(QStringLiteral("VideoPlayerPage"),
                         {{QStringLiteral("source"), url}, {QStringLiteral("name"), item.title}});
@@ -350,7 +359,6 @@ void ChatInfoController::open(const ChatAttachmentViewItem& item) {
                  "the shared media gallery");
     return;
   }
-  // Voice messages play through the system's player here, as other files do.
   const QUrl address(url);
   if (address.scheme().isEmpty()) return;
   if (!chat_info::isWebAddress(address)) {
@@ -505,6 +513,7 @@ void ChatInfoController::onNewEvent(const EventViewModel& event) {
 
 void ChatInfoController::onClose() {
   conversationWatch_.cancel();
+  if (voicePlayer_) voicePlayer_->dispose();
   BaseGetXController::onClose();
 }
 

@@ -6,6 +6,7 @@
 // panel, the shared-items view), each started with `init`.
 #include "conversation/chat_info/chat_info_items.h"
 #include "conversation/chat_info/conversation_mute.h"
+#include "conversation/voice/voice_player.h"
 #include "conversation_domain/usecases/conversation_usecases.h"
 #include "desktop/navigator.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
@@ -49,6 +50,8 @@ class ChatInfoController : public BaseGetXController, public ConversationMuteMix
   Q_PROPERTY(bool isEditingName READ isEditingName NOTIFY changed)
   Q_PROPERTY(bool isSavingName READ isSavingName NOTIFY changed)
   Q_PROPERTY(QString editedName READ editedName WRITE setEditedName NOTIFY editedNameChanged)
+  // Plays the voice tab's messages; made when the voice tab first asks for it.
+  Q_PROPERTY(VoicePlayer* voicePlayer READ voicePlayer CONSTANT)
 
 public:
   explicit ChatInfoController(QObject* parent = nullptr);
@@ -101,6 +104,7 @@ public:
   QString editedName() const { return editedName_; }
   void setEditedName(const QString& name);
   const QList<ChatAttachmentViewItem>& itemsOf(ChatInfoTab tab) const;
+  VoicePlayer* voicePlayer() const;
   // Whether the tab has been loaded and, when it has, the next page's cursor (none: all loaded).
   bool hasCursor(ChatInfoTab tab) const { return cursors_.contains(tab); }
   std::optional<QString> cursorOf(ChatInfoTab tab) const { return cursors_.value(tab); }
@@ -175,6 +179,7 @@ private:
   mutable std::optional<QList<ChatAttachmentGroupViewItem>> groups_;
   // The open gallery of the media tab, which takes in the pages loaded while it is open.
   QPointer<GalleryFeed> gallery_;
+  mutable VoicePlayer* voicePlayer_ = nullptr;
 };
 
 // The state a chat info view holds: its own controller, registered under the view's tag (the
