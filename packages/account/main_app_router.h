@@ -76,8 +76,8 @@ public:
                                std::optional<qint64> focusSeq = std::nullopt);
   // The calls area's router, set at its start-up; without it the member hears the feature is
   // not available.
-  using CallOpener = std::function<void(const QString& conversationId, const QString& title,
-                                        bool video)>;
+  using CallOpener =
+      std::function<void(const QString& conversationId, const QString& title, bool video)>;
   static CallOpener& callOpener();
   static void openCallPage(const QString& conversationId, const QString& title, bool video);
   static void openNotificationsPage();

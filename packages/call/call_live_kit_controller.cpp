@@ -5,9 +5,9 @@
 #include "common/detached_task.h"
 #include "common/domain_resources/injector.h"
 #include "common/logger.h"
-#include "live_kit/e2ee_manager.h"
 #include "desktop/app_router.h"
 #include "desktop/desktop_permissions.h"
+#include "live_kit/e2ee_manager.h"
 #include "localization/translations.h"
 #include "media_bridge/rtc_video_renderer.h"
 #include "realtime/realtime_usecases.h"
@@ -159,8 +159,7 @@ QCoro::Task<bool> CallLiveKitController::join(QString callId, std::optional<QStr
 }
 
 QCoro::Task<bool> CallLiveKitController::joinCall(QString callId, bool video,
-                                                  std::optional<QString> appToken,
-                                                  bool companion) {
+                                                  std::optional<QString> appToken, bool companion) {
   consoleLog(QStringLiteral("Call: joining %1%2")
                  .arg(callId, companion ? QStringLiteral(" as a second device") : QString()));
   QPointer<CallLiveKitController> self(this);
@@ -207,7 +206,8 @@ QCoro::Task<bool> CallLiveKitController::connectSession(CallSessionEntity sessio
   QPointer<CallLiveKitController> self(this);
   std::optional<QString> error;
   bool gaveUp = false;
-  if (!companion_) CallKitService::instance().showActive(call_->id, call_->conversationId, title_, video);
+  if (!companion_)
+    CallKitService::instance().showActive(call_->id, call_->conversationId, title_, video);
   if (abandoned_) gaveUp = true;
 
   if (!gaveUp) {
@@ -259,8 +259,9 @@ QCoro::Task<bool> CallLiveKitController::connectSession(CallSessionEntity sessio
     if (!error && !gaveUp && abandoned_) gaveUp = true;
   }
   if (gaveUp || error) {
-    consoleLog(gaveUp ? QStringLiteral("Call: given up while connecting")
-                      : QStringLiteral("Call: connection error ") + live_kit::withoutTokens(*error));
+    consoleLog(gaveUp
+                   ? QStringLiteral("Call: given up while connecting")
+                   : QStringLiteral("Call: connection error ") + live_kit::withoutTokens(*error));
     connecting_ = false;
     emit stateChanged();
     co_await hangUp();
@@ -439,8 +440,8 @@ void CallLiveKitController::refreshParticipants() {
   bool transcriber = false;
   if (room_ && room_->state() != live_kit::Room::State::disconnected) {
     const auto& local = room_->localParticipant();
-    CallParticipant me{local.sid, local.identity, local.name, true, false, local.attributes,
-                       local.audioLevel, local.speaking};
+    CallParticipant me{local.sid, local.identity,   local.name,       true,
+                       false,     local.attributes, local.audioLevel, local.speaking};
     for (const auto& t : room_->localTracks()) {
       if (t.source == livekit::MICROPHONE) me.microphoneMuted = t.muted;
       if (t.source == livekit::CAMERA && !t.muted) {
@@ -451,8 +452,8 @@ void CallLiveKitController::refreshParticipants() {
     }
     if (!local.sid.isEmpty()) list.append(me);
     for (const auto& r : room_->remoteParticipants()) {
-      CallParticipant p{r.sid, r.identity, r.name, false, r.isAgent(), r.attributes,
-                        r.audioLevel, r.speaking};
+      CallParticipant p{r.sid,       r.identity,   r.name,       false,
+                        r.isAgent(), r.attributes, r.audioLevel, r.speaking};
       for (const auto& t : r.tracks) {
         if (t.source == livekit::MICROPHONE) p.microphoneMuted = t.muted;
         const bool shown = t.type == livekit::VIDEO && !t.muted && t.stream;
@@ -596,7 +597,9 @@ QVariantList CallLiveKitController::microphoneRows() const {
 void CallLiveKitController::toggleMicrophoneFromUi() {
   detachLogged(toggleMicrophone(), "the microphone switch");
 }
-void CallLiveKitController::toggleCameraFromUi() { detachLogged(toggleCamera(), "the camera switch"); }
+void CallLiveKitController::toggleCameraFromUi() {
+  detachLogged(toggleCamera(), "the camera switch");
+}
 void CallLiveKitController::hangUpFromUi() { detachLogged(hangUp(), "the hang-up"); }
 void CallLiveKitController::selectMicrophoneFromUi(const QString& deviceId) {
   for (const auto& d : microphones_)

@@ -92,8 +92,8 @@ public:
   using FailureText = std::function<std::optional<QString>(const std::optional<QString>& code)>;
 
   QCoro::Task<bool> start(QString conversationId, QString title, bool video);
-  QCoro::Task<bool> join(QString callId, std::optional<QString> appToken, QString title,
-                         bool video, bool companion = false);
+  QCoro::Task<bool> join(QString callId, std::optional<QString> appToken, QString title, bool video,
+                         bool companion = false);
   QCoro::Task<bool> connectTo(JoinFunction joinFunction, FailureText failureText, QString title,
                               bool video);
   // The page gives up: a connect under way hangs up when it next looks; a connected call hangs up.

@@ -19,6 +19,12 @@ namespace calls {
 namespace {
 const QString kWindowKey = QStringLiteral("call");
 
+// The leave question of the page (a page already gone lets the window close).
+QCoro::Task<bool> askToLeaveOf(QPointer<CallPageState> page) {
+  if (!page) co_return true;
+  co_return co_await page->askToLeave();
+}
+
 QCoro::Task<bool> microphoneGranted() {
   PermissionHandlerPlatform* platform = PermissionHandlerPlatform::instance();
   if (!platform) co_return true;
@@ -66,21 +72,17 @@ void CallPageState::open() {
   });
   if (inWindow_) {
     QPointer<CallPageState> self(this);
-    DesktopWindows::instance().setCloseGuard(
-        kWindowKey, {[self] {
-                       const auto* c = self ? self->controller() : nullptr;
-                       return c && (c->connected() || c->connecting());
-                     },
-                     [self]() -> QCoro::Task<bool> {
-                       if (!self) co_return true;
-                       co_return co_await self->askToLeave();
-                     }});
+    DesktopWindows::instance().setCloseGuard(kWindowKey,
+                                             {[self] {
+                                                const auto* c = self ? self->controller() : nullptr;
+                                                return c && (c->connected() || c->connecting());
+                                              },
+                                              [self] { return askToLeaveOf(self); }});
   }
   if (!running) {
     QCoro::Task<bool> connecting =
-        callId_.isEmpty()
-            ? controller->start(conversationId_, title_, video_)
-            : controller->join(callId_, std::nullopt, title_, video_, companion_);
+        callId_.isEmpty() ? controller->start(conversationId_, title_, video_)
+                          : controller->join(callId_, std::nullopt, title_, video_, companion_);
     detachLogged(onConnected(std::move(connecting)), "the call's connect");
   } else if (call_->connection) {
     detachLogged(onConnected(call_->connection), "the room call's connect");
@@ -200,10 +202,11 @@ QCoro::Task<void> CallPageState::invite() {
   if (!self || !c || closed_) co_return;
   if (!invited) {
     const QString code = c->errorCode().value_or(QString());
-    const QString key = code == QLatin1String("call_full")       ? QStringLiteral("call_full")
-                        : code == QLatin1String("not_in_call")   ? QStringLiteral("call_not_in_call")
-                        : code == QLatin1String("call_not_live") ? QStringLiteral("call_not_live")
-                                                                 : QStringLiteral("call_invite_failed");
+    const QString key = code == QLatin1String("call_full")     ? QStringLiteral("call_full")
+                        : code == QLatin1String("not_in_call") ? QStringLiteral("call_not_in_call")
+                        : code == QLatin1String("call_not_live")
+                            ? QStringLiteral("call_not_live")
+                            : QStringLiteral("call_invite_failed");
     AppRouter::showSnackBar(key, true);
     co_return;
   }

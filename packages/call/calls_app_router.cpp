@@ -22,8 +22,7 @@ QString& lastRoute() {
 
 QString CallsAppRouter::lastPushedRoute() { return lastRoute(); }
 
-void CallsAppRouter::openCallPage(const QString& conversationId, const QString& title,
-                                  bool video) {
+void CallsAppRouter::openCallPage(const QString& conversationId, const QString& title, bool video) {
   if (ActiveCalls::instance().current()) {
     openActiveCall();
     return;
@@ -70,8 +69,8 @@ QCoro::Task<void> CallsAppRouter::openRoomCall(CallLiveKitController::JoinFuncti
       [](std::shared_ptr<CallLiveKitController> controller,
          CallLiveKitController::JoinFunction join, CallLiveKitController::FailureText text,
          QString title, bool video, std::weak_ptr<PendingConnection> pending) -> QCoro::Task<void> {
-        const bool ok = co_await controller->connectTo(std::move(join), std::move(text), title,
-                                                       video);
+        const bool ok =
+            co_await controller->connectTo(std::move(join), std::move(text), title, video);
         if (const auto p = pending.lock()) p->finish(ok);
       }(call->controller, std::move(joinFunction), std::move(failureText), title, video, pending),
       "the room call's connect");

@@ -100,8 +100,8 @@ Stream<DesktopCallActionRecord> DesktopCallAlert::actions() {
 }
 
 QString callerInitials(const QString& name) {
-  const QStringList words = name.trimmed().split(QRegularExpression(QStringLiteral("\\s+")),
-                                                 Qt::SkipEmptyParts);
+  const QStringList words =
+      name.trimmed().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
   QString out;
   for (qsizetype i = 0; i < words.size() && i < 2; ++i) {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, words[i]);
@@ -124,20 +124,21 @@ void DesktopIncomingCall::ring(const CallRingingEntity& notice, const QString& s
   shownCallId_ = callId;
   const QString callerName = notice.caller ? notice.caller->name() : QString();
   const QString display = callerName.isEmpty() ? notice.title() : callerName;
-  DesktopCallAlert::Popup popup{
-      callId,
-      notice.title(),
-      notice.isDirect() ? tr(QStringLiteral("call_is_calling_you"))
-                        : tr(QStringLiteral("call_is_calling"), {callerName}),
-      callerInitials(display),
-      ColorUtils().colorForString(display),
-      notice.caller ? notice.caller->photoUrl : std::nullopt,
-      tr(QStringLiteral("call_accept_with_video")),
-      tr(QStringLiteral("call_accept_with_audio")),
-      tr(QStringLiteral("call_decline_call")),
-      tr(QStringLiteral("close"))};
+  DesktopCallAlert::Popup popup{callId,
+                                notice.title(),
+                                notice.isDirect()
+                                    ? tr(QStringLiteral("call_is_calling_you"))
+                                    : tr(QStringLiteral("call_is_calling"), {callerName}),
+                                callerInitials(display),
+                                ColorUtils().colorForString(display),
+                                notice.caller ? notice.caller->photoUrl : std::nullopt,
+                                tr(QStringLiteral("call_accept_with_video")),
+                                tr(QStringLiteral("call_accept_with_audio")),
+                                tr(QStringLiteral("call_decline_call")),
+                                tr(QStringLiteral("close"))};
   detachLogged(DesktopCallAlert::show(popup), "showing the incoming call");
-  ringTimer_ = Clock::current().start(std::chrono::seconds(50), false, [this, callId] { end(callId); });
+  ringTimer_ =
+      Clock::current().start(std::chrono::seconds(50), false, [this, callId] { end(callId); });
   ServiceLocator& l = services();
   if (l.isRegistered<StreamRealtimeEventsUseCase>() && l.isRegistered<ParseCallUpdatedUseCase>()) {
     const auto parse = l.get<ParseCallUpdatedUseCase>();
@@ -179,8 +180,8 @@ void DesktopIncomingCall::onAction(const CallRingingEntity& notice, DesktopCallA
         acceptOpener(callId, notice.title(), video);
         return;
       }
-      CallsAppRouter::showCall(
-          {{"title", notice.title()}, {"callId", callId}, {"video", video}}, notice.title());
+      CallsAppRouter::showCall({{"title", notice.title()}, {"callId", callId}, {"video", video}},
+                               notice.title());
       return;
     }
     case DesktopCallAction::decline:
@@ -271,8 +272,8 @@ void IncomingCallListener::onCallUpdated(const CallEntity& call, const QString& 
     return;
   }
   const auto state = stateOf(call, ssoId);
-  if (!call.isLive() || (state && *state != CallParticipantState::ringing &&
-                         *state != CallParticipantState::busy)) {
+  if (!call.isLive() ||
+      (state && *state != CallParticipantState::ringing && *state != CallParticipantState::busy)) {
     offeredIds_.remove(call.id);
     CallKitService::instance().endRinging(call.id);
   }
@@ -288,7 +289,8 @@ void IncomingCallListener::ringIfBusy(const CallEntity& call, const QString& sso
   if (activeCallId() == call.id) return;
   if (waitingRungIds_.contains(call.id)) return;
   waitingRungIds_.insert(call.id);
-  consoleLog(QStringLiteral("Call: %1 rings as a waiting call, the user busy in another").arg(call.id));
+  consoleLog(
+      QStringLiteral("Call: %1 rings as a waiting call, the user busy in another").arg(call.id));
   CallRingingEntity notice;
   notice.call = call;
   notice.conversationId = call.conversationId;

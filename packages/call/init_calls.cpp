@@ -11,11 +11,10 @@ QCoro::Task<Either<void>> initCalls(ServiceLocator& locator) {
   // The facade over the system's call interface (it keeps only its own bookkeeping here).
   CallKitService::instance();
   // The chat's call buttons, its live-call pill and the call history open the call window.
-  ::CallsAppRouter::setOpeners(&calls::CallsAppRouter::openCallPage,
-                               [](const QString& callId, const QString& title, bool companion,
-                                  bool video) {
-                                 calls::CallsAppRouter::openJoinCallPage(callId, title, companion,
-                                                                         video);
-                               });
+  ::CallsAppRouter::setOpeners(
+      &calls::CallsAppRouter::openCallPage,
+      [](const QString& callId, const QString& title, bool companion, bool video) {
+        calls::CallsAppRouter::openJoinCallPage(callId, title, companion, video);
+      });
   co_return Either<void>();
 }

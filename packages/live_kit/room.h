@@ -10,8 +10,8 @@
 
 #include <QList>
 #include <QMap>
-#include <QSet>
 #include <QObject>
+#include <QSet>
 
 namespace live_kit {
 
@@ -144,7 +144,7 @@ private:
   QList<RTCIceCandidate> publisherCandidates_;   // from the server before the answer
   QList<RTCIceCandidate> subscriberCandidates_;  // from the server before its offer is applied
   QList<LocalTrack> localTracks_;
-  QHash<QString, livekit::TrackInfo> published_;  // the server's answers to AddTrack, by cid
+  QHash<QString, livekit::TrackInfo> published_;     // the server's answers to AddTrack, by cid
   QHash<QString, MediaStreamNative> remoteStreams_;  // arrived media, by track sid
   std::optional<RTCSessionDescription> publisherAnswer_;
   bool negotiating_ = false;

@@ -17,9 +17,8 @@ namespace {
 constexpr std::chrono::seconds kMediaAnswerTimeout{15};
 
 QString candidateJson(const RTCIceCandidate& c) {
-  const QJsonObject o{{"candidate", c.candidate},
-                      {"sdpMid", c.sdpMid},
-                      {"sdpMLineIndex", c.sdpMLineIndex}};
+  const QJsonObject o{
+      {"candidate", c.candidate}, {"sdpMid", c.sdpMid}, {"sdpMLineIndex", c.sdpMLineIndex}};
   return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
@@ -213,8 +212,8 @@ QCoro::Task<BridgeResult<void>> Room::publish(livekit::TrackSource source) {
   if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
   if (!ready) co_return Result(std::unexpect, ready.error());
   const bool video = source == livekit::CAMERA;
-  const QVariantMap constraints = video ? QVariantMap{{"video", cameraConstraints}}
-                                        : QVariantMap{{"audio", true}};
+  const QVariantMap constraints =
+      video ? QVariantMap{{"video", cameraConstraints}} : QVariantMap{{"audio", true}};
   auto captured = co_await RTCFactoryNative::getUserMedia(constraints);
   if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
   if (!captured) co_return Result(std::unexpect, captured.error());
@@ -261,8 +260,8 @@ QCoro::Task<BridgeResult<void>> Room::publish(livekit::TrackSource source) {
     co_await attachCryptor(true, local_.identity, QString::fromStdString(info.sid()), senderId);
     if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
   }
-  localTracks_.append(LocalTrack{QString::fromStdString(info.sid()), info.type(), source, false,
-                                 stream, track});
+  localTracks_.append(
+      LocalTrack{QString::fromStdString(info.sid()), info.type(), source, false, stream, track});
   emit localTracksChanged();
   co_return co_await negotiatePublisher();
 }

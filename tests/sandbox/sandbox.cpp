@@ -79,8 +79,9 @@ Sandbox::Sandbox(const QString& folder) {
   chat_->roomToken = [this](const QString& callId, const RecordedRequest&) {
     if (!rooms_->participant(QLatin1String(kRoomIdentityOfB)) ||
         rooms_->participant(QLatin1String(kRoomIdentityOfB))->room != callId)
-      roomMedia_->addScriptedMedia(callId, QLatin1String(kRoomIdentityOfB),
-                                   QStringLiteral("Bogdan Barbu"), true)
+      roomMedia_
+          ->addScriptedMedia(callId, QLatin1String(kRoomIdentityOfB),
+                             QStringLiteral("Bogdan Barbu"), true)
           .then([](bool ok) {
             if (!ok) qWarning("sandbox: B's camera could not start");
           });

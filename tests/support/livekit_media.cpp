@@ -8,9 +8,8 @@
 
 namespace {
 QString candidateText(const RTCIceCandidate& c) {
-  const QJsonObject o{{"candidate", c.candidate},
-                      {"sdpMid", c.sdpMid},
-                      {"sdpMLineIndex", c.sdpMLineIndex}};
+  const QJsonObject o{
+      {"candidate", c.candidate}, {"sdpMid", c.sdpMid}, {"sdpMLineIndex", c.sdpMLineIndex}};
   return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 std::optional<RTCIceCandidate> candidateOf(const std::string& json) {
@@ -54,13 +53,13 @@ QStringList LiveKitTestMedia::received(const QString& identity) const {
 QString LiveKitTestMedia::publisherState(const QString& identity) const {
   const auto it = peers_.find(identity);
   return it == peers_.end() || !it->second.publisher ? QString()
-                                                      : it->second.publisher->connectionState();
+                                                     : it->second.publisher->connectionState();
 }
 
 QString LiveKitTestMedia::subscriberState(const QString& identity) const {
   const auto it = peers_.find(identity);
   return it == peers_.end() || !it->second.subscriber ? QString()
-                                                       : it->second.subscriber->connectionState();
+                                                      : it->second.subscriber->connectionState();
 }
 
 QCoro::Task<bool> LiveKitTestMedia::addScriptedMedia(QString room, QString identity, QString name,

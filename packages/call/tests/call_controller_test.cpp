@@ -56,8 +56,8 @@ TEST_F(CallController, StartingPublishesTheMicrophoneShowsTheOthersAndHangingUpL
   // Muting reaches the server and the member's own tile.
   runTask(c->toggleMicrophone(), 10000);
   EXPECT_FALSE(c->microphoneOn());
-  ASSERT_TRUE(waitUntil(
-      [&] { return serverTrack(room, identity, livekit::MICROPHONE)->muted(); }, 5000));
+  ASSERT_TRUE(
+      waitUntil([&] { return serverTrack(room, identity, livekit::MICROPHONE)->muted(); }, 5000));
   EXPECT_TRUE(c->participants()[0].microphoneMuted);
 
   runTask(c->hangUp(), 10000);

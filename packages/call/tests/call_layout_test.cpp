@@ -17,7 +17,7 @@ TEST(CallGrid, TheColumnCountGivesTheWidestTilesAndATieKeepsFewer) {
   const Case cases[] = {
       {4, 1280, 720, 2},  // 2 x 2 beats 4 x 1 (tiles 314 wide) and 3 x 2
       {4, 720, 1280, 1},  // a tall window stacks them
-      {1, 1280, 720, 1},   {9, 1280, 720, 3}, {3, 1280, 720, 2},
+      {1, 1280, 720, 1}, {9, 1280, 720, 3}, {3, 1280, 720, 2},
       {5, 700, 188, 3},  // 3 and 4 columns both give two rows of 160: the tie keeps 3
       {0, 1280, 720, 0},
   };
@@ -36,9 +36,12 @@ TEST(CallSpeakerLayout, ThePictureInPictureSits12FromTheCornerBelowTheTopBar) {
 
 TEST(CallDuration, UnderAnHourMinutesAndSecondsElseHoursToo) {
   const std::pair<qint64, QString> cases[] = {
-      {(4 * 60 + 7) * 1000, "04:07"},  {(59 * 60 + 59) * 1000, "59:59"},
-      {3600 * 1000, "1:00:00"},        {(3600 + 2 * 60 + 9) * 1000 + 999, "1:02:09"},
-      {0, "00:00"},                    {-5000, "00:00"},  // an answer ahead of this clock
+      {(4 * 60 + 7) * 1000, "04:07"},
+      {(59 * 60 + 59) * 1000, "59:59"},
+      {3600 * 1000, "1:00:00"},
+      {(3600 + 2 * 60 + 9) * 1000 + 999, "1:02:09"},
+      {0, "00:00"},
+      {-5000, "00:00"},  // an answer ahead of this clock
   };
   for (const auto& [ms, text] : cases) EXPECT_EQ(callDuration(ms), text) << ms;
 }
@@ -112,11 +115,11 @@ TEST(CallPanelPlace, TheFirstPanelSitsInTheCornerAndADraggedOneStays24Inside) {
     QPointF kept;
   };
   const Case cases[] = {
-      {{-500, -40}, window, {24, 24}},                        // past the top-left corner
-      {{5000, 5000}, window, {1280 - 324, 800 - 257}},        // past the bottom-right corner
-      {{400, 300}, window, {400, 300}},                       // inside: kept as dropped
-      {{200, 100}, QRectF(0, 0, 340, 600), {24, 100}},        // narrower than 348: 24 from the left
-      {{200, 400}, QRectF(0, 0, 340, 200), {24, 24}},         // too low as well: 24 from the top
+      {{-500, -40}, window, {24, 24}},                  // past the top-left corner
+      {{5000, 5000}, window, {1280 - 324, 800 - 257}},  // past the bottom-right corner
+      {{400, 300}, window, {400, 300}},                 // inside: kept as dropped
+      {{200, 100}, QRectF(0, 0, 340, 600), {24, 100}},  // narrower than 348: 24 from the left
+      {{200, 400}, QRectF(0, 0, 340, 200), {24, 24}},   // too low as well: 24 from the top
   };
   for (const auto& c : cases) EXPECT_EQ(clampPanel(c.dragged, c.area), c.kept) << c.dragged.x();
   // A later panel starts where the last one was left.

@@ -55,10 +55,12 @@ TEST_F(CallPageView, TwoPeopleShowTheOtherOnTheStageAndTheMemberInTheCorner) {
   auto call = connectedCall();
   const QString callId = call->controller->callId();
   ASSERT_TRUE(runTask(media->addScriptedMedia(callId, "bob~phone", "Bob", true), 10000));
-  ASSERT_TRUE(waitUntil([&] {
-    const auto& p = call->controller->participants();
-    return p.size() == 2 && p[1].hasVideo;
-  }, 15000));
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const auto& p = call->controller->participants();
+        return p.size() == 2 && p[1].hasVideo;
+      },
+      15000));
   showPage();
   EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
   EXPECT_TRUE(view->item("callSpeakerStage")->isVisible());
@@ -73,10 +75,12 @@ TEST_F(CallPageView, TwoPeopleShowTheOtherOnTheStageAndTheMemberInTheCorner) {
   RTCVideoRenderer* bobsVideo =
       call->controller->videoRenderer(call->controller->participants()[1].videoTrackSid);
   ASSERT_TRUE(waitUntil([&] { return bobsVideo->videoWidth() > 0; }, 10000));
-  ASSERT_TRUE(waitUntil([&] {
-    QQuickItem* video = view->item("rtcVideoPicture");
-    return video && video->isVisible();
-  }, 10000));
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        QQuickItem* video = view->item("rtcVideoPicture");
+        return video && video->isVisible();
+      },
+      10000));
   waitUntil([] { return false; }, 300);
   view->settle();
   const QImage shown = view->window()->grabWindow();
@@ -91,7 +95,8 @@ TEST_F(CallPageView, TwoPeopleShowTheOtherOnTheStageAndTheMemberInTheCorner) {
   active.answeredAt = QDateTime::currentDateTimeUtc().addSecs(-(4 * 60 + 7));
   call->controller->onCallUpdated(active);
   view->settle();
-  EXPECT_TRUE(view->text("callStatusText").startsWith("04:0")) << view->text("callStatusText").toStdString();
+  EXPECT_TRUE(view->text("callStatusText").startsWith("04:0"))
+      << view->text("callStatusText").toStdString();
   ASSERT_TRUE(view->click("callHangUpButton"));
   ASSERT_TRUE(waitUntil([&] { return !call->controller->connected(); }, 10000));
   EXPECT_TRUE(waitUntil(
@@ -135,10 +140,11 @@ TEST_F(CallPageView, AMinimisedCallGoesOnInThePanelInTheWindowsCorner) {
   engine.addImportPath("qrc:/");
   registerUiKitQml(engine);
   Translations::instance().changeLanguage("en");
-  view = QmlView::fromText("import QtQuick\nimport Tarvo.Call\n"
-                           "Item { width: 1000; height: 700\n"
-                           "  CallPanelHost { anchors.fill: parent } }",
-                           {}, &engine);
+  view = QmlView::fromText(
+      "import QtQuick\nimport Tarvo.Call\n"
+      "Item { width: 1000; height: 700\n"
+      "  CallPanelHost { anchors.fill: parent } }",
+      {}, &engine);
   ASSERT_TRUE(view && view->root());
   view->show();
   view->settle();
@@ -155,7 +161,9 @@ TEST_F(CallPageView, AMinimisedCallGoesOnInThePanelInTheWindowsCorner) {
   ASSERT_TRUE(view->click("callPanelEnd"));
   ASSERT_TRUE(waitUntil([&] { return !ActiveCalls::instance().current(); }, 5000));
   EXPECT_TRUE(waitUntil(
-      [&] { return requestCount("POST", "/api/calls/" + call->controller->callId() + "/leave/") == 1; },
+      [&] {
+        return requestCount("POST", "/api/calls/" + call->controller->callId() + "/leave/") == 1;
+      },
       10000))
       << "ending from the panel hangs up";
 }

@@ -1,7 +1,7 @@
 // Incoming calls from the realtime channel (the Centrifugo test server over TLS) to the host's
 // popup, played here by a host handler on "tarvo/incoming_call"; time moves by hand.
-#include "call/active_call.h"
 #include "call/incoming_call.h"
+#include "call/active_call.h"
 #include "call_data/call_api_service.h"
 #include "call_data/call_repository_impl.h"
 #include "call_domain/injector.h"
@@ -45,9 +45,8 @@ protected:
       return decision;
     });
     repository = std::make_shared<RealtimeRepository>(
-        realtime.url().toString(), []() -> QCoro::Task<std::optional<QString>> {
-          co_return QStringLiteral("rt-token");
-        });
+        realtime.url().toString(),
+        []() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("rt-token"); });
     runTask(repository->connect(QStringLiteral("me")));
     EXPECT_TRUE(realtime.waitFor([&] {
       return realtime.connectionCount() == 1 && realtime.subscriptions(0).contains("user:me");
@@ -61,13 +60,12 @@ protected:
     locator.registerLazy<StreamRealtimeEventsUseCase>(
         [this] { return std::make_shared<StreamRealtimeEventsUseCase>(repository); });
     // The host's popup: what it was asked to show and hide.
-    HostMessenger::instance().setHandler(
-        HostMessenger::Side::Host, kPopup,
-        [this](const QString& method, const QVariant& arguments,
-               std::function<void(HostReply)> reply) {
-          popupCalls.append({method, arguments.toMap()});
-          reply(HostReply::success());
-        });
+    HostMessenger::instance().setHandler(HostMessenger::Side::Host, kPopup,
+                                         [this](const QString& method, const QVariant& arguments,
+                                                std::function<void(HostReply)> reply) {
+                                           popupCalls.append({method, arguments.toMap()});
+                                           reply(HostReply::success());
+                                         });
     DesktopIncomingCall::instance().locator = &locator;
     DesktopIncomingCall::instance().acceptOpener = [this](const QString& id, const QString&,
                                                           bool video) {
@@ -90,8 +88,8 @@ protected:
   static Json callJson(const QString& id, const char* status, const char* myState = nullptr) {
     Json participants = Json::array();
     if (myState)
-      participants.push_back(Json{{"user", {{"sso_id", "me"}, {"display_name", "Me"}}},
-                                  {"state", myState}});
+      participants.push_back(
+          Json{{"user", {{"sso_id", "me"}, {"display_name", "Me"}}}, {"state", myState}});
     return Json{{"id", id.toStdString()},
                 {"conversation_id", "conv-" + id.toStdString()},
                 {"mode", "ring"},
@@ -101,8 +99,9 @@ protected:
   }
   void ringing(const QString& id, const char* status = "ringing", const char* kind = "dm",
                Json caller = Json{{"sso_id", "ana"}, {"display_name", "Ana Maria Pop"}}) {
-    Json data{{"call", callJson(id, status)},
-              {"conversation", {{"id", "conv-" + id.toStdString()}, {"kind", kind}, {"name", "Design"}}}};
+    Json data{
+        {"call", callJson(id, status)},
+        {"conversation", {{"id", "conv-" + id.toStdString()}, {"kind", kind}, {"name", "Design"}}}};
     if (!caller.is_null()) data["caller"] = caller;
     chat.announceToMe("call.ringing", data);
   }
@@ -110,10 +109,13 @@ protected:
     chat.announceToMe("call.updated", Json{{"call", callJson(id, status, myState)}});
   }
   // Lets the realtime event (and the popup call it causes) arrive.
-  void settle() { waitUntil([] { return false; }, 300); }
+  void settle() {
+    waitUntil([] { return false; }, 300);
+  }
   QStringList methods() const {
     QStringList out;
-    for (const auto& [method, args] : popupCalls) out << method + ":" + args.value("callId").toString();
+    for (const auto& [method, args] : popupCalls)
+      out << method + ":" + args.value("callId").toString();
     return out;
   }
   void hostPresses(const QString& action, const QString& callId) {

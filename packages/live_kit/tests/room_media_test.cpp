@@ -80,8 +80,8 @@ TEST_F(RoomMedia, TheMicrophoneAndCameraArePublishedAndMutedOnTheServer) {
   // Muting flips the publication on the server; a second "off" changes nothing more.
   for (bool on : {false, false, true}) {
     ASSERT_TRUE(runTask(room.setMicrophoneEnabled(on), 10000));
-    ASSERT_TRUE(waitUntil([&] { return serverTrack("u1~a", livekit::MICROPHONE)->muted() == !on; },
-                          5000));
+    ASSERT_TRUE(
+        waitUntil([&] { return serverTrack("u1~a", livekit::MICROPHONE)->muted() == !on; }, 5000));
     EXPECT_EQ(room.isEnabled(livekit::MICROPHONE), on);
   }
   EXPECT_EQ(room.localTracks().size(), 2) << "muting never publishes again";
@@ -105,8 +105,8 @@ TEST_F(RoomMedia, AScriptedParticipantsVideoArrivesOnTheSubscriberWithItsTrack) 
   for (const auto& t : bob->tracks) {
     ASSERT_TRUE(t.stream);
     EXPECT_EQ(t.stream->streamId, bob->sid + "|" + t.sid);
-    EXPECT_EQ(t.type == livekit::VIDEO ? t.stream->videoTracks.size() : t.stream->audioTracks.size(),
-              1);
+    EXPECT_EQ(
+        t.type == livekit::VIDEO ? t.stream->videoTracks.size() : t.stream->audioTracks.size(), 1);
   }
   // Leaving closes both transports and forgets the media.
   room.disconnect();

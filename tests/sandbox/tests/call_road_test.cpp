@@ -27,7 +27,8 @@ TEST_F(CallRoadTest, CallingFromADirectChatJoinsTheRoomAndShowsTheOthersTile) {
                            QLatin1String(Sandbox::kPasswordA), QStringLiteral("call-1-"));
   ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
 
-  const auto chatTab = tree->waitFor(QStringLiteral("page tab"), QStringLiteral("Chat"), kPatienceMs);
+  const auto chatTab =
+      tree->waitFor(QStringLiteral("page tab"), QStringLiteral("Chat"), kPatienceMs);
   ASSERT_TRUE(chatTab) << context();
   ASSERT_TRUE(desktop->click(chatTab->centre()));
   const auto bogdan =
@@ -48,7 +49,8 @@ TEST_F(CallRoadTest, CallingFromADirectChatJoinsTheRoomAndShowsTheOthersTile) {
       << context();
   ASSERT_TRUE(waitUntil(
       [&] {
-        return sandbox->roomMedia().received(QLatin1String(Sandbox::kRoomIdentityOfA))
+        return sandbox->roomMedia()
+            .received(QLatin1String(Sandbox::kRoomIdentityOfA))
             .contains(QStringLiteral("audio"));
       },
       kPatienceMs))
@@ -73,7 +75,8 @@ TEST_F(CallRoadTest, CallingFromADirectChatJoinsTheRoomAndShowsTheOthersTile) {
 
   // Closing the window asks first; leaving posts the leave and ends the room.
   ASSERT_TRUE(desktop->key(QStringLiteral("ctrl+w")));
-  ASSERT_TRUE(tree->waitFor(QStringLiteral("dialog"), QStringLiteral("Leave the call?"), kPatienceMs))
+  ASSERT_TRUE(
+      tree->waitFor(QStringLiteral("dialog"), QStringLiteral("Leave the call?"), kPatienceMs))
       << context();
   desktop->saveScreenshot(QStringLiteral("call-3-leave"));
   ASSERT_TRUE(clickButton(QStringLiteral("Leave"))) << context();
