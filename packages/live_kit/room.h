@@ -48,6 +48,11 @@ struct Participant {
   bool isAgent() const { return kind == livekit::ParticipantInfo::AGENT; }
 };
 
+// An ICE candidate as the service's trickle messages carry it: {"candidate", "sdpMid",
+// "sdpMLineIndex"} in JSON; none for text that is not one.
+QString iceCandidateJson(const RTCIceCandidate& candidate);
+std::optional<RTCIceCandidate> iceCandidateFromJson(const std::string& json);
+
 // The identity's member part: the text before the first "~" (the whole identity without one).
 QString ssoIdOf(const QString& identity);
 

@@ -13,22 +13,22 @@
 
 namespace live_kit {
 
-namespace {
-constexpr std::chrono::seconds kMediaAnswerTimeout{15};
-
-QString candidateJson(const RTCIceCandidate& c) {
+QString iceCandidateJson(const RTCIceCandidate& c) {
   const QJsonObject o{
       {"candidate", c.candidate}, {"sdpMid", c.sdpMid}, {"sdpMLineIndex", c.sdpMLineIndex}};
   return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
-std::optional<RTCIceCandidate> candidateFrom(const std::string& json) {
+std::optional<RTCIceCandidate> iceCandidateFromJson(const std::string& json) {
   const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
   if (!o.contains(QLatin1String("candidate"))) return std::nullopt;
   return RTCIceCandidate{o.value(QLatin1String("candidate")).toString(),
                          o.value(QLatin1String("sdpMid")).toString(),
                          o.value(QLatin1String("sdpMLineIndex")).toInt()};
 }
+
+namespace {
+constexpr std::chrono::seconds kMediaAnswerTimeout{15};
 
 QCoro::Task<void> disposeConnection(std::unique_ptr<RTCPeerConnectionNative> connection) {
   co_await connection->close();
@@ -82,7 +82,7 @@ QCoro::Task<BridgeResult<void>> Room::ensureTransports() {
   auto trickle = [this](livekit::SignalTarget target) {
     return [this, target](const RTCIceCandidate& c) {
       livekit::SignalRequest request;
-      request.mutable_trickle()->set_candidateinit(candidateJson(c).toStdString());
+      request.mutable_trickle()->set_candidateinit(iceCandidateJson(c).toStdString());
       request.mutable_trickle()->set_target(target);
       signal_.send(request);
     };
@@ -98,7 +98,7 @@ QCoro::Task<BridgeResult<void>> Room::ensureTransports() {
 }
 
 void Room::onTrickle(const livekit::TrickleRequest& trickle) {
-  const auto candidate = candidateFrom(trickle.candidateinit());
+  const auto candidate = iceCandidateFromJson(trickle.candidateinit());
   if (!candidate) return;
   const bool toPublisher = trickle.target() == livekit::PUBLISHER;
   RTCPeerConnectionNative* pc = toPublisher ? publisher_.get() : subscriber_.get();

@@ -1,24 +1,12 @@
 #include "support/livekit_media.h"
 
+#include "live_kit/room.h"
+
 #include <qcoro/qcorotimer.h>
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTimer>
 
 namespace {
-QString candidateText(const RTCIceCandidate& c) {
-  const QJsonObject o{
-      {"candidate", c.candidate}, {"sdpMid", c.sdpMid}, {"sdpMLineIndex", c.sdpMLineIndex}};
-  return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
-}
-std::optional<RTCIceCandidate> candidateOf(const std::string& json) {
-  const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
-  if (!o.contains(QLatin1String("candidate"))) return std::nullopt;
-  return RTCIceCandidate{o.value(QLatin1String("candidate")).toString(),
-                         o.value(QLatin1String("sdpMid")).toString(),
-                         o.value(QLatin1String("sdpMLineIndex")).toInt()};
-}
 void logFailure(const char* what, const QString& why) {
   qWarning("LiveKitTestMedia: %s: %s", what, qPrintable(why));
 }
@@ -104,7 +92,7 @@ QCoro::Task<RTCPeerConnectionNative*> LiveKitTestMedia::connection(QString ident
   const livekit::SignalTarget signalTarget = publisher ? livekit::PUBLISHER : livekit::SUBSCRIBER;
   target->onIceCandidate = [this, identity, signalTarget](const RTCIceCandidate& c) {
     livekit::SignalResponse response;
-    response.mutable_trickle()->set_candidateinit(candidateText(c).toStdString());
+    response.mutable_trickle()->set_candidateinit(live_kit::iceCandidateJson(c).toStdString());
     response.mutable_trickle()->set_target(signalTarget);
     server_.send(identity, response);
   };
@@ -128,7 +116,7 @@ void LiveKitTestMedia::onRequest(const QString& identity, const livekit::SignalR
           .then([] {});
       return;
     case livekit::SignalRequest::kTrickle: {
-      const auto c = candidateOf(request.trickle().candidateinit());
+      const auto c = live_kit::iceCandidateFromJson(request.trickle().candidateinit());
       if (!c) return;
       Peer& peer = peers_[identity];
       const bool toPublisher = request.trickle().target() == livekit::PUBLISHER;
