@@ -7,7 +7,7 @@ Row {
     id: controls
     objectName: "callControls"
     property CallLiveKitController controller: null
-    property var onHangUp: null
+    property var hangUpAction: null
     readonly property bool live: controller !== null && controller.connected
     spacing: 16
 
@@ -25,6 +25,6 @@ Row {
         look: "danger"
         kitIcon: "callEnd"
         label: "call_hang_up"
-        onClicked: if (controls.onHangUp) controls.onHangUp()
+        onClicked: if (controls.hangUpAction) controls.hangUpAction()
     }
 }

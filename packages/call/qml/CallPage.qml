@@ -170,6 +170,6 @@ Rectangle {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom; anchors.bottomMargin: 24
         controller: page.controller
-        onHangUp: () => pageState.hangUp()
+        hangUpAction: () => pageState.hangUp()
     }
 }

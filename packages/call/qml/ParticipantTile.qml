@@ -13,7 +13,7 @@ Rectangle {
     property bool compact: false
     property bool edgeToEdge: false
     property real nameBottomInset: 0
-    property var onFullScreen: null
+    property var fullScreenAction: null
     readonly property string name: participant.name || ""
     readonly property bool hasVideo: participant.hasVideo === true
     readonly property bool share: participant.hasScreenShare === true
@@ -83,13 +83,13 @@ Rectangle {
     }
     HoverHandler { id: hover }
     RoomRoundButton {
-        visible: tile.share && tile.onFullScreen !== null && hover.hovered
+        visible: tile.share && tile.fullScreenAction !== null && hover.hovered
         anchors.right: parent.right; anchors.top: parent.top; anchors.margins: 10
         size: 44; look: "onDark"; kitIcon: "expand"; label: "call_full_screen"
-        onClicked: tile.onFullScreen()
+        onClicked: tile.fullScreenAction()
     }
     TapHandler {
-        enabled: tile.share && tile.onFullScreen !== null
-        onDoubleTapped: tile.onFullScreen()
+        enabled: tile.share && tile.fullScreenAction !== null
+        onDoubleTapped: tile.fullScreenAction()
     }
 }
