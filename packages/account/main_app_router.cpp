@@ -168,7 +168,16 @@ void MainAppRouter::openMessagesPage(const QString& conversationId,
   openFeaturePage(QStringLiteral("MessagesPage"), properties);
 }
 
+MainAppRouter::CallOpener& MainAppRouter::callOpener() {
+  static CallOpener opener;
+  return opener;
+}
+
 void MainAppRouter::openCallPage(const QString& conversationId, const QString& title, bool video) {
+  if (const auto& opener = callOpener()) {
+    opener(conversationId, title, video);
+    return;
+  }
   openFeaturePage(QStringLiteral("CallPage"),
                   {{"conversationId", conversationId}, {"title", title}, {"video", video}});
 }

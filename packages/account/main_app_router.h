@@ -74,6 +74,11 @@ public:
   static ChatOpener& chatOpener();
   static void openMessagesPage(const QString& conversationId,
                                std::optional<qint64> focusSeq = std::nullopt);
+  // The calls area's router, set at its start-up; without it the member hears the feature is
+  // not available.
+  using CallOpener =
+      std::function<void(const QString& conversationId, const QString& title, bool video)>;
+  static CallOpener& callOpener();
   static void openCallPage(const QString& conversationId, const QString& title, bool video);
   static void openNotificationsPage();
   static void openNewMeetingSheet(const QString& title = {}, const QString& conversationId = {});

@@ -1,6 +1,7 @@
 #include "app_shell/main.h"
 
 #include "account/current_user_controller.h"
+#include "account/main_app_router.h"
 #include "account/pages/launcher/app_launcher.h"
 #include "app_shell/account_start.h"
 #include "app_shell/entry_controller.h"
@@ -8,6 +9,8 @@
 #include "auth/auth_qml.h"
 #include "auth/auth_services.h"
 #include "auth/biometric_sign_in.h"
+#include "call/calls_app_router.h"
+#include "call/init_calls.h"
 #include "chat_kit/chat_kit.h"
 #include "common/deployment_settings.h"
 #include "common/domain_resources/auth_session.h"
@@ -93,6 +96,10 @@ QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
   registerDesktopPermissions();
   co_await initDependencies(getIt());
   co_await moduleRegistry().ensureInit(QStringLiteral("openConversations"), getIt());
+  // Calls come after the chat (whose call buttons they answer), before the member is read.
+  if (const Either<void> callsReady = co_await initCalls(getIt()); !callsReady)
+    consoleLog(QStringLiteral("calls start-up failed ") + callsReady.error().toString());
+  MainAppRouter::callOpener() = &calls::CallsAppRouter::openCallPage;
   consoleLog(QStringLiteral("dependencies ready"));
 
   Translations::instance().initialise();

@@ -4,6 +4,7 @@
 #include "account/main_app_router.h"
 #include "account/pages/desktop/desktop_shell_controller.h"
 #include "account/pages/desktop/message_notification_taps.h"
+#include "call/incoming_call.h"
 #include "chat_kit/chat_kit.h"
 #include "common/logger.h"
 #include "conversation/alerts/desktop_message_notifications.h"
@@ -48,8 +49,16 @@ void wireChatServices(CurrentUserController& users) {
   };
   // Logout waits for the heartbeat's last "away".
   users.sendAwayAndStop = [] { return ActivityHeartbeat::sendAwayAndStop(getIt()); };
-  DesktopShellChatServices::start() = [] { ChatServices::instance().start(); };
-  DesktopShellChatServices::stop() = [] { ChatServices::instance().stop(); };
+  DesktopShellChatServices::start() = [&users] {
+    ChatServices::instance().start();
+    // Incoming calls ring while the chat's services run, for the member signed in.
+    if (const auto user = users.coreUserModel(); user && user->ssoId)
+      calls::IncomingCallListener::instance().start(*user->ssoId);
+  };
+  DesktopShellChatServices::stop() = [] {
+    ChatServices::instance().stop();
+    calls::IncomingCallListener::instance().stop();
+  };
   // A tapped chat notification brings the main window forward on that conversation.
   static Subscription taps = DesktopMessageNotifications::taps().listen(
       [](const QString& id) { emit MessageNotificationTaps::instance().tapped(id); });

@@ -68,6 +68,7 @@ void Room::applyJoin(const livekit::JoinResponse& join) {
   local_ = participantFrom(join.participant());
   remotes_.clear();
   for (const auto& other : join.other_participants()) remotes_.append(participantFrom(other));
+  attachStreams();
   emit participantsChanged();
 }
 
@@ -100,7 +101,28 @@ void Room::onResponse(const livekit::SignalResponse& response) {
   switch (response.message_case()) {
     case livekit::SignalResponse::kUpdate:
       for (const auto& info : response.update().participants()) applyParticipant(info);
+      attachStreams();
       return;
+    case livekit::SignalResponse::kOffer: {
+      const RTCSessionDescription offer{QString::fromStdString(response.offer().sdp()),
+                                        QString::fromStdString(response.offer().type())};
+      detachLogged(answerSubscriber(offer), "the subscriber's answer");
+      return;
+    }
+    case livekit::SignalResponse::kAnswer:
+      publisherAnswer_ = RTCSessionDescription{QString::fromStdString(response.answer().sdp()),
+                                               QString::fromStdString(response.answer().type())};
+      emit publisherAnswerReceived();
+      return;
+    case livekit::SignalResponse::kTrickle:
+      onTrickle(response.trickle());
+      return;
+    case livekit::SignalResponse::kTrackPublished: {
+      const QString cid = QString::fromStdString(response.track_published().cid());
+      published_.insert(cid, response.track_published().track());
+      emit trackPublishedReceived(cid);
+      return;
+    }
     case livekit::SignalResponse::kSpeakersChanged: {
       QHash<QString, std::pair<float, bool>> levels;
       for (const auto& s : response.speakers_changed().speakers())
@@ -162,6 +184,7 @@ void Room::setDisconnected(livekit::DisconnectReason reason) {
   disconnectReason_ = reason;
   token_.clear();
   signal_.close();
+  closeTransports();
   if (wasUp) emit disconnected(reason);
 }
 

@@ -5,10 +5,13 @@
 // when that fails too, or the server sends the participant away, the room is disconnected with
 // the reason. `disconnect` says goodbye with a reason; a room sent away says none.
 #include "live_kit/signal_client.h"
+#include "media_bridge/frame_cryptor_native.h"
+#include "media_bridge/webrtc_native.h"
 
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 
 namespace live_kit {
 
@@ -18,6 +21,18 @@ struct RemoteTrack {
   livekit::TrackSource source = livekit::UNKNOWN;
   bool muted = false;
   livekit::Encryption::Type encryption = livekit::Encryption::NONE;
+  // The media of a subscribed track once its connection delivered it.
+  std::optional<MediaStreamNative> stream;
+};
+
+// A track this side publishes: the captured stream and the server's id for it.
+struct LocalTrack {
+  QString sid;
+  livekit::TrackType type = livekit::AUDIO;
+  livekit::TrackSource source = livekit::MICROPHONE;
+  bool muted = false;
+  MediaStreamNative stream;
+  MediaStreamTrackNative track;
 };
 
 struct Participant {
@@ -32,6 +47,11 @@ struct Participant {
 
   bool isAgent() const { return kind == livekit::ParticipantInfo::AGENT; }
 };
+
+// An ICE candidate as the service's trickle messages carry it: {"candidate", "sdpMid",
+// "sdpMLineIndex"} in JSON; none for text that is not one.
+QString iceCandidateJson(const RTCIceCandidate& candidate);
+std::optional<RTCIceCandidate> iceCandidateFromJson(const std::string& json);
 
 // The identity's member part: the text before the first "~" (the whole identity without one).
 QString ssoIdOf(const QString& identity);
@@ -57,6 +77,25 @@ public:
   livekit::DisconnectReason disconnectReason() const { return disconnectReason_; }
   SignalClient& signal() { return signal_; }
 
+  // Publishing: the first enable captures the device (fake sources under the test setting) and
+  // publishes it; later ones mute or unmute the publication. An error names what failed.
+  QCoro::Task<BridgeResult<void>> setMicrophoneEnabled(bool on);
+  QCoro::Task<BridgeResult<void>> setCameraEnabled(bool on);
+  bool isEnabled(livekit::TrackSource source) const;
+  const QList<LocalTrack>& localTracks() const { return localTracks_; }
+  // Stops every sound: remote audio and the local microphone (before a room closes).
+  QCoro::Task<void> silence();
+  // The connection state of the publisher and subscriber transports ("" before they exist).
+  QString publisherState() const;
+  QString subscriberState() const;
+  // Captures the local media with these constraints (camera constraints come from here).
+  QVariantMap cameraConstraints{{"width", 1280}, {"height", 720}, {"frameRate", 30}};
+  // The room's key provider: with one, every published track is sealed (and announced as GCM)
+  // and every remote track announced as sealed is opened, each by a frame cryptor on the bridge.
+  std::optional<KeyProviderImpl> keyProvider;
+  // The last state each cryptor reported, by track sid ("" until one was reported).
+  QHash<QString, FrameCryptorState> cryptorStates() const { return cryptorStates_; }
+
 signals:
   void participantsChanged();
   void participantConnected(const QString& identity);
@@ -66,6 +105,13 @@ signals:
   void reconnected();
   // The room is gone: sent away, a failed rejoin, or disconnect().
   void disconnected(livekit::DisconnectReason reason);
+  // A remote track's media arrived (`stream` is set on that track).
+  void trackSubscribed(const QString& identity, const QString& trackSid);
+  void localTracksChanged();
+  // Internal: the server's answers on the media path.
+  void trackPublishedReceived(const QString& cid);
+  void publisherAnswerReceived();
+  void transportsReady();
 
 private:
   void applyJoin(const livekit::JoinResponse& join);
@@ -74,6 +120,16 @@ private:
   void onSignalLost(livekit::DisconnectReason reason, bool canReconnect);
   QCoro::Task<void> rejoin();
   void setDisconnected(livekit::DisconnectReason reason);
+  // Media transports.
+  QCoro::Task<BridgeResult<void>> ensureTransports();
+  QCoro::Task<BridgeResult<void>> publish(livekit::TrackSource source);
+  QCoro::Task<BridgeResult<void>> setMuted(livekit::TrackSource source, bool muted);
+  QCoro::Task<BridgeResult<void>> negotiatePublisher();
+  QCoro::Task<void> answerSubscriber(RTCSessionDescription offer);
+  void onTrickle(const livekit::TrickleRequest& trickle);
+  void onRemoteTrack(const RTCTrackEvent& event);
+  void attachStreams();
+  void closeTransports();
 
   SignalClient signal_;
   State state_ = State::disconnected;
@@ -84,6 +140,25 @@ private:
   QList<Participant> remotes_;
   std::optional<SignalError> lastError_;
   livekit::DisconnectReason disconnectReason_ = livekit::UNKNOWN_REASON;
+
+  std::unique_ptr<RTCPeerConnectionNative> publisher_;
+  std::unique_ptr<RTCPeerConnectionNative> subscriber_;
+  bool transportsStarting_ = false;
+  bool publisherHasRemote_ = false;
+  bool subscriberHasRemote_ = false;
+  QList<RTCIceCandidate> publisherCandidates_;   // from the server before the answer
+  QList<RTCIceCandidate> subscriberCandidates_;  // from the server before its offer is applied
+  QList<LocalTrack> localTracks_;
+  QHash<QString, livekit::TrackInfo> published_;     // the server's answers to AddTrack, by cid
+  QHash<QString, MediaStreamNative> remoteStreams_;  // arrived media, by track sid
+  std::optional<RTCSessionDescription> publisherAnswer_;
+  bool negotiating_ = false;
+  bool renegotiate_ = false;
+  std::vector<std::unique_ptr<FrameCryptorImpl>> cryptors_;
+  QHash<QString, FrameCryptorState> cryptorStates_;
+  QSet<QString> receiversSealed_;  // track sids whose receiver has a cryptor
+  QCoro::Task<void> attachCryptor(bool sender, QString participantId, QString trackSid,
+                                  QString objectId);
 };
 
 }  // namespace live_kit

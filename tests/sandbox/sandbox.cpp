@@ -1,5 +1,7 @@
 #include "sandbox/sandbox.h"
 
+#include "media_bridge/host/flutter_webrtc_plugin.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -17,6 +19,8 @@
 #include "support/fake_relationship_service.h"
 #include "support/fake_tasks_service.h"
 #include "support/jmap_server.h"
+#include "support/livekit_media.h"
+#include "support/livekit_server.h"
 #include "support/test_certificates.h"
 #include "support/voice_agent_server.h"
 
@@ -67,6 +71,24 @@ Sandbox::Sandbox(const QString& folder) {
   hrm_ = std::make_unique<FakeHrmService>();
   realtime_ = std::make_unique<CentrifugoTestServer>(tls);
   voice_ = std::make_unique<VoiceAgentServer>(tls);
+  // Calls: the room server with a webrtcbin end in this process (test sources, loopback only);
+  // each call A starts or joins hands out a room in which B waits with camera and microphone.
+  mediaBridge_ = std::make_unique<FlutterWebRTCPlugin>(
+      HostMessenger::instance(), MediaBridgeSettings{true, {QStringLiteral("127.0.0.1")}});
+  rooms_ = std::make_unique<LiveKitTestServer>(tls);
+  roomMedia_ = std::make_unique<LiveKitTestMedia>(*rooms_);
+  chat_->roomUrl = rooms_->url();
+  chat_->roomToken = [this](const QString& callId, const RecordedRequest&) {
+    if (!rooms_->participant(QLatin1String(kRoomIdentityOfB)) ||
+        rooms_->participant(QLatin1String(kRoomIdentityOfB))->room != callId)
+      roomMedia_
+          ->addScriptedMedia(callId, QLatin1String(kRoomIdentityOfB),
+                             QStringLiteral("Bogdan Barbu"), true)
+          .then([](bool ok) {
+            if (!ok) qWarning("sandbox: B's camera could not start");
+          });
+    return rooms_->token(callId, QLatin1String(kRoomIdentityOfA), QStringLiteral("Ana Avram"));
+  };
   if (core_->server().port() == 0 || chat_->port() == 0 || agents_->server().port() == 0 ||
       notifications_->server().port() == 0 || relationship_->server().port() == 0 ||
       crm_->server().port() == 0 || tasks_->server().port() == 0 || hrm_->server().port() == 0 ||
@@ -850,7 +872,10 @@ void Sandbox::writeSettings(const QString& folder) {
                       {"caCertificateFile", "ca.pem"},
                       {"voiceAgentHost", toStd(voice_->host())},
                       {"voiceAgentId", "sandbox-voice-agent"},
-                      {"voiceAgentSignature", "sandbox-signature"}};
+                      {"voiceAgentSignature", "sandbox-signature"},
+                      // Calls use the bridge's test sources and stay on loopback.
+                      {"mediaFakeDevices", true},
+                      {"mediaLocalAddresses", Json::array({"127.0.0.1"})}};
   settingsPath_ = dir.absoluteFilePath(QStringLiteral("settings.json"));
   writeFile(settingsPath_, QByteArray::fromStdString(settings.dump(2)) + '\n');
 }

@@ -19,6 +19,10 @@
 
 #include "common/json.h"
 
+class FlutterWebRTCPlugin;
+class LiveKitTestServer;
+class LiveKitTestMedia;
+
 class CentrifugoTestServer;
 class FakeAgentsService;
 class FakeChatService;
@@ -123,6 +127,11 @@ public:
   FakeHrmService& hrm() { return *hrm_; }
   CentrifugoTestServer& realtime() { return *realtime_; }
   VoiceAgentServer& voice() { return *voice_; }
+  // The media rooms of calls: every call A starts or joins has member B in it with a camera.
+  LiveKitTestServer& rooms() { return *rooms_; }
+  LiveKitTestMedia& roomMedia() { return *roomMedia_; }
+  static constexpr const char* kRoomIdentityOfA = "sso-member-a~desktop";
+  static constexpr const char* kRoomIdentityOfB = "sso-member-b~phone";
   // The realtime channel the program subscribes for member A.
   static QString personalChannelOfA();
 
@@ -149,6 +158,9 @@ private:
   std::unique_ptr<FakeHrmService> hrm_;
   std::unique_ptr<CentrifugoTestServer> realtime_;
   std::unique_ptr<VoiceAgentServer> voice_;
+  std::unique_ptr<FlutterWebRTCPlugin> mediaBridge_;  // the rooms' end of the calls' media
+  std::unique_ptr<LiveKitTestServer> rooms_;
+  std::unique_ptr<LiveKitTestMedia> roomMedia_;
   QString settingsPath_;
   QString folder_;
   QStringList served_;

@@ -135,6 +135,7 @@ livekit::ParticipantInfo LiveKitTestServer::info(const Participant& p) const {
   info.mutable_permission()->set_can_subscribe(true);
   info.mutable_permission()->set_can_publish_data(true);
   if (!p.connected) info.set_disconnect_reason(p.leftWith);
+  for (const auto& t : p.tracks) *info.add_tracks() = t;
   return info;
 }
 
@@ -209,6 +210,7 @@ void LiveKitTestServer::onConnection() {
     join->mutable_server_info()->set_version("1.8.0");
     sendTo(joined, response);
     announce(joined);
+    if (onJoined) onJoined(joined.identity);
   }
 }
 
@@ -234,6 +236,36 @@ void LiveKitTestServer::onRequest(QWebSocket* socket, const QByteArray& frame) {
       sendTo(*p, pong);
       return;
     }
+    case livekit::SignalRequest::kAddTrack: {
+      const auto& add = request.add_track();
+      livekit::TrackInfo track;
+      track.set_sid(QStringLiteral("TR_%1").arg(nextSid_++).toStdString());
+      track.set_type(add.type());
+      track.set_name(add.name());
+      track.set_source(add.source());
+      track.set_muted(add.muted());
+      track.set_width(add.width());
+      track.set_height(add.height());
+      track.set_encryption(add.encryption());  // echoed, as the service does
+      track.set_mime_type(add.type() == livekit::VIDEO ? "video/VP8" : "audio/opus");
+      p->tracks.append(track);
+      livekit::SignalResponse published;
+      published.mutable_track_published()->set_cid(add.cid());
+      *published.mutable_track_published()->mutable_track() = track;
+      sendTo(*p, published);
+      announce(*p);
+      return;
+    }
+    case livekit::SignalRequest::kMute:
+      for (auto& t : p->tracks)
+        if (t.sid() == request.mute().sid()) t.set_muted(request.mute().muted());
+      announce(*p);
+      return;
+    case livekit::SignalRequest::kOffer:
+    case livekit::SignalRequest::kAnswer:
+    case livekit::SignalRequest::kTrickle:
+      if (onMediaRequest) onMediaRequest(p->identity, request);
+      return;
     case livekit::SignalRequest::kLeave:
       p->connected = false;
       p->leftWith = request.leave().reason();
@@ -305,4 +337,29 @@ void LiveKitTestServer::sendSpeakers(const QString& room,
   }
   for (const auto& p : participants_)
     if (p.room == room) sendTo(p, response);
+}
+
+QString LiveKitTestServer::addScriptedTrack(const QString& identity, livekit::TrackType type,
+                                            livekit::TrackSource source,
+                                            livekit::Encryption::Type encryption) {
+  Participant* p = byIdentity(identity);
+  if (!p || p->socket) return {};
+  livekit::TrackInfo track;
+  const QString sid = QStringLiteral("TR_%1").arg(nextSid_++);
+  track.set_sid(sid.toStdString());
+  track.set_type(type);
+  track.set_source(source);
+  track.set_name(type == livekit::VIDEO ? "camera" : "microphone");
+  track.set_encryption(encryption);
+  track.set_mime_type(type == livekit::VIDEO ? "video/VP8" : "audio/opus");
+  p->tracks.append(track);
+  announce(*p);
+  return sid;
+}
+
+bool LiveKitTestServer::send(const QString& identity, const livekit::SignalResponse& response) {
+  const Participant* p = byIdentity(identity);
+  if (!p || !p->socket) return false;
+  sendTo(*p, response);
+  return true;
 }

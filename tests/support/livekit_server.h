@@ -17,6 +17,7 @@
 #include <QSslConfiguration>
 #include <QString>
 #include <deque>
+#include <functional>
 #include <optional>
 
 class QWebSocket;
@@ -63,6 +64,7 @@ public:
     QString requestPath;                     // the path it connected to
     QMap<QString, QString> query;            // its join parameters (decoded)
     livekit::DisconnectReason leftWith = livekit::UNKNOWN_REASON;
+    QList<livekit::TrackInfo> tracks;  // published (AddTrack answered) or scripted
   };
   // Every participant that joined, in order (departed ones stay, `connected` false).
   const std::deque<Participant>& participants() const { return participants_; }
@@ -82,6 +84,19 @@ public:
   void removeScriptedParticipant(const QString& identity);
   // SpeakersChanged to everyone in the room: (identity, level) pairs.
   void sendSpeakers(const QString& room, const QList<std::pair<QString, float>>& speakers);
+  // A track of a scripted participant, announced to the room; its sid.
+  QString addScriptedTrack(const QString& identity, livekit::TrackType type,
+                           livekit::TrackSource source,
+                           livekit::Encryption::Type encryption = livekit::Encryption::NONE);
+
+  // The media path (offers, answers and candidates) is handed to whoever serves media
+  // (`LiveKitTestMedia`); without one those requests are only recorded.
+  std::function<void(const QString& identity, const livekit::SignalRequest& request)>
+      onMediaRequest;
+  // Told after a participant's JoinResponse went out.
+  std::function<void(const QString& identity)> onJoined;
+  // Sends a message to a connected participant; false when it has no open socket.
+  bool send(const QString& identity, const livekit::SignalResponse& response);
 
 private:
   void listen(const QSslConfiguration& tls);

@@ -4,6 +4,7 @@ import Tarvo.UiKit
 import Tarvo.Localization
 import Tarvo.Desktop
 import Tarvo.Updater
+import Tarvo.Call
 // The main window: its size rules and title come from the shell. Every page of the main navigator
 // is shown inside the window-wide hosts: the offline banner around everything, then the update
 // strip on top of the pages; every length of the kit is scaled against the window's size. The
@@ -38,6 +39,9 @@ Window {
         NavigatorHost {
             anchors { top: updateBanner.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
             navigator: mainWindow.navigator
+        }
+        CallPanelHost {
+            anchors { top: updateBanner.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
         }
     }
 }

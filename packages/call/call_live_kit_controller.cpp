@@ -1,0 +1,609 @@
+#include "call/call_live_kit_controller.h"
+
+#include "call_data/call_kit_service.h"
+#include "call_domain/usecases/call_usecases.h"
+#include "common/detached_task.h"
+#include "common/domain_resources/injector.h"
+#include "common/logger.h"
+#include "desktop/app_router.h"
+#include "desktop/desktop_permissions.h"
+#include "live_kit/e2ee_manager.h"
+#include "localization/translations.h"
+#include "media_bridge/rtc_video_renderer.h"
+#include "realtime/realtime_usecases.h"
+
+#include <QSet>
+
+namespace calls {
+
+namespace {
+bool granted(PermissionStatus s) {
+  return s == PermissionStatus::granted || s == PermissionStatus::limited ||
+         s == PermissionStatus::provisional;
+}
+
+QCoro::Task<bool> askPermission(Permission permission) {
+  PermissionHandlerPlatform* platform = PermissionHandlerPlatform::instance();
+  // Without a permission service (tests, a bare start-up) the desktop grants media.
+  if (!platform) co_return true;
+  const QList<Permission> asked{permission};
+  const auto answers = co_await platform->requestPermissions(asked);
+  co_return granted(answers.value(permission, PermissionStatus::denied));
+}
+
+QVariantMap userRow(const CallUserEntity& user) {
+  return {{"ssoId", user.ssoId},
+          {"name", user.name()},
+          {"photoUrl", user.photoUrl.value_or(QString())}};
+}
+}  // namespace
+
+QList<MediaDevice> distinctByName(const QList<MediaDevice>& devices, const QString& chosenId) {
+  QList<MediaDevice> kept;
+  QHash<QString, qsizetype> byLabel;
+  for (const auto& d : devices) {
+    const QString label = d.label.trimmed();
+    const auto it = byLabel.constFind(label);
+    if (it == byLabel.constEnd()) {
+      byLabel.insert(label, kept.size());
+      kept.append(d);
+    } else if (d.deviceId == chosenId && kept[*it].deviceId != chosenId) {
+      kept[*it] = d;
+    }
+  }
+  return kept;
+}
+
+std::optional<QString> pickDevice(const QList<MediaDevice>& devices, const QString& wanted) {
+  if (devices.isEmpty()) return std::nullopt;
+  for (const auto& d : devices)
+    if (d.deviceId == wanted) return wanted;
+  return devices.first().deviceId;
+}
+
+bool isScribe(const CallParticipant& p) {
+  const QString role = p.attributes.value(QStringLiteral("tarvo.role"));
+  return role == QLatin1String("transcriber") || role == QLatin1String("scribe") ||
+         p.identity.startsWith(QLatin1String("agent-")) ||
+         p.identity.startsWith(QLatin1String("transcriber"));
+}
+
+CallLiveKitController::CallLiveKitController(ServiceLocator* locator, QObject* parent)
+    : Controller(parent), locator_(locator) {}
+
+CallLiveKitController::~CallLiveKitController() {
+  for (auto* r : std::as_const(renderers_)) {
+    detachLogged(r->dispose(), "a video renderer's release");
+    r->deleteLater();
+  }
+}
+
+ServiceLocator& CallLiveKitController::locator() const { return locator_ ? *locator_ : getIt(); }
+
+void CallLiveKitController::onInit() {
+  ServiceLocator& l = locator();
+  if (l.isRegistered<StreamRealtimeEventsUseCase>())
+    events_ = l.get<StreamRealtimeEventsUseCase>()->call().listen(
+        [this](const RealtimeEvent& event) { onEvent(event.body); });
+}
+
+void CallLiveKitController::onClose() {
+  events_.cancel();
+  detachLogged(abandon(), "abandoning the call");
+}
+
+void CallLiveKitController::onEvent(const Json& body) {
+  ServiceLocator& l = locator();
+  if (!l.isRegistered<ParseCallUpdatedUseCase>()) return;
+  if (auto updated = l.get<ParseCallUpdatedUseCase>()->call(body)) onCallUpdated(*updated);
+}
+
+void CallLiveKitController::onCallUpdated(const CallEntity& call) {
+  if (!call_ || call.id != call_->id) return;
+  call_ = call;
+  emit callChanged();
+  refreshParticipants();
+  if (call_->status == CallStatus::active && connected_ && !answered_) {
+    answered_ = true;
+    CallKitService::instance().setConnected(call_->id);
+  }
+  if (!call.isLive()) detachLogged(disconnectRoom(), "ending the room");
+}
+
+bool CallLiveKitController::isRinging() const {
+  return call_ && call_->status == CallStatus::ringing;
+}
+
+qint64 CallLiveKitController::answeredAtMs() const {
+  return call_ && call_->answeredAt ? call_->answeredAt->toMSecsSinceEpoch() : 0;
+}
+
+QCoro::Task<std::optional<bool>> CallLiveKitController::requestMedia(bool video) {
+  if (!co_await askPermission(Permission::microphone)) co_return std::nullopt;
+  if (!video) co_return false;
+  co_return co_await askPermission(Permission::camera);
+}
+
+QCoro::Task<bool> CallLiveKitController::start(QString conversationId, QString title, bool video) {
+  title_ = title;
+  abandoned_ = false;
+  QPointer<CallLiveKitController> self(this);
+  const auto effective = co_await requestMedia(video);
+  if (!self || !effective || abandoned_) co_return false;
+  const auto useCase = locator().get<StartCallUseCase>();
+  const StartCallUseCaseParams params{conversationId, *effective};
+  const Either<CallSessionEntity> session = co_await useCase->call(params);
+  if (!self) co_return false;
+  if (!session) {
+    if (const auto* running = session.error().as<CallAlreadyActiveFailure>()) {
+      const QString runningId = running->call.id;
+      const std::optional<QString> noToken;
+      co_return co_await joinCall(runningId, *effective, noToken, false);
+    }
+    co_return fail(session.error());
+  }
+  co_return co_await connectSession(*session, *effective);
+}
+
+QCoro::Task<bool> CallLiveKitController::join(QString callId, std::optional<QString> appToken,
+                                              QString title, bool video, bool companion) {
+  title_ = title;
+  companion_ = companion;
+  abandoned_ = false;
+  emit stateChanged();
+  if (companion) co_return co_await joinCall(callId, false, appToken, true);
+  QPointer<CallLiveKitController> self(this);
+  const auto effective = co_await requestMedia(video);
+  if (!self || !effective || abandoned_) co_return false;
+  co_return co_await joinCall(callId, *effective, appToken, false);
+}
+
+QCoro::Task<bool> CallLiveKitController::joinCall(QString callId, bool video,
+                                                  std::optional<QString> appToken, bool companion) {
+  consoleLog(QStringLiteral("Call: joining %1%2")
+                 .arg(callId, companion ? QStringLiteral(" as a second device") : QString()));
+  QPointer<CallLiveKitController> self(this);
+  const auto useCase = locator().get<JoinCallUseCase>();
+  const JoinCallUseCaseParams params{callId, appToken, companion};
+  const Either<CallSessionEntity> session = co_await useCase->call(params);
+  if (!self) co_return false;
+  if (!session) co_return fail(session.error());
+  co_return co_await connectSession(*session, video);
+}
+
+QCoro::Task<bool> CallLiveKitController::connectTo(JoinFunction joinFunction,
+                                                   FailureText failureText, QString title,
+                                                   bool video) {
+  title_ = title;
+  failureText_ = std::move(failureText);
+  abandoned_ = false;
+  QPointer<CallLiveKitController> self(this);
+  const auto effective = co_await requestMedia(video);
+  if (!self || !effective || abandoned_) co_return false;
+  const Either<CallSessionEntity> session = co_await joinFunction(*effective);
+  if (!self) co_return false;
+  if (!session) co_return fail(session.error());
+  co_return co_await connectSession(*session, *effective);
+}
+
+bool CallLiveKitController::fail(const Failure& failure) {
+  consoleLog(QStringLiteral("Call: request failed ") + failure.toString());
+  errorCode_ = callFailureCode(failure);
+  emit stateChanged();
+  return false;
+}
+
+QCoro::Task<bool> CallLiveKitController::connectSession(CallSessionEntity session, bool video) {
+  call_ = session.call;
+  errorCode_.reset();
+  emit callChanged();
+  if (abandoned_) {
+    co_await hangUp();
+    co_return false;
+  }
+  connecting_ = true;
+  emit stateChanged();
+  QPointer<CallLiveKitController> self(this);
+  std::optional<QString> error;
+  bool gaveUp = false;
+  if (!companion_)
+    CallKitService::instance().showActive(call_->id, call_->conversationId, title_, video);
+  if (abandoned_) gaveUp = true;
+
+  if (!gaveUp) {
+    // End-to-end encryption with the call's shared key: every track sealed, every packet too.
+    const QByteArray key = session.livekit.e2eeKey.toUtf8();
+    auto e2ee = co_await live_kit::E2eeManager::create(key);
+    if (!self) co_return false;
+    if (!e2ee) {
+      error = e2ee.error();
+    } else {
+      e2ee_ = e2ee->manager;
+    }
+  }
+  if (!gaveUp && !error) {
+    room_ = std::make_unique<live_kit::Room>();
+    live_kit::Room* room = room_.get();
+    room->keyProvider = e2ee_->keyProvider();
+    connect(room, &live_kit::Room::participantsChanged, this, [this] { refreshParticipants(); });
+    connect(room, &live_kit::Room::localTracksChanged, this, [this] { refreshParticipants(); });
+    connect(room, &live_kit::Room::disconnected, this,
+            [this](livekit::DisconnectReason reason) { onRoomDisconnected(reason); });
+    if (!companion_) refreshDevices();
+    consoleLog(QStringLiteral("Call: connecting to the room") +
+               (companion_ ? QStringLiteral(" as a second device") : QString()));
+    live_kit::SignalOptions options;
+    options.autoSubscribe = !companion_;
+    options.joinTimeout = connectTimeout;
+    const bool joined = co_await room->connect(session.livekit.url, session.livekit.token, options);
+    if (!self) co_return false;
+    if (!joined) {
+      error = room->lastError() ? room->lastError()->message : QStringLiteral("the join failed");
+    } else if (abandoned_) {
+      gaveUp = true;
+    } else if (companion_) {
+      microphoneOn_ = false;
+      cameraOn_ = false;
+    } else {
+      consoleLog(QStringLiteral("Call: opening the microphone"));
+      const auto mic = co_await room->setMicrophoneEnabled(true);
+      if (!self) co_return false;
+      if (!mic) {
+        error = mic.error();
+      } else {
+        microphoneOn_ = true;
+        cameraOn_ = video ? co_await setCamera(true) : false;
+        if (!self) co_return false;
+      }
+    }
+    if (!error && !gaveUp && abandoned_) gaveUp = true;
+  }
+  if (gaveUp || error) {
+    consoleLog(gaveUp
+                   ? QStringLiteral("Call: given up while connecting")
+                   : QStringLiteral("Call: connection error ") + live_kit::withoutTokens(*error));
+    connecting_ = false;
+    emit stateChanged();
+    co_await hangUp();
+    co_return false;
+  }
+  consoleLog(QStringLiteral("Call: connected"));
+  connecting_ = false;
+  setConnected(true);
+  refreshParticipants();
+  co_return true;
+}
+
+void CallLiveKitController::setConnected(bool connected) {
+  if (connected_ == connected) return;
+  connected_ = connected;
+  emit stateChanged();
+  if (connected && call_ && call_->status == CallStatus::active && !answered_) {
+    answered_ = true;
+    CallKitService::instance().setConnected(call_->id);
+  }
+}
+
+QCoro::Task<void> CallLiveKitController::abandon() {
+  abandoned_ = true;
+  if (connected_) co_await hangUp();
+}
+
+QCoro::Task<void> CallLiveKitController::hangUp() {
+  const QString id = callId();
+  QPointer<CallLiveKitController> self(this);
+  co_await disconnectRoom();
+  if (!self || id.isEmpty() || companion_) co_return;
+  const auto leave = locator().get<LeaveCallUseCase>();
+  const Either<void> left = co_await leave->call(id);
+  if (!left) consoleLog(QStringLiteral("Call: leave failed ") + left.error().toString());
+}
+
+QCoro::Task<void> CallLiveKitController::disconnectRoom() {
+  std::unique_ptr<live_kit::Room> room = std::move(room_);
+  QPointer<CallLiveKitController> self(this);
+  if (room) co_await room->silence();
+  if (!self) co_return;
+  const bool wasConnected = connected_;
+  connected_ = false;
+  screenSharing_ = false;
+  transcriberPresent_ = false;
+  participants_.clear();
+  syncRenderers();
+  if (wasConnected) emit stateChanged();
+  emit participantsChanged();
+  if (call_ && !call_->id.isEmpty()) CallKitService::instance().end(call_->id);
+  if (room) {
+    QObject::disconnect(room.get(), nullptr, this, nullptr);
+    room->disconnect();
+    // The room may be the one reporting its end right now: it goes once its signal returned.
+    room.release()->deleteLater();
+  }
+}
+
+void CallLiveKitController::onRoomDisconnected(livekit::DisconnectReason reason) {
+  consoleLog(QStringLiteral("Call: room disconnected %1").arg(int(reason)));
+  if (reason == livekit::DUPLICATE_IDENTITY)
+    AppRouter::showSnackBar(QStringLiteral("call_moved_to_another_device"), true);
+  detachLogged(disconnectRoom(), "ending the room");
+}
+
+QCoro::Task<void> CallLiveKitController::toggleMicrophone() {
+  if (companion_) co_return;
+  const bool wanted = !microphoneOn_;
+  if (room_) {
+    QPointer<CallLiveKitController> self(this);
+    const auto done = co_await room_->setMicrophoneEnabled(wanted);
+    if (!self) co_return;
+    if (!done) {
+      consoleLog(QStringLiteral("Call: microphone %1 failed ")
+                     .arg(wanted ? QStringLiteral("on") : QStringLiteral("off")) +
+                 done.error());
+      co_return;
+    }
+  }
+  microphoneOn_ = wanted;
+  emit stateChanged();
+  refreshParticipants();
+  if (call_) CallKitService::instance().setMuted(call_->id, !wanted);
+}
+
+QCoro::Task<void> CallLiveKitController::toggleCamera() {
+  const bool wanted = !cameraOn_;
+  QPointer<CallLiveKitController> self(this);
+  if (wanted && !co_await askPermission(Permission::camera)) co_return;
+  if (!self) co_return;
+  if (co_await setCamera(wanted) && self) {
+    cameraOn_ = wanted;
+    emit stateChanged();
+    refreshParticipants();
+  }
+}
+
+QCoro::Task<bool> CallLiveKitController::setCamera(bool on) {
+  if (!room_) co_return true;
+  QPointer<CallLiveKitController> self(this);
+  const auto done = co_await room_->setCameraEnabled(on);
+  if (!self) co_return false;
+  if (!done) {
+    consoleLog(QStringLiteral("Call: camera %1 failed ")
+                   .arg(on ? QStringLiteral("on") : QStringLiteral("off")) +
+               done.error());
+    if (on) emit cameraUnavailable();
+    co_return false;
+  }
+  co_return true;
+}
+
+void CallLiveKitController::refreshDevices() {
+  detachLogged(
+      [](QPointer<CallLiveKitController> self) -> QCoro::Task<void> {
+        const QString method = QStringLiteral("getSources");
+        const QVariantMap none;
+        const HostReply reply = co_await WebRTC::invokeMethod(method, none);
+        if (!self || self->isClosed()) co_return;
+        if (!reply.isValue()) {
+          consoleLog(QStringLiteral("Call: listing audio devices failed ") + replyMessage(reply));
+          co_return;
+        }
+        QList<MediaDevice> inputs;
+        for (const QVariant& v : reply.value.toMap().value(QStringLiteral("sources")).toList()) {
+          const QVariantMap m = v.toMap();
+          if (m.value("kind").toString() != QLatin1String("audioinput")) continue;
+          inputs.append({m.value("deviceId").toString(), m.value("label").toString(),
+                         QStringLiteral("audioinput")});
+        }
+        self->microphoneId_ = pickDevice(inputs, self->microphoneId_.value_or(QString()));
+        self->microphones_ = distinctByName(inputs, self->microphoneId_.value_or(QString()));
+        emit self->devicesChanged();
+      }(this),
+      "listing audio devices");
+}
+
+QCoro::Task<void> CallLiveKitController::selectMicrophone(MediaDevice device) {
+  if (room_) {
+    QPointer<CallLiveKitController> self(this);
+    const QString method = QStringLiteral("selectAudioInput");
+    const QVariantMap arguments{{"deviceId", device.deviceId}};
+    const HostReply reply = co_await WebRTC::invokeMethod(method, arguments);
+    if (!self) co_return;
+    if (!reply.isValue()) {
+      consoleLog(QStringLiteral("Call: picking the microphone failed ") + replyMessage(reply));
+      co_return;
+    }
+  }
+  microphoneId_ = device.deviceId;
+  emit devicesChanged();
+}
+
+QCoro::Task<std::optional<CallInviteEntity>> CallLiveKitController::invite(QStringList ssoIds) {
+  if (!call_) co_return std::nullopt;
+  errorCode_.reset();
+  QPointer<CallLiveKitController> self(this);
+  const auto useCase = locator().get<InviteToCallUseCase>();
+  const InviteToCallUseCaseParams params{call_->id, ssoIds};
+  const Either<CallInviteEntity> invited = co_await useCase->call(params);
+  if (!self) co_return std::nullopt;
+  if (!invited) {
+    errorCode_ = callFailureCode(invited.error());
+    emit stateChanged();
+    co_return std::nullopt;
+  }
+  call_ = invited->call;
+  emit callChanged();
+  refreshParticipants();
+  co_return *invited;
+}
+
+void CallLiveKitController::refreshParticipants() {
+  QList<CallParticipant> list;
+  bool transcriber = false;
+  if (room_ && room_->state() != live_kit::Room::State::disconnected) {
+    const auto& local = room_->localParticipant();
+    CallParticipant me{local.sid, local.identity,   local.name,       true,
+                       false,     local.attributes, local.audioLevel, local.speaking};
+    for (const auto& t : room_->localTracks()) {
+      if (t.source == livekit::MICROPHONE) me.microphoneMuted = t.muted;
+      if (t.source == livekit::CAMERA && !t.muted) {
+        me.hasVideo = true;
+        me.videoTrackSid = t.sid;
+      }
+      if (t.source == livekit::SCREEN_SHARE && !t.muted) me.hasScreenShare = true;
+    }
+    if (!local.sid.isEmpty()) list.append(me);
+    for (const auto& r : room_->remoteParticipants()) {
+      CallParticipant p{r.sid,       r.identity,   r.name,       false,
+                        r.isAgent(), r.attributes, r.audioLevel, r.speaking};
+      for (const auto& t : r.tracks) {
+        if (t.source == livekit::MICROPHONE) p.microphoneMuted = t.muted;
+        const bool shown = t.type == livekit::VIDEO && !t.muted && t.stream;
+        if (shown && t.source == livekit::SCREEN_SHARE) p.hasScreenShare = true;
+        if (shown && (p.videoTrackSid.isEmpty() || t.source == livekit::SCREEN_SHARE)) {
+          p.hasVideo = true;
+          p.videoTrackSid = t.sid;
+        }
+      }
+      if (isScribe(p)) {
+        transcriber = true;
+        continue;
+      }
+      list.append(p);
+    }
+  }
+  const bool sharing = !list.isEmpty() && list.first().isLocal && list.first().hasScreenShare;
+  participants_ = list;
+  transcriberPresent_ = transcriber;
+  screenSharing_ = sharing;
+  syncRenderers();
+  emit participantsChanged();
+}
+
+void CallLiveKitController::syncRenderers() {
+  QHash<QString, MediaStreamNative> wanted;
+  if (room_) {
+    for (const auto& t : room_->localTracks())
+      if (t.type == livekit::VIDEO) wanted.insert(t.sid, t.stream);
+    for (const auto& r : room_->remoteParticipants())
+      for (const auto& t : r.tracks)
+        if (t.type == livekit::VIDEO && t.stream) wanted.insert(t.sid, *t.stream);
+  }
+  for (auto it = renderers_.begin(); it != renderers_.end();) {
+    if (wanted.contains(it.key())) {
+      ++it;
+      continue;
+    }
+    detachLogged(it.value()->dispose(), "a video renderer's release");
+    it.value()->deleteLater();
+    it = renderers_.erase(it);
+  }
+  for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+    if (renderers_.contains(it.key())) continue;
+    auto* renderer = new RTCVideoRenderer(this);
+    renderers_.insert(it.key(), renderer);
+    detachLogged(
+        [](QPointer<RTCVideoRenderer> r, MediaStreamNative stream) -> QCoro::Task<void> {
+          const auto made = co_await r->initialize();
+          if (!r) co_return;
+          if (!made) {
+            consoleLog(QStringLiteral("Call: a video view failed ") + made.error());
+            co_return;
+          }
+          const auto bound = r->setSrcObject(stream);
+          if (!bound) consoleLog(QStringLiteral("Call: a video view failed ") + bound.error());
+        }(renderer, it.value()),
+        "a video view");
+  }
+}
+
+RTCVideoRenderer* CallLiveKitController::videoRenderer(const QString& trackSid) {
+  return renderers_.value(trackSid, nullptr);
+}
+
+QString CallLiveKitController::nameOf(const CallParticipant& p) const {
+  const QString sso = live_kit::ssoIdOf(p.identity);
+  if (!p.isLocal && !participants_.isEmpty() && participants_.first().isLocal &&
+      live_kit::ssoIdOf(participants_.first().identity) == sso)
+    return ::tr(QStringLiteral("call_you_other_device"));
+  if (call_)
+    if (const auto member = call_->participant(sso)) {
+      const QString name = member->user.name();
+      if (!name.isEmpty()) return name;
+    }
+  return p.name;
+}
+
+QVariantList CallLiveKitController::participantRows() const {
+  QVariantList rows;
+  for (const auto& p : participants_)
+    rows.append(QVariantMap{{"sid", p.sid},
+                            {"identity", p.identity},
+                            {"name", p.isLocal ? ::tr(QStringLiteral("call_you")) : nameOf(p)},
+                            {"isLocal", p.isLocal},
+                            {"speaking", p.speaking},
+                            {"audioLevel", p.audioLevel},
+                            {"muted", p.microphoneMuted},
+                            {"hasVideo", p.hasVideo},
+                            {"hasScreenShare", p.hasScreenShare},
+                            {"videoTrackSid", p.videoTrackSid}});
+  return rows;
+}
+
+QList<CallParticipantEntity> CallLiveKitController::ringingParticipants() const {
+  QList<CallParticipantEntity> out;
+  if (!call_ || call_->status != CallStatus::active) return out;
+  QSet<QString> inRoom;
+  for (const auto& p : participants_) inRoom.insert(live_kit::ssoIdOf(p.identity));
+  for (const auto& member : call_->participants)
+    if (member.state == CallParticipantState::ringing && !inRoom.contains(member.user.ssoId))
+      out.append(member);
+  return out;
+}
+
+QVariantList CallLiveKitController::ringingRows() const {
+  QVariantList rows;
+  for (const auto& member : ringingParticipants()) rows.append(userRow(member.user));
+  return rows;
+}
+
+int CallLiveKitController::peopleCount() const {
+  QSet<QString> people;
+  for (const auto& p : participants_) people.insert(live_kit::ssoIdOf(p.identity));
+  return int(people.size());
+}
+
+double CallLiveKitController::voiceLevel() const {
+  double level = 0;
+  for (const auto& p : participants_) level = std::max(level, double(p.audioLevel));
+  return level;
+}
+
+QSet<QString> CallLiveKitController::inCallSsoIds() const {
+  QSet<QString> ids;
+  if (!call_) return ids;
+  for (const auto& member : call_->participants)
+    if (member.state == CallParticipantState::joined ||
+        member.state == CallParticipantState::ringing)
+      ids.insert(member.user.ssoId);
+  return ids;
+}
+
+QVariantList CallLiveKitController::microphoneRows() const {
+  QVariantList rows;
+  for (const auto& d : microphones_)
+    rows.append(QVariantMap{{"deviceId", d.deviceId}, {"label", d.label}});
+  return rows;
+}
+
+void CallLiveKitController::toggleMicrophoneFromUi() {
+  detachLogged(toggleMicrophone(), "the microphone switch");
+}
+void CallLiveKitController::toggleCameraFromUi() {
+  detachLogged(toggleCamera(), "the camera switch");
+}
+void CallLiveKitController::hangUpFromUi() { detachLogged(hangUp(), "the hang-up"); }
+void CallLiveKitController::selectMicrophoneFromUi(const QString& deviceId) {
+  for (const auto& d : microphones_)
+    if (d.deviceId == deviceId) detachLogged(selectMicrophone(d), "picking the microphone");
+}
+
+}  // namespace calls

@@ -1,0 +1,203 @@
+#pragma once
+// The controller of one call: it turns "start a call here", "join that call" or "enter that room"
+// into a connected media room with the member's microphone (and camera) published, keeps what the
+// call screens draw (participants, toggles, status, lobby) and tears everything down again.
+// `calls::ActiveCall` makes one per call and registers it under the call's tag.
+#include "call_domain/entities/call_entities.h"
+#include "common/stream.h"
+#include "live_kit/room.h"
+#include "media_bridge/rtc_video_renderer.h"
+#include "ui_kit/controllers/base/controller.h"
+
+#include <QtQml/qqmlregistration.h>
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+
+class ServiceLocator;
+
+namespace live_kit {
+class E2eeManager;
+}
+
+namespace calls {
+
+// An audio device as the device menu lists it.
+struct MediaDevice {
+  QString deviceId;
+  QString label;
+  QString kind;  // "audioinput" or "audiooutput"
+  bool operator==(const MediaDevice&) const = default;
+};
+
+// One entry per label (trimmed; unlabelled devices share the empty label) in first-met order; a
+// later device of a kept label replaces it only when it is the chosen one and the kept one is not.
+QList<MediaDevice> distinctByName(const QList<MediaDevice>& devices, const QString& chosenId);
+// The id itself when a device has it, else the first device's id; none for no devices.
+std::optional<QString> pickDevice(const QList<MediaDevice>& devices, const QString& wanted);
+
+// A participant as the call screens draw it.
+struct CallParticipant {
+  QString sid;
+  QString identity;
+  QString name;  // the room's name for it
+  bool isLocal = false;
+  bool isAgent = false;
+  QMap<QString, QString> attributes;
+  float audioLevel = 0;
+  bool speaking = false;
+  bool microphoneMuted = true;  // no microphone published counts as muted
+  bool hasVideo = false;        // a camera track is published, unmuted and has media
+  bool hasScreenShare = false;
+  QString videoTrackSid;  // the track shown in the tile ("" without one)
+};
+
+// A transcriber sits in the room without being shown: "tarvo.role" transcriber or scribe, or an
+// identity beginning with "agent-" or "transcriber".
+bool isScribe(const CallParticipant& participant);
+
+class CallLiveKitController : public Controller {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("Made by the active call")
+  Q_PROPERTY(bool connecting READ connecting NOTIFY stateChanged)
+  Q_PROPERTY(bool connected READ connected NOTIFY stateChanged)
+  Q_PROPERTY(bool microphoneOn READ microphoneOn NOTIFY stateChanged)
+  Q_PROPERTY(bool cameraOn READ cameraOn NOTIFY stateChanged)
+  Q_PROPERTY(bool screenSharing READ screenSharing NOTIFY participantsChanged)
+  Q_PROPERTY(bool companion READ companion NOTIFY stateChanged)
+  Q_PROPERTY(bool hasCall READ hasCall NOTIFY callChanged)
+  Q_PROPERTY(bool isRinging READ isRinging NOTIFY callChanged)
+  Q_PROPERTY(QString callId READ callId NOTIFY callChanged)
+  // Milliseconds since the epoch of the answer; 0 before it.
+  Q_PROPERTY(qint64 answeredAtMs READ answeredAtMs NOTIFY callChanged)
+  Q_PROPERTY(QVariantList participants READ participantRows NOTIFY participantsChanged)
+  Q_PROPERTY(QVariantList ringingParticipants READ ringingRows NOTIFY participantsChanged)
+  Q_PROPERTY(int peopleCount READ peopleCount NOTIFY participantsChanged)
+  Q_PROPERTY(double voiceLevel READ voiceLevel NOTIFY participantsChanged)
+  Q_PROPERTY(bool transcriberPresent READ transcriberPresent NOTIFY participantsChanged)
+  Q_PROPERTY(QString errorCode READ errorCodeText NOTIFY stateChanged)
+  Q_PROPERTY(QVariantList microphones READ microphoneRows NOTIFY devicesChanged)
+  Q_PROPERTY(QString microphoneId READ microphoneIdText NOTIFY devicesChanged)
+
+public:
+  explicit CallLiveKitController(ServiceLocator* locator = nullptr, QObject* parent = nullptr);
+  ~CallLiveKitController() override;
+
+  using Controller::start;  // the registry's start; the call's is below
+  using JoinFunction = std::function<QCoro::Task<Either<CallSessionEntity>>(bool video)>;
+  using FailureText = std::function<std::optional<QString>(const std::optional<QString>& code)>;
+
+  QCoro::Task<bool> start(QString conversationId, QString title, bool video);
+  QCoro::Task<bool> join(QString callId, std::optional<QString> appToken, QString title, bool video,
+                         bool companion = false);
+  QCoro::Task<bool> connectTo(JoinFunction joinFunction, FailureText failureText, QString title,
+                              bool video);
+  // The page gives up: a connect under way hangs up when it next looks; a connected call hangs up.
+  QCoro::Task<void> abandon();
+  QCoro::Task<void> hangUp();
+
+  QCoro::Task<void> toggleMicrophone();
+  QCoro::Task<void> toggleCamera();
+  QCoro::Task<void> selectMicrophone(MediaDevice device);
+  // The service's word on the call: a later state of this call replaces it; a call no longer live
+  // ends the room without a leave.
+  void onCallUpdated(const CallEntity& call);
+  // Invites people; none on failure (errorCode then says why).
+  QCoro::Task<std::optional<CallInviteEntity>> invite(QStringList ssoIds);
+
+  Q_INVOKABLE void toggleMicrophoneFromUi();
+  Q_INVOKABLE void toggleCameraFromUi();
+  Q_INVOKABLE void hangUpFromUi();
+  Q_INVOKABLE void selectMicrophoneFromUi(const QString& deviceId);
+  // The renderer drawing a participant's video (null without video). Owned by the controller.
+  Q_INVOKABLE RTCVideoRenderer* videoRenderer(const QString& trackSid);
+
+  bool connecting() const { return connecting_; }
+  bool connected() const { return connected_; }
+  bool microphoneOn() const { return microphoneOn_; }
+  bool cameraOn() const { return cameraOn_; }
+  bool screenSharing() const { return screenSharing_; }
+  bool companion() const { return companion_; }
+  bool hasCall() const { return call_.has_value(); }
+  bool isRinging() const;
+  QString callId() const { return call_ ? call_->id : QString(); }
+  qint64 answeredAtMs() const;
+  const std::optional<CallEntity>& call() const { return call_; }
+  const QList<CallParticipant>& participants() const { return participants_; }
+  QVariantList participantRows() const;
+  QList<CallParticipantEntity> ringingParticipants() const;
+  QVariantList ringingRows() const;
+  int peopleCount() const;
+  double voiceLevel() const;
+  QSet<QString> inCallSsoIds() const;
+  bool transcriberPresent() const { return transcriberPresent_; }
+  const std::optional<QString>& errorCode() const { return errorCode_; }
+  QString errorCodeText() const { return errorCode_.value_or(QString()); }
+  const FailureText& failureText() const { return failureText_; }
+  const QList<MediaDevice>& microphones() const { return microphones_; }
+  QVariantList microphoneRows() const;
+  QString microphoneIdText() const { return microphoneId_.value_or(QString()); }
+  const QString& title() const { return title_; }
+  // The name the screens show: the member's own other device, else the call's name for that
+  // member, else the room's.
+  QString nameOf(const CallParticipant& participant) const;
+  live_kit::Room* room() const { return room_.get(); }
+  // How long a connect may take before it fails (tests shorten it).
+  std::chrono::milliseconds connectTimeout{20000};
+
+signals:
+  void stateChanged();
+  void callChanged();
+  void participantsChanged();
+  void devicesChanged();
+  // Turning the camera on failed: the page says so.
+  void cameraUnavailable();
+
+protected:
+  void onInit() override;
+  void onClose() override;
+
+private:
+  QCoro::Task<std::optional<bool>> requestMedia(bool video);
+  QCoro::Task<bool> joinCall(QString callId, bool video, std::optional<QString> appToken,
+                             bool companion);
+  QCoro::Task<bool> connectSession(CallSessionEntity session, bool video);
+  bool fail(const Failure& failure);
+  QCoro::Task<void> disconnectRoom();
+  QCoro::Task<bool> setCamera(bool on);
+  void refreshParticipants();
+  void refreshDevices();
+  void onRoomDisconnected(livekit::DisconnectReason reason);
+  void onEvent(const Json& body);
+  void setConnected(bool connected);
+  void syncRenderers();
+
+  ServiceLocator* locator_;
+  ServiceLocator& locator() const;
+  std::optional<CallEntity> call_;
+  bool connecting_ = false;
+  bool connected_ = false;
+  bool microphoneOn_ = true;
+  bool cameraOn_ = false;
+  bool screenSharing_ = false;
+  bool companion_ = false;
+  bool abandoned_ = false;
+  bool answered_ = false;
+  bool transcriberPresent_ = false;
+  QList<CallParticipant> participants_;
+  QList<MediaDevice> microphones_;
+  std::optional<QString> microphoneId_;
+  std::optional<QString> errorCode_;
+  FailureText failureText_;
+  QString title_;
+  std::unique_ptr<live_kit::Room> room_;
+  std::shared_ptr<live_kit::E2eeManager> e2ee_;
+  Subscription events_;
+  QHash<QString, RTCVideoRenderer*> renderers_;  // by track sid
+};
+
+}  // namespace calls

@@ -1,0 +1,78 @@
+#pragma once
+// What a call page does, beside its layout: it begins (or resumes) the active call, connects it,
+// words a failure, hangs up, leaves its window or route, minimises to the floating panel, asks
+// before its window closes, and gives the call back or keeps it running when it goes away.
+#include "call/active_call.h"
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+
+namespace calls {
+
+// The key of the snack bar for a start or join that failed: the microphone when it was refused
+// (never for a companion), else the caller's own wording of the code, else the known codes, else
+// "call_failed".
+QString callFailureKey(bool companion, bool microphoneGranted,
+                       const CallLiveKitController::FailureText& failureText,
+                       const std::optional<QString>& errorCode);
+
+class CallPageState : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QString title MEMBER title_ NOTIFY inputsChanged)
+  Q_PROPERTY(QString conversationId MEMBER conversationId_ NOTIFY inputsChanged)
+  Q_PROPERTY(QString callId MEMBER callId_ NOTIFY inputsChanged)
+  Q_PROPERTY(bool video MEMBER video_ NOTIFY inputsChanged)
+  Q_PROPERTY(bool companion MEMBER companion_ NOTIFY inputsChanged)
+  Q_PROPERTY(bool resumed MEMBER resumed_ NOTIFY inputsChanged)
+  // The page sits in the "call" window (else it is a route over the main window).
+  Q_PROPERTY(bool inWindow MEMBER inWindow_ NOTIFY inputsChanged)
+  Q_PROPERTY(calls::CallLiveKitController* controller READ controller NOTIFY controllerChanged)
+  Q_PROPERTY(bool canAddPeople READ canAddPeople CONSTANT)
+
+public:
+  explicit CallPageState(QObject* parent = nullptr);
+  ~CallPageState() override;
+
+  CallLiveKitController* controller() const { return call_ ? call_->controller.get() : nullptr; }
+  bool canAddPeople() const;
+
+  // The page is set up: take the running call (resumed) or begin one, then connect.
+  Q_INVOKABLE void open();
+  // The page goes away: a main-window page of a connected call leaves it in the floating panel;
+  // otherwise the call is given up and ended.
+  Q_INVOKABLE void close();
+  Q_INVOKABLE void hangUp();
+  Q_INVOKABLE void minimize();
+  Q_INVOKABLE void addPeople();
+  // Asks "leave the call?" in the call window; true to leave.
+  QCoro::Task<bool> askToLeave();
+
+signals:
+  void inputsChanged();
+  void controllerChanged();
+  // The page closes itself (its window, or its route over the main window).
+  void leaveRequested();
+
+private:
+  QCoro::Task<void> onConnected(QCoro::Task<bool> connecting);
+  QCoro::Task<void> onConnected(std::shared_ptr<PendingConnection> connection);
+  void fail();
+  void leave();
+  QCoro::Task<void> invite();
+
+  QString title_;
+  QString conversationId_;
+  QString callId_;
+  bool video_ = false;
+  bool companion_ = false;
+  bool resumed_ = false;
+  bool inWindow_ = false;
+  bool opened_ = false;
+  bool closed_ = false;
+  std::shared_ptr<ActiveCall> call_;
+  QMetaObject::Connection disconnectWorker_;
+  QMetaObject::Connection cameraWorker_;
+};
+
+}  // namespace calls

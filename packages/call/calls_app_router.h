@@ -1,0 +1,27 @@
+#pragma once
+// The ways every area shows a call: start one in a conversation, join one by id, enter an office
+// room, or bring the running call forward. A call shows in its own "call" window; when that cannot
+// be used the call page is pushed over the main window.
+#include "call/active_call.h"
+
+namespace calls {
+
+struct CallsAppRouter {
+  static constexpr auto pageUrl = "qrc:/Tarvo/Call/CallPage.qml";
+
+  static void openCallPage(const QString& conversationId, const QString& title, bool video);
+  static void openJoinCallPage(const QString& callId, const QString& title, bool companion = false,
+                               bool video = false);
+  static void openActiveCall();
+  // Hangs up a running call (waiting at most 2 s for its page to close), then connects the room.
+  static QCoro::Task<void> openRoomCall(CallLiveKitController::JoinFunction joinFunction,
+                                        CallLiveKitController::FailureText failureText,
+                                        QString title, bool video);
+  // Shows the page (its QML properties) in the call window; an existing window only comes forward.
+  static void showCall(const QVariantMap& page, const QString& title);
+  static void pushOnPhone(const QVariantMap& page);
+  // The name of the last route pushed over the main window (tests).
+  static QString lastPushedRoute();
+};
+
+}  // namespace calls

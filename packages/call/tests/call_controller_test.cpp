@@ -1,0 +1,137 @@
+// Whole calls: the chat service over TLS, the room server over wss, media through the bridge.
+#include "localization/translations.h"
+
+#include "call_fixture.h"
+
+using calls::CallLiveKitController;
+
+namespace {
+
+const livekit::TrackInfo* serverTrack(const LiveKitTestServer& room, const QString& identity,
+                                      livekit::TrackSource source) {
+  const auto* p = room.participant(identity);
+  if (!p) return nullptr;
+  for (const auto& t : p->tracks)
+    if (t.source() == source) return &t;
+  return nullptr;
+}
+
+class CallController : public CallFixture {};
+
+}  // namespace
+
+TEST_F(CallController, StartingPublishesTheMicrophoneShowsTheOthersAndHangingUpLeaves) {
+  auto c = makeController();
+  ASSERT_TRUE(runTask(c->start("c1", "Team", false), 30000));
+  EXPECT_TRUE(c->connected());
+  EXPECT_FALSE(c->connecting());
+  ASSERT_TRUE(c->call());
+  const QString callId = c->call()->id;
+  EXPECT_TRUE(c->isRinging()) << "a new call rings until someone answers";
+
+  // The server sees the member with the microphone published, on media that arrived.
+  const auto* me = room.participant(identity);
+  ASSERT_NE(me, nullptr);
+  EXPECT_EQ(me->room, callId);
+  ASSERT_NE(serverTrack(room, identity, livekit::MICROPHONE), nullptr);
+  EXPECT_EQ(serverTrack(room, identity, livekit::MICROPHONE)->encryption(),
+            livekit::Encryption::GCM)
+      << "the room's key seals what the member sends";
+  ASSERT_TRUE(waitUntil([&] { return media->received(identity).contains("audio"); }, 15000));
+  EXPECT_EQ(serverTrack(room, identity, livekit::CAMERA), nullptr) << "a voice call";
+  ASSERT_EQ(c->participants().size(), 1);
+  EXPECT_TRUE(c->participants()[0].isLocal);
+  EXPECT_FALSE(c->participants()[0].microphoneMuted);
+
+  // Someone joins with a camera: a second tile whose video arrives; a transcriber stays hidden.
+  ASSERT_TRUE(runTask(media->addScriptedMedia(callId, "bob~phone", "Bob", true), 10000));
+  room.addScriptedParticipant(callId, "transcriber-1", "Notes", livekit::ParticipantInfo::AGENT);
+  ASSERT_TRUE(waitUntil(
+      [&] { return c->participants().size() == 2 && c->participants()[1].hasVideo; }, 15000));
+  EXPECT_TRUE(c->transcriberPresent());
+  EXPECT_EQ(c->nameOf(c->participants()[1]), "Bob");
+  EXPECT_EQ(c->peopleCount(), 2);
+  EXPECT_NE(c->videoRenderer(c->participants()[1].videoTrackSid), nullptr);
+
+  // Muting reaches the server and the member's own tile.
+  runTask(c->toggleMicrophone(), 10000);
+  EXPECT_FALSE(c->microphoneOn());
+  ASSERT_TRUE(
+      waitUntil([&] { return serverTrack(room, identity, livekit::MICROPHONE)->muted(); }, 5000));
+  EXPECT_TRUE(c->participants()[0].microphoneMuted);
+
+  runTask(c->hangUp(), 10000);
+  EXPECT_FALSE(c->connected());
+  EXPECT_TRUE(c->participants().isEmpty());
+  EXPECT_EQ(requestCount("POST", "/api/calls/" + callId + "/leave/"), 1);
+  ASSERT_TRUE(waitUntil([&] { return !room.participant(identity)->connected; }, 5000));
+  EXPECT_EQ(room.participant(identity)->leftWith, livekit::CLIENT_INITIATED);
+}
+
+TEST_F(CallController, AStartRefusedBecauseACallRunsJoinsThatCall) {
+  chat.calls.append(callObject("c9", "conv9", "active"));
+  auto c = makeController();
+  ASSERT_TRUE(runTask(c->start("conv9", "Team", false), 30000));
+  EXPECT_EQ(c->callId(), "c9");
+  EXPECT_EQ(requestCount("POST", "/api/calls/c9/join/"), 1);
+  EXPECT_EQ(room.participant(identity)->room, "c9");
+  EXPECT_FALSE(c->errorCode());
+  runTask(c->hangUp(), 10000);
+}
+
+TEST_F(CallController, TheServiceEndingTheCallTearsTheRoomDownWithoutALeave) {
+  auto c = makeController();
+  ASSERT_TRUE(runTask(c->start("c1", "Team", false), 30000));
+  CallEntity other = *c->call();
+  other.id = "another";
+  other.status = CallStatus::ended;
+  c->onCallUpdated(other);
+  EXPECT_TRUE(c->connected()) << "another call's end changes nothing";
+
+  CallEntity ended = *c->call();
+  ended.status = CallStatus::ended;
+  c->onCallUpdated(ended);
+  ASSERT_TRUE(waitUntil([&] { return !c->connected(); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return !room.participant(identity)->connected; }, 5000));
+  EXPECT_EQ(requestCount("POST", "/api/calls/" + ended.id + "/leave/"), 0);
+}
+
+TEST_F(CallController, TheSameMemberJoiningElsewhereSaysSoAndSendsNoLeave) {
+  auto c = makeController();
+  ASSERT_TRUE(runTask(c->start("c1", "Team", false), 30000));
+  const QString callId = c->callId();
+  // The same identity joins the room from another socket.
+  live_kit::Room elsewhere;
+  ASSERT_TRUE(runTask(elsewhere.connect(room.url(), room.token(callId, identity, "Me")), 10000));
+  ASSERT_TRUE(waitUntil([&] { return !c->connected(); }, 10000));
+  EXPECT_TRUE(snacks.contains(tr("call_moved_to_another_device")));
+  EXPECT_EQ(requestCount("POST", "/api/calls/" + callId + "/leave/"), 0);
+  elsewhere.disconnect();
+}
+
+TEST_F(CallController, GivingUpWhileTheServerAnswersHangsUpAfterTheAnswer) {
+  chat.holdIf = [](const RecordedRequest& r) { return r.method == "POST"; };
+  auto c = makeController();
+  auto connecting = c->start("c1", "Team", false);
+  ASSERT_TRUE(waitUntil([&] { return chat.heldCount() == 1; }, 10000));
+  runTask(c->abandon());
+  chat.holdIf = nullptr;
+  chat.releaseHeld();
+  EXPECT_FALSE(runTask(std::move(connecting), 20000));
+  EXPECT_FALSE(c->connected());
+  ASSERT_FALSE(chat.calls.isEmpty());
+  const QString callId = QString::fromStdString(chat.calls.last()["id"].get<std::string>());
+  EXPECT_EQ(requestCount("POST", "/api/calls/" + callId + "/leave/"), 1);
+  EXPECT_EQ(room.participant(identity), nullptr) << "the room was never entered";
+}
+
+TEST_F(CallController, AJoinTheRoomNeverAnswersFailsAsAConnectionErrorAndHangsUp) {
+  room.answerJoins = false;
+  auto c = makeController();
+  c->connectTimeout = std::chrono::milliseconds(300);
+  EXPECT_FALSE(runTask(c->start("c1", "Team", false), 20000));
+  EXPECT_FALSE(c->connected());
+  EXPECT_FALSE(c->connecting());
+  const QString callId = QString::fromStdString(chat.calls.last()["id"].get<std::string>());
+  EXPECT_EQ(requestCount("POST", "/api/calls/" + callId + "/leave/"), 1);
+}

@@ -1,0 +1,76 @@
+#pragma once
+// What the call tests share: the chat service over TLS handing out rooms of the test room server
+// (tokens it mints for "me~desk"), the room server's webrtcbin end, the bridge's host end in this
+// process with fake devices on 127.0.0.1, and the call use cases over the real calls client.
+#include "call/call_live_kit_controller.h"
+#include "call_data/call_api_service.h"
+#include "call_data/call_repository_impl.h"
+#include "call_domain/injector.h"
+#include "common/deployment_settings.h"
+#include "common/domain_resources/injector.h"
+#include "common/domain_resources/network_util.h"
+#include "common/tls_defaults.h"
+#include "desktop/app_router.h"
+#include "media_bridge/host/flutter_webrtc_plugin.h"
+
+#include <gtest/gtest.h>
+
+#include "support/async.h"
+#include "support/fake_chat_service.h"
+#include "support/livekit_media.h"
+#include "support/livekit_server.h"
+#include "support/test_certificates.h"
+
+class CallFixture : public ::testing::Test {
+protected:
+  void SetUp() override {
+    DeploymentSettings settings;
+    settings.extraCaCertificates = {TestCertificates::get().caCertificate};
+    DeploymentSettings::setCurrent(settings);
+    installProcessTls({TestCertificates::get().caCertificate});
+    WebRTC::reset();
+    plugin = std::make_unique<FlutterWebRTCPlugin>(
+        HostMessenger::instance(), MediaBridgeSettings{true, {QStringLiteral("127.0.0.1")}});
+    chat.roomUrl = room.url();
+    chat.roomToken = [this](const QString& callId, const RecordedRequest&) {
+      return room.token(callId, identity, QStringLiteral("Me"));
+    };
+    auto client = NetworkUtil().buildDio(
+        [](HttpClient&) { return QList<std::shared_ptr<Interceptor>>{}; }, chat.baseUrl());
+    locator.registerLazy<CallRepository>([client] {
+      return std::make_shared<CallRepositoryImpl>(std::make_shared<CallApiService>(client));
+    });
+    initCallDomain(locator);
+    AppRouter::setPresenter([this](const AppRouter::SnackBar& bar) { snacks << bar.title; });
+  }
+  void TearDown() override {
+    AppRouter::setPresenter({});
+    media.reset();
+    plugin.reset();
+    DeploymentSettings::setCurrent(DeploymentSettings{});
+  }
+
+  std::shared_ptr<calls::CallLiveKitController> makeController() {
+    auto c = std::make_shared<calls::CallLiveKitController>(&locator);
+    c->start();
+    return c;
+  }
+  int requestCount(const QString& method, const QString& path) const {
+    return int(chat.requestsTo(method, path).size());
+  }
+  static Json callObject(const QString& id, const QString& conversationId, const char* status) {
+    return Json{{"id", id.toStdString()},
+                {"conversation_id", conversationId.toStdString()},
+                {"mode", "ring"},
+                {"status", status},
+                {"participants", Json::array()}};
+  }
+
+  QString identity = QStringLiteral("me~desk");
+  std::unique_ptr<FlutterWebRTCPlugin> plugin;
+  LiveKitTestServer room;
+  std::unique_ptr<LiveKitTestMedia> media = std::make_unique<LiveKitTestMedia>(room);
+  FakeChatService chat{TestCertificates::get().serverConfiguration()};
+  ServiceLocator locator;
+  QStringList snacks;
+};

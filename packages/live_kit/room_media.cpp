@@ -1,0 +1,401 @@
+// The room's media: two transports through the media bridge, as the service expects them. The
+// publisher carries this side's tracks (each announced with AddTrack first, then offered by this
+// side); the subscriber carries everyone else's, offered by the server and answered here. ICE
+// candidates trickle both ways over the signalling connection.
+#include "common/detached_task.h"
+#include "common/logger.h"
+#include "live_kit/room.h"
+
+#include <qcoro/qcorosignal.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace live_kit {
+
+QString iceCandidateJson(const RTCIceCandidate& c) {
+  const QJsonObject o{
+      {"candidate", c.candidate}, {"sdpMid", c.sdpMid}, {"sdpMLineIndex", c.sdpMLineIndex}};
+  return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+std::optional<RTCIceCandidate> iceCandidateFromJson(const std::string& json) {
+  const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
+  if (!o.contains(QLatin1String("candidate"))) return std::nullopt;
+  return RTCIceCandidate{o.value(QLatin1String("candidate")).toString(),
+                         o.value(QLatin1String("sdpMid")).toString(),
+                         o.value(QLatin1String("sdpMLineIndex")).toInt()};
+}
+
+namespace {
+constexpr std::chrono::seconds kMediaAnswerTimeout{15};
+
+QCoro::Task<void> disposeConnection(std::unique_ptr<RTCPeerConnectionNative> connection) {
+  co_await connection->close();
+  co_await connection->dispose();
+}
+
+QCoro::Task<void> setTrackEnabled(QString trackId, bool enabled) {
+  const QString method = QStringLiteral("mediaStreamTrackSetEnable");
+  const QVariantMap arguments{{"trackId", trackId}, {"enabled", enabled}};
+  const HostReply reply = co_await WebRTC::invokeMethod(method, arguments);
+  if (!reply.isValue()) consoleLog(QStringLiteral("LiveKit: a track switch failed"));
+}
+
+QCoro::Task<void> disposeStream(QString streamId) {
+  const QString method = QStringLiteral("streamDispose");
+  const QVariantMap arguments{{"streamId", streamId}};
+  co_await WebRTC::invokeMethod(method, arguments);
+}
+}  // namespace
+
+QString Room::publisherState() const {
+  return publisher_ ? publisher_->connectionState() : QString();
+}
+QString Room::subscriberState() const {
+  return subscriber_ ? subscriber_->connectionState() : QString();
+}
+
+bool Room::isEnabled(livekit::TrackSource source) const {
+  for (const auto& t : localTracks_)
+    if (t.source == source) return !t.muted;
+  return false;
+}
+
+QCoro::Task<BridgeResult<void>> Room::ensureTransports() {
+  while (transportsStarting_) co_await qCoro(this, &Room::transportsReady, std::chrono::seconds(5));
+  if (publisher_ && subscriber_) co_return BridgeResult<void>{};
+  transportsStarting_ = true;
+  QPointer<Room> self(this);
+  const QVariantMap configuration{{"iceServers", QVariantList{}},
+                                  {"sdpSemantics", QStringLiteral("unified-plan")}};
+  auto pub = co_await RTCFactoryNative::createPeerConnection(configuration);
+  auto sub = co_await RTCFactoryNative::createPeerConnection(configuration);
+  if (!self) co_return std::unexpected(QStringLiteral("the room is gone"));
+  transportsStarting_ = false;
+  if (!pub || !sub) {
+    emit transportsReady();
+    co_return std::unexpected(!pub ? pub.error() : sub.error());
+  }
+  publisher_ = std::move(pub->connection);
+  subscriber_ = std::move(sub->connection);
+  auto trickle = [this](livekit::SignalTarget target) {
+    return [this, target](const RTCIceCandidate& c) {
+      livekit::SignalRequest request;
+      request.mutable_trickle()->set_candidateinit(iceCandidateJson(c).toStdString());
+      request.mutable_trickle()->set_target(target);
+      signal_.send(request);
+    };
+  };
+  publisher_->onIceCandidate = trickle(livekit::PUBLISHER);
+  subscriber_->onIceCandidate = trickle(livekit::SUBSCRIBER);
+  subscriber_->onTrack = [this](const RTCTrackEvent& event) { onRemoteTrack(event); };
+  auto changed = [this](const QString&) { emit participantsChanged(); };
+  publisher_->onConnectionState = changed;
+  subscriber_->onConnectionState = changed;
+  emit transportsReady();
+  co_return BridgeResult<void>{};
+}
+
+void Room::onTrickle(const livekit::TrickleRequest& trickle) {
+  const auto candidate = iceCandidateFromJson(trickle.candidateinit());
+  if (!candidate) return;
+  const bool toPublisher = trickle.target() == livekit::PUBLISHER;
+  RTCPeerConnectionNative* pc = toPublisher ? publisher_.get() : subscriber_.get();
+  const bool ready = toPublisher ? publisherHasRemote_ : subscriberHasRemote_;
+  if (!pc || !ready) {
+    (toPublisher ? publisherCandidates_ : subscriberCandidates_).append(*candidate);
+    return;
+  }
+  detachLogged(pc->addCandidate(*candidate), "a remote candidate");
+}
+
+QCoro::Task<void> Room::answerSubscriber(RTCSessionDescription offer) {
+  QPointer<Room> self(this);
+  const auto ready = co_await ensureTransports();
+  if (!self || !subscriber_) co_return;
+  if (!ready) {
+    consoleLog(QStringLiteral("LiveKit: the subscriber could not start: ") + ready.error());
+    co_return;
+  }
+  RTCPeerConnectionNative* pc = subscriber_.get();
+  auto applied = co_await pc->setRemoteDescription(offer);
+  if (!self || pc != subscriber_.get()) co_return;
+  if (!applied) {
+    consoleLog(QStringLiteral("LiveKit: the server's offer was refused: ") + applied.error());
+    co_return;
+  }
+  subscriberHasRemote_ = true;
+  for (const auto& c : std::exchange(subscriberCandidates_, {}))
+    detachLogged(pc->addCandidate(c), "a remote candidate");
+  auto answer = co_await pc->createAnswer();
+  if (!self || pc != subscriber_.get() || !answer) co_return;
+  const auto local = co_await pc->setLocalDescription(*answer);
+  if (!self || pc != subscriber_.get() || !local) co_return;
+  livekit::SignalRequest request;
+  request.mutable_answer()->set_type(answer->type.toStdString());
+  request.mutable_answer()->set_sdp(answer->sdp.toStdString());
+  signal_.send(request);
+}
+
+void Room::onRemoteTrack(const RTCTrackEvent& event) {
+  if (event.streams.isEmpty()) return;
+  // The service names a track's stream "<participant sid>|<track sid>".
+  const MediaStreamNative& stream = event.streams.first();
+  const QString trackSid = stream.streamId.contains(QLatin1Char('|'))
+                               ? stream.streamId.section(QLatin1Char('|'), 1)
+                               : event.track.id;
+  remoteStreams_.insert(trackSid, stream);
+  // A track its publisher seals is opened with the room's key.
+  for (const auto& p : remotes_)
+    for (const auto& t : p.tracks)
+      if (t.sid == trackSid && keyProvider && t.encryption != livekit::Encryption::NONE &&
+          !receiversSealed_.contains(trackSid)) {
+        receiversSealed_.insert(trackSid);
+        detachLogged(attachCryptor(false, p.identity, trackSid,
+                                   event.receiver.value(QStringLiteral("receiverId")).toString()),
+                     "a receiver's cryptor");
+      }
+  attachStreams();
+  for (const auto& p : remotes_)
+    for (const auto& t : p.tracks)
+      if (t.sid == trackSid) emit trackSubscribed(p.identity, trackSid);
+  emit participantsChanged();
+}
+
+void Room::attachStreams() {
+  for (auto& p : remotes_)
+    for (auto& t : p.tracks) {
+      const auto it = remoteStreams_.constFind(t.sid);
+      if (it != remoteStreams_.constEnd()) t.stream = *it;
+    }
+}
+
+QCoro::Task<BridgeResult<void>> Room::setMicrophoneEnabled(bool on) {
+  for (const auto& t : localTracks_)
+    if (t.source == livekit::MICROPHONE) co_return co_await setMuted(livekit::MICROPHONE, !on);
+  if (!on) co_return BridgeResult<void>{};
+  co_return co_await publish(livekit::MICROPHONE);
+}
+
+QCoro::Task<BridgeResult<void>> Room::setCameraEnabled(bool on) {
+  for (const auto& t : localTracks_)
+    if (t.source == livekit::CAMERA) co_return co_await setMuted(livekit::CAMERA, !on);
+  if (!on) co_return BridgeResult<void>{};
+  co_return co_await publish(livekit::CAMERA);
+}
+
+QCoro::Task<BridgeResult<void>> Room::setMuted(livekit::TrackSource source, bool muted) {
+  for (auto& t : localTracks_) {
+    if (t.source != source) continue;
+    co_await setTrackEnabled(t.track.id, !muted);
+    // The list may have changed while the bridge answered.
+    for (auto& again : localTracks_) {
+      if (again.source != source) continue;
+      again.muted = muted;
+      livekit::SignalRequest request;
+      request.mutable_mute()->set_sid(again.sid.toStdString());
+      request.mutable_mute()->set_muted(muted);
+      signal_.send(request);
+    }
+    emit localTracksChanged();
+    co_return BridgeResult<void>{};
+  }
+  co_return BridgeResult<void>{};
+}
+
+QCoro::Task<BridgeResult<void>> Room::publish(livekit::TrackSource source) {
+  using Result = BridgeResult<void>;
+  QPointer<Room> self(this);
+  if (state_ != State::connected) co_return Result(std::unexpect, QStringLiteral("not connected"));
+  const auto ready = co_await ensureTransports();
+  if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
+  if (!ready) co_return Result(std::unexpect, ready.error());
+  const bool video = source == livekit::CAMERA;
+  const QVariantMap constraints =
+      video ? QVariantMap{{"video", cameraConstraints}} : QVariantMap{{"audio", true}};
+  auto captured = co_await RTCFactoryNative::getUserMedia(constraints);
+  if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
+  if (!captured) co_return Result(std::unexpect, captured.error());
+  const MediaStreamNative stream = *captured;
+  const auto& tracks = video ? stream.videoTracks : stream.audioTracks;
+  if (tracks.isEmpty()) {
+    detachLogged(disposeStream(stream.streamId), "a stream's release");
+    co_return Result(std::unexpect, QStringLiteral("the device gave no track"));
+  }
+  const MediaStreamTrackNative track = tracks.first();
+
+  livekit::SignalRequest request;
+  auto* add = request.mutable_add_track();
+  add->set_cid(track.id.toStdString());
+  add->set_name(video ? "camera" : "microphone");
+  add->set_type(video ? livekit::VIDEO : livekit::AUDIO);
+  add->set_source(source);
+  add->set_encryption(keyProvider ? livekit::Encryption::GCM : livekit::Encryption::NONE);
+  if (video) {
+    add->set_width(uint32_t(track.settings.value("width").toUInt()));
+    add->set_height(uint32_t(track.settings.value("height").toUInt()));
+  }
+  published_.remove(track.id);
+  if (!signal_.send(request)) {
+    detachLogged(disposeStream(stream.streamId), "a stream's release");
+    co_return Result(std::unexpect, QStringLiteral("the signalling connection is closed"));
+  }
+  while (!published_.contains(track.id)) {
+    const auto cid = co_await qCoro(this, &Room::trackPublishedReceived, kMediaAnswerTimeout);
+    if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
+    if (!cid) {
+      detachLogged(disposeStream(stream.streamId), "a stream's release");
+      co_return Result(std::unexpect, QStringLiteral("the server did not publish the track"));
+    }
+  }
+  const livekit::TrackInfo info = published_.take(track.id);
+  if (!publisher_) co_return Result(std::unexpect, QStringLiteral("the room closed"));
+  const QStringList streamIds{stream.streamId};
+  auto sender = co_await publisher_->addTrack(track, streamIds);
+  if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
+  if (!sender) co_return Result(std::unexpect, sender.error());
+  if (keyProvider) {
+    const QString senderId = sender->value(QStringLiteral("senderId")).toString();
+    co_await attachCryptor(true, local_.identity, QString::fromStdString(info.sid()), senderId);
+    if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
+  }
+  localTracks_.append(
+      LocalTrack{QString::fromStdString(info.sid()), info.type(), source, false, stream, track});
+  emit localTracksChanged();
+  co_return co_await negotiatePublisher();
+}
+
+QCoro::Task<BridgeResult<void>> Room::negotiatePublisher() {
+  using Result = BridgeResult<void>;
+  if (negotiating_) {
+    // The running negotiation offers again once it is done, with this change in it.
+    renegotiate_ = true;
+    co_return Result{};
+  }
+  negotiating_ = true;
+  QPointer<Room> self(this);
+  std::optional<QString> failure;
+  do {
+    renegotiate_ = false;
+    RTCPeerConnectionNative* pc = publisher_.get();
+    if (!pc) break;
+    const QVariantMap constraints;
+    auto offer = co_await pc->createOffer(constraints);
+    if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
+    if (!offer || pc != publisher_.get()) {
+      failure = offer ? QStringLiteral("the room closed") : offer.error();
+      break;
+    }
+    const auto local = co_await pc->setLocalDescription(*offer);
+    if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
+    if (!local || pc != publisher_.get()) {
+      failure = local ? QStringLiteral("the room closed") : local.error();
+      break;
+    }
+    publisherAnswer_.reset();
+    livekit::SignalRequest request;
+    request.mutable_offer()->set_type(offer->type.toStdString());
+    request.mutable_offer()->set_sdp(offer->sdp.toStdString());
+    signal_.send(request);
+    while (!publisherAnswer_) {
+      const auto answered =
+          co_await qCoro(this, &Room::publisherAnswerReceived, kMediaAnswerTimeout);
+      if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
+      if (!answered) break;
+    }
+    if (!publisherAnswer_ || pc != publisher_.get()) {
+      failure = QStringLiteral("the server did not answer the offer");
+      break;
+    }
+    const RTCSessionDescription answer = *publisherAnswer_;
+    const auto remote = co_await pc->setRemoteDescription(answer);
+    if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
+    if (!remote || pc != publisher_.get()) {
+      failure = remote ? QStringLiteral("the room closed") : remote.error();
+      break;
+    }
+    publisherHasRemote_ = true;
+    for (const auto& c : std::exchange(publisherCandidates_, {}))
+      detachLogged(pc->addCandidate(c), "a remote candidate");
+  } while (renegotiate_);
+  negotiating_ = false;
+  if (failure) co_return Result(std::unexpect, *failure);
+  co_return Result{};
+}
+
+QCoro::Task<void> Room::silence() {
+  QStringList audio;
+  for (const auto& t : localTracks_)
+    if (t.type == livekit::AUDIO) audio << t.track.id;
+  for (const auto& stream : remoteStreams_)
+    for (const auto& t : stream.audioTracks) audio << t.id;
+  for (const QString& id : audio) co_await setTrackEnabled(id, false);
+}
+
+QCoro::Task<void> Room::attachCryptor(bool sender, QString participantId, QString trackSid,
+                                      QString objectId) {
+  if (!keyProvider) co_return;
+  RTCPeerConnectionNative* pc = sender ? publisher_.get() : subscriber_.get();
+  if (!pc) co_return;
+  const QString pcId = pc->peerConnectionId();
+  const KeyProviderImpl provider = *keyProvider;
+  QPointer<Room> self(this);
+  auto& factory = FrameCryptorFactoryImpl::instance();
+  BridgeResult<FrameCryptorOwner> made = std::unexpected(QString());
+  if (sender)
+    made = co_await factory.createFrameCryptorForRtpSender(participantId, pcId, objectId,
+                                                           Algorithm::kAesGcm, provider);
+  else
+    made = co_await factory.createFrameCryptorForRtpReceiver(participantId, pcId, objectId,
+                                                             Algorithm::kAesGcm, provider);
+  if (!self) co_return;
+  if (!made) {
+    consoleLog(QStringLiteral("LiveKit: a frame cryptor failed: ") + made.error());
+    co_return;
+  }
+  FrameCryptorImpl* cryptor = made->cryptor.get();
+  cryptor->stateCallback = [this, trackSid](const QString&, FrameCryptorState state) {
+    cryptorStates_.insert(trackSid, state);
+  };
+  cryptors_.push_back(std::move(made->cryptor));
+  const auto enabled = co_await cryptor->setEnabled(true);
+  if (self && !enabled)
+    consoleLog(QStringLiteral("LiveKit: a frame cryptor did not start: ") + enabled.error());
+}
+
+void Room::closeTransports() {
+  for (auto& c : cryptors_) {
+    c->stateCallback = nullptr;
+    detachLogged(
+        [](std::unique_ptr<FrameCryptorImpl> cryptor) -> QCoro::Task<void> {
+          co_await cryptor->dispose();
+        }(std::move(c)),
+        "a frame cryptor's release");
+  }
+  cryptors_.clear();
+  receiversSealed_.clear();
+  // The connections close on their own time; nothing they report reaches this room any more.
+  for (RTCPeerConnectionNative* pc : {publisher_.get(), subscriber_.get()}) {
+    if (!pc) continue;
+    pc->onIceCandidate = nullptr;
+    pc->onTrack = nullptr;
+    pc->onConnectionState = nullptr;
+  }
+  if (publisher_) detachLogged(disposeConnection(std::move(publisher_)), "the publisher's close");
+  if (subscriber_)
+    detachLogged(disposeConnection(std::move(subscriber_)), "the subscriber's close");
+  for (const auto& t : std::exchange(localTracks_, {}))
+    detachLogged(disposeStream(t.stream.streamId), "a stream's release");
+  remoteStreams_.clear();
+  published_.clear();
+  publisherCandidates_.clear();
+  subscriberCandidates_.clear();
+  publisherHasRemote_ = false;
+  subscriberHasRemote_ = false;
+  publisherAnswer_.reset();
+  for (auto& p : remotes_)
+    for (auto& t : p.tracks) t.stream.reset();
+}
+
+}  // namespace live_kit

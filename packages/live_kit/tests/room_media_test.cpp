@@ -1,0 +1,115 @@
+// The room's media transports against the test server's webrtcbin end, over the bridge of this
+// process with fake devices and ICE on 127.0.0.1.
+#include "common/deployment_settings.h"
+#include "live_kit/e2ee_manager.h"
+#include "live_kit/room.h"
+#include "media_bridge/host/flutter_webrtc_plugin.h"
+
+#include <gtest/gtest.h>
+
+#include "support/async.h"
+#include "support/livekit_media.h"
+#include "support/livekit_server.h"
+#include "support/test_certificates.h"
+
+using live_kit::Room;
+
+namespace {
+
+class RoomMedia : public ::testing::Test {
+protected:
+  void SetUp() override {
+    DeploymentSettings settings;
+    settings.extraCaCertificates = {TestCertificates::get().caCertificate};
+    DeploymentSettings::setCurrent(settings);
+    WebRTC::reset();
+    plugin_ = std::make_unique<FlutterWebRTCPlugin>(
+        HostMessenger::instance(), MediaBridgeSettings{true, {QStringLiteral("127.0.0.1")}});
+  }
+  void TearDown() override {
+    media_.reset();
+    plugin_.reset();
+    DeploymentSettings::setCurrent(DeploymentSettings{});
+  }
+  bool join(Room& room, const QString& identity) {
+    return runTask(room.connect(server_.url(), server_.token("r1", identity, identity)), 10000);
+  }
+  const livekit::TrackInfo* serverTrack(const QString& identity, livekit::TrackSource source) {
+    const auto* p = server_.participant(identity);
+    if (!p) return nullptr;
+    for (const auto& t : p->tracks)
+      if (t.source() == source) return &t;
+    return nullptr;
+  }
+
+  std::unique_ptr<FlutterWebRTCPlugin> plugin_;
+  LiveKitTestServer server_;
+  std::unique_ptr<LiveKitTestMedia> media_ = std::make_unique<LiveKitTestMedia>(server_);
+};
+
+}  // namespace
+
+TEST_F(RoomMedia, TheMicrophoneAndCameraArePublishedAndMutedOnTheServer) {
+  auto e2ee = runTask(live_kit::E2eeManager::create("room-key"), 10000);
+  ASSERT_TRUE(e2ee);
+  Room room;
+  room.keyProvider = e2ee->manager->keyProvider();
+  ASSERT_TRUE(join(room, "u1~a"));
+  auto mic = runTask(room.setMicrophoneEnabled(true), 20000);
+  ASSERT_TRUE(mic) << mic.error().toStdString();
+  auto camera = runTask(room.setCameraEnabled(true), 20000);
+  ASSERT_TRUE(camera) << camera.error().toStdString();
+
+  ASSERT_TRUE(waitUntil([&] { return media_->received("u1~a").size() == 2; }, 15000))
+      << media_->received("u1~a").join(',').toStdString();
+  EXPECT_TRUE(media_->received("u1~a").contains("audio"));
+  EXPECT_TRUE(media_->received("u1~a").contains("video"));
+  EXPECT_EQ(room.publisherState(), "connected");
+  ASSERT_EQ(room.localTracks().size(), 2);
+  const auto* serverMic = serverTrack("u1~a", livekit::MICROPHONE);
+  ASSERT_NE(serverMic, nullptr);
+  EXPECT_EQ(serverMic->encryption(), livekit::Encryption::GCM) << "AddTrack says how it is sealed";
+  EXPECT_EQ(QString::fromStdString(serverMic->sid()), room.localTracks()[0].sid);
+  // Each published track is sealed on its way out.
+  for (const auto& t : room.localTracks())
+    EXPECT_TRUE(waitUntil(
+        [&] { return room.cryptorStates().value(t.sid) == FrameCryptorState::FrameCryptorStateOk; },
+        10000))
+        << t.sid.toStdString();
+
+  // Muting flips the publication on the server; a second "off" changes nothing more.
+  for (bool on : {false, false, true}) {
+    ASSERT_TRUE(runTask(room.setMicrophoneEnabled(on), 10000));
+    ASSERT_TRUE(
+        waitUntil([&] { return serverTrack("u1~a", livekit::MICROPHONE)->muted() == !on; }, 5000));
+    EXPECT_EQ(room.isEnabled(livekit::MICROPHONE), on);
+  }
+  EXPECT_EQ(room.localTracks().size(), 2) << "muting never publishes again";
+}
+
+TEST_F(RoomMedia, AScriptedParticipantsVideoArrivesOnTheSubscriberWithItsTrack) {
+  ASSERT_TRUE(runTask(media_->addScriptedMedia("r1", "u2~b", "Bob", true), 10000));
+  Room room;
+  ASSERT_TRUE(join(room, "u1~a"));
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const auto bob = room.remoteParticipant("u2~b");
+        if (!bob) return false;
+        int withMedia = 0;
+        for (const auto& t : bob->tracks) withMedia += t.stream.has_value();
+        return withMedia == 2;
+      },
+      15000));
+  EXPECT_EQ(room.subscriberState(), "connected");
+  const auto bob = room.remoteParticipant("u2~b");
+  for (const auto& t : bob->tracks) {
+    ASSERT_TRUE(t.stream);
+    EXPECT_EQ(t.stream->streamId, bob->sid + "|" + t.sid);
+    EXPECT_EQ(
+        t.type == livekit::VIDEO ? t.stream->videoTracks.size() : t.stream->audioTracks.size(), 1);
+  }
+  // Leaving closes both transports and forgets the media.
+  room.disconnect();
+  EXPECT_EQ(room.subscriberState(), "");
+  EXPECT_TRUE(room.localTracks().isEmpty());
+}

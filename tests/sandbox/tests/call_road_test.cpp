@@ -1,0 +1,91 @@
+// A call in the real program, found as assistive technology finds it: after sign-in the member
+// opens the direct chat with Bogdan, calls him from the chat's profile, and the call window joins
+// the room where Bogdan waits with his camera; closing the window asks first, leaving leaves.
+#include "sandbox/road_fixture.h"
+#include "sandbox/sign_in_road.h"
+#include "support/fake_chat_service.h"
+#include "support/livekit_media.h"
+#include "support/livekit_server.h"
+
+namespace {
+
+class CallRoadTest : public RoadFixture {
+protected:
+  bool clickButton(const QString& name) {
+    const auto button = tree->waitFor(atspi_role::button, name, kPatienceMs);
+    return button && desktop->click(button->centre());
+  }
+  const LiveKitTestServer::Participant* memberA() {
+    return sandbox->rooms().participant(QLatin1String(Sandbox::kRoomIdentityOfA));
+  }
+};
+
+TEST_F(CallRoadTest, CallingFromADirectChatJoinsTheRoomAndShowsTheOthersTile) {
+  ASSERT_NO_FATAL_FAILURE(startProgram());
+  const QString failed =
+      sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
+                           QLatin1String(Sandbox::kPasswordA), QStringLiteral("call-1-"));
+  ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
+
+  const auto chatTab =
+      tree->waitFor(QStringLiteral("page tab"), QStringLiteral("Chat"), kPatienceMs);
+  ASSERT_TRUE(chatTab) << context();
+  ASSERT_TRUE(desktop->click(chatTab->centre()));
+  const auto bogdan =
+      tree->waitFor(QStringLiteral("list item"), QStringLiteral("Bogdan Barbu, 2"), kPatienceMs);
+  ASSERT_TRUE(bogdan) << context();
+  ASSERT_TRUE(desktop->click(bogdan->centre()));
+  ASSERT_TRUE(clickButton(QStringLiteral("Profile"))) << context();
+  ASSERT_TRUE(clickButton(QStringLiteral("Call"))) << context();
+
+  // The call window starts the call, enters the room and publishes the microphone.
+  ASSERT_TRUE(sandbox->waitForServed(QStringLiteral("chat"), QStringLiteral("POST"),
+                                     QStringLiteral("/api/conversations/") +
+                                         QLatin1String(Sandbox::kDirectConversation) +
+                                         QStringLiteral("/calls/"),
+                                     kPatienceMs))
+      << context();
+  ASSERT_TRUE(waitUntil([&] { return memberA() && memberA()->connected; }, kPatienceMs))
+      << context();
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return sandbox->roomMedia()
+            .received(QLatin1String(Sandbox::kRoomIdentityOfA))
+            .contains(QStringLiteral("audio"));
+      },
+      kPatienceMs))
+      << "the microphone's media reached the room\n"
+      << context();
+  // Bogdan's tile, by his name, in the call window.
+  ASSERT_TRUE(tree->waitFor(QStringLiteral("image"), QStringLiteral("Bogdan Barbu"), kPatienceMs))
+      << context();
+  waitUntil([] { return false; }, 1500);  // his camera's first frames
+  desktop->saveScreenshot(QStringLiteral("call-2-window"));
+
+  // Muting reaches the room.
+  ASSERT_TRUE(clickButton(QStringLiteral("Mute"))) << context();
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        for (const auto& t : memberA()->tracks)
+          if (t.source() == livekit::MICROPHONE) return t.muted();
+        return false;
+      },
+      kPatienceMs))
+      << context();
+
+  // Closing the window asks first; leaving posts the leave and ends the room.
+  ASSERT_TRUE(desktop->key(QStringLiteral("ctrl+w")));
+  ASSERT_TRUE(
+      tree->waitFor(QStringLiteral("dialog"), QStringLiteral("Leave the call?"), kPatienceMs))
+      << context();
+  desktop->saveScreenshot(QStringLiteral("call-3-leave"));
+  ASSERT_TRUE(clickButton(QStringLiteral("Leave"))) << context();
+  ASSERT_TRUE(waitUntil([&] { return !memberA()->connected; }, kPatienceMs)) << context();
+  bool left = false;
+  for (const QString& line : sandbox->served())
+    left = left || (line.startsWith(QStringLiteral("chat POST /api/calls/")) &&
+                    line.endsWith(QStringLiteral("/leave/")));
+  EXPECT_TRUE(left) << context();
+}
+
+}  // namespace

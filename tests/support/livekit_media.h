@@ -1,0 +1,58 @@
+#pragma once
+// The media end of `LiveKitTestServer`: one webrtcbin pair per participant through the media
+// bridge of this process (the test makes the bridge's host end), as the service's transports are.
+// It answers each participant's publisher offers (and keeps what arrives), and offers each
+// participant a subscriber connection carrying the room's scripted media: a scripted participant
+// with fake camera and microphone (the bridge's test sources) whose tracks are named
+// "<participant sid>|<track sid>" as the service names them. Media of real participants is not
+// forwarded to one another. Only test programs that link the media bridge may use it.
+#include "media_bridge/webrtc_native.h"
+#include "support/livekit_server.h"
+
+#include <QSet>
+#include <map>
+#include <memory>
+
+class LiveKitTestMedia : public QObject {
+public:
+  explicit LiveKitTestMedia(LiveKitTestServer& server, QObject* parent = nullptr);
+  ~LiveKitTestMedia() override;
+
+  // A scripted participant in `room` sending the fake camera (when `video`) and microphone;
+  // false when the bridge could not capture them.
+  QCoro::Task<bool> addScriptedMedia(QString room, QString identity, QString name, bool video);
+
+  // The kinds ("audio", "video") of tracks that reached the server from a participant.
+  QStringList received(const QString& identity) const;
+  // The connection states of a participant's transports at the server ("" when none).
+  QString publisherState(const QString& identity) const;
+  QString subscriberState(const QString& identity) const;
+
+private:
+  struct Peer {
+    std::unique_ptr<RTCPeerConnectionNative> publisher;
+    std::unique_ptr<RTCPeerConnectionNative> subscriber;
+    QList<RTCIceCandidate> publisherCandidates;
+    QList<RTCIceCandidate> subscriberCandidates;
+    bool publisherRemote = false;
+    bool subscriberRemote = false;
+    QStringList received;
+    QSet<QString> offered;  // track sids already on the subscriber connection
+  };
+  struct Scripted {
+    QString room;
+    QString identity;
+    MediaStreamNative stream;
+    QList<std::pair<MediaStreamTrackNative, QString>> tracks;  // with the track sid
+  };
+
+  void onRequest(const QString& identity, const livekit::SignalRequest& request);
+  QCoro::Task<void> answerPublisher(QString identity, RTCSessionDescription offer);
+  QCoro::Task<void> offerSubscriber(QString identity);
+  QCoro::Task<void> applySubscriberAnswer(QString identity, RTCSessionDescription answer);
+  QCoro::Task<RTCPeerConnectionNative*> connection(QString identity, bool publisher);
+
+  LiveKitTestServer& server_;
+  std::map<QString, Peer> peers_;
+  QList<Scripted> scripted_;
+};
