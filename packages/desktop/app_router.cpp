@@ -164,6 +164,23 @@ QCoro::Task<void> AppRouter::openFullscreenChatGallery(QVariantList images, int 
   co_await std::move(done);
 }
 
+QCoro::Task<void> AppRouter::openFullscreenChatGallery(QPointer<GalleryFeed> feed,
+                                                       int initialIndex) {
+  Navigator* n = DesktopWindows::instance().mainNavigator();
+  const QString url = pages().value(QStringLiteral("FullscreenChatImagePage"));
+  if (!feed || !n || !n->window() || feed->images().isEmpty() || url.isEmpty()) co_return;
+  const QString name = QStringLiteral("FullscreenChatImagePage");
+  const QVariantList images = feed->images();
+  QVariantMap properties{
+      {"images", images},
+      {"initialIndex", std::clamp(initialIndex, 0, static_cast<int>(images.size()) - 1)},
+      {"feed", QVariant::fromValue(static_cast<QObject*>(feed.data()))},
+      {"onNearEnd", QVariant::fromValue(static_cast<QObject*>(feed.data()))}};
+  auto done = awaitRoute(n, name);
+  n->push(name, url, properties, false);
+  co_await std::move(done);
+}
+
 void AppRouter::openGallery(const QVariantList& images, int initialIndex) {
   detachLogged(openFullscreenChatGallery(images, initialIndex), "opening the gallery");
 }

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -15,6 +16,7 @@
 class QJSEngine;
 class QQmlEngine;
 
+class GalleryFeed;
 class Navigator;
 
 class AppRouter : public QObject {
@@ -75,6 +77,9 @@ public:
   // main navigator, no registered page or no image.
   static QCoro::Task<void> openFullscreenChatGallery(QVariantList images, int initialIndex = 0,
                                                      std::function<void()> onNearEnd = {});
+  // The gallery following `feed`: the pictures the opener adds while it is open join it, and the
+  // feed is asked for more near the end. The feed stays the opener's.
+  static QCoro::Task<void> openFullscreenChatGallery(QPointer<GalleryFeed> feed, int initialIndex);
   // The gallery with the one image.
   static QCoro::Task<void> openFullscreenChatImage(QString id, QString url);
   // Pops the current navigator's top route.

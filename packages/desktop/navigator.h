@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QQuickWindow>
 #include <QStringList>
+#include <QVariant>
 #include <QVariantMap>
 #include <functional>
 
@@ -24,6 +25,33 @@ public:
 
 private:
   std::function<void()> fn_;
+};
+
+// What an open full-screen gallery shows: the opener adds the pictures it loads while the gallery
+// is open (`setImages`), and is asked for more when the member nears the end (`call`).
+class GalleryFeed : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(QVariantList images READ images NOTIFY imagesChanged)
+public:
+  GalleryFeed(QVariantList images, std::function<void()> nearEnd, QObject* parent = nullptr)
+      : QObject(parent), images_(std::move(images)), nearEnd_(std::move(nearEnd)) {}
+  const QVariantList& images() const { return images_; }
+  // Announces only a real change, so an unchanged list never makes the gallery sync again.
+  void setImages(const QVariantList& images) {
+    if (images == images_) return;
+    images_ = images;
+    emit imagesChanged();
+  }
+  Q_INVOKABLE void call() {
+    if (nearEnd_) nearEnd_();
+  }
+
+signals:
+  void imagesChanged();
+
+private:
+  QVariantList images_;
+  std::function<void()> nearEnd_;
 };
 
 class Navigator : public QObject {

@@ -551,6 +551,8 @@ const QStringList& translationKeys() {
       QStringLiteral("admin_key"),
       QStringLiteral("conversation_rename_failed"),
       QStringLiteral("profile_info"),
+      QStringLiteral("camera_failed"),
+      QStringLiteral("no_camera"),
   };
   return keys;
 }

@@ -4,6 +4,8 @@
 // exactly one event after the service agreed and nothing after a refusal.
 #include "app_shell/modules.h"
 #include "app_shell/tests/conversation_list_fixture.h"
+#include "chat_kit/chat_kit.h"
+#include "common/tls_defaults.h"
 #include "conversation/chat_info/chat_info_controller.h"
 #include "conversation/chat_info/chat_settings_controller.h"
 #include "conversation/pages/messages/messages_page_state.h"
@@ -20,6 +22,7 @@
 
 #include "support/manual_clock.h"
 #include "support/qml_view.h"
+#include "support/test_certificates.h"
 
 namespace {
 
@@ -284,6 +287,22 @@ TEST_F(ChatInfo, SharedLinksOpenOnlyOnTheWeb) {
   for (const auto& item : c->itemsOf(ChatInfoTab::links)) c->open(item);
   ASSERT_EQ(launched.size(), 1);
   EXPECT_EQ(launched.first().toString(), "https://example.com/a");
+}
+
+TEST_F(ChatInfo, AVoiceMessagePlaysInTheTabsOwnPlayerInsteadOfLeavingTheApp) {
+  Json voice = sharedAttachment("a1", "voice.m4a", "audio/mp4");
+  voice["attachment"]["url"] = toStd(chat->baseUrl() + "/files/voice-a1.m4a");
+  chat->sharedItems["team"]["voice"] = {voice};
+  installProcessTls({TestCertificates::get().caCertificate});
+  ChatInfoController* c = info("team", int(ChatInfoTab::voice));
+  ASSERT_TRUE(waitUntil([&] { return c->itemsOf(ChatInfoTab::voice).size() == 1; }, 20000));
+  c->open(c->itemsOf(ChatInfoTab::voice).first());
+  EXPECT_EQ(c->voicePlayer()->currentId(), QString("a1"));
+  // The player fetches it through the app's own client; nothing is handed to the system.
+  EXPECT_TRUE(
+      waitUntil([&] { return !chat->requestsTo("GET", "/files/voice-a1.m4a").isEmpty(); }, 20000));
+  EXPECT_TRUE(launched.isEmpty());
+  installProcessTls({});
 }
 
 TEST_F(ChatInfo, RenamingSendsOnlyANewNameAndAnnouncesItOnce) {
@@ -583,6 +602,28 @@ TEST_F(ChatInfoView, TheProfilePanelKeepsItsSharedViewAcrossSharedTabs) {
   ASSERT_TRUE(
       waitUntil([&] { return int(sharedRequests("team", "media").size()) > mediaPages; }, 20000))
       << "back from members, a new view loads its first page again";
+}
+
+TEST_F(ChatInfoView, TheMediaGalleryTakesInThePagesLoadedWhileItIsOpen) {
+  registerChatKitPages();
+  ConversationAppRouter::openChatInfoPage("team");
+  ASSERT_TRUE(shows("chat_info_media_p1"));
+  ASSERT_TRUE(view->click("chat_info_media_p1"));
+  ASSERT_TRUE(shows("fullscreenChatImagePage"));
+  QObject* gallery = view->find("fullscreenChatImagePage");
+  EXPECT_EQ(gallery->property("count").toInt(), 50);
+  EXPECT_EQ(gallery->property("index").toInt(), 1);
+
+  // Near the end the gallery asks for the next page, and it joins the open gallery in place.
+  QObject* pager = view->find("galleryPager");
+  ASSERT_TRUE(pager);
+  pager->setProperty("currentIndex", 48);
+  ASSERT_TRUE(waitUntil([&] { return gallery->property("count").toInt() == 100; }, 20000));
+  EXPECT_EQ(gallery->property("index").toInt(), 48) << "the shown picture stays";
+  EXPECT_EQ(sharedRequests("team", "media").last().queryValue("cursor"), "50");
+  pager->setProperty("currentIndex", 98);
+  ASSERT_TRUE(waitUntil([&] { return gallery->property("count").toInt() == 120; }, 20000));
+  snap("chat_info_gallery_paged");
 }
 
 TEST_F(ChatInfoView, TheSettingsSheetPerKindAndTheTwoSmallSheets) {

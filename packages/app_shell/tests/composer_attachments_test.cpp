@@ -4,6 +4,9 @@
 #include "app_shell/tests/conversation_view_fixture.h"
 
 #include "common/host/host_channel.h"
+#include "conversation/attachments/camera_capture.h"
+#include "conversation/components/message_components.h"
+#include "desktop/app_router.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -158,6 +161,55 @@ TEST_F(Attach, PickedVideosWaitAsDocumentsAndPhotosAreCompressed) {
 
   runTask(view->sendMessage(QString()));
   EXPECT_EQ(postedNames(), (QStringList{"photo.jpg", "clip.mov", "movie.bin"}));
+}
+
+// A camera that hands back the pictures it was given, one per photo, then nothing (cancelled).
+class StandInCamera : public CameraCapture {
+public:
+  StandInCamera(bool present, QStringList photos) : present_(present), photos_(std::move(photos)) {}
+  bool hasCamera() const override { return present_; }
+  QCoro::Task<std::optional<QString>> takePhoto() override {
+    ++asked;
+    if (photos_.isEmpty()) co_return std::nullopt;
+    co_return photos_.takeFirst();
+  }
+  int asked = 0;
+
+private:
+  bool present_;
+  QStringList photos_;
+};
+
+TEST_F(Attach, ACameraPhotoIsCompressedIntoTheComposerAndCancellingOrNoCameraAddsNothing) {
+  QStringList snacks;
+  AppRouter::setPresenter([&](const AppRouter::SnackBar& bar) { snacks << bar.title; });
+  QSignalSpy focus(view.get(), &MessagesController::composerFocusWanted);
+  auto owned = std::make_unique<StandInCamera>(true, QStringList{picture("shot.jpg")});
+  StandInCamera* camera = owned.get();
+  CameraCapture::setCurrent(std::move(owned));
+
+  view->takePhoto();
+  ASSERT_TRUE(waitUntil([&] { return view->pendingImages.size() == 1; }, 20000));
+  EXPECT_TRUE(QFileInfo(view->pendingImages.first().path).fileName().startsWith("compressed_"));
+  ASSERT_TRUE(waitUntil([&] { return focus.size() == 1; }, 20000));
+
+  view->takePhoto();  // the member closes the camera
+  ASSERT_TRUE(waitUntil([&] { return camera->asked == 2; }, 20000));
+  waitUntil([] { return false; }, 100);
+  EXPECT_EQ(view->pendingImages.size(), 1);
+  EXPECT_EQ(focus.size(), 1);
+
+  // Without a camera the sheet's row says so, and choosing it opens nothing.
+  CameraCapture::setCurrent(std::make_unique<StandInCamera>(false, QStringList{}));
+  const QVariantMap row = ChatComponents().attachmentOptions(true)[2].toMap();
+  EXPECT_EQ(row.value("value"), "camera");
+  EXPECT_EQ(row.value("description"), "no_camera");
+  EXPECT_EQ(row.value("enabled"), false);
+  view->takePhoto();
+  ASSERT_TRUE(waitUntil([&] { return snacks.contains("no_camera"); }, 20000));
+  EXPECT_EQ(view->pendingImages.size(), 1);
+  CameraCapture::setCurrent({});
+  AppRouter::setPresenter({});
 }
 
 TEST_F(Attach, PickedDocumentsStayDocumentsAndAreRemovedOneByOne) {

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlEngine>
@@ -320,6 +321,23 @@ TEST_F(PageView, TheAttachMenuOffersThePickersAndTheComposerShowsWhatWaits) {
 }  // namespace
 
 namespace {
+
+TEST_F(PageView, TheCameraPageLoadsWithItsShutterAndCloses) {
+  // The page must load with Qt Multimedia's camera types, even where no camera is plugged in.
+  auto camera =
+      QmlView::fromUrl(QUrl("qrc:/Tarvo/Conversation/CameraCapturePage.qml"),
+                       {{"target", QDir::temp().filePath("camera_test.jpg")}}, engine.get());
+  ASSERT_TRUE(camera->root());
+  camera->window()->resize(640, 480);
+  camera->root()->setProperty("width", 640);
+  camera->root()->setProperty("height", 480);
+  EXPECT_NE(camera->item("cameraShutter"), nullptr);
+  EXPECT_NE(camera->item("cameraClose"), nullptr);
+  EXPECT_FALSE(QFileInfo::exists(QDir::temp().filePath("camera_test.jpg")))
+      << "nothing is saved before the shutter";
+  camera->settle();
+  camera->snapshot("conversation-camera-page");
+}
 
 TEST_F(PageView, TheMicrophoneRecordsAVoiceMessageAndSendsItAsVoice) {
   seed(1);

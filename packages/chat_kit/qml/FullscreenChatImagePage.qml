@@ -15,6 +15,7 @@ Rectangle {
     property var images: []            // [{id: hero tag, url}]
     property int initialIndex: 0
     property QtObject onNearEnd: null  // call() asks the opener for more
+    property QtObject feed: null       // images: what the opener has loaded by now
     property string routeName
     property int index: initialIndex
     property real dragOffset: 0
@@ -74,6 +75,10 @@ Rectangle {
     Component.onCompleted: { syncPages(); pager.currentIndex = initialIndex; enter.start(); forceActiveFocus(); checkNearEnd() }
     NumberAnimation { id: enter; target: page; property: "appear"; from: 0; to: 1; duration: 250; easing.type: Easing.OutCubic }
     NumberAnimation { id: glide; target: page; property: "dragOffset"; to: 0; duration: 250; easing.type: Easing.OutCubic }
+    Connections {
+        target: page.feed
+        function onImagesChanged() { page.images = page.feed.images }
+    }
     Connections {
         target: ChatKit
         function onCopyFinished(token, ok) {

@@ -52,6 +52,7 @@ ChatInfoController::~ChatInfoController() = default;
 
 void ChatInfoController::touch() {
   groups_.reset();
+  if (gallery_ && selectedTab_ == ChatInfoTab::media) gallery_->setImages(galleryImages());
   emit changed();
 }
 
@@ -305,6 +306,17 @@ QString ChatInfoController::emptyText() const {
 
 // ---- Opening ----
 
+QVariantList ChatInfoController::galleryImages() const {
+  QVariantList images;
+  for (const ChatAttachmentGroupViewItem& group : groups())
+    for (const ChatAttachmentViewItem& image : group.items) {
+      if (image.isVideo || image.url.value_or(QString()).isEmpty()) continue;
+      images << QVariantMap{{QStringLiteral("id"), QStringLiteral("chat_info_media_") + image.id},
+                            {QStringLiteral("url"), *image.url}};
+    }
+  return images;
+}
+
 void ChatInfoController::open(const QString& itemId) {
   for (const ChatAttachmentViewItem& item : itemsOf(selectedTab_))
     if (item.id == itemId) {
@@ -313,33 +325,40 @@ void ChatInfoController::open(const QString& itemId) {
     }
 }
 
+VoicePlayer* ChatInfoController::voicePlayer() const {
+  if (!voicePlayer_) voicePlayer_ = new VoicePlayer(const_cast<ChatInfoController*>(this));
+  return voicePlayer_;
+}
+
 void ChatInfoController::open(const ChatAttachmentViewItem& item) {
   const QString url = item.url.value_or(QString());
+  if (selectedTab_ == ChatInfoTab::voice && !url.isEmpty()) {
+    voicePlayer()->toggleThen(item.id, url);
+    return;
+  }
   if (item.isVideo && !url.isEmpty() && AppRouter::hasNavigationContext()) {
     AppRouter::pushPage(QStringLiteral("VideoPlayerPage"),
                         {{QStringLiteral("source"), url}, {QStringLiteral("name"), item.title}});
     return;
   }
   if (selectedTab_ == ChatInfoTab::media && !item.isVideo && !url.isEmpty()) {
-    QVariantList images;
+    const QVariantList images = galleryImages();
+    const QString hero = QStringLiteral("chat_info_media_") + item.id;
     int initial = 0;
-    for (const ChatAttachmentGroupViewItem& group : groups())
-      for (const ChatAttachmentViewItem& image : group.items) {
-        if (image.isVideo || image.url.value_or(QString()).isEmpty()) continue;
-        if (image.id == item.id) initial = int(images.size());
-        images << QVariantMap{{QStringLiteral("id"), QStringLiteral("chat_info_media_") + image.id},
-                              {QStringLiteral("url"), *image.url}};
-      }
+    for (int i = 0; i < images.size(); ++i)
+      if (images[i].toMap().value(QStringLiteral("id")) == hero) initial = i;
     QPointer<ChatInfoController> self(this);
-    detachLogged(AppRouter::openFullscreenChatGallery(images, initial,
-                                                      [self] {
-                                                        if (self && !self->isClosed())
-                                                          self->loadMore();
-                                                      }),
+    delete gallery_.data();
+    gallery_ = new GalleryFeed(
+        images,
+        [self] {
+          if (self && !self->isClosed()) self->loadMore();
+        },
+        this);
+    detachLogged(AppRouter::openFullscreenChatGallery(gallery_, initial),
                  "the shared media gallery");
     return;
   }
-  // Voice messages play through the system's player here, as other files do.
   const QUrl address(url);
   if (address.scheme().isEmpty()) return;
   if (!chat_info::isWebAddress(address)) {
@@ -494,6 +513,7 @@ void ChatInfoController::onNewEvent(const EventViewModel& event) {
 
 void ChatInfoController::onClose() {
   conversationWatch_.cancel();
+  if (voicePlayer_) voicePlayer_->dispose();
   BaseGetXController::onClose();
 }
 

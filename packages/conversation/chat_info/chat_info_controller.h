@@ -6,11 +6,14 @@
 // panel, the shared-items view), each started with `init`.
 #include "conversation/chat_info/chat_info_items.h"
 #include "conversation/chat_info/conversation_mute.h"
+#include "conversation/voice/voice_player.h"
 #include "conversation_domain/usecases/conversation_usecases.h"
+#include "desktop/navigator.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 #include <QUrl>
 #include <functional>
@@ -47,6 +50,8 @@ class ChatInfoController : public BaseGetXController, public ConversationMuteMix
   Q_PROPERTY(bool isEditingName READ isEditingName NOTIFY changed)
   Q_PROPERTY(bool isSavingName READ isSavingName NOTIFY changed)
   Q_PROPERTY(QString editedName READ editedName WRITE setEditedName NOTIFY editedNameChanged)
+  // Plays the voice tab's messages; made when the voice tab first asks for it.
+  Q_PROPERTY(VoicePlayer* voicePlayer READ voicePlayer CONSTANT)
 
 public:
   explicit ChatInfoController(QObject* parent = nullptr);
@@ -99,6 +104,7 @@ public:
   QString editedName() const { return editedName_; }
   void setEditedName(const QString& name);
   const QList<ChatAttachmentViewItem>& itemsOf(ChatInfoTab tab) const;
+  VoicePlayer* voicePlayer() const;
   // Whether the tab has been loaded and, when it has, the next page's cursor (none: all loaded).
   bool hasCursor(ChatInfoTab tab) const { return cursors_.contains(tab); }
   std::optional<QString> cursorOf(ChatInfoTab tab) const { return cursors_.value(tab); }
@@ -151,6 +157,8 @@ private:
   void loadMembers();
   void touch();
   bool isKind(ConversationKind kind) const;
+  // The pictures of the media tab under the current filter, as the gallery takes them.
+  QVariantList galleryImages() const;
 
   QString conversationId_;
   ChatInfoTab selectedTab_ = ChatInfoTab::media;
@@ -169,6 +177,9 @@ private:
   std::optional<QString> lookedUpEmail_;
   // The groups of the selected tab under the current filter, made again after a change.
   mutable std::optional<QList<ChatAttachmentGroupViewItem>> groups_;
+  // The open gallery of the media tab, which takes in the pages loaded while it is open.
+  QPointer<GalleryFeed> gallery_;
+  mutable VoicePlayer* voicePlayer_ = nullptr;
 };
 
 // The state a chat info view holds: its own controller, registered under the view's tag (the

@@ -1,4 +1,5 @@
 #include "conversation/components/message_components.h"
+#include "conversation/attachments/camera_capture.h"
 
 #include "conversation/components/meeting_cards.h"
 #include "conversation/extensions/message_display.h"
@@ -298,7 +299,14 @@ QVariantList ChatComponents::attachmentOptions(bool withCamera) const {
   QVariantList out{
       option("media", "attachMedia", "send_media", "send_media_description"),
       option("document", "attachDocument", "send_document", "send_document_description")};
-  if (withCamera) out << option("camera", "attachCamera", "open_camera", "open_camera_description");
+  if (withCamera) {
+    // Always offered; on a computer without a camera the row says so instead of opening nothing.
+    const bool camera = CameraCapture::current().hasCamera();
+    QVariantMap row = option("camera", "attachCamera", "open_camera",
+                             camera ? "open_camera_description" : "no_camera");
+    row.insert(QStringLiteral("enabled"), camera);
+    out << row;
+  }
   out << option("poll", "checklist", "create_poll", "create_poll_description");
   return out;
 }

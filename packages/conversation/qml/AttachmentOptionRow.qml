@@ -9,6 +9,7 @@ Rectangle {
     signal chosen(string value)
     objectName: "attachOption_" + modelData.value
     height: 56; radius: Theme.radiusS
+    opacity: modelData.enabled === false ? 0.5 : 1
     color: area.pressed || area.containsMouse || activeFocus ? Theme.surfaceNavBar : Theme.transparent
     Accessible.role: Accessible.MenuItem
     Accessible.name: I18n.t(modelData.title) + I18n.refresh

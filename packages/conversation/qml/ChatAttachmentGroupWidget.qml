@@ -118,27 +118,17 @@ Column {
                                     }
                                     Text { id: voiceTime; visible: modelData.subtitle.length > 0; text: modelData.subtitle; font: TextStyles.regular(13); color: Theme.textSecondary }
                                 }
-                                Row {
-                                    spacing: 8
-                                    Rectangle {
-                                        width: 32; height: 32; radius: 16; color: Theme.accent
-                                        AppIcon { anchors.centerIn: parent; width: 14; height: 14; name: "voicePlay"; color: Theme.textOnAccent }
-                                    }
-                                    Row {
-                                        anchors.verticalCenter: parent.verticalCenter; spacing: 2
-                                        Repeater {
-                                            model: modelData.waveform.length > 0 ? modelData.waveform.slice(0, 40) : new Array(24).fill(0)
-                                            Rectangle {
-                                                anchors.verticalCenter: parent.verticalCenter
-                                                width: 3; radius: 1.5; color: Theme.accentSoft
-                                                height: typeof modelData === "number" && modelData > 0 ? Math.max(4, Math.min(24, modelData / 4)) : 6
-                                            }
-                                        }
-                                    }
+                                VoicePlayerRow {
+                                    player: group.tab === 3 ? group.controller.voicePlayer : null
+                                    voiceId: modelData.id
+                                    source: modelData.url || ""
+                                    waveform: modelData.waveform
+                                    waveformWidth: Math.max(60, Math.min(220, voiceColumn.width - 100))
                                 }
                             }
                         }
-                        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: group.controller.open(modelData.id) }
+                        // Under the row's content, so a voice row's own play button and bars take their presses.
+                        MouseArea { z: -1; anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: group.controller.open(modelData.id) }
                     }
                 }
             }

@@ -456,6 +456,7 @@ Rectangle {
         if (value === "poll") page.controller.openCreatePoll()
         else if (value === "media") page.openPicker(mediaDialog)
         else if (value === "document") page.openPicker(documentsDialog)
+        else if (value === "camera") page.controller.takePhoto()
         else Router.snackBar("feature_not_available", true, false, "")
     }
     Connections {

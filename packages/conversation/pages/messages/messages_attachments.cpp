@@ -4,8 +4,10 @@
 #include "chat_kit/chat_kit.h"
 #include "common/detached_task.h"
 #include "common/logger.h"
+#include "conversation/attachments/camera_capture.h"
 #include "conversation/attachments/pasted_link.h"
 #include "conversation/pages/messages/messages_controller.h"
+#include "desktop/app_router.h"
 
 #include <qcoro/qcorofuture.h>
 #include <QClipboard>
@@ -264,6 +266,23 @@ void MessagesController::pickedMedia(const QList<QUrl>& files) {
     if (url.isLocalFile()) media << PickedMedia{url.toLocalFile(), std::nullopt, std::nullopt};
   detachLogged(addPickedMedia(media), "adding picked media");
 }
+
+QCoro::Task<void> MessagesController::addCameraPhoto() {
+  CameraCapture& camera = CameraCapture::current();
+  if (!camera.hasCamera()) {
+    AppRouter::showSnackBar(QStringLiteral("no_camera"), true);
+    co_return;
+  }
+  QPointer<MessagesController> self(this);
+  auto taking = camera.takePhoto();
+  const std::optional<QString> photo = co_await std::move(taking);
+  if (!self || isClosed() || !photo) co_return;
+  auto compressing = compressFiles({*photo});
+  co_await std::move(compressing);
+  if (self) emit composerFocusWanted();
+}
+
+void MessagesController::takePhoto() { detachLogged(addCameraPhoto(), "taking a photo"); }
 
 QCoro::Task<void> MessagesController::addPastedFiles(QStringList paths) {
   QStringList images;

@@ -163,6 +163,9 @@ public:
   QCoro::Task<void> addPastedFiles(QStringList paths);
   // Compresses local files and adds the results (or a file that failed, as it is) as pictures.
   QCoro::Task<void> compressFiles(QStringList paths);
+  // One photo from the camera, compressed into the composer; cancelling changes nothing.
+  QCoro::Task<void> addCameraPhoto();
+  Q_INVOKABLE void takePhoto();
   Q_INVOKABLE void onDeleteImg(qint64 id);
   Q_INVOKABLE void removeDocument(const QString& id);
   // A copy of a picked file in the temporary folder ("<ms>_<name>"); none when it fails.

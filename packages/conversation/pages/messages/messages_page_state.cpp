@@ -36,6 +36,8 @@ void registerConversationPages() {
                           QStringLiteral("qrc:/Tarvo/Conversation/MessagesPage.qml"));
   AppRouter::registerPage(QStringLiteral("VideoPlayerPage"),
                           QStringLiteral("qrc:/Tarvo/Conversation/VideoPlayerPage.qml"));
+  AppRouter::registerPage(QStringLiteral("CameraCapturePage"),
+                          QStringLiteral("qrc:/Tarvo/Conversation/CameraCapturePage.qml"));
   registerConversationListPages();
   registerChatInfoPages();
   registerMessageComponentPages();
