@@ -17,7 +17,8 @@ class MeetingRows : public MessagesPageView {
 protected:
   void SetUp() override {
     MessagesPageView::SetUp();
-    meetings = std::make_shared<MeetingRepositoryImpl>(std::make_shared<MeetingApiService>(chatClient));
+    meetings =
+        std::make_shared<MeetingRepositoryImpl>(std::make_shared<MeetingApiService>(chatClient));
     if (!getIt().isRegistered<RsvpMeetingUseCase>()) {
       getIt().registerFactory<RsvpMeetingUseCase>(
           [] { return std::make_shared<RsvpMeetingUseCase>(meetings); });
@@ -29,8 +30,7 @@ protected:
     MeetingActions::setCurrent(std::nullopt);
     sheetWindow.resize(1100, 800);
     DesktopWindows::instance().setMainWindow(&sheetWindow);
-    QObject::connect(DesktopWindows::instance().mainNavigator(), &Navigator::sheetRequested,
-                     &guard,
+    QObject::connect(DesktopWindows::instance().mainNavigator(), &Navigator::sheetRequested, &guard,
                      [this](const QString&, const QString& url, const QVariantMap&, bool, bool,
                             const QColor&, qreal) { sheets << url; });
   }
@@ -50,20 +50,20 @@ protected:
   // answered either.
   static Json meeting() {
     const QDateTime start = QDateTime::currentDateTimeUtc().addDays(1);
-    return Json{{"id", "mt9"},
-                {"title", "Quarterly planning"},
-                {"code", "abc-defg"},
-                {"conversation_id", "c1"},
-                {"starts_at", toStd(start.toString(Qt::ISODateWithMs))},
-                {"duration_minutes", 60},
-                {"created_by", Json{{"sso_id", "boss"}, {"display_name", "Boss"}}},
-                {"invitations",
-                 Json::array({invitation("i0", Json{{"sso_id", "boss"}, {"display_name", "Boss"}},
-                                         "accepted"),
-                              invitation("i1", bob, "accepted"),
-                              invitation("i2", Json{{"sso_id", "cleo"}, {"display_name", "Cleo"}},
-                                         "none"),
-                              invitation("i3", me, "none")})}};
+    return Json{
+        {"id", "mt9"},
+        {"title", "Quarterly planning"},
+        {"code", "abc-defg"},
+        {"conversation_id", "c1"},
+        {"starts_at", toStd(start.toString(Qt::ISODateWithMs))},
+        {"duration_minutes", 60},
+        {"created_by", Json{{"sso_id", "boss"}, {"display_name", "Boss"}}},
+        {"invitations",
+         Json::array(
+             {invitation("i0", Json{{"sso_id", "boss"}, {"display_name", "Boss"}}, "accepted"),
+              invitation("i1", bob, "accepted"),
+              invitation("i2", Json{{"sso_id", "cleo"}, {"display_name", "Cleo"}}, "none"),
+              invitation("i3", me, "none")})}};
   }
   void addScheduled(const Json& event, const std::optional<Json>& carried = std::nullopt) {
     Json message{{"sender", bob},
@@ -182,10 +182,9 @@ TEST_F(MeetingRows, TheNotesCardExpandsToItsSections) {
                   Json{{"title", "Design review"},
                        {"overview", "We went through the new onboarding and agreed on the order."},
                        {"decisions", Json::array({"Ship the new onboarding on Monday"})},
-                       {"action_items",
-                        Json::array({Json{{"text", "Write the release note"},
-                                          {"owner_name", "Ana"},
-                                          {"due", "Friday"}}})},
+                       {"action_items", Json::array({Json{{"text", "Write the release note"},
+                                                          {"owner_name", "Ana"},
+                                                          {"due", "Friday"}}})},
                        {"topics", Json::array({Json{{"title", "Onboarding"},
                                                     {"start_ms", 90000},
                                                     {"summary", "Order of the steps"}}})}}}}}});

@@ -215,7 +215,8 @@ void openMeetingSheet(CalendarEntry entry, QPointer<QObject> alive,
         [](CalendarEntry entry, QPointer<QObject> alive) -> QCoro::Task<void> {
           QCoro::Task<bool> joining = CalendarEntryMeeting::joinMeeting(entry);
           const bool joined = co_await std::move(joining);
-          if (alive && !joined) AppRouter::showSnackBar(QStringLiteral("meeting_join_failed"), true);
+          if (alive && !joined)
+            AppRouter::showSnackBar(QStringLiteral("meeting_join_failed"), true);
         }(entry, alive),
         "joining a meeting from its sheet");
   };
@@ -247,7 +248,8 @@ void MeetingInvitationModel::setMeeting(const QVariant& value) {
   if (meeting_ && *meeting_ == next) return;
   meeting_ = std::move(next);
   // While an answer is on its way the card keeps showing it.
-  if (!busy_) answer_ = MeetingInvitationCard::answerOf(*meeting_, MeetingActions::current().ssoId());
+  if (!busy_)
+    answer_ = MeetingInvitationCard::answerOf(*meeting_, MeetingActions::current().ssoId());
   emit changed();
 }
 

@@ -6,19 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "conversation/tests/english_texts.h"
+
 #include "support/printers.h"
 
 namespace {
 
-class MeetingRules : public ::testing::Test {
-protected:
-  void SetUp() override {
-    saved = Translations::instance().table();
-    Translations::instance().changeLanguage("en");
-  }
-  void TearDown() override { Translations::instance().setTable(saved); }
-  Json saved;
-};
+using MeetingRules = EnglishTexts;
 
 MessageEntity systemMessage(SystemEventType type, Json payload, bool withMeeting = false) {
   MessageEntity m;
@@ -45,7 +39,9 @@ TEST(SystemEventRows, ChooseTheirDrawingByKindMeetingAndMeetingId) {
       {"meeting carried, id too",
        systemMessage(SystemEventType::meetingScheduled, withId, true),
        {S::invitation, {}}},
-      {"meeting id only", systemMessage(SystemEventType::meetingScheduled, withId), {S::scheduled, "mt-7"}},
+      {"meeting id only",
+       systemMessage(SystemEventType::meetingScheduled, withId),
+       {S::scheduled, "mt-7"}},
       {"numeric id",
        systemMessage(SystemEventType::meetingScheduled, Json{{"meeting_id", 42}}),
        {S::scheduled, "42"}},
@@ -71,20 +67,27 @@ TEST(SystemEventRows, CarryTheCallTimeAndTheMeetingToTheList) {
   call.sentAt.reset();
   EXPECT_FALSE(ChatRows::fromMessage(call, {}).value(0).metadata.contains("call_time"));
 
-  const ChatRow link = ChatRows::fromMessage(
-      systemMessage(SystemEventType::meetingScheduled, Json{{"meeting_id", "mt-7"}}), {}).value(0);
+  const ChatRow link =
+      ChatRows::fromMessage(
+          systemMessage(SystemEventType::meetingScheduled, Json{{"meeting_id", "mt-7"}}), {})
+          .value(0);
   EXPECT_EQ(link.metadata.value("meeting_id").toString(), "mt-7");
-  const ChatRow card = ChatRows::fromMessage(
-      systemMessage(SystemEventType::meetingScheduled, Json::object(), true), {}).value(0);
+  const ChatRow card =
+      ChatRows::fromMessage(systemMessage(SystemEventType::meetingScheduled, Json::object(), true),
+                            {})
+          .value(0);
   EXPECT_EQ(card.metadata.value("system_shape").toString(), "invitation");
   EXPECT_EQ(card.metadata.value("meeting").metaType(), QMetaType::fromType<MeetingEntity>());
 }
 
 TEST(MeetingNotesClock, WritesHoursOnlyWhenThereAreAny) {
-  const QList<std::pair<qint64, const char*>> cases{
-      {45 * 60 + 5, "45:05"}, {3600 + 2 * 60 + 5, "1:02:05"}, {59, "0:59"},
-      {90, "1:30"},           {0, "0:00"},                    {75 * 60, "1:15:00"},
-      {10 * 3600, "10:00:00"}};
+  const QList<std::pair<qint64, const char*>> cases{{45 * 60 + 5, "45:05"},
+                                                    {3600 + 2 * 60 + 5, "1:02:05"},
+                                                    {59, "0:59"},
+                                                    {90, "1:30"},
+                                                    {0, "0:00"},
+                                                    {75 * 60, "1:15:00"},
+                                                    {10 * 3600, "10:00:00"}};
   for (const auto& [seconds, text] : cases)
     EXPECT_EQ(MeetingNotesCard::clock(Duration::fromSeconds(seconds)), text) << seconds;
 }
@@ -145,8 +148,7 @@ TEST_F(MeetingRules, TheAnswersLineCountsTheMembersOwnAnswerAsShown) {
   meeting.invitations = {invited("boss", "accepted"), invited("a", "accepted"),
                          invited("b", "accepted"), invited("c", "none"), invited("me", "none")};
   const std::optional<QString> me = QStringLiteral("me");
-  EXPECT_EQ(MeetingInvitationCard::answersLine(meeting, me, std::nullopt),
-            "2 going · 2 no answer");
+  EXPECT_EQ(MeetingInvitationCard::answersLine(meeting, me, std::nullopt), "2 going · 2 no answer");
   EXPECT_EQ(MeetingInvitationCard::answersLine(meeting, me, CalendarRsvp::accepted),
             "3 going · 1 no answer");
   EXPECT_EQ(MeetingInvitationCard::answersLine(meeting, me, CalendarRsvp::declined),

@@ -141,7 +141,7 @@ public:
     QString path;
     QString fileName;
     std::optional<qint64> size;  // none when the file could not be read
-    QString id;  // the batch's time in ms, "_", the index in the batch
+    QString id;                  // the batch's time in ms, "_", the index in the batch
   };
   QList<PendingDocument> pendingDocuments;
   // {id, url} of each picture, for the composer's thumbnails.
