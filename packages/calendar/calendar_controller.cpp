@@ -1,8 +1,8 @@
 #include "calendar/calendar_controller.h"
 
 #include "calendar/calendar_services.h"
-#include "calendar/meetings/meeting_calendar_entries.h"
 #include "common/detached_task.h"
+#include "conversation/components/meeting_calendar_entries.h"
 
 #include <QPointer>
 
@@ -61,7 +61,8 @@ QCoro::Task<Either<MeetingEntity>> CalendarController::createMeeting(
 
 QCoro::Task<bool> CalendarController::rsvp(CalendarEntry entry, CalendarRsvp answer) {
   QPointer<CalendarController> self(this);
-  QCoro::Task<bool> sending = CalendarEntryMeeting::rsvp(std::move(entry), answer);
+  QCoro::Task<bool> sending = CalendarEntryMeeting::rsvp(
+      std::move(entry), answer, CalendarServices::current().meetingActions());
   const bool accepted = co_await std::move(sending);
   if (accepted && self) self->startLoad();
   co_return accepted;

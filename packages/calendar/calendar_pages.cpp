@@ -1,9 +1,9 @@
 #include "calendar/calendar_pages.h"
 
-#include "calendar/meetings/meeting_calendar_entries.h"
 #include "calendar_kit/mobile_event_sheet.h"
 #include "calendar_kit/month_picker_sheet.h"
 #include "common/detached_task.h"
+#include "conversation/components/meeting_calendar_entries.h"
 #include "desktop/app_router.h"
 #include "ui_kit/controllers/base/controller.h"
 
@@ -90,7 +90,8 @@ QCoro::Task<void> CalendarPageState::runJoin() {
   const CalendarEntry entry = controller_->selected();
   controller_->select(nullptr);
   QPointer<CalendarPageState> self(this);
-  QCoro::Task<bool> joining = CalendarEntryMeeting::joinMeeting(entry);
+  QCoro::Task<bool> joining =
+      CalendarEntryMeeting::joinMeeting(entry, CalendarServices::current().meetingActions());
   const bool joined = co_await std::move(joining);
   if (self && !joined) AppRouter::showSnackBar(QStringLiteral("meeting_join_failed"), true);
 }
@@ -120,7 +121,8 @@ void CalendarPageState::openEntry(const QString& entryId) {
     AppRouter::back();
     detachLogged(
         [](CalendarEntry entry, QPointer<CalendarPageState> self) -> QCoro::Task<void> {
-          QCoro::Task<bool> joining = CalendarEntryMeeting::joinMeeting(entry);
+          QCoro::Task<bool> joining = CalendarEntryMeeting::joinMeeting(
+              entry, CalendarServices::current().meetingActions());
           const bool joined = co_await std::move(joining);
           if (self && !joined) AppRouter::showSnackBar(QStringLiteral("meeting_join_failed"), true);
         }(entry, self),

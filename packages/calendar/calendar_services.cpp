@@ -26,6 +26,15 @@ void CalendarServices::setCurrent(std::optional<CalendarServices> services) {
   installed() = std::move(services);
 }
 
+MeetingActions CalendarServices::meetingActions() const {
+  MeetingActions actions;
+  actions.rsvp = rsvp;
+  actions.enterMeeting = enterMeeting;
+  actions.openCall = openCall;
+  actions.ssoId = ssoId;
+  return actions;
+}
+
 CalendarServices CalendarServices::program() {
   CalendarServices s;
   s.getMeetings = viaContainer<GetMeetingsUseCase, GetMeetingsUseCaseParams>();

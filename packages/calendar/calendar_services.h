@@ -2,6 +2,7 @@
 // What the member's calendar needs from the rest of the program. The defaults run the chat data
 // layer's use cases from the dependency container and read the signed-in member from the account
 // core; tests hand in their own.
+#include "conversation/components/meeting_calendar_entries.h"
 #include "conversation_domain/usecases/conversation_usecases.h"
 
 #include <QObject>
@@ -26,6 +27,9 @@ struct CalendarServices {
   std::function<std::optional<QString>()> ssoId;
   // Opens (or brings to the front) the call page of a conversation.
   std::function<void(const QString& conversationId, const QString& title, bool video)> openCall;
+
+  // The meeting actions over these services.
+  MeetingActions meetingActions() const;
 
   // The services in use: the test's when one was set, else the program's.
   static const CalendarServices& current();

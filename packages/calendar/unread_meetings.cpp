@@ -1,8 +1,8 @@
 #include "calendar/unread_meetings.h"
 
 #include "calendar/calendar_services.h"
-#include "calendar/meetings/meeting_calendar_entries.h"
 #include "common/detached_task.h"
+#include "conversation/components/meeting_calendar_entries.h"
 #include "localization/cldr_date_format.h"
 
 #include <QPointer>

@@ -2,7 +2,7 @@
 // daylight-saving change, the chat application gate, meetings made into entries, creating,
 // answering and searching colleagues.
 #include "calendar/calendar_controller.h"
-#include "calendar/meetings/meeting_calendar_entries.h"
+#include "conversation/components/meeting_calendar_entries.h"
 
 #include <gtest/gtest.h>
 

@@ -53,7 +53,17 @@ Item {
     readonly property real bubbleMax: chat.isDesktop ? Math.min(available, (width - 2 * sideNear) * 0.75) : available
     objectName: "row_" + rowId
     width: ListView.view ? ListView.view.width : 400
-    height: column.height
+    height: column.height + settleNudge
+    // The list does not follow a row that grows while it fades in (a provisional card replaced by
+    // the service's copy is built again and its last line comes a frame later), which leaves the
+    // row's bottom under the composer. Once the fade has ended the row tells the list its height
+    // again: changed and restored at once, the list lays the rows out at their present heights.
+    property real settleNudge: 0
+    onOpacityChanged: if (opacity === 1) Qt.callLater(() => settleInList())
+    function settleInList() {
+        settleNudge = 0.5
+        settleNudge = 0
+    }
     z: hover.shown ? 10 : 0
     // The list reuses rows for other messages as it scrolls: a new message starts with no swipe
     // and no toolbar.

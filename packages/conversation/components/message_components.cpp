@@ -1,6 +1,7 @@
 #include "conversation/components/message_components.h"
 #include "conversation/attachments/camera_capture.h"
 
+#include "conversation/components/meeting_cards.h"
 #include "conversation/extensions/message_display.h"
 #include "conversation/router/conversation_app_router.h"
 #include "conversation/rows/chat_rows.h"
@@ -333,4 +334,9 @@ void registerMessageComponentPages() {
         ConversationAppRouter::messageReadersSheet})
     AppRouter::registerPage(QString::fromLatin1(page),
                             QStringLiteral("qrc:/Tarvo/Conversation/%1.qml").arg(page));
+}
+
+QVariantMap ChatComponents::notesView(const QVariant& notes) const {
+  if (notes.metaType() != QMetaType::fromType<MeetingNotesEntity>()) return {};
+  return MeetingNotesCard::view(notes.value<MeetingNotesEntity>());
 }

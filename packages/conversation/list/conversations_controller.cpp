@@ -1111,7 +1111,8 @@ void ConversationsController::showMoreActions(const QString& conversationId) {
 void registerConversationListPages() {
   for (const char* page :
        {ConversationAppRouter::conversationsPage, ConversationAppRouter::conversationsMoreSheet,
-        ConversationAppRouter::createConversationSheet})
+        ConversationAppRouter::createConversationSheet,
+        ConversationAppRouter::conversationFoldersSheet, "SetStatusSheet"})
     AppRouter::registerPage(QString::fromLatin1(page),
                             QStringLiteral("qrc:/Tarvo/Conversation/%1.qml").arg(page));
 }

@@ -3,12 +3,16 @@
 #include "common/detached_task.h"
 #include "conversation/router/conversation_app_router.h"
 #include "conversation/router/route_action.h"
+#include "conversation/settings/chat_preferences.h"
 #include "desktop/app_router.h"
 
 #include <QPointer>
 
 ConversationsPageState::ConversationsPageState(QObject* parent)
-    : QObject(parent), controller_(ConversationsController::kept()) {}
+    : QObject(parent), controller_(ConversationsController::kept()) {
+  connect(&MyStatusSetting::instance(), &MyStatusSetting::statusChanged, this,
+          &ConversationsPageState::myStatusChanged);
+}
 
 QString ConversationsPageState::tabLabelKey(const QString& kind) const {
   if (kind.isEmpty() || kind == QLatin1String("all")) return QStringLiteral("all_key");
@@ -66,7 +70,10 @@ int ConversationsPageState::selectedCount() const {
   return int(controller_->selectedConversations().size());
 }
 
-QString ConversationsPageState::myStatusLabel() const { return {}; }
+QString ConversationsPageState::myStatusLabel() const {
+  const auto& status = MyStatusSetting::instance().status();
+  return status ? status->label() : QString();
+}
 
 void ConversationsPageState::openStatusSheet() const {
   const QString url = ConversationAppRouter::urlOrNotAvailable(QStringLiteral("SetStatusSheet"));

@@ -40,6 +40,8 @@ Flow {
                     }
                     Text {
                         objectName: "pendingDocumentSize"
+                        // A size that could not be read (-1) leaves the name alone.
+                        visible: text.length > 0
                         text: ChatKit.fileSize(chip.modelData.size)
                         font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary
                     }

@@ -164,6 +164,7 @@ Rectangle {
         replyActionOf: (row) => page.controller.canReply(row.rowId) ? (() => page.reply(row.rowId)) : null
         reactionTapAction: (row, reaction) => page.controller.showReactions(row.rowId, reaction.emoji)
         customRow: customRowDrawing
+        systemRow: systemRowDrawing
         hoverToolbar: hoverToolbarDrawing
         composer: page.desktopLayout ? desktopComposer : phoneComposer
         rowAccessory: failedAccessory
@@ -195,13 +196,16 @@ Rectangle {
             id: custom
             property var row: null
             readonly property bool isPoll: row !== null && row.metadata !== undefined && row.metadata.poll !== undefined
+            readonly property bool isNotes: row !== null && row.metadata !== undefined && row.metadata.meeting_notes !== undefined
             implicitWidth: drawn.item ? drawn.item.implicitWidth : 0
             implicitHeight: drawn.item ? drawn.item.implicitHeight : 0
             Loader {
                 id: drawn
                 width: custom.width
-                // Polls in any chat; everything else custom is the agent's, in agent chats.
-                sourceComponent: custom.isPoll ? pollDrawing : (page.agentChat ? agentRow : null)
+                // Polls and meeting notes in any chat; everything else custom is the agent's, in
+                // agent chats.
+                sourceComponent: custom.isPoll ? pollDrawing : custom.isNotes ? notesDrawing
+                               : (page.agentChat ? agentRow : null)
                 onLoaded: item.row = Qt.binding(() => custom.row)
             }
         }
@@ -214,6 +218,28 @@ Rectangle {
             canClose: row ? page.controller.canClosePoll(row.rowId) : false
             voteAction: (ids) => page.controller.vote(row.rowId, ids)
             closeAction: () => page.controller.closePollRow(row.rowId)
+        }
+    }
+    Component {
+        id: notesDrawing
+        Item {
+            property var row: null
+            implicitWidth: 560
+            implicitHeight: notesCard.implicitHeight
+            width: parent ? parent.width : implicitWidth
+            MeetingNotesCard {
+                id: notesCard
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(parent.width, 560)
+                row: parent.row
+                notes: parent.row ? parent.row.metadata.meeting_notes : null
+            }
+        }
+    }
+    Component {
+        id: systemRowDrawing
+        SystemEventRow {
+            meetingChangedAction: (rowId, meeting) => page.controller.updateMeeting(rowId, meeting)
         }
     }
     Component {

@@ -1,5 +1,6 @@
 #include "conversation/rows/chat_rows.h"
 
+#include "conversation/components/meeting_cards.h"
 #include "conversation/extensions/message_display.h"
 #include "localization/translations.h"
 
@@ -26,6 +27,20 @@ QString memberName(const ConversationMemberEntity& member) {
   if (!member.displayName.trimmed().isEmpty()) return member.displayName.trimmed();
   const QString full = (member.firstName + QLatin1Char(' ') + member.lastName).trimmed();
   return full.isEmpty() ? member.email : full;
+}
+
+// What the system row draws beside its text: a call's time of day, a scheduled meeting's card or
+// the meeting to load for its link.
+void addSystemEvent(ChatRow& row, const MessageEntity& m) {
+  const SystemEventRow::Choice choice = SystemEventRow::choose(m);
+  row.metadata.insert(QStringLiteral("system_shape"), SystemEventRow::shapeName(choice.shape));
+  if (choice.shape == SystemEventRow::Shape::call && m.sentAt)
+    row.metadata.insert(QStringLiteral("call_time"),
+                        m.sentAt->toLocalTime().toString(QStringLiteral("HH:mm")));
+  if (choice.shape == SystemEventRow::Shape::invitation)
+    row.metadata.insert(QStringLiteral("meeting"), QVariant::fromValue(*m.meeting));
+  if (choice.shape == SystemEventRow::Shape::scheduled)
+    row.metadata.insert(QStringLiteral("meeting_id"), choice.meetingId);
 }
 
 }  // namespace
@@ -108,6 +123,7 @@ QList<ChatRow> fromMessage(const MessageEntity& original, const ChatRowContext& 
   if (original.systemEvent || original.deletedAt) {
     ChatRow row = baseRow(original, ChatRowKind::system, original.id, std::nullopt);
     row.text = MessageDisplay::displayText(original, context.myId);
+    if (!original.deletedAt) addSystemEvent(row, original);
     return {row};
   }
   if (original.kind == MessageKind::notes && original.meetingNotes) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "conversation/tests/english_texts.h"
+
 #include "support/printers.h"
 
 namespace {
@@ -29,15 +31,7 @@ QStringList countTexts(const QVariantMap& view) {
   return out;
 }
 
-class MessageComponentRules : public ::testing::Test {
-protected:
-  void SetUp() override {
-    saved = Translations::instance().table();
-    Translations::instance().changeLanguage("en");
-  }
-  void TearDown() override { Translations::instance().setTable(saved); }
-  Json saved;
-};
+using MessageComponentRules = EnglishTexts;
 
 TEST(PollShares, ArePercentagesOfAllVotesRoundedHalfAwayFromZero) {
   struct Case {

@@ -25,6 +25,13 @@
 #include <QThreadPool>
 
 namespace {
+
+// A file's size in bytes; none when it cannot be read (the strip then shows its name alone).
+std::optional<qint64> readableSize(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.isFile() || !info.isReadable()) return std::nullopt;
+  return info.size();
+}
 const QStringList& videoEndings() {
   static const QStringList endings{QStringLiteral(".mp4"), QStringLiteral(".mov"),
                                    QStringLiteral(".m4v"), QStringLiteral(".webm"),
@@ -164,7 +171,7 @@ QVariantList MessagesController::pendingDocumentItems() const {
   for (const auto& document : pendingDocuments)
     items << QVariantMap{{QStringLiteral("id"), document.id},
                          {QStringLiteral("name"), document.fileName},
-                         {QStringLiteral("size"), document.size}};
+                         {QStringLiteral("size"), document.size.value_or(-1)}};
   return items;
 }
 
@@ -239,7 +246,8 @@ QCoro::Task<void> MessagesController::addPickedMedia(QList<PickedMedia> files) {
   QStringList others;
   for (const auto& file : files) {
     if (isPickedVideo(file)) {
-      const qint64 size = file.size && *file.size > 0 ? *file.size : QFileInfo(file.path).size();
+      const std::optional<qint64> size =
+          file.size && *file.size > 0 ? file.size : readableSize(file.path);
       videos << PendingDocument{file.path, lastSegment(file.path), size,
                                 documentId(batch, videos.size())};
     } else {
@@ -285,7 +293,7 @@ QCoro::Task<void> MessagesController::addPastedFiles(QStringList paths) {
       images << path;
       continue;
     }
-    documents << PendingDocument{path, lastSegment(path), QFileInfo(path).size(),
+    documents << PendingDocument{path, lastSegment(path), readableSize(path),
                                  documentId(batch, documents.size())};
   }
   appendDocuments(documents);

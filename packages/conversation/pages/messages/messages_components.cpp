@@ -2,6 +2,7 @@
 // the reactions and readers sheets and the pinned bar.
 #include "common/detached_task.h"
 #include "common/domain_resources/injector.h"
+#include "conversation/components/meeting_cards.h"
 #include "conversation/components/message_components.h"
 #include "conversation/list/conversations_controller.h"
 #include "conversation/pages/messages/messages_controller.h"
@@ -51,6 +52,17 @@ QCoro::Task<QVariant> readersFor(QPointer<MessagesController> self, QString mess
 }
 
 }  // namespace
+
+// ---- Meetings ----
+
+void MessagesController::updateMeeting(const QString& rowId, const QVariant& meeting) {
+  if (meeting.metaType() != QMetaType::fromType<MeetingEntity>()) return;
+  auto message = entityFor(rowId);
+  if (!message || !message->meeting) return;
+  message->meeting = meeting.value<MeetingEntity>();
+  replaceMessage(*message);
+  redrawMessage(message->id);
+}
 
 // ---- Polls ----
 

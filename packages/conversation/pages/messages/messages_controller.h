@@ -140,8 +140,8 @@ public:
   struct PendingDocument {
     QString path;
     QString fileName;
-    qint64 size = 0;
-    QString id;  // the batch's time in ms, "_", the index in the batch
+    std::optional<qint64> size;  // none when the file could not be read
+    QString id;                  // the batch's time in ms, "_", the index in the batch
   };
   QList<PendingDocument> pendingDocuments;
   // {id, url} of each picture, for the composer's thumbnails.
@@ -298,6 +298,8 @@ public:
 public:
   // Changes with every read mark of another member and every new member list.
   int readsRevision() const { return membersVersion_ + readMarks_; }
+  // Keeps a meeting the member answered from its card in the message that carries it.
+  Q_INVOKABLE void updateMeeting(const QString& rowId, const QVariant& meeting);
   // The member's own open poll.
   Q_INVOKABLE bool canClosePoll(const QString& rowId) const;
   Q_INVOKABLE void vote(const QString& rowId, const QVariantList& optionIds);

@@ -1,8 +1,52 @@
-#include "calendar/meetings/meeting_calendar_entries.h"
+#include "conversation/components/meeting_calendar_entries.h"
 
-#include "calendar/calendar_services.h"
+#include "common/domain_resources/injector.h"
+#include "conversation/calls/calls_app_router.h"
+#include "conversation/pages/messages/messages_controller.h"
 
 namespace {
+
+bool nonEmpty(const std::optional<QString>& text) { return text && !text->isEmpty(); }
+
+}  // namespace
+
+namespace {
+std::optional<MeetingActions>& installedActions() {
+  static std::optional<MeetingActions> actions;
+  return actions;
+}
+template <class U, class P>
+auto throughContainer() {
+  return [](P params) { return getIt().get<U>()->call(std::move(params)); };
+}
+}  // namespace
+
+const MeetingActions& MeetingActions::current() {
+  if (!installedActions()) installedActions() = program();
+  return *installedActions();
+}
+
+void MeetingActions::setCurrent(std::optional<MeetingActions> actions) {
+  installedActions() = std::move(actions);
+}
+
+MeetingActions MeetingActions::program() {
+  MeetingActions a;
+  a.rsvp = throughContainer<RsvpMeetingUseCase, RsvpMeetingUseCaseParams>();
+  a.enterMeeting = throughContainer<EnterMeetingUseCase, QString>();
+  a.getMeeting = throughContainer<GetMeetingUseCase, QString>();
+  a.openCall = [](const QString& conversationId, const QString& title, bool video) {
+    CallsAppRouter::openCallPage(conversationId, title, video);
+  };
+  a.ssoId = []() -> std::optional<QString> {
+    const QString id = MessagesController::currentUserId();
+    if (id.isEmpty()) return std::nullopt;
+    return id;
+  };
+  return a;
+}
+
+namespace MeetingCalendarEntries {
 
 QString guestName(const MeetingInvitationEntity& invitation) {
   if (!invitation.user) return invitation.email;
@@ -10,12 +54,6 @@ QString guestName(const MeetingInvitationEntity& invitation) {
   if (!user.displayName.isEmpty()) return user.displayName;
   return (user.firstName + QLatin1Char(' ') + user.lastName).trimmed();
 }
-
-bool nonEmpty(const std::optional<QString>& text) { return text && !text->isEmpty(); }
-
-}  // namespace
-
-namespace MeetingCalendarEntries {
 
 QString entryId(const QString& meetingId, const QDateTime& start) {
   return QStringLiteral("meeting:") + meetingId + QLatin1Char(':') +
@@ -70,29 +108,28 @@ const MeetingEntity* meeting(const CalendarEntry& entry) {
   return entry ? std::any_cast<MeetingEntity>(&entry->origin) : nullptr;
 }
 
-QCoro::Task<bool> rsvp(CalendarEntry entry, CalendarRsvp answer) {
+QCoro::Task<bool> rsvp(CalendarEntry entry, CalendarRsvp answer, MeetingActions actions) {
   const MeetingEntity* m = meeting(entry);
   if (!m) co_return false;
   const RsvpMeetingUseCaseParams params{m->id, calendarRsvpValue(answer)};
-  QCoro::Task<Either<void>> sending = CalendarServices::current().rsvp(params);
+  QCoro::Task<Either<void>> sending = actions.rsvp(params);
   const Either<void> result = co_await std::move(sending);
   co_return result.has_value();
 }
 
-QCoro::Task<bool> joinMeeting(CalendarEntry entry) {
+QCoro::Task<bool> joinMeeting(CalendarEntry entry, MeetingActions actions) {
   const MeetingEntity* m = meeting(entry);
   if (!m) co_return false;
   MeetingEntity used = *m;
   if (!(entry->isMember && nonEmpty(used.conversationId))) {
     if (used.code.isEmpty()) co_return false;
-    QCoro::Task<Either<MeetingEntity>> entering =
-        CalendarServices::current().enterMeeting(used.code);
+    QCoro::Task<Either<MeetingEntity>> entering = actions.enterMeeting(used.code);
     Either<MeetingEntity> entered = co_await std::move(entering);
     if (!entered) co_return false;
     used = *entered;
   }
   if (!nonEmpty(used.conversationId)) co_return false;
-  CalendarServices::current().openCall(*used.conversationId, used.title, true);
+  actions.openCall(*used.conversationId, used.title, true);
   co_return true;
 }
 
