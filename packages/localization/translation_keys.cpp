@@ -553,22 +553,6 @@ const QStringList& translationKeys() {
       QStringLiteral("profile_info"),
       QStringLiteral("camera_failed"),
       QStringLiteral("no_camera"),
-  };
-  return keys;
-}
-
-const QStringList& pluralTranslationKeys() {
-  static const QStringList keys{
-      QStringLiteral("replies_count"),
-      QStringLiteral("show_earlier_replies"),
-      QStringLiteral("every_weeks"),
-      QStringLiteral("every_months"),
-      QStringLiteral("every_years"),
-      QStringLiteral("organizations_for_email"),
-      QStringLiteral("meeting_notes_people"),
-      QStringLiteral("crm_chat_attachments"),
-      QStringLiteral("contacts_cardinal"),
-      QStringLiteral("add_relationships"),
       QStringLiteral("call_connecting"),
       QStringLiteral("call_participants"),
       QStringLiteral("call_you"),
@@ -601,6 +585,22 @@ const QStringList& pluralTranslationKeys() {
       QStringLiteral("call_accept_with_video"),
       QStringLiteral("call_accept_with_audio"),
       QStringLiteral("call_decline_call"),
+  };
+  return keys;
+}
+
+const QStringList& pluralTranslationKeys() {
+  static const QStringList keys{
+      QStringLiteral("replies_count"),
+      QStringLiteral("show_earlier_replies"),
+      QStringLiteral("every_weeks"),
+      QStringLiteral("every_months"),
+      QStringLiteral("every_years"),
+      QStringLiteral("organizations_for_email"),
+      QStringLiteral("meeting_notes_people"),
+      QStringLiteral("crm_chat_attachments"),
+      QStringLiteral("contacts_cardinal"),
+      QStringLiteral("add_relationships"),
   };
   return keys;
 }
