@@ -32,7 +32,7 @@ protected:
                              QLatin1String(Sandbox::kPasswordA), QStringLiteral("crm-o1-"));
     ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
     ASSERT_TRUE(clickOn(QStringLiteral("page tab"), QStringLiteral("Apps"))) << context();
-    ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Tasks"), kPatienceMs))
+    ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Relationships"), kPatienceMs))
         << context();
     QTest::qWait(500);
     ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("CRM"))) << context();
@@ -50,7 +50,8 @@ TEST_F(CrmRoadTest, TheTileOpensTheCrmAndACardMovesOnTheBoardOnly) {
   // The Apps section's CRM tile opens the main page on the overview.
   const QString tab = QStringLiteral("page tab");
   ASSERT_TRUE(clickOn(tab, QStringLiteral("Apps"))) << context();
-  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Tasks"), kPatienceMs)) << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Relationships"), kPatienceMs))
+      << context();
   QTest::qWait(500);
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("CRM"))) << context();
   ASSERT_TRUE(

@@ -31,7 +31,8 @@ TEST_F(MailRoadTest, TheLauncherOpensMailOnTheMembersMailbox) {
   ASSERT_TRUE(clickOn(tab, QStringLiteral("Apps"))) << context();
   // The member's applications arrive a moment later and move the tiles; the Mail tile is clicked
   // once they are in place.
-  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Tasks"), kPatienceMs)) << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Relationships"), kPatienceMs))
+      << context();
   QTest::qWait(500);
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Mail"))) << context();
   desktop->saveScreenshot(QStringLiteral("mail-2-launcher"));
