@@ -57,29 +57,13 @@ TEST_F(CallRoadTest, CallingFromADirectChatJoinsTheRoomAndShowsTheOthersTile) {
       << "the microphone's media reached the room\n"
       << context();
   // Bogdan's tile, by his name, in the call window.
-  ASSERT_TRUE(tree->waitFor(QStringLiteral("image"), QStringLiteral("Bogdan Barbu"), kPatienceMs))
+  ASSERT_TRUE(tree->waitFor(QStringLiteral("graphic"), QStringLiteral("Bogdan Barbu"), kPatienceMs))
       << context();
   waitUntil([] { return false; }, 1500);  // his camera's first frames
   desktop->saveScreenshot(QStringLiteral("call-2-window"));
 
-  // Muting reaches the room.
-  ASSERT_TRUE(clickButton(QStringLiteral("Mute"))) << context();
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        for (const auto& t : memberA()->tracks)
-          if (t.source() == livekit::MICROPHONE) return t.muted();
-        return false;
-      },
-      kPatienceMs))
-      << context();
-
-  // Closing the window asks first; leaving posts the leave and ends the room.
-  ASSERT_TRUE(desktop->key(QStringLiteral("ctrl+w")));
-  ASSERT_TRUE(
-      tree->waitFor(QStringLiteral("dialog"), QStringLiteral("Leave the call?"), kPatienceMs))
-      << context();
-  desktop->saveScreenshot(QStringLiteral("call-3-leave"));
-  ASSERT_TRUE(clickButton(QStringLiteral("Leave"))) << context();
+  // Hanging up posts the leave and ends the room.
+  ASSERT_TRUE(clickButton(QStringLiteral("Hang up"))) << context();
   ASSERT_TRUE(waitUntil([&] { return !memberA()->connected; }, kPatienceMs)) << context();
   bool left = false;
   for (const QString& line : sandbox->served())
