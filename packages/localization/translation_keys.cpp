@@ -591,16 +591,11 @@ const QStringList& translationKeys() {
 
 const QStringList& pluralTranslationKeys() {
   static const QStringList keys{
-      QStringLiteral("replies_count"),
-      QStringLiteral("show_earlier_replies"),
-      QStringLiteral("every_weeks"),
-      QStringLiteral("every_months"),
-      QStringLiteral("every_years"),
-      QStringLiteral("organizations_for_email"),
-      QStringLiteral("meeting_notes_people"),
-      QStringLiteral("crm_chat_attachments"),
-      QStringLiteral("contacts_cardinal"),
-      QStringLiteral("add_relationships"),
+      QStringLiteral("replies_count"),        QStringLiteral("show_earlier_replies"),
+      QStringLiteral("every_weeks"),          QStringLiteral("every_months"),
+      QStringLiteral("every_years"),          QStringLiteral("organizations_for_email"),
+      QStringLiteral("meeting_notes_people"), QStringLiteral("crm_chat_attachments"),
+      QStringLiteral("contacts_cardinal"),    QStringLiteral("add_relationships"),
   };
   return keys;
 }

@@ -3,10 +3,10 @@
 #include "chat_kit/chat_kit.h"
 #include "desktop/app_router.h"
 
+#include <QCameraDevice>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QCameraDevice>
 #include <QMediaDevices>
 
 namespace {
