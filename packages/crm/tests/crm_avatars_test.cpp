@@ -119,7 +119,8 @@ TEST_F(CrmAvatarsTest, OneIdGivesOneColourInAnotherRun) {
               {QStringLiteral("--gtest_filter=CrmAvatarsTest.OneIdGivesOneColourInAnotherRun")});
   ASSERT_TRUE(child.waitForFinished(30000));
   const QString out = QString::fromUtf8(child.readAllStandardOutput());
-  EXPECT_TRUE(out.contains(QStringLiteral("colour=") + crmColorOf(key).name())) << out;
+  EXPECT_TRUE(out.contains(QStringLiteral("colour=") + crmColorOf(key).name()))
+      << out.toStdString();
 }
 
 TEST_F(CrmAvatarsTest, PhotosLoadOnlyFromWebAddresses) {
