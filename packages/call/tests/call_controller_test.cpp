@@ -138,7 +138,7 @@ TEST_F(CallController, AJoinTheRoomNeverAnswersFailsAsAConnectionErrorAndHangsUp
 
 TEST_F(CallController, TheLobbyIsReadOnConnectingAndEachAnswerKeepsItCurrent) {
   Json call = callObject("c9", "conv9", "active");
-  call["meeting_id"] = "m1";
+  call["meeting"] = Json{{"id", "m1"}};
   chat.calls.append(call);
   chat.lobbies["m1"] = {
       Json{{"id", "g1"}, {"name", "Ann"}, {"knocked_at", "2026-03-01T10:00:00Z"}},

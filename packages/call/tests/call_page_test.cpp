@@ -186,7 +186,7 @@ QList<QQuickItem*> itemsNamed(QmlView& view, const QString& name) {
 
 TEST_F(CallPageView, TheLobbyBannerHoldsOnlyTheAnsweredGuestsButtonsUntilTheAnswerIsDone) {
   Json meetingCall = callObject("c9", "conv9", "active");
-  meetingCall["meeting_id"] = "m1";
+  meetingCall["meeting"] = Json{{"id", "m1"}};
   chat.calls.append(meetingCall);
   chat.lobbies["m1"] = {
       Json{{"id", "g1"}, {"name", "Ann Lee"}, {"knocked_at", "2026-03-01T10:00:00Z"}},

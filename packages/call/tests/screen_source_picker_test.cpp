@@ -75,9 +75,12 @@ TEST_F(ScreenSourcePickerTest, EachTabListsItsKindAndTheChoiceSurvivesTheTabs) {
   EXPECT_TRUE(picker.loading());
   picker.open();
   ASSERT_TRUE(waitUntil([&] { return !picker.loading(); }, 5000));
-  EXPECT_EQ(host.calls().first().first, "getDesktopSources");
-  EXPECT_EQ(host.calls().first().second.value("thumbnailSize"),
-            (QVariantMap{{"width", 320}, {"height", 180}}));
+  ASSERT_EQ(host.methods().count("getDesktopSources"), 1);
+  for (const auto& [method, arguments] : host.calls()) {
+    if (method == "getDesktopSources") {
+      EXPECT_EQ(arguments.value("thumbnailSize"), (QVariantMap{{"width", 320}, {"height", 180}}));
+    }
+  }
   EXPECT_EQ(picker.selectedId(), "s1") << "the first screen is chosen at once";
   EXPECT_EQ(ids(picker), QStringList({"s1", "s2"}));
   EXPECT_TRUE(
