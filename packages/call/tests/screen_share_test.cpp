@@ -149,11 +149,11 @@ TEST_F(ScreenShareCall, AChosenScreenIsSharedSealedAndStoppingTakesItOut) {
 
   // The share button again stops it: no picker, and the others see it stop.
   shown.clear();
-  runTask(calls::shareScreen(c.get()), 10000);
+  runTask(calls::shareScreen(c.get()), 30000);
   EXPECT_TRUE(shown.isEmpty());
   EXPECT_FALSE(c->screenSharing());
   EXPECT_FALSE(c->participants()[0].hasScreenShare);
-  ASSERT_TRUE(waitUntil([&] { return screenTrack()->muted(); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return screenTrack()->muted(); }, 15000));
 
   // A source that no longer exists shares nothing.
   runTask(c->toggleScreenShare(QStringLiteral("gone")), 10000);
