@@ -3,8 +3,6 @@
 // drawn for 20 s in a 1280x720 window on a real X server: frames the window drew per second, the
 // process's CPU share, and how much its resident memory grew. Aim: at least 30 frames a second
 // and under 60 MB of growth.
-#include <sys/resource.h>
-
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -22,13 +20,6 @@
 #include "media_bridge/host/video_frames.h"
 
 namespace {
-
-double cpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 constexpr int kTiles = 9;
 constexpr int kSeconds = 20;

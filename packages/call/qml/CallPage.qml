@@ -153,12 +153,13 @@ Rectangle {
             onClicked: pageState.minimize()
         }
         // The header row: the transcription mark while a transcriber listens, the title, the status.
-        Row {
+        Item {
             id: header
             anchors.centerIn: parent
             readonly property real room: parent.width - 2 * 72
-            readonly property real markWidth: transcribing.visible ? transcribing.width + spacing : 0
-            spacing: 10
+            readonly property real markWidth: transcribing.visible ? transcribing.width + 10 : 0
+            width: markWidth + titleColumn.width
+            height: Math.max(transcribing.height, titleColumn.height)
             CallTranscribingIndicator {
                 id: transcribing
                 anchors.verticalCenter: parent.verticalCenter
@@ -167,6 +168,8 @@ Rectangle {
                 level: page.controller ? page.controller.voiceLevel : 0
             }
             Column {
+                id: titleColumn
+                x: header.markWidth
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, header.room - header.markWidth)
                 spacing: 2

@@ -234,6 +234,11 @@ TEST_F(CallPageView, ATranscriberInTheRoomShowsTheMarkBesideTheTitle) {
   view->settle();
   EXPECT_TRUE(mark->isVisible());
   EXPECT_EQ(view->property("callTranscribingIndicator", "size").toDouble(), 13);
+  // Beside the title, not over it.
+  QQuickItem* title = view->item("callTitle");
+  EXPECT_LE(mark->mapToScene({mark->width(), 0}).x(), title->mapToScene({}).x());
+  EXPECT_NEAR(mark->mapToScene({0, mark->height() / 2}).y(),
+              title->parentItem()->mapToScene({0, title->parentItem()->height() / 2}).y(), 1);
   // The mark moves by itself: its phase runs with the frames.
   const double before = mark->property("phase").toDouble();
   waitUntil([] { return false; }, 300);
