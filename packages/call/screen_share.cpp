@@ -7,8 +7,8 @@
 #include "desktop/app_router.h"
 
 #include <QJSEngine>
-#include <algorithm>
 #include <QPointer>
+#include <algorithm>
 
 namespace calls {
 
