@@ -92,8 +92,11 @@ void MethodUtils::run(int type, const QVariant& contactIdValue, const QString& p
       AppPopup::openAddEditContactWidgetPopUp(person, std::nullopt, false, false, {});
       return;
     }
+    case MenuItemType::internalRelationships:
+      if (hasId) AppPopup::openMapConnectionsPagePopUp(contactId);
+      return;
     default:
-      // Sharing and the connections map belong to screens that are not in this build yet.
+      // Sharing belongs to a screen that is not in this build yet.
       AppRouter::showSnackBar(QStringLiteral("feature_not_available"));
       return;
   }

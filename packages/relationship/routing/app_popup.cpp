@@ -1,5 +1,7 @@
 #include "relationship/routing/app_popup.h"
 
+#include "relationship/graph/map_connections_controller.h"
+
 #include "common/detached_task.h"
 #include "common/logger.h"
 #include "desktop/app_router.h"
@@ -474,6 +476,36 @@ void AppPopup::openNotificationsPage() {
   options.showBack = true;
   options.showCancelButton = false;
   openBottomSheet(QStringLiteral("NotificationsPage"), {}, true, false, options);
+}
+
+void AppPopup::openQrPopupWidget(const QString& name) {
+  SheetOptions options;
+  options.showCancelButton = false;
+  openBottomSheet(QStringLiteral("QrCodePopupWidget"), {{"name", name}}, true, false, options);
+}
+
+void AppPopup::openMapConnectionsPagePopUp(qint64 contactId) {
+  SheetOptions options;
+  options.titleKey = QStringLiteral("internal_relationships");
+  options.showCancelButton = false;
+  // Dragging pans the graph, so the sheet itself does not follow the pointer.
+  openBottomSheet(QStringLiteral("MapConnectionsPage"), {{"contactId", contactId}}, false, false,
+                  options);
+}
+
+void AppPopup::openConnectionDetailsPopUp(const NodeViewItem& node) {
+  SheetOptions options;
+  options.showCancelButton = false;
+  const QVariantMap properties{
+      {"name", node.name},
+      {"typeName", node.type ? connectionTypeWireName(*node.type) : QString()},
+      {"rows", connectionDetailRows(node)},
+      {"relatedNames", [&node] {
+         QStringList names;
+         for (const auto& related : node.relatedItems) names << related.name;
+         return names;
+       }()}};
+  openBottomSheet(QStringLiteral("ConnectionDetailsWidget"), properties, true, false, options);
 }
 
 void AppPopup::openChangeLanguagePage() {
