@@ -115,6 +115,7 @@ const QStringList& translationKeys() {
       QStringLiteral("shared_visit_card"),
       QStringLiteral("address_type_label"),
       QStringLiteral("work"),
+      QStringLiteral("share_contact"),
       QStringLiteral("no_connections_found"),
       QStringLiteral("type_key"),
       QStringLiteral("phone_key"),

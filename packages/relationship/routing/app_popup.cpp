@@ -5,6 +5,7 @@
 #include "common/detached_task.h"
 #include "common/logger.h"
 #include "desktop/app_router.h"
+#include "desktop/share_utils.h"
 #include "localization/translations.h"
 #include "relationship/contacts/add_contact_controller.h"
 #include "relationship/controllers/controller_imports.h"
@@ -482,6 +483,18 @@ void AppPopup::openQrPopupWidget(const QString& name) {
   SheetOptions options;
   options.showCancelButton = false;
   openBottomSheet(QStringLiteral("QrCodePopupWidget"), {{"name", name}}, true, false, options);
+}
+
+void AppPopup::openShareContact(const QByteArray& image, const QString& name) {
+  auto* share = new PopupCallback(
+      [image, name](const QVariantList&) { ShareUtils::shareQrCode(image, name, false); });
+  SheetOptions options;
+  options.showCancelButton = false;
+  openBottomSheet(QStringLiteral("ShareContactPopUpWidget"),
+                  {{"qrImage", QStringLiteral("data:image/png;base64,") +
+                                   QString::fromLatin1(image.toBase64())},
+                   {"share", QVariant::fromValue<QObject*>(share)}},
+                  true, false, options, {share});
 }
 
 void AppPopup::openMapConnectionsPagePopUp(qint64 contactId) {

@@ -187,6 +187,9 @@ public:
   // The member's visit card: the QR code shared as its link, or sent by e-mail; `name` is the
   // member's full name, for the shared card's subject.
   static void openQrPopupWidget(const QString& name);
+  // A contact's QR code as the service drew it; its share button offers the link the code holds
+  // (with `name` in the subject) and leaves the dialog open.
+  static void openShareContact(const QByteArray& image, const QString& name);
   // The contact's connections as a graph that unfolds on taps.
   static void openMapConnectionsPagePopUp(qint64 contactId);
   // One node of the connections graph: its name, type, phone and number of connections.

@@ -1,13 +1,16 @@
 // The member's own card and the visit card sheet: the card's information and social cards from
 // the profile, and the visit card's e-mail handed to a stand-in `xdg-email` (first on PATH, it
-// records its arguments) with the QR code the fake relationship service renders over TLS.
+// records its arguments) with the QR code the fake relationship service renders over TLS; and a
+// contact's share dialog with the contact's code.
 #include "common/detached_task.h"
 #include "desktop/app_router.h"
 #include "desktop/share_utils.h"
 #include "localization/translations.h"
 #include "networking_world.h"
+#include "relationship/pages/method_utils.h"
 #include "relationship/profile_card/profile_card_controller.h"
 #include "relationship/profile_card/visit_card.h"
+#include "relationship/routing/app_popup.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -277,4 +280,32 @@ TEST_F(VisitCardMail, ARecipientThatIsNotOneAddressOrACodeThatCannotBeReadStarts
   EXPECT_TRUE(recorded().isEmpty()) << recorded().join('|').toStdString();
   const QString error = Translations::instance().translate("error_qr_code");
   EXPECT_EQ(bars, QStringList{error});
+}
+
+TEST_F(VisitCardMail, AContactsShareRowOpensItsCodeWhoseButtonOffersTheLinkEachTime) {
+  QList<SheetRequest> sheets;
+  AppPopup::setPresenter([&sheets](const SheetRequest& r) {
+    sheets << r;
+    // Pressed twice before the dialog goes: the same link both times.
+    auto* share = r.contentProperties.value("share").value<QObject*>();
+    QMetaObject::invokeMethod(share, "call");
+    QMetaObject::invokeMethod(share, "call");
+  });
+  world->fake->shareCode = qrCodePicture("https://cards.example.org/maria");
+  const QString path = QStringLiteral("/contacts/101/qr-code-link/");
+  const auto asked = world->fake->requestsTo("GET", path).size();
+
+  // A contact the service does not know has no code: nothing is asked, nothing opens.
+  MethodUtils().run(int(MenuItemType::share), QVariant(), {}, {}, {}, nullptr, "Maria Popescu");
+  QTest::qWait(200);
+  EXPECT_TRUE(sheets.isEmpty());
+
+  MethodUtils().run(int(MenuItemType::share), QVariant(qint64(101)), {}, {}, {}, nullptr,
+                    "Maria Popescu");
+  ASSERT_TRUE(waitUntil([&] { return !sheets.isEmpty(); }));
+  EXPECT_EQ(world->fake->requestsTo("GET", path).size(), asked + 1);
+  EXPECT_EQ(sheets[0].contentUrl, AppPopup::contentUrl("ShareContactPopUpWidget"));
+  EXPECT_TRUE(sheets[0].contentProperties.value("qrImage").toString().startsWith("data:image/"));
+  EXPECT_EQ(shareSheet->shared, QStringList(2, "https://cards.example.org/maria"));
+  AppPopup::setPresenter({});
 }
