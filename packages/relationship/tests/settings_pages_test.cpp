@@ -3,9 +3,12 @@
 // the tags sheets, the templates kept on the device, the notifications and the permissions; the
 // member's card, and a contact's connections graph opened from the contact menu.
 #include "relationship/settings/settings_pages.h"
+#include "calendar_kit/date_sheet.h"
 #include "common/detached_task.h"
 #include "networking_world.h"
 #include "relationship/address_book.h"
+#include "relationship/contacts/add_contact_controller.h"
+#include "relationship/contacts/contact_form_controller.h"
 #include "relationship/controllers/tags_controller.h"
 #include "relationship/graph/map_connections_controller.h"
 #include "relationship/pages/method_utils.h"
@@ -21,6 +24,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "support/async.h"
 
@@ -713,4 +717,36 @@ TEST_F(SettingsPages, TheContactMenusConnectionsRowOpensTheGraphThatUnfoldsOnATa
   view_->snapshot("relationship_connections_graph_unfolded");
   MapConnectionsController::setSeed(std::nullopt);
   world->fake->connections.clear();
+}
+
+TEST_F(SettingsPages, TheBirthdayFieldOpensTheDayPickerWhoseDayBecomesTheBirthday) {
+  AppPopup::openAddEditContactWidgetPopUp(std::nullopt, 0, true, true, {});
+  auto* sheet = controllerOf<AddContactController>("addContactPage");
+  ASSERT_NE(sheet, nullptr);
+  auto* form = sheet->form();
+  ASSERT_TRUE(waitUntil([&] { return form->ready(); }));
+  view_->settle();
+  const auto birthdayText = [form] {
+    for (const auto& f : form->detailFields())
+      if (f.toMap().value("keyId") == "birthday") return f.toMap().value("text").toString();
+    return QStringLiteral("<missing>");
+  };
+  const auto pick = [&](const std::optional<DateRange>& answer) {
+    QQuickItem* field = view_->item("contactField_birthday");
+    if (!field) return false;
+    if (!view_->click(field->findChild<QQuickItem*>("editTextPressLayer"))) return false;
+    if (!waitUntil([&] { return view_->item("dateSheet") != nullptr; })) return false;
+    view_->settle();
+    AppRouter::back(answer ? QVariant(DateSheetModel::toMap(*answer)) : QVariant());
+    return waitUntil([&] { return view_->item("dateSheet") == nullptr; });
+  };
+  ASSERT_TRUE(pick(DateRange{QDate(1990, 2, 3), QDate(1990, 2, 3)}));
+  ASSERT_TRUE(waitUntil([&] { return birthdayText() == "1990-02-03"; }))
+      << birthdayText().toStdString();
+  // Dismissed: the day stays; cleared: no birthday.
+  ASSERT_TRUE(pick(std::nullopt));
+  QTest::qWait(100);
+  EXPECT_EQ(birthdayText(), "1990-02-03");
+  ASSERT_TRUE(pick(DateRange{}));
+  EXPECT_TRUE(waitUntil([&] { return birthdayText().isEmpty(); }));
 }
