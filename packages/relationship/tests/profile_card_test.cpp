@@ -272,6 +272,7 @@ TEST_F(VisitCardMail, ARecipientThatIsNotOneAddressOrACodeThatCannotBeReadStarts
   sheet.setMode(0);
   sheet.onSave();
   EXPECT_TRUE(shareSheet->shared.isEmpty());
+  bars.clear();
   sheet.setMode(1);
   sheet.setEmail("ann@example.org");
   sheet.onSave();

@@ -731,22 +731,29 @@ TEST_F(SettingsPages, TheBirthdayFieldOpensTheDayPickerWhoseDayBecomesTheBirthda
       if (f.toMap().value("keyId") == "birthday") return f.toMap().value("text").toString();
     return QStringLiteral("<missing>");
   };
-  const auto pick = [&](const std::optional<DateRange>& answer) {
+  // Empty when the picker opened from the field and closed with `answer`; else the step that
+  // failed.
+  const auto pick = [&](const std::optional<DateRange>& answer) -> std::string {
     QQuickItem* field = view_->item("contactField_birthday");
-    if (!field) return false;
-    if (!view_->click(field->findChild<QQuickItem*>("editTextPressLayer"))) return false;
-    if (!waitUntil([&] { return view_->item("dateSheet") != nullptr; })) return false;
+    if (!field) return "no birthday field";
+    // Pressed as a screen reader presses it (the field may lie below the sheet's fold), at a
+    // person's pace: presses within 400 ms of the last one count as one.
+    QTest::qWait(450);
+    if (!QMetaObject::invokeMethod(field->findChild<QQuickItem*>("editTextPressLayer"), "press"))
+      return "the field cannot be pressed";
+    if (!waitUntil([&] { return view_->item("dateSheet") != nullptr; })) return "no day picker";
     view_->settle();
     AppRouter::back(answer ? QVariant(DateSheetModel::toMap(*answer)) : QVariant());
-    return waitUntil([&] { return view_->item("dateSheet") == nullptr; });
+    if (!waitUntil([&] { return view_->item("dateSheet") == nullptr; })) return "still open";
+    return {};
   };
-  ASSERT_TRUE(pick(DateRange{QDate(1990, 2, 3), QDate(1990, 2, 3)}));
+  ASSERT_EQ(pick(DateRange{QDate(1990, 2, 3), QDate(1990, 2, 3)}), "");
   ASSERT_TRUE(waitUntil([&] { return birthdayText() == "1990-02-03"; }))
       << birthdayText().toStdString();
   // Dismissed: the day stays; cleared: no birthday.
-  ASSERT_TRUE(pick(std::nullopt));
+  ASSERT_EQ(pick(std::nullopt), "");
   QTest::qWait(100);
   EXPECT_EQ(birthdayText(), "1990-02-03");
-  ASSERT_TRUE(pick(DateRange{}));
+  ASSERT_EQ(pick(DateRange{}), "");
   EXPECT_TRUE(waitUntil([&] { return birthdayText().isEmpty(); }));
 }
