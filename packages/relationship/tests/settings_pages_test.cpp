@@ -23,6 +23,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -226,6 +227,16 @@ TEST_F(SettingsPages, TheSettingsPageListsItsRowsAndEachRowOpensItsPage) {
 }
 
 TEST_F(SettingsPages, TheAccountRowOpensTheMembersCardWhoseActionsOpenTheFormAndTheVisitCard) {
+  // The member is shared with the other tests of this program: put back as it was at the end.
+  const Json member = world->fake->currentUser;
+  const auto restore = qScopeGuard([this, member] {
+    world->fake->currentUser = member;
+    detachLogged(appUserController().syncAppUser(), "test");
+    waitUntil([] {
+      const auto& user = appUserController().appUser();
+      return user && !user->website;
+    });
+  });
   world->fake->currentUser["website"] = "https://ann.example.org";
   world->fake->currentUser["birthday"] = "1990-02-03";
   world->fake->currentUser["organization"] = Json{{"name", "Tarvo"}};
