@@ -280,9 +280,13 @@ QCoro::Task<void> OfficeController::knockOn(OfficeEntity office) {
     co_await cancelKnock();
     if (!self) co_return;
   }
+  // A second tap while the first knock is on its way knocks once.
+  if (knocking_) co_return;
+  knocking_ = true;
   const auto knock = services().get<KnockUseCase>();
   const Either<OfficeKnockEntity> result = co_await knock->call(office.id);
   if (!self) co_return;
+  knocking_ = false;
   if (result) {
     myKnock_ = *result;
     emit changed();

@@ -144,6 +144,7 @@ private:
   bool cameraOn_ = false;
   std::optional<QString> enteredRoomId_;
   std::optional<OfficeKnockEntity> myKnock_;
+  bool knocking_ = false;  // a knock request is on its way
   std::optional<OfficePersonEntity> me_;
   QMetaObject::Connection callWorker_;
   QPointer<calls::CallLiveKitController> watchedCall_;

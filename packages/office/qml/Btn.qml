@@ -45,5 +45,6 @@ Rectangle {
         }
     }
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
-    TapHandler { onTapped: btn.tapped() }
+    // Takes the tap for itself, so a tappable card around it does not act on it too.
+    TapHandler { gesturePolicy: TapHandler.WithinBounds; onTapped: btn.tapped() }
 }

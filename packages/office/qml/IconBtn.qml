@@ -21,7 +21,8 @@ Rectangle {
     Accessible.onPressAction: btn.tapped()
     OfficeIcon { anchors.centerIn: parent; name: btn.icon; size: 15; color: btn.iconColor }
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
-    TapHandler { onTapped: btn.tapped() }
+    // Takes the tap for itself, so a tappable card around it does not act on it too.
+    TapHandler { gesturePolicy: TapHandler.WithinBounds; onTapped: btn.tapped() }
     ToolTip.visible: hover.hovered && tip.length > 0
     ToolTip.delay: 400
     ToolTip.text: tip

@@ -29,7 +29,8 @@ Image {
     })
     width: size
     height: size
-    sourceSize: Qt.size(Math.ceil(size * 2), Math.ceil(size * 2))
+    // Drawn at its own size, which is also what layouts take as its size.
+    sourceSize: Qt.size(Math.ceil(size), Math.ceil(size))
     source: name.length > 0
             ? "data:image/svg+xml;utf8," + encodeURIComponent(
                   '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke="'

@@ -33,7 +33,7 @@ Item {
         color: seat.lit ? OfficeKit.accent : OfficeKit.muted
     }
     HoverHandler { id: hover; cursorShape: seat.tip.length > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor }
-    TapHandler { enabled: seat.tip.length > 0; onTapped: seat.tapped() }
+    TapHandler { enabled: seat.tip.length > 0; gesturePolicy: TapHandler.WithinBounds; onTapped: seat.tapped() }
     ToolTip.visible: hover.hovered && tip.length > 0
     ToolTip.delay: 400
     ToolTip.text: tip

@@ -103,6 +103,17 @@ TEST_F(OfficeControllerTest, RefusedKnocksSayWhyByTheirCode) {
   EXPECT_EQ(calls, QStringList{"Bo Brown"});
 }
 
+TEST_F(OfficeControllerTest, TwoQuickKnocksOnADoorSendOne) {
+  runTask(controller->showFloor("f2"));
+  const OfficeEntity cy = office("p3");
+  auto first = controller->knockOn(cy);
+  auto second = controller->knockOn(cy);
+  runTask(std::move(first));
+  runTask(std::move(second));
+  EXPECT_EQ(served("POST", "/api/rooms/p3/knocks/"), 1);
+  EXPECT_TRUE(controller->myKnock().has_value());
+}
+
 TEST_F(OfficeControllerTest, TheMembersKnockFollowsItsUpdates) {
   runTask(controller->showFloor("f2"));
   ASSERT_EQ(controller->lobby()->id, "f2");

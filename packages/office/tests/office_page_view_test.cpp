@@ -109,6 +109,7 @@ TEST_F(OfficePageViewTest, TheKnockPopupNamesTheKnocker) {
   ASSERT_TRUE(waitUntil([&] { return OfficeKnocks::instance().current().has_value(); }));
   view = QmlView::fromUrl(QUrl(QStringLiteral("qrc:/Tarvo/Office/KnockPopup.qml")));
   ASSERT_TRUE(view && view->root());
+  settle(300);  // the icons
   view->settle();
   EXPECT_EQ(view->text("knockText"), "Bo Brown is knocking");
   view->snapshot(QStringLiteral("office-knock-popup"));
