@@ -4,19 +4,26 @@ import Tarvo.UiKit
 import Tarvo.Office
 
 // Someone knocks on the member's door: the knocking hand, who it is, "Not now" and "Let in".
-Rectangle {
+// The card keeps its 340 width centred whatever room the dialog host gives it.
+Item {
     id: popup
     objectName: "officeKnockPopup"
     property string routeName
     readonly property var knocker: OfficeKnocks.knocker
+    implicitWidth: 340
+    implicitHeight: card.height
+    Component.onDestruction: OfficeKnocks.popupClosed()
+
+  Rectangle {
+    id: card
+    anchors.centerIn: parent
     width: 340
-    implicitHeight: column.implicitHeight + 40
+    height: column.implicitHeight + 40
     radius: 12
     color: OfficeKit.white
     border.color: OfficeKit.line
     Accessible.role: Accessible.Dialog
     Accessible.name: OfficeKnocks.knockerName + " is knocking"
-    Component.onDestruction: OfficeKnocks.popupClosed()
 
     ColumnLayout {
         id: column
@@ -64,4 +71,5 @@ Rectangle {
             Btn { objectName: "letIn"; Layout.fillWidth: true; large: true; primary: true; icon: "door"; label: "Let in"; onTapped: OfficeKnocks.answerFromPopup(true) }
         }
     }
+}
 }
