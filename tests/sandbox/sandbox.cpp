@@ -21,6 +21,7 @@
 #include "support/jmap_server.h"
 #include "support/livekit_media.h"
 #include "support/livekit_server.h"
+#include "support/qr_picture.h"
 #include "support/test_certificates.h"
 #include "support/voice_agent_server.h"
 
@@ -113,8 +114,11 @@ Sandbox::Sandbox(const QString& folder) {
 
   seed();
   relationship_->seed();  // member A's network: two contacts, groups, tags, notifications
-  // Member A owns the contacts; Maria's reminder was missed, Ion's lies ahead.
-  for (auto& contact : relationship_->contacts) contact["user"] = std::to_string(kMemberA.id);
+  // Member A owns the network (contacts and groups alike: the mini-app lists the groups whose
+  // owner is the signed-in member); Maria's reminder was missed, Ion's lies ahead.
+  relationship_->handOver(std::to_string(kMemberA.id));
+  relationship_->shareCode =
+      qrCodePicture(QStringLiteral("https://cards.northwind.test/ana-avram"));
   relationship_->reminders = {Json{{"id", 900},
                                    {"contact", 101},
                                    {"datetime_start", "2024-01-01T10:00:00Z"},
