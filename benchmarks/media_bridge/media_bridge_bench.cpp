@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "machine_context.h"
 #include "media_bridge/host/flutter_webrtc_plugin.h"
@@ -28,25 +29,31 @@ QCoro::Task<void> finish(QCoro::Task<void> task, std::shared_ptr<bool> done) {
   *done = true;
 }
 
+// Runs the event loop until `done`, sleeping while nothing happens: the time-limited overload of
+// processEvents returns at once when no event is waiting, and a loop around it would spin a core
+// the call under measurement does not use. A timer wakes the loop to check.
+void spinUntil(const std::function<bool()>& done, int ms) {
+  QElapsedTimer t;
+  t.start();
+  QTimer tick;
+  tick.start(20);
+  while (!done() && t.elapsed() < ms)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 // Runs a task to its end on the event loop.
 template <typename T>
 T await(QCoro::Task<T> task) {
   auto result = std::make_shared<std::optional<T>>();
   auto started = keep(std::move(task), result);
-  while (!*result) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  spinUntil([&] { return result->has_value(); }, std::numeric_limits<int>::max());
   return std::move(**result);
 }
 
 void await(QCoro::Task<void> task) {
   auto done = std::make_shared<bool>(false);
   auto started = finish(std::move(task), done);
-  while (!*done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-}
-
-void spinUntil(const std::function<bool()>& done, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  spinUntil([&] { return *done; }, std::numeric_limits<int>::max());
 }
 
 struct Pair {
@@ -74,13 +81,6 @@ void negotiate(Pair& p) {
 bool connected(const Pair& p) {
   return p.a->connectionState() == QLatin1String("connected") &&
          p.b->connectionState() == QLatin1String("connected");
-}
-
-double cpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 long residentKb() {

@@ -70,3 +70,28 @@ std::optional<CodecCapability> findCodecCapability(
   }
   return std::nullopt;
 }
+
+int rtpPayloadType(const CodecCapability& codec) {
+  if (codec.name == QLatin1String("opus")) return 111;
+  if (codec.name == QLatin1String("VP8")) return 96;
+  if (codec.name == QLatin1String("VP9")) return 98;
+  if (codec.name == QLatin1String("H264")) return 102;
+  return 100;
+}
+
+QString rtpCapsText(const QList<CodecCapability>& codecs) {
+  QStringList structures;
+  for (const CodecCapability& codec : codecs) {
+    QString s =
+        QStringLiteral("application/x-rtp,media=%1,encoding-name=%2,payload=%3,clock-rate=%4")
+            .arg(codec.kind, codec.name.toUpper())
+            .arg(rtpPayloadType(codec))
+            .arg(codec.clockRate);
+    if (codec.channels && *codec.channels > 1)
+      s += QStringLiteral(",encoding-params=(string)%1").arg(*codec.channels);
+    for (auto it = codec.parameters.begin(); it != codec.parameters.end(); ++it)
+      if (!it.key().isEmpty()) s += QStringLiteral(",%1=(string)%2").arg(it.key(), it.value());
+    structures.append(s);
+  }
+  return structures.join(QStringLiteral(";"));
+}

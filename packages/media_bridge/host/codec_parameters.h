@@ -37,3 +37,9 @@ QVariantMap capabilitiesReply(const QString& kind, const QList<CodecCapability>&
 std::optional<CodecCapability> findCodecCapability(const QList<CodecCapability>& capabilities,
                                                    const QString& kind, const QString& name,
                                                    const std::optional<CodecParameters>& requested);
+
+// The payload type this side gives a codec in its descriptions (the senders' chains use the same).
+int rtpPayloadType(const CodecCapability& codec);
+// webrtcbin's codec preferences of a transceiver: one RTP caps structure per codec, in order, its
+// fmtp parameters as fields; empty for no codecs.
+QString rtpCapsText(const QList<CodecCapability>& codecs);

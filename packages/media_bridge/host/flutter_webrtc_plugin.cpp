@@ -5,6 +5,7 @@
 #include <QNetworkInterface>
 
 #include "common/logger.h"
+#include "media_bridge/host/audio_playout.h"
 #include "media_bridge/host/codec_parameters.h"
 #include "media_bridge/host/flutter_rtc_video_renderer.h"
 #include "media_bridge/host/gst_runtime.h"
@@ -82,6 +83,14 @@ QList<CodecCapability> installedCodecs(bool senders) {
                     {"packetization-mode", "1"},
                     {"profile-level-id", "42e01f"}}});
   return motifyH264ProfileLevelId(codecs);
+}
+
+QList<CodecCapability> codecsOfKind(const QString& kind, bool senders) {
+  ensureGstreamer();
+  QList<CodecCapability> out;
+  for (const CodecCapability& codec : installedCodecs(senders))
+    if (codec.kind == kind) out.append(codec);
+  return out;
 }
 
 }  // namespace
@@ -278,6 +287,8 @@ void FlutterWebRTCPlugin::initialize(const QVariantMap& options) {
   for (const QVariant& item : options.value(QStringLiteral("networkIgnoreMask")).toList())
     networkIgnoreMask_.append(item.toString());
   localAddresses_ = allowedAddresses(networkIgnoreMask_);
+  // The playout holds the echo probe every microphone's echo canceller needs to start.
+  AudioPlayout::instance(settings_.fakeDevices);
   startDeviceMonitor();
 }
 
@@ -423,15 +434,24 @@ void FlutterWebRTCPlugin::getUserMedia(const QVariantMap& constraints, Result re
             : video;
     QString error;
     const QString id = newUpperUuid();
+    // The camera asked for by id when there is one, else the first.
+    QStringList cameras;
+    for (const QVariant& source : deviceSources())
+      if (source.toMap().value(QStringLiteral("kind")) == QLatin1String("videoinput"))
+        cameras.append(source.toMap().value(QStringLiteral("deviceId")).toString());
+    const QString asked = constraintsForVideo.toMap().value(QStringLiteral("deviceId")).toString();
+    const QString device = cameras.contains(asked) ? asked : cameras.value(0);
     std::shared_ptr<LocalMediaTrack> track = LocalMediaTrack::camera(
-        id, settings_.fakeDevices, videoTargets(constraintsForVideo), error);
+        id, settings_.fakeDevices, videoTargets(constraintsForVideo), error, device);
     if (!track) return fail(QStringLiteral("DOMException"), QStringLiteral("NotAllowedError"));
+    videoCapturer_ = track;
+    cameraDevice_ = device;
     QVariantMap settings = track->settings();
     const QString facing =
         constraintsForVideo.toMap().value(QStringLiteral("facingMode")).toString();
-    settings.insert(QStringLiteral("deviceId"), settings_.fakeDevices
-                                                    ? QStringLiteral("fake-camera")
-                                                    : QStringLiteral("default"));
+    if (!facing.isEmpty()) usingFrontCamera_ = facing == QLatin1String("user");
+    settings.insert(QStringLiteral("deviceId"),
+                    device.isEmpty() ? QStringLiteral("default") : device);
     settings.insert(QStringLiteral("kind"), QStringLiteral("videoinput"));
     settings.insert(QStringLiteral("facingMode"),
                     facing.isEmpty() ? QStringLiteral("unspecified") : facing);
@@ -443,6 +463,49 @@ void FlutterWebRTCPlugin::getUserMedia(const QVariantMap& constraints, Result re
   localStreams_.insert(stream.id, stream);
   result(HostReply::success(QVariantMap{
       {"streamId", stream.id}, {"audioTracks", audioTracks}, {"videoTracks", videoTracks}}));
+}
+
+void FlutterWebRTCPlugin::cameraControl(const QString& method, const Result& result) {
+  const std::shared_ptr<LocalMediaTrack> camera = videoCapturer_.lock();
+  if (method == QLatin1String("mediaStreamTrackHasTorch"))
+    return result(HostReply::success(false));  // V4L2 cameras offer no torch to switch
+  if (method == QLatin1String("mediaStreamTrackSetTorch")) {
+    if (!camera) {
+      consoleLog(QStringLiteral("Video capturer is null. Can't set torch"));
+      return result(failed(method, QStringLiteral("device is nil")));
+    }
+    consoleLog(QStringLiteral("Current capture device does not support torch. Can't set torch"));
+    return result(failed(method, QStringLiteral("device does not support torch")));
+  }
+  if (method == QLatin1String("mediaStreamTrackSwitchCamera")) {
+    if (!camera) {
+      consoleLog(QStringLiteral("Video capturer is null. Can't switch camera"));
+      return result(HostReply::failure(QStringLiteral("Error while switching camera"),
+                                       QStringLiteral("Error while switching camera")));
+    }
+    // Linux cameras tell no position: a switch moves on to the next camera, round the list.
+    usingFrontCamera_ = !usingFrontCamera_;
+    QStringList cameras;
+    for (const QVariant& source : deviceSources())
+      if (source.toMap().value(QStringLiteral("kind")) == QLatin1String("videoinput"))
+        cameras.append(source.toMap().value(QStringLiteral("deviceId")).toString());
+    const qsizetype at = cameras.indexOf(cameraDevice_);
+    const QString next = cameras.isEmpty() ? QString() : cameras.value((at + 1) % cameras.size());
+    QString error;
+    if (!camera->switchCamera(settings_.fakeDevices, next, error))
+      return result(HostReply::failure(QStringLiteral("Error while switching camera"),
+                                       QStringLiteral("Error while switching camera"), error));
+    cameraDevice_ = next;
+    return result(HostReply::success(usingFrontCamera_));
+  }
+  // Zoom, focus and exposure.
+  static const QHash<QString, QString> what{{"mediaStreamTrackSetZoom", "set zoom"},
+                                            {"mediaStreamTrackSetFocusMode", "focusMode"},
+                                            {"mediaStreamTrackSetFocusPoint", "focusPoint"},
+                                            {"mediaStreamTrackSetExposureMode", "exposureMode"},
+                                            {"mediaStreamTrackSetExposurePoint", "exposurePoint"}};
+  consoleLog(QStringLiteral("Not supported on Linux. Can't ") + what.value(method));
+  result(failed(method, QStringLiteral("Not supported on Linux")));
 }
 
 void FlutterWebRTCPlugin::streamDispose(const QString& streamId, const Result& result) {
@@ -507,7 +570,6 @@ void FlutterWebRTCPlugin::handleMethodCall(const QString& method, const QVariant
     options.localAddresses = localAddresses_.isEmpty() ? settings_.localAddresses : localAddresses_;
     options.zeroPlayoutDelay = zeroPlayoutDelay_;
     options.nullSpeaker = settings_.fakeDevices;
-    options.speakerDevice = selectedOutput_;
     const QString id = newUpperUuid();
     peerConnections_.insert(id, new PeerConnection(id, options, messenger_));
     return result(HostReply::success(QVariantMap{{"peerConnectionId", id}}));
@@ -529,6 +591,7 @@ void FlutterWebRTCPlugin::handleMethodCall(const QString& method, const QVariant
       const QVariantMap map = source.toMap();
       if (map.value(QStringLiteral("kind")) != kind || map.value("deviceId") != deviceId) continue;
       (input ? selectedInput_ : selectedOutput_) = deviceId;
+      if (!input) AudioPlayout::instance(settings_.fakeDevices).setDevice(deviceId);
       return result(HostReply::success());
     }
     return result(failed(method, QStringLiteral("Error: deviceId not found!")));
@@ -682,10 +745,7 @@ void FlutterWebRTCPlugin::handleMethodCall(const QString& method, const QVariant
         {"mediaStreamTrackSetExposurePoint", "exposurePoint"}};
     if (valueKeys.contains(method) && !args.contains(valueKeys.value(method)))
       return result(codeOnly(QStringLiteral("Track is class of LocalVideoTrack")));
-    if (method == QLatin1String("mediaStreamTrackHasTorch") ||
-        method == QLatin1String("mediaStreamTrackSwitchCamera"))
-      return result(HostReply::success(false));
-    return result(HostReply::notImplemented());
+    return cameraControl(method, result);
   }
   if (method == QLatin1String("setVolume")) {
     if (auto* t = trackForId(arg("trackId").toString()); t && t->kind() == QLatin1String("audio"))
@@ -731,28 +791,35 @@ void FlutterWebRTCPlugin::handleMethodCall(const QString& method, const QVariant
   if (method == QLatin1String("addTransceiver")) {
     if (!needPc()) return;
     const QVariantMap init = arg("transceiverInit").toMap();
-    QStringList streamIds;
-    for (const QVariant& v : init.value(QStringLiteral("streamIds")).toList())
-      streamIds.append(v.toString());
+    const QString direction =
+        normalizedDirection(init.value(QStringLiteral("direction"), "sendrecv").toString());
     if (args.contains(QStringLiteral("trackId"))) {
       LocalMediaTrack* track = trackForId(arg("trackId").toString());
       if (!track) return result(failed(method, QStringLiteral("Error: track not found!")));
-      const RtpSenderModel* sender = pc->addTrack(
-          *track, streamIds,
-          normalizedDirection(init.value(QStringLiteral("direction"), "sendrecv").toString()));
+      QStringList streamIds;
+      for (const QVariant& v : init.value(QStringLiteral("streamIds")).toList())
+        streamIds.append(v.toString());
+      QList<RtpEncoding> encodings;
+      for (const QVariant& v : init.value(QStringLiteral("sendEncodings")).toList())
+        encodings.append(mapToEncoding(v.toMap()));
+      const RtpSenderModel* sender = pc->addTrack(*track, streamIds, direction, encodings);
       if (!sender) return result(failed(method, QStringLiteral("Error: can't addTransceiver!")));
-      for (const QVariant& t : pc->transceiverMaps())
-        if (t.toMap().value("sender").toMap().value("senderId") == sender->senderId)
-          return result(HostReply::success(t));
-      return result(HostReply::success(QVariantMap{{"transceiverId", ""},
-                                                   {"mid", ""},
-                                                   {"direction", "sendrecv"},
-                                                   {"sender", pc->senderMap(*sender)},
-                                                   {"receiver", QVariantMap{}}}));
+      return result(HostReply::success(pc->transceiverMap(sender->transceiver)));
     }
     if (!args.contains(QStringLiteral("mediaType")))
       return result(failed(method, QStringLiteral("Error: Incomplete parameters!")));
-    return result(failed(method, QStringLiteral("Error: can't addTransceiver!")));
+    // Types outside the table are audio; "data" has no media transceiver.
+    const QString mediaType = arg("mediaType").toString();
+    GstWebRTCRTPTransceiver* transceiver =
+        mediaType == QLatin1String("data")
+            ? nullptr
+            : pc->addTransceiver(direction,
+                                 rtpCapsText(codecsOfKind(mediaType == QLatin1String("video")
+                                                              ? QStringLiteral("video")
+                                                              : QStringLiteral("audio"),
+                                                          false)));
+    if (!transceiver) return result(failed(method, QStringLiteral("Error: can't addTransceiver!")));
+    return result(HostReply::success(pc->transceiverMap(transceiver)));
   }
   if (method == QLatin1String("rtpSenderSetParameters")) {
     if (!needPc()) return;
@@ -798,17 +865,19 @@ void FlutterWebRTCPlugin::handleMethodCall(const QString& method, const QVariant
   }
   if (method.startsWith(QLatin1String("rtpTransceiver"))) {
     if (!needPc()) return;
-    QVariantMap found;
-    for (const QVariant& t : pc->transceiverMaps())
-      if (t.toMap().value("transceiverId").toString() == arg("transceiverId").toString()) {
-        found = t.toMap();
-        break;
-      }
-    if (found.isEmpty())
+    GstWebRTCRTPTransceiver* transceiver = pc->transceiver(arg("transceiverId").toString());
+    if (!transceiver)
       return result(failed(method, QStringLiteral("Error: transcevier not found!")));
-    if (method == QLatin1String("rtpTransceiverGetDirection") ||
-        method == QLatin1String("rtpTransceiverGetCurrentDirection"))
-      return result(HostReply::success(QVariantMap{{"result", found.value("direction")}}));
+    if (method == QLatin1String("rtpTransceiverSetDirection")) {
+      pc->setDirection(transceiver, arg("direction").toString());
+    } else if (method == QLatin1String("rtpTransceiverStop")) {
+      pc->stop(transceiver);
+    } else {
+      const QString direction =
+          pc->direction(transceiver, method == QLatin1String("rtpTransceiverGetCurrentDirection"));
+      if (direction.isEmpty()) return result(HostReply::success());
+      return result(HostReply::success(QVariantMap{{"result", direction}}));
+    }
     return result(HostReply::success());
   }
   if (method == QLatin1String("getRtpSenderCapabilities") ||
@@ -819,16 +888,28 @@ void FlutterWebRTCPlugin::handleMethodCall(const QString& method, const QVariant
                           installedCodecs(method == QLatin1String("getRtpSenderCapabilities")))));
   }
   if (method == QLatin1String("setCodecPreferences")) {
-    if (!pc)
-      return result(
-          HostReply::failure(QStringLiteral("transceiverSetCodecPreferencesFailed"), kPcNotFound));
-    bool found = false;
-    for (const QVariant& t : pc->transceiverMaps())
-      found =
-          found || t.toMap().value("transceiverId").toString() == arg("transceiverId").toString();
-    if (!found)
-      return result(HostReply::failure(QStringLiteral("transceiverSetCodecPreferencesFailed"),
-                                       QStringLiteral("Error: transcevier not found!")));
+    const QString code = QStringLiteral("transceiverSetCodecPreferencesFailed");
+    if (!pc) return result(HostReply::failure(code, kPcNotFound));
+    GstWebRTCRTPTransceiver* transceiver = pc->transceiver(arg("transceiverId").toString());
+    if (!transceiver)
+      return result(HostReply::failure(code, QStringLiteral("Error: transcevier not found!")));
+    QList<CodecCapability> preferred;
+    for (const QVariant& item : arg("codecs").toList()) {
+      const QVariantMap codec = item.toMap();
+      const QString mimeType = codec.value(QStringLiteral("mimeType")).toString();
+      const QString kind = mimeType.section(QLatin1Char('/'), 0, 0).toLower();
+      const QString name = mimeType.section(QLatin1Char('/'), 1);
+      consoleLog(QStringLiteral("codec %1/%2").arg(kind, name));
+      const QString fmtp = codec.value(QStringLiteral("sdpFmtpLine")).toString();
+      const std::optional<CodecParameters> parameters =
+          fmtp.isEmpty() ? std::nullopt : std::optional(stringToParameters(fmtp));
+      // Sender capabilities serve every transceiver.
+      if (auto found = findCodecCapability(codecsOfKind(kind, true), kind, name, parameters))
+        preferred.append(*found);
+    }
+    if (!pc->setCodecPreferences(transceiver, rtpCapsText(preferred)))
+      return result(HostReply::failure(QStringLiteral("SetCodecPreferencesError"),
+                                       QStringLiteral("invalid codec preferences")));
     return result(HostReply::success());
   }
   if (method == QLatin1String("getSignalingState") ||

@@ -120,6 +120,13 @@ private:
   bool microphoneMuted_ = false;
   bool voiceProcessingBypassed_ = false;
   QStringList fieldTrials_;
+  // The camera now capturing (the last one started), its device and the targets it was asked
+  // for; camera switching restarts it on the next camera at those targets.
+  std::weak_ptr<LocalMediaTrack> videoCapturer_;
+  QString cameraDevice_;
+  bool usingFrontCamera_ = false;
+  // Camera controls; `track` is a camera track of this process.
+  void cameraControl(const QString& method, const std::function<void(HostReply)>& result);
   GstDeviceMonitor* deviceMonitor_ = nullptr;
   QHash<QString, PeerConnection*> peerConnections_;
   QHash<QString, LocalMediaStream> localStreams_;

@@ -16,7 +16,7 @@ using Reply = std::function<void(HostReply)>;
 const QString kFrameCryptorEvent = QStringLiteral("FlutterWebRTC/frameCryptorEvent");
 
 bool isBytes(const QVariant& value) { return value.typeId() == QMetaType::QByteArray; }
-bool isText(const QVariant& value) { return value.typeId() == QMetaType::QString; }
+bool isTextArgument(const QVariant& value) { return value.typeId() == QMetaType::QString; }
 // Integers arrive as numbers; a boolean is not one.
 bool isInteger(const QVariant& value) {
   return isChannelNumber(value) && value.typeId() != QMetaType::Bool;
@@ -54,7 +54,7 @@ struct FrameCryptorEntry {
 std::shared_ptr<KeyProvider> FlutterWebRTCPlugin::getKeyProviderForId(const QVariantMap& args,
                                                                       const Reply& result) {
   const QVariant id = args.value(QStringLiteral("keyProviderId"));
-  if (!isText(id)) {
+  if (!isTextArgument(id)) {
     result(HostReply::failure(QStringLiteral("getKeyProviderForIdFailed"),
                               QStringLiteral("Invalid keyProviderId")));
     return nullptr;
@@ -75,9 +75,9 @@ void FlutterWebRTCPlugin::createFrameCryptor(const QVariantMap& args, const Repl
   if (!pc) return fail("Error: peerConnection not found!");
   if (!isChannelNumber(args.value("algorithm"))) return fail("Invalid algorithm");
   const QVariant participant = args.value("participantId");
-  if (!isText(participant)) return fail("Invalid participantId");
+  if (!isTextArgument(participant)) return fail("Invalid participantId");
   const QVariant providerId = args.value("keyProviderId");
-  if (!isText(providerId)) return fail("Invalid keyProviderId");
+  if (!isTextArgument(providerId)) return fail("Invalid keyProviderId");
   auto provider = keyProviders_.value(providerId.toString());
   if (!provider) return fail("Invalid keyProvider");
   const QString type = args.value("type").toString();
@@ -163,7 +163,7 @@ bool FlutterWebRTCPlugin::handleFrameCryptorMethodCall(const QString& method,
       methodNames().contains(method)) {
     const QString code = method + QStringLiteral("Failed");
     const QVariant id = arg("frameCryptorId");
-    if (!isText(id)) {
+    if (!isTextArgument(id)) {
       fail(code, "Invalid frameCryptorId");
       return true;
     }
@@ -238,7 +238,7 @@ bool FlutterWebRTCPlugin::handleFrameCryptorMethodCall(const QString& method,
   }
   if (method == QLatin1String("keyProviderDispose")) {
     const QVariant id = arg("keyProviderId");
-    if (!isText(id)) {
+    if (!isTextArgument(id)) {
       fail(QStringLiteral("getKeyProviderForIdFailed"), "Invalid keyProviderId");
       return true;
     }
@@ -274,7 +274,7 @@ bool FlutterWebRTCPlugin::handleFrameCryptorMethodCall(const QString& method,
     fail(code, "Invalid key");
     return true;
   }
-  if (!shared && !isText(arg("participantId"))) {
+  if (!shared && !isTextArgument(arg("participantId"))) {
     fail(code, "Invalid participantId");
     return true;
   }
@@ -307,7 +307,7 @@ bool FlutterWebRTCPlugin::handleDataPacketCryptorMethodCall(const QString& metho
   };
   if (method == QLatin1String("createDataPacketCryptor")) {
     if (!isChannelNumber(arg("algorithm"))) return fail("Invalid algorithm");
-    if (!isText(arg("keyProviderId"))) return fail("Invalid keyProviderId");
+    if (!isTextArgument(arg("keyProviderId"))) return fail("Invalid keyProviderId");
     auto provider = keyProviders_.value(arg("keyProviderId").toString());
     if (!provider) return fail("Invalid keyProvider");
     const QString id = newUpperUuid();
@@ -318,11 +318,11 @@ bool FlutterWebRTCPlugin::handleDataPacketCryptorMethodCall(const QString& metho
   if (!method.startsWith(QLatin1String("dataPacketCryptor")) || !methodNames().contains(method))
     return false;
   const QVariant id = arg("dataCryptorId");
-  if (!isText(id)) return fail("Invalid dataCryptorId");
+  if (!isTextArgument(id)) return fail("Invalid dataCryptorId");
   auto cryptor = dataCryptors_.value(id.toString());
   if (method == QLatin1String("dataPacketCryptorEncrypt")) {
     if (!isBytes(arg("data"))) return fail("Invalid data");
-    if (!isText(arg("participantId"))) return fail("Invalid participantId");
+    if (!isTextArgument(arg("participantId"))) return fail("Invalid participantId");
     if (!isInteger(arg("keyIndex"))) return fail("Invalid keyIndex");
     if (!cryptor) return fail("Invalid dataCryptor");
     const auto packet = cryptor->encrypt(arg("participantId").toString(), arg("keyIndex").toUInt(),
@@ -337,7 +337,7 @@ bool FlutterWebRTCPlugin::handleDataPacketCryptorMethodCall(const QString& metho
     if (!isBytes(arg("data"))) return fail("Invalid data");
     if (!isBytes(arg("iv"))) return fail("Invalid iv");
     if (!isInteger(arg("keyIndex"))) return fail("Invalid keyIndex");
-    if (!isText(arg("participantId"))) return fail("Invalid participantId");
+    if (!isTextArgument(arg("participantId"))) return fail("Invalid participantId");
     const auto clear = cryptor->decrypt(
         arg("participantId").toString(),
         {arg("data").toByteArray(), arg("iv").toByteArray(), arg("keyIndex").toUInt()});

@@ -9,4 +9,5 @@ typedef struct _GstCaps GstCaps;
 typedef struct _GstDeviceMonitor GstDeviceMonitor;
 typedef struct _GstWebRTCDataChannel GstWebRTCDataChannel;
 typedef struct _GstWebRTCRTPTransceiver GstWebRTCRTPTransceiver;
+typedef struct _GObject GObject;
 // NOLINTEND(bugprone-reserved-identifier)

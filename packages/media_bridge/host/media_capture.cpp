@@ -6,6 +6,8 @@
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 #include <cmath>
+#include "common/logger.h"
+#include "media_bridge/host/audio_playout.h"
 #include "media_bridge/host/audio_processing.h"
 
 #include "media_bridge/host/gst_runtime.h"
@@ -143,7 +145,8 @@ int LocalMediaTrack::onNewSample(GstElement* sink, void* opaque) {
 
 void deliverVideoBuffer(VideoFrameSource& source, GstBuffer* buffer, GstCaps* caps) {
   GstVideoInfo info;
-  if (!caps || !gst_video_info_from_caps(&info, caps) ||
+  // Most tracks are shown by nobody most of the time: no mapping for them.
+  if (!source.hasObservers() || !caps || !gst_video_info_from_caps(&info, caps) ||
       GST_VIDEO_INFO_FORMAT(&info) != GST_VIDEO_FORMAT_I420)
     return;
   GstVideoFrame mapped;
@@ -167,10 +170,13 @@ double LocalMediaTrack::capturedLevel() const {
 
 double frameLevel(const unsigned char* data, qsizetype size, bool video) {
   if (video) {
-    const qsizetype n = size * 2 / 3;  // the luma plane of I420
+    // The luma plane of I420, every fourth sample: the mean of a picture stays, at a quarter of
+    // the reads on every frame.
+    const qsizetype n = size * 2 / 3;
     quint64 sum = 0;
-    for (qsizetype i = 0; i < n; ++i) sum += data[i];
-    return n ? double(sum) / double(n) : 0;
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < n; i += 4, ++count) sum += data[i];
+    return count ? double(sum) / double(count) : 0;
   }
   const auto* samples = reinterpret_cast<const qint16*>(data);
   const qsizetype n = size / 2;
@@ -227,6 +233,16 @@ void LocalMediaTrack::setProcessingBypassed(bool bypassed) {
   }
 }
 
+bool LocalMediaTrack::echoCancelling() const {
+  gboolean on = FALSE;
+  if (!pipeline_) return false;
+  if (GstElement* dsp = gst_bin_get_by_name(GST_BIN(pipeline_), "dsp")) {
+    g_object_get(dsp, "echo-cancel", &on, nullptr);
+    gst_object_unref(dsp);
+  }
+  return on;
+}
+
 namespace {
 const char* kAudioCaps = "audio/x-raw,format=S16LE,rate=48000,channels=1,layout=interleaved";
 const char* kSinkTail = "appsink name=out sync=false max-buffers=4 drop=true emit-signals=false";
@@ -235,30 +251,78 @@ const char* kSinkTail = "appsink name=out sync=false max-buffers=4 drop=true emi
 std::unique_ptr<LocalMediaTrack> LocalMediaTrack::microphone(const QString& id, bool fake,
                                                              QString& error,
                                                              const QString& device) {
-  std::unique_ptr<LocalMediaTrack> track(new LocalMediaTrack(id, QStringLiteral("audio")));
-  track->caps_ = QString::fromLatin1(kAudioCaps);
-  // The echo canceller works on 10 ms frames; the test source has no echo to cancel.
-  const QString source = fake ? QStringLiteral(
-                                    "audiotestsrc is-live=true wave=sine freq=440 "
-                                    "volume=0.5 samplesperbuffer=480")
-                         : device.isEmpty() ? QStringLiteral("pulsesrc")
-                                            : QStringLiteral("pulsesrc device=\"%1\"").arg(device);
-  const QString processing =
-      !fake && hasElementFactory("webrtcdsp")
-          ? QStringLiteral(
-                " ! webrtcdsp name=dsp echo-cancel=true noise-suppression=true "
-                "gain-control=true")
-          : QString();
-  const QString description =
-      source + QStringLiteral(" ! audioconvert ! audioresample ! ") + track->caps_ + processing +
-      QStringLiteral(" ! volume name=volume ! ") + QString::fromLatin1(kSinkTail);
-  if (!track->start(description, error)) return nullptr;
+  // The test source has no echo to cancel; 10 ms buffers, as the echo canceller works on.
+  if (fake)
+    return microphoneFrom(id,
+                          QStringLiteral("audiotestsrc is-live=true wave=sine freq=440 volume=0.5 "
+                                         "samplesperbuffer=480"),
+                          false, error);
+  // The echo canceller cannot start before the playout's probe exists.
+  AudioPlayout::instance(false);
+  const QString source = device.isEmpty() ? QStringLiteral("pulsesrc")
+                                          : QStringLiteral("pulsesrc device=\"%1\"").arg(device);
+  return microphoneFrom(id, source, hasElementFactory("webrtcdsp"), error);
+}
+
+std::unique_ptr<LocalMediaTrack> LocalMediaTrack::microphoneFrom(const QString& id,
+                                                                 const QString& source,
+                                                                 bool processing, QString& error) {
+  auto make = [&](bool echoCancel) {
+    std::unique_ptr<LocalMediaTrack> track(new LocalMediaTrack(id, QStringLiteral("audio")));
+    track->caps_ = QString::fromLatin1(kAudioCaps);
+    const QString dsp =
+        processing ? QStringLiteral(
+                         " ! webrtcdsp name=dsp echo-cancel=%1 probe=%2 noise-suppression=true "
+                         "gain-control=true")
+                         .arg(echoCancel ? QStringLiteral("true") : QStringLiteral("false"),
+                              QString::fromLatin1(AudioPlayout::probeName()))
+                   : QString();
+    const QString description = source + QStringLiteral(" ! audioconvert ! audioresample ! ") +
+                                track->caps_ + dsp + QStringLiteral(" ! volume name=volume ! ") +
+                                QString::fromLatin1(kSinkTail);
+    if (!track->start(description, error)) track.reset();
+    return track;
+  };
+  std::unique_ptr<LocalMediaTrack> track = make(processing);
+  if (!track && processing) {
+    // Another microphone's canceller holds the probe.
+    consoleLog(QStringLiteral("the microphone starts without echo cancelling"));
+    error.clear();
+    track = make(false);
+  }
   return track;
+}
+
+namespace {
+QString cameraSource(bool fake, const QString& device) {
+  if (fake) return QStringLiteral("videotestsrc is-live=true pattern=smpte");
+  if (hasElementFactory("v4l2src"))
+    return device.startsWith(QLatin1String("/dev/"))
+               ? QStringLiteral("v4l2src device=\"%1\"").arg(device)
+               : QStringLiteral("v4l2src");
+  return QStringLiteral("pipewiresrc");
+}
+}  // namespace
+
+bool LocalMediaTrack::switchCamera(bool fake, const QString& device, QString& error) {
+  if (kind_ != QLatin1String("video") || afterSource_.isEmpty()) return false;
+  if (pipeline_) {
+    gst_element_set_state(pipeline_, GST_STATE_NULL);
+    gst_object_unref(pipeline_);
+    pipeline_ = nullptr;
+  }
+  {
+    QMutexLocker lock(&mutex_);
+    level_ = -1;  // until the new camera's first frame
+  }
+  if (!start(cameraSource(fake, device) + afterSource_, error)) return false;
+  if (!enabled_) setMuted(true);
+  return true;
 }
 
 std::unique_ptr<LocalMediaTrack> LocalMediaTrack::camera(const QString& id, bool fake,
                                                          const VideoTargets& targets,
-                                                         QString& error) {
+                                                         QString& error, const QString& device) {
   std::unique_ptr<LocalMediaTrack> track(new LocalMediaTrack(id, QStringLiteral("video")));
   // The test pattern offers any size; a camera offers its own formats.
   const QList<CaptureFormat> formats =
@@ -271,17 +335,10 @@ std::unique_ptr<LocalMediaTrack> LocalMediaTrack::camera(const QString& id, bool
                      .arg(format.width)
                      .arg(format.height)
                      .arg(fps);
-  QString source;
-  if (fake)
-    source = QStringLiteral("videotestsrc is-live=true pattern=smpte");
-  else if (hasElementFactory("v4l2src"))
-    source = QStringLiteral("v4l2src");
-  else
-    source = QStringLiteral("pipewiresrc");
-  const QString description =
-      source + QStringLiteral(" ! videoconvert ! videoscale ! videorate ! ") + track->caps_ +
-      QStringLiteral(" ! valve name=valve drop=false ! ") + QString::fromLatin1(kSinkTail);
-  if (!track->start(description, error)) return nullptr;
+  track->afterSource_ = QStringLiteral(" ! videoconvert ! videoscale ! videorate ! ") +
+                        track->caps_ + QStringLiteral(" ! valve name=valve drop=false ! ") +
+                        QString::fromLatin1(kSinkTail);
+  if (!track->start(cameraSource(fake, device) + track->afterSource_, error)) return nullptr;
   track->settings_ = {{"width", format.width}, {"height", format.height}, {"frameRate", fps}};
   return track;
 }

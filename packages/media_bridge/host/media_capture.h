@@ -49,9 +49,19 @@ public:
   // `device`: the sound server's name of the chosen microphone; empty for the default one.
   static std::unique_ptr<LocalMediaTrack> microphone(const QString& id, bool fake, QString& error,
                                                      const QString& device = {});
-  // A camera track at the format nearest the targets. `fake`: a test pattern.
+  // A microphone track over a capturing element's description. `processing`: through the echo
+  // canceller, which listens to the playout's echo probe (only one canceller can hold it: a second
+  // microphone at the same time goes without echo cancelling), noise suppression and gain control.
+  static std::unique_ptr<LocalMediaTrack> microphoneFrom(const QString& id, const QString& source,
+                                                         bool processing, QString& error);
+  // A camera track at the format nearest the targets. `fake`: a test pattern. `device`: the
+  // kernel's path of the camera; empty for the first one.
   static std::unique_ptr<LocalMediaTrack> camera(const QString& id, bool fake,
-                                                 const VideoTargets& targets, QString& error);
+                                                 const VideoTargets& targets, QString& error,
+                                                 const QString& device = {});
+  // Captures from another camera at the same format; the track keeps its id, settings and
+  // consumers. False, with the error, when that camera does not start.
+  bool switchCamera(bool fake, const QString& device, QString& error);
 
   // A shared screen or window: `source` is the capturing element (ximagesrc or pipewiresrc with its
   // properties); frames are scaled to `size` at `fps`.
@@ -73,6 +83,8 @@ public:
   // Recording toggles the microphone pipeline; bypass turns the processing off; mute the volume.
   void setRecording(bool on);
   void setProcessingBypassed(bool bypassed);
+  // Whether the microphone's echo canceller runs.
+  bool echoCancelling() const;
   void setMuted(bool muted);
   // What the track last captured: RMS of audio in [0, 1], mean luma of video in [0, 255]; -1
   // before the first frame.
@@ -88,6 +100,7 @@ private:
   QString id_;
   QString kind_;
   QString caps_;
+  QString afterSource_;  // the pipeline past its capturing element
   QVariantMap settings_;
   bool enabled_ = true;
   GstElement* pipeline_ = nullptr;

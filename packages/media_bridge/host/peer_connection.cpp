@@ -1,10 +1,12 @@
 #include "media_bridge/host/peer_connection.h"
 
+#include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 #include <gst/sctp/sctpsendmeta.h>
 #include <gst/sdp/sdp.h>
 #include <gst/webrtc/webrtc.h>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSslCertificate>
@@ -13,7 +15,7 @@
 #include <cmath>
 
 #include "common/logger.h"
-#include "media_bridge/host/audio_processing.h"
+#include "media_bridge/host/audio_playout.h"
 #include "media_bridge/host/frame_transform_probe.h"
 #include "media_bridge/host/gst_runtime.h"
 #include "media_bridge/host/media_capture.h"
@@ -46,6 +48,14 @@ QString signalingText(int state) {
     default:
       return QString();
   }
+}
+
+GstWebRTCRTPTransceiverDirection directionValue(const QString& text) {
+  const QString direction = normalizedDirection(text);
+  if (direction == QLatin1String("sendrecv")) return GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV;
+  if (direction == QLatin1String("sendonly")) return GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDONLY;
+  if (direction == QLatin1String("recvonly")) return GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_RECVONLY;
+  return GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_INACTIVE;
 }
 
 int intProperty(GstElement* element, const char* name) {
@@ -446,6 +456,10 @@ PeerConnection::~PeerConnection() {
   for (auto it = senderTracks_.begin(); it != senderTracks_.end(); ++it)
     if (RtpSenderModel* s = sender(it.key()); s && !s->chain.isEmpty())
       it.value()->removeConsumer(s->chain.first());
+  if (iceTransport_) {
+    g_signal_handlers_disconnect_by_data(iceTransport_, this);
+    g_object_unref(iceTransport_);
+  }
   gst_element_set_state(pipeline_, GST_STATE_NULL);
   g_signal_handlers_disconnect_by_data(webrtc_, this);
   qDeleteAll(dataChannels_);
@@ -622,31 +636,55 @@ void PeerConnection::addCandidate(const QVariantMap& candidate, const HostResult
     return result(HostReply::failure(QStringLiteral("AddIceCandidateFailed"),
                                      QStringLiteral("Error invalid candidate")));
   startPipeline();
-  g_signal_emit_by_name(webrtc_, "add-ice-candidate", mline, line.constData());
+  // Under "none" this side gathers nothing, so it has nothing to check the far side's addresses
+  // from either.
+  if (options_.configuration.iceTransportPolicy != QLatin1String("none")) {
+    g_signal_emit_by_name(webrtc_, "add-ice-candidate", mline, line.constData());
+    remoteCandidates_.append(QVariantMap{{"candidate", QString::fromUtf8(line)},
+                                         {"sdpMLineIndex", int(mline)},
+                                         {"sdpMid", candidate.value(QStringLiteral("sdpMid"))}});
+  }
   result(HostReply::success());
 }
 
 void PeerConnection::getStats(const QString& trackId, const HostResultCallback& result) {
   GstPad* pad = nullptr;
   if (!trackId.isEmpty()) {
+    // The last sender with the track, else the last receiver: webrtcbin reports a pad's own
+    // stream (its SSRC) beside the connection's.
     for (const RtpSenderModel& s : senders_)
       if (s.trackId == trackId) pad = s.sinkPad;
-    if (!pad) {
-      bool received = false;
-      for (const RtpReceiverModel& r : receivers_) received = received || r.trackId == trackId;
-      // A received track's statistics are the connection's (webrtcbin keys them by SSRC).
-      if (!received)
-        return result(
-            HostReply::failure(QStringLiteral("GetStatsFailed"), QStringLiteral("Error ")));
-    }
+    if (pad) gst_object_ref(pad);
+    QString receiverPad;
+    for (const RtpReceiverModel& r : receivers_)
+      if (r.trackId == trackId) receiverPad = r.padKey;
+    if (!pad && !receiverPad.isEmpty())
+      pad = gst_element_get_static_pad(webrtc_, receiverPad.toUtf8().constData());
+    if (!pad)
+      return result(HostReply::failure(QStringLiteral("GetStatsFailed"), QStringLiteral("Error ")));
+  }
+  // A pad's statistics hold every stream of its bundle: only the pad's own stream stays.
+  std::optional<qint64> ownSsrc;
+  if (GstCaps* caps = pad ? gst_pad_get_current_caps(pad) : nullptr) {
+    guint ssrc = 0;
+    if (gst_structure_get_uint(gst_caps_get_structure(caps, 0), "ssrc", &ssrc)) ownSsrc = ssrc;
+    gst_caps_unref(caps);
   }
   auto alive = std::weak_ptr<void>(alive_);
-  GstPromise* promise = makePromise(alive, [alive, result](GstPromise* p) {
+  GstPromise* promise = makePromise(alive, [alive, result, ownSsrc](GstPromise* p) {
     const GstStructure* reply = gst_promise_get_reply(p);
-    QVariantMap stats = reply ? statsReply(reply) : QVariantMap{{"stats", QVariantList{}}};
+    QVariantList reports =
+        reply ? statsReply(reply).value(QStringLiteral("stats")).toList() : QVariantList{};
+    if (ownSsrc)
+      reports.removeIf([&](const QVariant& report) {
+        const QVariant ssrc = report.toMap().value("values").toMap().value("ssrc");
+        return ssrc.isValid() && ssrc.toLongLong() != *ownSsrc;
+      });
+    const QVariantMap stats{{"stats", reports}};
     postToQtThread(alive, [stats, result] { result(HostReply::success(stats)); });
   });
   g_signal_emit_by_name(webrtc_, "get-stats", pad, promise);
+  if (pad) gst_object_unref(pad);
 }
 
 QString PeerConnection::signalingState() const {
@@ -718,6 +756,12 @@ void PeerConnection::onIceCandidate(GstElement*, unsigned mline, const char* can
                                     PeerConnection* self) {
   const QString line = QString::fromUtf8(candidate);
   self->post([self, mline, line] {
+    // webrtcbin knows only "all" and "relay": "none" tells no candidate at all, "nohost" none of
+    // this machine's own addresses, so the far side never learns them.
+    const QString& policy = self->options_.configuration.iceTransportPolicy;
+    if (policy == QLatin1String("none") ||
+        (policy == QLatin1String("nohost") && line.contains(QLatin1String(" typ host"))))
+      return;
     // The mid of the m-line the candidate belongs to.
     QString mid;
     GstWebRTCRTPTransceiver* t = nullptr;
@@ -730,10 +774,10 @@ void PeerConnection::onIceCandidate(GstElement*, unsigned mline, const char* can
       gst_object_unref(t);
     }
     if (mid.isEmpty()) mid = QString::number(mline);
-    self->postEvent(
-        {{"event", "onCandidate"},
-         {"candidate",
-          QVariantMap{{"candidate", line}, {"sdpMLineIndex", int(mline)}, {"sdpMid", mid}}}});
+    const QVariantMap candidate{
+        {"candidate", line}, {"sdpMLineIndex", int(mline)}, {"sdpMid", mid}};
+    self->localCandidates_.append(candidate);
+    self->postEvent({{"event", "onCandidate"}, {"candidate", candidate}});
   });
 }
 
@@ -751,8 +795,10 @@ void PeerConnection::onStateNotify(GstElement*, void* pspec, PeerConnection* sel
     else if (name == "ice-gathering-state")
       self->postEvent({{"event", "iceGatheringState"}, {"state", self->iceGatheringState()}});
     else if (name == "connection-state") {
-      if (self->connectionState() == QLatin1String("connected")) self->checkRemoteFingerprint();
+      const bool connected = self->connectionState() == QLatin1String("connected");
+      if (connected) self->checkRemoteFingerprint();
       self->postEvent({{"event", "peerConnectionState"}, {"state", self->connectionState()}});
+      if (connected && !self->failedByFingerprint_) self->watchSelectedPair();
     }
   });
 }
@@ -766,6 +812,29 @@ void PeerConnection::onDataChannelSignal(GstElement*, GstWebRTCDataChannel* chan
   });
 }
 
+GObject* PeerConnection::dtlsTransport() const {
+  // Bundled: the data channel's transport, else the first transceiver's, is every stream's.
+  GstWebRTCSCTPTransport* sctp = nullptr;
+  GObject* dtls = nullptr;
+  g_object_get(webrtc_, "sctp-transport", &sctp, nullptr);
+  if (sctp) {
+    g_object_get(sctp, "transport", &dtls, nullptr);
+    gst_object_unref(sctp);
+  }
+  if (dtls) return dtls;
+  GstWebRTCRTPTransceiver* t = nullptr;
+  g_signal_emit_by_name(webrtc_, "get-transceiver", 0, &t);
+  if (!t) return nullptr;
+  GstWebRTCRTPSender* sender = nullptr;
+  g_object_get(t, "sender", &sender, nullptr);
+  if (sender) {
+    g_object_get(sender, "transport", &dtls, nullptr);
+    gst_object_unref(sender);
+  }
+  gst_object_unref(t);
+  return dtls;
+}
+
 bool PeerConnection::remoteCertificateMatches() const {
   QString fingerprint;
   {
@@ -774,26 +843,7 @@ bool PeerConnection::remoteCertificateMatches() const {
   }
   // A description without a fingerprint leaves nothing to check the peer against.
   if (fingerprint.isEmpty()) return false;
-  GstWebRTCSCTPTransport* sctp = nullptr;
-  GObject* dtls = nullptr;
-  g_object_get(webrtc_, "sctp-transport", &sctp, nullptr);
-  if (sctp) {
-    g_object_get(sctp, "transport", &dtls, nullptr);
-    gst_object_unref(sctp);
-  }
-  if (!dtls) {
-    GstWebRTCRTPTransceiver* t = nullptr;
-    g_signal_emit_by_name(webrtc_, "get-transceiver", 0, &t);
-    if (t) {
-      GstWebRTCRTPSender* s = nullptr;
-      g_object_get(t, "sender", &s, nullptr);
-      if (s) {
-        g_object_get(s, "transport", &dtls, nullptr);
-        gst_object_unref(s);
-      }
-      gst_object_unref(t);
-    }
-  }
+  GObject* dtls = dtlsTransport();
   if (!dtls) return false;
   gchar* pem = nullptr;
   g_object_get(dtls, "remote-certificate", &pem, nullptr);
@@ -816,6 +866,74 @@ void PeerConnection::checkRemoteFingerprint() {
   failedByFingerprint_ = true;
   gst_element_set_state(pipeline_, GST_STATE_NULL);
   postEvent({{"event", "peerConnectionState"}, {"state", QStringLiteral("failed")}});
+}
+
+namespace {
+
+// The told candidate whose line names this address and port, else one made from the statistics.
+QVariantMap candidateFor(const GstWebRTCICECandidateStats* stats, const QList<QVariantMap>& told) {
+  const QString address = QString::fromUtf8(stats->ipaddr);
+  const QString where = QStringLiteral(" %1 %2 typ ").arg(address).arg(stats->port);
+  for (const QVariantMap& candidate : told)
+    if (candidate.value(QStringLiteral("candidate")).toString().contains(where)) return candidate;
+  return {{"candidate", QStringLiteral("candidate:0 1 UDP %1 %2 %3 typ %4")
+                            .arg(stats->prio)
+                            .arg(address)
+                            .arg(stats->port)
+                            .arg(QString::fromUtf8(stats->type ? stats->type : "host"))},
+          {"sdpMLineIndex", 0},
+          {"sdpMid", told.isEmpty() ? QVariant(QStringLiteral("0"))
+                                    : told.first().value(QStringLiteral("sdpMid"))}};
+}
+
+}  // namespace
+
+void PeerConnection::watchSelectedPair() {
+  if (iceTransport_) return reportSelectedPair();
+  // Bundled: one ICE transport under the DTLS transport.
+  GObject* dtls = dtlsTransport();
+  if (!dtls) return;
+  g_object_get(dtls, "transport", &iceTransport_, nullptr);
+  g_object_unref(dtls);
+  if (!iceTransport_) return;
+  g_signal_connect(iceTransport_, "on-selected-candidate-pair-change",
+                   G_CALLBACK(onSelectedPairSignal), this);
+  reportSelectedPair();
+}
+
+void PeerConnection::onSelectedPairSignal(GObject*, PeerConnection* self) {
+  self->post([self] { self->reportSelectedPair(); });
+}
+
+void PeerConnection::reportSelectedPair() {
+  if (!iceTransport_ || closedByPlugin_ ||
+      !g_object_class_find_property(G_OBJECT_GET_CLASS(iceTransport_), "stream"))
+    return;
+  GstWebRTCICE* agent = nullptr;
+  GstWebRTCICEStream* stream = nullptr;
+  g_object_get(webrtc_, "ice-agent", &agent, nullptr);
+  g_object_get(iceTransport_, "stream", &stream, nullptr);
+  GstWebRTCICECandidateStats* local = nullptr;
+  GstWebRTCICECandidateStats* remote = nullptr;
+  if (agent && stream && gst_webrtc_ice_get_selected_pair(agent, stream, &local, &remote) &&
+      local && remote) {
+    const QVariantMap localMap = candidateFor(local, localCandidates_);
+    const QVariantMap remoteMap = candidateFor(remote, remoteCandidates_);
+    const QString pair = localMap.value(QStringLiteral("candidate")).toString() + QLatin1Char('|') +
+                         remoteMap.value(QStringLiteral("candidate")).toString();
+    if (pair != selectedPair_) {
+      selectedPair_ = pair;
+      postEvent({{"event", "onSelectedCandidatePairChanged"},
+                 {"local", localMap},
+                 {"remote", remoteMap},
+                 {"reason", QStringLiteral("candidate pair state changed")},
+                 {"lastDataReceivedMs", QDateTime::currentMSecsSinceEpoch()}});
+    }
+  }
+  if (local) gst_webrtc_ice_candidate_stats_free(local);
+  if (remote) gst_webrtc_ice_candidate_stats_free(remote);
+  if (stream) gst_object_unref(stream);
+  if (agent) gst_object_unref(agent);
 }
 
 void PeerConnection::readRemoteMsids(const QString& sdp) {
@@ -1036,59 +1154,37 @@ void PeerConnection::onDecodedPad(GstPad* pad, const QString& mid) {
       caps &&
       QByteArray(gst_structure_get_name(gst_caps_get_structure(caps, 0))).startsWith("video/");
   if (caps) gst_caps_unref(caps);
-  const QString speaker =
-      options_.speakerDevice.isEmpty()
-          ? QStringLiteral("autoaudiosink")
-          : QStringLiteral("pulsesink device=\"%1\"").arg(options_.speakerDevice);
+  // Remote audio is measured here and heard through the process's one mix.
   const QByteArray descriptionText =
       video ? QByteArray("videoconvert ! video/x-raw,format=I420 ! fakesink name=sink sync=false")
-      : options_.nullSpeaker
-          ? QByteArray(
-                "audioconvert ! audio/x-raw,format=S16LE ! tee name=t ! fakesink name=sink "
-                "sync=false")
-          : ("audioconvert ! audio/x-raw,format=S16LE ! tee name=t ! queue ! fakesink name=sink "
-             "sync=false t. ! queue ! audioconvert ! audioresample ! " +
-             speaker.toUtf8());
-  const char* description = descriptionText.constData();
+            : QByteArray(
+                  "audioconvert ! audio/x-raw,format=S16LE ! tee name=t ! queue ! fakesink "
+                  "name=sink sync=false t. ! queue ! audioconvert ! audioresample ! ") +
+                  AudioPlayout::inputCaps() +
+                  " ! appsink name=playout sync=false emit-signals=false max-buffers=8 drop=true";
   GError* error = nullptr;
-  GstElement* bin = gst_parse_bin_from_description(description, TRUE, &error);
+  GstElement* bin = gst_parse_bin_from_description(descriptionText.constData(), TRUE, &error);
   if (!bin) {
     if (error) g_error_free(error);
     return;
   }
   gst_bin_add(GST_BIN(pipeline_), bin);
   if (!video) {
-    // What is heard passes the playout chain first.
-    GstElement* tee = gst_bin_get_by_name(GST_BIN(bin), "t");
-    GstPad* teeSink = gst_element_get_static_pad(tee, "sink");
-    gst_pad_add_probe(
-        teeSink, GST_PAD_PROBE_TYPE_BUFFER,
-        [](GstPad* pad, GstPadProbeInfo* info, gpointer) -> GstPadProbeReturn {
-          AudioProcessingAdapter& render =
-              AudioManager::sharedInstance().renderPreProcessingAdapter();
-          if (render.isEmpty()) return GST_PAD_PROBE_OK;
-          GstCaps* caps = gst_pad_get_current_caps(pad);
-          int rate = 48000;
-          int channels = 1;
-          if (caps) {
-            GstStructure* s = gst_caps_get_structure(caps, 0);
-            gst_structure_get_int(s, "rate", &rate);
-            gst_structure_get_int(s, "channels", &channels);
-            gst_caps_unref(caps);
-          }
-          GstBuffer* buffer = gst_buffer_make_writable(GST_PAD_PROBE_INFO_BUFFER(info));
-          GST_PAD_PROBE_INFO_DATA(info) = buffer;
-          GstMapInfo map;
-          if (gst_buffer_map(buffer, &map, GST_MAP_READWRITE)) {
-            render.processInterleaved(reinterpret_cast<int16_t*>(map.data),
-                                      int(map.size / 2 / qMax(1, channels)), channels, rate);
-            gst_buffer_unmap(buffer, &map);
-          }
-          return GST_PAD_PROBE_OK;
-        },
-        nullptr, nullptr);
-    gst_object_unref(teeSink);
-    gst_object_unref(tee);
+    GstElement* playout = gst_bin_get_by_name(GST_BIN(bin), "playout");
+    GstAppSinkCallbacks callbacks{};
+    callbacks.new_sample = [](GstAppSink* sink, gpointer data) -> GstFlowReturn {
+      GstSample* sample = gst_app_sink_pull_sample(sink);
+      if (!sample) return GST_FLOW_OK;
+      auto& input = *static_cast<std::shared_ptr<PlayoutInput>*>(data);
+      if (input) input->push(gst_sample_get_buffer(sample));
+      gst_sample_unref(sample);
+      return GST_FLOW_OK;
+    };
+    gst_app_sink_set_callbacks(
+        GST_APP_SINK(playout), &callbacks,
+        new std::shared_ptr<PlayoutInput>(AudioPlayout::instance(options_.nullSpeaker).addInput()),
+        [](gpointer data) { delete static_cast<std::shared_ptr<PlayoutInput>*>(data); });
+    gst_object_unref(playout);
   }
   GstElement* sink = gst_bin_get_by_name(GST_BIN(bin), "sink");
   GstPad* sinkPad = gst_element_get_static_pad(sink, "sink");
@@ -1190,8 +1286,9 @@ void PeerConnection::bindRemoteMedia(const QString& padKey, const QString& kind)
     QMutexLocker lock(&receiverSlotsMutex_);
     slot = receiverSlots_.value(padKey);
   }
-  RtpReceiverModel receiver{newUpperUuid(), track.id, kind,
-                            slot ? slot : std::make_shared<FrameTransformSlot>()};
+  RtpReceiverModel receiver{newUpperUuid(), track.id,
+                            kind,           mid,
+                            padKey,         slot ? slot : std::make_shared<FrameTransformSlot>()};
   receivers_.append(receiver);
   const QVariantMap trackMap{{"enabled", true},   {"id", track.id},       {"kind", kind},
                              {"label", track.id}, {"readyState", "live"}, {"remote", true}};
@@ -1225,17 +1322,21 @@ QStringList PeerConnection::remoteStreamIds() const { return remoteStreams_.keys
 // --- senders ---
 
 const RtpSenderModel* PeerConnection::addTrack(LocalMediaTrack& track, const QStringList& streamIds,
-                                               const QString& direction) {
+                                               const QString& direction,
+                                               const QList<RtpEncoding>& sendEncodings) {
   const bool video = track.kind() == QLatin1String("video");
   const QString description =
       QStringLiteral(
           "appsrc name=src is-live=true format=time do-timestamp=true caps=\"%1\" ! "
           "queue leaky=downstream max-size-buffers=8 ! ")
           .arg(track.capsText()) +
+      // The encoder at a fixed speed of 6, as real-time video calls on desktops use it (a positive
+      // speed lets libvpx slow down while it has time to spare), and without look-ahead.
       (video ? QStringLiteral(
                    "videoconvert ! videoscale ! videorate ! valve name=valve ! "
-                   "vp8enc name=encoder deadline=1 cpu-used=8 error-resilient=1 "
-                   "keyframe-max-dist=60 target-bitrate=800000 ! tarvovp8pay ! capsfilter caps="
+                   "vp8enc name=encoder deadline=1 cpu-used=-6 lag-in-frames=0 "
+                   "error-resilient=1 keyframe-max-dist=60 target-bitrate=800000 ! tarvovp8pay ! "
+                   "capsfilter caps="
                    "\"application/x-rtp,media=video,encoding-name=VP8,payload=96\"")
              : QStringLiteral("audioconvert ! audioresample ! valve name=valve ! opusenc "
                               "name=encoder ! rtpopuspay ! capsfilter caps="
@@ -1266,11 +1367,7 @@ const RtpSenderModel* PeerConnection::addTrack(LocalMediaTrack& track, const QSt
   GstWebRTCRTPTransceiver* transceiver = nullptr;
   g_object_get(sinkPad, "transceiver", &transceiver, nullptr);
   if (transceiver) {
-    g_object_set(transceiver, "direction",
-                 direction == QLatin1String("sendonly")
-                     ? GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDONLY
-                     : GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV,
-                 nullptr);
+    g_object_set(transceiver, "direction", directionValue(direction), nullptr);
     gst_object_unref(transceiver);  // webrtcbin keeps it for the pipeline's life
   }
   model.senderId = newUpperUuid();
@@ -1287,8 +1384,10 @@ const RtpSenderModel* PeerConnection::addTrack(LocalMediaTrack& track, const QSt
   track.addConsumer(src);
   model.chain = {src, bin};
   gst_object_unref(src);
+  if (!sendEncodings.isEmpty()) model.parameters.encodings = sendEncodings;
   senders_.append(model);
   senderTracks_.insert(model.senderId, &track);
+  applySenderParameters(senders_.last());
   return &senders_.last();
 }
 
@@ -1365,29 +1464,96 @@ QVariantMap PeerConnection::receiverMap(const RtpReceiverModel& r) const {
                                 {"remote", true}}}};
 }
 
+QVariantMap PeerConnection::transceiverMap(GstWebRTCRTPTransceiver* t) const {
+  gchar* m = nullptr;
+  g_object_get(t, "mid", &m, nullptr);
+  const QString mid = QString::fromUtf8(m);
+  g_free(m);
+  QVariantMap senderMapValue;
+  for (const RtpSenderModel& s : senders_)
+    if (s.transceiver == t) senderMapValue = senderMap(s);
+  QVariantMap receiverMapValue;
+  for (const RtpReceiverModel& r : receivers_)
+    if (!mid.isEmpty() && r.mid == mid) receiverMapValue = receiverMap(r);
+  return {{"transceiverId", mid},
+          {"mid", mid},
+          {"direction", direction(t, false)},
+          {"sender", senderMapValue},
+          {"receiver", receiverMapValue}};
+}
+
 QVariantList PeerConnection::transceiverMaps() const {
   QVariantList out;
   GArray* transceivers = nullptr;
   g_signal_emit_by_name(webrtc_, "get-transceivers", &transceivers);
-  for (guint i = 0; transceivers && i < transceivers->len; ++i) {
-    auto* t = g_array_index(transceivers, GstWebRTCRTPTransceiver*, i);
-    gchar* m = nullptr;
-    GstWebRTCRTPTransceiverDirection direction{};
-    g_object_get(t, "mid", &m, "direction", &direction, nullptr);
-    const QString mid = QString::fromUtf8(m);
-    g_free(m);
-    QVariantMap senderMapValue;
-    for (const RtpSenderModel& s : senders_)
-      if (s.transceiver == t) senderMapValue = senderMap(s);
-    out.append(QVariantMap{
-        {"transceiverId", mid},
-        {"mid", mid},
-        {"direction", enumNick(GST_TYPE_WEBRTC_RTP_TRANSCEIVER_DIRECTION, int(direction))},
-        {"sender", senderMapValue},
-        {"receiver", QVariantMap{}}});
-  }
+  for (guint i = 0; transceivers && i < transceivers->len; ++i)
+    out.append(transceiverMap(g_array_index(transceivers, GstWebRTCRTPTransceiver*, i)));
   if (transceivers) g_array_unref(transceivers);
   return out;
+}
+
+GstWebRTCRTPTransceiver* PeerConnection::transceiver(const QString& id) const {
+  GstWebRTCRTPTransceiver* found = nullptr;
+  GArray* transceivers = nullptr;
+  g_signal_emit_by_name(webrtc_, "get-transceivers", &transceivers);
+  for (guint i = 0; !found && transceivers && i < transceivers->len; ++i) {
+    auto* t = g_array_index(transceivers, GstWebRTCRTPTransceiver*, i);
+    gchar* mid = nullptr;
+    g_object_get(t, "mid", &mid, nullptr);
+    if (QString::fromUtf8(mid) == id) found = t;
+    g_free(mid);
+  }
+  // webrtcbin holds every transceiver until the pipeline goes: the pointer outlives the array.
+  if (transceivers) g_array_unref(transceivers);
+  return found;
+}
+
+GstWebRTCRTPTransceiver* PeerConnection::addTransceiver(const QString& direction,
+                                                        const QString& codecCaps) {
+  GstCaps* caps =
+      codecCaps.isEmpty() ? nullptr : gst_caps_from_string(codecCaps.toUtf8().constData());
+  GstWebRTCRTPTransceiver* t = nullptr;
+  g_signal_emit_by_name(webrtc_, "add-transceiver", directionValue(direction), caps, &t);
+  if (caps) gst_caps_unref(caps);
+  if (t) gst_object_unref(t);  // webrtcbin keeps it
+  return t;
+}
+
+void PeerConnection::setDirection(GstWebRTCRTPTransceiver* t, const QString& direction) {
+  if (stopped_.contains(t)) return;
+  g_object_set(t, "direction", directionValue(direction), nullptr);
+}
+
+QString PeerConnection::direction(GstWebRTCRTPTransceiver* t, bool current) const {
+  if (stopped_.contains(t)) return QStringLiteral("stopped");
+  // webrtcbin answers a current direction before anything was negotiated: there is none until
+  // an offer and its answer are both applied.
+  if (current && (!localDescription().isValid() || !remoteDescription().isValid())) return {};
+  GstWebRTCRTPTransceiverDirection value{};
+  g_object_get(t, current ? "current-direction" : "direction", &value, nullptr);
+  if (value == GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_NONE) return {};
+  return enumNick(GST_TYPE_WEBRTC_RTP_TRANSCEIVER_DIRECTION, int(value));
+}
+
+void PeerConnection::stop(GstWebRTCRTPTransceiver* t) {
+  // webrtcbin 1.22 cannot stop a transceiver: it stops sending and receiving for good.
+  g_object_set(t, "direction", GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_INACTIVE, nullptr);
+  stopped_.insert(t);
+  QStringList sending;
+  for (const RtpSenderModel& s : std::as_const(senders_))
+    if (s.transceiver == t) sending.append(s.senderId);
+  for (const QString& id : sending) replaceTrack(id, nullptr);
+}
+
+bool PeerConnection::setCodecPreferences(GstWebRTCRTPTransceiver* t, const QString& codecCaps) {
+  GstCaps* caps = nullptr;
+  if (!codecCaps.isEmpty()) {
+    caps = gst_caps_from_string(codecCaps.toUtf8().constData());
+    if (!caps) return false;
+  }
+  g_object_set(t, "codec-preferences", caps, nullptr);
+  if (caps) gst_caps_unref(caps);
+  return true;
 }
 
 void PeerConnection::close() {

@@ -98,6 +98,8 @@ struct RtpReceiverModel {
   QString receiverId;
   QString trackId;
   QString kind;
+  QString mid;     // the media section it receives
+  QString padKey;  // webrtcbin's source pad it arrives on
   // The cryptor between the depayloader and the decoder.
   std::shared_ptr<FrameTransformSlot> transform;
 };
@@ -110,8 +112,7 @@ public:
     MediaConstraints constraints;
     QStringList localAddresses;  // empty: every interface's addresses
     bool zeroPlayoutDelay = false;
-    bool nullSpeaker = false;  // decode remote audio into nothing (tests, the sandbox)
-    QString speakerDevice;     // the sound server's name of the chosen speaker; empty: the default
+    bool nullSpeaker = false;  // play remote audio into nothing (tests, the sandbox)
   };
   PeerConnection(QString flutterId, Options options, HostMessenger& messenger);
   ~PeerConnection() override;
@@ -141,12 +142,26 @@ public:
 
   // Media.
   const RtpSenderModel* addTrack(LocalMediaTrack& track, const QStringList& streamIds,
-                                 const QString& direction = QStringLiteral("sendrecv"));
+                                 const QString& direction = QStringLiteral("sendrecv"),
+                                 const QList<RtpEncoding>& sendEncodings = {});
   bool removeTrack(const QString& senderId);
   RtpSenderModel* sender(const QString& senderId);
   const QList<RtpSenderModel>& senders() const { return senders_; }
   const QList<RtpReceiverModel>& receivers() const { return receivers_; }
   QVariantList transceiverMaps() const;
+  // Transceivers by the id the application knows them by, their mid ("" before negotiation: the
+  // first of those without one); nullptr when none has it. webrtcbin owns them.
+  GstWebRTCRTPTransceiver* transceiver(const QString& id) const;
+  QVariantMap transceiverMap(GstWebRTCRTPTransceiver* transceiver) const;
+  // A transceiver without a track, receiving the codecs of `codecCaps` (RTP caps, most preferred
+  // first); nullptr when webrtcbin gives none.
+  GstWebRTCRTPTransceiver* addTransceiver(const QString& direction, const QString& codecCaps);
+  void setDirection(GstWebRTCRTPTransceiver* transceiver, const QString& direction);
+  // "sendrecv", ..., "stopped"; the current one is empty while nothing was negotiated.
+  QString direction(GstWebRTCRTPTransceiver* transceiver, bool current) const;
+  void stop(GstWebRTCRTPTransceiver* transceiver);
+  // An empty `codecCaps` takes the preferences away. False when webrtcbin refuses them.
+  bool setCodecPreferences(GstWebRTCRTPTransceiver* transceiver, const QString& codecCaps);
   QVariantMap senderMap(const RtpSenderModel& sender) const;
   QVariantMap receiverMap(const RtpReceiverModel& receiver) const;
   const QHash<QString, RemoteTrack>& remoteTracks() const { return remoteTracks_; }
@@ -177,8 +192,15 @@ private:
   void createDescription(bool offer, const HostResultCallback& result);
   void setDescription(bool local, const QVariantMap& description, const HostResultCallback& result);
   void checkRemoteFingerprint();
+  // "onSelectedCandidatePairChanged": told once connected and at every later change of the pair.
+  void watchSelectedPair();
+  void reportSelectedPair();
+  static void onSelectedPairSignal(GObject*, PeerConnection* self);
   // Whether the DTLS peer's certificate has the remote description's fingerprint. Any thread.
   bool remoteCertificateMatches() const;
+  // The DTLS transport every stream shares (a reference the caller drops); nullptr before one
+  // exists.
+  GObject* dtlsTransport() const;
 
   static void onIceCandidate(GstElement*, unsigned mline, const char* candidate,
                              PeerConnection* self);
@@ -198,6 +220,11 @@ private:
   bool failedByFingerprint_ = false;
   std::unique_ptr<HostEventChannel> eventChannel_;
   HostEventChannel::Sink sink_;
+  // The candidates each side told, as candidate maps, to name the selected pair by its lines.
+  QList<QVariantMap> localCandidates_;
+  QList<QVariantMap> remoteCandidates_;
+  GObject* iceTransport_ = nullptr;
+  QString selectedPair_;
   QHash<QString, DataChannel*> dataChannels_;
   QHash<QString, QString> remoteStreams_;  // stream id -> stream id (held for lookups)
   QHash<QString, RemoteTrack> remoteTracks_;
@@ -213,6 +240,7 @@ private:
   mutable QMutex fingerprintMutex_;
   QString remoteFingerprint_;
   QList<RtpSenderModel> senders_;
+  QSet<GstWebRTCRTPTransceiver*> stopped_;
   QList<RtpReceiverModel> receivers_;
   QHash<QString, LocalMediaTrack*> senderTracks_;  // sender id -> track feeding it
   std::shared_ptr<QHash<QString, double>> decodedLevels_;

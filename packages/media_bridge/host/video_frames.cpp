@@ -94,6 +94,11 @@ void VideoFrameSource::removeObserver(const std::shared_ptr<VideoFrameObserver>&
   observers_.removeAll(observer);
 }
 
+bool VideoFrameSource::hasObservers() const {
+  QMutexLocker lock(&mutex_);
+  return !observers_.isEmpty();
+}
+
 void VideoFrameSource::deliver(const RawVideoFrame& frame) {
   QList<std::shared_ptr<VideoFrameObserver>> observers;
   {

@@ -51,12 +51,13 @@ public:
   void addObserver(const std::shared_ptr<VideoFrameObserver>& observer);
   void removeObserver(const std::shared_ptr<VideoFrameObserver>& observer);
   void deliver(const RawVideoFrame& frame);
+  bool hasObservers() const;
   // The stream's orientation (from its image-orientation tag), applied to every frame delivered.
   void setRotation(int degrees) { rotation_ = degrees; }
   int rotation() const { return rotation_; }
 
 private:
-  QMutex mutex_;
+  mutable QMutex mutex_;
   QList<std::shared_ptr<VideoFrameObserver>> observers_;
   std::atomic<int> rotation_ = 0;
 };

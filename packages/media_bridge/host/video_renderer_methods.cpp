@@ -7,7 +7,7 @@
 #include "media_bridge/host/peer_connection.h"
 
 namespace {
-using Reply = std::function<void(HostReply)>;
+using RendererReply = std::function<void(HostReply)>;
 }  // namespace
 
 FlutterRTCVideoRenderer* FlutterWebRTCPlugin::createPlatformView(qint64 viewId) {
@@ -40,7 +40,7 @@ std::shared_ptr<VideoFrameSource> FlutterWebRTCPlugin::streamVideo(const QString
 }
 
 bool FlutterWebRTCPlugin::handleVideoMethodCall(const QString& method, const QVariantMap& args,
-                                                const Reply& result) {
+                                                const RendererReply& result) {
   const auto arg = [&](const char* key) { return args.value(QLatin1String(key)); };
   if (method == QLatin1String("createVideoRenderer")) {
     auto* renderer = new FlutterRTCVideoRenderer(messenger_);

@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include "media_bridge/frame_cryptor_native.h"
+#include "media_bridge/host/audio_playout.h"
 #include "media_bridge/host/flutter_webrtc_plugin.h"
 #include "media_bridge/host/media_capture.h"
 #include "media_bridge/host/peer_connection.h"
@@ -55,6 +56,15 @@ protected:
     ASSERT_TRUE(answer) << answer.error().toStdString();
     ASSERT_TRUE(runTask(b_->setLocalDescription(*answer)));
     ASSERT_TRUE(runTask(a_->setRemoteDescription(*answer)));
+  }
+  // The pair with the near side sending its microphone; the far side's tracks go to `tracks`.
+  void pairSendingMicrophone(QList<RTCTrackEvent>& tracks, MediaStreamNative& stream) {
+    makePair();
+    b_->onTrack = [&tracks](const RTCTrackEvent& e) { tracks.append(e); };
+    auto made = runTask(RTCFactoryNative::getUserMedia({{"audio", true}}));
+    ASSERT_TRUE(made);
+    stream = *made;
+    ASSERT_TRUE(runTask(a_->addTrack(stream.audioTracks[0], {stream.streamId})));
   }
   bool bothConnected() {
     return waitUntil(
@@ -226,6 +236,20 @@ TEST_F(MediaBridgeLoopback, FakeMicrophoneAndCameraReachTheFarSide) {
   EXPECT_EQ(compared, 2);
   EXPECT_GT(map0Timestamp(*sentStats), 0);
 
+  // A received track's own statistics hold its stream and not the other one's.
+  QSet<qint64> ownStreams;
+  for (const RTCTrackEvent& event : tracks) {
+    auto own = runTask(b_->getStats(event.track.id));
+    ASSERT_TRUE(own) << own.error().toStdString();
+    QSet<qint64> inbound;
+    for (const QVariant& report : *own)
+      if (report.toMap().value("type") == QLatin1String("inbound-rtp"))
+        inbound.insert(report.toMap().value("values").toMap().value("ssrc").toLongLong());
+    EXPECT_EQ(inbound.size(), 1) << event.track.kind.toStdString();
+    ownStreams.unite(inbound);
+  }
+  EXPECT_EQ(ownStreams.size(), 2);
+
   const QStringList udp = udpLocalAddresses();
   EXPECT_FALSE(udp.isEmpty());
   for (const QString& address : udp) EXPECT_EQ(address, "0100007F") << "UDP bound beyond 127.0.0.1";
@@ -235,13 +259,30 @@ TEST_F(MediaBridgeLoopback, FakeMicrophoneAndCameraReachTheFarSide) {
 
 namespace {
 
-TEST_F(MediaBridgeLoopback, ATamperedFingerprintFailsTheConnectionAndNothingIsDecoded) {
-  makePair();
+TEST_F(MediaBridgeLoopback, RemoteAudioIsHeardThroughTheOneMixUntilItsConnectionGoes) {
+  const AudioPlayout& playout = AudioPlayout::instance(true);
+  const int before = playout.inputs();
   QList<RTCTrackEvent> tracks;
-  b_->onTrack = [&](const RTCTrackEvent& e) { tracks.append(e); };
-  auto stream = runTask(RTCFactoryNative::getUserMedia({{"audio", true}}));
-  ASSERT_TRUE(stream);
-  ASSERT_TRUE(runTask(a_->addTrack(stream->audioTracks[0], {stream->streamId})));
+  MediaStreamNative stream;
+  ASSERT_NO_FATAL_FAILURE(pairSendingMicrophone(tracks, stream));
+  negotiate();
+  ASSERT_TRUE(bothConnected());
+  ASSERT_TRUE(waitUntil([&] { return tracks.size() == 1; }, 15000));
+  PeerConnection* far = plugin_->peerConnection(b_->peerConnectionId());
+  ASSERT_TRUE(waitUntil([&] { return far->decodedLevel(tracks[0].track.id) > 0; }, 10000));
+  EXPECT_EQ(playout.inputs(), before + 1);
+  // One track in the mix is heard at its own level.
+  waitUntil([] { return false; }, 1500);
+  EXPECT_NEAR(playout.level(), far->decodedLevel(tracks[0].track.id), 0.1 * playout.level());
+  runTask(b_->dispose());
+  b_.reset();
+  EXPECT_TRUE(waitUntil([&] { return playout.inputs() == before; }, 5000)) << playout.inputs();
+}
+
+TEST_F(MediaBridgeLoopback, ATamperedFingerprintFailsTheConnectionAndNothingIsDecoded) {
+  QList<RTCTrackEvent> tracks;
+  MediaStreamNative stream;
+  ASSERT_NO_FATAL_FAILURE(pairSendingMicrophone(tracks, stream));
   auto offer = runTask(a_->createOffer({}));
   ASSERT_TRUE(offer);
   ASSERT_TRUE(runTask(a_->setLocalDescription(*offer)));
@@ -266,7 +307,7 @@ TEST_F(MediaBridgeLoopback, ATamperedFingerprintFailsTheConnectionAndNothingIsDe
   ASSERT_TRUE(state);
   EXPECT_EQ(*state, "failed");
   PeerConnection* far = plugin_->peerConnection(b_->peerConnectionId());
-  EXPECT_EQ(far->decodedLevel(stream->audioTracks[0].id), -1);
+  EXPECT_EQ(far->decodedLevel(stream.audioTracks[0].id), -1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "media_bridge/host/flutter_webrtc_plugin.h"
+#include "media_bridge/host/media_capture.h"
 #include "support/async.h"
 
 namespace {
@@ -227,6 +228,65 @@ TEST_F(MethodTable, DevicesAreListedCamerasFirstAndOnlyListedAudioDevicesAreChos
       EXPECT_EQ(reply.error.code, QString::fromLatin1(c.method) + "Failed");
       EXPECT_EQ(reply.error.message, "Error: deviceId not found!");
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MethodTable, CameraControlsAnswerAsLinuxCamerasCanAndASwitchKeepsTheTrackLive) {
+  const HostReply media =
+      call("getUserMedia",
+           {{"constraints",
+             QVariantMap{{"video",
+                          QVariantMap{{"width", 320}, {"height", 240}, {"facingMode", "user"}}}}}});
+  ASSERT_TRUE(media.isValue()) << media.describe().toStdString();
+  const QString camera =
+      media.value.toMap().value("videoTracks").toList().value(0).toMap().value("id").toString();
+  struct Case {
+    const char* method;
+    QVariantMap arguments;
+    QString code;
+    QString message;
+  };
+  const QList<Case> refusals{
+      {"mediaStreamTrackSetTorch",
+       {{"torch", true}},
+       "mediaStreamTrackSetTorchFailed",
+       "device does not support torch"},
+      {"mediaStreamTrackSetZoom",
+       {{"zoomLevel", 2.0}},
+       "mediaStreamTrackSetZoomFailed",
+       "Not supported on Linux"},
+      {"mediaStreamTrackSetFocusMode",
+       {{"focusMode", "auto"}},
+       "mediaStreamTrackSetFocusModeFailed",
+       "Not supported on Linux"},
+      {"mediaStreamTrackSetExposurePoint",
+       {{"exposurePoint", QVariantMap{{"x", 0.5}, {"y", 0.5}}}},
+       "mediaStreamTrackSetExposurePointFailed",
+       "Not supported on Linux"},
+  };
+  for (Case c : refusals) {
+    c.arguments.insert("trackId", camera);
+    const HostReply reply = call(c.method, c.arguments);
+    EXPECT_EQ(reply.error.code, c.code) << c.method;
+    EXPECT_EQ(reply.error.message, c.message) << c.method;
+  }
+  EXPECT_EQ(call("mediaStreamTrackHasTorch", {{"trackId", camera}}).value, false);
+
+  // Asked with the front camera ("user"): switching leaves it, and the next switch comes back.
+  LocalMediaTrack* track = plugin_.localTrack(camera);
+  ASSERT_NE(track, nullptr);
+  for (const bool front : {false, true}) {
+    const HostReply reply = call("mediaStreamTrackSwitchCamera", {{"trackId", camera}});
+    ASSERT_TRUE(reply.isValue()) << reply.describe().toStdString();
+    EXPECT_EQ(reply.value, front);
+    // The same track, capturing again at the size it was asked for.
+    EXPECT_EQ(plugin_.localTrack(camera), track);
+    EXPECT_EQ(track->settings().value("width"), 320);
+    ASSERT_TRUE(waitUntil([&] { return track->capturedLevel() > 0; }, 5000));
   }
 }
 

@@ -1,0 +1,170 @@
+#include "media_bridge/host/audio_playout.h"
+
+#include <gst/app/gstappsrc.h>
+#include <gst/gst.h>
+
+#include "common/logger.h"
+#include "media_bridge/host/audio_processing.h"
+#include "media_bridge/host/gst_runtime.h"
+#include "media_bridge/host/media_capture.h"
+
+namespace {
+const char* kMixCaps = "audio/x-raw,format=S16LE,rate=48000,channels=2,layout=interleaved";
+}  // namespace
+
+PlayoutInput::PlayoutInput(GstElement* pipeline, GstElement* source, GstPad* mixerPad)
+    : pipeline_(pipeline), source_(source), mixerPad_(mixerPad) {}
+
+PlayoutInput::~PlayoutInput() {
+  // The input stops pushing, then the mix stops waiting for it.
+  gst_element_set_state(source_, GST_STATE_NULL);
+  GstPad* src = gst_element_get_static_pad(source_, "src");
+  gst_pad_unlink(src, mixerPad_);
+  gst_object_unref(src);
+  GstElement* mixer = gst_pad_get_parent_element(mixerPad_);
+  if (mixer) {
+    gst_element_release_request_pad(mixer, mixerPad_);
+    gst_object_unref(mixer);
+  }
+  gst_object_unref(mixerPad_);
+  gst_bin_remove(GST_BIN(pipeline_), source_);
+  gst_object_unref(source_);
+  AudioPlayout& playout = AudioPlayout::instance(true);
+  QMutexLocker lock(&playout.mutex_);
+  --playout.inputs_;
+}
+
+void PlayoutInput::push(GstBuffer* buffer) {
+  GstBuffer* copy = gst_buffer_copy(buffer);
+  // Stamped with the playout's own running time on the way in.
+  GST_BUFFER_PTS(copy) = GST_CLOCK_TIME_NONE;
+  GST_BUFFER_DTS(copy) = GST_CLOCK_TIME_NONE;
+  gst_app_src_push_buffer(GST_APP_SRC(source_), copy);
+}
+
+AudioPlayout& AudioPlayout::instance(bool nullSpeaker) {
+  // Lives as long as the process: the echo canceller of any microphone may hold its probe.
+  static auto* playout = new AudioPlayout(nullSpeaker);
+  return *playout;
+}
+
+const char* AudioPlayout::probeName() { return "tarvo-echo-probe"; }
+const char* AudioPlayout::inputCaps() { return kMixCaps; }
+
+AudioPlayout::AudioPlayout(bool nullSpeaker) : nullSpeaker_(nullSpeaker) {
+  ensureGstreamer();
+  start();
+}
+
+void AudioPlayout::start() {
+  const QString speaker = nullSpeaker_ ? QStringLiteral("fakesink name=speaker sync=false")
+                          : device_.isEmpty()
+                              ? QStringLiteral("autoaudiosink name=speaker")
+                              : QStringLiteral("pulsesink name=speaker device=\"%1\"").arg(device_);
+  // The mixer waits a little for late inputs rather than cutting them.
+  const QString description =
+      QStringLiteral(
+          "audiomixer name=mix latency=40000000 ! audioconvert ! audioresample ! %1 ! "
+          "webrtcechoprobe name=%2 ! audioconvert ! %3")
+          .arg(QString::fromLatin1(kMixCaps), QString::fromLatin1(probeName()), speaker);
+  GError* error = nullptr;
+  pipeline_ = gst_parse_launch(description.toUtf8().constData(), &error);
+  if (error) {
+    consoleLog(QStringLiteral("no audio playout: ") + QString::fromUtf8(error->message));
+    g_error_free(error);
+    if (pipeline_) gst_object_unref(pipeline_);
+    pipeline_ = nullptr;
+    return;
+  }
+  mixer_ = gst_bin_get_by_name(GST_BIN(pipeline_), "mix");
+  // What is heard passes the render chain, then is measured.
+  GstElement* probe = gst_bin_get_by_name(GST_BIN(pipeline_), probeName());
+  GstPad* mixed = gst_element_get_static_pad(probe, "sink");
+  gst_pad_add_probe(
+      mixed, GST_PAD_PROBE_TYPE_BUFFER,
+      [](GstPad*, GstPadProbeInfo* info, gpointer data) -> GstPadProbeReturn {
+        auto* self = static_cast<AudioPlayout*>(data);
+        AudioProcessingAdapter& render =
+            AudioManager::sharedInstance().renderPreProcessingAdapter();
+        GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+        if (!render.isEmpty()) {
+          buffer = gst_buffer_make_writable(buffer);
+          GST_PAD_PROBE_INFO_DATA(info) = buffer;
+        }
+        GstMapInfo map;
+        if (!gst_buffer_map(buffer, &map, render.isEmpty() ? GST_MAP_READ : GST_MAP_READWRITE))
+          return GST_PAD_PROBE_OK;
+        if (!render.isEmpty())
+          render.processInterleaved(reinterpret_cast<int16_t*>(map.data), int(map.size / 4), 2,
+                                    48000);
+        const double level = frameLevel(map.data, qsizetype(map.size), false);
+        gst_buffer_unmap(buffer, &map);
+        QMutexLocker lock(&self->mutex_);
+        self->level_ = level;
+        return GST_PAD_PROBE_OK;
+      },
+      this, nullptr);
+  gst_object_unref(mixed);
+  gst_object_unref(probe);
+  gst_element_set_state(pipeline_, GST_STATE_PLAYING);
+}
+
+std::shared_ptr<PlayoutInput> AudioPlayout::addInput() {
+  if (!pipeline_) return nullptr;
+  GstElement* source = makeElement("appsrc");
+  GstCaps* caps = gst_caps_from_string(kMixCaps);
+  g_object_set(source, "is-live", TRUE, "format", GST_FORMAT_TIME, "do-timestamp", TRUE, "caps",
+               caps, "max-bytes", guint64(48000 * 4 / 5), "leaky-type", 2 /* downstream */,
+               nullptr);
+  gst_caps_unref(caps);
+  gst_object_ref(source);
+  gst_bin_add(GST_BIN(pipeline_), source);
+  GstPad* mixerPad = gst_element_request_pad_simple(mixer_, "sink_%u");
+  GstPad* src = gst_element_get_static_pad(source, "src");
+  gst_pad_link(src, mixerPad);
+  gst_object_unref(src);
+  gst_element_sync_state_with_parent(source);
+  {
+    QMutexLocker lock(&mutex_);
+    ++inputs_;
+  }
+  return std::shared_ptr<PlayoutInput>(new PlayoutInput(pipeline_, source, mixerPad));
+}
+
+void AudioPlayout::setDevice(const QString& device) {
+  if (device == device_ || nullSpeaker_ || !pipeline_) return;
+  device_ = device;
+  // A sink opens its device when it starts: the speaker is made again on the new one.
+  GstElement* old = gst_bin_get_by_name(GST_BIN(pipeline_), "speaker");
+  GstElement* convert = nullptr;
+  if (old) {
+    GstPad* sink = gst_element_get_static_pad(old, "sink");
+    GstPad* peer = gst_pad_get_peer(sink);
+    convert = peer ? gst_pad_get_parent_element(peer) : nullptr;
+    if (peer) gst_object_unref(peer);
+    gst_object_unref(sink);
+    gst_element_set_state(old, GST_STATE_NULL);
+    gst_bin_remove(GST_BIN(pipeline_), old);
+    gst_object_unref(old);
+  }
+  GstElement* speaker = device_.isEmpty() ? makeElement("autoaudiosink", "speaker")
+                                          : makeElement("pulsesink", "speaker");
+  if (!speaker) return;
+  if (!device_.isEmpty()) g_object_set(speaker, "device", device_.toUtf8().constData(), nullptr);
+  gst_bin_add(GST_BIN(pipeline_), speaker);
+  if (convert) {
+    gst_element_link(convert, speaker);
+    gst_object_unref(convert);
+  }
+  gst_element_sync_state_with_parent(speaker);
+}
+
+double AudioPlayout::level() const {
+  QMutexLocker lock(&mutex_);
+  return level_;
+}
+
+int AudioPlayout::inputs() const {
+  QMutexLocker lock(&mutex_);
+  return inputs_;
+}
