@@ -10,7 +10,8 @@ MiniAppCard {
     objectName: "crmFieldSection_" + section.key
     Item {
         height: ScreenUtil.r(48)
-        Text { x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; text: card.section.title || ""; textFormat: Text.PlainText; font: MiniAppText.cardTitle(); color: MiniAppText.dark }
+        Text { id: sectionTitle; x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; text: card.section.title || ""; textFormat: Text.PlainText; font: MiniAppText.cardTitle(); color: MiniAppText.dark }
+        Text { visible: card.section.count !== undefined; anchors.left: sectionTitle.right; anchors.leftMargin: ScreenUtil.r(8); anchors.verticalCenter: parent.verticalCenter; text: card.section.count || "0"; font: MiniAppText.small(600); color: MiniAppText.grey }
         AppIcon { anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(16); height: width; name: card.section.open ? "chevronUp" : "chevronDown"; color: MiniAppText.grey }
         CrmTapArea { name: card.section.title || ""; onTapped: if (card.editor) card.editor.toggleCard(card.section.key) }
     }

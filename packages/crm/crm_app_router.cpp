@@ -21,6 +21,8 @@ void registerCrmPages() {
         {"CrmOpportunityPage", "CrmOpportunityPage.qml"},
         {"CrmStagePickerSheet", "CrmStagePickerSheet.qml"},
         {"CrmNewOpportunitySheet", "CrmNewOpportunitySheet.qml"},
+        {"CrmContactsPage", "records/CrmContactsPage.qml"},
+        {"CrmRecordPage", "records/CrmRecordPage.qml"},
     };
     for (const auto& [name, file] : pages)
       AppRouter::registerPage(QLatin1String(name), CrmAppRouter::url(file));
@@ -61,6 +63,26 @@ QCoro::Task<void> CrmAppRouter::openOpportunityPage(qint64 opportunityId) {
   co_await openFullScreen("CrmOpportunityPage.qml", std::move(properties));
 }
 
+QCoro::Task<void> CrmAppRouter::openContactsPage(CrmRecordType type) {
+  QVariantMap properties{{"recordType", int(type)}};
+  co_await openFullScreen("records/CrmContactsPage.qml", std::move(properties));
+}
+
+QCoro::Task<void> CrmAppRouter::openContactPage(qint64 contactId) {
+  QVariantMap properties{{"recordKind", QStringLiteral("contact")}, {"recordId", contactId}};
+  co_await openFullScreen("records/CrmRecordPage.qml", std::move(properties));
+}
+
+QCoro::Task<void> CrmAppRouter::openCompanyPage(qint64 companyId) {
+  QVariantMap properties{{"recordKind", QStringLiteral("company")}, {"recordId", companyId}};
+  co_await openFullScreen("records/CrmRecordPage.qml", std::move(properties));
+}
+
+QCoro::Task<void> CrmAppRouter::openLeadPage(qint64 leadId) {
+  QVariantMap properties{{"recordKind", QStringLiteral("lead")}, {"recordId", leadId}};
+  co_await openFullScreen("records/CrmRecordPage.qml", std::move(properties));
+}
+
 QCoro::Task<void> CrmAppRouter::showCreateSheet() {
   registerCrmPages();
   const QString sheet = url("CrmCreateSheet.qml");
@@ -72,15 +94,11 @@ QCoro::Task<void> CrmAppRouter::showCreateSheet() {
 // The screens other parts of the CRM bring; until then they say so.
 QCoro::Task<void> CrmAppRouter::openTasksPage() { co_await comingSoon(); }
 QCoro::Task<void> CrmAppRouter::openNewMeetingPage() { co_await comingSoon(); }
-QCoro::Task<void> CrmAppRouter::openContactsPage(CrmRecordType) { co_await comingSoon(); }
 QCoro::Task<void> CrmAppRouter::openMeetingsPage() { co_await comingSoon(); }
 QCoro::Task<void> CrmAppRouter::openTaskPage(qint64) { co_await comingSoon(); }
 QCoro::Task<void> CrmAppRouter::openTaskActivityPage(qint64) { co_await comingSoon(); }
 QCoro::Task<void> CrmAppRouter::openTaskCommentsPage(qint64) { co_await comingSoon(); }
 QCoro::Task<void> CrmAppRouter::openTaskCommentComposer(qint64) { co_await comingSoon(); }
-QCoro::Task<void> CrmAppRouter::openContactPage(qint64) { co_await comingSoon(); }
-QCoro::Task<void> CrmAppRouter::openCompanyPage(qint64) { co_await comingSoon(); }
-QCoro::Task<void> CrmAppRouter::openLeadPage(qint64) { co_await comingSoon(); }
 QCoro::Task<void> CrmAppRouter::openConversationPage(CrmConversationEntity) {
   co_await comingSoon();
 }

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QVariantMap>
 
-enum class CrmRecordType { people, companies };
+enum class CrmRecordType { people, companies, leads };
 
 class CrmAppRouter {
 public:

@@ -1,6 +1,7 @@
 #include "crm_data/injector.h"
 
 #include "crm_data/modules/activity.h"
+#include "crm_data/modules/contacts.h"
 #include "crm_data/modules/conversations.h"
 #include "crm_data/modules/custom_fields.h"
 #include "crm_data/modules/filters.h"
@@ -32,6 +33,7 @@ ServiceLocator& initCrmData(ServiceLocator& locator, CrmTimeouts timeouts) {
   addCrmArea<CrmActivityRepository, CrmActivityRepositoryImpl, CrmActivityApiService>(locator);
   addCrmArea<CrmConversationsRepository, CrmConversationsRepositoryImpl,
              CrmConversationsApiService>(locator);
+  addCrmArea<CrmContactsRepository, CrmContactsRepositoryImpl, CrmContactsApiService>(locator);
   addCrmArea<CrmCustomFieldsRepository, CrmCustomFieldsRepositoryImpl, CrmCustomFieldsApiService>(
       locator);
   addCrmArea<CrmFilterOptionsRepository, CrmFilterOptionsRepositoryImpl,

@@ -1,5 +1,6 @@
 #include "crm_domain/injector.h"
 
+#include "crm_domain/usecases/crm_record_usecases.h"
 #include "crm_domain/usecases/crm_usecases.h"
 
 namespace {
@@ -7,6 +8,25 @@ template <class UseCase, class Repository>
 void addCrmUseCase(ServiceLocator& locator) {
   ServiceLocator* l = &locator;
   locator.registerLazy<UseCase>([l] { return std::make_shared<UseCase>(l->get<Repository>()); });
+}
+
+void addCrmRecordUseCases(ServiceLocator& locator) {
+  addCrmUseCase<GetCrmContactsUseCase, CrmContactsRepository>(locator);
+  addCrmUseCase<GetCrmContactUseCase, CrmContactsRepository>(locator);
+  addCrmUseCase<GetCrmContactPermissionsUseCase, CrmContactsRepository>(locator);
+  addCrmUseCase<UpdateCrmContactUseCase, CrmContactsRepository>(locator);
+  addCrmUseCase<UpdateCrmContactCustomFieldsUseCase, CrmContactsRepository>(locator);
+  addCrmUseCase<GetCrmCompaniesUseCase, CrmContactsRepository>(locator);
+  addCrmUseCase<GetCrmCompanyUseCase, CrmContactsRepository>(locator);
+  addCrmUseCase<UpdateCrmCompanyUseCase, CrmContactsRepository>(locator);
+  addCrmUseCase<UpdateCrmCompanyCustomFieldsUseCase, CrmContactsRepository>(locator);
+  addCrmUseCase<GetCrmLeadsUseCase, CrmContactsRepository>(locator);
+  addCrmUseCase<GetCrmLeadUseCase, CrmContactsRepository>(locator);
+  addCrmUseCase<UpdateCrmLeadUseCase, CrmContactsRepository>(locator);
+  addCrmUseCase<UpdateCrmLeadCustomFieldsUseCase, CrmContactsRepository>(locator);
+  addCrmUseCase<GetCrmLeadStatusesUseCase, CrmContactsRepository>(locator);
+  addCrmUseCase<GetCrmContactMeetingsUseCase, CrmMeetingsRepository>(locator);
+  addCrmUseCase<GetCrmCompanyMeetingsUseCase, CrmMeetingsRepository>(locator);
 }
 }  // namespace
 
@@ -39,5 +59,6 @@ ServiceLocator& initCrmDomain(ServiceLocator& locator) {
   addCrmUseCase<crm::UpdateTaskPriorityUseCase, crm::TasksRepository>(locator);
   addCrmUseCase<crm::UpdateTaskOwnerUseCase, crm::TasksRepository>(locator);
   addCrmUseCase<crm::AddTaskChecklistItemUseCase, crm::TasksRepository>(locator);
+  addCrmRecordUseCases(locator);
   return locator;
 }

@@ -690,7 +690,54 @@ void Sandbox::seedCrm(const QDateTime& now) {
   crm.companies[31] =
       Json{{"id", 31}, {"name", "Acme"}, {"is_client", true}, {"city", "Cluj-Napoca"}};
   crm.companies[32] = Json{{"id", 32}, {"name", "Globex"}, {"is_client", false}};
+  seedCrmRecords();
   seedCrmPipeline(now, ana, bogdan);
+}
+
+void Sandbox::seedCrmRecords() {
+  auto& crm = *crm_;
+  // People, companies and leads for the records' lists and pages: Irina works at Acme and has a
+  // phone; Dan was not informed under GDPR in time; a lead of the "Inbound" type has its statuses.
+  crm.contacts[41]["job_title"] = "Buyer";
+  crm.contacts[41]["phone_numbers"] =
+      Json::array({Json{{"id", 1}, {"number", "+40721234567"}, {"is_primary", true}}});
+  crm.contacts[41]["companies"] = Json::array({crm.companies[31]});
+  crm.contacts[41]["tags"] = Json::array({Json{{"id", 1}, {"name", "Hot"}, {"color", "#C9372C"}}});
+  crm.contacts[41]["is_client"] = true;
+  crm.contacts[41]["won_deals_count"] = 1;
+  crm.contacts[42] = Json{{"id", 42},
+                          {"first_name", "Dan"},
+                          {"last_name", "Rusu"},
+                          {"email", "dan@globex.test"},
+                          {"gdpr_blocked", true},
+                          {"undocumented_fields", Json::array({"email"})},
+                          {"company", crm.companies[32]},
+                          {"companies", Json::array({crm.companies[32]})}};
+  crm.contacts[43] = Json{{"id", 43},
+                          {"first_name", "Bianca"},
+                          {"last_name", "Ionescu"},
+                          {"job_title", "CFO"},
+                          {"company", crm.companies[31]}};
+  crm.contactPermissions[41] = Json{{"gdpr_blocked", false}};
+  crm.contactPermissions[42] = Json{{"gdpr_blocked", true}};
+  crm.companies[31]["phone"] = "+40264123456";
+  crm.companies[31]["email"] = "office@acme.test";
+  crm.companies[31]["won_deals_count"] = 1;
+  crm.companies[31]["industry"] = Json{{"id", 1}, {"name", "Software"}};
+  crm.companies[31]["contacts"] = Json::array(
+      {Json{{"id", 41}, {"first_name", "Irina"}, {"last_name", "Pop"}, {"is_primary", true}}});
+  crm.leadStatusesByType[5] =
+      Json{{"results", Json::array({Json{{"key", 51}, {"label", "New"}, {"color", "#1D4FB8"}},
+                                    Json{{"key", 52}, {"label", "Qualified"}}})}};
+  crm.leads[61] = Json{{"id", 61},
+                       {"name", "Website enquiry"},
+                       {"status", Json{{"id", 51},
+                                       {"name", "New"},
+                                       {"color", "#1D4FB8"},
+                                       {"lead_type", Json{{"id", 5}, {"name", "Inbound"}}}}},
+                       {"phone_number", "+40733111222"},
+                       {"source", Json{{"id", 1}, {"name", "Website"}}},
+                       {"company", Json{{"id", 32}, {"name", "Globex"}}}};
 }
 
 void Sandbox::seedCrmPipeline(const QDateTime& now, const Json& ana, const Json& bogdan) {

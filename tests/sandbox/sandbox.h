@@ -147,6 +147,7 @@ private:
   void seed();
   void seedCrm(const QDateTime& now);
   void seedCrmPipeline(const QDateTime& now, const Json& ana, const Json& bogdan);
+  void seedCrmRecords();
   void seedTasks(const QDateTime& now);
   void seedHrm(const QDateTime& now);
   void seedOffice(const QDateTime& now);

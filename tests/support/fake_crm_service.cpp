@@ -311,31 +311,103 @@ StubResponse FakeCrmService::handle(const RecordedRequest& r) {
   }
 
   // ---- Records ----
+  if (auto answer = records(r)) return *answer;
+  return crmNotFound(r);
+}
+
+void FakeCrmService::applyRecordChange(Json& record, const Json& body) const {
+  auto optionNamed = [&](const char* list, const Json& key) {
+    for (const auto& option : options.value(QLatin1String(list)))
+      if (option.value("key", Json()) == key)
+        return Json{{"id", key}, {"name", option.value("label", Json())}};
+    return Json{{"id", key}};
+  };
+  for (const auto& [key, value] : body.items()) {
+    if (key == "tags" && value.is_array()) {
+      Json tags = Json::array();
+      for (const auto& id : value) tags.push_back(optionNamed("tags/list", id));
+      record["tags"] = tags;
+    } else if (key == "company_ids" && value.is_array()) {
+      Json list = Json::array();
+      for (const auto& id : value) {
+        const qint64 companyId = id.is_number() ? id.get<qint64>() : 0;
+        list.push_back(companies.contains(companyId) ? companies[companyId] : Json{{"id", id}});
+      }
+      record["companies"] = list;
+      if (!list.empty()) record["company"] = list.front();
+    } else if (key == "contact" && value.is_object()) {
+      const Json id = value.value("id", Json());
+      const qint64 contactId = id.is_number() ? id.get<qint64>() : 0;
+      record["contact"] = contacts.contains(contactId) ? contacts[contactId] : value;
+    } else if (key == "status" && (value.is_number() || value.is_string())) {
+      Json status = Json{{"id", value}};
+      for (const auto& answer : leadStatusesByType)
+        for (const auto& option : answer.value("results", Json::array()))
+          if (option.value("key", Json()) == value) {
+            status["name"] = option.value("label", Json());
+            if (option.contains("color")) status["color"] = option["color"];
+          }
+      if (record.contains("status") && record["status"].is_object())
+        for (const char* k : {"lead_type", "pipeline"})
+          if (record["status"].contains(k)) status[k] = record["status"][k];
+      record["status"] = status;
+    } else if ((key == "responsible" || key == "owner") && value.is_string()) {
+      bool numeric = false;
+      const qint64 userId = fromStd(value.get<std::string>()).toLongLong(&numeric);
+      record[key] = optionNamed("users/list", numeric ? Json(userId) : value);
+    } else if (key == "phone_numbers" && value.is_array()) {
+      Json list = value;
+      qint64 next = 1;
+      for (auto& phone : list)
+        if (!phone.contains("id")) phone["id"] = 500 + next++;
+      record[key] = list;
+    } else {
+      record[key] = value;
+    }
+  }
+}
+
+std::optional<StubResponse> FakeCrmService::records(const RecordedRequest& r) {
+  const QString path = r.path.mid(1);
+  const QStringList parts = path.split('/');
+  const bool get = r.method == QLatin1String("GET");
+  auto id = [&](int i) { return parts.value(i).toLongLong(); };
   if (get && parts.size() == 4 && parts[0] == QLatin1String("gdpr") &&
       contactPermissions.contains(id(2)))
     return StubResponse::json(contactPermissions[id(2)]);
-  for (auto* records : {&contacts, &companies, &leads}) {
-    const char* name = records == &contacts    ? "contacts"
-                       : records == &companies ? "companies"
-                                               : "leads";
+  if (get && path == QLatin1String("leads-statuses/list"))
+    return StubResponse::json(leadStatusesByType.value(r.queryValue("lead_type").toLongLong(),
+                                                       Json{{"results", Json::array()}}));
+  for (auto* kind : {&contacts, &companies, &leads}) {
+    const char* name = kind == &contacts ? "contacts" : kind == &companies ? "companies" : "leads";
     if (parts.value(0) != QLatin1String(name)) continue;
     if (get && parts.size() == 1) {
       const QString search = r.queryValue("search");
       QList<Json> items;
-      for (const auto& record : *records)
+      for (const auto& record : *kind)
         if (search.isNull() ||
             QString::fromStdString(record.dump()).contains(search, Qt::CaseInsensitive))
           items << record;
       return StubResponse::json(page(items, r, 50, path));
     }
-    if (parts.size() == 2 && records->contains(id(1))) {
-      Json& record = (*records)[id(1)];
-      if (get) return StubResponse::json(record);
-      if (r.method == QLatin1String("PATCH")) {
-        crmMerge(record, r.json());
-        return StubResponse::json(record);
-      }
+    if (parts.size() < 2 || !kind->contains(id(1))) return std::nullopt;
+    Json& record = (*kind)[id(1)];
+    if (get && parts.size() == 2) return StubResponse::json(record);
+    if (r.method == QLatin1String("PATCH") && parts.size() == 2) {
+      applyRecordChange(record, r.json());
+      return StubResponse::json(record);
+    }
+    if (r.method == QLatin1String("PATCH") &&
+        parts.value(2) == QLatin1String("custom-field-values")) {
+      record["custom_field_values_sent"] = r.json().value("custom_field_values", Json::array());
+      return StubResponse::json(Json{{"ok", true}});
+    }
+    if (r.method == QLatin1String("POST") && parts.value(2) == QLatin1String("detach-contact")) {
+      const Json wanted = r.json().value("contact_id", Json());
+      if (record.contains("contact") && crmIdOf(record["contact"]) == wanted)
+        record.erase("contact");
+      return StubResponse::json(Json{{"ok", true}});
     }
   }
-  return crmNotFound(r);
+  return std::nullopt;
 }

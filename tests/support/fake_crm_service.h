@@ -59,9 +59,10 @@ public:
   QMap<qint64, QList<Json>> companyMeetings, contactMeetings;
   QMap<qint64, Json> contacts, companies, leads;
   QMap<qint64, Json> contactPermissions;
-  Json callsConfig = Json::object();  // GET integrations/tarvo-calls/config
-  Json profile = Json{{"id", 42}};    // GET users/profile
-  Json viewConfigs = Json::object();  // saved views' configuration by record kind
+  QMap<qint64, Json> leadStatusesByType;  // GET leads-statuses/list answer by "lead_type"
+  Json callsConfig = Json::object();      // GET integrations/tarvo-calls/config
+  Json profile = Json{{"id", 42}};        // GET users/profile
+  Json viewConfigs = Json::object();      // saved views' configuration by record kind
   qint64 nextId = 1000;
 
 private:
@@ -69,6 +70,9 @@ private:
   std::optional<StubResponse> scripted(const RecordedRequest& request);
   Json page(const QList<Json>& items, const RecordedRequest& request, int defaultSize,
             const QString& path) const;
+  // A record's change applied as the service stores it: identifiers become the objects they name.
+  void applyRecordChange(Json& record, const Json& body) const;
+  std::optional<StubResponse> records(const RecordedRequest& request);
 
   struct Script {
     QString method, path;

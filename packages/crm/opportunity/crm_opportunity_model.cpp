@@ -7,7 +7,9 @@
 #include "crm/crm_format.h"
 #include "crm/crm_qml.h"
 #include "crm/fields/crm_field_editor.h"
+#include "crm/fields/crm_record_sections.h"
 #include "crm/opportunity/crm_stage_picker.h"
+#include "crm/records/crm_pickers.h"
 #include "desktop/app_router.h"
 #include "localization/cldr_date_format.h"
 #include "localization/localization_loader.h"
@@ -24,26 +26,10 @@ QString oppKey(Field field) { return enumText(field); }
 
 QString oppColorText(const QColor& color) { return color.name(QColor::HexArgb); }
 
-QString oppDot(const std::optional<QString>& text) {
-  return oppColorText(crmHexColor(text).value_or(QColor::fromRgba(0xFFB5BCC5)));
-}
+QString oppDot(const std::optional<QString>& text) { return CrmRecordSections::dot(text); }
 
 QVariantMap oppAvatar(const QString& name, const QString& seed) {
   return {{"initials", crmInitials(name)}, {"color", oppColorText(crmOwnerColor(seed))}};
-}
-
-template <class T>
-QString oppSectionState(const CrmOpportunitySection<T>& section) {
-  if (!section.items.isEmpty()) return QStringLiteral("rows");
-  if (section.loading || !section.requested) return QStringLiteral("loading");
-  if (section.failed) return QStringLiteral("failed");
-  return QStringLiteral("empty");
-}
-
-template <class T>
-QString oppCount(const CrmOpportunitySection<T>& section) {
-  if (!section.requested || section.loading) return {};
-  return QString::number(section.items.size());
 }
 
 QString oppNumber(double value) {
@@ -124,8 +110,12 @@ void CrmOpportunityModel::rebuild() {
 
 QVariantList CrmOpportunityModel::buildTabs() const {
   const auto& c = *controller_;
-  const QString counts[] = {
-      {}, {}, oppCount(c.products()), {}, oppCount(c.tasks()), oppCount(c.meetings())};
+  const QString counts[] = {{},
+                            {},
+                            CrmRecordSections::count(c.products()),
+                            {},
+                            CrmRecordSections::count(c.tasks()),
+                            CrmRecordSections::count(c.meetings())};
   QVariantList out;
   for (int i = 0; i < kTabLabels.size(); ++i)
     out << QVariantMap{{"label", kTabLabels[i]}, {"count", counts[i]}};
@@ -284,18 +274,9 @@ QVariantList CrmOpportunityModel::buildCards(const CrmOpportunityDetailEntity& d
              E::shownBool(c, oppKey(Field::isTender), d.isTender), busy(Field::isTender));
   general << tender;
 
-  constexpr int kShown = 15;
   auto card = [&](const QString& key, const QString& title, QVariantList rows) {
-    const bool expanded = c.expandedSections().contains(key);
-    const int hidden = rows.size() > kShown && !expanded ? int(rows.size()) - kShown : 0;
-    if (hidden > 0) rows = rows.mid(0, kShown);
-    return QVariantMap{{"key", key},
-                       {"title", title.isEmpty() ? QStringLiteral("Other") : title},
-                       {"open", c.openSections().contains(key)},
-                       {"expanded", expanded},
-                       {"toggle", hidden > 0 || expanded},
-                       {"hidden", hidden},
-                       {"rows", rows}};
+    return CrmRecordSections::card(key, title, std::move(rows), c.openSections().contains(key),
+                                   c.expandedSections().contains(key));
   };
   QVariantList out{card(QStringLiteral("general"), QStringLiteral("General"), general)};
   for (const auto& key : groupKeys) out << card(key, groupTitles.value(key), groupRows.value(key));
@@ -362,46 +343,15 @@ QVariantMap CrmOpportunityModel::buildProducts() const {
   QString total;
   if (!rows.isEmpty() && oneCurrency)
     total = oppWithCurrency(oppNumber(sum), section.items.first().currency);
-  return {{"state", oppSectionState(section)}, {"rows", rows}, {"total", total}};
+  return {{"state", CrmRecordSections::state(section)}, {"rows", rows}, {"total", total}};
 }
 
 QVariantMap CrmOpportunityModel::buildTasks(const QDateTime& now) const {
-  const auto& section = controller_->tasks();
-  QVariantList rows;
-  for (const auto& t : section.items) {
-    const bool done = t.completedAt.has_value();
-    const bool overdue = !done && t.deadline && *t.deadline < now;
-    QString line =
-        t.deadline ? formatDatePattern(t.deadline->toLocalTime(), QStringLiteral("d MMM, HH:mm"))
-                   : QStringLiteral("No due date");
-    if (t.owner) line += QStringLiteral(" · ") + t.owner->name;
-    rows << QVariantMap{{"id", t.id},
-                        {"title", t.title},
-                        {"done", done},
-                        {"overdue", overdue},
-                        {"color", oppDot(t.status ? t.status->color : std::nullopt)},
-                        {"line", line}};
-  }
-  return {{"state", oppSectionState(section)}, {"rows", rows}};
+  return CrmRecordSections::tasks(controller_->tasks(), now);
 }
 
 QVariantMap CrmOpportunityModel::buildMeetings(const QDateTime& now) const {
-  const auto& section = controller_->meetings();
-  QVariantList rows;
-  for (const auto& m : section.items) {
-    const bool cancelled = m.status == QLatin1String("canceled");
-    const bool past = cancelled || m.endsAt < now;
-    QString line =
-        m.isAllDay ? formatDatePattern(m.startsAt.toLocalTime(), QStringLiteral("d MMM y"))
-                   : formatDatePattern(m.startsAt.toLocalTime(), QStringLiteral("d MMM, HH:mm")) +
-                         QStringLiteral(" – ") +
-                         formatDatePattern(m.endsAt.toLocalTime(), QStringLiteral("HH:mm"));
-    if (!m.location.isEmpty()) line += QStringLiteral(" · ") + m.location;
-    if (cancelled) line += QStringLiteral(" · Canceled");
-    rows << QVariantMap{
-        {"id", m.id}, {"title", m.title}, {"past", past}, {"cancelled", cancelled}, {"line", line}};
-  }
-  return {{"state", oppSectionState(section)}, {"rows", rows}};
+  return CrmRecordSections::meetings(controller_->meetings(), now);
 }
 
 // ---- Actions ----
@@ -675,8 +625,17 @@ void CrmOpportunityModel::tapLink(const QString& which) {
     detachLogged(CrmAppRouter::openCompanyPage(d.company->id), "a CRM company");
     return;
   }
-  // Linking a record needs the record picker of the records screens.
-  comingSoon();
+  detachLogged(runLink(field), "linking a record to an opportunity");
+}
+
+QCoro::Task<void> CrmOpportunityModel::runLink(CrmOpportunityField field) {
+  QPointer<CrmOpportunityModel> self(this);
+  const bool contact = field == Field::contact;
+  const auto picked = co_await crmPickRecord(
+      contact ? CrmRecordType::people : CrmRecordType::companies, std::nullopt);
+  if (!self || !picked || !picked->id) co_return;
+  const CrmOpportunityChange change{field, *picked->id};
+  co_await runSave(oppKey(field), change, QVariant(picked->name));
 }
 
 void CrmOpportunityModel::retrySection(const QString& which) {
@@ -701,7 +660,18 @@ void CrmOpportunityModel::openTask(qint64 taskId) {
                "a CRM task");
 }
 
-void CrmOpportunityModel::addTask() { comingSoon(); }
+void CrmOpportunityModel::addTask() { detachLogged(runAddTask(), "a new CRM task"); }
+
+QCoro::Task<void> CrmOpportunityModel::runAddTask() {
+  if (!controller_) co_return;
+  QPointer<CrmOpportunityModel> self(this);
+  auto controller = controller_;
+  CrmNewTask task;
+  task.opportunity = controller->opportunityId();
+  auto users = [controller] { return controller->options(CrmFilterOptionKind::users); };
+  const bool created = co_await crmNewTaskSheet(task, users);
+  if (self && created) co_await controller->loadTasks();
+}
 
 void CrmOpportunityModel::openMeetings() {
   detachLogged(runThenReload(CrmAppRouter::openMeetingsPage(), CrmOpportunitySectionKind::meetings),

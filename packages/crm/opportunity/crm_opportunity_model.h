@@ -111,6 +111,8 @@ private:
   QCoro::Task<void> runCustom(CrmCustomFieldEntity field, QList<Json> values, QVariant shown);
   QCoro::Task<void> runCloseDate();
   QCoro::Task<void> runThenReload(QCoro::Task<void> opened, CrmOpportunitySectionKind section);
+  QCoro::Task<void> runLink(CrmOpportunityField field);
+  QCoro::Task<void> runAddTask();
 
   qint64 opportunityId_ = 0;
   QString tag_;

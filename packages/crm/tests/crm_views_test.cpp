@@ -4,6 +4,7 @@
 #include "crm/crm_qml.h"
 #include "crm_domain/usecases/crm_usecases.h"
 #include "crm_fixture.h"
+#include "crm_view_fixture.h"
 #include "desktop/app_router.h"
 #include "ui_kit/ui_kit_qml.h"
 
@@ -16,63 +17,8 @@
 namespace {
 QString viewIso(const QDateTime& local) { return local.toUTC().toString(Qt::ISODate); }
 
-class CrmViews : public CrmScreensTest {
+class CrmViews : public CrmViewFixture {
 protected:
-  void SetUp() override {
-    CrmScreensTest::SetUp();
-    AppRouter::setPresenter([this](const AppRouter::SnackBar& bar) { snacks << bar.title; });
-    CrmMember::instance().ssoIdLookup = [] { return std::optional<QString>("sso-ana"); };
-    engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath("qrc:/");
-    registerUiKitQml(*engine);
-  }
-  void TearDown() override {
-    view.reset();
-    engine.reset();
-    AppRouter::setPresenter({});
-    CrmMember::instance().ssoIdLookup = nullptr;
-  }
-  QmlView& load(const char* file, const QVariantMap& properties, int width, int height) {
-    view = QmlView::fromUrl(QUrl(CrmAppRouter::url(file)), properties, engine.get());
-    EXPECT_TRUE(view && view->root());
-    view->window()->resize(width, height);
-    qobject_cast<QQuickItem*>(view->root())->setSize(QSizeF(width, height));
-    view->show();
-    view->settle();
-    return *view;
-  }
-  static void walk(QQuickItem* item, QList<QQuickItem*>& out) {
-    if (!item->isVisible()) return;
-    out << item;
-    for (auto* child : item->childItems()) walk(child, out);
-  }
-  QList<QQuickItem*> shownItems() {
-    QList<QQuickItem*> out;
-    walk(view->window()->contentItem(), out);
-    return out;
-  }
-  QQuickItem* shown(const QString& name) {
-    for (auto* item : shownItems())
-      if (item->objectName() == name) return item;
-    return nullptr;
-  }
-  QStringList texts() {
-    QStringList out;
-    for (auto* item : shownItems())
-      if (item->metaObject()->indexOfProperty("text") >= 0)
-        out << item->property("text").toString();
-    return out;
-  }
-  // Clicks a tab of the main page and waits for its slide to end.
-  void tab(int index) {
-    ASSERT_TRUE(view->click(QStringLiteral("crmNavPill%1").arg(index)));
-    ASSERT_TRUE(waitUntil([&] { return !view->root()->property("animating").toBool(); }));
-    view->settle();
-  }
-  bool showsText(const QString& text) {
-    view->settle();
-    return texts().contains(text);
-  }
   void seedDay() {
     seedCrmDomains(crm);
     const QDateTime now = QDateTime::currentDateTime();
@@ -117,10 +63,6 @@ protected:
                            {"description", toStd(QStringLiteral("Activity %1").arg(i + 1))},
                            {"created_at", toStd(viewIso(now.addSecs(-3600 * (i + 1))))}};
   }
-
-  std::unique_ptr<QQmlEngine> engine;
-  std::unique_ptr<QmlView> view;
-  QStringList snacks;
 };
 }  // namespace
 

@@ -55,22 +55,10 @@ Json customFieldList(const QList<CrmCustomFieldValue>& values) {
   return list;
 }
 
-// The integer of a phone text's digits; none without digits.
-std::optional<qint64> phoneNumber(const QString& text) {
-  QString digits;
-  for (const QChar c : text)
-    if (c.isDigit() && c.unicode() < 128) digits += c;
-  if (digits.isEmpty()) return std::nullopt;
-  if (digits.startsWith('0'))
-    throw std::invalid_argument("the phone number starts with 0, which a number cannot carry");
-  if (digits.size() > 15) throw std::invalid_argument("the phone number has more than 15 digits");
-  return digits.toLongLong();
-}
-
 Json changeValue(CrmOpportunityField field, const CrmChangeValue& value) {
   if (const auto* text = std::get_if<QString>(&value)) {
     if (field == CrmOpportunityField::phone) {
-      const auto number = phoneNumber(*text);
+      const auto number = crmPhoneDigits(*text);
       return number ? Json(*number) : Json();
     }
     const QString trimmed = text->trimmed();

@@ -3,6 +3,7 @@
 #include "crm_data/models/crm_json.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 using M = const Json&;
@@ -31,6 +32,17 @@ std::optional<QString> crmPhoneText(const Json& value) {
     if (c.isDigit() && c.unicode() < 128) digits += c;
   if (digits.isEmpty()) return std::nullopt;
   return '+' + digits;
+}
+
+std::optional<qint64> crmPhoneDigits(const QString& text) {
+  QString digits;
+  for (const QChar c : text)
+    if (c.isDigit() && c.unicode() < 128) digits += c;
+  if (digits.isEmpty()) return std::nullopt;
+  if (digits.startsWith('0'))
+    throw std::invalid_argument("the phone number starts with 0, which a number cannot carry");
+  if (digits.size() > 15) throw std::invalid_argument("the phone number has more than 15 digits");
+  return digits.toLongLong();
 }
 
 std::optional<QString> CrmOpportunityDetailParser::enumValue(const Json& value) {

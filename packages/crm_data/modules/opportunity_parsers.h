@@ -24,3 +24,7 @@ public:
 
 // "+" and the digits of a phone text; none without digits.
 std::optional<QString> crmPhoneText(const Json& value);
+// The integer of a phone text's digits, as the service takes numbers; none without digits.
+// Throws std::invalid_argument for digits that start with 0 (the service would drop it) or number
+// more than 15.
+std::optional<qint64> crmPhoneDigits(const QString& text);

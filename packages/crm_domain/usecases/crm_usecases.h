@@ -238,6 +238,3 @@ TARVO_CRM_USECASE(
     addChecklistItem(params.id, params.name, params.order))
 
 }  // namespace crm
-
-#undef TARVO_CRM_USECASE
-#undef TARVO_CRM_UNPAREN

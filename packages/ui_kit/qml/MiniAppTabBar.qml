@@ -79,7 +79,13 @@ Rectangle {
                         }
                     }
                     Rectangle { y: tab.height - 3; width: tab.width; height: 3; color: tab.selected ? Theme.accentMiniApp : Theme.transparent }
-                    MouseArea { anchors.fill: parent; onClicked: if (bar.onSelected) bar.onSelected(tab.index) }
+                    MouseArea {
+                        anchors.fill: parent
+                        Accessible.role: Accessible.PageTab
+                        Accessible.name: tab.tabData.label
+                        Accessible.onPressAction: if (bar.onSelected) bar.onSelected(tab.index)
+                        onClicked: if (bar.onSelected) bar.onSelected(tab.index)
+                    }
                 }
             }
         }

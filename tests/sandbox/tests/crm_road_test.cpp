@@ -169,4 +169,79 @@ TEST_F(CrmRoadTest, ACardOpensItsOpportunityWhichMovesThroughItsStages) {
   desktop->saveScreenshot(QStringLiteral("crm-o5-notes"));
 }
 
+TEST_F(CrmRoadTest, ThePeopleListOpensAContactWhoseFieldIsSavedInPlace) {
+  ASSERT_NO_FATAL_FAILURE(startProgram());
+  const QString failed =
+      sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
+                           QLatin1String(Sandbox::kPasswordA), QStringLiteral("crm-p1-"));
+  ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
+  ASSERT_TRUE(clickOn(QStringLiteral("page tab"), QStringLiteral("Apps"))) << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Relationships"), kPatienceMs))
+      << context();
+  QTest::qWait(500);
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("CRM"))) << context();
+
+  // More → Contacts lists the people, grouped by letter.
+  ASSERT_TRUE(clickOn(QStringLiteral("page tab"), QStringLiteral("More"))) << context();
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Contacts"))) << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Irina Pop"), kPatienceMs))
+      << "the people list showed no Irina Pop\n"
+      << context();
+  EXPECT_TRUE(
+      sandbox->hasServed(QStringLiteral("crm"), QStringLiteral("GET"), QStringLiteral("/contacts")))
+      << context();
+  QTest::qWait(500);
+  desktop->saveScreenshot(QStringLiteral("crm-p2-people"));
+
+  // The contact opens on its own page.
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Irina Pop"))) << context();
+  const auto position =
+      tree->waitFor(atspi_role::textField, QStringLiteral("Position"), kPatienceMs);
+  ASSERT_TRUE(position) << "the contact page showed no Position field\n" << context();
+  QTest::qWait(500);
+  desktop->saveScreenshot(QStringLiteral("crm-p3-contact"));
+
+  // The position, edited in place, goes alone and the contact is read again.
+  const int readsBefore = int(sandbox->crm().requestsTo(QStringLiteral("contacts/41")).size());
+  ASSERT_TRUE(desktop->click(position->centre())) << context();
+  ASSERT_TRUE(desktop->key(QStringLiteral("ctrl+a"))) << context();
+  ASSERT_TRUE(desktop->type(QStringLiteral("Head of buying"))) << context();
+  ASSERT_TRUE(desktop->key(QStringLiteral("Escape"))) << context();
+  const QString detail = QStringLiteral("contacts/41");
+  ASSERT_TRUE(waitUntil([&] { return !bodiesTo("PATCH", detail).isEmpty(); }, kPatienceMs))
+      << "the position was not saved\n"
+      << context();
+  EXPECT_EQ(bodiesTo("PATCH", detail)[0].dump(), R"({"job_title":"Head of buying"})");
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return int(sandbox->crm().requestsTo(detail).size()) >= readsBefore + 2 &&
+               sandbox->crm().requestsTo(detail).last().method == QLatin1String("GET");
+      },
+      kPatienceMs))
+      << "the contact was not read again\n"
+      << context();
+  QTest::qWait(800);
+  desktop->saveScreenshot(QStringLiteral("crm-p4-saved"));
+
+  // Its Tasks tab loads once and "+ Add task" opens the new task sheet.
+  ASSERT_TRUE(clickOn(QStringLiteral("page tab"), QStringLiteral("Tasks"))) << context();
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("+ Add task"))) << context();
+  const auto title =
+      tree->waitFor(atspi_role::textField, QStringLiteral("Task title"), kPatienceMs);
+  ASSERT_TRUE(title) << "no new task sheet\n" << context();
+  ASSERT_TRUE(desktop->click(title->centre())) << context();
+  ASSERT_TRUE(desktop->type(QStringLiteral("Send the offer"))) << context();
+  QTest::qWait(300);
+  desktop->saveScreenshot(QStringLiteral("crm-p5-new-task"));
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Create"))) << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Send the offer"), kPatienceMs))
+      << "the new task did not show in the tab\n"
+      << context();
+  const auto created = bodiesTo("POST", QStringLiteral("tasks"));
+  ASSERT_EQ(created.size(), 1) << context();
+  EXPECT_EQ(created[0].value("contact", Json()), Json(41));
+  QTest::qWait(500);
+  desktop->saveScreenshot(QStringLiteral("crm-p6-task-added"));
+}
+
 }  // namespace

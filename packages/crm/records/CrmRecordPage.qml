@@ -1,0 +1,343 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvo.UiKit
+import Tarvo.Desktop
+import Tarvo.Crm
+// A company, contact or lead full screen: the header with its avatar, chips and tags, then the
+// tabs; Details holds the banners, the phones card, the field cards edited in place, a contact's
+// companies and a lead's contact and company. Pulling down reloads. Service texts are plain text.
+Rectangle {
+    id: page
+    objectName: "crmRecordPage"
+    property string routeName
+    property string recordKind: "contact"
+    property var recordId: 0
+    color: CrmColors.page
+    readonly property CrmRecordModel rm: CrmRecordModel { recordKind: page.recordKind; recordId: page.recordId }
+    readonly property var header: rm.header
+
+    MouseArea { anchors.fill: parent; onPressed: (mouse) => { page.forceActiveFocus(); mouse.accepted = false } }
+    MiniAppDetailNavBarWidget { id: bar; z: 2; title: page.rm.title; backCallback: function() { Router.pop() } }
+
+    Flickable {
+        id: body
+        objectName: "crmRecordBody"
+        anchors.top: bar.bottom; anchors.bottom: parent.bottom
+        width: parent.width
+        visible: page.rm.state === "ready"
+        contentHeight: column.height + ScreenUtil.r(48)
+        clip: true
+        onDragEnded: if (contentY < -70) page.rm.refresh()
+        RefreshHeader { y: -height; pullDistance: -body.contentY; refreshState: body.contentY < -70 ? "armed" : "pulling" }
+        Column {
+            id: column
+            x: ScreenUtil.r(16); y: ScreenUtil.r(12)
+            width: body.width - 2 * ScreenUtil.r(16)
+            spacing: ScreenUtil.r(12)
+            Row {
+                spacing: ScreenUtil.r(12)
+                CrmPhotoAvatar {
+                    size: 60
+                    name: page.header.avatar ? page.header.avatar.name : ""
+                    colorKey: page.header.avatar ? page.header.avatar.colorKey : ""
+                    photoUrl: page.header.avatar ? page.header.avatar.photo : ""
+                    square: page.header.avatar ? page.header.avatar.square : false
+                }
+                Column {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: column.width - ScreenUtil.r(72)
+                    spacing: ScreenUtil.r(6)
+                    Text { objectName: "crmRecordName"; width: parent.width; text: page.header.name || ""; textFormat: Text.PlainText; wrapMode: Text.Wrap; font: MiniAppText.title(); color: MiniAppText.dark }
+                    Flow {
+                        width: parent.width; spacing: ScreenUtil.r(6)
+                        Repeater {
+                            model: page.header.chips || []
+                            delegate: MiniAppChip { required property var modelData; label: modelData.label; tint: ({ background: modelData.background, foreground: modelData.foreground }) }
+                        }
+                    }
+                }
+            }
+            Flow {
+                objectName: "crmRecordTags"
+                width: parent.width; spacing: ScreenUtil.r(6)
+                Repeater {
+                    model: page.header.tags || []
+                    delegate: MiniAppChip {
+                        required property var modelData
+                        label: modelData.label; tint: ({ background: modelData.background, foreground: modelData.foreground })
+                        CrmTapArea { enabled: !page.header.tagsBusy; name: modelData.label; onTapped: page.rm.pickTags() }
+                    }
+                }
+                LoadingIndicatorWidget { visible: page.header.tagsBusy === true; radius: ScreenUtil.r(7); color: CrmColors.accent }
+                MiniAppDashedBox {
+                    visible: page.header.tagsBusy !== true
+                    width: tagText.width + ScreenUtil.r(20); height: ScreenUtil.r(24)
+                    Text { id: tagText; anchors.centerIn: parent; text: "+ Tag"; font: MiniAppText.tiny(700); color: CrmColors.accent }
+                    CrmTapArea { name: "Add tag"; onTapped: page.rm.pickTags() }
+                }
+            }
+            MiniAppTabBar {
+                objectName: "crmRecordTabs"
+                width: parent.width
+                tabs: page.rm.tabs
+                selectedIndex: Math.max(0, page.rm.tabs.findIndex(t => t.key === page.rm.tab))
+                onSelected: function(index) { page.rm.selectTab(page.rm.tabs[index].key) }
+            }
+            Loader {
+                width: parent.width
+                sourceComponent: page.rm.tab === "details" ? detailsTab
+                               : page.rm.tab === "tasks" ? tasksTab
+                               : page.rm.tab === "meetings" ? meetingsTab
+                               : (page.rm.tab === "opportunities" || page.rm.tab === "leads" || page.rm.tab === "contacts") ? linkedTab
+                               : emptyTab
+            }
+        }
+    }
+
+    Item {
+        anchors.top: bar.bottom; anchors.bottom: parent.bottom; width: parent.width
+        visible: page.rm.state !== "ready"
+        LoadingIndicatorWidget { visible: page.rm.state === "loading"; anchors.centerIn: parent }
+        MiniAppEmptyCard {
+            visible: page.rm.state === "failed"
+            x: ScreenUtil.r(16); y: ScreenUtil.r(16); width: parent.width - 2 * ScreenUtil.r(16)
+            title: "Couldn't load the " + page.recordKind; subtitle: "Check the connection and try again."
+            CrmFilledButton { label: "Try again"; onTapped: page.rm.retry() }
+        }
+    }
+
+    Component {
+        id: detailsTab
+        Column {
+            spacing: ScreenUtil.r(12)
+            Repeater {
+                model: page.rm.banners
+                delegate: Rectangle {
+                    required property var modelData
+                    objectName: "crmBanner_" + modelData.kind
+                    width: column.width; height: bannerRow.height + ScreenUtil.r(20); radius: ScreenUtil.r(12)
+                    color: modelData.kind === "red" ? MiniAppTints.red.background : MiniAppTints.amber.background
+                    Row {
+                        id: bannerRow
+                        x: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width - 2 * ScreenUtil.r(12); spacing: ScreenUtil.r(8)
+                        AppIcon { width: ScreenUtil.r(18); height: width; name: modelData.icon; color: modelData.kind === "red" ? MiniAppTints.red.foreground : MiniAppTints.amber.foreground }
+                        Text { width: parent.width - ScreenUtil.r(26) - reviewText.width; wrapMode: Text.Wrap; text: modelData.text; font: MiniAppText.small(600); color: modelData.kind === "red" ? MiniAppTints.red.foreground : MiniAppTints.amber.foreground; Accessible.role: Accessible.StaticText; Accessible.name: text }
+                        Text {
+                            id: reviewText
+                            visible: modelData.action.length > 0
+                            text: modelData.action; font: MiniAppText.small(700); color: MiniAppTints.amber.foreground
+                            CrmTapArea { name: modelData.action; onTapped: page.rm.comingSoon() }
+                        }
+                    }
+                }
+            }
+            MiniAppCard {
+                objectName: "crmPhonesCard"
+                Item {
+                    height: ScreenUtil.r(40)
+                    Text { x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; text: "PHONES"; font: MiniAppText.sectionLabel(); color: MiniAppText.grey }
+                    LoadingIndicatorWidget { visible: page.rm.phones.saving === true; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; radius: ScreenUtil.r(7); color: CrmColors.accent }
+                }
+                Item {
+                    visible: (page.rm.phones.rows || []).length === 0
+                    height: visible ? ScreenUtil.r(36) : 0
+                    Text { x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; text: "No phone numbers"; font: MiniAppText.body(14); color: MiniAppText.grey }
+                }
+                Repeater {
+                    model: page.rm.phones.rows || []
+                    delegate: Item {
+                        required property var modelData
+                        objectName: "crmPhoneRow_" + modelData.index
+                        height: ScreenUtil.r(48)
+                        CrmTapArea { name: "Edit " + modelData.number; enabled: page.rm.phones.saving !== true; onTapped: page.rm.editPhone(modelData.index) }
+                        Row {
+                            x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; spacing: ScreenUtil.r(8)
+                            Text { anchors.verticalCenter: parent.verticalCenter; text: modelData.number; textFormat: Text.PlainText; font: MiniAppText.rowTitle(modelData.bold ? 700 : 400); color: MiniAppText.dark }
+                            MiniAppChip { visible: modelData.main; anchors.verticalCenter: parent.verticalCenter; label: page.rm.phones.primaryLabel; tint: MiniAppTints.green }
+                        }
+                        Rectangle {
+                            anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter
+                            width: ScreenUtil.r(34); height: width; radius: ScreenUtil.r(10)
+                            color: Theme.surface; border.width: 1; border.color: CrmColors.border
+                            AppIcon { anchors.centerIn: parent; width: ScreenUtil.r(16); height: width; name: "phoneIcon"; color: CrmColors.accent }
+                            CrmTapArea { name: "Call " + modelData.number; onTapped: page.rm.act("call", modelData.number) }
+                        }
+                    }
+                }
+                Item {
+                    visible: page.rm.phones.canAdd === true
+                    height: visible ? ScreenUtil.r(44) : 0
+                    Text { x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; text: "+ Add phone"; font: MiniAppText.rowTitle(700); color: CrmColors.accent }
+                    CrmTapArea { name: "Add phone"; enabled: page.rm.phones.saving !== true; onTapped: page.rm.editPhone(-1) }
+                }
+            }
+            Repeater {
+                model: page.rm.cards
+                delegate: CrmFieldSection { required property var modelData; width: column.width; section: modelData; editor: page.rm }
+            }
+            MiniAppCard {
+                objectName: "crmCompaniesCard"
+                visible: page.recordKind === "contact"
+                Item {
+                    height: ScreenUtil.r(44)
+                    Text { x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; text: "Companies  " + (page.rm.companies.count || "0"); font: MiniAppText.cardTitle(); color: MiniAppText.dark }
+                    Text {
+                        anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter
+                        text: "+ Add"; font: MiniAppText.small(700); color: page.rm.companies.busy ? CrmColors.fallback : CrmColors.accent
+                        CrmTapArea { name: "Add company"; enabled: page.rm.companies.busy !== true; onTapped: page.rm.addCompany() }
+                    }
+                }
+                Item {
+                    visible: (page.rm.companies.rows || []).length === 0 && (page.rm.companies.pending || "").length === 0
+                    height: visible ? ScreenUtil.r(36) : 0
+                    Text { x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; text: "Not linked to a company"; font: MiniAppText.body(14); color: MiniAppText.grey }
+                }
+                Repeater {
+                    model: page.rm.companies.rows || []
+                    delegate: Item {
+                        required property var modelData
+                        height: ScreenUtil.r(48)
+                        CrmPhotoAvatar { x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; size: 32; square: true; name: modelData.name; colorKey: modelData.colorKey }
+                        Text { x: ScreenUtil.r(56); anchors.verticalCenter: parent.verticalCenter; text: modelData.name; textFormat: Text.PlainText; font: MiniAppText.rowTitle(600); color: MiniAppText.dark }
+                        MiniAppChip { visible: modelData.client; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(36); anchors.verticalCenter: parent.verticalCenter; label: "Client"; tint: MiniAppTints.green }
+                        AppIcon { anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: "chevronRightThin"; color: MiniAppText.grey }
+                        CrmTapArea { name: modelData.name; onTapped: page.rm.openRecord("company", modelData.id) }
+                    }
+                }
+                Item {
+                    visible: (page.rm.companies.pending || "").length > 0
+                    height: visible ? ScreenUtil.r(48) : 0
+                    CrmPhotoAvatar { x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; size: 32; square: true; name: page.rm.companies.pending || ""; colorKey: "company:" + (page.rm.companies.pending || "") }
+                    Text { x: ScreenUtil.r(56); anchors.verticalCenter: parent.verticalCenter; text: page.rm.companies.pending || ""; textFormat: Text.PlainText; font: MiniAppText.rowTitle(600); color: MiniAppText.dark }
+                    LoadingIndicatorWidget { anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; radius: ScreenUtil.r(7); color: CrmColors.accent }
+                }
+                Item {
+                    visible: (page.rm.companies.more || "").length > 0
+                    height: visible ? ScreenUtil.r(40) : 0
+                    Text { anchors.centerIn: parent; text: page.rm.companies.more || ""; font: MiniAppText.small(700); color: CrmColors.accent }
+                    CrmTapArea { name: page.rm.companies.more || ""; onTapped: page.rm.showAllCompanies() }
+                }
+            }
+            MiniAppCard {
+                objectName: "crmLeadLinks"
+                visible: page.recordKind === "lead"
+                Repeater {
+                    model: page.rm.links
+                    delegate: Item {
+                        required property var modelData
+                        objectName: "crmLeadLink_" + modelData.which
+                        height: ScreenUtil.r(58)
+                        CrmTapArea { name: modelData.label + " " + modelData.name; enabled: !modelData.busy; onTapped: page.rm.tapLink(modelData.which) }
+                        MiniAppTintedIcon { x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; size: 32; icon: modelData.which === "contact" ? "person" : "briefcase"; tint: MiniAppTints.blue }
+                        Column {
+                            x: ScreenUtil.r(58); anchors.verticalCenter: parent.verticalCenter
+                            Text { text: modelData.label; font: MiniAppText.tiny(); color: MiniAppText.grey }
+                            Text { text: modelData.name; textFormat: Text.PlainText; font: MiniAppText.rowTitle(modelData.linked ? 700 : 400); color: modelData.linked ? MiniAppText.dark : MiniAppText.grey }
+                            Text { visible: (modelData.second || "").length > 0; text: modelData.second || ""; textFormat: Text.PlainText; font: MiniAppText.tiny(); color: MiniAppText.grey }
+                        }
+                        LoadingIndicatorWidget { visible: modelData.busy; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; radius: ScreenUtil.r(7); color: CrmColors.accent }
+                        Text {
+                            visible: modelData.linked && !modelData.busy
+                            anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter
+                            text: "Detach"; font: MiniAppText.small(700); color: CrmColors.red
+                            CrmTapArea { name: "Detach " + modelData.label.toLowerCase(); onTapped: page.rm.detachLink(modelData.which) }
+                        }
+                        Text {
+                            visible: !modelData.linked && !modelData.busy
+                            anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter
+                            text: "Link"; font: MiniAppText.small(700); color: CrmColors.accent
+                        }
+                        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: MiniAppText.divider }
+                    }
+                }
+            }
+        }
+    }
+    Component {
+        id: tasksTab
+        Column {
+            spacing: ScreenUtil.r(12)
+            CrmSectionState { state: page.rm.tasks.state; emptyTitle: "No tasks linked to this " + page.recordKind; onRetry: page.rm.retrySection("tasks") }
+            MiniAppCard {
+                visible: page.rm.tasks.state === "rows"
+                Repeater {
+                    model: page.rm.tasks.rows
+                    delegate: MiniAppRow {
+                        id: taskRow
+                        required property var modelData
+                        required property int index
+                        last: index === page.rm.tasks.rows.length - 1
+                        CrmTapArea { name: taskRow.modelData.title; onTapped: page.rm.openTask(taskRow.modelData.id) }
+                        content: Component {
+                            Row {
+                                spacing: ScreenUtil.r(10)
+                                MiniAppTaskRing { anchors.verticalCenter: parent.verticalCenter; color: taskRow.modelData.color }
+                                Column { spacing: ScreenUtil.r(2)
+                                    Text { text: taskRow.modelData.title; textFormat: Text.PlainText; font.family: MiniAppText.rowTitle().family; font.pixelSize: MiniAppText.rowTitle().pixelSize; font.strikeout: taskRow.modelData.done; color: taskRow.modelData.done ? CrmColors.grey : CrmColors.dark }
+                                    Text { text: taskRow.modelData.line; textFormat: Text.PlainText; font: MiniAppText.small(taskRow.modelData.overdue ? 600 : 400); color: taskRow.modelData.overdue ? CrmColors.red : CrmColors.grey }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+            CrmDashedAction { label: "+ Add task"; onTapped: page.rm.addTask() }
+        }
+    }
+    Component {
+        id: meetingsTab
+        Column {
+            spacing: ScreenUtil.r(12)
+            CrmSectionState { state: page.rm.meetings.state; emptyTitle: "No meetings yet"; emptyText: "Use Meeting above to schedule one."; onRetry: page.rm.retrySection("meetings") }
+            MiniAppCard {
+                visible: page.rm.meetings.state === "rows"
+                Repeater {
+                    model: page.rm.meetings.rows
+                    delegate: MiniAppRow {
+                        id: meetingRow
+                        required property var modelData
+                        required property int index
+                        last: index === page.rm.meetings.rows.length - 1
+                        content: Component {
+                            Column { spacing: ScreenUtil.r(2)
+                                Text { text: meetingRow.modelData.title; textFormat: Text.PlainText; font.family: MiniAppText.rowTitle().family; font.pixelSize: MiniAppText.rowTitle().pixelSize; font.strikeout: meetingRow.modelData.cancelled; color: meetingRow.modelData.past ? CrmColors.grey : CrmColors.dark }
+                                Text { text: meetingRow.modelData.line; textFormat: Text.PlainText; font: MiniAppText.small(); color: CrmColors.grey }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    Component {
+        id: linkedTab
+        Column {
+            spacing: ScreenUtil.r(12)
+            MiniAppEmptyCard { visible: page.rm.linked.length === 0; title: "Nothing here yet"; subtitle: "Nothing is linked to this " + page.recordKind + " yet." }
+            MiniAppCard {
+                visible: page.rm.linked.length > 0
+                Repeater {
+                    model: page.rm.linked
+                    delegate: Item {
+                        required property var modelData
+                        height: ScreenUtil.r(52)
+                        MiniAppTintedIcon { x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; size: 30; icon: modelData.icon; tint: modelData.kind === "opportunity" ? MiniAppTints.green : MiniAppTints.blue }
+                        Column {
+                            x: ScreenUtil.r(56); anchors.verticalCenter: parent.verticalCenter
+                            Text { text: modelData.name; textFormat: Text.PlainText; font: MiniAppText.rowTitle(700); color: MiniAppText.dark }
+                            Text { visible: (modelData.second || "").length > 0 && modelData.second !== "·"; text: modelData.second || ""; textFormat: Text.PlainText; font: MiniAppText.small(); color: MiniAppText.grey }
+                        }
+                        AppIcon { anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: "chevronRightThin"; color: MiniAppText.grey }
+                        CrmTapArea { name: modelData.name; onTapped: page.rm.openRecord(modelData.kind, modelData.id) }
+                        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: MiniAppText.divider }
+                    }
+                }
+            }
+        }
+    }
+    Component {
+        id: emptyTab
+        MiniAppEmptyCard { title: page.rm.tab === "activity" ? "Activity comes later" : "Nothing here yet"; subtitle: page.rm.tab === "activity" ? "Calls, messages, notes and changes will show here." : "No documents yet. Upload a file or create one from a template." }
+    }
+}

@@ -1,0 +1,57 @@
+import QtQuick
+import Tarvo.UiKit
+import Tarvo.Crm
+// One record of a list: its avatar, title and subtitle, an optional chip and two square actions
+// (green and tappable when the record has what they need, grey and inert otherwise).
+Item {
+    id: row
+    property var entry: ({})
+    signal opened()
+    signal action(string name)
+    objectName: "crmRecordRow_" + (entry.kind || "") + "_" + (entry.id || 0)
+    height: ScreenUtil.r(64)
+    CrmTapArea { name: row.entry.title || ""; onTapped: row.opened() }
+    CrmPhotoAvatar {
+        id: face
+        x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter
+        size: 42
+        name: row.entry.avatar ? row.entry.avatar.name : ""
+        colorKey: row.entry.avatar ? row.entry.avatar.colorKey : ""
+        photoUrl: row.entry.avatar ? row.entry.avatar.photo : ""
+        square: row.entry.avatar ? row.entry.avatar.square === true : false
+    }
+    Column {
+        x: face.x + face.width + ScreenUtil.r(12)
+        width: actions.x - x - ScreenUtil.r(8) - (chip.visible ? chip.width + ScreenUtil.r(8) : 0)
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: ScreenUtil.r(2)
+        Text { width: parent.width; text: row.entry.title || ""; textFormat: Text.PlainText; elide: Text.ElideRight; maximumLineCount: 1; font: MiniAppText.rowTitle(600); color: MiniAppText.dark }
+        Text { visible: text.length > 0; width: parent.width; text: row.entry.subtitle || ""; textFormat: Text.PlainText; elide: Text.ElideRight; maximumLineCount: 1; font: MiniAppText.small(); color: MiniAppText.grey }
+    }
+    MiniAppChip {
+        id: chip
+        visible: !!row.entry.chip
+        anchors.right: actions.left; anchors.rightMargin: ScreenUtil.r(8); anchors.verticalCenter: parent.verticalCenter
+        label: row.entry.chip ? row.entry.chip.label : ""
+        tint: row.entry.chip ? ({ background: row.entry.chip.background, foreground: row.entry.chip.foreground }) : ({ background: CrmColors.paleGrey, foreground: CrmColors.slate })
+    }
+    Row {
+        id: actions
+        anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter
+        spacing: ScreenUtil.r(6)
+        Repeater {
+            model: row.entry.actions || []
+            delegate: Rectangle {
+                required property string modelData
+                readonly property bool enabledAction: modelData === "email" ? (row.entry.email || "").length > 0 : (row.entry.phone || "").length > 0
+                readonly property var names: ({ call: "Call", whatsapp: "WhatsApp", email: "E-mail" })
+                readonly property var icons: ({ call: "phoneIcon", whatsapp: "messageIcon", email: "mailIcon" })
+                width: ScreenUtil.r(34); height: width; radius: ScreenUtil.r(10)
+                color: Theme.surface; border.width: 1; border.color: CrmColors.border
+                AppIcon { anchors.centerIn: parent; width: ScreenUtil.r(16); height: width; name: parent.icons[parent.modelData]; color: parent.enabledAction ? CrmColors.accent : CrmColors.fallback }
+                CrmTapArea { enabled: parent.enabledAction; name: parent.names[parent.modelData] + " " + (row.entry.title || ""); onTapped: row.action(parent.modelData) }
+            }
+        }
+    }
+    Rectangle { anchors.bottom: parent.bottom; x: ScreenUtil.r(14); width: parent.width - x; height: 1; color: MiniAppText.divider }
+}

@@ -1,0 +1,227 @@
+#include "crm/records/crm_pickers.h"
+
+#include "calendar_kit/date_sheet.h"
+#include "calendar_kit/time_sheet.h"
+#include "common/detached_task.h"
+#include "crm/crm_qml.h"
+#include "crm/fields/crm_field_saving.h"
+#include "crm/records/crm_records_qml.h"
+#include "crm_domain/usecases/crm_record_usecases.h"
+#include "desktop/app_router.h"
+#include "ui_kit/controllers/base/base_getx_controller.h"
+
+#include <QPointer>
+
+namespace {
+QColor barrier() { return QColor::fromRgba(CrmAppRouter::kSheetBarrier); }
+
+template <class UseCase, class T>
+std::unique_ptr<CrmRecordList<T>> pickerList(CrmRecordPickerModel* owner) {
+  auto fetch = [](CrmRecordsPageUseCaseParams params) {
+    return BaseGetXController::getUseCase<UseCase>()->call(std::move(params));
+  };
+  return std::make_unique<CrmRecordList<T>>(
+      fetch, [owner] { emit owner->changed(); }, CrmRecordPickerModel::kPageSize);
+}
+}  // namespace
+
+// ---- Phone sheet ----
+
+QVariantMap CrmPhoneForm::check(const QString& text) const {
+  if (const auto number = CrmPhoneEdit::number(text))
+    return {{"number", *number}, {"error", QString()}};
+  return {{"number", QString()}, {"error", CrmPhoneEdit::kError}};
+}
+
+QCoro::Task<std::optional<CrmPhoneSheetResult>> crmPhoneSheet(
+    bool firstOrOnly, QString primaryLabel, std::optional<CrmContactPhoneEntity> edited,
+    bool switchShown) {
+  registerCrmPages();
+  const bool wasMain = firstOrOnly || (edited && edited->isPrimary);
+  const QVariantMap properties{{"adding", !edited.has_value()},
+                               {"number", edited ? edited->number : QStringLiteral("+")},
+                               {"wasMain", wasMain},
+                               {"primaryLabel", primaryLabel},
+                               {"switchShown", switchShown}};
+  const QVariant result = co_await AppRouter::showSheet(
+      CrmAppRouter::url("records/CrmPhoneSheet.qml"), properties, true, barrier());
+  const QVariantMap map = result.toMap();
+  if (!map.contains(QStringLiteral("isMain"))) co_return std::nullopt;
+  CrmPhoneSheetResult out;
+  out.isMain = map.value(QStringLiteral("isMain")).toBool();
+  const QString number = map.value(QStringLiteral("number")).toString();
+  if (!number.isEmpty()) out.number = number;
+  co_return out;
+}
+
+// ---- Record picker ----
+
+CrmRecordPickerModel::CrmRecordPickerModel(QObject* parent) : QObject(parent) {}
+CrmRecordPickerModel::~CrmRecordPickerModel() = default;
+
+void CrmRecordPickerModel::componentComplete() {
+  if (type_ == int(CrmRecordType::companies)) {
+    companies_ = pickerList<GetCrmCompaniesUseCase, CrmCompanyListItemEntity>(this);
+    companies_->open();
+  } else {
+    people_ = pickerList<GetCrmContactsUseCase, CrmContactListItemEntity>(this);
+    people_->open();
+  }
+}
+
+QString CrmRecordPickerModel::title() const {
+  return type_ == int(CrmRecordType::companies) ? QStringLiteral("Pick a company")
+                                                : QStringLiteral("Pick a contact");
+}
+
+QVariantList CrmRecordPickerModel::rows() const {
+  QVariantList out;
+  if (people_)
+    for (const auto& p : people_->items()) out << CrmContactsModel::personRow(p);
+  if (companies_)
+    for (const auto& c : companies_->items()) out << CrmContactsModel::companyRow(c);
+  return out;
+}
+
+QString CrmRecordPickerModel::state() const {
+  auto of = [](const auto& list) {
+    if (!list.items().isEmpty()) return QStringLiteral("rows");
+    if (list.loading() || !list.loaded()) return QStringLiteral("loading");
+    if (list.failed()) return QStringLiteral("failed");
+    return QStringLiteral("none");
+  };
+  if (people_) return of(*people_);
+  if (companies_) return of(*companies_);
+  return QStringLiteral("loading");
+}
+
+void CrmRecordPickerModel::search(const QString& text) {
+  if (people_) people_->search(text);
+  if (companies_) companies_->search(text);
+}
+
+void CrmRecordPickerModel::loadMore() {
+  if (people_) detachLogged(people_->loadMore(), "more contacts to pick");
+  if (companies_) detachLogged(companies_->loadMore(), "more companies to pick");
+}
+
+QCoro::Task<std::optional<CrmPickedRecord>> crmPickRecord(CrmRecordType type,
+                                                          std::optional<qint64> current) {
+  registerCrmPages();
+  const QVariantMap properties{{"recordType", int(type)},
+                               {"currentId", current ? QVariant(*current) : QVariant()}};
+  const QVariant result = co_await AppRouter::showSheet(
+      CrmAppRouter::url("records/CrmRecordPickerSheet.qml"), properties, true, barrier());
+  const QVariantMap map = result.toMap();
+  if (map.isEmpty()) co_return std::nullopt;
+  CrmPickedRecord picked;
+  if (!map.value(QStringLiteral("remove")).toBool())
+    picked.id = map.value(QStringLiteral("id")).toLongLong();
+  picked.name = map.value(QStringLiteral("name")).toString();
+  co_return picked;
+}
+
+// ---- New task sheet ----
+
+CrmNewTaskForm::CrmNewTaskForm(QObject* parent) : QObject(parent) {}
+
+QString CrmNewTaskForm::dayText() const {
+  return day_ ? QLocale().toString(*day_, QStringLiteral("d MMM yyyy")) : QString();
+}
+
+QString CrmNewTaskForm::timeText() const {
+  return time_ ? time_->toString(QStringLiteral("HH:mm")) : QString();
+}
+
+CrmNewTask CrmNewTaskForm::task() const {
+  CrmNewTask out = task_;
+  out.title = title_.trimmed();
+  out.owner = owner_;
+  if (day_) out.deadline = QDateTime(*day_, time_.value_or(QTime(23, 59)));
+  return out;
+}
+
+void CrmNewTaskForm::pickDay() { detachLogged(runPickDay(), "a new task's day"); }
+void CrmNewTaskForm::pickTime() { detachLogged(runPickTime(), "a new task's time"); }
+void CrmNewTaskForm::pickOwner() { detachLogged(runPickOwner(), "a new task's responsible"); }
+
+QCoro::Task<void> CrmNewTaskForm::runPickDay() {
+  QPointer<CrmNewTaskForm> self(this);
+  const auto range = co_await DateSheet::pickDay(day_, QStringLiteral("Due date"));
+  if (!self || !range) co_return;
+  setDay(range->from);
+}
+
+QCoro::Task<void> CrmNewTaskForm::runPickTime() {
+  QPointer<CrmNewTaskForm> self(this);
+  const auto time =
+      co_await TimeSheet::pick(time_.value_or(QTime(9, 0)), QStringLiteral("Due time"));
+  if (!self || !time) co_return;
+  setTime(*time);
+}
+
+QCoro::Task<void> CrmNewTaskForm::runPickOwner() {
+  if (!users_) co_return;
+  QPointer<CrmNewTaskForm> self(this);
+  const auto users = co_await users_();
+  if (!self) co_return;
+  if (users.isEmpty()) {
+    AppRouter::showSnackBar(QStringLiteral("Couldn't load the Responsible list"), true);
+    co_return;
+  }
+  QVariantList items;
+  for (const auto& u : users)
+    items << QVariantMap{{"id", QString::number(u.id)}, {"label", u.name}};
+  const QStringList picked = owner_ ? QStringList{*owner_} : QStringList{};
+  const auto chosen = co_await crmPickOptions(items, picked, QStringLiteral("Responsible"), true);
+  if (!self || !chosen) co_return;
+  owner_.reset();
+  ownerName_.clear();
+  if (!chosen->isEmpty())
+    for (const auto& u : users)
+      if (QString::number(u.id) == chosen->first()) {
+        owner_ = chosen->first();
+        ownerName_ = u.name;
+      }
+  emit changed();
+}
+
+void CrmNewTaskForm::create() {
+  auto run = [](QPointer<CrmNewTaskForm> self) -> QCoro::Task<void> {
+    if (!self) co_return;
+    const bool created = co_await self->runCreate();
+    if (created && self) AppRouter::back(true);
+  };
+  detachLogged(run(this), "creating a CRM task");
+}
+
+QCoro::Task<bool> CrmNewTaskForm::runCreate() {
+  if (busy_) co_return false;
+  if (title_.trimmed().isEmpty()) {
+    error_ = kNoTitle;
+    emit changed();
+    co_return false;
+  }
+  QPointer<CrmNewTaskForm> self(this);
+  busy_ = true;
+  error_.clear();
+  emit changed();
+  const auto answer =
+      co_await BaseGetXController::getUseCase<crm::CreateTaskUseCase>()->call(task());
+  if (!self) co_return answer.has_value();
+  busy_ = false;
+  if (!answer) error_ = CrmFieldSaving::messageOf(answer.error(), kCouldNotCreate);
+  emit changed();
+  co_return answer.has_value();
+}
+
+QCoro::Task<bool> crmNewTaskSheet(CrmNewTask task, CrmUsersLoader users) {
+  registerCrmPages();
+  auto form = std::make_shared<CrmNewTaskForm>();
+  form->setTask(std::move(task));
+  form->setUsers(std::move(users));
+  const QVariantMap properties{{"form", QVariant::fromValue(static_cast<QObject*>(form.get()))}};
+  const QVariant result = co_await AppRouter::showSheet(
+      CrmAppRouter::url("records/CrmNewTaskSheet.qml"), properties, true, barrier());
+  co_return result.toBool();
+}

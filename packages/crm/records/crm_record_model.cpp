@@ -1,0 +1,937 @@
+#include "crm/records/crm_record_model.h"
+
+#include "common/detached_task.h"
+#include "common/time/clock.h"
+#include "crm/avatars/crm_avatars.h"
+#include "crm/crm_app_router.h"
+#include "crm/crm_format.h"
+#include "crm/crm_qml.h"
+#include "crm/fields/crm_field_editor.h"
+#include "crm/fields/crm_record_sections.h"
+#include "crm/records/crm_phone_edit.h"
+#include "crm/records/crm_pickers.h"
+#include "crm/records/crm_record_actions.h"
+#include "desktop/app_router.h"
+#include "localization/cldr_date_format.h"
+#include "localization/localization_loader.h"
+#include "ui_kit/controllers/base/controller.h"
+#include "ui_kit/widgets/mini_app/mini_app_tint.h"
+
+#include <QPointer>
+
+namespace {
+using E = CrmFieldEditor;
+
+QVariantMap tint(const MiniAppTint& t) {
+  return {{"background", t.background}, {"foreground", t.foreground}};
+}
+QVariantMap chip(const QString& label, const MiniAppTint& t) {
+  QVariantMap out = tint(t);
+  out.insert(QStringLiteral("label"), label);
+  return out;
+}
+QVariantMap tagChip(const CrmOpportunityTagRef& tag) {
+  if (const auto color = crmHexColor(tag.color)) {
+    QColor pale = *color;
+    pale.setAlphaF(0.14f);
+    return {{"label", tag.name}, {"background", pale}, {"foreground", *color}};
+  }
+  return chip(tag.name, MiniAppTints::violet);
+}
+QString when(const std::optional<QDateTime>& at, const std::optional<CrmOpportunityPersonRef>& by) {
+  if (!at) return {};
+  QString text = formatDatePattern(at->toLocalTime(), QStringLiteral("d MMM y, HH:mm"));
+  if (by && !by->name.isEmpty()) text += QStringLiteral(" · ") + by->name;
+  return text;
+}
+QString kindName(CrmRecordKind kind) {
+  switch (kind) {
+    case CrmRecordKind::company:
+      return QStringLiteral("company");
+    case CrmRecordKind::lead:
+      return QStringLiteral("lead");
+    case CrmRecordKind::contact:
+      break;
+  }
+  return QStringLiteral("contact");
+}
+std::optional<qint64> integerOf(const std::optional<CrmOpportunityPersonRef>& person) {
+  bool ok = false;
+  const qint64 id = person ? person->id.toLongLong(&ok) : 0;
+  return ok ? std::optional<qint64>(id) : std::nullopt;
+}
+QString plural(qint64 n, const char* one, const char* many) {
+  return n == 1 ? QLatin1String(one) : QString::number(n) + QLatin1String(many);
+}
+}  // namespace
+
+CrmRecordModel::CrmRecordModel(QObject* parent) : QObject(parent) {}
+
+CrmRecordModel::~CrmRecordModel() {
+  if (controller_) ControllerRegistry::instance().remove<CrmRecordController>(tag_);
+}
+
+CrmRecordKind CrmRecordModel::kind() const {
+  if (kindText_ == QLatin1String("company")) return CrmRecordKind::company;
+  if (kindText_ == QLatin1String("lead")) return CrmRecordKind::lead;
+  return CrmRecordKind::contact;
+}
+
+void CrmRecordModel::componentComplete() {
+  tag_ = QStringLiteral("crm_") + kindName(kind()) + QLatin1Char('_') +
+         QString::number(quintptr(this));
+  controller_ = ControllerRegistry::instance().put(
+      std::make_shared<CrmRecordController>(kind(), recordId_), tag_);
+  connect(controller_.get(), &CrmRecordController::changed, this, &CrmRecordModel::changed);
+  emit changed();
+}
+
+QString CrmRecordModel::clientText(bool client, qint64 wonDeals) {
+  return (client ? QStringLiteral("Yes") : QStringLiteral("No")) + QStringLiteral(" · ") +
+         plural(wonDeals, "1 won opportunity", " won opportunities");
+}
+
+QString CrmRecordModel::undocumentedText(qsizetype count) {
+  return plural(count, "1 field has no data origin", " fields have no data origin");
+}
+
+QString CrmRecordModel::state() const {
+  if (controller_ && controller_->hasRecord()) return QStringLiteral("ready");
+  return controller_ && controller_->failed() ? QStringLiteral("failed")
+                                              : QStringLiteral("loading");
+}
+
+QString CrmRecordModel::title() const {
+  switch (kind()) {
+    case CrmRecordKind::company:
+      return QStringLiteral("Company");
+    case CrmRecordKind::lead:
+      return QStringLiteral("Lead");
+    case CrmRecordKind::contact:
+      break;
+  }
+  return QStringLiteral("Contact");
+}
+
+QList<CrmOpportunityTagRef> CrmRecordModel::storedTags() const {
+  const auto& c = *controller_;
+  if (c.contact()) return c.contact()->tags;
+  if (c.company()) return c.company()->tags;
+  if (c.lead()) return c.lead()->tags;
+  return {};
+}
+
+QVariantMap CrmRecordModel::header() const {
+  if (!controller_ || !controller_->hasRecord()) return {};
+  const auto& c = *controller_;
+  QString name, colorKey, photo;
+  QVariantList chips;
+  std::optional<CrmOpportunityPersonRef> owner;
+  bool square = false;
+  if (c.contact()) {
+    const auto& d = *c.contact();
+    name = d.name().isEmpty() ? '#' + QString::number(d.id) : d.name();
+    colorKey = QString::number(d.id);
+    photo = d.avatarUrl.value_or(QString());
+    chips << chip(QStringLiteral("Contact"), MiniAppTints::blue);
+    if (d.isClient) chips << chip(QStringLiteral("Client"), MiniAppTints::green);
+    owner = d.responsible;
+  } else if (c.company()) {
+    const auto& d = *c.company();
+    name = d.name;
+    colorKey = QStringLiteral("company:") + QString::number(d.id);
+    square = true;
+    chips << chip(QStringLiteral("Company"), MiniAppTints::blue);
+    if (d.isClient) chips << chip(QStringLiteral("Client"), MiniAppTints::green);
+    owner = d.responsible;
+  } else {
+    const auto& d = *c.lead();
+    name = d.name;
+    colorKey = QStringLiteral("lead:") + QString::number(d.id);
+    chips << chip(QStringLiteral("Lead"), MiniAppTints::blue);
+    if (d.status) {
+      QVariantMap status =
+          tagChip(CrmOpportunityTagRef{d.status->id, d.status->name, d.status->color});
+      if (!crmHexColor(d.status->color)) status = chip(d.status->name, MiniAppTints::slate);
+      chips << status;
+    }
+    owner = d.owner;
+  }
+  if (owner) chips << chip(QStringLiteral("Owner: ") + owner->name, MiniAppTints::slate);
+  const QString tagsKey = QStringLiteral("tags");
+  QVariantList tags;
+  const auto pending = c.shownValue(tagsKey);
+  const QList<CrmOpportunityTagRef> shown =
+      pending ? pending->value<QList<CrmOpportunityTagRef>>() : storedTags();
+  for (const auto& tag : shown) tags << tagChip(tag);
+  return {
+      {"name", name},
+      {"avatar",
+       QVariantMap{{"name", name}, {"colorKey", colorKey}, {"photo", photo}, {"square", square}}},
+      {"chips", chips},
+      {"tags", tags},
+      {"tagsBusy", c.isSaving(tagsKey)}};
+}
+
+QVariantList CrmRecordModel::banners() const {
+  if (!controller_ || !controller_->contact()) return {};
+  const auto& d = *controller_->contact();
+  QVariantList out;
+  if (!d.undocumentedFields.isEmpty())
+    out << QVariantMap{{"kind", "amber"},
+                       {"icon", "infoCircle"},
+                       {"text", undocumentedText(d.undocumentedFields.size())},
+                       {"action", "Review"}};
+  if (d.gdprBlocked)
+    out << QVariantMap{{"kind", "red"},
+                       {"icon", "closeCircle"},
+                       {"text", "Not informed under GDPR in time: they can't be contacted."},
+                       {"action", ""}};
+  return out;
+}
+
+QList<CrmContactPhoneEntity> CrmRecordModel::shownPhones() const {
+  const auto& c = *controller_;
+  if (const auto pending = c.shownValue(QStringLiteral("phones")))
+    return pending->value<QList<CrmContactPhoneEntity>>();
+  if (c.contact()) return c.contact()->phones;
+  QList<CrmContactPhoneEntity> out;
+  if (c.company())
+    for (const QString& number : c.company()->phones)
+      out << CrmContactPhoneEntity{std::nullopt, number, out.isEmpty()};
+  if (c.lead() && c.lead()->phone)
+    out << CrmContactPhoneEntity{std::nullopt, *c.lead()->phone, true};
+  return out;
+}
+
+QVariantMap CrmRecordModel::phones() const {
+  if (!controller_ || !controller_->hasRecord()) return {};
+  const bool single = kind() == CrmRecordKind::lead;
+  const auto list = shownPhones();
+  QVariantList rows;
+  for (qsizetype i = 0; i < list.size(); ++i)
+    rows << QVariantMap{{"index", int(i)},
+                        {"number", list[i].number},
+                        {"main", list[i].isPrimary && !single},
+                        {"bold", list[i].isPrimary}};
+  return {{"rows", rows},
+          {"saving", controller_->isSaving(QStringLiteral("phones"))},
+          {"primaryLabel", kind() == CrmRecordKind::company ? "Main" : "Primary"},
+          {"canAdd", !single || list.isEmpty()}};
+}
+
+QVariantList CrmRecordModel::customRows(const QList<CrmCustomFieldDisplay>& values,
+                                        QVariantList& general,
+                                        QList<std::pair<QString, QString>>& groups,
+                                        QMap<QString, QVariantList>& grouped) const {
+  const auto& c = *controller_;
+  const QString lang = LocalizationLoader::instance().currentLanguage();
+  auto add = [&](const QString& key, const QString& title, const QVariantMap& row) {
+    const QString sectionKey = QStringLiteral("group:") + key;
+    if (!grouped.contains(sectionKey)) groups << std::pair{sectionKey, title};
+    grouped[sectionKey] << row;
+  };
+  if (!c.fields().isEmpty()) {
+    for (const auto& field : c.fields()) {
+      std::optional<CrmCustomFieldDisplay> display;
+      for (const auto& v : values)
+        if (v.fieldId == field.id) display = v;
+      const QVariantMap row = E::customRow(field, display, c, lang);
+      if (field.group)
+        add(QString::number(field.group->id), field.group->name, row);
+      else
+        general << row;
+    }
+  } else {
+    for (const auto& v : values) {
+      const QVariantMap row = E::readOnlyRow(v, lang);
+      if (v.groupName)
+        add(*v.groupName, *v.groupName, row);
+      else
+        general << row;
+    }
+  }
+  return general;
+}
+
+QVariantList CrmRecordModel::contactRows() const {
+  const auto& c = *controller_;
+  const auto& d = *c.contact();
+  auto text = [&](const char* key, const std::optional<QString>& stored) {
+    return E::shownText(c, QLatin1String(key), stored).value_or(QString());
+  };
+  auto inlineRow = [&](const char* key, const char* icon, const char* label,
+                       const std::optional<QString>& stored, const char* keyboard) {
+    QVariantMap row =
+        E::row(QStringLiteral("inline"), QLatin1String(key), QLatin1String(icon),
+               QLatin1String(label), text(key, stored), c.isSaving(QLatin1String(key)));
+    row["keyboard"] = QLatin1String(keyboard);
+    return row;
+  };
+  QVariantList rows;
+  QVariantMap responsible =
+      E::row(QStringLiteral("person"), QStringLiteral("responsible"), QStringLiteral("person"),
+             QStringLiteral("Responsible"),
+             text("responsible", d.responsible ? std::optional(d.responsible->name) : std::nullopt),
+             c.isSaving(QStringLiteral("responsible")));
+  responsible["chevron"] = true;
+  rows << responsible;
+  rows << inlineRow("email", "mailIcon", "Email", d.email, "email");
+  if (!d.additionalEmails.isEmpty())
+    rows << E::row(QStringLiteral("readonly"), QStringLiteral("otherEmails"),
+                   QStringLiteral("mailIcon"), QStringLiteral("Other emails"),
+                   d.additionalEmails.join('\n'), false);
+  rows << inlineRow("landline", "phoneIcon", "Landline", d.landline, "phone");
+  rows << inlineRow("jobTitle", "briefcase", "Position", d.jobTitle, "text");
+  rows << inlineRow("linkedin", "linkedin", "LinkedIn", d.linkedin, "url");
+  rows << E::row(QStringLiteral("readonly"), QStringLiteral("client"), QStringLiteral("star"),
+                 QStringLiteral("Client"), clientText(d.isClient, d.wonDealsCount), false);
+  return rows;
+}
+
+QVariantList CrmRecordModel::companyRows() const {
+  const auto& c = *controller_;
+  const auto& d = *c.company();
+  auto text = [&](const char* key, const std::optional<QString>& stored) {
+    return E::shownText(c, QLatin1String(key), stored).value_or(QString());
+  };
+  auto inlineRow = [&](const char* key, const char* icon, const char* label,
+                       const std::optional<QString>& stored, const char* keyboard) {
+    QVariantMap row =
+        E::row(QStringLiteral("inline"), QLatin1String(key), QLatin1String(icon),
+               QLatin1String(label), text(key, stored), c.isSaving(QLatin1String(key)));
+    row["keyboard"] = QLatin1String(keyboard);
+    return row;
+  };
+  auto valueRow = [&](const char* key, const char* icon, const char* label,
+                      const std::optional<QString>& stored) {
+    QVariantMap row =
+        E::row(QStringLiteral("value"), QLatin1String(key), QLatin1String(icon),
+               QLatin1String(label), text(key, stored), c.isSaving(QLatin1String(key)));
+    row["chevron"] = true;
+    return row;
+  };
+  QVariantList rows;
+  QVariantMap responsible =
+      valueRow("responsible", "person", "Responsible",
+               d.responsible ? std::optional(d.responsible->name) : std::nullopt);
+  responsible["kind"] = QStringLiteral("person");
+  rows << responsible;
+  rows << inlineRow("email", "mailIcon", "Email", d.email, "email");
+  rows << inlineRow("website", "globeIcon", "Website", d.website, "url");
+  rows << inlineRow("address", "smsPosition", "Address", d.address, "text");
+  rows << inlineRow("city", "smsPosition", "City", d.city, "text");
+  rows << valueRow("country", "global", "Country", d.countryName);
+  rows << valueRow("industry", "category", "Industry", d.industryName);
+  if (d.subIndustryName)
+    rows << E::row(QStringLiteral("readonly"), QStringLiteral("subIndustry"),
+                   QStringLiteral("category"), QStringLiteral("Sub-industry"), *d.subIndustryName,
+                   false);
+  rows << valueRow("size", "people", "Size", d.sizeName);
+  rows << inlineRow("vatCode", "documentText", "VAT code", d.vatCode, "text");
+  rows << inlineRow("linkedin", "linkedin", "LinkedIn", d.linkedin, "url");
+  QVariantMap notes = inlineRow("notes", "message", "Notes", d.notes, "text");
+  notes["multiline"] = true;
+  rows << notes;
+  rows << E::row(QStringLiteral("readonly"), QStringLiteral("client"), QStringLiteral("star"),
+                 QStringLiteral("Client"), clientText(d.isClient, d.wonDealsCount), false);
+  return rows;
+}
+
+QVariantList CrmRecordModel::leadRows() const {
+  const auto& c = *controller_;
+  const auto& d = *c.lead();
+  auto text = [&](const char* key, const std::optional<QString>& stored) {
+    return E::shownText(c, QLatin1String(key), stored).value_or(QString());
+  };
+  auto inlineRow = [&](const char* key, const char* icon, const char* label,
+                       const std::optional<QString>& stored, const char* keyboard) {
+    QVariantMap row =
+        E::row(QStringLiteral("inline"), QLatin1String(key), QLatin1String(icon),
+               QLatin1String(label), text(key, stored), c.isSaving(QLatin1String(key)));
+    row["keyboard"] = QLatin1String(keyboard);
+    return row;
+  };
+  auto valueRow = [&](const char* key, const char* icon, const char* label,
+                      const std::optional<QString>& stored) {
+    QVariantMap row =
+        E::row(QStringLiteral("value"), QLatin1String(key), QLatin1String(icon),
+               QLatin1String(label), text(key, stored), c.isSaving(QLatin1String(key)));
+    row["chevron"] = true;
+    return row;
+  };
+  QVariantList rows;
+  QVariantMap owner = valueRow("owner", "person", "Responsible",
+                               d.owner ? std::optional(d.owner->name) : std::nullopt);
+  owner["kind"] = QStringLiteral("person");
+  rows << owner;
+  QVariantMap status = valueRow("status", "target", "Status",
+                                d.status ? std::optional(d.status->name) : std::nullopt);
+  if (!d.leadTypeId) status["kind"] = QStringLiteral("readonly");
+  rows << status;
+  if (d.leadTypeName)
+    rows << E::row(QStringLiteral("readonly"), QStringLiteral("leadType"),
+                   QStringLiteral("category"), QStringLiteral("Lead type"), *d.leadTypeName, false);
+  rows << inlineRow("email", "mailIcon", "Email", d.email, "email");
+  rows << inlineRow("website", "globeIcon", "Website", d.website, "url");
+  rows << inlineRow("linkedin", "linkedin", "LinkedIn", d.linkedin, "url");
+  rows << inlineRow("city", "smsPosition", "City", d.city, "text");
+  rows << inlineRow("address", "smsPosition", "Address", d.address, "text");
+  QVariantMap comment = inlineRow("comment", "message", "Comment", d.comment, "text");
+  comment["multiline"] = true;
+  rows << comment;
+  rows << valueRow("source", "link", "Source", d.sourceName);
+  rows << valueRow("industry", "category", "Industry", d.industryName);
+  rows << valueRow("size", "people", "Size", d.sizeName);
+  if (d.reason)
+    rows << E::row(QStringLiteral("readonly"), QStringLiteral("reason"), QStringLiteral("warning"),
+                   QStringLiteral("Reason"), *d.reason, false);
+  return rows;
+}
+
+QVariantList CrmRecordModel::cards() const {
+  if (!controller_ || !controller_->hasRecord()) return {};
+  const auto& c = *controller_;
+  QVariantList general;
+  QList<CrmCustomFieldDisplay> values;
+  std::optional<QDateTime> created, modified;
+  std::optional<CrmOpportunityPersonRef> createdBy, modifiedBy;
+  auto common = [&](const auto& d) {
+    values = d.customFields;
+    created = d.createdAt;
+    modified = d.modifiedAt;
+    createdBy = d.createdBy;
+    modifiedBy = d.modifiedBy;
+  };
+  if (c.contact()) {
+    general = contactRows();
+    common(*c.contact());
+  } else if (c.company()) {
+    general = companyRows();
+    common(*c.company());
+  } else {
+    general = leadRows();
+    common(*c.lead());
+  }
+  QList<std::pair<QString, QString>> groups;
+  QMap<QString, QVariantList> grouped;
+  customRows(values, general, groups, grouped);
+  if (created)
+    general << E::row(QStringLiteral("readonly"), QStringLiteral("created"),
+                      QStringLiteral("calendar"), QStringLiteral("Created"),
+                      when(created, createdBy), false);
+  if (modified)
+    general << E::row(QStringLiteral("readonly"), QStringLiteral("modified"),
+                      QStringLiteral("calendarTick"), QStringLiteral("Modified"),
+                      when(modified, modifiedBy), false);
+  auto card = [&](const QString& key, const QString& title, const QVariantList& rows) {
+    return CrmRecordSections::card(key, title, rows, c.openSections().contains(key),
+                                   c.expandedSections().contains(key));
+  };
+  QVariantList out{card(QStringLiteral("general"), QStringLiteral("General"), general)};
+  for (const auto& [key, title] : groups) out << card(key, title, grouped.value(key));
+  return out;
+}
+
+QVariantMap CrmRecordModel::companies() const {
+  if (!controller_ || !controller_->contact()) return {};
+  const auto& c = *controller_;
+  const auto& list = c.contact()->companies;
+  QVariantList rows;
+  for (qsizetype i = 0; i < list.size() && (allCompanies_ || i < 3); ++i)
+    rows << QVariantMap{{"id", list[i].id},
+                        {"name", list[i].name},
+                        {"client", list[i].isClient},
+                        {"colorKey", QStringLiteral("company:") + QString::number(list[i].id)}};
+  const auto pending = c.shownValue(QStringLiteral("companies"));
+  return {{"rows", rows},
+          {"count", QString::number(list.size())},
+          {"busy", c.isSaving(QStringLiteral("companies"))},
+          {"pending", pending ? pending->toString() : QString()},
+          {"more", !allCompanies_ && list.size() > 3
+                       ? QStringLiteral("Show all ") + QString::number(list.size())
+                       : QString()}};
+}
+
+QVariantList CrmRecordModel::links() const {
+  if (!controller_ || !controller_->lead()) return {};
+  const auto& c = *controller_;
+  const auto& d = *c.lead();
+  auto link = [&](const char* which, const char* label, const std::optional<QString>& name,
+                  const QString& second) {
+    const QString key = QLatin1String(which);
+    const auto pending = c.shownValue(key);
+    const QString shown = pending ? pending->toString() : name.value_or(QString());
+    return QVariantMap{{"which", key},
+                       {"label", QLatin1String(label)},
+                       {"name", shown.isEmpty() ? QStringLiteral("None linked") : shown},
+                       {"second", pending ? QString() : second},
+                       {"linked", !pending && name.has_value()},
+                       {"busy", c.isSaving(key)}};
+  };
+  QString contactLine;
+  if (d.contact)
+    contactLine =
+        QStringList{d.contact->phone.value_or(QString()), d.contact->email.value_or(QString())}
+            .join(QStringLiteral(" · "));
+  return {link("contact", "Contact", d.contact ? std::optional(d.contact->name) : std::nullopt,
+               contactLine.trimmed() == QStringLiteral("·") ? QString() : contactLine),
+          link("company", "Company", d.company ? std::optional(d.company->name) : std::nullopt,
+               QString())};
+}
+
+QVariantList CrmRecordModel::tabs() const {
+  if (!controller_) return {};
+  const auto& c = *controller_;
+  QVariantList out;
+  auto tab = [&](const char* key, const char* label, const QString& count) {
+    out << QVariantMap{
+        {"key", QLatin1String(key)}, {"label", QLatin1String(label)}, {"count", count}};
+  };
+  auto positive = [](qsizetype n) { return n > 0 ? QString::number(n) : QString(); };
+  tab("details", "Details", {});
+  tab("activity", "Activity", {});
+  if (c.contact() || c.company()) {
+    const qsizetype opportunities =
+        c.contact() ? c.contact()->opportunities.size() : c.company()->opportunities.size();
+    const qsizetype leads = c.contact() ? c.contact()->leads.size() : c.company()->leads.size();
+    tab("opportunities", "Opportunities", positive(opportunities));
+    tab("leads", "Leads", positive(leads));
+    if (c.company()) tab("contacts", "Contacts", positive(c.company()->contacts.size()));
+    tab("meetings", "Meetings", CrmRecordSections::count(c.meetings()));
+  }
+  tab("tasks", "Tasks", CrmRecordSections::count(c.tasks()));
+  tab("documents", "Documents", {});
+  return out;
+}
+
+QVariantMap CrmRecordModel::tasks() const {
+  if (!controller_) return {};
+  return CrmRecordSections::tasks(controller_->tasks(), Clock::current().now());
+}
+
+QVariantMap CrmRecordModel::meetings() const {
+  if (!controller_) return {};
+  return CrmRecordSections::meetings(controller_->meetings(), Clock::current().now());
+}
+
+QVariantList CrmRecordModel::linked() const {
+  if (!controller_ || !controller_->hasRecord()) return {};
+  const auto& c = *controller_;
+  QVariantList rows;
+  auto add = [&](const QList<CrmOpportunityLinkRef>& list, const char* kind, const char* icon) {
+    for (const auto& l : list)
+      rows << QVariantMap{{"kind", QLatin1String(kind)},
+                          {"id", l.id},
+                          {"name", l.name},
+                          {"icon", QLatin1String(icon)}};
+  };
+  const bool opportunities = tab_ == QLatin1String("opportunities");
+  if (c.contact())
+    add(opportunities ? c.contact()->opportunities : c.contact()->leads,
+        opportunities ? "opportunity" : "lead", opportunities ? "briefcase" : "profileTick");
+  if (c.company()) {
+    if (tab_ == QLatin1String("contacts")) {
+      for (const auto& p : c.company()->contacts)
+        rows << QVariantMap{
+            {"kind", "contact"},
+            {"id", p.id},
+            {"name", p.name},
+            {"icon", "person"},
+            {"second", QStringList{p.jobTitle.value_or(QString()), p.phone.value_or(QString())}
+                           .join(QStringLiteral(" · "))
+                           .trimmed()}};
+    } else {
+      add(opportunities ? c.company()->opportunities : c.company()->leads,
+          opportunities ? "opportunity" : "lead", opportunities ? "briefcase" : "profileTick");
+    }
+  }
+  return rows;
+}
+
+// ---- Actions ----
+
+void CrmRecordModel::retry() {
+  if (controller_) detachLogged(controller_->load(), "loading a CRM record");
+}
+void CrmRecordModel::refresh() { retry(); }
+
+void CrmRecordModel::selectTab(const QString& key) {
+  tab_ = key;
+  if (controller_) {
+    if (key == QLatin1String("tasks")) controller_->openTasks();
+    if (key == QLatin1String("meetings")) controller_->openMeetings();
+  }
+  emit changed();
+}
+
+void CrmRecordModel::toggleCard(const QString& key) {
+  if (controller_) controller_->toggleOpen(key);
+}
+void CrmRecordModel::toggleExpanded(const QString& key) {
+  if (controller_) controller_->toggleExpanded(key);
+}
+void CrmRecordModel::flip(const QString&, bool) {}
+
+QCoro::Task<void> CrmRecordModel::report(QCoro::Task<std::optional<QString>> save, QString key) {
+  QPointer<CrmRecordModel> self(this);
+  const auto message = co_await std::move(save);
+  if (message && self) {
+    AppRouter::showSnackBar(*message, true);
+    emit saveFailed(key);
+  }
+}
+
+QCoro::Task<std::optional<QString>> CrmRecordModel::saveText(QString key, QString text) {
+  auto c = controller_;
+  const QVariant shown(text);
+  if (c->contact()) {
+    static const QMap<QString, CrmContactField> fields{{"email", CrmContactField::email},
+                                                       {"landline", CrmContactField::landline},
+                                                       {"jobTitle", CrmContactField::jobTitle},
+                                                       {"linkedin", CrmContactField::linkedin}};
+    const CrmContactChange change{fields.value(key), text};
+    co_return co_await c->updateContact(key, change, shown);
+  }
+  if (c->company()) {
+    static const QMap<QString, CrmCompanyField> fields{
+        {"email", CrmCompanyField::email},     {"website", CrmCompanyField::website},
+        {"address", CrmCompanyField::address}, {"city", CrmCompanyField::city},
+        {"vatCode", CrmCompanyField::vatCode}, {"linkedin", CrmCompanyField::linkedin},
+        {"notes", CrmCompanyField::notes}};
+    const CrmCompanyChange change{fields.value(key), text};
+    co_return co_await c->updateCompany(key, change, shown);
+  }
+  static const QMap<QString, CrmLeadField> fields{
+      {"email", CrmLeadField::email},       {"website", CrmLeadField::website},
+      {"linkedin", CrmLeadField::linkedin}, {"city", CrmLeadField::city},
+      {"address", CrmLeadField::address},   {"comment", CrmLeadField::comment},
+      {"phone", CrmLeadField::phone}};
+  const CrmLeadChange change{fields.value(key), text};
+  co_return co_await c->updateLead(key, change, shown);
+}
+
+void CrmRecordModel::submitText(const QString& key, const QString& text) {
+  if (!controller_ || !controller_->hasRecord()) return;
+  const QString trimmed = text.trimmed();
+  bool numeric = false;
+  const qint64 fieldId = key.toLongLong(&numeric);
+  if (numeric) {
+    auto c = controller_;
+    detachLogged(report(c->updateCustomField(fieldId, E::textValues(trimmed), trimmed), key),
+                 "saving a CRM custom field");
+    return;
+  }
+  if (key == QLatin1String("landline") && !trimmed.isEmpty() && !CrmPhoneEdit::number(trimmed)) {
+    // The service keeps only the digits: a number without its country code would be shortened.
+    AppRouter::showSnackBar(CrmPhoneEdit::kError, true);
+    emit saveFailed(key);
+    return;
+  }
+  detachLogged(report(saveText(key, trimmed), key), "saving a CRM record field");
+}
+
+void CrmRecordModel::tapField(const QString& key) {
+  if (!controller_ || !controller_->hasRecord() || controller_->isSaving(key)) return;
+  auto c = controller_;
+  QPointer<QObject> page(this);
+  bool numeric = false;
+  const qint64 fieldId = key.toLongLong(&numeric);
+  if (numeric) {
+    QList<CrmCustomFieldDisplay> values = c->contact()   ? c->contact()->customFields
+                                          : c->company() ? c->company()->customFields
+                                                         : c->lead()->customFields;
+    for (const auto& field : c->fields()) {
+      if (field.id != fieldId) continue;
+      std::optional<CrmCustomFieldDisplay> display;
+      for (const auto& v : values)
+        if (v.fieldId == fieldId) display = v;
+      auto save = [c, fieldId](QList<Json> list, QVariant shown) {
+        return c->updateCustomField(fieldId, std::move(list), std::move(shown));
+      };
+      detachLogged(E::editCustomField(field, display, save, page), "editing a CRM custom field");
+    }
+    return;
+  }
+  struct Pickable {
+    const char* key;
+    CrmFilterOptionKind kind;
+    const char* label;
+  };
+  static const Pickable pickable[] = {
+      {"responsible", CrmFilterOptionKind::users, "Responsible"},
+      {"owner", CrmFilterOptionKind::users, "Responsible"},
+      {"industry", CrmFilterOptionKind::industries, "Industry"},
+      {"size", CrmFilterOptionKind::companySizes, "Size"},
+      {"country", CrmFilterOptionKind::countries, "Country"},
+      {"source", CrmFilterOptionKind::sources, "Source"},
+  };
+  const bool lead = c->lead().has_value();
+  if (key == QLatin1String("status") && lead && c->lead()->leadTypeId) {
+    const qint64 type = *c->lead()->leadTypeId;
+    auto loader = [c, type] { return c->leadStatuses(type); };
+    auto pick = [c](qint64 id, QString name) {
+      return c->updateLead(QStringLiteral("status"), {CrmLeadField::status, id}, QVariant(name));
+    };
+    const std::optional<qint64> current =
+        c->lead()->status ? std::optional(c->lead()->status->id) : std::nullopt;
+    detachLogged(E::pickOption(c.get(), key, loader, pick, current, QStringLiteral("Status"), page),
+                 "picking a lead status");
+    return;
+  }
+  for (const auto& p : pickable) {
+    if (key != QLatin1String(p.key)) continue;
+    const CrmFilterOptionKind optionKind = p.kind;
+    auto loader = [c, optionKind] { return c->options(optionKind); };
+    const bool person = optionKind == CrmFilterOptionKind::users;
+    auto pick = [c, key, person](qint64 id, QString name) -> QCoro::Task<std::optional<QString>> {
+      const CrmRecordValue value =
+          person ? CrmRecordValue(QString::number(id)) : CrmRecordValue(id);
+      if (c->contact()) {
+        const CrmContactChange change{CrmContactField::responsible, value};
+        co_return co_await c->updateContact(key, change, QVariant(name));
+      }
+      if (c->company()) {
+        static const QMap<QString, CrmCompanyField> fields{
+            {"responsible", CrmCompanyField::responsible},
+            {"industry", CrmCompanyField::industry},
+            {"size", CrmCompanyField::size},
+            {"country", CrmCompanyField::country}};
+        const CrmCompanyChange change{fields.value(key), value};
+        co_return co_await c->updateCompany(key, change, QVariant(name));
+      }
+      static const QMap<QString, CrmLeadField> fields{{"owner", CrmLeadField::owner},
+                                                      {"industry", CrmLeadField::industry},
+                                                      {"size", CrmLeadField::size},
+                                                      {"source", CrmLeadField::source}};
+      const CrmLeadChange change{fields.value(key), value};
+      co_return co_await c->updateLead(key, change, QVariant(name));
+    };
+    std::optional<qint64> current;
+    if (c->contact()) current = integerOf(c->contact()->responsible);
+    if (c->company()) {
+      const auto& d = *c->company();
+      current = person                             ? integerOf(d.responsible)
+                : key == QLatin1String("industry") ? d.industryId
+                : key == QLatin1String("size")     ? d.sizeId
+                                                   : d.countryId;
+    }
+    if (lead) {
+      const auto& d = *c->lead();
+      current = person                             ? integerOf(d.owner)
+                : key == QLatin1String("industry") ? d.industryId
+                : key == QLatin1String("size")     ? d.sizeId
+                                                   : d.sourceId;
+    }
+    detachLogged(E::pickOption(c.get(), key, loader, pick, current, QLatin1String(p.label), page),
+                 "picking a CRM option");
+    return;
+  }
+}
+
+void CrmRecordModel::editPhone(int index) { detachLogged(runEditPhone(index), "editing a phone"); }
+
+QCoro::Task<void> CrmRecordModel::runEditPhone(int index) {
+  if (!controller_ || !controller_->hasRecord()) co_return;
+  const QString key = QStringLiteral("phones");
+  if (controller_->isSaving(key)) co_return;
+  QPointer<CrmRecordModel> self(this);
+  auto c = controller_;
+  const auto list = shownPhones();
+  const std::optional<qsizetype> at =
+      index >= 0 && index < list.size() ? std::optional<qsizetype>(index) : std::nullopt;
+  const bool single = kind() == CrmRecordKind::lead;
+  const auto result = co_await crmPhoneSheet(
+      at ? list.size() == 1 : list.isEmpty(),
+      kind() == CrmRecordKind::company ? QStringLiteral("Main") : QStringLiteral("Primary"),
+      at ? std::optional(list[*at]) : std::nullopt, !single);
+  if (!result || !self) co_return;
+  const auto next = CrmPhoneEdit::apply(list, at, *result);
+  const QVariant shown = QVariant::fromValue(next);
+  if (c->contact()) {
+    const CrmContactChange change{CrmContactField::phones, next};
+    co_await report(c->updateContact(key, change, shown), key);
+  } else if (c->company()) {
+    const CrmCompanyChange change{CrmCompanyField::phones, next};
+    co_await report(c->updateCompany(key, change, shown), key);
+  } else {
+    const QString first = next.isEmpty() ? QString() : next.first().number;
+    const CrmLeadChange change{CrmLeadField::phone, first};
+    co_await report(c->updateLead(key, change, shown), key);
+  }
+}
+
+void CrmRecordModel::act(const QString& action, const QString& value) {
+  detachLogged(runAct(action, value), "a CRM record action");
+}
+
+QCoro::Task<void> CrmRecordModel::runAct(QString action, QString value) {
+  if (controller_ && controller_->contact() && controller_->contact()->gdprBlocked) {
+    QPointer<CrmRecordModel> self(this);
+    // Not informed under GDPR in time: reaching out is the member's own, deliberate choice.
+    QVariantMap question;
+    question.insert(QStringLiteral("title"), QStringLiteral("Contact them anyway?"));
+    question.insert(QStringLiteral("description"),
+                    QStringLiteral("Not informed under GDPR in time: they can't be contacted."));
+    question.insert(QStringLiteral("confirmText"), QStringLiteral("Continue"));
+    const QVariant sure =
+        co_await AppRouter::showDialog(CrmAppRouter::url("records/CrmConfirm.qml"), question);
+    if (!self || !sure.toBool()) co_return;
+  }
+  if (action == QLatin1String("call"))
+    CrmRecordActions::call(value);
+  else if (action == QLatin1String("whatsapp"))
+    CrmRecordActions::whatsApp(value);
+  else if (action == QLatin1String("email"))
+    CrmRecordActions::email(value);
+}
+
+void CrmRecordModel::pickTags() { detachLogged(runPickTags(), "picking CRM tags"); }
+
+QCoro::Task<void> CrmRecordModel::runPickTags() {
+  if (!controller_ || !controller_->hasRecord()) co_return;
+  const QString key = QStringLiteral("tags");
+  if (controller_->isSaving(key)) co_return;
+  QPointer<CrmRecordModel> self(this);
+  auto c = controller_;
+  const auto options = co_await c->options(CrmFilterOptionKind::tags);
+  if (!self) co_return;
+  if (options.isEmpty()) {
+    AppRouter::showSnackBar(QStringLiteral("Couldn't load the tags"), true);
+    co_return;
+  }
+  const QList<CrmOpportunityTagRef> current = storedTags();
+  QStringList picked;
+  for (const auto& t : current) picked << QString::number(t.id);
+  QVariantList items;
+  for (const auto& o : options)
+    items << QVariantMap{{"id", QString::number(o.id)}, {"label", o.name}};
+  const auto chosen = co_await crmPickOptions(items, picked, QStringLiteral("Tags"));
+  if (!self || !chosen) co_return;
+  if (QSet<QString>(chosen->begin(), chosen->end()) == QSet<QString>(picked.begin(), picked.end()))
+    co_return;
+  QList<CrmOpportunityTagRef> next;
+  for (const auto& t : current)
+    if (chosen->contains(QString::number(t.id))) next << t;
+  for (const auto& o : options)
+    if (chosen->contains(QString::number(o.id)) && !picked.contains(QString::number(o.id)))
+      next << CrmOpportunityTagRef{o.id, o.name, std::nullopt};
+  QList<qint64> ids;
+  for (const auto& t : next) ids << t.id;
+  const QVariant shown = QVariant::fromValue(next);
+  const CrmRecordValue value(ids);
+  if (c->contact()) {
+    const CrmContactChange change{CrmContactField::tags, value};
+    co_await report(c->updateContact(key, change, shown), key);
+  } else if (c->company()) {
+    const CrmCompanyChange change{CrmCompanyField::tags, value};
+    co_await report(c->updateCompany(key, change, shown), key);
+  } else {
+    const CrmLeadChange change{CrmLeadField::tags, value};
+    co_await report(c->updateLead(key, change, shown), key);
+  }
+}
+
+void CrmRecordModel::addCompany() { detachLogged(runAddCompany(), "linking a CRM company"); }
+
+QCoro::Task<void> CrmRecordModel::runAddCompany() {
+  if (!controller_ || !controller_->contact()) co_return;
+  const QString key = QStringLiteral("companies");
+  if (controller_->isSaving(key)) co_return;
+  QPointer<CrmRecordModel> self(this);
+  auto c = controller_;
+  const auto picked = co_await crmPickRecord(CrmRecordType::companies, std::nullopt);
+  if (!self || !picked || !picked->id || !c->contact()) co_return;
+  QList<qint64> ids;
+  for (const auto& company : c->contact()->companies) {
+    if (company.id == *picked->id) {
+      AppRouter::showSnackBar(QStringLiteral("Already linked to ") + company.name);
+      co_return;
+    }
+    ids << company.id;
+  }
+  ids << *picked->id;
+  const CrmContactChange change{CrmContactField::companies, ids};
+  co_await report(c->updateContact(key, change, QVariant(picked->name)), key);
+}
+
+void CrmRecordModel::showAllCompanies() {
+  allCompanies_ = true;
+  emit changed();
+}
+
+void CrmRecordModel::openRecord(const QString& kind, qint64 id) {
+  if (kind == QLatin1String("opportunity"))
+    detachLogged(CrmAppRouter::openOpportunityPage(id), "a CRM opportunity");
+  else if (kind == QLatin1String("lead"))
+    detachLogged(CrmAppRouter::openLeadPage(id), "a CRM lead");
+  else if (kind == QLatin1String("company"))
+    detachLogged(CrmAppRouter::openCompanyPage(id), "a CRM company");
+  else
+    detachLogged(CrmAppRouter::openContactPage(id), "a CRM contact");
+}
+
+void CrmRecordModel::tapLink(const QString& which) {
+  if (!controller_ || !controller_->lead() || controller_->isSaving(which)) return;
+  const auto& d = *controller_->lead();
+  if (which == QLatin1String("contact") && d.contact)
+    return openRecord(which, d.contact->contactId);
+  if (which == QLatin1String("company") && d.company) return openRecord(which, d.company->id);
+  detachLogged(runLink(which), "linking a CRM record to a lead");
+}
+
+QCoro::Task<void> CrmRecordModel::runLink(QString which) {
+  QPointer<CrmRecordModel> self(this);
+  auto c = controller_;
+  const bool contact = which == QLatin1String("contact");
+  const auto picked = co_await crmPickRecord(
+      contact ? CrmRecordType::people : CrmRecordType::companies, std::nullopt);
+  if (!self || !picked || !picked->id) co_return;
+  const CrmLeadChange change{contact ? CrmLeadField::contact : CrmLeadField::company, *picked->id};
+  co_await report(c->updateLead(which, change, QVariant(picked->name)), which);
+}
+
+void CrmRecordModel::detachLink(const QString& which) {
+  if (!controller_ || !controller_->lead() || controller_->isSaving(which)) return;
+  auto c = controller_;
+  const CrmLeadChange change{
+      which == QLatin1String("contact") ? CrmLeadField::contact : CrmLeadField::company,
+      std::monostate{}};
+  detachLogged(report(c->updateLead(which, change, QVariant(QString())), which),
+               "detaching from a lead");
+}
+
+void CrmRecordModel::retrySection(const QString& which) {
+  if (!controller_) return;
+  if (which == QLatin1String("tasks"))
+    detachLogged(controller_->loadTasks(), "a CRM record's tasks");
+  if (which == QLatin1String("meetings"))
+    detachLogged(controller_->loadMeetings(), "a CRM record's meetings");
+}
+
+QCoro::Task<void> CrmRecordModel::runThenReloadTasks(QCoro::Task<void> opened) {
+  QPointer<CrmRecordModel> self(this);
+  co_await std::move(opened);
+  if (self && controller_) co_await controller_->loadTasks();
+}
+
+void CrmRecordModel::openTask(qint64 taskId) {
+  detachLogged(runThenReloadTasks(CrmAppRouter::openTaskPage(taskId)), "a CRM task");
+}
+
+void CrmRecordModel::addTask() { detachLogged(runAddTask(), "a new CRM task"); }
+
+QCoro::Task<void> CrmRecordModel::runAddTask() {
+  if (!controller_) co_return;
+  QPointer<CrmRecordModel> self(this);
+  auto c = controller_;
+  CrmNewTask task;
+  if (kind() == CrmRecordKind::contact) task.contact = c->id();
+  if (kind() == CrmRecordKind::company) task.company = c->id();
+  if (kind() == CrmRecordKind::lead) task.lead = c->id();
+  const bool created =
+      co_await crmNewTaskSheet(task, [c] { return c->options(CrmFilterOptionKind::users); });
+  if (self && created && c) co_await c->loadTasks();
+}
+
+void CrmRecordModel::comingSoon() { AppRouter::showSnackBar(QStringLiteral("coming_soon")); }

@@ -1,0 +1,254 @@
+#include "crm/records/crm_records_qml.h"
+
+#include "common/detached_task.h"
+#include "crm/avatars/crm_avatars.h"
+#include "crm/crm_format.h"
+#include "crm/records/crm_record_actions.h"
+#include "ui_kit/controllers/base/controller.h"
+#include "ui_kit/widgets/mini_app/mini_app_tint.h"
+
+#include <QLocale>
+
+namespace {
+QString joined(const QStringList& parts, const QString& separator) {
+  QStringList kept;
+  for (const QString& p : parts)
+    if (!p.trimmed().isEmpty()) kept << p.trimmed();
+  return kept.join(separator);
+}
+
+QVariantMap avatar(const QString& name, const QString& colorKey, const QString& photo,
+                   bool square) {
+  return {{"name", name}, {"colorKey", colorKey}, {"photo", photo}, {"square", square}};
+}
+
+QVariantMap clientChip() {
+  return {{"label", QStringLiteral("Client")},
+          {"background", MiniAppTints::green.background},
+          {"foreground", MiniAppTints::green.foreground}};
+}
+
+QVariantMap statusChip(const QString& name, const std::optional<QString>& colorText) {
+  if (const auto color = crmHexColor(colorText)) {
+    QColor pale = *color;
+    pale.setAlphaF(0.14f);
+    return {{"label", name}, {"background", pale}, {"foreground", *color}};
+  }
+  return {{"label", name},
+          {"background", MiniAppTints::slate.background},
+          {"foreground", MiniAppTints::slate.foreground}};
+}
+
+QVariantMap row(const char* kind, qint64 id, const QString& title, const QString& subtitle,
+                QVariantMap face, QVariant chip, const std::optional<QString>& phone,
+                const std::optional<QString>& email, QStringList actions) {
+  return {{"kind", QLatin1String(kind)},
+          {"id", id},
+          {"title", title},
+          {"subtitle", subtitle},
+          {"avatar", face},
+          {"chip", chip},
+          {"phone", phone.value_or(QString())},
+          {"email", email.value_or(QString())},
+          {"actions", actions},
+          {"groupText", title}};
+}
+
+QString opt(const std::optional<QString>& text) { return text.value_or(QString()); }
+}  // namespace
+
+CrmContactsModel::CrmContactsModel(QObject* parent) : QObject(parent) {}
+
+CrmContactsModel::~CrmContactsModel() {
+  if (controller_) ControllerRegistry::instance().remove<CrmContactsController>(tag_);
+}
+
+void CrmContactsModel::componentComplete() {
+  tag_ = QStringLiteral("crm_contacts_") + QString::number(quintptr(this));
+  controller_ = ControllerRegistry::instance().put(std::make_shared<CrmContactsController>(), tag_);
+  connect(controller_.get(), &CrmContactsController::changed, this, &CrmContactsModel::changed);
+  controller_->open(type_);
+  emit changed();
+}
+
+void CrmContactsModel::setType(int type) {
+  if (type == int(type_)) return;
+  if (controller_) {
+    selectType(type);
+    return;
+  }
+  type_ = CrmRecordType(std::clamp(type, 0, 2));
+  emit changed();
+}
+
+QString CrmContactsModel::label(CrmRecordType type) {
+  switch (type) {
+    case CrmRecordType::companies:
+      return QStringLiteral("Companies");
+    case CrmRecordType::leads:
+      return QStringLiteral("Leads");
+    case CrmRecordType::people:
+      break;
+  }
+  return QStringLiteral("Contacts");
+}
+
+QVariantList CrmContactsModel::tabs() const {
+  QVariantList out;
+  for (auto type : {CrmRecordType::people, CrmRecordType::companies, CrmRecordType::leads}) {
+    std::optional<qint64> total;
+    if (controller_) {
+      auto& c = *controller_;
+      total = type == CrmRecordType::people      ? c.people().total()
+              : type == CrmRecordType::companies ? c.companies().total()
+                                                 : c.leads().total();
+    }
+    out << QVariantMap{{"label", label(type)},
+                       {"count", total ? QLocale().toString(*total) : QString()}};
+  }
+  return out;
+}
+
+QString CrmContactsModel::searchHint() const {
+  return QStringLiteral("Search ") + label(type_).toLower();
+}
+
+QString CrmContactsModel::state() const {
+  if (!controller_) return QStringLiteral("loading");
+  auto& c = *controller_;
+  auto of = [](const auto& list) {
+    if (!list.items().isEmpty()) return QStringLiteral("rows");
+    if (list.loading() || !list.loaded()) return QStringLiteral("loading");
+    if (list.failed()) return QStringLiteral("failed");
+    return QStringLiteral("none");
+  };
+  switch (type_) {
+    case CrmRecordType::companies:
+      return of(c.companies());
+    case CrmRecordType::leads:
+      return of(c.leads());
+    case CrmRecordType::people:
+      break;
+  }
+  return of(c.people());
+}
+
+QString CrmContactsModel::stateText() const {
+  const QString noun = label(type_).toLower();
+  if (state() == QLatin1String("failed")) return QStringLiteral("Couldn't load the ") + noun;
+  const bool searching = controller_ && !controller_->query(type_).isEmpty();
+  return QStringLiteral("No ") + noun +
+         (searching ? QStringLiteral(" match.") : QStringLiteral(" yet."));
+}
+
+QVariantMap CrmContactsModel::personRow(const CrmContactListItemEntity& p) {
+  const QString title = p.name().isEmpty() ? '#' + QString::number(p.id) : p.name();
+  QString subtitle = joined({opt(p.jobTitle), opt(p.companyName)}, QStringLiteral(" · "));
+  if (subtitle.isEmpty()) subtitle = p.email ? *p.email : opt(p.phone);
+  return row("person", p.id, title, subtitle,
+             avatar(title, QString::number(p.id), opt(p.avatarUrl), false),
+             p.isClient ? QVariant(clientChip()) : QVariant(), p.phone, p.email,
+             {QStringLiteral("call"), QStringLiteral("whatsapp")});
+}
+
+QVariantMap CrmContactsModel::companyRow(const CrmCompanyListItemEntity& c) {
+  const QString place = joined({opt(c.city), opt(c.countryName)}, QStringLiteral(", "));
+  return row("company", c.id, c.name, joined({opt(c.industryName), place}, QStringLiteral(" · ")),
+             avatar(c.name, QStringLiteral("company:") + QString::number(c.id), QString(), true),
+             c.isClient ? QVariant(clientChip()) : QVariant(), c.phone, c.email,
+             {QStringLiteral("call"), QStringLiteral("email")});
+}
+
+QVariantMap CrmContactsModel::leadRow(const CrmLeadListItemEntity& l) {
+  QStringList parts;
+  for (const auto& part : {l.contactName, l.companyName, l.sourceName})
+    if (part && *part != l.name) parts << *part;
+  return row("lead", l.id, l.name, joined(parts, QStringLiteral(" · ")),
+             avatar(l.name, QStringLiteral("lead:") + QString::number(l.id), QString(), false),
+             l.statusName ? QVariant(statusChip(*l.statusName, l.statusColor)) : QVariant(),
+             l.phone, std::nullopt, {QStringLiteral("call"), QStringLiteral("whatsapp")});
+}
+
+QVariantList CrmContactsModel::grouped(const QList<QVariantMap>& rows) {
+  QStringList keys;
+  QMap<QString, QVariantList> groups;
+  for (const auto& r : rows) {
+    const QString text = r.value("groupText").toString().trimmed();
+    const QString key = text.isEmpty() ? QStringLiteral("#") : crmFirstCharacter(text);
+    if (!keys.contains(key)) keys << key;
+    groups[key] << r;
+  }
+  QVariantList out;
+  for (const auto& key : keys) {
+    out << QVariantMap{{"kind", QStringLiteral("header")}, {"title", key}};
+    out << groups.value(key);
+  }
+  return out;
+}
+
+QVariantList CrmContactsModel::rows() const {
+  if (!controller_) return {};
+  auto& c = *controller_;
+  QList<QVariantMap> out;
+  switch (type_) {
+    case CrmRecordType::people:
+      for (const auto& p : c.people().items()) out << personRow(p);
+      return grouped(out);
+    case CrmRecordType::companies:
+      for (const auto& company : c.companies().items()) out << companyRow(company);
+      return grouped(out);
+    case CrmRecordType::leads:
+      break;
+  }
+  QVariantList leads;
+  for (const auto& l : c.leads().items()) leads << leadRow(l);
+  return leads;
+}
+
+bool CrmContactsModel::loadingMore() const {
+  if (!controller_) return false;
+  auto& c = *controller_;
+  return c.people().loadingMore() || c.companies().loadingMore() || c.leads().loadingMore();
+}
+
+void CrmContactsModel::selectType(int type) {
+  type_ = CrmRecordType(std::clamp(type, 0, 2));
+  if (controller_) {
+    controller_->search(type_, QString());
+    controller_->open(type_);
+  }
+  emit changed();
+}
+
+void CrmContactsModel::search(const QString& text) {
+  if (controller_) controller_->search(type_, text);
+}
+
+void CrmContactsModel::reload() {
+  if (controller_) detachLogged(controller_->load(type_), "reloading CRM records");
+}
+
+void CrmContactsModel::loadMore() { detachLogged(runLoadMore(), "more CRM records"); }
+
+QCoro::Task<void> CrmContactsModel::runLoadMore() {
+  if (!controller_) co_return;
+  QPointer<CrmContactsModel> self(this);
+  const CrmLoadMore outcome = co_await controller_->loadMore(type_);
+  if (!self) co_return;
+  emit loadMoreDone(outcome == CrmLoadMore::success  ? QStringLiteral("success")
+                    : outcome == CrmLoadMore::noMore ? QStringLiteral("noMore")
+                                                     : QStringLiteral("failure"));
+}
+
+void CrmContactsModel::open(const QString& kind, qint64 id) {
+  if (kind == QLatin1String("company"))
+    detachLogged(CrmAppRouter::openCompanyPage(id), "a CRM company");
+  else if (kind == QLatin1String("lead"))
+    detachLogged(CrmAppRouter::openLeadPage(id), "a CRM lead");
+  else
+    detachLogged(CrmAppRouter::openContactPage(id), "a CRM contact");
+}
+
+void CrmContactsModel::call(const QString& phone) { CrmRecordActions::call(phone); }
+void CrmContactsModel::whatsApp(const QString& phone) { CrmRecordActions::whatsApp(phone); }
+void CrmContactsModel::email(const QString& address) { CrmRecordActions::email(address); }

@@ -1,0 +1,71 @@
+#pragma once
+// The records page for QML: the three lists behind their tabs, each row as a map of display
+// values ({kind, id, title, subtitle, avatar, chip, phone, email, actions}) and letter groups.
+#include "crm/records/crm_contacts_controller.h"
+
+#include <QtQml/qqml.h>
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QVariantList>
+
+class CrmContactsModel : public QObject, public QQmlParserStatus {
+  Q_OBJECT
+  Q_INTERFACES(QQmlParserStatus)
+  QML_ELEMENT
+  Q_PROPERTY(int type READ type WRITE setType NOTIFY changed)
+  Q_PROPERTY(QString tag READ tag NOTIFY changed)
+  Q_PROPERTY(QVariantList tabs READ tabs NOTIFY changed)
+  Q_PROPERTY(QString searchHint READ searchHint NOTIFY changed)
+  Q_PROPERTY(QString state READ state NOTIFY changed)
+  Q_PROPERTY(QString stateText READ stateText NOTIFY changed)
+  Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+  Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed)
+
+public:
+  explicit CrmContactsModel(QObject* parent = nullptr);
+  ~CrmContactsModel() override;
+
+  int type() const { return int(type_); }
+  void setType(int type);
+  QString tag() const { return tag_; }
+  QVariantList tabs() const;
+  QString searchHint() const;
+  // "loading", "failed", "none" (nothing, with `stateText`) or "rows".
+  QString state() const;
+  QString stateText() const;
+  QVariantList rows() const;
+  bool loadingMore() const;
+  std::shared_ptr<CrmContactsController> controller() const { return controller_; }
+
+  // Switches the tab: the field is cleared by the page, the list reloads without its search.
+  Q_INVOKABLE void selectType(int type);
+  Q_INVOKABLE void search(const QString& text);
+  Q_INVOKABLE void reload();
+  // Loads the next page; `loadMoreDone` reports "success", "noMore" or "fail".
+  Q_INVOKABLE void loadMore();
+  Q_INVOKABLE void open(const QString& kind, qint64 id);
+  Q_INVOKABLE void call(const QString& phone);
+  Q_INVOKABLE void whatsApp(const QString& phone);
+  Q_INVOKABLE void email(const QString& address);
+
+  void classBegin() override {}
+  void componentComplete() override;
+
+  static QVariantMap personRow(const CrmContactListItemEntity& person);
+  static QVariantMap companyRow(const CrmCompanyListItemEntity& company);
+  static QVariantMap leadRow(const CrmLeadListItemEntity& lead);
+  // The rows under their letter headers ({kind: "header", label}), groups in order of first
+  // appearance; leads are not grouped.
+  static QVariantList grouped(const QList<QVariantMap>& rows);
+  static QString label(CrmRecordType type);
+
+signals:
+  void changed();
+  void loadMoreDone(const QString& outcome);
+
+private:
+  QCoro::Task<void> runLoadMore();
+  CrmRecordType type_ = CrmRecordType::people;
+  QString tag_;
+  std::shared_ptr<CrmContactsController> controller_;
+};

@@ -1,0 +1,136 @@
+// The records' pages and sheets offscreen over the fake CRM service: the three lists, a contact
+// page with its banners and phones card, a company and a lead page, the phone, picker and new task
+// sheets, and the message bubbles. Snapshots go to TARVO_SNAPSHOT_DIR.
+#include "crm/avatars/crm_avatars.h"
+#include "crm_view_fixture.h"
+#include "localization/translations.h"
+
+#include "support/printers.h"
+
+namespace {
+class CrmRecordViews : public CrmViewFixture {
+protected:
+  void seedRecords() {
+    crm.contacts[41] = Json{
+        {"id", 41},
+        {"first_name", "Irina"},
+        {"last_name", "Pop"},
+        {"job_title", "Buyer"},
+        {"email", "irina@acme.test"},
+        {"is_client", true},
+        {"won_deals_count", 1},
+        {"gdpr_blocked", true},
+        {"undocumented_fields", Json::array({"email", "phone"})},
+        {"tags", Json::array({Json{{"id", 1}, {"name", "Hot"}, {"color", "#C9372C"}}})},
+        {"phone_numbers",
+         Json::array({Json{{"id", 1}, {"number", "+40721234567"}, {"is_primary", true}},
+                      Json{{"id", 2}, {"number", "+40264000111"}}})},
+        {"company", Json{{"id", 31}, {"name", "Acme"}}},
+        {"companies",
+         Json::array({Json{{"id", 31}, {"name", "Acme"}, {"is_client", true}},
+                      Json{{"id", 32}, {"name", "Globex"}}, Json{{"id", 33}, {"name", "Initech"}},
+                      Json{{"id", 34}, {"name", "Umbrella"}}})}};
+    crm.contacts[42] = Json{{"id", 42}, {"first_name", "Bogdan"}, {"email", "b@x.test"}};
+    crm.contacts[43] = Json{{"id", 43}};
+    crm.companies[31] = Json{{"id", 31},
+                             {"name", "Acme"},
+                             {"is_client", true},
+                             {"city", "Cluj-Napoca"},
+                             {"country", Json{{"id", 642}, {"name", "Romania"}}},
+                             {"phone", "+40264123456"},
+                             {"won_deals_count", 1}};
+    crm.leads[61] =
+        Json{{"id", 61},
+             {"name", "Website enquiry"},
+             {"status", Json{{"id", 51}, {"name", "New"}, {"color", "#1D4FB8"}, {"lead_type", 5}}},
+             {"contact", Json{{"id", 41}, {"first_name", "Irina"}, {"last_name", "Pop"}}},
+             {"phone_number", "+40733111222"}};
+  }
+};
+}  // namespace
+
+TEST_F(CrmRecordViews, TheListsShowLettersTotalsAndChips) {
+  seedRecords();
+  load("records/CrmContactsPage.qml", {{"recordType", 0}}, 420, 860);
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Irina Pop")); }));
+  EXPECT_TRUE(showsText(QStringLiteral("#43")));
+  EXPECT_TRUE(showsText(QStringLiteral("I")));
+  auto* model = view->root()->property("cm").value<QObject*>();
+  ASSERT_TRUE(model);
+  EXPECT_EQ(model->property("tabs").toList().value(0).toMap().value("count").toString(),
+            QString::number(crm.contacts.size()))
+      << "the people total on its tab";
+  view->snapshot("crm_records_people");
+  QMetaObject::invokeMethod(model, "selectType", Q_ARG(int, 1));
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Cluj-Napoca, Romania")); }));
+  view->snapshot("crm_records_companies");
+  QMetaObject::invokeMethod(model, "selectType", Q_ARG(int, 2));
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Website enquiry")); }));
+  EXPECT_TRUE(showsText(QStringLiteral("New")));
+  view->snapshot("crm_records_leads");
+}
+
+TEST_F(CrmRecordViews, AContactPageShowsBannersPhonesAndThreeOfFourCompanies) {
+  seedRecords();
+  load("records/CrmRecordPage.qml", {{"recordKind", "contact"}, {"recordId", 41}}, 420, 1400);
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Irina Pop")); }));
+  EXPECT_TRUE(showsText(QStringLiteral("2 fields have no data origin")));
+  EXPECT_TRUE(
+      showsText(QStringLiteral("Not informed under GDPR in time: they can't be contacted.")));
+  EXPECT_TRUE(showsText(QStringLiteral("+40721234567")));
+  EXPECT_TRUE(showsText(QStringLiteral("Yes · 1 won opportunity")));
+  EXPECT_TRUE(showsText(QStringLiteral("Initech")));
+  EXPECT_FALSE(showsText(QStringLiteral("Umbrella")));
+  EXPECT_TRUE(showsText(QStringLiteral("Show all 4")));
+  view->snapshot("crm_record_contact");
+}
+
+TEST_F(CrmRecordViews, CompanyAndLeadPagesShowTheirOwnRows) {
+  seedRecords();
+  load("records/CrmRecordPage.qml", {{"recordKind", "company"}, {"recordId", 31}}, 420, 1400);
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Acme")); }));
+  EXPECT_TRUE(showsText(QStringLiteral("Yes · 1 won opportunity")));
+  EXPECT_TRUE(showsText(QStringLiteral("Main")));
+  view->snapshot("crm_record_company");
+  load("records/CrmRecordPage.qml", {{"recordKind", "lead"}, {"recordId", 61}}, 420, 1400);
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Website enquiry")); }));
+  EXPECT_TRUE(showsText(QStringLiteral("Irina Pop")));
+  EXPECT_TRUE(showsText(QStringLiteral("+40733111222")));
+  EXPECT_FALSE(showsText(QStringLiteral("+ Add phone"))) << "a lead keeps one number";
+  view->snapshot("crm_record_lead");
+}
+
+TEST_F(CrmRecordViews, TheSheetsDrawTheirFields) {
+  seedRecords();
+  load("records/CrmPhoneSheet.qml", {{"adding", true}, {"wasMain", true}}, 420, 400);
+  view->snapshot("crm_phone_sheet");
+  EXPECT_TRUE(showsText(QStringLiteral("Add phone")));
+  load("records/CrmRecordPickerSheet.qml", {{"recordType", 0}, {"currentId", 41}}, 420, 700);
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Bogdan")); }));
+  EXPECT_TRUE(showsText(QStringLiteral("Remove")));
+  view->snapshot("crm_record_picker");
+  load("records/CrmNewTaskSheet.qml", {}, 420, 500);
+  EXPECT_TRUE(showsText(QStringLiteral("New task")));
+  view->snapshot("crm_new_task_sheet");
+}
+
+TEST_F(CrmRecordViews, BubblesOfEveryKindDraw) {
+  Translations::instance().changeLanguage(QStringLiteral("en"));
+  CrmMessageEntity text;
+  text.text = QStringLiteral("**Hello** there");
+  text.isOutbound = true;
+  text.authorName = QStringLiteral("Ana");
+  text.createdAt = QDateTime(QDate(2026, 3, 2), QTime(9, 5));
+  CrmMessageEntity deleted;
+  deleted.isDeleted = true;
+  CrmMessageEntity file;
+  file.attachment = CrmMessageAttachmentEntity{QStringLiteral("offer.pdf"), QStringLiteral("file"),
+                                               QStringLiteral("application/pdf"), 1536};
+  QVariantList bubbles{crmBubbleMap(text), crmBubbleMap(deleted), crmBubbleMap(file)};
+  for (int i = 0; i < bubbles.size(); ++i) {
+    load("avatars/CrmMessageBubble.qml", {{"message", bubbles[i]}, {"maxWidth", 300}}, 360, 120);
+    view->snapshot(QStringLiteral("crm_bubble_%1").arg(i));
+  }
+  EXPECT_TRUE(showsText(QStringLiteral("offer.pdf")));
+  EXPECT_TRUE(showsText(QStringLiteral("PDF · 1.5 KB")));
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The CRM's pages and sheets offscreen over the fake CRM service: a QML engine with the kit, the
+// page loaded at a size, and what is shown. Snapshots go to TARVO_SNAPSHOT_DIR.
+#include "crm/crm_app_router.h"
+#include "crm/crm_overview_controller.h"
+#include "crm_fixture.h"
+#include "desktop/app_router.h"
+#include "ui_kit/ui_kit_qml.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "support/qml_view.h"
+
+class CrmViewFixture : public CrmScreensTest {
+protected:
+  void SetUp() override {
+    CrmScreensTest::SetUp();
+    AppRouter::setPresenter([this](const AppRouter::SnackBar& bar) { snacks << bar.title; });
+    CrmMember::instance().ssoIdLookup = [] { return std::optional<QString>("sso-ana"); };
+    engine = std::make_unique<QQmlEngine>();
+    engine->addImportPath("qrc:/");
+    registerUiKitQml(*engine);
+  }
+  void TearDown() override {
+    view.reset();
+    engine.reset();
+    AppRouter::setPresenter({});
+    CrmMember::instance().ssoIdLookup = nullptr;
+  }
+  QmlView& load(const char* file, const QVariantMap& properties, int width, int height) {
+    view = QmlView::fromUrl(QUrl(CrmAppRouter::url(file)), properties, engine.get());
+    EXPECT_TRUE(view && view->root());
+    view->window()->resize(width, height);
+    qobject_cast<QQuickItem*>(view->root())->setSize(QSizeF(width, height));
+    view->show();
+    view->settle();
+    return *view;
+  }
+  static void walk(QQuickItem* item, QList<QQuickItem*>& out) {
+    if (!item->isVisible()) return;
+    out << item;
+    for (auto* child : item->childItems()) walk(child, out);
+  }
+  QList<QQuickItem*> shownItems() {
+    QList<QQuickItem*> out;
+    walk(view->window()->contentItem(), out);
+    return out;
+  }
+  QQuickItem* shown(const QString& name) {
+    for (auto* item : shownItems())
+      if (item->objectName() == name) return item;
+    return nullptr;
+  }
+  QStringList texts() {
+    QStringList out;
+    for (auto* item : shownItems())
+      if (item->metaObject()->indexOfProperty("text") >= 0)
+        out << item->property("text").toString();
+    return out;
+  }
+  // Clicks a tab of the main page and waits for its slide to end.
+  void tab(int index) {
+    ASSERT_TRUE(view->click(QStringLiteral("crmNavPill%1").arg(index)));
+    ASSERT_TRUE(waitUntil([&] { return !view->root()->property("animating").toBool(); }));
+    view->settle();
+  }
+  bool showsText(const QString& text) {
+    view->settle();
+    return texts().contains(text);
+  }
+  std::unique_ptr<QQmlEngine> engine;
+  std::unique_ptr<QmlView> view;
+  QStringList snacks;
+};
