@@ -6,6 +6,7 @@
 #include "app_shell/tests/conversation_list_fixture.h"
 #include "app_shell/tests/messages_page_view_fixture.h"
 #include "conversation/list/conversations_page_state.h"
+#include "conversation/pages/messages/messages_page_state.h"
 #include "conversation/router/conversation_app_router.h"
 #include "conversation_domain/agents/agent_directory.h"
 #include "desktop/desktop_windows.h"

@@ -156,11 +156,12 @@ TEST_F(ConversationComponentsRoadTest, TheMoreMenuStartsAnAgentChatThroughTheAge
   ASSERT_NO_FATAL_FAILURE(openChatSection(QStringLiteral("picker-1-")));
   ASSERT_TRUE(press(atspi_role::button, QStringLiteral("More"))) << context();
   // The desktop popup: new conversation opens its submenu of kinds.
-  ASSERT_TRUE(press(QStringLiteral("label"), QStringLiteral("New conversation"))) << context();
-  ASSERT_TRUE(tree->waitFor(QStringLiteral("label"), QStringLiteral("Group chat"), kPatienceMs))
+  ASSERT_TRUE(press(QStringLiteral("menu item"), QStringLiteral("New conversation"))) << context();
+  ASSERT_TRUE(tree->waitFor(QStringLiteral("menu item"), QStringLiteral("Group chat"), kPatienceMs))
       << context();
   desktop->saveScreenshot(QStringLiteral("picker-2-menu"));
-  ASSERT_TRUE(press(QStringLiteral("label"), QStringLiteral("Chat with an AI agent"))) << context();
+  ASSERT_TRUE(press(QStringLiteral("menu item"), QStringLiteral("Chat with an AI agent")))
+      << context();
 
   // The picker lists the workspace's agents; choosing Scout starts a chat with it.
   ASSERT_TRUE(
