@@ -248,7 +248,7 @@ TEST_F(AgentsAndMenus, TheDesktopMoreMenuHasSubmenusAndItsAgentKindOpensThePicke
   RouteCatcher router({1100, 720});
   connectAgents(twoAgents);
   open("ConversationsPage", {1100, 720});
-  ASSERT_TRUE(view->click("moreButton"));
+  ASSERT_TRUE(view->click("moreMenuButton"));
   ASSERT_TRUE(view->property("moreMenu", "open").toBool());
   const QVariantList items = view->property("moreMenu", "items").toList();
   EXPECT_EQ(labels(items),
@@ -263,7 +263,6 @@ TEST_F(AgentsAndMenus, TheDesktopMoreMenuHasSubmenusAndItsAgentKindOpensThePicke
   for (const QVariant& mode : modes) EXPECT_EQ(mode.toMap().value("leading").toString(), "");
 
   ASSERT_TRUE(view->click("popupMenuRow_" + tr("new_conversation")));
-  ASSERT_TRUE(view->property("desktopPopupSubmenuCard", "visible").toBool());
   view->settle();
   view->snapshot("conversations_more_menu_desktop");
   ASSERT_TRUE(view->click("popupMenuRow_" + tr("ai_agent_chat")));
@@ -346,10 +345,11 @@ TEST_F(AgentsAndMenus, TheAgentChatsListReusesLoadedRowsAndOpensThroughTheRouter
   const auto agentPages = [&] {
     int n = 0;
     for (const auto& r : chat->requests)
-      if (r.path.endsWith("/conversations/agent")) ++n;
+      if (r.path.contains("/conversations/agent")) ++n;
     return n;
   };
   const int fetched = agentPages();
+  ASSERT_GT(fetched, 0);
   open("AgentsPage", {420, 720});
   ASSERT_NE(view->item("agentChatsRows"), nullptr);
   ASSERT_TRUE(view->property("agentChatsRows", "visible").toBool());

@@ -124,7 +124,7 @@ Rectangle {
                     ConversationsSquareButton {
                         property bool menuOpen: false
                         property var toggle: null
-                        objectName: "moreButton"
+                        objectName: "moreMenuButton"
                         icon: "headerMore"
                         accessibleKey: "more"
                         onClicked: bar.toggleMoreMenu()
