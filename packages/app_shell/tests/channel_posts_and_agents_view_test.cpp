@@ -262,7 +262,8 @@ TEST_F(AgentsAndMenus, TheDesktopMoreMenuHasSubmenusAndItsAgentKindOpensThePicke
             (QStringList{tr("auto_notes_never"), tr("auto_notes_meetings"), tr("auto_notes_all")}));
   for (const QVariant& mode : modes) EXPECT_EQ(mode.toMap().value("leading").toString(), "");
 
-  ASSERT_TRUE(view->click("popupMenuRow_" + tr("new_conversation")));
+  // The pointer resting on the entry opens its submenu.
+  QMetaObject::invokeMethod(view->find("moreMenu"), "hover", Q_ARG(QVariant, 0));
   view->settle();
   view->snapshot("conversations_more_menu_desktop");
   ASSERT_TRUE(view->click("popupMenuRow_" + tr("ai_agent_chat")));
