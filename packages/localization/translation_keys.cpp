@@ -653,6 +653,18 @@ const QStringList& translationKeys() {
       QStringLiteral("call_exit_full_screen"),
       QStringLiteral("call_share_screen"),
       QStringLiteral("call_stop_sharing"),
+      QStringLiteral("new_post"),
+      QStringLiteral("add_subject"),
+      QStringLiteral("new_post_hint"),
+      QStringLiteral("new_post_hint_channel"),
+      QStringLiteral("post_key"),
+      QStringLiteral("choose_agent"),
+      QStringLiteral("no_agents"),
+      QStringLiteral("auto_notes_never"),
+      QStringLiteral("auto_notes_meetings"),
+      QStringLiteral("auto_notes_all"),
+      QStringLiteral("video_full_screen"),
+      QStringLiteral("desktop_attach"),
   };
   return keys;
 }

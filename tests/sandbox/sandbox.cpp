@@ -227,6 +227,11 @@ void Sandbox::seed() {
        {QStringLiteral("New mock-ups are in the folder."), QStringLiteral("Feedback by Friday?")},
        1},
       {kReadConversation, "group", "Launch plan", {QStringLiteral("Launch moved to Monday.")}, 0},
+      {kChannelConversation,
+       "channel",
+       "Northwind news",
+       {QStringLiteral("The office is closed on Friday.")},
+       0},
   };
   int minutesAgo = 90;
   for (const auto& s : seeded) {

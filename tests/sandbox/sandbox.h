@@ -58,10 +58,12 @@ public:
   static constexpr const char* kOfficeRoomB = "room-office-b";
   static constexpr const char* kDomain = "northwind";
   static constexpr qint64 kOrganizationId = 3;
-  // Conversations: two with messages A has not read, one read to its end.
+  // Conversations: two with messages A has not read, one group and one channel read to their end.
   static constexpr const char* kDirectConversation = "conv-direct-b";
   static constexpr const char* kGroupConversation = "conv-design";
   static constexpr const char* kReadConversation = "conv-launch";
+  // A channel A reads to its end, where posts carry a subject.
+  static constexpr const char* kChannelConversation = "conv-news";
   // A's chat with the workspace's agent Scout (no messages yet).
   static constexpr const char* kAgentConversation = "conv-agent-scout";
   // Notification templates of A's chat application: two in the first category, one in the second.

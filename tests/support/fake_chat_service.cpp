@@ -626,6 +626,7 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
           }
           message["attachments"] = attachments;
         }
+        if (body.contains("subject")) message["subject"] = body["subject"];
         if (body.contains("thread_seq")) message["thread_seq"] = body["thread_seq"];
         if (body.contains("reply_to_seq")) message["reply_to_seq"] = body["reply_to_seq"];
         // As the service does, the members named by "<@sso>" tokens come back with the message.

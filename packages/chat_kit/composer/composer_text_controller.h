@@ -53,6 +53,10 @@ public:
   void setValue(const ComposerValue& value);
 
   Q_INVOKABLE void clear();
+  // `setValue` for QML: the whole text, and the selection from `start` to `end`.
+  Q_INVOKABLE void replace(const QString& text, int start, int end) {
+    setValue({text, start, end});
+  }
   // Replaces the selection (or inserts at the caret) with `text`, caret after it.
   Q_INVOKABLE void insertText(const QString& text);
 

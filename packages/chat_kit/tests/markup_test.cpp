@@ -109,7 +109,21 @@ TEST(MessageMarkupScanner, StaysLinearOnUnmatchedMarkers) {
     for (const auto& r : runs) joined += r.text;
     EXPECT_EQ(joined.size(), text.size()) << unit.toStdString();
     EXPECT_EQ(MessageMarkup::plain(text).size(), text.size());
+    EXPECT_TRUE(MessageMarkup::formatSpans(text).isEmpty()) << unit.toStdString();
   }
+}
+
+TEST(MessageMarkupSpans, FindTheOutermostRunsAsFormatDoes) {
+  using Spans = QList<FormatSpan>;
+  EXPECT_EQ(MessageMarkup::formatSpans("a **b** _c_ __d__ ~~e~~"),
+            (Spans{{"**", 2, 7}, {"_", 8, 11}, {"__", 12, 17}, {"~~", 18, 23}}));
+  // A run inside another is the inner text's; an underline is never two italics.
+  EXPECT_EQ(MessageMarkup::formatSpans("**__x__** snake_case_name"), (Spans{{"**", 0, 9}}));
+  EXPECT_EQ(MessageMarkup::formatSpans("__x__"), (Spans{{"__", 0, 5}}));
+  // Unclosed and empty pairs are no runs; links are not looked at, their labels' runs are.
+  EXPECT_TRUE(MessageMarkup::formatSpans("**** a").isEmpty());
+  EXPECT_TRUE(MessageMarkup::formatSpans("x ** y").isEmpty());
+  EXPECT_EQ(MessageMarkup::formatSpans("[**x**](https://a.b)"), (Spans{{"**", 1, 6}}));
 }
 
 TEST(MessageMarkupLinks, FindsEachLabelledLinkWithItsParts) {

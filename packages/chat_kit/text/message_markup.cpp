@@ -36,6 +36,57 @@ QVector<qsizetype> nextWhere(const QString& text, Stop stop) {
   return next;
 }
 
+// Finds the formatted run that opens at a position: "**", "__" or "~~" up to the next equal pair
+// (at least one character inside), or a single "_" that starts a word up to a "_" that ends one.
+// The tables of where each kind of closing could be are built on first use only (most texts hold
+// no markup at all) and answer every later question with one look-up.
+class MarkerFinder {
+public:
+  explicit MarkerFinder(const QString& text) : text_(text), n_(text.size()) {}
+
+  struct Run {
+    qsizetype markerLength = 0;
+    qsizetype end = 0;  // just behind the closing marker
+  };
+
+  std::optional<Run> at(qsizetype i) {
+    const QChar c = text_[i];
+    if (i + 1 < n_ && text_[i + 1] == c &&
+        (c == QLatin1Char('*') || c == QLatin1Char('_') || c == QLatin1Char('~'))) {
+      const auto& next = table(
+          c == QLatin1Char('*')   ? stars_
+          : c == QLatin1Char('_') ? unders_
+                                  : tildes_,
+          [this, c](qsizetype p) { return p + 1 < n_ && text_[p] == c && text_[p + 1] == c; });
+      const qsizetype close = i + 3 <= n_ ? next[i + 3] : n_;
+      if (close < n_) return Run{2, close + 2};
+    }
+    if (c == QLatin1Char('_') && (i == 0 || !isAsciiWord(text_[i - 1])) && i + 1 < n_ &&
+        text_[i + 1] != QLatin1Char('_') && !text_[i + 1].isSpace()) {
+      const auto& next = table(italicCloses_, [this](qsizetype p) {
+        if (p < 1 || text_[p] != QLatin1Char('_')) return false;
+        const QChar before = text_[p - 1];
+        if (before == QLatin1Char('_') || before.isSpace()) return false;
+        return p + 1 >= n_ || !isAsciiWord(text_[p + 1]);
+      });
+      const qsizetype close = i + 2 <= n_ ? next[i + 2] : n_;
+      if (close < n_) return Run{1, close + 1};
+    }
+    return std::nullopt;
+  }
+
+private:
+  template <class Stop>
+  const QVector<qsizetype>& table(std::optional<QVector<qsizetype>>& slot, Stop stop) {
+    if (!slot) slot = nextWhere(text_, stop);
+    return *slot;
+  }
+
+  const QString& text_;
+  const qsizetype n_;
+  std::optional<QVector<qsizetype>> stars_, unders_, tildes_, italicCloses_;
+};
+
 struct Style {
   bool bold = false, italic = false, underline = false, strike = false, link = false;
 };
@@ -48,10 +99,8 @@ public:
   void formatted(const QString& text, const Style& style, const QString& enclosingLink) {
     const qsizetype n = text.size();
     if (n == 0) return;
-    // Where each kind of closing could be: the first "**" / "__" / "~~" at or after p, the first
-    // "]" or line break (a label's end), the first character an address cannot hold, the first
-    // "_" that may close an italic run.
-    // Built on first use only: most texts hold no markup at all.
+    // Where a link's parts could end: the first "]" or line break (a label's end), the first
+    // character an address cannot hold. Built on first use only, like the marker tables.
     const auto lazy = [&](auto stop) {
       return [&text, stop,
               table = std::optional<QVector<qsizetype>>()]() mutable -> const QVector<qsizetype>& {
@@ -59,12 +108,6 @@ public:
         return *table;
       };
     };
-    const auto pairOf = [&](QChar c) {
-      return [&text, n, c](qsizetype p) { return p + 1 < n && text[p] == c && text[p + 1] == c; };
-    };
-    auto nextStars = lazy(pairOf(QLatin1Char('*')));
-    auto nextUnders = lazy(pairOf(QLatin1Char('_')));
-    auto nextTildes = lazy(pairOf(QLatin1Char('~')));
     auto nextLabelEnd = lazy([&text](qsizetype p) {
       return text[p] == QLatin1Char(']') || text[p] == QLatin1Char('\n');
     });
@@ -73,12 +116,7 @@ public:
       return c.isSpace() || c == QLatin1Char('(') || c == QLatin1Char(')') ||
              c == QLatin1Char('<') || c == QLatin1Char('>');
     });
-    auto nextItalicClose = lazy([&text, n](qsizetype p) {
-      if (p < 1 || text[p] != QLatin1Char('_')) return false;
-      const QChar before = text[p - 1];
-      if (before == QLatin1Char('_') || before.isSpace()) return false;
-      return p + 1 >= n || !isAsciiWord(text[p + 1]);
-    });
+    MarkerFinder markers(text);
 
     qsizetype a = 0;
     qsizetype i = 0;
@@ -105,30 +143,18 @@ public:
           }
         }
       }
-      if (end < 0 && i + 1 < n && text[i + 1] == c &&
-          (c == QLatin1Char('*') || c == QLatin1Char('_') || c == QLatin1Char('~'))) {
-        const auto& next = c == QLatin1Char('*')   ? nextStars()
-                           : c == QLatin1Char('_') ? nextUnders()
-                                                   : nextTildes();
-        const qsizetype close = i + 3 <= n ? next[i + 3] : n;
-        if (close < n) {
-          end = close + 2;
-          inner = text.mid(i + 2, close - i - 2);
-          if (c == QLatin1Char('*'))
+      if (end < 0) {
+        if (const auto run = markers.at(i)) {
+          end = run->end;
+          inner = text.mid(i + run->markerLength, end - i - 2 * run->markerLength);
+          if (run->markerLength == 1)
+            innerStyle.italic = true;
+          else if (c == QLatin1Char('*'))
             innerStyle.bold = true;
           else if (c == QLatin1Char('_'))
             innerStyle.underline = true;
           else
             innerStyle.strike = true;
-        }
-      }
-      if (end < 0 && c == QLatin1Char('_') && (i == 0 || !isAsciiWord(text[i - 1])) && i + 1 < n &&
-          text[i + 1] != QLatin1Char('_') && !text[i + 1].isSpace()) {
-        const qsizetype close = i + 2 <= n ? nextItalicClose()[i + 2] : n;
-        if (close < n) {
-          end = close + 1;
-          inner = text.mid(i + 1, close - i - 1);
-          innerStyle.italic = true;
         }
       }
       if (end < 0) {
@@ -258,6 +284,22 @@ QList<TextRun> format(const QString& text, const QVariantMap& mentions, const QS
   Formatter f(mentions, allLabel);
   f.formatted(text, Style{}, QString());
   return f.runs;
+}
+
+QList<FormatSpan> formatSpans(const QString& text) {
+  QList<FormatSpan> out;
+  MarkerFinder markers(text);
+  qsizetype i = 0;
+  while (i < text.size()) {
+    const auto run = markers.at(i);
+    if (!run) {
+      ++i;
+      continue;
+    }
+    out.append({text.mid(i, run->markerLength), i, run->end});
+    i = run->end;
+  }
+  return out;
 }
 
 QString plain(const QString& text) {

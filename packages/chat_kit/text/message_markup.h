@@ -34,10 +34,22 @@ struct LabelledLink {
   bool operator==(const LabelledLink&) const = default;
 };
 
+// One formatted run: its marker ("**", "__", "~~" or "_"), where its opening marker starts and
+// where its closing marker ends, in UTF-16 code units.
+struct FormatSpan {
+  QString marker;
+  qsizetype start = 0;
+  qsizetype end = 0;
+  bool operator==(const FormatSpan&) const = default;
+};
+
 namespace MessageMarkup {
 // The runs of `text`: `mentions` maps member ids to shown names; `allLabel` follows "@" for the
 // all-members mention. A mention whose id is unknown stays as typed.
 QList<TextRun> format(const QString& text, const QVariantMap& mentions, const QString& allLabel);
+// The outermost formatted runs of a text, left to right, found by the same scanner as `format`
+// (labelled links are not looked at). The runs inside one are those of its inner text.
+QList<FormatSpan> formatSpans(const QString& text);
 // The text without its markup: a labelled link becomes its label, markers go; mentions and bare
 // addresses stay as written.
 QString plain(const QString& text);

@@ -2,6 +2,7 @@
 #include "conversation/attachments/camera_capture.h"
 
 #include "conversation/components/meeting_cards.h"
+#include "conversation/components/post_editor.h"
 #include "conversation/extensions/message_display.h"
 #include "conversation/router/conversation_app_router.h"
 #include "conversation/rows/chat_rows.h"
@@ -327,11 +328,46 @@ QVariantList ChatComponents::reactionPeople(const QVariantList& reactions, int i
   return out;
 }
 
+QStringList ChatComponents::postMarkers() const { return PostEditor::toolbarMarkers(); }
+
+namespace {
+QVariantMap editView(const PostEditor::Edit& edit) {
+  return {{QStringLiteral("text"), edit.text},
+          {QStringLiteral("start"), edit.selection.start},
+          {QStringLiteral("end"), edit.selection.end}};
+}
+}  // namespace
+
+QVariantMap ChatComponents::postFormats(const QString& text, int base, int extent) const {
+  QVariantMap out;
+  const auto selection = PostEditor::selectionOf(base, extent, text.size());
+  for (const auto& [marker, range] : PostEditor::activeFormats(text, selection))
+    out.insert(marker, QVariantList{range.start, range.end});
+  return out;
+}
+
+QVariantMap ChatComponents::toggledFormat(const QString& text, int base, int extent,
+                                          const QString& marker) const {
+  const auto selection = PostEditor::selectionOf(base, extent, text.size());
+  return editView(PostEditor::toggleFormat(text, selection, marker));
+}
+
+QVariantMap ChatComponents::withInserted(const QString& text, int base, int extent,
+                                         const QString& inserted) const {
+  const auto selection = PostEditor::selectionOf(base, extent, text.size());
+  return editView(PostEditor::insert(text, selection, inserted));
+}
+
+bool ChatComponents::canPost(const QString& body, const QString& subject, int pictures,
+                             int documents) const {
+  return PostEditor::canPost(body, subject, pictures, documents);
+}
+
 void registerMessageComponentPages() {
   for (const char* page :
        {ConversationAppRouter::createPollSheet, ConversationAppRouter::forwardMessageSheet,
         ConversationAppRouter::attachmentSheet, ConversationAppRouter::reactionsSheet,
-        ConversationAppRouter::messageReadersSheet})
+        ConversationAppRouter::messageReadersSheet, ConversationAppRouter::newPostSheet})
     AppRouter::registerPage(QString::fromLatin1(page),
                             QStringLiteral("qrc:/Tarvo/Conversation/%1.qml").arg(page));
 }

@@ -93,6 +93,8 @@ class ChatComponents : public QObject {
   Q_PROPERTY(QStringList menuEmoji READ menuEmoji CONSTANT)
   Q_PROPERTY(QStringList emojiGrid READ emojiGrid CONSTANT)
   Q_PROPERTY(QStringList closeAfterNames READ closeAfterNames CONSTANT)
+  // The post editor's format markers in the toolbar's order.
+  Q_PROPERTY(QStringList postMarkers READ postMarkers CONSTANT)
 
 public:
   using QObject::QObject;
@@ -100,6 +102,7 @@ public:
   QStringList menuEmoji() const { return ReactionPicker::menuEmoji(); }
   QStringList emojiGrid() const { return ReactionPicker::emojiGrid(); }
   QStringList closeAfterNames() const { return PollForm::closeAfterNames(); }
+  QStringList postMarkers() const;
 
   // The card's drawing of a row's "poll" value; an empty map when it holds no poll.
   Q_INVOKABLE QVariantMap pollView(const QVariant& poll, bool canClose) const;
@@ -134,6 +137,17 @@ public:
   // The kinds of attachment in order, {value, icon, title, description}: media, document, camera
   // (the sheet only) and poll.
   Q_INVOKABLE QVariantList attachmentOptions(bool withCamera) const;
+  // The post editor. `base` and `extent` are the body's selection, -1 when it never had a caret.
+  // The formats holding it: {marker: [start, end]}.
+  Q_INVOKABLE QVariantMap postFormats(const QString& text, int base, int extent) const;
+  // The body after a format button, {text, start, end}.
+  Q_INVOKABLE QVariantMap toggledFormat(const QString& text, int base, int extent,
+                                        const QString& marker) const;
+  // The body with `inserted` over the selection, {text, start, end}.
+  Q_INVOKABLE QVariantMap withInserted(const QString& text, int base, int extent,
+                                       const QString& inserted) const;
+  Q_INVOKABLE bool canPost(const QString& body, const QString& subject, int pictures,
+                           int documents) const;
   Q_INVOKABLE int chosenReaction(const QVariantList& reactions, const QString& emoji) const;
   Q_INVOKABLE QVariantList reactionPeople(const QVariantList& reactions, int index,
                                           const QString& mySsoId) const;

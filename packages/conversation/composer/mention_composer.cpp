@@ -200,3 +200,10 @@ QVariantList MentionComposer::suggestionsForView() const {
   }
   return out;
 }
+
+void MentionComposer::follow(ComposerTextController* composer) {
+  if (!composer) return;
+  const ComposerValue value = composer->value();
+  onChanged(value);
+  if (value.text.isEmpty()) reset();
+}

@@ -45,6 +45,9 @@ public:
   std::optional<ComposerValue> pick(const MentionSuggestion& suggestion,
                                     const ComposerValue& current);
   Q_INVOKABLE void pick(int index, ComposerTextController* composer);
+  // Follows a field of its own (the post editor's body): each change offers the names for the
+  // word at its caret, and an emptied field forgets what was picked.
+  Q_INVOKABLE void follow(ComposerTextController* composer);
   Q_INVOKABLE void close();
   Q_INVOKABLE void reset();
   MentionEncoding encode(const QString& text) const;

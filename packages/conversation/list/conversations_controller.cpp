@@ -1083,6 +1083,10 @@ void ConversationsController::loadNextPage(const QString& kind) {
       "the next page of conversations");
 }
 
+void ConversationsController::loadAgents(bool reload) {
+  detachLogged(loadTab(reload), "the agent conversations");
+}
+
 void ConversationsController::refreshMeetings() {
   detachLogged(loadMeetingConversations(), "refreshing the meetings' conversations");
 }
@@ -1112,7 +1116,8 @@ void registerConversationListPages() {
   for (const char* page :
        {ConversationAppRouter::conversationsPage, ConversationAppRouter::conversationsMoreSheet,
         ConversationAppRouter::createConversationSheet,
-        ConversationAppRouter::conversationFoldersSheet, "SetStatusSheet"})
+        ConversationAppRouter::conversationFoldersSheet, ConversationAppRouter::agentPickerSheet,
+        "SetStatusSheet", "AgentsPage"})
     AppRouter::registerPage(QString::fromLatin1(page),
                             QStringLiteral("qrc:/Tarvo/Conversation/%1.qml").arg(page));
 }

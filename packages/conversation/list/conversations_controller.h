@@ -144,6 +144,8 @@ public:
   Q_INVOKABLE void refreshTabFor(const QString& kind);
   // Loads the next page; `moreLoaded` tells whether yet another page remains.
   Q_INVOKABLE void loadNextPage(const QString& kind);
+  // The agent conversations: with `reload` false only when they were never loaded.
+  Q_INVOKABLE void loadAgents(bool reload);
   Q_INVOKABLE void refreshMeetings();
   Q_INVOKABLE void loadNextMeetingsPage();
   Q_INVOKABLE void toggleSelect();

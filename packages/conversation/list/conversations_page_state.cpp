@@ -102,56 +102,104 @@ QVariantList ConversationsPageState::folders() const {
   return out;
 }
 
-void ConversationsPageState::openMoreMenu() {
-  // The previous menu's actions go with the next opening.
+namespace {
+
+QString autoNotesKey(AutoNotesMode mode) { return QStringLiteral("auto_notes_") + wireText(mode); }
+
+}  // namespace
+
+QVariantMap ConversationsPageState::menuEntry(const QString& key, const QString& icon,
+                                              const QString& colour, std::function<void()> run) {
+  if (!menuActions_) menuActions_ = new QObject(this);
+  auto* action = new RouteAction(RouteAction::Sync([run = std::move(run)](const QVariant&) {
+                                   run();
+                                   return QVariant();
+                                 }),
+                                 menuActions_);
+  return QVariantMap{{"key", key},
+                     {"icon", icon},
+                     {"colour", colour},
+                     {"action", QVariant::fromValue<QObject*>(action)}};
+}
+
+QVariantList ConversationsPageState::autoNotesEntries() {
+  const std::optional<AutoNotesMode> mode = AutoNotesSetting::instance().mode();
+  QVariantList modes;
+  for (AutoNotesMode each : {AutoNotesMode::never, AutoNotesMode::meetings, AutoNotesMode::all}) {
+    const bool current = mode == each;
+    QVariantMap item = menuEntry(autoNotesKey(each), current ? "expandedCheckmark" : "",
+                                 current ? "accent" : "grey", [each] {
+                                   detachLogged(AutoNotesSetting::instance().pick(each),
+                                                "the automatic notes mode");
+                                 });
+    item.insert("selected", current);
+    modes << item;
+  }
+  return modes;
+}
+
+QVariantList ConversationsPageState::moreMenuEntries(bool desktop) {
+  // The previous menu's actions go with the next one.
   if (menuActions_) menuActions_->deleteLater();
   menuActions_ = new QObject(this);
   QPointer<ConversationsController> controller(controller_.get());
-  auto entry = [this](const char* key, const char* icon, const char* colour,
-                      std::function<void()> run) {
-    auto* action = new RouteAction(RouteAction::Sync([run = std::move(run)](const QVariant&) {
-                                     run();
-                                     return QVariant();
-                                   }),
-                                   menuActions_);
-    return QVariantMap{{"key", QString::fromLatin1(key)},
-                       {"icon", QString::fromLatin1(icon)},
-                       {"colour", QString::fromLatin1(colour)},
-                       {"action", QVariant::fromValue<QObject*>(action)}};
+  QPointer<ConversationsPageState> self(this);
+  const auto newConversation = [self](CreateConversationType type) {
+    ConversationAppRouter::openNewConversationPage(
+        {},
+        [self](const QString& id) {
+          if (self)
+            self->openChat(id);
+          else
+            ConversationAppRouter::openMessagesPage(id);
+        },
+        type);
   };
-  QVariantList actions;
-  actions << entry("new_conversation", "headerEdit", "accent", [this] {
-    // The new-conversation page puts the created conversation on top of the lists itself.
-    QPointer<ConversationsPageState> self(this);
-    ConversationAppRouter::openCreateConversationSheet([self](CreateConversationType type) {
-      ConversationAppRouter::openNewConversationPage(
-          {},
-          [self](const QString& id) {
-            if (self)
-              self->openChat(id);
-            else
-              ConversationAppRouter::openMessagesPage(id);
-          },
-          type);
-    });
+
+  QVariantList entries;
+  QVariantMap create = menuEntry("new_conversation", "headerEdit", "accent", [newConversation] {
+    ConversationAppRouter::openCreateConversationSheet(newConversation);
   });
+  if (desktop) {
+    QVariantList kinds;
+    for (CreateConversationType type : availableCreateConversationTypes()) {
+      const CreateConversationLook look = createConversationTypeLook(type);
+      kinds << menuEntry(look.labelKey, look.icon, "accent",
+                         [newConversation, type] { newConversation(type); });
+    }
+    create.insert("children", kinds);
+  }
+  entries << create;
   if (!controller_->agentsTabOpen()) {
-    actions << entry("select_chats", "selectAllIcon", "hueSky", [controller] {
+    entries << menuEntry("select_chats", "selectAllIcon", "hueSky", [controller] {
       if (controller) controller->toggleSelect();
     });
-    actions << entry("read_all", "seenAllIcon", "success", [controller] {
+    entries << menuEntry("read_all", "seenAllIcon", "success", [controller] {
       if (controller) controller->readChats(true);
     });
   }
-  actions << entry("customize_folders", "slidersIcon", "hueAmber", [this, controller] {
-    if (!controller) return;
+  entries << menuEntry("customize_folders", "slidersIcon", "hueAmber", [self, controller] {
+    if (!controller || !self) return;
     ConversationAppRouter::openConversationFoldersSheet(
         [controller](const QStringList& order) {
           if (controller) controller->saveTabOrder(order);
         },
-        folders());
+        self->folders());
   });
-  actions << entry("calls_key", "chatActionCall", "hueIndigo",
-                   [] { ConversationAppRouter::openCallsPage(); });
-  ConversationAppRouter::openConversationsMoreSheet(actions);
+  entries << menuEntry("calls_key", "chatActionCall", "hueIndigo",
+                       [] { ConversationAppRouter::openCallsPage(); });
+  QVariantMap notes = menuEntry("auto_notes_title", "penUnderline", "huePink", [self] {
+    // Marked as the mode stands when the sheet opens.
+    if (self)
+      ConversationAppRouter::openConversationsMoreSheet(self->autoNotesEntries(),
+                                                        QStringLiteral("auto_notes_title"));
+  });
+  if (desktop) notes.insert("children", autoNotesEntries());
+  entries << notes;
+  return entries;
+}
+
+void ConversationsPageState::openMoreMenu() {
+  AutoNotesSetting::instance().reload();
+  ConversationAppRouter::openConversationsMoreSheet(moreMenuEntries(false));
 }

@@ -7,6 +7,8 @@
 #include <QtQml/qqmlregistration.h>
 #include <QJSValue>
 #include <QObject>
+#include <QPointer>
+#include <functional>
 #include <memory>
 
 class ConversationsPageState : public QObject {
@@ -39,8 +41,15 @@ public:
   Q_INVOKABLE int selectedCount() const;
   QString myStatusLabel() const;
   Q_INVOKABLE void openStatusSheet() const;
-  // The list-wide actions: new conversation, select, read all, folders, calls, auto notes.
+  // The list-wide actions in the menu's order, {key, icon, colour, action}: new conversation,
+  // select and read all (not on the agents tab), folders, calls, automatic notes. The desktop
+  // popup's entries carry `children`: the kinds of new conversation, and the three notes modes
+  // (the one in force with a check mark and `selected`). Each call replaces the previous actions.
+  Q_INVOKABLE QVariantList moreMenuEntries(bool desktop);
+  // The narrow form: the more sheet of those entries, after asking for the notes mode again.
   Q_INVOKABLE void openMoreMenu();
+  // The automatic notes modes as sheet actions, the one in force marked.
+  QVariantList autoNotesEntries();
   // The folders handed to the folders sheet, in the tab order.
   QVariantList folders() const;
 
@@ -48,7 +57,9 @@ signals:
   void myStatusChanged();
 
 private:
+  QVariantMap menuEntry(const QString& key, const QString& icon, const QString& colour,
+                        std::function<void()> run);
   std::shared_ptr<ConversationsController> controller_;
-  QObject* menuActions_ = nullptr;
+  QPointer<QObject> menuActions_;
   QJSValue openChatHandler_;
 };

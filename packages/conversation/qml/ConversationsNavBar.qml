@@ -26,6 +26,27 @@ Rectangle {
         function onSelectedKindChanged() { bar.recount() }
     }
     function recount() { selectedCount = controller ? state.selectedCount() : 0 }
+    readonly property bool desktopMenu: Window.window !== null && Window.window.width >= 900
+    function menuItems(entries) {
+        return entries.map((e) => ({
+            leading: e.icon,
+            label: I18n.t(e.key),
+            onTap: () => e.action.call(),
+            children: e.children ? menuItems(e.children) : []
+        }))
+    }
+    function toggleMoreMenu() {
+        if (!moreMenu.open) {
+            AutoNotesSetting.reload()
+            moreMenu.items = menuItems(state.moreMenuEntries(true))
+        }
+        moreMenu.toggle()
+    }
+    // The notes mode arrives after the menu opened: its check mark follows.
+    Connections {
+        target: AutoNotesSetting
+        function onModeChanged() { if (moreMenu.open) moreMenu.items = bar.menuItems(bar.state.moreMenuEntries(true)) }
+    }
 
     // ---- Normal form ----
     Item {
@@ -85,11 +106,30 @@ Rectangle {
                     else bar.controller.openSearch()
                 }
             }
+            // A bottom sheet of actions on narrow windows; on the desktop layout a popup menu with
+            // submenus hung under the button.
             ConversationsSquareButton {
                 objectName: "moreButton"
+                visible: !bar.desktopMenu
                 icon: "headerMore"
                 accessibleKey: "more"
                 onClicked: bar.state.openMoreMenu()
+            }
+            DesktopPopupMenu {
+                id: moreMenu
+                objectName: "moreMenu"
+                visible: bar.desktopMenu
+                cardWidth: 240
+                anchor: Component {
+                    ConversationsSquareButton {
+                        property bool menuOpen: false
+                        property var toggle: null
+                        objectName: "moreMenuButton"
+                        icon: "headerMore"
+                        accessibleKey: "more"
+                        onClicked: bar.toggleMoreMenu()
+                    }
+                }
             }
         }
     }

@@ -166,7 +166,8 @@ Rectangle {
         customRow: customRowDrawing
         systemRow: systemRowDrawing
         hoverToolbar: hoverToolbarDrawing
-        composer: page.desktopLayout ? desktopComposer : phoneComposer
+        composer: page.writesPosts ? (page.desktopLayout ? desktopNewPost : newPostButton)
+                                   : (page.desktopLayout ? desktopComposer : phoneComposer)
         rowAccessory: failedAccessory
         voiceBubble: voiceBubble
         empty: Item {
@@ -381,6 +382,35 @@ Rectangle {
             Component.onCompleted: {
                 composerHolder.field = field
                 page.controller.attachComposer(textController)
+            }
+        }
+    }
+
+    // ---- A channel: posts instead of chat lines (an edit still takes the composer) ----
+    readonly property bool writesPosts: controller.kindName === "channel" && !isThread && !controller.editing
+    Component {
+        id: desktopNewPost
+        DesktopNewPostWidget {
+            chatModel: page.controller.chatController
+            title: page.controller.title
+            images: page.controller
+            documents: page.controller
+            mentionComposer: page.controller.mentionComposer
+            addImages: () => page.openPicker(mediaDialog)
+            onDeleteImg: (id) => page.controller.onDeleteImg(id)
+            removeDocument: (id) => page.controller.removeDocument(id)
+            send: (texts) => page.controller.post(texts.body, texts.subject)
+            closedAction: () => page.controller.newPostClosed()
+            widthFactor: 0.6
+        }
+    }
+    Component {
+        id: newPostButton
+        NewPostButtonWidget {
+            chatModel: page.controller.chatController
+            tapAction: () => {
+                Keyboard.hide(page)
+                page.controller.openNewPost()
             }
         }
     }

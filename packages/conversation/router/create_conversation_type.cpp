@@ -33,3 +33,17 @@ QList<CreateConversationType> availableCreateConversationTypes() {
   if (AgentDirectory::instance().offersAgentChats()) types << CreateConversationType::agentChat;
   return types;
 }
+
+CreateConversationLook createConversationTypeLook(CreateConversationType type) {
+  switch (type) {
+    case CreateConversationType::chat:
+      return {QStringLiteral("chat"), QStringLiteral("navConversations")};
+    case CreateConversationType::groupChat:
+      return {QStringLiteral("group_chat"), QStringLiteral("tileCrm")};
+    case CreateConversationType::channel:
+      return {QStringLiteral("channel"), QStringLiteral("channelMegaphone")};
+    case CreateConversationType::agentChat:
+      return {QStringLiteral("ai_agent_chat"), QStringLiteral("robot")};
+  }
+  return {};
+}

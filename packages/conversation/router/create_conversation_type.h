@@ -13,3 +13,10 @@ std::optional<CreateConversationType> createConversationTypeFromName(const QStri
 // The kinds a member can create now, in order: the agent chat only while the agent directory is
 // connected (both its list and its chat hooks set).
 QList<CreateConversationType> availableCreateConversationTypes();
+
+// The label key and icon of a kind, as the create sheet and the desktop menu draw it.
+struct CreateConversationLook {
+  QString labelKey;
+  QString icon;
+};
+CreateConversationLook createConversationTypeLook(CreateConversationType type);

@@ -428,3 +428,134 @@ TEST_F(Components, TheTypingDotsRiseAThirdOfACycleApart) {
 }
 
 }  // namespace
+
+namespace {
+
+// The post editor's lists and actions as the conversation view hands them over.
+const QByteArray postHost =
+    "  property var posts: []\n  property int closes: 0\n  property var removed: []\n"
+    "  QtObject {\n    id: lists\n    property var pendingImageItems: []\n"
+    "    property var pendingDocumentItems: []\n  }\n"
+    "  property alias lists: lists\n";
+
+TEST_F(Components, TheNewPostBoxPostsOnlyWithSomethingToPostAndClosesOnEscape) {
+  show("Item {\n  id: root\n" + postHost +
+           "  NewPostSheet {\n    objectName: 'editor'\n    width: 560\n    inline: true\n"
+           "    title: 'Announcements'\n    images: lists\n    documents: lists\n"
+           "    send: (t) => root.posts = root.posts.concat([t.subject + '|' + t.body])\n"
+           "    closeAction: () => root.closes += 1\n"
+           "    onDeleteImg: (id) => root.removed = root.removed.concat(['picture ' + id])\n"
+           "  }\n}\n",
+       {}, 640, 480);
+  QObject* editor = view->find("editor");
+  ASSERT_TRUE(waitUntil([&] { return view->item("newPostSubject")->hasActiveFocus(); }));
+  EXPECT_EQ(view->property("newPostBody", "placeholderText").toString(),
+            "Write a post in Announcements…");
+  // Blanks only: neither the button nor Control+Enter posts.
+  view->typeText("   ");
+  view->pressKey(Qt::Key_Return, Qt::ControlModifier);
+  ASSERT_TRUE(view->click("newPostPost"));
+  EXPECT_TRUE(rootValue("posts").toStringList().isEmpty());
+  EXPECT_DOUBLE_EQ(view->property("newPostPost", "opacity").toDouble(), 0.4);
+  view->snapshot("new_post_box_empty");
+
+  // One picture and empty fields: posting hands over two empty texts.
+  view->root()->property("lists").value<QObject*>()->setProperty(
+      "pendingImageItems", QVariantList{QVariantMap{{"id", 41}, {"url", ""}}});
+  view->settle();
+  EXPECT_TRUE(editor->property("canPost").toBool());
+  ASSERT_TRUE(view->click("postAttachmentRemove"));
+  EXPECT_EQ(rootValue("removed").toStringList(), QStringList{"picture 41"});
+  view->pressKey(Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(rootValue("posts").toStringList(), QStringList{"|"});
+  EXPECT_EQ(rootValue("closes").toInt(), 1) << "a post closes the box";
+  view->pressKey(Qt::Key_Escape);
+  EXPECT_EQ(rootValue("closes").toInt(), 2);
+}
+
+TEST_F(Components, TheFormatButtonsWrapStepOutAndUnwrapInTheBody) {
+  show("Item {\n  id: root\n" + postHost +
+           "  NewPostSheet {\n    objectName: 'editor'\n    width: 460; height: 420\n"
+           "    title: 'Announcements'\n    subtitle: '12 members'\n"
+           "    images: lists\n    documents: lists\n"
+           "    send: (t) => root.posts = root.posts.concat([t.subject + '|' + t.body])\n"
+           "  }\n}\n",
+       {}, 460, 420);
+  EXPECT_EQ(view->text("newPostHeaderLine"), "Announcements · 12 members");
+  // A body that never had the caret: the pair goes at its end.
+  ASSERT_TRUE(view->click("postFormat_italic"));
+  EXPECT_EQ(view->property("newPostBody", "text").toString(), "__");
+  EXPECT_TRUE(view->property("postFormat_italic", "active").toBool());
+  ASSERT_TRUE(view->click("postFormat_italic"));
+  EXPECT_EQ(view->property("newPostBody", "text").toString(), "");
+  view->typeText("ab");
+  view->pressKey(Qt::Key_Left);
+  ASSERT_TRUE(view->click("postFormat_bold"));
+  EXPECT_EQ(view->property("newPostBody", "text").toString(), "a****b");
+  view->typeText("x");
+  EXPECT_EQ(view->property("newPostBody", "text").toString(), "a**x**b");
+  // Inside the run a tap steps out, so what follows is plain.
+  ASSERT_TRUE(view->click("postFormat_bold"));
+  EXPECT_FALSE(view->property("postFormat_bold", "active").toBool());
+  view->typeText("y");
+  EXPECT_EQ(view->property("newPostBody", "text").toString(), "a**x**yb");
+  view->settle();
+  view->snapshot("new_post_sheet");
+  ASSERT_TRUE(view->click("newPostSend"));
+  EXPECT_EQ(rootValue("posts").toStringList(), QStringList{"|a**x**yb"});
+}
+
+TEST_F(Components, TheDesktopBarOpensTheBoxAndReportsEachHeight) {
+  show("Item {\n  id: root\n" + postHost +
+           "  property int folded: 0\n"
+           "  QtObject { id: model; property real composerHeight: 0 }\n"
+           "  property alias model: model\n"
+           "  Item {\n    width: 900; height: 600\n"
+           "    DesktopNewPostWidget {\n      chatModel: model\n      title: 'Announcements'\n"
+           "      images: lists\n      documents: lists\n"
+           "      closedAction: () => root.folded += 1\n    }\n  }\n}\n",
+       {}, 900, 600);
+  QObject* model = view->root()->property("model").value<QObject*>();
+  ASSERT_TRUE(waitUntil([&] { return model->property("composerHeight").toReal() == 68; }))
+      << model->property("composerHeight").toReal();
+  view->snapshot("new_post_bar");
+  ASSERT_TRUE(view->click("newPostButton"));
+  ASSERT_TRUE(waitUntil([&] { return model->property("composerHeight").toReal() > 200; }));
+  const qreal open = model->property("composerHeight").toReal();
+  // The body grows line by line, and the report follows.
+  view->item("newPostBody")->forceActiveFocus();
+  for (int i = 0; i < 5; ++i) {
+    view->typeText("line");
+    view->pressKey(Qt::Key_Return);
+  }
+  ASSERT_TRUE(waitUntil([&] { return model->property("composerHeight").toReal() > open; }));
+  view->snapshot("new_post_box_grown");
+  ASSERT_TRUE(view->click("newPostCancel"));
+  EXPECT_EQ(rootValue("folded").toInt(), 1);
+  ASSERT_TRUE(waitUntil([&] { return model->property("composerHeight").toReal() == 68; }));
+  // Opened again, the box starts empty.
+  ASSERT_TRUE(view->click("newPostButton"));
+  ASSERT_TRUE(waitUntil([&] { return view->item("newPostBody") != nullptr; }));
+  EXPECT_EQ(view->property("newPostBody", "text").toString(), "");
+}
+
+TEST_F(Components, TheNarrowButtonKeepsItsOwnHeightFreeAndTaps) {
+  show(
+      "Item {\n  id: root\n  property int taps: 0\n"
+      "  QtObject { id: model; property real composerHeight: 0 }\n"
+      "  property alias model: model\n"
+      "  Item {\n    width: 400; height: 600\n"
+      "    NewPostButtonWidget { objectName: 'fab'; chatModel: model; tapAction: () => root.taps += 1 }\n"
+      "  }\n}\n",
+      {}, 400, 600);
+  QObject* model = view->root()->property("model").value<QObject*>();
+  const qreal size = view->property("fab", "size").toReal();
+  const qreal gap = view->property("fab", "gap").toReal();
+  ASSERT_TRUE(
+      waitUntil([&] { return model->property("composerHeight").toReal() == size + 2 * gap; }));
+  ASSERT_TRUE(view->click("newPostFab"));
+  ASSERT_TRUE(waitUntil([&] { return rootValue("taps").toInt() == 1; }));
+  view->snapshot("new_post_button");
+}
+
+}  // namespace

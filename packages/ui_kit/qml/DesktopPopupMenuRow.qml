@@ -11,6 +11,10 @@ Rectangle {
     signal tapped()
     signal hovered()
     height: 40; radius: Theme.radiusS
+    // Assistive technology finds and presses the entry by its label.
+    Accessible.role: Accessible.MenuItem
+    Accessible.name: item && item.label ? item.label : ""
+    Accessible.onPressAction: row.tapped()
     color: highlighted || mouse.containsMouse ? Theme.backgroundMiniApp : Theme.transparent
     Item {
         id: lead

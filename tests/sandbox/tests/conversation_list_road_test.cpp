@@ -95,3 +95,87 @@ TEST_F(ConversationListRoadTest, TheListShowsUnreadBadgesAndASentMessageBecomesT
 }
 
 }  // namespace
+
+namespace {
+
+class ConversationComponentsRoadTest : public RoadFixture {
+protected:
+  // Clicks the shown element with that role and name.
+  bool press(const QString& role, const QString& name) {
+    const auto element = tree->waitFor(role, name, kPatienceMs);
+    return element && desktop->click(element->centre());
+  }
+  void openChatSection(const QString& shotPrefix) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    const QString failed = sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
+                                                QLatin1String(Sandbox::kPasswordA), shotPrefix);
+    ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
+    ASSERT_TRUE(press(kPageTab, QStringLiteral("Chat"))) << context();
+  }
+};
+
+TEST_F(ConversationComponentsRoadTest, AChannelPostWithASubjectGoesOutFromTheNewPostBox) {
+  ASSERT_NO_FATAL_FAILURE(openChatSection(QStringLiteral("post-1-")));
+  ASSERT_TRUE(press(kListItem, QStringLiteral("Northwind news"))) << context();
+  const QString chatPath = QStringLiteral("/api/conversations/") +
+                           QLatin1String(Sandbox::kChannelConversation) +
+                           QStringLiteral("/messages/");
+  ASSERT_TRUE(waitUntil(
+      [&] { return sandbox->hasServed(QStringLiteral("chat"), QStringLiteral("GET"), chatPath); },
+      kPatienceMs))
+      << context();
+
+  // A channel's foot is the new-post bar, which opens into the post box.
+  ASSERT_TRUE(press(atspi_role::button, QStringLiteral("New post"))) << context();
+  ASSERT_TRUE(press(atspi_role::textField, QStringLiteral("Add a subject"))) << context();
+  ASSERT_TRUE(desktop->type(QStringLiteral("Office hours")));
+  ASSERT_TRUE(press(atspi_role::textField, QStringLiteral("Write a post in Northwind news…")))
+      << context();
+  ASSERT_TRUE(desktop->type(QStringLiteral("We open at nine from Monday.")));
+  desktop->saveScreenshot(QStringLiteral("post-2-box"));
+  ASSERT_TRUE(press(atspi_role::button, QStringLiteral("Post"))) << context();
+
+  std::optional<Json> posted;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        for (const auto& r : sandbox->chat().requestsTo(QStringLiteral("POST"), chatPath))
+          posted = r.json();
+        return posted.has_value();
+      },
+      kPatienceMs))
+      << context();
+  EXPECT_EQ(posted->value("subject", std::string()), "Office hours");
+  EXPECT_EQ(posted->value("body", std::string()), "We open at nine from Monday.");
+  // The box folds back into the bar.
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("New post"), kPatienceMs))
+      << context();
+  desktop->saveScreenshot(QStringLiteral("post-3-posted"));
+}
+
+TEST_F(ConversationComponentsRoadTest, TheMoreMenuStartsAnAgentChatThroughTheAgentPicker) {
+  ASSERT_NO_FATAL_FAILURE(openChatSection(QStringLiteral("picker-1-")));
+  ASSERT_TRUE(press(atspi_role::button, QStringLiteral("More"))) << context();
+  // The desktop popup: new conversation opens its submenu of kinds.
+  ASSERT_TRUE(press(QStringLiteral("menu item"), QStringLiteral("New conversation"))) << context();
+  ASSERT_TRUE(tree->waitFor(QStringLiteral("menu item"), QStringLiteral("Group chat"), kPatienceMs))
+      << context();
+  desktop->saveScreenshot(QStringLiteral("picker-2-menu"));
+  ASSERT_TRUE(press(QStringLiteral("menu item"), QStringLiteral("Chat with an AI agent")))
+      << context();
+
+  // The picker lists the workspace's agents; choosing Scout starts a chat with it.
+  ASSERT_TRUE(
+      tree->waitFor(QStringLiteral("heading"), QStringLiteral("Choose an agent"), kPatienceMs))
+      << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Scout"), kPatienceMs)) << context();
+  desktop->saveScreenshot(QStringLiteral("picker-3-sheet"));
+  ASSERT_TRUE(press(atspi_role::button, QStringLiteral("Scout"))) << context();
+  // The choice closes the picker and goes to the shell's agent-chat hook.
+  ASSERT_TRUE(waitUntil(
+      [&] { return !tree->find(QStringLiteral("heading"), QStringLiteral("Choose an agent")); },
+      kPatienceMs))
+      << context();
+  desktop->saveScreenshot(QStringLiteral("picker-4-agent-chat"));
+}
+
+}  // namespace

@@ -304,3 +304,50 @@ void MessagesController::openAttachments() {
     if (self) emit self->attachmentChosen(kind.toString());
   });
 }
+
+// ---- Channel posts ----
+
+void MessagesController::post(const QString& body, const QString& subject) {
+  // Takes the pending attachments and mentions before its first wait, so closing the editor
+  // right after cannot empty them first.
+  detachLogged(sendMessage(body, subject), "a channel post");
+}
+
+void MessagesController::newPostClosed() {
+  pendingImages.clear();
+  pendingDocuments.clear();
+  emit pendingChanged();
+  mentionComposer_->reset();
+}
+
+void MessagesController::openNewPost() {
+  QPointer<MessagesController> self(this);
+  ConversationAppRouter::NewPostSheet sheet;
+  sheet.title = title();
+  sheet.subtitle = subtitle();
+  sheet.images = this;
+  sheet.documents = this;
+  sheet.mentionComposer = mentionComposer_;
+  sheet.addImages = [self] {
+    if (self) emit self->attachmentChosen(QStringLiteral("media"));
+  };
+  sheet.send = [self](const QVariant& value) {
+    const QVariantMap texts = value.toMap();
+    if (self)
+      self->post(texts.value(QStringLiteral("body")).toString(),
+                 texts.value(QStringLiteral("subject")).toString());
+  };
+  sheet.removeImage = [self](const QVariant& id) {
+    if (self) self->onDeleteImg(id.toLongLong());
+  };
+  sheet.removeDocument = [self](const QVariant& id) {
+    if (self) self->removeDocument(id.toString());
+  };
+  detachLogged(
+      [](QPointer<MessagesController> self,
+         ConversationAppRouter::NewPostSheet sheet) -> QCoro::Task<void> {
+        co_await ConversationAppRouter::openNewPostSheet(std::move(sheet));
+        if (self) self->newPostClosed();
+      }(self, std::move(sheet)),
+      "the new-post sheet");
+}

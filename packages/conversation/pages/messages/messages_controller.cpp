@@ -1425,10 +1425,8 @@ void MessagesController::onUserStatus(const UserStatusChange& change) {
 void MessagesController::onComposerChanged(ComposerTextController* composer) {
   // A replaced emoticon is itself a change of the text and comes back through here.
   if (emoticon_.onChanged(composer)) return;
-  const ComposerValue value = composer->value();
-  mentionComposer_->onChanged(value);
-  if (value.text.isEmpty()) mentionComposer_->reset();
-  onTextChanged(value.text);
+  mentionComposer_->follow(composer);
+  onTextChanged(composer->value().text);
 }
 
 void MessagesController::loadMentionMembers(const ConversationEntity& conversation) {

@@ -334,6 +334,13 @@ public:
   Q_INVOKABLE void unpin(const QString& messageId);
   // The attachment sheet; the kind picked comes back through `attachmentChosen`.
   Q_INVOKABLE void openAttachments();
+  // A channel's post: the body and subject sent with the pending attachments.
+  Q_INVOKABLE void post(const QString& body, const QString& subject);
+  // The post editor closed: the pending attachments and mentions are dropped.
+  Q_INVOKABLE void newPostClosed();
+  // The post editor as a sheet (narrow windows); its gallery button asks the page for media
+  // through `attachmentChosen`.
+  Q_INVOKABLE void openNewPost();
 
 signals:
   void attachmentChosen(const QString& kind);

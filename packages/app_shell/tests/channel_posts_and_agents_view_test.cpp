@@ -1,0 +1,367 @@
+// Offscreen over the real chat data layer (TLS fakes): a channel's new-post bar, box and sheet
+// posting through the service; the conversation list's more menu in its desktop popup and narrow
+// sheet forms; the agent picker and the agent chats list. Sheets the router opens are caught on the
+// main navigator and drawn with the properties the router gave them.
+#include "app_shell/modules.h"
+#include "app_shell/tests/conversation_list_fixture.h"
+#include "app_shell/tests/messages_page_view_fixture.h"
+#include "conversation/list/conversations_page_state.h"
+#include "conversation/pages/messages/messages_page_state.h"
+#include "conversation/router/conversation_app_router.h"
+#include "conversation_domain/agents/agent_directory.h"
+#include "desktop/desktop_windows.h"
+#include "desktop/navigator.h"
+#include "localization/translations.h"
+#include "ui_kit/ui_kit_qml.h"
+
+#include <QFile>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+#include "support/qml_view.h"
+
+namespace {
+
+struct CaughtRoute {
+  QString how;  // "sheet" or "push"
+  QString url;
+  QVariantMap properties;
+};
+
+// The main window's navigator, recording what the router opens on it.
+class RouteCatcher {
+public:
+  explicit RouteCatcher(QSize size) {
+    window.resize(size);
+    DesktopWindows::instance().setMainWindow(&window);
+    navigator = DesktopWindows::instance().mainNavigator();
+    QObject::connect(navigator, &Navigator::sheetRequested, &guard,
+                     [this](const QString&, const QString& url, const QVariantMap& p, bool, bool,
+                            const QColor&, qreal) {
+                       routes << CaughtRoute{"sheet", url, p};
+                     });
+    QObject::connect(navigator, &Navigator::pushRequested, &guard,
+                     [this](const QString&, const QString& url, const QVariantMap& p, bool) {
+                       routes << CaughtRoute{"push", url, p};
+                     });
+  }
+  ~RouteCatcher() {
+    while (!navigator->routes().isEmpty()) navigator->pop();
+    QCoreApplication::sendPostedEvents();
+    DesktopWindows::instance().setMainWindow(nullptr);
+  }
+  bool opened(const QString& page) const {
+    return !routes.isEmpty() && routes.constLast().url.endsWith("/" + page + ".qml");
+  }
+
+  QQuickWindow window;
+  Navigator* navigator = nullptr;
+  QObject guard;
+  QList<CaughtRoute> routes;
+};
+
+// ---- A channel's posts ----
+
+class ChannelPosts : public MessagesPageView {
+protected:
+  void SetUp() override {
+    MessagesPageView::SetUp();
+    chat->conversations[0]["kind"] = "channel";
+    chat->conversations[0]["name"] = "Announcements";
+  }
+  qreal reservedHeight() const { return controller()->chatController()->composerHeight(); }
+  Json lastStored() const { return chat->messages.value(chatId).constLast(); }
+};
+
+TEST_F(ChannelPosts, TheDesktopBarOpensTheBoxWhichPostsAndFoldsBack) {
+  seed(2);
+  openPage({{"conversationId", chatId}, {"desktop", true}}, {1100, 720});
+  ASSERT_TRUE(waitUntil([&] { return controller()->chatController()->count() == 2; }, 20000));
+  EXPECT_EQ(view->item("composerField"), nullptr) << "a channel takes posts, not chat lines";
+  ASSERT_NE(view->item("newPostBar"), nullptr);
+  // The bar (44) and the free space above and below it (24).
+  ASSERT_TRUE(waitUntil([&] { return reservedHeight() == 68; })) << reservedHeight();
+  view->snapshot("channel-new-post-bar");
+
+  ASSERT_TRUE(view->click("newPostButton"));
+  ASSERT_TRUE(waitUntil([&] { return view->item("newPostBox") != nullptr; }));
+  ASSERT_TRUE(waitUntil([&] { return reservedHeight() > 200; })) << reservedHeight();
+  QObject* box = view->find("newPostBox");
+  EXPECT_FALSE(box->property("canPost").toBool());
+  EXPECT_EQ(view->property("newPostBody", "placeholderText").toString(),
+            "Write a post in Announcements…");
+  ASSERT_TRUE(waitUntil([&] { return view->item("newPostSubject")->hasActiveFocus(); }));
+  view->typeText("  Release notes  ");
+  view->pressKey(Qt::Key_Return);
+  ASSERT_TRUE(view->item("newPostBody")->hasActiveFocus());
+  view->typeText("Shipped ");
+  ASSERT_TRUE(view->click("postFormat_bold"));
+  EXPECT_TRUE(view->property("postFormat_bold", "active").toBool());
+  view->typeText("today");
+  EXPECT_EQ(view->property("newPostBody", "text").toString(), "Shipped **today**");
+  view->settle();
+  view->snapshot("channel-new-post-box");
+
+  const int before = chat->messages.value(chatId).size();
+  view->pressKey(Qt::Key_Return, Qt::ControlModifier);
+  ASSERT_TRUE(waitUntil([&] { return chat->messages.value(chatId).size() == before + 1; }, 20000));
+  EXPECT_EQ(lastStored().value("subject", Json()), Json("Release notes"));
+  EXPECT_EQ(lastStored().value("body", Json()), Json("Shipped **today**"));
+  ASSERT_TRUE(waitUntil([&] { return view->item("newPostBox") == nullptr; }));
+  ASSERT_TRUE(waitUntil([&] { return reservedHeight() == 68; })) << reservedHeight();
+  ASSERT_TRUE(waitUntil([&] { return controller()->chatController()->count() == 3; }, 20000));
+}
+
+TEST_F(ChannelPosts, CancellingTheBoxDropsThePendingFilesAndPostsNothing) {
+  openPage({{"conversationId", chatId}, {"desktop", true}}, {1100, 720});
+  ASSERT_TRUE(waitUntil([&] { return !controller()->isLoading(); }, 20000));
+  QTemporaryDir files;
+  QFile doc(files.filePath("launch.mp4"));
+  ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
+  doc.write(QByteArray(1024, 'v'));
+  doc.close();
+  runTask(controller()->addPastedFiles({doc.fileName()}));
+  ASSERT_TRUE(view->click("newPostButton"));
+  ASSERT_TRUE(waitUntil([&] { return view->item("postDocument") != nullptr; }));
+  // A file alone is enough to post.
+  EXPECT_TRUE(view->find("newPostBox")->property("canPost").toBool());
+  ASSERT_TRUE(view->click("newPostCancel"));
+  ASSERT_TRUE(waitUntil([&] { return view->item("newPostBox") == nullptr; }));
+  EXPECT_TRUE(controller()->pendingDocuments.isEmpty());
+  EXPECT_TRUE(chat->messages.value(chatId).isEmpty());
+}
+
+TEST_F(ChannelPosts, ANarrowWindowHasTheButtonWhoseSheetPostsThroughTheRouter) {
+  RouteCatcher router({420, 720});
+  seed(1);
+  openPage({{"conversationId", chatId}, {"desktop", false}}, {420, 720});
+  ASSERT_TRUE(waitUntil([&] { return controller()->chatController()->count() == 1; }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return controller()->membersVersion() >= 2; }));
+  ASSERT_NE(view->item("newPostFab"), nullptr);
+  ASSERT_TRUE(waitUntil([&] {
+    return reservedHeight() == view->property("newPostButtonWidget", "height").toReal();
+  }));
+  view->snapshot("channel-new-post-button");
+  ASSERT_TRUE(view->click("newPostFab"));
+  ASSERT_TRUE(waitUntil([&] { return router.opened("NewPostSheet"); }));
+  const CaughtRoute sheetRoute = router.routes.constLast();
+  EXPECT_EQ(sheetRoute.how, "sheet");
+  EXPECT_EQ(sheetRoute.properties.value("title").toString(), "Announcements");
+
+  auto sheet = QmlView::fromUrl(QUrl(sheetRoute.url), sheetRoute.properties, engine.get());
+  ASSERT_TRUE(sheet->root());
+  sheet->window()->resize(420, 420);
+  sheet->root()->setProperty("width", 420);
+  sheet->root()->setProperty("height", 420);
+  sheet->show();
+  sheet->settle();
+  EXPECT_TRUE(sheet->text("newPostHeaderLine").startsWith("Announcements · "))
+      << sheet->text("newPostHeaderLine").toStdString();
+  // Blanks only: the send button stays inert.
+  ASSERT_TRUE(waitUntil([&] { return sheet->item("newPostSubject")->hasActiveFocus(); }));
+  sheet->typeText("   ");
+  sheet->click("newPostSend");
+  EXPECT_FALSE(sheet->root()->property("canPost").toBool());
+  EXPECT_EQ(router.navigator->routes().size(), 1);
+  sheet->item("newPostBody")->forceActiveFocus();
+  sheet->typeText("Hello @b");
+  ASSERT_TRUE(waitUntil([&] { return sheet->item("mentionSuggestion") != nullptr; }));
+  sheet->snapshot("channel-new-post-sheet");
+  ASSERT_TRUE(sheet->click("mentionSuggestion"));
+  EXPECT_EQ(sheet->property("newPostBody", "text").toString(), "Hello @Bob Brown ");
+  ASSERT_TRUE(sheet->click("newPostSend"));
+  ASSERT_TRUE(waitUntil([&] { return chat->messages.value(chatId).size() == 2; }, 20000));
+  EXPECT_EQ(lastStored().value("body", Json()), Json("Hello <@bob>"));
+  EXPECT_FALSE(lastStored().contains("subject")) << "an empty subject is not sent";
+  EXPECT_TRUE(router.navigator->routes().isEmpty()) << "posting closes the sheet";
+}
+
+// ---- The conversation list: more menu, agent picker, agent chats ----
+
+class AgentsAndMenus : public ConversationListFixture {
+protected:
+  void SetUp() override {
+    ConversationListFixture::SetUp();
+    engine = std::make_unique<QQmlEngine>();
+    engine->addImportPath("qrc:/");
+    registerUiKitQml(*engine);
+    Translations::instance().changeLanguage("en");
+    wireConversationView(user);
+    registerConversationPages();
+    chat->conversations << conversation("g1", "group", "Design review")
+                        << conversation("a1", "agent", "Research helper");
+  }
+  void TearDown() override {
+    view.reset();
+    sheet.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    engine.reset();
+    AgentDirectory::instance().clear();
+    ConversationListFixture::TearDown();
+  }
+  void connectAgents(std::function<QCoro::Task<QList<AgentOption>>()> list) {
+    AgentDirectory::instance().listAgents = std::move(list);
+    AgentDirectory::instance().startChat = [this](const QString& id) { startedChats << id; };
+  }
+  void open(const QString& qml, QSize size) {
+    view = QmlView::fromUrl(QUrl("qrc:/Tarvo/Conversation/" + qml + ".qml"),
+                            {{"width", size.width()}, {"height", size.height()}}, engine.get());
+    ASSERT_TRUE(view->root());
+    view->window()->resize(size);
+    view->show();
+    view->settle();
+  }
+  void showCaught(const CaughtRoute& route, QSize size) {
+    QVariantMap properties = route.properties;
+    properties.insert("inDesktopDialog", false);
+    sheet = QmlView::fromUrl(QUrl(route.url), properties, engine.get());
+    ASSERT_TRUE(sheet->root());
+    sheet->window()->resize(size);
+    sheet->root()->setProperty("width", size.width());
+    sheet->root()->setProperty("height", size.height());
+    sheet->show();
+    sheet->settle();
+  }
+  static QStringList labels(const QVariantList& items) {
+    QStringList out;
+    for (const QVariant& item : items) out << item.toMap().value("label").toString();
+    return out;
+  }
+
+  PageUserMe user;
+  std::unique_ptr<QQmlEngine> engine;
+  std::unique_ptr<QmlView> view;
+  std::unique_ptr<QmlView> sheet;
+  QStringList startedChats;
+};
+
+QCoro::Task<QList<AgentOption>> twoAgents() {
+  co_return QList<AgentOption>{
+      {"ag1", "Research helper", QString("Finds sources and sums them up"), std::nullopt},
+      {"ag2", "A helper whose name goes on and on well past the width of any sheet", QString("   "),
+       std::nullopt}};
+}
+
+TEST_F(AgentsAndMenus, TheDesktopMoreMenuHasSubmenusAndItsAgentKindOpensThePicker) {
+  RouteCatcher router({1100, 720});
+  connectAgents(twoAgents);
+  open("ConversationsPage", {1100, 720});
+  ASSERT_TRUE(view->click("moreMenuButton"));
+  ASSERT_TRUE(view->property("moreMenu", "open").toBool());
+  const QVariantList items = view->property("moreMenu", "items").toList();
+  EXPECT_EQ(labels(items),
+            (QStringList{tr("new_conversation"), tr("select_chats"), tr("read_all"),
+                         tr("customize_folders"), tr("calls_key"), tr("auto_notes_title")}));
+  EXPECT_EQ(labels(items[0].toMap().value("children").toList()),
+            (QStringList{tr("chat"), tr("group_chat"), tr("channel"), tr("ai_agent_chat")}));
+  // Before the notes mode ever loaded, no mode is ticked.
+  const QVariantList modes = items[5].toMap().value("children").toList();
+  EXPECT_EQ(labels(modes),
+            (QStringList{tr("auto_notes_never"), tr("auto_notes_meetings"), tr("auto_notes_all")}));
+  for (const QVariant& mode : modes) EXPECT_EQ(mode.toMap().value("leading").toString(), "");
+
+  // The pointer resting on the entry opens its submenu.
+  QMetaObject::invokeMethod(view->find("moreMenu"), "hover", Q_ARG(QVariant, 0));
+  view->settle();
+  view->snapshot("conversations_more_menu_desktop");
+  ASSERT_TRUE(view->click("popupMenuRow_" + tr("ai_agent_chat")));
+  EXPECT_FALSE(view->property("moreMenu", "open").toBool());
+  ASSERT_TRUE(waitUntil([&] { return router.opened("AgentPickerSheet"); }));
+
+  showCaught(router.routes.constLast(), {460, 600});
+  ASSERT_TRUE(waitUntil([&] { return sheet->item("agentOption_ag2") != nullptr; }));
+  EXPECT_TRUE(sheet->property("sheetHandle", "visible").toBool());
+  EXPECT_EQ(sheet->text("agentPickerEmpty"), tr("no_agents"));
+  EXPECT_FALSE(sheet->property("agentPickerEmpty", "visible").toBool());
+  // A description of blanks only leaves the name alone.
+  QQuickItem* second = sheet->item("agentOption_ag2");
+  QStringList shownDescriptions;
+  for (QQuickItem* child : second->childItems())
+    for (QQuickItem* inner : child->childItems())
+      if (inner->objectName() == "agentOptionDescription" && inner->isVisible())
+        shownDescriptions << inner->property("text").toString();
+  EXPECT_TRUE(shownDescriptions.isEmpty());
+  sheet->snapshot("agent_picker_sheet");
+  ASSERT_TRUE(sheet->click("agentOption_ag1"));
+  EXPECT_EQ(startedChats, QStringList{"ag1"});
+  EXPECT_TRUE(router.navigator->routes().isEmpty()) << "a choice closes the sheet";
+}
+
+TEST_F(AgentsAndMenus, TheNarrowMoreMenuIsASheetWithoutSubmenusAndWithoutAgentsNoAgentKind) {
+  RouteCatcher router({420, 720});
+  open("ConversationsPage", {420, 720});
+  ASSERT_TRUE(view->click("moreButton"));
+  ASSERT_TRUE(waitUntil([&] { return router.opened("ConversationsMoreSheet"); }));
+  QStringList keys;
+  for (const QVariant& action : router.routes.constLast().properties.value("actions").toList()) {
+    keys << action.toMap().value("key").toString();
+    EXPECT_FALSE(action.toMap().contains("children"));
+  }
+  EXPECT_EQ(keys, (QStringList{"new_conversation", "select_chats", "read_all", "customize_folders",
+                               "calls_key", "auto_notes_title"}));
+  // The desktop form without the agent directory: three kinds.
+  ConversationsPageState state;
+  const QVariantList kinds = state.moreMenuEntries(true).first().toMap().value("children").toList();
+  QStringList kindKeys;
+  for (const QVariant& kind : kinds) kindKeys << kind.toMap().value("key").toString();
+  EXPECT_EQ(kindKeys, (QStringList{"chat", "group_chat", "channel"}));
+  // With the agents tab open, selecting and reading all are not offered.
+  state.controller()->setProperty("agentsTabOpen", true);
+  keys.clear();
+  for (const QVariant& entry : state.moreMenuEntries(false))
+    keys << entry.toMap().value("key").toString();
+  EXPECT_EQ(keys, (QStringList{"new_conversation", "customize_folders", "calls_key",
+                               "auto_notes_title"}));
+  state.controller()->setProperty("agentsTabOpen", false);
+}
+
+TEST_F(AgentsAndMenus, ThePickerSaysNoAgentsWithoutTheHookOrWhenItFails) {
+  RouteCatcher router({420, 720});
+  for (const bool failing : {false, true}) {
+    AgentDirectory::instance().clear();
+    if (failing)
+      connectAgents([]() -> QCoro::Task<QList<AgentOption>> {
+        throw std::runtime_error("agents service down");
+        co_return {};
+      });
+    ConversationAppRouter::openAgentPickerSheet();
+    ASSERT_TRUE(waitUntil([&] { return router.opened("AgentPickerSheet"); }));
+    showCaught(router.routes.constLast(), {420, 500});
+    ASSERT_TRUE(waitUntil([&] { return sheet->property("agentPickerEmpty", "visible").toBool(); }))
+        << failing;
+    EXPECT_FALSE(sheet->property("agentPickerLoading", "visible").toBool());
+    if (failing) sheet->snapshot("agent_picker_empty");
+    ASSERT_TRUE(sheet->click("agentPickerClose"));
+    router.routes.clear();
+  }
+}
+
+TEST_F(AgentsAndMenus, TheAgentChatsListReusesLoadedRowsAndOpensThroughTheRouter) {
+  RouteCatcher router({420, 720});
+  auto controller = startList();
+  runTask(controller->loadTab(false));
+  ASSERT_TRUE(listed(controller, {"a1"}, ConversationKind::agent));
+  const auto agentPages = [&] {
+    int n = 0;
+    for (const auto& r : chat->requests)
+      if (r.path.contains("/conversations/agent")) ++n;
+    return n;
+  };
+  const int fetched = agentPages();
+  ASSERT_GT(fetched, 0);
+  open("AgentsPage", {420, 720});
+  ASSERT_NE(view->item("agentChatsRows"), nullptr);
+  ASSERT_TRUE(view->property("agentChatsRows", "visible").toBool());
+  view->snapshot("agent_chats_page");
+  EXPECT_EQ(agentPages(), fetched) << "rows loaded before are shown without a request";
+  // A pull reloads them; a row opens its chat through the router.
+  controller->loadAgents(true);
+  ASSERT_TRUE(waitUntil([&] { return agentPages() == fetched + 1; }, 20000));
+  ASSERT_TRUE(view->click("conversationRow"));
+  ASSERT_TRUE(waitUntil([&] { return router.opened("MessagesPage"); }));
+  EXPECT_EQ(router.routes.constLast().properties.value("conversationId").toString(), "a1");
+}
+
+}  // namespace
