@@ -70,17 +70,7 @@ QCoro::Task<void> CrmAppRouter::showCreateSheet() {
 }
 
 // The screens other parts of the CRM bring; until then they say so.
-QCoro::Task<void> CrmAppRouter::openTasksPage() { co_await comingSoon(); }
-QCoro::Task<void> CrmAppRouter::openNewMeetingPage() { co_await comingSoon(); }
 QCoro::Task<void> CrmAppRouter::openContactsPage(CrmRecordType) { co_await comingSoon(); }
-QCoro::Task<void> CrmAppRouter::openMeetingsPage() { co_await comingSoon(); }
-QCoro::Task<void> CrmAppRouter::openTaskPage(qint64) { co_await comingSoon(); }
-QCoro::Task<void> CrmAppRouter::openTaskActivityPage(qint64) { co_await comingSoon(); }
-QCoro::Task<void> CrmAppRouter::openTaskCommentsPage(qint64) { co_await comingSoon(); }
-QCoro::Task<void> CrmAppRouter::openTaskCommentComposer(qint64) { co_await comingSoon(); }
 QCoro::Task<void> CrmAppRouter::openContactPage(qint64) { co_await comingSoon(); }
 QCoro::Task<void> CrmAppRouter::openCompanyPage(qint64) { co_await comingSoon(); }
 QCoro::Task<void> CrmAppRouter::openLeadPage(qint64) { co_await comingSoon(); }
-QCoro::Task<void> CrmAppRouter::openConversationPage(CrmConversationEntity) {
-  co_await comingSoon();
-}
