@@ -39,8 +39,8 @@ Rectangle {
                 width: parent.width
                 Column {
                     padding: ScreenUtil.r(14); spacing: ScreenUtil.r(6); width: parent.width
-                    TextField { width: parent.width - 2 * ScreenUtil.r(14); placeholderText: "e.g. Discovery call – " + page.form.sampleCompany; font: MiniAppText.title(); background: Item {}; Accessible.name: "Title" }
-                    TextArea { width: parent.width - 2 * ScreenUtil.r(14); height: ScreenUtil.r(72); placeholderText: "Optional agenda or talking points…"; wrapMode: TextArea.Wrap; font: MiniAppText.small(); background: Item {}; Accessible.name: "Agenda" }
+                    TextField { width: parent.width - 2 * ScreenUtil.r(14); placeholderText: "e.g. Discovery call – " + page.form.sampleCompany; font: MiniAppText.title(); Accessible.name: "Title"; background: Item {} }
+                    TextArea { width: parent.width - 2 * ScreenUtil.r(14); height: ScreenUtil.r(72); placeholderText: "Optional agenda or talking points…"; wrapMode: TextArea.Wrap; font: MiniAppText.small(); Accessible.name: "Agenda"; background: Item {} }
                 }
             }
             MiniAppCard {

@@ -39,7 +39,8 @@ QCoro::Task<std::optional<CalendarEntries>> CrmCalendarController::fetchEvents(Q
   GetCrmMeetingsUseCaseParams params{from, QDateTime(to.date().addDays(-1), QTime(0, 0)),
                                      std::nullopt};
   auto useCase = getUseCase<GetCrmMeetingsUseCase>();
-  const auto result = co_await useCase->call(std::move(params));
+  auto fetching = useCase->call(std::move(params));
+  const auto result = co_await std::move(fetching);
   if (!result) co_return std::nullopt;
   CalendarEntries entries;
   for (const auto& meeting : *result) entries << entryOf(meeting);
@@ -86,7 +87,8 @@ void CrmCalendarModel::pickMonth() {
   QPointer<CrmCalendarController> controller(controller_.get());
   detachLogged(
       [](QPointer<CrmCalendarController> controller) -> QCoro::Task<void> {
-        const auto month = co_await CalendarMonthPickerSheet::pick(controller->cursor());
+        auto picking = CalendarMonthPickerSheet::pick(controller->cursor());
+        const auto month = co_await std::move(picking);
         if (controller && month) controller->pickMonth(*month);
       }(controller),
       "picking a CRM calendar month");

@@ -74,7 +74,8 @@ QCoro::Task<void> CrmChatsController::load(CrmChatsFilter filter) {
   emit changed();
   QPointer<CrmChatsController> self(this);
   auto useCase = getUseCase<GetCrmConversationsUseCase>();
-  const auto result = co_await useCase->call(params(filter, query, std::nullopt));
+  auto loading = useCase->call(params(filter, query, std::nullopt));
+  const auto result = co_await std::move(loading);
   if (!self || list->generation != generation) co_return;
   list->loading = false;
   if (result) {
@@ -97,7 +98,8 @@ QCoro::Task<CrmLoadMore> CrmChatsController::loadMore(CrmChatsFilter filter) {
   emit changed();
   QPointer<CrmChatsController> self(this);
   auto useCase = getUseCase<GetCrmConversationsUseCase>();
-  const auto result = co_await useCase->call(params(filter, query, list->next));
+  auto paging = useCase->call(params(filter, query, list->next));
+  const auto result = co_await std::move(paging);
   if (!self) co_return CrmLoadMore::success;
   list->loadingMore = false;
   if (list->generation != generation) {

@@ -33,7 +33,8 @@ QCoro::Task<void> CrmConversationController::load() {
   emit changed();
   QPointer<CrmConversationController> self(this);
   auto useCase = getUseCase<GetCrmConversationMessagesUseCase>();
-  const auto result = co_await useCase->call(params(std::nullopt));
+  auto loading = useCase->call(params(std::nullopt));
+  const auto result = co_await std::move(loading);
   if (!self || generation_ != generation) co_return;
   loading_ = false;
   if (result) {
@@ -53,7 +54,8 @@ QCoro::Task<void> CrmConversationController::loadMore() {
   emit changed();
   QPointer<CrmConversationController> self(this);
   auto useCase = getUseCase<GetCrmConversationMessagesUseCase>();
-  const auto result = co_await useCase->call(params(next_));
+  auto paging = useCase->call(params(next_));
+  const auto result = co_await std::move(paging);
   if (!self) co_return;
   loadingMore_ = false;
   if (generation_ == generation && result) {
@@ -322,7 +324,8 @@ QCoro::Task<void> CrmConversationModel::runPickResponsible() {
     unassigned = c.isUnassigned || !c.assignee;
   }
   QPointer<CrmConversationModel> self(this);
-  const auto pick = co_await crmPickResponsible(name, unassigned);
+  auto picking = crmPickResponsible(name, unassigned);
+  const auto pick = co_await std::move(picking);
   if (self) self->applyPick(pick);
 }
 

@@ -146,7 +146,8 @@ QCoro::Task<void> CrmTaskBoardModel::runMove(qint64 taskId, QString toKey) {
   const QString title = place ? place->task.title : QString();
   QPointer<CrmTaskBoardModel> self(this);
   auto controller = controller_;
-  const bool done = co_await controller->setStatus(taskId, toKey);
+  QCoro::Task<bool> moving = controller->setStatus(taskId, toKey);
+  const bool done = co_await std::move(moving);
   if (!self || done) co_return;
   AppRouter::showSnackBar(QStringLiteral("Couldn't move “") + title + QStringLiteral("”"), true);
 }
@@ -318,7 +319,8 @@ void CrmTaskDetailModel::setStatus(const QString& key) {
 QCoro::Task<void> CrmTaskDetailModel::runSetStatus(QString key) {
   QPointer<CrmTaskDetailModel> self(this);
   auto controller = controller_;
-  const bool done = co_await controller->setStatus(taskId_, key);
+  QCoro::Task<bool> changing = controller->setStatus(taskId_, key);
+  const bool done = co_await std::move(changing);
   if (self && !done) AppRouter::showSnackBar(QStringLiteral("Couldn't change the status"), true);
 }
 
@@ -332,7 +334,8 @@ void CrmTaskDetailModel::setPriority(qint64 priorityId) {
 QCoro::Task<void> CrmTaskDetailModel::runSetPriority(crm::TaskLabelEntity priority) {
   QPointer<CrmTaskDetailModel> self(this);
   auto controller = controller_;
-  const bool done = co_await controller->setPriority(taskId_, priority);
+  QCoro::Task<bool> changing = controller->setPriority(taskId_, priority);
+  const bool done = co_await std::move(changing);
   if (self && !done) AppRouter::showSnackBar(QStringLiteral("Couldn't change the priority"), true);
 }
 
@@ -346,10 +349,12 @@ QCoro::Task<void> CrmTaskDetailModel::runPickOwner() {
   QPointer<CrmTaskDetailModel> self(this);
   auto controller = controller_;
   const auto owner = place->task.owner;
-  const auto pick =
-      co_await crmPickResponsible(owner ? std::optional(owner->name) : std::nullopt, !owner);
+  const std::optional<QString> current = owner ? std::optional(owner->name) : std::nullopt;
+  auto picking = crmPickResponsible(current, !owner);
+  const auto pick = co_await std::move(picking);
   if (!self || !pick) co_return;
-  const bool done = co_await controller->setOwner(taskId_, *pick);
+  QCoro::Task<bool> changing = controller->setOwner(taskId_, *pick);
+  const bool done = co_await std::move(changing);
   if (self && !done)
     AppRouter::showSnackBar(QStringLiteral("Couldn't change the responsible"), true);
 }
@@ -365,8 +370,8 @@ QCoro::Task<void> CrmTaskDetailModel::runPickDeadline() {
   QPointer<CrmTaskDetailModel> self(this);
   auto controller = controller_;
   const QDate initial = deadline ? deadline->toLocalTime().date() : Clock::current().now().date();
-  const auto picked =
-      co_await DateSheet::pickDay(initial, QStringLiteral("Deadline"), std::nullopt, false);
+  auto picking = DateSheet::pickDay(initial, QStringLiteral("Deadline"), std::nullopt, false);
+  const auto picked = co_await std::move(picking);
   if (!self || !picked || !picked->from) co_return;
   const QTime time = deadline ? deadline->toLocalTime().time() : QTime(23, 59);
   controller->setDeadline(taskId_, QDateTime(*picked->from, time));
@@ -395,7 +400,8 @@ void CrmTaskDetailModel::addSubtask(const QString& name) {
 QCoro::Task<void> CrmTaskDetailModel::runAddSubtask(QString name) {
   QPointer<CrmTaskDetailModel> self(this);
   auto controller = controller_;
-  const bool done = co_await controller->addChecklistItem(taskId_, name);
+  QCoro::Task<bool> adding = controller->addChecklistItem(taskId_, name);
+  const bool done = co_await std::move(adding);
   if (self && !done)
     AppRouter::showSnackBar(QStringLiteral("Couldn't add the subtask “") + name.trimmed() +
                             QStringLiteral("”"));
@@ -429,7 +435,8 @@ QCoro::Task<std::optional<std::optional<CrmFilterOptionEntity>>> crmPickResponsi
       if (currentName && user.name == *currentName) picked << QString::number(user.id);
     }
   }
-  const auto ids = co_await crmPickOptions(options, picked, QStringLiteral("Responsible"), true);
+  auto picking = crmPickOptions(options, picked, QStringLiteral("Responsible"), true);
+  const auto ids = co_await std::move(picking);
   if (!ids || ids->isEmpty()) co_return std::nullopt;
   if (ids->first() == QLatin1String("none"))
     co_return std::optional<std::optional<CrmFilterOptionEntity>>(std::in_place, std::nullopt);

@@ -204,7 +204,8 @@ QCoro::Task<bool> CrmTasksController::setStatus(qint64 taskId, QString key) {
 
   QPointer<CrmTasksController> self(this);
   auto useCase = getUseCase<crm::UpdateTaskStatusUseCase>();
-  const auto result = co_await useCase->call(crm::UpdateTaskStatusUseCaseParams{taskId, statusId});
+  auto sending = useCase->call(crm::UpdateTaskStatusUseCaseParams{taskId, statusId});
+  const auto result = co_await std::move(sending);
   if (!self) co_return bool(result);
   if (result) {
     const auto now = find(taskId);
@@ -234,9 +235,11 @@ QCoro::Task<bool> CrmTasksController::setPriority(qint64 taskId, crm::TaskLabelE
     return t;
   });
   auto useCase = getUseCase<crm::UpdateTaskPriorityUseCase>();
-  co_return co_await settle(
-      taskId, useCase->call(crm::UpdateTaskPriorityUseCaseParams{taskId, priority.id}),
-      [earlier](TaskEntity& t) { t.priority = earlier; });
+  QCoro::Task<Either<std::optional<TaskEntity>>> sending =
+      useCase->call(crm::UpdateTaskPriorityUseCaseParams{taskId, priority.id});
+  std::function<void(TaskEntity&)> undo = [earlier](TaskEntity& t) { t.priority = earlier; };
+  QCoro::Task<bool> settling = settle(taskId, std::move(sending), std::move(undo));
+  co_return co_await std::move(settling);
 }
 
 QCoro::Task<bool> CrmTasksController::setOwner(qint64 taskId,
@@ -257,9 +260,11 @@ QCoro::Task<bool> CrmTasksController::setOwner(qint64 taskId,
     return t;
   });
   auto useCase = getUseCase<crm::UpdateTaskOwnerUseCase>();
-  co_return co_await settle(taskId,
-                            useCase->call(crm::UpdateTaskOwnerUseCaseParams{taskId, ownerId}),
-                            [earlier](TaskEntity& t) { t.owner = earlier; });
+  QCoro::Task<Either<std::optional<TaskEntity>>> sending =
+      useCase->call(crm::UpdateTaskOwnerUseCaseParams{taskId, ownerId});
+  std::function<void(TaskEntity&)> undo = [earlier](TaskEntity& t) { t.owner = earlier; };
+  QCoro::Task<bool> settling = settle(taskId, std::move(sending), std::move(undo));
+  co_return co_await std::move(settling);
 }
 
 QCoro::Task<bool> CrmTasksController::settle(qint64 taskId,
@@ -307,7 +312,8 @@ QCoro::Task<bool> CrmTasksController::addChecklistItem(qint64 taskId, QString na
   const QString trimmed = name.trimmed();
   if (trimmed.isEmpty() || !find(taskId)) co_return true;
   QPointer<CrmTasksController> self(this);
-  const qint64 position = co_await nextChecklistPosition(taskId);
+  QCoro::Task<qint64> positioning = nextChecklistPosition(taskId);
+  const qint64 position = co_await std::move(positioning);
   if (!self || !find(taskId)) co_return true;
   const qint64 temporary =
       -std::max<qint64>(1, Clock::current().now().toMSecsSinceEpoch() * 1000 + position);
@@ -319,8 +325,8 @@ QCoro::Task<bool> CrmTasksController::addChecklistItem(qint64 taskId, QString na
     return t;
   });
   auto useCase = getUseCase<crm::AddTaskChecklistItemUseCase>();
-  const auto result =
-      co_await useCase->call(crm::AddTaskChecklistItemUseCaseParams{taskId, trimmed, position});
+  auto adding = useCase->call(crm::AddTaskChecklistItemUseCaseParams{taskId, trimmed, position});
+  const auto result = co_await std::move(adding);
   if (!self) co_return bool(result);
   if (!result) {
     updateTask(taskId, [&](TaskEntity t) {

@@ -119,7 +119,10 @@ TEST_F(CrmInboxTest, RowTimesAndPreviews) {
   EXPECT_EQ(crmChatTime(QDateTime(QDate(2026, 1, 3), QTime(9, 0)), now), QStringLiteral("3 Jan"));
   EXPECT_EQ(crmChatTime(QDateTime(QDate(2025, 12, 20), QTime(9, 0)), now),
             QStringLiteral("20 Dec 2025"));
-  EXPECT_EQ(crmChatTime(QDateTime(QDate(2025, 12, 30), QTime(9, 0)), now), QStringLiteral("Tue"));
+  // Last December seen early in January: the weekday while under a week old.
+  EXPECT_EQ(crmChatTime(QDateTime(QDate(2025, 12, 30), QTime(9, 0)),
+                        QDateTime(QDate(2026, 1, 3), QTime(9, 0))),
+            QStringLiteral("Tue"));
 
   CrmConversationEntity c;
   c.lastMessageText = QStringLiteral("  **Hello**\n  there  ");

@@ -29,6 +29,7 @@ TEST_F(CrmMeetingsTest, MayAsksForItsSixWeeksAndMakesEntries) {
       meeting(
           42, "2026-05-12T09:00:00Z",
           {{"online_meeting_url", "https://meet.example.test/42"},
+           {"is_online_meeting", true},
            {"location", ""},
            {"attendees", Json::array({Json{{"name", "Irina"}, {"photo", "https://x.test/i.png"}},
                                       Json{{"name", "Dan"}}})},
@@ -37,6 +38,7 @@ TEST_F(CrmMeetingsTest, MayAsksForItsSixWeeksAndMakesEntries) {
               {{"status", "canceled"},
                {"cancel_comment", "Moved"},
                {"online_meeting_url", "https://meet.example.test/43"},
+               {"is_online_meeting", true},
                {"is_all_day", true}})};
   auto c = ControllerRegistry::instance().put(std::make_shared<CrmCalendarController>(),
                                               QStringLiteral("crm_calendar_t"));

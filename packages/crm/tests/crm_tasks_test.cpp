@@ -16,7 +16,7 @@ Json card(qint64 id, const char* title, Json extra = Json::object()) {
   return t;
 }
 
-Json column(Json key, const char* label, const char* code, Json cards, bool hasMore = false) {
+Json column(Json key, const char* label, Json code, Json cards, bool hasMore = false) {
   return Json{{"key", key},         {"label", label}, {"code", code},
               {"color", "#22C55E"}, {"cards", cards}, {"has_more", hasMore}};
 }
@@ -74,8 +74,9 @@ TEST_F(CrmTasksTest, MovesSendTheStatusAndDoneStampsCompletion) {
   EXPECT_TRUE(runTask(std::move(moving)));
   EXPECT_EQ(patches(2), QStringList{R"({"status":30})"});
   // Moving out of the done column clears the completion time.
-  EXPECT_TRUE(runTask(c->setStatus(3, QStringLiteral("10"))));
+  auto reopening = c->setStatus(3, QStringLiteral("10"));
   EXPECT_FALSE(c->find(3)->task.completedAt);
+  EXPECT_TRUE(runTask(std::move(reopening)));
   // The unspecified column clears the status on the server and on the card.
   EXPECT_TRUE(runTask(c->setStatus(1, QStringLiteral("unspecified"))));
   EXPECT_EQ(patches(1), QStringList{R"({"status":null})"});
@@ -91,9 +92,10 @@ TEST_F(CrmTasksTest, MovesSendTheStatusAndDoneStampsCompletion) {
 TEST_F(CrmTasksTest, ARefusedMoveReturnsTheCardToTheTopKeepingNewerChanges) {
   auto c = started();
   crm.script("PATCH", "tasks/2", StubResponse::json(Json{{"detail", "no"}}, 500), 1);
+  EXPECT_FALSE(runTask(c->setStatus(2, QStringLiteral("30"))));
+  crm.clearScripts();
   auto gate = std::make_shared<StubGate>();
   crm.script("PATCH", "tasks/2", StubResponse::json(Json{{"detail", "no"}}, 500).heldBy(gate), 1);
-  EXPECT_FALSE(runTask(c->setStatus(2, QStringLiteral("30"))));
   EXPECT_EQ(idsIn(*c, "10"), (QList<qint64>{2, 1}));
   EXPECT_EQ(c->find(2)->task.status->id, 10);
   // A refusal that arrives after a new priority keeps that priority.
@@ -126,12 +128,13 @@ TEST_F(CrmTasksTest, PriorityAndResponsibleBodiesAndTheirUndo) {
 }
 
 TEST_F(CrmTasksTest, SubtasksFollowTheHighestKnownPosition) {
-  crm.tasks[2]["checklist_total"] = 3;
-  crm.tasks[2]["checklist_done"] = 1;
   crm.tasks[2]["checklist_items"] =
       Json::array({Json{{"id", 71}, {"name", "a"}}, Json{{"id", 72}, {"name", "b"}},
                    Json{{"id", 73}, {"name", "c"}}});
-  auto c = started();  // the board's card carries counts only
+  // The board's card carries the counts only; the task itself lists the items.
+  Json& boardCard = crm.board["columns"][0]["cards"][1];
+  boardCard["checklist_progress"] = Json{{"completed", 1}, {"total", 3}};
+  auto c = started();
   EXPECT_TRUE(runTask(c->addChecklistItem(2, QStringLiteral("  Send the deck  "))));
   EXPECT_TRUE(runTask(c->addChecklistItem(2, QStringLiteral("Book a room"))));
   QStringList bodies;

@@ -414,8 +414,7 @@ void seedBoard(FakeCrmService& crm) {
                             {"type", Json{{"id", 1}, {"name", "Call"}, {"icon_color", "#1D4FB8"}}},
                             {"company", Json{{"id", 3}, {"name", "  Acme   Industries "}}},
                             {"description", "<p>First</p><p>a &amp;lt; b</p>"},
-                            {"checklist_done", 2},
-                            {"checklist_total", 5}});
+                            {"checklist_progress", Json{{"completed", 2}, {"total", 5}}}});
   crm.tasks[2] = boardCard(2, "Send the offer", today.addDays(1).addSecs(14 * 3600 + 1800),
                            {{"status", todo}});
   crm.tasks[3] = boardCard(3, "Quarterly review", today.addDays(-45), {{"status", todo}});
