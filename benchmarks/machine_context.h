@@ -3,6 +3,7 @@
 // core, other work running) the figures fall with the load, and a reader needs to see it.
 #include <benchmark/benchmark.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <QFile>
 #include <string>
 #include <thread>
@@ -15,6 +16,14 @@ inline double residentMegabytes() {
     if (line.startsWith("VmRSS:"))
       return double(line.mid(6).trimmed().split(' ').value(0).toLongLong()) / 1024.0;
   return -1;
+}
+
+// The CPU time the process has used so far (user and system), in seconds.
+inline double cpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 inline std::string loadAverage() {

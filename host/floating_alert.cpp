@@ -2,7 +2,7 @@
 
 #include "action_notifications.h"
 #include "desktop/desktop_windows.h"
-#include "ringtone.h"
+#include "ui_kit/util/ringtone.h"
 
 #include "common/logger.h"
 

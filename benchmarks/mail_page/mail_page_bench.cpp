@@ -1,11 +1,13 @@
-// The mail page's costs: `mailCleanHtml` and `mailPlainOfHtml` of a 1 MiB body (aim: under 50 ms
-// each), a 200 KB HTML body from creation to its first frame, and the message list with 300 loaded
-// rows scrolled end to end and back at 1280 x 820 (median and 99th-percentile frame times, and the
-// resident memory the page adds to the idle program; aim: under 40 MB). The mailbox is held in
-// memory, so the figures are the screens' own. Not a test: figures depend on the machine.
+// The mail page's costs: `mailCleanHtml` and the HTML-to-text conversion of mail without a plain
+// part (`plainFromHtml`) of a 1 MiB body (aim: under 50 ms each), a 200 KB HTML body from creation
+// to its first frame, and the message list with 300 loaded rows scrolled end to end and back at
+// 1280 x 820 (median and 99th-percentile frame times, and the resident memory the page adds to the
+// idle program; aim: under 40 MB). The mailbox is held in memory, so the figures are the screens'
+// own. Not a test: figures depend on the machine.
 #include "mail/mail_body.h"
 #include "mail/mail_controller.h"
 #include "mail/mail_theme.h"
+#include "mail_data/mail_content.h"
 #include "mail_domain/injector.h"
 #include "scene_graph.h"
 #include "ui_kit/ui_kit_qml.h"
@@ -143,7 +145,7 @@ int main(int argc, char** argv) {
   const QString big = bodyOf(1024 * 1024);
   qsizetype kept = 0;
   const double cleanMs = medianMs(7, [&] { kept += mailCleanHtml(big).size(); });
-  const double plainMs = medianMs(7, [&] { kept += mailPlainOfHtml(big).size(); });
+  const double plainMs = medianMs(7, [&] { kept += plainFromHtml(big).size(); });
 
   QQmlEngine engine;
   engine.addImportPath("qrc:/");

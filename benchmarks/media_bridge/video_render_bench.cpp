@@ -1,8 +1,6 @@
 // A 1280x720 track at 30 frames a second shown for 10 s by a renderer in a view (RTCVideoView in an
 // offscreen window): the CPU share of the process and the frames dropped between the track and the
 // screen. Aim: none dropped.
-#include <sys/resource.h>
-
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -17,17 +15,6 @@
 #include "machine_context.h"
 #include "media_bridge/host/flutter_rtc_video_renderer.h"
 #include "media_bridge/rtc_video_renderer.h"
-
-namespace {
-
-double cpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -4,7 +4,7 @@
 #include "office_knock_alert.h"
 #include "popup_photo.h"
 #include "private_bus.h"
-#include "ringtone.h"
+#include "ui_kit/util/ringtone.h"
 
 #include <gtest/gtest.h>
 #include <QAudioDevice>

@@ -15,6 +15,7 @@
 #include "conversation_domain/usecases/conversation_usecases.h"
 #include "desktop/app_router.h"
 #include "notifications/notifications_pages.h"
+#include "office/office_pages.h"
 #include "relationship/contacts/networking_deep_link_routing.h"
 #include "relationship_domain/usecases/usecases.h"
 #include "tasks/tasks_models.h"
@@ -127,6 +128,8 @@ void EntryController::registerPages() {
   registerCalendarPages();
   // The tasks pages the main router and the desktop shell open.
   tms::registerTaskPages();
+  // The virtual office, the desktop shell's first section and the compact office tab.
+  registerOfficePages();
 }
 
 QString EntryController::firstPage(bool signedIn) {

@@ -21,6 +21,7 @@
 #include "di/conversation.h"
 #include "hrm/hrm_app_router.h"
 #include "mail/mail_theme.h"
+#include "office/office_knocks.h"
 #include "ui_kit/controllers/i_current_user_provider.h"
 #include "voice_agent/controllers/voice_agent_controller.h"
 
@@ -51,13 +52,16 @@ void wireChatServices(CurrentUserController& users) {
   users.sendAwayAndStop = [] { return ActivityHeartbeat::sendAwayAndStop(getIt()); };
   DesktopShellChatServices::start() = [&users] {
     ChatServices::instance().start();
-    // Incoming calls ring while the chat's services run, for the member signed in.
-    if (const auto user = users.coreUserModel(); user && user->ssoId)
+    // Incoming calls ring and knocks on the member's door alert for the member signed in.
+    if (const auto user = users.coreUserModel(); user && user->ssoId) {
       calls::IncomingCallListener::instance().start(*user->ssoId);
+      OfficeKnocks::start(*user->ssoId);
+    }
   };
   DesktopShellChatServices::stop() = [] {
     ChatServices::instance().stop();
     calls::IncomingCallListener::instance().stop();
+    OfficeKnocks::stop();
   };
   // A tapped chat notification brings the main window forward on that conversation.
   static Subscription taps = DesktopMessageNotifications::taps().listen(

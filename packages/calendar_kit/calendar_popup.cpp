@@ -1,10 +1,10 @@
 #include "calendar_kit/calendar_popup.h"
 
-#include "calendar_kit/time_sheet.h"
+#include "calendar_kit/time_dialog.h"
 #include "common/detached_task.h"
 #include "common/logger.h"
-#include "localization/translations.h"
 
+#include <QLocale>
 #include <QPointer>
 #include "common/time/clock.h"
 
@@ -46,10 +46,23 @@ QStringList CalendarPopUpModel::weekdays() const {
   return sundayFirst.mid(1) + sundayFirst.mid(0, 1);
 }
 
+QDate CalendarPopUpModel::firstDay() const { return QDate(1970, 1, 1); }
+
+QDate CalendarPopUpModel::lastDay() const { return QDate(now().date().year() + 50, 1, 1); }
+
 bool CalendarPopUpModel::isSelectable(const QString& day) const {
   const QDate d = QDate::fromString(day, Qt::ISODate);
+  if (!d.isValid() || d < firstDay() || d > lastDay()) return false;
   const QDate today = now().date();
   return futureMode_ ? d >= today : d < today;
+}
+
+bool CalendarPopUpModel::canShowMonth(const QString& month) const {
+  const QDate first = QDate::fromString(month, Qt::ISODate);
+  if (!first.isValid()) return false;
+  const QDate shown(first.year(), first.month(), 1);
+  return shown >= QDate(firstDay().year(), firstDay().month(), 1) &&
+         shown <= QDate(lastDay().year(), lastDay().month(), 1);
 }
 
 void CalendarPopUpModel::choose(const QString& day) {
@@ -77,8 +90,7 @@ void CalendarPopUpModel::timeCancelled() {
 void CalendarPopUpModel::pickTime() {
   detachLogged(
       [](QPointer<CalendarPopUpModel> self, QTime start) -> QCoro::Task<void> {
-        QCoro::Task<std::optional<QTime>> picking =
-            TimeSheet::pick(start, Translations::instance().t(QStringLiteral("time")));
+        QCoro::Task<std::optional<QTime>> picking = TimeDialog::pick(start);
         const std::optional<QTime> picked = co_await std::move(picking);
         if (!self) co_return;
         if (picked)
@@ -87,6 +99,10 @@ void CalendarPopUpModel::pickTime() {
           self->timeCancelled();
       }(this, time_),
       "calendar pop-up time");
+}
+
+QString CalendarPopUpModel::timeText() const {
+  return QLocale::system().toString(time_, QLocale::ShortFormat);
 }
 
 QList<std::optional<QDateTime>> CalendarPopUpModel::save() {

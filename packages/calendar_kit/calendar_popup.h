@@ -18,6 +18,8 @@ class CalendarPopUpModel : public QObject {
   Q_PROPERTY(QString selectedDay READ selectedDay NOTIFY changed)
   Q_PROPERTY(int hour READ hour NOTIFY changed)
   Q_PROPERTY(int minute READ minute NOTIFY changed)
+  // The time row's chip: the time of day as the system writes it (12- or 24-hour).
+  Q_PROPERTY(QString timeText READ timeText NOTIFY changed)
   // The weekday labels Monday first, from the Sunday-first literal list.
   Q_PROPERTY(QStringList weekdays READ weekdays CONSTANT)
 public:
@@ -31,15 +33,20 @@ public:
   int hour() const { return time_.hour(); }
   int minute() const { return time_.minute(); }
   QStringList weekdays() const;
+  QString timeText() const;
   const QList<std::optional<QDateTime>>& selected() const { return selected_; }
 
+  // Days from 1 January 1970 to 1 January fifty years from now, today and later in future mode,
+  // before today in past mode.
   Q_INVOKABLE bool isSelectable(const QString& day) const;
+  // Whether the month of a day ("yyyy-MM-dd") lies within those bounds, so it may be shown.
+  Q_INVOKABLE bool canShowMonth(const QString& month) const;
   // The calendar reports a choice; one the rules refuse leaves the choice as it was.
   Q_INVOKABLE void choose(const QString& day);
   Q_INVOKABLE void setTime(int hour, int minute);
   // The time dialog was cancelled: the current time of day.
   Q_INVOKABLE void timeCancelled();
-  // Asks for the time with the time sheet.
+  // Asks for the time on the 12-hour time dialog.
   Q_INVOKABLE void pickTime();
   // What the sheet's confirm hands the caller.
   QList<std::optional<QDateTime>> save();
@@ -50,6 +57,8 @@ signals:
   void datesChosen(const QVariantList& dates);
 
 private:
+  QDate firstDay() const;
+  QDate lastDay() const;
   bool futureMode_ = true;
   std::optional<QDateTime> initDate_;
   QList<std::optional<QDateTime>> selected_;

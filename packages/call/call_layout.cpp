@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 #include <QJSEngine>
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace calls {
@@ -96,6 +98,24 @@ QString callStatusText(const CallLiveKitController* controller, qint64 nowMs) {
   if (const int people = controller->peopleCount(); people > 2)
     parts << tr(QStringLiteral("call_participants"), {QString::number(people)});
   return parts.join(QStringLiteral(" · "));
+}
+
+TranscriptionPulse stepTranscription(TranscriptionPulse pulse, double level, double dt) {
+  const double target = std::sqrt(std::clamp(level, 0.0, 1.0));
+  const double rate = target > pulse.smoothed ? 14 : 4;
+  pulse.phase += dt;
+  pulse.smoothed += (target - pulse.smoothed) * (1 - std::exp(-rate * dt));
+  return pulse;
+}
+
+double transcriptionBar(int index, TranscriptionPulse pulse) {
+  static constexpr std::array kFrequency{5.1, 6.7, 5.9, 7.3, 6.1};
+  static constexpr std::array kPhase{0.0, 1.9, 0.7, 2.6, 1.3};
+  static constexpr std::array kAmplitude{0.55, 0.8, 1.0, 0.8, 0.55};
+  const auto i = size_t(std::clamp(index, 0, 4));
+  const double wave = 0.5 + 0.5 * std::sin(pulse.phase * kFrequency[i] + kPhase[i]);
+  const double h = 0.2 + 0.06 * wave + pulse.smoothed * kAmplitude[i] * (0.45 + 0.55 * wave) * 0.8;
+  return std::clamp(h, 0.2, 1.0);
 }
 
 CallLayout* CallLayout::create(QQmlEngine*, QJSEngine*) {

@@ -2,9 +2,11 @@
 // The call page's arithmetic: the grid's column count, the speaker layout's picture-in-picture
 // box and the status line's duration. Plain functions for C++, `CallLayout` for QML.
 #include <QtQml/qqmlregistration.h>
+#include <QColor>
 #include <QObject>
 #include <QPointF>
 #include <QRectF>
+#include <QVariantList>
 #include <optional>
 
 class QQmlEngine;
@@ -35,12 +37,26 @@ QString callDuration(qint64 milliseconds);
 // above two, joined by " · ".
 QString callStatusText(const CallLiveKitController* controller, qint64 nowMs);
 
+// The transcription mark between two frames: the time it has run and the voice level it shows,
+// smoothed so that it rises fast and falls slowly.
+struct TranscriptionPulse {
+  double phase = 0;
+  double smoothed = 0;
+};
+// One frame of `dt` seconds at `level` (clamped to 0..1; the mark follows its square root).
+TranscriptionPulse stepTranscription(TranscriptionPulse pulse, double level, double dt);
+// The height of bar `index` (0 to 4) as a share of the mark's full bar height, within 0.2 and 1.
+double transcriptionBar(int index, TranscriptionPulse pulse);
+
 class CallLayout : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
+  // The transcription mark's red, the same in light and dark.
+  Q_PROPERTY(QColor transcribingColor READ transcribingColor CONSTANT)
 public:
   static CallLayout* create(QQmlEngine*, QJSEngine*);
+  static QColor transcribingColor() { return QColor::fromRgba(0xFFFF4D4F); }
   Q_INVOKABLE int columns(int count, double width, double height) const {
     return gridColumns(count, width, height);
   }
@@ -51,6 +67,15 @@ public:
     return pictureInPicture(stageWidth, topInset, sharing);
   }
   Q_INVOKABLE QString status(calls::CallLiveKitController* controller) const;
+  // The transcription mark for QML: [phase, smoothed] after a frame, and a bar's height share.
+  Q_INVOKABLE QVariantList transcriptionStep(double phase, double smoothed, double level,
+                                             double dt) const {
+    const auto next = stepTranscription({phase, smoothed}, level, dt);
+    return {next.phase, next.smoothed};
+  }
+  Q_INVOKABLE double transcriptionBar(int index, double phase, double smoothed) const {
+    return calls::transcriptionBar(index, {phase, smoothed});
+  }
   // The panel's place in a width x height area, and its clamped drag (kept for the process).
   Q_INVOKABLE QPointF panelPosition(double width, double height) const;
   Q_INVOKABLE QPointF dragPanel(double x, double y, double width, double height);

@@ -1,5 +1,6 @@
 #include "call/call_live_kit_controller.h"
 
+#include "call/screen_share.h"
 #include "call_data/call_kit_service.h"
 #include "call_domain/usecases/call_usecases.h"
 #include "common/detached_task.h"
@@ -95,7 +96,66 @@ void CallLiveKitController::onClose() {
 void CallLiveKitController::onEvent(const Json& body) {
   ServiceLocator& l = locator();
   if (!l.isRegistered<ParseCallUpdatedUseCase>()) return;
-  if (auto updated = l.get<ParseCallUpdatedUseCase>()->call(body)) onCallUpdated(*updated);
+  if (auto updated = l.get<ParseCallUpdatedUseCase>()->call(body)) {
+    onCallUpdated(*updated);
+    return;
+  }
+  if (!l.isRegistered<ParseMeetingLobbyUseCase>()) return;
+  if (const auto lobby = l.get<ParseMeetingLobbyUseCase>()->call(body);
+      lobby && connected_ && call_ && lobby->callId == call_->id)
+    setLobby(QList<LobbyGuestEntity>(lobby->waiting.begin(), lobby->waiting.end()));
+}
+
+void CallLiveKitController::setLobby(QList<LobbyGuestEntity> guests) {
+  if (guests == lobbyGuests_) return;
+  lobbyGuests_ = std::move(guests);
+  emit lobbyChanged();
+}
+
+void CallLiveKitController::loadLobby() {
+  if (!call_ || !call_->meetingId) return;
+  detachLogged(
+      [](QPointer<CallLiveKitController> self, QString meetingId) -> QCoro::Task<void> {
+        const auto useCase = self->locator().get<GetMeetingLobbyUseCase>();
+        const Either<QList<LobbyGuestEntity>> guests = co_await useCase->call(meetingId);
+        if (!self) co_return;
+        if (!guests) {
+          consoleLog(QStringLiteral("Call: lobby failed ") + guests.error().toString());
+          co_return;
+        }
+        if (self->connected_) self->setLobby(*guests);
+      }(this, *call_->meetingId),
+      "reading the lobby");
+}
+
+QCoro::Task<bool> CallLiveKitController::answerLobbyGuest(LobbyGuestEntity guest, bool admit) {
+  if (!call_ || !call_->meetingId) co_return false;
+  errorCode_.reset();
+  QPointer<CallLiveKitController> self(this);
+  const auto useCase = locator().get<AnswerLobbyGuestUseCase>();
+  const AnswerLobbyGuestUseCaseParams params{*call_->meetingId, guest.id, admit};
+  const Either<QList<LobbyGuestEntity>> waiting = co_await useCase->call(params);
+  if (!self) co_return false;
+  if (waiting) {
+    setLobby(*waiting);
+    co_return true;
+  }
+  const auto code = callFailureCode(waiting.error());
+  if (code == QLatin1String("guest_not_in_lobby")) {
+    QList<LobbyGuestEntity> rest = lobbyGuests_;
+    rest.removeIf([&](const LobbyGuestEntity& g) { return g.id == guest.id; });
+    setLobby(rest);
+    co_return true;
+  }
+  errorCode_ = code;
+  emit stateChanged();
+  co_return false;
+}
+
+QVariantList CallLiveKitController::lobbyRows() const {
+  QVariantList rows;
+  for (const auto& g : lobbyGuests_) rows.append(QVariantMap{{"id", g.id}, {"name", g.name}});
+  return rows;
 }
 
 void CallLiveKitController::onCallUpdated(const CallEntity& call) {
@@ -271,6 +331,7 @@ QCoro::Task<bool> CallLiveKitController::connectSession(CallSessionEntity sessio
   connecting_ = false;
   setConnected(true);
   refreshParticipants();
+  loadLobby();
   co_return true;
 }
 
@@ -309,6 +370,7 @@ QCoro::Task<void> CallLiveKitController::disconnectRoom() {
   screenSharing_ = false;
   transcriberPresent_ = false;
   participants_.clear();
+  setLobby({});
   syncRenderers();
   if (wasConnected) emit stateChanged();
   emit participantsChanged();
@@ -358,6 +420,20 @@ QCoro::Task<void> CallLiveKitController::toggleCamera() {
     emit stateChanged();
     refreshParticipants();
   }
+}
+
+QCoro::Task<void> CallLiveKitController::toggleScreenShare(std::optional<QString> desktopSourceId) {
+  const bool wanted = !screenSharing_;
+  if (room_) {
+    QPointer<CallLiveKitController> self(this);
+    const auto done = co_await room_->setScreenShareEnabled(wanted, desktopSourceId);
+    if (!self) co_return;
+    if (!done)
+      consoleLog(QStringLiteral("Call: screen share %1 failed ")
+                     .arg(wanted ? QStringLiteral("on") : QStringLiteral("off")) +
+                 done.error());
+  }
+  refreshParticipants();
 }
 
 QCoro::Task<bool> CallLiveKitController::setCamera(bool on) {
@@ -444,11 +520,14 @@ void CallLiveKitController::refreshParticipants() {
                        false,     local.attributes, local.audioLevel, local.speaking};
     for (const auto& t : room_->localTracks()) {
       if (t.source == livekit::MICROPHONE) me.microphoneMuted = t.muted;
-      if (t.source == livekit::CAMERA && !t.muted) {
+      // A shared screen is shown before the camera.
+      const bool screen = t.source == livekit::SCREEN_SHARE;
+      if ((t.source == livekit::CAMERA || screen) && !t.muted &&
+          (me.videoTrackSid.isEmpty() || screen)) {
         me.hasVideo = true;
         me.videoTrackSid = t.sid;
       }
-      if (t.source == livekit::SCREEN_SHARE && !t.muted) me.hasScreenShare = true;
+      if (screen && !t.muted) me.hasScreenShare = true;
     }
     if (!local.sid.isEmpty()) list.append(me);
     for (const auto& r : room_->remoteParticipants()) {
@@ -599,6 +678,9 @@ void CallLiveKitController::toggleMicrophoneFromUi() {
 }
 void CallLiveKitController::toggleCameraFromUi() {
   detachLogged(toggleCamera(), "the camera switch");
+}
+void CallLiveKitController::shareScreenFromUi() {
+  detachLogged(shareScreen(this), "the screen share switch");
 }
 void CallLiveKitController::hangUpFromUi() { detachLogged(hangUp(), "the hang-up"); }
 void CallLiveKitController::selectMicrophoneFromUi(const QString& deviceId) {

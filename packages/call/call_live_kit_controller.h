@@ -82,6 +82,8 @@ class CallLiveKitController : public Controller {
   Q_PROPERTY(QString errorCode READ errorCodeText NOTIFY stateChanged)
   Q_PROPERTY(QVariantList microphones READ microphoneRows NOTIFY devicesChanged)
   Q_PROPERTY(QString microphoneId READ microphoneIdText NOTIFY devicesChanged)
+  // Guests waiting in the meeting's lobby: {"id", "name"} in the service's order.
+  Q_PROPERTY(QVariantList lobbyGuests READ lobbyRows NOTIFY lobbyChanged)
 
 public:
   explicit CallLiveKitController(ServiceLocator* locator = nullptr, QObject* parent = nullptr);
@@ -102,15 +104,26 @@ public:
 
   QCoro::Task<void> toggleMicrophone();
   QCoro::Task<void> toggleCamera();
+  // Starts sharing the source (a desktop capturer source id; none: the main display) or stops the
+  // share; `screenSharing` always follows the room's own state.
+  QCoro::Task<void> toggleScreenShare(std::optional<QString> desktopSourceId = {});
   QCoro::Task<void> selectMicrophone(MediaDevice device);
   // The service's word on the call: a later state of this call replaces it; a call no longer live
   // ends the room without a leave.
   void onCallUpdated(const CallEntity& call);
+  // Lets a lobby guest in or turns them away; false on a refusal (errorCode then says why). A guest
+  // no longer waiting leaves the list and counts as answered.
+  QCoro::Task<bool> answerLobbyGuest(LobbyGuestEntity guest, bool admit);
+  const QList<LobbyGuestEntity>& lobbyGuests() const { return lobbyGuests_; }
+  QVariantList lobbyRows() const;
   // Invites people; none on failure (errorCode then says why).
   QCoro::Task<std::optional<CallInviteEntity>> invite(QStringList ssoIds);
 
   Q_INVOKABLE void toggleMicrophoneFromUi();
   Q_INVOKABLE void toggleCameraFromUi();
+  // The control bar's share button: stops a share, else asks the host's permission and shows the
+  // picker, then shares what the member chose.
+  Q_INVOKABLE void shareScreenFromUi();
   Q_INVOKABLE void hangUpFromUi();
   Q_INVOKABLE void selectMicrophoneFromUi(const QString& deviceId);
   // The renderer drawing a participant's video (null without video). Owned by the controller.
@@ -154,6 +167,7 @@ signals:
   void callChanged();
   void participantsChanged();
   void devicesChanged();
+  void lobbyChanged();
   // Turning the camera on failed: the page says so.
   void cameraUnavailable();
 
@@ -173,6 +187,8 @@ private:
   void refreshDevices();
   void onRoomDisconnected(livekit::DisconnectReason reason);
   void onEvent(const Json& body);
+  void loadLobby();
+  void setLobby(QList<LobbyGuestEntity> guests);
   void setConnected(bool connected);
   void syncRenderers();
 
@@ -190,6 +206,7 @@ private:
   bool transcriberPresent_ = false;
   QList<CallParticipant> participants_;
   QList<MediaDevice> microphones_;
+  QList<LobbyGuestEntity> lobbyGuests_;
   std::optional<QString> microphoneId_;
   std::optional<QString> errorCode_;
   FailureText failureText_;

@@ -45,6 +45,33 @@ QString callFailureKey(bool companion, bool microphoneGranted,
   return QStringLiteral("call_failed");
 }
 
+namespace {
+// The refusals the page words itself; any other code gives the fallback.
+QString failureKey(const std::optional<QString>& code,
+                   std::initializer_list<std::pair<const char*, const char*>> known,
+                   const char* fallback) {
+  for (const auto& [from, key] : known)
+    if (code == QLatin1String(from)) return QString::fromLatin1(key);
+  return QString::fromLatin1(fallback);
+}
+}  // namespace
+
+QString lobbyFailureKey(const std::optional<QString>& errorCode) {
+  return failureKey(errorCode,
+                    {{"call_full", "call_full"},
+                     {"not_in_call", "call_lobby_not_in_call"},
+                     {"call_not_live", "call_not_live"}},
+                    "call_lobby_failed");
+}
+
+QString inviteFailureKey(const std::optional<QString>& errorCode) {
+  return failureKey(errorCode,
+                    {{"call_full", "call_full"},
+                     {"not_in_call", "call_not_in_call"},
+                     {"call_not_live", "call_not_live"}},
+                    "call_invite_failed");
+}
+
 CallPageState::CallPageState(QObject* parent) : QObject(parent) {}
 
 CallPageState::~CallPageState() { close(); }
@@ -201,13 +228,7 @@ QCoro::Task<void> CallPageState::invite() {
   const auto invited = co_await c->invite(ids);
   if (!self || !c || closed_) co_return;
   if (!invited) {
-    const QString code = c->errorCode().value_or(QString());
-    const QString key = code == QLatin1String("call_full")     ? QStringLiteral("call_full")
-                        : code == QLatin1String("not_in_call") ? QStringLiteral("call_not_in_call")
-                        : code == QLatin1String("call_not_live")
-                            ? QStringLiteral("call_not_live")
-                            : QStringLiteral("call_invite_failed");
-    AppRouter::showSnackBar(key, true);
+    AppRouter::showSnackBar(inviteFailureKey(c->errorCode()), true);
     co_return;
   }
   if (invited->busy.isEmpty()) co_return;
@@ -218,6 +239,26 @@ QCoro::Task<void> CallPageState::invite() {
   }
   AppRouter::showSnackBar(
       ::tr(QStringLiteral("call_invite_busy"), {names.join(QStringLiteral(", "))}));
+}
+
+void CallPageState::answerLobbyGuest(const QString& guestId, bool admit) {
+  CallLiveKitController* c = controller();
+  if (!c) return;
+  for (const auto& guest : c->lobbyGuests())
+    if (guest.id == guestId) {
+      detachLogged(answer(guest, admit), "answering a lobby guest");
+      return;
+    }
+  emit lobbyAnswered(guestId);
+}
+
+QCoro::Task<void> CallPageState::answer(LobbyGuestEntity guest, bool admit) {
+  QPointer<CallPageState> self(this);
+  QPointer<CallLiveKitController> c = controller();
+  const bool answered = co_await c->answerLobbyGuest(guest, admit);
+  if (!self) co_return;
+  if (!answered && c && !closed_) AppRouter::showSnackBar(lobbyFailureKey(c->errorCode()), true);
+  emit lobbyAnswered(guest.id);
 }
 
 }  // namespace calls

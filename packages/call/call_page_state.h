@@ -16,6 +16,11 @@ QString callFailureKey(bool companion, bool microphoneGranted,
                        const CallLiveKitController::FailureText& failureText,
                        const std::optional<QString>& errorCode);
 
+// The key of the snack bar for a refused lobby answer.
+QString lobbyFailureKey(const std::optional<QString>& errorCode);
+// The key of the snack bar for a refused invitation.
+QString inviteFailureKey(const std::optional<QString>& errorCode);
+
 class CallPageState : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -45,6 +50,8 @@ public:
   Q_INVOKABLE void hangUp();
   Q_INVOKABLE void minimize();
   Q_INVOKABLE void addPeople();
+  // Admits or declines a lobby guest; `lobbyAnswered` follows when the answer is done.
+  Q_INVOKABLE void answerLobbyGuest(const QString& guestId, bool admit);
   // Asks "leave the call?" in the call window; true to leave.
   QCoro::Task<bool> askToLeave();
 
@@ -53,6 +60,7 @@ signals:
   void controllerChanged();
   // The page closes itself (its window, or its route over the main window).
   void leaveRequested();
+  void lobbyAnswered(const QString& guestId);
 
 private:
   QCoro::Task<void> onConnected(QCoro::Task<bool> connecting);
@@ -60,6 +68,7 @@ private:
   void fail();
   void leave();
   QCoro::Task<void> invite();
+  QCoro::Task<void> answer(LobbyGuestEntity guest, bool admit);
 
   QString title_;
   QString conversationId_;

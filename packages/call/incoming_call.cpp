@@ -2,6 +2,7 @@
 
 #include "call/active_call.h"
 #include "call/calls_app_router.h"
+#include "call/incoming_call_page.h"
 #include "call_data/call_kit_service.h"
 #include "call_domain/usecases/call_usecases.h"
 #include "common/detached_task.h"
@@ -99,6 +100,12 @@ Stream<DesktopCallActionRecord> DesktopCallAlert::actions() {
   return actionController().stream();
 }
 
+bool stoppedRinging(const CallEntity& call, const QString& ssoId) {
+  if (!call.isLive()) return true;
+  const auto member = call.participant(ssoId);
+  return member && member->state && *member->state != CallParticipantState::ringing;
+}
+
 QString callerInitials(const QString& name) {
   const QStringList words =
       name.trimmed().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
@@ -146,13 +153,12 @@ void DesktopIncomingCall::ring(const CallRingingEntity& notice, const QString& s
         [this, parse, callId, ssoId](const RealtimeEvent& event) {
           const auto call = parse->call(event.body);
           if (!call || call->id != callId) return;
-          const auto state = stateOf(*call, ssoId);
-          if (!call->isLive() || (state && *state != CallParticipantState::ringing)) end(callId);
+          if (stoppedRinging(*call, ssoId)) end(callId);
         });
   }
   actions_ = DesktopCallAlert::actions().listen(
-      [this, notice, callId](const DesktopCallActionRecord& record) {
-        if (record.callId == callId) onAction(notice, record.action);
+      [this, notice, ssoId, callId](const DesktopCallActionRecord& record) {
+        if (record.callId == callId) onAction(notice, ssoId, record.action);
       });
 }
 
@@ -169,7 +175,8 @@ void DesktopIncomingCall::end(const QString& callId) {
   detachLogged(DesktopCallAlert::hide(callId), "hiding the incoming call");
 }
 
-void DesktopIncomingCall::onAction(const CallRingingEntity& notice, DesktopCallAction action) {
+void DesktopIncomingCall::onAction(const CallRingingEntity& notice, const QString& ssoId,
+                                   DesktopCallAction action) {
   stop();
   const QString callId = notice.call.id;
   switch (action) {
@@ -189,10 +196,7 @@ void DesktopIncomingCall::onAction(const CallRingingEntity& notice, DesktopCallA
       detachLogged(decline(callId), "declining the call");
       return;
     case DesktopCallAction::open:
-      // The full incoming call page is not part of this desktop yet: the call window answers
-      // there instead, as a voice call.
-      CallsAppRouter::showCall({{"title", notice.title()}, {"callId", callId}, {"video", false}},
-                               notice.title());
+      IncomingCallPageState::open(notice, ssoId);
       return;
   }
 }
@@ -237,6 +241,10 @@ void IncomingCallListener::stop() {
   recents_.cancel();
 }
 
+bool IncomingCallListener::ringsOnScreen() const {
+  return DesktopIncomingCall::instance().shownCallId() || IncomingCallPageState::shownCallId();
+}
+
 bool IncomingCallListener::inCall() const {
   return ActiveCalls::instance().callPageOpen() || ActiveCalls::instance().current();
 }
@@ -249,7 +257,7 @@ std::optional<QString> IncomingCallListener::activeCallId() const {
 
 void IncomingCallListener::onRinging(const CallRingingEntity& notice, const QString& ssoId) {
   if (!notice.call.isLive()) return;
-  if (DesktopIncomingCall::instance().shownCallId()) return;
+  if (ringsOnScreen()) return;
   if (offeredIds_.contains(notice.call.id)) return;
   if (activeCallId() == notice.call.id) return;
   detachLogged(ringCall(notice, ssoId), "ringing a call");
@@ -262,7 +270,7 @@ QCoro::Task<void> IncomingCallListener::ringCall(CallRingingEntity notice, QStri
       id, notice.conversationId, notice.title(), notice.call.startedWithVideo);
   if (systemRings) co_return;
   offeredIds_.remove(id);
-  if (DesktopIncomingCall::instance().shownCallId() || inCall()) co_return;
+  if (ringsOnScreen() || inCall()) co_return;
   DesktopIncomingCall::instance().ring(notice, ssoId);
 }
 

@@ -47,6 +47,10 @@ struct DesktopCallAlert {
   static Stream<DesktopCallActionRecord> actions();
 };
 
+// The call no longer rings for the member: it ended, or the member's state is known and is no
+// longer ringing (answered elsewhere, declined). A member not listed keeps it ringing.
+bool stoppedRinging(const CallEntity& call, const QString& ssoId);
+
 // The first user-perceived character of each of the first two words, upper-cased.
 QString callerInitials(const QString& name);
 
@@ -65,7 +69,7 @@ private:
   DesktopIncomingCall() = default;
   void stop();
   void end(const QString& callId);
-  void onAction(const CallRingingEntity& notice, DesktopCallAction action);
+  void onAction(const CallRingingEntity& notice, const QString& ssoId, DesktopCallAction action);
   QCoro::Task<void> decline(QString callId);
   ServiceLocator& services() const;
 
@@ -93,6 +97,8 @@ private:
   void onCallUpdated(const CallEntity& call, const QString& ssoId);
   void ringIfBusy(const CallEntity& call, const QString& ssoId);
   bool inCall() const;
+  // The popup or the incoming call page shows a call.
+  bool ringsOnScreen() const;
   std::optional<QString> activeCallId() const;
   ServiceLocator& services() const;
 

@@ -10,6 +10,7 @@
 #include "di/hrm.h"
 #include "di/mail.h"
 #include "di/notifications.h"
+#include "di/office.h"
 #include "realtime/realtime_module.h"
 #include "tasks_data/injector.h"
 
@@ -55,4 +56,7 @@ QCoro::Task<void> initDependencies(ServiceLocator& locator) {
   // 11. Calls: the calls client, repository and use cases (the call history reads them before the
   // calls module itself starts).
   initCallsDi(locator);
+  // 12. The virtual office: its client on the chat service, repository and use cases (nothing is
+  // sent before the office page or a knock asks).
+  initOfficeDi(locator);
 }

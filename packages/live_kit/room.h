@@ -33,6 +33,7 @@ struct LocalTrack {
   bool muted = false;
   MediaStreamNative stream;
   MediaStreamTrackNative track;
+  QString senderId;  // the publisher's sender carrying it
 };
 
 struct Participant {
@@ -81,6 +82,11 @@ public:
   // publishes it; later ones mute or unmute the publication. An error names what failed.
   QCoro::Task<BridgeResult<void>> setMicrophoneEnabled(bool on);
   QCoro::Task<BridgeResult<void>> setCameraEnabled(bool on);
+  // Shares a screen or window (a source id of the bridge's desktop capturer; none: the main
+  // display) at 1920 x 1080 and 15 frames/s, or stops the share: its track leaves the publisher and
+  // its capture is released, so the next share may pick another source.
+  QCoro::Task<BridgeResult<void>> setScreenShareEnabled(bool on,
+                                                        std::optional<QString> sourceId = {});
   bool isEnabled(livekit::TrackSource source) const;
   const QList<LocalTrack>& localTracks() const { return localTracks_; }
   // Stops every sound: remote audio and the local microphone (before a room closes).
@@ -122,7 +128,9 @@ private:
   void setDisconnected(livekit::DisconnectReason reason);
   // Media transports.
   QCoro::Task<BridgeResult<void>> ensureTransports();
-  QCoro::Task<BridgeResult<void>> publish(livekit::TrackSource source);
+  QCoro::Task<BridgeResult<void>> publish(livekit::TrackSource source,
+                                          std::optional<QString> displaySource = {});
+  QCoro::Task<BridgeResult<void>> unpublish(livekit::TrackSource source);
   QCoro::Task<BridgeResult<void>> setMuted(livekit::TrackSource source, bool muted);
   QCoro::Task<BridgeResult<void>> negotiatePublisher();
   QCoro::Task<void> answerSubscriber(RTCSessionDescription offer);

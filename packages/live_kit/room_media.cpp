@@ -5,8 +5,11 @@
 #include "common/detached_task.h"
 #include "common/logger.h"
 #include "live_kit/room.h"
+#include "media_bridge/desktop_capturer_native.h"
 
 #include <qcoro/qcorosignal.h>
+
+#include <algorithm>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -40,6 +43,15 @@ QCoro::Task<void> setTrackEnabled(QString trackId, bool enabled) {
   const QVariantMap arguments{{"trackId", trackId}, {"enabled", enabled}};
   const HostReply reply = co_await WebRTC::invokeMethod(method, arguments);
   if (!reply.isValue()) consoleLog(QStringLiteral("LiveKit: a track switch failed"));
+}
+
+// A shared screen: the named source (none: the main display) at 1920 x 1080 and 15 frames/s.
+QVariantMap screenShareConstraints(const QString& sourceId) {
+  QVariantMap video{
+      {"width", 1920}, {"height", 1080}, {"mandatory", QVariantMap{{"frameRate", 15}}}};
+  if (!sourceId.isEmpty())
+    video.insert(QStringLiteral("deviceId"), QVariantMap{{"exact", sourceId}});
+  return {{"video", video}, {"audio", false}};
 }
 
 QCoro::Task<void> disposeStream(QString streamId) {
@@ -185,6 +197,40 @@ QCoro::Task<BridgeResult<void>> Room::setCameraEnabled(bool on) {
   co_return co_await publish(livekit::CAMERA);
 }
 
+QCoro::Task<BridgeResult<void>> Room::setScreenShareEnabled(bool on,
+                                                            std::optional<QString> sourceId) {
+  const bool sharing = std::any_of(localTracks_.cbegin(), localTracks_.cend(),
+                                   [](const auto& t) { return t.source == livekit::SCREEN_SHARE; });
+  if (!on) co_return sharing ? co_await unpublish(livekit::SCREEN_SHARE) : BridgeResult<void>{};
+  if (sharing) co_return BridgeResult<void>{};
+  co_return co_await publish(livekit::SCREEN_SHARE, sourceId.value_or(QString()));
+}
+
+QCoro::Task<BridgeResult<void>> Room::unpublish(livekit::TrackSource source) {
+  using Result = BridgeResult<void>;
+  QPointer<Room> self(this);
+  for (qsizetype i = 0; i < localTracks_.size(); ++i) {
+    if (localTracks_[i].source != source) continue;
+    const LocalTrack track = localTracks_.takeAt(i);
+    // The others see it stop at once; the offer that follows takes it out of the media.
+    livekit::SignalRequest request;
+    request.mutable_mute()->set_sid(track.sid.toStdString());
+    request.mutable_mute()->set_muted(true);
+    signal_.send(request);
+    emit localTracksChanged();
+    if (publisher_ && !track.senderId.isEmpty()) {
+      const auto removed = co_await publisher_->removeTrack(track.senderId);
+      if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
+      if (!removed)
+        consoleLog(QStringLiteral("LiveKit: taking a track out failed ") + removed.error());
+    }
+    detachLogged(disposeStream(track.stream.streamId), "a stream's release");
+    if (!publisher_) co_return Result{};
+    co_return co_await negotiatePublisher();
+  }
+  co_return Result{};
+}
+
 QCoro::Task<BridgeResult<void>> Room::setMuted(livekit::TrackSource source, bool muted) {
   for (auto& t : localTracks_) {
     if (t.source != source) continue;
@@ -204,17 +250,23 @@ QCoro::Task<BridgeResult<void>> Room::setMuted(livekit::TrackSource source, bool
   co_return BridgeResult<void>{};
 }
 
-QCoro::Task<BridgeResult<void>> Room::publish(livekit::TrackSource source) {
+QCoro::Task<BridgeResult<void>> Room::publish(livekit::TrackSource source,
+                                              std::optional<QString> displaySource) {
   using Result = BridgeResult<void>;
   QPointer<Room> self(this);
   if (state_ != State::connected) co_return Result(std::unexpect, QStringLiteral("not connected"));
   const auto ready = co_await ensureTransports();
   if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
   if (!ready) co_return Result(std::unexpect, ready.error());
-  const bool video = source == livekit::CAMERA;
-  const QVariantMap constraints =
+  const bool screen = source == livekit::SCREEN_SHARE;
+  const bool video = source == livekit::CAMERA || screen;
+  QVariantMap constraints =
       video ? QVariantMap{{"video", cameraConstraints}} : QVariantMap{{"audio", true}};
-  auto captured = co_await RTCFactoryNative::getUserMedia(constraints);
+  if (screen) constraints = screenShareConstraints(displaySource.value_or(QString()));
+  // Made apart and awaited once: GCC 12 cannot compile awaits inside a conditional expression.
+  auto capturing =
+      screen ? getDisplayMedia(constraints) : RTCFactoryNative::getUserMedia(constraints);
+  const BridgeResult<MediaStreamNative> captured = co_await std::move(capturing);
   if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
   if (!captured) co_return Result(std::unexpect, captured.error());
   const MediaStreamNative stream = *captured;
@@ -228,7 +280,7 @@ QCoro::Task<BridgeResult<void>> Room::publish(livekit::TrackSource source) {
   livekit::SignalRequest request;
   auto* add = request.mutable_add_track();
   add->set_cid(track.id.toStdString());
-  add->set_name(video ? "camera" : "microphone");
+  add->set_name(screen ? "screen" : video ? "camera" : "microphone");
   add->set_type(video ? livekit::VIDEO : livekit::AUDIO);
   add->set_source(source);
   add->set_encryption(keyProvider ? livekit::Encryption::GCM : livekit::Encryption::NONE);
@@ -260,8 +312,9 @@ QCoro::Task<BridgeResult<void>> Room::publish(livekit::TrackSource source) {
     co_await attachCryptor(true, local_.identity, QString::fromStdString(info.sid()), senderId);
     if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
   }
-  localTracks_.append(
-      LocalTrack{QString::fromStdString(info.sid()), info.type(), source, false, stream, track});
+  localTracks_.append(LocalTrack{QString::fromStdString(info.sid()), info.type(), source, false,
+                                 stream, track,
+                                 sender->value(QStringLiteral("senderId")).toString()});
   emit localTracksChanged();
   co_return co_await negotiatePublisher();
 }

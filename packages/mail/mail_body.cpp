@@ -1,7 +1,6 @@
 #include "mail/mail_body.h"
 
 #include <QRegularExpression>
-#include <QTextDocumentFragment>
 
 namespace {
 constexpr auto kUnicode = QRegularExpression::UseUnicodePropertiesOption;
@@ -143,12 +142,6 @@ QString mailDividers(const QString& html) {
   }
   out += QStringView(html).mid(at);
   return out;
-}
-
-QString mailPlainOfHtml(const QString& html) {
-  // Cleaned first: the rich-text reader re-reads every style sheet at each <style> element, which
-  // made a long mail of many small blocks take seconds.
-  return QTextDocumentFragment::fromHtml(mailCleanHtml(html)).toPlainText();
 }
 
 bool mailLinkOpens(const QUrl& url) {

@@ -23,9 +23,6 @@ QStringList mailParagraphs(const QString& text);
 // spacer cells replaced.
 QString mailCleanHtml(const QString& html);
 QString mailDividers(const QString& html);
-// A plain text of the HTML body (cleaned, tags dropped, entities decoded), for measuring and
-// copying.
-QString mailPlainOfHtml(const QString& html);
 
 // Links open only as http, https or mailto.
 bool mailLinkOpens(const QUrl& url);

@@ -385,6 +385,13 @@ QCoro::Task<BridgeResult<QVariantMap>> RTCPeerConnectionNative::addTrack(
   co_return reply->toMap();
 }
 
+QCoro::Task<BridgeResult<bool>> RTCPeerConnectionNative::removeTrack(QString senderId) {
+  QVariantMap arguments{{"senderId", senderId}};
+  auto reply = co_await call("removeTrack", "removeTrack", arguments);
+  if (!reply) co_return std::unexpected(reply.error());
+  co_return reply->toMap().value(QStringLiteral("result")).toBool();
+}
+
 QCoro::Task<BridgeResult<QVariantList>> RTCPeerConnectionNative::getStats(
     std::optional<QString> trackId) {
   QVariantMap arguments{{"trackId", trackId ? QVariant(*trackId) : QVariant()}};

@@ -155,6 +155,8 @@ public:
       QString label, QVariantMap init = {});
   QCoro::Task<BridgeResult<QVariantMap>> addTrack(MediaStreamTrackNative track,
                                                   QStringList streamIds);
+  // Takes a sender's track out of the connection (the next offer stops sending it).
+  QCoro::Task<BridgeResult<bool>> removeTrack(QString senderId);
   QCoro::Task<BridgeResult<QVariantList>> getStats(std::optional<QString> trackId = {});
   QCoro::Task<BridgeResult<QString>> getConnectionState();
   QCoro::Task<void> close();

@@ -63,6 +63,8 @@ void registerNetworkingQml() {
     AppRouter::registerPage(QStringLiteral("MainPage"), NetworkingAppRouter::kMainPage);
     AppRouter::registerPage(QStringLiteral("UserProgressPage"), NetworkingAppRouter::kProgressPage);
     AppRouter::registerPage(QStringLiteral("SettingsPage"), NetworkingAppRouter::kSettingsPage);
+    AppRouter::registerPage(QStringLiteral("ProfileCardPage"),
+                            NetworkingAppRouter::kProfileCardPage);
     return true;
   }();
   (void)once;
@@ -122,7 +124,9 @@ void NetworkingAppRouter::openTemplateDetailsPage(const std::optional<TemplateVi
 }
 
 void NetworkingAppRouter::openPersonalCard() {
-  AppPopup::openAddEditContactWidgetPopUp(std::nullopt, 0, true, true, {});
+  if (!AppRouter::hasNavigationContext()) return;
+  detachLogged(AppRouter::pushSlideRight(kProfileCardPage, {}, QStringLiteral("ProfileCardPage")),
+               "the member's card");
 }
 
 MainPageController::MainPageController(QObject* parent) {

@@ -44,7 +44,9 @@ public:
   // The template form for `item` (a new template when none); `done` runs after done or delete.
   static void openTemplateDetailsPage(const std::optional<TemplateViewItem>& item,
                                       std::function<void()> done);
-  // The member's own card; until it is built here, the member's profile form.
+  static inline const QString kProfileCardPage =
+      QStringLiteral("qrc:/Tarvo/Relationship/ProfileCardPage.qml");
+  // Pushes the member's own card (route "ProfileCardPage").
   static void openPersonalCard();
 };
 

@@ -21,6 +21,7 @@
 #include "support/jmap_server.h"
 #include "support/livekit_media.h"
 #include "support/livekit_server.h"
+#include "support/qr_picture.h"
 #include "support/test_certificates.h"
 #include "support/voice_agent_server.h"
 
@@ -113,8 +114,11 @@ Sandbox::Sandbox(const QString& folder) {
 
   seed();
   relationship_->seed();  // member A's network: two contacts, groups, tags, notifications
-  // Member A owns the contacts; Maria's reminder was missed, Ion's lies ahead.
-  for (auto& contact : relationship_->contacts) contact["user"] = std::to_string(kMemberA.id);
+  // Member A owns the network (contacts and groups alike: the mini-app lists the groups whose
+  // owner is the signed-in member); Maria's reminder was missed, Ion's lies ahead.
+  relationship_->handOver(std::to_string(kMemberA.id));
+  relationship_->shareCode =
+      qrCodePicture(QStringLiteral("https://cards.northwind.test/ana-avram"));
   relationship_->reminders = {Json{{"id", 900},
                                    {"contact", 101},
                                    {"datetime_start", "2024-01-01T10:00:00Z"},
@@ -370,6 +374,73 @@ void Sandbox::seed() {
   seedCrm(now);
   seedTasks(now);
   seedHrm(now);
+  seedOffice(now);
+}
+
+void Sandbox::seedOffice(const QDateTime& now) {
+  auto& chat = *chat_;
+  auto room = [](const char* id, const char* type, const char* name, int position,
+                 Json extra = Json::object()) {
+    Json r{{"id", id}, {"room_type", type}, {"position", position}};
+    if (name) r["name"] = name;
+    for (const auto& [k, v] : extra.items()) r[k] = v;
+    return r;
+  };
+  auto colleague = [](const char* id, const char* first, const char* last) {
+    return Json{{"sso_id", id}, {"first_name", first}, {"last_name", last}};
+  };
+  const Json carla = colleague("sso-carla", "Carla", "Cojocaru");
+  const Json dan = colleague("sso-dan", "Dan", "Dinu");
+  const Json elena = colleague("sso-elena", "Elena", "Enache");
+  const Json filip = colleague("sso-filip", "Filip", "Florea");
+  chat.offices = {
+      Json{{"id", kOffice}, {"name", "Northwind HQ"}, {"is_main", true}, {"position", 1}},
+      Json{{"id", "office-remote"}, {"name", "Remote hub"}, {"position", 2}}};
+  chat.officeDetails.insert(
+      QLatin1String(kOffice),
+      Json{{"id", kOffice},
+           {"name", "Northwind HQ"},
+           {"floors",
+            Json::array(
+                {Json{{"id", "floor-general"},
+                      {"is_default", true},
+                      {"position", 1},
+                      {"rooms",
+                       Json::array(
+                           {room("room-reception", "reception", "Lobby", 1, {{"capacity", 10}}),
+                            room("room-stage", "stage", "Town hall", 2, {{"capacity", 12}}),
+                            room("room-focus", "meeting", "Focus room", 3),
+                            room(kOfficeRoomA, "private_office", nullptr, 4,
+                                 {{"owner_sso_id", kMemberA.ssoId}}),
+                            room(kOfficeRoomB, "private_office", nullptr, 5,
+                                 {{"owner_sso_id", kMemberB.ssoId}}),
+                            room("room-office-dan", "private_office", nullptr, 6,
+                                 {{"owner_sso_id", "sso-dan"}, {"door_mode", "dnd"}}),
+                            room("room-office-carla", "private_office", nullptr, 7,
+                                 {{"owner_sso_id", "sso-carla"}})})}},
+                 Json{{"id", "floor-studio"},
+                      {"name", "Studio"},
+                      {"position", 2},
+                      {"rooms", Json::array({room("room-office-elena", "private_office", nullptr, 1,
+                                                  {{"owner_sso_id", "sso-elena"}}),
+                                             room("room-office-filip", "private_office", nullptr, 2,
+                                                  {{"owner_sso_id", "sso-filip"}})})}}})}});
+  chat.officeDetails.insert(QStringLiteral("office-remote"),
+                            Json{{"id", "office-remote"}, {"name", "Remote hub"}});
+  auto member = [](const Json& user, const char* level) {
+    return Json{{"sso_id", user["sso_id"]}, {"user", user}, {"level", level}};
+  };
+  // B sits in B's office; Elena and Filip talk in the focus room, whose call runs.
+  chat.officePresence.insert(
+      QLatin1String(kOffice),
+      Json{{"members",
+            Json::array({member(person(kMemberA), "active"), member(person(kMemberB), "active"),
+                         member(dan, "active"), member(carla, "offline"), member(elena, "active"),
+                         member(filip, "idle")})},
+           {"occupancy", Json{{kOfficeRoomB, Json::array({Json{{"sso_id", kMemberB.ssoId}}})},
+                              {"room-focus", Json::array({Json{{"sso_id", "sso-elena"}},
+                                                          Json{{"sso_id", "sso-filip"}}})}}},
+           {"call_started_at", Json{{"room-focus", toStd(isoUtc(now.addSecs(-754)))}}}});
 }
 
 void Sandbox::seedCrm(const QDateTime& now) {

@@ -51,6 +51,11 @@ public:
   static constexpr Member kMemberB{8, "sso-member-b", "Bogdan", "Barbu", "bogdan@northwind.test"};
   static constexpr const char* kPasswordA = "Lantern-Orchid-42";
   static constexpr const char* kOrganizationName = "Northwind";
+  // The virtual office: the main office with two floors; A's own office and B's (B is in it) on
+  // the default floor.
+  static constexpr const char* kOffice = "office-hq";
+  static constexpr const char* kOfficeRoomA = "room-office-a";
+  static constexpr const char* kOfficeRoomB = "room-office-b";
   static constexpr const char* kDomain = "northwind";
   static constexpr qint64 kOrganizationId = 3;
   // Conversations: two with messages A has not read, one read to its end.
@@ -145,6 +150,7 @@ private:
   void seedCrmPipeline(const QDateTime& now, const Json& ana, const Json& bogdan);
   void seedTasks(const QDateTime& now);
   void seedHrm(const QDateTime& now);
+  void seedOffice(const QDateTime& now);
   void record(const QString& service, const RecordedRequest& request);
   void writeSettings(const QString& folder);
   void recountUnread();

@@ -464,6 +464,7 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
   if (n < 2 || parts[0] != QLatin1String("api")) return notFound();
   const QString area = parts[1];
   if (auto answer = routeCalls(r)) return *answer;
+  if (auto answer = routeOffice(r)) return *answer;
 
   if (area == QLatin1String("realtime") && at(2) == QLatin1String("token") && m == "POST") {
     if (realtimeToken.isEmpty())

@@ -104,6 +104,26 @@ public:
   // The stored call, or null.
   Json* storedCall(const QString& id);
 
+  // ---- Office ----
+  // The workspace's offices ("GET api/offices/" lists them as "results"), each office's detail
+  // with its floors and rooms ("GET api/offices/<id>/"), its presence ("members", "occupancy",
+  // "stages", "call_started_at") and the knocks on its doors. A knock's "direction" is worked out
+  // per answer: "incoming" on a private office owned by `me`. Knocks, joins and answers change the
+  // state and are announced on "office:" + the office's id as the service does.
+  QList<Json> offices;
+  QHash<QString, Json> officeDetails;
+  QHash<QString, Json> officePresence;
+  QList<Json> knocks;
+  // The office holding a room, or "".
+  QString officeOfRoom(const QString& roomId) const;
+  // Publishes {"event", "data"} on "office:" + the office's id (nothing unlinked).
+  void announceOffice(const QString& officeId, const QString& event, const Json& data);
+  // Another member (a user object with "sso_id") knocks on a room: stored waiting, announced as
+  // "room.knock"; returns the knock.
+  Json knockAs(const Json& knocker, const QString& roomId);
+  // A stored knock changes state, announced as "room.knock.updated".
+  void setKnockState(const QString& knockId, const QString& state);
+
   // ---- Requests ----
   QList<RecordedRequest> requests;
   // Called with each request as it arrives, before it is answered.
@@ -162,6 +182,8 @@ private:
   StubResponse handle(const RecordedRequest& request);
   StubResponse route(const RecordedRequest& request);
   std::optional<StubResponse> routeCalls(const RecordedRequest& request);
+  std::optional<StubResponse> routeOffice(const RecordedRequest& request);
+  Json knockAnswer(const Json& knock) const;
   Json callSession(const Json& call, const RecordedRequest& request);
   // The stored message and its conversation id, or null.
   Json* storedMessage(const QString& id, QString* conversationId = nullptr);

@@ -42,6 +42,15 @@ void merge(Json& into, const Json& patch) {
   for (auto it = patch.begin(); it != patch.end(); ++it) into[it.key()] = it.value();
 }
 
+void replaceOwner(Json& value, const Json& from, const Json& to) {
+  if (value.is_object()) {
+    if (value.contains("user") && value["user"] == from) value["user"] = to;
+    for (auto& child : value) replaceOwner(child, from, to);
+  } else if (value.is_array()) {
+    for (auto& child : value) replaceOwner(child, from, to);
+  }
+}
+
 StubResponse notFound() { return StubResponse::json(Json{{"detail", "Not found."}}, 404); }
 StubResponse noContent() { return StubResponse::bytes({}, "application/json", 204); }
 }  // namespace relationship_fake
@@ -358,4 +367,13 @@ void FakeRelationshipService::seed() {
                         {"updated_at", "2024-06-01T10:00:00Z"}},
                    Json{{"id", 2}, {"title", "Other"}, {"body", "Not yours"}, {"user", "99"}}};
   statistics = Json{{"all_relationships", 2}, {"active_reminders", 1}};
+}
+
+void FakeRelationshipService::handOver(const std::string& memberId) {
+  const Json from = currentUser.value("id", Json());
+  const Json to = memberId;
+  for (auto* list : {&contacts, &groups, &notifications, &reminders, &interactions})
+    for (auto& item : *list) replaceOwner(item, from, to);
+  for (auto& contact : contacts) contact["user"] = to;
+  currentUser["id"] = to;
 }

@@ -52,6 +52,9 @@ public:
   // Seeds a member (id 17) with two contacts, two groups, two tags and a notification each for
   // the member and someone else.
   void seed();
+  // Hands the seeded network to another member: the member's own id and every "user" that named
+  // the seeded member (contacts, groups at any depth, also inside contacts, notifications).
+  void handOver(const std::string& memberId);
 
 private:
   qint64 nextId();

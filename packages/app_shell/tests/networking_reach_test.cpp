@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "reach_window.h"
 #include "request_chain.h"
 #include "support/async.h"
 #include "support/fake_relationship_service.h"
@@ -47,21 +48,6 @@ void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found) {
   if (item->objectName() == name) found << item;
   for (QQuickItem* child : item->childItems()) collect(child, name, found);
 }
-
-EntryController::Services servicesFor(bool signedIn) {
-  EntryController::Services s;
-  s.isSignedIn = [signedIn] { return signedIn; };
-  s.hasChatApp = [] { return false; };
-  return s;
-}
-
-const char* const kMainWindow = R"(import QtQuick
-import QtQuick.Window
-import Tarvo.UiKit
-import Tarvo.Desktop
-Window { id: window; width: 1000; height: 700; visible: true
-  property Navigator navigator
-  NavigatorHost { anchors.fill: parent; navigator: window.navigator } })";
 
 class NetworkingReach : public ::testing::Test {
 protected:

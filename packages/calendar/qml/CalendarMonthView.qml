@@ -40,6 +40,7 @@ Item {
             model: view.days
             delegate: Rectangle {
                 id: dayCell
+                objectName: "monthDay-" + d.key
                 required property var modelData
                 readonly property var d: modelData
                 readonly property var entries: view.controller ? (view.controller.revision, view.controller.entriesOnDay(d.key)) : []
@@ -77,6 +78,7 @@ Item {
                         model: dayCell.entries.slice(0, dayCell.shownCount)
                         delegate: CalendarChip {
                             required property var modelData
+                            objectName: "monthChip"
                             width: parent.width
                             height: 20
                             entry: modelData

@@ -89,7 +89,7 @@ Rectangle {
                 textKey: card.entry.isOrganizer ? "meeting_start" : "calendar_join"
                 onClicked: card.join()
             }
-            CalendarButton { textKey: "calendar_open"; onClicked: card.open() }
+            CalendarButton { objectName: "peekOpen"; textKey: "calendar_open"; onClicked: card.open() }
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "calendar/calendar_controller.h"
 #include "calendar/calendar_pages.h"
 #include "calendar_kit/mobile_event_sheet.h"
+#include "localization/translations.h"
 
 #include <gtest/gtest.h>
 #include <QQmlEngine>
@@ -114,10 +115,73 @@ TEST_F(CalendarViews, TheDesktopPageShowsTheMonthTheWeekAndTheDayWithThePeekCard
     EXPECT_EQ(shown, card.buttons) << card.id;
     view->snapshot(QStringLiteral("calendar-desktop-peek-") + card.id);
   }
-  controller->select(nullptr);
+  // "calendar_open" only closes the card and says the detail is coming.
+  ASSERT_TRUE(view->click("peekOpen"));
+  EXPECT_FALSE(controller->hasSelection());
+  EXPECT_EQ(snackBars, QStringList{tr(QStringLiteral("coming_soon"))});
   view->settle();
   EXPECT_FALSE(view->item("calendarPeekCard")->isVisible());
   EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join("\n").toStdString();
+}
+
+// Every descendant of `item` with this object name that is shown.
+QList<QQuickItem*> shownBelow(QQuickItem* item, const QString& name) {
+  QList<QQuickItem*> found;
+  if (!item) return found;
+  for (QQuickItem* child : item->childItems()) {
+    if (!child->isVisible()) continue;
+    if (child->objectName() == name) found << child;
+    found << shownBelow(child, name);
+  }
+  return found;
+}
+
+TEST_F(CalendarViews, AMonthCellShowsTheChipsThatFitAndCountsTheRest) {
+  // Three more on 13 March beside the four of the 12th.
+  for (int hour : {10, 11, 12})
+    chat->meetings << Json{
+        {"id", "d13-" + std::to_string(hour)},
+        {"title", "Slot " + std::to_string(hour)},
+        {"starts_at",
+         toStd(QDateTime(QDate(2025, 3, 13), QTime(hour, 0)).toUTC().toString(Qt::ISODateWithMs))},
+        {"duration_minutes", 30}};
+  auto calendar = std::make_shared<CalendarController>();
+  calendar->start();
+  ASSERT_TRUE(waitUntil([&] { return calendar->entries().size() == 8; }, 10000));
+  const struct {
+    int cellHeight;  // a cell's 4-unit margins, the 30-high label row, then 22 per chip
+    const char* day;
+    int chips;
+    int more;  // 0: no link
+  } table[] = {
+      {8 + 30 + 3 * 22, "2025-03-13", 3, 0},  // room for exactly three, three entries
+      {8 + 30 + 3 * 22, "2025-03-12", 2, 2},  // four entries: one chip gives way to the link
+      {8 + 30 + 21, "2025-03-13", 0, 3},      // too low for any chip
+  };
+  for (const auto& row : table) {
+    SCOPED_TRACE(std::to_string(row.cellHeight) + " " + row.day);
+    // The weekday header (32) and its rule (1) above six rows of cells.
+    auto view = open("qrc:/Tarvo/Calendar/CalendarMonthView.qml",
+                     {{"width", 980},
+                      {"height", 33 + 6 * row.cellHeight},
+                      {"controller", QVariant::fromValue(calendar.get())}});
+    ASSERT_TRUE(view && view->root());
+    view->settle();
+    QQuickItem* cell = view->item(QStringLiteral("monthDay-") + row.day);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(shownBelow(cell, "monthChip").size(), row.chips);
+    const QList<QQuickItem*> more = shownBelow(cell, "calendarMore");
+    if (row.more == 0) {
+      EXPECT_TRUE(more.isEmpty());
+    } else {
+      ASSERT_EQ(more.size(), 1);
+      EXPECT_EQ(more.first()->property("text").toString(),
+                Translations::instance().ta("calendar_more", {row.more}));
+    }
+    if (row.more == 2) view->snapshot("calendar-desktop-month-more");
+    EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join("\n").toStdString();
+  }
+  calendar->close();
 }
 
 TEST_F(CalendarViews, TheNewMeetingSheetCreatesAMeetingInTheCalendar) {

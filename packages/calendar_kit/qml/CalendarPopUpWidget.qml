@@ -40,6 +40,8 @@ Item {
                 Accessible.role: Accessible.Button
                 Accessible.name: I18n.t("previous") + I18n.refresh
                 AppIcon { anchors.centerIn: parent; width: 20; height: 20; name: "chevronPrev"; color: Theme.textPrimary }
+                opacity: enabled ? 1 : 0.3
+                enabled: chooser.canShowMonth(popup.key(new Date(popup.shownMonth.getFullYear(), popup.shownMonth.getMonth() - 1, 1)))
                 MouseArea { anchors.fill: parent; onClicked: popup.shownMonth = new Date(popup.shownMonth.getFullYear(), popup.shownMonth.getMonth() - 1, 1) }
             }
             Text {
@@ -54,6 +56,8 @@ Item {
                 Accessible.role: Accessible.Button
                 Accessible.name: I18n.t("next") + I18n.refresh
                 AppIcon { anchors.centerIn: parent; width: 20; height: 20; name: "chevronRightThin"; color: Theme.textPrimary }
+                opacity: enabled ? 1 : 0.3
+                enabled: chooser.canShowMonth(popup.key(new Date(popup.shownMonth.getFullYear(), popup.shownMonth.getMonth() + 1, 1)))
                 MouseArea { anchors.fill: parent; onClicked: popup.shownMonth = new Date(popup.shownMonth.getFullYear(), popup.shownMonth.getMonth() + 1, 1) }
             }
         }
@@ -120,7 +124,7 @@ Item {
                 Accessible.role: Accessible.Button
                 Accessible.name: timeText.text
                 Rectangle { anchors.fill: parent; radius: 8; color: Theme.surfaceMuted }
-                Text { id: timeText; anchors.centerIn: parent; text: String(chooser.hour).padStart(2, "0") + ":" + String(chooser.minute).padStart(2, "0"); font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary }
+                Text { id: timeText; objectName: "popupTimeText"; anchors.centerIn: parent; text: chooser.timeText; font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary }
                 onPressed: chooser.pickTime()
             }
         }

@@ -56,44 +56,23 @@ Rectangle {
             }
             Row {
                 anchors.centerIn: parent
-                Tumbler {
+                TimeWheel {
                     id: hours
                     objectName: "hourWheel"
-                    width: 72; height: 5 * 44
                     model: 24
-                    wrap: true
-                    visibleItemCount: 5
-                    currentIndex: model.hour
-                    onMovingChanged: if (!moving) model.hour = currentIndex
+                    selected: model.hour
+                    onSettled: index => model.hour = index
                     Accessible.name: I18n.t("hours") + I18n.refresh
-                    delegate: Text {
-                        required property int index
-                        horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
-                        text: String(index).padStart(2, "0")
-                        font: index === model.hour ? TextStyles.black(17.6) : TextStyles.medium(16)
-                        color: index === model.hour ? Theme.textPrimary : Theme.textTertiary
-                        opacity: 1.0 - Math.abs(Tumbler.displacement) / 3
-                    }
                 }
                 Text { width: 24; height: 5 * 44; text: ":"; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter; font: TextStyles.black(22); color: Theme.textPrimary }
-                Tumbler {
+                TimeWheel {
                     id: minutes
                     objectName: "minuteWheel"
-                    width: 72; height: 5 * 44
                     model: model.minuteCount
-                    wrap: true
-                    visibleItemCount: 5
-                    currentIndex: model.minuteIndex
-                    onMovingChanged: if (!moving) model.minuteIndex = currentIndex
+                    selected: model.minuteIndex
+                    labelOf: index => String(index * 5).padStart(2, "0")
+                    onSettled: index => model.minuteIndex = index
                     Accessible.name: I18n.t("minutes") + I18n.refresh
-                    delegate: Text {
-                        required property int index
-                        horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
-                        text: String(index * 5).padStart(2, "0")
-                        font: index === model.minuteIndex ? TextStyles.black(17.6) : TextStyles.medium(16)
-                        color: index === model.minuteIndex ? Theme.textPrimary : Theme.textTertiary
-                        opacity: 1.0 - Math.abs(Tumbler.displacement) / 3
-                    }
                 }
             }
         }

@@ -59,6 +59,37 @@ Rectangle {
         edgeToEdge: true
         TapHandler { onTapped: ActiveCalls.openCall() }
     }
+    Rectangle {
+        objectName: "callPanelLobby"
+        visible: panel.controller !== null && panel.controller.lobbyGuests.length > 0
+        x: 10; y: 10
+        width: lobbyRow.width + 16; height: 26; radius: 13
+        color: Theme.videoShade
+        Accessible.role: Accessible.Button
+        Accessible.name: lobbyText.text
+        Accessible.onPressAction: ActiveCalls.openCall()
+        Row {
+            id: lobbyRow
+            anchors.centerIn: parent
+            spacing: 6
+            AppIcon { anchors.verticalCenter: parent.verticalCenter; width: 14; height: 14; name: "people"; color: Theme.textOnAccent }
+            Text {
+                id: lobbyText
+                anchors.verticalCenter: parent.verticalCenter
+                text: I18n.ta("call_lobby_waiting", [panel.controller ? panel.controller.lobbyGuests.length : 0]) + I18n.refresh
+                color: Theme.textOnAccent
+                font.pixelSize: Theme.fontSmall
+            }
+        }
+        TapHandler { onTapped: ActiveCalls.openCall() }
+    }
+    CallTranscribingIndicator {
+        visible: panel.controller !== null && panel.controller.transcriberPresent
+        anchors.right: parent.right; anchors.rightMargin: 10
+        y: 10
+        size: 11
+        level: panel.controller ? panel.controller.voiceLevel : 0
+    }
     Row {
         x: 12; y: 169 + (64 - height) / 2
         width: parent.width - 24

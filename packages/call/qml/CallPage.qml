@@ -38,13 +38,21 @@ Rectangle {
     readonly property real topInset: 60
     readonly property real bottomInset: 64 + 32
     readonly property bool useGrid: people.length > 2 || ringing.length > 0
+    // The participant whose shared screen fills the page ("" for the normal layout).
+    property string fullScreenSid: ""
+    readonly property var fullScreenParticipant: {
+        for (const p of people) if (p.sid === fullScreenSid) return p
+        return null
+    }
+    function showFullScreen(participant) { fullScreenSid = participant.sid }
+    function exitFullScreen() { fullScreenSid = "" }
 
     // The speaker layout: the other member fills the stage, the member sits in the corner.
     Item {
         id: speaker
         objectName: "callSpeakerStage"
         anchors.fill: parent
-        visible: page.people.length > 0 && !page.useGrid
+        visible: page.people.length > 0 && !page.useGrid && page.fullScreenSid.length === 0
         readonly property var main: page.people.length === 2 ? page.people[1] : (page.people.length > 0 ? page.people[0] : ({}))
         readonly property bool mainShares: page.people.length === 2 && main.hasScreenShare === true
         readonly property rect pip: CallLayout.pip(width, page.topInset, page.controller !== null && page.controller.screenSharing)
@@ -58,6 +66,7 @@ Rectangle {
             height: speaker.mainShares ? speaker.height - page.topInset - page.bottomInset : speaker.height
             edgeToEdge: !speaker.mainShares
             nameBottomInset: speaker.mainShares ? 0 : page.bottomInset
+            fullScreenAction: () => page.showFullScreen(speaker.main)
         }
         ParticipantTile {
             objectName: "callPictureInPicture"
@@ -68,13 +77,22 @@ Rectangle {
             width: speaker.pip.width; height: speaker.pip.height
             compact: true
         }
+        RoomRoundButton {
+            objectName: "callOpenSharedScreen"
+            visible: speaker.mainShares
+            x: speaker.pip.x + (speaker.pip.width - width) / 2
+            y: speaker.pip.y + speaker.pip.height + 8
+            size: 44; look: "onDark"; kitIcon: "expand"
+            label: "call_full_screen"
+            onClicked: page.showFullScreen(speaker.main)
+        }
     }
 
     // The grid: every participant, then the people still rung.
     Item {
         id: grid
         objectName: "callGridStage"
-        visible: page.useGrid
+        visible: page.useGrid && page.fullScreenSid.length === 0
         x: 0; y: page.topInset
         width: parent.width; height: parent.height - page.topInset - page.bottomInset
         readonly property int count: page.people.length + page.ringing.length
@@ -92,6 +110,7 @@ Rectangle {
                     width: grid.tileWidth; height: grid.tileHeight
                     controller: page.controller
                     participant: modelData
+                    fullScreenAction: () => page.showFullScreen(modelData)
                 }
             }
             Repeater {
@@ -133,25 +152,43 @@ Rectangle {
             dimmed: !page.live
             onClicked: pageState.minimize()
         }
-        Column {
+        // The header row: the transcription mark while a transcriber listens, the title, the status.
+        Item {
+            id: header
             anchors.centerIn: parent
-            width: Math.min(implicitWidth, parent.width - 2 * 72)
-            spacing: 2
-            Text {
-                objectName: "callTitle"
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: Math.min(implicitWidth, parent.width)
-                text: I18n.t(page.title) + I18n.refresh
-                color: Theme.textOnAccent
-                font.pixelSize: Theme.fontSubtitle
-                font.weight: Font.DemiBold
-                elide: Text.ElideRight
-                maximumLineCount: 1
+            readonly property real room: parent.width - 2 * 72
+            readonly property real markWidth: transcribing.visible ? transcribing.width + 10 : 0
+            width: markWidth + titleColumn.width
+            height: Math.max(transcribing.height, titleColumn.height)
+            CallTranscribingIndicator {
+                id: transcribing
+                anchors.verticalCenter: parent.verticalCenter
+                visible: page.controller !== null && page.controller.transcriberPresent
+                size: 13
+                level: page.controller ? page.controller.voiceLevel : 0
             }
-            CallStatusText {
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: Math.min(implicitWidth, parent.width)
-                controller: page.controller
+            Column {
+                id: titleColumn
+                x: header.markWidth
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, header.room - header.markWidth)
+                spacing: 2
+                Text {
+                    objectName: "callTitle"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: Math.min(implicitWidth, parent.width)
+                    text: I18n.t(page.title) + I18n.refresh
+                    color: Theme.textOnAccent
+                    font.pixelSize: Theme.fontSubtitle
+                    font.weight: Font.DemiBold
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+                CallStatusText {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: Math.min(implicitWidth, parent.width)
+                    controller: page.controller
+                }
             }
         }
         RoomRoundButton {
@@ -166,10 +203,34 @@ Rectangle {
         }
     }
 
+    CallLobbyBanner {
+        id: lobby
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: page.topInset + 8
+        width: Math.min(360, parent.width - 24)
+        guests: page.controller ? page.controller.lobbyGuests : []
+        answer: (guestId, admit) => pageState.answerLobbyGuest(guestId, admit)
+        Connections { target: pageState; function onLobbyAnswered(guestId) { lobby.answered(guestId) } }
+    }
+
     CallControls {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom; anchors.bottomMargin: 24
         controller: page.controller
         hangUpAction: () => pageState.hangUp()
+    }
+
+    // One participant's shared screen over everything else.
+    Loader {
+        anchors.fill: parent
+        active: page.fullScreenSid.length > 0
+        sourceComponent: CallScreenShareView {
+            controller: page.controller
+            participant: page.fullScreenParticipant
+            name: page.fullScreenParticipant ? page.fullScreenParticipant.name : ""
+            title: page.title
+            exitAction: () => page.exitFullScreen()
+            hangUpAction: () => pageState.hangUp()
+        }
     }
 }

@@ -11,8 +11,8 @@ Item {
     implicitWidth: 360
     implicitHeight: card.height
     focus: true
-    Keys.onReturnPressed: AppRouter.back(true)
-    Keys.onEnterPressed: AppRouter.back(true)
+    Keys.onReturnPressed: Router.pop(true)
+    Keys.onEnterPressed: Router.pop(true)
     Component.onCompleted: forceActiveFocus()
 
     Rectangle {
@@ -58,7 +58,7 @@ Item {
                     backgroundColor: Theme.surface
                     borderColor: Theme.borderButton
                     textColor: Theme.textInk
-                    onClicked: AppRouter.back(false)
+                    onPressed: Router.pop(false)
                 }
                 ButtonWidget {
                     objectName: "callLeaveButton"
@@ -66,7 +66,7 @@ Item {
                     mainAxisSize: "min"
                     text: "call_leave"
                     backgroundColor: Theme.danger
-                    onClicked: AppRouter.back(true)
+                    onPressed: Router.pop(true)
                 }
             }
         }

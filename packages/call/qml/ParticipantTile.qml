@@ -83,13 +83,13 @@ Rectangle {
     }
     HoverHandler { id: hover }
     RoomRoundButton {
-        visible: tile.share && tile.fullScreenAction !== null && hover.hovered
+        visible: tile.share && !tile.compact && tile.fullScreenAction !== null && hover.hovered
         anchors.right: parent.right; anchors.top: parent.top; anchors.margins: 10
         size: 44; look: "onDark"; kitIcon: "expand"; label: "call_full_screen"
         onClicked: tile.fullScreenAction()
     }
     TapHandler {
-        enabled: tile.share && tile.fullScreenAction !== null
+        enabled: tile.share && !tile.compact && tile.fullScreenAction !== null
         onDoubleTapped: tile.fullScreenAction()
     }
 }

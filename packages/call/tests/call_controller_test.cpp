@@ -135,3 +135,60 @@ TEST_F(CallController, AJoinTheRoomNeverAnswersFailsAsAConnectionErrorAndHangsUp
   const QString callId = QString::fromStdString(chat.calls.last()["id"].get<std::string>());
   EXPECT_EQ(requestCount("POST", "/api/calls/" + callId + "/leave/"), 1);
 }
+
+TEST_F(CallController, TheLobbyIsReadOnConnectingAndEachAnswerKeepsItCurrent) {
+  Json call = callObject("c9", "conv9", "active");
+  call["meeting"] = Json{{"id", "m1"}};
+  chat.calls.append(call);
+  chat.lobbies["m1"] = {
+      Json{{"id", "g1"}, {"name", "Ann"}, {"knocked_at", "2026-03-01T10:00:00Z"}},
+      Json{{"id", "g2"}, {"name", ""}, {"knocked_at", "2026-03-01T10:01:00Z"}},
+      Json{{"id", "g3"}, {"name", "Cid"}, {"knocked_at", "2026-03-01T10:02:00Z"}}};
+  auto c = makeController();
+  ASSERT_TRUE(runTask(c->join("c9", std::nullopt, "Team", false), 30000));
+  ASSERT_TRUE(waitUntil([&] { return c->lobbyGuests().size() == 3; }, 5000));
+  const auto guest = [&](const char* id) {
+    for (const auto& g : c->lobbyGuests())
+      if (g.id == QLatin1String(id)) return g;
+    return LobbyGuestEntity{QString::fromLatin1(id), {}, {}};
+  };
+  const auto ids = [&] {
+    QStringList out;
+    for (const auto& g : c->lobbyGuests()) out << g.id;
+    return out;
+  };
+
+  // Admitting: the service's remaining list replaces the banner's.
+  EXPECT_TRUE(runTask(c->answerLobbyGuest(guest("g1"), true), 10000));
+  EXPECT_EQ(requestCount("POST", "/api/meetings/m1/lobby/g1/admit/"), 1);
+  EXPECT_EQ(ids(), QStringList({"g2", "g3"}));
+
+  // A guest who left meanwhile: gone from the list, and the answer counts as done.
+  chat.lobbies["m1"].removeLast();
+  EXPECT_TRUE(runTask(c->answerLobbyGuest(guest("g3"), false), 10000));
+  EXPECT_EQ(requestCount("POST", "/api/meetings/m1/lobby/g3/decline/"), 1);
+  EXPECT_EQ(ids(), QStringList({"g2"}));
+  EXPECT_FALSE(c->errorCode());
+
+  // Any other refusal keeps the list and says why.
+  chat.override("POST", QRegularExpression("^/api/meetings/m1/lobby/g2/admit/$"),
+                [](const RecordedRequest&) {
+                  return StubResponse::json(Json{{"code", "call_full"}}, 409);
+                });
+  EXPECT_FALSE(runTask(c->answerLobbyGuest(guest("g2"), true), 10000));
+  EXPECT_EQ(c->errorCode(), "call_full");
+  EXPECT_EQ(ids(), QStringList({"g2"}));
+
+  runTask(c->hangUp(), 10000);
+  EXPECT_TRUE(c->lobbyGuests().isEmpty()) << "the tear-down empties the lobby";
+}
+
+TEST_F(CallController, ACallWithoutAMeetingNeverAsksForALobby) {
+  auto c = makeController();
+  ASSERT_TRUE(runTask(c->start("c1", "Team", false), 30000));
+  waitUntil([] { return false; }, 300);
+  for (const auto& r : chat.requests)
+    EXPECT_FALSE(r.path.contains("/lobby")) << r.path.toStdString();
+  EXPECT_FALSE(runTask(c->answerLobbyGuest(LobbyGuestEntity{"g1", "Ann", {}}, true), 5000));
+  runTask(c->hangUp(), 10000);
+}

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace calls;
 
 TEST(CallGrid, TheColumnCountGivesTheWidestTilesAndATieKeepsFewer) {
@@ -124,4 +127,60 @@ TEST(CallPanelPlace, TheFirstPanelSitsInTheCornerAndADraggedOneStays24Inside) {
   for (const auto& c : cases) EXPECT_EQ(clampPanel(c.dragged, c.area), c.kept) << c.dragged.x();
   // A later panel starts where the last one was left.
   EXPECT_EQ(panelPlace(QPointF(400, 300), window), QPointF(400, 300));
+}
+
+TEST(CallTranscriptionMark, SilenceIdlesLowAndAFullVoiceLiftsTheMiddleBarToTheTop) {
+  // Silence for a long while: every bar idles between 0.2 and 0.26 of its height.
+  TranscriptionPulse silent;
+  double lowest = 1, highest = 0;
+  for (int frame = 0; frame < 600; ++frame) {
+    silent = stepTranscription(silent, 0, 1.0 / 60);
+    for (int i = 0; i < 5; ++i) {
+      lowest = std::min(lowest, transcriptionBar(i, silent));
+      highest = std::max(highest, transcriptionBar(i, silent));
+    }
+  }
+  EXPECT_GE(lowest, 0.2);
+  EXPECT_LE(highest, 0.26 + 1e-9);
+  EXPECT_GT(highest, 0.25) << "the bars still move in silence";
+
+  // A full voice: the middle bar reaches the whole height at the top of its wave; the outer ones
+  // never do.
+  TranscriptionPulse loud;
+  double middle = 0, outer = 0;
+  for (int frame = 0; frame < 600; ++frame) {
+    loud = stepTranscription(loud, 1, 1.0 / 60);
+    middle = std::max(middle, transcriptionBar(2, loud));
+    outer = std::max(outer, transcriptionBar(0, loud));
+  }
+  EXPECT_DOUBLE_EQ(middle, 1.0);
+  EXPECT_LT(outer, 1.0);
+}
+
+TEST(CallTranscriptionMark, TheLevelRisesFastFallsSlowlyAndIsClamped) {
+  const TranscriptionPulse rising = stepTranscription({}, 0.25, 0.1);
+  // Square root of the level (0.5), approached at rate 14.
+  EXPECT_NEAR(rising.smoothed, 0.5 * (1 - std::exp(-1.4)), 1e-12);
+  EXPECT_NEAR(rising.phase, 0.1, 1e-12);
+  const TranscriptionPulse falling = stepTranscription({0, 0.5}, 0, 0.1);
+  EXPECT_NEAR(falling.smoothed, 0.5 * std::exp(-0.4), 1e-12) << "rate 4 on the way down";
+  EXPECT_DOUBLE_EQ(stepTranscription({}, 7, 10).smoothed, stepTranscription({}, 1, 10).smoothed);
+  EXPECT_DOUBLE_EQ(stepTranscription({}, -3, 1).smoothed, 0);
+}
+
+TEST(CallRefusals, LobbyAndInvitationRefusalsHaveTheirOwnWords) {
+  struct Case {
+    std::optional<QString> code;
+    const char* lobby;
+    const char* invite;
+  };
+  const Case cases[] = {{"call_full", "call_full", "call_full"},
+                        {"not_in_call", "call_lobby_not_in_call", "call_not_in_call"},
+                        {"call_not_live", "call_not_live", "call_not_live"},
+                        {"guest_not_in_lobby", "call_lobby_failed", "call_invite_failed"},
+                        {std::nullopt, "call_lobby_failed", "call_invite_failed"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(lobbyFailureKey(c.code), c.lobby) << c.code.value_or("none").toStdString();
+    EXPECT_EQ(inviteFailureKey(c.code), c.invite) << c.code.value_or("none").toStdString();
+  }
 }

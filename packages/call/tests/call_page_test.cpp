@@ -1,6 +1,8 @@
 // The call page offscreen over a real call: the speaker layout, the grid, the status and hang-up.
 #include "call/active_call.h"
 #include "call/call_layout.h"
+#include "desktop/desktop_windows.h"
+#include "desktop/navigator.h"
 #include "localization/translations.h"
 #include "ui_kit/ui_kit_qml.h"
 
@@ -166,4 +168,113 @@ TEST_F(CallPageView, AMinimisedCallGoesOnInThePanelInTheWindowsCorner) {
       },
       10000))
       << "ending from the panel hangs up";
+}
+
+namespace {
+void collectNamed(QQuickItem* item, const QString& name, QList<QQuickItem*>& out) {
+  if (!item) return;
+  if (item->objectName() == name && item->isVisible()) out.append(item);
+  for (QQuickItem* child : item->childItems()) collectNamed(child, name, out);
+}
+// The visible items of that name, in the order the scene lists them.
+QList<QQuickItem*> itemsNamed(QmlView& view, const QString& name) {
+  QList<QQuickItem*> out;
+  collectNamed(view.window()->contentItem(), name, out);
+  return out;
+}
+}  // namespace
+
+TEST_F(CallPageView, TheLobbyBannerHoldsOnlyTheAnsweredGuestsButtonsUntilTheAnswerIsDone) {
+  Json meetingCall = callObject("c9", "conv9", "active");
+  meetingCall["meeting"] = Json{{"id", "m1"}};
+  chat.calls.append(meetingCall);
+  chat.lobbies["m1"] = {
+      Json{{"id", "g1"}, {"name", "Ann Lee"}, {"knocked_at", "2026-03-01T10:00:00Z"}},
+      Json{{"id", "g2"}, {"name", ""}, {"knocked_at", "2026-03-01T10:01:00Z"}}};
+  auto call = ActiveCall::begin("Team", &locator);
+  ASSERT_TRUE(runTask(call->controller->join("c9", std::nullopt, "Team", false), 30000));
+  ASSERT_TRUE(waitUntil([&] { return call->controller->lobbyGuests().size() == 2; }, 5000));
+  showPage();
+  EXPECT_TRUE(view->item("callLobbyBanner")->isVisible());
+  EXPECT_EQ(view->text("callLobbyTitle"), tr("call_lobby_waiting", {"2"}));
+  view->snapshot("call-page-lobby");
+
+  chat.holdIf = [](const RecordedRequest& r) { return r.path.endsWith("/admit/"); };
+  QList<QQuickItem*> admits = itemsNamed(*view, "callLobbyAdmit");
+  QList<QQuickItem*> declines = itemsNamed(*view, "callLobbyDecline");
+  ASSERT_EQ(admits.size(), 2);
+  ASSERT_EQ(declines.size(), 2);
+  ASSERT_TRUE(view->click(admits[0]));
+  ASSERT_TRUE(waitUntil([&] { return chat.heldCount() == 1; }, 5000));
+  EXPECT_FALSE(admits[0]->property("enabled").toBool());
+  EXPECT_FALSE(declines[0]->property("enabled").toBool()) << "both buttons of that guest wait";
+  EXPECT_TRUE(admits[1]->property("enabled").toBool()) << "the other guest can be answered";
+  EXPECT_TRUE(declines[1]->property("enabled").toBool());
+
+  chat.holdIf = {};
+  chat.releaseHeld();
+  ASSERT_TRUE(waitUntil([&] { return call->controller->lobbyGuests().size() == 1; }, 5000));
+  view->settle();
+  EXPECT_EQ(view->text("callLobbyTitle"), tr("call_lobby_title")) << "one guest left";
+  admits = itemsNamed(*view, "callLobbyAdmit");
+  ASSERT_EQ(admits.size(), 1);
+  EXPECT_TRUE(admits[0]->property("enabled").toBool());
+  EXPECT_EQ(chat.requestsTo("POST", "/api/meetings/m1/lobby/g1/admit/").size(), 1);
+}
+
+TEST_F(CallPageView, ATranscriberInTheRoomShowsTheMarkBesideTheTitle) {
+  auto call = connectedCall();
+  showPage();
+  QQuickItem* mark = view->item("callTranscribingIndicator");
+  ASSERT_NE(mark, nullptr);
+  EXPECT_FALSE(mark->isVisible());
+  room.addScriptedParticipant(call->controller->callId(), "transcriber-1", "Notes",
+                              livekit::ParticipantInfo::AGENT);
+  ASSERT_TRUE(waitUntil([&] { return call->controller->transcriberPresent(); }, 10000));
+  view->settle();
+  EXPECT_TRUE(mark->isVisible());
+  EXPECT_EQ(view->property("callTranscribingIndicator", "size").toDouble(), 13);
+  // Beside the title, not over it.
+  QQuickItem* title = view->item("callTitle");
+  EXPECT_LE(mark->mapToScene({mark->width(), 0}).x(), title->mapToScene({}).x());
+  EXPECT_NEAR(mark->mapToScene({0, mark->height() / 2}).y(),
+              title->parentItem()->mapToScene({0, title->parentItem()->height() / 2}).y(), 1);
+  // The mark moves by itself: its phase runs with the frames.
+  const double before = mark->property("phase").toDouble();
+  waitUntil([] { return false; }, 300);
+  EXPECT_GT(mark->property("phase").toDouble(), before);
+  for (QQuickItem* bar : itemsNamed(*view, "callTranscribingBar")) {
+    EXPECT_GE(bar->height(), 0.2 * 1.5 * 13 - 1e-9);
+    EXPECT_LE(bar->height(), 1.5 * 13 + 1e-9);
+  }
+  view->snapshot("call-page-transcribing");
+}
+
+TEST(CallLeaveDialog, EachButtonClosesTheQuestionWithItsAnswer) {
+  Translations::instance().changeLanguage("en");
+  for (const bool leave : {false, true}) {
+    QQmlEngine engine;
+    engine.addImportPath("qrc:/");
+    registerUiKitQml(engine);
+    auto view = QmlView::fromUrl(QUrl("qrc:/Tarvo/Call/LeaveCallDialog.qml"), {}, &engine);
+    ASSERT_TRUE(view && view->root());
+    EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
+    DesktopWindows::instance().setMainWindow(view->window());
+    Navigator* navigator = DesktopWindows::instance().mainNavigator();
+    std::optional<QVariant> answer;
+    const auto done = QObject::connect(navigator, &Navigator::routeCompleted,
+                                       [&](const QString& name, const QVariant& result) {
+                                         if (name == "leave question") answer = result;
+                                       });
+    navigator->showDialog("leave question", "qrc:/Tarvo/Call/LeaveCallDialog.qml", {}, true,
+                          QColor());
+    view->show();
+    view->settle();
+    if (!leave) view->snapshot("call-leave-question");
+    ASSERT_TRUE(view->click(leave ? "callLeaveButton" : "callStayButton"));
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }, 5000)) << leave;
+    EXPECT_EQ(answer->toBool(), leave);
+    QObject::disconnect(done);
+    DesktopWindows::instance().setMainWindow(nullptr);
+  }
 }

@@ -2,6 +2,7 @@
 // popup, played here by a host handler on "tarvo/incoming_call"; time moves by hand.
 #include "call/incoming_call.h"
 #include "call/active_call.h"
+#include "call/incoming_call_page.h"
 #include "call_data/call_api_service.h"
 #include "call_data/call_repository_impl.h"
 #include "call_domain/injector.h"
@@ -10,9 +11,16 @@
 #include "common/domain_resources/network_util.h"
 #include "common/host/host_channel.h"
 #include "common/tls_defaults.h"
+#include "desktop/desktop_windows.h"
+#include "desktop/navigator.h"
 #include "localization/translations.h"
 #include "realtime/realtime_repository.h"
 #include "realtime/realtime_usecases.h"
+#include "ui_kit/ui_kit_qml.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +28,7 @@
 #include "support/centrifugo_server.h"
 #include "support/fake_chat_service.h"
 #include "support/manual_clock.h"
+#include "support/qml_view.h"
 #include "support/test_certificates.h"
 
 using namespace calls;
@@ -233,4 +242,170 @@ TEST_F(IncomingCalls, AWaitingCallRingsOnceEvenAfterARestart) {
   settle();
   EXPECT_EQ(methods(), QStringList({"show:w1", "hide:w1"}));
   EXPECT_TRUE(listener.waitingRungIds().contains("w1"));
+}
+
+namespace {
+
+// The full incoming call page, opened from the popup's "open" as the main navigator's route and
+// drawn offscreen with the properties that route carries.
+class IncomingCallPageView : public IncomingCalls {
+protected:
+  void SetUp() override {
+    IncomingCalls::SetUp();
+    Translations::instance().changeLanguage("en");
+    engine.addImportPath("qrc:/");
+    registerUiKitQml(engine);
+    navigator = DesktopWindows::instance().mainNavigator();
+    pushed = QObject::connect(
+        navigator, &Navigator::pushRequested,
+        [this](const QString& name, const QString& url, const QVariantMap& properties, bool) {
+          if (url == IncomingCallPageState::pageUrl) pages.append({name, properties});
+        });
+  }
+  void TearDown() override {
+    QObject::disconnect(pushed);
+    view.reset();
+    while (!navigator->routes().isEmpty()) navigator->pop();
+    IncomingCalls::TearDown();
+  }
+  // Rings `id`, presses "open" in the popup and shows the page the navigator was given.
+  void openPage(const QString& id, const char* kind = "dm", bool video = false) {
+    chat.calls = {callJson(id, "ringing")};
+    Json call = callJson(id, "ringing");
+    call["started_with_video"] = video;
+    Json data{
+        {"call", call},
+        {"conversation", {{"id", "conv-" + id.toStdString()}, {"kind", kind}, {"name", "Design"}}},
+        {"caller", {{"sso_id", "ana"}, {"display_name", "Ana Maria Pop"}}}};
+    chat.announceToMe("call.ringing", data);
+    ASSERT_TRUE(waitUntil([&] { return !popupCalls.isEmpty(); }, 5000));
+    hostPresses("open", id);
+    ASSERT_TRUE(waitUntil([&] { return !pages.isEmpty(); }, 5000));
+    ASSERT_EQ(navigator->routes().last(), pages.last().first);
+    view = QmlView::fromUrl(QUrl(QString::fromLatin1(IncomingCallPageState::pageUrl)),
+                            pages.last().second, &engine);
+    ASSERT_TRUE(view && view->root());
+    view->window()->resize(480, 720);
+    view->root()->setProperty("width", 480);
+    view->root()->setProperty("height", 720);
+    view->show();
+    view->settle();
+    EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
+  }
+  IncomingCallPageState* page() const {
+    return view ? view->root()->findChild<IncomingCallPageState*>() : nullptr;
+  }
+  bool pageOnNavigator() const {
+    return !pages.isEmpty() && navigator->routes().contains(pages.last().first);
+  }
+  QStringList answerButtons() const {
+    QStringList names;
+    for (const char* name :
+         {"incomingCallDecline", "incomingCallAcceptVideo", "incomingCallAccept"})
+      if (QQuickItem* button = view->item(name); button && button->isVisible())
+        names << QString::fromLatin1(name) + "@" + QString::number(int(button->mapToScene({}).x()));
+    return names;
+  }
+
+  QQmlEngine engine;
+  std::unique_ptr<QmlView> view;
+  Navigator* navigator = nullptr;
+  QList<std::pair<QString, QVariantMap>> pages;
+  QMetaObject::Connection pushed;
+};
+
+}  // namespace
+
+TEST_F(IncomingCallPageView, OpenShowsTheCallWithTheAnswersItsKindAllows) {
+  struct Case {
+    const char* kind;
+    bool video;
+    QString subtitle;
+    QStringList buttons;
+  };
+  const Case cases[] = {
+      {"dm", false, tr("call_incoming"), {"incomingCallDecline", "incomingCallAccept"}},
+      {"dm",
+       true,
+       tr("call_incoming_video"),
+       {"incomingCallDecline", "incomingCallAcceptVideo", "incomingCallAccept"}},
+      {"group",
+       false,
+       tr("call_is_calling", {"Ana Maria Pop"}),
+       {"incomingCallDecline", "incomingCallAccept"}}};
+  int n = 0;
+  for (const auto& c : cases) {
+    const QString id = QStringLiteral("p%1").arg(++n);
+    popupCalls.clear();
+    ASSERT_NO_FATAL_FAILURE(openPage(id, c.kind, c.video)) << c.kind;
+    EXPECT_EQ(IncomingCallPageState::shownCallId(), id);
+    EXPECT_TRUE(page()->ringing());
+    EXPECT_EQ(view->text("incomingCallSubtitle"), c.subtitle) << c.kind;
+    // Left to right in the order given.
+    QStringList shown = answerButtons();
+    QStringList names;
+    int lastX = -1;
+    for (const QString& entry : shown) {
+      names << entry.section('@', 0, 0);
+      EXPECT_GT(entry.section('@', 1).toInt(), lastX);
+      lastX = entry.section('@', 1).toInt();
+    }
+    EXPECT_EQ(names, c.buttons) << c.kind;
+    view->snapshot(QStringLiteral("incoming-call-page-%1%2").arg(c.kind, c.video ? "-video" : ""));
+    // Another call rings nothing while the page shows this one.
+    popupCalls.clear();
+    ringing("other");
+    settle();
+    EXPECT_TRUE(popupCalls.isEmpty()) << "the page shows a call";
+    clock.advance(std::chrono::seconds(50));  // closes without declining
+    ASSERT_TRUE(waitUntil([&] { return !pageOnNavigator(); }, 5000));
+    EXPECT_EQ(declines(id), 0);
+    view.reset();
+    EXPECT_FALSE(IncomingCallPageState::shownCallId());
+  }
+}
+
+TEST_F(IncomingCallPageView, AcceptingTwiceOpensOneCallAndADeclineAfterItDoesNothing) {
+  ASSERT_NO_FATAL_FAILURE(openPage("a1", "dm", true));
+  ASSERT_TRUE(view->click("incomingCallAcceptVideo"));
+  view->click("incomingCallAccept");
+  page()->decline();
+  settle();
+  EXPECT_EQ(accepted, QStringList({"a1:video"}));
+  EXPECT_FALSE(page()->ringing()) << "the ringtone stops on an answer";
+  EXPECT_FALSE(pageOnNavigator());
+  EXPECT_EQ(declines("a1"), 0);
+  EXPECT_FALSE(IncomingCallPageState::shownCallId());
+}
+
+TEST_F(IncomingCallPageView, DecliningOrGoingBackDeclinesOnceAndCloses) {
+  for (const bool byBackKey : {false, true}) {
+    const QString id = byBackKey ? QStringLiteral("d2") : QStringLiteral("d1");
+    popupCalls.clear();
+    ASSERT_NO_FATAL_FAILURE(openPage(id));
+    if (byBackKey)
+      view->pressKey(Qt::Key_Escape);
+    else
+      ASSERT_TRUE(view->click("incomingCallDecline"));
+    ASSERT_TRUE(waitUntil([&] { return declines(id) == 1; }, 5000)) << byBackKey;
+    EXPECT_TRUE(page()->closed());
+    EXPECT_FALSE(page()->ringing());
+    EXPECT_FALSE(pageOnNavigator());
+    EXPECT_TRUE(accepted.isEmpty());
+    view.reset();
+  }
+}
+
+TEST_F(IncomingCallPageView, TheCallsUpdatesCloseThePageOnlyWhenItStoppedRingingForTheMember) {
+  ASSERT_NO_FATAL_FAILURE(openPage("u1"));
+  updated("u1", "ringing", nullptr);  // the member is not listed: the page stays
+  updated("u1", "ringing", "ringing");
+  updated("other", "ended", nullptr);
+  settle();
+  EXPECT_FALSE(page()->closed());
+  EXPECT_TRUE(pageOnNavigator());
+  updated("u1", "active", "joined");  // answered on another device
+  ASSERT_TRUE(waitUntil([&] { return page()->closed(); }, 5000));
+  EXPECT_FALSE(pageOnNavigator());
+  EXPECT_EQ(declines("u1"), 0);
 }

@@ -141,9 +141,10 @@ TEST_F(CrmTasksTest, SubtasksFollowTheHighestKnownPosition) {
   for (const auto& r : crm.requestsTo("tasks/2/checklist-items"))
     bodies << QString::fromStdString(r.json().dump());
   ASSERT_EQ(bodies.size(), 2);
-  EXPECT_TRUE(bodies[0].startsWith(R"({"is_completed":false,"name":"Send the deck","order":4.)"))
-      << bodies[0].toStdString();
-  EXPECT_TRUE(bodies[1].contains(R"("order":5.)")) << bodies[1].toStdString();
+  EXPECT_EQ(bodies[0],
+            R"({"name":"Send the deck","is_completed":false,"order":"4.00000000000000000000"})");
+  EXPECT_EQ(bodies[1],
+            R"({"name":"Book a room","is_completed":false,"order":"5.00000000000000000000"})");
   const TaskEntity t = c->find(2)->task;
   EXPECT_EQ(t.checklist.size(), 5);
   EXPECT_EQ(t.checklistTotal, 5);

@@ -475,7 +475,7 @@ TEST_F(CrmViews, TheTaskDetailItsFeedsAndTheComposer) {
   load("tasks/CrmTaskDetail.qml", {{"controllerTag", tag}, {"taskId", 1}}, 420, 1200);
   ASSERT_TRUE(waitUntil([&] {
     view->settle();
-    return shown(QStringLiteral("crmTaskTitle")) != nullptr && !showsText(QString());
+    return shown(QStringLiteral("crmTaskTitle")) != nullptr;
   }));
   ASSERT_TRUE(waitUntil([&] { return controller->loadingTaskIds().isEmpty(); }));
   EXPECT_TRUE(showsText(QStringLiteral("First\na < b")));

@@ -2,8 +2,6 @@
 // each test reads the state it needs instead of assuming what earlier tests left.
 #include "mail_fixture.h"
 
-#include "support/jmap_server.h"
-
 #include <QBuffer>
 #include <QImage>
 #include <QRegularExpression>
@@ -15,15 +13,10 @@ protected:
   void SetUp() override {
     server = JmapServer::get();
     ASSERT_TRUE(server) << JmapServer::startError().toStdString();
-    connect({server->certificate()});
-    core.ownMailboxes = Json::array({ownMailbox("alice@example.com")});
-    core.mailToken = [this](const Json&) -> std::optional<Json> {
-      const QString token = badTokens > 0 ? (--badTokens, QStringLiteral("not-a-token"))
-                                          : server->token(QStringLiteral("alice"));
-      return Json{{"access_token", toStd(token)},
-                  {"expires_in", 900},
-                  {"jmap_session_url", toStd(server->sessionUrlHttps())}};
-    };
+    connectTo(*server, [this] {
+      return badTokens > 0 ? (--badTokens, QStringLiteral("not-a-token"))
+                           : server->token(QStringLiteral("alice"));
+    });
   }
 
   MailboxEntity mailbox() {

@@ -11,6 +11,8 @@
 
 #include "support/async.h"
 #include "support/fake_core_service.h"
+#include "support/jmap_server.h"
+#include "support/jmap_stub_server.h"
 #include "support/test_certificates.h"
 
 class MailDataFixture : public ::testing::Test {
@@ -35,6 +37,26 @@ protected:
   void TearDown() override {
     DeploymentSettings::setCurrent(DeploymentSettings{});
     setConsoleLogSink(nullptr);
+  }
+
+  // Alice's own mailbox on a scripted JMAP server, reached with a fixed token.
+  void connectTo(JmapStubServer& stub) {
+    connect();
+    core.ownMailboxes = Json::array({ownMailbox("alice@example.com")});
+    core.mailToken = [&stub](const Json&) -> std::optional<Json> {
+      return Json{{"access_token", "jt"}, {"jmap_session_url", toStd(stub.sessionUrl())}};
+    };
+  }
+  // Alice's own mailbox on the real server; `token` gives each token handed out (hers by default).
+  void connectTo(JmapServer& server, std::function<QString()> token = {}) {
+    connect({server.certificate()});
+    core.ownMailboxes = Json::array({ownMailbox("alice@example.com")});
+    if (!token) token = [&server] { return server.token(QStringLiteral("alice")); };
+    core.mailToken = [&server, token](const Json&) -> std::optional<Json> {
+      return Json{{"access_token", toStd(token())},
+                  {"expires_in", 900},
+                  {"jmap_session_url", toStd(server.sessionUrlHttps())}};
+    };
   }
 
   static Json ownMailbox(const QString& address, const QString& status = QStringLiteral("active")) {

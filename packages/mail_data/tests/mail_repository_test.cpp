@@ -1,17 +1,11 @@
 #include "mail_fixture.h"
 
-#include "support/jmap_stub_server.h"
-
 namespace {
 
 class MailRepositoryStubTest : public MailDataFixture {
 protected:
   void SetUp() override {
-    connect();
-    core.ownMailboxes = Json::array({ownMailbox("alice@example.com")});
-    core.mailToken = [this](const Json&) -> std::optional<Json> {
-      return Json{{"access_token", "jt"}, {"jmap_session_url", toStd(stub.sessionUrl())}};
-    };
+    connectTo(stub);
     stub.methods["Mailbox/get"] = [this](const Json& args) {
       if (args.contains("properties")) {
         if (!metadata) return Json{{"__name", "error"}, {"type", "unknownCapability"}};

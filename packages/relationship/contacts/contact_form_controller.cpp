@@ -1,5 +1,8 @@
 #include "relationship/contacts/contact_form_controller.h"
 
+#include "calendar_kit/date_sheet.h"
+
+#include "common/detached_task.h"
 #include "common/domain_resources/core/failure.h"
 #include "common/logger.h"
 #include "localization/translations.h"
@@ -299,6 +302,18 @@ void ContactFormController::setBirthday(const QDate& date) {
   birthday_ = date.isValid() ? std::optional(date) : std::nullopt;
   field(kBirthday)->applyChange(birthday_ ? date.toString(Qt::ISODate) : QString());
   emit fieldsChanged();
+}
+
+void ContactFormController::pickBirthday() {
+  QPointer<ContactFormController> self(this);
+  auto pick = [](QPointer<ContactFormController> self,
+                 std::optional<QDate> shown) -> QCoro::Task<void> {
+    const auto picked = co_await DateSheet::pickDay(
+        shown, Translations::instance().translate(QStringLiteral("birthday")));
+    if (!self || !picked) co_return;
+    self->setBirthday(picked->from.value_or(QDate()));
+  };
+  detachLogged(pick(self, birthday_), "picking a birthday");
 }
 
 bool ContactFormController::validateFields() {

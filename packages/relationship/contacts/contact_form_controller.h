@@ -64,6 +64,9 @@ public:
   Q_INVOKABLE void chooseGroups();
   void setGroups(QList<GroupChipViewItem> chips);
   Q_INVOKABLE void setBirthday(const QDate& date);
+  // The day picker on the birthday shown (none: no day marked); a picked day becomes the
+  // birthday, "clear" empties it, a dismissal changes nothing.
+  Q_INVOKABLE void pickBirthday();
 
   // Whether every field passes; the errors show under their fields.
   bool validateFields();

@@ -66,7 +66,14 @@ bool HomeController::addContactPulse() const {
   return !(state && state->createContactPassed);
 }
 
-void HomeController::initItems() { detachLogged(load(), "the relationship home"); }
+void HomeController::initItems() {
+  // The groups are fetched here, once the member is known: the group controller's first watch
+  // starts with the binding, before the home exists, and nothing else fetches them from the
+  // service, so the groups sheet and the group picker would only know the groups that happened
+  // to come along with the contacts.
+  groupController().initItem(true);
+  detachLogged(load(), "the relationship home");
+}
 
 QCoro::Task<void> HomeController::load() {
   QPointer<HomeController> self(this);

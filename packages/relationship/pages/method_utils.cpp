@@ -92,8 +92,20 @@ void MethodUtils::run(int type, const QVariant& contactIdValue, const QString& p
       AppPopup::openAddEditContactWidgetPopUp(person, std::nullopt, false, false, {});
       return;
     }
+    case MenuItemType::share:
+      // A contact the service does not know yet has no code to share.
+      if (!hasId) return;
+      contactsController().getContactShareLink(
+          [contactName](std::optional<QByteArray> image, bool ok) {
+            if (ok && image) AppPopup::openShareContact(*image, contactName);
+          },
+          contactId);
+      return;
+    case MenuItemType::internalRelationships:
+      if (hasId) AppPopup::openMapConnectionsPagePopUp(contactId);
+      return;
     default:
-      // Sharing and the connections map belong to screens that are not in this build yet.
+      // The other rows belong to menus of their own.
       AppRouter::showSnackBar(QStringLiteral("feature_not_available"));
       return;
   }

@@ -39,6 +39,7 @@ Flickable {
                 rightIconName: modelData.rightIcon
                 type: modelData.selectable ? "selectable" : "none"
                 onChanged: function(text, keyId) { form.controller.setText(keyId, text) }
+                onPressed: if (modelData.keyId === "birthday") form.controller.pickBirthday()
             }
         }
     }

@@ -1,8 +1,11 @@
 #include "relationship/routing/app_popup.h"
 
+#include "relationship/graph/map_connections_controller.h"
+
 #include "common/detached_task.h"
 #include "common/logger.h"
 #include "desktop/app_router.h"
+#include "desktop/share_utils.h"
 #include "localization/translations.h"
 #include "relationship/contacts/add_contact_controller.h"
 #include "relationship/controllers/controller_imports.h"
@@ -474,6 +477,48 @@ void AppPopup::openNotificationsPage() {
   options.showBack = true;
   options.showCancelButton = false;
   openBottomSheet(QStringLiteral("NotificationsPage"), {}, true, false, options);
+}
+
+void AppPopup::openQrPopupWidget(const QString& name) {
+  SheetOptions options;
+  options.showCancelButton = false;
+  openBottomSheet(QStringLiteral("QrCodePopupWidget"), {{"name", name}}, true, false, options);
+}
+
+void AppPopup::openShareContact(const QByteArray& image, const QString& name) {
+  auto* share = new PopupCallback(
+      [image, name](const QVariantList&) { ShareUtils::shareQrCode(image, name, false); });
+  SheetOptions options;
+  options.showCancelButton = false;
+  openBottomSheet(QStringLiteral("ShareContactPopUpWidget"),
+                  {{"qrImage", QStringLiteral("data:image/png;base64,") +
+                                   QString::fromLatin1(image.toBase64())},
+                   {"share", QVariant::fromValue<QObject*>(share)}},
+                  true, false, options, {share});
+}
+
+void AppPopup::openMapConnectionsPagePopUp(qint64 contactId) {
+  SheetOptions options;
+  options.titleKey = QStringLiteral("internal_relationships");
+  options.showCancelButton = false;
+  // Dragging pans the graph, so the sheet itself does not follow the pointer.
+  openBottomSheet(QStringLiteral("MapConnectionsPage"), {{"contactId", contactId}}, false, false,
+                  options);
+}
+
+void AppPopup::openConnectionDetailsPopUp(const NodeViewItem& node) {
+  SheetOptions options;
+  options.showCancelButton = false;
+  const QVariantMap properties{
+      {"name", node.name},
+      {"typeName", node.type ? connectionTypeWireName(*node.type) : QString()},
+      {"rows", connectionDetailRows(node)},
+      {"relatedNames", [&node] {
+         QStringList names;
+         for (const auto& related : node.relatedItems) names << related.name;
+         return names;
+       }()}};
+  openBottomSheet(QStringLiteral("ConnectionDetailsWidget"), properties, true, false, options);
 }
 
 void AppPopup::openChangeLanguagePage() {

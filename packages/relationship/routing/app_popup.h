@@ -6,6 +6,7 @@
 // save button reaches the content's own save operation by its name; the content decides whether
 // the sheet closes.
 #include "relationship/controllers/tags_controller.h"
+#include "relationship/graph/connections_graph.h"
 #include "relationship/util/vocabulary.h"
 #include "relationship/view_models/view_items.h"
 #include "relationship_domain/entities/contact_entities.h"
@@ -183,6 +184,16 @@ public:
   static void openNotificationsPage();
   // The language choice, on the language the app shows; a new choice changes the whole app.
   static void openChangeLanguagePage();
+  // The member's visit card: the QR code shared as its link, or sent by e-mail; `name` is the
+  // member's full name, for the shared card's subject.
+  static void openQrPopupWidget(const QString& name);
+  // A contact's QR code as the service drew it; its share button offers the link the code holds
+  // (with `name` in the subject) and leaves the dialog open.
+  static void openShareContact(const QByteArray& image, const QString& name);
+  // The contact's connections as a graph that unfolds on taps.
+  static void openMapConnectionsPagePopUp(qint64 contactId);
+  // One node of the connections graph: its name, type, phone and number of connections.
+  static void openConnectionDetailsPopUp(const NodeViewItem& node);
 
 private:
   static void openBottomSheet(const QString& content, QVariantMap properties, bool enableDrag,

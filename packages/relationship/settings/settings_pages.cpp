@@ -85,7 +85,9 @@ void SettingsController::initItems() {
                              settingRow("privacy", SettingType::privacy)};
   const QVariantList app{settingRow("change_language", SettingType::changeLanguage),
                          settingRow("leave_review", SettingType::review),
-                         settingRow("message_templates", SettingType::templates)};
+                         settingRow("message_templates", SettingType::templates),
+                         // The notifications list has no other way in on this desktop.
+                         settingRow("notifications", SettingType::notifications)};
   QVariantList items{
       QVariantMap{{"kind", "header"}, {"titleKey", "settings"}, {"valueText", "logout"}},
       QVariantMap{{"kind", "user"}, {"user", currentUserRow(user ? user->coreUser : std::nullopt)}},

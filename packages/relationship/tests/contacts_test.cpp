@@ -335,7 +335,9 @@ TEST_F(ContactsScreens, TheOwnProfileSendsOnlyItsFieldsAndAnnouncesTheChangeOnce
   appUserController().streamCurrentUser();
   ASSERT_TRUE(waitUntil([] {
     const auto& user = appUserController().appUser();
-    return user && user->organization == QStringLiteral("Tarvo");
+    // Both fields: an earlier test may have left a member of the same organisation.
+    return user && user->organization == QStringLiteral("Tarvo") &&
+           user->jobTitle == QStringLiteral("Account designer");
   }));
   int announced = 0;
   auto listening =

@@ -1,10 +1,18 @@
 // The relationship settings and the pages behind them, driven offscreen against the fake
 // relationship service over TLS: the settings rows and their pages, the group editor's requests,
-// the tags sheets, the templates kept on the device, the notifications and the permissions.
+// the tags sheets, the templates kept on the device, the notifications and the permissions; the
+// member's card, and a contact's connections graph opened from the contact menu.
 #include "relationship/settings/settings_pages.h"
+#include "calendar_kit/date_sheet.h"
+#include "common/detached_task.h"
 #include "networking_world.h"
 #include "relationship/address_book.h"
+#include "relationship/contacts/add_contact_controller.h"
+#include "relationship/contacts/contact_form_controller.h"
 #include "relationship/controllers/tags_controller.h"
+#include "relationship/graph/map_connections_controller.h"
+#include "relationship/pages/method_utils.h"
+#include "relationship/profile_card/profile_card_controller.h"
 #include "relationship/routing/app_popup.h"
 #include "relationship/settings/group_editor.h"
 #include "relationship/settings/notifications_controller.h"
@@ -12,8 +20,12 @@
 #include "ui_kit/tests/kit_view_fixture.h"
 
 #include <gtest/gtest.h>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "support/async.h"
 
@@ -166,7 +178,8 @@ TEST_F(SettingsPages, TheSettingsPageListsItsRowsAndEachRowOpensItsPage) {
   };
   EXPECT_EQ(titles(2),
             (QStringList{"account_information", "groups", "tags", "change_password", "privacy"}));
-  EXPECT_EQ(titles(3), (QStringList{"change_language", "leave_review", "message_templates"}));
+  EXPECT_EQ(titles(3),
+            (QStringList{"change_language", "leave_review", "message_templates", "notifications"}));
   view_->snapshot("relationship_settings_page");
 
   // The logout header tells the shell, which asks the member to confirm.
@@ -186,13 +199,13 @@ TEST_F(SettingsPages, TheSettingsPageListsItsRowsAndEachRowOpensItsPage) {
     int row;
     QString sheet;  // empty: nothing opens
   };
-  const Row rows[] = {{2, 0, "AddContactPage"},
-                      {2, 1, "GroupPage"},
+  const Row rows[] = {{2, 1, "GroupPage"},
                       {2, 2, "TagsPage"},
                       {2, 3, ""},
                       {2, 4, "PermissionPage"},
                       {3, 0, "NetworkingLanguagePage"},
-                      {3, 1, ""}};
+                      {3, 1, ""},
+                      {3, 3, "NotificationsPage"}};
   for (const auto& r : rows) {
     SCOPED_TRACE(titles(r.list).value(r.row).toStdString());
     shown.clear();
@@ -211,6 +224,55 @@ TEST_F(SettingsPages, TheSettingsPageListsItsRowsAndEachRowOpensItsPage) {
   // Message templates are a page of their own.
   settings->selectRow(3, 2);
   EXPECT_TRUE(waitUntil([&] { return view_->item("templatesPage") != nullptr; }));
+}
+
+TEST_F(SettingsPages, TheAccountRowOpensTheMembersCardWhoseActionsOpenTheFormAndTheVisitCard) {
+  // The member is shared with the other tests of this program: put back as it was at the end.
+  const Json member = world->fake->currentUser;
+  const auto restore = qScopeGuard([this, member] {
+    world->fake->currentUser = member;
+    detachLogged(appUserController().syncAppUser(), "test");
+    waitUntil([] {
+      const auto& user = appUserController().appUser();
+      return user && !user->website;
+    });
+  });
+  world->fake->currentUser["website"] = "https://ann.example.org";
+  world->fake->currentUser["birthday"] = "1990-02-03";
+  world->fake->currentUser["organization"] = Json{{"name", "Tarvo"}};
+  detachLogged(appUserController().syncAppUser(), "test");
+  appUserController().streamCurrentUser();
+  ASSERT_TRUE(waitUntil([] {
+    const auto& user = appUserController().appUser();
+    return user && user->website == QStringLiteral("https://ann.example.org");
+  }));
+  SettingsController settings;
+  settings.initItems();
+  settings.selectRow(2, 0);
+  auto* card = controllerOf<ProfileCardController>("profileCardPage");
+  ASSERT_NE(card, nullptr);
+  view_->settle();
+  EXPECT_EQ(card->person().value("companyName").toString(), "Tarvo");
+  QStringList shown;
+  for (const auto& item : card->infoItems()) shown << item.toMap().value("label").toString();
+  EXPECT_EQ(shown, (QStringList{"email", "website", "birthday"}));
+  ASSERT_TRUE(view_->item("infoCopy2"));
+  view_->snapshot("relationship_profile_card");
+
+  // Copy puts the stored text on the clipboard.
+  ASSERT_TRUE(view_->clickWhenPressable("infoCopy2"));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "1990-02-03");
+
+  QList<SheetRequest> sheets;
+  AppPopup::setPresenter([&sheets](const SheetRequest& r) { sheets << r; });
+  ASSERT_TRUE(view_->clickWhenPressable("previewCardButton"));
+  ASSERT_EQ(sheets.size(), 1);
+  EXPECT_EQ(sheets[0].contentUrl, AppPopup::contentUrl("QrCodePopupWidget"));
+  EXPECT_EQ(sheets[0].contentProperties.value("name").toString(), card->fullName());
+  ASSERT_TRUE(view_->clickWhenPressable("profileCardHeaderViewAll"));
+  ASSERT_EQ(sheets.size(), 2);
+  EXPECT_EQ(sheets[1].contentUrl, AppPopup::contentUrl("AddContactPage"));
+  delete sheets[1].contentProperties.value("controller").value<QObject*>();
 }
 
 TEST_F(SettingsPages, ANewGroupIsCreatedBeforeItsTwoSubgroupsUnderItsNewId) {
@@ -641,4 +703,68 @@ TEST_F(SettingsPages, TheLanguageSheetOpensOnTheShownLanguageAndChangesTheWholeA
   EXPECT_EQ(events.last().tag, "changeLanguage");
   EXPECT_EQ(events.last().payload.toString(), "ro");
   listening.cancel();
+}
+
+TEST_F(SettingsPages, TheContactMenusConnectionsRowOpensTheGraphThatUnfoldsOnATap) {
+  MapConnectionsController::setSeed(5);
+  world->fake->connections[102] = {
+      Json{{"id", 102}, {"name", "Ion Rusu"}, {"type", "contact"}, {"links", {101, 55, 56}}},
+      Json{{"id", 101}, {"name", "Maria Popescu"}, {"type", "contact"}, {"links", {102}}},
+      Json{{"id", 55}, {"name", "Northwind lead"}, {"type", "lead"}, {"links", {102}}},
+      Json{{"id", 56}, {"name", "Harbour deal"}, {"type", "opportunity"}, {"links", {102}}}};
+  MethodUtils().run(int(MenuItemType::internalRelationships), QVariant(qint64(102)), {}, {}, {},
+                    nullptr);
+  auto* graph = controllerOf<MapConnectionsController>("mapConnectionsPage");
+  ASSERT_NE(graph, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return !graph->loading(); }));
+  view_->settle();
+  ASSERT_TRUE(view_->item("graphNode102"));
+  EXPECT_FALSE(view_->item("graphNode55")->isVisible());
+  view_->snapshot("relationship_connections_graph");
+  ASSERT_TRUE(view_->clickWhenPressable("graphNode102"));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("graphNode55")->isVisible(); }));
+  EXPECT_EQ(graph->edges().size(), 3);
+  view_->settle();
+  view_->snapshot("relationship_connections_graph_unfolded");
+  MapConnectionsController::setSeed(std::nullopt);
+  world->fake->connections.clear();
+}
+
+TEST_F(SettingsPages, TheBirthdayFieldOpensTheDayPickerWhoseDayBecomesTheBirthday) {
+  AppPopup::openAddEditContactWidgetPopUp(std::nullopt, 0, true, true, {});
+  auto* sheet = controllerOf<AddContactController>("addContactPage");
+  ASSERT_NE(sheet, nullptr);
+  auto* form = sheet->form();
+  ASSERT_TRUE(waitUntil([&] { return form->ready(); }));
+  view_->settle();
+  const auto birthdayText = [form] {
+    for (const auto& f : form->detailFields())
+      if (f.toMap().value("keyId") == "birthday") return f.toMap().value("text").toString();
+    return QStringLiteral("<missing>");
+  };
+  // Empty when the picker opened from the field and closed with `answer`; else the step that
+  // failed.
+  const auto pick = [&](const std::optional<DateRange>& answer) -> std::string {
+    QQuickItem* field = view_->item("contactField_birthday");
+    if (!field) return "no birthday field";
+    // Pressed as a screen reader presses it (the field may lie below the sheet's fold), at a
+    // person's pace: presses within 400 ms of the last one count as one.
+    QTest::qWait(450);
+    if (!QMetaObject::invokeMethod(field->findChild<QQuickItem*>("editTextPressLayer"), "press"))
+      return "the field cannot be pressed";
+    if (!waitUntil([&] { return view_->item("dateSheet") != nullptr; })) return "no day picker";
+    view_->settle();
+    AppRouter::back(answer ? QVariant(DateSheetModel::toMap(*answer)) : QVariant());
+    if (!waitUntil([&] { return view_->item("dateSheet") == nullptr; })) return "still open";
+    return {};
+  };
+  ASSERT_EQ(pick(DateRange{QDate(1990, 2, 3), QDate(1990, 2, 3)}), "");
+  ASSERT_TRUE(waitUntil([&] { return birthdayText() == "1990-02-03"; }))
+      << birthdayText().toStdString();
+  // Dismissed: the day stays; cleared: no birthday.
+  ASSERT_EQ(pick(std::nullopt), "");
+  QTest::qWait(100);
+  EXPECT_EQ(birthdayText(), "1990-02-03");
+  ASSERT_EQ(pick(DateRange{}), "");
+  EXPECT_TRUE(waitUntil([&] { return birthdayText().isEmpty(); }));
 }

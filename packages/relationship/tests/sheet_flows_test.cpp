@@ -21,6 +21,7 @@
 #include "ui_kit/tests/kit_view_fixture.h"
 
 #include <gtest/gtest.h>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
@@ -449,6 +450,51 @@ TEST_F(SheetFlows, CalendarPopUpSavesTheChosenDayAtItsTimeAndCloses) {
     ASSERT_TRUE(view_->clickWhenPressable("sheetSave"));
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(*saved, row.saved);
+    EXPECT_TRUE(waitUntil([&] { return view_->item("calendarPopUp") == nullptr; }));
+  }
+}
+
+TEST_F(SheetFlows, CalendarPopUpAsksTheTimeOnATwelveHourFace) {
+  const ManualClock clock(QDateTime(QDate(2025, 3, 12), QTime(9, 0)));
+  const QDateTime day(QDate(2025, 3, 20), QTime(18, 45));
+  const auto chip = [](const QTime& t) {
+    return QLocale::system().toString(t, QLocale::ShortFormat);
+  };
+  const struct {
+    const char* label;
+    const char* button;
+    QTime saved;
+  } table[] = {
+      // Three in the afternoon on the face: 15:05 (the minutes stay five past the opening).
+      {"done", "timeDialogDone", QTime(15, 5)},
+      // A cancelled dialog leaves the time of the moment it was cancelled.
+      {"cancel", "timeDialogCancel", QTime(9, 0)},
+  };
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.label);
+    std::optional<std::optional<QDateTime>> saved;
+    AppPopup::openCalendarWidgetPopUp(true, true, day,
+                                      [&saved](const std::optional<QDateTime>& d) { saved = d; });
+    ASSERT_TRUE(waitUntil([&] { return view_->item("calendarPopUp") != nullptr; }));
+    view_->settle();
+    EXPECT_EQ(view_->text("popupTimeText"), chip(QTime(9, 5)));
+    ASSERT_TRUE(view_->clickWhenPressable("popupTime"));
+    ASSERT_TRUE(waitUntil([&] { return view_->item("calendarTimeDialog") != nullptr; }));
+    view_->settle();
+    EXPECT_EQ(view_->text("timeDialogText"), "9:05 AM");
+    EXPECT_EQ(view_->property("hour12Wheel", "currentIndex").toInt(), 9);
+    EXPECT_EQ(view_->property("halfWheel", "currentIndex").toInt(), 0);
+    view_->item("hour12Wheel")->setProperty("currentIndex", 3);
+    view_->item("halfWheel")->setProperty("currentIndex", 1);
+    view_->settle();
+    if (row.button == std::string("timeDialogDone")) view_->snapshot("calendar_popup_time_dialog");
+    ASSERT_TRUE(view_->clickWhenPressable(row.button));
+    ASSERT_TRUE(waitUntil([&] { return view_->item("calendarTimeDialog") == nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return view_->text("popupTimeText") == chip(row.saved); }))
+        << view_->text("popupTimeText").toStdString();
+    ASSERT_TRUE(view_->clickWhenPressable("sheetSave"));
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(*saved, QDateTime(day.date(), row.saved));
     EXPECT_TRUE(waitUntil([&] { return view_->item("calendarPopUp") == nullptr; }));
   }
 }

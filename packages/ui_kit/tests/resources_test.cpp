@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QSet>
+#include <set>
 
 #include "common/json.h"
 
@@ -157,10 +158,19 @@ TEST(Countries, ThreeTablesOfTheSameMemberStates) {
 }
 
 namespace {
+// Also fails on a key written twice at the top: the reader keeps the last text silently, so a merge
+// that adds a key again would change a text without anyone seeing it.
 Json readJson(const QString& path) {
   QFile f(path);
   EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-  return Json::parse(f.readAll().toStdString());
+  std::set<std::string> keys;
+  return Json::parse(f.readAll().toStdString(),
+                     [&](int depth, Json::parse_event_t event, Json& parsed) {
+                       if (event == Json::parse_event_t::key && depth == 1)
+                         EXPECT_TRUE(keys.insert(parsed.get<std::string>()).second)
+                             << path.toStdString() << " repeats " << parsed.get<std::string>();
+                       return true;
+                     });
 }
 }  // namespace
 

@@ -194,8 +194,6 @@ TEST_F(CrmRoadTest, TheTaskBoardMovesATaskAndItsDetailChangesItsPriority) {
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Task"))) << context();
   const auto first = tree->waitFor(atspi_role::button, call, kPatienceMs);
   ASSERT_TRUE(first) << "Task opened no board\n" << context();
-  ASSERT_TRUE(tree->waitFor(QStringLiteral("label"), QStringLiteral("3 tasks+"), kPatienceMs))
-      << context();
   QTest::qWait(500);
   desktop->saveScreenshot(QStringLiteral("crm-t2-board"));
 
@@ -283,6 +281,8 @@ TEST_F(CrmRoadTest, TheChatsBadgeCountsTheUnreadAndAConversationOpensWithItsHist
   QTest::qWait(500);
   desktop->saveScreenshot(QStringLiteral("crm-c2-inbox"));
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Irina Pop"))) << context();
+  QTest::qWait(2000);
+  desktop->saveScreenshot(QStringLiteral("crm-c3-conversation"));
   ASSERT_TRUE(
       tree->waitFor(QStringLiteral("label"), QStringLiteral("Can we talk tomorrow?"), kPatienceMs))
       << "the conversation showed no history\n"

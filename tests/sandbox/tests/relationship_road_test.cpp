@@ -1,8 +1,9 @@
 // The relationship mini-app's road through the real program: after signing in, the shell's apps
 // section offers the member's "Relationships" tile; pressing it opens the mini-app's main page
 // (its settings action and the contact search are there), which loads the member's relationship
-// profile and contacts from the relationship service. Controls are found by the names a screen
-// reader speaks.
+// profile and contacts from the relationship service; its settings lead to the member's groups and
+// to the member's card with the visit card. Controls are found by the names a screen reader
+// speaks.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 
@@ -92,9 +93,53 @@ TEST_F(RelationshipRoadTest, TheAppsTileOpensTheRelationshipMainPage) {
   ASSERT_TRUE(tree->waitFor(button, en("add_group"), kPatienceMs))
       << "the groups row opened no groups sheet\n"
       << context();
-  // The member's groups are not listed on this sheet yet in the running program (the sheet reads a
-  // group store watched before the member was known); the sheet itself is what this road reaches.
+  // The sheet lists the member's groups as the service holds them: both top groups, and the
+  // subgroup under its group once that card is expanded; nothing says there are none.
+  const auto work = tree->waitFor(button, QStringLiteral("Work"), kPatienceMs);
+  ASSERT_TRUE(work) << "the member's groups are not on the groups sheet\n" << context();
+  EXPECT_TRUE(tree->find(button, QStringLiteral("Family"))) << context();
+  EXPECT_FALSE(tree->find(QStringLiteral("label"), en("no_groups"))) << context();
+  EXPECT_TRUE(sandbox->hasServed(QStringLiteral("relationship"), QStringLiteral("GET"),
+                                 QStringLiteral("/groups/")))
+      << "the groups were not fetched from the service\n"
+      << context();
   desktop->saveScreenshot(QStringLiteral("relationship-7-groups"));
+  ASSERT_TRUE(desktop->click(work->centre()));
+  ASSERT_TRUE(tree->waitFor(button, en("add_subgroup"), kPatienceMs))
+      << "the group card did not expand\n"
+      << context();
+  EXPECT_TRUE(tree->waitFor(QStringLiteral("label"), QStringLiteral("Design"), kPatienceMs))
+      << "the subgroup is not under its group\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("relationship-8-group-expanded"));
+
+  // ---- The member's card: the settings' account row opens it; its preview opens the visit card
+  // with the QR code the service rendered, whose second mode is the e-mail form.
+  ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
+  ASSERT_TRUE(waitUntil([&] { return !tree->find(button, en("add_group")); }, kPatienceMs))
+      << "the groups sheet did not close\n"
+      << context();
+  const auto account = tree->waitFor(button, en("account_information"), kPatienceMs);
+  ASSERT_TRUE(account) << context();
+  ASSERT_TRUE(desktop->click(account->centre()));
+  const auto preview = tree->waitFor(button, en("preview_card"), kPatienceMs);
+  ASSERT_TRUE(preview) << "the account row opened no card\n" << context();
+  EXPECT_TRUE(tree->find(button, en("share_card"))) << context();
+  desktop->saveScreenshot(QStringLiteral("relationship-9-profile-card"));
+  ASSERT_TRUE(desktop->click(preview->centre()));
+  ASSERT_TRUE(tree->waitFor(button, en("share_qr_code"), kPatienceMs))
+      << "the preview opened no visit card\n"
+      << context();
+  EXPECT_TRUE(sandbox->hasServed(QStringLiteral("relationship"), QStringLiteral("GET"),
+                                 QStringLiteral("/users/qr-code-link/")))
+      << context();
+  desktop->saveScreenshot(QStringLiteral("relationship-10-visit-card"));
+  const auto mailMode =
+      tree->waitFor(atspi_role::radioButton, en("send_personal_card"), kPatienceMs);
+  ASSERT_TRUE(mailMode) << context();
+  ASSERT_TRUE(desktop->click(mailMode->centre()));
+  ASSERT_TRUE(tree->waitFor(button, en("send"), kPatienceMs)) << "no e-mail mode\n" << context();
+  desktop->saveScreenshot(QStringLiteral("relationship-11-visit-card-mail"));
 }
 
 }  // namespace

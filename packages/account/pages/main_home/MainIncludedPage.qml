@@ -35,6 +35,16 @@ Item {
         }
     }
 
+    // The office: the office package's page, with its own header in the desktop shell and
+    // without it in the compact office tab.
+    Component {
+        id: officeSection
+        Loader {
+            objectName: "officeSectionPage"
+            Component.onCompleted: setSource(Router.pageUrl("OfficePage"), { withHeader: true })
+        }
+    }
+
     Loader {
         objectName: "desktopLayout"
         anchors.fill: parent
@@ -43,6 +53,7 @@ Item {
             id: shell
             chatAvailable: page.controller.chatAvailable
             crmPage: Component { DesktopHomePage {} }
+            officePage: Router.pageUrl("OfficePage").length > 0 ? officeSection : null
             // The mail section: the mail page embedded, once the mail package registered it.
             mailPage: Router.pageUrl("MailMainPage").length > 0 ? mailSection : null
             // The activity section: the feed's page once its package registered it; its unread
@@ -161,7 +172,18 @@ Item {
                     }
                     Component { id: tasksPlaceholder; TabSlot { labelKey: "tasks"; present: page.controller.tasksAvailable } }
                 }
-                TabSlot { objectName: "tab_office"; labelKey: "office"; present: true }
+                // The office tab: the office page without its header, once its package registered it.
+                Loader {
+                    objectName: "tab_office"
+                    readonly property string url: Router.pageUrl("OfficePage")
+                    Component.onCompleted: {
+                        if (url.length > 0)
+                            setSource(url, { "withHeader": false, "bottomInset": 64 })
+                        else
+                            sourceComponent = officePlaceholder
+                    }
+                    Component { id: officePlaceholder; TabSlot { labelKey: "office"; present: true } }
+                }
                 // The calendar on the phone layout, once the calendar package registered its page.
                 Loader {
                     objectName: "tab_calendar"

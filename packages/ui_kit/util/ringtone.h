@@ -1,6 +1,7 @@
 #pragma once
 // The incoming call's ringtone: the desktop's sound theme's "phone-incoming-call" when installed,
 // else the program's own, looping until stopped. Played through QtMultimedia, made on first use.
+// The host's popup and the incoming call page ring with it.
 #include <QObject>
 #include <QUrl>
 

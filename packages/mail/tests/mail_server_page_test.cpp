@@ -1,7 +1,8 @@
-// The mail page against the real JMAP server (Cyrus), offscreen, as a member uses it: the Inbox
-// lists the seed mail, the seeded conversation opens as cards and lines, an inline reply is sent
-// and lands in Sent, a row dragged onto Archive moves on the server, and a search this server
-// refuses empties the list into its empty state.
+// The mail page against JMAP servers, offscreen, as a member uses it. Against the real server
+// (Cyrus): the Inbox lists the seed mail, the seeded conversation opens as cards and lines, an
+// inline reply is sent and lands in Sent, a row dragged onto Archive moves on the server, and a
+// search this server refuses empties the list into its empty state. Against a scripted server,
+// which does search: the list counts the results it answers.
 #include "mail/mail_page_model.h"
 #include "mail/mail_theme.h"
 #include "mail_domain/injector.h"
@@ -13,25 +14,17 @@
 
 #include "../../mail_data/tests/mail_fixture.h"
 #include "desktop/app_router.h"
-#include "support/jmap_server.h"
 #include "support/printers.h"
 #include "support/qml_view.h"
 #include "ui_kit/ui_kit_qml.h"
 
 namespace {
 
-class MailPageOnCyrus : public MailDataFixture {
+// The page on the real controller and repository; a subclass connects the repository to a server
+// and then opens the page.
+class MailPageFixture : public MailDataFixture {
 protected:
-  void SetUp() override {
-    server = JmapServer::get();
-    ASSERT_TRUE(server) << JmapServer::startError().toStdString();
-    connect({server->certificate()});
-    core.ownMailboxes = Json::array({ownMailbox("alice@example.com")});
-    core.mailToken = [this](const Json&) -> std::optional<Json> {
-      return Json{{"access_token", toStd(server->token(QStringLiteral("alice")))},
-                  {"expires_in", 900},
-                  {"jmap_session_url", toStd(server->sessionUrlHttps())}};
-    };
+  void openPage() {
     locator.registerLazy<MailRepository>([this] { return repository; });
     initMailDomain(locator);
     AppRouter::setPresenter([this](const AppRouter::SnackBar& bar) { snacks << bar.title; });
@@ -68,12 +61,70 @@ protected:
   }
   MailPageModel* page() { return qvariant_cast<MailPageModel*>(view->root()->property("page")); }
 
-  JmapServer* server = nullptr;
   ServiceLocator locator;
   std::shared_ptr<MailController> controller = std::make_shared<MailController>(locator);
   std::unique_ptr<QQmlEngine> engine;
   std::unique_ptr<QmlView> view;
   QStringList snacks;
+};
+
+class MailPageOnCyrus : public MailPageFixture {
+protected:
+  void SetUp() override {
+    server = JmapServer::get();
+    ASSERT_TRUE(server) << JmapServer::startError().toStdString();
+    connectTo(*server);
+    openPage();
+  }
+  JmapServer* server = nullptr;
+};
+
+// A server that finds `found` messages for any search and lists an empty Inbox otherwise.
+class MailPageOnStub : public MailPageFixture {
+protected:
+  void SetUp() override {
+    connectTo(stub);
+    stub.methods["Mailbox/get"] = [](const Json&) {
+      return Json{{"list", Json::array({{{"id", "in"}, {"role", "inbox"}, {"totalEmails", 0}},
+                                        {{"id", "se"}, {"role", "sent"}}})}};
+    };
+    auto searching = [](const Json& args) {
+      return args.dump().find("needle") != std::string::npos;
+    };
+    stub.methods["Email/query"] = [this, searching](const Json& args) {
+      if (args.value("limit", -1) == 0) return Json{{"total", 0}};
+      Json ids = Json::array();
+      if (searching(args))
+        for (int i = 0; i < found; ++i) ids.push_back("r" + std::to_string(i));
+      return Json{{"ids", ids}};
+    };
+    // The lists answer for the last query, whatever back-reference they name.
+    stub.methods["Email/get"] = [this](const Json&) {
+      Json list = Json::array();
+      for (int i = 0; i < found; ++i)
+        list.push_back({{"id", "r" + std::to_string(i)},
+                        {"threadId", "t" + std::to_string(i)},
+                        {"subject", "Needle " + std::to_string(i)},
+                        {"receivedAt", "2024-01-02T00:00:00Z"},
+                        {"from", Json::array({{{"email", "b@x.org"}}})}});
+      return Json{{"list", list}};
+    };
+    stub.methods["Thread/get"] = [this](const Json&) {
+      Json list = Json::array();
+      for (int i = 0; i < found; ++i)
+        list.push_back({{"id", "t" + std::to_string(i)},
+                        {"emailIds", Json::array({"r" + std::to_string(i)})}});
+      return Json{{"list", list}};
+    };
+    stub.methods["EmailSubmission/query"] = [](const Json&) { return Json{{"total", 0}}; };
+    stub.methods["EmailSubmission/get"] = [](const Json&) { return Json{{"list", Json::array()}}; };
+    stub.methods["Mailbox/set"] = [](const Json&) {
+      return Json{{"created", {{"archive", {{"id", "arch"}}}}}};
+    };
+    openPage();
+  }
+  JmapStubServer stub;
+  int found = 0;
 };
 
 TEST_F(MailPageOnCyrus, AMemberReadsRepliesMovesAndSearches) {
@@ -166,6 +217,25 @@ TEST_F(MailPageOnCyrus, AMemberReadsRepliesMovesAndSearches) {
   EXPECT_EQ(view->text("mailEmptyTitle"), "No results");
   EXPECT_FALSE(shown("mailRow_" + welcome->id));
   view->snapshot("mail_cyrus_search_refused");
+}
+
+TEST_F(MailPageOnStub, ASearchCountsTheResultsTheServerFinds) {
+  ASSERT_TRUE(waitUntil([this] { return controller->mailbox && !controller->loading; }, 30000));
+  const struct {
+    int found;
+    const char* label;
+  } table[] = {{1, "1 result"}, {7, "7 results"}, {30, "30+ results"}};
+  for (const auto& row : table) {
+    found = row.found;
+    page()->search(QStringLiteral("needle %1").arg(row.found));
+    ASSERT_TRUE(waitUntil(
+        [&] { return controller->messages.size() == row.found && !controller->loading; }, 30000))
+        << row.label;
+    view->settle();
+    EXPECT_EQ(view->text("mailListLabel"), row.label);
+    EXPECT_TRUE(shown("mailRow_r0"));
+  }
+  view->snapshot("mail_stub_search_results");
 }
 
 }  // namespace

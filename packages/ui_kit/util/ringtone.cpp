@@ -1,4 +1,4 @@
-#include "ringtone.h"
+#include "ui_kit/util/ringtone.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>
@@ -13,7 +13,7 @@ QUrl Ringtone::source() {
   const QString themed =
       QStringLiteral("/usr/share/sounds/freedesktop/stereo/phone-incoming-call.oga");
   if (QFileInfo(themed).isReadable()) return QUrl::fromLocalFile(themed);
-  return QUrl(QStringLiteral("qrc:/TarvoHost/res/ringtone.wav"));
+  return QUrl(QStringLiteral("qrc:/packages/ui_kit/res/assets/sounds/ringtone.wav"));
 }
 
 void Ringtone::start() {

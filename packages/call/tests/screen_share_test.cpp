@@ -1,0 +1,162 @@
+// Sharing a screen in a whole call, on an X server of the test's own: the share button's road
+// through the host's permission and the picker, the sealed screen track the room server sees, and
+// stopping it.
+#include "call/screen_share.h"
+#include "common/detached_task.h"
+#include "desktop/desktop_windows.h"
+#include "desktop/navigator.h"
+
+#include <QQuickWindow>
+
+#include "call_fixture.h"
+#include "support/xvfb_server.h"
+
+using calls::CallLiveKitController;
+
+namespace {
+
+const QString kScreenCapture = QStringLiteral("tarvo/screen_capture");
+
+class ScreenShareCall : public CallFixture {
+protected:
+  static void SetUpTestSuite() {
+    xvfb = new XvfbServer(QStringLiteral("1280x800x24"));
+    ASSERT_TRUE(xvfb->isRunning());
+    qputenv("DISPLAY", xvfb->display().toLatin1());
+  }
+  static void TearDownTestSuite() {
+    delete xvfb;
+    xvfb = nullptr;
+    qunsetenv("DISPLAY");
+  }
+  void SetUp() override {
+    CallFixture::SetUp();
+    DesktopWindows::instance().setMainWindow(&window);
+    navigator = DesktopWindows::instance().mainNavigator();
+    dialogs = QObject::connect(navigator, &Navigator::dialogRequested,
+                               [this](const QString& name, const QString& url) {
+                                 shown.append({name, url});
+                               });
+  }
+  void TearDown() override {
+    QObject::disconnect(dialogs);
+    while (!navigator->routes().isEmpty()) navigator->pop();
+    HostMessenger::instance().setHandler(HostMessenger::Side::Host, kScreenCapture, {});
+    CallFixture::TearDown();
+  }
+  // The host answers "requestAccess" with `answer` (no handler for an empty one).
+  void hostAnswers(const QString& answer) {
+    hostCalls.clear();
+    HostMessenger::instance().setHandler(
+        HostMessenger::Side::Host, kScreenCapture,
+        answer.isEmpty() ? HostCallHandler{}
+                         : HostCallHandler([this, answer](const QString& method, const QVariant&,
+                                                          std::function<void(HostReply)> reply) {
+                             hostCalls << method;
+                             reply(HostReply::success(answer));
+                           }));
+  }
+  const livekit::TrackInfo* screenTrack() const {
+    const auto* me = room.participant(identity);
+    if (!me) return nullptr;
+    for (const auto& t : me->tracks)
+      if (t.source() == livekit::SCREEN_SHARE) return &t;
+    return nullptr;
+  }
+  QString mainDisplayId() {
+    auto listed = runTask(
+        DesktopCapturerNative::instance().getSources({SourceType::Screen}, ThumbnailSize{32, 18}));
+    return listed && !listed->sources.isEmpty() ? listed->sources.first()->id() : QString();
+  }
+
+  static XvfbServer* xvfb;
+  QQuickWindow window;
+  Navigator* navigator = nullptr;
+  QList<std::pair<QString, QString>> shown;
+  QMetaObject::Connection dialogs;
+  QStringList hostCalls;
+};
+
+XvfbServer* ScreenShareCall::xvfb = nullptr;
+
+}  // namespace
+
+TEST_F(ScreenShareCall, TheHostsAnswerDecidesWhetherThePickerOpens) {
+  auto c = makeController();
+  ASSERT_TRUE(runTask(c->start("c1", "Team", false), 30000));
+  struct Case {
+    QString answer;  // empty: no host handler
+    const char* dialog;
+  };
+  const Case cases[] = {
+      {"asked", nullptr},  // the system's own question is showing: nothing more
+      {"denied", "qrc:/Tarvo/Call/ScreenRecordingPopup.qml"},
+      {"granted", "qrc:/Tarvo/Call/ScreenSourceDialog.qml"},
+      {"", "qrc:/Tarvo/Call/ScreenSourceDialog.qml"},
+  };
+  for (const auto& c2 : cases) {
+    shown.clear();
+    hostAnswers(c2.answer);
+    bool done = false;
+    detachLogged(
+        [](QPointer<CallLiveKitController> c, bool* done) -> QCoro::Task<void> {
+          co_await calls::shareScreen(c);
+          *done = true;
+        }(c.get(), &done),
+        "the share road");
+    if (!c2.dialog) {
+      ASSERT_TRUE(waitUntil([&] { return done; }, 5000));
+      EXPECT_EQ(hostCalls, QStringList({"requestAccess"}));
+      EXPECT_TRUE(shown.isEmpty());
+      continue;
+    }
+    ASSERT_TRUE(waitUntil([&] { return !shown.isEmpty(); }, 5000)) << c2.answer.toStdString();
+    EXPECT_EQ(shown.first().second, c2.dialog) << c2.answer.toStdString();
+    navigator->pop();  // closed without a choice
+    ASSERT_TRUE(waitUntil([&] { return done; }, 5000));
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_FALSE(c->screenSharing()) << "nothing shared without a choice";
+  }
+  runTask(c->hangUp(), 10000);
+}
+
+TEST_F(ScreenShareCall, AChosenScreenIsSharedSealedAndStoppingTakesItOut) {
+  auto c = makeController();
+  ASSERT_TRUE(runTask(c->start("c1", "Team", false), 30000));
+  const QString display = mainDisplayId();
+  ASSERT_FALSE(display.isEmpty());
+  hostAnswers("granted");
+  bool done = false;
+  detachLogged(
+      [](QPointer<CallLiveKitController> c, bool* done) -> QCoro::Task<void> {
+        co_await calls::shareScreen(c);
+        *done = true;
+      }(c.get(), &done),
+      "the share road");
+  ASSERT_TRUE(waitUntil([&] { return !shown.isEmpty(); }, 5000));
+  navigator->pop(display);
+  ASSERT_TRUE(waitUntil([&] { return done; }, 20000));
+  EXPECT_TRUE(c->screenSharing());
+  ASSERT_NE(screenTrack(), nullptr);
+  EXPECT_EQ(screenTrack()->type(), livekit::VIDEO);
+  EXPECT_EQ(screenTrack()->encryption(), livekit::Encryption::GCM);
+  ASSERT_FALSE(c->participants().isEmpty());
+  EXPECT_TRUE(c->participants()[0].hasScreenShare);
+  EXPECT_EQ(c->participants()[0].videoTrackSid, QString::fromStdString(screenTrack()->sid()))
+      << "the member's tile shows the shared screen";
+  ASSERT_TRUE(waitUntil([&] { return media->received(identity).contains("video"); }, 15000))
+      << "the screen's frames reach the room";
+
+  // The share button again stops it: no picker, and the others see it stop.
+  shown.clear();
+  runTask(calls::shareScreen(c.get()), 30000);
+  EXPECT_TRUE(shown.isEmpty());
+  EXPECT_FALSE(c->screenSharing());
+  EXPECT_FALSE(c->participants()[0].hasScreenShare);
+  ASSERT_TRUE(waitUntil([&] { return screenTrack()->muted(); }, 15000));
+
+  // A source that no longer exists shares nothing.
+  runTask(c->toggleScreenShare(QStringLiteral("gone")), 10000);
+  EXPECT_FALSE(c->screenSharing());
+  runTask(c->hangUp(), 10000);
+}

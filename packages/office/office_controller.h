@@ -1,0 +1,154 @@
+#pragma once
+// The virtual office's screen controller, registered under "office" while the office page lives:
+// the snapshot on show, kept fresh from the office's realtime channel (its knocks at once, other
+// office news one second after the last of a burst), and every action of the page: office and
+// floor, knocking and withdrawing, answering a knock at the member's door, entering a room and
+// its call, and going back to the member's own office.
+#include "call_domain/entities/call_entities.h"
+#include "common/stream.h"
+#include "common/time/clock.h"
+#include "office_domain/usecases/office_usecases.h"
+#include "realtime/realtime_event.h"
+#include "ui_kit/controllers/base/base_getx_controller.h"
+
+#include <QtQml/qqmlregistration.h>
+#include <QPointer>
+#include <QVariantList>
+
+namespace calls {
+class CallLiveKitController;
+}
+
+// How rooms' calls are entered: the calls area's room call by default; tests give their own.
+struct OfficeRoomCalls {
+  using Join = std::function<QCoro::Task<Either<CallSessionEntity>>(bool video)>;
+  using FailureText = std::function<std::optional<QString>(const std::optional<QString>& code)>;
+  // Opens the call (hanging up a running one) and connects it with `join`.
+  std::function<QCoro::Task<void>(Join, FailureText, QString title, bool video)> open;
+  // The running call's controller, or none.
+  std::function<calls::CallLiveKitController*()> active;
+  // Whether the call that `open` began connected; none when nothing was begun.
+  std::function<QCoro::Task<std::optional<bool>>()> connectResult;
+  static OfficeRoomCalls& current();
+};
+
+// The text the call layer shows for a failed join of a room, by the failure's code; none leaves
+// the call layer's own text.
+std::optional<QString> officeJoinFailureText(const std::optional<QString>& code,
+                                             const QString& title);
+
+class OfficeController : public BaseGetXController {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("made by the office page")
+  Q_PROPERTY(bool loading READ loading NOTIFY changed)
+  Q_PROPERTY(bool failed READ failed NOTIFY changed)
+  Q_PROPERTY(bool hasLobby READ hasLobby NOTIFY changed)
+  Q_PROPERTY(QString officeTitle READ officeTitle NOTIFY changed)
+  Q_PROPERTY(int onlineCount READ onlineCount NOTIFY changed)
+  Q_PROPERTY(int selectedSpace READ selectedSpace NOTIFY changed)
+  Q_PROPERTY(QStringList spaceNames READ spaceNames NOTIFY changed)
+  Q_PROPERTY(QString floorId READ shownFloorId NOTIFY changed)
+  Q_PROPERTY(QString floorName READ floorName NOTIFY changed)
+  Q_PROPERTY(QString hereRoomId READ hereRoomIdText NOTIFY changed)
+  Q_PROPERTY(QVariantList rooms READ roomRows NOTIFY changed)
+  Q_PROPERTY(QVariantList offices READ officeRows NOTIFY changed)
+  Q_PROPERTY(QVariantList floors READ floorRows NOTIFY changed)
+  Q_PROPERTY(int offlineCount READ offlineCount NOTIFY changed)
+
+public:
+  static constexpr auto tag = "office";
+  explicit OfficeController(ServiceLocator* locator = nullptr, QObject* parent = nullptr);
+  ~OfficeController() override;
+
+  // The controller registered under "office", or none.
+  static OfficeController* found();
+
+  // ---- state ----
+  const std::optional<OfficeLobbyEntity>& lobby() const { return lobby_; }
+  void setLobby(OfficeLobbyEntity lobby);
+  bool loading() const { return loading_; }
+  bool failed() const { return failed_; }
+  bool hasLobby() const { return lobby_.has_value(); }
+  const std::optional<QString>& floorId() const { return floorId_; }
+  const std::optional<QString>& enteredRoomId() const { return enteredRoomId_; }
+  const std::optional<OfficeKnockEntity>& myKnock() const { return myKnock_; }
+  const std::optional<OfficePersonEntity>& me() const { return me_; }
+  const std::optional<QString>& subscribedOfficeId() const { return subscribedOfficeId_; }
+  bool micOn() const { return micOn_; }
+  bool cameraOn() const { return cameraOn_; }
+
+  int onlineCount() const;
+  int offlineCount() const;
+  std::optional<QString> hereRoomId() const;
+  int selectedSpace() const;
+  QList<OfficeSpaceEntity> spaces() const;
+  QString officeTitle() const;
+
+  // ---- operations ----
+  QCoro::Task<void> load(std::optional<QString> officeId = std::nullopt);
+  QCoro::Task<void> showFloor(QString floorId);
+  QCoro::Task<void> pickSpace(int index);
+  QCoro::Task<void> knockOn(OfficeEntity office);
+  QCoro::Task<void> cancelKnock();
+  QCoro::Task<void> answerKnock(QString roomId, bool admit);
+  QCoro::Task<void> enterSpace(OfficeRoomEntity room);
+  void enterRoom(const QString& roomId, const QString& title);
+  static void enterRoomCall(const QString& roomId, const QString& title, bool muted = false,
+                            bool video = false, ServiceLocator* locator = nullptr);
+  QCoro::Task<void> backToMyOffice();
+
+  // ---- for QML: the same actions by identifier ----
+  Q_INVOKABLE void reload();
+  Q_INVOKABLE void openFloor(const QString& floorId);
+  Q_INVOKABLE void openSpace(int index);
+  Q_INVOKABLE void knock(const QString& officeRoomId);
+  Q_INVOKABLE void withdrawKnock();
+  Q_INVOKABLE void answer(const QString& officeRoomId, bool admit);
+  Q_INVOKABLE void enter(const QString& roomId);
+  Q_INVOKABLE void goBack();
+
+  QString shownFloorId() const { return lobby_ ? lobby_->id : QString(); }
+  QString floorName() const { return lobby_ ? lobby_->name : QString(); }
+  QString hereRoomIdText() const { return hereRoomId().value_or(QString()); }
+  QStringList spaceNames() const;
+  QVariantList roomRows() const;
+  QVariantList officeRows() const;
+  QVariantList floorRows() const;
+
+signals:
+  void changed();
+
+protected:
+  void onInit() override;
+  void onClose() override;
+  void onNewEvent(const EventViewModel& event) override;
+
+private:
+  static QCoro::Task<bool> enterRoomCallTask(QString roomId, bool muted, QString title, bool video,
+                                             ServiceLocator* locator);
+  void onRealtime(const RealtimeEvent& event);
+  void follow(const QString& officeId);
+  QCoro::Task<void> waitForLoad();
+  QCoro::Task<void> organizationChanged();
+  ServiceLocator& services() const;
+  static void say(const QString& text, bool error = false);
+  void watchCall(const QString& roomId);
+
+  ServiceLocator* locator_;
+  std::optional<OfficeLobbyEntity> lobby_;
+  bool loading_ = false;
+  bool failed_ = false;
+  std::optional<QString> floorId_;
+  bool micOn_ = true;
+  bool cameraOn_ = false;
+  std::optional<QString> enteredRoomId_;
+  std::optional<OfficeKnockEntity> myKnock_;
+  bool knocking_ = false;  // a knock request is on its way
+  std::optional<OfficePersonEntity> me_;
+  QMetaObject::Connection callWorker_;
+  QPointer<calls::CallLiveKitController> watchedCall_;
+  Subscription realtime_;
+  std::unique_ptr<ClockTimer> reloadTimer_;
+  std::optional<QString> subscribedOfficeId_;
+};

@@ -1,0 +1,313 @@
+#include "office_knocks.h"
+
+#include "common/detached_task.h"
+#include "common/domain_resources/injector.h"
+#include "common/host/host_channel.h"
+#include "common/logger.h"
+#include "desktop/app_lifecycle.h"
+#include "desktop/app_router.h"
+#include "desktop/desktop_windows.h"
+#include "desktop/navigator.h"
+#include "office_controller.h"
+#include "office_domain/usecases/office_usecases.h"
+#include "office_layout.h"
+#include "office_rows.h"
+#include "realtime/realtime_usecases.h"
+
+#include <QAudioOutput>
+#include <QMediaPlayer>
+#include <array>
+
+namespace {
+const QString kChannel = QStringLiteral("tarvo/office_knock");
+constexpr std::array kActionNames{"admit", "decline", "open"};
+const QString kPopupUrl = QStringLiteral("qrc:/Tarvo/Office/KnockPopup.qml");
+
+StreamController<DesktopKnockActionRecord>& actionController() {
+  static StreamController<DesktopKnockActionRecord> controller;
+  return controller;
+}
+
+void listenToHost() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  HostMessenger::instance().setHandler(
+      HostMessenger::Side::Library, kChannel,
+      [](const QString& method, const QVariant& arguments, std::function<void(HostReply)> reply) {
+        if (method == QLatin1String("action")) {
+          if (arguments.typeId() != QMetaType::QVariantMap &&
+              arguments.typeId() != QMetaType::QVariantHash) {
+            reply(HostReply::failure(QStringLiteral("bad_arguments"),
+                                     QStringLiteral("the arguments are not a map")));
+            return;
+          }
+          const QVariantMap map = arguments.toMap();
+          const auto action =
+              desktopKnockActionFrom(map.value(QStringLiteral("action")).toString());
+          const QVariant knockId = map.value(QStringLiteral("knockId"));
+          if (action && knockId.typeId() == QMetaType::QString)
+            actionController().add({*action, knockId.toString()});
+        }
+        reply(HostReply::success());
+      });
+}
+
+QCoro::Task<void> invokeHost(QString method, QVariantMap arguments, QString failureLine) {
+  const QVariant carried(arguments);
+  const HostReply reply = co_await HostMessenger::instance().invokeHost(kChannel, method, carried);
+  if (!reply.isValue()) consoleLog(failureLine + reply.describe());
+}
+
+ServiceLocator& locatorOr(ServiceLocator* locator) { return locator ? *locator : getIt(); }
+}  // namespace
+
+QString enumText(DesktopKnockAction action) {
+  return QStringLiteral("DesktopKnockAction.") + QLatin1String(kActionNames[size_t(action)]);
+}
+
+std::optional<DesktopKnockAction> desktopKnockActionFrom(const QString& name) {
+  for (size_t i = 0; i < kActionNames.size(); ++i)
+    if (name == QLatin1String(kActionNames[i])) return DesktopKnockAction(i);
+  return std::nullopt;
+}
+
+QVariantMap DesktopKnockAlert::showArguments(const Popup& p) {
+  QVariantMap map{{"knockId", p.knockId},
+                  {"name", p.name},
+                  {"text", QStringLiteral("is knocking")},
+                  {"initials", p.initials},
+                  {"color", qint64(p.color.rgba())},
+                  {"notNow", QStringLiteral("Not now")},
+                  {"letIn", QStringLiteral("Let in")}};
+  if (p.photoUrl) map.insert(QStringLiteral("photoUrl"), *p.photoUrl);
+  return map;
+}
+
+QCoro::Task<void> DesktopKnockAlert::show(Popup popup) {
+  listenToHost();
+  return invokeHost(QStringLiteral("show"), showArguments(popup),
+                    QStringLiteral("Office: knock popup failed "));
+}
+
+QCoro::Task<void> DesktopKnockAlert::hide(QString knockId) {
+  QVariantMap arguments;
+  arguments.insert(QStringLiteral("knockId"), knockId);
+  return invokeHost(QStringLiteral("hide"), std::move(arguments),
+                    QStringLiteral("Office: knock alert hide failed "));
+}
+
+Stream<DesktopKnockActionRecord> DesktopKnockAlert::actions() {
+  listenToHost();
+  return actionController().stream();
+}
+
+// ---- OfficeKnocks ----
+
+OfficeKnocks& OfficeKnocks::instance() {
+  static auto* knocks = [] {
+    auto* k = new OfficeKnocks();
+    k->inFront = [] { return AppLifecycle::instance().isResumed(); };
+    k->popupOpener = []() -> QCoro::Task<void> {
+      const QVariantMap properties;
+      auto dialog =
+          AppRouter::showDialog(kPopupUrl, properties, true, QString::fromLatin1(popupRoute));
+      co_await std::move(dialog);
+    };
+    k->popupCloser = [] {
+      Navigator* navigator = DesktopWindows::instance().mainNavigator();
+      if (navigator && !navigator->routes().isEmpty() &&
+          navigator->routes().last() == QLatin1String(popupRoute))
+        navigator->pop();
+    };
+    return k;
+  }();
+  return *knocks;
+}
+
+void OfficeKnocks::start(const QString& myId, ServiceLocator* locator) {
+  stop();
+  OfficeKnocks& k = instance();
+  k.myId_ = myId;
+  k.locator_ = locator;
+  ServiceLocator& services = locatorOr(locator);
+  if (services.isRegistered<StreamRealtimeEventsUseCase>() &&
+      services.isRegistered<ParseKnockEventUseCase>()) {
+    auto parse = services.get<ParseKnockEventUseCase>();
+    k.events_ = services.get<StreamRealtimeEventsUseCase>()->call().listen(
+        [parse](const RealtimeEvent& event) {
+          if (const auto knock = parse->call(event.body)) instance().onEvent(*knock);
+        });
+  }
+  k.actions_ = DesktopKnockAlert::actions().listen(
+      [](const DesktopKnockActionRecord& record) { instance().onAlertAction(record); });
+  k.lifecycle_ = QObject::connect(&AppLifecycle::instance(), &AppLifecycle::changed, &k,
+                                  [](AppLifecycleState state) {
+                                    if (state == AppLifecycleState::resumed) instance().present();
+                                  });
+}
+
+void OfficeKnocks::stop() {
+  OfficeKnocks& k = instance();
+  k.events_.cancel();
+  k.actions_.cancel();
+  QObject::disconnect(k.lifecycle_);
+  k.close();
+}
+
+bool OfficeKnocks::ringsForMe(const OfficeKnockEventEntity& event) const {
+  if (event.knock.incoming) return true;
+  const OfficeController* office = OfficeController::found();
+  if (!office || !office->lobby()) return false;
+  const OfficeEntity* door = office->lobby()->office(event.knock.roomId);
+  return door && door->mine;
+}
+
+void OfficeKnocks::onEvent(const OfficeKnockEventEntity& event) {
+  if (event.isNew && event.knock.state == OfficeKnockState::waiting) {
+    // The member's own knock on a colleague's door, or a knock on a door that is not theirs.
+    if (event.knock.knocker && event.knock.knocker->id == myId_) return;
+    if (!ringsForMe(event)) return;
+    close();
+    current_ = event.knock;
+    emit currentChanged();
+    startSound();
+    present();
+    return;
+  }
+  if (current_ && current_->id == event.knock.id && event.knock.state != OfficeKnockState::waiting)
+    close();
+}
+
+std::optional<OfficePersonEntity> OfficeKnocks::knockerOf() const {
+  if (!current_) return std::nullopt;
+  if (current_->knocker) return current_->knocker;
+  if (const OfficeController* office = OfficeController::found(); office && office->lobby())
+    if (const OfficeEntity* door = office->lobby()->office(current_->roomId)) return door->knocker;
+  return std::nullopt;
+}
+
+QString OfficeKnocks::knockerName() const {
+  const auto knocker = knockerOf();
+  return knocker ? knocker->name : QStringLiteral("Someone");
+}
+
+QVariantMap OfficeKnocks::knockerRow() const {
+  const auto knocker = knockerOf();
+  return knocker ? office_rows::person(*knocker) : QVariantMap();
+}
+
+void OfficeKnocks::present() {
+  if (!current_) return;
+  if (inFront && inFront()) {
+    hideAlert();
+    openPopup();
+    return;
+  }
+  if (alertShown_) return;
+  alertShown_ = true;
+  const QString name = knockerName();
+  const auto knocker = knockerOf();
+  std::optional<QString> photo;
+  if (knocker && knocker->photo) photo = knocker->photo;
+  detachLogged(DesktopKnockAlert::show({office_layout::tintOf(name), office_layout::initials(name),
+                                        current_->id, name, photo}),
+               "showing the knock alert");
+}
+
+void OfficeKnocks::openPopup() {
+  if (popupOpen_) return;
+  if (!AppRouter::hasNavigationContext()) return;
+  popupOpen_ = true;
+  const QString knockId = current_->id;
+  detachLogged(
+      [](QString knockId) -> QCoro::Task<void> {
+        co_await instance().popupOpener();
+        // Closed by its shade: the knock stays and keeps ringing until answered or ended.
+        OfficeKnocks& k = instance();
+        if (k.current_ && k.current_->id == knockId) k.popupOpen_ = false;
+      }(knockId),
+      "the knock popup");
+}
+
+void OfficeKnocks::popupClosed() { popupOpen_ = false; }
+
+void OfficeKnocks::hideAlert() {
+  if (!alertShown_) return;
+  alertShown_ = false;
+  if (current_) detachLogged(DesktopKnockAlert::hide(current_->id), "hiding the knock alert");
+}
+
+void OfficeKnocks::close() {
+  hideAlert();
+  const bool had = current_.has_value();
+  current_.reset();
+  stopSound();
+  if (popupOpen_) {
+    popupOpen_ = false;
+    if (popupCloser) popupCloser();
+  }
+  if (had) emit currentChanged();
+}
+
+void OfficeKnocks::onAlertAction(const DesktopKnockActionRecord& record) {
+  if (!current_ || record.knockId != current_->id) return;
+  alertShown_ = false;  // the host closed its alert itself
+  switch (record.action) {
+    case DesktopKnockAction::admit:
+      detachLogged(answer(*current_, true), "answering a knock");
+      break;
+    case DesktopKnockAction::decline:
+      detachLogged(answer(*current_, false), "answering a knock");
+      break;
+    case DesktopKnockAction::open:
+      present();
+      break;
+  }
+}
+
+void OfficeKnocks::answerFromPopup(bool admit) {
+  if (current_) detachLogged(answer(*current_, admit), "answering a knock");
+}
+
+QCoro::Task<void> OfficeKnocks::answer(OfficeKnockEntity knock, bool admit) {
+  if (current_ && current_->id == knock.id) close();
+  ServiceLocator* locator = locator_;
+  const auto useCase = locatorOr(locator).get<AnswerKnockUseCase>();
+  const AnswerKnockUseCaseParams params{knock.roomId, admit, knock.id};
+  const Either<OfficeLobbyEntity> result = co_await useCase->call(params);
+  if (!result) {
+    if (AppRouter::hasNavigationContext())
+      AppRouter::showSnackBar(QStringLiteral("Couldn't answer the knock"), true);
+    co_return;
+  }
+  if (OfficeController* office = OfficeController::found()) office->setLobby(*result);
+  if (admit)
+    OfficeController::enterRoomCall(knock.roomId, QStringLiteral("Your office"), false, false,
+                                    locator);
+}
+
+void OfficeKnocks::startSound() {
+  if (playing_) return;
+  playing_ = true;
+  emit soundChanged();
+  try {
+    if (!player_) {
+      player_ = new QMediaPlayer(this);
+      output_ = new QAudioOutput(this);
+      player_->setAudioOutput(output_);
+      player_->setSource(QUrl(QStringLiteral("qrc:/Tarvo/Office/assets/sounds/knock.wav")));
+    }
+    player_->setLoops(QMediaPlayer::Infinite);
+    if (playing_) player_->play();
+  } catch (const std::exception& e) {
+    consoleLog(QStringLiteral("Office: knock sound failed ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void OfficeKnocks::stopSound() {
+  if (!playing_) return;
+  playing_ = false;
+  emit soundChanged();
+  if (player_) player_->stop();
+}

@@ -1,0 +1,40 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvo.Office
+
+// A free place: a dashed circle (solid and washed when lit), with a plus when asked; a tap runs
+// `tapped` when a tip is given (the member may take it).
+Item {
+    id: seat
+    property bool lit: hover.hovered && tip.length > 0
+    property bool plus: true
+    property bool dim: false
+    property string tip
+    property real size: 30
+    signal tapped()
+    width: size
+    height: size
+    Accessible.role: tip.length > 0 ? Accessible.Button : Accessible.Graphic
+    Accessible.name: tip
+    Accessible.onPressAction: if (tip.length > 0) seat.tapped()
+    Rectangle {
+        anchors.fill: parent
+        radius: width / 2
+        color: seat.lit ? OfficeKit.accentWash : OfficeKit.clear
+        border.width: 1
+        border.color: seat.lit ? OfficeKit.accent : (seat.dim ? OfficeKit.dimOutline : OfficeKit.faint)
+        Behavior on color { ColorAnimation { duration: 120 } }
+    }
+    OfficeIcon {
+        anchors.centerIn: parent
+        visible: seat.plus
+        name: "plus"
+        size: 14
+        color: seat.lit ? OfficeKit.accent : OfficeKit.muted
+    }
+    HoverHandler { id: hover; cursorShape: seat.tip.length > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor }
+    TapHandler { enabled: seat.tip.length > 0; gesturePolicy: TapHandler.WithinBounds; onTapped: seat.tapped() }
+    ToolTip.visible: hover.hovered && tip.length > 0
+    ToolTip.delay: 400
+    ToolTip.text: tip
+}

@@ -1,0 +1,181 @@
+// Knocks on the member's door from the realtime channel to the in-window popup, the host's alert
+// (played here by a host handler on "tarvo/office_knock") and the knock sound.
+#include "office/office_knocks.h"
+#include "office/office_layout.h"
+#include "office_screen_fixture.h"
+
+#include "common/host/host_channel.h"
+#include "desktop/app_lifecycle.h"
+
+#include <qcoro/qcorotimer.h>
+#include <QTimer>
+
+namespace {
+
+const QString kChannel = QStringLiteral("tarvo/office_knock");
+
+class OfficeKnocksTest : public OfficeScreenTest {
+protected:
+  void SetUp() override {
+    OfficeScreenTest::SetUp();
+    ASSERT_TRUE(realtime.waitFor([&] { return subscribed("user:me"); }));
+    // The office channel is followed as the office page does.
+    realtimeRepository->subscribeChannel(QStringLiteral("office:o1"));
+    ASSERT_TRUE(realtime.waitFor([&] { return subscribed("office:o1"); }));
+    HostMessenger::instance().setHandler(HostMessenger::Side::Host, kChannel,
+                                         [this](const QString& method, const QVariant& arguments,
+                                                std::function<void(HostReply)> reply) {
+                                           host.append({method, arguments.toMap()});
+                                           reply(HostReply::success());
+                                         });
+    OfficeKnocks& knocks = OfficeKnocks::instance();
+    saved = {knocks.inFront, knocks.popupOpener, knocks.popupCloser};
+    knocks.inFront = [this] { return front; };
+    knocks.popupOpener = [this] { return popupShows(); };
+    knocks.popupCloser = [this] { ++popupsClosed; };
+    OfficeKnocks::start(QStringLiteral("me"), &locator);
+  }
+  void TearDown() override {
+    OfficeKnocks::stop();
+    OfficeKnocks& knocks = OfficeKnocks::instance();
+    std::tie(knocks.inFront, knocks.popupOpener, knocks.popupCloser) = saved;
+    HostMessenger::instance().setHandler(HostMessenger::Side::Host, kChannel, {});
+    OfficeScreenTest::TearDown();
+  }
+  QStringList hostMethods() const {
+    QStringList out;
+    for (const auto& [method, args] : host) out << method + ":" + args.value("knockId").toString();
+    return out;
+  }
+  HostReply hostSends(const QVariant& arguments) {
+    return runTask(HostMessenger::instance().call(HostMessenger::Side::Library, kChannel, "action",
+                                                  arguments));
+  }
+  // The popup stays on screen until it is taken away.
+  QCoro::Task<void> popupShows() {
+    ++popupsOpened;
+    const int closedBefore = popupsClosed;
+    while (popupsClosed == closedBefore) {
+      QTimer tick;
+      tick.setSingleShot(true);
+      tick.start(10);
+      co_await tick;
+    }
+  }
+  QString knockOnMyDoor() {
+    const Json knock = chat.knockAs(Json{{"sso_id", "bo"},
+                                         {"display_name", "Bo Brown"},
+                                         {"photo", {{"url", "https://faces.example/bo.png"}}}},
+                                    QStringLiteral("p1"));
+    const QString id = fromStd(knock["id"].get<std::string>());
+    EXPECT_TRUE(waitUntil([&] { return OfficeKnocks::instance().current().has_value(); }));
+    return id;
+  }
+
+  bool front = true;
+  int popupsOpened = 0;
+  int popupsClosed = 0;
+  QList<std::pair<QString, QVariantMap>> host;
+  std::tuple<std::function<bool()>, std::function<QCoro::Task<void>()>, std::function<void()>>
+      saved;
+};
+
+TEST_F(OfficeKnocksTest, InFrontAKnockOpensThePopupAndLoopsTheSound) {
+  const QString id = knockOnMyDoor();
+  OfficeKnocks& knocks = OfficeKnocks::instance();
+  EXPECT_EQ(knocks.current()->id, id);
+  EXPECT_EQ(popupsOpened, 1);
+  EXPECT_TRUE(knocks.soundPlaying());
+  EXPECT_EQ(knocks.knockerName(), "Bo Brown");
+  EXPECT_TRUE(host.isEmpty());
+  // The popup's "Let in": the knock is admitted and the member enters their office's call.
+  knocks.answerFromPopup(true);
+  ASSERT_TRUE(waitUntil([&] { return calls.size() == 1; }));
+  EXPECT_EQ(calls, QStringList{"Your office"});
+  EXPECT_EQ(served("POST", "/api/rooms/p1/knocks/" + id + "/admit/"), 1);
+  EXPECT_FALSE(knocks.current().has_value());
+  EXPECT_FALSE(knocks.soundPlaying());
+  EXPECT_EQ(popupsClosed, 1);
+}
+
+TEST_F(OfficeKnocksTest, BehindTheHostAlertShowsOnceAndGivesWayToThePopupInFront) {
+  front = false;
+  const QString id = knockOnMyDoor();
+  ASSERT_TRUE(waitUntil([&] { return host.size() == 1; }));
+  const QVariantMap shown = host[0].second;
+  EXPECT_EQ(host[0].first, "show");
+  EXPECT_EQ(shown.value("knockId"), id);
+  EXPECT_EQ(shown.value("name"), "Bo Brown");
+  EXPECT_EQ(shown.value("text"), "is knocking");
+  EXPECT_EQ(shown.value("initials"), "BB");
+  EXPECT_EQ(shown.value("color").toLongLong(), qint64(office_layout::tintOf("Bo Brown").rgba()));
+  EXPECT_EQ(shown.value("photoUrl"), "https://faces.example/bo.png");
+  EXPECT_EQ(shown.value("notNow"), "Not now");
+  EXPECT_EQ(shown.value("letIn"), "Let in");
+  EXPECT_EQ(popupsOpened, 0);
+  EXPECT_TRUE(OfficeKnocks::instance().soundPlaying());
+  // Back in front: the alert is hidden and the popup opens.
+  front = true;
+  emit AppLifecycle::instance().changed(AppLifecycleState::resumed);
+  ASSERT_TRUE(waitUntil([&] { return host.size() == 2; }));
+  EXPECT_EQ(hostMethods(), (QStringList{"show:" + id, "hide:" + id}));
+  EXPECT_EQ(popupsOpened, 1);
+}
+
+TEST_F(OfficeKnocksTest, TheHostsAnswersReachOnlyTheAlertedKnock) {
+  front = false;
+  const QString id = knockOnMyDoor();
+  ASSERT_TRUE(waitUntil([&] { return host.size() == 1; }));
+  // Another knock's answer, a made-up action and arguments that are no map are ignored.
+  EXPECT_TRUE(hostSends(QVariantMap{{"action", "admit"}, {"knockId", "knock-other"}}).isValue());
+  EXPECT_TRUE(hostSends(QVariantMap{{"action", "dance"}, {"knockId", id}}).isValue());
+  EXPECT_FALSE(hostSends(QVariant(QStringLiteral("admit"))).isValue());
+  settle();
+  EXPECT_TRUE(OfficeKnocks::instance().current().has_value());
+  EXPECT_EQ(served("POST", "/api/rooms/p1/knocks/" + id + "/admit/"), 0);
+  // "Not now" in the host's alert declines, with no "hide" sent back.
+  hostSends(QVariantMap{{"action", "decline"}, {"knockId", id}});
+  ASSERT_TRUE(
+      waitUntil([&] { return served("POST", "/api/rooms/p1/knocks/" + id + "/decline/") == 1; }));
+  EXPECT_FALSE(OfficeKnocks::instance().current().has_value());
+  EXPECT_EQ(hostMethods(), QStringList{"show:" + id});
+  EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST_F(OfficeKnocksTest, ALaterStateClosesEverything) {
+  front = false;
+  const QString id = knockOnMyDoor();
+  ASSERT_TRUE(waitUntil([&] { return host.size() == 1; }));
+  chat.setKnockState(id, "cancelled");
+  ASSERT_TRUE(waitUntil([&] { return !OfficeKnocks::instance().current().has_value(); }));
+  EXPECT_FALSE(OfficeKnocks::instance().soundPlaying());
+  ASSERT_TRUE(waitUntil([&] { return host.size() == 2; }));
+  EXPECT_EQ(hostMethods(), (QStringList{"show:" + id, "hide:" + id}));
+}
+
+TEST_F(OfficeKnocksTest, OwnKnocksAndOtherDoorsNeverRing) {
+  // The member's own knock on Cy's door.
+  chat.knockAs(Json{{"sso_id", "me"}, {"display_name", "Mia Member"}}, QStringLiteral("p3"));
+  // Somebody else knocking on Bo's door, on the same floor.
+  chat.knockAs(Json{{"sso_id", "cy"}, {"display_name", "Cy Clay"}}, QStringLiteral("p2"));
+  settle(500);
+  EXPECT_FALSE(OfficeKnocks::instance().current().has_value());
+  EXPECT_EQ(popupsOpened, 0);
+  EXPECT_FALSE(OfficeKnocks::instance().soundPlaying());
+  EXPECT_TRUE(host.isEmpty());
+}
+
+TEST_F(OfficeKnocksTest, ANewerKnockReplacesTheAlertedOne) {
+  const QString first = knockOnMyDoor();
+  chat.knockAs(Json{{"sso_id", "cy"}, {"display_name", "Cy Clay"}}, QStringLiteral("p1"));
+  ASSERT_TRUE(waitUntil([&] { return OfficeKnocks::instance().current()->id != first; }));
+  EXPECT_EQ(OfficeKnocks::instance().knockerName(), "Cy Clay");
+  EXPECT_EQ(popupsClosed, 1);
+  EXPECT_EQ(popupsOpened, 2);
+  EXPECT_TRUE(OfficeKnocks::instance().soundPlaying());
+  OfficeKnocks::stop();
+  EXPECT_FALSE(OfficeKnocks::instance().soundPlaying());
+  EXPECT_EQ(popupsClosed, 2);
+}
+
+}  // namespace

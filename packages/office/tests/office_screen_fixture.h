@@ -1,0 +1,115 @@
+#pragma once
+// The office's screens over the real office data layer: the fake chat service and the Centrifugo
+// test server over TLS, the member "me" connected to realtime, the workspace of office_seed.h,
+// a clock moved by hand, snack bars recorded, and the rooms' calls played by a recorder that runs
+// the join the call layer would run and keeps the text it would show.
+#include "common/deployment_settings.h"
+#include "common/domain_resources/injector.h"
+#include "common/domain_resources/network_util.h"
+#include "common/logger.h"
+#include "common/tls_defaults.h"
+#include "desktop/app_router.h"
+#include "office/office_controller.h"
+#include "office_data/office_api_service.h"
+#include "office_data/office_repository_impl.h"
+#include "office_data/tests/office_seed.h"
+#include "office_domain/injector.h"
+#include "realtime/realtime_repository.h"
+#include "realtime/realtime_usecases.h"
+
+#include <gtest/gtest.h>
+
+#include "support/async.h"
+#include "support/centrifugo_server.h"
+#include "support/fake_chat_service.h"
+#include "support/manual_clock.h"
+#include "support/test_certificates.h"
+
+class OfficeScreenTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    DeploymentSettings settings;
+    settings.extraCaCertificates = {TestCertificates::get().caCertificate};
+    DeploymentSettings::setCurrent(settings);
+    installProcessTls({TestCertificates::get().caCertificate});
+    seedOfficeWorkspace(chat);
+    chat.realtimeToken = QStringLiteral("rt-token");
+    chat.linkRealtime(&realtime);
+    realtime.setPingInterval(0);
+    realtime.setConnectHandler([](const QString& token) {
+      CentrifugoTestServer::ConnectDecision decision;
+      decision.accept = token == QLatin1String("rt-token");
+      decision.user = QStringLiteral("me");
+      return decision;
+    });
+    realtimeRepository = std::make_shared<RealtimeRepository>(
+        realtime.url().toString(),
+        []() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("rt-token"); });
+    runTask(realtimeRepository->connect(QStringLiteral("me")));
+    EXPECT_TRUE(realtime.waitForConnections(1));
+    auto client = NetworkUtil().buildDio(
+        [](HttpClient&) { return QList<std::shared_ptr<Interceptor>>{}; }, chat.baseUrl());
+    repository = std::make_shared<OfficeRepositoryImpl>(std::make_shared<OfficeApiService>(client));
+    locator.registerLazy<OfficeRepository>([this] { return repository; });
+    initOfficeDomain(locator);
+    auto realtimeRepo = realtimeRepository;
+    locator.registerLazy<StreamRealtimeEventsUseCase>(
+        [realtimeRepo] { return std::make_shared<StreamRealtimeEventsUseCase>(realtimeRepo); });
+    locator.registerLazy<SubscribeOfficeUseCase>(
+        [realtimeRepo] { return std::make_shared<SubscribeOfficeUseCase>(realtimeRepo); });
+    locator.registerLazy<UnsubscribeOfficeUseCase>(
+        [realtimeRepo] { return std::make_shared<UnsubscribeOfficeUseCase>(realtimeRepo); });
+    AppRouter::setPresenter([this](const AppRouter::SnackBar& bar) {
+      snacks << (bar.isError ? QStringLiteral("error: ") : QString()) + bar.title;
+    });
+    savedCalls = OfficeRoomCalls::current();
+    OfficeRoomCalls::current().open = [this](OfficeRoomCalls::Join join,
+                                             OfficeRoomCalls::FailureText text, QString title,
+                                             bool video) -> QCoro::Task<void> {
+      calls << title;
+      const Either<CallSessionEntity> joined = co_await join(video);
+      connected = joined.has_value();
+      if (!joined) {
+        if (auto shown = text(callFailureCode(joined.error()))) callTexts << *shown;
+      }
+      ++callsDone;
+    };
+    OfficeRoomCalls::current().active = [] { return nullptr; };
+    OfficeRoomCalls::current().connectResult = [this]() -> QCoro::Task<std::optional<bool>> {
+      co_return connected;
+    };
+  }
+  void TearDown() override {
+    // Calls opened on their own finish before the services they use go.
+    waitUntil([&] { return callsDone == calls.size(); });
+    settle(100);
+    OfficeRoomCalls::current() = savedCalls;
+    AppRouter::setPresenter({});
+    runTask(realtimeRepository->disconnect());
+    DeploymentSettings::setCurrent(DeploymentSettings{});
+  }
+
+  // Lets realtime events and the requests they cause arrive.
+  void settle(int ms = 300) {
+    waitUntil([] { return false; }, ms);
+  }
+  int served(const QString& method, const QString& path) const {
+    return int(chat.requestsTo(method, path).size());
+  }
+  bool subscribed(const QString& channel) const {
+    return realtime.connectionCount() > 0 && realtime.subscriptions(0).contains(channel);
+  }
+
+  ManualClock clock;
+  CentrifugoTestServer realtime{TestCertificates::get().serverConfiguration()};
+  FakeChatService chat{TestCertificates::get().serverConfiguration()};
+  std::shared_ptr<RealtimeRepository> realtimeRepository;
+  std::shared_ptr<OfficeRepositoryImpl> repository;
+  ServiceLocator locator;
+  OfficeRoomCalls savedCalls;
+  QStringList snacks;
+  QStringList calls;      // titles of the room calls opened
+  QStringList callTexts;  // the texts the call layer would show for failed joins
+  bool connected = false;
+  qsizetype callsDone = 0;
+};

@@ -1,0 +1,75 @@
+// The virtual office as a member reaches it, end to end: signed in, the desktop shell's first
+// section shows the office's default floor with its rooms and colleagues' offices; the member
+// knocks on Bogdan's door, and when Bogdan knocks on the member's own door the popup asks them to
+// let him in.
+#include "sandbox/road_fixture.h"
+#include "sandbox/sign_in_road.h"
+#include "support/fake_chat_service.h"
+
+namespace {
+
+class OfficeRoadTest : public RoadFixture {
+protected:
+  bool clickButton(const QString& name) {
+    const auto button = tree->waitFor(atspi_role::button, name, kPatienceMs);
+    return button && desktop->click(button->centre());
+  }
+};
+
+TEST_F(OfficeRoadTest, TheFloorShowsRoomsAndColleaguesAndKnocksGoBothWays) {
+  ASSERT_NO_FATAL_FAILURE(startProgram());
+  const QString failed =
+      sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
+                           QLatin1String(Sandbox::kPasswordA), QStringLiteral("office-1-"));
+  ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
+
+  // The shell opens on the office: the main office's default floor, read from the chat service.
+  const QString office = QLatin1String(Sandbox::kOffice);
+  ASSERT_TRUE(sandbox->waitForServed(QStringLiteral("chat"), QStringLiteral("GET"),
+                                     QStringLiteral("/api/offices/") + office + "/presence/"))
+      << context();
+  // The lobby's free seats, the other floor and Bogdan's door, found as a person finds them.
+  ASSERT_TRUE(
+      tree->waitFor(atspi_role::button, QStringLiteral("Take a seat in Lobby"), kPatienceMs))
+      << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Studio"), kPatienceMs))
+      << context();
+  waitUntil([] { return false; }, 800);  // faces and cards settle
+  desktop->saveScreenshot(QStringLiteral("office-2-floor"));
+
+  // Knocking on Bogdan's door: the knock goes out and the card says so.
+  ASSERT_TRUE(clickButton(QStringLiteral("Knock on Bogdan Barbu's door"))) << context();
+  ASSERT_TRUE(sandbox->waitForServed(
+      QStringLiteral("chat"), QStringLiteral("POST"),
+      QStringLiteral("/api/rooms/") + QLatin1String(Sandbox::kOfficeRoomB) + "/knocks/"))
+      << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Cancel"), kPatienceMs))
+      << context();
+  desktop->saveScreenshot(QStringLiteral("office-3-knocking"));
+
+  // Bogdan knocks on the member's own door: the popup asks, "Let in" admits him.
+  const Json bogdan{{"sso_id", Sandbox::kMemberB.ssoId},
+                    {"first_name", Sandbox::kMemberB.firstName},
+                    {"last_name", Sandbox::kMemberB.lastName}};
+  const Json knock = sandbox->chat().knockAs(bogdan, QLatin1String(Sandbox::kOfficeRoomA));
+  const QString knockId = QString::fromStdString(knock["id"].get<std::string>());
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Let in"), kPatienceMs))
+      << context();
+  waitUntil([] { return false; }, 500);
+  desktop->saveScreenshot(QStringLiteral("office-4-knock-popup"));
+  ASSERT_TRUE(clickButton(QStringLiteral("Let in"))) << context();
+  ASSERT_TRUE(sandbox->waitForServed(QStringLiteral("chat"), QStringLiteral("POST"),
+                                     QStringLiteral("/api/rooms/") +
+                                         QLatin1String(Sandbox::kOfficeRoomA) + "/knocks/" +
+                                         knockId + "/admit/"))
+      << context();
+  // The member goes into their office's call.
+  ASSERT_TRUE(sandbox->waitForServed(
+      QStringLiteral("chat"), QStringLiteral("POST"),
+      QStringLiteral("/api/rooms/") + QLatin1String(Sandbox::kOfficeRoomA) + "/join/"))
+      << context();
+  waitUntil([] { return false; }, 1000);
+  desktop->saveScreenshot(QStringLiteral("office-5-admitted"));
+}
+
+}  // namespace
