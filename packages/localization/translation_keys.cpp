@@ -603,7 +603,6 @@ const QStringList& translationKeys() {
       QStringLiteral("call_accept_with_video"),
       QStringLiteral("call_accept_with_audio"),
       QStringLiteral("call_decline_call"),
-<<<<<<< HEAD
       QStringLiteral("crm_chats_title"),
       QStringLiteral("crm_chats_subtitle"),
       QStringLiteral("crm_chats_search"),
@@ -637,7 +636,6 @@ const QStringList& translationKeys() {
       QStringLiteral("crm_composer_task_hint"),
       QStringLiteral("crm_composer_meeting"),
       QStringLiteral("crm_composer_meeting_hint"),
-=======
       QStringLiteral("call_incoming"),
       QStringLiteral("call_incoming_video"),
       QStringLiteral("call_accept_video"),
@@ -662,7 +660,6 @@ const QStringList& translationKeys() {
       QStringLiteral("call_exit_full_screen"),
       QStringLiteral("call_share_screen"),
       QStringLiteral("call_stop_sharing"),
->>>>>>> main
   };
   return keys;
 }
