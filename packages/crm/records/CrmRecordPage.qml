@@ -116,13 +116,13 @@ Rectangle {
                     required property var modelData
                     objectName: "crmBanner_" + modelData.kind
                     width: column.width; height: bannerRow.height + ScreenUtil.r(20); radius: ScreenUtil.r(12)
-                    color: modelData.kind === "red" ? MiniAppTints.red.background : MiniAppTints.amber.background
+                    color: modelData.kind === "gdpr" ? MiniAppTints.red.background : MiniAppTints.amber.background
                     Row {
                         id: bannerRow
                         x: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter
                         width: parent.width - 2 * ScreenUtil.r(12); spacing: ScreenUtil.r(8)
-                        AppIcon { width: ScreenUtil.r(18); height: width; name: modelData.icon; color: modelData.kind === "red" ? MiniAppTints.red.foreground : MiniAppTints.amber.foreground }
-                        Text { width: parent.width - ScreenUtil.r(26) - reviewText.width; wrapMode: Text.Wrap; text: modelData.text; font: MiniAppText.small(600); color: modelData.kind === "red" ? MiniAppTints.red.foreground : MiniAppTints.amber.foreground; Accessible.role: Accessible.StaticText; Accessible.name: text }
+                        AppIcon { width: ScreenUtil.r(18); height: width; name: modelData.icon; color: modelData.kind === "gdpr" ? MiniAppTints.red.foreground : MiniAppTints.amber.foreground }
+                        Text { width: parent.width - ScreenUtil.r(26) - reviewText.width; wrapMode: Text.Wrap; text: modelData.text; font: MiniAppText.small(600); color: modelData.kind === "gdpr" ? MiniAppTints.red.foreground : MiniAppTints.amber.foreground; Accessible.role: Accessible.StaticText; Accessible.name: text }
                         Text {
                             id: reviewText
                             visible: modelData.action.length > 0

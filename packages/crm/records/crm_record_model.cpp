@@ -178,12 +178,12 @@ QVariantList CrmRecordModel::banners() const {
   const auto& d = *controller_->contact();
   QVariantList out;
   if (!d.undocumentedFields.isEmpty())
-    out << QVariantMap{{"kind", "amber"},
+    out << QVariantMap{{"kind", "undocumented"},
                        {"icon", "infoCircle"},
                        {"text", undocumentedText(d.undocumentedFields.size())},
                        {"action", "Review"}};
   if (d.gdprBlocked)
-    out << QVariantMap{{"kind", "red"},
+    out << QVariantMap{{"kind", "gdpr"},
                        {"icon", "closeCircle"},
                        {"text", "Not informed under GDPR in time: they can't be contacted."},
                        {"action", ""}};
