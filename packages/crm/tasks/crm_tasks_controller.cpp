@@ -11,12 +11,11 @@
 using crm::TaskBoardColumnEntity;
 using crm::TaskEntity;
 
-QString crmCollapsedSpaces(const QString& text) {
+namespace {
+QString collapsed(const QString& text) {
   static const QRegularExpression runs(QStringLiteral("\\s+"));
   return QString(text).replace(runs, QStringLiteral(" ")).trimmed();
 }
-
-namespace {
 
 TaskBoardColumnEntity withCards(const TaskBoardColumnEntity& column, QList<TaskEntity> cards) {
   TaskBoardColumnEntity copy = column;
@@ -33,7 +32,7 @@ std::optional<QString> crmTaskRecordLabel(const TaskEntity& task) {
       {"Company · ", task.company ? std::optional(task.company->name) : std::nullopt},
   };
   for (const auto& [prefix, name] : links)
-    if (name && !name->isEmpty()) return QString::fromUtf8(prefix) + crmCollapsedSpaces(*name);
+    if (name && !name->isEmpty()) return QString::fromUtf8(prefix) + collapsed(*name);
   return std::nullopt;
 }
 
