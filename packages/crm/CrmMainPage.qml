@@ -14,8 +14,6 @@ Rectangle {
     property int current: 0
     property bool animating: false
     property var visited: [true, false, false, false]
-    // The inbox's controller lives with the main page, so the Chats badge counts from the start.
-    readonly property CrmChatsModel chats: CrmChatsModel {}
     readonly property var tabs: [
         { label: "Overview", icon: "category" },
         { label: "Chats", icon: "chatSimpleIcon" },
@@ -93,7 +91,7 @@ Rectangle {
         MiniAppTabHost {
             objectName: "crmTabChats"
             width: pages.width; height: pages.height
-            Loader { anchors.fill: parent; active: page.visited[1]; sourceComponent: Component { CrmChatsPage { chats: page.chats } } }
+            Loader { anchors.fill: parent; active: page.visited[1]; sourceComponent: Component { CrmChatsTab {} } }
         }
         MiniAppTabHost {
             objectName: "crmTabOpportunities"
@@ -112,7 +110,7 @@ Rectangle {
         anchors.bottom: parent.bottom
         tabs: page.tabs
         current: page.current
-        unread: page.chats.unreadTotal
+        unread: 0
         onSelect: function(i) { page.select(i) }
         onCreate: CrmNav.showCreateSheet()
     }
