@@ -8,6 +8,7 @@
 #include "common/deployment_settings.h"
 #include "common/domain_resources/injector.h"
 #include "common/json.h"
+#include "desktop/url_launcher_utils.h"
 #include "ui_kit/controllers/base/controller.h"
 
 #include <gtest/gtest.h>
@@ -43,3 +44,14 @@ void seedCrmDomains(FakeCrmService& crm);
 Json crmOpportunity(qint64 id, const char* name, qint64 stage, Json extra = Json::object());
 // The query of a request as "key=value" texts, in order.
 QStringList crmQuery(const RecordedRequest& request);
+
+// Hands addresses to nobody, remembering them.
+class RecordingLauncher : public UrlLauncher {
+public:
+  bool canLaunch(const QUrl&) override { return true; }
+  bool launch(const QUrl& url, LaunchMode) override {
+    launched << url.toString();
+    return true;
+  }
+  QStringList launched;
+};

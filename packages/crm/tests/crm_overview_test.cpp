@@ -29,17 +29,6 @@ protected:
   std::optional<QString> sso = QStringLiteral("sso-ana");
   const QDateTime today{QDate::currentDate(), QTime(0, 0)};
 };
-
-// Hands addresses to nobody, remembering them.
-class RecordingLauncher : public UrlLauncher {
-public:
-  bool canLaunch(const QUrl&) override { return true; }
-  bool launch(const QUrl& url, LaunchMode) override {
-    launched << url.toString();
-    return true;
-  }
-  QStringList launched;
-};
 }  // namespace
 
 TEST_F(CrmOverviewTest, OpenTasksDueTodayOrOverdueInDeadlineOrder) {

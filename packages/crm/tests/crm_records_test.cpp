@@ -94,16 +94,6 @@ protected:
   }
   QStringList snacks;
 };
-
-class RecordingLauncher : public UrlLauncher {
-public:
-  bool canLaunch(const QUrl&) override { return true; }
-  bool launch(const QUrl& url, LaunchMode) override {
-    launched << url.toString();
-    return true;
-  }
-  QStringList launched;
-};
 }  // namespace
 
 // ---- The list engine ----
