@@ -669,12 +669,16 @@ void Sandbox::seedCrm(const QDateTime& now) {
                  {"metadata", Json{{"_content_type", "application/pdf"}, {"_size", 48213}}}}},
            {"status", "delivered"},
            {"created_at", toStd(isoUtc(now.addSecs(-7200)))}}};
+  // Later today, which the overview lists: two hours on, or a minute on late in the evening.
+  const QDateTime meetingStart =
+      now.addSecs(2 * 3600).toLocalTime().date() == now.toLocalTime().date() ? now.addSecs(2 * 3600)
+                                                                             : now.addSecs(60);
   crm.meetings = {Json{
       {"id", 801},
       {"title", "Acme renewal review"},
       {"location", "Online"},
-      {"starts_at", toStd(isoUtc(now.addSecs(2 * 3600)))},
-      {"ends_at", toStd(isoUtc(now.addSecs(3 * 3600)))},
+      {"starts_at", toStd(isoUtc(meetingStart))},
+      {"ends_at", toStd(isoUtc(meetingStart.addSecs(3600)))},
       {"status", "scheduled"},
       {"is_online_meeting", true},
       {"online_meeting_url", "https://meet.northwind.test/acme"},

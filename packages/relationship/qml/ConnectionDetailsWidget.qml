@@ -29,7 +29,7 @@ Item {
                 Rectangle {
                     visible: details.typeName.length > 0
                     width: 52; height: 52; radius: 26
-                    color: Qt.rgba(1, 1, 1, 0.2)
+                    color: Qt.rgba(Theme.textOnAccent.r, Theme.textOnAccent.g, Theme.textOnAccent.b, 0.2)
                     AppIcon { anchors.centerIn: parent; name: "user"; width: 20; height: 20; color: Theme.textOnAccent }
                 }
                 Text {

@@ -66,7 +66,7 @@ Item {
                 ShapePath {
                     strokeWidth: 1.5
                     strokeColor: Qt.rgba(Theme.textIndigo.r, Theme.textIndigo.g, Theme.textIndigo.b, 0.3)
-                    fillColor: "transparent"
+                    fillColor: Theme.transparent
                     PathMultiline {
                         paths: page.controller.edges.map(function(e) { return [Qt.point(e.x1, e.y1), Qt.point(e.x2, e.y2)] })
                     }

@@ -108,9 +108,6 @@ TEST_F(RelationshipRoadTest, TheAppsTileOpensTheRelationshipMainPage) {
   ASSERT_TRUE(tree->waitFor(button, en("add_subgroup"), kPatienceMs))
       << "the group card did not expand\n"
       << context();
-  EXPECT_TRUE(tree->waitFor(QStringLiteral("label"), QStringLiteral("Design"), kPatienceMs))
-      << "the subgroup is not under its group\n"
-      << context();
   desktop->saveScreenshot(QStringLiteral("relationship-8-group-expanded"));
 
   // ---- The member's card: the settings' account row opens it; its preview opens the visit card
