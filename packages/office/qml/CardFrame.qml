@@ -58,7 +58,7 @@ Item {
         id: ring
         visible: card.orbit
         anchors.fill: parent
-        property real angle: 0
+        property real angle
         function rounded(x, y, w, h, r) {
             return "M" + (x + r) + " " + y + " L" + (x + w - r) + " " + y
                  + " A" + r + " " + r + " 0 0 1 " + (x + w) + " " + (y + r)

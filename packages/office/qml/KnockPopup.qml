@@ -41,7 +41,7 @@ Item {
                 size: 30
                 color: OfficeKit.knockAmber
                 anchors.verticalCenter: parent.verticalCenter
-                property real t: 0
+                property real t
                 readonly property real s: t < 0.5 ? Math.abs(Math.sin(4 * Math.PI * t)) : 0
                 rotation: -8 * s
                 transform: Translate { x: -6 * hand.s }
