@@ -62,6 +62,8 @@ TEST_F(CallRoadTest, CallingFromADirectChatJoinsTheRoomAndShowsTheOthersTile) {
   ASSERT_TRUE(bogdan) << context();
   ASSERT_TRUE(desktop->click(bogdan->centre()));
   ASSERT_TRUE(clickButton(QStringLiteral("Profile"))) << context();
+  // The profile panel slides in; a person clicks once it has settled.
+  QTest::qWait(800);
   ASSERT_TRUE(clickButton(QStringLiteral("Call"))) << context();
 
   // The call window starts the call, enters the room and publishes the microphone.
