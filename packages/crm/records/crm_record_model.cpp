@@ -22,6 +22,33 @@
 namespace {
 using E = CrmFieldEditor;
 
+namespace {
+// The rows a record's fields card shows, as each record kind builds them: the text shown (the
+// edit under way, else the stored value), edited in place, or a value chosen on another sheet.
+struct RecordRows {
+  const CrmRecordController& c;
+  QString text(const char* key, const std::optional<QString>& stored) const {
+    return E::shownText(c, QLatin1String(key), stored).value_or(QString());
+  }
+  QVariantMap inlineRow(const char* key, const char* icon, const char* label,
+                        const std::optional<QString>& stored, const char* keyboard) const {
+    QVariantMap row =
+        E::row(QStringLiteral("inline"), QLatin1String(key), QLatin1String(icon),
+               QLatin1String(label), text(key, stored), c.isSaving(QLatin1String(key)));
+    row["keyboard"] = QLatin1String(keyboard);
+    return row;
+  }
+  QVariantMap valueRow(const char* key, const char* icon, const char* label,
+                       const std::optional<QString>& stored) const {
+    QVariantMap row =
+        E::row(QStringLiteral("value"), QLatin1String(key), QLatin1String(icon),
+               QLatin1String(label), text(key, stored), c.isSaving(QLatin1String(key)));
+    row["chevron"] = true;
+    return row;
+  }
+};
+}  // namespace
+
 QVariantMap tint(const MiniAppTint& t) {
   return {{"background", t.background}, {"foreground", t.foreground}};
 }
@@ -257,33 +284,23 @@ QVariantList CrmRecordModel::customRows(const QList<CrmCustomFieldDisplay>& valu
 QVariantList CrmRecordModel::contactRows() const {
   const auto& c = *controller_;
   const auto& d = *c.contact();
-  auto text = [&](const char* key, const std::optional<QString>& stored) {
-    return E::shownText(c, QLatin1String(key), stored).value_or(QString());
-  };
-  auto inlineRow = [&](const char* key, const char* icon, const char* label,
-                       const std::optional<QString>& stored, const char* keyboard) {
-    QVariantMap row =
-        E::row(QStringLiteral("inline"), QLatin1String(key), QLatin1String(icon),
-               QLatin1String(label), text(key, stored), c.isSaving(QLatin1String(key)));
-    row["keyboard"] = QLatin1String(keyboard);
-    return row;
-  };
+  const RecordRows rowsOf{c};
   QVariantList rows;
-  QVariantMap responsible =
-      E::row(QStringLiteral("person"), QStringLiteral("responsible"), QStringLiteral("person"),
-             QStringLiteral("Responsible"),
-             text("responsible", d.responsible ? std::optional(d.responsible->name) : std::nullopt),
-             c.isSaving(QStringLiteral("responsible")));
+  QVariantMap responsible = E::row(
+      QStringLiteral("person"), QStringLiteral("responsible"), QStringLiteral("person"),
+      QStringLiteral("Responsible"),
+      rowsOf.text("responsible", d.responsible ? std::optional(d.responsible->name) : std::nullopt),
+      c.isSaving(QStringLiteral("responsible")));
   responsible["chevron"] = true;
   rows << responsible;
-  rows << inlineRow("email", "mailIcon", "Email", d.email, "email");
+  rows << rowsOf.inlineRow("email", "mailIcon", "Email", d.email, "email");
   if (!d.additionalEmails.isEmpty())
     rows << E::row(QStringLiteral("readonly"), QStringLiteral("otherEmails"),
                    QStringLiteral("mailIcon"), QStringLiteral("Other emails"),
                    d.additionalEmails.join('\n'), false);
-  rows << inlineRow("landline", "phoneIcon", "Landline", d.landline, "phone");
-  rows << inlineRow("jobTitle", "briefcase", "Position", d.jobTitle, "text");
-  rows << inlineRow("linkedin", "linkedin", "LinkedIn", d.linkedin, "url");
+  rows << rowsOf.inlineRow("landline", "phoneIcon", "Landline", d.landline, "phone");
+  rows << rowsOf.inlineRow("jobTitle", "briefcase", "Position", d.jobTitle, "text");
+  rows << rowsOf.inlineRow("linkedin", "linkedin", "LinkedIn", d.linkedin, "url");
   rows << E::row(QStringLiteral("readonly"), QStringLiteral("client"), QStringLiteral("star"),
                  QStringLiteral("Client"), clientText(d.isClient, d.wonDealsCount), false);
   return rows;
@@ -292,45 +309,27 @@ QVariantList CrmRecordModel::contactRows() const {
 QVariantList CrmRecordModel::companyRows() const {
   const auto& c = *controller_;
   const auto& d = *c.company();
-  auto text = [&](const char* key, const std::optional<QString>& stored) {
-    return E::shownText(c, QLatin1String(key), stored).value_or(QString());
-  };
-  auto inlineRow = [&](const char* key, const char* icon, const char* label,
-                       const std::optional<QString>& stored, const char* keyboard) {
-    QVariantMap row =
-        E::row(QStringLiteral("inline"), QLatin1String(key), QLatin1String(icon),
-               QLatin1String(label), text(key, stored), c.isSaving(QLatin1String(key)));
-    row["keyboard"] = QLatin1String(keyboard);
-    return row;
-  };
-  auto valueRow = [&](const char* key, const char* icon, const char* label,
-                      const std::optional<QString>& stored) {
-    QVariantMap row =
-        E::row(QStringLiteral("value"), QLatin1String(key), QLatin1String(icon),
-               QLatin1String(label), text(key, stored), c.isSaving(QLatin1String(key)));
-    row["chevron"] = true;
-    return row;
-  };
+  const RecordRows rowsOf{c};
   QVariantList rows;
   QVariantMap responsible =
-      valueRow("responsible", "person", "Responsible",
-               d.responsible ? std::optional(d.responsible->name) : std::nullopt);
+      rowsOf.valueRow("responsible", "person", "Responsible",
+                      d.responsible ? std::optional(d.responsible->name) : std::nullopt);
   responsible["kind"] = QStringLiteral("person");
   rows << responsible;
-  rows << inlineRow("email", "mailIcon", "Email", d.email, "email");
-  rows << inlineRow("website", "globeIcon", "Website", d.website, "url");
-  rows << inlineRow("address", "smsPosition", "Address", d.address, "text");
-  rows << inlineRow("city", "smsPosition", "City", d.city, "text");
-  rows << valueRow("country", "global", "Country", d.countryName);
-  rows << valueRow("industry", "category", "Industry", d.industryName);
+  rows << rowsOf.inlineRow("email", "mailIcon", "Email", d.email, "email");
+  rows << rowsOf.inlineRow("website", "globeIcon", "Website", d.website, "url");
+  rows << rowsOf.inlineRow("address", "smsPosition", "Address", d.address, "text");
+  rows << rowsOf.inlineRow("city", "smsPosition", "City", d.city, "text");
+  rows << rowsOf.valueRow("country", "global", "Country", d.countryName);
+  rows << rowsOf.valueRow("industry", "category", "Industry", d.industryName);
   if (d.subIndustryName)
     rows << E::row(QStringLiteral("readonly"), QStringLiteral("subIndustry"),
                    QStringLiteral("category"), QStringLiteral("Sub-industry"), *d.subIndustryName,
                    false);
-  rows << valueRow("size", "people", "Size", d.sizeName);
-  rows << inlineRow("vatCode", "documentText", "VAT code", d.vatCode, "text");
-  rows << inlineRow("linkedin", "linkedin", "LinkedIn", d.linkedin, "url");
-  QVariantMap notes = inlineRow("notes", "message", "Notes", d.notes, "text");
+  rows << rowsOf.valueRow("size", "people", "Size", d.sizeName);
+  rows << rowsOf.inlineRow("vatCode", "documentText", "VAT code", d.vatCode, "text");
+  rows << rowsOf.inlineRow("linkedin", "linkedin", "LinkedIn", d.linkedin, "url");
+  QVariantMap notes = rowsOf.inlineRow("notes", "message", "Notes", d.notes, "text");
   notes["multiline"] = true;
   rows << notes;
   rows << E::row(QStringLiteral("readonly"), QStringLiteral("client"), QStringLiteral("star"),
@@ -341,48 +340,30 @@ QVariantList CrmRecordModel::companyRows() const {
 QVariantList CrmRecordModel::leadRows() const {
   const auto& c = *controller_;
   const auto& d = *c.lead();
-  auto text = [&](const char* key, const std::optional<QString>& stored) {
-    return E::shownText(c, QLatin1String(key), stored).value_or(QString());
-  };
-  auto inlineRow = [&](const char* key, const char* icon, const char* label,
-                       const std::optional<QString>& stored, const char* keyboard) {
-    QVariantMap row =
-        E::row(QStringLiteral("inline"), QLatin1String(key), QLatin1String(icon),
-               QLatin1String(label), text(key, stored), c.isSaving(QLatin1String(key)));
-    row["keyboard"] = QLatin1String(keyboard);
-    return row;
-  };
-  auto valueRow = [&](const char* key, const char* icon, const char* label,
-                      const std::optional<QString>& stored) {
-    QVariantMap row =
-        E::row(QStringLiteral("value"), QLatin1String(key), QLatin1String(icon),
-               QLatin1String(label), text(key, stored), c.isSaving(QLatin1String(key)));
-    row["chevron"] = true;
-    return row;
-  };
+  const RecordRows rowsOf{c};
   QVariantList rows;
-  QVariantMap owner = valueRow("owner", "person", "Responsible",
-                               d.owner ? std::optional(d.owner->name) : std::nullopt);
+  QVariantMap owner = rowsOf.valueRow("owner", "person", "Responsible",
+                                      d.owner ? std::optional(d.owner->name) : std::nullopt);
   owner["kind"] = QStringLiteral("person");
   rows << owner;
-  QVariantMap status = valueRow("status", "target", "Status",
-                                d.status ? std::optional(d.status->name) : std::nullopt);
+  QVariantMap status = rowsOf.valueRow("status", "target", "Status",
+                                       d.status ? std::optional(d.status->name) : std::nullopt);
   if (!d.leadTypeId) status["kind"] = QStringLiteral("readonly");
   rows << status;
   if (d.leadTypeName)
     rows << E::row(QStringLiteral("readonly"), QStringLiteral("leadType"),
                    QStringLiteral("category"), QStringLiteral("Lead type"), *d.leadTypeName, false);
-  rows << inlineRow("email", "mailIcon", "Email", d.email, "email");
-  rows << inlineRow("website", "globeIcon", "Website", d.website, "url");
-  rows << inlineRow("linkedin", "linkedin", "LinkedIn", d.linkedin, "url");
-  rows << inlineRow("city", "smsPosition", "City", d.city, "text");
-  rows << inlineRow("address", "smsPosition", "Address", d.address, "text");
-  QVariantMap comment = inlineRow("comment", "message", "Comment", d.comment, "text");
+  rows << rowsOf.inlineRow("email", "mailIcon", "Email", d.email, "email");
+  rows << rowsOf.inlineRow("website", "globeIcon", "Website", d.website, "url");
+  rows << rowsOf.inlineRow("linkedin", "linkedin", "LinkedIn", d.linkedin, "url");
+  rows << rowsOf.inlineRow("city", "smsPosition", "City", d.city, "text");
+  rows << rowsOf.inlineRow("address", "smsPosition", "Address", d.address, "text");
+  QVariantMap comment = rowsOf.inlineRow("comment", "message", "Comment", d.comment, "text");
   comment["multiline"] = true;
   rows << comment;
-  rows << valueRow("source", "link", "Source", d.sourceName);
-  rows << valueRow("industry", "category", "Industry", d.industryName);
-  rows << valueRow("size", "people", "Size", d.sizeName);
+  rows << rowsOf.valueRow("source", "link", "Source", d.sourceName);
+  rows << rowsOf.valueRow("industry", "category", "Industry", d.industryName);
+  rows << rowsOf.valueRow("size", "people", "Size", d.sizeName);
   if (d.reason)
     rows << E::row(QStringLiteral("readonly"), QStringLiteral("reason"), QStringLiteral("warning"),
                    QStringLiteral("Reason"), *d.reason, false);
