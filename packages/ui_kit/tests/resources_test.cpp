@@ -166,9 +166,10 @@ Json readJson(const QString& path) {
   std::set<std::string> keys;
   return Json::parse(f.readAll().toStdString(),
                      [&](int depth, Json::parse_event_t event, Json& parsed) {
-                       if (event == Json::parse_event_t::key && depth == 1)
+                       if (event == Json::parse_event_t::key && depth == 1) {
                          EXPECT_TRUE(keys.insert(parsed.get<std::string>()).second)
                              << path.toStdString() << " repeats " << parsed.get<std::string>();
+                       }
                        return true;
                      });
 }
