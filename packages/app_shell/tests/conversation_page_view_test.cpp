@@ -475,7 +475,18 @@ TEST_F(PageView, AGroupsChatMenuSchedulesAMeetingInTheCalendarsSheet) {
       const bool support = c.fields.contains("thread_mode");
       ASSERT_EQ(view->property("headerButtons", "visible").toBool(), !support) << c.id;
       if (support) continue;
+      // On the desktop the page sits right of the conversation list, as in the shell's chat pane;
+      // the menu opens under its button all the same.
+      if (desktop) {
+        view->root()->setProperty("x", 300);
+        view->root()->setProperty("width", 800);
+        view->settle();
+      }
       ASSERT_TRUE(view->click("chatMenuButton"));
+      const QQuickItem* menu = view->item("chatMenu");
+      const QQuickItem* button = view->item("headerButtons");
+      EXPECT_NEAR(menu->x() + menu->width(), button->x() + button->width(), 1.0) << desktop;
+      EXPECT_GT(menu->y(), button->y()) << desktop;
       EXPECT_EQ(view->property("menuItem_schedule_meeting", "visible").toBool(), c.offered)
           << c.id << " desktop " << desktop;
       if (c.offered && desktop) view->snapshot("conversation-chat-menu-schedule");

@@ -45,7 +45,8 @@ Rectangle {
              : level === "idle" ? Theme.presenceIdle : Theme.presenceOffline
     }
     function showChatMenu(anchor) {
-        const p = anchor.mapToItem(null, 0, anchor.height)
+        // In the page's own coordinates: the shell's chat pane does not start at the window's edge.
+        const p = anchor.mapToItem(page, 0, anchor.height)
         chatMenu.x = Math.max(8, p.x + anchor.width - chatMenu.width)
         chatMenu.y = p.y + 4
         chatMenu.visible = true

@@ -193,6 +193,7 @@ TEST_F(ConversationComponentsRoadTest, AGroupsChatMenuOpensTheNewMeetingSheetFor
       kPatienceMs))
       << context();
   ASSERT_TRUE(desktop->click(chatMenu->centre()));
+  desktop->saveScreenshot(QStringLiteral("schedule-2-chat-menu"));
   ASSERT_TRUE(press(QStringLiteral("menu item"), QStringLiteral("Schedule meeting"))) << context();
   ASSERT_TRUE(tree->waitFor(atspi_role::dialog, QStringLiteral("New meeting"), kPatienceMs))
       << context();
@@ -200,7 +201,7 @@ TEST_F(ConversationComponentsRoadTest, AGroupsChatMenuOpensTheNewMeetingSheetFor
       tree->waitFor(atspi_role::textField, QStringLiteral("Meeting title"), kPatienceMs);
   ASSERT_TRUE(title) << context();
   EXPECT_EQ(tree->text(*title), QStringLiteral("Design review")) << context();
-  desktop->saveScreenshot(QStringLiteral("schedule-2-new-meeting"));
+  desktop->saveScreenshot(QStringLiteral("schedule-3-new-meeting"));
 }
 
 }  // namespace
