@@ -18,6 +18,22 @@ protected:
     const auto control = tree->waitFor(role, name, kPatienceMs);
     return control && desktop->click(control->centre());
   }
+  // Turns the wheel over `over` until the element is on the screen, as a person scrolls a page to
+  // a row below its fold; then clicks it.
+  bool scrollToAndClick(const QString& role, const QString& name, const QPoint& over) {
+    const QRect screen(QPoint(0, 0), desktop->screenshot().size());
+    for (int turn = 0; turn < 12; ++turn) {
+      for (const auto& element : tree->findAll(role, name))
+        if (screen.contains(element.extents)) {
+          QTest::qWait(300);  // the page coasts a moment after the last notch
+          const auto settled = tree->waitFor(role, name, kPatienceMs);
+          return settled && desktop->click(settled->centre());
+        }
+      if (!desktop->scroll(over, 3)) return false;
+      QTest::qWait(250);
+    }
+    return false;
+  }
   int crmRequests() const { return int(sandbox->crm().requests().size()); }
   QList<Json> bodiesTo(const QString& method, const QString& path) const {
     QList<Json> out;
@@ -169,8 +185,7 @@ TEST_F(CrmRoadTest, ACardOpensItsOpportunityWhichMovesThroughItsStages) {
   desktop->saveScreenshot(QStringLiteral("crm-o5-notes"));
 }
 
-// Disabled until the More page's Contacts row can be reached through the accessibility tree.
-TEST_F(CrmRoadTest, DISABLED_ThePeopleListOpensAContactWhoseFieldIsSavedInPlace) {
+TEST_F(CrmRoadTest, ThePeopleListOpensAContactWhoseFieldIsSavedInPlace) {
   ASSERT_NO_FATAL_FAILURE(startProgram());
   const QString failed =
       sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
@@ -182,9 +197,15 @@ TEST_F(CrmRoadTest, DISABLED_ThePeopleListOpensAContactWhoseFieldIsSavedInPlace)
   QTest::qWait(500);
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("CRM"))) << context();
 
-  // More → Contacts lists the people, grouped by letter.
+  // More → Contacts lists the people, grouped by letter. The row is in the last section, below the
+  // page's fold.
   ASSERT_TRUE(clickOn(QStringLiteral("page tab"), QStringLiteral("More"))) << context();
-  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Contacts"))) << context();
+  const auto sales =
+      tree->waitFor(atspi_role::button, QStringLiteral("Opportunities"), kPatienceMs);
+  ASSERT_TRUE(sales) << context();
+  ASSERT_TRUE(scrollToAndClick(atspi_role::button, QStringLiteral("Contacts"), sales->centre()))
+      << "the More page's Contacts row could not be reached\n"
+      << context();
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Irina Pop"), kPatienceMs))
       << "the people list showed no Irina Pop\n"
       << context();
