@@ -19,7 +19,8 @@ Rectangle {
     implicitHeight: windowHeight * 0.8
     Column {
         id: top
-        x: ScreenUtil.r(16); width: parent.width - 2 * ScreenUtil.r(16)
+        x: ScreenUtil.r(16); y: sheet.inDesktopDialog ? ScreenUtil.r(16) : 0
+        width: parent.width - 2 * ScreenUtil.r(16)
         spacing: ScreenUtil.r(10)
         CrmSheetHandle { inDesktopDialog: sheet.inDesktopDialog }
         Text { text: "Responsible"; font: MiniAppText.title(); color: MiniAppText.dark }

@@ -3,7 +3,9 @@
 // "Opportunities" comes back to that tab; Create → Deal opens the board, where a card dragged to
 // the next column moves there without a request to the CRM service. A card of the list opens its
 // opportunity: the next-stage button moves it, the lost stage asks why (dismissing leaves it where
-// it was), and the notes edited in place are saved alone.
+// it was), and the notes edited in place are saved alone. More's Contacts row, below the page's
+// fold, lists the people; a contact opens on its own page, where the position edited in place and
+// the responsible picked on its sheet are each saved alone, and a task is added from its Tasks tab.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 #include "support/fake_crm_service.h"
@@ -244,6 +246,20 @@ TEST_F(CrmRoadTest, ThePeopleListOpensAContactWhoseFieldIsSavedInPlace) {
       << context();
   QTest::qWait(800);
   desktop->saveScreenshot(QStringLiteral("crm-p4-saved"));
+
+  // The Responsible row opens the responsible sheet; the user picked there is saved alone.
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Responsible"))) << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Bogdan Barbu"), kPatienceMs))
+      << "no responsible sheet\n"
+      << context();
+  QTest::qWait(500);
+  desktop->saveScreenshot(QStringLiteral("crm-p4b-responsible"));
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Bogdan Barbu"))) << context();
+  ASSERT_TRUE(waitUntil([&] { return bodiesTo("PATCH", detail).size() == 2; }, kPatienceMs))
+      << "the responsible was not saved\n"
+      << context();
+  EXPECT_EQ(bodiesTo("PATCH", detail)[1],
+            (Json{{"responsible", toStd(QString::number(Sandbox::kMemberB.id))}}));
 
   // Its Tasks tab loads once and "+ Add task" opens the new task sheet.
   ASSERT_TRUE(clickOn(QStringLiteral("page tab"), QStringLiteral("Tasks"))) << context();
