@@ -12,7 +12,7 @@
 #include "ui_kit/controllers/base/base_getx_controller.h"
 #include "ui_kit/ui_kit_qml.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -78,7 +78,7 @@ TEST_F(CrmRecordsBench, ThePeopleListPagedTo2000Contacts) {
     QElapsedTimer answer;
     answer.start();
     const auto alone = runTask(BaseGetXController::getUseCase<GetCrmContactsUseCase>()->call(
-        CrmRecordsPageUseCaseParams{std::nullopt, page, 50}));
+        CrmRecordsPageUseCaseParams{std::nullopt, page, 50}), 60000);
     ASSERT_TRUE(alone.has_value());
     answers.push_back(double(answer.nsecsElapsed()) / 1e6);
 
@@ -113,7 +113,7 @@ TEST_F(CrmRecordsBench, ThePeopleListPagedTo2000Contacts) {
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  QGuiApplication app(argc, argv);
   std::printf("cores %u, load before %s\n", std::thread::hardware_concurrency(),
               loadAverage().c_str());
   ::testing::InitGoogleTest(&argc, argv);
