@@ -12,8 +12,8 @@
 #include "ui_kit/controllers/base/base_getx_controller.h"
 #include "ui_kit/ui_kit_qml.h"
 
-#include <QGuiApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -78,7 +78,8 @@ TEST_F(CrmRecordsBench, ThePeopleListPagedTo2000Contacts) {
     QElapsedTimer answer;
     answer.start();
     const auto alone = runTask(BaseGetXController::getUseCase<GetCrmContactsUseCase>()->call(
-        CrmRecordsPageUseCaseParams{std::nullopt, page, 50}), 60000);
+                                   CrmRecordsPageUseCaseParams{std::nullopt, page, 50}),
+                               60000);
     ASSERT_TRUE(alone.has_value());
     answers.push_back(double(answer.nsecsElapsed()) / 1e6);
 
