@@ -144,7 +144,8 @@ void AgentSession::onParticipants() {
       agentTimer_.stop();
       if (agentFailure_ == AgentFailure::didNotConnect) agentFailure_.reset();
     }
-  } else if (agentSeen_ && state_ == Room::State::connected) {
+  } else if (agentSeen_ && state_ == Room::State::connected &&
+             room_->state() == Room::State::connected) {
     agentFailure_ = AgentFailure::left;
   }
   emit changed();

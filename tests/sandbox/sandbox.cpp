@@ -77,6 +77,11 @@ Sandbox::Sandbox(const QString& folder) {
   mediaBridge_ = std::make_unique<FlutterWebRTCPlugin>(
       HostMessenger::instance(), MediaBridgeSettings{true, {QStringLiteral("127.0.0.1")}});
   rooms_ = std::make_unique<LiveKitTestServer>(tls);
+  // The room server answers pings from the test's own process, which stalls while it reads the
+  // screen through the accessibility bus: a generous pong time keeps a stall from looking like a
+  // lost connection.
+  rooms_->pingIntervalSeconds = 5;
+  rooms_->pingTimeoutSeconds = 20;
   roomMedia_ = std::make_unique<LiveKitTestMedia>(*rooms_);
   chat_->roomUrl = rooms_->url();
   chat_->roomToken = [this](const QString& callId, const RecordedRequest&) {

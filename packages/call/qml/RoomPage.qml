@@ -12,7 +12,7 @@ Rectangle {
     property string agentId
     property string title
     readonly property var controller: pageState.controller
-    color: Theme.agentBackground
+    color: Theme.background
     Accessible.role: Accessible.Pane
     Accessible.name: title
 
@@ -30,12 +30,12 @@ Rectangle {
         Rectangle {
             width: 40; height: 40; radius: 20
             color: circle.active ? Theme.accent : Theme.surface
-            border.color: circle.active ? Theme.transparent : Theme.agentBorder
+            border.color: circle.active ? Theme.transparent : Theme.border
             border.width: circle.active ? 0 : 1
             AppIcon {
                 anchors.centerIn: parent; width: 20; height: 20
                 name: circle.iconName
-                color: circle.active ? Theme.textOnAccent : Theme.agentText
+                color: circle.active ? Theme.textOnAccent : Theme.textInk
             }
         }
     }
@@ -47,7 +47,7 @@ Rectangle {
         height: 32; radius: 16
         width: statusRow.implicitWidth + 28
         color: Theme.surface
-        border.color: Theme.agentBorder
+        border.color: Theme.border
         Accessible.role: Accessible.StaticText
         Accessible.name: statusText.text
         Row {
@@ -58,14 +58,14 @@ Rectangle {
                 objectName: "roomAgentStatusDot"
                 anchors.verticalCenter: parent.verticalCenter
                 width: 8; height: 8; radius: 4
-                color: parent.parent.dot === "accent" ? Theme.agentAccent
-                     : parent.parent.dot === "green" ? Theme.agentListening : Theme.agentIdle
+                color: parent.parent.dot === "accent" ? Theme.accent
+                     : parent.parent.dot === "green" ? Theme.success : Theme.textMuted
             }
             Text {
                 id: statusText
                 objectName: "roomAgentStatusText"
                 text: I18n.t(parent.parent.key) + I18n.refresh
-                color: Theme.agentText
+                color: Theme.textInk
                 font.pixelSize: Theme.fontSmall
                 Behavior on text { SequentialAnimation {
                     NumberAnimation { target: statusText; property: "opacity"; to: 0; duration: 90 }
@@ -121,7 +121,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 text: parent.message
                 wrapMode: Text.Wrap
-                color: Theme.agentText
+                color: Theme.textInk
                 font.pixelSize: Theme.fontSmall
             }
             BouncingWidget {
@@ -167,7 +167,7 @@ Rectangle {
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: 10; radius: 5
                                     height: Math.max(10, 90 * modelData)
-                                    color: Theme.agentAccent
+                                    color: Theme.accent
                                 }
                             }
                         }
@@ -194,7 +194,7 @@ Rectangle {
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: I18n.t("room_transcript_empty") + I18n.refresh
-                        color: Theme.agentTextMuted
+                        color: Theme.textMuted
                         font.pixelSize: Theme.fontBody
                     }
                 }
@@ -222,18 +222,21 @@ Rectangle {
                             height: bubbleText.implicitHeight + 20
                             radius: 16
                             color: mine ? Theme.accentTint : Theme.surface
-                            border.color: mine ? Theme.transparent : Theme.agentBorder
+                            border.color: mine ? Theme.transparent : Theme.border
                             border.width: mine ? 0 : 1
                             Accessible.role: Accessible.StaticText
                             Accessible.name: modelData.text
                             // The corner on the bubble's own side at the bottom is less rounded.
+                            // Beneath the bubble: only its corner shows past the bubble's rounding.
                             Rectangle {
-                                width: 12; height: 12
+                                z: -1
+                                width: 16; height: 16
                                 anchors.bottom: parent.bottom
                                 anchors.right: bubble.mine ? parent.right : undefined
                                 anchors.left: bubble.mine ? undefined : parent.left
                                 color: parent.color
-                                border.width: 0
+                                border.width: parent.border.width
+                                border.color: parent.border.color
                                 radius: 4
                             }
                             Text {
@@ -242,7 +245,7 @@ Rectangle {
                                 width: Math.min(implicitWidth, page.width * 0.75 - 28)
                                 text: modelData.text
                                 wrapMode: Text.Wrap
-                                color: Theme.agentText
+                                color: Theme.textInk
                                 font.pixelSize: Theme.fontBody
                             }
                         }
@@ -255,7 +258,7 @@ Rectangle {
                     height: Math.min(composerInput.implicitHeight, composerInput.font.pixelSize * 3 * 1.4 + 16) + 16
                     radius: 20
                     color: Theme.surface
-                    border.color: Theme.agentBorder
+                    border.color: Theme.border
                     TextArea {
                         id: composerInput
                         objectName: "roomComposerInput"
@@ -264,7 +267,7 @@ Rectangle {
                         placeholderText: I18n.t("type_a_message") + I18n.refresh
                         wrapMode: TextEdit.Wrap
                         background: null
-                        color: Theme.agentText
+                        color: Theme.textInk
                         font.pixelSize: Theme.fontBody
                         text: page.controller ? page.controller.composer : ""
                         onTextChanged: if (page.controller && page.controller.composer !== text) page.controller.composer = text
@@ -301,8 +304,8 @@ Rectangle {
                 readonly property bool on: !!page.controller && page.controller.microphoneOn
                 icon: on ? "mic" : "micOff"
                 label: on ? "call_mute" : "call_unmute"
-                background: on ? Theme.surface : Theme.agentText
-                foreground: on ? Theme.agentText : Theme.textOnAccent
+                background: on ? Theme.neutral : Theme.textInk
+                foreground: on ? Theme.textInk : Theme.surface
                 onClicked: page.controller.toggleMicrophoneFromUi()
             }
             RoomRoundButton {

@@ -276,7 +276,8 @@ TEST_F(VoiceRoom, ThePageSaysWhyAndClosesWhenTheRoomDoesNotConnect) {
   EXPECT_TRUE(page.tag().startsWith("room_call_"));
   EXPECT_TRUE(ControllerRegistry::instance().isRegistered<AiAgentLiveKitController>(page.tag()));
   ASSERT_TRUE(waitUntil([&] { return closes == 1; }, 15000));
-  EXPECT_EQ(snacks, QStringList{"voice_call_unavailable"});
+  // The snack bar shows the text of the key (the key itself before a table is loaded).
+  EXPECT_EQ(snacks, QStringList{::tr(QStringLiteral("voice_call_unavailable"))});
   page.close();
   EXPECT_FALSE(ControllerRegistry::instance().isRegistered<AiAgentLiveKitController>(page.tag()));
 }

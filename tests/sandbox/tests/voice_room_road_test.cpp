@@ -80,7 +80,7 @@ TEST_F(VoiceRoomRoadTest, CallingAVoiceAgentShowsItListeningThenItsWordsAndHangi
   ASSERT_TRUE(clickButton(QStringLiteral("Hang up"))) << context();
   ASSERT_TRUE(waitUntil([&] { return memberA() && !memberA()->connected; }, kPatienceMs))
       << context();
-  EXPECT_EQ(memberA()->leftWith, livekit::CLIENT_INITIATED);
+  EXPECT_EQ(memberA()->leftWith, livekit::CLIENT_INITIATED) << context();
   ASSERT_TRUE(waitUntil(
       [&] { return tree->findAll(atspi_role::button, QStringLiteral("Hang up")).isEmpty(); },
       kPatienceMs))
