@@ -144,7 +144,7 @@ void MainAppRouter::openAgentDetailsPage(const QString& agentId) {
 }
 
 void MainAppRouter::openAgentCall(const QString& agentId, const QString& title) {
-  openFeaturePage(QStringLiteral("AgentCallPage"), {{"agentId", agentId}, {"title", title}});
+  openFeaturePage(QStringLiteral("RoomPage"), {{"agentId", agentId}, {"title", title}});
 }
 
 void MainAppRouter::openNewAgentChat(const QString& agentId) {

@@ -8,6 +8,7 @@
 #include "auth/auth_services.h"
 #include "auth/on_signed_in_mixin.h"
 #include "calendar/calendar_pages.h"
+#include "call/init_calls.h"
 #include "common/detached_task.h"
 #include "common/logger.h"
 #include "conversation/pages/calls/calls_controller.h"
@@ -122,6 +123,8 @@ void EntryController::registerPages() {
   registerConversationPages();
   // The call history, opened from the conversation list's "calls_key".
   registerCallsPage();
+  // The voice room with an AI agent, opened from the agent pages' call buttons.
+  registerCallPages();
   // The notifications list (the home page's bell) and the desktop shell's activity section.
   registerNotificationsPages();
   // The member's calendar and its new-meeting sheet.

@@ -23,6 +23,13 @@ bool granted(PermissionStatus s) {
          s == PermissionStatus::provisional;
 }
 
+QVariantMap userRow(const CallUserEntity& user) {
+  return {{"ssoId", user.ssoId},
+          {"name", user.name()},
+          {"photoUrl", user.photoUrl.value_or(QString())}};
+}
+}  // namespace
+
 QCoro::Task<bool> askPermission(Permission permission) {
   PermissionHandlerPlatform* platform = PermissionHandlerPlatform::instance();
   // Without a permission service (tests, a bare start-up) the desktop grants media.
@@ -31,13 +38,6 @@ QCoro::Task<bool> askPermission(Permission permission) {
   const auto answers = co_await platform->requestPermissions(asked);
   co_return granted(answers.value(permission, PermissionStatus::denied));
 }
-
-QVariantMap userRow(const CallUserEntity& user) {
-  return {{"ssoId", user.ssoId},
-          {"name", user.name()},
-          {"photoUrl", user.photoUrl.value_or(QString())}};
-}
-}  // namespace
 
 QList<MediaDevice> distinctByName(const QList<MediaDevice>& devices, const QString& chosenId) {
   QList<MediaDevice> kept;

@@ -5,6 +5,7 @@
 // `calls::ActiveCall` makes one per call and registers it under the call's tag.
 #include "call_domain/entities/call_entities.h"
 #include "common/stream.h"
+#include "desktop/desktop_permissions.h"
 #include "live_kit/room.h"
 #include "media_bridge/rtc_video_renderer.h"
 #include "ui_kit/controllers/base/controller.h"
@@ -54,6 +55,10 @@ struct CallParticipant {
   bool hasScreenShare = false;
   QString videoTrackSid;  // the track shown in the tile ("" without one)
 };
+
+// Asks the platform for a media permission; true when granted (always, without a permission
+// service).
+QCoro::Task<bool> askPermission(Permission permission);
 
 // A transcriber sits in the room without being shown: "tarvo.role" transcriber or scribe, or an
 // identity beginning with "agent-" or "transcriber".

@@ -3,6 +3,7 @@
 #include "call/calls_app_router.h"
 #include "call_data/call_kit_service.h"
 #include "conversation/calls/calls_app_router.h"
+#include "desktop/app_router.h"
 #include "di/calls.h"
 
 QCoro::Task<Either<void>> initCalls(ServiceLocator& locator) {
@@ -17,4 +18,10 @@ QCoro::Task<Either<void>> initCalls(ServiceLocator& locator) {
         calls::CallsAppRouter::openJoinCallPage(callId, title, companion, video);
       });
   co_return Either<void>();
+}
+
+void registerCallPages() {
+  // The agent pages' call buttons open the voice room with the agent.
+  AppRouter::registerPage(QStringLiteral("RoomPage"),
+                          QStringLiteral("qrc:/Tarvo/Call/RoomPage.qml"));
 }

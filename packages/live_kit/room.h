@@ -11,6 +11,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 
 namespace live_kit {
@@ -101,6 +102,12 @@ public:
   std::optional<KeyProviderImpl> keyProvider;
   // The last state each cryptor reported, by track sid ("" until one was reported).
   QHash<QString, FrameCryptorState> cryptorStates() const { return cryptorStates_; }
+  // Data packets: set before the transports start (the first publish), the publisher carries the
+  // "_reliable" (ordered) and "_lossy" (unordered, no resends) channels of this side, and packets
+  // on the channels the server opens arrive as `dataReceived`.
+  bool dataChannels = false;
+  // Sends a packet as this participant; it waits for the channel to open.
+  QCoro::Task<BridgeResult<void>> publishData(livekit::DataPacket packet, bool reliable = true);
 
 signals:
   void participantsChanged();
@@ -114,6 +121,7 @@ signals:
   // A remote track's media arrived (`stream` is set on that track).
   void trackSubscribed(const QString& identity, const QString& trackSid);
   void localTracksChanged();
+  void dataReceived(const livekit::DataPacket& packet);
   // Internal: the server's answers on the media path.
   void trackPublishedReceived(const QString& cid);
   void publisherAnswerReceived();
@@ -164,7 +172,12 @@ private:
   bool renegotiate_ = false;
   std::vector<std::unique_ptr<FrameCryptorImpl>> cryptors_;
   QHash<QString, FrameCryptorState> cryptorStates_;
-  QSet<QString> receiversSealed_;  // track sids whose receiver has a cryptor
+  QSet<QString> receiversSealed_;            // track sids whose receiver has a cryptor
+  QPointer<RTCDataChannelNative> reliable_;  // this side's channels, owned by the publisher
+  QPointer<RTCDataChannelNative> lossy_;
+  QList<QPointer<RTCDataChannelNative>> listened_;  // every channel whose packets reach the room
+  QCoro::Task<BridgeResult<void>> openDataChannels();
+  void listenForData(RTCDataChannelNative* channel);
   QCoro::Task<void> attachCryptor(bool sender, QString participantId, QString trackSid,
                                   QString objectId);
 };

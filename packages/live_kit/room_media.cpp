@@ -105,8 +105,71 @@ QCoro::Task<BridgeResult<void>> Room::ensureTransports() {
   auto changed = [this](const QString&) { emit participantsChanged(); };
   publisher_->onConnectionState = changed;
   subscriber_->onConnectionState = changed;
+  subscriber_->onDataChannel = [this](RTCDataChannelNative* c) { listenForData(c); };
+  // The channels go into the publisher's first offer, so later callers wait for them too.
+  BridgeResult<void> channels;
+  if (dataChannels) {
+    transportsStarting_ = true;
+    channels = co_await openDataChannels();
+    if (!self) co_return std::unexpected(QStringLiteral("the room is gone"));
+    transportsStarting_ = false;
+  }
   emit transportsReady();
+  co_return channels;
+}
+
+QCoro::Task<BridgeResult<void>> Room::openDataChannels() {
+  QPointer<Room> self(this);
+  RTCPeerConnectionNative* pc = publisher_.get();
+  const QVariantMap reliableInit{{"ordered", true}};
+  auto reliable = co_await pc->createDataChannel(QStringLiteral("_reliable"), reliableInit);
+  if (!self || pc != publisher_.get())
+    co_return std::unexpected(QStringLiteral("the room is gone"));
+  if (!reliable) co_return std::unexpected(reliable.error());
+  reliable_ = &reliable->get();
+  listenForData(reliable_);
+  const QVariantMap lossyInit{{"ordered", false}, {"maxRetransmits", 0}};
+  auto lossy = co_await pc->createDataChannel(QStringLiteral("_lossy"), lossyInit);
+  if (!self || pc != publisher_.get())
+    co_return std::unexpected(QStringLiteral("the room is gone"));
+  if (!lossy) co_return std::unexpected(lossy.error());
+  lossy_ = &lossy->get();
+  listenForData(lossy_);
   co_return BridgeResult<void>{};
+}
+
+void Room::listenForData(RTCDataChannelNative* channel) {
+  listened_.append(channel);
+  channel->onMessage = [this](const RTCDataChannelMessage& message) {
+    if (!message.isBinary) return;
+    livekit::DataPacket packet;
+    if (!packet.ParseFromArray(message.binary.constData(), int(message.binary.size()))) {
+      consoleLog(QStringLiteral("LiveKit: an unreadable data packet was dropped"));
+      return;
+    }
+    emit dataReceived(packet);
+  };
+}
+
+QCoro::Task<BridgeResult<void>> Room::publishData(livekit::DataPacket packet, bool reliable) {
+  QPointer<Room> self(this);
+  if (!dataChannels) co_return std::unexpected(QStringLiteral("this room sends no data"));
+  const auto ready = co_await ensureTransports();
+  if (!self) co_return std::unexpected(QStringLiteral("the room is gone"));
+  if (!ready) co_return ready;
+  QPointer<RTCDataChannelNative> channel = reliable ? reliable_ : lossy_;
+  if (!channel) co_return std::unexpected(QStringLiteral("the data channel is closed"));
+  if (channel->state() != QLatin1String("open"))
+    co_await qCoro(channel.data(), &RTCDataChannelNative::stateChanged, kMediaAnswerTimeout);
+  if (!self || !channel || channel->state() != QLatin1String("open"))
+    co_return std::unexpected(QStringLiteral("the data channel did not open"));
+  packet.set_kind(reliable ? livekit::DataPacket::RELIABLE : livekit::DataPacket::LOSSY);
+  packet.set_participant_identity(local_.identity.toStdString());
+  packet.set_participant_sid(local_.sid.toStdString());
+  RTCDataChannelMessage message;
+  message.isBinary = true;
+  message.binary = QByteArray::fromStdString(packet.SerializeAsString());
+  co_return co_await channel->send(message);
 }
 
 void Room::onTrickle(const livekit::TrickleRequest& trickle) {
@@ -434,7 +497,10 @@ void Room::closeTransports() {
     pc->onIceCandidate = nullptr;
     pc->onTrack = nullptr;
     pc->onConnectionState = nullptr;
+    pc->onDataChannel = nullptr;
   }
+  for (const auto& c : std::exchange(listened_, {}))
+    if (c) c->onMessage = nullptr;
   if (publisher_) detachLogged(disposeConnection(std::move(publisher_)), "the publisher's close");
   if (subscriber_)
     detachLogged(disposeConnection(std::move(subscriber_)), "the subscriber's close");

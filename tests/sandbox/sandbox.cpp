@@ -315,23 +315,48 @@ void Sandbox::seed() {
                    {"description", "Answers questions about Northwind's work."},
                    {"kind", "workspace"},
                    {"skill_count", 3}};
-  agents_->agents = Json::array({agent});
+  // Echo takes voice calls: the agents service opens its voice room, where it waits listening.
+  const Json voiceAgent{{"id", "agent-echo"},
+                        {"name", "Echo"},
+                        {"description", "Talks your day through with you."},
+                        {"kind", "voice"},
+                        {"skill_count", 1}};
+  agents_->agents = Json::array({agent, voiceAgent});
+  agents_->voiceSession =
+      Json{{"livekit_url", toStd(rooms_->url())},
+           {"token", toStd(rooms_->token(QLatin1String(kVoiceRoom), QLatin1String(kRoomIdentityOfA),
+                                         QStringLiteral("Ana Avram")))},
+           {"room", kVoiceRoom},
+           {"run_id", "run-voice-echo"}};
+  roomMedia_->dataRooms.insert(QLatin1String(kVoiceRoom));
+  roomMedia_
+      ->addScriptedMedia(QLatin1String(kVoiceRoom), QLatin1String(kVoiceAgentIdentity),
+                         QStringLiteral("Echo"), false, livekit::ParticipantInfo::AGENT,
+                         {{"lk.agent.state", "listening"}})
+      .then([](bool ok) {
+        if (!ok) qWarning("sandbox: Echo's microphone could not start");
+      });
   agents_->defaultAgent =
       Json{{"agent", agent}, {"source", "workspace"}, {"workspace_agent_id", "agent-scout"}};
   // A's chat with Scout: its runs stream on the chat's channel.
   agents_->linkRealtime(realtime_.get());
-  chat.conversations << Json{{"id", kAgentConversation},
-                             {"kind", "agent"},
-                             {"name", "Weekly planning"},
-                             {"agent_id", "agent-scout"},
-                             {"agent", {{"id", "agent-scout"}, {"name", "Scout"}}},
-                             {"member_count", 1},
-                             {"last_seq", 0},
-                             {"unread_count", 0},
-                             {"unread_mentions", 0},
-                             {"my_last_read_seq", 0}};
-  chat.members[QLatin1String(kAgentConversation)] = {
-      Json{{"user", person(kMemberA)}, {"role", "member"}}};
+  // A's chats with the agents, no messages yet.
+  const auto agentChat = [&](const char* id, const char* name, const char* agentId,
+                             const char* agentName) {
+    chat.conversations << Json{{"id", id},
+                               {"kind", "agent"},
+                               {"name", name},
+                               {"agent_id", agentId},
+                               {"agent", {{"id", agentId}, {"name", agentName}}},
+                               {"member_count", 1},
+                               {"last_seq", 0},
+                               {"unread_count", 0},
+                               {"unread_mentions", 0},
+                               {"my_last_read_seq", 0}};
+    chat.members[QLatin1String(id)] = {Json{{"user", person(kMemberA)}, {"role", "member"}}};
+  };
+  agentChat(kAgentConversation, "Weekly planning", "agent-scout", "Scout");
+  agentChat(kVoiceAgentConversation, "Voice check-ins", "agent-echo", "Echo");
 
   // Notifications: the chat application's catalogue, two categories over two pages, nothing
   // switched off yet. The settings belong to A's chat application.

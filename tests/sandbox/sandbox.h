@@ -66,6 +66,11 @@ public:
   static constexpr const char* kChannelConversation = "conv-news";
   // A's chat with the workspace's agent Scout (no messages yet).
   static constexpr const char* kAgentConversation = "conv-agent-scout";
+  // A's chat with the voice agent Echo, whose call opens the voice room "voice-echo", where Echo
+  // waits listening (its transcript streams go out on the room's data channels).
+  static constexpr const char* kVoiceAgentConversation = "conv-agent-echo";
+  static constexpr const char* kVoiceRoom = "voice-echo";
+  static constexpr const char* kVoiceAgentIdentity = "agent-echo";
   // Notification templates of A's chat application: two in the first category, one in the second.
   static constexpr qint64 kNotificationMessages = 101;
   static constexpr qint64 kNotificationMentions = 102;

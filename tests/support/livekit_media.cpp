@@ -2,7 +2,10 @@
 
 #include "live_kit/room.h"
 
+#include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotimer.h>
+
+#include <QDateTime>
 
 #include <QTimer>
 
@@ -50,8 +53,55 @@ QString LiveKitTestMedia::subscriberState(const QString& identity) const {
                                                       : it->second.subscriber->connectionState();
 }
 
+QList<livekit::DataPacket> LiveKitTestMedia::dataFrom(const QString& identity) const {
+  const auto it = peers_.find(identity);
+  return it == peers_.end() ? QList<livekit::DataPacket>() : it->second.data;
+}
+
+QCoro::Task<bool> LiveKitTestMedia::sendData(QString identity, livekit::DataPacket packet) {
+  const auto it = peers_.find(identity);
+  if (it == peers_.end() || !it->second.toParticipant) co_return false;
+  QPointer<RTCDataChannelNative> channel = it->second.toParticipant;
+  if (channel->state() != QLatin1String("open"))
+    co_await qCoro(channel.data(), &RTCDataChannelNative::stateChanged, std::chrono::seconds(10));
+  if (!channel || channel->state() != QLatin1String("open")) co_return false;
+  RTCDataChannelMessage message;
+  message.isBinary = true;
+  message.binary = QByteArray::fromStdString(packet.SerializeAsString());
+  co_return bool(co_await channel->send(message));
+}
+
+QCoro::Task<bool> LiveKitTestMedia::sendTextStream(QString identity, QString sender, QString topic,
+                                                   QString text,
+                                                   QMap<QString, QString> attributes) {
+  static int streams = 0;
+  const std::string streamId = "TS_" + std::to_string(++streams);
+  const auto* from = server_.participant(sender);
+  livekit::DataPacket header;
+  header.set_participant_identity(sender.toStdString());
+  if (from) header.set_participant_sid(from->sid.toStdString());
+  auto* h = header.mutable_stream_header();
+  h->set_stream_id(streamId);
+  h->set_timestamp(QDateTime::currentMSecsSinceEpoch());
+  h->set_topic(topic.toStdString());
+  h->set_mime_type("text/plain");
+  for (auto it = attributes.cbegin(); it != attributes.cend(); ++it)
+    (*h->mutable_attributes())[it.key().toStdString()] = it.value().toStdString();
+  h->mutable_text_header();
+  livekit::DataPacket chunk = header;
+  chunk.mutable_stream_chunk()->set_stream_id(streamId);
+  chunk.mutable_stream_chunk()->set_content(text.toUtf8().toStdString());
+  livekit::DataPacket trailer = header;
+  trailer.mutable_stream_trailer()->set_stream_id(streamId);
+  for (const auto& packet : {header, chunk, trailer})
+    if (!co_await sendData(identity, packet)) co_return false;
+  co_return true;
+}
+
 QCoro::Task<bool> LiveKitTestMedia::addScriptedMedia(QString room, QString identity, QString name,
-                                                     bool video) {
+                                                     bool video,
+                                                     livekit::ParticipantInfo::Kind kind,
+                                                     QMap<QString, QString> attributes) {
   QVariantMap constraints{{"audio", true}};
   if (video)
     constraints.insert("video", QVariantMap{{"width", 640}, {"height", 360}, {"frameRate", 15}});
@@ -60,7 +110,7 @@ QCoro::Task<bool> LiveKitTestMedia::addScriptedMedia(QString room, QString ident
     logFailure("capture", stream.error());
     co_return false;
   }
-  server_.addScriptedParticipant(room, identity, name, livekit::ParticipantInfo::STANDARD);
+  server_.addScriptedParticipant(room, identity, name, kind, std::move(attributes));
   Scripted s{room, identity, *stream, {}};
   for (const auto& t : stream->audioTracks)
     s.tracks.append({t, server_.addScriptedTrack(identity, livekit::AUDIO, livekit::MICROPHONE)});
@@ -96,10 +146,28 @@ QCoro::Task<RTCPeerConnectionNative*> LiveKitTestMedia::connection(QString ident
     response.mutable_trickle()->set_target(signalTarget);
     server_.send(identity, response);
   };
-  if (publisher)
+  if (publisher) {
     target->onTrack = [this, identity](const RTCTrackEvent& e) {
       peers_[identity].received.append(e.track.kind);
     };
+    target->onDataChannel = [this, identity](RTCDataChannelNative* channel) {
+      channel->onMessage = [this, identity](const RTCDataChannelMessage& m) {
+        livekit::DataPacket packet;
+        if (m.isBinary && packet.ParseFromArray(m.binary.constData(), int(m.binary.size())))
+          peers_[identity].data.append(packet);
+      };
+    };
+  } else if (const auto* p = server_.participant(identity);
+             dataChannels || (p && dataRooms.contains(p->room))) {
+    RTCPeerConnectionNative* pc = target.get();
+    const QVariantMap init{{"ordered", true}};
+    auto channel = co_await pc->createDataChannel(QStringLiteral("_reliable"), init);
+    if (!channel) logFailure("data channel", channel.error());
+    auto found = peers_.find(identity);
+    if (channel && found != peers_.end() && found->second.subscriber.get() == pc)
+      found->second.toParticipant = &channel->get();
+    co_return pc;
+  }
   co_return target.get();
 }
 

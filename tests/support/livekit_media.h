@@ -9,6 +9,7 @@
 #include "media_bridge/webrtc_native.h"
 #include "support/livekit_server.h"
 
+#include <QPointer>
 #include <QSet>
 #include <map>
 #include <memory>
@@ -20,7 +21,23 @@ public:
 
   // A scripted participant in `room` sending the fake camera (when `video`) and microphone;
   // false when the bridge could not capture them.
-  QCoro::Task<bool> addScriptedMedia(QString room, QString identity, QString name, bool video);
+  QCoro::Task<bool> addScriptedMedia(
+      QString room, QString identity, QString name, bool video,
+      livekit::ParticipantInfo::Kind kind = livekit::ParticipantInfo::STANDARD,
+      QMap<QString, QString> attributes = {});
+
+  // Data: when set before participants join (for every room, or for the rooms named), each
+  // subscriber connection carries the server's "_reliable" channel, and packets participants send
+  // on theirs are kept.
+  bool dataChannels = false;
+  QSet<QString> dataRooms;
+  // The packets a participant sent, in order.
+  QList<livekit::DataPacket> dataFrom(const QString& identity) const;
+  // A packet to a participant on its subscriber connection (waits for the channel to open).
+  QCoro::Task<bool> sendData(QString identity, livekit::DataPacket packet);
+  // A text stream (header, one chunk, trailer) on `topic` from `sender` to `identity`.
+  QCoro::Task<bool> sendTextStream(QString identity, QString sender, QString topic, QString text,
+                                   QMap<QString, QString> attributes = {});
 
   // The kinds ("audio", "video") of tracks that reached the server from a participant.
   QStringList received(const QString& identity) const;
@@ -38,6 +55,8 @@ private:
     bool subscriberRemote = false;
     QStringList received;
     QSet<QString> offered;  // track sids already on the subscriber connection
+    QPointer<RTCDataChannelNative> toParticipant;  // the server's "_reliable"
+    QList<livekit::DataPacket> data;               // what the participant sent
   };
   struct Scripted {
     QString room;

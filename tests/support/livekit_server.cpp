@@ -316,6 +316,14 @@ void LiveKitTestServer::addScriptedParticipant(const QString& room, const QStrin
   announce(participants_.back());
 }
 
+void LiveKitTestServer::setScriptedAttributes(const QString& identity,
+                                              QMap<QString, QString> attributes) {
+  Participant* p = byIdentity(identity);
+  if (!p || p->socket) return;
+  p->attributes = std::move(attributes);
+  announce(*p);
+}
+
 void LiveKitTestServer::removeScriptedParticipant(const QString& identity) {
   Participant* p = byIdentity(identity);
   if (!p || p->socket) return;

@@ -82,6 +82,8 @@ public:
                               livekit::ParticipantInfo::Kind kind,
                               QMap<QString, QString> attributes = {});
   void removeScriptedParticipant(const QString& identity);
+  // New attributes of a scripted participant, announced to the room.
+  void setScriptedAttributes(const QString& identity, QMap<QString, QString> attributes);
   // SpeakersChanged to everyone in the room: (identity, level) pairs.
   void sendSpeakers(const QString& room, const QList<std::pair<QString, float>>& speakers);
   // A track of a scripted participant, announced to the room; its sid.

@@ -200,16 +200,55 @@ QString certificateFingerprint(const QString& pem, const QString& hashName) {
 // ---------------------------------------------------------------------------------------------
 // Data channels
 
+namespace {
+using InboxHolder = std::shared_ptr<DataChannelInbox>;
+
+void handIn(const InboxHolder& inbox, QByteArray bytes, bool binary) {
+  postToQtThread(inbox, [inbox, bytes = std::move(bytes), binary] {
+    if (inbox->channel)
+      inbox->channel->received(bytes, binary);
+    else
+      inbox->early.append({bytes, binary});
+  });
+}
+
+// webrtcbin 1.22 reports the two empty payload kinds crosswise: an empty binary message as a
+// string without text, an empty text as data without bytes.
+void onMessageString(GstWebRTCDataChannel*, const char* text, InboxHolder* inbox) {
+  if (!text) return handIn(*inbox, {}, true);
+  handIn(*inbox, QByteArray(text), false);
+}
+
+void onMessageData(GstWebRTCDataChannel*, GBytes* data, InboxHolder* inbox) {
+  if (!data) return handIn(*inbox, {}, false);
+  gsize size = 0;
+  const auto* raw = static_cast<const char*>(g_bytes_get_data(data, &size));
+  handIn(*inbox, QByteArray(raw, qsizetype(size)), true);
+}
+
+void releaseHolder(gpointer holder, GClosure*) { delete static_cast<InboxHolder*>(holder); }
+}  // namespace
+
+std::shared_ptr<DataChannelInbox> DataChannelInbox::listen(GstWebRTCDataChannel* channel) {
+  auto inbox = std::make_shared<DataChannelInbox>();
+  // The handlers keep the inbox until webrtcbin lets the channel go.
+  g_signal_connect_data(channel, "on-message-string", G_CALLBACK(onMessageString),
+                        new InboxHolder(inbox), releaseHolder, GConnectFlags(0));
+  g_signal_connect_data(channel, "on-message-data", G_CALLBACK(onMessageData),
+                        new InboxHolder(inbox), releaseHolder, GConnectFlags(0));
+  return inbox;
+}
+
 DataChannel::DataChannel(PeerConnection& pc, GstElement* webrtc, GstWebRTCDataChannel* channel,
-                         QString flutterId, HostMessenger& messenger)
+                         QString flutterId, HostMessenger& messenger,
+                         std::shared_ptr<DataChannelInbox> inbox)
     : QObject(&pc),
       webrtc_(webrtc),
       channel_(channel),
       peerConnectionId_(pc.flutterId()),
-      flutterId_(std::move(flutterId)) {
+      flutterId_(std::move(flutterId)),
+      inbox_(inbox ? std::move(inbox) : DataChannelInbox::listen(channel)) {
   gst_object_ref(channel_);
-  g_signal_connect(channel_, "on-message-string", G_CALLBACK(onMessageString), this);
-  g_signal_connect(channel_, "on-message-data", G_CALLBACK(onMessageData), this);
   g_signal_connect(channel_, "notify::ready-state", G_CALLBACK(onStateNotify), this);
   g_signal_connect(channel_, "notify::buffered-amount", G_CALLBACK(onBufferedNotify), this);
   eventChannel_ = std::make_unique<HostEventChannel>(
@@ -224,6 +263,8 @@ DataChannel::DataChannel(PeerConnection& pc, GstElement* webrtc, GstWebRTCDataCh
                                         for (const QVariantMap& event : queued) sink_(event);
                                       },
                                       [this] { sink_ = {}; }});
+  inbox_->channel = this;
+  for (const auto& [bytes, binary] : std::exchange(inbox_->early, {})) received(bytes, binary);
 }
 
 DataChannel::~DataChannel() {
@@ -344,41 +385,18 @@ void DataChannel::sendEvent(const QVariantMap& event) {
     eventQueue_.append(event);
 }
 
-void DataChannel::postText(const QByteArray& bytes) {
-  postToQtThread(alive_, [this, bytes] {
-    QVariant data;
+void DataChannel::received(const QByteArray& bytes, bool binary) {
+  QVariant data = bytes;
+  if (!binary) {
     // Text that is not UTF-8 travels as null.
     auto decoder = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString decoded = decoder(bytes);
-    if (!decoder.hasError()) data = decoded;
-    sendEvent({{"event", "dataChannelReceiveMessage"},
-               {"id", streamId()},
-               {"type", "text"},
-               {"data", data}});
-  });
-}
-
-void DataChannel::postBinary(const QByteArray& bytes) {
-  postToQtThread(alive_, [this, bytes] {
-    sendEvent({{"event", "dataChannelReceiveMessage"},
-               {"id", streamId()},
-               {"type", "binary"},
-               {"data", bytes}});
-  });
-}
-
-// webrtcbin 1.22 reports the two empty payload kinds crosswise: an empty binary message as a
-// string without text, an empty text as data without bytes.
-void DataChannel::onMessageString(GstWebRTCDataChannel*, const char* text, DataChannel* self) {
-  if (!text) return self->postBinary({});
-  self->postText(QByteArray(text));
-}
-
-void DataChannel::onMessageData(GstWebRTCDataChannel*, GBytes* data, DataChannel* self) {
-  if (!data) return self->postText({});
-  gsize size = 0;
-  const auto* raw = static_cast<const char*>(g_bytes_get_data(data, &size));
-  self->postBinary(QByteArray(raw, qsizetype(size)));
+    data = decoder.hasError() ? QVariant() : QVariant(decoded);
+  }
+  sendEvent({{"event", "dataChannelReceiveMessage"},
+             {"id", streamId()},
+             {"type", binary ? "binary" : "text"},
+             {"data", data}});
 }
 
 void DataChannel::onStateNotify(GstWebRTCDataChannel*, void*, DataChannel* self) {
@@ -737,8 +755,9 @@ DataChannel* PeerConnection::createDataChannel(const QString& label, const QVari
 
 void PeerConnection::removeDataChannel(const QString& id) { delete dataChannels_.take(id); }
 
-void PeerConnection::onRemoteDataChannel(GstWebRTCDataChannel* channel) {
-  auto* dc = new DataChannel(*this, webrtc_, channel, newUpperUuid(), messenger_);
+void PeerConnection::onRemoteDataChannel(GstWebRTCDataChannel* channel,
+                                         std::shared_ptr<DataChannelInbox> inbox) {
+  auto* dc = new DataChannel(*this, webrtc_, channel, newUpperUuid(), messenger_, std::move(inbox));
   if (dc->streamId() == -1) {
     delete dc;
     return;
@@ -806,8 +825,11 @@ void PeerConnection::onStateNotify(GstElement*, void* pspec, PeerConnection* sel
 void PeerConnection::onDataChannelSignal(GstElement*, GstWebRTCDataChannel* channel,
                                          PeerConnection* self) {
   gst_object_ref(channel);
-  self->post([self, channel] {
-    self->onRemoteDataChannel(channel);
+  // Listening starts here, on webrtcbin's thread, before any message of the channel is handled;
+  // what arrives meanwhile waits in the inbox's queue behind the wrapper's making.
+  auto inbox = DataChannelInbox::listen(channel);
+  self->post([self, channel, inbox] {
+    self->onRemoteDataChannel(channel, inbox);
     gst_object_unref(channel);
   });
 }

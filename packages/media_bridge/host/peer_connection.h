@@ -9,6 +9,7 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QVariantMap>
 #include <functional>
@@ -26,11 +27,26 @@ class PeerConnection;
 
 using HostResultCallback = std::function<void(HostReply)>;
 
+class DataChannel;
+
+// Where a data channel's messages go: webrtcbin's threads hand them in as they arrive and they
+// reach the channel's wrapper on the Qt thread in that order. A remote channel's inbox listens
+// from the moment webrtcbin announces the channel, before its wrapper exists on the Qt thread,
+// so the first messages of a channel the other side uses at once are not lost.
+struct DataChannelInbox {
+  QPointer<DataChannel> channel;             // Qt thread only; none until the wrapper exists
+  QList<std::pair<QByteArray, bool>> early;  // Qt thread only: arrived before the wrapper
+  // Starts handing the channel's messages in (webrtcbin's empty payloads corrected).
+  static std::shared_ptr<DataChannelInbox> listen(GstWebRTCDataChannel* channel);
+};
+
 class DataChannel : public QObject {
   Q_OBJECT
 public:
+  // Without an inbox the channel makes its own (a channel made here).
   DataChannel(PeerConnection& pc, GstElement* webrtc, GstWebRTCDataChannel* channel,
-              QString flutterId, HostMessenger& messenger);
+              QString flutterId, HostMessenger& messenger,
+              std::shared_ptr<DataChannelInbox> inbox = {});
   ~DataChannel() override;
   const QString& flutterChannelId() const { return flutterId_; }
   int streamId() const;
@@ -41,6 +57,8 @@ public:
   void close();
   // Stops events: nothing more is posted or queued.
   void clearObserver();
+  // A message that arrived (Qt thread).
+  void received(const QByteArray& bytes, bool binary);
 
 private:
   struct Outgoing {
@@ -51,10 +69,6 @@ private:
   void sendEmpty(bool binary);
   void flushPending();
   void sendEvent(const QVariantMap& event);
-  void postText(const QByteArray& bytes);
-  void postBinary(const QByteArray& bytes);
-  static void onMessageString(GstWebRTCDataChannel*, const char* text, DataChannel* self);
-  static void onMessageData(GstWebRTCDataChannel*, GBytes* data, DataChannel* self);
   static void onStateNotify(GstWebRTCDataChannel*, void*, DataChannel* self);
   static void onBufferedNotify(GstWebRTCDataChannel*, void*, DataChannel* self);
 
@@ -70,6 +84,7 @@ private:
   quint64 lastBufferedAmount_ = 0;
   bool observing_ = true;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  std::shared_ptr<DataChannelInbox> inbox_;
 };
 
 struct RemoteTrack {
@@ -183,7 +198,7 @@ private:
   void startPipeline();
   void post(std::function<void()> work);
   void postEvent(const QVariantMap& event);
-  void onRemoteDataChannel(GstWebRTCDataChannel* channel);
+  void onRemoteDataChannel(GstWebRTCDataChannel* channel, std::shared_ptr<DataChannelInbox> inbox);
   void onPadAdded(GstPad* pad);
   void onDecodedPad(GstPad* pad, const QString& mid);
   void bindRemoteMedia(const QString& padKey, const QString& kind);

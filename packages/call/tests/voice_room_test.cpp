@@ -1,0 +1,343 @@
+// The voice room with an AI agent: the agents service over TLS opens sessions in rooms of the test
+// room server over wss, where a scripted agent talks through attributes and transcript streams.
+#include "agents_data/remote/api_services.h"
+#include "agents_data/repositories/repositories_impl.h"
+#include "agents_domain/injector.h"
+#include "call/room_page_state.h"
+#include "localization/translations.h"
+#include "ui_kit/ui_kit_qml.h"
+
+#include <QJsonDocument>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "call_fixture.h"
+#include "support/fake_agents_service.h"
+#include "support/qml_view.h"
+
+using calls::AgentStatus;
+using calls::AgentStatusFacts;
+using calls::AiAgentLiveKitController;
+using calls::VoiceSessionRefusal;
+using live_kit::AgentState;
+
+namespace {
+
+const QString kRoom = QStringLiteral("voice-1");
+const QString kAgent = QStringLiteral("agent-bot");
+
+class VoiceRoom : public CallFixture {
+protected:
+  void SetUp() override {
+    CallFixture::SetUp();
+    media->dataChannels = true;
+    agents.voiceSession = Json{{"livekit_url", room.url().toStdString()},
+                               {"token", room.token(kRoom, identity, "Me").toStdString()},
+                               {"room", kRoom.toStdString()},
+                               {"run_id", "run-1"}};
+    auto client =
+        NetworkUtil().buildDio([](HttpClient&) { return QList<std::shared_ptr<Interceptor>>{}; },
+                               agents.baseUrl().toString());
+    locator.registerLazy<ChatRepository>([client] {
+      return std::make_shared<ChatRepositoryImpl>(std::make_shared<ChatApiService>(client));
+    });
+    initSquadDomain(locator);
+  }
+
+  std::shared_ptr<AiAgentLiveKitController> makeVoiceRoom() {
+    auto c = std::make_shared<AiAgentLiveKitController>("agent-1", &locator);
+    c->sessionOptions.agentConnectTimeout = std::chrono::milliseconds(agentTimeoutMs);
+    c->start();
+    return c;
+  }
+  // The agent, in the room before the member, speaking through its microphone.
+  void addAgent(const QString& state) {
+    ASSERT_TRUE(runTask(
+        media->addScriptedMedia(kRoom, kAgent, "Bot", false, livekit::ParticipantInfo::AGENT,
+                                {{"lk.agent.state", state}}),
+        10000));
+  }
+  int sessionRequests() {
+    int n = 0;
+    for (const auto& r : agents.server().requests())
+      if (r.method == "POST" && r.path == "/api/voice/sessions/") ++n;
+    return n;
+  }
+
+  int agentTimeoutMs = 20000;
+  FakeAgentsService agents{TestCertificates::get().serverConfiguration()};
+};
+
+QString textOf(const livekit::DataPacket& p) {
+  return QString::fromStdString(p.stream_chunk().content());
+}
+
+}  // namespace
+
+TEST(VoiceRoomRules, StatusLineFollowsTheFirstRuleThatHolds) {
+  struct Case {
+    const char* label;
+    AgentStatusFacts facts;
+    AgentStatus expected;
+  };
+  const QList<Case> cases{
+      {"nobody talks",
+       {false, false, AgentState::thinking, true},
+       {"room_waiting_for_agent", "grey"}},
+      {"active, thinking", {false, true, AgentState::thinking, false}, {"room_thinking", "accent"}},
+      {"audio only, speaking",
+       {true, false, AgentState::speaking, false},
+       {"room_speaking", "accent"}},
+      {"no state but speaking", {true, false, std::nullopt, true}, {"room_speaking", "accent"}},
+      {"initializing with audio",
+       {true, false, AgentState::initializing, true},
+       {"room_listening", "green"}},
+      {"listening", {false, true, AgentState::listening, false}, {"room_listening", "green"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(calls::agentStatus(c.facts), c.expected) << c.label;
+}
+
+TEST(VoiceRoomRules, RefusalCodesGiveTheirSnackBarKeys) {
+  const QList<std::pair<std::optional<VoiceSessionRefusal>, QString>> cases{
+      {VoiceSessionRefusal{"voice_agent_required"}, "voice_call_agent_required"},
+      {VoiceSessionRefusal{"voice_quota_exceeded"}, "voice_call_quota_exceeded"},
+      {VoiceSessionRefusal{"voice_unavailable"}, "voice_call_unavailable"},
+      {VoiceSessionRefusal{"voice_busy"}, "voice_call_failed"},
+      {VoiceSessionRefusal{std::nullopt}, "voice_call_failed"},
+      {std::nullopt, "voice_call_failed"},
+  };
+  for (const auto& [refusal, key] : cases) EXPECT_EQ(calls::voiceRefusalKey(refusal), key);
+  EXPECT_EQ(VoiceSessionRefusal{"x"}.toString(), "VoiceSessionRefusal(x)");
+}
+
+TEST(VoiceRoomRules, BarsRestLowAtSilenceAndTheMiddleOneFillsAtFullLevel) {
+  for (const double b : calls::agentBars(0)) {
+    EXPECT_GE(b, 0.2);
+    EXPECT_LE(b, 0.26);
+  }
+  const auto loud = calls::agentBars(1);
+  ASSERT_EQ(loud.size(), 5);
+  EXPECT_DOUBLE_EQ(loud[2], 1.0);
+  EXPECT_LT(loud[0], loud[1]);
+  EXPECT_LT(loud[1], loud[2]);
+  EXPECT_EQ(calls::agentBars(7), loud) << "levels above 1 count as 1";
+}
+
+TEST_F(VoiceRoom, RefusalsOfTheAgentsServiceBecomeTheRefusalAndNotTheBanner) {
+  struct Case {
+    const char* label;
+    int status;
+    Json body;
+    std::optional<QString> code;
+  };
+  const QList<Case> cases{
+      {"quota", 402, Json{{"code", "voice_quota_exceeded"}}, QString("voice_quota_exceeded")},
+      {"no code", 500, Json{{"detail", "down"}}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    agents.voiceSession = c.body;
+    agents.voiceSessionStatus = c.status;
+    auto v = makeVoiceRoom();
+    EXPECT_FALSE(runTask(v->connect(), 15000));
+    ASSERT_TRUE(v->refusal());
+    EXPECT_EQ(v->refusal()->code, c.code);
+    EXPECT_FALSE(v->session()->error()) << "reported only through the refusal";
+    EXPECT_EQ(v->bannerMessage(), "");
+    EXPECT_FALSE(v->starting());
+    EXPECT_FALSE(v->connected());
+    EXPECT_EQ(room.connectionsAccepted(), 0);
+    runTask(v->cleanUp(), 5000);
+  }
+}
+
+TEST_F(VoiceRoom, ANetworkErrorGivesARefusalWithoutCode) {
+  agents.server().on("POST", "/api/voice/sessions/", StubResponse::closeConnection());
+  auto v = makeVoiceRoom();
+  EXPECT_FALSE(runTask(v->connect(), 40000));
+  ASSERT_TRUE(v->refusal());
+  EXPECT_FALSE(v->refusal()->code);
+  runTask(v->cleanUp(), 5000);
+}
+
+TEST_F(VoiceRoom, ASecondConnectWhileStartingAnswersFalseAndOpensNoSecondSession) {
+  addAgent("listening");
+  auto v = makeVoiceRoom();
+  auto first = v->connect();
+  EXPECT_TRUE(v->starting());
+  EXPECT_FALSE(runTask(v->connect(), 1000));
+  EXPECT_TRUE(runTask(std::move(first), 30000));
+  EXPECT_EQ(sessionRequests(), 1);
+  EXPECT_EQ(room.participants().back().identity, identity);
+  runTask(v->disconnect(), 10000);
+}
+
+TEST_F(VoiceRoom, TheAgentsStatesTranscriptAndTypedTextsThenHangingUpClearsAll) {
+  // Before the agent is there, the status waits for it.
+  auto v = makeVoiceRoom();
+  ASSERT_TRUE(runTask(v->connect(), 30000));
+  EXPECT_TRUE(v->connected());
+  EXPECT_EQ(v->statusKey(), "room_waiting_for_agent");
+  EXPECT_EQ(v->statusDot(), "grey");
+  ASSERT_TRUE(waitUntil([&] { return media->received(identity).contains("audio"); }, 15000))
+      << "the microphone is published";
+  EXPECT_TRUE(v->microphoneOn());
+  const auto* me = room.participant(identity);
+  ASSERT_NE(me, nullptr);
+  for (const auto& t : me->tracks)
+    EXPECT_EQ(t.source(), livekit::MICROPHONE) << "only the microphone";
+  EXPECT_EQ(me->tracks.size(), 1);
+
+  addAgent("initializing");
+  ASSERT_TRUE(waitUntil([&] { return v->session()->agentConnected(); }, 10000));
+  EXPECT_EQ(v->statusKey(), "room_listening") << "an agent with audio counts as active";
+  for (const char* state : {"thinking", "speaking", "listening"}) {
+    room.setScriptedAttributes(kAgent, {{"lk.agent.state", state}});
+    const QString key = QStringLiteral("room_") + state;
+    EXPECT_TRUE(waitUntil([&] { return v->statusKey() == key; }, 5000)) << state;
+  }
+
+  // The agent's speech and the member's own, as transcript streams; a segment's later stream
+  // replaces its text; spaces show no text.
+  ASSERT_TRUE(runTask(media->sendTextStream(identity, kAgent, "lk.transcription", "Hello there",
+                                            {{"lk.segment_id", "s1"}}),
+                      10000));
+  ASSERT_TRUE(
+      runTask(media->sendTextStream(identity, kAgent, "lk.transcription",
+                                    "Hello there, how can I help?", {{"lk.segment_id", "s1"}}),
+              10000));
+  ASSERT_TRUE(runTask(
+      media->sendTextStream(identity, identity, "lk.transcription", "  Book a room "), 10000));
+  ASSERT_TRUE(runTask(media->sendTextStream(identity, kAgent, "lk.transcription", "   "), 10000));
+  ASSERT_TRUE(waitUntil([&] { return v->messageRows().size() == 3; }, 10000))
+      << QJsonDocument::fromVariant(v->messageRows()).toJson().toStdString();
+  const auto rows = v->messageRows();
+  EXPECT_EQ(rows[0].toMap()["text"], "Hello there, how can I help?");
+  EXPECT_EQ(rows[0].toMap()["fromMember"], false);
+  EXPECT_EQ(rows[1].toMap()["text"], "Book a room");
+  EXPECT_EQ(rows[1].toMap()["fromMember"], true);
+  EXPECT_EQ(rows[2].toMap()["text"], "") << "a message of spaces shows no text";
+
+  // Typed texts go on "lk.chat" as typed; an empty composer sends nothing.
+  v->setComposer(" hi  ");
+  EXPECT_TRUE(v->hasText());
+  runTask(v->sendMessage(), 10000);
+  EXPECT_EQ(v->composer(), "");
+  EXPECT_FALSE(v->hasText());
+  runTask(v->sendMessage(), 5000);
+  ASSERT_TRUE(waitUntil([&] { return media->dataFrom(identity).size() >= 3; }, 10000));
+  const auto sent = media->dataFrom(identity);
+  ASSERT_EQ(sent.size(), 3) << "one text: header, chunk, trailer";
+  EXPECT_EQ(sent[0].stream_header().topic(), "lk.chat");
+  EXPECT_EQ(textOf(sent[1]), " hi  ");
+  EXPECT_EQ(v->session()->messages().last().kind, live_kit::TranscriptMessage::Kind::memberText);
+
+  v->toggleAgentScreenMode();
+  EXPECT_EQ(v->screenStateText(), "transcription");
+  runTask(v->disconnect(), 10000);
+  EXPECT_FALSE(v->connected());
+  EXPECT_TRUE(v->messageRows().isEmpty());
+  EXPECT_EQ(v->screenStateText(), "visualizer");
+  ASSERT_TRUE(waitUntil([&] { return !room.participant(identity)->connected; }, 5000));
+  EXPECT_EQ(room.participant(identity)->leftWith, livekit::CLIENT_INITIATED);
+}
+
+TEST_F(VoiceRoom, MutingReachesTheServerAndAnAgentThatNeverComesShowsInTheBanner) {
+  agentTimeoutMs = 300;
+  auto v = makeVoiceRoom();
+  ASSERT_TRUE(runTask(v->connect(), 30000));
+  runTask(v->toggleMicrophone(), 10000);
+  EXPECT_FALSE(v->microphoneOn());
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const auto* me = room.participant(identity);
+        return me && !me->tracks.isEmpty() && me->tracks[0].muted();
+      },
+      5000));
+  ASSERT_TRUE(waitUntil([&] { return !v->bannerMessage().isEmpty(); }, 5000));
+  EXPECT_EQ(v->bannerMessage(), "Agent did not connect");
+  // Closing the agent's failure hangs up.
+  v->dismissBanner();
+  EXPECT_TRUE(waitUntil([&] { return !v->connected(); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return !room.participant(identity)->connected; }, 5000));
+}
+
+TEST_F(VoiceRoom, ThePageSaysWhyAndClosesWhenTheRoomDoesNotConnect) {
+  agents.voiceSession = Json{{"code", "voice_unavailable"}};
+  agents.voiceSessionStatus = 403;
+  calls::RoomPageState::useLocator(&locator);
+  calls::RoomPageState page;
+  page.setProperty("agentId", "agent-1");
+  int closes = 0;
+  page.closePage = [&] { ++closes; };
+  page.open();
+  ASSERT_NE(page.controller(), nullptr);
+  EXPECT_TRUE(page.tag().startsWith("room_call_"));
+  EXPECT_TRUE(ControllerRegistry::instance().isRegistered<AiAgentLiveKitController>(page.tag()));
+  ASSERT_TRUE(waitUntil([&] { return closes == 1; }, 15000));
+  // The snack bar shows the text of the key (the key itself before a table is loaded).
+  EXPECT_EQ(snacks, QStringList{::tr(QStringLiteral("voice_call_unavailable"))});
+  page.close();
+  EXPECT_FALSE(ControllerRegistry::instance().isRegistered<AiAgentLiveKitController>(page.tag()));
+}
+
+TEST_F(VoiceRoom, ThePageShowsTheAgentListeningItsWordsAsBubblesAndTheBanner) {
+  addAgent("listening");
+  agentTimeoutMs = 20000;
+  calls::RoomPageState::useLocator(&locator);
+  Translations::instance().changeLanguage("en");
+  QQmlEngine engine;
+  engine.addImportPath("qrc:/");
+  registerUiKitQml(engine);
+  auto view = QmlView::fromUrl(QUrl("qrc:/Tarvo/Call/RoomPage.qml"),
+                               {{"agentId", "agent-1"}, {"title", "Echo"}}, &engine);
+  ASSERT_TRUE(view && view->root());
+  view->window()->resize(720, 640);
+  view->root()->setProperty("width", 720);
+  view->root()->setProperty("height", 640);
+  view->show();
+  ASSERT_TRUE(waitUntil([&] { return room.participant(identity) != nullptr; }, 30000));
+  ASSERT_TRUE(waitUntil([&] { return view->text("roomAgentStatusText") == "Listening"; }, 15000));
+  view->settle();
+  view->snapshot("voice-room-agent");
+
+  ASSERT_TRUE(runTask(
+      media->sendTextStream(identity, kAgent, "lk.transcription", "What shall we plan today?"),
+      10000));
+  ASSERT_TRUE(runTask(media->sendTextStream(identity, kAgent, "lk.transcription", "  "), 10000));
+  ASSERT_TRUE(view->click("roomTranscriptToggle"));
+  // Bubbles drawn, of all there are (the list's rows hang under its items, not its objects).
+  const auto bubbles = [&] {
+    std::pair<int, int> shownOfAll{0, 0};
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+      if (item->objectName() == QLatin1String("roomBubble")) {
+        ++shownOfAll.second;
+        if (item->isVisible()) ++shownOfAll.first;
+      }
+      for (QQuickItem* child : item->childItems()) walk(child);
+    };
+    walk(view->window()->contentItem());
+    return shownOfAll;
+  };
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return bubbles() == std::pair{1, 2};
+      },
+      10000))
+      << "the message of spaces shows no bubble";
+  view->settle();
+  view->snapshot("voice-room-transcript");
+
+  // The agent leaves: the banner says so.
+  room.removeScriptedParticipant(kAgent);
+  ASSERT_TRUE(waitUntil(
+      [&] { return view->text("sessionErrorBannerText") == "Agent left the room unexpectedly"; },
+      10000));
+  view->settle();
+  view->snapshot("voice-room-banner");
+  ASSERT_TRUE(view->click("roomHangUp"));
+  ASSERT_TRUE(waitUntil([&] { return !room.participant(identity)->connected; }, 10000));
+  view.reset();
+  calls::RoomPageState::useLocator(nullptr);
+}
