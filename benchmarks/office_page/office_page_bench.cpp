@@ -123,12 +123,6 @@ void runFor(QGuiApplication& app, int ms) {
   app.exec();
 }
 
-double percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5))];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,8 +154,8 @@ int main(int argc, char** argv) {
     std::printf(
         "%d rooms and %d offices, every decoration moving, 15 s: %zu frames, frame time median "
         "%.1f ms, 99th percentile %.1f ms; resident memory %.0f MB (%.0f MB before the page)\n",
-        kRooms, kOffices, intervals.size() + 1, percentile(intervals, 0.5),
-        percentile(intervals, 0.99), residentMegabytes(), rssStart);
+        kRooms, kOffices, intervals.size() + 1, percentileOf(intervals, 0.5),
+        percentileOf(intervals, 0.99), residentMegabytes(), rssStart);
   }
 
   // Reduced motion: the loops never start, so an idle page should cost next to nothing.
