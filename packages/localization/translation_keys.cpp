@@ -648,6 +648,9 @@ const QStringList& translationKeys() {
       QStringLiteral("auto_notes_all"),
       QStringLiteral("video_full_screen"),
       QStringLiteral("desktop_attach"),
+      QStringLiteral("play"),
+      QStringLiteral("pause"),
+      QStringLiteral("schedule_meeting"),
   };
   return keys;
 }
