@@ -5,8 +5,10 @@
 #include <sched.h>
 #include <sys/resource.h>
 #include <QFile>
+#include <algorithm>
 #include <string>
 #include <thread>
+#include <vector>
 
 // The process's resident memory, in megabytes; -1 when it cannot be read.
 inline double residentMegabytes() {
@@ -24,6 +26,13 @@ inline double cpuSeconds() {
   getrusage(RUSAGE_SELF, &usage);
   return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
          double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The value below which the share `p` (0 to 1) of `values` lies; 0 for none.
+inline double percentileOf(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5))];
 }
 
 inline std::string loadAverage() {

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QQmlParserStatus>
 #include <QQuickItem>
+#include <QVariantList>
 
 class OfficePageState : public QObject, public QQmlParserStatus {
   Q_OBJECT
@@ -69,6 +70,8 @@ class OfficeKit : public QObject {
   Q_PROPERTY(QColor knockLight MEMBER knockLight_ CONSTANT)
   Q_PROPERTY(QColor knockBright MEMBER knockBright_ CONSTANT)
   Q_PROPERTY(QColor shade MEMBER shade_ CONSTANT)
+  // The standard curve of the office's changes of look, the cubic (0.4, 0, 0.2, 1).
+  Q_PROPERTY(QVariantList standardCurve MEMBER standardCurve_ CONSTANT)
 public:
   explicit OfficeKit(QObject* parent = nullptr) : QObject(parent) {}
   Q_INVOKABLE static double sideMargin(double available);
@@ -79,6 +82,8 @@ public:
   Q_INVOKABLE static int officeColumns(double content);
   // "MM:SS" from a call's start (ms since the epoch) to now (ms since the epoch).
   Q_INVOKABLE static QString clockSince(double startMs, double nowMs);
+  // The office controller registered under "office" (the office page's), or null.
+  Q_INVOKABLE static OfficeController* foundController() { return OfficeController::found(); }
 
 private:
   QColor ink_ = QColor::fromRgba(0xFF0B1420);
@@ -114,6 +119,7 @@ private:
   QColor knockLight_ = QColor::fromRgba(0xFFFBBF24);
   QColor knockBright_ = QColor::fromRgba(0xFFFEF3C7);
   QColor shade_ = QColor::fromRgba(0x1F0B1420);
+  QVariantList standardCurve_{0.4, 0.0, 0.2, 1.0, 1.0, 1.0};
 };
 
 // Places its visible children as the room masonry: `columns` columns 10 apart across its width,

@@ -19,7 +19,7 @@ Rectangle {
                    : (hovered ? OfficeKit.subtleFill : OfficeKit.white)
     border.width: outlined && !primary ? 1 : 0
     border.color: hovered ? OfficeKit.faint : OfficeKit.line
-    Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.Bezier; easing.bezierCurve: [0.4, 0, 0.2, 1, 1, 1] } }
+    Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.Bezier; easing.bezierCurve: OfficeKit.standardCurve } }
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
     Accessible.onPressAction: btn.tapped()

@@ -10,8 +10,7 @@ Rectangle {
     implicitHeight: column.implicitHeight + 44
     radius: 8
     color: OfficeKit.clear
-    border.width: 1
-    border.color: OfficeKit.faint
+    OfficeDashedOutline { objectName: "emptyOutline"; anchors.fill: parent; radius: 8; color: OfficeKit.faint }
     Accessible.role: Accessible.StaticText
     Accessible.name: title
     Column {

@@ -7,6 +7,7 @@ import Tarvo.Office
 // the workspace's offices, and how many colleagues are in.
 Rectangle {
     id: header
+    objectName: "officeHeader"
     property OfficeController controller
     implicitHeight: 56
     color: OfficeKit.background
@@ -42,41 +43,5 @@ Rectangle {
         }
     }
 
-    Popup {
-        id: spaces
-        parent: switchButton
-        readonly property real windowWidth: header.Window.window ? header.Window.window.width : 1000
-        readonly property real buttonRight: switchButton.mapToItem(null, switchButton.width, 0).x
-        width: 220
-        y: switchButton.height + 6
-        // Kept on screen: 8 from the window's edges.
-        x: Math.max(8, Math.min(buttonRight, windowWidth - 8) - width) - switchButton.mapToItem(null, 0, 0).x
-        padding: 6
-        background: Rectangle { radius: 10; color: OfficeKit.white; border.color: OfficeKit.line }
-        contentItem: Column {
-            spacing: 2
-            Repeater {
-                model: header.controller ? header.controller.spaceNames : []
-                Rectangle {
-                    required property int index
-                    required property string modelData
-                    width: 208
-                    height: 34
-                    radius: 6
-                    color: rowHover.hovered ? OfficeKit.hoverFill : OfficeKit.clear
-                    Accessible.role: Accessible.MenuItem
-                    Accessible.name: modelData
-                    Accessible.onPressAction: { header.controller.openSpace(index); spaces.close() }
-                    RowLayout {
-                        anchors { fill: parent; leftMargin: 10; rightMargin: 10 }
-                        OfficeIcon { name: "building"; size: 15 }
-                        OfficeText { Layout.fillWidth: true; text: parent.parent.modelData }
-                        OfficeIcon { visible: header.controller.selectedSpace === parent.parent.index; name: "check"; color: OfficeKit.accent }
-                    }
-                    HoverHandler { id: rowHover; cursorShape: Qt.PointingHandCursor }
-                    TapHandler { onTapped: { header.controller.openSpace(parent.index); spaces.close() } }
-                }
-            }
-        }
-    }
+    SpacesPopup { id: spaces; anchor: switchButton; controller: header.controller }
 }

@@ -76,12 +76,23 @@ CardFrame {
                     width: (card.width - 2 * card.padding - 30) / 6
                     height: 18
                     Rectangle {
+                        id: place
                         visible: parent.index < card.room.capacity
                         anchors.fill: parent
                         radius: 9
-                        color: parent.who || placeHover.hovered && card.seatTip.length > 0 ? OfficeKit.accentWash : OfficeKit.clear
-                        border.width: parent.who ? 0 : 1
-                        border.color: placeHover.hovered && card.seatTip.length > 0 ? OfficeKit.accent : OfficeKit.faint
+                        readonly property bool lit: !parent.who && placeHover.hovered && card.seatTip.length > 0
+                        color: parent.who || lit ? OfficeKit.accentWash : OfficeKit.clear
+                        Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.Bezier; easing.bezierCurve: OfficeKit.standardCurve } }
+                        // An empty place is outlined: dashed, solid in accent while lit.
+                        OfficeDashedOutline {
+                            objectName: "placeOutline"
+                            visible: !place.parent.who
+                            anchors.fill: parent
+                            radius: 9
+                            solid: place.lit
+                            color: place.lit ? OfficeKit.accent : OfficeKit.faint
+                            Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.Bezier; easing.bezierCurve: OfficeKit.standardCurve } }
+                        }
                         Face { visible: !!parent.parent.who; person: parent.parent.who || ({}); size: 14; x: 2; anchors.verticalCenter: parent.verticalCenter }
                         HoverHandler { id: placeHover; enabled: !parent.parent.who }
                         TapHandler { enabled: !parent.parent.who && card.seatTip.length > 0; onTapped: card.enter() }

@@ -17,20 +17,30 @@ Item {
     Accessible.role: tip.length > 0 ? Accessible.Button : Accessible.Graphic
     Accessible.name: tip
     Accessible.onPressAction: if (tip.length > 0) seat.tapped()
+    // Every change of look moves over 120 ms on the standard curve.
     Rectangle {
+        objectName: "seatFill"
         anchors.fill: parent
         radius: width / 2
         color: seat.lit ? OfficeKit.accentWash : OfficeKit.clear
-        border.width: 1
-        border.color: seat.lit ? OfficeKit.accent : (seat.dim ? OfficeKit.dimOutline : OfficeKit.faint)
-        Behavior on color { ColorAnimation { duration: 120 } }
+        Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.Bezier; easing.bezierCurve: OfficeKit.standardCurve } }
+    }
+    OfficeDashedOutline {
+        objectName: "seatOutline"
+        anchors.fill: parent
+        radius: width / 2
+        solid: seat.lit
+        color: seat.lit ? OfficeKit.accent : (seat.dim ? OfficeKit.dimOutline : OfficeKit.faint)
+        Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.Bezier; easing.bezierCurve: OfficeKit.standardCurve } }
     }
     OfficeIcon {
+        objectName: "seatPlus"
         anchors.centerIn: parent
         visible: seat.plus
         name: "plus"
         size: 14
         color: seat.lit ? OfficeKit.accent : OfficeKit.muted
+        Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.Bezier; easing.bezierCurve: OfficeKit.standardCurve } }
     }
     HoverHandler { id: hover; cursorShape: seat.tip.length > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor }
     TapHandler { enabled: seat.tip.length > 0; gesturePolicy: TapHandler.WithinBounds; onTapped: seat.tapped() }

@@ -1,5 +1,6 @@
 // The office page's measures and card rules.
 #include "office/office_layout.h"
+#include "office/office_dashed_outline.h"
 #include "office/office_rows.h"
 
 #include <gtest/gtest.h>
@@ -161,4 +162,16 @@ TEST(OfficeRows, MeetingStatusAndFacesFromHttpsOnly) {
   EXPECT_EQ(office_rows::liveRoomsText(0), "No live rooms");
   EXPECT_EQ(office_rows::liveRoomsText(1), "1 live room");
   EXPECT_EQ(office_rows::liveRoomsText(3), "3 live rooms");
+}
+
+TEST(OfficeDashes, DashesOfThreeStartEverySixAndTheLastIsCutAtTheEnd) {
+  using Dashes = QList<std::pair<double, double>>;
+  const QList<std::pair<double, Dashes>> cases{
+      {0, {}},
+      {2, {{0, 2}}},
+      {6, {{0, 3}}},
+      {7.5, {{0, 3}, {6, 7.5}}},
+      {20, {{0, 3}, {6, 9}, {12, 15}, {18, 20}}},
+  };
+  for (const auto& [length, dashes] : cases) EXPECT_EQ(officeDashes(length), dashes) << length;
 }

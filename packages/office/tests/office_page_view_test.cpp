@@ -6,6 +6,8 @@
 #include "ui_kit/reduced_motion.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <cmath>
 
 #include "support/qml_view.h"
 
@@ -124,3 +126,87 @@ TEST_F(OfficePageViewTest, TheKnockPopupNamesTheKnocker) {
 }
 
 }  // namespace
+
+TEST_F(OfficePageViewTest, TheCompactTabsBarShowsTheOfficeAndSwitchesSpaces) {
+  // Alone, the bar says "Office" and its switch opens nothing.
+  auto bare = QmlView::fromText(
+      "import QtQuick\nimport Tarvo.Office\n"
+      "Item { width: 390; height: 60\n  OfficeNavBar {} }");
+  ASSERT_TRUE(bare && bare->root());
+  EXPECT_EQ(bare->text("officeNavBarTitle"), "Office");
+  ASSERT_TRUE(bare->click("officeNavBarSwitch"));
+  EXPECT_FALSE(bare->property("spacesPopup", "visible").toBool());
+  bare.reset();
+
+  // Built after the page, as the compact layout's tab does: the page's office and its spaces.
+  view = QmlView::fromText(
+      "import QtQuick\nimport Tarvo.Office\n"
+      "Item { width: 390; height: 820\n"
+      "  OfficePage { y: 60; width: 390; height: 760; withHeader: false; bottomInset: 64 }\n"
+      "  OfficeNavBar { width: 390 } }");
+  ASSERT_TRUE(view && view->root());
+  ASSERT_TRUE(waitUntil([&] { return view->text("officeNavBarTitle") == "HQ"; }, 10000));
+  EXPECT_FALSE(shows("officeHeader")) << "the tab's page has no header of its own";
+  view->settle();
+  ASSERT_TRUE(view->click("officeNavBarSwitch"));
+  ASSERT_TRUE(waitUntil([&] { return view->property("spacesPopup", "visible").toBool(); }));
+  view->settle();
+  view->snapshot(QStringLiteral("office-compact-tab"));
+}
+
+TEST_F(OfficePageViewTest, FreeSeatsAreDashedAndTheirLookMovesOverAFifthOfASecond) {
+  view = QmlView::fromText(
+      "import QtQuick\nimport Tarvo.Office\n"
+      "Rectangle { width: 80; height: 80; color: \"white\"\n"
+      "  Seat { objectName: \"seat\"; x: 10; y: 10; size: 60; tip: \"Take a seat\" } }");
+  ASSERT_TRUE(view && view->root());
+  view->settle();
+  QQuickItem* outline = view->item("seatOutline");
+  ASSERT_NE(outline, nullptr);
+  EXPECT_FALSE(outline->property("solid").toBool());
+  EXPECT_EQ(outline->property("color").value<QColor>(), QColor(0x8A, 0x95, 0xA4)) << "faint";
+
+  // Along the outline's circle: a sample is inked when the pixel nearest it (or, `near`, any of
+  // the four around it) is darker than the background.
+  const auto ring = [&](bool near) {
+    const QImage image = view->window()->grabWindow();
+    int inked = 0;
+    int gaps = 0;
+    for (int a = 0; a < 360; a += 2) {
+      const double x = 40 + 29.5 * std::cos(a * M_PI / 180);
+      const double y = 40 + 29.5 * std::sin(a * M_PI / 180);
+      bool dark = qGray(image.pixel(int(std::lround(x)), int(std::lround(y)))) < 235;
+      if (near)
+        for (int dx = 0; dx < 2; ++dx)
+          for (int dy = 0; dy < 2; ++dy)
+            dark = dark || qGray(image.pixel(int(std::floor(x - 0.5)) + dx,
+                                             int(std::floor(y - 0.5)) + dy)) < 235;
+      (dark ? inked : gaps)++;
+    }
+    return std::pair{inked, gaps};
+  };
+  const auto [restInk, restGaps] = ring(false);
+  EXPECT_GT(restInk, 20);
+  EXPECT_GT(restGaps, 20) << "a free seat's outline is dashed";
+
+  // Lit: the outline turns whole and accent, gradually.
+  QQuickItem* seat = view->item("seat");
+  const int paintsBefore = outline->property("paints").toInt();
+  seat->setProperty("lit", true);
+  EXPECT_TRUE(outline->property("solid").toBool());
+  EXPECT_NE(outline->property("color").value<QColor>(), QColor(0x0F, 0x76, 0x6E))
+      << "the colour is still on its way";
+  ASSERT_TRUE(waitUntil(
+      [&] { return outline->property("color").value<QColor>() == QColor(0x0F, 0x76, 0x6E); },
+      1000));
+  view->settle();
+  EXPECT_GT(outline->property("paints").toInt(), paintsBefore);
+  const auto [litInk, litGaps] = ring(true);
+  EXPECT_EQ(litGaps, 0) << "a lit seat's outline is whole";
+  EXPECT_EQ(litInk, 180);
+  // Nothing changed: no repaint.
+  const int paintsLit = outline->property("paints").toInt();
+  outline->setProperty("radius", outline->property("radius"));
+  view->settle();
+  EXPECT_EQ(outline->property("paints").toInt(), paintsLit);
+}

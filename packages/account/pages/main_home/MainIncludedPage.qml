@@ -172,17 +172,26 @@ Item {
                     }
                     Component { id: tasksPlaceholder; TabSlot { labelKey: "tasks"; present: page.controller.tasksAvailable } }
                 }
-                // The office tab: the office page without its header, once its package registered it.
-                Loader {
+                // The office tab: the office's navigation bar over the office page without its
+                // header, once its package registered them. The bar comes after the page, whose
+                // controller it shows.
+                Item {
                     objectName: "tab_office"
                     readonly property string url: Router.pageUrl("OfficePage")
-                    Component.onCompleted: {
-                        if (url.length > 0)
-                            setSource(url, { "withHeader": false, "bottomInset": 64 })
-                        else
-                            sourceComponent = officePlaceholder
+                    Loader { id: officeBar; objectName: "officeBarLoader"; width: parent.width; z: 1 }
+                    Loader {
+                        objectName: "officePageLoader"
+                        anchors { top: officeBar.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+                        Component.onCompleted: {
+                            if (parent.url.length > 0) {
+                                setSource(parent.url, { "withHeader": false, "bottomInset": 64 })
+                                officeBar.setSource(Router.pageUrl("OfficeNavBar"))
+                            } else {
+                                sourceComponent = officePlaceholder
+                            }
+                        }
+                        Component { id: officePlaceholder; TabSlot { labelKey: "office"; present: true } }
                     }
-                    Component { id: officePlaceholder; TabSlot { labelKey: "office"; present: true } }
                 }
                 // The calendar on the phone layout, once the calendar package registered its page.
                 Loader {
