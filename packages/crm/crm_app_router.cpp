@@ -90,15 +90,3 @@ QCoro::Task<void> CrmAppRouter::showCreateSheet() {
   const QVariantMap none;
   co_await AppRouter::showSheet(sheet, none, true, barrier);
 }
-
-// The screens other parts of the CRM bring; until then they say so.
-QCoro::Task<void> CrmAppRouter::openTasksPage() { co_await comingSoon(); }
-QCoro::Task<void> CrmAppRouter::openNewMeetingPage() { co_await comingSoon(); }
-QCoro::Task<void> CrmAppRouter::openMeetingsPage() { co_await comingSoon(); }
-QCoro::Task<void> CrmAppRouter::openTaskPage(qint64) { co_await comingSoon(); }
-QCoro::Task<void> CrmAppRouter::openTaskActivityPage(qint64) { co_await comingSoon(); }
-QCoro::Task<void> CrmAppRouter::openTaskCommentsPage(qint64) { co_await comingSoon(); }
-QCoro::Task<void> CrmAppRouter::openTaskCommentComposer(qint64) { co_await comingSoon(); }
-QCoro::Task<void> CrmAppRouter::openConversationPage(CrmConversationEntity) {
-  co_await comingSoon();
-}
