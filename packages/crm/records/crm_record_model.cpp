@@ -897,7 +897,10 @@ QCoro::Task<void> CrmRecordModel::runThenReloadTasks(QCoro::Task<void> opened) {
 }
 
 void CrmRecordModel::openTask(qint64 taskId) {
-  detachLogged(runThenReloadTasks(CrmAppRouter::openTaskPage(taskId)), "a CRM task");
+  if (!controller_) return;
+  for (const auto& task : controller_->tasks().items)
+    if (task.id == taskId)
+      detachLogged(runThenReloadTasks(CrmAppRouter::openTask(task)), "a CRM task");
 }
 
 void CrmRecordModel::addTask() { detachLogged(runAddTask(), "a new CRM task"); }

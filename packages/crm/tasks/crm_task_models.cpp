@@ -25,11 +25,6 @@ QString identityTag(const char* prefix, const void* object) {
   return QLatin1String(prefix) + QString::number(quintptr(object));
 }
 
-QString collapsed(const QString& text) {
-  static const QRegularExpression runs(QStringLiteral("\\s+"));
-  return QString(text).replace(runs, QStringLiteral(" ")).trimmed();
-}
-
 QVariantMap ownerMap(const std::optional<crm::TaskPersonEntity>& owner) {
   if (!owner) return {{"has", false}};
   return {{"has", true},
@@ -232,7 +227,7 @@ QVariantMap CrmTaskDetailModel::task() const {
       {"building4", t.company ? std::optional(t.company->name) : std::nullopt}};
   for (const auto& [icon, name] : linked)
     if (name && !name->isEmpty())
-      links << QVariantMap{{"icon", QLatin1String(icon)}, {"name", collapsed(*name)}};
+      links << QVariantMap{{"icon", QLatin1String(icon)}, {"name", crmCollapsedSpaces(*name)}};
   map.insert("links", links);
 
   QVariantList items;

@@ -11,11 +11,12 @@
 using crm::TaskBoardColumnEntity;
 using crm::TaskEntity;
 
-namespace {
-QString collapsed(const QString& text) {
+QString crmCollapsedSpaces(const QString& text) {
   static const QRegularExpression runs(QStringLiteral("\\s+"));
   return QString(text).replace(runs, QStringLiteral(" ")).trimmed();
 }
+
+namespace {
 
 TaskBoardColumnEntity withCards(const TaskBoardColumnEntity& column, QList<TaskEntity> cards) {
   TaskBoardColumnEntity copy = column;
@@ -32,7 +33,7 @@ std::optional<QString> crmTaskRecordLabel(const TaskEntity& task) {
       {"Company · ", task.company ? std::optional(task.company->name) : std::nullopt},
   };
   for (const auto& [prefix, name] : links)
-    if (name && !name->isEmpty()) return QString::fromUtf8(prefix) + collapsed(*name);
+    if (name && !name->isEmpty()) return QString::fromUtf8(prefix) + crmCollapsedSpaces(*name);
   return std::nullopt;
 }
 
