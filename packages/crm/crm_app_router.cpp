@@ -48,11 +48,6 @@ QCoro::Task<QVariant> CrmAppRouter::openFullScreen(const char* file, QVariantMap
   co_return co_await AppRouter::pushSlideRight(frameUrl, frame);
 }
 
-QCoro::Task<void> CrmAppRouter::comingSoon() {
-  AppRouter::showSnackBar(QStringLiteral("coming_soon"));
-  co_return;
-}
-
 QCoro::Task<void> CrmAppRouter::openPipelinePage(bool asList, bool leads) {
   QVariantMap properties{{"asList", asList}, {"leads", leads}, {"hasBack", true}};
   co_await openFullScreen("CrmPipelinePage.qml", std::move(properties));

@@ -1,7 +1,6 @@
 #pragma once
 // The CRM's one way to its screens: each operation pushes its page over whatever asked for it and
-// completes when that page is closed, so the opener can reload what the page changed. Screens
-// this build does not have yet say "coming soon" and complete at once.
+// completes when that page is closed, so the opener can reload what the page changed.
 #include "crm_domain/entities/conversation_entities.h"
 #include "crm_domain/entities/task_entities.h"
 
@@ -49,9 +48,6 @@ public:
   // Pushes `file` in the CRM's page frame with `background`; completes with what it closed with.
   static QCoro::Task<QVariant> openFullScreen(const char* file, QVariantMap properties,
                                               QRgb background = kBackground);
-
-private:
-  static QCoro::Task<void> comingSoon();
 };
 
 // The CRM's pages by name, once.

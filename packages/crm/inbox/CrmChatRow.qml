@@ -9,12 +9,10 @@ Item {
     signal tapped()
     height: ScreenUtil.r(72)
     Rectangle { anchors.fill: parent; color: area.pressed ? CrmColors.paleGrey : Theme.transparent }
-    // A stand-in for the inbox's own avatar with its channel badge.
-    MiniAppAvatar {
+    CrmAvatarWithChannel {
         id: avatar
         x: ScreenUtil.r(16); anchors.verticalCenter: parent.verticalCenter
-        width: ScreenUtil.r(44); height: width; size: 44; fontSize: 15
-        text: root.row.initials || ""; backgroundColor: CrmColors.lavender
+        conversation: root.row.avatar || ({})
     }
     Column {
         anchors.left: avatar.right; anchors.leftMargin: ScreenUtil.r(12); anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(16)

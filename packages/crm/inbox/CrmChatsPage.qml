@@ -103,7 +103,7 @@ Item {
                 }
             }
             ListView {
-                id: list
+                id: chatList
                 objectName: "crmChatsList_" + tabPage.index
                 anchors.fill: parent
                 visible: tabPage.rows.length > 0
@@ -113,16 +113,16 @@ Item {
                 onDragEnded: if (contentY < originY - 70) page.chats.reload(tabPage.index)
                 delegate: CrmChatRow {
                     required property var modelData
-                    width: list.width
+                    width: chatList.width
                     row: modelData
                     onTapped: page.chats.openConversation(modelData.id)
                 }
                 footer: Column {
-                    width: list.width
+                    width: chatList.width
                     LoadMoreFooter {
                         id: more
                         width: parent.width
-                        list: list
+                        list: chatList
                         onLoadMore: page.chats.loadMore(tabPage.index)
                         Connections { target: page.chats; function onLoadMoreDone(filter, outcome) { if (filter === tabPage.index) more.loadState = outcome === "success" ? "succeeded" : (outcome === "failure" ? "failed" : "noMore") } }
                     }

@@ -30,7 +30,7 @@ Rectangle {
                 Row {
                     spacing: ScreenUtil.r(10)
                     MiniAppBackButton { anchors.verticalCenter: parent.verticalCenter; callback: function() { Router.pop() } }
-                    MiniAppAvatar { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(40); height: width; size: 40; fontSize: 14; text: page.head.initials || ""; backgroundColor: CrmColors.lavender }
+                    CrmConversationAvatar { anchors.verticalCenter: parent.verticalCenter; size: 40; fontSize: 14; conversation: page.head.avatar || ({}) }
                     Column {
                         anchors.verticalCenter: parent.verticalCenter
                         Text { objectName: "crmConversationTitle"; text: page.head.title || ""; textFormat: Text.PlainText; font: MiniAppText.rowTitle(700); color: MiniAppText.dark }
@@ -129,7 +129,10 @@ Rectangle {
                 sourceComponent: modelData.kind === "message" ? bubble : (modelData.kind === "separator" ? separator : (modelData.kind === "taken" ? takenChip : spinner))
                 Component {
                     id: bubble
-                    CrmMessageBubbleStandIn { width: messages.width; message: modelData; onOpenAttachment: url => page.cm.openAttachment(url) }
+                    Item {
+                        width: messages.width; height: bubbleView.height
+                        CrmMessageBubble { id: bubbleView; x: ScreenUtil.r(16); width: parent.width - 2 * ScreenUtil.r(16); message: modelData; maxWidth: Math.min(width, (page.Window.width > 0 ? page.Window.width : page.width) * 0.8) }
+                    }
                 }
                 Component {
                     id: separator

@@ -2,12 +2,12 @@
 
 #include "common/detached_task.h"
 #include "common/time/clock.h"
+#include "crm/crm_format.h"
 #include "crm_domain/usecases/crm_usecases.h"
 #include "localization/cldr_date_format.h"
 #include "localization/translations.h"
 
 #include <QPointer>
-#include <QRegularExpression>
 
 CrmChatsFilterInfo crmChatsFilterInfo(CrmChatsFilter filter) {
   switch (filter) {
@@ -184,10 +184,8 @@ QString crmChatTime(const std::optional<QDateTime>& at, const QDateTime& now) {
 
 QString crmChatPreview(const CrmConversationEntity& conversation) {
   if (conversation.lastMessageIsDeleted) return ::tr(QStringLiteral("message_deleted"));
-  static const QRegularExpression spaces(QStringLiteral("\\s+"));
-  QString text = conversation.lastMessageText;
-  text.remove(QStringLiteral("**"));
-  text = text.replace(spaces, QStringLiteral(" ")).trimmed();
+  const QString text =
+      crmCollapsedSpaces(QString(conversation.lastMessageText).remove(QStringLiteral("**")));
   if (text.isEmpty() && conversation.lastMessageAttachmentsCount > 0)
     return Translations::instance().plural(QStringLiteral("crm_chat_attachments"),
                                            conversation.lastMessageAttachmentsCount);

@@ -2,8 +2,8 @@
 
 #include "common/detached_task.h"
 #include "common/time/clock.h"
+#include "crm/avatars/crm_avatars.h"
 #include "crm/crm_app_router.h"
-#include "crm/crm_format.h"
 #include "localization/translations.h"
 
 #include <QPointer>
@@ -39,15 +39,14 @@ QVariantList CrmChatsModel::tabs() const {
 }
 
 QVariantMap CrmChatsModel::rowMap(const CrmConversationEntity& c, const QDateTime& now) {
-  const QString title = c.title.isEmpty() ? c.channel : c.title;
   return {{"id", c.id},
-          {"title", title},
+          {"title", crmDisplayTitle(c)},
           {"time", crmChatTime(c.lastMessageAt, now)},
           {"preview", crmChatPreview(c)},
           {"deleted", c.lastMessageIsDeleted},
           {"unread", c.unreadCount},
           {"channel", c.channel},
-          {"initials", crmInitials(title)}};
+          {"avatar", crmConversationMap(c)}};
 }
 
 QVariantList CrmChatsModel::rows(int filter) const {

@@ -3,12 +3,11 @@
 #include "agents_domain/usecases/agent_use_cases.h"
 #include "common/detached_task.h"
 #include "common/time/clock.h"
+#include "crm/avatars/crm_avatars.h"
 #include "crm/crm_app_router.h"
-#include "crm/crm_format.h"
 #include "crm/tasks/crm_task_models.h"
 #include "crm_domain/usecases/crm_usecases.h"
 #include "desktop/app_router.h"
-#include "desktop/url_launcher_utils.h"
 #include "localization/cldr_date_format.h"
 #include "localization/translations.h"
 
@@ -112,22 +111,6 @@ QString crmDayLabel(const QDate& day, const QDateTime& now) {
       at, day.year() == today.year() ? QStringLiteral("d MMMM") : QStringLiteral("d MMMM y"));
 }
 
-QString crmMessageRichText(const QString& text) {
-  const QStringList pieces = text.split(QStringLiteral("**"));
-  QString out;
-  for (int i = 0; i < pieces.size(); ++i) {
-    QString piece = pieces[i].toHtmlEscaped();
-    piece.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    // A "**" without its pair stays as written.
-    const bool bold = i % 2 == 1 && i + 1 < pieces.size();
-    if (bold)
-      out += QStringLiteral("<b>") + piece + QStringLiteral("</b>");
-    else
-      out += (i % 2 == 1 ? QStringLiteral("**") : QString()) + piece;
-  }
-  return out;
-}
-
 // ---- Page model ----
 
 namespace {
@@ -165,11 +148,10 @@ void CrmConversationModel::componentComplete() {
 QVariantMap CrmConversationModel::header() const {
   if (!controller_) return {};
   const auto& c = controller_->conversation();
-  const QString title = c.title.isEmpty() ? c.channel : c.title;
-  QString line = c.channel;
+  QString line = CrmChannelStyle::of(c.channel).label;
   if (!c.isOpen()) line += QStringLiteral(" · ") + ::tr(QStringLiteral("crm_chat_closed"));
-  return {{"title", title},
-          {"initials", crmInitials(title)},
+  return {{"title", crmDisplayTitle(c)},
+          {"avatar", crmConversationMap(c)},
           {"line", line},
           {"done", c.state == QLatin1String("done")},
           {"hasOpportunity", c.opportunityId.has_value()}};
@@ -194,23 +176,9 @@ QVariantList CrmConversationModel::entries() const {
         break;
       case CrmConversationEntry::message: {
         const auto& m = messages[e.messageIndex];
-        QVariantMap map{{"kind", "message"},
-                        {"id", m.id},
-                        {"outbound", m.isOutbound},
-                        {"author", m.authorName},
-                        {"text", m.isDeleted ? ::tr(QStringLiteral("message_deleted"))
-                                             : crmMessageRichText(m.text)},
-                        {"time", m.createdAt ? formatDatePattern(m.createdAt->toLocalTime(),
-                                                                 QStringLiteral("HH:mm"))
-                                             : QString()},
-                        {"failed", m.hasFailed()}};
-        if (m.attachment) {
-          const auto& a = *m.attachment;
-          const auto address = a.downloadUrl ? a.downloadUrl : a.url;
-          map.insert("attachment",
-                     a.title.isEmpty() ? ::tr(QStringLiteral("attachment")) : a.title);
-          map.insert("attachmentUrl", crmIsWebAddress(address) ? *address : QString());
-        }
+        QVariantMap map = crmBubbleMap(m);
+        map.insert(QStringLiteral("kind"), QStringLiteral("message"));
+        map.insert(QStringLiteral("id"), m.id);
         out << map;
         break;
       }
@@ -257,7 +225,7 @@ QVariantMap CrmConversationModel::pill() const {
   const std::optional<QString> initialsOf =
       own ? (c.assignee ? std::optional(c.assignee->name) : shown) : shown;
   const QString initials = assigned && initialsOf && !initialsOf->isEmpty()
-                               ? crmInitials(*initialsOf)
+                               ? crmInitialsOf(*initialsOf)
                                : QStringLiteral("?");
   return {{"label", label}, {"initials", initials}, {"assigned", assigned}};
 }
@@ -337,9 +305,4 @@ void CrmConversationModel::openOpportunity() {
 
 void CrmConversationModel::send(const QString&) {
   AppRouter::showSnackBar(QStringLiteral("coming_soon"));
-}
-
-bool CrmConversationModel::openAttachment(const QString& address) {
-  if (!crmIsWebAddress(address)) return false;
-  return UrlLauncherUtils::launchBasicUrl(address);
 }

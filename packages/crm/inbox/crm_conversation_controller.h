@@ -58,8 +58,6 @@ QList<CrmConversationEntry> crmConversationEntries(const QList<CrmMessageEntity>
                                                    bool hasNext, bool taken);
 // "today", "yesterday" or the date, for a separator seen at `now`.
 QString crmDayLabel(const QDate& day, const QDateTime& now);
-// A customer's text as rich text: every piece escaped, the pieces between "**" pairs in bold.
-QString crmMessageRichText(const QString& text);
 
 class CrmConversationModel : public QObject, public QQmlParserStatus {
   Q_OBJECT
@@ -102,7 +100,6 @@ public:
   Q_INVOKABLE void openOpportunity();
   // The composer's send: nothing is sent yet; the typed text stays.
   Q_INVOKABLE void send(const QString& text);
-  Q_INVOKABLE bool openAttachment(const QString& address);
 
   void classBegin() override {}
   void componentComplete() override;

@@ -12,7 +12,6 @@
 #include "localization/cldr_date_format.h"
 
 #include <QPointer>
-#include <QRegularExpression>
 
 using crm::TaskEntity;
 

@@ -2,22 +2,16 @@
 
 #include "common/detached_task.h"
 #include "common/time/clock.h"
+#include "crm/crm_format.h"
 #include "crm_domain/usecases/crm_usecases.h"
 
 #include <QPointer>
-#include <QRegularExpression>
 #include <algorithm>
 
 using crm::TaskBoardColumnEntity;
 using crm::TaskEntity;
 
-QString crmCollapsedSpaces(const QString& text) {
-  static const QRegularExpression runs(QStringLiteral("\\s+"));
-  return QString(text).replace(runs, QStringLiteral(" ")).trimmed();
-}
-
 namespace {
-
 TaskBoardColumnEntity withCards(const TaskBoardColumnEntity& column, QList<TaskEntity> cards) {
   TaskBoardColumnEntity copy = column;
   copy.tasks = std::move(cards);

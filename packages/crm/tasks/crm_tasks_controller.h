@@ -107,6 +107,3 @@ private:
 // The one-line label of a task's linked record: "Deal · ", "Lead · ", "Contact · " or
 // "Company · " and the name with its white space collapsed; none without a named link.
 std::optional<QString> crmTaskRecordLabel(const crm::TaskEntity& task);
-
-// The text with every run of white space made one blank, and trimmed.
-QString crmCollapsedSpaces(const QString& text);

@@ -154,7 +154,4 @@ TEST(CrmConversationTexts, DaySeparatorsAndEscapedBold) {
   // message without a time; the oldest loaded day waits while older pages remain.
   EXPECT_EQ(kinds(false, false), QStringLiteral("mmsmms"));
   EXPECT_EQ(kinds(true, true), QStringLiteral("tmmsmmp"));
-
-  EXPECT_EQ(crmMessageRichText(QStringLiteral("a <b> & **bold <i>** **open")),
-            QStringLiteral("a &lt;b&gt; &amp; <b>bold &lt;i&gt;</b> **open"));
 }

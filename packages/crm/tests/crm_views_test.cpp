@@ -9,8 +9,11 @@
 #include "crm_fixture.h"
 #include "crm_view_fixture.h"
 #include "desktop/app_router.h"
+#include "desktop/desktop_windows.h"
+#include "desktop/navigator.h"
 #include "ui_kit/ui_kit_qml.h"
 
+#include <QFont>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -111,14 +114,28 @@ TEST_F(CrmViews, TheMainPageOpensOnTheOverviewAndSwitchesTabs) {
   ASSERT_TRUE(view->click(QStringLiteral("crmModule_Opportunities")));
   ASSERT_TRUE(waitUntil([&] { return view->root()->property("current").toInt() == 2; }));
   EXPECT_TRUE(snacks.isEmpty());
-  // Routes that other screens bring say so.
-  tab(3);
-  ASSERT_TRUE(waitUntil([&] {
-    view->settle();
-    return shown(QStringLiteral("crmModule_Companies")) != nullptr;
-  }));
-  ASSERT_TRUE(view->click(QStringLiteral("crmModule_Companies")));
-  ASSERT_TRUE(waitUntil([&] { return snacks.contains(QStringLiteral("coming_soon")); }));
+  // "Tasks" and "Meetings" push their own pages in the CRM's frame.
+  DesktopWindows::instance().setMainWindow(view->window());
+  Navigator* navigator = DesktopWindows::instance().mainNavigator();
+  QStringList pushed;
+  QObject::connect(navigator, &Navigator::pushRequested,
+                   [&](const QString&, const QString&, const QVariantMap& p, bool) {
+                     pushed << p.value("pageUrl").toString();
+                   });
+  for (const char* module : {"crmModule_Tasks", "crmModule_Meetings"}) {
+    tab(3);
+    ASSERT_TRUE(waitUntil([&] {
+      view->settle();
+      return shown(QLatin1String(module)) != nullptr;
+    }));
+    ASSERT_TRUE(view->click(QLatin1String(module)));
+  }
+  ASSERT_TRUE(waitUntil([&] { return pushed.size() == 2; }));
+  EXPECT_EQ(pushed, (QStringList{CrmAppRouter::url("tasks/CrmTasksPage.qml"),
+                                 CrmAppRouter::url("calendar/CrmCalendarPage.qml")}));
+  EXPECT_TRUE(snacks.isEmpty());
+  while (!navigator->routes().isEmpty()) navigator->pop();
+  DesktopWindows::instance().setMainWindow(nullptr);
 }
 
 TEST_F(CrmViews, TheBoardMovesADroppedCardOnScreenOnly) {
@@ -483,7 +500,18 @@ TEST_F(CrmViews, TheInboxListsAndAConversationShowsItsHistory) {
   tab(1);
   ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Customer 1")); }));
   EXPECT_TRUE(showsText(QStringLiteral("Hello there")));
+  EXPECT_EQ(chats->tabs()[0].toMap()["count"].toString(), QStringLiteral("20+"));
   view->snapshot("crm_inbox_all");
+  // Scrolled to its end, the list asks for the next page by itself and shows it.
+  auto* list = shown(QStringLiteral("crmChatsList_0"));
+  ASSERT_TRUE(list);
+  QMetaObject::invokeMethod(list, "positionViewAtEnd");
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return chats->tabs()[0].toMap()["count"].toString() == QStringLiteral("22");
+  }));
+  QMetaObject::invokeMethod(list, "positionViewAtEnd");
+  EXPECT_TRUE(showsText(QStringLiteral("Customer 22")));
   for (int i = 1; i < 4; ++i) {
     chats->select(i);
     ASSERT_TRUE(waitUntil([&] {
@@ -499,11 +527,29 @@ TEST_F(CrmViews, TheInboxListsAndAConversationShowsItsHistory) {
   conversation.title = QStringLiteral("Customer 1");
   CrmConversationModel::stage(conversation);
   load("inbox/CrmConversationPage.qml", {{"conversationId", "c1"}}, 420, 860);
+  auto run = [&](const QString& text) -> QQuickItem* {
+    for (auto* item : shownItems())
+      if (item->metaObject()->indexOfProperty("textFormat") >= 0 &&
+          item->property("text").toString() == text)
+        return item;
+    return nullptr;
+  };
   ASSERT_TRUE(waitUntil([&] {
     view->settle();
-    return texts().contains(QStringLiteral("Can we talk <b>tomorrow</b>?"));
+    return run(QStringLiteral("tomorrow")) != nullptr;
   }));
-  EXPECT_TRUE(showsText(QStringLiteral("&lt;b&gt;Sure&lt;/b&gt;")));
+  // The customer's "**" span in bold, the rest plain; markup they typed is shown as written.
+  EXPECT_TRUE(run(QStringLiteral("tomorrow"))->property("font").value<QFont>().bold());
+  ASSERT_TRUE(run(QStringLiteral("Can we talk ")));
+  EXPECT_FALSE(run(QStringLiteral("Can we talk "))->property("font").value<QFont>().bold());
+  ASSERT_TRUE(run(QStringLiteral("<b>Sure</b>")));
+  EXPECT_EQ(run(QStringLiteral("<b>Sure</b>"))->property("textFormat").toInt(), int(Qt::PlainText));
+  // Every bubble has room: the text is never squeezed below its own width.
+  for (auto* item : shownItems()) {
+    if (item->objectName() == QLatin1String("crmBubbleText")) {
+      EXPECT_GE(item->width(), 40);
+    }
+  }
   const int requests = int(crm.requests().size());
   view->snapshot("crm_conversation");
   EXPECT_EQ(int(crm.requests().size()), requests);

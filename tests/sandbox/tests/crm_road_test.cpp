@@ -363,7 +363,8 @@ TEST_F(CrmRoadTest, TheChatsBadgeCountsTheUnreadAndAConversationOpensWithItsHist
       tree->waitFor(QStringLiteral("label"), QStringLiteral("Can we talk tomorrow?"), kPatienceMs))
       << "the conversation showed no history\n"
       << context();
-  ASSERT_TRUE(tree->waitFor(QStringLiteral("label"), QStringLiteral("offer.pdf"), kPatienceMs))
+  // The attachment's card opens the file.
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("offer.pdf"), kPatienceMs))
       << context();
   QTest::qWait(500);
   desktop->saveScreenshot(QStringLiteral("crm-c3-conversation"));
