@@ -47,15 +47,15 @@ TEST_F(RelationshipRoadTest, TheAppsTileOpensTheRelationshipMainPage) {
                                                                       << context();
   desktop->saveScreenshot(QStringLiteral("relationship-3-address-book-request"));
   ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
+  // The two reads go out side by side, so either may be served first.
   ASSERT_TRUE(waitUntil(
       [&] {
         return sandbox->hasServed(QStringLiteral("relationship"), QStringLiteral("GET"),
-                                  QStringLiteral("/contacts/"));
+                                  QStringLiteral("/contacts/")) &&
+               sandbox->hasServed(QStringLiteral("relationship"), QStringLiteral("GET"),
+                                  QStringLiteral("/users/current"));
       },
       kPatienceMs))
-      << context();
-  EXPECT_TRUE(sandbox->hasServed(QStringLiteral("relationship"), QStringLiteral("GET"),
-                                 QStringLiteral("/users/current")))
       << context();
   desktop->saveScreenshot(QStringLiteral("relationship-3-main-page"));
 
