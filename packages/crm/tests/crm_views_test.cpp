@@ -11,6 +11,7 @@
 #include "desktop/app_router.h"
 #include "desktop/desktop_windows.h"
 #include "desktop/navigator.h"
+#include "localization/translations.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include <QFont>
@@ -413,7 +414,8 @@ TEST_F(CrmViews, TheTaskBoardShowsEveryDueStateAndARefusedMoveSaysSo) {
   view->snapshot("crm_task_board");
   // The chips and the add buttons change nothing but say that they are coming.
   ASSERT_TRUE(view->click(QStringLiteral("crmTasksAdd")));
-  ASSERT_TRUE(waitUntil([&] { return snacks.contains(QStringLiteral("coming_soon")); }));
+  // Notices are shown translated; an earlier test may have loaded the texts.
+  ASSERT_TRUE(waitUntil([&] { return snacks.contains(::tr(QStringLiteral("coming_soon"))); }));
 
   auto* board = view->root()->property("bm").value<CrmTaskBoardModel*>();
   ASSERT_TRUE(board);
