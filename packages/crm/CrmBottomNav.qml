@@ -41,6 +41,8 @@ Rectangle {
                     }
                     Rectangle {
                         objectName: "crmChatsBadge"
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: nav.unread + " unread"
                         visible: cell.tab === 1 && nav.unread > 0
                         anchors.horizontalCenter: parent.right; anchors.verticalCenter: parent.top
                         width: Math.max(height, badgeText.width + ScreenUtil.r(10)); height: ScreenUtil.r(18); radius: height / 2

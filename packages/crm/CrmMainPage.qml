@@ -14,6 +14,8 @@ Rectangle {
     property int current: 0
     property bool animating: false
     property var visited: [true, false, false, false]
+    // The inbox's controller lives with the main page, so the Chats badge counts from the start.
+    readonly property CrmChatsModel chats: CrmChatsModel {}
     readonly property var tabs: [
         { label: "Overview", icon: "category" },
         { label: "Chats", icon: "chatSimpleIcon" },
@@ -91,7 +93,7 @@ Rectangle {
         MiniAppTabHost {
             objectName: "crmTabChats"
             width: pages.width; height: pages.height
-            Loader { anchors.fill: parent; active: page.visited[1]; sourceComponent: Component { CrmChatsTab {} } }
+            Loader { anchors.fill: parent; active: page.visited[1]; sourceComponent: Component { CrmChatsPage { chats: page.chats } } }
         }
         MiniAppTabHost {
             objectName: "crmTabOpportunities"
@@ -110,7 +112,7 @@ Rectangle {
         anchors.bottom: parent.bottom
         tabs: page.tabs
         current: page.current
-        unread: 0
+        unread: page.chats.unreadTotal
         onSelect: function(i) { page.select(i) }
         onCreate: CrmNav.showCreateSheet()
     }

@@ -48,11 +48,6 @@ QCoro::Task<QVariant> CrmAppRouter::openFullScreen(const char* file, QVariantMap
   co_return co_await AppRouter::pushSlideRight(frameUrl, frame);
 }
 
-QCoro::Task<void> CrmAppRouter::comingSoon() {
-  AppRouter::showSnackBar(QStringLiteral("coming_soon"));
-  co_return;
-}
-
 QCoro::Task<void> CrmAppRouter::openPipelinePage(bool asList, bool leads) {
   QVariantMap properties{{"asList", asList}, {"leads", leads}, {"hasBack", true}};
   co_await openFullScreen("CrmPipelinePage.qml", std::move(properties));
@@ -89,16 +84,4 @@ QCoro::Task<void> CrmAppRouter::showCreateSheet() {
   const QColor barrier = QColor::fromRgba(kSheetBarrier);
   const QVariantMap none;
   co_await AppRouter::showSheet(sheet, none, true, barrier);
-}
-
-// The screens other parts of the CRM bring; until then they say so.
-QCoro::Task<void> CrmAppRouter::openTasksPage() { co_await comingSoon(); }
-QCoro::Task<void> CrmAppRouter::openNewMeetingPage() { co_await comingSoon(); }
-QCoro::Task<void> CrmAppRouter::openMeetingsPage() { co_await comingSoon(); }
-QCoro::Task<void> CrmAppRouter::openTaskPage(qint64) { co_await comingSoon(); }
-QCoro::Task<void> CrmAppRouter::openTaskActivityPage(qint64) { co_await comingSoon(); }
-QCoro::Task<void> CrmAppRouter::openTaskCommentsPage(qint64) { co_await comingSoon(); }
-QCoro::Task<void> CrmAppRouter::openTaskCommentComposer(qint64) { co_await comingSoon(); }
-QCoro::Task<void> CrmAppRouter::openConversationPage(CrmConversationEntity) {
-  co_await comingSoon();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The CRM's one way to its screens: each operation pushes its page over whatever asked for it and
-// completes when that page is closed, so the opener can reload what the page changed. Screens
-// this build does not have yet say "coming soon" and complete at once.
+// completes when that page is closed, so the opener can reload what the page changed.
 #include "crm_domain/entities/conversation_entities.h"
+#include "crm_domain/entities/task_entities.h"
 
 #include <qcoro/qcorotask.h>
 #include <QColor>
@@ -29,10 +29,13 @@ public:
   static QCoro::Task<void> openNewMeetingPage();
   static QCoro::Task<void> openContactsPage(CrmRecordType type = CrmRecordType::people);
   static QCoro::Task<void> openMeetingsPage();
-  static QCoro::Task<void> openTaskPage(qint64 taskId);
-  static QCoro::Task<void> openTaskActivityPage(qint64 taskId);
-  static QCoro::Task<void> openTaskCommentsPage(qint64 taskId);
-  static QCoro::Task<void> openTaskCommentComposer(qint64 taskId);
+  // The task screens read the task from the task controller registered under `controllerTag`.
+  static QCoro::Task<void> openTaskPage(QString controllerTag, qint64 taskId);
+  // A task of a record page, on a controller of its own that pins the task.
+  static QCoro::Task<void> openTask(crm::TaskEntity task);
+  static QCoro::Task<void> openTaskActivityPage(QString controllerTag, qint64 taskId);
+  static QCoro::Task<void> openTaskCommentsPage(QString controllerTag, qint64 taskId);
+  static QCoro::Task<void> openTaskCommentComposer(QString controllerTag, qint64 taskId);
   static QCoro::Task<void> openContactPage(qint64 contactId);
   static QCoro::Task<void> openCompanyPage(qint64 companyId);
   static QCoro::Task<void> openLeadPage(qint64 leadId);
@@ -45,9 +48,6 @@ public:
   // Pushes `file` in the CRM's page frame with `background`; completes with what it closed with.
   static QCoro::Task<QVariant> openFullScreen(const char* file, QVariantMap properties,
                                               QRgb background = kBackground);
-
-private:
-  static QCoro::Task<void> comingSoon();
 };
 
 // The CRM's pages by name, once.

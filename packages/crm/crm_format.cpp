@@ -129,6 +129,11 @@ std::optional<QString> crmAmount(const std::optional<QString>& value,
   return text;
 }
 
+QString crmCollapsedSpaces(const QString& text) {
+  static const QRegularExpression runs(QStringLiteral("\\s+"));
+  return QString(text).replace(runs, QStringLiteral(" ")).trimmed();
+}
+
 QString crmInitials(const QString& name) {
   static const QRegularExpression spaces(QStringLiteral("\\s+"));
   const QStringList parts = name.split(spaces, Qt::SkipEmptyParts);

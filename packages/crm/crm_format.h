@@ -40,6 +40,8 @@ QString crmAge(const QDateTime& since, const QDateTime& now);
 std::optional<QString> crmAmount(const std::optional<QString>& value,
                                  const std::optional<QString>& currency,
                                  const QLocale& locale = QLocale());
+// The text with every run of white space made one blank, and trimmed.
+QString crmCollapsedSpaces(const QString& text);
 // The first letters of the first two words, upper-cased.
 QString crmInitials(const QString& name);
 // One of six avatar colours, always the same for one owner id.

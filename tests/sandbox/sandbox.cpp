@@ -669,6 +669,16 @@ void Sandbox::seedCrm(const QDateTime& now) {
                                          {"color", "#22C55E"},
                                          {"cards", Json::array({crm.tasks[kCrmTaskCall + 1]})},
                                          {"has_more", true}}})}};
+  // Nobody's task of low priority, first on the board: the board's moves and the detail's
+  // changes work on it.
+  crm.tasks[kCrmTaskQuote] =
+      Json{{"id", kCrmTaskQuote},
+           {"title", "Prepare the Acme quote"},
+           {"status", statusTodo},
+           {"priority", Json{{"id", 1}, {"name", "Low"}, {"code", "low"}, {"color", "#94A3B8"}}},
+           {"company", Json{{"id", 31}, {"name", "Acme"}}}};
+  crm.board["columns"][0]["cards"].insert(crm.board["columns"][0]["cards"].begin(),
+                                          crm.tasks[kCrmTaskQuote]);
   crm.conversations = {
       Json{{"conversation_id", kCrmConversation},
            {"channel", "whatsapp"},

@@ -88,6 +88,7 @@ public:
   static constexpr qint64 kCrmOpportunityAcme = 501, kCrmOpportunityGlobex = 502;
   static constexpr int kCrmSeededOpportunities = 60;
   static constexpr qint64 kCrmTaskCall = 601;
+  static constexpr qint64 kCrmTaskQuote = 611;
   static constexpr const char* kCrmConversation = "crm-conv-whatsapp-1";
   // The task service, behind A's "tms" application token: two lists (the first with two open
   // tasks and a done one), three statuses in workflow order, two users.

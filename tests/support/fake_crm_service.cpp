@@ -234,6 +234,7 @@ StubResponse FakeCrmService::handle(const RecordedRequest& r) {
       if (r.method == QLatin1String("PATCH") && parts.size() == 2) {
         crmMerge(t, r.json());
         t = crmTaskShape(t);
+        expandTaskReferences(t);
         return StubResponse::json(t);
       }
       if (r.method == QLatin1String("POST") && parts.value(2) == QLatin1String("checklist-items")) {
@@ -410,4 +411,31 @@ std::optional<StubResponse> FakeCrmService::records(const RecordedRequest& r) {
     }
   }
   return std::nullopt;
+}
+
+void FakeCrmService::expandTaskReferences(Json& task) const {
+  // A changed status or priority comes back whole, as another task or the board holds it; a
+  // changed owner with the name of the CRM's user list.
+  for (const char* key : {"status", "priority"}) {
+    if (!task.contains(key) || !task[key].is_object() || task[key].contains("name")) continue;
+    const Json id = task[key].value("id", Json());
+    for (const auto& other : tasks)
+      if (other.contains(key) && other[key].is_object() && other[key].value("id", Json()) == id &&
+          other[key].contains("name"))
+        task[key] = other[key];
+    for (const auto& column : board.value("columns", Json::array()))
+      if (column.value("key", Json()) == id && !task[key].contains("name"))
+        task[key] = Json{{"id", id},
+                         {"name", column.value("label", std::string())},
+                         {"code", column.value("code", Json())},
+                         {"color", column.value("color", Json())}};
+  }
+  if (task.contains("owner") && task["owner"].is_object() && !task["owner"].contains("name")) {
+    const QString id = task["owner"]["id"].is_string()
+                           ? fromStd(task["owner"]["id"].get<std::string>())
+                           : QString::number(task["owner"].value("id", qint64(0)));
+    for (const auto& user : options.value(QStringLiteral("users/list")))
+      if (QString::number(user.value("key", qint64(0))) == id)
+        task["owner"]["name"] = user.value("label", std::string());
+  }
 }

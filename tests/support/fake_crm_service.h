@@ -67,6 +67,8 @@ public:
 
 private:
   StubResponse handle(const RecordedRequest& request);
+  // Fills in a task's status, priority and owner given by id alone, as the service answers them.
+  void expandTaskReferences(Json& task) const;
   std::optional<StubResponse> scripted(const RecordedRequest& request);
   Json page(const QList<Json>& items, const RecordedRequest& request, int defaultSize,
             const QString& path) const;

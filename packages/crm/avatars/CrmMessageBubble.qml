@@ -81,6 +81,9 @@ Item {
                 Flow {
                     objectName: "crmBubbleText"
                     visible: root.message.showText === true
+                    // Read out as one text, whatever runs it is drawn in.
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: (root.message.runs || []).map(run => run.text).join("")
                     width: Math.min(root.maxWidth - 2 * root.pad, implicitTextWidth.advanceWidth + 2)
                     TextMetrics { id: implicitTextWidth; font.pixelSize: ScreenUtil.r(14); text: root.message.text || "" }
                     Repeater {

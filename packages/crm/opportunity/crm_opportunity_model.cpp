@@ -662,8 +662,10 @@ QCoro::Task<void> CrmOpportunityModel::runThenReload(QCoro::Task<void> opened,
 }
 
 void CrmOpportunityModel::openTask(qint64 taskId) {
-  detachLogged(runThenReload(CrmAppRouter::openTaskPage(taskId), CrmOpportunitySectionKind::tasks),
-               "a CRM task");
+  for (const auto& task : controller_->tasks().items)
+    if (task.id == taskId)
+      detachLogged(runThenReload(CrmAppRouter::openTask(task), CrmOpportunitySectionKind::tasks),
+                   "a CRM task");
 }
 
 void CrmOpportunityModel::addTask() { detachLogged(runAddTask(), "a new CRM task"); }

@@ -905,7 +905,10 @@ QCoro::Task<void> CrmRecordModel::runThenReload(QCoro::Task<void> opened, bool m
 }
 
 void CrmRecordModel::openTask(qint64 taskId) {
-  detachLogged(runThenReload(CrmAppRouter::openTaskPage(taskId), false), "a CRM task");
+  if (!controller_) return;
+  for (const auto& task : controller_->tasks().items)
+    if (task.id == taskId)
+      detachLogged(runThenReload(CrmAppRouter::openTask(task), false), "a CRM task");
 }
 
 void CrmRecordModel::scheduleMeeting() {

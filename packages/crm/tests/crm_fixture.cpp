@@ -48,6 +48,9 @@ void CrmWorld::reset() {
   crm.statusesByPipeline.clear();
   crm.tasks.clear();
   crm.meetings.clear();
+  crm.board = Json{{"columns", Json::array()}};
+  crm.conversations.clear();
+  crm.messages.clear();
   crm.alwaysNext.clear();
   crm.profile = Json{{"id", 42}};
   crm.viewConfigs = Json::object();

@@ -2,12 +2,19 @@
 // TARVO_SNAPSHOT_DIR.
 #include "crm/crm_app_router.h"
 #include "crm/crm_qml.h"
+#include "crm/inbox/crm_chats_model.h"
+#include "crm/inbox/crm_conversation_controller.h"
+#include "crm/tasks/crm_task_models.h"
 #include "crm_domain/usecases/crm_usecases.h"
 #include "crm_fixture.h"
 #include "crm_view_fixture.h"
 #include "desktop/app_router.h"
+#include "desktop/desktop_windows.h"
+#include "desktop/navigator.h"
+#include "localization/translations.h"
 #include "ui_kit/ui_kit_qml.h"
 
+#include <QFont>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -82,7 +89,8 @@ TEST_F(CrmViews, TheMainPageOpensOnTheOverviewAndSwitchesTabs) {
   tab(1);
   ASSERT_TRUE(waitUntil([&] {
     view->settle();
-    return shown(QStringLiteral("crmChatsComingSoon")) != nullptr;
+    return shown(QStringLiteral("crmChatsPage")) != nullptr &&
+           shown(QStringLiteral("crmChatsNote")) != nullptr;
   }));
   view->snapshot("crm_main_chats");
 
@@ -107,14 +115,28 @@ TEST_F(CrmViews, TheMainPageOpensOnTheOverviewAndSwitchesTabs) {
   ASSERT_TRUE(view->click(QStringLiteral("crmModule_Opportunities")));
   ASSERT_TRUE(waitUntil([&] { return view->root()->property("current").toInt() == 2; }));
   EXPECT_TRUE(snacks.isEmpty());
-  // Routes that other screens bring say so.
-  tab(3);
-  ASSERT_TRUE(waitUntil([&] {
-    view->settle();
-    return shown(QStringLiteral("crmModule_Tasks")) != nullptr;
-  }));
-  ASSERT_TRUE(view->click(QStringLiteral("crmModule_Tasks")));
-  ASSERT_TRUE(waitUntil([&] { return snacks.contains(QStringLiteral("coming_soon")); }));
+  // "Tasks" and "Meetings" push their own pages in the CRM's frame.
+  DesktopWindows::instance().setMainWindow(view->window());
+  Navigator* navigator = DesktopWindows::instance().mainNavigator();
+  QStringList pushed;
+  QObject::connect(navigator, &Navigator::pushRequested,
+                   [&](const QString&, const QString&, const QVariantMap& p, bool) {
+                     pushed << p.value("pageUrl").toString();
+                   });
+  for (const char* module : {"crmModule_Tasks", "crmModule_Meetings"}) {
+    tab(3);
+    ASSERT_TRUE(waitUntil([&] {
+      view->settle();
+      return shown(QLatin1String(module)) != nullptr;
+    }));
+    ASSERT_TRUE(view->click(QLatin1String(module)));
+  }
+  ASSERT_TRUE(waitUntil([&] { return pushed.size() == 2; }));
+  EXPECT_EQ(pushed, (QStringList{CrmAppRouter::url("tasks/CrmTasksPage.qml"),
+                                 CrmAppRouter::url("calendar/CrmCalendarPage.qml")}));
+  EXPECT_TRUE(snacks.isEmpty());
+  while (!navigator->routes().isEmpty()) navigator->pop();
+  DesktopWindows::instance().setMainWindow(nullptr);
 }
 
 TEST_F(CrmViews, TheBoardMovesADroppedCardOnScreenOnly) {
@@ -328,4 +350,209 @@ TEST_F(CrmViews, OverviewCardsShowTheirOwnStates) {
   EXPECT_EQ(texts().count(QStringLiteral("Couldn't load them")), 2);
   EXPECT_EQ(texts().count(QStringLiteral("Try again")), 2);
   view->snapshot("crm_overview_states");
+}
+
+namespace {
+Json boardCard(qint64 id, const char* title, std::optional<QDateTime> deadline,
+               Json extra = Json::object()) {
+  Json t{{"id", id}, {"title", title}};
+  if (deadline) t["deadline"] = toStd(viewIso(*deadline));
+  for (const auto& [k, v] : extra.items()) t[k] = v;
+  return t;
+}
+
+// A board of two statuses: every due state in the first, a long done column with more on the web.
+void seedBoard(FakeCrmService& crm) {
+  const QDateTime now = QDateTime::currentDateTime();
+  const QDateTime today(now.date(), QTime(0, 0));
+  const Json todo{{"id", 10}, {"name", "To do"}, {"code", "todo"}, {"color", "#94A3B8"}};
+  const Json high{{"id", 2}, {"name", "High"}, {"color", "#EF4444"}};
+  crm.tasks[1] = boardCard(1, "Call Irina", now.addSecs(-3600),
+                           {{"status", todo},
+                            {"priority", high},
+                            {"owner", Json{{"id", "7"}, {"name", "Ana Avram"}}},
+                            {"type", Json{{"id", 1}, {"name", "Call"}, {"icon_color", "#1D4FB8"}}},
+                            {"company", Json{{"id", 3}, {"name", "  Acme   Industries "}}},
+                            {"description", "<p>First</p><p>a &amp;lt; b</p>"},
+                            {"checklist_progress", Json{{"completed", 2}, {"total", 5}}}});
+  crm.tasks[2] = boardCard(2, "Send the offer", today.addDays(1).addSecs(14 * 3600 + 1800),
+                           {{"status", todo}});
+  crm.tasks[3] = boardCard(3, "Quarterly review", today.addDays(-45), {{"status", todo}});
+  crm.tasks[4] = boardCard(4, "Book the venue", std::nullopt, {{"status", todo}});
+  crm.tasks[5] = boardCard(5, "Sign the lease", today.addDays(9).addSecs(23 * 3600 + 59 * 60),
+                           {{"status", todo}});
+  Json done = Json::array();
+  for (int i = 0; i < 10; ++i) done.push_back(boardCard(100 + i, "Archived", std::nullopt));
+  crm.board = Json{
+      {"columns", Json::array({Json{{"key", 10},
+                                    {"label", "To do"},
+                                    {"code", "todo"},
+                                    {"color", "#94A3B8"},
+                                    {"cards", Json::array({crm.tasks[1], crm.tasks[2], crm.tasks[3],
+                                                           crm.tasks[4], crm.tasks[5]})}},
+                               Json{{"key", 30},
+                                    {"label", "Done"},
+                                    {"code", "done"},
+                                    {"color", "#22C55E"},
+                                    {"cards", done},
+                                    {"has_more", true}}})}};
+}
+}  // namespace
+
+TEST_F(CrmViews, TheTaskBoardShowsEveryDueStateAndARefusedMoveSaysSo) {
+  seedBoard(crm);
+  load("tasks/CrmTasksPage.qml", {}, 420, 860);
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return shown(QStringLiteral("crmTaskCard_1")) != nullptr;
+  }));
+  EXPECT_TRUE(showsText(QStringLiteral("15+ tasks")));
+  EXPECT_TRUE(showsText(QStringLiteral("1 month overdue")));
+  EXPECT_TRUE(showsText(QStringLiteral("No due date")));
+  EXPECT_TRUE(showsText(QStringLiteral("Company · Acme Industries")));
+  EXPECT_TRUE(showsText(QStringLiteral("2/5")));
+  view->snapshot("crm_task_board");
+  // The chips and the add buttons change nothing but say that they are coming.
+  ASSERT_TRUE(view->click(QStringLiteral("crmTasksAdd")));
+  // Notices are shown translated; an earlier test may have loaded the texts.
+  ASSERT_TRUE(waitUntil([&] { return snacks.contains(::tr(QStringLiteral("coming_soon"))); }));
+
+  auto* board = view->root()->property("bm").value<CrmTaskBoardModel*>();
+  ASSERT_TRUE(board);
+  crm.script("PATCH", "tasks/2", StubResponse::json(Json::object(), 500));
+  board->move(2, QStringLiteral("10"), QStringLiteral("30"));
+  ASSERT_TRUE(
+      waitUntil([&] { return snacks.contains(QStringLiteral("Couldn't move “Send the offer”")); }));
+  EXPECT_EQ(board->controller()->find(2)->column.key, QStringLiteral("10"));
+  EXPECT_EQ(board->controller()->columns().first().tasks.first().id, 2);
+}
+
+TEST_F(CrmViews, TheTaskDetailItsFeedsAndTheComposer) {
+  seedBoard(crm);
+  const QString tag = QStringLiteral("crm_tasks_view_test");
+  auto controller = ControllerRegistry::instance().put(std::make_shared<CrmTasksController>(), tag);
+  ASSERT_TRUE(waitUntil([&] { return !controller->loading(); }));
+  controller->addComment(1, QStringLiteral("Called, no answer"));
+  load("tasks/CrmTaskDetail.qml", {{"controllerTag", tag}, {"taskId", 1}}, 420, 1200);
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return shown(QStringLiteral("crmTaskTitle")) != nullptr;
+  }));
+  ASSERT_TRUE(waitUntil([&] { return controller->loadingTaskIds().isEmpty(); }));
+  EXPECT_TRUE(showsText(QStringLiteral("First\na < b")));
+  EXPECT_TRUE(showsText(QStringLiteral("2 of 5 subtasks done")));
+  EXPECT_TRUE(showsText(QStringLiteral("Ana Avram")));
+  EXPECT_TRUE(showsText(QStringLiteral("High")));
+  EXPECT_TRUE(showsText(QStringLiteral("To do")));
+  EXPECT_TRUE(showsText(QStringLiteral("Called, no answer")));
+  EXPECT_TRUE(showsText(QStringLiteral("You commented")));
+  view->snapshot("crm_task_detail");
+  view.reset();
+  for (const char* page : {"tasks/CrmTaskActivityPage.qml", "tasks/CrmTaskCommentsPage.qml",
+                           "tasks/CrmTaskCommentComposerPage.qml"}) {
+    load(page, {{"controllerTag", tag}, {"taskId", 1}}, 420, 860);
+    view->settle();
+    EXPECT_TRUE(showsText(QStringLiteral("Called, no answer")) ||
+                showsText(QStringLiteral("You commented")) ||
+                showsText(QStringLiteral("On “Call Irina”")))
+        << page;
+    view->snapshot(QString::fromLatin1(page).section('/', 1).section('.', 0, 0));
+    view.reset();
+  }
+  ControllerRegistry::instance().remove<CrmTasksController>(tag);
+}
+
+TEST_F(CrmViews, TheNewMeetingFormAndTheCalendarSendNothingOfTheirOwn) {
+  seedDay();
+  load("calendar/CrmNewMeetingPage.qml", {}, 420, 1400);
+  const int requests = int(crm.requests().size());
+  EXPECT_TRUE(showsText(QStringLiteral("12:00 – 12:30")));
+  EXPECT_TRUE(showsText(QStringLiteral("ATTENDEES · 3")));
+  view->snapshot("crm_new_meeting");
+  EXPECT_EQ(int(crm.requests().size()), requests);
+  view.reset();
+  load("calendar/CrmCalendarPage.qml", {}, 420, 860);
+  ASSERT_TRUE(waitUntil([&] { return !crm.requestsTo("meetings").isEmpty(); }));
+  view->settle();
+  view->snapshot("crm_calendar");
+}
+
+TEST_F(CrmViews, TheInboxListsAndAConversationShowsItsHistory) {
+  const QDateTime now = QDateTime::currentDateTime();
+  for (int i = 1; i <= 22; ++i)
+    crm.conversations << Json{{"conversation_id", toStd(QStringLiteral("c%1").arg(i))},
+                              {"channel", "whatsapp"},
+                              {"title", toStd(QStringLiteral("Customer %1").arg(i))},
+                              {"unread_count", i == 1 ? 3 : 0},
+                              {"last_message_text", "Hello **there**"},
+                              {"last_message_at", toStd(viewIso(now.addSecs(-600 * i)))}};
+  crm.messages[QStringLiteral("c1")] = {Json{{"id", 2},
+                                             {"direction", "INBOUND"},
+                                             {"text", "Can we talk **tomorrow**?"},
+                                             {"created_at", toStd(viewIso(now.addSecs(-600)))}},
+                                        Json{{"id", 1},
+                                             {"direction", "OUTBOUND"},
+                                             {"author_name", "Ana"},
+                                             {"text", "<b>Sure</b>"},
+                                             {"created_at", toStd(viewIso(now.addDays(-2)))}}};
+  load("CrmMainPage.qml", {}, 420, 860);
+  auto* chats = view->root()->property("chats").value<CrmChatsModel*>();
+  ASSERT_TRUE(chats);
+  ASSERT_TRUE(waitUntil([&] { return chats->unreadTotal() == 3; }));
+  tab(1);
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Customer 1")); }));
+  EXPECT_TRUE(showsText(QStringLiteral("Hello there")));
+  EXPECT_EQ(chats->tabs()[0].toMap()["count"].toString(), QStringLiteral("20+"));
+  view->snapshot("crm_inbox_all");
+  // Scrolled to its end, the list asks for the next page by itself and shows it.
+  auto* list = shown(QStringLiteral("crmChatsList_0"));
+  ASSERT_TRUE(list);
+  QMetaObject::invokeMethod(list, "positionViewAtEnd");
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return chats->tabs()[0].toMap()["count"].toString() == QStringLiteral("22");
+  }));
+  QMetaObject::invokeMethod(list, "positionViewAtEnd");
+  EXPECT_TRUE(showsText(QStringLiteral("Customer 22")));
+  for (int i = 1; i < 4; ++i) {
+    chats->select(i);
+    ASSERT_TRUE(waitUntil([&] {
+      return chats->controller()->listOf(kCrmChatsFilters[i])->started &&
+             !chats->controller()->listOf(kCrmChatsFilters[i])->loading;
+    }));
+  }
+  view.reset();
+
+  CrmConversationEntity conversation;
+  conversation.id = QStringLiteral("c1");
+  conversation.channel = conversation.channelCode = QStringLiteral("whatsapp");
+  conversation.title = QStringLiteral("Customer 1");
+  CrmConversationModel::stage(conversation);
+  load("inbox/CrmConversationPage.qml", {{"conversationId", "c1"}}, 420, 860);
+  auto run = [&](const QString& text) -> QQuickItem* {
+    for (auto* item : shownItems())
+      if (item->metaObject()->indexOfProperty("textFormat") >= 0 &&
+          item->property("text").toString() == text)
+        return item;
+    return nullptr;
+  };
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return run(QStringLiteral("tomorrow")) != nullptr;
+  }));
+  // The customer's "**" span in bold, the rest plain; markup they typed is shown as written.
+  EXPECT_TRUE(run(QStringLiteral("tomorrow"))->property("font").value<QFont>().bold());
+  ASSERT_TRUE(run(QStringLiteral("Can we talk ")));
+  EXPECT_FALSE(run(QStringLiteral("Can we talk "))->property("font").value<QFont>().bold());
+  ASSERT_TRUE(run(QStringLiteral("<b>Sure</b>")));
+  EXPECT_EQ(run(QStringLiteral("<b>Sure</b>"))->property("textFormat").toInt(), int(Qt::PlainText));
+  // Every bubble has room: the text is never squeezed below its own width.
+  for (auto* item : shownItems()) {
+    if (item->objectName() == QLatin1String("crmBubbleText")) {
+      EXPECT_GE(item->width(), 40);
+    }
+  }
+  const int requests = int(crm.requests().size());
+  view->snapshot("crm_conversation");
+  EXPECT_EQ(int(crm.requests().size()), requests);
 }

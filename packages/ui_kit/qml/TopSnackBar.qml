@@ -73,6 +73,9 @@ Item {
             Text {
                 id: message
                 objectName: "snackBarText"
+                // Spoken as it appears, as a screen reader reads any notice.
+                Accessible.role: Accessible.StaticText
+                Accessible.name: bar.title
                 x: ScreenUtil.w(24)
                 width: parent.width - 2 * ScreenUtil.w(24)
                 anchors.verticalCenter: parent.verticalCenter

@@ -6,6 +6,10 @@
 // it was), and the notes edited in place are saved alone. More's Contacts row, below the page's
 // fold, lists the people; a contact opens on its own page, where the position edited in place and
 // the responsible picked on its sheet are each saved alone, and a task is added from its Tasks tab.
+// Create → Task opens the task board: a card dropped on the next column sends its status and stays,
+// a refused one comes back and says so; a card's detail changes the priority and the responsible
+// and adds a subtask. The Chats badge counts the inbox's unread messages, and a conversation opens
+// with its history.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 #include "support/fake_crm_service.h"
@@ -43,18 +47,25 @@ protected:
       if (r.method == method) out << r.json();
     return out;
   }
-  void openCrmOpportunities() {
+  void openCrm(const QString& shots) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
-    const QString failed =
-        sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
-                             QLatin1String(Sandbox::kPasswordA), QStringLiteral("crm-o1-"));
+    const QString failed = sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
+                                                QLatin1String(Sandbox::kPasswordA), shots);
     ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
     ASSERT_TRUE(clickOn(QStringLiteral("page tab"), QStringLiteral("Apps"))) << context();
     ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Relationships"), kPatienceMs))
         << context();
     QTest::qWait(500);
     ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("CRM"))) << context();
+  }
+  void openCrmOpportunities() {
+    ASSERT_NO_FATAL_FAILURE(openCrm(QStringLiteral("crm-o1-")));
     ASSERT_TRUE(clickOn(QStringLiteral("page tab"), QStringLiteral("Opportunities"))) << context();
+  }
+  // Holds a board card and drops it on the next column, which peeks in at the window's right.
+  bool dragToNextColumn(const AccessibleTree::Element& card) {
+    const QImage screen = desktop->screenshot();
+    return desktop->drag(card.centre(), QPoint(screen.width() - 90, card.centre().y() + 40), 800);
   }
 };
 
@@ -283,3 +294,115 @@ TEST_F(CrmRoadTest, ThePeopleListOpensAContactWhoseFieldIsSavedInPlace) {
 }
 
 }  // namespace
+
+TEST_F(CrmRoadTest, TheTaskBoardMovesATaskAndItsDetailChangesItsPriority) {
+  ASSERT_NO_FATAL_FAILURE(openCrm(QStringLiteral("crm-t1-")));
+  const QString quote = QStringLiteral("Prepare the Acme quote");
+  const QString call = QStringLiteral("Call Irina about the renewal");
+  const QString quotePath = QStringLiteral("tasks/%1").arg(Sandbox::kCrmTaskQuote);
+  const QString callPath = QStringLiteral("tasks/%1").arg(Sandbox::kCrmTaskCall);
+
+  // Create → Task opens the board, one column per status.
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Create"))) << context();
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Task"))) << context();
+  const auto first = tree->waitFor(atspi_role::button, call, kPatienceMs);
+  ASSERT_TRUE(first) << "Task opened no board\n" << context();
+  QTest::qWait(500);
+  desktop->saveScreenshot(QStringLiteral("crm-t2-board"));
+
+  // A card dropped on the next column moves there and its status is sent.
+  ASSERT_TRUE(dragToNextColumn(*first)) << context();
+  ASSERT_TRUE(waitUntil([&] { return bodiesTo("PATCH", callPath).size() == 1; }, kPatienceMs))
+      << "the drop sent no status\n"
+      << context();
+  EXPECT_EQ(bodiesTo("PATCH", callPath)[0].dump(), R"({"status":3})");
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const auto moved = tree->find(atspi_role::button, call);
+        return moved && moved->centre().x() > first->centre().x() + 200;
+      },
+      kPatienceMs))
+      << "the moved card did not stay in the next column\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("crm-t3-moved"));
+
+  // A refused move comes back to the top of its column and says so.
+  sandbox->crm().script(QStringLiteral("PATCH"), quotePath,
+                        StubResponse::json(Json{{"detail", "refused"}}, 500), 1);
+  const auto card = tree->waitFor(atspi_role::button, quote, kPatienceMs);
+  ASSERT_TRUE(card) << context();
+  ASSERT_TRUE(dragToNextColumn(*card)) << context();
+  ASSERT_TRUE(tree->waitFor(QStringLiteral("label"),
+                            QStringLiteral("Couldn't move “Prepare the Acme quote”"), kPatienceMs))
+      << "a refused move said nothing\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("crm-t4-refused"));
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const auto back = tree->find(atspi_role::button, quote);
+        return back && std::abs(back->centre().x() - card->centre().x()) < 40;
+      },
+      kPatienceMs))
+      << "the refused card did not come back\n"
+      << context();
+
+  // The card opens its detail: priority, responsible and a new subtask are sent.
+  QTest::qWait(3500);  // the notice has gone
+  ASSERT_TRUE(clickOn(atspi_role::button, quote)) << context();
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Priority: Low"))) << context();
+  QTest::qWait(300);
+  desktop->saveScreenshot(QStringLiteral("crm-t5-priorities"));
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("High"))) << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Priority: High"), kPatienceMs))
+      << context();
+  ASSERT_EQ(bodiesTo("PATCH", quotePath).size(), 2) << context();
+  EXPECT_EQ(bodiesTo("PATCH", quotePath)[1].dump(), R"({"priority":2})");
+
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Responsible: Unassigned"))) << context();
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Bogdan Barbu"))) << context();
+  ASSERT_TRUE(
+      tree->waitFor(atspi_role::button, QStringLiteral("Responsible: Bogdan Barbu"), kPatienceMs))
+      << context();
+  ASSERT_EQ(bodiesTo("PATCH", quotePath).size(), 3) << context();
+  EXPECT_EQ(bodiesTo("PATCH", quotePath)[2].dump(),
+            QStringLiteral(R"({"owner":"%1"})").arg(Sandbox::kMemberB.id).toStdString());
+
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Add a subtask"))) << context();
+  QTest::qWait(300);
+  ASSERT_TRUE(desktop->type(QStringLiteral("Call the lawyer"))) << context();
+  ASSERT_TRUE(desktop->key(QStringLiteral("Return"))) << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Call the lawyer"), kPatienceMs))
+      << "the new subtask is not listed\n"
+      << context();
+  const QString items = quotePath + QStringLiteral("/checklist-items");
+  ASSERT_TRUE(waitUntil([&] { return bodiesTo("POST", items).size() == 1; }, kPatienceMs))
+      << context();
+  EXPECT_EQ(bodiesTo("POST", items)[0]["name"], "Call the lawyer");
+  QTest::qWait(500);
+  desktop->saveScreenshot(QStringLiteral("crm-t6-detail"));
+}
+
+TEST_F(CrmRoadTest, TheChatsBadgeCountsTheUnreadAndAConversationOpensWithItsHistory) {
+  ASSERT_NO_FATAL_FAILURE(openCrm(QStringLiteral("crm-c1-")));
+  ASSERT_TRUE(tree->waitFor(QStringLiteral("label"), QStringLiteral("2 unread"), kPatienceMs))
+      << "the Chats badge does not count the seeded unread messages\n"
+      << context();
+  ASSERT_TRUE(clickOn(QStringLiteral("page tab"), QStringLiteral("Chats"))) << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Irina Pop"), kPatienceMs))
+      << "the inbox listed nothing\n"
+      << context();
+  QTest::qWait(500);
+  desktop->saveScreenshot(QStringLiteral("crm-c2-inbox"));
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Irina Pop"))) << context();
+  QTest::qWait(2000);
+  desktop->saveScreenshot(QStringLiteral("crm-c3-conversation"));
+  ASSERT_TRUE(
+      tree->waitFor(QStringLiteral("label"), QStringLiteral("Can we talk tomorrow?"), kPatienceMs))
+      << "the conversation showed no history\n"
+      << context();
+  // The attachment's card opens the file.
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("offer.pdf"), kPatienceMs))
+      << context();
+  QTest::qWait(500);
+  desktop->saveScreenshot(QStringLiteral("crm-c3-conversation"));
+}

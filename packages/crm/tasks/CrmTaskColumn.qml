@@ -1,0 +1,106 @@
+import QtQuick
+import Tarvo.UiKit
+import Tarvo.Crm
+// One status of the task board: the header (dot, name, count, the overdue line), the cards, the
+// note of more tasks on the web and "Add task". Highlighted while a card from another column
+// hovers over it; pulling it down reloads the board.
+Rectangle {
+    id: column
+    property var status: ({})
+    property var board: null       // the board page, which runs the drag
+    property var bm: null
+    readonly property bool hovered: board !== null && board.dragging && board.hoverKey === status.key && board.dragFrom !== status.key
+    readonly property var cards: bm ? (bm.columns, bm.columnCards(status.key)) : []
+    objectName: "crmTaskColumn_" + status.key
+    radius: ScreenUtil.r(18)
+    color: hovered ? CrmColors.paleGreen : CrmColors.columnFill
+    border.width: hovered ? 1.5 : 1
+    border.color: hovered ? CrmColors.accent : CrmColors.border
+    Behavior on color { ColorAnimation { duration: 160 } }
+
+    Column {
+        id: header
+        x: ScreenUtil.r(12); y: ScreenUtil.r(12); width: parent.width - 2 * ScreenUtil.r(12)
+        spacing: ScreenUtil.r(4)
+        Item {
+            width: parent.width; height: ScreenUtil.r(22)
+            Rectangle { id: dot; anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(10); height: width; radius: width / 2; color: column.status.color || CrmColors.fallback }
+            Text { anchors.left: dot.right; anchors.leftMargin: ScreenUtil.r(8); anchors.right: badge.left; anchors.rightMargin: ScreenUtil.r(8); anchors.verticalCenter: parent.verticalCenter; text: column.status.label || ""; textFormat: Text.PlainText; elide: Text.ElideRight; maximumLineCount: 1; font: MiniAppText.rowTitle(700); color: MiniAppText.dark }
+            Rectangle {
+                id: badge
+                objectName: "crmTaskColumnBadge_" + column.status.key
+                anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter
+                width: badgeText.width + ScreenUtil.r(14); height: ScreenUtil.r(20); radius: height / 2; color: Theme.surface; border.width: 1; border.color: CrmColors.border
+                Text { id: badgeText; anchors.centerIn: parent; text: column.status.badge || "0"; font: MiniAppText.tiny(700); color: MiniAppText.dark }
+            }
+        }
+        Text { objectName: "crmTaskColumnLine_" + column.status.key; text: column.status.line || ""; font: MiniAppText.tiny(600); color: column.status.lineRed ? CrmColors.red : CrmColors.grey }
+    }
+
+    ListView {
+        id: columnList
+        objectName: "crmTaskColumnList_" + column.status.key
+        anchors.top: header.bottom; anchors.topMargin: ScreenUtil.r(10); anchors.bottom: parent.bottom
+        x: ScreenUtil.r(10); width: parent.width - 2 * ScreenUtil.r(10)
+        clip: true
+        spacing: ScreenUtil.r(8)
+        boundsBehavior: Flickable.DragOverBounds
+        interactive: !(column.board && column.board.dragging)
+        model: column.cards
+        onDragEnded: if (contentY < originY - 70 && column.bm) column.bm.reload()
+        header: Item {
+            width: columnList.width
+            height: column.cards.length === 0 ? emptyCard.height + ScreenUtil.r(8) : 0
+            MiniAppEmptyCard {
+                id: emptyCard
+                visible: column.cards.length === 0
+                width: parent.width
+                title: "No tasks in " + (column.status.label || "")
+                subtitle: "Add one here or drag a card from another status."
+            }
+        }
+        delegate: CrmTaskCard {
+            id: cardItem
+            required property var modelData
+            objectName: "crmTaskCard_" + modelData.id
+            width: columnList.width
+            card: modelData
+            opacity: column.board && column.board.dragging && column.board.dragCard && column.board.dragCard.id === modelData.id ? 0.3 : 1
+            Accessible.role: Accessible.Button
+            Accessible.name: modelData.title
+            Accessible.onPressAction: column.bm.open(cardItem.modelData.id)
+            MouseArea {
+                anchors.fill: parent
+                pressAndHoldInterval: 500
+                cursorShape: Qt.PointingHandCursor
+                onClicked: column.bm.open(cardItem.modelData.id)
+                onPressAndHold: function(mouse) { column.board.startDrag(cardItem, cardItem.modelData, column.status.key, mouse.x, mouse.y) }
+                onPositionChanged: function(mouse) { if (column.board.dragging) column.board.dragMove(mapToItem(column.board, mouse.x, mouse.y)) }
+                onReleased: if (column.board.dragging) column.board.endDrag()
+                onCanceled: if (column.board.dragging) column.board.cancelDrag()
+            }
+        }
+        footer: Column {
+            width: columnList.width
+            topPadding: ScreenUtil.r(8)
+            Text {
+                visible: column.status.hasMore === true
+                objectName: "crmTaskColumnMore_" + column.status.key
+                width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
+                text: "More tasks in " + (column.status.label || "") + " on the web"
+                textFormat: Text.PlainText
+                font: MiniAppText.tiny(); color: CrmColors.grey
+            }
+            Item {
+                width: parent.width; height: ScreenUtil.r(44)
+                Row {
+                    anchors.centerIn: parent; spacing: ScreenUtil.r(6)
+                    AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(16); height: width; name: "plusLine"; color: CrmColors.accent }
+                    Text { text: "Add task"; font: MiniAppText.small(700); color: CrmColors.accent }
+                }
+                CrmTapArea { name: "Add task"; onTapped: CrmNav.comingSoon() }
+            }
+            Item { width: 1; height: column.board ? column.board.bottomInset : ScreenUtil.r(48) }
+        }
+    }
+}

@@ -1,0 +1,44 @@
+// The task screens' routes of CrmAppRouter.
+#include "common/time/clock.h"
+#include "crm/crm_app_router.h"
+#include "crm/tasks/crm_tasks_controller.h"
+
+namespace {
+QVariantMap taskProperties(const QString& controllerTag, qint64 taskId) {
+  return {{"controllerTag", controllerTag}, {"taskId", taskId}};
+}
+}  // namespace
+
+QCoro::Task<void> CrmAppRouter::openTasksPage() {
+  co_await openFullScreen("tasks/CrmTasksPage.qml", {});
+}
+
+QCoro::Task<void> CrmAppRouter::openTaskPage(QString controllerTag, qint64 taskId) {
+  co_await openFullScreen("tasks/CrmTaskDetail.qml", taskProperties(controllerTag, taskId));
+}
+
+QCoro::Task<void> CrmAppRouter::openTask(crm::TaskEntity task) {
+  // The page's own controller: it loads the board and keeps this task on it whatever the board
+  // holds; the page removes it when it closes.
+  static quint64 pages = 0;
+  const QString tag =
+      QStringLiteral("crm_task_%1_%2").arg(++pages).arg(Clock::current().now().toMSecsSinceEpoch());
+  auto controller = ControllerRegistry::instance().put(std::make_shared<CrmTasksController>(), tag);
+  controller->pin(task);
+  QVariantMap properties = taskProperties(tag, task.id);
+  properties.insert(QStringLiteral("ownsController"), true);
+  co_await openFullScreen("tasks/CrmTaskDetail.qml", std::move(properties));
+}
+
+QCoro::Task<void> CrmAppRouter::openTaskActivityPage(QString controllerTag, qint64 taskId) {
+  co_await openFullScreen("tasks/CrmTaskActivityPage.qml", taskProperties(controllerTag, taskId));
+}
+
+QCoro::Task<void> CrmAppRouter::openTaskCommentsPage(QString controllerTag, qint64 taskId) {
+  co_await openFullScreen("tasks/CrmTaskCommentsPage.qml", taskProperties(controllerTag, taskId));
+}
+
+QCoro::Task<void> CrmAppRouter::openTaskCommentComposer(QString controllerTag, qint64 taskId) {
+  co_await openFullScreen("tasks/CrmTaskCommentComposerPage.qml",
+                          taskProperties(controllerTag, taskId), 0xFFFFFFFF);
+}
