@@ -648,6 +648,19 @@ const QStringList& translationKeys() {
       QStringLiteral("auto_notes_all"),
       QStringLiteral("video_full_screen"),
       QStringLiteral("desktop_attach"),
+      QStringLiteral("view_all_args"),
+      QStringLiteral("lead_details_args"),
+      QStringLiteral("related_contacts"),
+      QStringLiteral("empty_related_contacts"),
+      QStringLiteral("responsive"),
+      QStringLiteral("responsive_contact"),
+      QStringLiteral("contact_data"),
+      QStringLiteral("add_to_contacts"),
+      QStringLiteral("select_country"),
+      QStringLiteral("price"),
+      QStringLiteral("product"),
+      QStringLiteral("lead_name"),
+      QStringLiteral("manage_contacts"),
   };
   return keys;
 }

@@ -67,6 +67,9 @@ public:
   // The day picker on the birthday shown (none: no day marked); a picked day becomes the
   // birthday, "clear" empties it, a dismissal changes nothing.
   Q_INVOKABLE void pickBirthday();
+  // The phone field's country picker on the current country; a tapped country is only staged,
+  // and becomes the field's country when the picker is confirmed.
+  Q_INVOKABLE void pickCountry();
 
   // Whether every field passes; the errors show under their fields.
   bool validateFields();
@@ -123,6 +126,7 @@ private:
   std::optional<qint64> photoId_;
   std::optional<QString> photoUrl_;
   bool photoRemoved_ = false;
+  std::optional<QString> stagedRegion_;
 };
 
 }  // namespace networking
