@@ -717,6 +717,12 @@ void AgentChat::markPendingMessage(const QString& clientId, bool sent) {
   }
 }
 
+std::optional<ChatRowStatus> AgentChat::pendingStatus(const QString& messageId) const {
+  for (const auto& pending : pendingTexts_)
+    if (pending.clientId == messageId) return pending.row.status;
+  return std::nullopt;
+}
+
 bool AgentChat::replacePendingMessage(const MessageEntity& message) {
   if (pendingTexts_.isEmpty() || (message.kind && message.kind != MessageKind::text)) return false;
   const QString body = message.text.trimmed();

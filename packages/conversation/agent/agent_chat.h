@@ -87,6 +87,9 @@ public:
   void onDelta(const AgentDeltaEntity& delta);
   QCoro::Task<void> onAgentMessage(MessageEntity message);
   bool replacePendingMessage(const MessageEntity& message);
+  // The status of a text the member sent to the agent that the service has not confirmed yet:
+  // a redraw keeps it rather than reading the row as delivered.
+  std::optional<ChatRowStatus> pendingStatus(const QString& messageId) const;
   QList<ChatRow> rowsFor(const MessageEntity& message) const;
   // Before all rows are replaced: drops the pending texts the new list confirms, then brings the
   // run in line with it.

@@ -124,7 +124,9 @@ TEST_F(OfficeControllerTest, TheMembersKnockFollowsItsUpdates) {
   // Knocking again on the same door sends nothing.
   runTask(controller->knockOn(cy));
   EXPECT_EQ(served("POST", "/api/rooms/p3/knocks/"), 1);
-  // Still waiting: nothing changes, nothing reloads.
+  // Still waiting: nothing changes, nothing reloads. The knock's own announcement may beat the
+  // knock's answer and reload once, so count from when that has passed.
+  settle();
   const int loads = served("GET", "/api/offices/o1/presence/");
   chat.announceOffice(
       "o1", "room.knock.updated",

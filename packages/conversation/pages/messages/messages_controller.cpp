@@ -172,6 +172,8 @@ QList<ChatRow> MessagesController::rowsOf(const MessageEntity& message) const {
     const ChatRowStatus status =
         failed_.contains(message.id) ? ChatRowStatus::error : ChatRowStatus::sending;
     for (auto& row : rows) row.status = status;
+  } else if (const auto pending = agent_->pendingStatus(message.id)) {
+    for (auto& row : rows) row.status = pending;
   }
   return rows;
 }
