@@ -93,6 +93,8 @@ ContactFormController::ContactFormController(Options options, QObject* parent)
   field(kLinkedin)->hintKey.clear();
   field(kBirthday)->type = EditTextType::selectable;
   connect(phone_, &PhoneNumberViewItem::changed, this, &ContactFormController::fieldsChanged);
+  connect(this, &ContactFormController::fieldsChanged, this,
+          &ContactFormController::displayNameChanged);
   connect(phone_, &PhoneNumberViewItem::countryTapRequested, this,
           &ContactFormController::pickCountry);
 }
@@ -299,9 +301,11 @@ void ContactFormController::addItems(const std::optional<ContactViewItem>& conta
 }
 
 void ContactFormController::setText(const QString& keyId, const QString& text) {
+  // The field already shows what was typed (and drops its own error): redrawing the field lists
+  // here would rebuild the fields under the member's cursor, so only the shown name follows.
   if (auto* item = field(keyId); item && item->text != text) {
     item->applyChange(text);
-    emit fieldsChanged();
+    emit displayNameChanged();
   }
 }
 

@@ -32,7 +32,7 @@ class ContactFormController : public BaseGetXController, private FieldTextValida
   Q_PROPERTY(bool editMode READ editMode NOTIFY modeChanged)
   Q_PROPERTY(bool ready READ ready NOTIFY fieldsChanged)
   Q_PROPERTY(QString photoUrl READ photoUrl NOTIFY photoChanged)
-  Q_PROPERTY(QString displayName READ displayName NOTIFY fieldsChanged)
+  Q_PROPERTY(QString displayName READ displayName NOTIFY displayNameChanged)
 public:
   struct Options {
     std::optional<ContactViewItem> contactModel;
@@ -92,6 +92,7 @@ public:
 
 signals:
   void fieldsChanged();
+  void displayNameChanged();
   void modeChanged();
   void photoChanged();
   // The form asks its page to bring the section in view.

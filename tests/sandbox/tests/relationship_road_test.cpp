@@ -7,6 +7,7 @@
 // contact. Controls are found by the names a screen reader speaks.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
+#include "support/fake_relationship_service.h"
 
 // Named, so that its names stay its own beside the other roads in one unity build.
 namespace relationship_road {
@@ -59,8 +60,13 @@ protected:
         },
         kPatienceMs))
         << context();
-    EXPECT_TRUE(sandbox->hasServed(QStringLiteral("relationship"), QStringLiteral("GET"),
-                                   QStringLiteral("/users/current")))
+    // The member's relationship profile is read beside the contacts, in whichever order.
+    EXPECT_TRUE(waitUntil(
+        [&] {
+          return sandbox->hasServed(QStringLiteral("relationship"), QStringLiteral("GET"),
+                                    QStringLiteral("/users/current"));
+        },
+        kPatienceMs))
         << context();
     desktop->saveScreenshot(shots + QStringLiteral("3-main-page"));
   }
@@ -154,7 +160,7 @@ TEST_F(RelationshipRoadTest, TheContactsTabAddsAContactAndEditsIt) {
   auto& fake = sandbox->relationship();
 
   // ---- The contacts tab: its three sections; all contacts opens the A-Z picker.
-  const auto tab = tree->waitFor(QStringLiteral("label"), en("contacts"), kPatienceMs);
+  const auto tab = tree->waitFor(QStringLiteral("page tab"), en("contacts"), kPatienceMs);
   ASSERT_TRUE(tab) << "no contacts tab\n" << context();
   ASSERT_TRUE(desktop->click(tab->centre()));
   const auto all = tree->waitFor(button, en("all_contacts"), kPatienceMs);
@@ -209,9 +215,10 @@ TEST_F(RelationshipRoadTest, TheContactsTabAddsAContactAndEditsIt) {
 
   // ---- Back on the form the same contact is edited: the next save updates it.
   ASSERT_TRUE(desktop->click(back->centre()));
-  ASSERT_TRUE(tree->waitFor(QStringLiteral("label"), en("update_contact"), kPatienceMs))
-      << "the form does not edit the new contact\n"
-      << context();
+  ASSERT_TRUE(tree->waitFor(button, en("next"), kPatienceMs)) << "no form again\n" << context();
+  const auto first = tree->waitFor(atspi_role::textField, en("first_name"), kPatienceMs);
+  ASSERT_TRUE(first) << context();
+  EXPECT_EQ(tree->text(*first), QStringLiteral("Vera")) << "the form keeps the new contact";
   ASSERT_TRUE(fill("last_name", QStringLiteral("Lungu-Rusu"))) << context();
   desktop->saveScreenshot(QStringLiteral("contacts-9-edit"));
   const auto again = tree->waitFor(button, en("next"), kPatienceMs);
