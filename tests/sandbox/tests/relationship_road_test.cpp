@@ -224,16 +224,14 @@ TEST_F(RelationshipRoadTest, TheContactsTabAddsAContactAndEditsIt) {
   const auto again = tree->waitFor(button, en("next"), kPatienceMs);
   ASSERT_TRUE(again) << context();
   ASSERT_TRUE(desktop->click(again->centre()));
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        for (const auto& r : fake.requests())
-          if (r.method == QLatin1String("PATCH") &&
-              r.path.startsWith(QLatin1String("/contacts/")) &&
-              r.json().value("last_name", std::string()) == "Lungu-Rusu")
-            return true;
-        return false;
-      },
-      kPatienceMs))
+  // The save updates the contact the first step created.
+  qint64 id = 0;
+  for (const auto& c : fake.contacts)
+    if (c.value("first_name", std::string()) == "Vera") id = c.value("id", qint64(0));
+  ASSERT_GT(id, 0) << context();
+  const QString path = QStringLiteral("/contacts/%1/").arg(id);
+  ASSERT_TRUE(waitUntil([&] { return !fake.requestsTo(QStringLiteral("PATCH"), path).isEmpty(); },
+                        kPatienceMs))
       << "the edit was not sent\n"
       << context();
   EXPECT_EQ(fake.requestsTo(QStringLiteral("POST"), QStringLiteral("/contacts/")).size(), posts + 1)
