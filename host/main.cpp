@@ -1,6 +1,7 @@
 #include "app_shell/main.h"
 #include "common/host/host_channel.h"
 #include "common/logger.h"
+#include "common/time/local_zone.h"
 #include "desktop/desktop_windows.h"
 #include "host_startup.h"
 #include "scene_graph.h"
@@ -65,6 +66,7 @@ int main(int argc, char* argv[]) {
   QApplication::setOrganizationName(QStringLiteral("Tarvo"));
   QApplication::setDesktopFileName(QStringLiteral("tarvo"));
   if (!claimSingleInstance()) return 0;
+  LocalZoneFollower localZone;
   if (sceneGraph == SceneGraph::software)
     consoleLog(QStringLiteral("drawing with the software renderer"));
   QQmlApplicationEngine engine;

@@ -3,6 +3,7 @@
 //   - a page of 200 opportunities, as the pipeline board pages them;
 //   - a range of 2,000 meetings in ten pages of 200, as the CRM calendar gathers a busy month.
 // The aim is under 5 ms per 200 rows.
+#include "common/time/local_zone.h"
 #include "crm_data/modules/meetings.h"
 #include "crm_data/modules/opportunities.h"
 
@@ -92,6 +93,7 @@ BENCHMARK(meetingsRange)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  LocalZoneFollower localZone;  // as the program does
   benchmark::Initialize(&argc, argv);
   addMachineContext();
   benchmark::RunSpecifiedBenchmarks();

@@ -102,6 +102,11 @@ void wireConversationView(const ICurrentUserProvider& users) {
         QStringLiteral("qrc:/Tarvo/Conversation/MessagesPage.qml"), conversationId, title,
         {{QStringLiteral("conversationId"), conversationId}, {QStringLiteral("desktop"), true}});
   });
+  // A group's "schedule_meeting" opens the calendar's new-meeting sheet tied to that chat.
+  MessagesController::setScheduleMeetingAction(
+      [](const QString& title, const QString& conversationId) {
+        MainAppRouter::openNewMeetingSheet(title, conversationId);
+      });
 }
 
 CrmAppModule::CrmAppModule() : WorkspaceModule(QStringLiteral("openCrm"), QString()) {

@@ -97,7 +97,7 @@ void wireCrmMember(CurrentUserController& users);
 // chat notifications.
 class CurrentUserController;
 void wireChatServices(CurrentUserController& users);
-// The conversation view's signed-in member and its chat windows.
+// The conversation view's signed-in member, its chat windows and its new-meeting sheet.
 void wireConversationView(const ICurrentUserProvider& users);
 
 // The modules of the application, by tag, for packages to supply their init and open steps.

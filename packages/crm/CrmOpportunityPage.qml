@@ -52,20 +52,7 @@ Rectangle {
                     CrmTapArea { name: "Copy number"; onTapped: page.om.copyNumber() }
                 }
             }
-            Flow {
-                visible: (page.header.tags || []).length > 0
-                width: parent.width; spacing: ScreenUtil.r(6)
-                Repeater {
-                    model: page.header.tags || []
-                    delegate: Rectangle {
-                        required property var modelData
-                        height: ScreenUtil.r(22); width: tagText.width + ScreenUtil.r(20); radius: height / 2
-                        color: CrmColors.columnFill; border.width: 1; border.color: CrmColors.border
-                        Rectangle { x: ScreenUtil.r(7); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(6); height: width; radius: width / 2; color: modelData.color }
-                        Text { id: tagText; x: ScreenUtil.r(16); anchors.verticalCenter: parent.verticalCenter; text: modelData.name; textFormat: Text.PlainText; font: MiniAppText.tiny(600); color: CrmColors.dark }
-                    }
-                }
-            }
+            CrmTagsEditor { objectName: "crmOpportunityTags"; tags: page.header.tags || []; busy: page.header.tagsBusy === true; onPick: page.om.pickTags() }
             Item {
                 width: parent.width; height: Math.max(nameText.height, amountText.height)
                 Text { id: nameText; objectName: "crmOpportunityName"; width: parent.width - amountText.width - ScreenUtil.r(8); text: page.header.name || ""; textFormat: Text.PlainText; wrapMode: Text.Wrap; font: MiniAppText.title(); color: MiniAppText.dark }

@@ -72,14 +72,14 @@ Item {
                     id: rowsColumn
                     width: parent.width
                     Repeater {
-                        model: pageModel.rows
+                        model: pageModel.rowModel
                         HrmTaskRow {
-                            required property var modelData
-                            objectName: "hrmTaskRow_" + modelData.id
+                            required property var row
+                            objectName: "hrmTaskRow_" + row.id
                             width: rowsColumn.width
-                            task: modelData
-                            tappable: modelData.candidateId >= 0
-                            onTapped: pageModel.openCandidate(modelData.candidateId)
+                            task: row
+                            tappable: row.candidateId >= 0
+                            onTapped: pageModel.openCandidate(row.candidateId)
                         }
                     }
                 }

@@ -242,10 +242,10 @@ void HrmTasksPageModel::componentComplete() {
 }
 
 void HrmTasksPageModel::refreshRows() {
-  // Rows are rebuilt only when the tasks changed, so the views keep their items otherwise.
+  // The list hears only what changed, so it keeps the items of the rows it already shows.
   QVariantList rows = hrmRowsOf(controller_ ? controller_->tasks() : QList<TaskEntity>());
-  if (rows == rows_) return;
-  rows_ = std::move(rows);
+  if (rows == rows_.rows()) return;
+  rows_.setRows(std::move(rows));
   emit rowsChanged();
 }
 

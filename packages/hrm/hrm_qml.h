@@ -5,6 +5,7 @@
 // display values.
 #include "hrm/hrm_candidate_controller.h"
 #include "hrm/hrm_tasks_controller.h"
+#include "ui_kit/util/variant_rows_model.h"
 
 #include <QtQml/qqml.h>
 #include <QColor>
@@ -179,6 +180,8 @@ class HrmTasksPageModel : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QString tag READ tag NOTIFY changed)
   Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
   Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+  // The same rows for the list: a page that arrives adds its rows, the others stay as they are.
+  Q_PROPERTY(QAbstractListModel* rowModel READ rowModel CONSTANT)
   // "rows", "failed", "loading", "empty", "noMatch"
   Q_PROPERTY(QString content READ content NOTIFY changed)
   Q_PROPERTY(bool loading READ loading NOTIFY changed)
@@ -190,7 +193,8 @@ public:
 
   QString tag() const { return tag_; }
   QString subtitle() const;
-  QVariantList rows() const { return rows_; }
+  QVariantList rows() const { return rows_.rows(); }
+  QAbstractListModel* rowModel() { return &rows_; }
   QString content() const;
   bool loading() const;
   // {status, statusActive, assignee, assigneeActive, filters, filtersActive, clear (shown)}.
@@ -224,7 +228,7 @@ private:
   void refreshRows();
   QString tag_;
   std::shared_ptr<HrmTasksController> controller_;
-  QVariantList rows_;
+  VariantRowsModel rows_;
 };
 
 // ---- Candidate page ----

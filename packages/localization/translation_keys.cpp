@@ -453,6 +453,7 @@ const QStringList& translationKeys() {
       QStringLiteral("task_description"),
       QStringLiteral("task_no_description"),
       QStringLiteral("task_unassigned"),
+      QStringLiteral("unassigned"),
       QStringLiteral("task_start"),
       QStringLiteral("task_due"),
       QStringLiteral("task_priority_urgent"),
@@ -661,6 +662,9 @@ const QStringList& translationKeys() {
       QStringLiteral("product"),
       QStringLiteral("lead_name"),
       QStringLiteral("manage_contacts"),
+      QStringLiteral("play"),
+      QStringLiteral("pause"),
+      QStringLiteral("schedule_meeting"),
   };
   return keys;
 }

@@ -157,22 +157,80 @@ QString decodeEntities(const QString& text) {
   out += view.mid(i);
   return out;
 }
+
+// The length of the line-ending tag at `at` ("<br>", "<br/>", "<br />", "</p>", "</div>",
+// "</li>", in any case), or 0 when none starts there.
+qsizetype lineEndTagAt(QStringView text, qsizetype at) {
+  const QStringView rest = text.mid(at);
+  if (rest.startsWith(QLatin1StringView("<br"), Qt::CaseInsensitive)) {
+    qsizetype i = 3;
+    // White space as the markup writes it: ASCII only.
+    while (i < rest.size() && QStringView(u" \t\n\v\f\r").contains(rest[i])) ++i;
+    if (i < rest.size() && rest[i] == QLatin1Char('/')) ++i;
+    return i < rest.size() && rest[i] == QLatin1Char('>') ? i + 1 : 0;
+  }
+  for (const QLatin1StringView end :
+       {QLatin1StringView("</p>"), QLatin1StringView("</div>"), QLatin1StringView("</li>")})
+    if (rest.startsWith(end, Qt::CaseInsensitive)) return end.size();
+  return 0;
+}
+
+// Every line-ending tag made a line break. One pass by hand: a body of a megabyte holds tens of
+// thousands of tags, and a pattern's match objects for each cost more than the cleaning itself.
+QString breakLines(const QString& body) {
+  if (!body.contains(QLatin1Char('<'))) return body;
+  const QStringView view(body);
+  QString out;
+  out.reserve(body.size());
+  qsizetype from = 0;
+  for (qsizetype lt = view.indexOf(QLatin1Char('<')); lt >= 0;
+       lt = view.indexOf(QLatin1Char('<'), lt + 1)) {
+    const qsizetype length = lineEndTagAt(view, lt);
+    if (length == 0) continue;
+    out += view.mid(from, lt - from);
+    out += QLatin1Char('\n');
+    from = lt + length;
+    lt = from - 1;
+  }
+  out += view.mid(from);
+  return out;
+}
+
+// Every tag ("<", at least one character that is not ">", then ">") removed, leftmost first, as
+// the pattern "<[^>]+>" would: a "<" with no ">" after it is text, and so is "<>".
+QString withoutTags(const QString& text) {
+  const QStringView view(text);
+  QString out;
+  out.reserve(text.size());
+  qsizetype from = 0;
+  qsizetype lt = view.indexOf(QLatin1Char('<'));
+  while (lt >= 0) {
+    const qsizetype gt = view.indexOf(QLatin1Char('>'), lt + 1);
+    if (gt < 0) break;  // no tag can close any more
+    if (gt == lt + 1) {
+      lt = view.indexOf(QLatin1Char('<'), lt + 1);
+      continue;
+    }
+    out += view.mid(from, lt - from);
+    from = gt + 1;
+    lt = view.indexOf(QLatin1Char('<'), from);
+  }
+  if (from == 0) return text;
+  out += view.mid(from);
+  return out;
+}
 }  // namespace
 
 ParsedBody parseNotificationBody(const QString& body) {
-  // Line-break tags and the ends of paragraphs, blocks and list items each end a line.
-  static const QRegularExpression lineEnd(QStringLiteral("<br\\s*/?>|</(?:p|div|li)>"),
-                                          QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression tag(QStringLiteral("<[^>]+>"));
   static const QRegularExpression heading(
       QStringLiteral("[.\\s]*changes:\\s*$"),
       QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression trailingBlanks(QStringLiteral("[ \\t]+\\n"));
   static const QRegularExpression manyBreaks(QStringLiteral("\\n{3,}"));
 
-  QString text = body;
-  text.replace(lineEnd, QStringLiteral("\n"));
-  text.replace(tag, QString());
+  // Line-break tags and the ends of paragraphs, blocks and list items each end a line; then
+  // every other tag goes.
+  QString text = withoutTags(breakLines(body));
   text = decodeEntities(text);
 
   ParsedBody parsed;

@@ -202,6 +202,14 @@ bool DesktopSession::drag(const QPoint& from, const QPoint& to, int holdMs) cons
   return xdotool(steps);
 }
 
+bool DesktopSession::scroll(const QPoint& at, int notches) const {
+  // X11 reports the wheel as buttons 4 (up) and 5 (down), one click a notch.
+  return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                  QStringLiteral("click"), QStringLiteral("--repeat"),
+                  QString::number(std::abs(notches)), QStringLiteral("--delay"),
+                  QStringLiteral("60"), notches < 0 ? QStringLiteral("4") : QStringLiteral("5")});
+}
+
 bool DesktopSession::click(int x, int y) const {
   return xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y),
                   QStringLiteral("click"), QStringLiteral("1")});

@@ -67,6 +67,8 @@ public:
   bool key(const QString& chord) const;
   bool click(int x, int y) const;
   bool click(const QPoint& at) const { return click(at.x(), at.y()); }
+  // Turns the mouse wheel over `at` by `notches` (positive: down, negative: up).
+  bool scroll(const QPoint& at, int notches) const;
   // Presses the left button at `from`, holds it still for `holdMs`, moves to `to` in small steps
   // and lets go there: a long-press drag.
   bool drag(const QPoint& from, const QPoint& to, int holdMs) const;

@@ -77,6 +77,11 @@ Sandbox::Sandbox(const QString& folder) {
   mediaBridge_ = std::make_unique<FlutterWebRTCPlugin>(
       HostMessenger::instance(), MediaBridgeSettings{true, {QStringLiteral("127.0.0.1")}});
   rooms_ = std::make_unique<LiveKitTestServer>(tls);
+  // The service's own heartbeat, not the test server's quick one: this process also reads the
+  // program's accessibility tree, whose slow answers would otherwise starve the pongs and drop the
+  // call mid-road.
+  rooms_->pingIntervalSeconds = 5;
+  rooms_->pingTimeoutSeconds = 15;
   roomMedia_ = std::make_unique<LiveKitTestMedia>(*rooms_);
   chat_->roomUrl = rooms_->url();
   chat_->roomToken = [this](const QString& callId, const RecordedRequest&) {

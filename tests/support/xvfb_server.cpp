@@ -1,33 +1,54 @@
 #include "support/xvfb_server.h"
 
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 
-XvfbServer::XvfbServer(const QString& screen) {
-  auto process = std::make_unique<QProcess>();
+namespace {
+
+// Starts one Xvfb on `display` and waits until it serves; false (and the process gone) when it
+// failed, e.g. because another server holds that number.
+bool startOne(int display, const QString& screen, std::unique_ptr<QProcess>& process) {
+  process = std::make_unique<QProcess>();
   process->setProcessChannelMode(QProcess::SeparateChannels);
   process->setReadChannel(QProcess::StandardOutput);
-  // "-displayfd 1": the server takes the first free display number itself and, once it accepts
-  // connections, writes that number on standard output. Choosing a number here instead would race
-  // with every other test program doing the same.
+  // A number drawn from a wide range rather than Xvfb's own "first free one": the first free one is
+  // nearly always the number a test has just given up, and under load a new server there was now
+  // and then unreachable while the old one was still going away. Xvfb's lock file settles two
+  // servers drawing the same number: the second exits and we draw again. With "-displayfd 1" it
+  // writes the number on standard output once it accepts connections.
   process->start(QStringLiteral("Xvfb"),
-                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                  QStringLiteral("0"), screen, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-  if (!process->waitForStarted(3000)) return;
-  QByteArray out;
-  QElapsedTimer clock;
-  clock.start();
-  while (!out.contains('\n') && clock.elapsed() < 10000 && process->state() == QProcess::Running) {
-    process->waitForReadyRead(100);
-    out += process->readAllStandardOutput();
+                 {QStringLiteral(":%1").arg(display), QStringLiteral("-displayfd"),
+                  QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"), screen,
+                  QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+  if (process->waitForStarted(3000)) {
+    QByteArray out;
+    QElapsedTimer clock;
+    clock.start();
+    while (!out.contains('\n') && clock.elapsed() < 10000 &&
+           process->state() == QProcess::Running) {
+      process->waitForReadyRead(100);
+      out += process->readAllStandardOutput();
+    }
+    bool ok = false;
+    if (out.trimmed().toInt(&ok) == display && ok && process->state() == QProcess::Running)
+      return true;
   }
-  bool ok = false;
-  const int display = out.trimmed().toInt(&ok);
-  if (ok && process->state() == QProcess::Running) {
+  process->kill();
+  process->waitForFinished(1000);
+  process.reset();
+  return false;
+}
+
+}  // namespace
+
+XvfbServer::XvfbServer(const QString& screen) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    std::unique_ptr<QProcess> process;
+    const int display = QRandomGenerator::global()->bounded(100, 30000);
+    if (!startOne(display, screen, process)) continue;
     display_ = display;
     process_ = std::move(process);
-  } else {
-    process->kill();
-    process->waitForFinished(1000);
+    return;
   }
 }
 

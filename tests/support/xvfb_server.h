@@ -1,5 +1,5 @@
 #pragma once
-// An X server of the test's own: Xvfb on a display number it picks itself, stopped at the end.
+// An X server of the test's own: Xvfb on a free display number, stopped at the end.
 // Any number of test programs may start one at the same time.
 #include <QProcess>
 #include <QString>

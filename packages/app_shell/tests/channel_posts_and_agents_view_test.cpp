@@ -5,6 +5,7 @@
 #include "app_shell/modules.h"
 #include "app_shell/tests/conversation_list_fixture.h"
 #include "app_shell/tests/messages_page_view_fixture.h"
+#include "app_shell/tests/route_catcher.h"
 #include "conversation/list/conversations_page_state.h"
 #include "conversation/pages/messages/messages_page_state.h"
 #include "conversation/router/conversation_app_router.h"
@@ -23,44 +24,6 @@
 #include "support/qml_view.h"
 
 namespace {
-
-struct CaughtRoute {
-  QString how;  // "sheet" or "push"
-  QString url;
-  QVariantMap properties;
-};
-
-// The main window's navigator, recording what the router opens on it.
-class RouteCatcher {
-public:
-  explicit RouteCatcher(QSize size) {
-    window.resize(size);
-    DesktopWindows::instance().setMainWindow(&window);
-    navigator = DesktopWindows::instance().mainNavigator();
-    QObject::connect(navigator, &Navigator::sheetRequested, &guard,
-                     [this](const QString&, const QString& url, const QVariantMap& p, bool, bool,
-                            const QColor&, qreal) {
-                       routes << CaughtRoute{"sheet", url, p};
-                     });
-    QObject::connect(navigator, &Navigator::pushRequested, &guard,
-                     [this](const QString&, const QString& url, const QVariantMap& p, bool) {
-                       routes << CaughtRoute{"push", url, p};
-                     });
-  }
-  ~RouteCatcher() {
-    while (!navigator->routes().isEmpty()) navigator->pop();
-    QCoreApplication::sendPostedEvents();
-    DesktopWindows::instance().setMainWindow(nullptr);
-  }
-  bool opened(const QString& page) const {
-    return !routes.isEmpty() && routes.constLast().url.endsWith("/" + page + ".qml");
-  }
-
-  QQuickWindow window;
-  Navigator* navigator = nullptr;
-  QObject guard;
-  QList<CaughtRoute> routes;
-};
 
 // ---- A channel's posts ----
 
@@ -133,8 +96,7 @@ TEST_F(ChannelPosts, CancellingTheBoxDropsThePendingFilesAndPostsNothing) {
   EXPECT_TRUE(chat->messages.value(chatId).isEmpty());
 }
 
-// Disabled: on the merged tree the narrow window's post button opens no sheet through the router.
-TEST_F(ChannelPosts, DISABLED_ANarrowWindowHasTheButtonWhoseSheetPostsThroughTheRouter) {
+TEST_F(ChannelPosts, ANarrowWindowHasTheButtonWhoseSheetPostsThroughTheRouter) {
   RouteCatcher router({420, 720});
   seed(1);
   openPage({{"conversationId", chatId}, {"desktop", false}}, {420, 720});

@@ -2,7 +2,12 @@
 // thread, an empty chat, the message menu, and the same chat opened in a window of its own.
 #include "app_shell/modules.h"
 #include "app_shell/tests/messages_page_view_fixture.h"
+#include "app_shell/tests/route_catcher.h"
+#include "calendar/calendar_pages.h"
+#include "common/tls_defaults.h"
 #include "conversation/pages/messages/messages_page_state.h"
+#include "conversation/tests/gst_test_media.h"
+#include "conversation/video/inline_video.h"
 #include "desktop/desktop_windows.h"
 #include "localization/translations.h"
 #include "ui_kit/controllers/i_current_user_provider.h"
@@ -19,6 +24,8 @@
 #include <QQuickWindow>
 
 #include "support/qml_view.h"
+#include "support/stub_http_server.h"
+#include "support/test_certificates.h"
 
 namespace {
 
@@ -28,6 +35,14 @@ QQuickItem* findItem(QQuickItem* item, const QString& name) {
   for (QQuickItem* child : item->childItems())
     if (QQuickItem* found = findItem(child, name)) return found;
   return nullptr;
+}
+
+QList<QQuickItem*> findAll(QQuickItem* item, const QString& name) {
+  QList<QQuickItem*> found;
+  if (!item) return found;
+  if (item->objectName() == name) found << item;
+  for (QQuickItem* child : item->childItems()) found << findAll(child, name);
+  return found;
 }
 
 class PageView : public MessagesPageView {};
@@ -61,7 +76,7 @@ TEST_F(PageView, TheDesktopPageShowsTheChatAndOpensItInAWindowOfItsOwn) {
   auto* windowController = qvariant_cast<MessagesController*>(windowPage->property("controller"));
   ASSERT_NE(windowController, nullptr);
   ASSERT_TRUE(waitUntil([&] { return windowController->chatController()->count() == 5; }, 20000));
-  EXPECT_FALSE(findItem(window->contentItem(), "headerButtons")->isVisible())
+  EXPECT_FALSE(findItem(window->contentItem(), "menuItem_open_in_new_window")->isVisible())
       << "inside a chat window the chat menu has no entry to open one";
   EXPECT_EQ(realtimeRepository->holders("chat:c1"), 2);
 
@@ -420,6 +435,207 @@ TEST_F(PageView, APollIsACardThatVotesAndThePinnedBarWalksThePins) {
             Json::parse("[2]"));
   ASSERT_TRUE(view->click("pinnedBar"));
   EXPECT_EQ(view->text("pinnedLabel"), "Pinned message 2 of 2");
+}
+
+// Only a group that is neither a meeting's chat nor a support chat offers to schedule a meeting,
+// and only while the app's new-meeting sheet is installed; the entry opens that sheet on the main
+// window tied to the chat, in both layouts.
+TEST_F(PageView, AGroupsChatMenuSchedulesAMeetingInTheCalendarsSheet) {
+  registerCalendarPages();
+  RouteCatcher router({1100, 720});
+  struct Case {
+    const char* id;
+    Json fields;
+    bool offered;
+  };
+  const QList<Case> cases{
+      {"c1", Json::object(), true},
+      {"g-meeting", Json{{"kind", "group"}, {"name", "Weekly sync"}, {"is_meeting", true}}, false},
+      {"g-support", Json{{"kind", "group"}, {"name", "Help desk"}, {"thread_mode", "single"}},
+       false},
+      {"d1", Json{{"kind", "dm"}, {"name", "Bob Brown"}}, false},
+      {"ch1", Json{{"kind", "channel"}, {"name", "Announcements"}}, false},
+  };
+  for (const Case& c : cases) {
+    if (QString::fromLatin1(c.id) == chatId) continue;
+    Json conversation = c.fields;
+    conversation["id"] = c.id;
+    conversation["member_count"] = 2;
+    chat->conversations << conversation;
+    chat->members[QString::fromLatin1(c.id)] = chat->members[chatId];
+  }
+  for (const Case& c : cases) {
+    for (const bool desktop : {true, false}) {
+      const QSize size = desktop ? QSize(1100, 720) : QSize(420, 720);
+      router.window.resize(size);
+      openPage({{"conversationId", QString::fromLatin1(c.id)}, {"desktop", desktop}}, size);
+      ASSERT_TRUE(waitUntil([&] { return controller()->conversation().has_value(); }, 20000))
+          << c.id;
+      // A support chat has no chat menu at all.
+      const bool support = c.fields.contains("thread_mode");
+      ASSERT_EQ(view->property("headerButtons", "visible").toBool(), !support) << c.id;
+      if (support) continue;
+      // On the desktop the page sits right of the conversation list, as in the shell's chat pane;
+      // the menu opens under its button all the same.
+      if (desktop) {
+        view->root()->setProperty("x", 300);
+        view->root()->setProperty("width", 800);
+        view->settle();
+      }
+      ASSERT_TRUE(view->click("chatMenuButton"));
+      const QQuickItem* menu = view->item("chatMenu");
+      const QQuickItem* button = view->item("headerButtons");
+      EXPECT_NEAR(menu->x() + menu->width(), button->x() + button->width(), 1.0) << desktop;
+      EXPECT_GT(menu->y(), button->y()) << desktop;
+      EXPECT_EQ(view->property("menuItem_schedule_meeting", "visible").toBool(), c.offered)
+          << c.id << " desktop " << desktop;
+      if (c.offered && desktop) view->snapshot("conversation-chat-menu-schedule");
+      if (!c.offered) continue;
+      router.routes.clear();
+      ASSERT_TRUE(view->click("menuItem_schedule_meeting"));
+      EXPECT_FALSE(view->property("chatMenu", "visible").toBool());
+      ASSERT_TRUE(waitUntil([&] { return router.opened("NewMeetingSheet"); })) << desktop;
+      EXPECT_EQ(router.routes.constLast().how, "sheet");
+      EXPECT_EQ(router.routes.constLast().properties.value("title").toString(), "Design review");
+      EXPECT_EQ(router.routes.constLast().properties.value("conversationId").toString(), chatId);
+      router.navigator->pop();
+    }
+  }
+  // Without the app's new-meeting sheet, not even a plain group offers it.
+  MessagesController::setScheduleMeetingAction({});
+  openPage({{"conversationId", chatId}, {"desktop", true}}, {1100, 720});
+  ASSERT_TRUE(waitUntil([&] { return controller()->conversation().has_value(); }, 20000));
+  ASSERT_TRUE(view->click("chatMenuButton"));
+  EXPECT_FALSE(view->property("menuItem_schedule_meeting", "visible").toBool());
+}
+
+// Video messages play in place, one in the whole app, from the service's https address; a source
+// that is not https never reaches the network, and a web video that cannot play offers to open
+// elsewhere. Maximising hands the playing player to the full-screen page and takes it back.
+TEST_F(PageView, InlineVideosPlayOneAtATimeAndMaximisingKeepsThePosition) {
+  QTemporaryDir folder;
+  const QString clip = folder.filePath("clip.mp4");
+  ASSERT_TRUE(runGstPipelineToEnd(
+      QStringLiteral(
+          "videotestsrc num-buffers=150 ! video/x-raw,width=160,height=120,framerate=30/1 "
+          "! videoconvert ! openh264enc ! h264parse ! mp4mux ! filesink location=\"%1\"")
+          .arg(clip)));
+  QFile file(clip);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  installProcessTls({TestCertificates::get().caCertificate});
+  StubHttpServer media(TestCertificates::get().serverConfiguration());
+  const QByteArray bytes = file.readAll();
+  media.on("GET", "/first.mp4", StubResponse::bytes(bytes, "video/mp4"));
+  media.on("GET", "/second.mp4", StubResponse::bytes(bytes, "video/mp4"));
+  media.on("GET", "/gone.mp4", StubResponse::text("gone", 404));
+  QUrl plain = media.url("/plain.mp4");
+  plain.setScheme("http");
+  QList<QUrl> launched;
+  VideoPlayerController::setLauncher([&](const QUrl& url) { launched << url; });
+  const auto video = [&](const QString& name, const QString& url) {
+    chat->addMessage(chatId, Json{{"sender", bob},
+                                  {"kind", "text"},
+                                  {"body", ""},
+                                  {"created_at", "2025-03-05T09:00:00.000Z"},
+                                  {"attachments", Json::array({Json{{"id", toStd("a-" + name)},
+                                                                    {"filename", toStd(name)},
+                                                                    {"content_type", "video/mp4"},
+                                                                    {"size", bytes.size()},
+                                                                    {"url", toStd(url)},
+                                                                    {"status", "ready"}}})}});
+  };
+  video("first.mp4", media.url("/first.mp4").toString());
+  video("second.mp4", media.url("/second.mp4").toString());
+  video("gone.mp4", media.url("/gone.mp4").toString());
+  video("plain.mp4", plain.toString());
+  RouteCatcher router({1100, 1400});
+  openPage({{"conversationId", chatId}, {"desktop", true}}, {1100, 1400});
+  QHash<QString, QQuickItem*> bubbles;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        bubbles.clear();
+        for (QQuickItem* b : findAll(view->window()->contentItem(), "inlineVideoBubble"))
+          bubbles.insert(qvariant_cast<InlineVideo*>(b->property("video"))->name(), b);
+        return bubbles.size() == 4;
+      },
+      20000));
+  const auto videoOf = [&](const QString& name) {
+    return qvariant_cast<InlineVideo*>(bubbles[name]->property("video"));
+  };
+  const auto tap = [&](const QString& name, const char* part) {
+    return view->click(findItem(bubbles[name], part));
+  };
+  InlineVideo* first = videoOf("first.mp4");
+  InlineVideo* second = videoOf("second.mp4");
+  EXPECT_EQ(first->player(), nullptr) << "no player before the first tap";
+  EXPECT_TRUE(findItem(bubbles["first.mp4"], "inlineVideoPlayBadge")->isVisible());
+  EXPECT_EQ(findItem(bubbles["first.mp4"], "inlineVideoName")->property("text").toString(),
+            "first.mp4");
+  view->snapshot("inline-video-idle");
+
+  ASSERT_TRUE(tap("first.mp4", "inlineVideoArea"));
+  ASSERT_TRUE(waitUntil([&] { return first->playing() && first->position() > 600; }, 20000));
+  EXPECT_TRUE(findItem(bubbles["first.mp4"], "inlineVideoBar")->isVisible());
+  EXPECT_FALSE(findItem(bubbles["first.mp4"], "inlineVideoPlayBadge")->isVisible());
+  EXPECT_TRUE(findItem(bubbles["first.mp4"], "inlineVideoTime")
+                  ->property("text")
+                  .toString()
+                  .endsWith(" / 00:05"));
+  ASSERT_TRUE(tap("second.mp4", "inlineVideoArea"));
+  ASSERT_TRUE(waitUntil([&] { return second->playing(); }, 20000));
+  EXPECT_EQ(InlineVideo::active(), second);
+  ASSERT_FALSE(first->playing()) << "starting the second paused the first";
+  const qint64 kept = first->position();
+  EXPECT_GT(kept, 0);
+  EXPECT_TRUE(findItem(bubbles["first.mp4"], "inlineVideoPlayBadge")->isVisible());
+  view->settle();
+  view->snapshot("inline-video-playing");
+
+  // The full-screen page plays on with the same player, from where the bubble was.
+  ASSERT_TRUE(waitUntil([&] { return second->position() > 600; }, 20000));
+  ASSERT_TRUE(tap("second.mp4", "inlineVideoMaximise"));
+  ASSERT_TRUE(waitUntil([&] { return router.opened("VideoPlayerPage"); }));
+  const CaughtRoute route = router.routes.constLast();
+  EXPECT_EQ(route.properties.value("name").toString(), "second.mp4");
+  ASSERT_EQ(qvariant_cast<VideoPlayerController*>(route.properties.value("sharedPlayer")),
+            second->player());
+  const qint64 handedAt = second->position();
+  auto page = QmlView::fromUrl(QUrl(route.url), route.properties, engine.get());
+  ASSERT_TRUE(page->root());
+  page->window()->resize(800, 500);
+  ASSERT_TRUE(page->show());
+  auto* shown = qvariant_cast<VideoPlayerController*>(page->root()->property("player"));
+  EXPECT_EQ(shown, second->player());
+  EXPECT_EQ(second->player()->videoOutput(), page->find("videoOutput"));
+  EXPECT_GE(shown->position(), handedAt);
+  EXPECT_TRUE(shown->playing());
+  page->pressKey(Qt::Key_Space);
+  ASSERT_TRUE(waitUntil([&] { return !shown->playing(); }));
+  router.navigator->pop();
+  ASSERT_TRUE(waitUntil([&] {
+    return second->player()->videoOutput() == findItem(bubbles["second.mp4"], "inlineVideoOutput");
+  }));
+  page.reset();
+  EXPECT_FALSE(second->playing()) << "the bubble shows what the page left";
+  EXPECT_GE(second->position(), handedAt);
+  EXPECT_EQ(first->position(), kept);
+
+  // A web video that cannot play offers the launcher its https address; a plain http one is
+  // refused before any request, with nothing to open elsewhere.
+  ASSERT_TRUE(tap("gone.mp4", "inlineVideoArea"));
+  ASSERT_TRUE(waitUntil([&] { return videoOf("gone.mp4")->failed(); }, 20000));
+  EXPECT_TRUE(findItem(bubbles["gone.mp4"], "inlineVideoCantPlay")->isVisible());
+  ASSERT_TRUE(tap("gone.mp4", "inlineVideoOpenElsewhere"));
+  EXPECT_EQ(launched, QList<QUrl>{media.url("/gone.mp4")});
+  ASSERT_TRUE(tap("plain.mp4", "inlineVideoArea"));
+  EXPECT_TRUE(videoOf("plain.mp4")->failed());
+  EXPECT_EQ(videoOf("plain.mp4")->player(), nullptr);
+  EXPECT_FALSE(findItem(bubbles["plain.mp4"], "inlineVideoOpenElsewhere")->isVisible());
+  view->settle();
+  view->snapshot("inline-video-cannot-play");
+  for (const RecordedRequest& r : media.requests()) EXPECT_NE(r.path, "/plain.mp4");
+  VideoPlayerController::setLauncher({});
+  installProcessTls({});
 }
 
 }  // namespace

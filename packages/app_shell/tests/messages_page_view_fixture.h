@@ -1,8 +1,10 @@
 #pragma once
 // The messages page drawn offscreen over the real data layer (the conversation view fixture), as a
-// router opens it, signed in as "me"; for the tests of the page and of its agent chats.
+// router opens it, signed in as "me", with the pages its buttons open registered; for the tests of
+// the page and of its agent chats.
 #include "app_shell/modules.h"
 #include "app_shell/tests/conversation_view_fixture.h"
+#include "conversation/pages/messages/messages_page_state.h"
 #include "desktop/desktop_windows.h"
 #include "localization/translations.h"
 #include "ui_kit/controllers/i_current_user_provider.h"
@@ -33,6 +35,8 @@ protected:
     registerUiKitQml(*engine);
     Translations::instance().changeLanguage("en");
     wireConversationView(user);
+    // The pages and sheets the page's own buttons open through the routers.
+    registerConversationPages();
     MessagesController::setCurrentUserLookup([] { return QStringLiteral("me"); });
     DesktopWindows::instance().setEngine(engine.get());
   }
@@ -44,6 +48,7 @@ protected:
     DesktopWindows::instance().setEngine(nullptr);
     engine.reset();
     MessagesController::setWindowOpener({});
+    MessagesController::setScheduleMeetingAction({});
     ConversationViewFixture::TearDown();
   }
 

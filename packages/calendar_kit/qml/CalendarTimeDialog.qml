@@ -24,7 +24,10 @@ Rectangle {
 
     TimeDialogModel {
         id: face
-        Component.onCompleted: { initialHour = dialog.initialHour; initialMinute = dialog.initialMinute }
+        objectName: "timeDialogFace"
+        // Bound, as the time sheet's: the wheels open on the time itself.
+        initialHour: dialog.initialHour
+        initialMinute: dialog.initialMinute
     }
 
     ColumnLayout {

@@ -25,7 +25,11 @@ Rectangle {
 
     TimeSheetModel {
         id: model
-        Component.onCompleted: { initialHour = sheet.initialHour; initialMinute = sheet.initialMinute }
+        objectName: "timeSheetModel"
+        // Bound, not set once the sheet is complete: the wheels then open on the time itself
+        // instead of turning to it from their first items.
+        initialHour: sheet.initialHour
+        initialMinute: sheet.initialMinute
     }
 
     ColumnLayout {
@@ -82,6 +86,7 @@ Rectangle {
             spacing: 10
             CalendarButton { Layout.fillWidth: true; implicitHeight: 50; textKey: "cancel"; onClicked: Router.pop() }
             CalendarButton {
+                objectName: "timeSheetDone"
                 Layout.fillWidth: true; implicitHeight: 50; filled: true; textKey: "done"
                 onClicked: {
                     model.hour = hours.currentIndex

@@ -2,7 +2,6 @@
 // future mode, never a moment already past, and its time asked on a 12-hour face.
 #include "calendar_kit/calendar_popup.h"
 #include "calendar_kit/time_dialog.h"
-#include "localization/translations.h"
 
 #include <gtest/gtest.h>
 
@@ -92,10 +91,7 @@ TEST(CalendarPopUp, PastDaysAreSavedAsChosenAndRefusedDaysKeepTheChoice) {
 }
 
 TEST(CalendarTimeDialog, TheTwelveHourFaceReadsAndGivesTheTimeOfDay) {
-  // English words for the halves of the day; the other tests read keys, so the table goes back.
-  const Json untranslated = Translations::instance().table();
-  Translations::instance().initialise();
-  Translations::instance().changeLanguage("en");
+  const EnglishTexts english;  // the words for the halves of the day
   const struct {
     QTime start;
     int hourIndex;
@@ -121,7 +117,6 @@ TEST(CalendarTimeDialog, TheTwelveHourFaceReadsAndGivesTheTimeOfDay) {
   }
   EXPECT_EQ(TimeDialogModel().halfName(0), "AM");
   EXPECT_EQ(TimeDialogModel().halfName(1), "PM");
-  Translations::instance().setTable(untranslated);
 }
 
 TEST(CalendarTimeDialog, WheelsLoopAndTheHalfKeepsTheHour) {

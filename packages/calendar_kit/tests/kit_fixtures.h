@@ -2,6 +2,7 @@
 // What the calendar kit's tests share: entries made in one line, a calendar whose fetches the
 // test answers by hand (in any order), and the process's zone set for a test's length.
 #include "calendar_kit/calendar_base_controller.h"
+#include "localization/translations.h"
 
 #include <QObject>
 #include <cstdlib>
@@ -87,3 +88,18 @@ private:
 inline QDateTime at(int y, int m, int d, int h = 0, int min = 0) {
   return QDateTime(QDate(y, m, d), QTime(h, min));
 }
+
+// English texts for a test's length; the other tests read keys, so the table goes back after.
+class EnglishTexts {
+public:
+  EnglishTexts() : untranslated_(Translations::instance().table()) {
+    Translations::instance().initialise();
+    Translations::instance().changeLanguage("en");
+  }
+  ~EnglishTexts() { Translations::instance().setTable(untranslated_); }
+  EnglishTexts(const EnglishTexts&) = delete;
+  EnglishTexts& operator=(const EnglishTexts&) = delete;
+
+private:
+  Json untranslated_;
+};

@@ -336,9 +336,12 @@ void ChatInfoController::open(const ChatAttachmentViewItem& item) {
     voicePlayer()->toggleThen(item.id, url);
     return;
   }
-  if (item.isVideo && !url.isEmpty() && AppRouter::hasNavigationContext()) {
-    AppRouter::pushPage(QStringLiteral("VideoPlayerPage"),
-                        {{QStringLiteral("source"), url}, {QStringLiteral("name"), item.title}});
+  // A shared video plays only from https or the member's own temporary files, and is never
+  // handed to the launcher.
+  if (item.isVideo) {
+    if (VoicePlayer::isPlayableSource(url) && AppRouter::hasNavigationContext())
+      AppRouter::pushPage(QStringLiteral("VideoPlayerPage"),
+                          {{QStringLiteral("source"), url}, {QStringLiteral("name"), item.title}});
     return;
   }
   if (selectedTab_ == ChatInfoTab::media && !item.isVideo && !url.isEmpty()) {

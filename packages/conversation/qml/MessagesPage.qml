@@ -45,7 +45,8 @@ Rectangle {
              : level === "idle" ? Theme.presenceIdle : Theme.presenceOffline
     }
     function showChatMenu(anchor) {
-        const p = anchor.mapToItem(null, 0, anchor.height)
+        // In the page's own coordinates: the shell's chat pane does not start at the window's edge.
+        const p = anchor.mapToItem(page, 0, anchor.height)
         chatMenu.x = Math.max(8, p.x + anchor.width - chatMenu.width)
         chatMenu.y = p.y + 4
         chatMenu.visible = true
@@ -117,8 +118,9 @@ Rectangle {
         Rectangle {
             id: buttons
             objectName: "headerButtons"
-            // The chat menu holds what this page can do from here: open the chat in its own window.
-            visible: page.desktopLayout && !page.inChatWindow && !page.isThread
+            // The chat menu: the chat's profile, scheduling a meeting, its own window.
+            visible: !page.isThread && !page.controller.isSupportChat && page.conversationId.length > 0
+                     && (page.desktopLayout || !page.agentChat)
             anchors { right: parent.right; rightMargin: 20; verticalCenter: parent.verticalCenter }
             width: visible ? 42 : 0; height: 40; radius: 20
             color: Theme.surface; border.color: Theme.divider
@@ -170,6 +172,7 @@ Rectangle {
                                    : (page.desktopLayout ? desktopComposer : phoneComposer)
         rowAccessory: failedAccessory
         voiceBubble: voiceBubble
+        videoBubble: inlineVideoBubble
         empty: Item {
             LoadingIndicatorWidget { visible: page.controller.isLoading; anchors.centerIn: parent }
             AgentIntro {
@@ -455,6 +458,10 @@ Rectangle {
         id: voiceBubble
         VoiceMessageBubble { player: page.controller.voicePlayer }
     }
+    Component {
+        id: inlineVideoBubble
+        InlineVideoBubble {}
+    }
     // ---- Agent chats: the agent's rows ----
     Component {
         id: agentRow
@@ -628,7 +635,7 @@ Rectangle {
         }
     }
 
-    // ---- The desktop chat menu ----
+    // ---- The chat menu ----
     MouseArea {
         anchors.fill: parent
         visible: chatMenu.visible
@@ -643,42 +650,46 @@ Rectangle {
         Column {
             id: menuColumn
             y: 6; width: parent.width
-            Rectangle {
-                objectName: "menuItem_profile_info"
-                x: 6; width: parent.width - 12; height: 34; radius: Theme.radiusS
-                color: profileHover.hovered ? Theme.surfaceNavBar : Theme.transparent
-                Accessible.role: Accessible.MenuItem
-                Accessible.name: I18n.t("profile_info") + I18n.refresh
-                HoverHandler { id: profileHover }
-                Text {
-                    x: 10; anchors.verticalCenter: parent.verticalCenter
-                    text: I18n.t("profile_info") + I18n.refresh
-                    font: page.profileShown ? TextStyles.bold(Theme.fontBody) : TextStyles.regular(Theme.fontBody); color: Theme.textPrimary
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: { chatMenu.visible = false; page.profileShown = !page.profileShown }
-                }
+            ChatMenuEntry {
+                key: "profile_info"
+                bold: page.desktopLayout && page.profileShown
+                onChosen: page.fromChatMenu(() => chatInfoOpener.open())
             }
-            Rectangle {
-                objectName: "menuItem_open_in_new_window"
-                visible: !page.inChatWindow
-                x: 6; width: parent.width - 12; height: 34; radius: Theme.radiusS
-                color: openHover.hovered ? Theme.surfaceNavBar : Theme.transparent
-                Accessible.role: Accessible.MenuItem
-                Accessible.name: I18n.t("open_in_new_window") + I18n.refresh
-                HoverHandler { id: openHover }
-                Text {
-                    x: 10; anchors.verticalCenter: parent.verticalCenter
-                    text: I18n.t("open_in_new_window") + I18n.refresh
-                    font: TextStyles.regular(Theme.fontBody); color: Theme.textPrimary
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: { chatMenu.visible = false; page.controller.openInNewWindow() }
-                }
+            ChatMenuEntry {
+                key: "schedule_meeting"
+                visible: page.controller.canScheduleMeeting
+                onChosen: page.fromChatMenu(() => page.controller.scheduleMeeting())
+            }
+            ChatMenuEntry {
+                key: "open_in_new_window"
+                visible: page.desktopLayout && !page.inChatWindow
+                onChosen: page.fromChatMenu(() => page.controller.openInNewWindow())
             }
         }
+    }
+    function fromChatMenu(action) {
+        chatMenu.visible = false
+        action()
+    }
+    // One entry of the chat menu, the width of the menu's column.
+    component ChatMenuEntry: Rectangle {
+        id: entry
+        property string key
+        property bool bold: false
+        signal chosen()
+        objectName: "menuItem_" + key
+        x: 6; width: parent ? parent.width - 12 : 0; height: 34; radius: Theme.radiusS
+        color: entryHover.hovered ? Theme.surfaceNavBar : Theme.transparent
+        Accessible.role: Accessible.MenuItem
+        Accessible.name: I18n.t(key) + I18n.refresh
+        Accessible.onPressAction: entry.chosen()
+        HoverHandler { id: entryHover }
+        Text {
+            x: 10; anchors.verticalCenter: parent.verticalCenter
+            text: I18n.t(entry.key) + I18n.refresh
+            font: entry.bold ? TextStyles.bold(Theme.fontBody) : TextStyles.regular(Theme.fontBody); color: Theme.textPrimary
+        }
+        MouseArea { anchors.fill: parent; onClicked: entry.chosen() }
     }
 
     // ---- Chat info: the phone title opens its page; on the desktop it shows the profile panel ----

@@ -6,50 +6,55 @@ import Tarvo.Desktop
 import Tarvo.Conversation
 // One video over everything else: a tap shows or hides the controls, a double tap or Space plays
 // and pauses, the arrows skip five seconds, Escape closes. Controls hide 3 s after the last
-// interaction while the video plays.
+// interaction while the video plays. An inline video hands over its own player when it is
+// ready (`sharedPlayer`), which plays on here and keeps its position; the page draws it while open.
 Rectangle {
     id: page
     objectName: "videoPlayerPage"
     property string source
     property string name
-    readonly property VideoPlayerController player: player
+    property VideoPlayerController sharedPlayer: null
+    readonly property VideoPlayerController player: sharedPlayer ? sharedPlayer : ownPlayer
     color: Theme.videoBackground
     focus: true
-    Component.onCompleted: forceActiveFocus()
+    Component.onCompleted: {
+        if (sharedPlayer) sharedPlayer.videoOutput = output
+        forceActiveFocus()
+    }
 
     VideoPlayerController {
-        id: player
-        videoOutput: output
-        source: page.source
+        id: ownPlayer
+        videoOutput: page.sharedPlayer ? null : output
+        source: page.sharedPlayer ? "" : page.source
     }
 
     Keys.onPressed: (event) => {
         if (event.key === Qt.Key_Escape) { Router.pop(); event.accepted = true }
-        else if (event.key === Qt.Key_Space) { player.togglePlay(); event.accepted = true }
-        else if (event.key === Qt.Key_Left) { player.skip(-5); event.accepted = true }
-        else if (event.key === Qt.Key_Right) { player.skip(5); event.accepted = true }
+        else if (event.key === Qt.Key_Space) { page.player.togglePlay(); event.accepted = true }
+        else if (event.key === Qt.Key_Left) { page.player.skip(-5); event.accepted = true }
+        else if (event.key === Qt.Key_Right) { page.player.skip(5); event.accepted = true }
     }
 
     VideoOutput {
         id: output
         objectName: "videoOutput"
         anchors.fill: parent
-        visible: player.initialised && !player.failed
+        visible: page.player.initialised && !page.player.failed
     }
     TapHandler {
-        onSingleTapped: player.toggleControls()
-        onDoubleTapped: player.togglePlay()
+        onSingleTapped: page.player.toggleControls()
+        onDoubleTapped: page.player.togglePlay()
     }
 
     // Loading, or the video cannot be played.
     LoadingIndicatorWidget {
         anchors.centerIn: parent
-        visible: !player.initialised && !player.failed
+        visible: !page.player.initialised && !page.player.failed
     }
     Column {
         objectName: "videoFailed"
         anchors.centerIn: parent
-        visible: player.failed
+        visible: page.player.failed
         spacing: 16
         AppIcon { anchors.horizontalCenter: parent.horizontalCenter; width: 48; height: 48; name: "videoCamera"; color: Theme.textOnAccent }
         Text {
@@ -60,13 +65,13 @@ Rectangle {
         Rectangle {
             objectName: "videoOpenElsewhere"
             anchors.horizontalCenter: parent.horizontalCenter
-            visible: player.canOpenElsewhere
+            visible: page.player.canOpenElsewhere
             width: openText.implicitWidth + 32; height: 40; radius: 20
             color: Theme.transparent; border.color: Theme.textOnAccent
             Accessible.role: Accessible.Button
             Accessible.name: openText.text
             Text { id: openText; anchors.centerIn: parent; text: I18n.t("video_open_elsewhere") + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textOnAccent }
-            TapHandler { onTapped: player.openElsewhere() }
+            TapHandler { onTapped: page.player.openElsewhere() }
         }
     }
 
@@ -75,9 +80,9 @@ Rectangle {
         id: controls
         objectName: "videoControls"
         anchors.fill: parent
-        opacity: player.controlsVisible ? 1 : 0
+        opacity: page.player.controlsVisible ? 1 : 0
         visible: opacity > 0
-        enabled: player.controlsVisible
+        enabled: page.player.controlsVisible
         Behavior on opacity { NumberAnimation { duration: 200 } }
 
         Rectangle {
@@ -107,7 +112,7 @@ Rectangle {
         }
         Rectangle {
             objectName: "videoBottomBar"
-            visible: player.initialised && !player.failed
+            visible: page.player.initialised && !page.player.failed
             anchors.bottom: parent.bottom
             width: parent.width; height: 64
             gradient: Gradient {
@@ -123,17 +128,17 @@ Rectangle {
                     objectName: "videoPlayPause"
                     anchors.verticalCenter: parent.verticalCenter
                     width: 30
-                    text: player.playing ? "\u275A\u275A" : "\u25B6"
+                    text: page.player.playing ? "\u275A\u275A" : "\u25B6"
                     font.pixelSize: 22; color: Theme.textOnAccent
                     Accessible.role: Accessible.Button
-                    Accessible.name: player.playing ? "pause" : "play"
-                    TapHandler { onTapped: player.togglePlay() }
+                    Accessible.name: page.player.playing ? "pause" : "play"
+                    TapHandler { onTapped: page.player.togglePlay() }
                 }
                 Text {
                     id: positionText
                     objectName: "videoPosition"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: player.positionText
+                    text: page.player.positionText
                     font: TextStyles.medium(Theme.fontCaption); color: Theme.textOnAccent
                 }
                 Item {
@@ -146,22 +151,22 @@ Rectangle {
                         width: parent.width; height: 4; radius: 2
                         color: Theme.videoTrack
                         Rectangle {
-                            width: player.duration > 0 ? parent.width * player.position / player.duration : 0
+                            width: page.player.duration > 0 ? parent.width * page.player.position / page.player.duration : 0
                             height: parent.height; radius: 2
                             color: Theme.textOnAccent
                         }
                     }
                     MouseArea {
                         anchors.fill: parent
-                        onPressed: (mouse) => player.seekToFraction(mouse.x / width)
-                        onPositionChanged: (mouse) => { if (pressed) player.seekToFraction(mouse.x / width) }
+                        onPressed: (mouse) => page.player.seekToFraction(mouse.x / width)
+                        onPositionChanged: (mouse) => { if (pressed) page.player.seekToFraction(mouse.x / width) }
                     }
                 }
                 Text {
                     id: durationText
                     objectName: "videoDuration"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: player.durationText
+                    text: page.player.durationText
                     font: TextStyles.medium(Theme.fontCaption); color: Theme.textOnAccent
                 }
             }

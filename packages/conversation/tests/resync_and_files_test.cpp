@@ -2,6 +2,7 @@
 #include "conversation/pages/messages/messages_controller.h"
 #include "conversation/resync/realtime_resync.h"
 #include "desktop/app_lifecycle.h"
+#include "desktop/app_router.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -126,6 +127,31 @@ TEST(OpenFile, HandsTheLauncherOnlyWebAddressesAndTheAppsTemporaryFiles) {
     EXPECT_EQ(launched.size(), cases[i].opens ? 1 : 0);
   }
   EXPECT_FALSE(controller.openFile("absent:file:0"));
+  // A video plays on the app's own page, only from https or the member's own files, and never
+  // goes to the launcher.
+  QStringList played;
+  AppRouter::setPageOpener([&](const QString& page) { played << page; });
+  const Case videos[] = {
+      {"https://files.example/clip.mp4", true},
+      {own, true},
+      {"http://files.example/clip.mp4", false},
+      {"/etc/passwd", false},
+  };
+  for (int i = 0; i < int(std::size(videos)); ++i) {
+    ChatRow row;
+    row.kind = ChatRowKind::file;
+    row.id = QStringLiteral("v%1:file:0").arg(i);
+    row.mimeType = QStringLiteral("video/mp4");
+    row.source = videos[i].source;
+    controller.chatController()->insert(row);
+    SCOPED_TRACE(videos[i].source.toStdString());
+    played.clear();
+    launched.clear();
+    EXPECT_EQ(controller.openFile(row.id), videos[i].opens);
+    EXPECT_EQ(played, videos[i].opens ? QStringList{"VideoPlayerPage"} : QStringList{});
+    EXPECT_TRUE(launched.isEmpty());
+  }
+  AppRouter::setPageOpener({});
   MessagesController::setLauncher({});
   QFile::remove(own);
 }

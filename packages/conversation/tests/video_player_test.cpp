@@ -1,13 +1,16 @@
 // The full-screen video player against a short MP4 made at test time: from a file and over https
 // from a real TLS server on 127.0.0.1; play at the end starts again, skips stay inside the video,
 // the controls hide 3 s after the last interaction only while it plays, and only https addresses
-// are opened elsewhere.
+// are opened elsewhere; the inline video of a message and its sources.
+#include "chat_kit/chat_kit.h"
 #include "common/tls_defaults.h"
+#include "conversation/video/inline_video.h"
 #include "conversation/video/video_player_controller.h"
 #include "localization/translations.h"
 #include "ui_kit/ui_kit_qml.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -187,13 +190,66 @@ TEST_F(VideoPage, ThePageShowsTheVideoWithItsBarsAndTakesTheKeys) {
   EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
 }
 
+// An inline video makes no player until asked to play, and only for https or the member's own
+// files in the app's temporary folder; a second one playing pauses the first; played to its end,
+// the next play starts it from the beginning.
+TEST_F(VideoPage, AnInlineVideoPlaysOnlyItsAllowedSourcesOneAtATime) {
+  QDir().mkpath(ChatKit::pendingFilesFolder());
+  QTemporaryDir own(ChatKit::pendingFilesFolder() + "/inline-XXXXXX");
+  const QString mine = own.filePath("mine.mp4");
+  ASSERT_TRUE(QFile::copy(video, mine));
+  struct Case {
+    QString source;
+    bool plays;
+  };
+  for (const Case& c :
+       {Case{"", false}, Case{"http://127.0.0.1:9/a.mp4", false}, Case{"ftp://x.test/a.mp4", false},
+        Case{video, false}, Case{QUrl::fromLocalFile(mine).toString(), true}}) {
+    InlineVideo bubble;
+    bubble.setSource(c.source);
+    EXPECT_EQ(bubble.player(), nullptr);
+    bubble.play();
+    if (!c.plays) {
+      EXPECT_TRUE(bubble.failed()) << c.source.toStdString();
+      EXPECT_EQ(bubble.player(), nullptr) << c.source.toStdString();
+      EXPECT_FALSE(bubble.loading());
+      continue;
+    }
+    EXPECT_TRUE(bubble.loading());
+    ASSERT_TRUE(waitUntil([&] { return bubble.playing(); }, 20000));
+    EXPECT_EQ(bubble.timeText().right(8), " / 00:03");
+  }
+
+  InlineVideo first, second;
+  first.setSource(mine);
+  second.setSource(mine);
+  first.play();
+  ASSERT_TRUE(waitUntil([&] { return first.playing(); }, 20000));
+  // A second asked to play while the first plays: only the newer one plays, even once loaded.
+  second.play();
+  EXPECT_EQ(InlineVideo::active(), &second);
+  ASSERT_TRUE(waitUntil([&] { return second.playing(); }, 20000));
+  EXPECT_FALSE(first.playing());
+  EXPECT_FALSE(first.failed());
+  // To the end, then play again from the start.
+  second.seekToFraction(1.0);
+  ASSERT_TRUE(waitUntil([&] { return !second.playing(); }, 20000));
+  second.toggle();
+  ASSERT_TRUE(waitUntil([&] { return second.playing(); }));
+  EXPECT_TRUE(waitUntil([&] { return second.position() > 0 && second.position() < 2500; }))
+      << second.position();
+  second.toggle();
+  EXPECT_FALSE(second.playing());
+}
+
 TEST(VideoTime, MinutesAndSecondsThenHours) {
   struct Case {
     qint64 ms;
     const char* text;
   };
-  for (const Case c : {Case{0, "00:00"}, Case{75000, "01:15"}, Case{3599999, "59:59"},
-                       Case{3725000, "1:02:05"}, Case{-5, "00:00"}, Case{36000000, "10:00:00"}})
+  for (const Case c : {Case{0, "00:00"}, Case{42000, "00:42"}, Case{75000, "01:15"},
+                       Case{3599999, "59:59"}, Case{3723000, "1:02:03"}, Case{3725000, "1:02:05"},
+                       Case{-5, "00:00"}, Case{36000000, "10:00:00"}})
     EXPECT_EQ(VideoPlayerController::formatTime(c.ms), QString::fromLatin1(c.text)) << c.ms;
 }
 

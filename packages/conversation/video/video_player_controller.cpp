@@ -81,17 +81,20 @@ bool VideoPlayerController::playing() const {
 qint64 VideoPlayerController::position() const { return player_->position(); }
 qint64 VideoPlayerController::duration() const { return player_->duration(); }
 
-bool VideoPlayerController::canOpenElsewhere() const {
-  const QUrl url(source_, QUrl::StrictMode);
+bool VideoPlayerController::isOpenableElsewhere(const QString& source) {
+  const QUrl url(source, QUrl::StrictMode);
   return url.isValid() && url.scheme().toLower() == QLatin1String("https") && !url.host().isEmpty();
 }
 
-bool VideoPlayerController::openElsewhere() {
-  // Only web addresses leave the app: a message cannot make the launcher run a local file.
-  if (!canOpenElsewhere()) return false;
-  videoLauncher()(QUrl(source_, QUrl::StrictMode));
+bool VideoPlayerController::launchElsewhere(const QString& source) {
+  if (!isOpenableElsewhere(source)) return false;
+  videoLauncher()(QUrl(source, QUrl::StrictMode));
   return true;
 }
+
+bool VideoPlayerController::canOpenElsewhere() const { return isOpenableElsewhere(source_); }
+
+bool VideoPlayerController::openElsewhere() { return launchElsewhere(source_); }
 
 void VideoPlayerController::fail() {
   if (failed_) return;

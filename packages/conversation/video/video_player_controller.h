@@ -42,6 +42,9 @@ public:
   static constexpr int skipSeconds = 5;
   // "mm:ss", and from one hour on "h:mm:ss".
   static QString formatTime(qint64 ms);
+  // Only https addresses leave the app, so a message cannot make the launcher run a local file.
+  static bool isOpenableElsewhere(const QString& source);
+  static bool launchElsewhere(const QString& source);
 
   const QString& source() const { return source_; }
   void setSource(const QString& source);

@@ -2,9 +2,11 @@
 
 #include "calendar_kit/date_sheet.h"
 #include "calendar_kit/time_sheet.h"
+#include "crm/crm_format.h"
 #include "crm/crm_qml.h"
 #include "desktop/app_router.h"
 #include "localization/localization_loader.h"
+#include "ui_kit/widgets/mini_app/mini_app_tint.h"
 
 #include <QTimeZone>
 
@@ -289,4 +291,52 @@ QCoro::Task<bool> CrmFieldEditor::report(QCoro::Task<std::optional<QString>> mes
   const std::optional<QString> text = co_await std::move(message);
   if (text && page) AppRouter::showSnackBar(*text, true);
   co_return !text.has_value();
+}
+
+QList<CrmOpportunityTagRef> CrmFieldEditor::mergedTags(const QList<CrmOpportunityTagRef>& current,
+                                                       const QList<CrmFilterOptionEntity>& options,
+                                                       const QStringList& chosen) {
+  QList<CrmOpportunityTagRef> next;
+  QSet<qint64> had;
+  for (const auto& t : current) {
+    had.insert(t.id);
+    if (chosen.contains(QString::number(t.id))) next << t;
+  }
+  for (const auto& o : options)
+    if (chosen.contains(QString::number(o.id)) && !had.contains(o.id))
+      next << CrmOpportunityTagRef{o.id, o.name, std::nullopt};
+  return next;
+}
+
+QCoro::Task<void> CrmFieldEditor::pickTags(QList<CrmOpportunityTagRef> current, Loader loader,
+                                           TagsSave save, QPointer<QObject> page) {
+  const QList<CrmFilterOptionEntity> options = co_await loader();
+  if (!page) co_return;
+  if (options.isEmpty()) {
+    AppRouter::showSnackBar(QStringLiteral("Couldn't load the tags"), true);
+    co_return;
+  }
+  QStringList picked;
+  for (const auto& t : current) picked << QString::number(t.id);
+  QVariantList items;
+  for (const auto& o : options)
+    items << QVariantMap{{"id", QString::number(o.id)}, {"label", o.name}};
+  const QString title = QStringLiteral("Tags");
+  const auto chosen = co_await crmPickOptions(items, picked, title);
+  if (!page || !chosen) co_return;
+  if (QSet<QString>(chosen->begin(), chosen->end()) == QSet<QString>(picked.begin(), picked.end()))
+    co_return;
+  const QList<CrmOpportunityTagRef> next = mergedTags(current, options, *chosen);
+  co_await report(save(next), page);
+}
+
+QVariantMap CrmFieldEditor::tagChip(const CrmOpportunityTagRef& tag) {
+  if (const auto color = crmHexColor(tag.color)) {
+    QColor pale = *color;
+    pale.setAlphaF(0.14f);
+    return {{"label", tag.name}, {"background", pale}, {"foreground", *color}};
+  }
+  return {{"label", tag.name},
+          {"background", MiniAppTints::violet.background},
+          {"foreground", MiniAppTints::violet.foreground}};
 }

@@ -6,6 +6,7 @@
 #include "crm/fields/crm_field_saving.h"
 #include "crm_domain/entities/custom_field_entities.h"
 #include "crm_domain/entities/filter_entities.h"
+#include "crm_domain/entities/opportunity_entities.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -72,6 +73,19 @@ public:
   static QCoro::Task<void> pickOption(CrmFieldSaving* saving, QString key, Loader loader, Pick pick,
                                       std::optional<qint64> currentId, QString label,
                                       QPointer<QObject> page);
+
+  using TagsSave = std::function<QCoro::Task<std::optional<QString>>(QList<CrmOpportunityTagRef>)>;
+  // A tap on a record's tags: the tags offered in a many-choice sheet, and a changed set saved as
+  // the new list; an empty option list says "Couldn't load the tags". `page` going away stops it.
+  static QCoro::Task<void> pickTags(QList<CrmOpportunityTagRef> current, Loader loader,
+                                    TagsSave save, QPointer<QObject> page);
+  // The tags kept from `current` (in their order, with their colours), then the newly chosen
+  // options in the options' order, without colour until the record is read again.
+  static QList<CrmOpportunityTagRef> mergedTags(const QList<CrmOpportunityTagRef>& current,
+                                                const QList<CrmFilterOptionEntity>& options,
+                                                const QStringList& chosen);
+  // A tag's chip {label, background, foreground}: its own colour on 14 % of it, else violet.
+  static QVariantMap tagChip(const CrmOpportunityTagRef& tag);
 
   // Awaits a save's message and shows it as an error while `page` is there; true on success.
   static QCoro::Task<bool> report(QCoro::Task<std::optional<QString>> message,

@@ -48,15 +48,25 @@ QVariantMap CrmRecordSections::meetings(const CrmOpportunitySection<CrmMeetingEn
   for (const auto& m : section.items) {
     const bool cancelled = m.status == QLatin1String("canceled");
     const bool past = cancelled || m.endsAt < now;
-    QString line =
-        m.isAllDay ? formatDatePattern(m.startsAt.toLocalTime(), QStringLiteral("d MMM y"))
-                   : formatDatePattern(m.startsAt.toLocalTime(), QStringLiteral("d MMM, HH:mm")) +
-                         QStringLiteral(" – ") +
-                         formatDatePattern(m.endsAt.toLocalTime(), QStringLiteral("HH:mm"));
+    QString line = meetingWhen(m);
     if (!m.location.isEmpty()) line += QStringLiteral(" · ") + m.location;
     if (cancelled) line += QStringLiteral(" · Canceled");
     rows << QVariantMap{
         {"id", m.id}, {"title", m.title}, {"past", past}, {"cancelled", cancelled}, {"line", line}};
   }
   return {{"state", state(section)}, {"rows", rows}};
+}
+
+QString CrmRecordSections::meetingWhen(const CrmMeetingEntity& m) {
+  if (m.isAllDay) return formatDatePattern(m.startsAt.toLocalTime(), QStringLiteral("d MMM y"));
+  return formatDatePattern(m.startsAt.toLocalTime(), QStringLiteral("d MMM, HH:mm")) +
+         QStringLiteral(" – ") + formatDatePattern(m.endsAt.toLocalTime(), QStringLiteral("HH:mm"));
+}
+
+std::optional<CrmMeetingEntity> CrmRecordSections::nextMeeting(
+    const QList<CrmMeetingEntity>& meetings, const QDateTime& now) {
+  std::optional<CrmMeetingEntity> next;
+  for (const auto& m : meetings)
+    if (!m.isCanceled() && m.endsAt > now && (!next || m.startsAt < next->startsAt)) next = m;
+  return next;
 }

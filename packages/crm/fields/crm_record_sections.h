@@ -29,6 +29,12 @@ struct CrmRecordSections {
                            const QDateTime& now);
   static QVariantMap meetings(const CrmOpportunitySection<CrmMeetingEntity>& section,
                               const QDateTime& now);
+  // A meeting's time: "3 Mar, 10:00 – 11:30", or "3 Mar 2025" for a day-long one.
+  static QString meetingWhen(const CrmMeetingEntity& meeting);
+  // The first not cancelled meeting by start time that has not ended by `now` (one under way
+  // counts).
+  static std::optional<CrmMeetingEntity> nextMeeting(const QList<CrmMeetingEntity>& meetings,
+                                                     const QDateTime& now);
   // A status colour as "#AARRGGBB", grey when missing or unreadable.
   static QString dot(const std::optional<QString>& text);
 };

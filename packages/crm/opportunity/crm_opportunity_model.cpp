@@ -123,10 +123,16 @@ QVariantList CrmOpportunityModel::buildTabs() const {
 }
 
 QVariantMap CrmOpportunityModel::buildHeader(const CrmOpportunityDetailEntity& d) const {
+  const QString key = oppKey(Field::tags);
+  const auto pending = controller_->shownValue(key);
+  const QList<CrmOpportunityTagRef> shown =
+      pending && pending->canConvert<QList<CrmOpportunityTagRef>>()
+          ? pending->value<QList<CrmOpportunityTagRef>>()
+          : d.tags.toList();
   QVariantList tags;
-  for (const auto& tag : d.tags)
-    tags << QVariantMap{{"name", tag.name}, {"color", oppDot(tag.color)}};
-  return {{"pipelineName", d.pipelineName.value_or(QString())},
+  for (const auto& tag : shown) tags << CrmFieldEditor::tagChip(tag);
+  return {{"tagsBusy", controller_->isSaving(key)},
+          {"pipelineName", d.pipelineName.value_or(QString())},
           {"number", d.number.value_or(QString())},
           {"name", d.name},
           {"amount", crmAmount(d.value, d.currency).value_or(QString())},
@@ -682,6 +688,20 @@ void CrmOpportunityModel::scheduleMeeting() {
   detachLogged(
       runThenReload(CrmAppRouter::openNewMeetingPage(), CrmOpportunitySectionKind::meetings),
       "a new CRM meeting");
+}
+
+void CrmOpportunityModel::pickTags() {
+  if (!controller_ || !controller_->detail() || controller_->isSaving(oppKey(Field::tags))) return;
+  auto controller = controller_;
+  auto loader = [controller] { return controller->options(CrmFilterOptionKind::tags); };
+  auto save = [controller](QList<CrmOpportunityTagRef> next) {
+    QList<qint64> ids;
+    for (const auto& t : next) ids << t.id;
+    return controller->updateField(CrmOpportunityChange{Field::tags, ids},
+                                   QVariant::fromValue(next));
+  };
+  detachLogged(CrmFieldEditor::pickTags(controller_->detail()->tags.toList(), loader, save, this),
+               "picking an opportunity's tags");
 }
 
 void CrmOpportunityModel::comingSoon() { AppRouter::showSnackBar(QStringLiteral("coming_soon")); }

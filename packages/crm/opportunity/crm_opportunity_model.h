@@ -64,6 +64,8 @@ public:
   // A field's inline text left with `text` (already trimmed by the field).
   Q_INVOKABLE void submitText(const QString& key, const QString& text);
   Q_INVOKABLE void tapField(const QString& key);
+  // The tags editor: the tags picked, a changed set saved.
+  Q_INVOKABLE void pickTags();
   Q_INVOKABLE void flip(const QString& key, bool on);
   Q_INVOKABLE void toggleCard(const QString& key);
   Q_INVOKABLE void toggleExpanded(const QString& key);

@@ -57,25 +57,7 @@ Rectangle {
                     }
                 }
             }
-            Flow {
-                objectName: "crmRecordTags"
-                width: parent.width; spacing: ScreenUtil.r(6)
-                Repeater {
-                    model: page.header.tags || []
-                    delegate: MiniAppChip {
-                        required property var modelData
-                        label: modelData.label; tint: ({ background: modelData.background, foreground: modelData.foreground })
-                        CrmTapArea { enabled: !page.header.tagsBusy; name: modelData.label; onTapped: page.rm.pickTags() }
-                    }
-                }
-                LoadingIndicatorWidget { visible: page.header.tagsBusy === true; radius: ScreenUtil.r(7); color: CrmColors.accent }
-                MiniAppDashedBox {
-                    visible: page.header.tagsBusy !== true
-                    width: tagText.width + ScreenUtil.r(20); height: ScreenUtil.r(24)
-                    Text { id: tagText; anchors.centerIn: parent; text: "+ Tag"; font: MiniAppText.tiny(700); color: CrmColors.accent }
-                    CrmTapArea { name: "Add tag"; onTapped: page.rm.pickTags() }
-                }
-            }
+            CrmTagsEditor { objectName: "crmRecordTags"; tags: page.header.tags || []; busy: page.header.tagsBusy === true; onPick: page.rm.pickTags() }
             MiniAppTabBar {
                 objectName: "crmRecordTabs"
                 width: parent.width
@@ -220,6 +202,32 @@ Rectangle {
                 }
             }
             MiniAppCard {
+                objectName: "crmNextMeeting"
+                visible: page.rm.nextMeeting.shown === true
+                Item {
+                    id: nextRow
+                    readonly property bool planned: (page.rm.nextMeeting.title || "").length > 0
+                    height: ScreenUtil.r(64)
+                    MiniAppTintedIcon { x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; size: 38; icon: "calendar"; tint: ({ background: CrmColors.paleBlue, foreground: CrmColors.blue }) }
+                    Column {
+                        x: ScreenUtil.r(64); width: parent.width - x - ScreenUtil.r(100)
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: ScreenUtil.r(2)
+                        Text { text: "Next meeting"; font: MiniAppText.small(); color: MiniAppText.grey }
+                        Text { objectName: "crmNextMeetingTitle"; width: parent.width; elide: Text.ElideRight; maximumLineCount: 1; text: nextRow.planned ? page.rm.nextMeeting.title : "Nothing scheduled"; textFormat: Text.PlainText; font: nextRow.planned ? MiniAppText.rowTitle(600) : MiniAppText.body(14); color: nextRow.planned ? MiniAppText.dark : MiniAppText.grey }
+                        Text { visible: nextRow.planned; text: page.rm.nextMeeting.when || ""; textFormat: Text.PlainText; font: MiniAppText.small(); color: MiniAppText.grey }
+                    }
+                    CrmTapArea { enabled: nextRow.planned; name: "Next meeting " + (page.rm.nextMeeting.title || ""); onTapped: page.rm.selectTab("meetings") }
+                    AppIcon { visible: nextRow.planned; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: "chevronRightThin"; color: MiniAppText.grey }
+                    CrmFilledButton {
+                        visible: !nextRow.planned
+                        anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter
+                        height: ScreenUtil.r(32); label: "Schedule"; outlined: true
+                        onTapped: page.rm.scheduleMeeting()
+                    }
+                }
+            }
+            MiniAppCard {
                 objectName: "crmLeadLinks"
                 visible: page.recordKind === "lead"
                 Repeater {
@@ -289,7 +297,10 @@ Rectangle {
         id: meetingsTab
         Column {
             spacing: ScreenUtil.r(12)
-            CrmSectionState { state: page.rm.meetings.state; emptyTitle: "No meetings yet"; emptyText: "Use Meeting above to schedule one."; onRetry: page.rm.retrySection("meetings") }
+            CrmSectionState {
+                state: page.rm.meetings.state; emptyTitle: "No meetings yet"; emptyText: page.recordKind === "contact" ? "Use Meeting above to schedule one." : ""; onRetry: page.rm.retrySection("meetings")
+                CrmFilledButton { label: "Schedule meeting"; onTapped: page.rm.scheduleMeeting() }
+            }
             MiniAppCard {
                 visible: page.rm.meetings.state === "rows"
                 Repeater {
@@ -299,6 +310,7 @@ Rectangle {
                         required property var modelData
                         required property int index
                         last: index === page.rm.meetings.rows.length - 1
+                        tapCallback: function() { page.rm.openMeetings() }
                         content: Component {
                             Column { spacing: ScreenUtil.r(2)
                                 Text { text: meetingRow.modelData.title; textFormat: Text.PlainText; font.family: MiniAppText.rowTitle().family; font.pixelSize: MiniAppText.rowTitle().pixelSize; font.strikeout: meetingRow.modelData.cancelled; color: meetingRow.modelData.past ? CrmColors.grey : CrmColors.dark }
@@ -308,6 +320,7 @@ Rectangle {
                     }
                 }
             }
+            CrmDashedAction { visible: page.rm.meetings.state === "rows"; label: "+ Schedule meeting"; onTapped: page.rm.scheduleMeeting() }
         }
     }
     Component {

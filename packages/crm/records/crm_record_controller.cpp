@@ -116,8 +116,12 @@ QCoro::Task<void> CrmRecordController::loadMeetings() {
   const qint64 id = id_;
   const bool contact = kind_ == CrmRecordKind::contact;
   auto fetch = [id, contact]() -> QCoro::Task<Either<QList<CrmMeetingEntity>>> {
-    auto answer = contact ? co_await getUseCase<GetCrmContactMeetingsUseCase>()->call(id)
-                          : co_await getUseCase<GetCrmCompanyMeetingsUseCase>()->call(id);
+    // One co_await a statement: g++ 12 miscompiles a co_await in each branch of a conditional.
+    Either<QList<CrmMeetingEntity>> answer;
+    if (contact)
+      answer = co_await getUseCase<GetCrmContactMeetingsUseCase>()->call(id);
+    else
+      answer = co_await getUseCase<GetCrmCompanyMeetingsUseCase>()->call(id);
     if (answer)
       std::stable_sort(answer->begin(), answer->end(),
                        [](const auto& a, const auto& b) { return a.startsAt > b.startsAt; });

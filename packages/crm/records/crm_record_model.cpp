@@ -57,14 +57,6 @@ QVariantMap chip(const QString& label, const MiniAppTint& t) {
   out.insert(QStringLiteral("label"), label);
   return out;
 }
-QVariantMap tagChip(const CrmOpportunityTagRef& tag) {
-  if (const auto color = crmHexColor(tag.color)) {
-    QColor pale = *color;
-    pale.setAlphaF(0.14f);
-    return {{"label", tag.name}, {"background", pale}, {"foreground", *color}};
-  }
-  return chip(tag.name, MiniAppTints::violet);
-}
 QString when(const std::optional<QDateTime>& at, const std::optional<CrmOpportunityPersonRef>& by) {
   if (!at) return {};
   QString text = formatDatePattern(at->toLocalTime(), QStringLiteral("d MMM y, HH:mm"));
@@ -91,6 +83,13 @@ QString plural(qint64 n, const char* one, const char* many) {
   return n == 1 ? QLatin1String(one) : QString::number(n) + QLatin1String(many);
 }
 }  // namespace
+
+std::optional<CrmRecordValue> crmResponsibleChange(
+    const std::optional<CrmOpportunityPersonRef>& now, const CrmResponsiblePick& pick) {
+  if (!pick.user) return now ? std::optional<CrmRecordValue>(std::monostate{}) : std::nullopt;
+  if (integerOf(now) == pick.user->id) return std::nullopt;
+  return CrmRecordValue(QString::number(pick.user->id));
+}
 
 CrmRecordModel::CrmRecordModel(QObject* parent) : QObject(parent) {}
 
@@ -178,7 +177,7 @@ QVariantMap CrmRecordModel::header() const {
     chips << chip(QStringLiteral("Lead"), MiniAppTints::blue);
     if (d.status) {
       QVariantMap status =
-          tagChip(CrmOpportunityTagRef{d.status->id, d.status->name, d.status->color});
+          E::tagChip(CrmOpportunityTagRef{d.status->id, d.status->name, d.status->color});
       if (!crmHexColor(d.status->color)) status = chip(d.status->name, MiniAppTints::slate);
       chips << status;
     }
@@ -190,7 +189,7 @@ QVariantMap CrmRecordModel::header() const {
   const auto pending = c.shownValue(tagsKey);
   const QList<CrmOpportunityTagRef> shown =
       pending ? pending->value<QList<CrmOpportunityTagRef>>() : storedTags();
-  for (const auto& tag : shown) tags << tagChip(tag);
+  for (const auto& tag : shown) tags << E::tagChip(tag);
   return {
       {"name", name},
       {"avatar",
@@ -530,6 +529,14 @@ QVariantList CrmRecordModel::linked() const {
   return rows;
 }
 
+QVariantMap CrmRecordModel::nextMeeting() const {
+  if (!controller_ || !(controller_->contact() || controller_->company())) return {};
+  const auto next =
+      CrmRecordSections::nextMeeting(controller_->meetings().items, Clock::current().now());
+  if (!next) return {{"shown", true}, {"title", QString()}, {"when", QString()}};
+  return {{"shown", true}, {"title", next->title}, {"when", CrmRecordSections::meetingWhen(*next)}};
+}
+
 // ---- Actions ----
 
 void CrmRecordModel::retry() {
@@ -640,14 +647,16 @@ void CrmRecordModel::tapField(const QString& key) {
     const char* label;
   };
   static const Pickable pickable[] = {
-      {"responsible", CrmFilterOptionKind::users, "Responsible"},
-      {"owner", CrmFilterOptionKind::users, "Responsible"},
       {"industry", CrmFilterOptionKind::industries, "Industry"},
       {"size", CrmFilterOptionKind::companySizes, "Size"},
       {"country", CrmFilterOptionKind::countries, "Country"},
       {"source", CrmFilterOptionKind::sources, "Source"},
   };
   const bool lead = c->lead().has_value();
+  if (key == QLatin1String(lead ? "owner" : "responsible")) {
+    detachLogged(runPickResponsible(key), "picking who is responsible");
+    return;
+  }
   if (key == QLatin1String("status") && lead && c->lead()->leadTypeId) {
     const qint64 type = *c->lead()->leadTypeId;
     auto loader = [c, type] { return c->leadStatuses(type); };
@@ -664,49 +673,62 @@ void CrmRecordModel::tapField(const QString& key) {
     if (key != QLatin1String(p.key)) continue;
     const CrmFilterOptionKind optionKind = p.kind;
     auto loader = [c, optionKind] { return c->options(optionKind); };
-    const bool person = optionKind == CrmFilterOptionKind::users;
-    auto pick = [c, key, person](qint64 id, QString name) -> QCoro::Task<std::optional<QString>> {
-      const CrmRecordValue value =
-          person ? CrmRecordValue(QString::number(id)) : CrmRecordValue(id);
-      if (c->contact()) {
-        const CrmContactChange change{CrmContactField::responsible, value};
-        co_return co_await c->updateContact(key, change, QVariant(name));
-      }
+    auto pick = [c, key](qint64 id, QString name) -> QCoro::Task<std::optional<QString>> {
+      const CrmRecordValue value(id);
       if (c->company()) {
-        static const QMap<QString, CrmCompanyField> fields{
-            {"responsible", CrmCompanyField::responsible},
-            {"industry", CrmCompanyField::industry},
-            {"size", CrmCompanyField::size},
-            {"country", CrmCompanyField::country}};
+        static const QMap<QString, CrmCompanyField> fields{{"industry", CrmCompanyField::industry},
+                                                           {"size", CrmCompanyField::size},
+                                                           {"country", CrmCompanyField::country}};
         const CrmCompanyChange change{fields.value(key), value};
         co_return co_await c->updateCompany(key, change, QVariant(name));
       }
-      static const QMap<QString, CrmLeadField> fields{{"owner", CrmLeadField::owner},
-                                                      {"industry", CrmLeadField::industry},
+      static const QMap<QString, CrmLeadField> fields{{"industry", CrmLeadField::industry},
                                                       {"size", CrmLeadField::size},
                                                       {"source", CrmLeadField::source}};
       const CrmLeadChange change{fields.value(key), value};
       co_return co_await c->updateLead(key, change, QVariant(name));
     };
     std::optional<qint64> current;
-    if (c->contact()) current = integerOf(c->contact()->responsible);
     if (c->company()) {
       const auto& d = *c->company();
-      current = person                             ? integerOf(d.responsible)
-                : key == QLatin1String("industry") ? d.industryId
-                : key == QLatin1String("size")     ? d.sizeId
-                                                   : d.countryId;
+      current = key == QLatin1String("industry") ? d.industryId
+                : key == QLatin1String("size")   ? d.sizeId
+                                                 : d.countryId;
     }
     if (lead) {
       const auto& d = *c->lead();
-      current = person                             ? integerOf(d.owner)
-                : key == QLatin1String("industry") ? d.industryId
-                : key == QLatin1String("size")     ? d.sizeId
-                                                   : d.sourceId;
+      current = key == QLatin1String("industry") ? d.industryId
+                : key == QLatin1String("size")   ? d.sizeId
+                                                 : d.sourceId;
     }
     detachLogged(E::pickOption(c.get(), key, loader, pick, current, QLatin1String(p.label), page),
                  "picking a CRM option");
     return;
+  }
+}
+
+QCoro::Task<void> CrmRecordModel::runPickResponsible(QString key) {
+  QPointer<CrmRecordModel> self(this);
+  auto c = controller_;
+  const std::optional<CrmOpportunityPersonRef> now = c->contact()   ? c->contact()->responsible
+                                                     : c->company() ? c->company()->responsible
+                                                                    : c->lead()->owner;
+  const std::optional<QString> name = now ? std::optional(now->name) : std::nullopt;
+  const auto pick = co_await CrmResponsibleSheet::show(name, !now);
+  if (!self || !pick || !c->hasRecord() || c->isSaving(key)) co_return;
+  const auto change = crmResponsibleChange(now, *pick);
+  if (!change) co_return;
+  // Every change is named: g++ 12 may destroy a temporary inside co_await twice.
+  const QVariant shown(pick->user ? pick->user->name : QString());
+  if (c->contact()) {
+    const CrmContactChange contact{CrmContactField::responsible, *change};
+    co_await report(c->updateContact(key, contact, shown), key);
+  } else if (c->company()) {
+    const CrmCompanyChange company{CrmCompanyField::responsible, *change};
+    co_await report(c->updateCompany(key, company, shown), key);
+  } else {
+    const CrmLeadChange lead{CrmLeadField::owner, *change};
+    co_await report(c->updateLead(key, lead, shown), key);
   }
 }
 
@@ -773,44 +795,25 @@ QCoro::Task<void> CrmRecordModel::runPickTags() {
   if (!controller_ || !controller_->hasRecord()) co_return;
   const QString key = QStringLiteral("tags");
   if (controller_->isSaving(key)) co_return;
-  QPointer<CrmRecordModel> self(this);
   auto c = controller_;
-  const auto options = co_await c->options(CrmFilterOptionKind::tags);
-  if (!self) co_return;
-  if (options.isEmpty()) {
-    AppRouter::showSnackBar(QStringLiteral("Couldn't load the tags"), true);
-    co_return;
-  }
-  const QList<CrmOpportunityTagRef> current = storedTags();
-  QStringList picked;
-  for (const auto& t : current) picked << QString::number(t.id);
-  QVariantList items;
-  for (const auto& o : options)
-    items << QVariantMap{{"id", QString::number(o.id)}, {"label", o.name}};
-  const auto chosen = co_await crmPickOptions(items, picked, QStringLiteral("Tags"));
-  if (!self || !chosen) co_return;
-  if (QSet<QString>(chosen->begin(), chosen->end()) == QSet<QString>(picked.begin(), picked.end()))
-    co_return;
-  QList<CrmOpportunityTagRef> next;
-  for (const auto& t : current)
-    if (chosen->contains(QString::number(t.id))) next << t;
-  for (const auto& o : options)
-    if (chosen->contains(QString::number(o.id)) && !picked.contains(QString::number(o.id)))
-      next << CrmOpportunityTagRef{o.id, o.name, std::nullopt};
-  QList<qint64> ids;
-  for (const auto& t : next) ids << t.id;
-  const QVariant shown = QVariant::fromValue(next);
-  const CrmRecordValue value(ids);
-  if (c->contact()) {
-    const CrmContactChange change{CrmContactField::tags, value};
-    co_await report(c->updateContact(key, change, shown), key);
-  } else if (c->company()) {
-    const CrmCompanyChange change{CrmCompanyField::tags, value};
-    co_await report(c->updateCompany(key, change, shown), key);
-  } else {
-    const CrmLeadChange change{CrmLeadField::tags, value};
-    co_await report(c->updateLead(key, change, shown), key);
-  }
+  auto loader = [c] { return c->options(CrmFilterOptionKind::tags); };
+  auto save = [c, key](QList<CrmOpportunityTagRef> next) -> QCoro::Task<std::optional<QString>> {
+    QList<qint64> ids;
+    for (const auto& t : next) ids << t.id;
+    const QVariant shown = QVariant::fromValue(next);
+    const CrmRecordValue value(ids);
+    if (c->contact()) {
+      const CrmContactChange contact{CrmContactField::tags, value};
+      co_return co_await c->updateContact(key, contact, shown);
+    }
+    if (c->company()) {
+      const CrmCompanyChange company{CrmCompanyField::tags, value};
+      co_return co_await c->updateCompany(key, company, shown);
+    }
+    const CrmLeadChange lead{CrmLeadField::tags, value};
+    co_return co_await c->updateLead(key, lead, shown);
+  };
+  co_await E::pickTags(storedTags(), loader, save, QPointer<QObject>(this));
 }
 
 void CrmRecordModel::addCompany() { detachLogged(runAddCompany(), "linking a CRM company"); }
@@ -890,14 +893,27 @@ void CrmRecordModel::retrySection(const QString& which) {
     detachLogged(controller_->loadMeetings(), "a CRM record's meetings");
 }
 
-QCoro::Task<void> CrmRecordModel::runThenReloadTasks(QCoro::Task<void> opened) {
+QCoro::Task<void> CrmRecordModel::runThenReload(QCoro::Task<void> opened, bool meetings) {
   QPointer<CrmRecordModel> self(this);
+  auto c = controller_;
   co_await std::move(opened);
-  if (self && controller_) co_await controller_->loadTasks();
+  if (!self || !c) co_return;
+  if (meetings)
+    co_await c->loadMeetings();
+  else
+    co_await c->loadTasks();
 }
 
 void CrmRecordModel::openTask(qint64 taskId) {
-  detachLogged(runThenReloadTasks(CrmAppRouter::openTaskPage(taskId)), "a CRM task");
+  detachLogged(runThenReload(CrmAppRouter::openTaskPage(taskId), false), "a CRM task");
+}
+
+void CrmRecordModel::scheduleMeeting() {
+  detachLogged(runThenReload(CrmAppRouter::openNewMeetingPage(), true), "a new CRM meeting");
+}
+
+void CrmRecordModel::openMeetings() {
+  detachLogged(runThenReload(CrmAppRouter::openMeetingsPage(), true), "the CRM calendar");
 }
 
 void CrmRecordModel::addTask() { detachLogged(runAddTask(), "a new CRM task"); }

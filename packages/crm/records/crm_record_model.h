@@ -4,10 +4,16 @@
 // card, the field cards, the linked records and the tabs, each as maps of display values, and
 // what the page's taps do.
 #include "crm/records/crm_record_controller.h"
+#include "crm/records/crm_responsible_sheet.h"
 
 #include <QtQml/qqml.h>
 #include <QObject>
 #include <QQmlParserStatus>
+
+// What a pick on the responsible sheet changes: the user's id as decimal text, or nobody for
+// "unassigned"; no change when it names whoever is responsible already.
+std::optional<CrmRecordValue> crmResponsibleChange(
+    const std::optional<CrmOpportunityPersonRef>& now, const CrmResponsiblePick& pick);
 
 class CrmRecordModel : public QObject, public QQmlParserStatus {
   Q_OBJECT
@@ -29,6 +35,8 @@ class CrmRecordModel : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QVariantMap tasks READ tasks NOTIFY changed)
   Q_PROPERTY(QVariantMap meetings READ meetings NOTIFY changed)
   Q_PROPERTY(QVariantList linked READ linked NOTIFY changed)
+  // A contact's or company's next meeting: {shown, title, when} (no title when none is planned).
+  Q_PROPERTY(QVariantMap nextMeeting READ nextMeeting NOTIFY changed)
 
 public:
   explicit CrmRecordModel(QObject* parent = nullptr);
@@ -48,6 +56,7 @@ public:
   QVariantMap tasks() const;
   QVariantMap meetings() const;
   QVariantList linked() const;
+  QVariantMap nextMeeting() const;
   std::shared_ptr<CrmRecordController> controller() const { return controller_; }
 
   Q_INVOKABLE void retry();
@@ -72,6 +81,10 @@ public:
   Q_INVOKABLE void retrySection(const QString& which);
   Q_INVOKABLE void openTask(qint64 taskId);
   Q_INVOKABLE void addTask();
+  // The new-meeting form, then the meetings read again.
+  Q_INVOKABLE void scheduleMeeting();
+  // The CRM calendar, then the meetings read again.
+  Q_INVOKABLE void openMeetings();
   Q_INVOKABLE void comingSoon();
 
   void classBegin() override {}
@@ -97,13 +110,15 @@ private:
   QList<CrmContactPhoneEntity> shownPhones() const;
   QList<CrmOpportunityTagRef> storedTags() const;
   QCoro::Task<void> report(QCoro::Task<std::optional<QString>> save, QString key);
+  QCoro::Task<void> runPickResponsible(QString key);
   QCoro::Task<void> runEditPhone(int index);
   QCoro::Task<void> runAct(QString action, QString value);
   QCoro::Task<void> runPickTags();
   QCoro::Task<void> runAddCompany();
   QCoro::Task<void> runLink(QString which);
   QCoro::Task<void> runAddTask();
-  QCoro::Task<void> runThenReloadTasks(QCoro::Task<void> opened);
+  // Awaits the page `opened`, then reads the meetings (else the tasks) again.
+  QCoro::Task<void> runThenReload(QCoro::Task<void> opened, bool meetings);
   QCoro::Task<std::optional<QString>> saveText(QString key, QString text);
 
   QString kindText_;

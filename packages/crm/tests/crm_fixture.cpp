@@ -1,5 +1,8 @@
 #include "crm_fixture.h"
 
+#include "desktop/desktop_windows.h"
+#include "desktop/navigator.h"
+
 #include "auth_data/data_module.h"
 #include "auth_data/remote/auth_api_service.h"
 #include "crm_data/injector.h"
@@ -106,4 +109,27 @@ QStringList crmQuery(const RecordedRequest& request) {
   QStringList out;
   for (const auto& [key, value] : request.query) out << key + '=' + value;
   return out;
+}
+
+SheetDesk::SheetDesk() : window_(std::make_unique<QQuickWindow>()) {
+  DesktopWindows::instance().setMainWindow(window_.get());
+  QObject::connect(DesktopWindows::instance().mainNavigator(), &Navigator::sheetRequested, &guard_,
+                   [this](const QString&, const QString& url, const QVariantMap& properties, bool,
+                          bool, const QColor&, qreal) {
+                     sheets << Sheet{url, properties};
+                   });
+}
+
+SheetDesk::~SheetDesk() {
+  Navigator* navigator = DesktopWindows::instance().mainNavigator();
+  while (navigator && !navigator->routes().isEmpty()) navigator->pop();
+  DesktopWindows::instance().setMainWindow(nullptr);
+}
+
+bool SheetDesk::waitForSheet(qsizetype count) {
+  return waitUntil([&] { return sheets.size() >= count; });
+}
+
+void SheetDesk::answer(const QVariant& result) {
+  DesktopWindows::instance().mainNavigator()->pop(result);
 }

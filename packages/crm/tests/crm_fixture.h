@@ -12,6 +12,7 @@
 #include "ui_kit/controllers/base/controller.h"
 
 #include <gtest/gtest.h>
+#include <QQuickWindow>
 
 #include "support/async.h"
 #include "support/fake_core_service.h"
@@ -44,6 +45,26 @@ void seedCrmDomains(FakeCrmService& crm);
 Json crmOpportunity(qint64 id, const char* name, qint64 stage, Json extra = Json::object());
 // The query of a request as "key=value" texts, in order.
 QStringList crmQuery(const RecordedRequest& request);
+
+// The main window's navigator for a test that answers the sheets a screen opens: each sheet asked
+// for is recorded ({url, properties}) and stays open until `answer` closes the top one.
+class SheetDesk {
+public:
+  SheetDesk();
+  ~SheetDesk();
+  struct Sheet {
+    QString url;
+    QVariantMap properties;
+  };
+  QList<Sheet> sheets;
+  // Waits for sheet number `count` (from 1) to be asked for; false on time-out.
+  bool waitForSheet(qsizetype count);
+  void answer(const QVariant& result);
+
+private:
+  std::unique_ptr<QQuickWindow> window_;
+  QObject guard_;
+};
 
 // Hands addresses to nobody, remembering them.
 class RecordingLauncher : public UrlLauncher {

@@ -10,6 +10,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QTest>
 
 namespace {
 class CrmOpportunity : public CrmScreensTest {
@@ -430,4 +431,66 @@ TEST_F(CrmOpportunity, APhoneWithoutItsCountryCodeIsRefusedAndProductTotalsNeedO
   model.refresh();
   ASSERT_TRUE(waitUntil([&] { return !model.products()["total"].toString().isEmpty(); }));
   EXPECT_TRUE(model.products()["total"].toString().endsWith(QStringLiteral(" EUR")));
+}
+
+TEST(CrmFieldKit, TagsPickedKeepTheirOrderAndColoursAndNewOnesFollow) {
+  const QList<CrmOpportunityTagRef> current{{1, "Hot", QStringLiteral("#C9372C")},
+                                            {2, "Cold", std::nullopt}};
+  const QList<CrmFilterOptionEntity> options{{5, "VIP"}, {2, "Cold"}, {4, "New"}, {1, "Hot"}};
+  struct Case {
+    const char* name;
+    QStringList chosen;
+    QList<CrmOpportunityTagRef> next;
+  };
+  const Case cases[] = {
+      {"one removed, two added",
+       {"4", "1", "5"},
+       {{1, "Hot", QStringLiteral("#C9372C")}, {5, "VIP", std::nullopt}, {4, "New", std::nullopt}}},
+      {"all removed", {}, {}},
+      {"an id no option has", {"2", "9"}, {{2, "Cold", std::nullopt}}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CrmFieldEditor::mergedTags(current, options, c.chosen), c.next) << c.name;
+  EXPECT_EQ(CrmFieldEditor::tagChip(current[0]).value("foreground").value<QColor>(),
+            QColor(0xC9, 0x37, 0x2C));
+}
+
+TEST_F(CrmOpportunity, TheTagsEditorSavesAChangedSetAsIdsAndNothingElse) {
+  crm.opportunities[5]["tags"] = Json::array({Json{{"id", 1}, {"name", "Hot"}}});
+  crm.options["tags/list"] = {Json{{"key", 1}, {"label", "Hot"}},
+                              Json{{"key", 4}, {"label", "VIP"}}};
+  SheetDesk desk;
+  CrmOpportunityModel model;
+  model.setProperty("opportunityId", 5);
+  model.componentComplete();
+  ASSERT_TRUE(waitUntil([&] { return !model.header().value("tags").toList().isEmpty(); }));
+  const QString detail = QStringLiteral("opportunities/5");
+  // Dismissed, then the same set: nothing is sent.
+  for (const QVariant& answer : {QVariant(), QVariant(QStringList{"1"})}) {
+    const qsizetype n = desk.sheets.size();
+    model.pickTags();
+    ASSERT_TRUE(desk.waitForSheet(n + 1));
+    EXPECT_EQ(desk.sheets.last().properties.value("picked").toStringList(), QStringList{"1"});
+    desk.answer(answer);
+  }
+  QTest::qWait(50);
+  EXPECT_TRUE(bodiesOf("PATCH", detail).isEmpty());
+
+  model.pickTags();
+  ASSERT_TRUE(desk.waitForSheet(3));
+  EXPECT_EQ(desk.sheets.last().properties.value("title").toString(), QStringLiteral("Tags"));
+  desk.answer(QStringList{"1", "4"});
+  ASSERT_TRUE(waitUntil([&] { return !bodiesOf("PATCH", detail).isEmpty(); }));
+  EXPECT_EQ(bodiesOf("PATCH", detail)[0].dump(), R"({"tags":[1,4]})");
+  ASSERT_TRUE(waitUntil([&] { return !model.header().value("tagsBusy").toBool(); }));
+
+  // The option list cannot be read: the editor says so and opens nothing.
+  crm.script("GET", "tags/list", StubResponse::json(Json::object(), 500));
+  auto fresh = std::make_unique<CrmOpportunityModel>();
+  fresh->setProperty("opportunityId", 5);
+  fresh->componentComplete();
+  ASSERT_TRUE(waitUntil([&] { return fresh->state() == QStringLiteral("ready"); }));
+  fresh->pickTags();
+  ASSERT_TRUE(waitUntil([&] { return snacks.contains(QStringLiteral("Couldn't load the tags")); }));
+  EXPECT_EQ(desk.sheets.size(), 3);
 }

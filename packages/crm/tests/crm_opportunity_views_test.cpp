@@ -135,6 +135,7 @@ TEST_F(CrmOpportunityViews, ThePageShowsEachTabAndItsFields) {
   EXPECT_TRUE(showsText(QStringLiteral("Contract")));
   EXPECT_TRUE(showsText(QStringLiteral("Irina Pop")));
   EXPECT_TRUE(showsText(QStringLiteral("irina@acme.test")));
+  EXPECT_TRUE(showsText(QStringLiteral("+ Tag"))) << "the tags are edited on the page";
   view->snapshot("crm_opportunity_details");
   // The group card opens on a tap on its header.
   ASSERT_TRUE(view->click(QStringLiteral("crmFieldSection_9")));

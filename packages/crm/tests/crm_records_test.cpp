@@ -8,6 +8,7 @@
 #include "crm/records/crm_record_actions.h"
 #include "crm/records/crm_record_model.h"
 #include "crm/records/crm_records_qml.h"
+#include "crm/records/crm_responsible_sheet.h"
 #include "crm_fixture.h"
 #include "desktop/app_router.h"
 #include "desktop/url_launcher_utils.h"
@@ -393,4 +394,252 @@ TEST_F(CrmRecordsScreens, ANewTaskNeedsATitleAndLinksTheRecord) {
   crm.script("POST", "tasks", StubResponse::json(Json{{"title", Json::array({"Too long."})}}, 400));
   EXPECT_FALSE(runTask(form.runCreate()));
   EXPECT_EQ(form.error(), QStringLiteral("title: Too long."));
+}
+
+// ---- The responsible sheet ----
+
+namespace {
+QStringList shownRows(const CrmResponsibleModel& model) {
+  QStringList out;
+  for (const auto& row : model.rows()) {
+    const QVariantMap r = row.toMap();
+    const QString label = r.value("kind") == QLatin1String("unassigned")
+                              ? QStringLiteral("(unassigned)")
+                              : r.value("label").toString();
+    out << (r.value("current").toBool() ? QStringLiteral("*") : QString()) + label;
+  }
+  return out;
+}
+Json user(qint64 id, const char* name) { return Json{{"key", id}, {"label", name}}; }
+}  // namespace
+
+TEST_F(CrmRecordsScreens, TheResponsibleSheetSortsFiltersAndMarksByName) {
+  crm.options["users/list"] = {user(3, "bogdan Ilie"), user(1, "Ana Pop"), user(2, "Zoe Marin"),
+                               user(4, "ana pop")};
+  struct Case {
+    const char* name;
+    const char* current;
+    bool unassigned;
+    const char* search;
+    QStringList rows;
+    const char* noMatch;
+  };
+  const Case cases[] = {
+      // Capitals sort before small letters; two users of one name are both current.
+      {"by name",
+       " ANA POP ",
+       false,
+       "",
+       {"(unassigned)", "*Ana Pop", "Zoe Marin", "*ana pop", "bogdan Ilie"},
+       ""},
+      {"nobody now",
+       "Ana Pop",
+       true,
+       "",
+       {"*(unassigned)", "Ana Pop", "Zoe Marin", "ana pop", "bogdan Ilie"},
+       ""},
+      {"no current name",
+       "",
+       false,
+       "",
+       {"(unassigned)", "Ana Pop", "Zoe Marin", "ana pop", "bogdan Ilie"},
+       ""},
+      // A search hides "unassigned" and matches in any case, trimmed.
+      {"searched", "", false, "  MAR ", {"Zoe Marin"}, ""},
+      {"no match", "", false, " Xy Z ", {}, "No one matches “Xy Z”"},
+  };
+  for (const auto& c : cases) {
+    CrmResponsibleModel model;
+    model.setProperty("currentName", QLatin1String(c.current));
+    model.setProperty("unassigned", c.unassigned);
+    EXPECT_EQ(model.state(), QStringLiteral("loading")) << c.name;
+    runTask(model.runLoad());
+    model.search(QString::fromUtf8(c.search));
+    EXPECT_EQ(shownRows(model), c.rows) << c.name;
+    EXPECT_EQ(model.noMatch(), QString::fromUtf8(c.noMatch)) << c.name;
+  }
+  // Typed and cleared again: "unassigned" comes back; nothing more was asked of the service.
+  CrmResponsibleModel model;
+  runTask(model.runLoad());
+  model.search(QStringLiteral("zoe"));
+  model.search(QStringLiteral(" "));
+  EXPECT_EQ(shownRows(model).value(0), QStringLiteral("(unassigned)"));
+  EXPECT_EQ(crm.requestsTo("users/list").size(), qsizetype(std::size(cases)) + 1);
+}
+
+TEST_F(CrmRecordsScreens, TheResponsibleSheetSaysWhenUsersCannotBeReadAndTriesAgain) {
+  crm.options["users/list"] = {};
+  CrmResponsibleModel empty;
+  runTask(empty.runLoad());
+  EXPECT_EQ(shownRows(empty), QStringList{"(unassigned)"});
+  EXPECT_EQ(empty.noMatch(), QStringLiteral("No one matches “”"));
+
+  crm.script("GET", "users/list", StubResponse::json(Json::object(), 500), 1);
+  CrmResponsibleModel model;
+  runTask(model.runLoad());
+  EXPECT_EQ(model.state(), QStringLiteral("failed"));
+  EXPECT_TRUE(model.rows().isEmpty());
+  crm.options["users/list"] = {user(1, "Ana Pop")};
+  runTask(model.runLoad());
+  EXPECT_EQ(model.state(), QStringLiteral("rows"));
+  EXPECT_EQ(shownRows(model), (QStringList{"(unassigned)", "Ana Pop"}));
+}
+
+TEST(CrmResponsiblePick, ThreeOutcomesAndWhatEachChanges) {
+  EXPECT_FALSE(CrmResponsibleSheet::pickOf(QVariant())) << "dismissed";
+  const auto nobody = CrmResponsibleSheet::pickOf(QVariantMap{{"picked", true}});
+  ASSERT_TRUE(nobody);
+  EXPECT_FALSE(nobody->user);
+  const auto bob = CrmResponsibleSheet::pickOf(
+      QVariantMap{{"picked", true}, {"id", 9}, {"label", QStringLiteral("Bob")}});
+  ASSERT_TRUE(bob && bob->user);
+  EXPECT_EQ(*bob->user, (CrmFilterOptionEntity{9, QStringLiteral("Bob")}));
+
+  const CrmOpportunityPersonRef ana{QStringLiteral("7"), QStringLiteral("Ana"), std::nullopt};
+  const CrmOpportunityPersonRef odd{QStringLiteral("x7"), QStringLiteral("Odd"), std::nullopt};
+  struct Case {
+    const char* name;
+    std::optional<CrmOpportunityPersonRef> now;
+    std::optional<CrmFilterOptionEntity> user;
+    std::optional<CrmRecordValue> change;
+  };
+  const Case cases[] = {
+      {"nobody stays nobody", std::nullopt, std::nullopt, std::nullopt},
+      {"made unassigned", ana, std::nullopt, CrmRecordValue(std::monostate{})},
+      {"the same user", ana, CrmFilterOptionEntity{7, "Ana"}, std::nullopt},
+      {"another user", ana, CrmFilterOptionEntity{9, "Bob"}, CrmRecordValue(QStringLiteral("9"))},
+      {"an id that is no number", odd, CrmFilterOptionEntity{7, "Ana"},
+       CrmRecordValue(QStringLiteral("7"))},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(crmResponsibleChange(c.now, CrmResponsiblePick{c.user}), c.change) << c.name;
+}
+
+TEST_F(CrmRecordsScreens, TheResponsibleRowOpensTheSheetAndSavesOnlyAChange) {
+  crm.companies[31] =
+      Json{{"id", 31}, {"name", "Acme"}, {"responsible", Json{{"id", 7}, {"first_name", "Ana"}}}};
+  crm.options["users/list"] = {user(7, "Ana"), user(9, "Bob")};
+  SheetDesk desk;
+  CrmRecordModel model;
+  model.setProperty("recordKind", QStringLiteral("company"));
+  model.setProperty("recordId", 31);
+  model.componentComplete();
+  ASSERT_TRUE(waitUntil([&] { return model.state() == QStringLiteral("ready"); }));
+  auto patches = [&] {
+    QList<Json> out;
+    for (const auto& r : crm.requestsTo("companies/31"))
+      if (r.method == QLatin1String("PATCH")) out << r.json();
+    return out;
+  };
+  // Each answer the sheet closes with, and the body it leads to (none: nothing is sent).
+  const std::pair<QVariant, const char*> answers[] = {
+      {QVariant(), nullptr},
+      {QVariantMap{{"picked", true}, {"id", 7}, {"label", "Ana"}}, nullptr},
+      {QVariantMap{{"picked", true}, {"id", 9}, {"label", "Bob"}}, R"({"responsible":"9"})"},
+      {QVariantMap{{"picked", true}}, R"({"responsible":null})"},
+  };
+  qsizetype sent = 0;
+  for (const auto& [answer, body] : answers) {
+    const qsizetype before = desk.sheets.size();
+    model.tapField(QStringLiteral("responsible"));
+    ASSERT_TRUE(desk.waitForSheet(before + 1));
+    EXPECT_TRUE(desk.sheets.last().url.endsWith(QStringLiteral("records/CrmResponsibleSheet.qml")));
+    desk.answer(answer);
+    if (body) {
+      ASSERT_TRUE(waitUntil([&] {
+        return patches().size() == sent + 1 &&
+               !model.controller()->isSaving(QStringLiteral("responsible"));
+      }));
+      EXPECT_EQ(patches().last().dump(), body);
+      ++sent;
+    } else {
+      QTest::qWait(50);
+      EXPECT_EQ(patches().size(), sent) << answer.toMap().value("label").toString().toStdString();
+    }
+  }
+  // The sheet was told who is responsible now: the name while one is set, else "unassigned".
+  EXPECT_EQ(desk.sheets[0].properties.value("currentName").toString(), QStringLiteral("Ana"));
+  EXPECT_FALSE(desk.sheets[0].properties.value("unassigned").toBool());
+  EXPECT_EQ(desk.sheets[3].properties.value("currentName").toString(), QStringLiteral("Bob"));
+  model.tapField(QStringLiteral("responsible"));
+  ASSERT_TRUE(desk.waitForSheet(5));
+  EXPECT_TRUE(desk.sheets[4].properties.value("unassigned").toBool()) << "nobody after the last";
+}
+
+// ---- The next meeting ----
+
+TEST(CrmNextMeeting, TheFirstToStartThatIsNeitherCancelledNorOver) {
+  const QDateTime now(QDate(2025, 3, 3), QTime(10, 30));
+  auto meeting = [&](qint64 id, int fromHour, int toHour, const char* status = "") {
+    CrmMeetingEntity m;
+    m.id = id;
+    m.startsAt = QDateTime(now.date(), QTime(fromHour, 0));
+    m.endsAt = QDateTime(now.date(), QTime(toHour, 0));
+    m.status = QLatin1String(status);
+    return m;
+  };
+  struct Case {
+    const char* name;
+    QList<CrmMeetingEntity> meetings;
+    std::optional<qint64> next;
+  };
+  const Case cases[] = {
+      {"none", {}, std::nullopt},
+      {"all over or cancelled", {meeting(1, 8, 9), meeting(2, 12, 13, "canceled")}, std::nullopt},
+      {"one under way", {meeting(1, 14, 15), meeting(2, 10, 11)}, 2},
+      {"earliest start, latest first in the list",
+       {meeting(1, 16, 17), meeting(2, 12, 13), meeting(3, 13, 14)},
+       2},
+      {"ends right now", {meeting(1, 9, 10), meeting(2, 10, 10)}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto next = CrmRecordSections::nextMeeting(c.meetings, now);
+    EXPECT_EQ(next ? std::optional(next->id) : std::nullopt, c.next) << c.name;
+  }
+  CrmMeetingEntity timed = meeting(1, 10, 11);
+  timed.endsAt = timed.endsAt.addSecs(30 * 60);
+  timed.startsAt = timed.startsAt.toUTC();
+  EXPECT_EQ(CrmRecordSections::meetingWhen(timed), QStringLiteral("3 Mar, 10:00 – 11:30"));
+  CrmMeetingEntity allDay = meeting(1, 0, 23);
+  allDay.isAllDay = true;
+  EXPECT_EQ(CrmRecordSections::meetingWhen(allDay), QStringLiteral("3 Mar 2025"));
+}
+
+TEST_F(CrmRecordsScreens, ACompanyShowsItsNextMeetingAndSchedulingReadsThemAgain) {
+  ManualClock clock(QDateTime(QDate(2025, 3, 3), QTime(10, 0)));
+  crm.companies[31] = Json{{"id", 31}, {"name", "Acme"}};
+  auto at = [](int day, int hour) {
+    return toStd(QDateTime(QDate(2025, 3, day), QTime(hour, 0)).toUTC().toString(Qt::ISODate));
+  };
+  crm.companyMeetings[31] = {
+      Json{{"id", 1}, {"title", "Kick-off"}, {"starts_at", at(4, 9)}, {"ends_at", at(4, 10)}},
+      Json{{"id", 2},
+           {"title", "Cancelled"},
+           {"starts_at", at(3, 12)},
+           {"ends_at", at(3, 13)},
+           {"status", "canceled"}},
+      Json{{"id", 3}, {"title", "Last week"}, {"starts_at", at(1, 9)}, {"ends_at", at(1, 10)}}};
+  CrmRecordModel model;
+  model.setProperty("recordKind", QStringLiteral("company"));
+  model.setProperty("recordId", 31);
+  model.componentComplete();
+  ASSERT_TRUE(waitUntil([&] { return model.nextMeeting().value("title") == "Kick-off"; }));
+  EXPECT_EQ(model.nextMeeting().value("when").toString(), QStringLiteral("4 Mar, 09:00 – 10:00"));
+
+  // Nothing planned any more: "Schedule" opens the form, and the meetings are read once more.
+  crm.companyMeetings[31] = {};
+  const qsizetype reads = crm.requestsTo("companies/31/meetings").size();
+  model.scheduleMeeting();
+  ASSERT_TRUE(waitUntil([&] { return model.nextMeeting().value("title").toString().isEmpty(); }));
+  EXPECT_EQ(crm.requestsTo("companies/31/meetings").size(), reads + 1);
+  EXPECT_TRUE(model.nextMeeting().value("shown").toBool());
+
+  // A lead has no meetings, so no next meeting either.
+  crm.leads[61] = Json{{"id", 61}, {"name", "Website enquiry"}};
+  CrmRecordModel lead;
+  lead.setProperty("recordKind", QStringLiteral("lead"));
+  lead.setProperty("recordId", 61);
+  lead.componentComplete();
+  ASSERT_TRUE(waitUntil([&] { return lead.state() == QStringLiteral("ready"); }));
+  EXPECT_FALSE(lead.nextMeeting().value("shown").toBool());
 }

@@ -114,6 +114,28 @@ TEST_F(CrmRecordViews, TheSheetsDrawTheirFields) {
   view->snapshot("crm_new_task_sheet");
 }
 
+TEST_F(CrmRecordViews, TheResponsibleSheetTheNextMeetingAndTheTagsEditorDraw) {
+  Translations::instance().changeLanguage(QStringLiteral("en"));
+  seedRecords();
+  crm.options["users/list"] = {Json{{"key", 7}, {"label", "Ana Pop"}},
+                               Json{{"key", 9}, {"label", "bogdan Ilie"}}};
+  load("records/CrmResponsibleSheet.qml", {{"currentName", "ana pop"}}, 420, 700);
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("bogdan Ilie")); }));
+  EXPECT_TRUE(showsText(QStringLiteral("Unassigned")));
+  EXPECT_TRUE(shown(QStringLiteral("crmResponsible_7")));
+  view->snapshot("crm_responsible_sheet");
+
+  load("records/CrmRecordPage.qml", {{"recordKind", "company"}, {"recordId", 31}}, 420, 1400);
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Nothing scheduled")); }));
+  EXPECT_TRUE(showsText(QStringLiteral("Next meeting")));
+  EXPECT_TRUE(showsText(QStringLiteral("+ Tag")));
+  view->snapshot("crm_record_company_next_meeting");
+
+  load("records/CrmRecordPage.qml", {{"recordKind", "lead"}, {"recordId", 61}}, 420, 1400);
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Website enquiry")); }));
+  EXPECT_FALSE(showsText(QStringLiteral("Next meeting"))) << "a lead has no meetings";
+}
+
 TEST_F(CrmRecordViews, BubblesOfEveryKindDraw) {
   Translations::instance().changeLanguage(QStringLiteral("en"));
   CrmMessageEntity text;

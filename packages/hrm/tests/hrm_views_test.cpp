@@ -135,8 +135,24 @@ TEST_F(HrmViews, TasksPageLoadingEmptyFilteredAndError) {
   ASSERT_TRUE(waitForText("Couldn't load the tasks"));
   EXPECT_TRUE(shows("Try again"));
   view->snapshot("hrm_tasks_error");
+  // A pull to refresh that fails again says so.
+  model->reload();
+  ASSERT_TRUE(waitUntil(
+      [&] { return view->property("hrmTasksList", "refreshResult").toString() == "failed"; }));
+  // "Try again" reloads under the same filter.
   hrm.clearScripts();
-  ASSERT_TRUE(view->click(QStringLiteral("hrmTasksError")) || true);
+  ASSERT_NE(view->item("hrmTasksError"), nullptr);
+  QList<QQuickItem*> errorItems;
+  walk(view->item("hrmTasksError"), errorItems);
+  const auto retry = std::find_if(errorItems.begin(), errorItems.end(), [](QQuickItem* item) {
+    return item->property("name").toString() == QLatin1String("Try again");
+  });
+  ASSERT_NE(retry, errorItems.end());
+  ASSERT_TRUE(view->click(*retry));
+  ASSERT_TRUE(waitForText("No tasks match these filters"));
+  EXPECT_EQ(
+      hrmQuery(hrm.requestsTo("tasks").last()),
+      QStringList({"completed=false", "deadline_start=2030-01-01", "deadline_end=2030-01-02"}));
   model->clearFilters();
   ASSERT_TRUE(waitForText("Call the candidate back"));
   EXPECT_TRUE(shows("Status"));

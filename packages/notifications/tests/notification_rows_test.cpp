@@ -97,6 +97,8 @@ TEST(NotificationRows, BodiesAreCleanedAndTheFirstChangeTakenOut) {
       {"an unclosed tag stays", "x < y & z <b unclosed", "x < y & z <b unclosed", {}, {}},
       {"bare signs between brackets read as a tag", "1 < 2 & 3 > 0<", "1  0<", {}, {}},
       {"only markup", "<<>>&<", ">&<", {}, {}},
+      {"a stray bracket reaches over a line break", "x < y<br>z> w", "x  w", {}, {}},
+      {"empty brackets are text", "a<>b</DIV>c<br  / >d", "a<>b\ncd", {}, {}},
       {"empty", "", "", {}, {}},
   };
   for (const auto& c : cases) {

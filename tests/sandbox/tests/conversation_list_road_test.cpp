@@ -178,4 +178,30 @@ TEST_F(ConversationComponentsRoadTest, TheMoreMenuStartsAnAgentChatThroughTheAge
   desktop->saveScreenshot(QStringLiteral("picker-4-agent-chat"));
 }
 
+TEST_F(ConversationComponentsRoadTest, AGroupsChatMenuOpensTheNewMeetingSheetForThatGroup) {
+  ASSERT_NO_FATAL_FAILURE(openChatSection(QStringLiteral("schedule-1-")));
+  ASSERT_TRUE(press(kListItem, QStringLiteral("Design review, 1"))) << context();
+  ASSERT_TRUE(tree->waitFor(kListItem, QStringLiteral("Design review"), kPatienceMs)) << context();
+  // Two "More" buttons show: the list's and, right of it, the open conversation's chat menu.
+  std::optional<AccessibleTree::Element> chatMenu;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        for (const auto& more : tree->findAll(atspi_role::button, QStringLiteral("More")))
+          if (!chatMenu || more.centre().x() > chatMenu->centre().x()) chatMenu = more;
+        return chatMenu && tree->findAll(atspi_role::button, QStringLiteral("More")).size() >= 2;
+      },
+      kPatienceMs))
+      << context();
+  ASSERT_TRUE(desktop->click(chatMenu->centre()));
+  desktop->saveScreenshot(QStringLiteral("schedule-2-chat-menu"));
+  ASSERT_TRUE(press(QStringLiteral("menu item"), QStringLiteral("Schedule meeting"))) << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::dialog, QStringLiteral("New meeting"), kPatienceMs))
+      << context();
+  const auto title =
+      tree->waitFor(atspi_role::textField, QStringLiteral("Meeting title"), kPatienceMs);
+  ASSERT_TRUE(title) << context();
+  EXPECT_EQ(tree->text(*title), QStringLiteral("Design review")) << context();
+  desktop->saveScreenshot(QStringLiteral("schedule-3-new-meeting"));
+}
+
 }  // namespace

@@ -3,7 +3,9 @@
 // "Opportunities" comes back to that tab; Create → Deal opens the board, where a card dragged to
 // the next column moves there without a request to the CRM service. A card of the list opens its
 // opportunity: the next-stage button moves it, the lost stage asks why (dismissing leaves it where
-// it was), and the notes edited in place are saved alone.
+// it was), and the notes edited in place are saved alone. More's Contacts row, below the page's
+// fold, lists the people; a contact opens on its own page, where the position edited in place and
+// the responsible picked on its sheet are each saved alone, and a task is added from its Tasks tab.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 #include "support/fake_crm_service.h"
@@ -17,6 +19,22 @@ protected:
   bool clickOn(const QString& role, const QString& name) {
     const auto control = tree->waitFor(role, name, kPatienceMs);
     return control && desktop->click(control->centre());
+  }
+  // Turns the wheel over `over` until the element is on the screen, as a person scrolls a page to
+  // a row below its fold; then clicks it.
+  bool scrollToAndClick(const QString& role, const QString& name, const QPoint& over) {
+    const QRect screen(QPoint(0, 0), desktop->screenshot().size());
+    for (int turn = 0; turn < 12; ++turn) {
+      for (const auto& element : tree->findAll(role, name))
+        if (screen.contains(element.extents)) {
+          QTest::qWait(300);  // the page coasts a moment after the last notch
+          const auto settled = tree->waitFor(role, name, kPatienceMs);
+          return settled && desktop->click(settled->centre());
+        }
+      if (!desktop->scroll(over, 3)) return false;
+      QTest::qWait(250);
+    }
+    return false;
   }
   int crmRequests() const { return int(sandbox->crm().requests().size()); }
   QList<Json> bodiesTo(const QString& method, const QString& path) const {
@@ -169,8 +187,7 @@ TEST_F(CrmRoadTest, ACardOpensItsOpportunityWhichMovesThroughItsStages) {
   desktop->saveScreenshot(QStringLiteral("crm-o5-notes"));
 }
 
-// Disabled until the More page's Contacts row can be reached through the accessibility tree.
-TEST_F(CrmRoadTest, DISABLED_ThePeopleListOpensAContactWhoseFieldIsSavedInPlace) {
+TEST_F(CrmRoadTest, ThePeopleListOpensAContactWhoseFieldIsSavedInPlace) {
   ASSERT_NO_FATAL_FAILURE(startProgram());
   const QString failed =
       sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
@@ -182,9 +199,15 @@ TEST_F(CrmRoadTest, DISABLED_ThePeopleListOpensAContactWhoseFieldIsSavedInPlace)
   QTest::qWait(500);
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("CRM"))) << context();
 
-  // More → Contacts lists the people, grouped by letter.
+  // More → Contacts lists the people, grouped by letter. The row is in the last section, below the
+  // page's fold.
   ASSERT_TRUE(clickOn(QStringLiteral("page tab"), QStringLiteral("More"))) << context();
-  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Contacts"))) << context();
+  const auto sales =
+      tree->waitFor(atspi_role::button, QStringLiteral("Opportunities"), kPatienceMs);
+  ASSERT_TRUE(sales) << context();
+  ASSERT_TRUE(scrollToAndClick(atspi_role::button, QStringLiteral("Contacts"), sales->centre()))
+      << "the More page's Contacts row could not be reached\n"
+      << context();
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Irina Pop"), kPatienceMs))
       << "the people list showed no Irina Pop\n"
       << context();
@@ -223,6 +246,20 @@ TEST_F(CrmRoadTest, DISABLED_ThePeopleListOpensAContactWhoseFieldIsSavedInPlace)
       << context();
   QTest::qWait(800);
   desktop->saveScreenshot(QStringLiteral("crm-p4-saved"));
+
+  // The Responsible row opens the responsible sheet; the user picked there is saved alone.
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Responsible"))) << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Bogdan Barbu"), kPatienceMs))
+      << "no responsible sheet\n"
+      << context();
+  QTest::qWait(500);
+  desktop->saveScreenshot(QStringLiteral("crm-p4b-responsible"));
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Bogdan Barbu"))) << context();
+  ASSERT_TRUE(waitUntil([&] { return bodiesTo("PATCH", detail).size() == 2; }, kPatienceMs))
+      << "the responsible was not saved\n"
+      << context();
+  EXPECT_EQ(bodiesTo("PATCH", detail)[1],
+            (Json{{"responsible", toStd(QString::number(Sandbox::kMemberB.id))}}));
 
   // Its Tasks tab loads once and "+ Add task" opens the new task sheet.
   ASSERT_TRUE(clickOn(QStringLiteral("page tab"), QStringLiteral("Tasks"))) << context();

@@ -30,6 +30,10 @@ MessagesController::WindowOpener& windowOpener() {
   static MessagesController::WindowOpener opener;
   return opener;
 }
+MessagesController::ScheduleMeetingAction& scheduleMeetingAction() {
+  static MessagesController::ScheduleMeetingAction action;
+  return action;
+}
 MessagesController::Launcher& launcher() {
   static MessagesController::Launcher l = [](const QUrl& url) { QDesktopServices::openUrl(url); };
   return l;
@@ -71,6 +75,9 @@ void MessagesController::setCurrentUserLookup(UserIdLookup lookup) {
 }
 void MessagesController::setWindowOpener(WindowOpener opener) {
   windowOpener() = std::move(opener);
+}
+void MessagesController::setScheduleMeetingAction(ScheduleMeetingAction action) {
+  scheduleMeetingAction() = std::move(action);
 }
 void MessagesController::setLauncher(Launcher l) { launcher() = std::move(l); }
 void MessagesController::setActiveCheck(ActiveCheck check) { activeCheck() = std::move(check); }
@@ -669,8 +676,15 @@ bool MessagesController::openFile(const QString& rowId) {
     consoleLog(QStringLiteral("a file address that is neither web nor temporary was not opened"));
     return false;
   }
-  // Videos play on the app's own full-screen page.
+  // Videos play on the app's own full-screen page, and like voices only from https or the
+  // member's own temporary files.
   if (row.mimeType.startsWith(QLatin1String("video/"))) {
+    if (!VoicePlayer::isPlayableSource(row.source)) {
+      consoleLog(
+          QStringLiteral("a video address that is neither https nor temporary was not "
+                         "played"));
+      return false;
+    }
     AppRouter::pushPage(
         QStringLiteral("VideoPlayerPage"),
         {{QStringLiteral("source"), url.toString()}, {QStringLiteral("name"), row.name}});
@@ -1590,6 +1604,16 @@ bool MessagesController::canPin(const QString& rowId) const {
 void MessagesController::openInNewWindow() {
   if (conversationId_.isEmpty() || !windowOpener()) return;
   windowOpener()(conversationId_, title());
+}
+
+bool MessagesController::canScheduleMeeting() const {
+  return scheduleMeetingAction() && conversation_ &&
+         conversation_->kind == ConversationKind::group && !conversation_->support &&
+         !conversation_->isMeeting;
+}
+
+void MessagesController::scheduleMeeting() {
+  if (canScheduleMeeting()) scheduleMeetingAction()(title(), conversationId_);
 }
 
 QCoro::Task<void> MessagesController::toggleReaction(QString rowId, QString emoji) {

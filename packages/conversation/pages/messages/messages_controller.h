@@ -62,6 +62,7 @@ class MessagesController : public BaseGetXController {
   Q_PROPERTY(VoiceRecorder* recorder READ recorder CONSTANT)
   Q_PROPERTY(QVariantList pendingDocumentItems READ pendingDocumentItems NOTIFY pendingChanged)
   Q_PROPERTY(bool isSupportChat READ isSupportChat NOTIFY conversationChanged)
+  Q_PROPERTY(bool canScheduleMeeting READ canScheduleMeeting NOTIFY conversationChanged)
   // The agent side of an agent chat (runs, the agent's face, answers to its questions).
   Q_PROPERTY(AgentChat* agent READ agent CONSTANT)
   // Plays the conversation's voice messages.
@@ -76,6 +77,11 @@ public:
   // Opens a conversation in a window of its own; set by the shell (the desktop windows).
   using WindowOpener = std::function<void(const QString& conversationId, const QString& title)>;
   static void setWindowOpener(WindowOpener opener);
+  // The app's new-meeting sheet, installed once the main page runs; while it is unset no
+  // conversation offers "schedule_meeting".
+  using ScheduleMeetingAction =
+      std::function<void(const QString& title, const QString& conversationId)>;
+  static void setScheduleMeetingAction(ScheduleMeetingAction action);
   // Where `openFile` hands an address it allows; the system launcher unless a test sets one.
   using Launcher = std::function<void(const QUrl&)>;
   static void setLauncher(Launcher launcher);
@@ -268,6 +274,9 @@ public:
   // Whether the row's message carries a pin (the menu says "unpin" then).
   Q_INVOKABLE bool isPinned(const QString& rowId) const;
   Q_INVOKABLE void openInNewWindow();
+  // A loaded group that is neither a meeting's chat nor a support chat, while the action is set.
+  bool canScheduleMeeting() const;
+  Q_INVOKABLE void scheduleMeeting();
 
   // ---- Page texts and menus ----
   QString subtitle() const;

@@ -1,0 +1,86 @@
+// The rows model tells a view the smallest change, so that a view keeps its items when a page of
+// rows is added; and a view over it shows exactly the rows it holds.
+#include "ui_kit/util/variant_rows_model.h"
+
+#include <gtest/gtest.h>
+#include <QAbstractItemModelTester>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QSignalSpy>
+
+namespace {
+
+QVariantList rowsOf(std::initializer_list<const char*> ids) {
+  QVariantList rows;
+  int i = 0;
+  for (const char* id : ids) rows << QVariantMap{{"id", id}, {"isLast", ++i == int(ids.size())}};
+  return rows;
+}
+
+QString spyText(const QSignalSpy& spy, int at) {
+  const auto args = spy.at(at);
+  return QStringLiteral("%1-%2").arg(args.at(1).toInt()).arg(args.at(2).toInt());
+}
+
+TEST(VariantRowsModel, APageAddedIsInsertedAndOnlyTheOldLastRowIsUpdated) {
+  VariantRowsModel model;
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+  QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+  QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+
+  model.setRows(rowsOf({"a", "b"}));
+  ASSERT_EQ(inserted.size(), 1);
+  EXPECT_EQ(spyText(inserted, 0), "0-1");
+
+  model.setRows(rowsOf({"a", "b", "c", "d"}));
+  ASSERT_EQ(inserted.size(), 2);
+  EXPECT_EQ(spyText(inserted, 1), "2-3");
+  ASSERT_EQ(changed.size(), 1);  // "b" is no longer the last row
+  EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 1);
+  EXPECT_EQ(changed.at(0).at(1).toModelIndex().row(), 1);
+
+  model.setRows(rowsOf({"a", "b", "c", "d"}));  // the same rows: nothing to tell
+  EXPECT_EQ(inserted.size() + changed.size() + reset.size(), 3);
+
+  model.setRows(rowsOf({"x", "b", "c", "y"}));  // other rows, as many: updated in place
+  ASSERT_EQ(changed.size(), 2);
+  EXPECT_EQ(changed.at(1).at(0).toModelIndex().row(), 0);
+  EXPECT_EQ(changed.at(1).at(1).toModelIndex().row(), 3);
+  EXPECT_EQ(reset.size(), 0);
+
+  model.setRows(rowsOf({"x"}));  // fewer rows: a fresh list
+  EXPECT_EQ(reset.size(), 1);
+  EXPECT_EQ(model.rowCount(), 1);
+  EXPECT_EQ(model.rows(), rowsOf({"x"}));
+}
+
+TEST(VariantRowsModel, ARepeaterKeepsItsItemsWhenAPageArrives) {
+  QQmlEngine engine;
+  VariantRowsModel model;
+  model.setRows(rowsOf({"a", "b"}));
+  QQmlComponent component(&engine);
+  component.setData(R"(
+    import QtQuick
+    Column {
+      property alias model: repeater.model
+      Repeater { id: repeater; Item { required property var row; objectName: row.id; property bool last: row.isLast } }
+    })",
+                    QUrl());
+  std::unique_ptr<QObject> column(component.createWithInitialProperties(
+      {{QStringLiteral("model"), QVariant::fromValue<QObject*>(&model)}}));
+  ASSERT_TRUE(column) << component.errorString().toStdString();
+  QObject* b = column->findChild<QObject*>(QStringLiteral("b"));
+  ASSERT_TRUE(b);
+  EXPECT_TRUE(b->property("last").toBool());
+
+  model.setRows(rowsOf({"a", "b", "c"}));
+  EXPECT_EQ(column->findChild<QObject*>(QStringLiteral("b")), b);  // the same item, updated
+  EXPECT_FALSE(b->property("last").toBool());
+  QObject* c = column->findChild<QObject*>(QStringLiteral("c"));
+  ASSERT_TRUE(c);
+  EXPECT_TRUE(c->property("last").toBool());
+}
+
+}  // namespace
