@@ -1,11 +1,16 @@
 // Time to the first frame of two relationship screens, against the fake relationship service over
 // TLS on 127.0.0.1: the relationship page of a contact with 200 interactions and 100 reminders
 // (aim: 150 ms), and the home of a network of 1,000 contacts whose reminder lists are filled
-// (aim: 200 ms). Each figure is the median of several openings, from the call that opens the
-// screen to the first frame drawn once its content is in. Not a test: the figures depend on the
-// machine, and nothing here passes or fails on them.
+// (aim: 200 ms). The contacts screens (scripts/bench-contacts, the `ContactScreens` cases): the
+// contacts tab and the A-Z picker of 5,000 contacts in 50 groups (aim: 200 ms), and a 4000 x 3000
+// photo cropped and compressed (aim: 400 ms). Each screen figure is the median of several
+// openings, from the call that opens the screen to the first frame drawn once its content is in.
+// Not a test: the figures depend on the machine, and nothing here passes or fails on them.
 #include "networking_world.h"
 #include "relationship/address_book.h"
+#include "relationship/contacts/contact_pickers.h"
+#include "relationship/contacts/contacts_page_controller.h"
+#include "relationship/contacts/picture_picker.h"
 #include "relationship/networking_module.h"
 #include "relationship/pages/home_controller.h"
 #include "relationship/pages/relationship_controller.h"
@@ -17,6 +22,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QQuickWindow>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -149,6 +156,128 @@ TEST_F(RelationshipScreens, HomeOfANetworkOf1000Contacts) {
   std::printf(
       "relationship home, 1,000 contacts, to the first frame with its lists: median %.1f "
       "ms over %zu openings (aim 200; includes closing the address-book question)\n",
+      median(times), times.size());
+}
+
+// A network of 5,000 contacts in 50 groups of 100, and the member's own store filled with them.
+class ContactScreens : public RelationshipScreens {
+protected:
+  static void seedLargeNetwork(FakeRelationshipService& fake) {
+    static bool seeded = false;
+    if (seeded) return;
+    seeded = true;
+    for (int g = 0; g < 50; ++g) {
+      Json members = Json::array();
+      for (int i = 0; i < 100; ++i) {
+        const int n = g * 100 + i;
+        // Names over every letter and a few outside A-Z, as a real address book has.
+        const std::string first = std::string(1, char('A' + n % 26)) + "erson" + std::to_string(n);
+        Json c{{"id", 40000 + n},
+               {"user", "17"},
+               {"first_name", n % 97 == 0 ? "9" + first : first},
+               {"last_name", "Network"},
+               {"phone", "+4075" + std::to_string(1000000 + n)},
+               {"created_at", "2024-05-01"}};
+        fake.contacts << c;
+        if (i < 5) members.push_back(c);
+      }
+      fake.groups << Json{{"id", 900 + g},       {"title", "Group " + std::to_string(g)},
+                          {"parent", 0},         {"user", "17"},
+                          {"is_public", true},   {"contacts_count", 100},
+                          {"contacts", members}, {"subgroups", Json::array()}};
+    }
+  }
+  void SetUp() override {
+    RelationshipScreens::SetUp();
+    seedLargeNetwork(*world->fake);
+    // Every contact reaches the store once, as the mini-app's sync leaves them.
+    ContactsPageController warm;
+    warm.start();
+    waitUntil([] { return contactsController().allContacts().size() >= 5000; }, 60000);
+  }
+};
+
+TEST_F(ContactScreens, ContactsTabOf5000ContactsIn50Groups) {
+  ASSERT_GE(contactsController().allContacts().size(), 5000);
+  std::vector<double> times;
+  for (int run = 0; run < 5; ++run) {
+    QElapsedTimer clock;
+    clock.start();
+    auto tab = QmlView::fromUrl(QUrl(AppPopup::contentUrl(QStringLiteral("ContactsPage"))), {},
+                                engine_.get());
+    tab->window()->resize(520, 760);
+    tab->root()->setProperty("width", 520);
+    tab->root()->setProperty("height", 760);
+    tab->show();
+    auto* controller = tab->root()->property("controller").value<ContactsPageController*>();
+    view_.swap(tab);
+    const double ms = toFirstFrame(clock, [&] {
+      return controller && controller->groupsLoaded() && controller->rows().size() >= 3;
+    });
+    view_.swap(tab);
+    ASSERT_GE(ms, 0) << "the tab never showed its sections";
+    if (run > 0) times.push_back(ms);
+  }
+  std::printf(
+      "contacts tab, 5,000 contacts in 50 groups, to its first frame: median %.1f ms over %zu "
+      "openings (aim 200)\n",
+      median(times), times.size());
+}
+
+TEST_F(ContactScreens, AzPickerOf5000Contacts) {
+  ASSERT_GE(contactsController().allContacts().size(), 5000);
+  std::vector<double> times;
+  for (int run = 0; run < 5; ++run) {
+    QElapsedTimer clock;
+    clock.start();
+    AppPopup::openContactsPopupWidget(false, QStringLiteral("all_contacts"));
+    const double ms = toFirstFrame(clock, [&] {
+      QQuickItem* page = view_->item("contactsPicker");
+      auto* picker =
+          page ? page->property("controller").value<ContactsPopUpController*>() : nullptr;
+      return picker && picker->rows().size() >= 5000 && view_->item("pickerRow0") != nullptr;
+    });
+    ASSERT_GE(ms, 0) << "the picker never showed the contacts";
+    if (run > 0) times.push_back(ms);
+    closeRoutes();
+    waitUntil([&] { return view_->item("contactsPicker") == nullptr; });
+  }
+  std::printf(
+      "A-Z picker, 5,000 contacts, to its first frame: median %.1f ms over %zu openings "
+      "(aim 200)\n",
+      median(times), times.size());
+}
+
+TEST(ContactPhoto, Of4000x3000CroppedAndCompressed) {
+  QTemporaryDir dir;
+  const QString source = dir.filePath(QStringLiteral("camera.jpg"));
+  {
+    // A photo's worth of detail: gradients and shapes, so the encoder has real work.
+    QImage image(4000, 3000, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 4000, 3000);
+    gradient.setColorAt(0, Qt::darkCyan);
+    gradient.setColorAt(1, Qt::yellow);
+    painter.fillRect(image.rect(), gradient);
+    for (int i = 0; i < 400; ++i)
+      painter.fillRect((i * 97) % 3900, (i * 53) % 2900, 100, 100,
+                       QColor::fromHsv(i % 360, 200, 200));
+    painter.end();
+    ASSERT_TRUE(image.save(source, "JPEG", 92));
+  }
+  std::vector<double> times;
+  for (int run = 0; run < 7; ++run) {
+    QElapsedTimer clock;
+    clock.start();
+    const auto prepared = PicturePicker::prepare(source, QRect(500, 0, 3000, 3000));
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    ASSERT_TRUE(prepared.has_value()) << prepared.error().toStdString();
+    QFile::remove(*prepared);
+    if (run > 0) times.push_back(ms);
+  }
+  std::printf(
+      "photo, 4000 x 3000 cropped to a square and compressed: median %.1f ms over %zu runs "
+      "(aim 400)\n",
       median(times), times.size());
 }
 

@@ -1,5 +1,7 @@
 #include "relationship/contacts/contact_form_controller.h"
 
+#include "ui_kit/widgets/phone_number/phone_countries.h"
+
 #include "calendar_kit/date_sheet.h"
 
 #include "common/detached_task.h"
@@ -91,6 +93,27 @@ ContactFormController::ContactFormController(Options options, QObject* parent)
   field(kLinkedin)->hintKey.clear();
   field(kBirthday)->type = EditTextType::selectable;
   connect(phone_, &PhoneNumberViewItem::changed, this, &ContactFormController::fieldsChanged);
+  connect(this, &ContactFormController::fieldsChanged, this,
+          &ContactFormController::displayNameChanged);
+  connect(phone_, &PhoneNumberViewItem::countryTapRequested, this,
+          &ContactFormController::pickCountry);
+}
+
+void ContactFormController::pickCountry() {
+  const CountryViewModel* current = findPhoneCountry(phone_->regionCode());
+  std::optional<int> selected;
+  if (current) selected = current->countryId.value_or(0);
+  stagedRegion_.reset();
+  QPointer<ContactFormController> self(this);
+  AppPopup::countriesPopUp(
+      [self](const CountryViewModel& country) {
+        if (self) self->stagedRegion_ = country.countryWithPhoneCode.regionCode;
+      },
+      [self] {
+        // Only the confirmed country reaches the phone field; a closed sheet changes nothing.
+        if (self && self->stagedRegion_) self->phone_->pickCountry(*self->stagedRegion_);
+      },
+      selected);
 }
 
 EditTextViewItem* ContactFormController::field(const QString& keyId) {
@@ -278,9 +301,11 @@ void ContactFormController::addItems(const std::optional<ContactViewItem>& conta
 }
 
 void ContactFormController::setText(const QString& keyId, const QString& text) {
+  // The field already shows what was typed (and drops its own error): redrawing the field lists
+  // here would rebuild the fields under the member's cursor, so only the shown name follows.
   if (auto* item = field(keyId); item && item->text != text) {
     item->applyChange(text);
-    emit fieldsChanged();
+    emit displayNameChanged();
   }
 }
 

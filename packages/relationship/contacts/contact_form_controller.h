@@ -32,7 +32,7 @@ class ContactFormController : public BaseGetXController, private FieldTextValida
   Q_PROPERTY(bool editMode READ editMode NOTIFY modeChanged)
   Q_PROPERTY(bool ready READ ready NOTIFY fieldsChanged)
   Q_PROPERTY(QString photoUrl READ photoUrl NOTIFY photoChanged)
-  Q_PROPERTY(QString displayName READ displayName NOTIFY fieldsChanged)
+  Q_PROPERTY(QString displayName READ displayName NOTIFY displayNameChanged)
 public:
   struct Options {
     std::optional<ContactViewItem> contactModel;
@@ -67,6 +67,9 @@ public:
   // The day picker on the birthday shown (none: no day marked); a picked day becomes the
   // birthday, "clear" empties it, a dismissal changes nothing.
   Q_INVOKABLE void pickBirthday();
+  // The phone field's country picker on the current country; a tapped country is only staged,
+  // and becomes the field's country when the picker is confirmed.
+  Q_INVOKABLE void pickCountry();
 
   // Whether every field passes; the errors show under their fields.
   bool validateFields();
@@ -89,6 +92,7 @@ public:
 
 signals:
   void fieldsChanged();
+  void displayNameChanged();
   void modeChanged();
   void photoChanged();
   // The form asks its page to bring the section in view.
@@ -123,6 +127,7 @@ private:
   std::optional<qint64> photoId_;
   std::optional<QString> photoUrl_;
   bool photoRemoved_ = false;
+  std::optional<QString> stagedRegion_;
 };
 
 }  // namespace networking

@@ -1,6 +1,5 @@
 #include "relationship/contacts/contacts_page_controller.h"
 
-#include "desktop/app_router.h"
 #include "relationship/controllers/contacts_controller.h"
 #include "relationship/controllers/controller_imports.h"
 #include "relationship/controllers/nomenclature_controller.h"
@@ -154,14 +153,13 @@ void ContactsPageController::tapHeader(int row) {
   if (row < 0 || row >= refs_.size()) return;
   auto section = refs_[row].section;
   nomenclatureController().setTutorialState(TutorialStep::contacts);
+  // The two top lists open in the picker instead of unfolding here.
   if (section->name == kAllSection) {
-    emit pickerRequested(QStringLiteral("all_contacts"));
-    AppRouter::showSnackBar(QStringLiteral("feature_not_available"), true);
+    AppPopup::openContactsPopupWidget(false, QStringLiteral("all_contacts"));
     return;
   }
   if (section->name == kCrmSection) {
-    emit pickerRequested(QStringLiteral("crm"));
-    AppRouter::showSnackBar(QStringLiteral("feature_not_available"), true);
+    AppPopup::openContactsPopupWidget(true, QStringLiteral("crm"));
     return;
   }
   section->expanded = !section->expanded;

@@ -67,8 +67,6 @@ signals:
   void closeSearch();
   // The list goes back to its top after a group was removed.
   void scrollToTop();
-  // A section picker was asked for ("all_contacts" or "crm").
-  void pickerRequested(const QString& titleKey);
 
 private:
   struct RowRef {

@@ -71,27 +71,38 @@ QList<QPointF> layOutGraph(const GraphLayoutInput& graph, quint32 seed,
   for (const auto& edge : graph.edges)
     if (valid(edge, n)) edges.append(edge);
 
+  // The repulsion needs only the squared distance (its force is k² / d², times the offset), so
+  // the inner loop takes no square root: the range and the smallest distance compare squared.
+  const double repulsion = config.repulsionRate * k * k;
+  const double range2 = range * range;
+  const double eps2 = eps * eps;
   std::vector<Vec> shift(static_cast<size_t>(n));
   double temperature = side / 10;
   for (int iteration = 0; iteration < config.iterations; ++iteration) {
     std::fill(shift.begin(), shift.end(), Vec{});
     for (int u = 0; u < n; ++u) {
+      const double ux = pos[u].x;
+      const double uy = pos[u].y;
+      double sx = 0;
+      double sy = 0;
       for (int v = u + 1; v < n; ++v) {
-        const double dx = pos[u].x - pos[v].x;
-        const double dy = pos[u].y - pos[v].y;
-        const double distance = std::max(std::hypot(dx, dy), eps);
-        if (distance > range) continue;
-        const double force = config.repulsionRate * k * k / distance / distance;
-        shift[u].x += dx * force;
-        shift[u].y += dy * force;
+        const double dx = ux - pos[v].x;
+        const double dy = uy - pos[v].y;
+        const double d2 = dx * dx + dy * dy;
+        if (d2 > range2) continue;
+        const double force = repulsion / std::max(d2, eps2);
+        sx += dx * force;
+        sy += dy * force;
         shift[v].x -= dx * force;
         shift[v].y -= dy * force;
       }
+      shift[u].x += sx;
+      shift[u].y += sy;
     }
     for (const auto& [u, v] : edges) {
       const double dx = pos[u].x - pos[v].x;
       const double dy = pos[u].y - pos[v].y;
-      const double distance = std::max(std::hypot(dx, dy), eps);
+      const double distance = std::max(std::sqrt(dx * dx + dy * dy), eps);
       const double force = config.attractionRate * distance / k;
       shift[u].x -= dx * force;
       shift[u].y -= dy * force;
@@ -99,7 +110,8 @@ QList<QPointF> layOutGraph(const GraphLayoutInput& graph, quint32 seed,
       shift[v].y += dy * force;
     }
     for (int u = 0; u < n; ++u) {
-      const double length = std::max(std::hypot(shift[u].x, shift[u].y), eps);
+      const double length =
+          std::max(std::sqrt(shift[u].x * shift[u].x + shift[u].y * shift[u].y), eps);
       const double step = std::min(length, temperature);
       pos[u].x += shift[u].x / length * step;
       pos[u].y += shift[u].y / length * step;

@@ -131,8 +131,7 @@ void HomeController::viewAll(const QString& section) {
   else if (section == QLatin1String("recent"))
     AppPopup::openViewRecentReminders();
   else if (section == QLatin1String("relationships"))
-    // The contact picker belongs to the contacts screens, which are not in this build yet.
-    AppRouter::showSnackBar(QStringLiteral("feature_not_available"), true);
+    AppPopup::openContactsPopupWidget();
 }
 
 void HomeController::initOnboarding(bool /*onlyRefresh*/) {

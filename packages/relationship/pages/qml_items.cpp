@@ -38,6 +38,26 @@ QVariantList contactList(const QList<ContactViewItem>& contacts, int limit) {
   return out;
 }
 
+QVariantList leadMaps(const QList<LeadViewModel>& leads) {
+  const auto id = [](const std::optional<qint64>& v) { return v ? QVariant(*v) : QVariant(); };
+  QVariantList out;
+  for (const auto& lead : leads) {
+    QVariantList opportunities;
+    for (const auto& o : lead.opportunities)
+      opportunities.append(QVariantMap{{"id", id(o.id)},
+                                       {"name", o.name.value_or(QString())},
+                                       {"product", o.product.value_or(QString())},
+                                       {"owner", o.owner},
+                                       {"price", o.price.value_or(QString())}});
+    out.append(QVariantMap{{"id", id(lead.id)},
+                           {"leadName", lead.leadName.value_or(QString())},
+                           {"ownerName", lead.ownerName.value_or(QString())},
+                           {"phoneNumber", lead.phoneNumber.value_or(QString())},
+                           {"opportunities", opportunities}});
+  }
+  return out;
+}
+
 bool isReminderAvailable(const ReminderViewItem& reminder, const QDateTime& now) {
   return now.secsTo(reminder.start) / 60 > 10 && reminder.status == ReminderStatusType::active;
 }

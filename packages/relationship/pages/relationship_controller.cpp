@@ -164,14 +164,7 @@ QVariantList RelationshipController::groups() const {
 }
 
 QVariantList RelationshipController::leads() const {
-  QVariantList out;
-  if (!contact_) return out;
-  for (const auto& lead : contact_->leads)
-    out.append(QVariantMap{{"leadName", lead.leadName.value_or(QString())},
-                           {"ownerName", lead.ownerName.value_or(QString())},
-                           {"phoneNumber", lead.phoneNumber.value_or(QString())},
-                           {"opportunities", lead.opportunities.size()}});
-  return out;
+  return contact_ ? leadMaps(contact_->leads) : QVariantList();
 }
 
 void RelationshipController::initContact(const QVariant& contactId) {

@@ -2,9 +2,9 @@ import QtQuick
 import Tarvo.UiKit
 import Tarvo.Localization
 import Tarvo.Relationship
-// One contact of a reminder or recent list: the avatar, the name, the job title (or the phone) and
-// the row's action control: "add note" opens the new-interaction sheet, "more" the contact's menu.
-// A press elsewhere runs `onTap`.
+// One contact of a list: the avatar, the name, the job title (or the phone), a CRM contact's badge
+// and the row's action control: "add note" opens the new-interaction sheet, "more" the contact's
+// menu. A press elsewhere runs `onTap`.
 Item {
     id: row
     objectName: "contactRow"
@@ -42,6 +42,19 @@ Item {
                 font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary
             }
         }
+    }
+    // A CRM contact's badge, left of the action control.
+    Rectangle {
+        objectName: "contactRowCrmBadge"
+        readonly property bool shown: row.actionType === 2 || row.contact.crm === true
+                                      || (row.contact.crmId !== undefined && row.contact.crmId !== null)
+        visible: shown
+        anchors.right: rowAction.visible ? rowAction.left : parent.right
+        anchors.rightMargin: ScreenUtil.w(12)
+        anchors.verticalCenter: parent.verticalCenter
+        width: crmText.implicitWidth + 16; height: 22; radius: 11
+        color: Theme.transparent; border.width: 1; border.color: Theme.warning
+        Text { id: crmText; anchors.centerIn: parent; text: I18n.t("crm") + I18n.refresh; font: TextStyles.medium(Theme.fontCaption); color: Theme.warning }
     }
     Rectangle { anchors.bottom: parent.bottom; x: ScreenUtil.w(64); width: parent.width - x; height: 1; color: Theme.divider }
     MouseArea { anchors.fill: parent; onClicked: if (row.onTap) row.onTap() }

@@ -161,26 +161,10 @@ Item {
     }
     Component {
         id: crmTab
-        Column {
-            spacing: 8
-            EmptyDataWidget {
-                visible: page.controller.leads.length === 0
-                width: tabContent.width
-                text: "empty_leads"; buttonText: "reload"
-                buttonAction: function() { page.controller.initContact(page.contactId) }
-            }
-            Repeater {
-                model: page.controller.leads
-                delegate: Rectangle {
-                    required property var modelData
-                    width: tabContent.width; height: 72; radius: Theme.radiusM; color: Theme.surfaceAlt
-                    Column {
-                        x: 12; anchors.verticalCenter: parent.verticalCenter
-                        Text { text: modelData.leadName.length > 0 ? modelData.leadName : I18n.t("not_available_key") + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk }
-                        Text { text: modelData.phoneNumber.length > 0 ? modelData.phoneNumber : I18n.t("not_available_key") + I18n.refresh; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary }
-                    }
-                }
-            }
+        CrmOptionsWidget {
+            width: tabContent.width
+            leads: page.controller.leads
+            onReload: function() { page.controller.initContact(page.contactId) }
         }
     }
     Component {

@@ -15,6 +15,7 @@
 #include "relationship/pages/select_groups_controller.h"
 #include "relationship/settings/group_editor.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
+#include "ui_kit/widgets/phone_number/phone_countries.h"
 
 #include <QDateTime>
 #include <QJSValue>
@@ -497,6 +498,70 @@ void AppPopup::openShareContact(const QByteArray& image, const QString& name) {
                   true, false, options, {share});
 }
 
+void AppPopup::openContactsPopupWidget(bool fromCrm, const QString& titleKey) {
+  SheetOptions options;
+  options.titleKey = titleKey.isEmpty()
+                         ? Translations::instance().plural(QStringLiteral("add_relationships"), 1)
+                         : titleKey;
+  options.showBack = true;
+  options.showCancelButton = false;
+  options.contentPadding = QMarginsF();
+  openBottomSheet(QStringLiteral("ContactsPopUpWidget"), {{"fromCrm", fromCrm}}, true, false,
+                  options);
+}
+
+void AppPopup::openCrmContactDetails(const ContactViewItem& contact) {
+  // The sheet's page releases its controller as it goes.
+  auto* controller = new CrmContactDetailsController(contact);
+  SheetOptions options;
+  options.titleKey = contact.getFullName();
+  options.showCancelButton = false;
+  if (!presenter() && !AppRouter::hasNavigationContext()) {
+    delete controller;
+    return;
+  }
+  openBottomSheet(QStringLiteral("CrmContactDetailsPopUpWidget"),
+                  {{"controller", QVariant::fromValue<QObject*>(controller)}}, true, false,
+                  options);
+}
+
+void AppPopup::openLeadDetailsWidgetPopUp(const QVariantMap& lead) {
+  SheetOptions options;
+  options.showCancelButton = false;
+  options.contentPadding = QMarginsF();
+  // "done" is named, but with no action behind it no button row shows.
+  options.rightButtonText = QStringLiteral("done");
+  openBottomSheet(QStringLiteral("LeadDetailsPopUpWidget"), {{"lead", lead}}, true, false, options);
+}
+
+void AppPopup::openRelatedContactsPopupWidget(qint64 id, CrmOptionType kind) {
+  SheetOptions options;
+  options.titleKey = QStringLiteral("related_contacts");
+  options.showCancelButton = false;
+  openBottomSheet(QStringLiteral("RelatedContactsPopUpWidget"),
+                  {{"recordId", id}, {"kind", int(kind)}}, true, false, options);
+}
+
+void AppPopup::countriesPopUp(std::function<void(const CountryViewModel&)> choice,
+                              std::function<void()> confirm, std::optional<int> selectedId) {
+  auto* chosen = new PopupCallback([choice = std::move(choice)](const QVariantList& values) {
+    if (const auto* country = findPhoneCountry(values.value(0).toString()); country && choice)
+      choice(*country);
+  });
+  auto* confirmed = new PopupCallback([confirm = std::move(confirm)](const QVariantList&) {
+    if (confirm) confirm();
+    AppRouter::back();
+  });
+  SheetOptions options;
+  options.titleKey = QStringLiteral("select_country");
+  options.saveMethod = QStringLiteral("onConfirm");
+  openBottomSheet(QStringLiteral("SelectCountryPopUpWidget"),
+                  {{"selectedId", selectedId ? QVariant(*selectedId) : QVariant()},
+                   {"onSelected", QVariant::fromValue<QObject*>(chosen)},
+                   {"onConfirmed", QVariant::fromValue<QObject*>(confirmed)}},
+                  true, false, options, {chosen, confirmed});
+}
+
 void AppPopup::openMapConnectionsPagePopUp(qint64 contactId) {
   SheetOptions options;
   options.titleKey = QStringLiteral("internal_relationships");
@@ -551,6 +616,10 @@ void NetworkingPopup::openGroupEditor(const QVariantMap& row, const QString& tit
 
 void NetworkingPopup::openRelationship(const QVariant& contactId, const QVariant& crmId) {
   AppPopup::openRelationshipPopUpWidget(idOf(contactId), idOf(crmId));
+}
+
+void NetworkingPopup::openAddMenu() {
+  AppPopup::openMenuPopupWidget({MenuItemType::addContact, MenuItemType::manage}, {}, {}, {});
 }
 
 void NetworkingPopup::openAddContact() {

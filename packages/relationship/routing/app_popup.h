@@ -5,11 +5,13 @@
 // elsewhere). Openers return once the sheet is up; they never wait for it to close. A sheet with a
 // save button reaches the content's own save operation by its name; the content decides whether
 // the sheet closes.
+#include "relationship/contacts/contact_pickers.h"
 #include "relationship/controllers/tags_controller.h"
 #include "relationship/graph/connections_graph.h"
 #include "relationship/util/vocabulary.h"
 #include "relationship/view_models/view_items.h"
 #include "relationship_domain/entities/contact_entities.h"
+#include "ui_kit/view/view_models/country_view_model.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QJSValue>
@@ -190,6 +192,20 @@ public:
   // A contact's QR code as the service drew it; its share button offers the link the code holds
   // (with `name` in the subject) and leaves the dialog open.
   static void openShareContact(const QByteArray& image, const QString& name);
+  // The contact picker: every contact in an A-Z list, or the CRM contacts with `fromCrm`; titled
+  // `titleKey`, else "add_relationships" for one.
+  static void openContactsPopupWidget(bool fromCrm = false, const QString& titleKey = {});
+  // A CRM contact's leads, with "add to contacts".
+  static void openCrmContactDetails(const ContactViewItem& contact);
+  // A CRM lead's details (a lead map of `leadMaps`): its name, phone and opportunities, each with
+  // its related contacts.
+  static void openLeadDetailsWidgetPopUp(const QVariantMap& lead);
+  // The contacts of one CRM lead or opportunity.
+  static void openRelatedContactsPopupWidget(qint64 id, CrmOptionType kind);
+  // The country picker of a phone field: a tapped country goes to `choice`; the right button runs
+  // `confirm`, then the sheet closes. `selectedId` marks the first country with that id.
+  static void countriesPopUp(std::function<void(const CountryViewModel&)> choice,
+                             std::function<void()> confirm, std::optional<int> selectedId);
   // The contact's connections as a graph that unfolds on taps.
   static void openMapConnectionsPagePopUp(qint64 contactId);
   // One node of the connections graph: its name, type, phone and number of connections.
@@ -233,6 +249,20 @@ public:
   Q_INVOKABLE void openGroupEditor(const QVariantMap& row, const QString& titleKey, bool editMode,
                                    bool reset);
   Q_INVOKABLE void openGroups() { AppPopup::openGroupPage({}); }
+  Q_INVOKABLE void openContactsPicker(bool fromCrm, const QString& titleKey) {
+    AppPopup::openContactsPopupWidget(fromCrm, titleKey);
+  }
+  // A lead card's opportunities (a lead map as the CRM cards carry it).
+  Q_INVOKABLE void openLeadDetails(const QVariantMap& lead) {
+    AppPopup::openLeadDetailsWidgetPopUp(lead);
+  }
+  // `kind` 0 for a lead, 1 for an opportunity.
+  Q_INVOKABLE void openRelatedContacts(qint64 id, int kind) {
+    AppPopup::openRelatedContactsPopupWidget(
+        id, kind == 0 ? CrmOptionType::lead : CrmOptionType::opportunity);
+  }
+  // The menu of the pickers' search field: a new contact, or one from the address book.
+  Q_INVOKABLE void openAddMenu();
 };
 
 }  // namespace networking

@@ -46,7 +46,8 @@ AddressViewModel entityToModel(const AddressEntity& entity) {
 }
 
 OpportunityViewModel toModel(const OpportunityEntity& entity) {
-  return {std::nullopt, entity.name, entity.product, entity.owner, entity.price};
+  // The id is kept: a lead's details open the opportunity's related contacts by it.
+  return {entity.id, entity.name, entity.product, entity.owner, entity.price};
 }
 
 LeadViewModel toModel(const LeadEntity& entity) {

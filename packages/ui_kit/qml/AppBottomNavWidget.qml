@@ -85,6 +85,11 @@ Item {
                         required property int index
                         readonly property bool selected: index === bar.shownIndex
                         readonly property int side: FormKit.tabSideInset(bar.items.length)
+                        // Named for a screen reader even while only its icon shows.
+                        Accessible.role: Accessible.PageTab
+                        Accessible.name: I18n.t(tab.modelData.labelKey) + I18n.refresh
+                        Accessible.selected: tab.selected
+                        Accessible.onPressAction: if (bar.onTabChange) bar.onTabChange(tab.index)
                         width: tabPill.width + 4
                         height: tabPill.height
                         Rectangle {

@@ -78,6 +78,8 @@ Column {
                 clip: true
                 font: TextStyles.medium(Theme.fontSubtitle); color: Theme.textInk
                 inputMethodHints: Qt.ImhDialableCharactersOnly | Qt.ImhNoPredictiveText
+                Accessible.role: Accessible.EditableText
+                Accessible.name: I18n.t("phone_number") + I18n.refresh
                 validator: RegularExpressionValidator { regularExpression: /[0-9+()\-\s]*/ }
                 onTextEdited: {
                     if (!widget.phone) return

@@ -2,10 +2,12 @@
 // section offers the member's "Relationships" tile; pressing it opens the mini-app's main page
 // (its settings action and the contact search are there), which loads the member's relationship
 // profile and contacts from the relationship service; its settings lead to the member's groups and
-// to the member's card with the visit card. Controls are found by the names a screen reader
-// speaks.
+// to the member's card with the visit card. The contacts tab's road: its all-contacts section opens
+// the picker, whose add button leads to a new contact in two steps; going back edits the same
+// contact. Controls are found by the names a screen reader speaks.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
+#include "support/fake_relationship_service.h"
 
 // Named, so that its names stay its own beside the other roads in one unity build.
 namespace relationship_road {
@@ -16,48 +18,62 @@ using sign_in_road::translated;
 
 QString en(const char* key) { return translated(QStringLiteral("en"), QLatin1String(key)); }
 
-class RelationshipRoadTest : public RoadFixture {};
+class RelationshipRoadTest : public RoadFixture {
+protected:
+  // Signs member A in, opens the relationship tile from the shell's apps and declines the
+  // address-book question, until the main page has read the service (call under
+  // ASSERT_NO_FATAL_FAILURE). Screenshots are named after `shots`.
+  void openMainPage(const QString& shots) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    const QString failed =
+        sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
+                             QLatin1String(Sandbox::kPasswordA), shots + QStringLiteral("1-"));
+    ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
+
+    // The shell's apps section lists the member's applications, the relationship one with them.
+    const auto apps = tree->waitFor(QStringLiteral("page tab"), en("apps"), kPatienceMs);
+    ASSERT_TRUE(apps) << "no shell after the sign-in\n" << context();
+    ASSERT_TRUE(desktop->click(apps->centre()));
+    const auto tile = tree->waitFor(button, QStringLiteral("Relationships"), kPatienceMs);
+    ASSERT_TRUE(tile) << "no relationship tile among the apps\n" << context();
+    desktop->saveScreenshot(shots + QStringLiteral("2-apps"));
+    EXPECT_FALSE(sandbox->hasServed(QStringLiteral("relationship"), QStringLiteral("GET"),
+                                    QStringLiteral("/users/current")))
+        << "the relationship layer waits for its first opening\n"
+        << context();
+    ASSERT_TRUE(desktop->click(tile->centre()));
+
+    // The main page: its settings action; without an address book it first offers to pick
+    // one, and the member declines (Escape); then its start reads the service.
+    ASSERT_TRUE(tree->waitFor(button, en("settings"), kPatienceMs))
+        << "the tile opened no relationship main page\n"
+        << context();
+    ASSERT_TRUE(tree->waitFor(button, en("allow_access"), kPatienceMs))
+        << "no address-book request\n"
+        << context();
+    desktop->saveScreenshot(shots + QStringLiteral("3-address-book-request"));
+    ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          return sandbox->hasServed(QStringLiteral("relationship"), QStringLiteral("GET"),
+                                    QStringLiteral("/contacts/"));
+        },
+        kPatienceMs))
+        << context();
+    // The member's relationship profile is read beside the contacts, in whichever order.
+    EXPECT_TRUE(waitUntil(
+        [&] {
+          return sandbox->hasServed(QStringLiteral("relationship"), QStringLiteral("GET"),
+                                    QStringLiteral("/users/current"));
+        },
+        kPatienceMs))
+        << context();
+    desktop->saveScreenshot(shots + QStringLiteral("3-main-page"));
+  }
+};
 
 TEST_F(RelationshipRoadTest, TheAppsTileOpensTheRelationshipMainPage) {
-  ASSERT_NO_FATAL_FAILURE(startProgram());
-  const QString failed =
-      sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
-                           QLatin1String(Sandbox::kPasswordA), QStringLiteral("relationship-1-"));
-  ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
-
-  // ---- The shell's apps section lists the member's applications, the relationship one with them.
-  const auto apps = tree->waitFor(QStringLiteral("page tab"), en("apps"), kPatienceMs);
-  ASSERT_TRUE(apps) << "no shell after the sign-in\n" << context();
-  ASSERT_TRUE(desktop->click(apps->centre()));
-  const auto tile = tree->waitFor(button, QStringLiteral("Relationships"), kPatienceMs);
-  ASSERT_TRUE(tile) << "no relationship tile among the apps\n" << context();
-  desktop->saveScreenshot(QStringLiteral("relationship-2-apps"));
-  EXPECT_FALSE(sandbox->hasServed(QStringLiteral("relationship"), QStringLiteral("GET"),
-                                  QStringLiteral("/users/current")))
-      << "the relationship layer waits for its first opening\n"
-      << context();
-  ASSERT_TRUE(desktop->click(tile->centre()));
-
-  // ---- The main page: its settings action; without an address book it first offers to pick
-  // one, and the member declines (Escape); then its start reads the service.
-  ASSERT_TRUE(tree->waitFor(button, en("settings"), kPatienceMs))
-      << "the tile opened no relationship main page\n"
-      << context();
-  ASSERT_TRUE(tree->waitFor(button, en("allow_access"), kPatienceMs)) << "no address-book request\n"
-                                                                      << context();
-  desktop->saveScreenshot(QStringLiteral("relationship-3-address-book-request"));
-  ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
-  // The two reads go out side by side, so either may be served first.
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        return sandbox->hasServed(QStringLiteral("relationship"), QStringLiteral("GET"),
-                                  QStringLiteral("/contacts/")) &&
-               sandbox->hasServed(QStringLiteral("relationship"), QStringLiteral("GET"),
-                                  QStringLiteral("/users/current"));
-      },
-      kPatienceMs))
-      << context();
-  desktop->saveScreenshot(QStringLiteral("relationship-3-main-page"));
+  ASSERT_NO_FATAL_FAILURE(openMainPage(QStringLiteral("relationship-")));
 
   // ---- The home: the missed reminder's contact opens the relationship page.
   const auto row = tree->waitFor(button, QStringLiteral("Maria Popescu"), kPatienceMs);
@@ -137,6 +153,92 @@ TEST_F(RelationshipRoadTest, TheAppsTileOpensTheRelationshipMainPage) {
   ASSERT_TRUE(desktop->click(mailMode->centre()));
   ASSERT_TRUE(tree->waitFor(button, en("send"), kPatienceMs)) << "no e-mail mode\n" << context();
   desktop->saveScreenshot(QStringLiteral("relationship-11-visit-card-mail"));
+}
+
+TEST_F(RelationshipRoadTest, TheContactsTabAddsAContactAndEditsIt) {
+  ASSERT_NO_FATAL_FAILURE(openMainPage(QStringLiteral("contacts-")));
+  auto& fake = sandbox->relationship();
+
+  // ---- The contacts tab: its three sections; all contacts opens the A-Z picker.
+  const auto tab = tree->waitFor(QStringLiteral("page tab"), en("contacts"), kPatienceMs);
+  ASSERT_TRUE(tab) << "no contacts tab\n" << context();
+  ASSERT_TRUE(desktop->click(tab->centre()));
+  const auto all = tree->waitFor(button, en("all_contacts"), kPatienceMs);
+  ASSERT_TRUE(all) << "the contacts tab shows no sections\n" << context();
+  EXPECT_TRUE(tree->waitFor(button, en("my_networking"), kPatienceMs)) << context();
+  desktop->saveScreenshot(QStringLiteral("contacts-4-tab"));
+  ASSERT_TRUE(desktop->click(all->centre()));
+  ASSERT_TRUE(tree->waitFor(button, QStringLiteral("Maria Popescu"), kPatienceMs))
+      << "the picker lists no contacts\n"
+      << context();
+  EXPECT_TRUE(tree->find(button, QStringLiteral("Ion Rusu"))) << context();
+  desktop->saveScreenshot(QStringLiteral("contacts-5-picker"));
+
+  // ---- Its add button: the menu, then the new-contact form.
+  const auto add = tree->waitFor(button, en("add_a_new_contact"), kPatienceMs);
+  ASSERT_TRUE(add) << context();
+  ASSERT_TRUE(desktop->click(add->centre()));
+  ASSERT_TRUE(waitUntil([&] { return tree->findAll(button, en("add_a_new_contact")).size() >= 2; },
+                        kPatienceMs))
+      << "the add button opened no menu\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("contacts-6-add-menu"));
+  std::optional<AccessibleTree::Element> row;
+  for (const auto& found : tree->findAll(button, en("add_a_new_contact")))
+    if (found.centre() != add->centre()) row = found;
+  ASSERT_TRUE(row) << context();
+  ASSERT_TRUE(desktop->click(row->centre()));
+  const auto fill = [&](const char* label, const QString& text) {
+    const auto field = tree->waitFor(atspi_role::textField, en(label), kPatienceMs);
+    if (!field) return false;
+    return desktop->click(field->centre()) && desktop->key(QStringLiteral("ctrl+a")) &&
+           desktop->type(text);
+  };
+  ASSERT_TRUE(fill("first_name", QStringLiteral("Vera"))) << "no form\n" << context();
+  ASSERT_TRUE(fill("last_name", QStringLiteral("Lungu"))) << context();
+  ASSERT_TRUE(fill("phone_number", QStringLiteral("69123456"))) << context();
+  desktop->saveScreenshot(QStringLiteral("contacts-7-form"));
+
+  // ---- Next creates the contact and shows the second step.
+  const qsizetype posts =
+      fake.requestsTo(QStringLiteral("POST"), QStringLiteral("/contacts/")).size();
+  const auto next = tree->waitFor(button, en("next"), kPatienceMs);
+  ASSERT_TRUE(next) << context();
+  ASSERT_TRUE(desktop->click(next->centre()));
+  const auto back = tree->waitFor(button, en("go_back"), kPatienceMs);
+  ASSERT_TRUE(back) << "no second step\n" << context();
+  const auto created = fake.requestsTo(QStringLiteral("POST"), QStringLiteral("/contacts/"));
+  ASSERT_EQ(created.size(), posts + 1) << context();
+  EXPECT_EQ(created.last().json()["first_name"], "Vera");
+  EXPECT_EQ(created.last().json()["phone"], "+37369123456");
+  desktop->saveScreenshot(QStringLiteral("contacts-8-second-step"));
+
+  // ---- Back on the form the same contact is edited: the next save updates it.
+  ASSERT_TRUE(desktop->click(back->centre()));
+  ASSERT_TRUE(tree->waitFor(button, en("next"), kPatienceMs)) << "no form again\n" << context();
+  const auto first = tree->waitFor(atspi_role::textField, en("first_name"), kPatienceMs);
+  ASSERT_TRUE(first) << context();
+  EXPECT_EQ(tree->text(*first), QStringLiteral("Vera")) << "the form keeps the new contact";
+  ASSERT_TRUE(fill("last_name", QStringLiteral("Lungu-Rusu"))) << context();
+  desktop->saveScreenshot(QStringLiteral("contacts-9-edit"));
+  const auto again = tree->waitFor(button, en("next"), kPatienceMs);
+  ASSERT_TRUE(again) << context();
+  ASSERT_TRUE(desktop->click(again->centre()));
+  // The save updates the contact the first step created.
+  qint64 id = 0;
+  for (const auto& c : fake.contacts)
+    if (c.value("first_name", std::string()) == "Vera") id = c.value("id", qint64(0));
+  ASSERT_GT(id, 0) << context();
+  const QString path = QStringLiteral("/contacts/%1/").arg(id);
+  ASSERT_TRUE(waitUntil([&] { return !fake.requestsTo(QStringLiteral("PATCH"), path).isEmpty(); },
+                        kPatienceMs))
+      << "the edit was not sent\n"
+      << context();
+  EXPECT_EQ(fake.requestsTo(QStringLiteral("POST"), QStringLiteral("/contacts/")).size(), posts + 1)
+      << "no second contact\n"
+      << context();
+  ASSERT_TRUE(tree->waitFor(button, en("go_back"), kPatienceMs)) << context();
+  desktop->saveScreenshot(QStringLiteral("contacts-10-saved-edit"));
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+import QtQuick
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Relationship
+// The contact picker: the search field on top, then every contact in an A-Z list with its letter
+// index, or with `fromCrm` the CRM contacts newest first (pull down to refresh). A tap leads to the
+// contact's relationship, a CRM contact's leads, or the form filled with the contact.
+Item {
+    id: picker
+    objectName: "contactsPicker"
+    property bool fromCrm: false
+    property ContactsPopUpController controller: ContactsPopUpController { fromCrm: picker.fromCrm }
+    implicitHeight: ScreenUtil.h(620)
+
+    component PickerRow: ContactRowWidget {
+        property var modelData: ({})
+        property int index: 0
+        objectName: "pickerRow" + index
+        contact: modelData
+        actionType: modelData.actionType || 0
+        onTap: function() { picker.controller.tapRow(index) }
+    }
+
+    SearchWidget {
+        id: searchField
+        x: ScreenUtil.w(16); width: picker.width - 2 * x
+        y: ScreenUtil.h(8)
+        showAdd: !picker.fromCrm
+        onSearch: function(text) { picker.controller.search(text) }
+        onClear: function() { picker.controller.clearSearch() }
+    }
+
+    Item {
+        anchors.top: searchField.bottom; anchors.topMargin: ScreenUtil.h(12)
+        anchors.bottom: parent.bottom
+        width: picker.width
+
+        EmptyDataWidget {
+            objectName: "pickerEmpty"
+            visible: !picker.fromCrm && picker.controller.empty
+            anchors.centerIn: parent; width: parent.width - ScreenUtil.w(48)
+            text: "empty_contacts"
+        }
+        SortedListWidget {
+            objectName: "pickerAzList"
+            visible: !picker.fromCrm && !picker.controller.empty
+            anchors.fill: parent
+            // Each list holds rows only while it is the one shown, so row names stay unique.
+            rows: picker.fromCrm ? [] : picker.controller.rows
+            letters: picker.fromCrm ? [] : picker.controller.letters
+            rowDelegate: Component { PickerRow {} }
+        }
+        ListView {
+            id: crmList
+            objectName: "pickerCrmList"
+            visible: picker.fromCrm
+            anchors.fill: parent; anchors.margins: ScreenUtil.w(24)
+            clip: true
+            model: picker.fromCrm ? picker.controller.rows : []
+            delegate: Item {
+                id: crmEntry
+                required property var modelData
+                required property int index
+                width: crmList.width; height: crmRow.implicitHeight + ScreenUtil.h(16)
+                PickerRow { id: crmRow; y: ScreenUtil.h(8); width: parent.width; modelData: crmEntry.modelData; index: crmEntry.index }
+            }
+            onDragEnded: {
+                if (contentY < -70) picker.controller.refresh()
+                else if (atYEnd) picker.controller.loadMore()
+            }
+        }
+    }
+
+    LoadingIndicatorWidget {
+        objectName: "pickerBusy"
+        visible: picker.controller.busy
+        anchors.centerIn: parent; radius: 15
+    }
+}

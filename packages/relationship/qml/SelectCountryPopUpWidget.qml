@@ -1,0 +1,60 @@
+import QtQuick
+import Tarvo.UiKit
+import Tarvo.Localization
+import Tarvo.Relationship
+// The phone field's country picker: a search over every country (name, dialling code, region,
+// example number) and the letter-indexed list of the countries found. A tap marks the country and
+// hands it over; the sheet's button confirms it.
+Item {
+    id: picker
+    objectName: "countryPicker"
+    property var selectedId
+    property QtObject onSelected: null
+    property QtObject onConfirmed: null
+    property SelectCountryController controller: SelectCountryController {
+        onChosen: function(region) { if (picker.onSelected) picker.onSelected.call(region) }
+    }
+    implicitHeight: ScreenUtil.h(500)
+    Component.onCompleted: controller.initItems(picker.selectedId)
+
+    // The sheet's right button.
+    function onConfirm() { if (picker.onConfirmed) picker.onConfirmed.call() }
+
+    EditTextRoundedWidget {
+        id: search
+        objectName: "countrySearchField"
+        width: picker.width
+        isRequired: false
+        hintKey: "search"
+        leftIcon: Component { AppIcon { name: "searchNormal"; width: 20; height: 20; color: Theme.textInk } }
+        onChanged: function(text) { picker.controller.searchText(text) }
+    }
+    SortedListWidget {
+        objectName: "countryList"
+        visible: picker.controller.rows.length > 0
+        anchors.top: search.bottom; anchors.topMargin: ScreenUtil.h(8); anchors.bottom: parent.bottom
+        width: picker.width
+        rows: picker.controller.rows
+        letters: picker.controller.letters
+        rowDelegate: Component {
+            Rectangle {
+                property var modelData: ({})
+                property int index: 0
+                objectName: "countryRow" + index
+                height: ScreenUtil.h(48); radius: Theme.radiusM
+                color: modelData.selected ? Theme.accentTint : Theme.transparent
+                Accessible.role: Accessible.Button
+                Accessible.name: modelData.title || ""
+                Accessible.onPressAction: { search.editor.focus = false; picker.controller.tap(index) }
+                Row {
+                    x: ScreenUtil.w(8); anchors.verticalCenter: parent.verticalCenter
+                    spacing: ScreenUtil.w(12)
+                    AppIcon { anchors.verticalCenter: parent.verticalCenter; width: 24; height: 24; flag: true; name: modelData.flag || "" }
+                    Text { anchors.verticalCenter: parent.verticalCenter; text: modelData.title || ""; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk }
+                    Text { anchors.verticalCenter: parent.verticalCenter; text: "+" + (modelData.subtitle || ""); font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary }
+                }
+                MouseArea { anchors.fill: parent; onClicked: { search.editor.focus = false; picker.controller.tap(index) } }
+            }
+        }
+    }
+}

@@ -1,0 +1,93 @@
+import QtQuick
+import Tarvo.UiKit
+import Tarvo.Localization
+// A letter-indexed list: each row map may carry "showHeader" and "tag" (the letter its section
+// header shows), and `letters` ([{letter, row}]) fill the index bar at the right; dragging on the
+// bar jumps to that letter and shows it in a hint bubble.
+Item {
+    id: sorted
+    property var rows: []
+    property var letters: []
+    // A row: its root declares `property var modelData` and `property int index`, set on load.
+    property Component rowDelegate: null
+    property real headerHeight: ScreenUtil.h(40)
+    readonly property alias list: listView
+
+    ListView {
+        id: listView
+        objectName: "sortedList"
+        anchors.fill: parent
+        anchors.rightMargin: ScreenUtil.w(28)
+        clip: true
+        model: sorted.rows
+        delegate: Column {
+            id: entry
+            required property var modelData
+            required property int index
+            width: listView.width
+            Item {
+                visible: entry.modelData.showHeader === true
+                width: parent.width; height: visible ? sorted.headerHeight : 0
+                Rectangle {
+                    visible: entry.index > 0
+                    x: ScreenUtil.w(16); width: parent.width - x - ScreenUtil.w(48); height: 1
+                    color: Theme.divider
+                }
+                Text {
+                    objectName: "sortedListLetter"
+                    x: ScreenUtil.w(16); anchors.verticalCenter: parent.verticalCenter
+                    text: entry.modelData.tag || ""
+                    font: TextStyles.medium(Theme.fontTitle); color: Theme.textTertiary
+                }
+            }
+            Loader {
+                width: parent.width
+                sourceComponent: sorted.rowDelegate
+                onLoaded: { item.modelData = entry.modelData; item.index = entry.index; item.width = Qt.binding(function() { return width }) }
+            }
+        }
+    }
+
+    Column {
+        id: bar
+        objectName: "sortedListIndex"
+        anchors.right: parent.right; anchors.rightMargin: ScreenUtil.w(8)
+        anchors.verticalCenter: parent.verticalCenter
+        Repeater {
+            model: sorted.letters
+            delegate: Text {
+                required property var modelData
+                width: ScreenUtil.w(16); height: 18
+                horizontalAlignment: Text.AlignHCenter
+                text: modelData.letter
+                font: TextStyles.regular(Theme.fontSmall); color: Theme.textIndigo
+            }
+        }
+    }
+    MouseArea {
+        id: drag
+        property int current: -1
+        anchors.fill: bar
+        function jump(y) {
+            const i = Math.max(0, Math.min(sorted.letters.length - 1, Math.floor(y / 18)))
+            if (i === current || sorted.letters.length === 0) return
+            current = i
+            listView.positionViewAtIndex(sorted.letters[i].row, ListView.Beginning)
+        }
+        onPressed: function(mouse) { jump(mouse.y) }
+        onPositionChanged: function(mouse) { jump(mouse.y) }
+        onReleased: current = -1
+    }
+    Rectangle {
+        objectName: "sortedListHint"
+        visible: drag.pressed && drag.current >= 0
+        anchors.centerIn: parent
+        width: 72; height: 72; radius: 6
+        color: Qt.rgba(0, 0, 0, 0.87)
+        Text {
+            anchors.centerIn: parent
+            text: drag.current >= 0 && drag.current < sorted.letters.length ? sorted.letters[drag.current].letter : ""
+            font: TextStyles.medium(24); color: Theme.textOnAccent
+        }
+    }
+}
