@@ -629,7 +629,6 @@ const QStringList& translationKeys() {
       QStringLiteral("crm_chats_search"),
       QStringLiteral("crm_chats_all"),
       QStringLiteral("crm_chats_mine"),
-      QStringLiteral("unassigned"),
       QStringLiteral("crm_chats_closed"),
       QStringLiteral("crm_chats_load_failed"),
       QStringLiteral("crm_chats_no_match"),
