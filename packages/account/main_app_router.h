@@ -61,7 +61,7 @@ public:
   // The AI agents' chat list ("AgentsPage") and one agent's details ("AgentDetailsPage").
   static void openAgentsPage();
   static void openAgentDetailsPage(const QString& agentId);
-  // The voice room of an AI agent (route "AgentCallPage", with `agentId` and `title`) and a new
+  // The voice room of an AI agent (route "RoomPage", with `agentId` and `title`) and a new
   // chat with an agent that has no conversation yet (the chat's "MessagesPage" with an empty
   // `conversationId` and the `agentId`); the pages come with the calls and chat packages.
   static void openAgentCall(const QString& agentId, const QString& title);

@@ -24,11 +24,11 @@ QString toString(AgentScreenState state) {
 }
 
 AgentStatus agentStatus(const AgentStatusFacts& f) {
-  if (!f.hasAudio && !f.agentActive) return {"room_waiting_for_agent", "grey"};
+  if (!f.hasAudio && !f.agentActive) return {"room_waiting_for_agent", "muted"};
   if (f.state == AgentState::thinking) return {"room_thinking", "accent"};
   if (f.state == AgentState::speaking) return {"room_speaking", "accent"};
   if (!f.state && f.participantSpeaking) return {"room_speaking", "accent"};
-  return {"room_listening", "green"};
+  return {"room_listening", "success"};
 }
 
 QList<double> agentBars(double level) {

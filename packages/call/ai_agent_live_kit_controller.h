@@ -25,7 +25,8 @@ struct VoiceSessionRefusal {
 enum class AgentScreenState { visualizer, transcription };
 QString toString(AgentScreenState state);
 
-// What the status line of the voice room says, and its dot ("grey", "accent", "green").
+// What the status line of the voice room says, and its dot by theme role ("muted", "accent",
+// "success").
 struct AgentStatus {
   QString key;
   QString dot;

@@ -27,7 +27,7 @@ protected:
     AgentDirectory::instance().clear();
     AgentMessages::reset();
     AppRouter::registerPage("MessagesPage", "qrc:/nowhere/MessagesPage.qml");
-    AppRouter::registerPage("AgentCallPage", "qrc:/nowhere/AgentCallPage.qml");
+    AppRouter::registerPage("RoomPage", "qrc:/nowhere/RoomPage.qml");
     AppRouter::setPageOpener([this](const QString& name) { opened << name; });
   }
   void TearDown() override {
@@ -137,7 +137,7 @@ TEST_F(AgentDirectoryTest, OptionsVoiceAndCallsReadTheCache) {
   d.callAgent("nobody");
   EXPECT_TRUE(opened.isEmpty()) << "an agent not in the cache is not called";
   d.callAgent("v");
-  EXPECT_EQ(opened, QStringList{"AgentCallPage"});
+  EXPECT_EQ(opened, QStringList{"RoomPage"});
 }
 
 TEST_F(AgentDirectoryTest, LoadingAgentsRemembersThemAndLogsFailures) {

@@ -146,6 +146,12 @@ TEST_F(NetworkingReach, OpenedTwiceInitialisesOnceAndPushesTwoMainPages) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("import QtQuick\nItem {}\n");
   file.close();
+  // Counted once the first pages' own reads (and those the forgotten address book set off) have
+  // all come in, however late under load.
+  for (int seen = -1; seen != contactSyncs();) {
+    seen = contactSyncs();
+    spinFor(300);
+  }
   const int syncs = contactSyncs();
   navigator->push(QStringLiteral("Cover"), QUrl::fromLocalFile(cover).toString());
   ASSERT_TRUE(waitUntil([&] { return navigator->routes().last() == "Cover"; }));

@@ -43,7 +43,7 @@ Rectangle {
     component AgentStatusPill: Rectangle {
         objectName: "roomAgentStatus"
         readonly property string key: page.controller ? page.controller.statusKey : "room_waiting_for_agent"
-        readonly property string dot: page.controller ? page.controller.statusDot : "grey"
+        readonly property string dot: page.controller ? page.controller.statusDot : "muted"
         height: 32; radius: 16
         width: statusRow.implicitWidth + 28
         color: Theme.surface
@@ -59,7 +59,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 8; height: 8; radius: 4
                 color: parent.parent.dot === "accent" ? Theme.accent
-                     : parent.parent.dot === "green" ? Theme.success : Theme.textMuted
+                     : parent.parent.dot === "success" ? Theme.success : Theme.textMuted
             }
             Text {
                 id: statusText

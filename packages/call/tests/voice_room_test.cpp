@@ -84,7 +84,7 @@ TEST(VoiceRoomRules, StatusLineFollowsTheFirstRuleThatHolds) {
   const QList<Case> cases{
       {"nobody talks",
        {false, false, AgentState::thinking, true},
-       {"room_waiting_for_agent", "grey"}},
+       {"room_waiting_for_agent", "muted"}},
       {"active, thinking", {false, true, AgentState::thinking, false}, {"room_thinking", "accent"}},
       {"audio only, speaking",
        {true, false, AgentState::speaking, false},
@@ -92,8 +92,8 @@ TEST(VoiceRoomRules, StatusLineFollowsTheFirstRuleThatHolds) {
       {"no state but speaking", {true, false, std::nullopt, true}, {"room_speaking", "accent"}},
       {"initializing with audio",
        {true, false, AgentState::initializing, true},
-       {"room_listening", "green"}},
-      {"listening", {false, true, AgentState::listening, false}, {"room_listening", "green"}},
+       {"room_listening", "success"}},
+      {"listening", {false, true, AgentState::listening, false}, {"room_listening", "success"}},
   };
   for (const auto& c : cases) EXPECT_EQ(calls::agentStatus(c.facts), c.expected) << c.label;
 }
@@ -179,7 +179,7 @@ TEST_F(VoiceRoom, TheAgentsStatesTranscriptAndTypedTextsThenHangingUpClearsAll) 
   ASSERT_TRUE(runTask(v->connect(), 30000));
   EXPECT_TRUE(v->connected());
   EXPECT_EQ(v->statusKey(), "room_waiting_for_agent");
-  EXPECT_EQ(v->statusDot(), "grey");
+  EXPECT_EQ(v->statusDot(), "muted");
   ASSERT_TRUE(waitUntil([&] { return media->received(identity).contains("audio"); }, 15000))
       << "the microphone is published";
   EXPECT_TRUE(v->microphoneOn());

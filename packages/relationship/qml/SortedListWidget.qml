@@ -83,7 +83,7 @@ Item {
         visible: drag.pressed && drag.current >= 0
         anchors.centerIn: parent
         width: 72; height: 72; radius: 6
-        color: Qt.rgba(0, 0, 0, 0.87)
+        color: Theme.tourShade
         Text {
             anchors.centerIn: parent
             text: drag.current >= 0 && drag.current < sorted.letters.length ? sorted.letters[drag.current].letter : ""

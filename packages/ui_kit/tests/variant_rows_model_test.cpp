@@ -18,6 +18,13 @@ QVariantList rowsOf(std::initializer_list<const char*> ids) {
   return rows;
 }
 
+// The Repeater's items hang under the column as visual children.
+QQuickItem* itemNamed(QObject* column, const QString& name) {
+  for (QQuickItem* item : qobject_cast<QQuickItem*>(column)->childItems())
+    if (item->objectName() == name) return item;
+  return nullptr;
+}
+
 QString spyText(const QSignalSpy& spy, int at) {
   const auto args = spy.at(at);
   return QStringLiteral("%1-%2").arg(args.at(1).toInt()).arg(args.at(2).toInt());
@@ -71,14 +78,14 @@ TEST(VariantRowsModel, ARepeaterKeepsItsItemsWhenAPageArrives) {
   std::unique_ptr<QObject> column(component.createWithInitialProperties(
       {{QStringLiteral("model"), QVariant::fromValue<QObject*>(&model)}}));
   ASSERT_TRUE(column) << component.errorString().toStdString();
-  QObject* b = column->findChild<QObject*>(QStringLiteral("b"));
+  QObject* b = itemNamed(column.get(), QStringLiteral("b"));
   ASSERT_TRUE(b);
   EXPECT_TRUE(b->property("last").toBool());
 
   model.setRows(rowsOf({"a", "b", "c"}));
-  EXPECT_EQ(column->findChild<QObject*>(QStringLiteral("b")), b);  // the same item, updated
+  EXPECT_EQ(itemNamed(column.get(), QStringLiteral("b")), b);  // the same item, updated
   EXPECT_FALSE(b->property("last").toBool());
-  QObject* c = column->findChild<QObject*>(QStringLiteral("c"));
+  QObject* c = itemNamed(column.get(), QStringLiteral("c"));
   ASSERT_TRUE(c);
   EXPECT_TRUE(c->property("last").toBool());
 }

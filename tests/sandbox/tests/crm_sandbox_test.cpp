@@ -92,7 +92,11 @@ TEST_F(CrmSandboxTest, TheSeededCrmIsReadThroughTheRegisteredUseCases) {
   const auto board = runTask(locator.get<crm::GetTaskBoardUseCase>()->call());
   ASSERT_TRUE(board.has_value()) << board.error().toString().toStdString();
   ASSERT_EQ(board->size(), 2);
-  EXPECT_EQ(board->at(0).tasks[0].checklistDone, 1);
+  const auto& todo = board->at(0).tasks;
+  const auto call = std::find_if(todo.begin(), todo.end(),
+                                 [](const auto& task) { return task.id == Sandbox::kCrmTaskCall; });
+  ASSERT_NE(call, todo.end());
+  EXPECT_EQ(call->checklistDone, 1);
   EXPECT_TRUE(board->at(1).hasMore);
 
   const auto inbox = runTask(locator.get<GetCrmConversationsUseCase>()->call({}));
