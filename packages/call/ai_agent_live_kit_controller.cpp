@@ -86,11 +86,15 @@ std::unique_ptr<live_kit::AgentSession> AiAgentLiveKitController::createSession(
   live_kit::AgentSession::Options options = sessionOptions;
   options.preConnectAudio = true;
   QPointer<AiAgentLiveKitController> self(this);
-  auto tokenSource =
-      [self]() -> QCoro::Task<std::expected<live_kit::ConnectionDetails, live_kit::SessionError>> {
-    if (!self) co_return std::unexpected(live_kit::SessionError{"the voice room is gone", {}});
-    co_return co_await self->openSession();
+  // The coroutine takes the controller as a parameter, kept in its own frame: a capturing
+  // coroutine lambda would lose its captures at the first suspension.
+  static constexpr auto open = [](QPointer<AiAgentLiveKitController> controller)
+      -> QCoro::Task<std::expected<live_kit::ConnectionDetails, live_kit::SessionError>> {
+    if (!controller)
+      co_return std::unexpected(live_kit::SessionError{"the voice room is gone", {}});
+    co_return co_await controller->openSession();
   };
+  auto tokenSource = [self] { return open(self); };
   return std::make_unique<live_kit::AgentSession>(room(), std::move(tokenSource), options);
 }
 

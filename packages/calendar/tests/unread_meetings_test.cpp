@@ -44,18 +44,25 @@ TEST_F(UnreadMeetingsTest, ABurstOfSummaryChangesGivesOneReloadAfterTheLast) {
   list.start();
   ASSERT_TRUE(waitUntil([&] { return list.count() == 1; }));  // m2 has no chat
   EXPECT_FALSE(unreadReads().first().hasQuery("from"));
+  // The reads the start set off itself (the member's applications arriving may ask once more) are
+  // all in before the burst, however late under load.
+  for (qsizetype seen = -1; seen != unreadReads().size();) {
+    seen = unreadReads().size();
+    waitUntil([] { return false; }, 200);
+  }
+  const qsizetype before = unreadReads().size();
   for (int i = 0; i < 10; ++i) {
     emit signals_.summaryChanged();
     clock.advance(std::chrono::milliseconds(40));
   }
   clock.advance(std::chrono::milliseconds(499));
   QCoreApplication::processEvents();
-  EXPECT_EQ(unreadReads().size(), 1);
+  EXPECT_EQ(unreadReads().size(), before);
   clock.advance(std::chrono::milliseconds(1));
-  ASSERT_TRUE(waitUntil([&] { return unreadReads().size() == 2; }));
+  ASSERT_TRUE(waitUntil([&] { return unreadReads().size() == before + 1; }));
   clock.advance(std::chrono::milliseconds(2000));
   QCoreApplication::processEvents();
-  EXPECT_EQ(unreadReads().size(), 2);
+  EXPECT_EQ(unreadReads().size(), before + 1);
 }
 
 TEST_F(UnreadMeetingsTest, NoChatApplicationNoRequestNoRows) {

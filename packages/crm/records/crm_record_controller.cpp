@@ -104,18 +104,21 @@ QCoro::Task<void> CrmRecordController::loadTasks() {
   if (kind_ == CrmRecordKind::contact) params.contact = id_;
   if (kind_ == CrmRecordKind::company) params.company = id_;
   if (kind_ == CrmRecordKind::lead) params.lead = id_;
-  auto fetch = [params]() -> QCoro::Task<Either<QList<crm::TaskEntity>>> {
-    const auto page = co_await getUseCase<crm::GetTasksUseCase>()->call(params);
+  static constexpr auto read =
+      [](crm::GetTasksUseCaseParams query) -> QCoro::Task<Either<QList<crm::TaskEntity>>> {
+    const auto page = co_await getUseCase<crm::GetTasksUseCase>()->call(query);
     if (!page) co_return std::unexpected(page.error());
     co_return QList<crm::TaskEntity>(page->tasks.begin(), page->tasks.end());
   };
+  auto fetch = [params] { return read(params); };
   co_await loadSection(tasks_, fetch);
 }
 
 QCoro::Task<void> CrmRecordController::loadMeetings() {
   const qint64 id = id_;
   const bool contact = kind_ == CrmRecordKind::contact;
-  auto fetch = [id, contact]() -> QCoro::Task<Either<QList<CrmMeetingEntity>>> {
+  static constexpr auto read = [](qint64 id,
+                                  bool contact) -> QCoro::Task<Either<QList<CrmMeetingEntity>>> {
     // One co_await a statement: g++ 12 miscompiles a co_await in each branch of a conditional.
     Either<QList<CrmMeetingEntity>> answer;
     if (contact)
@@ -127,6 +130,7 @@ QCoro::Task<void> CrmRecordController::loadMeetings() {
                        [](const auto& a, const auto& b) { return a.startsAt > b.startsAt; });
     co_return answer;
   };
+  auto fetch = [id, contact] { return read(id, contact); };
   co_await loadSection(meetings_, fetch);
 }
 

@@ -660,7 +660,7 @@ void CrmRecordModel::tapField(const QString& key) {
   if (key == QLatin1String("status") && lead && c->lead()->leadTypeId) {
     const qint64 type = *c->lead()->leadTypeId;
     auto loader = [c, type] { return c->leadStatuses(type); };
-    auto pick = [c](qint64 id, QString name) {
+    auto pick = [c](qint64 id, const QString& name) {
       return c->updateLead(QStringLiteral("status"), {CrmLeadField::status, id}, QVariant(name));
     };
     const std::optional<qint64> current =
@@ -673,7 +673,8 @@ void CrmRecordModel::tapField(const QString& key) {
     if (key != QLatin1String(p.key)) continue;
     const CrmFilterOptionKind optionKind = p.kind;
     auto loader = [c, optionKind] { return c->options(optionKind); };
-    auto pick = [c, key](qint64 id, QString name) -> QCoro::Task<std::optional<QString>> {
+    static constexpr auto save = [](std::shared_ptr<CrmRecordController> c, QString key, qint64 id,
+                                    QString name) -> QCoro::Task<std::optional<QString>> {
       const CrmRecordValue value(id);
       if (c->company()) {
         static const QMap<QString, CrmCompanyField> fields{{"industry", CrmCompanyField::industry},
@@ -688,6 +689,7 @@ void CrmRecordModel::tapField(const QString& key) {
       const CrmLeadChange change{fields.value(key), value};
       co_return co_await c->updateLead(key, change, QVariant(name));
     };
+    auto pick = [c, key](qint64 id, QString name) { return save(c, key, id, std::move(name)); };
     std::optional<qint64> current;
     if (c->company()) {
       const auto& d = *c->company();
@@ -797,7 +799,9 @@ QCoro::Task<void> CrmRecordModel::runPickTags() {
   if (controller_->isSaving(key)) co_return;
   auto c = controller_;
   auto loader = [c] { return c->options(CrmFilterOptionKind::tags); };
-  auto save = [c, key](QList<CrmOpportunityTagRef> next) -> QCoro::Task<std::optional<QString>> {
+  static constexpr auto saveTags =
+      [](std::shared_ptr<CrmRecordController> c, QString key,
+         QList<CrmOpportunityTagRef> next) -> QCoro::Task<std::optional<QString>> {
     QList<qint64> ids;
     for (const auto& t : next) ids << t.id;
     const QVariant shown = QVariant::fromValue(next);
@@ -812,6 +816,9 @@ QCoro::Task<void> CrmRecordModel::runPickTags() {
     }
     const CrmLeadChange lead{CrmLeadField::tags, value};
     co_return co_await c->updateLead(key, lead, shown);
+  };
+  auto save = [c, key](QList<CrmOpportunityTagRef> next) {
+    return saveTags(c, key, std::move(next));
   };
   co_await E::pickTags(storedTags(), loader, save, QPointer<QObject>(this));
 }
