@@ -709,6 +709,9 @@ void Sandbox::seedCrm(const QDateTime& now) {
                  {"metadata", Json{{"_content_type", "application/pdf"}, {"_size", 48213}}}}},
            {"status", "delivered"},
            {"created_at", toStd(isoUtc(now.addSecs(-7200)))}}};
+  // An AI agent answers the Acme renewal's conversation and is not paused: the conversation opens
+  // view-only until A takes it over.
+  agents_->cardPauses[kCrmOpportunityAcme] = Json{{"paused", false}, {"has_agent", true}};
   // Later today, which the overview lists: two hours on, or a minute on late in the evening.
   const QDateTime meetingStart =
       now.addSecs(2 * 3600).toLocalTime().date() == now.toLocalTime().date() ? now.addSecs(2 * 3600)

@@ -32,6 +32,7 @@ Rectangle {
                         height: ScreenUtil.r(28); width: modeText.width + ScreenUtil.r(20); radius: height / 2
                         color: on ? CrmColors.chipFill : Theme.transparent
                         Text { id: modeText; anchors.centerIn: parent; text: modelData.label; font: MiniAppText.tiny(parent.on ? 700 : 500); color: parent.on ? CrmColors.accentDark : MiniAppText.grey }
+                        objectName: "crmComposerMode" + index
                         CrmTapArea { name: modelData.label; onTapped: composer.selected = index }
                     }
                 }
@@ -53,6 +54,7 @@ Rectangle {
                 background: Rectangle { radius: ScreenUtil.r(10); color: composer.mode.isNote ? MiniAppTints.amber.background : Theme.surface; border.width: 1; border.color: CrmColors.border }
             }
             Rectangle {
+                objectName: "crmComposerSend"
                 width: ScreenUtil.r(36); height: width; radius: width / 2; color: CrmColors.accent
                 AppIcon { anchors.centerIn: parent; width: ScreenUtil.r(16); height: width; name: "arrowUp"; color: Theme.textOnAccent }
                 CrmTapArea { name: "Send"; onTapped: composer.send(input.text) }

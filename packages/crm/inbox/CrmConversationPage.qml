@@ -174,7 +174,7 @@ Rectangle {
                 Text { text: I18n.t("crm_conversation_view_only") + I18n.refresh; font: MiniAppText.small(700); color: MiniAppText.dark }
                 Text { width: parent.width; text: I18n.t("crm_conversation_view_only_desc") + I18n.refresh; wrapMode: Text.Wrap; font: MiniAppText.tiny(); color: MiniAppText.grey }
             }
-            CrmFilledButton { id: takeButton; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(16); anchors.verticalCenter: parent.verticalCenter; label: I18n.t("crm_conversation_take") + I18n.refresh; onTapped: page.cm.takeOver() }
+            CrmFilledButton { id: takeButton; objectName: "crmTakeOver"; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(16); anchors.verticalCenter: parent.verticalCenter; label: I18n.t("crm_conversation_take") + I18n.refresh; onTapped: page.cm.takeOver() }
         }
         CrmComposer {
             id: composer

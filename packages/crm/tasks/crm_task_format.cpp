@@ -38,11 +38,13 @@ CrmTaskDue crmTaskDue(const std::optional<QDateTime>& deadline, const QDateTime&
       kDark};
 }
 
-CrmTaskColumnLine crmTaskColumnLine(const QList<crm::TaskEntity>& cards, const QDateTime& now) {
+CrmTaskColumnLine crmTaskColumnLine(const crm::TaskBoardColumnEntity& column,
+                                    const QDateTime& now) {
   int overdue = 0;
   int dueToday = 0;
-  for (const auto& card : cards) {
-    if (!card.deadline) continue;
+  const bool doneColumn = column.code == CrmTasksController::kDoneCode;
+  for (const auto& card : column.tasks) {
+    if (!card.deadline || doneColumn || card.completedAt) continue;
     if (*card.deadline < now)
       ++overdue;
     else if (card.deadline->toLocalTime().date() == now.toLocalTime().date())

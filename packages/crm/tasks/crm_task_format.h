@@ -18,7 +18,9 @@ struct CrmTaskColumnLine {
   QString text;  // "1 overdue · 1 due today", or "Nothing overdue"
   bool overdue = false;
 };
-CrmTaskColumnLine crmTaskColumnLine(const QList<crm::TaskEntity>& cards, const QDateTime& now);
+// A finished task is not due: the cards of the done column and cards with a completion time
+// count neither as overdue nor as due today.
+CrmTaskColumnLine crmTaskColumnLine(const crm::TaskBoardColumnEntity& column, const QDateTime& now);
 
 // "3 Nov, 14:30", "3 Nov 2025, 14:30", or ", all day" for 23:59 and 00:00.
 QString crmTaskDeadlineLabel(const QDateTime& deadline, const QDateTime& now);

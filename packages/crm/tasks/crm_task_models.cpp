@@ -75,7 +75,7 @@ QVariantList CrmTaskBoardModel::columns() const {
   if (!controller_) return out;
   const QDateTime now = Clock::current().now();
   for (const auto& column : controller_->columns()) {
-    const auto line = crmTaskColumnLine(column.tasks.toList(), now);
+    const auto line = crmTaskColumnLine(column, now);
     const QString count = QString::number(column.tasks.size());
     out << QVariantMap{{"key", column.key},
                        {"label", column.label},

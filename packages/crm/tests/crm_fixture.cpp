@@ -3,6 +3,10 @@
 #include "desktop/desktop_windows.h"
 #include "desktop/navigator.h"
 
+#include "agents_data/data_module.h"
+#include "agents_data/remote/api_services.h"
+#include "agents_data/repositories/repositories_impl.h"
+#include "agents_domain/usecases/agent_use_cases.h"
 #include "auth_data/data_module.h"
 #include "auth_data/remote/auth_api_service.h"
 #include "crm_data/injector.h"
@@ -15,13 +19,15 @@ CrmWorld& CrmWorld::get() {
   return *world;
 }
 
-CrmWorld::CrmWorld() {
+CrmWorld::CrmWorld() : agents(TestCertificates::get().serverConfiguration()) {
   DeploymentSettings settings;
   settings.crmHost = crm.host();
   settings.coreHost = core.host();
+  settings.squadHost = QStringLiteral("127.0.0.1:%1").arg(agents.server().port());
   settings.extraCaCertificates = {TestCertificates::get().caCertificate};
   DeploymentSettings::setCurrent(settings);
-  session->setApps({App{QStringLiteral("crm"), QStringLiteral("crm-token")}});
+  session->setApps({App{QStringLiteral("crm"), QStringLiteral("crm-token")},
+                    App{QStringLiteral("squad"), QStringLiteral("squad-token")}});
   auto keyring = std::make_shared<MemorySecureStorage>();
   auto local = std::make_shared<AuthLocalSourceImpl>(keyring);
   runTask(local->setTokens("access-1", "refresh-1"));
@@ -35,11 +41,20 @@ CrmWorld::CrmWorld() {
   locator.registerLazy<RefreshInterceptor>([refresh] { return refresh; });
   initCrmData(locator);
   initCrmDomain(locator);
+  // Of the agents' data only the pause state: the rest of it (its store, the chats) is not the
+  // CRM screens' business.
+  locator.registerLazy<GetCardPauseUseCase>([s, headers, refresh] {
+    auto api =
+        std::make_shared<CardPauseApiService>(SquadDataModule().getSquadDio(s, headers, refresh));
+    return std::make_shared<GetCardPauseUseCase>(std::make_shared<CardPauseRepositoryImpl>(api));
+  });
 }
 
 void CrmWorld::reset() {
   crm.clearScripts();
   crm.server().clearRequests();
+  agents.server().clearRequests();
+  agents.cardPauses.clear();
   crm.domains = Json::array();
   crm.options.clear();
   crm.sourceAssets.clear();

@@ -15,6 +15,7 @@
 #include <QQuickWindow>
 
 #include "support/async.h"
+#include "support/fake_agents_service.h"
 #include "support/fake_core_service.h"
 #include "support/fake_crm_service.h"
 
@@ -23,6 +24,8 @@ public:
   static CrmWorld& get();
   FakeCrmService crm;
   FakeCoreService core;
+  // The AI agents' pause state of an opportunity, which the inbox conversation reads.
+  FakeAgentsService agents;
   std::shared_ptr<AuthSession> session = std::make_shared<AuthSession>();
 
   // Empty fake state, no scripts, no recorded requests.
@@ -36,6 +39,7 @@ class CrmScreensTest : public ::testing::Test {
 protected:
   void SetUp() override { CrmWorld::get().reset(); }
   FakeCrmService& crm = CrmWorld::get().crm;
+  FakeAgentsService& agents = CrmWorld::get().agents;
 };
 
 // Seeds: a lead domain (id 1, pipeline 11) listed before a deal domain (id 2, pipelines 21 and

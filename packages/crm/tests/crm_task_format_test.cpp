@@ -17,6 +17,14 @@ TaskEntity due(std::optional<QDateTime> deadline) {
   return t;
 }
 
+crm::TaskBoardColumnEntity column(QList<TaskEntity> cards, const char* code = "todo") {
+  crm::TaskBoardColumnEntity c;
+  c.key = QStringLiteral("10");
+  c.code = QString::fromLatin1(code);
+  c.tasks = cards;
+  return c;
+}
+
 // Runs the body under a time zone, putting the former one back.
 class ZoneScope {
 public:
@@ -69,14 +77,28 @@ TEST(CrmTaskFormat, DueTextsAndTheirColours) {
 TEST(CrmTaskFormat, ColumnLineCountsOverdueAndDueToday) {
   const QDateTime now = at(2026, 3, 2, 10, 0);
   const auto both = crmTaskColumnLine(
-      {due(at(2026, 3, 2, 9, 0)), due(at(2026, 3, 2, 17, 0)), due(std::nullopt)}, now);
+      column({due(at(2026, 3, 2, 9, 0)), due(at(2026, 3, 2, 17, 0)), due(std::nullopt)}), now);
   EXPECT_EQ(both.text, QStringLiteral("1 overdue · 1 due today"));
   EXPECT_TRUE(both.overdue);
-  const auto later = crmTaskColumnLine({due(at(2026, 3, 2, 17, 0))}, now);
+  const auto later = crmTaskColumnLine(column({due(at(2026, 3, 2, 17, 0))}), now);
   EXPECT_EQ(later.text, QStringLiteral("1 due today"));
   EXPECT_FALSE(later.overdue);
-  EXPECT_EQ(crmTaskColumnLine({due(at(2026, 3, 9, 9, 0))}, now).text,
+  EXPECT_EQ(crmTaskColumnLine(column({due(at(2026, 3, 9, 9, 0))}), now).text,
             QStringLiteral("Nothing overdue"));
+}
+
+TEST(CrmTaskFormat, AFinishedTaskIsNeitherOverdueNorDue) {
+  const QDateTime now = at(2026, 3, 2, 10, 0);
+  // The done column's cards, with or without a completion time, are finished.
+  const auto done = crmTaskColumnLine(
+      column({due(at(2026, 3, 2, 17, 0)), due(at(2026, 3, 1, 9, 0))}, "done"), now);
+  EXPECT_EQ(done.text, QStringLiteral("Nothing overdue"));
+  EXPECT_FALSE(done.overdue);
+  // Elsewhere a card completed here or on the server is finished too; the open one still counts.
+  TaskEntity completed = due(at(2026, 3, 2, 9, 0));
+  completed.completedAt = at(2026, 3, 2, 8, 0);
+  EXPECT_EQ(crmTaskColumnLine(column({completed, due(at(2026, 3, 2, 17, 0))}), now).text,
+            QStringLiteral("1 due today"));
 }
 
 TEST(CrmTaskFormat, DaysAcrossAClockChangeCountByTheCalendar) {
@@ -87,8 +109,10 @@ TEST(CrmTaskFormat, DaysAcrossAClockChangeCountByTheCalendar) {
   EXPECT_EQ(crmTaskDue(at(2026, 3, 30, 0, 30), now).text, QStringLiteral("Tomorrow 00:30"));
   EXPECT_EQ(crmTaskDue(at(2026, 3, 29, 0, 30), at(2026, 3, 28, 23, 0)).text,
             QStringLiteral("Tomorrow 00:30"));
-  EXPECT_EQ(crmTaskColumnLine({due(at(2026, 3, 28, 9, 0)), due(at(2026, 3, 29, 18, 0))}, now).text,
-            QStringLiteral("1 overdue · 1 due today"));
+  EXPECT_EQ(
+      crmTaskColumnLine(column({due(at(2026, 3, 28, 9, 0)), due(at(2026, 3, 29, 18, 0))}), now)
+          .text,
+      QStringLiteral("1 overdue · 1 due today"));
 }
 
 TEST(CrmTaskFormat, DeadlineLabels) {

@@ -1,5 +1,8 @@
 // The CRM pages and sheets offscreen over the fake CRM service. Snapshots go to
 // TARVO_SNAPSHOT_DIR.
+#include "calendar_kit/mobile_event_sheet.h"
+#include "crm/calendar/crm_calendar_controller.h"
+#include "crm/calendar/crm_new_meeting_form.h"
 #include "crm/crm_app_router.h"
 #include "crm/crm_qml.h"
 #include "crm/inbox/crm_chats_model.h"
@@ -18,6 +21,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include "support/qml_view.h"
 
@@ -463,21 +467,53 @@ TEST_F(CrmViews, TheTaskDetailItsFeedsAndTheComposer) {
 }
 
 TEST_F(CrmViews, TheNewMeetingFormAndTheCalendarSendNothingOfTheirOwn) {
+  Translations::instance().changeLanguage("en");
   seedDay();
   load("calendar/CrmNewMeetingPage.qml", {}, 420, 1400);
   const int requests = int(crm.requests().size());
   EXPECT_TRUE(showsText(QStringLiteral("12:00 – 12:30")));
   EXPECT_TRUE(showsText(QStringLiteral("ATTENDEES · 3")));
   view->snapshot("crm_new_meeting");
+  // Laid out and "scheduled": the form says that nothing was, and asks the service nothing.
+  auto* form = view->root()->property("form").value<CrmNewMeetingForm*>();
+  ASSERT_TRUE(form);
+  form->setDuration(60);
+  form->setInvitations(true);
+  EXPECT_TRUE(form->addEmail(QStringLiteral("dan@example.com")));
+  EXPECT_TRUE(showsText(QStringLiteral("12:00 – 13:00")));
+  EXPECT_TRUE(showsText(QStringLiteral("3 attendees will get an email invitation")));
+  form->schedule();
+  EXPECT_TRUE(
+      snacks.contains(QStringLiteral("Nothing was scheduled: meetings can't be created here yet")));
   EXPECT_EQ(int(crm.requests().size()), requests);
   view.reset();
+  SheetDesk desk;
   load("calendar/CrmCalendarPage.qml", {}, 420, 860);
-  ASSERT_TRUE(waitUntil([&] { return !crm.requestsTo("meetings").isEmpty(); }));
+  auto* cm = view->root()->property("cm").value<CrmCalendarModel*>();
+  ASSERT_TRUE(cm);
+  ASSERT_TRUE(waitUntil([&] { return cm->controller()->entries().size() == 2; }));
   view->settle();
   view->snapshot("crm_calendar");
+  // A meeting opens the shared event sheet: its call to join, and no answers to give.
+  cm->openEntry(QStringLiteral("crm_meeting:1"));
+  ASSERT_TRUE(desk.waitForSheet(1));
+  auto* sheetModel = desk.sheets[0].properties.value("sheetModel").value<MobileEventSheetModel*>();
+  ASSERT_TRUE(sheetModel);
+  EXPECT_TRUE(sheetModel->showJoin());
+  auto sheet = QmlView::fromUrl(QUrl(desk.sheets[0].url), desk.sheets[0].properties, engine.get());
+  ASSERT_TRUE(sheet && sheet->root());
+  sheet->window()->resize(420, 700);
+  qobject_cast<QQuickItem*>(sheet->root())->setWidth(420);
+  sheet->show();
+  sheet->settle();
+  sheet->snapshot("crm_calendar_sheet");
+  sheet.reset();
+  desk.answer(QVariant());
+  EXPECT_EQ(crm.requestsTo("meetings").size(), 1);
 }
 
 TEST_F(CrmViews, TheInboxListsAndAConversationShowsItsHistory) {
+  Translations::instance().changeLanguage("en");
   const QDateTime now = QDateTime::currentDateTime();
   for (int i = 1; i <= 22; ++i)
     crm.conversations << Json{{"conversation_id", toStd(QStringLiteral("c%1").arg(i))},
@@ -514,12 +550,18 @@ TEST_F(CrmViews, TheInboxListsAndAConversationShowsItsHistory) {
   }));
   QMetaObject::invokeMethod(list, "positionViewAtEnd");
   EXPECT_TRUE(showsText(QStringLiteral("Customer 22")));
+  QQuickItem* inbox = shown(QStringLiteral("crmChatsPage"));
+  ASSERT_TRUE(inbox);
   for (int i = 1; i < 4; ++i) {
-    chats->select(i);
+    // As a tap on the tab: the list slides to its page and loads the first time.
+    QMetaObject::invokeMethod(inbox, "selectTab", Q_ARG(QVariant, i));
     ASSERT_TRUE(waitUntil([&] {
       return chats->controller()->listOf(kCrmChatsFilters[i])->started &&
-             !chats->controller()->listOf(kCrmChatsFilters[i])->loading;
+             !chats->controller()->listOf(kCrmChatsFilters[i])->loading &&
+             !inbox->property("animating").toBool();
     }));
+    view->settle();
+    view->snapshot(QStringLiteral("crm_inbox_tab%1").arg(i));
   }
   view.reset();
 
@@ -555,4 +597,101 @@ TEST_F(CrmViews, TheInboxListsAndAConversationShowsItsHistory) {
   const int requests = int(crm.requests().size());
   view->snapshot("crm_conversation");
   EXPECT_EQ(int(crm.requests().size()), requests);
+}
+
+TEST_F(CrmViews, TheConversationsAiBarTakeOverPillAndComposerActOnTheScreenOnly) {
+  Translations::instance().changeLanguage("en");
+  agents.cardPauses[77] = Json{{"paused", false}, {"has_agent", true}};
+  crm.conversations << Json{{"conversation_id", "c7"}, {"channel", "whatsapp"}};
+  crm.messages[QStringLiteral("c7")] = {
+      Json{{"id", 1},
+           {"direction", "INBOUND"},
+           {"text", "Is the offer still valid?"},
+           {"created_at", toStd(viewIso(QDateTime::currentDateTime().addSecs(-300)))}}};
+  CrmConversationEntity conversation;
+  conversation.id = QStringLiteral("c7");
+  conversation.channel = conversation.channelCode = QStringLiteral("whatsapp");
+  conversation.title = QStringLiteral("Irina Pop");
+  conversation.opportunityId = 77;
+  conversation.assignee =
+      CrmConversationPersonEntity{QStringLiteral("sso-dan"), QStringLiteral("Dan Pavel")};
+  CrmConversationModel::stage(conversation);
+  SheetDesk desk;
+  load("inbox/CrmConversationPage.qml", {{"conversationId", "c7"}}, 420, 860);
+  auto* cm = view->root()->property("cm").value<CrmConversationModel*>();
+  ASSERT_TRUE(cm);
+  // The AI answers this one: the view-only bar stands where the composer would.
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return shown(QStringLiteral("crmViewOnlyBar")) &&
+           showsText(QStringLiteral("Is the offer still valid?"));
+  }));
+  EXPECT_FALSE(shown(QStringLiteral("crmComposerInput")));
+  EXPECT_TRUE(showsText(::tr(QStringLiteral("crm_conversation_ai_answering"))));
+  EXPECT_EQ(cm->pill()["label"].toString(), QStringLiteral("Dan Pavel"));
+  ASSERT_EQ(agents.server().requests().size(), 1);
+  EXPECT_EQ(agents.server().requests().first().target, "/api/card-pause/?opportunity_id=77");
+  QTest::qWait(200);  // the switch's knob slides
+  view->settle();
+  view->snapshot("crm_conversation_ai");
+  const auto crmRequests = crm.requests().size();
+
+  // The switch turns off and back on; taking over brings the composer and keeps the AI paused.
+  ASSERT_TRUE(view->click(QStringLiteral("crmAiSwitch")));
+  EXPECT_FALSE(cm->aiAnswering());
+  ASSERT_TRUE(view->click(QStringLiteral("crmAiSwitch")));
+  EXPECT_TRUE(cm->aiAnswering());
+  view->settle();
+  ASSERT_TRUE(view->click(QStringLiteral("crmTakeOver")));
+  ASSERT_TRUE(waitUntil([&] {
+    view->settle();
+    return shown(QStringLiteral("crmComposerInput")) != nullptr;
+  }));
+  EXPECT_TRUE(showsText(::tr(QStringLiteral("crm_conversation_taken"))));
+  EXPECT_TRUE(showsText(::tr(QStringLiteral("crm_conversation_ai_paused"))));
+  EXPECT_EQ(cm->pill()["label"].toString(), ::tr(QStringLiteral("crm_chat_you")));
+  ASSERT_TRUE(view->click(QStringLiteral("crmAiSwitch")));
+  EXPECT_FALSE(cm->aiAnswering()) << "taken over: the switch stays paused";
+
+  // A note keeps its text through a change of mode; send only says it is coming.
+  ASSERT_TRUE(view->click(QStringLiteral("crmComposerMode1")));
+  QQuickItem* input = shown(QStringLiteral("crmComposerInput"));
+  ASSERT_TRUE(input);
+  input->setProperty("text", QStringLiteral("Call her back at 5"));
+  ASSERT_TRUE(view->click(QStringLiteral("crmComposerMode0")));
+  ASSERT_TRUE(view->click(QStringLiteral("crmComposerSend")));
+  ASSERT_TRUE(waitUntil([&] { return snacks.contains(::tr(QStringLiteral("coming_soon"))); }));
+  EXPECT_EQ(input->property("text").toString(), QStringLiteral("Call her back at 5"));
+  EXPECT_EQ(cm->controller()->messages().size(), 1);
+  QTest::qWait(200);
+  view->settle();
+  view->snapshot("crm_conversation_composer");
+
+  // The pill: dismissing changes nothing; a person shows in violet; "unassigned" shows "?".
+  struct Pick {
+    QVariant answer;
+    QString label;
+    const char* initials;
+  };
+  const Pick picks[] = {
+      {QVariant(), ::tr(QStringLiteral("crm_chat_you")), "DP"},
+      {QVariantMap{{"picked", true}, {"id", 9}, {"label", "Bogdan Barbu"}},
+       QStringLiteral("Bogdan Barbu"), "BB"},
+      {QVariantMap{{"picked", true}}, ::tr(QStringLiteral("unassigned")), "?"},
+  };
+  for (const auto& pick : picks) {
+    const qsizetype before = desk.sheets.size();
+    cm->pickResponsible();
+    ASSERT_TRUE(desk.waitForSheet(before + 1));
+    desk.answer(pick.answer);
+    QTest::qWait(50);
+    ASSERT_TRUE(waitUntil([&] { return cm->pill()["label"].toString() == pick.label; }))
+        << pick.label.toStdString();
+    EXPECT_EQ(cm->pill()["initials"].toString(), QLatin1String(pick.initials));
+  }
+  // Nothing of it reached a service beyond the responsible sheet's list of people.
+  for (qsizetype i = crmRequests; i < crm.requests().size(); ++i)
+    EXPECT_EQ(crm.requests()[i].method, QStringLiteral("GET"))
+        << crm.requests()[i].path.toStdString();
+  EXPECT_EQ(agents.server().requests().size(), 1);
 }

@@ -190,18 +190,24 @@ Rectangle {
   v.snapshot("toolbars");
 }
 
-TEST_F(RowsAndBars, PagedListLoadsWithin70OfItsEndAndShowsNoMoreWithoutIcon) {
-  auto& v = load(R"(
+// A list of `rows` rows 50 high in a 400-high view, with the load-more footer counting its loads.
+QByteArray pagedList(int rows) {
+  return QByteArray(R"(
 Rectangle {
     width: 360; height: 400; color: "#ffffff"
     property int loads: 0
     ListView {
         id: paged; objectName: "list"; anchors.fill: parent
-        model: 20
+        model: )") +
+         QByteArray::number(rows) + R"(
         delegate: Text { height: 50; text: "Row " + index }
         footer: LoadMoreFooter { list: paged; onLoadMore: paged.parent.loads++ }
     }
-})");
+})";
+}
+
+TEST_F(RowsAndBars, PagedListLoadsWithin70OfItsEndAndShowsNoMoreWithoutIcon) {
+  auto& v = load(pagedList(20));
   QQuickItem* list = v.item("list");
   QQuickItem* footer = v.item("loadMoreFooter");
   ASSERT_NE(footer, nullptr);
@@ -222,6 +228,25 @@ Rectangle {
   EXPECT_EQ(v.text("loadMoreText"), tr("no_more"));
   EXPECT_FALSE(v.item("loadMoreIcon")->isVisible());
   v.snapshot("load_more_footer");
+}
+
+TEST_F(RowsAndBars, AShortListShowsNoLoadingUnderItUntilAPageIsLoading) {
+  auto& v = load(pagedList(3));
+  v.settle();
+  QQuickItem* footer = v.item("loadMoreFooter");
+  ASSERT_NE(footer, nullptr);
+  // Three rows never scroll: nothing is asked for, and nothing claims to be loading.
+  EXPECT_EQ(root("loads").toInt(), 0);
+  EXPECT_FALSE(v.item("loadMoreContent")->isVisible());
+  v.snapshot("load_more_footer_short");
+  footer->setProperty("loadState", "loading");
+  EXPECT_TRUE(v.item("loadMoreContent")->isVisible());
+  EXPECT_EQ(v.text("loadMoreText"), tr("loading"));
+  // Loaded, with nothing further: the outcome shows, never "Loading…" again.
+  footer->setProperty("loadState", "noMore");
+  EXPECT_EQ(v.text("loadMoreText"), tr("no_more"));
+  footer->setProperty("loadState", "idle");
+  EXPECT_FALSE(v.item("loadMoreContent")->isVisible());
 }
 
 }  // namespace

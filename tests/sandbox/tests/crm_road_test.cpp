@@ -9,7 +9,8 @@
 // Create → Task opens the task board: a card dropped on the next column sends its status and stays,
 // a refused one comes back and says so; a card's detail changes the priority and the responsible
 // and adds a subtask. The Chats badge counts the inbox's unread messages, and a conversation opens
-// with its history.
+// with its history, view-only while the AI answers it; taking it over brings the composer, whose
+// send only says it is coming.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 #include "support/fake_crm_service.h"
@@ -403,6 +404,42 @@ TEST_F(CrmRoadTest, TheChatsBadgeCountsTheUnreadAndAConversationOpensWithItsHist
   // The attachment's card opens the file.
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("offer.pdf"), kPatienceMs))
       << context();
+  // The agent answers this one: view only, until A takes it over. None of it is sent anywhere.
+  ASSERT_TRUE(tree->waitFor(QStringLiteral("label"), QStringLiteral("View only"), kPatienceMs))
+      << "the AI's conversation is not view-only\n"
+      << context();
   QTest::qWait(500);
   desktop->saveScreenshot(QStringLiteral("crm-c3-conversation"));
+  EXPECT_TRUE(sandbox->hasServed(QStringLiteral("agents"), QStringLiteral("GET"),
+                                 QStringLiteral("/api/card-pause/")));
+  const auto changes = [&] {
+    int n = 0;
+    for (const QString& line : sandbox->served()) {
+      const QStringList parts = line.split(' ');
+      if ((parts[0] == QLatin1String("crm") || parts[0] == QLatin1String("agents")) &&
+          parts[1] != QLatin1String("GET"))
+        ++n;
+    }
+    return n;
+  };
+  const int before = changes();
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Take over"))) << context();
+  ASSERT_TRUE(tree->waitFor(QStringLiteral("label"),
+                            QStringLiteral("You took over the conversation"), kPatienceMs))
+      << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("AI paused"), kPatienceMs))
+      << context();
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Note"))) << context();
+  const auto input = tree->waitFor(atspi_role::textField,
+                                   QStringLiteral("Write a note only your team sees"), kPatienceMs);
+  ASSERT_TRUE(input) << context();
+  ASSERT_TRUE(desktop->click(input->centre())) << context();
+  ASSERT_TRUE(desktop->type(QStringLiteral("Offer resent"))) << context();
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Send"))) << context();
+  ASSERT_TRUE(tree->waitFor(QStringLiteral("label"), QStringLiteral("Coming soon"), kPatienceMs))
+      << "the composer's send said nothing\n"
+      << context();
+  QTest::qWait(300);
+  desktop->saveScreenshot(QStringLiteral("crm-c4-taken-over"));
+  EXPECT_EQ(changes(), before) << "the conversation's screen-only controls reached a service";
 }
