@@ -124,14 +124,14 @@ Rectangle {
                 if (remaining < 400) page.cm.loadMore()
             }
             delegate: Loader {
-                required property var modelData
+                required property var entry
                 width: messages.width
-                sourceComponent: modelData.kind === "message" ? bubble : (modelData.kind === "separator" ? separator : (modelData.kind === "taken" ? takenChip : spinner))
+                sourceComponent: entry.kind === "message" ? bubble : (entry.kind === "separator" ? separator : (entry.kind === "taken" ? takenChip : spinner))
                 Component {
                     id: bubble
                     Item {
                         width: messages.width; height: bubbleView.height
-                        CrmMessageBubble { id: bubbleView; x: ScreenUtil.r(16); width: parent.width - 2 * ScreenUtil.r(16); message: modelData; maxWidth: Math.min(width, (page.Window.width > 0 ? page.Window.width : page.width) * 0.8) }
+                        CrmMessageBubble { id: bubbleView; x: ScreenUtil.r(16); width: parent.width - 2 * ScreenUtil.r(16); message: entry; maxWidth: Math.min(width, (page.Window.width > 0 ? page.Window.width : page.width) * 0.8) }
                     }
                 }
                 Component {
@@ -139,7 +139,7 @@ Rectangle {
                     Item {
                         width: messages.width; height: ScreenUtil.r(28)
                         Rectangle { anchors.verticalCenter: parent.verticalCenter; x: ScreenUtil.r(16); width: (parent.width - dayText.width) / 2 - ScreenUtil.r(28); height: 1; color: CrmColors.border }
-                        Text { id: dayText; anchors.centerIn: parent; text: modelData.text; font: MiniAppText.tiny(600); color: MiniAppText.grey }
+                        Text { id: dayText; anchors.centerIn: parent; text: entry.text; font: MiniAppText.tiny(600); color: MiniAppText.grey }
                         Rectangle { anchors.verticalCenter: parent.verticalCenter; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(16); width: (parent.width - dayText.width) / 2 - ScreenUtil.r(28); height: 1; color: CrmColors.border }
                     }
                 }
@@ -148,7 +148,7 @@ Rectangle {
                     Item {
                         width: messages.width; height: ScreenUtil.r(30)
                         Rectangle { anchors.centerIn: parent; width: takenText.width + ScreenUtil.r(20); height: ScreenUtil.r(24); radius: height / 2; color: CrmColors.paleGrey
-                            Text { id: takenText; anchors.centerIn: parent; text: modelData.text; font: MiniAppText.tiny(); color: MiniAppText.grey } }
+                            Text { id: takenText; anchors.centerIn: parent; text: entry.text; font: MiniAppText.tiny(); color: MiniAppText.grey } }
                     }
                 }
                 Component {

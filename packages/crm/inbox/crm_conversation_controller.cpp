@@ -111,6 +111,69 @@ QString crmDayLabel(const QDate& day, const QDateTime& now) {
       at, day.year() == today.year() ? QStringLiteral("d MMMM") : QStringLiteral("d MMMM y"));
 }
 
+// ---- Rows ----
+
+void CrmConversationRows::sync(const CrmConversationController* controller, bool taken) {
+  QList<Row> rows;
+  if (controller) {
+    const auto& messages = controller->messages();
+    for (const auto& e : crmConversationEntries(messages, controller->next().has_value(), taken))
+      rows << Row{
+          e, e.kind == CrmConversationEntry::message || e.kind == CrmConversationEntry::separator
+                 ? messages[e.messageIndex].id
+                 : 0};
+  }
+  // A first page that has just come in may hold other versions of the same messages: every row
+  // is made again.
+  const bool loading = controller && controller->loading();
+  const bool fresh = controller != controller_ || !controller || (wasLoading_ && !loading);
+  controller_ = controller;
+  wasLoading_ = loading;
+  qsizetype same = 0;
+  if (!fresh)
+    while (same < rows.size() && same < rows_.size() && rows[same] == rows_[same]) ++same;
+  if (same < rows_.size()) {
+    beginRemoveRows({}, int(same), int(rows_.size() - 1));
+    rows_.resize(same);
+    endRemoveRows();
+  }
+  if (same < rows.size()) {
+    beginInsertRows({}, int(same), int(rows.size() - 1));
+    rows_ = rows;
+    endInsertRows();
+  }
+}
+
+int CrmConversationRows::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(rows_.size());
+}
+
+QHash<int, QByteArray> CrmConversationRows::roleNames() const { return {{Qt::UserRole, "entry"}}; }
+
+QVariant CrmConversationRows::data(const QModelIndex& index, int role) const {
+  if (role != Qt::UserRole || !index.isValid() || index.row() >= rows_.size() || !controller_)
+    return {};
+  const CrmConversationEntry& e = rows_[index.row()].entry;
+  switch (e.kind) {
+    case CrmConversationEntry::taken:
+      return QVariantMap{{"kind", "taken"},
+                         {"text", ::tr(QStringLiteral("crm_conversation_taken"))}};
+    case CrmConversationEntry::spinner:
+      return QVariantMap{{"kind", "spinner"}};
+    case CrmConversationEntry::separator:
+      return QVariantMap{{"kind", "separator"},
+                         {"text", crmDayLabel(e.day, Clock::current().now())}};
+    case CrmConversationEntry::message: {
+      const auto& m = controller_->messages()[e.messageIndex];
+      QVariantMap map = crmBubbleMap(m);
+      map.insert(QStringLiteral("kind"), QStringLiteral("message"));
+      map.insert(QStringLiteral("id"), m.id);
+      return map;
+    }
+  }
+  return {};
+}
+
 // ---- Page model ----
 
 namespace {
@@ -139,10 +202,14 @@ void CrmConversationModel::componentComplete() {
   if (!staged().contains(conversationId_)) return;
   tag_ = QStringLiteral("crm_conversation_") + QString::number(quintptr(this));
   controller_ = std::make_shared<CrmConversationController>(staged().value(conversationId_));
-  connect(controller_.get(), &CrmConversationController::changed, this,
-          &CrmConversationModel::changed);
+  connect(controller_.get(), &CrmConversationController::changed, this, [this] {
+    rows_->sync(controller_.get(), taken_);
+    emit changed();
+  });
   ControllerRegistry::instance().put(controller_, tag_);
+  rows_->sync(controller_.get(), taken_);
   emit changed();
+  emit modesChanged();
 }
 
 QVariantMap CrmConversationModel::header() const {
@@ -155,36 +222,6 @@ QVariantMap CrmConversationModel::header() const {
           {"line", line},
           {"done", c.state == QLatin1String("done")},
           {"hasOpportunity", c.opportunityId.has_value()}};
-}
-
-QVariantList CrmConversationModel::entries() const {
-  QVariantList out;
-  if (!controller_) return out;
-  const QDateTime now = Clock::current().now();
-  const auto& messages = controller_->messages();
-  for (const auto& e : crmConversationEntries(messages, controller_->next().has_value(), taken_)) {
-    switch (e.kind) {
-      case CrmConversationEntry::taken:
-        out << QVariantMap{{"kind", "taken"},
-                           {"text", ::tr(QStringLiteral("crm_conversation_taken"))}};
-        break;
-      case CrmConversationEntry::spinner:
-        out << QVariantMap{{"kind", "spinner"}};
-        break;
-      case CrmConversationEntry::separator:
-        out << QVariantMap{{"kind", "separator"}, {"text", crmDayLabel(e.day, now)}};
-        break;
-      case CrmConversationEntry::message: {
-        const auto& m = messages[e.messageIndex];
-        QVariantMap map = crmBubbleMap(m);
-        map.insert(QStringLiteral("kind"), QStringLiteral("message"));
-        map.insert(QStringLiteral("id"), m.id);
-        out << map;
-        break;
-      }
-    }
-  }
-  return out;
 }
 
 QVariantMap CrmConversationModel::listState() const {
@@ -231,7 +268,8 @@ QVariantMap CrmConversationModel::pill() const {
 }
 
 QVariantList CrmConversationModel::modes() const {
-  const QString channel = controller_ ? controller_->conversation().channel : QString();
+  const QString channel =
+      controller_ ? CrmChannelStyle::of(controller_->conversation().channel).label : QString();
   const std::tuple<const char*, const char*, bool> table[] = {
       {"crm_composer_chat", "crm_composer_chat_hint", false},
       {"crm_composer_note", "crm_composer_note_hint", true},
@@ -266,6 +304,7 @@ void CrmConversationModel::toggleAi() {
 void CrmConversationModel::takeOver() {
   taken_ = true;
   aiOverride_ = false;
+  rows_->sync(controller_.get(), taken_);
   emit changed();
 }
 
@@ -273,6 +312,7 @@ void CrmConversationModel::applyPick(std::optional<std::optional<CrmFilterOption
   if (!pick) return;
   picked_ = *pick;
   taken_ = false;
+  rows_->sync(controller_.get(), taken_);
   emit changed();
 }
 

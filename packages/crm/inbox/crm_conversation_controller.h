@@ -8,6 +8,7 @@
 #include "crm_domain/entities/filter_entities.h"
 
 #include <QtQml/qqml.h>
+#include <QAbstractListModel>
 #include <QQmlParserStatus>
 
 class CrmConversationController : public BaseGetXController {
@@ -59,19 +60,49 @@ QList<CrmConversationEntry> crmConversationEntries(const QList<CrmMessageEntity>
 // "today", "yesterday" or the date, for a separator seen at `now`.
 QString crmDayLabel(const QDate& day, const QDateTime& now);
 
+// The conversation's list as rows for the view, one role ("entry": the row's map). An older page
+// changes only the far end of the list, so only the rows from the first one that differs are
+// replaced: the rows already shown are neither rebuilt nor recreated, and each row's map is made
+// only when the view draws it.
+class CrmConversationRows : public QAbstractListModel {
+  Q_OBJECT
+  QML_ANONYMOUS
+public:
+  explicit CrmConversationRows(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+  // Brings the rows in line with the controller's messages; `taken` adds the chip at the bottom.
+  void sync(const CrmConversationController* controller, bool taken);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QHash<int, QByteArray> roleNames() const override;
+
+private:
+  struct Row {
+    CrmConversationEntry entry;
+    qint64 messageId = 0;
+    bool operator==(const Row& other) const {
+      return entry.kind == other.entry.kind && entry.day == other.entry.day &&
+             messageId == other.messageId;
+    }
+  };
+  const CrmConversationController* controller_ = nullptr;
+  bool wasLoading_ = false;
+  QList<Row> rows_;
+};
+
 class CrmConversationModel : public QObject, public QQmlParserStatus {
   Q_OBJECT
   Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
   Q_PROPERTY(QString conversationId READ conversationId WRITE setConversationId NOTIFY changed)
   Q_PROPERTY(QVariantMap header READ header NOTIFY changed)
-  Q_PROPERTY(QVariantList entries READ entries NOTIFY changed)
+  Q_PROPERTY(QAbstractListModel* entries READ entries CONSTANT)
   Q_PROPERTY(QVariantMap listState READ listState NOTIFY changed)
   Q_PROPERTY(bool hasAgent READ hasAgent NOTIFY changed)
   Q_PROPERTY(bool aiAnswering READ aiAnswering NOTIFY changed)
   Q_PROPERTY(bool taken READ taken NOTIFY changed)
   Q_PROPERTY(QVariantMap pill READ pill NOTIFY changed)
-  Q_PROPERTY(QVariantList modes READ modes CONSTANT)
+  Q_PROPERTY(QVariantList modes READ modes NOTIFY modesChanged)
 
 public:
   explicit CrmConversationModel(QObject* parent = nullptr);
@@ -83,7 +114,7 @@ public:
   QString conversationId() const { return conversationId_; }
   void setConversationId(const QString& id);
   QVariantMap header() const;
-  QVariantList entries() const;
+  QAbstractListModel* entries() const { return rows_; }
   QVariantMap listState() const;
   bool hasAgent() const;
   bool aiAnswering() const;
@@ -109,6 +140,8 @@ public:
 
 signals:
   void changed();
+  // Once, when the conversation is known: the chat hint names its channel.
+  void modesChanged();
 
 private:
   QCoro::Task<void> runPickResponsible();
@@ -119,4 +152,5 @@ private:
   bool taken_ = false;
   std::optional<std::optional<CrmFilterOptionEntity>> picked_;
   std::optional<bool> aiOverride_;
+  CrmConversationRows* rows_ = new CrmConversationRows(this);
 };

@@ -659,6 +659,8 @@ TEST_F(CrmViews, TheConversationsAiBarTakeOverPillAndComposerActOnTheScreenOnly)
   ASSERT_TRUE(input);
   input->setProperty("text", QStringLiteral("Call her back at 5"));
   ASSERT_TRUE(view->click(QStringLiteral("crmComposerMode0")));
+  // The chat hint names the conversation's channel.
+  EXPECT_EQ(input->property("placeholderText").toString(), QStringLiteral("Reply on WhatsApp"));
   ASSERT_TRUE(view->click(QStringLiteral("crmComposerSend")));
   ASSERT_TRUE(waitUntil([&] { return snacks.contains(::tr(QStringLiteral("coming_soon"))); }));
   EXPECT_EQ(input->property("text").toString(), QStringLiteral("Call her back at 5"));
