@@ -2,7 +2,8 @@
 // over TLS on 127.0.0.1 are opened in the conversation page at 420 x 860, and the list is held at
 // its top so that each older page is asked for as soon as the one before has arrived. Prints the
 // median and the slowest time from a page's answer to its rows on screen (the first frame swapped
-// after the answer), and the resident memory before opening and after the last page. Not a test:
+// after the answer), and the resident memory before opening, once the first page is shown and
+// after the last page. Not a test:
 // the figures depend on the machine, and nothing here passes or fails on them.
 #include "crm/crm_app_router.h"
 #include "crm/inbox/crm_conversation_controller.h"
@@ -76,11 +77,14 @@ TEST_F(InboxPaging, FiveThousandMessagesPagedUpward) {
     if (controller->messages().size() != shown && !controller->loadingMore()) sinceAnswer.start();
   });
   QQuickWindow* window = view->window();
+  // The page's own cost (its QML, the scene, the first rows) is apart from the paging's.
+  double opened = 0;
   QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
     if (sinceAnswer.isValid()) {
       answerToFrame.push_back(double(sinceAnswer.nsecsElapsed()) / 1e6);
       sinceAnswer.invalidate();
       shown = controller->messages().size();
+      if (opened == 0) opened = residentMegabytes();
     }
     model->loadMore();  // as the page does while the list's top is within 400
     window->update();
@@ -94,10 +98,12 @@ TEST_F(InboxPaging, FiveThousandMessagesPagedUpward) {
               qint64(controller->messages().size()), answerToFrame.size());
   std::printf("answer to rows on screen: median %.1f ms (aim under 16), slowest %.1f ms\n",
               percentile(answerToFrame, 0.5), percentile(answerToFrame, 1.0));
+  const double after = residentMegabytes();
   std::printf(
-      "resident memory: %.0f MB before opening, %.0f MB after, growth %.0f MB (aim under "
-      "50; the fake service's messages are in both)\n",
-      before, residentMegabytes(), residentMegabytes() - before);
+      "resident memory: %.0f MB before opening, %.0f MB with the first page shown, %.0f MB after "
+      "the last; growth %.0f MB in all, %.0f MB while paging (aim under 50; the fake service's "
+      "messages are in all three)\n",
+      before, opened, after, after - before, after - opened);
 }
 
 }  // namespace
