@@ -148,7 +148,7 @@ Rectangle {
                     Item {
                         width: messages.width; height: ScreenUtil.r(30)
                         Rectangle { anchors.centerIn: parent; width: takenText.width + ScreenUtil.r(20); height: ScreenUtil.r(24); radius: height / 2; color: CrmColors.paleGrey
-                            Text { id: takenText; anchors.centerIn: parent; text: entry.text; font: MiniAppText.tiny(); color: MiniAppText.grey } }
+                            Text { id: takenText; anchors.centerIn: parent; text: entry.text; font: MiniAppText.tiny(); color: MiniAppText.grey; Accessible.role: Accessible.StaticText; Accessible.name: text } }
                     }
                 }
                 Component {
@@ -171,7 +171,7 @@ Rectangle {
             Rectangle { width: parent.width; height: 1; color: CrmColors.border }
             Column {
                 x: ScreenUtil.r(16); anchors.verticalCenter: parent.verticalCenter; width: parent.width - takeButton.width - ScreenUtil.r(48)
-                Text { text: I18n.t("crm_conversation_view_only") + I18n.refresh; font: MiniAppText.small(700); color: MiniAppText.dark }
+                Text { text: I18n.t("crm_conversation_view_only") + I18n.refresh; font: MiniAppText.small(700); color: MiniAppText.dark; Accessible.role: Accessible.StaticText; Accessible.name: text }
                 Text { width: parent.width; text: I18n.t("crm_conversation_view_only_desc") + I18n.refresh; wrapMode: Text.Wrap; font: MiniAppText.tiny(); color: MiniAppText.grey }
             }
             CrmFilledButton { id: takeButton; objectName: "crmTakeOver"; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(16); anchors.verticalCenter: parent.verticalCenter; label: I18n.t("crm_conversation_take") + I18n.refresh; onTapped: page.cm.takeOver() }
