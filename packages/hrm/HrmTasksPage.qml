@@ -49,6 +49,8 @@ Item {
         clip: true
         boundsBehavior: Flickable.DragAndOvershootBounds
         cacheBuffer: Math.max(0, height)
+        // Rows scrolled out of view are handed to the rows scrolled in instead of being made anew.
+        reuseItems: true
         // No current row: a list keeps its current row's item even far out of view.
         currentIndex: -1
         onCountChanged: if (currentIndex !== -1) currentIndex = -1

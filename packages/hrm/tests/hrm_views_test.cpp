@@ -210,10 +210,36 @@ TEST_F(HrmViews, TheTasksListBuildsOnlyTheRowsInViewAndPagesAsItScrolls) {
   EXPECT_FALSE(shows("Task 1")) << "the first row is let go too";
   view->snapshot("hrm_tasks_scrolled_to_the_end");
 
-  // Back at the top, the first rows are built again and the far ones let go.
+  // Back at the top, the rows in view read their own tasks, in order (items handed from rows
+  // scrolled away show nothing of their former task), and the far ones are let go.
   list->setProperty("contentY", list->property("originY"));
-  ASSERT_TRUE(waitForText("Task 1"));
+  // The titles on screen, top to bottom.
+  const auto titlesInView = [&] {
+    view->settle();
+    QList<QQuickItem*> items;
+    walk(list, items);
+    const QRectF shown = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+    QList<std::pair<double, QString>> titles;
+    for (auto* item : items) {
+      const double y = item->mapToScene({}).y();
+      if (item->objectName() == QLatin1String("hrmTaskTitle") && y >= shown.top() &&
+          y < shown.bottom())
+        titles << std::pair(y, item->property("text").toString());
+    }
+    std::sort(titles.begin(), titles.end());
+    QStringList out;
+    for (const auto& title : titles) out << title.second;
+    return out;
+  };
+  QStringList expected;
+  ASSERT_TRUE(waitUntil([&] {
+    const QStringList shown = titlesInView();
+    expected.clear();
+    for (qsizetype i = 0; i < shown.size(); ++i) expected << QStringLiteral("Task %1").arg(i + 1);
+    return shown.size() >= 5 && shown == expected;
+  })) << titlesInView().join(", ").toStdString();
   EXPECT_LT(builtRows(), 40);
+  view->snapshot("hrm_tasks_back_at_the_top");
   EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join("\n").toStdString();
 }
 
