@@ -33,9 +33,14 @@ Item {
             HrmFilterChip { visible: pageModel.chips.clear === true; label: "Clear"; icon: "closeX"; onTapped: pageModel.clearFilters() }
         }
     }
+    // The pull-to-refresh header sits behind the list, in the gap a pull opens above its top.
+    RefreshHeader {
+        y: taskList.y; width: taskList.width; pullDistance: Math.max(taskList.pulled, 0)
+        refreshState: taskList.refreshing ? "processing" : (taskList.refreshResult.length > 0 ? taskList.refreshResult : (taskList.armed ? "armed" : "pulling"))
+    }
     // Only the rows in view (and a screen's worth around them) have items: a list paged to a
     // thousand tasks costs what a screenful does. The rows sit on one card, each row drawing its
-    // slice of it; the state cards and the pull-to-refresh header ride in the list's header.
+    // slice of it; the state cards ride in the list's header.
     ListView {
         id: taskList
         objectName: "hrmTasksList"
@@ -69,10 +74,6 @@ Item {
         header: Item {
             width: taskList.width
             height: states.height
-            RefreshHeader {
-                y: -height; width: taskList.width; pullDistance: Math.max(taskList.pulled, taskList.refreshResult.length > 0 ? 50 : 0)
-                refreshState: taskList.refreshing ? "processing" : (taskList.refreshResult.length > 0 ? taskList.refreshResult : (taskList.armed ? "armed" : "pulling"))
-            }
             Column {
                 id: states
                 x: ScreenUtil.r(16); width: taskList.width - 2 * ScreenUtil.r(16)

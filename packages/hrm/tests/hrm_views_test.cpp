@@ -10,6 +10,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QtTest/QTest>
 
 #include "support/qml_view.h"
 
@@ -184,6 +185,22 @@ TEST_F(HrmViews, TheTasksListBuildsOnlyTheRowsInViewAndPagesAsItScrolls) {
     });
   };
   qsizetype mostBuilt = builtRows();
+
+  // Pulled down past the header's trigger and let go: the first page is asked for again and the
+  // header says it is done.
+  const QPoint start = list->mapToScene(QPointF(list->width() / 2, 40)).toPoint();
+  QTest::mousePress(view->window(), Qt::LeftButton, {}, start);
+  // At a person's pace: a list reads a burst of moves with no time between them as a fling.
+  for (int dy = 8; dy <= 240; dy += 8) {
+    QTest::qWait(16);
+    QTest::mouseMove(view->window(), start + QPoint(0, dy));
+  }
+  QTest::mouseRelease(view->window(), Qt::LeftButton, {}, start + QPoint(0, 240));
+  ASSERT_TRUE(waitUntil([&] { return hrm.requestsTo("tasks").size() == 2; }));
+  EXPECT_TRUE(hrmQuery(hrm.requestsTo("tasks").last()).isEmpty());
+  ASSERT_TRUE(waitUntil(
+      [&] { return view->property("hrmTasksList", "refreshResult").toString() == "done"; }));
+  EXPECT_EQ(model->rows().size(), hrm.pageSize) << "the refreshed first page, once";
   // Scrolled down a screen at a time, as a person flicks, until the list's end is in view with
   // nothing more to load.
   ASSERT_TRUE(waitUntil(
@@ -204,7 +221,8 @@ TEST_F(HrmViews, TheTasksListBuildsOnlyTheRowsInViewAndPagesAsItScrolls) {
       << view->property("loadMoreFooter", "loadState").toString().toStdString();
   EXPECT_EQ(model->rows().size(), kTasks);
   EXPECT_TRUE(shows("Task 100"));
-  EXPECT_EQ(hrm.requestsTo("tasks").size(), kTasks / hrm.pageSize) << "each page asked for once";
+  EXPECT_EQ(hrm.requestsTo("tasks").size(), kTasks / hrm.pageSize + 1)
+      << "each further page asked for once";
   EXPECT_GT(mostBuilt, 0);
   EXPECT_LT(mostBuilt, 40) << "rows far from the view are not built";
   EXPECT_FALSE(shows("Task 1")) << "the first row is let go too";
