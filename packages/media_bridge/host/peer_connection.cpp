@@ -13,6 +13,7 @@
 #include <QStringDecoder>
 #include <QTimer>
 #include <cmath>
+#include <utility>
 
 #include "common/logger.h"
 #include "media_bridge/host/audio_playout.h"
@@ -364,8 +365,31 @@ void DataChannel::sendEmpty(bool binary) {
     // 56: string, empty; 57: binary, empty (RFC 8831).
     gst_sctp_buffer_add_send_meta(buffer, binary ? 57 : 56, ordered,
                                   GST_SCTP_SEND_META_PARTIAL_RELIABILITY_NONE, 0);
-    gst_pad_chain(pad, buffer);
-    gst_object_unref(pad);
+    // webrtcbin counts a message out of its buffered amount just before its own thread hands it
+    // to the stream: the empty one goes in once that hand-over is done, never beside it.
+    struct Pending {
+      GstPad* pad;
+      GstBuffer* buffer;
+    };
+    auto* pending = new Pending{pad, buffer};
+    auto chainPending = [](GstPad*, GstPadProbeInfo*, gpointer data) -> GstPadProbeReturn {
+      auto* p = static_cast<Pending*>(data);
+      gst_pad_chain(p->pad, std::exchange(p->buffer, nullptr));
+      return GST_PAD_PROBE_REMOVE;
+    };
+    auto release = [](gpointer data) {
+      auto* p = static_cast<Pending*>(data);
+      if (p->buffer) gst_buffer_unref(p->buffer);
+      gst_object_unref(p->pad);
+      delete p;
+    };
+    if (GstPad* feeder = gst_pad_get_peer(pad)) {
+      gst_pad_add_probe(feeder, GST_PAD_PROBE_TYPE_IDLE, chainPending, pending, release);
+      gst_object_unref(feeder);
+    } else {
+      chainPending(nullptr, nullptr, pending);
+      release(pending);
+    }
   }
   gst_object_unref(encoder);
 }

@@ -475,18 +475,13 @@ TEST_F(EncryptedLoopback, WithAnotherKeyDecryptionFailsAndNoPictureIsShown) {
   PeerConnection* far = plugin_->peerConnection(b_->peerConnectionId());
   for (const Received& r : received_) {
     const QString kind = r.event.track.kind;
-    // The video's cryptor tells its failure. (The audio's may not: undecryptable frames that
-    // reached its decoder before the cryptor was attached can stall that branch; nothing is heard
-    // either way, which is checked below.)
-    if (kind == QLatin1String("video")) {
-      ASSERT_TRUE(waitUntil(
-          [&] {
-            return states_.value(kind).contains(
-                FrameCryptorState::FrameCryptorStateDecryptionFailed);
-          },
-          10000))
-          << "states told: " << states_.value(kind).size();
-    }
+    // Each cryptor tells its failure.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          return states_.value(kind).contains(FrameCryptorState::FrameCryptorStateDecryptionFailed);
+        },
+        10000))
+        << kind.toStdString() << ": states told: " << states_.value(kind).size();
     EXPECT_FALSE(states_.value(kind).contains(FrameCryptorState::FrameCryptorStateOk))
         << kind.toStdString();
   }
