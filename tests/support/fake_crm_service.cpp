@@ -193,6 +193,13 @@ StubResponse FakeCrmService::handle(const RecordedRequest& r) {
       }
       if (r.method == QLatin1String("PATCH") && parts.size() == 2) {
         crmMerge(o, r.json());
+        // A linked contact or company is sent as its id and read back as the record.
+        for (const auto& [key, records] :
+             {std::pair{"contact", &contacts}, std::pair{"company", &companies}}) {
+          const Json linked = o.value(key, Json());
+          if (linked.is_number() && records->contains(linked.get<qint64>()))
+            o[key] = records->value(linked.get<qint64>());
+        }
         return StubResponse::json(o);
       }
       if (r.method == QLatin1String("PATCH") &&

@@ -67,6 +67,10 @@ void CrmContactsModel::componentComplete() {
   tag_ = QStringLiteral("crm_contacts_") + QString::number(quintptr(this));
   controller_ = ControllerRegistry::instance().put(std::make_shared<CrmContactsController>(), tag_);
   connect(controller_.get(), &CrmContactsController::changed, this, &CrmContactsModel::changed);
+  connect(this, &CrmContactsModel::changed, this, [this] {
+    QVariantList shown = state() == QLatin1String("rows") ? rows() : QVariantList();
+    if (shown != rowModel_.rows()) rowModel_.setRows(std::move(shown));
+  });
   controller_->open(type_);
   emit changed();
 }

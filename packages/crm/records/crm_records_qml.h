@@ -2,6 +2,7 @@
 // The records page for QML: the three lists behind their tabs, each row as a map of display
 // values ({kind, id, title, subtitle, avatar, chip, phone, email, actions}) and letter groups.
 #include "crm/records/crm_contacts_controller.h"
+#include "ui_kit/util/variant_rows_model.h"
 
 #include <QtQml/qqml.h>
 #include <QObject>
@@ -19,6 +20,8 @@ class CrmContactsModel : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QString state READ state NOTIFY changed)
   Q_PROPERTY(QString stateText READ stateText NOTIFY changed)
   Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+  // The same rows for a ListView: a page that arrives adds its rows, the shown ones stay.
+  Q_PROPERTY(QAbstractListModel* rowModel READ rowModel CONSTANT)
   Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed)
 
 public:
@@ -34,6 +37,7 @@ public:
   QString state() const;
   QString stateText() const;
   QVariantList rows() const;
+  QAbstractListModel* rowModel() { return &rowModel_; }
   bool loadingMore() const;
   std::shared_ptr<CrmContactsController> controller() const { return controller_; }
 
@@ -65,6 +69,7 @@ signals:
 
 private:
   QCoro::Task<void> runLoadMore();
+  VariantRowsModel rowModel_;
   CrmRecordType type_ = CrmRecordType::people;
   QString tag_;
   std::shared_ptr<CrmContactsController> controller_;
