@@ -37,24 +37,7 @@ CrmWorld::CrmWorld() {
   initCrmDomain(locator);
 }
 
-void CrmWorld::reset() {
-  crm.clearScripts();
-  crm.server().clearRequests();
-  crm.domains = Json::array();
-  crm.options.clear();
-  crm.sourceAssets.clear();
-  crm.activity.clear();
-  crm.opportunities.clear();
-  crm.statusesByPipeline.clear();
-  crm.tasks.clear();
-  crm.meetings.clear();
-  crm.board = Json{{"columns", Json::array()}};
-  crm.conversations.clear();
-  crm.messages.clear();
-  crm.alwaysNext.clear();
-  crm.profile = Json{{"id", 42}};
-  crm.viewConfigs = Json::object();
-}
+void CrmWorld::reset() { crm.reset(); }
 
 namespace {
 Json crmStage(qint64 id, const char* name, const char* kind, const char* probability,
