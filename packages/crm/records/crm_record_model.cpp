@@ -786,10 +786,14 @@ QCoro::Task<void> CrmRecordModel::runEditPhone(int index) {
   const std::optional<qsizetype> at =
       index >= 0 && index < list.size() ? std::optional<qsizetype>(index) : std::nullopt;
   const bool single = kind() == CrmRecordKind::lead;
-  const auto result = co_await crmPhoneSheet(
-      at ? list.size() == 1 : list.isEmpty(),
-      kind() == CrmRecordKind::company ? QStringLiteral("Main") : QStringLiteral("Primary"),
-      at ? std::optional(list[*at]) : std::nullopt, !single);
+  // The sheet's arguments are named first: GCC mishandles a conditional's temporaries inside a
+  // co_await's arguments, which crashed the page as the sheet opened.
+  const bool firstOrOnly = at ? list.size() == 1 : list.isEmpty();
+  const QString primaryLabel =
+      kind() == CrmRecordKind::company ? QStringLiteral("Main") : QStringLiteral("Primary");
+  std::optional<CrmContactPhoneEntity> edited;
+  if (at) edited = list[*at];
+  const auto result = co_await crmPhoneSheet(firstOrOnly, primaryLabel, edited, !single);
   if (!result || !self) co_return;
   const auto next = CrmPhoneEdit::apply(list, at, *result);
   const QVariant shown = QVariant::fromValue(next);

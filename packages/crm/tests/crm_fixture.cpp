@@ -48,25 +48,29 @@ Json crmStage(qint64 id, const char* name, const char* kind, const char* probabi
 }
 }  // namespace
 
+Json crmDealsDomain(Json pipelines) {
+  return Json{{"id", 2},
+              {"key", "deals"},
+              {"label", "Deals"},
+              {"record_name", "Deal"},
+              {"record_name_plural", "Deals"},
+              {"position", 1},
+              {"engagement_types", Json::array({Json{{"system_kind", "DEAL"}}})},
+              {"pipelines", std::move(pipelines)}};
+}
+
 void seedCrmDomains(FakeCrmService& crm) {
   crm.domains = Json::array(
-      {Json{{"id", 2},
-            {"key", "deals"},
-            {"label", "Deals"},
-            {"record_name", "Deal"},
-            {"record_name_plural", "Deals"},
-            {"position", 1},
-            {"engagement_types", Json::array({Json{{"system_kind", "DEAL"}}})},
-            {"pipelines",
-             Json::array({Json{{"id", 21},
-                               {"name", "Sales"},
-                               {"order", "1"},
-                               {"is_default", true},
-                               {"requires_outcome_reason", true},
-                               {"stages", Json::array({crmStage(211, "New", "OPEN", "10", "1"),
-                                                       crmStage(212, "Won", "WON", "99.6", "2"),
-                                                       crmStage(213, "Lost", "LOST", "0", "3")})}},
-                          Json{{"id", 22}, {"name", "Partners"}, {"order", "2"}}})}},
+      {crmDealsDomain(Json::array(
+           {Json{{"id", 21},
+                 {"name", "Sales"},
+                 {"order", "1"},
+                 {"is_default", true},
+                 {"requires_outcome_reason", true},
+                 {"stages", Json::array({crmStage(211, "New", "OPEN", "10", "1"),
+                                         crmStage(212, "Won", "WON", "99.6", "2"),
+                                         crmStage(213, "Lost", "LOST", "0", "3")})}},
+            Json{{"id", 22}, {"name", "Partners"}, {"order", "2"}}})),
        Json{{"id", 1},
             {"key", "leads"},
             {"label", "Leads"},

@@ -377,6 +377,32 @@ TEST_F(CrmRecordsScreens, ACustomSwitchSavesItsFieldAloneAndStandardKeysHaveNone
   EXPECT_EQ(patches, 0);
 }
 
+TEST_F(CrmRecordsScreens, APhoneAddedThroughTheSheetIsSavedWithTheContactsNumbers) {
+  crm.contacts[8] = Json{{"id", 8}, {"first_name", "Dan"}};
+  SheetDesk desk;
+  CrmRecordModel model;
+  model.setProperty("recordKind", QStringLiteral("contact"));
+  model.setProperty("recordId", 8);
+  model.componentComplete();
+  ASSERT_TRUE(waitUntil([&] { return model.state() == QStringLiteral("ready"); }));
+  model.editPhone(-1);
+  ASSERT_TRUE(desk.waitForSheet(1));
+  EXPECT_TRUE(desk.sheets[0].url.endsWith(QStringLiteral("records/CrmPhoneSheet.qml")));
+  EXPECT_TRUE(desk.sheets[0].properties.value("adding").toBool());
+  EXPECT_TRUE(desk.sheets[0].properties.value("wasMain").toBool()) << "the first number is main";
+  EXPECT_EQ(desk.sheets[0].properties.value("primaryLabel"), QStringLiteral("Primary"));
+  desk.answer(QVariantMap{{"isMain", true}, {"number", "+40722000111"}});
+  ASSERT_TRUE(waitUntil([&] {
+    return !model.controller()->isSaving(QStringLiteral("phones")) &&
+           !model.phones().value("rows").toList().isEmpty();
+  }));
+  QList<Json> patches;
+  for (const auto& r : crm.requestsTo("contacts/8"))
+    if (r.method == QLatin1String("PATCH")) patches << r.json();
+  ASSERT_EQ(patches.size(), 1);
+  EXPECT_NE(patches[0].dump().find("40722000111"), std::string::npos) << patches[0].dump();
+}
+
 TEST_F(CrmRecordsScreens, ABlockedContactShowsTheBannerAndAsksBeforeACall) {
   crm.contacts[8] =
       Json{{"id", 8},
