@@ -63,12 +63,11 @@ TEST_F(CrmRecordsBench, ThePeopleListPagedTo2000Contacts) {
   view->show();
   auto* model = view->root()->property("cm").value<CrmContactsModel*>();
   ASSERT_TRUE(model);
-  auto shownRows = [&] {
-    int n = 0;
-    for (const auto& row : model->rows()) n += row.toMap().value("kind") != QLatin1String("header");
-    return n;
-  };
+  // The people the list holds (read from its controller: building the rows to count them would
+  // cost as much as the view's own work).
+  auto shownRows = [&] { return int(model->controller()->people().items().size()); };
   ASSERT_TRUE(waitUntil([&] { return shownRows() == 50; }, 20000));
+  const double firstPage = residentMegabytes();
   QQuickWindow* window = view->window();
   auto* body = view->item(QStringLiteral("crmContactsBody"));
   ASSERT_TRUE(body);
@@ -118,7 +117,8 @@ TEST_F(CrmRecordsBench, ThePeopleListPagedTo2000Contacts) {
   std::printf("  answer to its rows: median %.1f ms, p90 %.1f ms, last %.1f ms (aim 16)\n",
               percentileOf(answerToRows, 0.5), percentileOf(answerToRows, 0.9),
               answerToRows.back());
-  std::printf("  memory growth: %.1f MB (aim 30)\n", after - before);
+  std::printf("  memory growth over the pages: %.1f MB (aim 30); from before the page: %.1f MB\n",
+              after - firstPage, after - before);
 }
 
 constexpr int kStages = 8;
@@ -169,6 +169,7 @@ TEST_F(CrmPipelineBench, TheBoardPagedTo1000OpportunitiesAndSlidThroughItsColumn
     return n;
   };
   ASSERT_TRUE(waitUntil([&] { return loaded() > 0; }, 20000));
+  const double firstPage = residentMegabytes();
 
   QQuickWindow* window = view->window();
   QElapsedTimer since;
@@ -215,7 +216,10 @@ TEST_F(CrmPipelineBench, TheBoardPagedTo1000OpportunitiesAndSlidThroughItsColumn
   std::printf(
       "  sliding through the columns: %zu frames, median gap %.1f ms, p90 %.1f ms (aim 16)\n",
       gaps.size(), percentileOf(gaps, 0.5), percentileOf(gaps, 0.9));
-  std::printf("  memory growth: %.1f MB (aim 40)\n", after - before);
+  std::printf(
+      "  memory growth over the pages and slides: %.1f MB (aim 40); from before the page: "
+      "%.1f MB\n",
+      after - firstPage, after - before);
 }
 
 }  // namespace

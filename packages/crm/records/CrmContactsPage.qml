@@ -99,7 +99,9 @@ Rectangle {
             }
         }
         footer: Item {
-            width: body.width; height: page.cm.loadingMore ? ScreenUtil.r(40) : ScreenUtil.r(48)
+            // One height whether it spins or not: a footer that grows would move the end the list
+            // watches to load its next page.
+            width: body.width; height: ScreenUtil.r(48)
             LoadingIndicatorWidget { visible: page.cm.loadingMore; anchors.centerIn: parent }
         }
     }

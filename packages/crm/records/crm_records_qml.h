@@ -5,6 +5,7 @@
 #include "ui_kit/util/variant_rows_model.h"
 
 #include <QtQml/qqml.h>
+#include <QHash>
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QVariantList>
@@ -69,6 +70,17 @@ signals:
 
 private:
   QCoro::Task<void> runLoadMore();
+  // Hands the row model the rows of the list shown, unless they are built from what they were
+  // built from last time (a change of the loading marks alone).
+  void refreshRowModel();
+  template <class Entity>
+  using RowCache = QHash<qint64, std::pair<Entity, QVariantMap>>;
+  // Each record's row as last built, kept while the record is unchanged: a page that arrives
+  // builds the rows of its own records only.
+  mutable RowCache<CrmContactListItemEntity> peopleRows_;
+  mutable RowCache<CrmCompanyListItemEntity> companyRows_;
+  mutable RowCache<CrmLeadListItemEntity> leadRows_;
+  QVariantList shownFrom_;
   VariantRowsModel rowModel_;
   CrmRecordType type_ = CrmRecordType::people;
   QString tag_;
