@@ -389,8 +389,12 @@ TEST_F(CrmRoadTest, ABlockedContactWarnsAPhoneIsAddedAndALeadLinksThenDetachesIt
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Back"))) << context();
   ASSERT_TRUE(clickOn(QStringLiteral("page tab"), QStringLiteral("Leads"))) << context();
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Website enquiry"))) << context();
-  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Contact None linked")))
-      << "the lead page showed no empty contact row\n"
+  // The contact row is at the end of the Details tab, below the page's fold.
+  const auto general = tree->waitFor(atspi_role::button, QStringLiteral("General"), kPatienceMs);
+  ASSERT_TRUE(general) << context();
+  ASSERT_TRUE(scrollToAndClick(atspi_role::button, QStringLiteral("Contact None linked"),
+                               general->centre()))
+      << "the lead page's empty contact row could not be reached\n"
       << context();
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Irina Pop"), kPatienceMs))
       << "no record picker\n"
