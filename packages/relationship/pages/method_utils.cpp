@@ -107,12 +107,11 @@ void MethodUtils::run(int type, const QVariant& contactIdValue, const QString& p
       // A removed contact cannot come back, so the member says so first.
       if (hasId && contactId != 0) {
         MessagePopupOptions options;
-        options.description = QStringLiteral("delete_contact");
         options.doubleButton = true;
         AppPopup::openMessagePopupWidget(
             QStringLiteral("closeCircle"),
-            [contactId, done] { contactsController().deleteContact(contactId, done); }, {},
-            options);
+            [contactId, done] { contactsController().deleteContact(contactId, done); },
+            QStringLiteral("delete_contact"), options);
       }
       return;
     case MenuItemType::editContact:

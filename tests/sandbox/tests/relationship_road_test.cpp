@@ -173,7 +173,9 @@ TEST_F(RelationshipRoadTest, TheContactsTabAddsAContactAndEditsIt) {
       waitUntil([&] { return tree->description(*all) == QStringLiteral("2"); }, kPatienceMs))
       << "all contacts counted " << tree->description(*all).toStdString() << "\n"
       << context();
-  if (mine) EXPECT_EQ(tree->description(*mine), QStringLiteral("2")) << context();
+  if (mine) {
+    EXPECT_EQ(tree->description(*mine), QStringLiteral("2")) << context();
+  }
   desktop->saveScreenshot(QStringLiteral("contacts-4-tab"));
   ASSERT_TRUE(desktop->click(all->centre()));
   ASSERT_TRUE(tree->waitFor(button, QStringLiteral("Maria Popescu"), kPatienceMs))
