@@ -156,7 +156,9 @@ TEST_F(RelationshipOpen, FirstOpeningThenWith5000StoredContactsAndOneEmission) {
     ASSERT_TRUE(runTask(initNetworking(getIt())));
   });
   ASSERT_GE(first, 0) << "the main page never showed";
-  // The start sequence brings the network into the store.
+  // Every contact reaches the store, as the contacts tab's own loading leaves them.
+  ContactsPageController warm;
+  warm.start();
   ASSERT_TRUE(waitUntil([] { return contactsController().allContacts().size() >= 5000; }, 60000));
   closeMainPage();
 
