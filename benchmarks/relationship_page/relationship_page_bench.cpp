@@ -22,7 +22,9 @@
 #include "relationship/pages/home_controller.h"
 #include "relationship/pages/relationship_controller.h"
 #include "relationship/routing/app_popup.h"
+#include "relationship_data/remote/wire.h"
 #include "relationship_domain/dates.h"
+#include "relationship_domain/repositories/repositories.h"
 #include "ui_kit/tests/kit_view_fixture.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +121,15 @@ protected:
   NetworkingWorld* world = nullptr;
 };
 
+// Every contact of the service into the member's store at once: the app's own sync stores one
+// page of them, so a network this large reaches the store only over time.
+void storeEveryContact(const FakeRelationshipService& fake) {
+  ResponseContactsEntity page;
+  for (const auto& c : fake.contacts) page.contacts << contactFromJson(c);
+  page.count = page.contacts.size();
+  runTask(getIt().get<ContactRepository>()->insertContactsToDb(page));
+}
+
 // The mini-app's opening, timed from its very first "openNetworking" in the process.
 class RelationshipOpen : public RelationshipScreens {
 protected:
@@ -156,9 +167,7 @@ TEST_F(RelationshipOpen, FirstOpeningThenWith5000StoredContactsAndOneEmission) {
     ASSERT_TRUE(runTask(initNetworking(getIt())));
   });
   ASSERT_GE(first, 0) << "the main page never showed";
-  // Every contact reaches the store, as the contacts tab's own loading leaves them.
-  ContactsPageController warm;
-  warm.start();
+  storeEveryContact(*world->fake);
   ASSERT_TRUE(waitUntil([] { return contactsController().allContacts().size() >= 5000; }, 60000));
   closeMainPage();
 
@@ -273,7 +282,7 @@ protected:
   void SetUp() override {
     RelationshipScreens::SetUp();
     seedLargeNetwork(*world->fake);
-    // Every contact reaches the store once, as the mini-app's sync leaves them.
+    storeEveryContact(*world->fake);
     ContactsPageController warm;
     warm.start();
     waitUntil([] { return contactsController().allContacts().size() >= 5000; }, 60000);
