@@ -42,9 +42,9 @@ CrmTaskColumnLine crmTaskColumnLine(const crm::TaskBoardColumnEntity& column,
                                     const QDateTime& now) {
   int overdue = 0;
   int dueToday = 0;
-  const bool doneColumn = column.code == CrmTasksController::kDoneCode;
+  // Every card counts, those of the done column too: the line reads the deadlines as they stand.
   for (const auto& card : column.tasks) {
-    if (!card.deadline || doneColumn || card.completedAt) continue;
+    if (!card.deadline) continue;
     if (*card.deadline < now)
       ++overdue;
     else if (card.deadline->toLocalTime().date() == now.toLocalTime().date())

@@ -87,18 +87,12 @@ TEST(CrmTaskFormat, ColumnLineCountsOverdueAndDueToday) {
             QStringLiteral("Nothing overdue"));
 }
 
-TEST(CrmTaskFormat, AFinishedTaskIsNeitherOverdueNorDue) {
+TEST(CrmTaskFormat, TheDoneColumnsCardsCountByTheirDeadlinesToo) {
   const QDateTime now = at(2026, 3, 2, 10, 0);
-  // The done column's cards, with or without a completion time, are finished.
   const auto done = crmTaskColumnLine(
       column({due(at(2026, 3, 2, 17, 0)), due(at(2026, 3, 1, 9, 0))}, "done"), now);
-  EXPECT_EQ(done.text, QStringLiteral("Nothing overdue"));
-  EXPECT_FALSE(done.overdue);
-  // Elsewhere a card completed here or on the server is finished too; the open one still counts.
-  TaskEntity completed = due(at(2026, 3, 2, 9, 0));
-  completed.completedAt = at(2026, 3, 2, 8, 0);
-  EXPECT_EQ(crmTaskColumnLine(column({completed, due(at(2026, 3, 2, 17, 0))}), now).text,
-            QStringLiteral("1 due today"));
+  EXPECT_EQ(done.text, QStringLiteral("1 overdue · 1 due today"));
+  EXPECT_TRUE(done.overdue);
 }
 
 TEST(CrmTaskFormat, DaysAcrossAClockChangeCountByTheCalendar) {
