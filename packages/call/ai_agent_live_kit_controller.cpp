@@ -2,6 +2,7 @@
 
 #include "agents_domain/usecases/agent_use_cases.h"
 #include "call/call_live_kit_controller.h"
+#include "call/video_renderers.h"
 #include "call_domain/entities/call_entities.h"
 #include "common/detached_task.h"
 #include "common/domain_resources/injector.h"
@@ -65,6 +66,8 @@ AiAgentLiveKitController::AiAgentLiveKitController(QString agentId, ServiceLocat
 
 AiAgentLiveKitController::~AiAgentLiveKitController() {
   QObject::disconnect(sessionListener_);
+  QObject::disconnect(tracksListener_);
+  releaseVideoRenderer(agentVideo_);
   // The session drives the room: it goes first.
   session_.reset();
   room_.reset();
@@ -114,6 +117,8 @@ AiAgentLiveKitController::openSession() {
 void AiAgentLiveKitController::onInit() {
   sessionListener_ = QObject::connect(session(), &live_kit::AgentSession::changed, this,
                                       [this] { handleSessionChange(); });
+  tracksListener_ = QObject::connect(room(), &live_kit::Room::trackSubscribed, this,
+                                     [this] { syncAgentVideo(); });
 }
 
 void AiAgentLiveKitController::onClose() { detachLogged(cleanUp(), "closing the voice room"); }
@@ -143,7 +148,29 @@ void AiAgentLiveKitController::handleSessionChange() {
     case live_kit::Room::State::connecting:
       break;
   }
+  syncAgentVideo();
   emit sessionChanged();
+}
+
+void AiAgentLiveKitController::syncAgentVideo() {
+  // The agent's first video track, once its media arrived.
+  std::optional<std::pair<QString, MediaStreamNative>> shown;
+  if (session_ && !cleanedUp_)
+    if (const auto agent = session_->agentParticipant())
+      for (const auto& t : agent->tracks)
+        if (t.type == livekit::VIDEO) {
+          if (t.stream) shown = std::pair{t.sid, *t.stream};
+          break;
+        }
+  const QString sid = shown ? shown->first : QString();
+  if (sid == agentVideoSid_) return;
+  releaseVideoRenderer(agentVideo_);
+  agentVideo_ = nullptr;
+  agentVideoSid_ = sid;
+  if (shown)
+    agentVideo_ = startVideoRenderer(shown->second, this,
+                                     QStringLiteral("LiveKit: the agent's video failed "));
+  emit agentVideoChanged();
 }
 
 QCoro::Task<bool> AiAgentLiveKitController::connect() {
@@ -223,6 +250,8 @@ QCoro::Task<void> AiAgentLiveKitController::cleanUp() {
   if (cleanedUp_) co_return;
   cleanedUp_ = true;
   QObject::disconnect(sessionListener_);
+  QObject::disconnect(tracksListener_);
+  syncAgentVideo();
   composer_.clear();
   hasText_ = false;
   // The leave goes out at once: the controller may be gone before the session's release ends.

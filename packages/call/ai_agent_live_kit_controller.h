@@ -5,6 +5,7 @@
 // draws: whether it is starting or connected, the service's refusal, the agent's status, the
 // transcript, the composer and which view is shown. One per open voice room page.
 #include "live_kit/agent_session.h"
+#include "media_bridge/rtc_video_renderer.h"
 #include "ui_kit/controllers/base/controller.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -64,6 +65,9 @@ class AiAgentLiveKitController : public Controller {
   Q_PROPERTY(QVariantList bars READ barRows NOTIFY sessionChanged)
   // The error banner's text ("" without one) and whether it is the session's own error.
   Q_PROPERTY(QString bannerMessage READ bannerMessage NOTIFY sessionChanged)
+  // The agent's first video track once its media arrived (null without one): the disc shows it
+  // instead of the sound bars.
+  Q_PROPERTY(RTCVideoRenderer* agentVideo READ agentVideo NOTIFY agentVideoChanged)
 
 public:
   explicit AiAgentLiveKitController(QString agentId, ServiceLocator* locator = nullptr,
@@ -101,6 +105,7 @@ public:
   QString statusDot() const { return status().dot; }
   QVariantList barRows() const;
   QString bannerMessage() const;
+  RTCVideoRenderer* agentVideo() const { return agentVideo_; }
   live_kit::AgentSession* session();
   live_kit::Room* room();
   // The session's options (tests shorten the agent's time and the join's).
@@ -110,6 +115,7 @@ signals:
   void stateChanged();
   void sessionChanged();
   void composerChanged();
+  void agentVideoChanged();
 
 protected:
   void onInit() override;
@@ -119,6 +125,7 @@ private:
   std::unique_ptr<live_kit::AgentSession> createSession();
   QCoro::Task<std::expected<live_kit::ConnectionDetails, live_kit::SessionError>> openSession();
   void handleSessionChange();
+  void syncAgentVideo();
   std::optional<live_kit::Participant> statusParticipant() const;
   void setConnected(bool connected);
   ServiceLocator& locator() const;
@@ -135,6 +142,9 @@ private:
   bool connected_ = false;
   bool cleanedUp_ = false;
   QMetaObject::Connection sessionListener_;
+  QMetaObject::Connection tracksListener_;
+  RTCVideoRenderer* agentVideo_ = nullptr;
+  QString agentVideoSid_;
 };
 
 // The time zone the voice session is opened in: the system's name for it, "" (logged) without one.

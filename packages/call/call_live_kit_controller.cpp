@@ -1,4 +1,5 @@
 #include "call/call_live_kit_controller.h"
+#include "call/video_renderers.h"
 
 #include "call/screen_share.h"
 #include "call_data/call_kit_service.h"
@@ -13,6 +14,8 @@
 #include "media_bridge/rtc_video_renderer.h"
 #include "realtime/realtime_usecases.h"
 
+#include <QAudioOutput>
+#include <QMediaPlayer>
 #include <QSet>
 
 namespace calls {
@@ -70,13 +73,35 @@ bool isScribe(const CallParticipant& p) {
 }
 
 CallLiveKitController::CallLiveKitController(ServiceLocator* locator, QObject* parent)
-    : Controller(parent), locator_(locator) {}
+    : Controller(parent), locator_(locator) {
+  connect(this, &CallLiveKitController::callChanged, this, [this] { updateRingback(); });
+  connect(this, &CallLiveKitController::stateChanged, this, [this] { updateRingback(); });
+}
+
+void CallLiveKitController::updateRingback() {
+  const bool wanted = connected_ && isRinging() && !companion_;
+  if (wanted == ringbackPlaying_) return;
+  ringbackPlaying_ = wanted;
+  if (!wanted) {
+    if (ringback_) ringback_->stop();
+    return;
+  }
+  if (!ringback_) {
+    ringback_ = new QMediaPlayer(this);
+    ringbackOutput_ = new QAudioOutput(this);
+    ringback_->setAudioOutput(ringbackOutput_);
+    connect(ringback_, &QMediaPlayer::errorOccurred, this,
+            [](QMediaPlayer::Error, const QString& error) {
+              consoleLog(QStringLiteral("Call: ringback failed ") + error);
+            });
+    ringback_->setSource(QUrl(QStringLiteral("qrc:/Tarvo/Call/assets/sounds/ringback.wav")));
+  }
+  ringback_->setLoops(QMediaPlayer::Infinite);
+  ringback_->play();
+}
 
 CallLiveKitController::~CallLiveKitController() {
-  for (auto* r : std::as_const(renderers_)) {
-    detachLogged(r->dispose(), "a video renderer's release");
-    r->deleteLater();
-  }
+  for (auto* r : std::as_const(renderers_)) releaseVideoRenderer(r);
 }
 
 ServiceLocator& CallLiveKitController::locator() const { return locator_ ? *locator_ : getIt(); }
@@ -571,26 +596,13 @@ void CallLiveKitController::syncRenderers() {
       ++it;
       continue;
     }
-    detachLogged(it.value()->dispose(), "a video renderer's release");
-    it.value()->deleteLater();
+    releaseVideoRenderer(it.value());
     it = renderers_.erase(it);
   }
   for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
     if (renderers_.contains(it.key())) continue;
-    auto* renderer = new RTCVideoRenderer(this);
-    renderers_.insert(it.key(), renderer);
-    detachLogged(
-        [](QPointer<RTCVideoRenderer> r, MediaStreamNative stream) -> QCoro::Task<void> {
-          const auto made = co_await r->initialize();
-          if (!r) co_return;
-          if (!made) {
-            consoleLog(QStringLiteral("Call: a video view failed ") + made.error());
-            co_return;
-          }
-          const auto bound = r->setSrcObject(stream);
-          if (!bound) consoleLog(QStringLiteral("Call: a video view failed ") + bound.error());
-        }(renderer, it.value()),
-        "a video view");
+    renderers_.insert(it.key(), startVideoRenderer(it.value(), this,
+                                                   QStringLiteral("Call: a video view failed ")));
   }
 }
 

@@ -18,6 +18,9 @@
 #include <functional>
 #include <memory>
 
+class QAudioOutput;
+class QMediaPlayer;
+
 class ServiceLocator;
 
 namespace live_kit {
@@ -142,6 +145,9 @@ public:
   bool companion() const { return companion_; }
   bool hasCall() const { return call_.has_value(); }
   bool isRinging() const;
+  // The ringback loops while the room is connected and nobody answered the call yet (not on a
+  // second device).
+  bool ringbackPlaying() const { return ringbackPlaying_; }
   QString callId() const { return call_ ? call_->id : QString(); }
   qint64 answeredAtMs() const;
   const std::optional<CallEntity>& call() const { return call_; }
@@ -189,6 +195,7 @@ private:
   QCoro::Task<void> disconnectRoom();
   QCoro::Task<bool> setCamera(bool on);
   void refreshParticipants();
+  void updateRingback();
   void refreshDevices();
   void onRoomDisconnected(livekit::DisconnectReason reason);
   void onEvent(const Json& body);
@@ -208,6 +215,9 @@ private:
   bool companion_ = false;
   bool abandoned_ = false;
   bool answered_ = false;
+  bool ringbackPlaying_ = false;
+  QMediaPlayer* ringback_ = nullptr;
+  QAudioOutput* ringbackOutput_ = nullptr;
   bool transcriberPresent_ = false;
   QList<CallParticipant> participants_;
   QList<MediaDevice> microphones_;

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Shapes
 import Tarvo.UiKit
 import Tarvo.Localization
+import Tarvo.MediaBridge
 import Tarvo.Call
 // The spoken conversation with an AI agent: the agent's disc and status, or the transcript with a
 // composer; the microphone and hang-up below, an error banner above. The page connects once when
@@ -140,7 +142,8 @@ Rectangle {
             height: parent.height - y - controls.height
             readonly property bool transcript: !!page.controller && page.controller.screenState === "transcription"
 
-            // The agent: a tinted disc holding a white one with the agent's sound, then the status.
+            // The agent: a tinted disc holding a white one with the agent's video, else its sound; then
+            // the status.
             Column {
                 objectName: "roomAgentView"
                 anchors.centerIn: parent
@@ -149,6 +152,8 @@ Rectangle {
                 visible: opacity > 0
                 Behavior on opacity { NumberAnimation { duration: 200 } }
                 Rectangle {
+                    id: agentDisc
+                    readonly property var video: page.controller ? page.controller.agentVideo : null
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: 200; height: 200; radius: 100
                     color: Theme.accentTint
@@ -158,6 +163,7 @@ Rectangle {
                         color: Theme.surface
                         Row {
                             objectName: "roomAgentBars"
+                            visible: !agentDisc.video
                             anchors.centerIn: parent
                             spacing: 8
                             Repeater {
@@ -170,6 +176,41 @@ Rectangle {
                                     color: Theme.accent
                                 }
                             }
+                        }
+                    }
+                    // The agent's video covers the white disc: the square view is drawn over
+                    // by the page's background outside the tinted disc and by the tint between
+                    // the two discs, so only the round picture shows.
+                    RTCVideoView {
+                        id: agentVideoView
+                        objectName: "roomAgentVideo"
+                        visible: !!agentDisc.video
+                        anchors.centerIn: parent
+                        width: 150; height: 150
+                        renderer: agentDisc.video
+                        objectFit: RTCVideoRenderer.RTCVideoViewObjectFitCover
+                    }
+                    Shape {
+                        anchors.fill: parent
+                        visible: agentVideoView.visible
+                        ShapePath {
+                            fillColor: Theme.background
+                            strokeWidth: -1
+                            fillRule: ShapePath.OddEvenFill
+                            startX: 25; startY: 25
+                            PathLine { x: 175; y: 25 }
+                            PathLine { x: 175; y: 175 }
+                            PathLine { x: 25; y: 175 }
+                            PathLine { x: 25; y: 25 }
+                            // A little inside the tinted disc, so no seam opens between the two.
+                            PathAngleArc { moveToStart: true; centerX: 100; centerY: 100; radiusX: 98; radiusY: 98; startAngle: 0; sweepAngle: 360 }
+                        }
+                        ShapePath {
+                            fillColor: Theme.accentTint
+                            strokeWidth: -1
+                            fillRule: ShapePath.OddEvenFill
+                            PathAngleArc { moveToStart: true; centerX: 100; centerY: 100; radiusX: 100; radiusY: 100; startAngle: 0; sweepAngle: 360 }
+                            PathAngleArc { moveToStart: true; centerX: 100; centerY: 100; radiusX: 75; radiusY: 75; startAngle: 0; sweepAngle: 360 }
                         }
                     }
                 }

@@ -1,6 +1,8 @@
 // Whole calls: the chat service over TLS, the room server over wss, media through the bridge.
 #include "localization/translations.h"
 
+#include <QFile>
+
 #include "call_fixture.h"
 
 using calls::CallLiveKitController;
@@ -28,6 +30,8 @@ TEST_F(CallController, StartingPublishesTheMicrophoneShowsTheOthersAndHangingUpL
   ASSERT_TRUE(c->call());
   const QString callId = c->call()->id;
   EXPECT_TRUE(c->isRinging()) << "a new call rings until someone answers";
+  EXPECT_TRUE(c->ringbackPlaying()) << "the caller hears the ringback meanwhile";
+  EXPECT_TRUE(QFile::exists(":/Tarvo/Call/assets/sounds/ringback.wav"));
 
   // The server sees the member with the microphone published, on media that arrived.
   const auto* me = room.participant(identity);
@@ -62,6 +66,7 @@ TEST_F(CallController, StartingPublishesTheMicrophoneShowsTheOthersAndHangingUpL
 
   runTask(c->hangUp(), 10000);
   EXPECT_FALSE(c->connected());
+  EXPECT_FALSE(c->ringbackPlaying());
   EXPECT_TRUE(c->participants().isEmpty());
   EXPECT_EQ(requestCount("POST", "/api/calls/" + callId + "/leave/"), 1);
   ASSERT_TRUE(waitUntil([&] { return !room.participant(identity)->connected; }, 5000));
@@ -76,6 +81,7 @@ TEST_F(CallController, AStartRefusedBecauseACallRunsJoinsThatCall) {
   EXPECT_EQ(requestCount("POST", "/api/calls/c9/join/"), 1);
   EXPECT_EQ(room.participant(identity)->room, "c9");
   EXPECT_FALSE(c->errorCode());
+  EXPECT_FALSE(c->ringbackPlaying()) << "a call already answered has no ringback";
   runTask(c->hangUp(), 10000);
 }
 
@@ -87,6 +93,13 @@ TEST_F(CallController, TheServiceEndingTheCallTearsTheRoomDownWithoutALeave) {
   other.status = CallStatus::ended;
   c->onCallUpdated(other);
   EXPECT_TRUE(c->connected()) << "another call's end changes nothing";
+  EXPECT_TRUE(c->ringbackPlaying());
+
+  // Someone answers: the ringback stops.
+  CallEntity answered = *c->call();
+  answered.status = CallStatus::active;
+  c->onCallUpdated(answered);
+  EXPECT_FALSE(c->ringbackPlaying());
 
   CallEntity ended = *c->call();
   ended.status = CallStatus::ended;

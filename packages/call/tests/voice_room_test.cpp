@@ -65,7 +65,25 @@ protected:
     return n;
   }
 
+  // The voice room page with the agent "Echo" in a 720 x 640 window, on the test's services.
+  std::unique_ptr<QmlView> showRoomPage() {
+    calls::RoomPageState::useLocator(&locator);
+    Translations::instance().changeLanguage("en");
+    engine = std::make_unique<QQmlEngine>();
+    engine->addImportPath("qrc:/");
+    registerUiKitQml(*engine);
+    auto view = QmlView::fromUrl(QUrl("qrc:/Tarvo/Call/RoomPage.qml"),
+                                 {{"agentId", "agent-1"}, {"title", "Echo"}}, engine.get());
+    if (!view || !view->root()) return view;
+    view->window()->resize(720, 640);
+    view->root()->setProperty("width", 720);
+    view->root()->setProperty("height", 640);
+    view->show();
+    return view;
+  }
+
   int agentTimeoutMs = 20000;
+  std::unique_ptr<QQmlEngine> engine;
   FakeAgentsService agents{TestCertificates::get().serverConfiguration()};
 };
 
@@ -285,20 +303,12 @@ TEST_F(VoiceRoom, ThePageSaysWhyAndClosesWhenTheRoomDoesNotConnect) {
 TEST_F(VoiceRoom, ThePageShowsTheAgentListeningItsWordsAsBubblesAndTheBanner) {
   addAgent("listening");
   agentTimeoutMs = 20000;
-  calls::RoomPageState::useLocator(&locator);
-  Translations::instance().changeLanguage("en");
-  QQmlEngine engine;
-  engine.addImportPath("qrc:/");
-  registerUiKitQml(engine);
-  auto view = QmlView::fromUrl(QUrl("qrc:/Tarvo/Call/RoomPage.qml"),
-                               {{"agentId", "agent-1"}, {"title", "Echo"}}, &engine);
+  auto view = showRoomPage();
   ASSERT_TRUE(view && view->root());
-  view->window()->resize(720, 640);
-  view->root()->setProperty("width", 720);
-  view->root()->setProperty("height", 640);
-  view->show();
   ASSERT_TRUE(waitUntil([&] { return room.participant(identity) != nullptr; }, 30000));
   ASSERT_TRUE(waitUntil([&] { return view->text("roomAgentStatusText") == "Listening"; }, 15000));
+  EXPECT_TRUE(view->item("roomAgentBars")->isVisible()) << "an agent without camera: its sound";
+  EXPECT_FALSE(view->item("roomAgentVideo")->isVisible());
   view->settle();
   view->snapshot("voice-room-agent");
 
@@ -338,6 +348,55 @@ TEST_F(VoiceRoom, ThePageShowsTheAgentListeningItsWordsAsBubblesAndTheBanner) {
   view->snapshot("voice-room-banner");
   ASSERT_TRUE(view->click("roomHangUp"));
   ASSERT_TRUE(waitUntil([&] { return !room.participant(identity)->connected; }, 10000));
+  view.reset();
+  calls::RoomPageState::useLocator(nullptr);
+}
+
+TEST_F(VoiceRoom, AnAgentOnCameraIsDrawnRoundInTheDiscInsteadOfTheBars) {
+  ASSERT_TRUE(
+      runTask(media->addScriptedMedia(kRoom, kAgent, "Bot", true, livekit::ParticipantInfo::AGENT,
+                                      {{"lk.agent.state", "listening"}}),
+              10000));
+  auto view = showRoomPage();
+  ASSERT_TRUE(view && view->root());
+  auto* page = view->root();
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        auto* c = page->property("controller").value<AiAgentLiveKitController*>();
+        return c && c->agentVideo() && c->agentVideo()->videoWidth() > 0;
+      },
+      20000))
+      << "the agent's camera reaches its renderer";
+  ASSERT_TRUE(waitUntil([&] { return view->item("roomAgentVideo")->isVisible(); }, 5000));
+  EXPECT_FALSE(view->item("roomAgentBars")->isVisible()) << "no sound bars over the picture";
+  EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        QQuickItem* picture = view->item("rtcVideoPicture");
+        return picture && picture->isVisible();
+      },
+      10000));
+  waitUntil([] { return false; }, 300);
+  view->settle();
+  // The test pattern's bars inside the disc; the page's own colour just outside its corners'
+  // square, where the square view would reach without the round mask.
+  QQuickItem* video = view->item("roomAgentVideo");
+  const QPointF centre = video->mapToScene(QPointF(video->width() / 2, video->height() / 2));
+  const QImage shown = view->window()->grabWindow();
+  QSet<QRgb> inside;
+  for (int dx = -60; dx <= 60; dx += 10)
+    inside.insert(shown.pixel(int(centre.x()) + dx, int(centre.y()) + 20));
+  EXPECT_GT(inside.size(), 3) << "the camera's picture fills the disc";
+  const QRgb background = shown.pixel(int(centre.x()) - 120, int(centre.y()));
+  EXPECT_EQ(shown.pixel(int(centre.x()) - 74, int(centre.y()) - 74), background)
+      << "the square's corner is hidden outside the tinted disc";
+  EXPECT_NE(shown.pixel(int(centre.x()) - 60, int(centre.y()) - 60), background);
+  view->snapshot("voice-room-agent-video");
+
+  // The agent stops its camera (it leaves): the disc goes back to the bars.
+  room.removeScriptedParticipant(kAgent);
+  ASSERT_TRUE(waitUntil([&] { return view->item("roomAgentBars")->isVisible(); }, 10000));
+  EXPECT_FALSE(view->item("roomAgentVideo")->isVisible());
   view.reset();
   calls::RoomPageState::useLocator(nullptr);
 }
