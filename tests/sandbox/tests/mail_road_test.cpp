@@ -41,12 +41,13 @@ TEST_F(MailRoadTest, TheLauncherOpensMailOnTheMembersMailbox) {
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Compose"), kPatienceMs))
       << "the Mail tile opened no mail page\n"
       << context();
-  EXPECT_TRUE(sandbox->hasServed(QStringLiteral("core"), QStringLiteral("POST"),
-                                 QStringLiteral("/mail/token/")))
-      << context();
   const auto carol =
       tree->waitFor(QStringLiteral("list item"), QStringLiteral("Carol"), kPatienceMs);
   ASSERT_TRUE(carol) << "the Inbox never listed the seed mail\n" << context();
+  // The mailbox was reached with a token the core service handed out for it.
+  EXPECT_TRUE(sandbox->hasServed(QStringLiteral("core"), QStringLiteral("POST"),
+                                 QStringLiteral("/mail/token/")))
+      << context();
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Archive"), kPatienceMs))
       << context();
   desktop->saveScreenshot(QStringLiteral("mail-3-inbox"));
