@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 #include <atomic>
@@ -23,6 +24,14 @@ namespace {
 
 constexpr int kTiles = 9;
 constexpr int kSeconds = 20;
+
+// The named item under `item`: a Repeater's tiles are items of the scene, not QObject children.
+QQuickItem* findItem(QQuickItem* item, const QString& name) {
+  if (item->objectName() == name) return item;
+  for (QQuickItem* child : item->childItems())
+    if (QQuickItem* found = findItem(child, name)) return found;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -55,9 +64,14 @@ int main(int argc, char** argv) {
       "        VideoFramePicture { objectName: \"picture\" + index; anchors.fill: parent } } } } }");
   if (engine.rootObjects().isEmpty()) return 1;
   auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-  for (int i = 0; i < kTiles; ++i)
-    window->findChild<QObject*>(QStringLiteral("picture%1").arg(i))
-        ->setProperty("videoSink", QVariant::fromValue(renderers[size_t(i)]->videoSink()));
+  for (int i = 0; i < kTiles; ++i) {
+    QQuickItem* picture = findItem(window->contentItem(), QStringLiteral("picture%1").arg(i));
+    if (!picture) {
+      std::printf("tile %d has no picture\n", i);
+      return 1;
+    }
+    picture->setProperty("videoSink", QVariant::fromValue(renderers[size_t(i)]->videoSink()));
+  }
 
   std::atomic<int> drawn = 0;
   QObject::connect(window, &QQuickWindow::frameSwapped, [&] { ++drawn; });
