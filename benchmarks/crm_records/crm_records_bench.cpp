@@ -1,10 +1,17 @@
-// The CRM's people list paged to 2,000 contacts from the fake CRM service over TLS on 127.0.0.1,
-// drawn on an X server: for each page of 50, the time from the answer to the frame that shows its
-// rows (aim: under 16 ms), and the memory the process grew by over the 40 pages (aim: under
-// 30 MB). The answer's own time (request, TLS, reading the page into entities) is measured apart
-// on the same page through the same use case and taken off the request-to-frame time. Not a test:
-// the figures depend on the machine, and nothing here passes or fails on them.
+// The CRM's two long screens over the fake CRM service over TLS on 127.0.0.1, drawn on an X
+// server. Not tests: the figures depend on the machine, and nothing here passes or fails on them.
+// - The people list paged to 2,000 contacts (scripts/bench-crm-records): for each page of 50, the
+//   time from the answer to the frame that shows its rows (aim: under 16 ms), and the memory the
+//   process grew by over the 40 pages (aim: under 30 MB). The answer's own time (request, TLS,
+//   reading the page into entities) is measured apart on the same page through the same use case
+//   and taken off the request-to-frame time.
+// - The opportunity board (scripts/bench-crm-pipeline): a pipeline of 8 stages paged to 1,000
+//   opportunities (125 a column), the time from asking for each page to the frame that shows it;
+//   then the board paged column by column and back, the time between the frames drawn while it
+//   slides (aim: a median under 16 ms), and the memory grown from the empty page to the full board
+//   (aim: under 40 MB).
 #include "crm/crm_app_router.h"
+#include "crm/crm_qml.h"
 #include "crm/records/crm_records_qml.h"
 #include "crm_domain/usecases/crm_record_usecases.h"
 #include "crm_fixture.h"
@@ -17,7 +24,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <algorithm>
+#include <QTest>
 #include <cstdio>
 #include <thread>
 
@@ -25,12 +32,6 @@
 #include "support/qml_view.h"
 
 namespace {
-
-double percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[std::min(values.size() - 1, size_t(p * double(values.size())))];
-}
 
 class CrmRecordsBench : public CrmScreensTest {};
 
@@ -62,17 +63,26 @@ TEST_F(CrmRecordsBench, ThePeopleListPagedTo2000Contacts) {
   view->show();
   auto* model = view->root()->property("cm").value<CrmContactsModel*>();
   ASSERT_TRUE(model);
-  auto shownRows = [&] {
-    int n = 0;
-    for (const auto& row : model->rows()) n += row.toMap().value("kind") != QLatin1String("header");
-    return n;
-  };
+  // The people the list holds (read from its controller: building the rows to count them would
+  // cost as much as the view's own work).
+  auto shownRows = [&] { return int(model->controller()->people().items().size()); };
   ASSERT_TRUE(waitUntil([&] { return shownRows() == 50; }, 20000));
+  const double firstPage = residentMegabytes();
   QQuickWindow* window = view->window();
   auto* body = view->item(QStringLiteral("crmContactsBody"));
   ASSERT_TRUE(body);
+  int frames = 0;
+  QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { ++frames; });
+  // Waits for the next frame the window shows, at most `ms`; false when none came.
+  auto nextFrame = [&](int ms) {
+    const int seen = frames;
+    window->update();
+    return waitUntil([&] { return frames > seen; }, ms);
+  };
+  nextFrame(2000);
 
   std::vector<double> toFrame, answers, answerToRows;
+  int framesMissed = 0;
   for (qint64 page = 2; shownRows() < kContacts; ++page) {
     // The same page alone, through the same use case: what the answer itself costs.
     QElapsedTimer answer;
@@ -83,31 +93,133 @@ TEST_F(CrmRecordsBench, ThePeopleListPagedTo2000Contacts) {
     ASSERT_TRUE(alone.has_value());
     answers.push_back(double(answer.nsecsElapsed()) / 1e6);
 
+    // The member scrolls to the end of the list, which asks for the next page; its rows come in
+    // below the last one shown.
     const int had = shownRows();
-    bool swapped = false;
     QElapsedTimer clock;
     clock.start();
+    QMetaObject::invokeMethod(body, "positionViewAtEnd");
     QMetaObject::invokeMethod(model, "loadMore");
     ASSERT_TRUE(waitUntil([&] { return shownRows() > had; }, 20000)) << "page " << page;
-    // Shows the end of the list, where the new rows are.
-    body->setProperty("contentY",
-                      std::max(0.0, body->property("contentHeight").toDouble() - body->height()));
-    auto c = QObject::connect(window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
-    window->update();
-    waitUntil([&] { return swapped; }, 5000);
-    QObject::disconnect(c);
+    if (!nextFrame(2000)) ++framesMissed;
     toFrame.push_back(double(clock.nsecsElapsed()) / 1e6);
     answerToRows.push_back(std::max(0.0, toFrame.back() - answers.back()));
   }
+  if (framesMissed > 0)
+    std::printf("  (%d pages showed no frame within 2 s: is the window on a screen?)\n",
+                framesMissed);
   const double after = residentMegabytes();
   std::printf("people list, %d contacts in %zu further pages of 50:\n", shownRows(),
               toFrame.size());
   std::printf("  request to frame: median %.1f ms, p90 %.1f ms, last %.1f ms\n",
-              percentile(toFrame, 0.5), percentile(toFrame, 0.9), toFrame.back());
-  std::printf("  the answer alone: median %.1f ms\n", percentile(answers, 0.5));
+              percentileOf(toFrame, 0.5), percentileOf(toFrame, 0.9), toFrame.back());
+  std::printf("  the answer alone: median %.1f ms\n", percentileOf(answers, 0.5));
   std::printf("  answer to its rows: median %.1f ms, p90 %.1f ms, last %.1f ms (aim 16)\n",
-              percentile(answerToRows, 0.5), percentile(answerToRows, 0.9), answerToRows.back());
-  std::printf("  memory growth: %.1f MB (aim 30)\n", after - before);
+              percentileOf(answerToRows, 0.5), percentileOf(answerToRows, 0.9),
+              answerToRows.back());
+  std::printf("  memory growth over the pages: %.1f MB (aim 30); from before the page: %.1f MB\n",
+              after - firstPage, after - before);
+}
+
+constexpr int kStages = 8;
+constexpr int kOpportunities = 1000;
+
+void seedBoard(FakeCrmService& crm) {
+  Json stages = Json::array();
+  for (int s = 0; s < kStages; ++s)
+    stages.push_back(Json{{"id", 301 + s},
+                          {"name", "Stage " + std::to_string(s + 1)},
+                          {"color", "#0F7B5F"},
+                          {"kind", s == kStages - 1 ? "WON" : "OPEN"},
+                          {"probability", std::to_string(10 * (s + 1))},
+                          {"order", std::to_string(s + 1)}});
+  crm.domains = Json::array({crmDealsDomain(Json::array({Json{
+      {"id", 21}, {"name", "Sales"}, {"order", "1"}, {"is_default", true}, {"stages", stages}}}))});
+  static const char* owners[] = {"Ana", "Bogdan", "Irina", "Mihai"};
+  for (int i = 0; i < kOpportunities; ++i)
+    crm.opportunities[i + 1] = crmOpportunity(
+        i + 1, "", 301 + i % kStages,
+        Json{{"name", "Opportunity " + std::to_string(10000 + i)},
+             {"value", std::to_string(1000 + 37 * i)},
+             {"currency", "EUR"},
+             {"owner", Json{{"id", std::to_string(i % 4 + 1)}, {"first_name", owners[i % 4]}}},
+             {"tags", Json::array({Json{{"id", 1}, {"name", "Hot"}}})}});
+}
+
+class CrmPipelineBench : public CrmScreensTest {};
+
+TEST_F(CrmPipelineBench, TheBoardPagedTo1000OpportunitiesAndSlidThroughItsColumns) {
+  seedBoard(crm);
+  QQmlEngine engine;
+  engine.addImportPath(QStringLiteral("qrc:/"));
+  registerUiKitQml(engine);
+  registerCrmPages();
+  const double before = residentMegabytes();
+  auto view = QmlView::fromUrl(QUrl(CrmAppRouter::url("CrmPipelinePage.qml")), {{"asList", false}},
+                               &engine);
+  ASSERT_TRUE(view && view->root());
+  view->window()->resize(420, 860);
+  qobject_cast<QQuickItem*>(view->root())->setSize(QSizeF(420, 860));
+  view->show();
+  auto* model = qvariant_cast<CrmPipelineModel*>(view->root()->property("pm"));
+  ASSERT_TRUE(model);
+  auto loaded = [&] {
+    qsizetype n = 0;
+    for (int s = 0; s < kStages; ++s) n += model->columnCards(301 + s).size();
+    return n;
+  };
+  ASSERT_TRUE(waitUntil([&] { return loaded() > 0; }, 20000));
+  const double firstPage = residentMegabytes();
+
+  QQuickWindow* window = view->window();
+  QElapsedTimer since;
+  since.start();
+  std::vector<double> frameTimes;
+  QObject::connect(window, &QQuickWindow::frameSwapped, window,
+                   [&] { frameTimes.push_back(double(since.nsecsElapsed()) / 1e6); });
+  auto nextFrame = [&](int ms) {
+    const size_t seen = frameTimes.size();
+    window->update();
+    return waitUntil([&] { return frameTimes.size() > seen; }, ms);
+  };
+
+  std::vector<double> pageToFrame;
+  while (loaded() < kOpportunities) {
+    const qsizetype had = loaded();
+    QElapsedTimer clock;
+    clock.start();
+    QMetaObject::invokeMethod(model, "loadMore");
+    ASSERT_TRUE(waitUntil([&] { return loaded() > had; }, 20000)) << "after " << had;
+    nextFrame(2000);
+    pageToFrame.push_back(double(clock.nsecsElapsed()) / 1e6);
+  }
+
+  // Column by column to the last and back, at a person's pace: the gaps between the frames
+  // drawn while each slide runs.
+  std::vector<double> gaps;
+  auto slideTo = [&](int index) {
+    const size_t first = frameTimes.size();
+    QMetaObject::invokeMethod(model, "setStageIndex", Q_ARG(int, index));
+    QTest::qWait(700);
+    for (size_t i = first + 1; i < frameTimes.size(); ++i)
+      gaps.push_back(frameTimes[i] - frameTimes[i - 1]);
+  };
+  for (int i = 1; i < kStages; ++i) slideTo(i);
+  for (int i = kStages - 2; i >= 0; --i) slideTo(i);
+  const double after = residentMegabytes();
+
+  std::printf("board of %d stages, %lld opportunities in %zu further pages:\n", kStages,
+              static_cast<long long>(loaded()), pageToFrame.size());
+  std::printf("  a page, request to frame: median %.1f ms, p90 %.1f ms, last %.1f ms\n",
+              percentileOf(pageToFrame, 0.5), percentileOf(pageToFrame, 0.9),
+              pageToFrame.empty() ? 0.0 : pageToFrame.back());
+  std::printf(
+      "  sliding through the columns: %zu frames, median gap %.1f ms, p90 %.1f ms (aim 16)\n",
+      gaps.size(), percentileOf(gaps, 0.5), percentileOf(gaps, 0.9));
+  std::printf(
+      "  memory growth over the pages and slides: %.1f MB (aim 40); from before the page: "
+      "%.1f MB\n",
+      after - firstPage, after - before);
 }
 
 }  // namespace

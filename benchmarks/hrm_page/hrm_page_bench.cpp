@@ -129,14 +129,17 @@ int main(int argc, char** argv) {
         worstAfterPage = std::max(worstAfterPage, frame);
       }
       shownRows = rows();
+      // Measured from the list's top, which a list that estimates the height of rows it has not
+      // built moves as it builds them.
+      const double top = list->property("originY").toDouble();
       const std::optional<double> next = stepFrom(
-          list->property("contentY").toDouble(),
+          list->property("contentY").toDouble() - top,
           list->property("contentHeight").toDouble() - list->height(), rows() >= kRows, goingUp);
       if (!next) {
         QCoreApplication::quit();
         return;
       }
-      list->setProperty("contentY", *next);
+      list->setProperty("contentY", top + *next);
     }
     window->update();
   });

@@ -3,19 +3,28 @@
 // (aim: 150 ms), and the home of a network of 1,000 contacts whose reminder lists are filled
 // (aim: 200 ms). The contacts screens (scripts/bench-contacts, the `ContactScreens` cases): the
 // contacts tab and the A-Z picker of 5,000 contacts in 50 groups (aim: 200 ms), and a 4000 x 3000
-// photo cropped and compressed (aim: 400 ms). Each screen figure is the median of several
+// photo cropped and compressed (aim: 400 ms). The mini-app's opening (scripts/bench-relationship-
+// open, the `RelationshipOpen` case, alone in its process): the first opening — the relationship
+// layer registered, its store opened, the seven controllers put and the main page pushed — to the
+// main page's first frame, then openings with 5,000 contacts stored (aim: 300 ms), and one
+// emission of those 5,000 contacts through the contacts controller's lists and sections (aim:
+// 50 ms). Each screen figure is the median of several
 // openings, from the call that opens the screen to the first frame drawn once its content is in.
 // Not a test: the figures depend on the machine, and nothing here passes or fails on them.
+#include "common/domain_resources/injector.h"
 #include "networking_world.h"
 #include "relationship/address_book.h"
 #include "relationship/contacts/contact_pickers.h"
 #include "relationship/contacts/contacts_page_controller.h"
 #include "relationship/contacts/picture_picker.h"
+#include "relationship/controllers/contacts_controller.h"
 #include "relationship/networking_module.h"
 #include "relationship/pages/home_controller.h"
 #include "relationship/pages/relationship_controller.h"
 #include "relationship/routing/app_popup.h"
+#include "relationship_data/remote/wire.h"
 #include "relationship_domain/dates.h"
+#include "relationship_domain/repositories/repositories.h"
 #include "ui_kit/tests/kit_view_fixture.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +84,29 @@ protected:
     NavigatorWindowFixture::SetUp();
     showMainWindow();
   }
+  // The service's network of 5,000 contacts owned by the member, in 50 groups of 100.
+  static void seedLargeNetwork(FakeRelationshipService& fake) {
+    for (int g = 0; g < 50; ++g) {
+      Json members = Json::array();
+      for (int i = 0; i < 100; ++i) {
+        const int n = g * 100 + i;
+        // Names over every letter and a few outside A-Z, as a real address book has.
+        const std::string first = std::string(1, char('A' + n % 26)) + "erson" + std::to_string(n);
+        Json c{{"id", 40000 + n},
+               {"user", "17"},
+               {"first_name", n % 97 == 0 ? "9" + first : first},
+               {"last_name", "Network"},
+               {"phone", "+4075" + std::to_string(1000000 + n)},
+               {"created_at", "2024-05-01"}};
+        fake.contacts << c;
+        if (i < 5) members.push_back(c);
+      }
+      fake.groups << Json{{"id", 900 + g},       {"title", "Group " + std::to_string(g)},
+                          {"parent", 0},         {"user", "17"},
+                          {"is_public", true},   {"contacts_count", 100},
+                          {"contacts", members}, {"subgroups", Json::array()}};
+    }
+  }
   // Waits for `ready`, then for the next frame; the time from `start` to that frame, in ms.
   double toFirstFrame(const QElapsedTimer& start, const std::function<bool()>& ready) {
     if (!waitUntil(ready, 20000)) return -1;
@@ -88,6 +120,91 @@ protected:
   }
   NetworkingWorld* world = nullptr;
 };
+
+// Every contact of the service into the member's store at once: the app's own sync stores one
+// page of them, so a network this large reaches the store only over time.
+void storeEveryContact(const FakeRelationshipService& fake) {
+  ResponseContactsEntity page;
+  for (const auto& c : fake.contacts) page.contacts << contactFromJson(c);
+  page.count = page.contacts.size();
+  runTask(getIt().get<ContactRepository>()->insertContactsToDb(page));
+}
+
+// The mini-app's opening, timed from its very first "openNetworking" in the process.
+class RelationshipOpen : public RelationshipScreens {
+protected:
+  void SetUp() override {
+    world = &NetworkingWorld::unopened();
+    NavigatorWindowFixture::SetUp();
+    showMainWindow();
+  }
+  // From opening the main page (after `before`) to its first frame, in ms.
+  double openMainPage(const std::function<void()>& before = {}) {
+    QElapsedTimer clock;
+    clock.start();
+    if (before) before();
+    NetworkingAppRouter::openMainPage();
+    return toFirstFrame(clock, [&] { return view_->item("networkingMainPage") != nullptr; });
+  }
+  void closeMainPage() {
+    // The address-book question, asked half a second after the page, goes with it.
+    waitUntil([&] { return view_->item("contactsPermissionPopup") != nullptr; }, 3000);
+    closeRoutes();
+    waitUntil([&] { return view_->item("networkingMainPage") == nullptr; });
+  }
+};
+
+TEST_F(RelationshipOpen, FirstOpeningThenWith5000StoredContactsAndOneEmission) {
+  if (world->initialised)
+    GTEST_SKIP() << "needs a process of its own: scripts/bench-relationship-open";
+  seedLargeNetwork(*world->fake);
+  QTemporaryDir settingsDir;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+  AddressBook::instance().forget();
+
+  const double first = openMainPage([&] {
+    world->initialised = true;
+    ASSERT_TRUE(runTask(initNetworking(getIt())));
+  });
+  ASSERT_GE(first, 0) << "the main page never showed";
+  storeEveryContact(*world->fake);
+  ASSERT_TRUE(waitUntil([] { return contactsController().allContacts().size() >= 5000; }, 60000));
+  closeMainPage();
+
+  std::vector<double> opens;
+  for (int run = 0; run < 5; ++run) {
+    const double ms = openMainPage();
+    ASSERT_GE(ms, 0);
+    opens.push_back(ms);
+    closeMainPage();
+  }
+
+  // One emission of the 5,000 stored contacts: a new subscription answers at once with the
+  // store's list, which the controller turns into its lists and the section counts.
+  std::vector<double> emissions;
+  for (int run = 0; run < 7; ++run) {
+    bool counted = false;
+    auto c = QObject::connect(&contactsController(), &ContactsController::sectionsChanged,
+                              [&] { counted = true; });
+    QElapsedTimer clock;
+    clock.start();
+    contactsController().streamContacts();
+    waitUntil([&] { return counted; }, 20000);
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    QObject::disconnect(c);
+    ASSERT_TRUE(counted) << "the stream never emitted";
+    ASSERT_GE(contactsController().section(kAllSection)->count, 5000);
+    emissions.push_back(ms);
+  }
+  std::printf(
+      "first \"openNetworking\" (layer registered, store opened, controllers put, page pushed) "
+      "to the main page's first frame: %.1f ms (aim 300)\n"
+      "main page opened again with 5,000 stored contacts, to its first frame: median %.1f ms over "
+      "%zu openings (aim 300)\n"
+      "one emission of 5,000 contacts through the contacts controller's lists and sections: "
+      "median %.1f ms over %zu (aim 50)\n",
+      first, median(opens), opens.size(), median(emissions), emissions.size());
+}
 
 TEST_F(RelationshipScreens, PageOfARelationshipWith200InteractionsAnd100Reminders) {
   world->fake->contacts << busyContact(700);
@@ -162,35 +279,10 @@ TEST_F(RelationshipScreens, HomeOfANetworkOf1000Contacts) {
 // A network of 5,000 contacts in 50 groups of 100, and the member's own store filled with them.
 class ContactScreens : public RelationshipScreens {
 protected:
-  static void seedLargeNetwork(FakeRelationshipService& fake) {
-    static bool seeded = false;
-    if (seeded) return;
-    seeded = true;
-    for (int g = 0; g < 50; ++g) {
-      Json members = Json::array();
-      for (int i = 0; i < 100; ++i) {
-        const int n = g * 100 + i;
-        // Names over every letter and a few outside A-Z, as a real address book has.
-        const std::string first = std::string(1, char('A' + n % 26)) + "erson" + std::to_string(n);
-        Json c{{"id", 40000 + n},
-               {"user", "17"},
-               {"first_name", n % 97 == 0 ? "9" + first : first},
-               {"last_name", "Network"},
-               {"phone", "+4075" + std::to_string(1000000 + n)},
-               {"created_at", "2024-05-01"}};
-        fake.contacts << c;
-        if (i < 5) members.push_back(c);
-      }
-      fake.groups << Json{{"id", 900 + g},       {"title", "Group " + std::to_string(g)},
-                          {"parent", 0},         {"user", "17"},
-                          {"is_public", true},   {"contacts_count", 100},
-                          {"contacts", members}, {"subgroups", Json::array()}};
-    }
-  }
   void SetUp() override {
     RelationshipScreens::SetUp();
     seedLargeNetwork(*world->fake);
-    // Every contact reaches the store once, as the mini-app's sync leaves them.
+    storeEveryContact(*world->fake);
     ContactsPageController warm;
     warm.start();
     waitUntil([] { return contactsController().allContacts().size() >= 5000; }, 60000);

@@ -3,11 +3,13 @@ import Tarvo.UiKit
 import Tarvo.Crm
 // The contact or company linked to a record: avatar or icon, label, the name ("None linked" when
 // there is none), a second line, and a spinner while it is being changed, else "Add" or a chevron.
+// The row opens what is linked; "Add" and the chevron pick another (or none).
 Item {
     id: row
     property var link: ({})
     property bool last: false
     signal tapped()
+    signal changeTapped()
     objectName: "crmLinkRow_" + (link.which || "")
     width: parent ? parent.width : 0
     height: ScreenUtil.r(64)
@@ -37,4 +39,9 @@ Item {
     AppIcon { visible: row.link.busy !== true && row.named; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: "chevronRightThin"; color: MiniAppText.grey }
     Rectangle { visible: !row.last; anchors.bottom: parent.bottom; x: ScreenUtil.r(14); width: parent.width - 2 * x; height: 1; color: MiniAppText.divider }
     CrmTapArea { name: row.link.label || ""; enabled: row.link.busy !== true; onTapped: row.tapped() }
+    Item {
+        visible: row.link.busy !== true
+        anchors.right: parent.right; width: ScreenUtil.r(56); height: parent.height
+        CrmTapArea { name: (row.named ? "Change " : "Add ") + (row.link.label || "").toLowerCase(); onTapped: row.changeTapped() }
+    }
 }

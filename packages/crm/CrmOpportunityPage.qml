@@ -175,7 +175,7 @@ Rectangle {
             MiniAppCard {
                 Repeater {
                     model: page.om.links
-                    delegate: CrmLinkRow { required property var modelData; required property int index; link: modelData; last: index === page.om.links.length - 1; onTapped: page.om.tapLink(modelData.which) }
+                    delegate: CrmLinkRow { required property var modelData; required property int index; link: modelData; last: index === page.om.links.length - 1; onTapped: page.om.tapLink(modelData.which); onChangeTapped: page.om.pickLink(modelData.which) }
                 }
             }
         }

@@ -291,7 +291,7 @@ Item {
                     Column {
                         id: taskRows
                         width: parent.width
-                        Repeater { model: pageModel.taskRows; HrmTaskRow { required property var modelData; width: taskRows.width; task: modelData } }
+                        Repeater { model: pageModel.taskRowModel; HrmTaskRow { required property var row; width: taskRows.width; task: row } }
                     }
                 }
                 Item { visible: pageModel.tasksContent === "loading"; width: parent.width; height: ScreenUtil.r(80); LoadingIndicatorWidget { anchors.centerIn: parent; radius: 12 } }

@@ -33,18 +33,34 @@ Item {
             HrmFilterChip { visible: pageModel.chips.clear === true; label: "Clear"; icon: "closeX"; onTapped: pageModel.clearFilters() }
         }
     }
-    Flickable {
-        id: list
+    // The pull-to-refresh header sits behind the list, in the gap a pull opens above its top.
+    RefreshHeader {
+        y: taskList.y; width: taskList.width; pullDistance: Math.max(taskList.pulled, 0)
+        refreshState: taskList.refreshing ? "processing" : (taskList.refreshResult.length > 0 ? taskList.refreshResult : (taskList.armed ? "armed" : "pulling"))
+    }
+    // Only the rows in view (and a screen's worth around them) have items: a list paged to a
+    // thousand tasks costs what a screenful does. The rows sit on one card, each row drawing its
+    // slice of it; the state cards ride in the list's header.
+    ListView {
+        id: taskList
         objectName: "hrmTasksList"
         property bool armed: false
         property bool refreshing: false
         property string refreshResult: ""
+        readonly property real pulled: originY - contentY
         anchors.top: bar.bottom; anchors.topMargin: ScreenUtil.r(12)
         anchors.bottom: parent.bottom
         width: page.width
         clip: true
-        contentHeight: Math.max(height + 1, content.height)
-        onContentYChanged: if (dragging && contentY < -70) armed = true
+        boundsBehavior: Flickable.DragAndOvershootBounds
+        cacheBuffer: Math.max(0, height)
+        // Rows scrolled out of view are handed to the rows scrolled in instead of being made anew.
+        reuseItems: true
+        // No current row: a list keeps its current row's item even far out of view.
+        currentIndex: -1
+        onCountChanged: if (currentIndex !== -1) currentIndex = -1
+        model: pageModel.rowModel
+        onContentYChanged: if (dragging && pulled > 70) armed = true
         onDraggingChanged: if (!dragging && armed) {
             armed = false
             refreshing = true
@@ -52,73 +68,84 @@ Item {
         }
         Connections {
             target: pageModel
-            function onReloaded(ok) { list.refreshing = false; list.refreshResult = ok ? "done" : "failed"; resultTimer.restart() }
+            function onReloaded(ok) { taskList.refreshing = false; taskList.refreshResult = ok ? "done" : "failed"; resultTimer.restart() }
         }
-        Timer { id: resultTimer; interval: 900; onTriggered: list.refreshResult = "" }
-        RefreshHeader {
-            y: -height; width: list.width; pullDistance: Math.max(-list.contentY, list.refreshResult.length > 0 ? 50 : 0)
-            refreshState: list.refreshing ? "processing" : (list.refreshResult.length > 0 ? list.refreshResult : (list.armed ? "armed" : "pulling"))
-        }
-        Column {
-            id: content
-            x: ScreenUtil.r(16); width: list.width - 2 * ScreenUtil.r(16)
-            bottomPadding: ScreenUtil.r(40)
-            Rectangle {
-                visible: pageModel.content === "rows"
-                width: parent.width; height: rowsColumn.height
-                radius: ScreenUtil.r(16); color: HrmColors.card
-                border.width: 1; border.color: HrmColors.border
-                Column {
-                    id: rowsColumn
+        Timer { id: resultTimer; interval: 900; onTriggered: taskList.refreshResult = "" }
+        header: Item {
+            width: taskList.width
+            height: states.height
+            Column {
+                id: states
+                x: ScreenUtil.r(16); width: taskList.width - 2 * ScreenUtil.r(16)
+                MiniAppEmptyCard {
+                    objectName: "hrmTasksError"
+                    visible: pageModel.content === "failed"
                     width: parent.width
-                    Repeater {
-                        model: pageModel.rowModel
-                        HrmTaskRow {
-                            required property var row
-                            objectName: "hrmTaskRow_" + row.id
-                            width: rowsColumn.width
-                            task: row
-                            tappable: row.candidateId >= 0
-                            onTapped: pageModel.openCandidate(row.candidateId)
-                        }
-                    }
+                    title: "Couldn't load the tasks"; subtitle: "Check the connection and try again."
+                    HrmTextButton { label: "Try again"; onTapped: pageModel.reload() }
+                }
+                Item {
+                    visible: pageModel.content === "loading"
+                    width: parent.width; height: ScreenUtil.r(120)
+                    LoadingIndicatorWidget { objectName: "hrmTasksLoading"; anchors.centerIn: parent; radius: 15 }
+                }
+                MiniAppEmptyCard {
+                    objectName: "hrmTasksEmpty"
+                    visible: pageModel.content === "empty"
+                    width: parent.width
+                    title: "No tasks yet"; subtitle: "Tasks set up in the HRM show here."
+                }
+                MiniAppEmptyCard {
+                    objectName: "hrmTasksNoMatch"
+                    visible: pageModel.content === "noMatch"
+                    width: parent.width
+                    title: "No tasks match these filters"; subtitle: "Change them, or clear them to see every task."
+                    HrmTextButton { label: "Clear filters"; onTapped: pageModel.clearFilters() }
                 }
             }
-            MiniAppEmptyCard {
-                objectName: "hrmTasksError"
-                visible: pageModel.content === "failed"
-                width: parent.width
-                title: "Couldn't load the tasks"; subtitle: "Check the connection and try again."
-                HrmTextButton { label: "Try again"; onTapped: pageModel.reload() }
-            }
+        }
+        delegate: Item {
+            id: slot
+            required property var row
+            required property int index
+            readonly property real radius: ScreenUtil.r(16)
+            objectName: "hrmTaskRow_" + row.id
+            width: taskList.width
+            height: taskRow.implicitHeight
+            // The card's slice: its rounded top on the first row, its rounded bottom on the last,
+            // only the side borders between.
             Item {
-                visible: pageModel.content === "loading"
-                width: parent.width; height: ScreenUtil.r(120)
-                LoadingIndicatorWidget { objectName: "hrmTasksLoading"; anchors.centerIn: parent; radius: 15 }
+                x: ScreenUtil.r(16); width: parent.width - 2 * ScreenUtil.r(16); height: parent.height
+                clip: true
+                Rectangle {
+                    y: slot.index === 0 ? 0 : -2 * slot.radius
+                    width: parent.width
+                    height: parent.height - y + (slot.row.isLast === true ? 0 : 2 * slot.radius)
+                    radius: slot.radius; color: HrmColors.card
+                    border.width: 1; border.color: HrmColors.border
+                }
+                HrmTaskRow {
+                    id: taskRow
+                    width: parent.width
+                    task: slot.row
+                    tappable: slot.row.candidateId >= 0
+                    onTapped: pageModel.openCandidate(slot.row.candidateId)
+                }
             }
-            MiniAppEmptyCard {
-                objectName: "hrmTasksEmpty"
-                visible: pageModel.content === "empty"
-                width: parent.width
-                title: "No tasks yet"; subtitle: "Tasks set up in the HRM show here."
-            }
-            MiniAppEmptyCard {
-                objectName: "hrmTasksNoMatch"
-                visible: pageModel.content === "noMatch"
-                width: parent.width
-                title: "No tasks match these filters"; subtitle: "Change them, or clear them to see every task."
-                HrmTextButton { label: "Clear filters"; onTapped: pageModel.clearFilters() }
-            }
+        }
+        footer: Item {
+            width: taskList.width
+            height: more.visible ? more.height + ScreenUtil.r(40) : ScreenUtil.r(40)
             LoadMoreFooter {
-                id: footer
+                id: more
                 visible: pageModel.content === "rows"
-                width: parent.width
-                list: pageModel.content === "rows" ? list : null
+                x: ScreenUtil.r(16); width: parent.width - 2 * ScreenUtil.r(16)
+                list: pageModel.content === "rows" ? taskList : null
                 onLoadMore: pageModel.loadMore()
                 Connections {
                     target: pageModel
-                    function onMoreLoaded(state) { footer.loadState = state }
-                    function onRowsChanged() { if (footer.loadState === "noMore") footer.loadState = "idle"; Qt.callLater(footer.check) }
+                    function onMoreLoaded(state) { more.loadState = state }
+                    function onRowsChanged() { if (more.loadState === "noMore") more.loadState = "idle"; Qt.callLater(more.check) }
                 }
             }
         }

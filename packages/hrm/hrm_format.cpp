@@ -96,7 +96,7 @@ QVariantMap hrmTaskRow(const TaskEntity& task, const QDateTime& now) {
   if (task.type) chip(task.type->name, "type");
   if (task.priority) chip(task.priority->name, "priority");
   if (task.candidate) chip(task.candidate->name, "candidate");
-  const bool overdue = task.deadline && !task.completedAt && *task.deadline < now;
+  const bool overdue = hrmOverdue(task, now);
   const QString owner = task.owner ? task.owner->name.trimmed() : QString();
   return {
       {"id", task.id},
@@ -116,6 +116,41 @@ QVariantMap hrmTaskRow(const TaskEntity& task, const QDateTime& now) {
       {"createdLine", hrmCreatedLine(task)},
       {"candidateId", task.candidate ? task.candidate->id : qint64(-1)},
   };
+}
+
+bool hrmOverdue(const TaskEntity& task, const QDateTime& now) {
+  return task.deadline && !task.completedAt && *task.deadline < now;
+}
+
+QVariantList HrmTaskRows::rowsOf(const QList<TaskEntity>& tasks, const QDateTime& now) {
+  QVariantList rows;
+  QList<bool> overdue;
+  rows.reserve(tasks.size());
+  overdue.reserve(tasks.size());
+  for (qsizetype i = 0; i < tasks.size(); ++i) {
+    const TaskEntity& task = tasks[i];
+    const bool late = hrmOverdue(task, now);
+    const bool last = i + 1 == tasks.size();
+    QVariant row;
+    if (i < tasks_.size() && overdue_[i] == late && tasks_[i] == task) {
+      row = rows_[i];
+      if (row.toMap().value(QStringLiteral("isLast")).toBool() != last) {
+        QVariantMap changed = row.toMap();
+        changed.insert(QStringLiteral("isLast"), last);
+        row = changed;
+      }
+    } else {
+      QVariantMap built = hrmTaskRow(task, now);
+      built.insert(QStringLiteral("isLast"), last);
+      row = built;
+    }
+    rows << row;
+    overdue << late;
+  }
+  tasks_ = tasks;
+  overdue_ = std::move(overdue);
+  rows_ = rows;
+  return rows;
 }
 
 QString hrmTasksSubtitle(std::optional<qint64> total) {

@@ -30,6 +30,22 @@ const QList<QRgb>& hrmCandidatePalette();
 // deadlineColor, assigneeName (empty for "—"), initials, avatarColor, photo, createdLine,
 // candidateId (-1 without candidate).
 QVariantMap hrmTaskRow(const TaskEntity& task, const QDateTime& now);
+// Whether the task's deadline has passed at `now` while the task is not completed.
+bool hrmOverdue(const TaskEntity& task, const QDateTime& now);
+
+// The rows of a task list, kept between builds: a task equal to the one at its place last time,
+// and as overdue as it was then, keeps its row, so a page that arrives formats only its own
+// tasks. Each row is `hrmTaskRow`'s with "isLast" on the last one.
+class HrmTaskRows {
+public:
+  QVariantList rowsOf(const QList<TaskEntity>& tasks, const QDateTime& now);
+
+private:
+  QList<TaskEntity> tasks_;
+  QList<bool> overdue_;
+  QVariantList rows_;
+};
+
 // "Created 05.03.2024 · 10:00 · by Ann", "Created · by Ann", ...; empty when there is no line.
 QString hrmCreatedLine(const TaskEntity& task);
 

@@ -37,15 +37,12 @@ HrmOptionLoader hrmLoaderOf(std::shared_ptr<HrmTasksController> tasks, HrmOption
   return [tasks, kind]() { return tasks->optionsOf(kind); };
 }
 
-QVariantList hrmRowsOf(const QList<TaskEntity>& tasks) {
-  const QDateTime now = Clock::current().now();
-  QVariantList rows;
-  for (qsizetype i = 0; i < tasks.size(); ++i) {
-    QVariantMap row = hrmTaskRow(tasks[i], now);
-    row.insert(QStringLiteral("isLast"), i + 1 == tasks.size());
-    rows << row;
-  }
-  return rows;
+// Hands the list the rows of `tasks`; false when they are the ones it shows.
+bool hrmShowRows(VariantRowsModel& model, HrmTaskRows& built, const QList<TaskEntity>& tasks) {
+  QVariantList rows = built.rowsOf(tasks, Clock::current().now());
+  if (rows == model.rows()) return false;
+  model.setRows(std::move(rows));
+  return true;
 }
 }  // namespace
 
@@ -243,10 +240,8 @@ void HrmTasksPageModel::componentComplete() {
 
 void HrmTasksPageModel::refreshRows() {
   // The list hears only what changed, so it keeps the items of the rows it already shows.
-  QVariantList rows = hrmRowsOf(controller_ ? controller_->tasks() : QList<TaskEntity>());
-  if (rows == rows_.rows()) return;
-  rows_.setRows(std::move(rows));
-  emit rowsChanged();
+  if (hrmShowRows(rows_, builtRows_, controller_ ? controller_->tasks() : QList<TaskEntity>()))
+    emit rowsChanged();
 }
 
 QString HrmTasksPageModel::subtitle() const {
@@ -406,10 +401,8 @@ void HrmCandidatePageModel::ensureTasks() {
 }
 
 void HrmCandidatePageModel::refreshRows() {
-  QVariantList rows = hrmRowsOf(tasks_ ? tasks_->tasks() : QList<TaskEntity>());
-  if (rows == taskRows_) return;
-  taskRows_ = std::move(rows);
-  emit rowsChanged();
+  if (hrmShowRows(taskRows_, builtRows_, tasks_ ? tasks_->tasks() : QList<TaskEntity>()))
+    emit rowsChanged();
 }
 
 QString HrmCandidatePageModel::state() const {

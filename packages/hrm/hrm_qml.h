@@ -4,6 +4,7 @@
 // made and deleted with the page), and the working state of its sheets. Rows reach QML as maps of
 // display values.
 #include "hrm/hrm_candidate_controller.h"
+#include "hrm/hrm_format.h"
 #include "hrm/hrm_tasks_controller.h"
 #include "ui_kit/util/variant_rows_model.h"
 
@@ -228,6 +229,7 @@ private:
   void refreshRows();
   QString tag_;
   std::shared_ptr<HrmTasksController> controller_;
+  HrmTaskRows builtRows_;
   VariantRowsModel rows_;
 };
 
@@ -248,7 +250,8 @@ class HrmCandidatePageModel : public QObject, public QQmlParserStatus {
   Q_PROPERTY(int tab READ tab NOTIFY changed)
   Q_PROPERTY(QString tasksTabLabel READ tasksTabLabel NOTIFY changed)
   Q_PROPERTY(QString documentsTabLabel READ documentsTabLabel NOTIFY changed)
-  Q_PROPERTY(QVariantList taskRows READ taskRows NOTIFY rowsChanged)
+  // The tasks tab's rows: a changed task updates its row, the others stay built.
+  Q_PROPERTY(QAbstractListModel* taskRowModel READ taskRowModel CONSTANT)
   // "rows", "loading", "failed", "empty"
   Q_PROPERTY(QString tasksContent READ tasksContent NOTIFY changed)
   Q_PROPERTY(QString deadlineLabel READ deadlineLabel NOTIFY changed)
@@ -273,7 +276,8 @@ public:
   int tab() const { return tab_; }
   QString tasksTabLabel() const;
   QString documentsTabLabel() const;
-  QVariantList taskRows() const { return taskRows_; }
+  QVariantList taskRows() const { return taskRows_.rows(); }
+  QAbstractListModel* taskRowModel() { return &taskRows_; }
   QString tasksContent() const;
   QString deadlineLabel() const;
   bool deadlineActive() const;
@@ -318,7 +322,8 @@ private:
   std::shared_ptr<HrmCandidateController> controller_;
   std::shared_ptr<HrmTasksController> tasks_;
   int tab_ = 0;
-  QVariantList taskRows_;
+  HrmTaskRows builtRows_;
+  VariantRowsModel taskRows_;
 };
 
 // ---- Refuse and new-task sheets ----

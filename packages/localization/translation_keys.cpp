@@ -705,6 +705,7 @@ const QStringList& translationKeys() {
       QStringLiteral("product"),
       QStringLiteral("lead_name"),
       QStringLiteral("manage_contacts"),
+      QStringLiteral("delete_contact"),
       QStringLiteral("play"),
       QStringLiteral("pause"),
       QStringLiteral("schedule_meeting"),

@@ -1,14 +1,22 @@
 #include "relationship/address_book.h"
 
 #include "common/logger.h"
+#include "desktop/app_router.h"
+#include "localization/translations.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QSettings>
 
 namespace networking {
 
 namespace {
 const QString kFileKey = QStringLiteral("networking/addressBookFile");
+
+std::function<QString()>& filePicker() {
+  static std::function<QString()> picker;
+  return picker;
+}
 
 QString unescape(const QString& value) {
   QString out;
@@ -157,6 +165,22 @@ std::expected<QList<AddressBookContact>, QString> AddressBook::parse(const QByte
   if (card) return std::unexpected(QStringLiteral("the last card is not closed"));
   if (contacts.isEmpty()) return std::unexpected(QStringLiteral("no contact card in the file"));
   return contacts;
+}
+
+void AddressBook::setFilePicker(std::function<QString()> picker) {
+  filePicker() = std::move(picker);
+}
+
+bool AddressBook::requestAccess() {
+  const QString path =
+      filePicker()
+          ? filePicker()()
+          : QFileDialog::getOpenFileName(
+                nullptr, Translations::instance().translate(QStringLiteral("allow_access")),
+                QString(), QStringLiteral("vCard (*.vcf *.vcard)"));
+  if (path.isEmpty()) return isGranted();
+  if (const auto chosen = choose(path); !chosen) AppRouter::showSnackBar(chosen.error(), true);
+  return isGranted();
 }
 
 }  // namespace networking

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <expected>
+#include <functional>
 
 namespace networking {
 
@@ -23,6 +24,11 @@ public:
   std::expected<void, QString> choose(const QString& path);
   void forget();
   bool isGranted() const;
+  // Asking for access: the member chooses a vCard file (a refused file says why in a snack
+  // bar). Whether access is granted afterwards.
+  bool requestAccess();
+  // Test hook: asking gives this path instead of opening the file dialog.
+  static void setFilePicker(std::function<QString()> picker);
   // Every contact of the chosen file; none without access or when the file went bad.
   QList<AddressBookContact> readAll() const;
 

@@ -17,7 +17,6 @@
 #include "ui_kit/controllers/base/root_persistent_controller.h"
 
 #include <qcoro/qcorotimer.h>
-#include <QFileDialog>
 
 namespace networking {
 
@@ -182,12 +181,7 @@ QCoro::Task<void> MainPageController::askContactsAccess() {
       QStringLiteral("ContactsPermission"));
   if (!self || !*allowed) co_return;
   // Asking for access is choosing the address book's file.
-  const QString path = QFileDialog::getOpenFileName(
-      nullptr, Translations::instance().translate(QStringLiteral("allow_access")), QString(),
-      QStringLiteral("vCard (*.vcf *.vcard)"));
-  if (path.isEmpty()) co_return;
-  if (const auto chosen = AddressBook::instance().choose(path); !chosen)
-    AppRouter::showSnackBar(chosen.error(), true);
+  AddressBook::instance().requestAccess();
 }
 
 QCoro::Task<void> MainPageController::reloadContacts() {

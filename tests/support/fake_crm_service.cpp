@@ -50,6 +50,38 @@ FakeCrmService::FakeCrmService()
 
 QString FakeCrmService::host() const { return QStringLiteral("127.0.0.1:%1").arg(server_->port()); }
 
+void FakeCrmService::reset() {
+  clearScripts();
+  server_->clearRequests();
+  alwaysNext.clear();
+  domains = Json::array();
+  options.clear();
+  countries.clear();
+  sourceAssets.clear();
+  customFields.clear();
+  fieldsByPipeline.clear();
+  activity.clear();
+  opportunities.clear();
+  products.clear();
+  statusesByPipeline.clear();
+  tasks.clear();
+  board = Json{{"columns", Json::array()}};
+  conversations.clear();
+  messages.clear();
+  meetings.clear();
+  companyMeetings.clear();
+  contactMeetings.clear();
+  contacts.clear();
+  companies.clear();
+  leads.clear();
+  contactPermissions.clear();
+  leadStatusesByType.clear();
+  callsConfig = Json::object();
+  profile = Json{{"id", 42}};
+  viewConfigs = Json::object();
+  nextId = 1000;
+}
+
 QList<RecordedRequest> FakeCrmService::requestsTo(const QString& path) const {
   QList<RecordedRequest> out;
   for (const auto& r : server_->requests())
@@ -193,6 +225,13 @@ StubResponse FakeCrmService::handle(const RecordedRequest& r) {
       }
       if (r.method == QLatin1String("PATCH") && parts.size() == 2) {
         crmMerge(o, r.json());
+        // A linked contact or company is sent as its id and read back as the record.
+        for (const auto& [key, records] :
+             {std::pair{"contact", &contacts}, std::pair{"company", &companies}}) {
+          const Json linked = o.value(key, Json());
+          if (linked.is_number() && records->contains(linked.get<qint64>()))
+            o[key] = records->value(linked.get<qint64>());
+        }
         return StubResponse::json(o);
       }
       if (r.method == QLatin1String("PATCH") &&

@@ -31,6 +31,9 @@ public:
   void script(const QString& method, const QString& path, const StubResponse& answer,
               int times = -1);
   void clearScripts() { scripts_.clear(); }
+  // Back to the state it started with: no scripts, no recorded requests, every list and record
+  // empty, so that one test's seed never shows in the next.
+  void reset();
 
   // When set, a request whose "Authorization" it refuses is answered 401 "token_not_valid".
   std::function<bool(const QByteArray& authorization)> acceptsAuthorization;

@@ -157,7 +157,15 @@ FakeRelationshipService::FakeRelationshipService()
        }));
   s.on("GET", "/groups/", guard([this](const RecordedRequest& r) {
          const int perPage = r.hasQuery("per_page") ? r.queryValue("per_page").toInt() : 20;
-         return StubResponse::json(relationship_fake::page(groups, 0, perPage));
+         const bool withContacts = r.queryValue("include") == "contacts";
+         QList<Json> answer;
+         for (Json group : groups) {
+           describeMembers(group, withContacts);
+           if (group.contains("subgroups") && group["subgroups"].is_array())
+             for (auto& sub : group["subgroups"]) describeMembers(sub, withContacts);
+           answer << group;
+         }
+         return StubResponse::json(relationship_fake::page(answer, 0, perPage));
        }));
   s.on("POST", "/groups/", guard([this](const RecordedRequest& r) {
          Json body = r.json();
@@ -315,7 +323,42 @@ QList<RecordedRequest> FakeRelationshipService::requestsTo(const QString& method
   return out;
 }
 
+void FakeRelationshipService::describeMembers(Json& group, bool withContacts) const {
+  const qint64 id = idOf(group);
+  QList<Json> members;
+  for (const auto& c : contacts)
+    for (const auto& g : c.value("groups", Json::array()))
+      if (idOf(g) == id) members << c;
+  // As the service does: the group's size, and with "include=contacts" its first members
+  // themselves in place of the ids it stores.
+  if (!group.contains("contacts_count")) group["contacts_count"] = members.size();
+  const Json& listed = group.value("contacts", Json::array());
+  if (!withContacts || listed.empty() || !listed.front().is_number_integer()) return;
+  Json rows = Json::array();
+  for (qsizetype i = 0; i < members.size() && i < 5; ++i) rows.push_back(members[i]);
+  group["contacts"] = rows;
+}
+
 qint64 FakeRelationshipService::nextId() { return ++lastId_; }
+
+void FakeRelationshipService::reset() {
+  for (auto* list : {&contacts, &groups, &tags, &reminders, &interactions, &notifications})
+    list->clear();
+  currentUser = Json();
+  statistics = Json::object();
+  connections.clear();
+  leadContacts.clear();
+  opportunityContacts.clear();
+  groupPageSize = 2;
+  failStatus.reset();
+  failBody = Json{{"detail", "refused"}};
+  stall = false;
+  refuseGroupDeletion = false;
+  refuseTagDeletion = false;
+  refusedTagNames.clear();
+  refusedGroupTitles.clear();
+  attachmentAnswerWithout.clear();
+}
 
 void FakeRelationshipService::seed() {
   currentUser = Json{{"id", "17"},

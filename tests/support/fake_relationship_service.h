@@ -49,6 +49,9 @@ public:
   // The "attachments/" answer: keys to drop from it ("upload_url", "file").
   QStringList attachmentAnswerWithout;
 
+  // Forgets every state and behaviour set so far (the recorded requests stay), as a new service
+  // would start.
+  void reset();
   // Seeds a member (id 17) with two contacts, two groups, two tags and a notification each for
   // the member and someone else.
   void seed();
@@ -57,6 +60,9 @@ public:
   void handOver(const std::string& memberId);
 
 private:
+  // A group of the "groups/" answer: its "contacts_count" when it has none, and with
+  // `withContacts` its stored member ids replaced by the first members.
+  void describeMembers(Json& group, bool withContacts) const;
   qint64 nextId();
   std::unique_ptr<StubHttpServer> server_;
   std::unique_ptr<StubHttpServer> uploads_;

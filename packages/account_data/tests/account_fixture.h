@@ -15,28 +15,8 @@
 
 #include "support/async.h"
 #include "support/fake_core_service.h"
+#include "support/memory_keyring.h"
 #include "support/test_certificates.h"
-
-class MemoryKeyring : public SecureStorage {
-public:
-  QCoro::Task<std::optional<QString>> read(QString key) override {
-    if (refuse) throw SecureStorageError("keyring locked");
-    auto it = entries.find(key);
-    if (it == entries.end()) co_return std::nullopt;
-    co_return std::optional<QString>(it.value());
-  }
-  QCoro::Task<void> write(QString key, QString value) override {
-    if (refuse) throw SecureStorageError("keyring locked");
-    entries.insert(key, value);
-    co_return;
-  }
-  QCoro::Task<void> remove(QString key) override {
-    entries.remove(key);
-    co_return;
-  }
-  QHash<QString, QString> entries;
-  bool refuse = false;
-};
 
 class AccountFixture : public ::testing::Test {
 protected:

@@ -180,7 +180,7 @@ TEST_F(AccountFixture, AccessTokenNeedsBothTokensAndTheTokenIdAnswersNoneWhenRef
   EXPECT_EQ(runTask(restarted.getAccessToken()), std::nullopt);
   runTask(currentUser->setUserTokenId("7"));
   EXPECT_EQ(runTask(currentUser->getUserTokenId()), "7");
-  keyring->refuse = true;
+  keyring->refuseAll();
   EXPECT_EQ(runTask(currentUser->getUserTokenId()), std::nullopt);
 }
 

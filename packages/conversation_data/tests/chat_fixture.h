@@ -16,6 +16,7 @@
 
 #include "support/async.h"
 #include "support/fake_chat_service.h"
+#include "support/memory_keyring.h"
 #include "support/stub_http_server.h"
 
 template <ValueType T>
@@ -23,33 +24,12 @@ void PrintTo(const T& value, std::ostream* out) {
   *out << value.toString().toStdString();
 }
 
-class MemoryStorage : public SecureStorage {
-public:
-  QCoro::Task<std::optional<QString>> read(QString key) override {
-    if (failReads) throw SecureStorageError("read refused");
-    auto it = entries.find(key);
-    co_return it == entries.end() ? std::nullopt : std::optional<QString>(*it);
-  }
-  QCoro::Task<void> write(QString key, QString value) override {
-    if (failWrites) throw SecureStorageError("write refused");
-    entries.insert(key, value);
-    co_return;
-  }
-  QCoro::Task<void> remove(QString key) override {
-    entries.remove(key);
-    co_return;
-  }
-  QHash<QString, QString> entries;
-  bool failReads = false;
-  bool failWrites = false;
-};
-
 class ChatFixture : public ::testing::Test {
 public:
   void SetUp() override {
     session = std::make_shared<AuthSession>();
     session->setApps({App{"chat", "chat-app-token"}});
-    storage = std::make_shared<MemoryStorage>();
+    storage = std::make_shared<MemoryKeyring>();
     storage->entries.insert("access", "access-1");
     storage->entries.insert("refresh", "refresh-1");
     local = std::make_shared<AuthLocalSourceImpl>(storage);
@@ -95,7 +75,7 @@ public:
   StubHttpServer core;
   QTemporaryDir dir;
   std::shared_ptr<AuthSession> session;
-  std::shared_ptr<MemoryStorage> storage;
+  std::shared_ptr<MemoryKeyring> storage;
   std::shared_ptr<AuthLocalSourceImpl> local;
   std::shared_ptr<HeadersInterceptor> headers;
   std::shared_ptr<HttpClient> authClient;

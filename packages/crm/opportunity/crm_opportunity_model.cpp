@@ -618,30 +618,56 @@ void CrmOpportunityModel::toggleExpanded(const QString& key) {
   if (controller_) controller_->toggleExpanded(key);
 }
 
+namespace {
+CrmOpportunityField linkField(const QString& which) {
+  return which == QLatin1String("contact") ? CrmOpportunityField::contact
+                                           : CrmOpportunityField::company;
+}
+}  // namespace
+
+std::optional<qint64> CrmOpportunityModel::linkedId(CrmOpportunityField field) const {
+  if (!controller_ || !controller_->detail()) return std::nullopt;
+  const auto& d = *controller_->detail();
+  if (field == Field::contact) {
+    if (d.contact) return d.contact->contactId;
+    return std::nullopt;
+  }
+  if (d.company) return d.company->id;
+  return std::nullopt;
+}
+
 void CrmOpportunityModel::tapLink(const QString& which) {
   if (!controller_ || !controller_->detail()) return;
-  const auto& d = *controller_->detail();
-  const Field field = which == QLatin1String("contact") ? Field::contact : Field::company;
+  const Field field = linkField(which);
   if (controller_->isSaving(oppKey(field))) return;
-  if (field == Field::contact && d.contact) {
-    detachLogged(CrmAppRouter::openContactPage(d.contact->contactId), "a CRM contact");
-    return;
+  const auto linked = linkedId(field);
+  if (!linked) {
+    detachLogged(runLink(field), "linking a record to an opportunity");
+  } else if (field == Field::contact) {
+    detachLogged(CrmAppRouter::openContactPage(*linked), "a CRM contact");
+  } else {
+    detachLogged(CrmAppRouter::openCompanyPage(*linked), "a CRM company");
   }
-  if (field == Field::company && d.company) {
-    detachLogged(CrmAppRouter::openCompanyPage(d.company->id), "a CRM company");
-    return;
-  }
+}
+
+void CrmOpportunityModel::pickLink(const QString& which) {
+  if (!controller_ || !controller_->detail()) return;
+  const Field field = linkField(which);
+  if (controller_->isSaving(oppKey(field))) return;
   detachLogged(runLink(field), "linking a record to an opportunity");
 }
 
 QCoro::Task<void> CrmOpportunityModel::runLink(CrmOpportunityField field) {
   QPointer<CrmOpportunityModel> self(this);
   const bool contact = field == Field::contact;
-  const auto picked = co_await crmPickRecord(
-      contact ? CrmRecordType::people : CrmRecordType::companies, std::nullopt);
-  if (!self || !picked || !picked->id) co_return;
-  const CrmOpportunityChange change{field, *picked->id};
-  co_await runSave(oppKey(field), change, QVariant(picked->name));
+  const std::optional<qint64> current = linkedId(field);
+  const auto picked =
+      co_await crmPickRecord(contact ? CrmRecordType::people : CrmRecordType::companies, current);
+  // Dismissed, gone, or the record already linked: nothing to save.
+  if (!self || !picked || picked->id == current) co_return;
+  CrmOpportunityChange change{field, std::monostate()};
+  if (picked->id) change.value = *picked->id;
+  co_await self->runSave(oppKey(field), change, QVariant(picked->name));
 }
 
 void CrmOpportunityModel::retrySection(const QString& which) {

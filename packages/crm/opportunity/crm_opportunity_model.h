@@ -69,7 +69,11 @@ public:
   Q_INVOKABLE void flip(const QString& key, bool on);
   Q_INVOKABLE void toggleCard(const QString& key);
   Q_INVOKABLE void toggleExpanded(const QString& key);
+  // The contact or company row: opens the linked record, or picks one when none is linked.
   Q_INVOKABLE void tapLink(const QString& which);
+  // "Add" or the change button: the record picker at the linked record; a different pick, or
+  // none, is saved.
+  Q_INVOKABLE void pickLink(const QString& which);
   Q_INVOKABLE void retrySection(const QString& which);
   Q_INVOKABLE void openTask(qint64 taskId);
   Q_INVOKABLE void addTask();
@@ -114,6 +118,8 @@ private:
   QCoro::Task<void> runCloseDate();
   QCoro::Task<void> runThenReload(QCoro::Task<void> opened, CrmOpportunitySectionKind section);
   QCoro::Task<void> runLink(CrmOpportunityField field);
+  // The linked record's id for the contact or company field, none when nothing is linked.
+  std::optional<qint64> linkedId(CrmOpportunityField field) const;
   QCoro::Task<void> runAddTask();
 
   qint64 opportunityId_ = 0;

@@ -13,20 +13,23 @@ Rectangle {
     color: CrmColors.page
     readonly property CrmContactsModel cm: CrmContactsModel { type: page.recordType }
 
-    Flickable {
+    // The rows live in a ListView over the row model: a page that arrives adds its rows and the
+    // ones on screen are kept, not drawn again. The header, tabs, search and states ride above.
+    ListView {
         id: body
         objectName: "crmContactsBody"
         anchors.fill: parent
-        contentHeight: column.height + ScreenUtil.r(48)
         clip: true
-        onDragEnded: if (contentY < -70) page.cm.reload()
-        onContentYChanged: if (contentHeight > height && contentY + height > contentHeight - ScreenUtil.r(200) && !page.cm.loadingMore) page.cm.loadMore()
-        RefreshHeader { y: -height; pullDistance: -body.contentY; refreshState: body.contentY < -70 ? "armed" : "pulling" }
-        Column {
+        model: page.cm.rowModel
+        onDragEnded: if (contentY - originY < -70) page.cm.reload()
+        onContentYChanged: if (contentHeight > height && contentY - originY + height > contentHeight - ScreenUtil.r(200) && !page.cm.loadingMore) page.cm.loadMore()
+        header: Column {
             id: column
-            x: ScreenUtil.r(16); y: ScreenUtil.r(12)
+            x: ScreenUtil.r(16)
             width: body.width - 2 * ScreenUtil.r(16)
+            topPadding: ScreenUtil.r(12); bottomPadding: ScreenUtil.r(12)
             spacing: ScreenUtil.r(12)
+            RefreshHeader { y: -height; width: parent.width; pullDistance: -(body.contentY - body.originY); refreshState: body.contentY - body.originY < -70 ? "armed" : "pulling" }
             MiniAppPageHeader {
                 width: parent.width
                 title: "Contacts"; subtitle: "People, companies and leads"
@@ -69,35 +72,47 @@ Rectangle {
                     Text { anchors.centerIn: parent; text: page.cm.stateText; font: MiniAppText.body(14); color: MiniAppText.grey }
                 }
             }
-            MiniAppCard {
-                objectName: "crmRecordRows"
-                visible: page.cm.state === "rows"
+        }
+        // Every row is a slice of one white card, clipped from a rounded box that reaches past it:
+        // the first shows the rounded top, the last the rounded bottom, the others the sides.
+        delegate: Item {
+            id: slice
+            required property var row
+            required property int index
+            readonly property bool first: index === 0
+            readonly property bool lastOne: index === body.count - 1
+            x: ScreenUtil.r(16)
+            width: body.width - 2 * ScreenUtil.r(16)
+            height: rowLoader.height
+            clip: true
+            Rectangle {
+                anchors.fill: parent
+                anchors.topMargin: slice.first ? 0 : -radius
+                anchors.bottomMargin: slice.lastOne ? 0 : -radius
+                color: Theme.surface; border.width: 1; border.color: MiniAppText.border; radius: ScreenUtil.r(16)
+            }
+            Loader {
+                id: rowLoader
                 width: parent.width
-                Repeater {
-                    model: page.cm.state === "rows" ? page.cm.rows : []
-                    delegate: Loader {
-                        required property var modelData
-                        required property int index
-                        width: column.width
-                        sourceComponent: modelData.kind === "header" ? headerRow : recordRow
-                        onLoaded: { item.entry = modelData }
-                    }
-                }
+                sourceComponent: slice.row.kind === "header" ? headerRow : recordRow
+                onLoaded: item.entry = Qt.binding(function() { return slice.row })
             }
-            Item {
-                width: parent.width; height: ScreenUtil.r(40)
-                visible: page.cm.loadingMore
-                LoadingIndicatorWidget { anchors.centerIn: parent }
-            }
+        }
+        footer: Item {
+            // One height whether it spins or not: a footer that grows would move the end the list
+            // watches to load its next page.
+            width: body.width; height: ScreenUtil.r(48)
+            LoadingIndicatorWidget { visible: page.cm.loadingMore; anchors.centerIn: parent }
         }
     }
     Component {
         id: headerRow
-        MiniAppGroupHeader { property var entry: ({}); label: entry.title || "" }
+        MiniAppGroupHeader { property var entry: ({}); width: parent ? parent.width : 0; label: entry.title || "" }
     }
     Component {
         id: recordRow
         CrmRecordRow {
+            width: parent ? parent.width : 0
             onOpened: page.cm.open(entry.kind, entry.id)
             onAction: function(name) {
                 if (name === "call") page.cm.call(entry.phone)

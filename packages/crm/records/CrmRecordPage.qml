@@ -202,6 +202,35 @@ Rectangle {
                 }
             }
             MiniAppCard {
+                objectName: "crmContactsCard"
+                visible: page.recordKind === "company"
+                Item {
+                    height: ScreenUtil.r(44)
+                    Text { x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; text: "Contacts  " + (page.rm.contactsCard.count || "0"); font: MiniAppText.cardTitle(); color: MiniAppText.dark }
+                    Text {
+                        anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter
+                        text: "+ Add"; font: MiniAppText.small(700); color: CrmColors.accent
+                        CrmTapArea { name: "Add contact"; onTapped: page.rm.comingSoon() }
+                    }
+                }
+                Item {
+                    visible: (page.rm.contactsCard.rows || []).length === 0
+                    height: visible ? ScreenUtil.r(36) : 0
+                    Text { x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; text: "No contacts at this company"; font: MiniAppText.body(14); color: MiniAppText.grey }
+                }
+                Repeater {
+                    model: page.rm.contactsCard.rows || []
+                    delegate: CrmCompanyContactRow { required property var modelData; contact: modelData; onTapped: page.rm.openRecord("contact", modelData.id) }
+                }
+                Item {
+                    objectName: "crmContactsShowAll"
+                    visible: (page.rm.contactsCard.more || "").length > 0
+                    height: visible ? ScreenUtil.r(40) : 0
+                    Text { anchors.centerIn: parent; text: page.rm.contactsCard.more || ""; font: MiniAppText.small(700); color: CrmColors.accent }
+                    CrmTapArea { name: page.rm.contactsCard.more || ""; onTapped: page.rm.selectTab("contacts") }
+                }
+            }
+            MiniAppCard {
                 objectName: "crmNextMeeting"
                 visible: page.rm.nextMeeting.shown === true
                 Item {
@@ -327,11 +356,18 @@ Rectangle {
         id: linkedTab
         Column {
             spacing: ScreenUtil.r(12)
-            MiniAppEmptyCard { visible: page.rm.linked.length === 0; title: "Nothing here yet"; subtitle: "Nothing is linked to this " + page.recordKind + " yet." }
+            MiniAppEmptyCard { visible: page.rm.linked.length === 0; title: "Nothing here yet"; subtitle: page.rm.emptyText }
             MiniAppCard {
-                visible: page.rm.linked.length > 0
+                visible: page.rm.linked.length > 0 && page.rm.tab === "contacts"
                 Repeater {
-                    model: page.rm.linked
+                    model: page.rm.tab === "contacts" ? page.rm.linked : []
+                    delegate: CrmCompanyContactRow { required property var modelData; required property int index; contact: modelData; last: index === page.rm.linked.length - 1; onTapped: page.rm.openRecord("contact", modelData.id) }
+                }
+            }
+            MiniAppCard {
+                visible: page.rm.linked.length > 0 && page.rm.tab !== "contacts"
+                Repeater {
+                    model: page.rm.tab !== "contacts" ? page.rm.linked : []
                     delegate: Item {
                         required property var modelData
                         height: ScreenUtil.r(52)
@@ -351,6 +387,6 @@ Rectangle {
     }
     Component {
         id: emptyTab
-        MiniAppEmptyCard { title: page.rm.tab === "activity" ? "Activity comes later" : "Nothing here yet"; subtitle: page.rm.tab === "activity" ? "Calls, messages, notes and changes will show here." : "No documents yet. Upload a file or create one from a template." }
+        MiniAppEmptyCard { title: page.rm.tab === "activity" ? "Activity comes later" : "Nothing here yet"; subtitle: page.rm.emptyText }
     }
 }

@@ -197,35 +197,28 @@ QCoro::Task<std::optional<QString>> CrmRecordController::updateCustomField(
   const QList<CrmCustomFieldValue> list{CrmCustomFieldValue{fieldId, values}};
   const QString key = customKey(fieldId);
   const qint64 id = id_;
+  // Each request is named before the save takes it: GCC destroys a lambda written straight into
+  // a co_await's arguments twice, which freed the values the request was still sending.
   switch (kind_) {
     case CrmRecordKind::contact: {
       auto useCase = getUseCase<UpdateCrmContactCustomFieldsUseCase>();
+      auto request = [useCase, id, list] { return useCase->call({id, list}); };
       co_return co_await saveField<CrmContactDetailEntity>(
-          key, std::move(shown),
-          [useCase, id, list] {
-            return useCase->call({id, list});
-          },
-          [this](const CrmContactDetailEntity& d) { put(d); });
+          key, std::move(shown), request, [this](const CrmContactDetailEntity& d) { put(d); });
     }
     case CrmRecordKind::company: {
       auto useCase = getUseCase<UpdateCrmCompanyCustomFieldsUseCase>();
+      auto request = [useCase, id, list] { return useCase->call({id, list}); };
       co_return co_await saveField<CrmCompanyDetailEntity>(
-          key, std::move(shown),
-          [useCase, id, list] {
-            return useCase->call({id, list});
-          },
-          [this](const CrmCompanyDetailEntity& d) { put(d); });
+          key, std::move(shown), request, [this](const CrmCompanyDetailEntity& d) { put(d); });
     }
     case CrmRecordKind::lead:
       break;
   }
   auto useCase = getUseCase<UpdateCrmLeadCustomFieldsUseCase>();
+  auto request = [useCase, id, list] { return useCase->call({id, list}); };
   co_return co_await saveField<CrmLeadDetailEntity>(
-      key, std::move(shown),
-      [useCase, id, list] {
-        return useCase->call({id, list});
-      },
-      [this](const CrmLeadDetailEntity& d) { put(d); });
+      key, std::move(shown), request, [this](const CrmLeadDetailEntity& d) { put(d); });
 }
 
 void CrmRecordController::toggleOpen(const QString& key) {

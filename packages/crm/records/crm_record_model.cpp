@@ -470,19 +470,58 @@ QVariantList CrmRecordModel::tabs() const {
   };
   auto positive = [](qsizetype n) { return n > 0 ? QString::number(n) : QString(); };
   tab("details", "Details", {});
-  tab("activity", "Activity", {});
+  // A lead has its details and its tasks only.
   if (c.contact() || c.company()) {
+    tab("activity", "Activity", {});
     const qsizetype opportunities =
         c.contact() ? c.contact()->opportunities.size() : c.company()->opportunities.size();
     const qsizetype leads = c.contact() ? c.contact()->leads.size() : c.company()->leads.size();
+    if (c.company()) tab("contacts", "Contacts", positive(c.company()->contacts.size()));
     tab("opportunities", "Opportunities", positive(opportunities));
     tab("leads", "Leads", positive(leads));
-    if (c.company()) tab("contacts", "Contacts", positive(c.company()->contacts.size()));
     tab("meetings", "Meetings", CrmRecordSections::count(c.meetings()));
   }
   tab("tasks", "Tasks", CrmRecordSections::count(c.tasks()));
-  tab("documents", "Documents", {});
+  if (c.contact() || c.company()) tab("documents", "Documents", {});
   return out;
+}
+
+QString CrmRecordModel::emptyText() const {
+  const QString whose = kindText_;
+  if (tab_ == QLatin1String("activity"))
+    return QStringLiteral("The ") + whose +
+           QStringLiteral("'s calls, messages, notes and changes will show here.");
+  if (tab_ == QLatin1String("opportunities"))
+    return QStringLiteral("No opportunities for this ") + whose + '.';
+  if (tab_ == QLatin1String("leads"))
+    return QStringLiteral("No open leads for this ") + whose + '.';
+  if (tab_ == QLatin1String("contacts")) return QStringLiteral("No contacts at this company.");
+  return QStringLiteral("No documents yet. Upload a file or create one from a template.");
+}
+
+QVariantMap CrmRecordModel::contactsCard() const {
+  if (!controller_ || !controller_->company()) return {};
+  const auto& list = controller_->company()->contacts;
+  QVariantList rows;
+  for (qsizetype i = 0; i < list.size() && i < 3; ++i) rows << companyContactRow(list[i]);
+  return {{"count", QString::number(list.size())},
+          {"rows", rows},
+          {"more", list.size() > 3 ? QStringLiteral("Show all ") + QString::number(list.size())
+                                   : QString()}};
+}
+
+QVariantMap CrmRecordModel::companyContactRow(const CrmCompanyContactRef& p) {
+  QStringList line;
+  if (p.jobTitle && !p.jobTitle->isEmpty()) line << *p.jobTitle;
+  const QString reach = p.phone && !p.phone->isEmpty() ? *p.phone : p.email.value_or(QString());
+  if (!reach.isEmpty()) line << reach;
+  return {{"kind", "contact"},
+          {"id", p.id},
+          {"name", p.name},
+          {"icon", "person"},
+          {"colorKey", QString::number(p.id)},
+          {"primary", p.isPrimary},
+          {"second", line.join(QStringLiteral(" · "))}};
 }
 
 QVariantMap CrmRecordModel::tasks() const {
@@ -512,15 +551,7 @@ QVariantList CrmRecordModel::linked() const {
         opportunities ? "opportunity" : "lead", opportunities ? "briefcase" : "profileTick");
   if (c.company()) {
     if (tab_ == QLatin1String("contacts")) {
-      for (const auto& p : c.company()->contacts)
-        rows << QVariantMap{
-            {"kind", "contact"},
-            {"id", p.id},
-            {"name", p.name},
-            {"icon", "person"},
-            {"second", QStringList{p.jobTitle.value_or(QString()), p.phone.value_or(QString())}
-                           .join(QStringLiteral(" · "))
-                           .trimmed()}};
+      for (const auto& p : c.company()->contacts) rows << companyContactRow(p);
     } else {
       add(opportunities ? c.company()->opportunities : c.company()->leads,
           opportunities ? "opportunity" : "lead", opportunities ? "briefcase" : "profileTick");
@@ -559,7 +590,16 @@ void CrmRecordModel::toggleCard(const QString& key) {
 void CrmRecordModel::toggleExpanded(const QString& key) {
   if (controller_) controller_->toggleExpanded(key);
 }
-void CrmRecordModel::flip(const QString&, bool) {}
+void CrmRecordModel::flip(const QString& key, bool on) {
+  if (!controller_ || !controller_->hasRecord() || controller_->isSaving(key)) return;
+  // Only custom yes/no fields have a switch on a record page; their key is the field's id.
+  bool numeric = false;
+  const qint64 fieldId = key.toLongLong(&numeric);
+  if (!numeric) return;
+  auto c = controller_;
+  detachLogged(report(c->updateCustomField(fieldId, E::boolValues(on), QVariant(on)), key),
+               "saving a CRM custom field");
+}
 
 QCoro::Task<void> CrmRecordModel::report(QCoro::Task<std::optional<QString>> save, QString key) {
   QPointer<CrmRecordModel> self(this);
@@ -746,10 +786,14 @@ QCoro::Task<void> CrmRecordModel::runEditPhone(int index) {
   const std::optional<qsizetype> at =
       index >= 0 && index < list.size() ? std::optional<qsizetype>(index) : std::nullopt;
   const bool single = kind() == CrmRecordKind::lead;
-  const auto result = co_await crmPhoneSheet(
-      at ? list.size() == 1 : list.isEmpty(),
-      kind() == CrmRecordKind::company ? QStringLiteral("Main") : QStringLiteral("Primary"),
-      at ? std::optional(list[*at]) : std::nullopt, !single);
+  // The sheet's arguments are named first: GCC mishandles a conditional's temporaries inside a
+  // co_await's arguments, which crashed the page as the sheet opened.
+  const bool firstOrOnly = at ? list.size() == 1 : list.isEmpty();
+  const QString primaryLabel =
+      kind() == CrmRecordKind::company ? QStringLiteral("Main") : QStringLiteral("Primary");
+  std::optional<CrmContactPhoneEntity> edited;
+  if (at) edited = list[*at];
+  const auto result = co_await crmPhoneSheet(firstOrOnly, primaryLabel, edited, !single);
   if (!result || !self) co_return;
   const auto next = CrmPhoneEdit::apply(list, at, *result);
   const QVariant shown = QVariant::fromValue(next);

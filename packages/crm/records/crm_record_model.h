@@ -37,6 +37,10 @@ class CrmRecordModel : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QVariantList linked READ linked NOTIFY changed)
   // A contact's or company's next meeting: {shown, title, when} (no title when none is planned).
   Q_PROPERTY(QVariantMap nextMeeting READ nextMeeting NOTIFY changed)
+  // A company's Contacts card: {count, rows (the first three), more ("Show all N" or "")}.
+  Q_PROPERTY(QVariantMap contactsCard READ contactsCard NOTIFY changed)
+  // The text of the shown tab's empty card (activity, linked records, documents).
+  Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
 
 public:
   explicit CrmRecordModel(QObject* parent = nullptr);
@@ -57,6 +61,8 @@ public:
   QVariantMap meetings() const;
   QVariantList linked() const;
   QVariantMap nextMeeting() const;
+  QVariantMap contactsCard() const;
+  QString emptyText() const;
   std::shared_ptr<CrmRecordController> controller() const { return controller_; }
 
   Q_INVOKABLE void retry();
@@ -104,6 +110,8 @@ private:
   QVariantList contactRows() const;
   QVariantList companyRows() const;
   QVariantList leadRows() const;
+  // A contact of the company: avatar key, name, job title and phone (else e-mail), primary mark.
+  static QVariantMap companyContactRow(const CrmCompanyContactRef& contact);
   QVariantList customRows(const QList<CrmCustomFieldDisplay>& values, QVariantList& general,
                           QList<std::pair<QString, QString>>& groups,
                           QMap<QString, QVariantList>& grouped) const;

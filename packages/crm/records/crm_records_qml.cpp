@@ -67,6 +67,7 @@ void CrmContactsModel::componentComplete() {
   tag_ = QStringLiteral("crm_contacts_") + QString::number(quintptr(this));
   controller_ = ControllerRegistry::instance().put(std::make_shared<CrmContactsController>(), tag_);
   connect(controller_.get(), &CrmContactsController::changed, this, &CrmContactsModel::changed);
+  connect(this, &CrmContactsModel::changed, this, &CrmContactsModel::refreshRowModel);
   controller_->open(type_);
   emit changed();
 }
@@ -186,23 +187,60 @@ QVariantList CrmContactsModel::grouped(const QList<QVariantMap>& rows) {
   return out;
 }
 
+namespace {
+template <class Entity>
+QVariantMap cachedRow(QHash<qint64, std::pair<Entity, QVariantMap>>& cache, const Entity& record,
+                      QVariantMap (*make)(const Entity&)) {
+  const auto kept = cache.constFind(record.id);
+  if (kept != cache.cend() && kept->first == record) return kept->second;
+  QVariantMap row = make(record);
+  cache.insert(record.id, {record, row});
+  return row;
+}
+
+// What a list's rows are built from: its records' storage, their number, the first and last id.
+template <class List>
+QVariantList sourceOf(const List& list, CrmRecordType type) {
+  const auto& items = list.items();
+  return {int(type), quintptr(items.constData()), qint64(items.size()),
+          items.isEmpty() ? qint64(0) : items.first().id,
+          items.isEmpty() ? qint64(0) : items.last().id};
+}
+}  // namespace
+
 QVariantList CrmContactsModel::rows() const {
   if (!controller_) return {};
   auto& c = *controller_;
   QList<QVariantMap> out;
   switch (type_) {
     case CrmRecordType::people:
-      for (const auto& p : c.people().items()) out << personRow(p);
+      for (const auto& p : c.people().items())
+        out << cachedRow(peopleRows_, p, &CrmContactsModel::personRow);
       return grouped(out);
     case CrmRecordType::companies:
-      for (const auto& company : c.companies().items()) out << companyRow(company);
+      for (const auto& company : c.companies().items())
+        out << cachedRow(companyRows_, company, &CrmContactsModel::companyRow);
       return grouped(out);
     case CrmRecordType::leads:
       break;
   }
   QVariantList leads;
-  for (const auto& l : c.leads().items()) leads << leadRow(l);
+  for (const auto& l : c.leads().items())
+    leads << cachedRow(leadRows_, l, &CrmContactsModel::leadRow);
   return leads;
+}
+
+void CrmContactsModel::refreshRowModel() {
+  QVariantList from;
+  if (controller_ && state() == QLatin1String("rows")) {
+    auto& c = *controller_;
+    from = type_ == CrmRecordType::people      ? sourceOf(c.people(), type_)
+           : type_ == CrmRecordType::companies ? sourceOf(c.companies(), type_)
+                                               : sourceOf(c.leads(), type_);
+  }
+  if (from == shownFrom_) return;
+  shownFrom_ = from;
+  rowModel_.setRows(from.isEmpty() ? QVariantList() : rows());
 }
 
 bool CrmContactsModel::loadingMore() const {

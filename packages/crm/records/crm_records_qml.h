@@ -2,8 +2,10 @@
 // The records page for QML: the three lists behind their tabs, each row as a map of display
 // values ({kind, id, title, subtitle, avatar, chip, phone, email, actions}) and letter groups.
 #include "crm/records/crm_contacts_controller.h"
+#include "ui_kit/util/variant_rows_model.h"
 
 #include <QtQml/qqml.h>
+#include <QHash>
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QVariantList>
@@ -19,6 +21,8 @@ class CrmContactsModel : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QString state READ state NOTIFY changed)
   Q_PROPERTY(QString stateText READ stateText NOTIFY changed)
   Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+  // The same rows for a ListView: a page that arrives adds its rows, the shown ones stay.
+  Q_PROPERTY(QAbstractListModel* rowModel READ rowModel CONSTANT)
   Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed)
 
 public:
@@ -34,6 +38,7 @@ public:
   QString state() const;
   QString stateText() const;
   QVariantList rows() const;
+  QAbstractListModel* rowModel() { return &rowModel_; }
   bool loadingMore() const;
   std::shared_ptr<CrmContactsController> controller() const { return controller_; }
 
@@ -65,6 +70,18 @@ signals:
 
 private:
   QCoro::Task<void> runLoadMore();
+  // Hands the row model the rows of the list shown, unless they are built from what they were
+  // built from last time (a change of the loading marks alone).
+  void refreshRowModel();
+  template <class Entity>
+  using RowCache = QHash<qint64, std::pair<Entity, QVariantMap>>;
+  // Each record's row as last built, kept while the record is unchanged: a page that arrives
+  // builds the rows of its own records only.
+  mutable RowCache<CrmContactListItemEntity> peopleRows_;
+  mutable RowCache<CrmCompanyListItemEntity> companyRows_;
+  mutable RowCache<CrmLeadListItemEntity> leadRows_;
+  QVariantList shownFrom_;
+  VariantRowsModel rowModel_;
   CrmRecordType type_ = CrmRecordType::people;
   QString tag_;
   std::shared_ptr<CrmContactsController> controller_;

@@ -37,24 +37,7 @@ CrmWorld::CrmWorld() {
   initCrmDomain(locator);
 }
 
-void CrmWorld::reset() {
-  crm.clearScripts();
-  crm.server().clearRequests();
-  crm.domains = Json::array();
-  crm.options.clear();
-  crm.sourceAssets.clear();
-  crm.activity.clear();
-  crm.opportunities.clear();
-  crm.statusesByPipeline.clear();
-  crm.tasks.clear();
-  crm.meetings.clear();
-  crm.board = Json{{"columns", Json::array()}};
-  crm.conversations.clear();
-  crm.messages.clear();
-  crm.alwaysNext.clear();
-  crm.profile = Json{{"id", 42}};
-  crm.viewConfigs = Json::object();
-}
+void CrmWorld::reset() { crm.reset(); }
 
 namespace {
 Json crmStage(qint64 id, const char* name, const char* kind, const char* probability,
@@ -65,25 +48,29 @@ Json crmStage(qint64 id, const char* name, const char* kind, const char* probabi
 }
 }  // namespace
 
+Json crmDealsDomain(Json pipelines) {
+  return Json{{"id", 2},
+              {"key", "deals"},
+              {"label", "Deals"},
+              {"record_name", "Deal"},
+              {"record_name_plural", "Deals"},
+              {"position", 1},
+              {"engagement_types", Json::array({Json{{"system_kind", "DEAL"}}})},
+              {"pipelines", std::move(pipelines)}};
+}
+
 void seedCrmDomains(FakeCrmService& crm) {
   crm.domains = Json::array(
-      {Json{{"id", 2},
-            {"key", "deals"},
-            {"label", "Deals"},
-            {"record_name", "Deal"},
-            {"record_name_plural", "Deals"},
-            {"position", 1},
-            {"engagement_types", Json::array({Json{{"system_kind", "DEAL"}}})},
-            {"pipelines",
-             Json::array({Json{{"id", 21},
-                               {"name", "Sales"},
-                               {"order", "1"},
-                               {"is_default", true},
-                               {"requires_outcome_reason", true},
-                               {"stages", Json::array({crmStage(211, "New", "OPEN", "10", "1"),
-                                                       crmStage(212, "Won", "WON", "99.6", "2"),
-                                                       crmStage(213, "Lost", "LOST", "0", "3")})}},
-                          Json{{"id", 22}, {"name", "Partners"}, {"order", "2"}}})}},
+      {crmDealsDomain(Json::array(
+           {Json{{"id", 21},
+                 {"name", "Sales"},
+                 {"order", "1"},
+                 {"is_default", true},
+                 {"requires_outcome_reason", true},
+                 {"stages", Json::array({crmStage(211, "New", "OPEN", "10", "1"),
+                                         crmStage(212, "Won", "WON", "99.6", "2"),
+                                         crmStage(213, "Lost", "LOST", "0", "3")})}},
+            Json{{"id", 22}, {"name", "Partners"}, {"order", "2"}}})),
        Json{{"id", 1},
             {"key", "leads"},
             {"label", "Leads"},

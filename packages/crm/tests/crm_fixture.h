@@ -41,6 +41,8 @@ protected:
 // Seeds: a lead domain (id 1, pipeline 11) listed before a deal domain (id 2, pipelines 21 and
 // 22); pipeline 21 has stages 211 (New), 212 (Won) and 213 (Lost).
 void seedCrmDomains(FakeCrmService& crm);
+// The deal domain (id 2, records named "Deal") holding `pipelines`.
+Json crmDealsDomain(Json pipelines);
 // An opportunity row of pipeline 21 in `stage`, as the service lists it.
 Json crmOpportunity(qint64 id, const char* name, qint64 stage, Json extra = Json::object());
 // The query of a request as "key=value" texts, in order.

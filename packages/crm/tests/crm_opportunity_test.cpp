@@ -377,6 +377,60 @@ TEST_F(CrmOpportunity, ThePageModelShowsStagesArrowsAndCounts) {
   EXPECT_FALSE(model.progress().contains("next"));
 }
 
+TEST_F(CrmOpportunity, TheContactRowPicksAtTheLinkedContactAndRemoveClearsIt) {
+  crm.contacts[9] = Json{{"id", 9}, {"first_name", "Irina"}, {"last_name", "Pop"}};
+  crm.contacts[10] = Json{{"id", 10}, {"first_name", "Dan"}, {"last_name", "Ene"}};
+  crm.opportunities[5]["contact"] = crm.contacts[9];
+  SheetDesk desk;
+  CrmOpportunityModel model;
+  model.setProperty("opportunityId", 5);
+  model.componentComplete();
+  ASSERT_TRUE(waitUntil([&] { return model.state() == QStringLiteral("ready"); }));
+  auto contactRow = [&] { return model.links().value(0).toMap(); };
+  EXPECT_TRUE(contactRow()["linked"].toBool());
+  // Each answer of the picker, and the body it leads to (none: nothing is sent).
+  const std::pair<QVariant, const char*> answers[] = {
+      {QVariant(), nullptr},
+      {QVariantMap{{"id", 9}, {"name", "Irina Pop"}}, nullptr},
+      {QVariantMap{{"id", 10}, {"name", "Dan Ene"}}, R"({"contact":10})"},
+      {QVariantMap{{"remove", true}}, R"({"contact":null})"},
+  };
+  qsizetype sent = 0;
+  const QString key = enumText(CrmOpportunityField::contact);
+  for (const auto& [answer, body] : answers) {
+    const qsizetype before = desk.sheets.size();
+    model.pickLink(QStringLiteral("contact"));
+    ASSERT_TRUE(desk.waitForSheet(before + 1));
+    EXPECT_TRUE(
+        desk.sheets.last().url.endsWith(QStringLiteral("records/CrmRecordPickerSheet.qml")));
+    desk.answer(answer);
+    if (body) {
+      ASSERT_TRUE(waitUntil([&] {
+        return bodiesOf("PATCH", "opportunities/5").size() == sent + 1 &&
+               !model.controller()->isSaving(key);
+      }));
+      EXPECT_EQ(bodiesOf("PATCH", "opportunities/5").last().dump(), body);
+      ++sent;
+    } else {
+      QTest::qWait(50);
+      EXPECT_EQ(bodiesOf("PATCH", "opportunities/5").size(), sent);
+    }
+    if (sent == 1 && body) {
+      EXPECT_EQ(contactRow()["name"], QStringLiteral("Dan Ene")) << "the contact read back";
+      EXPECT_TRUE(contactRow()["linked"].toBool());
+    }
+  }
+  // The picker opens at the linked contact (so it offers "Remove"), and at none once removed.
+  EXPECT_EQ(desk.sheets[0].properties.value("currentId").toLongLong(), 9);
+  EXPECT_EQ(desk.sheets[3].properties.value("currentId").toLongLong(), 10);
+  EXPECT_EQ(contactRow()["name"], QString());
+  EXPECT_FALSE(contactRow()["linked"].toBool());
+  model.pickLink(QStringLiteral("contact"));
+  ASSERT_TRUE(desk.waitForSheet(5));
+  EXPECT_FALSE(desk.sheets[4].properties.value("currentId").isValid());
+  desk.answer(QVariant());
+}
+
 TEST_F(CrmOpportunity, LostReasonsThatCannotBeReadHoldTheMove) {
   CrmOpportunityModel model;
   model.setProperty("opportunityId", 5);

@@ -347,6 +347,62 @@ TEST_F(CrmRecordsScreens, AFieldEditedInPlaceSendsOneKeyAndShowsTheRecordReadAga
   EXPECT_EQ(snacks.last(), CrmPhoneEdit::kError);
 }
 
+TEST_F(CrmRecordsScreens, ACustomSwitchSavesItsFieldAloneAndStandardKeysHaveNone) {
+  crm.companies[31] = Json{{"id", 31}, {"name", "Acme"}};
+  crm.customFields["company"] = {
+      Json{{"id", 71}, {"code", "vip"}, {"key_en", "VIP"}, {"type", "boolean"}}};
+  CrmRecordModel model;
+  model.setProperty("recordKind", QStringLiteral("company"));
+  model.setProperty("recordId", 31);
+  model.componentComplete();
+  ASSERT_TRUE(waitUntil([&] { return !model.controller()->fields().isEmpty(); }));
+  auto sent = [&] {
+    QList<Json> out;
+    for (const auto& r : crm.requestsTo("companies/31/custom-field-values")) out << r.json();
+    return out;
+  };
+  model.flip(QStringLiteral("71"), true);
+  ASSERT_TRUE(waitUntil([&] { return sent().size() == 1; }));
+  EXPECT_EQ(
+      sent()[0].value("custom_field_values", Json()),
+      Json::array({Json{{"field_id", 71}, {"values", Json::array({Json{{"value", "true"}}})}}}));
+  ASSERT_TRUE(waitUntil([&] { return !model.controller()->isSaving(QStringLiteral("71")); }));
+  // A key that names no custom field sends nothing.
+  model.flip(QStringLiteral("city"), true);
+  QTest::qWait(50);
+  EXPECT_EQ(sent().size(), 1);
+  int patches = 0;
+  for (const auto& r : crm.requestsTo("companies/31"))
+    patches += r.method == QLatin1String("PATCH");
+  EXPECT_EQ(patches, 0);
+}
+
+TEST_F(CrmRecordsScreens, APhoneAddedThroughTheSheetIsSavedWithTheContactsNumbers) {
+  crm.contacts[8] = Json{{"id", 8}, {"first_name", "Dan"}};
+  SheetDesk desk;
+  CrmRecordModel model;
+  model.setProperty("recordKind", QStringLiteral("contact"));
+  model.setProperty("recordId", 8);
+  model.componentComplete();
+  ASSERT_TRUE(waitUntil([&] { return model.state() == QStringLiteral("ready"); }));
+  model.editPhone(-1);
+  ASSERT_TRUE(desk.waitForSheet(1));
+  EXPECT_TRUE(desk.sheets[0].url.endsWith(QStringLiteral("records/CrmPhoneSheet.qml")));
+  EXPECT_TRUE(desk.sheets[0].properties.value("adding").toBool());
+  EXPECT_TRUE(desk.sheets[0].properties.value("wasMain").toBool()) << "the first number is main";
+  EXPECT_EQ(desk.sheets[0].properties.value("primaryLabel"), QStringLiteral("Primary"));
+  desk.answer(QVariantMap{{"isMain", true}, {"number", "+40722000111"}});
+  ASSERT_TRUE(waitUntil([&] {
+    return !model.controller()->isSaving(QStringLiteral("phones")) &&
+           !model.phones().value("rows").toList().isEmpty();
+  }));
+  QList<Json> patches;
+  for (const auto& r : crm.requestsTo("contacts/8"))
+    if (r.method == QLatin1String("PATCH")) patches << r.json();
+  ASSERT_EQ(patches.size(), 1);
+  EXPECT_NE(patches[0].dump().find("40722000111"), std::string::npos) << patches[0].dump();
+}
+
 TEST_F(CrmRecordsScreens, ABlockedContactShowsTheBannerAndAsksBeforeACall) {
   crm.contacts[8] =
       Json{{"id", 8},

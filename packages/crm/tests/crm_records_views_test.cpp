@@ -100,6 +100,60 @@ TEST_F(CrmRecordViews, CompanyAndLeadPagesShowTheirOwnRows) {
   view->snapshot("crm_record_lead");
 }
 
+TEST_F(CrmRecordViews, ACompanyListsThreeOfFourContactsAndAllOfThemOnItsTab) {
+  seedRecords();
+  auto contact = [](qint64 id, const char* first, Json extra = Json::object()) {
+    Json j{{"id", id}, {"first_name", first}, {"last_name", "Pop"}};
+    for (const auto& [k, v] : extra.items()) j[k] = v;
+    return j;
+  };
+  crm.companies[31]["contacts"] = Json::array(
+      {contact(41, "Irina",
+               {{"job_title", "Buyer"},
+                {"phone_numbers", Json::array({Json{{"number", "+40721234567"}}})},
+                {"is_primary", true}}),
+       contact(42, "Bogdan", {{"email", "b@x.test"}}), contact(43, "Carmen"), contact(44, "Dan")});
+  load("records/CrmRecordPage.qml", {{"recordKind", "company"}, {"recordId", 31}}, 420, 1800);
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Show all 4")); }));
+  EXPECT_TRUE(showsText(QStringLiteral("Contacts  4")));
+  EXPECT_TRUE(showsText(QStringLiteral("Buyer · +40721234567")));
+  EXPECT_TRUE(showsText(QStringLiteral("b@x.test"))) << "the e-mail stands in for a phone";
+  EXPECT_TRUE(showsText(QStringLiteral("Primary")));
+  EXPECT_TRUE(showsText(QStringLiteral("Carmen Pop")));
+  EXPECT_FALSE(showsText(QStringLiteral("Dan Pop")));
+  auto* model = view->root()->property("rm").value<QObject*>();
+  ASSERT_TRUE(model);
+  QStringList labels;
+  for (const auto& tab : model->property("tabs").toList())
+    labels << tab.toMap()["label"].toString();
+  EXPECT_EQ(labels, (QStringList{"Details", "Activity", "Contacts", "Opportunities", "Leads",
+                                 "Meetings", "Tasks", "Documents"}));
+  view->snapshot("crm_record_company_contacts_card");
+  ASSERT_TRUE(view->click(QStringLiteral("crmContactsShowAll")));
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Dan Pop")); }));
+  EXPECT_EQ(model->property("tab").toString(), QStringLiteral("contacts"));
+  view->snapshot("crm_record_company_contacts_tab");
+  // The empty tabs name what is missing; a company without contacts says so on both.
+  QMetaObject::invokeMethod(model, "selectTab", Q_ARG(QString, QStringLiteral("leads")));
+  EXPECT_TRUE(showsText(QStringLiteral("No open leads for this company.")));
+  crm.companies[31]["contacts"] = Json::array();
+  QMetaObject::invokeMethod(model, "refresh");
+  ASSERT_TRUE(waitUntil(
+      [&] { return model->property("contactsCard").toMap()["count"] == QStringLiteral("0"); }));
+  QMetaObject::invokeMethod(model, "selectTab", Q_ARG(QString, QStringLiteral("contacts")));
+  EXPECT_TRUE(showsText(QStringLiteral("No contacts at this company.")));
+  QMetaObject::invokeMethod(model, "selectTab", Q_ARG(QString, QStringLiteral("details")));
+  EXPECT_TRUE(showsText(QStringLiteral("No contacts at this company")));
+  // A lead has its details and its tasks only.
+  load("records/CrmRecordPage.qml", {{"recordKind", "lead"}, {"recordId", 61}}, 420, 1400);
+  ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Website enquiry")); }));
+  model = view->root()->property("rm").value<QObject*>();
+  labels.clear();
+  for (const auto& tab : model->property("tabs").toList())
+    labels << tab.toMap()["label"].toString();
+  EXPECT_EQ(labels, (QStringList{"Details", "Tasks"}));
+}
+
 TEST_F(CrmRecordViews, TheSheetsDrawTheirFields) {
   seedRecords();
   load("records/CrmPhoneSheet.qml", {{"adding", true}, {"wasMain", true}}, 420, 400);

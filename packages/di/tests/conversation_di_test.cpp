@@ -9,31 +9,15 @@
 #include <QHash>
 
 #include "support/async.h"
+#include "support/memory_keyring.h"
 
 namespace {
-
-class Storage : public SecureStorage {
-public:
-  QCoro::Task<std::optional<QString>> read(QString key) override {
-    auto it = entries.find(key);
-    co_return it == entries.end() ? std::nullopt : std::optional<QString>(*it);
-  }
-  QCoro::Task<void> write(QString key, QString value) override {
-    entries.insert(key, value);
-    co_return;
-  }
-  QCoro::Task<void> remove(QString key) override {
-    entries.remove(key);
-    co_return;
-  }
-  QHash<QString, QString> entries;
-};
 
 class ChatRegistrations : public ::testing::Test {
 protected:
   void SetUp() override {
     session = std::make_shared<AuthSession>();
-    storage = std::make_shared<Storage>();
+    storage = std::make_shared<MemoryKeyring>();
     locator.registerLazy<AuthSession>([this] { return session; });
     locator.registerLazy<HeadersInterceptor>([] { return std::make_shared<HeadersInterceptor>(); });
     locator.registerLazy<SecureStorage>([this] { return storage; }, "secure_storage");
@@ -47,7 +31,7 @@ protected:
   }
   ServiceLocator locator;
   std::shared_ptr<AuthSession> session;
-  std::shared_ptr<Storage> storage;
+  std::shared_ptr<MemoryKeyring> storage;
 };
 
 TEST_F(ChatRegistrations, ClientsAreNewEachTimeWithTheirOwnSteps) {

@@ -79,6 +79,48 @@ TEST(HrmFormat, TaskRowsDeadlinesAssigneesAndCreatedLines) {
   EXPECT_EQ(list[0].toMap().value("kind"), QStringLiteral("candidate"));
 }
 
+// Kept rows must read exactly as freshly built ones, whatever changed between two builds.
+TEST(HrmFormat, KeptTaskRowsReadAsRowsBuiltAfresh) {
+  const auto taskOf = [](qint64 id, int deadlineHour) {
+    TaskEntity t;
+    t.id = id;
+    t.title = QStringLiteral("Task %1").arg(id);
+    t.deadline = QDateTime(QDate(2024, 3, 10), QTime(deadlineHour, 0));
+    return t;
+  };
+  const auto fresh = [](const QList<TaskEntity>& tasks, const QDateTime& now) {
+    QVariantList rows;
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+      QVariantMap row = hrmTaskRow(tasks[i], now);
+      row.insert(QStringLiteral("isLast"), i + 1 == tasks.size());
+      rows << row;
+    }
+    return rows;
+  };
+  const QDateTime morning(QDate(2024, 3, 10), QTime(9, 0));
+  HrmTaskRows rows;
+  QList<TaskEntity> tasks{taskOf(1, 10), taskOf(2, 14)};
+  EXPECT_EQ(rows.rowsOf(tasks, morning), fresh(tasks, morning));
+
+  // A further page: the old last row is no longer last.
+  tasks << taskOf(3, 16) << taskOf(4, 18);
+  EXPECT_EQ(rows.rowsOf(tasks, morning), fresh(tasks, morning));
+  // A task changed in the middle, and one gone from the end.
+  tasks[1].title = QStringLiteral("Renamed");
+  tasks.removeLast();
+  EXPECT_EQ(rows.rowsOf(tasks, morning), fresh(tasks, morning));
+  // Time passes a deadline: that row turns red though its task is the same.
+  const QDateTime noon(QDate(2024, 3, 10), QTime(12, 0));
+  const QVariantList atNoon = rows.rowsOf(tasks, noon);
+  EXPECT_EQ(atNoon, fresh(tasks, noon));
+  EXPECT_EQ(atNoon[0].toMap().value("deadlineColor").value<QColor>(), QColor(0xFFC9372C));
+  EXPECT_EQ(atNoon[1].toMap().value("deadlineColor").value<QColor>(), QColor(0xFF3D4550));
+  // Another list altogether.
+  const QList<TaskEntity> other{taskOf(7, 8)};
+  EXPECT_EQ(rows.rowsOf(other, noon), fresh(other, noon));
+  EXPECT_TRUE(rows.rowsOf({}, noon).isEmpty());
+}
+
 TEST(HrmFormat, SubtitleCounts) {
   EXPECT_EQ(hrmTasksSubtitle(std::nullopt), "HRM tasks");
   EXPECT_EQ(hrmTasksSubtitle(0), "0 tasks");

@@ -6,9 +6,11 @@
 #include "hrm_fixture.h"
 #include "ui_kit/ui_kit_qml.h"
 
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QtTest/QTest>
 
 #include "support/qml_view.h"
 
@@ -161,6 +163,104 @@ TEST_F(HrmViews, TasksPageLoadingEmptyFilteredAndError) {
   EXPECT_FALSE(shows("Clear"));
 }
 
+// A long list keeps items only for the rows around the view, and still pages as it is scrolled:
+// the footer asks for the next page when the end comes near, and every task is reached in order.
+TEST_F(HrmViews, TheTasksListBuildsOnlyTheRowsInViewAndPagesAsItScrolls) {
+  constexpr int kTasks = 100;
+  for (int i = 1; i <= kTasks; ++i)
+    hrm.tasks << hrmTask(i, QStringLiteral("Task %1").arg(i).toUtf8().constData(),
+                         {{"description", "Ask about the notice period"},
+                          {"owner", {{"id", "u1"}, {"name", "Mia Stone"}}}});
+  load("HrmTasksPage.qml", {});
+  auto* model = modelOf<HrmTasksPageModel>();
+  ASSERT_TRUE(model);
+  ASSERT_TRUE(waitForText("Task 1"));
+  QQuickItem* list = view->item("hrmTasksList");
+  ASSERT_TRUE(list);
+  const auto builtRows = [&] {
+    QList<QQuickItem*> items;
+    walk(list, items);
+    return std::count_if(items.begin(), items.end(), [](QQuickItem* item) {
+      return item->objectName().startsWith(QLatin1String("hrmTaskRow_"));
+    });
+  };
+  qsizetype mostBuilt = builtRows();
+
+  // Pulled down past the header's trigger and let go: the first page is asked for again and the
+  // header says it is done.
+  const QPoint start = list->mapToScene(QPointF(list->width() / 2, 40)).toPoint();
+  QTest::mousePress(view->window(), Qt::LeftButton, {}, start);
+  // At a person's pace: a list reads a burst of moves with no time between them as a fling.
+  for (int dy = 8; dy <= 240; dy += 8) {
+    QTest::qWait(16);
+    QTest::mouseMove(view->window(), start + QPoint(0, dy));
+  }
+  QTest::mouseRelease(view->window(), Qt::LeftButton, {}, start + QPoint(0, 240));
+  ASSERT_TRUE(waitUntil([&] { return hrm.requestsTo("tasks").size() == 2; }));
+  EXPECT_TRUE(hrmQuery(hrm.requestsTo("tasks").last()).isEmpty());
+  ASSERT_TRUE(waitUntil(
+      [&] { return view->property("hrmTasksList", "refreshResult").toString() == "done"; }));
+  EXPECT_EQ(model->rows().size(), hrm.pageSize) << "the refreshed first page, once";
+  // Scrolled down a screen at a time, as a person flicks, until the list's end is in view with
+  // nothing more to load.
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const double end = list->property("originY").toDouble() +
+                           list->property("contentHeight").toDouble() - list->height();
+        const double y = list->property("contentY").toDouble();
+        list->setProperty("contentY", std::min(end, y + 600));
+        view->settle();
+        mostBuilt = std::max(mostBuilt, builtRows());
+        return y >= end - 1 &&
+               view->property("loadMoreFooter", "loadState").toString() == QLatin1String("noMore");
+      },
+      20000))
+      << model->rows().size() << " rows, " << hrm.requestsTo("tasks").size() << " lists, y "
+      << list->property("contentY").toDouble() << " of "
+      << list->property("contentHeight").toDouble() << " "
+      << view->property("loadMoreFooter", "loadState").toString().toStdString();
+  EXPECT_EQ(model->rows().size(), kTasks);
+  EXPECT_TRUE(shows("Task 100"));
+  EXPECT_EQ(hrm.requestsTo("tasks").size(), kTasks / hrm.pageSize + 1)
+      << "each further page asked for once";
+  EXPECT_GT(mostBuilt, 0);
+  EXPECT_LT(mostBuilt, 40) << "rows far from the view are not built";
+  EXPECT_FALSE(shows("Task 1")) << "the first row is let go too";
+  view->snapshot("hrm_tasks_scrolled_to_the_end");
+
+  // Back at the top, the rows in view read their own tasks, in order (items handed from rows
+  // scrolled away show nothing of their former task), and the far ones are let go.
+  list->setProperty("contentY", list->property("originY"));
+  // The titles on screen, top to bottom.
+  const auto titlesInView = [&] {
+    view->settle();
+    QList<QQuickItem*> items;
+    walk(list, items);
+    const QRectF shown = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+    QList<std::pair<double, QString>> titles;
+    for (auto* item : items) {
+      const double y = item->mapToScene({}).y();
+      if (item->objectName() == QLatin1String("hrmTaskTitle") && y >= shown.top() &&
+          y < shown.bottom())
+        titles << std::pair(y, item->property("text").toString());
+    }
+    std::sort(titles.begin(), titles.end());
+    QStringList out;
+    for (const auto& title : titles) out << title.second;
+    return out;
+  };
+  QStringList expected;
+  ASSERT_TRUE(waitUntil([&] {
+    const QStringList shown = titlesInView();
+    expected.clear();
+    for (qsizetype i = 0; i < shown.size(); ++i) expected << QStringLiteral("Task %1").arg(i + 1);
+    return shown.size() >= 5 && shown == expected;
+  })) << titlesInView().join(", ").toStdString();
+  EXPECT_LT(builtRows(), 40);
+  view->snapshot("hrm_tasks_back_at_the_top");
+  EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join("\n").toStdString();
+}
+
 TEST_F(HrmViews, CandidatePageActiveRefusedAndWithoutApplication) {
   hrm.candidates[3] = hrmCandidate(3, "Ann", "Lee");
   hrm.tasks << hrmTask(1, "Phone screen", {{"candidate", {{"id", 3}, {"name", "Ann Lee"}}}});
@@ -176,6 +276,24 @@ TEST_F(HrmViews, CandidatePageActiveRefusedAndWithoutApplication) {
 
   auto* model = modelOf<HrmCandidatePageModel>();
   ASSERT_TRUE(model);
+  // A task added to the candidate joins the tab's list; the row already shown is kept, not
+  // built again.
+  const auto itemShowing = [&](const QString& text) -> QQuickItem* {
+    QList<QQuickItem*> items;
+    walk(view->window()->contentItem(), items);
+    for (auto* item : items)
+      if (item->property("text").toString() == text) return item;
+    return nullptr;
+  };
+  const QPointer<QQuickItem> shownRow = itemShowing("Phone screen");
+  ASSERT_TRUE(shownRow);
+  hrm.tasks << hrmTask(2, "Check the references",
+                       {{"candidate", {{"id", 3}, {"name", "Ann Lee"}}}});
+  ASSERT_TRUE(runTask(model->tasks()->load()));
+  ASSERT_TRUE(waitForText("Check the references"));
+  EXPECT_TRUE(shows("Tasks 2"));
+  EXPECT_TRUE(shownRow) << "the shown row was built again";
+  EXPECT_EQ(itemShowing("Phone screen"), shownRow.data());
   model->promote();
   ASSERT_TRUE(waitUntil([&] { return hrm.requestsTo("applications/300/advance").size() == 1; }));
   ASSERT_TRUE(waitUntil([&] { return !shows("Promote to Offer →") && shows("Refuse"); }));

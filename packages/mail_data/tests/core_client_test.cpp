@@ -5,31 +5,15 @@
 
 #include <QHash>
 
-namespace {
+#include "support/memory_keyring.h"
 
-class MailKeyring : public SecureStorage {
-public:
-  QCoro::Task<std::optional<QString>> read(QString key) override {
-    auto it = entries.find(key);
-    if (it == entries.end()) co_return std::nullopt;
-    co_return std::optional<QString>(it.value());
-  }
-  QCoro::Task<void> write(QString key, QString value) override {
-    entries.insert(key, value);
-    co_return;
-  }
-  QCoro::Task<void> remove(QString key) override {
-    entries.remove(key);
-    co_return;
-  }
-  QHash<QString, QString> entries;
-};
+namespace {
 
 // The core service's client of mail: the member's access token, and the organisation's domain
 // read from the keyring on every request.
 TEST_F(MailDataFixture, CoreRequestsCarryTheTokenAndTheCurrentOrganisationDomain) {
   connect();
-  auto keyring = std::make_shared<MailKeyring>();
+  auto keyring = std::make_shared<MemoryKeyring>();
   auto session = std::make_shared<AuthSession>();
   auto local = std::make_shared<AuthLocalSourceImpl>(keyring);
   runTask(local->setTokens("access-1", "refresh-1"));

@@ -57,10 +57,12 @@ AudioPlayout::AudioPlayout(bool nullSpeaker) : nullSpeaker_(nullSpeaker) {
 }
 
 void AudioPlayout::start() {
-  const QString speaker = nullSpeaker_ ? QStringLiteral("fakesink name=speaker sync=false")
-                          : device_.isEmpty()
-                              ? QStringLiteral("autoaudiosink name=speaker")
-                              : QStringLiteral("pulsesink name=speaker device=\"%1\"").arg(device_);
+  // The null speaker plays at the clock's pace as a device would: unpaced, the mixer would make
+  // silence as fast as a core allows.
+  const QString speaker =
+      nullSpeaker_        ? QStringLiteral("fakesink name=speaker sync=true async=false")
+      : device_.isEmpty() ? QStringLiteral("autoaudiosink name=speaker")
+                          : QStringLiteral("pulsesink name=speaker device=\"%1\"").arg(device_);
   // The mixer waits a little for late inputs rather than cutting them.
   const QString description =
       QStringLiteral(

@@ -640,6 +640,8 @@ void FlutterWebRTCPlugin::handleMethodCall(const QString& method, const QVariant
   }
   if (method == QLatin1String("sendDtmf")) {
     if (!needPc()) return;
+    pc->insertDtmf(arg("tone").toString(), int(arg("duration").toLongLong()),
+                   int(arg("gap").toLongLong()));
     return result(HostReply::success(QVariantMap{{"result", "success"}}));
   }
   if (method == QLatin1String("addCandidate")) {

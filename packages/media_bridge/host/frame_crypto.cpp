@@ -151,6 +151,42 @@ QByteArray randomBytes(int count) {
   return out;
 }
 
+QByteArray writeRbsp(QByteArrayView data) {
+  QByteArray out;
+  out.reserve(data.size() + data.size() / 64 + 4);
+  int zeros = 0;
+  for (const char c : data) {
+    const auto byte = quint8(c);
+    if (byte <= 3 && zeros >= 2) {
+      out.append(char(3));
+      zeros = 0;
+    }
+    out.append(c);
+    zeros = byte == 0 ? zeros + 1 : 0;
+  }
+  return out;
+}
+
+QByteArray parseRbsp(QByteArrayView data) {
+  QByteArray out;
+  out.reserve(data.size());
+  for (qsizetype i = 0; i < data.size();) {
+    if (data.size() - i >= 3 && data[i] == 0 && data[i + 1] == 0 && data[i + 2] == 3) {
+      out.append(data[i]).append(data[i + 1]);
+      i += 3;  // the emulation prevention byte goes
+    } else {
+      out.append(data[i++]);
+    }
+  }
+  return out;
+}
+
+bool needsRbspUnescaping(QByteArrayView data) {
+  for (qsizetype i = 0; i + 3 < data.size(); ++i)
+    if (data[i] == 0 && data[i + 1] == 0 && data[i + 2] == 3) return true;
+  return false;
+}
+
 }  // namespace frame_crypto
 
 // --- key rings ---
@@ -411,11 +447,14 @@ std::optional<QByteArray> FrameCryptor::encrypt(const QByteArray& frame) {
     return std::nullopt;
   }
   const QByteArray iv = nextIv();
-  auto out = encryptFrame(set->encryptionKey, frame, clearBytes(codec_, frame), iv, index);
+  const int clear = clearBytes(codec_, frame);
+  auto out = encryptFrame(set->encryptionKey, frame, clear, iv, index);
   if (!out || iv.size() != kIvLength) {
     report(FrameCryptionState::EncryptionFailed);
     return std::nullopt;
   }
+  if (codec_ == FrameCodec::H264)
+    *out = out->left(clear) + frame_crypto::writeRbsp(out->sliced(clear));
   report(FrameCryptionState::Ok);
   return out;
 }
@@ -429,7 +468,12 @@ std::optional<QByteArray> FrameCryptor::decrypt(const QByteArray& frame) {
   const QByteArray& magic = provider_->options().uncryptedMagicBytes;
   if (!magic.isEmpty() && frame.size() > magic.size() && frame.endsWith(magic))
     return frame.left(frame.size() - magic.size() - 1);
+  if (codec_ == FrameCodec::H264 && frame_crypto::needsRbspUnescaping(frame))
+    return decryptClean(frame_crypto::parseRbsp(frame));
+  return decryptClean(frame);
+}
 
+std::optional<QByteArray> FrameCryptor::decryptClean(const QByteArray& frame) {
   const int clear = clearBytes(codec_, frame);
   if (frame.size() < 2) {
     report(FrameCryptionState::DecryptionFailed);

@@ -57,6 +57,12 @@ std::optional<QByteArray> seal(const SecretBytes& key, const QByteArray& iv,
 std::optional<QByteArray> open(const SecretBytes& key, const QByteArray& iv,
                                const QByteArray& sealed, const QByteArray& aad);
 QByteArray randomBytes(int count);
+// H.264's emulation prevention: an encrypted H.264 frame is escaped after its clear header so that
+// no start code appears inside the ciphertext, which would cut the frame apart when it is
+// packetised, and unescaped before it is opened.
+QByteArray writeRbsp(QByteArrayView data);
+QByteArray parseRbsp(QByteArrayView data);
+bool needsRbspUnescaping(QByteArrayView data);
 }  // namespace frame_crypto
 
 struct KeyRingOptions {
@@ -177,6 +183,8 @@ public:
 private:
   std::optional<QByteArray> encrypt(const QByteArray& frame);
   std::optional<QByteArray> decrypt(const QByteArray& frame);
+  // A frame past the clear-frame checks, without emulation prevention bytes.
+  std::optional<QByteArray> decryptClean(const QByteArray& frame);
   QByteArray nextIv();
   void report(FrameCryptionState state);
 

@@ -2,6 +2,8 @@
 
 #include <gst/gst.h>
 
+#include <cstring>
+
 namespace {
 
 struct TransformProbe {
@@ -36,10 +38,38 @@ GstPadProbeReturn transformFrame(GstPad*, GstPadProbeInfo* info, gpointer data) 
   return GST_PAD_PROBE_OK;
 }
 
+// H.264 frames are encrypted as the encoder gives them, with start codes (Annex B): a depayloader
+// whose decoder would take length-prefixed units is held to start codes, or its frames could not
+// be opened.
+GstPadProbeReturn holdToStartCodes(GstPad*, GstPadProbeInfo* info, gpointer) {
+  GstQuery* query = GST_PAD_PROBE_INFO_QUERY(info);
+  if (GST_QUERY_TYPE(query) != GST_QUERY_CAPS ||
+      !(GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_PULL))
+    return GST_PAD_PROBE_OK;
+  GstCaps* answer = nullptr;
+  gst_query_parse_caps_result(query, &answer);
+  if (!answer) return GST_PAD_PROBE_OK;
+  GstCaps* startCodes = gst_caps_from_string("video/x-h264,stream-format=byte-stream,alignment=au");
+  GstCaps* held = gst_caps_intersect(answer, startCodes);
+  if (!gst_caps_is_empty(held)) gst_query_set_caps_result(query, held);
+  gst_caps_unref(held);
+  gst_caps_unref(startCodes);
+  return GST_PAD_PROBE_OK;
+}
+
 }  // namespace
 
 void addFrameTransformProbe(GstPad* pad, std::shared_ptr<FrameTransformSlot> slot,
                             FrameCodec codec) {
+  if (codec == FrameCodec::H264 && GST_PAD_DIRECTION(pad) == GST_PAD_SRC) {
+    GstElement* element = gst_pad_get_parent_element(pad);
+    const char* klass =
+        element ? gst_element_get_metadata(element, GST_ELEMENT_METADATA_KLASS) : nullptr;
+    if (klass && strstr(klass, "Depayloader"))
+      gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_QUERY_DOWNSTREAM, holdToStartCodes, nullptr,
+                        nullptr);
+    if (element) gst_object_unref(element);
+  }
   gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, transformFrame,
                     new TransformProbe{std::move(slot), codec},
                     [](gpointer data) { delete static_cast<TransformProbe*>(data); });

@@ -13,6 +13,7 @@
 #include <QStringDecoder>
 #include <QTimer>
 #include <cmath>
+#include <utility>
 
 #include "common/logger.h"
 #include "media_bridge/host/audio_playout.h"
@@ -364,8 +365,31 @@ void DataChannel::sendEmpty(bool binary) {
     // 56: string, empty; 57: binary, empty (RFC 8831).
     gst_sctp_buffer_add_send_meta(buffer, binary ? 57 : 56, ordered,
                                   GST_SCTP_SEND_META_PARTIAL_RELIABILITY_NONE, 0);
-    gst_pad_chain(pad, buffer);
-    gst_object_unref(pad);
+    // webrtcbin counts a message out of its buffered amount just before its own thread hands it
+    // to the stream: the empty one goes in once that hand-over is done, never beside it.
+    struct Pending {
+      GstPad* pad;
+      GstBuffer* buffer;
+    };
+    auto* pending = new Pending{pad, buffer};
+    auto chainPending = [](GstPad*, GstPadProbeInfo*, gpointer data) -> GstPadProbeReturn {
+      auto* p = static_cast<Pending*>(data);
+      gst_pad_chain(p->pad, std::exchange(p->buffer, nullptr));
+      return GST_PAD_PROBE_REMOVE;
+    };
+    auto release = [](gpointer data) {
+      auto* p = static_cast<Pending*>(data);
+      if (p->buffer) gst_buffer_unref(p->buffer);
+      gst_object_unref(p->pad);
+      delete p;
+    };
+    if (GstPad* feeder = gst_pad_get_peer(pad)) {
+      gst_pad_add_probe(feeder, GST_PAD_PROBE_TYPE_IDLE, chainPending, pending, release);
+      gst_object_unref(feeder);
+    } else {
+      chainPending(nullptr, nullptr, pending);
+      release(pending);
+    }
   }
   gst_object_unref(encoder);
 }
@@ -583,11 +607,16 @@ void PeerConnection::createDescription(bool offer, const HostResultCallback& res
                         GST_TYPE_WEBRTC_SESSION_DESCRIPTION, &d, nullptr);
       description = descriptionMap(d);
     }
-    postToQtThread(alive, [this, code, error, description, result] {
+    postToQtThread(alive, [this, offer, code, error, description, result] {
       if (!error.isEmpty() || !description.isValid())
         return result(HostReply::failure(code, QStringLiteral("Error ") + error));
       QVariantMap map = description.toMap();
-      map.insert(QStringLiteral("sdp"), mungeLocalDescription(map.value("sdp").toString()));
+      // Telephone events are offered as browsers offer them, and kept in an answer when offered.
+      const QString remoteOffer =
+          offer ? QString() : remoteDescription().toMap().value(QStringLiteral("sdp")).toString();
+      map.insert(QStringLiteral("sdp"),
+                 dtmf::withTelephoneEvents(mungeLocalDescription(map.value("sdp").toString()),
+                                           remoteOffer));
       result(HostReply::success(map));
     });
   });
@@ -1082,6 +1111,9 @@ void PeerConnection::onPadAdded(GstPad* pad) {
     post([this] { checkRemoteFingerprint(); });
     return;
   }
+  // The far side's DTMF tones share its audio's stream on a payload type of their own: they are
+  // read, not decoded as a track.
+  if (carriesTelephoneEvents(pad)) return readTelephoneEvents(pipeline_, pad, receivedTones_);
   GstElement* decode = makeElement("decodebin");
   std::shared_ptr<FrameTransformSlot> slot = std::make_shared<FrameTransformSlot>();
   {
@@ -1361,7 +1393,7 @@ const RtpSenderModel* PeerConnection::addTrack(LocalMediaTrack& track, const QSt
                    "capsfilter caps="
                    "\"application/x-rtp,media=video,encoding-name=VP8,payload=96\"")
              : QStringLiteral("audioconvert ! audioresample ! valve name=valve ! opusenc "
-                              "name=encoder ! rtpopuspay ! capsfilter caps="
+                              "name=encoder ! rtpopuspay name=pay ! capsfilter caps="
                               "\"application/x-rtp,media=audio,encoding-name=OPUS,payload=111\""));
   GError* error = nullptr;
   GstElement* bin = gst_parse_bin_from_description(description.toUtf8().constData(), TRUE, &error);
@@ -1379,6 +1411,14 @@ const RtpSenderModel* PeerConnection::addTrack(LocalMediaTrack& track, const QSt
     addFrameTransformProbe(encoded, model.transform, video ? FrameCodec::Vp8 : FrameCodec::Audio);
     gst_object_unref(encoded);
     gst_object_unref(encoder);
+  }
+  // An audio sender's DTMF tones take the place of its sound's packets while they play.
+  if (GstElement* payloader = video ? nullptr : gst_bin_get_by_name(GST_BIN(bin), "pay")) {
+    model.dtmf = std::make_shared<DtmfSender>();
+    GstPad* packets = gst_element_get_static_pad(payloader, "src");
+    DtmfSender::attach(packets, model.dtmf);
+    gst_object_unref(packets);
+    gst_object_unref(payloader);
   }
   GstPad* sinkPad = gst_element_request_pad_simple(webrtc_, "sink_%u");
   if (!streamIds.isEmpty())
@@ -1442,6 +1482,31 @@ bool PeerConnection::removeTrack(const QString& senderId) {
   return true;
 }
 
+void PeerConnection::insertDtmf(const QString& tones, int durationMs, int gapMs) {
+  RtpSenderModel* chosen = nullptr;
+  for (RtpSenderModel& s : senders_)
+    if (!s.trackId.isEmpty() && s.kind == QLatin1String("audio")) chosen = &s;
+  if (!chosen || !chosen->dtmf) return;
+  // Tones go only where the far side said it takes telephone events, at its payload type.
+  gchar* mid = nullptr;
+  if (chosen->transceiver) g_object_get(chosen->transceiver, "mid", &mid, nullptr);
+  const QString sectionMid = QString::fromUtf8(mid);
+  g_free(mid);
+  const std::optional<int> type = dtmf::telephoneEventPayload(
+      remoteDescription().toMap().value(QStringLiteral("sdp")).toString(), sectionMid);
+  if (sectionMid.isEmpty() || !type) {
+    consoleLog(QStringLiteral("DTMF: the far side takes no telephone events"));
+    return;
+  }
+  if (!dtmf::playable(tones)) {
+    consoleLog(QStringLiteral("DTMF: tones may only be 0-9, A-D, *, # and ,"));
+    return;
+  }
+  chosen->dtmfDurationMs = qBound(40, durationMs, 6000);
+  chosen->dtmfGapMs = qBound(30, gapMs, 6000);
+  chosen->dtmf->insert(tones, chosen->dtmfDurationMs, chosen->dtmfGapMs, *type);
+}
+
 void PeerConnection::applySenderParameters(RtpSenderModel& s) {
   if (s.chain.size() < 2 || s.parameters.encodings.isEmpty()) return;
   const RtpEncoding& e = s.parameters.encodings.first();
@@ -1471,8 +1536,9 @@ QVariantMap PeerConnection::senderMap(const RtpSenderModel& s) const {
           {"ownsTrack", true},
           {"rtpParameters", rtpParametersToMap(s.parameters)},
           {"track", track},
-          {"dtmfSender",
-           QVariantMap{{"dtmfSenderId", s.senderId}, {"interToneGap", 0.0}, {"duration", 0.0}}}};
+          {"dtmfSender", QVariantMap{{"dtmfSenderId", s.senderId},
+                                     {"interToneGap", s.dtmf ? s.dtmfGapMs / 1000.0 : 0.0},
+                                     {"duration", s.dtmf ? s.dtmfDurationMs / 1000.0 : 0.0}}}};
 }
 
 QVariantMap PeerConnection::receiverMap(const RtpReceiverModel& r) const {

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "common/host/host_channel.h"
+#include "media_bridge/host/dtmf.h"
 #include "media_bridge/host/frame_crypto.h"
 #include "media_bridge/host/rtc_configuration.h"
 #include "media_bridge/host/rtp_parameters.h"
@@ -107,6 +108,11 @@ struct RtpSenderModel {
   QList<GstElement*> chain;  // appsrc ... payloader, in the connection's pipeline
   // The cryptor between the encoder and the payloader.
   std::shared_ptr<FrameTransformSlot> transform = std::make_shared<FrameTransformSlot>();
+  // An audio sender's DTMF, and the last tone length and gap in milliseconds (browsers' defaults
+  // until tones are sent).
+  std::shared_ptr<DtmfSender> dtmf;
+  int dtmfDurationMs = 100;
+  int dtmfGapMs = 50;
 };
 
 struct RtpReceiverModel {
@@ -184,6 +190,11 @@ public:
   // Replaces a sender's track without renegotiation; a null track detaches.
   bool replaceTrack(const QString& senderId, LocalMediaTrack* track);
   void applySenderParameters(RtpSenderModel& sender);
+  // Plays DTMF tones on the last sender of an audio track, when the far side takes telephone
+  // events; returns at once (the tones are played on a thread of their own).
+  void insertDtmf(const QString& tones, int durationMs, int gapMs);
+  // The DTMF tones that arrived from the far side, in order.
+  QString receivedTones() const { return receivedTones_->text(); }
   // The measure of what was decoded on a remote track: RMS of audio in [0, 1], mean luma of video
   // in [0, 255]; -1 before anything arrived.
   double decodedLevel(const QString& trackId) const;
@@ -266,6 +277,7 @@ private:
   mutable QMutex receiverSlotsMutex_;
   QHash<QString, std::shared_ptr<FrameTransformSlot>> receiverSlots_;
   QHash<QString, std::shared_ptr<VideoFrameSource>> remoteVideo_;  // by source pad, same lock
+  std::shared_ptr<ReceivedTones> receivedTones_ = std::make_shared<ReceivedTones>();
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 
 public:

@@ -320,3 +320,52 @@ TEST(DataPacketCryptor, RoundTripAndRefusals) {
 }
 
 }  // namespace
+
+namespace {
+
+QByteArray hexBytes(const char* text) { return QByteArray::fromHex(text); }
+
+}  // namespace
+
+TEST(H264Escaping, StartCodesAreEscapedAndComeBack) {
+  struct Case {
+    const char* name;
+    QByteArray raw;
+    QByteArray escaped;
+  };
+  const Case cases[] = {
+      {"start code", hexBytes("aa000001bb"), hexBytes("aa00000301bb")},
+      {"four zeros", hexBytes("00000000"), hexBytes("0000030000")},
+      {"zeros then a large byte", hexBytes("000004"), hexBytes("000004")},
+      {"an escape byte itself", hexBytes("000003"), hexBytes("00000303")},
+      {"nothing to escape", hexBytes("0c00"), hexBytes("0c00")},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(frame_crypto::writeRbsp(c.raw).toHex(), c.escaped.toHex()) << c.name;
+    EXPECT_EQ(frame_crypto::parseRbsp(c.escaped).toHex(), c.raw.toHex()) << c.name;
+  }
+  EXPECT_TRUE(frame_crypto::needsRbspUnescaping(hexBytes("aa00000301")));
+  EXPECT_FALSE(frame_crypto::needsRbspUnescaping(hexBytes("aa000001")));
+}
+
+// Encrypted H.264 frames carry no start code past their clear header, whatever the ciphertext
+// holds, and open again as they were.
+TEST(FrameCryptor, EncryptedH264FramesHoldNoStartCodeAndOpenAgain) {
+  CryptorPair pair(sharedOptions(), FrameCodec::H264);
+  ASSERT_TRUE(pair.senderKeys->setSharedKey(0, kMaterial));
+  ASSERT_TRUE(pair.receiverKeys->setSharedKey(0, kMaterial));
+  const QByteArray header = hexBytes("0000000167420029") + hexBytes("0000000165888040");
+  for (int i = 0; i < 20; ++i) {
+    const QByteArray frame = header + frame_crypto::randomBytes(256 * 1024);
+    const auto sealed = pair.sender.transform(frame);
+    ASSERT_TRUE(sealed);
+    const QByteArray past = sealed->mid(14);
+    for (qsizetype at = 0; at + 2 < past.size(); ++at)
+      ASSERT_FALSE(past[at] == 0 && past[at + 1] == 0 && quint8(past[at + 2]) <= 2)
+          << "a start code at " << at;
+    const auto opened = pair.receiver.transform(*sealed);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(*opened, frame);
+  }
+  EXPECT_FALSE(pair.states.contains(FrameCryptionState::DecryptionFailed));
+}

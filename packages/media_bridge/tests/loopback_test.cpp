@@ -310,6 +310,59 @@ TEST_F(MediaBridgeLoopback, ATamperedFingerprintFailsTheConnectionAndNothingIsDe
   EXPECT_EQ(far->decodedLevel(stream.audioTracks[0].id), -1);
 }
 
+// DTMF tones travel as telephone events in the microphone's own stream: offered the way browsers
+// offer them, played on the last audio sender and read by the far side, the sound going on after.
+TEST_F(MediaBridgeLoopback, DtmfTonesReachTheFarSideAsTelephoneEvents) {
+  QList<RTCTrackEvent> tracks;
+  MediaStreamNative stream;
+  ASSERT_NO_FATAL_FAILURE(pairSendingMicrophone(tracks, stream));
+  ASSERT_NO_FATAL_FAILURE(negotiate());
+  ASSERT_TRUE(bothConnected());
+  ASSERT_TRUE(waitUntil([&] { return tracks.size() == 1; }, 15000));
+  PeerConnection* far = plugin_->peerConnection(b_->peerConnectionId());
+  const QString heard = tracks.first().track.id;
+  ASSERT_TRUE(waitUntil([&] { return far->decodedFrames(heard) > 0; }, 10000));
+
+  auto dtmfMap = [&] {
+    const HostReply senders =
+        runTask(WebRTC::invokeMethod("getSenders", {{"peerConnectionId", a_->peerConnectionId()}}));
+    return senders.value.toMap()
+        .value("senders")
+        .toList()
+        .value(0)
+        .toMap()
+        .value("dtmfSender")
+        .toMap();
+  };
+  EXPECT_DOUBLE_EQ(dtmfMap().value("duration").toDouble(), 0.1);
+  EXPECT_DOUBLE_EQ(dtmfMap().value("interToneGap").toDouble(), 0.05);
+
+  auto send = [&](RTCPeerConnectionNative& pc, const QString& tones) {
+    const HostReply reply =
+        runTask(WebRTC::invokeMethod("sendDtmf", {{"peerConnectionId", pc.peerConnectionId()},
+                                                  {"tone", tones},
+                                                  {"duration", 90},
+                                                  {"gap", 60}}));
+    EXPECT_EQ(reply.value.toMap().value("result"), "success") << tones.toStdString();
+  };
+  send(*a_, QStringLiteral("1#9d"));
+  ASSERT_TRUE(waitUntil([&] { return far->receivedTones() == QLatin1String("1#9D"); }, 10000))
+      << far->receivedTones().toStdString();
+  EXPECT_DOUBLE_EQ(dtmfMap().value("duration").toDouble(), 0.09);
+  EXPECT_DOUBLE_EQ(dtmfMap().value("interToneGap").toDouble(), 0.06);
+  EXPECT_EQ(tracks.size(), 1) << "the tones became a track of their own";
+  const qint64 afterTones = far->decodedFrames(heard);
+  EXPECT_TRUE(waitUntil([&] { return far->decodedFrames(heard) > afterTones + 10; }, 5000))
+      << "the sound stopped after the tones";
+
+  // A text with anything but tones plays nothing; a side without an audio sender sends nothing.
+  send(*a_, QStringLiteral("1x"));
+  send(*b_, QStringLiteral("5"));
+  waitUntil([] { return false; }, 1500);
+  EXPECT_EQ(far->receivedTones(), "1#9D");
+  EXPECT_EQ(plugin_->peerConnection(a_->peerConnectionId())->receivedTones(), "");
+}
+
 }  // namespace
 
 namespace {
@@ -422,18 +475,13 @@ TEST_F(EncryptedLoopback, WithAnotherKeyDecryptionFailsAndNoPictureIsShown) {
   PeerConnection* far = plugin_->peerConnection(b_->peerConnectionId());
   for (const Received& r : received_) {
     const QString kind = r.event.track.kind;
-    // The video's cryptor tells its failure. (The audio's may not: undecryptable frames that
-    // reached its decoder before the cryptor was attached can stall that branch; nothing is heard
-    // either way, which is checked below.)
-    if (kind == QLatin1String("video")) {
-      ASSERT_TRUE(waitUntil(
-          [&] {
-            return states_.value(kind).contains(
-                FrameCryptorState::FrameCryptorStateDecryptionFailed);
-          },
-          10000))
-          << "states told: " << states_.value(kind).size();
-    }
+    // Each cryptor tells its failure.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          return states_.value(kind).contains(FrameCryptorState::FrameCryptorStateDecryptionFailed);
+        },
+        10000))
+        << kind.toStdString() << ": states told: " << states_.value(kind).size();
     EXPECT_FALSE(states_.value(kind).contains(FrameCryptorState::FrameCryptorStateOk))
         << kind.toStdString();
   }

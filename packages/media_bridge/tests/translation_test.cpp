@@ -1,8 +1,9 @@
 // The pure translations of the bridge: configuration, constraints, RTP parameters, codecs and
-// capture targets.
+// capture targets, telephone events.
 #include <gtest/gtest.h>
 
 #include "media_bridge/host/codec_parameters.h"
+#include "media_bridge/host/dtmf.h"
 #include "media_bridge/host/media_capture.h"
 #include "media_bridge/host/rtc_configuration.h"
 #include "media_bridge/host/rtp_parameters.h"
@@ -232,3 +233,58 @@ TEST(CaptureTargets, ConstraintIntegersAndTheChosenFormat) {
 }
 
 }  // namespace
+
+namespace {
+
+QString sdpOf(const QStringList& lines) { return lines.join(QStringLiteral("\r\n")) + "\r\n"; }
+
+}  // namespace
+
+TEST(TelephoneEvents, OffersAddThemAndAnswersKeepOnlyWhatWasOffered) {
+  const QString offer =
+      sdpOf({"v=0", "m=audio 9 UDP/TLS/RTP/SAVPF 111 126", "a=mid:0", "a=rtpmap:111 OPUS/48000/2",
+             "a=rtpmap:126 telephone-event/8000", "m=video 9 UDP/TLS/RTP/SAVPF 96", "a=mid:1",
+             "a=rtpmap:96 VP8/90000", "m=audio 0 UDP/TLS/RTP/SAVPF 111", "a=mid:2"});
+  // 126 is taken at another clock: the next free type; video and rejected sections untouched.
+  const QString offered = dtmf::withTelephoneEvents(offer, {});
+  EXPECT_TRUE(offered.contains("m=audio 9 UDP/TLS/RTP/SAVPF 111 126 96\r\n"))
+      << offered.toStdString();
+  EXPECT_TRUE(offered.contains("a=rtpmap:96 telephone-event/48000\r\na=fmtp:96 0-15\r\n"));
+  EXPECT_TRUE(offered.contains("m=video 9 UDP/TLS/RTP/SAVPF 96\r\na=mid:1\r\na=rtpmap:96 VP8"));
+  EXPECT_TRUE(offered.endsWith("m=audio 0 UDP/TLS/RTP/SAVPF 111\r\na=mid:2\r\n"));
+  EXPECT_EQ(dtmf::telephoneEventPayload(offered, "0"), 96);
+  EXPECT_EQ(dtmf::telephoneEventPayload(offered, "1"), std::nullopt);
+  EXPECT_EQ(dtmf::telephoneEventPayload(offered, "9"), std::nullopt);
+  EXPECT_EQ(dtmf::withTelephoneEvents(offered, {}), offered) << "offered once";
+
+  const QString answer =
+      sdpOf({"v=0", "m=audio 9 UDP/TLS/RTP/SAVPF 111", "a=mid:0", "a=rtpmap:111 OPUS/48000/2"});
+  const QString answered = dtmf::withTelephoneEvents(answer, offered);
+  EXPECT_TRUE(answered.contains("m=audio 9 UDP/TLS/RTP/SAVPF 111 96\r\n"))
+      << answered.toStdString();
+  EXPECT_EQ(dtmf::telephoneEventPayload(answered, "0"), 96);
+  EXPECT_EQ(dtmf::withTelephoneEvents(answer, offer), answer)
+      << "an offer without them at 48 kHz gets none back";
+}
+
+TEST(TelephoneEvents, TonesAndTheirEvents) {
+  EXPECT_EQ(dtmf::eventCode(QLatin1Char('0')), 0);
+  EXPECT_EQ(dtmf::eventCode(QLatin1Char('*')), 10);
+  EXPECT_EQ(dtmf::eventCode(QLatin1Char('#')), 11);
+  EXPECT_EQ(dtmf::eventCode(QLatin1Char('b')), 13);
+  EXPECT_EQ(dtmf::eventCode(QLatin1Char('E')), std::nullopt);
+  EXPECT_EQ(dtmf::toneOfEvent(15), QLatin1Char('D'));
+  EXPECT_TRUE(dtmf::toneOfEvent(16).isNull());
+  EXPECT_TRUE(dtmf::playable("12,#"));
+  EXPECT_FALSE(dtmf::playable("1 2"));
+  // A tone counts once, at its first end packet, however often the end is repeated.
+  ReceivedTones tones;
+  const unsigned char going[] = {5, 10, 0, 160};
+  const unsigned char ended[] = {5, 0x80 | 10, 1, 0};
+  const unsigned char next[] = {11, 0x80 | 10, 1, 0};
+  tones.packet(going, 4, 1000);
+  tones.packet(ended, 4, 1000);
+  tones.packet(ended, 4, 1000);
+  tones.packet(next, 4, 9000);
+  EXPECT_EQ(tones.text(), "5#");
+}

@@ -15,22 +15,6 @@
 
 namespace feedtest {
 
-QCoro::Task<std::optional<QString>> KeyringInMemory::read(QString key) {
-  auto it = entries.find(key);
-  if (it == entries.end()) co_return std::nullopt;
-  co_return std::optional<QString>(it.value());
-}
-
-QCoro::Task<void> KeyringInMemory::write(QString key, QString value) {
-  entries.insert(key, value);
-  co_return;
-}
-
-QCoro::Task<void> KeyringInMemory::remove(QString key) {
-  entries.remove(key);
-  co_return;
-}
-
 QCoro::Task<Either<NotificationsPageEntity>> HoldingRepository::getNotifications(qint64 page,
                                                                                  QString ssoId) {
   auto result = co_await NotificationsRepositoryImpl::getNotifications(page, ssoId);
@@ -63,7 +47,7 @@ void FeedServiceTest::SetUp() {
   DeploymentSettings::setCurrent(settings);
   auto session = std::make_shared<AuthSession>();
   session->organizationId = QStringLiteral("42");
-  auto keyring = std::make_shared<KeyringInMemory>();
+  auto keyring = std::make_shared<MemoryKeyring>();
   auto local = std::make_shared<AuthLocalSourceImpl>(keyring);
   runTask(local->setTokens("access-1", "refresh-1"));
   auto headers = std::make_shared<HeadersInterceptor>([] { return PackageInfo{"1.0.0", "1"}; });

@@ -13,16 +13,9 @@
 
 #include "common/json.h"
 #include "support/fake_notifications_service.h"
+#include "support/memory_keyring.h"
 
 namespace feedtest {
-
-class KeyringInMemory : public SecureStorage {
-public:
-  QCoro::Task<std::optional<QString>> read(QString key) override;
-  QCoro::Task<void> write(QString key, QString value) override;
-  QCoro::Task<void> remove(QString key) override;
-  QHash<QString, QString> entries;
-};
 
 // Opens once; what waits on it goes on.
 class PageGate : public QObject {

@@ -11,27 +11,10 @@
 
 #include "support/async.h"
 #include "support/fake_notifications_service.h"
+#include "support/memory_keyring.h"
 #include "support/test_certificates.h"
 
 namespace {
-
-class MemoryKeyring : public SecureStorage {
-public:
-  QCoro::Task<std::optional<QString>> read(QString key) override {
-    auto it = entries.find(key);
-    if (it == entries.end()) co_return std::nullopt;
-    co_return std::optional<QString>(it.value());
-  }
-  QCoro::Task<void> write(QString key, QString value) override {
-    entries.insert(key, value);
-    co_return;
-  }
-  QCoro::Task<void> remove(QString key) override {
-    entries.remove(key);
-    co_return;
-  }
-  QHash<QString, QString> entries;
-};
 
 Json item(int id, Json extra = Json::object()) {
   Json j{{"id", id}};

@@ -87,6 +87,9 @@ void ContactsController::streamContacts() {
     self->myNetworkingModels_ = models;
     self->myNetworkingContacts_ = network;
     emit self->contactsChanged();
+    // The "All" header counts what the list now holds; counted only when the groups load, it
+    // said 0 on a first opening, before the store's first contacts were in.
+    self->getAllContacts();
     // Reminder lists that arrived before the member's contacts matched none of them; they are
     // built again against every new network, so a first opening does not show them empty.
     remindersController().remapContacts();
@@ -104,6 +107,16 @@ void ContactsController::syncContacts(bool getRecents, std::function<void()> onS
       {QStringLiteral("getContacts")}, [onSuccess = std::move(onSuccess)] {
         if (onSuccess) onSuccess();
       });
+}
+
+void ContactsController::addLimitedContacts(const QList<AddressBookContact>& picked) {
+  if (picked.isEmpty()) return;
+  QPointer<ContactsController> self(this);
+  launchUseCaseNoEitherNoReturn<SyncContactsParams>(getUseCase<SyncContactsUseCase>(),
+                                                    SyncContactsParams{picked, true},
+                                                    {QStringLiteral("getContacts")}, [self] {
+                                                      if (self) self->streamContacts();
+                                                    });
 }
 
 void ContactsController::getGroups(std::function<void()> onSuccess, bool reset) {
@@ -319,6 +332,11 @@ void ContactsController::matchCrmContactList(const QList<ContactEntity>& contact
   }
   crmContactsList_ = rows;
   emit crmContactsChanged();
+  // The CRM header counts the CRM contacts it opens onto.
+  if (auto crm = section(kCrmSection)) {
+    crm->count = crmContactsList_.size();
+    emit sectionsChanged();
+  }
 }
 
 QList<ContactViewItem> ContactsController::checkExistingContacts(

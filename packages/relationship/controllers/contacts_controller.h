@@ -5,6 +5,7 @@
 // store; a few server calls (details, delete, share image, group removal) go through here too.
 #include "relationship/view_models/view_items.h"
 #include "relationship_domain/entities/contact_entities.h"
+#include "relationship_domain/repositories/repositories.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
 #include "ui_kit/util/infinite_page_loader.h"
 
@@ -39,6 +40,9 @@ public:
   void streamContacts();
   // The device address book into the store when due, then the service's contacts.
   void syncContacts(bool getRecents = false, std::function<void()> onSuccess = {});
+  // Contacts the member picked one by one from the address book: always stored, then the lists
+  // follow the store. Nothing happens for none.
+  void addLimitedContacts(const QList<AddressBookContact>& picked);
   void getGroups(std::function<void()> onSuccess = {}, bool reset = false);
   void getGroupContacts(std::optional<GroupViewItem> group = std::nullopt,
                         std::function<void()> onSuccess = {}, bool parentExpandable = false);

@@ -2,12 +2,16 @@
 
 #include "desktop/app_router.h"
 #include "desktop/url_launcher_utils.h"
+#include "relationship/address_book.h"
 #include "relationship/controllers/app_user_controller.h"
 #include "relationship/controllers/contacts_controller.h"
 #include "relationship/controllers/controller_imports.h"
 #include "relationship/controllers/nomenclature_controller.h"
 #include "relationship/controllers/reminders_controller.h"
 #include "relationship/util/call_tracking.h"
+
+#include <QCoreApplication>
+#include <QTimer>
 
 namespace networking {
 
@@ -26,6 +30,32 @@ std::function<void()> doneOf(QObject* onSave) {
   };
 }
 }  // namespace
+
+void MethodUtils::manageContacts() {
+  auto& book = AddressBook::instance();
+  // Without an address book the member is first asked for its file; a refusal ends here.
+  if (!book.isGranted() && !book.requestAccess()) return;
+  const QList<AddressBookContact> people = book.readAll();
+  QVariantList rows;
+  for (qsizetype i = 0; i < people.size(); ++i) {
+    const auto& person = people[i];
+    const QString name = person.displayName && !person.displayName->isEmpty()
+                             ? *person.displayName
+                             : QStringList{person.firstName, person.lastName}.join(' ').trimmed();
+    rows << QVariantMap{{"id", i},
+                        {"title", name},
+                        {"description", person.phones.value(0)},
+                        {"icon", QStringLiteral("profileAddIcon")}};
+  }
+  AppPopup::openSimpleMenuPopupWidget(
+      rows,
+      [people](const QVariantMap& row) {
+        const qsizetype index = row.value("id").toLongLong();
+        if (index >= 0 && index < people.size())
+          contactsController().addLimitedContacts({people[index]});
+      },
+      QStringLiteral("manage_contacts"));
+}
 
 bool MethodUtils::isDanger(int type) {
   return MenuItemType(type) == MenuItemType::dismiss || MenuItemType(type) == MenuItemType::remove;
@@ -74,7 +104,15 @@ void MethodUtils::run(int type, const QVariant& contactIdValue, const QString& p
       return;
     }
     case MenuItemType::remove:
-      if (hasId) contactsController().deleteContact(contactId, [done] { done(); });
+      // A removed contact cannot come back, so the member says so first.
+      if (hasId && contactId != 0) {
+        MessagePopupOptions options;
+        options.doubleButton = true;
+        AppPopup::openMessagePopupWidget(
+            QStringLiteral("closeCircle"),
+            [contactId, done] { contactsController().deleteContact(contactId, done); },
+            QStringLiteral("delete_contact"), options);
+      }
       return;
     case MenuItemType::editContact:
       if (hasId)
@@ -103,6 +141,10 @@ void MethodUtils::run(int type, const QVariant& contactIdValue, const QString& p
       return;
     case MenuItemType::internalRelationships:
       if (hasId) AppPopup::openMapConnectionsPagePopUp(contactId);
+      return;
+    case MenuItemType::manage:
+      // Once the menu has gone: the file dialog may open first, and it waits for the member.
+      QTimer::singleShot(0, qApp, [] { manageContacts(); });
       return;
     default:
       // The other rows belong to menus of their own.

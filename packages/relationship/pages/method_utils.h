@@ -28,6 +28,9 @@ public:
   Q_INVOKABLE void runReminder(int type, const QVariantMap& reminder, QObject* onSave);
   // A one-off reminder's new start, chosen on the options sheet's calendar.
   Q_INVOKABLE void moveReminder(qint64 reminderId, const QDateTime& start, QObject* onSave);
+  // One person of the address book into the network: the member picks them from the file's
+  // contacts in a sheet (choosing the file first when none was chosen).
+  static void manageContacts();
   // Whether the row is drawn in the alert colour.
   Q_INVOKABLE static bool isDanger(int type);
 

@@ -135,6 +135,8 @@ Item {
                     color: rowLoader.modelData.kind === "section" ? Theme.surface : Theme.neutral
                     Accessible.role: Accessible.Button
                     Accessible.name: I18n.t(rowLoader.modelData.titleKey) + I18n.refresh
+                    // A screen reader says the count shown at the row's end.
+                    Accessible.description: String(rowLoader.modelData.count)
                     Accessible.onPressAction: page.controller.tapHeader(rowLoader.index)
                     Row {
                         anchors.verticalCenter: parent.verticalCenter

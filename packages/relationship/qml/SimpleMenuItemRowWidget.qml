@@ -3,6 +3,7 @@ import Tarvo.UiKit
 import Tarvo.Localization
 // One pill row of a simple menu: the type's icon, its title and, for the edit and dismiss rows,
 // a line saying what it does. A selected row is filled; "remove" is drawn in the alert colour.
+// Rows naming people carry their own `title` and `description`, shown as they are.
 Rectangle {
     id: row
     property var item: ({})
@@ -16,7 +17,10 @@ Rectangle {
     border.color: danger ? Theme.alert : Theme.borderSoft
     scale: mouse.pressed ? 0.97 : 1
     Accessible.role: Accessible.Button
-    Accessible.name: I18n.t(item.titleKey || "") + I18n.refresh
+    readonly property string titleText: item.title !== undefined ? item.title : I18n.t(item.titleKey || "") + I18n.refresh
+    readonly property string descriptionText: item.description !== undefined ? item.description
+        : (item.descriptionKey || "").length > 0 ? I18n.t(item.descriptionKey) + I18n.refresh : ""
+    Accessible.name: titleText
     Accessible.onPressAction: if (row.onTap) row.onTap()
     AppIcon {
         id: icon
@@ -32,14 +36,14 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
         Text {
-            text: I18n.t(row.item.titleKey || "") + I18n.refresh
+            text: row.titleText
             font: TextStyles.regular(Theme.fontSubtitle)
             color: row.danger ? Theme.alert : Theme.textInk
         }
         Text {
-            visible: (row.item.descriptionKey || "").length > 0
+            visible: row.descriptionText.length > 0
             width: parent.width; wrapMode: Text.Wrap
-            text: I18n.t(row.item.descriptionKey || "") + I18n.refresh
+            text: row.descriptionText
             font: TextStyles.regular(Theme.fontBody)
             color: Theme.textSecondary
         }

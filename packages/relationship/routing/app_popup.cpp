@@ -310,6 +310,32 @@ void AppPopup::openMenuPopupWidget(const QList<MenuItemType>& rows, const QVaria
                   true, false, options, {callback});
 }
 
+namespace {
+QCoro::Task<void> showMessagePopup(QString route, QVariantMap properties, PopupCallback* confirm) {
+  co_await AppRouter::showDialog(
+      QStringLiteral("qrc:/Tarvo/Relationship/NetworkingMessagePopup.qml"), properties, true,
+      route);
+  confirm->deleteLater();
+}
+}  // namespace
+
+void AppPopup::openMessagePopupWidget(const QString& icon, std::function<void()> confirm,
+                                      const QString& titleKey, const MessagePopupOptions& options) {
+  auto* callback = new PopupCallback([confirm = std::move(confirm)](const QVariantList&) {
+    if (confirm) confirm();
+  });
+  QVariantMap properties{{"iconName", icon},
+                         {"title", titleKey},
+                         {"description", options.description},
+                         {"doubleButton", options.doubleButton},
+                         {"confirm", QVariant::fromValue<QObject*>(callback)}};
+  if (!options.buttonText.isEmpty()) properties.insert("buttonText", options.buttonText);
+  detachLogged(
+      showMessagePopup(options.routeName.isEmpty() ? generatedRouteName() : options.routeName,
+                       properties, callback),
+      "a relationship message");
+}
+
 void AppPopup::openSimpleMenuPopupWidget(const QVariantList& rows,
                                          std::function<void(const QVariantMap&)> choice,
                                          const QString& dialogTitle) {

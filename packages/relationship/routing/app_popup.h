@@ -100,8 +100,21 @@ QString descriptionKey(MenuItemType type);
 // The icon of the simple menu rows that show one.
 QString menuIcon(MenuItemType type);
 
+// The named values of a message popup.
+struct MessagePopupOptions {
+  QString description;
+  QString buttonText;
+  bool doubleButton = false;  // "no" and "yes" instead of one button
+  QString routeName;          // the generated one when empty
+};
+
 class AppPopup {
 public:
+  // A centred message with `icon` and the title `titleKey`; its button (or "yes") runs `confirm`
+  // and closes it, anything else closes it with nothing done. Returns once it is up.
+  static void openMessagePopupWidget(const QString& icon, std::function<void()> confirm,
+                                     const QString& titleKey,
+                                     const MessagePopupOptions& options = {});
   static inline const QString kSheet =
       QStringLiteral("qrc:/Tarvo/Relationship/NetworkingSheet.qml");
   // A page of this module by name, or a module file of another by its full address.

@@ -16,7 +16,6 @@
 #include "ui_kit/view/view_items/section_filter_type.h"
 
 #include <QDateTime>
-#include <QFileDialog>
 #include <QTimer>
 
 namespace networking {
@@ -345,24 +344,10 @@ void TemplateDetailsController::remove(QObject* done) {
 
 // ---- permissions ----
 
-namespace {
-std::function<QString()>& filePicker() {
-  static std::function<QString()> picker;
-  return picker;
-}
-
-QString pickAddressBook() {
-  if (filePicker()) return filePicker()();
-  return QFileDialog::getOpenFileName(
-      nullptr, Translations::instance().translate(QStringLiteral("allow_access")), QString(),
-      QStringLiteral("vCard (*.vcf *.vcard)"));
-}
-}  // namespace
-
 PermissionsController::PermissionsController(QObject* parent) { setParent(parent); }
 
 void PermissionsController::setFilePicker(std::function<QString()> picker) {
-  filePicker() = std::move(picker);
+  AddressBook::setFilePicker(std::move(picker));
 }
 
 void PermissionsController::initItems() {
@@ -382,12 +367,10 @@ void PermissionsController::handlePermission(int type) {
   // After the toggle's own tap has finished: the list is rebuilt from the answer.
   QTimer::singleShot(0, this, [self] {
     auto& book = AddressBook::instance();
-    if (book.isGranted()) {
+    if (book.isGranted())
       book.forget();
-    } else if (const QString path = pickAddressBook(); !path.isEmpty()) {
-      if (const auto chosen = book.choose(path); !chosen)
-        AppRouter::showSnackBar(chosen.error(), true);
-    }
+    else
+      book.requestAccess();
     if (self) self->initItems();
   });
 }

@@ -199,6 +199,50 @@ TEST_F(Controllers, GroupSectionsPageAndCount) {
   EXPECT_EQ(world->fake->requests().size(), before);
 }
 
+// The section headers count what they open onto, however the first opening's answers interleave:
+// the groups asked before the store's first contacts, CRM contacts arriving later, and a service
+// that reports its groups' sizes only as "contacts_count".
+TEST_F(Controllers, SectionHeadersCountTheirContactsWhateverArrivesFirst) {
+  auto& registry = ControllerRegistry::instance();
+  registry.put(std::make_shared<ContactsController>());
+  auto& contacts = contactsController();
+  bool done = false;
+  contacts.getGroupContacts(std::nullopt, [&] { done = true; });
+  ASSERT_TRUE(waitUntil([&] { return done; }));
+  EXPECT_EQ(contacts.section(kAllSection)->count, 0) << "nothing stored yet";
+
+  loadNetwork();
+  ASSERT_TRUE(waitUntil([&] { return contacts.section(kAllSection)->count > 0; }));
+  EXPECT_EQ(contacts.section(kAllSection)->count, contacts.allContacts().size());
+
+  ContactEntity lead;
+  lead.id = 56;
+  lead.phone = QStringLiteral("40788888888");
+  ContactEntity other = lead;
+  other.id = 57;
+  contacts.matchCrmContactList({lead, other});
+  EXPECT_EQ(contacts.section(kCrmSection)->count, 2);
+  contacts.matchCrmContactList({});
+  EXPECT_EQ(contacts.section(kCrmSection)->count, 0);
+
+  // The groups as stored keep the sizes the service gave them, not the few members stored.
+  groupController().initItem(true);
+  ASSERT_TRUE(waitUntil([] {
+    const auto& groups = groupController().groupList();
+    return groups.size() == 2 && groups.first().title == "Five";
+  }));
+  EXPECT_EQ(groupController().groupList().first().countSubgroups, 5);
+  EXPECT_EQ(groupController().groupList().last().countSubgroups, 6);
+
+  // The service's own seed sends member ids and no sizes: the sizes come from the members.
+  world->fake->reset();
+  world->fake->seed();
+  done = false;
+  contacts.getGroupContacts(std::nullopt, [&] { done = true; });
+  ASSERT_TRUE(waitUntil([&] { return done; }));
+  EXPECT_EQ(contacts.section(kMyNetworkingSection)->count, 2) << "Family's Maria, Work's Ion";
+}
+
 TEST_F(Controllers, CrmContactsMatchTheNetworkByPlusPhone) {
   loadNetwork();
   auto& contacts = contactsController();

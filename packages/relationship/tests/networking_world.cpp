@@ -1,6 +1,7 @@
 #include "networking_world.h"
 
 #include "common/deployment_settings.h"
+#include "relationship_domain/usecases/usecases.h"
 
 #include "support/async.h"
 #include "support/test_certificates.h"
@@ -112,12 +113,23 @@ NetworkingWorld::NetworkingWorld() {
   });
 }
 
-NetworkingWorld& NetworkingWorld::get() {
+NetworkingWorld& NetworkingWorld::unopened() {
   static NetworkingWorld world;
+  return world;
+}
+
+NetworkingWorld& NetworkingWorld::get() {
+  NetworkingWorld& world = unopened();
   if (!world.initialised) {
     world.initialised = true;
     auto done = runTask(networking::initNetworking(getIt()));
     if (!done) ADD_FAILURE() << "the mini-app did not initialise";
+    return world;
   }
+  // Every test starts from the seeded network, whatever the tests before it created, renamed or
+  // refused on the service, and from a store holding none of it, as after a sign-out.
+  world.fake->reset();
+  seedNetwork(*world.fake);
+  runTask(getIt().get<networking::ClearRelationshipDataUseCase>()->call());
   return world;
 }

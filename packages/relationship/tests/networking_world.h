@@ -19,7 +19,11 @@
 
 class NetworkingWorld {
 public:
+  // The world, its service back at the seeded network for each test that asks.
   static NetworkingWorld& get();
+  // The world before the mini-app's first opening: the service, the session and the member, but
+  // no relationship layer yet (for timing that opening).
+  static NetworkingWorld& unopened();
 
   // Member 17's network: the seed plus contacts owned by the member, groups of 5 and of 6
   // contacts (one with a subgroup of its own) and reminders in two categories.

@@ -21,6 +21,7 @@
 #include "ui_kit/tests/kit_view_fixture.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSettings>
@@ -813,6 +814,82 @@ TEST_F(SheetFlows, AnEmailFromTheContactMenuUsesTheChosenTemplate) {
 
   nomenclatureController().setTemplates(templates);
   UrlLauncherUtils::setLauncher(nullptr);
+}
+
+// The relationship page's "remove" asks first: "no" keeps the contact, only "yes" deletes it.
+TEST_F(SheetFlows, RemovingAContactAsksFirstAndOnlyYesDeletesIt) {
+  AppPopup::openRelationshipPopUpWidget(101, std::nullopt);
+  ASSERT_TRUE(waitUntil([&] { return view_->item("relationshipPage") != nullptr; }));
+  auto* page = controllerOf<RelationshipController>("relationshipPage");
+  ASSERT_TRUE(waitUntil([&] { return page->loaded(); }));
+  view_->settle();
+  const auto deletes = [&] { return sent("DELETE", "/contacts/101/").size(); };
+  const auto before = deletes();
+  for (const char* answer : {"messagePopupNo", "messagePopupYes"}) {
+    page->detailsCallBack();
+    ASSERT_TRUE(waitUntil([&] { return view_->item("menuRow2") != nullptr; }));
+    view_->settle();
+    ASSERT_TRUE(view_->clickWhenPressable("menuRow2"));  // edit, share, remove
+    ASSERT_TRUE(waitUntil([&] { return view_->item("networkingMessagePopup") != nullptr; }));
+    view_->settle();
+    EXPECT_EQ(deletes(), before) << "nothing is deleted before the answer";
+    if (answer == std::string("messagePopupYes")) view_->snapshot("relationship_remove_contact");
+    ASSERT_TRUE(view_->clickWhenPressable(answer));
+    ASSERT_TRUE(waitUntil([&] { return view_->item("networkingMessagePopup") == nullptr; }));
+  }
+  ASSERT_TRUE(waitUntil([&] { return deletes() == before + 1; }));
+}
+
+// The search field's add menu, "manage contacts": without an address book the member is asked
+// for its file first (a refusal opens nothing); then one person picked from it joins the lists.
+TEST_F(SheetFlows, TheManageRowBringsOnePickedPersonOfTheAddressBookIntoTheLists) {
+  QTemporaryDir settingsDir;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+  AddressBook::instance().forget();
+  const QString file = settingsDir.filePath("people.vcf");
+  QFile out(file);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ionescu;Dana;;;\r\nFN:Dana Ionescu\r\n"
+      "TEL;TYPE=CELL:+40 733 000 111\r\nEND:VCARD\r\n"
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Marin;Radu;;;\r\nFN:Radu Marin\r\n"
+      "TEL;TYPE=CELL:+40 744 000 222\r\nEND:VCARD\r\n");
+  out.close();
+  QStringList answers{QString(), file};
+  int asked = 0;
+  AddressBook::setFilePicker([&] { return answers.value(asked++); });
+  NetworkingPopup popup;
+
+  popup.openAddMenu();
+  ASSERT_TRUE(waitUntil([&] { return view_->item("menuRow1") != nullptr; }));
+  view_->settle();
+  ASSERT_TRUE(view_->clickWhenPressable("menuRow1"));  // manage contacts
+  ASSERT_TRUE(waitUntil([&] { return asked == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("menuPopup") == nullptr; }));
+  view_->settle();
+  EXPECT_EQ(view_->item("simpleMenuPopup"), nullptr) << "no file, no list";
+  EXPECT_FALSE(AddressBook::instance().isGranted());
+
+  popup.openAddMenu();
+  ASSERT_TRUE(waitUntil([&] { return view_->item("menuRow1") != nullptr; }));
+  view_->settle();
+  ASSERT_TRUE(view_->clickWhenPressable("menuRow1"));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("simpleMenuRow1") != nullptr; }));
+  view_->settle();
+  EXPECT_TRUE(AddressBook::instance().isGranted());
+  EXPECT_EQ(view_->property("simpleMenuRow0", "titleText").toString(), "Dana Ionescu");
+  EXPECT_TRUE(view_->property("simpleMenuRow1", "descriptionText").toString().contains("744"));
+  view_->snapshot("relationship_manage_contacts");
+  ASSERT_TRUE(view_->clickWhenPressable("simpleMenuRow1"));
+  ASSERT_TRUE(waitUntil([&] {
+    const auto& all = contactsController().allContacts();
+    return std::any_of(all.begin(), all.end(), [](const ContactViewItem& c) {
+      return c.firstName == "Radu" && c.lastName == "Marin" && c.localData;
+    });
+  }));
+
+  AddressBook::setFilePicker({});
+  AddressBook::instance().forget();
 }
 
 // The home's help row runs the guided tour: four steps, each highlighting its section, the last

@@ -243,7 +243,16 @@ QCoro::Task<Either<QList<GroupEntity>>> GroupRepositoryImpl::getGroups(bool incl
 Stream<QList<GroupEntity>> GroupRepositoryImpl::streamGroupsFromDb(QString ownerKey) {
   return local_->streamGroups(ownerKey).map([](const QList<networking_store::GroupBox>& rows) {
     QList<GroupEntity> out;
-    for (const auto& r : rows) out << groupFromBox(r);
+    for (const auto& r : rows) {
+      // A listed group says the size the service reported for it (the stored members are only
+      // those the member's own contacts name); the relation's size stands in when none was.
+      GroupEntity group = groupFromBox(r);
+      if (r.contactsCount) group.contactsCount = r.contactsCount;
+      const auto& subs = r.subgroups.items();
+      for (std::size_t i = 0; i < subs.size() && i < group.subgroups.items.size(); ++i)
+        if (subs[i].contactsCount) group.subgroups.items[i].contactsCount = subs[i].contactsCount;
+      out << group;
+    }
     return out;
   });
 }

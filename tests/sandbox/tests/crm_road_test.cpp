@@ -6,6 +6,10 @@
 // it was), and the notes edited in place are saved alone. More's Contacts row, below the page's
 // fold, lists the people; a contact opens on its own page, where the position edited in place and
 // the responsible picked on its sheet are each saved alone, and a task is added from its Tasks tab.
+// More's Companies row opens a company whose city is saved alone and whose Tasks tab reads its
+// tasks once and again after a task is added. A contact not informed under GDPR says so, a phone
+// is added through the phone sheet, and a lead's contact is linked through the record picker and
+// then detached.
 // Create → Task opens the task board: a card dropped on the next column sends its status and stays,
 // a refused one comes back and says so; a card's detail changes the priority and the responsible
 // and adds a subtask. The Chats badge counts the inbox's unread messages, and a conversation opens
@@ -39,6 +43,63 @@ protected:
       QTest::qWait(250);
     }
     return false;
+  }
+  // Opens the CRM, then the More page's row `row`, which sits below the page's fold.
+  void openMoreRow(const QString& shots, const QString& row) {
+    ASSERT_NO_FATAL_FAILURE(openCrm(shots));
+    ASSERT_TRUE(clickOn(QStringLiteral("page tab"), QStringLiteral("More"))) << context();
+    const auto sales =
+        tree->waitFor(atspi_role::button, QStringLiteral("Opportunities"), kPatienceMs);
+    ASSERT_TRUE(sales) << context();
+    ASSERT_TRUE(scrollToAndClick(atspi_role::button, row, sales->centre()))
+        << "the More page's " << row.toStdString() << " row could not be reached\n"
+        << context();
+  }
+  // "+ Add task" on a record's Tasks tab, a title typed in the new task sheet, and Create: the
+  // task must show in the tab. `created` gets the one body the service was sent.
+  void addTask(const QString& title, const QString& shot, Json& created) {
+    ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("+ Add task"))) << context();
+    const auto field =
+        tree->waitFor(atspi_role::textField, QStringLiteral("Task title"), kPatienceMs);
+    ASSERT_TRUE(field) << "no new task sheet\n" << context();
+    ASSERT_TRUE(desktop->click(field->centre())) << context();
+    ASSERT_TRUE(desktop->type(title)) << context();
+    QTest::qWait(300);
+    desktop->saveScreenshot(shot);
+    ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Create"))) << context();
+    ASSERT_TRUE(tree->waitFor(atspi_role::button, title, kPatienceMs))
+        << "the new task did not show in the tab\n"
+        << context();
+    const auto bodies = bodiesTo("POST", QStringLiteral("tasks"));
+    ASSERT_EQ(bodies.size(), 1) << context();
+    created = bodies[0];
+  }
+  // Types `text` over the field `label` and leaves it, as a person edits a row in place: it must
+  // go alone as `body` to `path`, and the record there be read again after it.
+  ::testing::AssertionResult editedInPlace(const QString& label, const QString& text,
+                                           const QString& path, const char* body) {
+    const auto field = tree->waitFor(atspi_role::textField, label, kPatienceMs);
+    if (!field) return ::testing::AssertionFailure() << "no field " << label.toStdString();
+    const int readsBefore = int(sandbox->crm().requestsTo(path).size());
+    const int patchesBefore = int(bodiesTo("PATCH", path).size());
+    // Leaving the field (Escape ends the editing) saves it.
+    if (!desktop->click(field->centre()) || !desktop->key(QStringLiteral("ctrl+a")) ||
+        !desktop->type(text) || !desktop->key(QStringLiteral("Escape")))
+      return ::testing::AssertionFailure() << "could not type into " << label.toStdString();
+    if (!waitUntil([&] { return int(bodiesTo("PATCH", path).size()) > patchesBefore; },
+                   kPatienceMs))
+      return ::testing::AssertionFailure() << label.toStdString() << " was not saved";
+    const std::string sent = bodiesTo("PATCH", path).last().dump();
+    if (sent != body) return ::testing::AssertionFailure() << "sent " << sent;
+    const bool reread = waitUntil(
+        [&] {
+          return int(sandbox->crm().requestsTo(path).size()) >= readsBefore + 2 &&
+                 sandbox->crm().requestsTo(path).last().method == QLatin1String("GET");
+        },
+        kPatienceMs);
+    if (!reread)
+      return ::testing::AssertionFailure() << path.toStdString() << " was not read again";
+    return ::testing::AssertionSuccess();
   }
   int crmRequests() const { return int(sandbox->crm().requests().size()); }
   QList<Json> bodiesTo(const QString& method, const QString& path) const {
@@ -199,26 +260,8 @@ TEST_F(CrmRoadTest, ACardOpensItsOpportunityWhichMovesThroughItsStages) {
 }
 
 TEST_F(CrmRoadTest, ThePeopleListOpensAContactWhoseFieldIsSavedInPlace) {
-  ASSERT_NO_FATAL_FAILURE(startProgram());
-  const QString failed =
-      sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
-                           QLatin1String(Sandbox::kPasswordA), QStringLiteral("crm-p1-"));
-  ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
-  ASSERT_TRUE(clickOn(QStringLiteral("page tab"), QStringLiteral("Apps"))) << context();
-  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Relationships"), kPatienceMs))
-      << context();
-  QTest::qWait(500);
-  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("CRM"))) << context();
-
-  // More → Contacts lists the people, grouped by letter. The row is in the last section, below the
-  // page's fold.
-  ASSERT_TRUE(clickOn(QStringLiteral("page tab"), QStringLiteral("More"))) << context();
-  const auto sales =
-      tree->waitFor(atspi_role::button, QStringLiteral("Opportunities"), kPatienceMs);
-  ASSERT_TRUE(sales) << context();
-  ASSERT_TRUE(scrollToAndClick(atspi_role::button, QStringLiteral("Contacts"), sales->centre()))
-      << "the More page's Contacts row could not be reached\n"
-      << context();
+  // More → Contacts lists the people, grouped by letter.
+  ASSERT_NO_FATAL_FAILURE(openMoreRow(QStringLiteral("crm-p1-"), QStringLiteral("Contacts")));
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Irina Pop"), kPatienceMs))
       << "the people list showed no Irina Pop\n"
       << context();
@@ -237,23 +280,9 @@ TEST_F(CrmRoadTest, ThePeopleListOpensAContactWhoseFieldIsSavedInPlace) {
   desktop->saveScreenshot(QStringLiteral("crm-p3-contact"));
 
   // The position, edited in place, goes alone and the contact is read again.
-  const int readsBefore = int(sandbox->crm().requestsTo(QStringLiteral("contacts/41")).size());
-  ASSERT_TRUE(desktop->click(position->centre())) << context();
-  ASSERT_TRUE(desktop->key(QStringLiteral("ctrl+a"))) << context();
-  ASSERT_TRUE(desktop->type(QStringLiteral("Head of buying"))) << context();
-  ASSERT_TRUE(desktop->key(QStringLiteral("Escape"))) << context();
   const QString detail = QStringLiteral("contacts/41");
-  ASSERT_TRUE(waitUntil([&] { return !bodiesTo("PATCH", detail).isEmpty(); }, kPatienceMs))
-      << "the position was not saved\n"
-      << context();
-  EXPECT_EQ(bodiesTo("PATCH", detail)[0].dump(), R"({"job_title":"Head of buying"})");
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        return int(sandbox->crm().requestsTo(detail).size()) >= readsBefore + 2 &&
-               sandbox->crm().requestsTo(detail).last().method == QLatin1String("GET");
-      },
-      kPatienceMs))
-      << "the contact was not read again\n"
+  ASSERT_TRUE(editedInPlace(QStringLiteral("Position"), QStringLiteral("Head of buying"), detail,
+                            R"({"job_title":"Head of buying"})"))
       << context();
   QTest::qWait(800);
   desktop->saveScreenshot(QStringLiteral("crm-p4-saved"));
@@ -274,23 +303,124 @@ TEST_F(CrmRoadTest, ThePeopleListOpensAContactWhoseFieldIsSavedInPlace) {
 
   // Its Tasks tab loads once and "+ Add task" opens the new task sheet.
   ASSERT_TRUE(clickOn(QStringLiteral("page tab"), QStringLiteral("Tasks"))) << context();
-  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("+ Add task"))) << context();
-  const auto title =
-      tree->waitFor(atspi_role::textField, QStringLiteral("Task title"), kPatienceMs);
-  ASSERT_TRUE(title) << "no new task sheet\n" << context();
-  ASSERT_TRUE(desktop->click(title->centre())) << context();
-  ASSERT_TRUE(desktop->type(QStringLiteral("Send the offer"))) << context();
-  QTest::qWait(300);
-  desktop->saveScreenshot(QStringLiteral("crm-p5-new-task"));
-  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Create"))) << context();
-  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Send the offer"), kPatienceMs))
-      << "the new task did not show in the tab\n"
-      << context();
-  const auto created = bodiesTo("POST", QStringLiteral("tasks"));
-  ASSERT_EQ(created.size(), 1) << context();
-  EXPECT_EQ(created[0].value("contact", Json()), Json(41));
+  Json created;
+  ASSERT_NO_FATAL_FAILURE(
+      addTask(QStringLiteral("Send the offer"), QStringLiteral("crm-p5-new-task"), created));
+  EXPECT_EQ(created.value("contact", Json()), Json(41));
   QTest::qWait(500);
   desktop->saveScreenshot(QStringLiteral("crm-p6-task-added"));
+}
+
+TEST_F(CrmRoadTest, ACompanyIsEditedInPlaceAndATaskIsAddedFromItsPage) {
+  ASSERT_NO_FATAL_FAILURE(openMoreRow(QStringLiteral("crm-c1-"), QStringLiteral("Companies")));
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Acme"))) << context();
+  const auto city = tree->waitFor(atspi_role::textField, QStringLiteral("City"), kPatienceMs);
+  ASSERT_TRUE(city) << "the company page showed no City field\n" << context();
+  QTest::qWait(500);
+  desktop->saveScreenshot(QStringLiteral("crm-c2-company"));
+
+  // The city, edited in place, goes alone and the company is read again.
+  ASSERT_TRUE(editedInPlace(QStringLiteral("City"), QStringLiteral("Brasov"),
+                            QStringLiteral("companies/31"), R"({"city":"Brasov"})"))
+      << context();
+  QTest::qWait(800);
+  desktop->saveScreenshot(QStringLiteral("crm-c3-city-saved"));
+
+  // Its Tasks tab reads the company's tasks once; a task added there reads them again.
+  auto taskReads = [&] {
+    int n = 0;
+    for (const auto& r : sandbox->crm().requestsTo(QStringLiteral("tasks")))
+      n += r.method == QLatin1String("GET") && r.queryValue("company") == QLatin1String("31");
+    return n;
+  };
+  ASSERT_TRUE(clickOn(QStringLiteral("page tab"), QStringLiteral("Tasks"))) << context();
+  ASSERT_TRUE(waitUntil([&] { return taskReads() == 1; }, kPatienceMs)) << context();
+  ASSERT_TRUE(clickOn(QStringLiteral("page tab"), QStringLiteral("Details"))) << context();
+  ASSERT_TRUE(clickOn(QStringLiteral("page tab"), QStringLiteral("Tasks"))) << context();
+  QTest::qWait(500);
+  EXPECT_EQ(taskReads(), 1) << "the tab read its tasks again\n" << context();
+  Json created;
+  ASSERT_NO_FATAL_FAILURE(
+      addTask(QStringLiteral("Call Acme back"), QStringLiteral("crm-c4-new-task"), created));
+  EXPECT_EQ(created.value("company", Json()), Json(31));
+  EXPECT_EQ(taskReads(), 2) << context();
+  QTest::qWait(500);
+  desktop->saveScreenshot(QStringLiteral("crm-c4-company-task"));
+}
+
+TEST_F(CrmRoadTest, ABlockedContactWarnsAPhoneIsAddedAndALeadLinksThenDetachesItsContact) {
+  ASSERT_NO_FATAL_FAILURE(openMoreRow(QStringLiteral("crm-l1-"), QStringLiteral("Contacts")));
+
+  // Dan was not informed under GDPR in time: his page says so.
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Dan Rusu"))) << context();
+  ASSERT_TRUE(tree->waitFor(QStringLiteral("label"),
+                            QStringLiteral("Not informed under GDPR in time: they can't be "
+                                           "contacted."),
+                            kPatienceMs))
+      << "no GDPR banner\n"
+      << context();
+  QTest::qWait(500);
+  desktop->saveScreenshot(QStringLiteral("crm-l2-gdpr"));
+
+  // A phone added through the phone sheet is saved with the contact's numbers.
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Add phone"))) << context();
+  const auto number =
+      tree->waitFor(atspi_role::textField, QStringLiteral("Phone number"), kPatienceMs);
+  ASSERT_TRUE(number) << "no phone sheet\n" << context();
+  ASSERT_TRUE(desktop->click(number->centre())) << context();
+  ASSERT_TRUE(desktop->type(QStringLiteral("(+40) 722-000-111"))) << context();
+  QTest::qWait(300);
+  desktop->saveScreenshot(QStringLiteral("crm-l3-phone-sheet"));
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Add"))) << context();
+  const QString dan = QStringLiteral("contacts/42");
+  ASSERT_TRUE(waitUntil([&] { return !bodiesTo("PATCH", dan).isEmpty(); }, kPatienceMs))
+      << "the phone was not saved\n"
+      << context();
+  // The service keeps a number as the integer of its digits.
+  EXPECT_EQ(bodiesTo("PATCH", dan)[0].dump(),
+            R"({"phone_numbers":[{"number":40722000111,"is_primary":true}]})");
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Call +40722000111"), kPatienceMs))
+      << context();
+  QTest::qWait(500);
+  desktop->saveScreenshot(QStringLiteral("crm-l4-phone-added"));
+
+  // Back on the list, the Leads tab: a lead's contact is linked through the record picker, then
+  // detached.
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Back"))) << context();
+  ASSERT_TRUE(clickOn(QStringLiteral("page tab"), QStringLiteral("Leads"))) << context();
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Website enquiry"))) << context();
+  // The contact row is at the end of the Details tab, below the page's fold.
+  const auto general = tree->waitFor(atspi_role::button, QStringLiteral("General"), kPatienceMs);
+  ASSERT_TRUE(general) << context();
+  ASSERT_TRUE(scrollToAndClick(atspi_role::button, QStringLiteral("Contact None linked"),
+                               general->centre()))
+      << "the lead page's empty contact row could not be reached\n"
+      << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Irina Pop"), kPatienceMs))
+      << "no record picker\n"
+      << context();
+  QTest::qWait(500);
+  desktop->saveScreenshot(QStringLiteral("crm-l5-picker"));
+  // The picker is the newest of the windows' Irina Pop rows.
+  const auto irina = tree->findAll(atspi_role::button, QStringLiteral("Irina Pop"));
+  ASSERT_FALSE(irina.isEmpty()) << context();
+  ASSERT_TRUE(desktop->click(irina.last().centre())) << context();
+  const QString lead = QStringLiteral("leads/61");
+  ASSERT_TRUE(waitUntil([&] { return !bodiesTo("PATCH", lead).isEmpty(); }, kPatienceMs))
+      << "the contact was not linked\n"
+      << context();
+  EXPECT_EQ(bodiesTo("PATCH", lead)[0].dump(), R"({"contact":{"id":41}})");
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Detach contact")))
+      << "the linked contact offers no detach\n"
+      << context();
+  const QString detach = QStringLiteral("leads/61/detach-contact");
+  ASSERT_TRUE(waitUntil([&] { return !bodiesTo("POST", detach).isEmpty(); }, kPatienceMs))
+      << context();
+  EXPECT_EQ(bodiesTo("POST", detach)[0].dump(), R"({"contact_id":41})");
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Contact None linked"), kPatienceMs))
+      << context();
+  QTest::qWait(500);
+  desktop->saveScreenshot(QStringLiteral("crm-l6-detached"));
 }
 
 }  // namespace

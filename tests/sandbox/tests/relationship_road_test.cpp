@@ -165,7 +165,17 @@ TEST_F(RelationshipRoadTest, TheContactsTabAddsAContactAndEditsIt) {
   ASSERT_TRUE(desktop->click(tab->centre()));
   const auto all = tree->waitFor(button, en("all_contacts"), kPatienceMs);
   ASSERT_TRUE(all) << "the contacts tab shows no sections\n" << context();
-  EXPECT_TRUE(tree->waitFor(button, en("my_networking"), kPatienceMs)) << context();
+  const auto mine = tree->waitFor(button, en("my_networking"), kPatienceMs);
+  EXPECT_TRUE(mine) << context();
+  // Each header counts what it opens onto: the member's two contacts, the CRM's contacts and the
+  // seeded groups' members (Family's Maria, Work's Ion).
+  EXPECT_TRUE(
+      waitUntil([&] { return tree->description(*all) == QStringLiteral("2"); }, kPatienceMs))
+      << "all contacts counted " << tree->description(*all).toStdString() << "\n"
+      << context();
+  if (mine) {
+    EXPECT_EQ(tree->description(*mine), QStringLiteral("2")) << context();
+  }
   desktop->saveScreenshot(QStringLiteral("contacts-4-tab"));
   ASSERT_TRUE(desktop->click(all->centre()));
   ASSERT_TRUE(tree->waitFor(button, QStringLiteral("Maria Popescu"), kPatienceMs))
