@@ -15,6 +15,7 @@
 #include "realtime/realtime_usecases.h"
 
 #include <QAudioOutput>
+#include <QJSEngine>
 #include <QMediaPlayer>
 #include <array>
 
@@ -123,6 +124,12 @@ OfficeKnocks& OfficeKnocks::instance() {
     return k;
   }();
   return *knocks;
+}
+
+OfficeKnocks* OfficeKnocks::create(QQmlEngine*, QJSEngine*) {
+  OfficeKnocks* knocks = &instance();
+  QJSEngine::setObjectOwnership(knocks, QJSEngine::CppOwnership);
+  return knocks;
 }
 
 void OfficeKnocks::start(const QString& myId, ServiceLocator* locator) {

@@ -56,7 +56,8 @@ class OfficeKnocks : public QObject {
 public:
   static constexpr auto popupRoute = "office_knock_popup";
   static OfficeKnocks& instance();
-  static OfficeKnocks* create(QQmlEngine*, QJSEngine*) { return &instance(); }
+  // QML's handle on the one watcher; it stays the program's, never the engine's to delete.
+  static OfficeKnocks* create(QQmlEngine*, QJSEngine*);
 
   // Begins watching for the member (their single-sign-on id); a running watch ends first.
   static void start(const QString& myId, ServiceLocator* locator = nullptr);

@@ -3,11 +3,13 @@
 #include "office/office_knocks.h"
 #include "office/office_layout.h"
 #include "office_screen_fixture.h"
+#include "support/qml_view.h"
 
 #include "common/host/host_channel.h"
 #include "desktop/app_lifecycle.h"
 
 #include <qcoro/qcorotimer.h>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -179,3 +181,18 @@ TEST_F(OfficeKnocksTest, ANewerKnockReplacesTheAlertedOne) {
 }
 
 }  // namespace
+
+TEST_F(OfficeKnocksTest, TheWatcherOutlivesAnEngineThatShowedIt) {
+  // A window's engine that showed the popup's texts goes away (a closed window, a view test): the
+  // one watcher is the program's and keeps ringing.
+  QPointer<OfficeKnocks> knocks(&OfficeKnocks::instance());
+  {
+    auto view = QmlView::fromText(
+        "import QtQuick\nimport Tarvo.Office\nItem { property string name: OfficeKnocks.knockerName }");
+    ASSERT_TRUE(view && view->root());
+  }
+  ASSERT_FALSE(knocks.isNull());
+  knockOnMyDoor();
+  EXPECT_TRUE(knocks->soundPlaying());
+  EXPECT_EQ(knocks->knockerName(), "Bo Brown");
+}
