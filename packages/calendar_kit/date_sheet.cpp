@@ -45,6 +45,11 @@ void DateSheetModel::setFirstDay(const QString& day) {
   emit changed();
 }
 
+void DateSheetModel::setLastDay(const QString& day) {
+  lastDay_ = parsedDay(day);
+  emit changed();
+}
+
 QString DateSheetModel::monthTitle() const {
   const QString pattern =
       month_.year() == today().year() ? QStringLiteral("LLLL") : QStringLiteral("LLLL y");
@@ -186,22 +191,26 @@ QCoro::Task<std::optional<DateRange>> open(QVariantMap properties) {
 }  // namespace
 
 QCoro::Task<std::optional<DateRange>> pickDay(std::optional<QDate> day, QString title,
-                                              std::optional<QDate> firstDay, bool clearable) {
+                                              std::optional<QDate> firstDay, bool clearable,
+                                              std::optional<QDate> lastDay) {
   return open(QVariantMap{{"title", title},
                           {"rangeMode", false},
                           {"initialFrom", keyOf(day)},
                           {"initialTo", keyOf(day)},
                           {"firstDay", keyOf(firstDay)},
+                          {"lastDay", keyOf(lastDay)},
                           {"clearable", clearable}});
 }
 
-QCoro::Task<std::optional<DateRange>> pickRange(std::optional<QDate> from,
-                                                std::optional<QDate> to) {
+QCoro::Task<std::optional<DateRange>> pickRange(std::optional<QDate> from, std::optional<QDate> to,
+                                                std::optional<QDate> firstDay,
+                                                std::optional<QDate> lastDay) {
   return open(QVariantMap{{"title", QStringLiteral("Created At")},
                           {"rangeMode", true},
                           {"initialFrom", keyOf(from)},
                           {"initialTo", keyOf(to)},
-                          {"firstDay", QString()},
+                          {"firstDay", keyOf(firstDay)},
+                          {"lastDay", keyOf(lastDay)},
                           {"clearable", true}});
 }
 

@@ -33,6 +33,7 @@ class DateSheetModel : public QObject {
   Q_PROPERTY(QString initialFrom WRITE setInitialFrom READ fromKey NOTIFY changed)
   Q_PROPERTY(QString initialTo WRITE setInitialTo READ toKey NOTIFY changed)
   Q_PROPERTY(QString firstDay WRITE setFirstDay READ firstDayKey NOTIFY changed)
+  Q_PROPERTY(QString lastDay WRITE setLastDay READ lastDayKey NOTIFY changed)
   Q_PROPERTY(QString monthTitle READ monthTitle NOTIFY changed)
   Q_PROPERTY(QStringList weekdayLabels READ weekdayLabels CONSTANT)
   Q_PROPERTY(QVariantList cells READ cells NOTIFY changed)
@@ -52,6 +53,8 @@ public:
   QString fromKey() const { return from_ ? from_->toString(Qt::ISODate) : QString(); }
   QString toKey() const { return to_ ? to_->toString(Qt::ISODate) : QString(); }
   QString firstDayKey() const { return firstDay_ ? firstDay_->toString(Qt::ISODate) : QString(); }
+  void setLastDay(const QString& day);
+  QString lastDayKey() const { return lastDay_ ? lastDay_->toString(Qt::ISODate) : QString(); }
   std::optional<QDate> from() const { return from_; }
   std::optional<QDate> to() const { return to_; }
   QDate month() const { return month_; }
@@ -66,7 +69,9 @@ public:
   QString summary() const;
   bool canApply() const { return from_.has_value(); }
   bool todayPickable() const { return isPickable(today()); }
-  bool isPickable(const QDate& day) const { return !firstDay_ || day >= *firstDay_; }
+  bool isPickable(const QDate& day) const {
+    return (!firstDay_ || day >= *firstDay_) && (!lastDay_ || day <= *lastDay_);
+  }
 
   // A tap on a day: the result to close with in single-day mode, else none (the range changes).
   std::optional<DateRange> tap(const QDate& day);
@@ -95,16 +100,22 @@ private:
   std::optional<QDate> from_;
   std::optional<QDate> to_;
   std::optional<QDate> firstDay_;
+  std::optional<QDate> lastDay_;
   QDate month_;
   bool monthSet_ = false;
 };
 
 namespace DateSheet {
 // Single day: the day preselected (may be absent), the heading, the earliest day that may be
-// picked, and whether "clear" is offered.
+// picked, whether "clear" is offered, and the latest day that may be picked.
 QCoro::Task<std::optional<DateRange>> pickDay(std::optional<QDate> day, QString title,
                                               std::optional<QDate> firstDay = std::nullopt,
-                                              bool clearable = true);
-QCoro::Task<std::optional<DateRange>> pickRange(std::optional<QDate> from, std::optional<QDate> to);
+                                              bool clearable = true,
+                                              std::optional<QDate> lastDay = std::nullopt);
+// A range: the range preselected (either end may be absent), and the earliest and latest days
+// that may be picked.
+QCoro::Task<std::optional<DateRange>> pickRange(std::optional<QDate> from, std::optional<QDate> to,
+                                                std::optional<QDate> firstDay = std::nullopt,
+                                                std::optional<QDate> lastDay = std::nullopt);
 constexpr const char* url = "qrc:/Tarvo/CalendarKit/DateSheet.qml";
 }  // namespace DateSheet

@@ -201,7 +201,8 @@ QCoro::Task<void> HrmTaskFiltersState::runPickDay(bool start) {
   const std::optional<QDate> current = start ? draft_.deadlineFrom : draft_.deadlineTo;
   const QDate firstDay(today.year() - 5, 1, 1);
   const QString title = start ? QStringLiteral("Deadline from") : QStringLiteral("Deadline to");
-  auto picking = DateSheet::pickDay(current.value_or(today), title, firstDay, false);
+  auto picking = DateSheet::pickDay(current.value_or(today), title, firstDay, false,
+                                    QDate(today.year() + 5, 1, 1));
   const std::optional<DateRange> picked = co_await std::move(picking);
   if (!self || !picked || !picked->from) co_return;
   setDay(start, *picked->from);
@@ -576,8 +577,11 @@ QCoro::Task<void> HrmCandidatePageModel::runPickDeadlineRange() {
   if (!tasks) co_return;
   const auto& v = tasks->values();
   const bool both = v.deadlineFrom && v.deadlineTo;
-  auto picking = DateSheet::pickRange(both ? v.deadlineFrom : std::nullopt,
-                                      both ? v.deadlineTo : std::nullopt);
+  // Five years either side of this one, from 1 January to 1 January.
+  const int year = Clock::current().now().toLocalTime().date().year();
+  auto picking =
+      DateSheet::pickRange(both ? v.deadlineFrom : std::nullopt, both ? v.deadlineTo : std::nullopt,
+                           QDate(year - 5, 1, 1), QDate(year + 5, 1, 1));
   const std::optional<DateRange> range = co_await std::move(picking);
   if (!self || !range) co_return;
   const DateRange picked = *range;
@@ -760,7 +764,8 @@ QCoro::Task<void> HrmNewTaskState::runPickDeadline() {
   const QDateTime now = Clock::current().now();
   const QDate firstDay(now.date().year() - 1, 1, 1);
   const QDate initial = deadline_ ? deadline_->date() : now.date();
-  auto pickingDay = DateSheet::pickDay(initial, QStringLiteral("Deadline"), firstDay, false);
+  auto pickingDay = DateSheet::pickDay(initial, QStringLiteral("Deadline"), firstDay, false,
+                                       QDate(now.date().year() + 5, 1, 1));
   const std::optional<DateRange> day = co_await std::move(pickingDay);
   if (!self || !day || !day->from) co_return;
   const QDate picked = *day->from;

@@ -17,6 +17,7 @@ Rectangle {
     property string initialFrom
     property string initialTo
     property string firstDay
+    property string lastDay
     property bool clearable: true
     color: Theme.surface
     radius: 24
@@ -33,6 +34,7 @@ Rectangle {
             initialFrom = sheet.initialFrom
             initialTo = sheet.initialTo
             firstDay = sheet.firstDay
+            lastDay = sheet.lastDay
         }
     }
 

@@ -102,6 +102,30 @@ TEST(DateSheet, SingleDayClosesOnATapOfAPickableDayOnly) {
   EXPECT_EQ(model.monthTitle(), "March");
 }
 
+TEST(DateSheet, DaysAfterTheLastDayCannotBePicked) {
+  const ManualClock clock(at(2025, 3, 12, 14, 20));
+  DateSheetModel model;
+  model.setRangeMode(true);
+  model.setLastDay("2025-03-11");
+  EXPECT_FALSE(model.todayPickable());
+  EXPECT_EQ(model.tap(QDate(2025, 3, 12)), std::nullopt);
+  EXPECT_FALSE(model.canApply()) << "a day after the last one started a range";
+  model.tap(QDate(2025, 3, 10));
+  EXPECT_TRUE(model.canApply());
+  bool seen = false;
+  for (const QVariant& cell : model.cells()) {
+    const QVariantMap c = cell.toMap();
+    if (c.value("key").toString() == "2025-03-11") {
+      EXPECT_TRUE(c.value("pickable").toBool());
+    }
+    if (c.value("key").toString() == "2025-03-12") {
+      EXPECT_FALSE(c.value("pickable").toBool());
+      seen = true;
+    }
+  }
+  EXPECT_TRUE(seen);
+}
+
 TEST(DateSheet, RangeTapsStartCompleteAndRestart) {
   const ManualClock clock(at(2025, 3, 12, 9));
   DateSheetModel model;
