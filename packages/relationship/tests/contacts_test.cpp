@@ -152,6 +152,10 @@ TEST_F(ContactsScreens, TheFirstVisibilityOnlyArmsTheReloadAndGroupsOpenInPlace)
   own.start();
   auto* controller = &own;
   ASSERT_TRUE(waitUntil([&] { return controller->groupsLoaded(); }));
+  // The page's own controller reads the groups as well: its answer must be in before counting.
+  auto* pages = v.root()->property("controller").value<ContactsPageController*>();
+  ASSERT_TRUE(pages);
+  ASSERT_TRUE(waitUntil([&] { return pages->groupsLoaded(); }));
   ASSERT_TRUE(waitUntil([] { return !rootPersistentController().hasPendingId("getContacts"); }));
   QCoreApplication::processEvents();
   const auto groupFetches = [&] { return requests("GET", "/groups/").size(); };
