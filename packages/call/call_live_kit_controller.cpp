@@ -13,9 +13,8 @@
 #include "localization/translations.h"
 #include "media_bridge/rtc_video_renderer.h"
 #include "realtime/realtime_usecases.h"
+#include "ui_kit/util/ringtone.h"
 
-#include <QAudioOutput>
-#include <QMediaPlayer>
 #include <QSet>
 
 namespace calls {
@@ -86,18 +85,12 @@ void CallLiveKitController::updateRingback() {
     if (ringback_) ringback_->stop();
     return;
   }
-  if (!ringback_) {
-    ringback_ = new QMediaPlayer(this);
-    ringbackOutput_ = new QAudioOutput(this);
-    ringback_->setAudioOutput(ringbackOutput_);
-    connect(ringback_, &QMediaPlayer::errorOccurred, this,
-            [](QMediaPlayer::Error, const QString& error) {
-              consoleLog(QStringLiteral("Call: ringback failed ") + error);
-            });
-    ringback_->setSource(QUrl(QStringLiteral("qrc:/Tarvo/Call/assets/sounds/ringback.wav")));
-  }
-  ringback_->setLoops(QMediaPlayer::Infinite);
-  ringback_->play();
+  // The kit's ringtone player: it plays nothing where there is no audio output, where a player
+  // would only stall when stopped.
+  if (!ringback_)
+    ringback_ =
+        new Ringtone(this, QUrl(QStringLiteral("qrc:/Tarvo/Call/assets/sounds/ringback.wav")));
+  ringback_->start();
 }
 
 CallLiveKitController::~CallLiveKitController() {

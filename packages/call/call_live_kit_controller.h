@@ -18,8 +18,7 @@
 #include <functional>
 #include <memory>
 
-class QAudioOutput;
-class QMediaPlayer;
+class Ringtone;
 
 class ServiceLocator;
 
@@ -216,8 +215,7 @@ private:
   bool abandoned_ = false;
   bool answered_ = false;
   bool ringbackPlaying_ = false;
-  QMediaPlayer* ringback_ = nullptr;
-  QAudioOutput* ringbackOutput_ = nullptr;
+  Ringtone* ringback_ = nullptr;
   bool transcriberPresent_ = false;
   QList<CallParticipant> participants_;
   QList<MediaDevice> microphones_;

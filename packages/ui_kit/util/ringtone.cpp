@@ -6,7 +6,7 @@
 #include <QMediaDevices>
 #include <QMediaPlayer>
 
-Ringtone::Ringtone(QObject* parent) : QObject(parent) {}
+Ringtone::Ringtone(QObject* parent, QUrl sound) : QObject(parent), sound_(std::move(sound)) {}
 Ringtone::~Ringtone() { stop(); }
 
 QUrl Ringtone::source() {
@@ -27,7 +27,7 @@ void Ringtone::start() {
     player_->setAudioOutput(output_);
     player_->setLoops(QMediaPlayer::Infinite);
   }
-  player_->setSource(source());
+  player_->setSource(sound_.isEmpty() ? source() : sound_);
   player_->play();
 }
 

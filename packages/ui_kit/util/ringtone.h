@@ -1,7 +1,8 @@
 #pragma once
 // The incoming call's ringtone: the desktop's sound theme's "phone-incoming-call" when installed,
 // else the program's own, looping until stopped. Played through QtMultimedia, made on first use.
-// The host's popup and the incoming call page ring with it.
+// The host's popup and the incoming call page ring with it; given another sound, it loops that one
+// (the caller's ringback).
 #include <QObject>
 #include <QUrl>
 
@@ -11,7 +12,7 @@ class QAudioOutput;
 class Ringtone : public QObject {
   Q_OBJECT
 public:
-  explicit Ringtone(QObject* parent = nullptr);
+  explicit Ringtone(QObject* parent = nullptr, QUrl sound = {});
   ~Ringtone() override;
 
   // The sound that rings: the theme's file when it exists, else the built-in one.
@@ -26,5 +27,6 @@ public:
 private:
   QMediaPlayer* player_ = nullptr;
   QAudioOutput* output_ = nullptr;
+  QUrl sound_;
   bool ringing_ = false;
 };
