@@ -55,7 +55,8 @@ TEST_F(UnreadMeetingsTest, ABurstOfSummaryChangesGivesOneReloadAfterTheLast) {
     emit signals_.summaryChanged();
     clock.advance(std::chrono::milliseconds(40));
   }
-  clock.advance(std::chrono::milliseconds(499));
+  // The last change came 40 ms ago: 499 ms after it, nothing is asked yet; at 500 ms, one read.
+  clock.advance(std::chrono::milliseconds(459));
   QCoreApplication::processEvents();
   EXPECT_EQ(unreadReads().size(), before);
   clock.advance(std::chrono::milliseconds(1));
