@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <QFile>
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,6 +40,12 @@ inline std::string loadAverage() {
   QFile file(QStringLiteral("/proc/loadavg"));
   if (!file.open(QIODevice::ReadOnly)) return "unknown";
   return file.readAll().trimmed().toStdString();
+}
+
+// Prints the cores and the load before the run, for benchmarks that print their own figures.
+inline void printMachineContext() {
+  std::printf("cores %u, load before %s\n", std::thread::hardware_concurrency(),
+              loadAverage().c_str());
 }
 
 // Adds the cores and the load before the run to the benchmark's context lines.

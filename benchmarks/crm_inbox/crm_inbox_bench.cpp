@@ -111,8 +111,7 @@ TEST_F(InboxPaging, FiveThousandMessagesPagedUpward) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  std::printf("cores %u, load before %s\n", std::thread::hardware_concurrency(),
-              loadAverage().c_str());
+  printMachineContext();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
