@@ -41,12 +41,6 @@ public:
   }
 };
 
-double percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5))];
-}
-
 class ConversationScroll : public ConversationViewFixture {
 protected:
   void SetUp() override {
@@ -149,7 +143,7 @@ TEST_F(ConversationScroll, TenThousandMessagesToTheFirstAndBack) {
       "frames that moved the list\n",
       controller->chatController()->count(), qPrintable(renderer), pace, frames.size());
   std::printf("frame time: median %.1f ms (target 16.7), 99th percentile %.1f ms (target 33)\n",
-              percentile(frames, 0.5), percentile(frames, 0.99));
+              percentileOf(frames, 0.5), percentileOf(frames, 0.99));
   std::printf(
       "resident memory: %.0f MB before opening, %.0f MB after (the fake service's "
       "messages are in both)\n",

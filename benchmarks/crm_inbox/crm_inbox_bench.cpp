@@ -28,12 +28,6 @@ namespace {
 
 constexpr int kMessages = 5000;
 
-double percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5))];
-}
-
 class InboxPaging : public CrmScreensTest {};
 
 TEST_F(InboxPaging, FiveThousandMessagesPagedUpward) {
@@ -97,7 +91,7 @@ TEST_F(InboxPaging, FiveThousandMessagesPagedUpward) {
   std::printf("conversation: %lld messages paged in over TLS, %zu pages shown\n",
               qint64(controller->messages().size()), answerToFrame.size());
   std::printf("answer to rows on screen: median %.1f ms (aim under 16), slowest %.1f ms\n",
-              percentile(answerToFrame, 0.5), percentile(answerToFrame, 1.0));
+              percentileOf(answerToFrame, 0.5), percentileOf(answerToFrame, 1.0));
   const double after = residentMegabytes();
   std::printf(
       "resident memory: %.0f MB before opening, %.0f MB with the first page shown, %.0f MB after "
