@@ -75,6 +75,9 @@ CallLiveKitController::CallLiveKitController(ServiceLocator* locator, QObject* p
     : Controller(parent), locator_(locator) {
   connect(this, &CallLiveKitController::callChanged, this, [this] { updateRingback(); });
   connect(this, &CallLiveKitController::stateChanged, this, [this] { updateRingback(); });
+  viewportTimer_.setSingleShot(true);
+  viewportTimer_.setInterval(100);
+  connect(&viewportTimer_, &QTimer::timeout, this, [this] { applyVideoViewports(); });
 }
 
 void CallLiveKitController::updateRingback() {
@@ -98,6 +101,35 @@ CallLiveKitController::~CallLiveKitController() {
 }
 
 ServiceLocator& CallLiveKitController::locator() const { return locator_ ? *locator_ : getIt(); }
+
+void CallLiveKitController::subscribeToVideos() {
+  if (!room_) return;
+  for (const auto& p : room_->remoteParticipants())
+    for (const auto& t : p.tracks)
+      if (t.type == livekit::VIDEO && !subscribedVideos_.contains(t.sid) &&
+          room_->setSubscribed(t.sid, true))
+        subscribedVideos_.insert(t.sid);
+}
+
+void CallLiveKitController::setVideoViewport(const QObject* view, const QString& trackSid,
+                                             QSize size) {
+  if (trackSid.isEmpty() || size.isEmpty())
+    viewports_.remove(view);
+  else
+    viewports_.insert(view, {trackSid, size});
+  // Layouts settle through several sizes in a row; the server hears the last.
+  viewportTimer_.start();
+}
+
+void CallLiveKitController::applyVideoViewports() {
+  if (!room_) return;
+  QHash<QString, QSize> largest;
+  for (const auto& [sid, size] : std::as_const(viewports_))
+    largest[sid] = largest.value(sid).expandedTo(size);
+  for (const auto& p : room_->remoteParticipants())
+    for (const auto& t : p.tracks)
+      if (t.type == livekit::VIDEO && t.stream) room_->setTrackShown(t.sid, largest.value(t.sid));
+}
 
 void CallLiveKitController::onInit() {
   ServiceLocator& l = locator();
@@ -303,7 +335,11 @@ QCoro::Task<bool> CallLiveKitController::connectSession(CallSessionEntity sessio
     room_ = std::make_unique<live_kit::Room>();
     live_kit::Room* room = room_.get();
     room->keyProvider = e2ee_->keyProvider();
-    connect(room, &live_kit::Room::participantsChanged, this, [this] { refreshParticipants(); });
+    room->dynacast = true;
+    connect(room, &live_kit::Room::participantsChanged, this, [this] {
+      if (companion_) subscribeToVideos();
+      refreshParticipants();
+    });
     connect(room, &live_kit::Room::localTracksChanged, this, [this] { refreshParticipants(); });
     connect(room, &live_kit::Room::disconnected, this,
             [this](livekit::DisconnectReason reason) { onRoomDisconnected(reason); });
@@ -385,6 +421,7 @@ QCoro::Task<void> CallLiveKitController::disconnectRoom() {
   if (!self) co_return;
   const bool wasConnected = connected_;
   connected_ = false;
+  subscribedVideos_.clear();
   screenSharing_ = false;
   transcriberPresent_ = false;
   participants_.clear();
@@ -572,6 +609,8 @@ void CallLiveKitController::refreshParticipants() {
   transcriberPresent_ = transcriber;
   screenSharing_ = sharing;
   syncRenderers();
+  // A video that just arrived is switched off until a view shows it.
+  if (room_ && !viewportTimer_.isActive()) viewportTimer_.start();
   emit participantsChanged();
 }
 

@@ -13,6 +13,8 @@
 #include <QtQml/qqmlregistration.h>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
+#include <QSize>
 #include <QTimer>
 #include <QVariantList>
 #include <functional>
@@ -135,6 +137,10 @@ public:
   Q_INVOKABLE void selectMicrophoneFromUi(const QString& deviceId);
   // The renderer drawing a participant's video (null without video). Owned by the controller.
   Q_INVOKABLE RTCVideoRenderer* videoRenderer(const QString& trackSid);
+  // Adaptive stream: a view shows `trackSid` at `size` device pixels (an empty size or no track:
+  // it shows nothing). Each subscribed remote video is asked for at its largest view, or switched
+  // off while no view shows it; the views' reports are gathered for a moment first.
+  void setVideoViewport(const QObject* view, const QString& trackSid, QSize size);
 
   bool connecting() const { return connecting_; }
   bool connected() const { return connected_; }
@@ -202,6 +208,9 @@ private:
   void setLobby(QList<LobbyGuestEntity> guests);
   void setConnected(bool connected);
   void syncRenderers();
+  // A second device takes every remote video and nothing else.
+  void subscribeToVideos();
+  void applyVideoViewports();
 
   ServiceLocator* locator_;
   ServiceLocator& locator() const;
@@ -228,6 +237,9 @@ private:
   std::shared_ptr<live_kit::E2eeManager> e2ee_;
   Subscription events_;
   QHash<QString, RTCVideoRenderer*> renderers_;  // by track sid
+  QSet<QString> subscribedVideos_;               // a second device's subscriptions
+  QHash<const QObject*, std::pair<QString, QSize>> viewports_;
+  QTimer viewportTimer_;
 };
 
 }  // namespace calls

@@ -141,6 +141,9 @@ void Room::onResponse(const livekit::SignalResponse& response) {
       emit activeSpeakersChanged(active);
       return;
     }
+    case livekit::SignalResponse::kSubscribedQualityUpdate:
+      onSubscribedQuality(response.subscribed_quality_update());
+      return;
     default:
       return;
   }
@@ -160,6 +163,8 @@ QCoro::Task<void> Room::rejoin() {
   state_ = State::reconnecting;
   emit reconnecting();
   consoleLog(QStringLiteral("LiveKit: the connection was lost, joining again"));
+  // The new session knows nothing of the old one's track settings.
+  shown_.clear();
   QPointer<Room> self(this);
   const auto joined = co_await signal_.join(url_, token_, options_);
   if (!self) co_return;

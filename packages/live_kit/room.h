@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QSize>
 
 namespace live_kit {
 
@@ -35,6 +36,8 @@ struct LocalTrack {
   MediaStreamNative stream;
   MediaStreamTrackNative track;
   QString senderId;  // the publisher's sender carrying it
+  // False while no subscriber wants the video (dynacast): the encoder gets no frames.
+  bool sending = true;
 };
 
 struct Participant {
@@ -109,6 +112,19 @@ public:
   // Sends a packet as this participant; it waits for the channel to open.
   QCoro::Task<BridgeResult<void>> publishData(livekit::DataPacket packet, bool reliable = true);
 
+  // Subscribes to a remote track (or lets it go); for rooms joined without automatic
+  // subscription. False when the signalling connection is closed.
+  bool setSubscribed(const QString& trackSid, bool subscribed);
+  // Adaptive stream: how a subscribed remote video is shown here. `size` is the largest view in
+  // device pixels; none shown (an empty size) asks the server to stop forwarding it. Repeating the
+  // last settings of a track sends nothing.
+  void setTrackShown(const QString& trackSid, QSize size);
+  // Dynacast: with it, this side stops encoding a published video nobody subscribes to (as the
+  // server's subscribed-quality updates say) and starts again once someone does.
+  bool dynacast = false;
+  // A published track's sender statistics (the bridge's reports), for diagnostics and benchmarks.
+  QCoro::Task<BridgeResult<QVariantList>> senderStats(QString trackSid);
+
 signals:
   void participantsChanged();
   void participantConnected(const QString& identity);
@@ -143,6 +159,8 @@ private:
   QCoro::Task<BridgeResult<void>> negotiatePublisher();
   QCoro::Task<void> answerSubscriber(RTCSessionDescription offer);
   void onTrickle(const livekit::TrickleRequest& trickle);
+  void onSubscribedQuality(const livekit::SubscribedQualityUpdate& update);
+  QCoro::Task<void> applySubscribedQuality(QString trackSid);
   void onRemoteTrack(const RTCTrackEvent& event);
   void attachStreams();
   void closeTransports();
@@ -173,6 +191,8 @@ private:
   std::vector<std::unique_ptr<FrameCryptorImpl>> cryptors_;
   QHash<QString, FrameCryptorState> cryptorStates_;
   QSet<QString> receiversSealed_;            // track sids whose receiver has a cryptor
+  QHash<QString, QSize> shown_;              // the last track settings sent, by track sid
+  QHash<QString, bool> subscribedQuality_;   // published videos: someone subscribes, by sid
   QPointer<RTCDataChannelNative> reliable_;  // this side's channels, owned by the publisher
   QPointer<RTCDataChannelNative> lossy_;
   QList<QPointer<RTCDataChannelNative>> listened_;  // every channel whose packets reach the room

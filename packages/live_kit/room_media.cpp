@@ -348,8 +348,18 @@ QCoro::Task<BridgeResult<void>> Room::publish(livekit::TrackSource source,
   add->set_source(source);
   add->set_encryption(keyProvider ? livekit::Encryption::GCM : livekit::Encryption::NONE);
   if (video) {
-    add->set_width(uint32_t(track.settings.value("width").toUInt()));
-    add->set_height(uint32_t(track.settings.value("height").toUInt()));
+    const auto width = uint32_t(track.settings.value("width").toUInt());
+    const auto height = uint32_t(track.settings.value("height").toUInt());
+    add->set_width(width);
+    add->set_height(height);
+    // One layer: the encoder makes no simulcast layers of lower quality.
+    auto* layer = add->add_layers();
+    layer->set_quality(livekit::HIGH);
+    layer->set_width(width);
+    layer->set_height(height);
+  } else {
+    // Redundant audio would repeat sealed frames the server cannot take apart.
+    add->set_disable_red(keyProvider.has_value());
   }
   published_.remove(track.id);
   if (!signal_.send(request)) {
@@ -375,10 +385,12 @@ QCoro::Task<BridgeResult<void>> Room::publish(livekit::TrackSource source,
     co_await attachCryptor(true, local_.identity, QString::fromStdString(info.sid()), senderId);
     if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
   }
-  localTracks_.append(LocalTrack{QString::fromStdString(info.sid()), info.type(), source, false,
-                                 stream, track,
+  const QString sid = QString::fromStdString(info.sid());
+  localTracks_.append(LocalTrack{sid, info.type(), source, false, stream, track,
                                  sender->value(QStringLiteral("senderId")).toString()});
   emit localTracksChanged();
+  // The server may have said before the sender existed that nobody wants this video.
+  if (video) detachLogged(applySubscribedQuality(sid), "a video's pause");
   co_return co_await negotiatePublisher();
 }
 
@@ -438,6 +450,80 @@ QCoro::Task<BridgeResult<void>> Room::negotiatePublisher() {
   negotiating_ = false;
   if (failure) co_return Result(std::unexpect, *failure);
   co_return Result{};
+}
+
+bool Room::setSubscribed(const QString& trackSid, bool subscribed) {
+  QString participantSid;
+  for (const auto& p : remotes_)
+    for (const auto& t : p.tracks)
+      if (t.sid == trackSid) participantSid = p.sid;
+  livekit::SignalRequest request;
+  auto* update = request.mutable_subscription();
+  update->add_track_sids(trackSid.toStdString());
+  update->set_subscribe(subscribed);
+  if (!participantSid.isEmpty()) {
+    auto* tracks = update->add_participant_tracks();
+    tracks->set_participant_sid(participantSid.toStdString());
+    tracks->add_track_sids(trackSid.toStdString());
+  }
+  return signal_.send(request);
+}
+
+void Room::setTrackShown(const QString& trackSid, QSize size) {
+  if (!options_.adaptiveStream) return;
+  const QSize shown = size.isEmpty() ? QSize() : size;
+  const auto last = shown_.constFind(trackSid);
+  if (last != shown_.constEnd() && *last == shown) return;
+  livekit::SignalRequest request;
+  auto* settings = request.mutable_track_setting();
+  settings->add_track_sids(trackSid.toStdString());
+  if (shown.isEmpty()) {
+    settings->set_disabled(true);
+  } else {
+    settings->set_width(uint32_t(shown.width()));
+    settings->set_height(uint32_t(shown.height()));
+  }
+  if (signal_.send(request)) shown_.insert(trackSid, shown);
+}
+
+void Room::onSubscribedQuality(const livekit::SubscribedQualityUpdate& update) {
+  bool wanted = false;
+  for (const auto& q : update.subscribed_qualities()) wanted = wanted || q.enabled();
+  for (const auto& codec : update.subscribed_codecs())
+    for (const auto& q : codec.qualities()) wanted = wanted || q.enabled();
+  const QString sid = QString::fromStdString(update.track_sid());
+  subscribedQuality_.insert(sid, wanted);
+  detachLogged(applySubscribedQuality(sid), "a video's pause");
+}
+
+QCoro::Task<void> Room::applySubscribedQuality(QString trackSid) {
+  if (!dynacast) co_return;
+  const bool wanted = subscribedQuality_.value(trackSid, true);
+  QPointer<Room> self(this);
+  for (auto& t : localTracks_) {
+    if (t.sid != trackSid || t.sending == wanted || !publisher_) continue;
+    t.sending = wanted;
+    // The layer's encoding turns off: the sender drops frames before its encoder.
+    const QVariantMap arguments{
+        {"peerConnectionId", publisher_->peerConnectionId()},
+        {"rtpSenderId", t.senderId},
+        {"parameters", QVariantMap{{"encodings", QVariantList{QVariantMap{{"active", wanted}}}}}}};
+    const QString method = QStringLiteral("rtpSenderSetParameters");
+    const HostReply reply = co_await WebRTC::invokeMethod(method, arguments);
+    if (!reply.isValue()) {
+      consoleLog(QStringLiteral("LiveKit: pausing a video failed"));
+      if (!self) co_return;
+      for (auto& again : localTracks_)
+        if (again.sid == trackSid) again.sending = !wanted;
+    }
+    co_return;
+  }
+}
+
+QCoro::Task<BridgeResult<QVariantList>> Room::senderStats(QString trackSid) {
+  for (const auto& t : localTracks_)
+    if (t.sid == trackSid && publisher_) co_return co_await publisher_->getStats(t.track.id);
+  co_return std::unexpected(QStringLiteral("no such track"));
 }
 
 QCoro::Task<void> Room::silence() {
@@ -508,6 +594,8 @@ void Room::closeTransports() {
     detachLogged(disposeStream(t.stream.streamId), "a stream's release");
   remoteStreams_.clear();
   published_.clear();
+  shown_.clear();
+  subscribedQuality_.clear();
   publisherCandidates_.clear();
   subscriberCandidates_.clear();
   publisherHasRemote_ = false;

@@ -196,6 +196,9 @@ void LiveKitTestMedia::onRequest(const QString& identity, const livekit::SignalR
         (toPublisher ? peer.publisherCandidates : peer.subscriberCandidates).append(*c);
       return;
     }
+    case livekit::SignalRequest::kSubscription:
+      if (request.subscription().subscribe()) offerSubscriber(identity).then([] {});
+      return;
     default:
       return;
   }
@@ -237,8 +240,9 @@ QCoro::Task<void> LiveKitTestMedia::offerSubscriber(QString identity) {
     const auto* sp = server_.participant(s.identity);
     if (!sp) continue;
     for (const auto& [track, sid] : s.tracks) {
-      // Each of the room's tracks once per connection.
+      // Each of the room's tracks once per connection, to those who take it.
       if (peers_[identity].offered.contains(sid)) continue;
+      if (!p->autoSubscribes() && !p->subscribed.contains(sid)) continue;
       peers_[identity].offered.insert(sid);
       const QString streamId = sp->sid + QLatin1Char('|') + sid;
       const QStringList streamIds{streamId};

@@ -150,6 +150,45 @@ void LiveKitTestServer::announce(const Participant& changed) {
   *update.mutable_update()->add_participants() = info(changed);
   for (const auto& p : participants_)
     if (p.room == changed.room && &p != &changed) sendTo(p, update);
+  tellSubscribedQualities(changed.room);
+}
+
+bool LiveKitTestServer::Participant::autoSubscribes() const {
+  return query.value(QStringLiteral("auto_subscribe")) != QLatin1String("0");
+}
+
+bool LiveKitTestServer::Participant::receives(const QString& trackSid) const {
+  if (!autoSubscribes() && !subscribed.contains(trackSid)) return false;
+  const auto it = trackSettings.constFind(trackSid);
+  return it == trackSettings.constEnd() || !it->disabled();
+}
+
+void LiveKitTestServer::tellSubscribedQualities(const QString& room) {
+  for (auto& publisher : participants_) {
+    if (publisher.room != room || !publisher.connected || !publisher.socket) continue;
+    for (const auto& t : publisher.tracks) {
+      if (t.type() != livekit::VIDEO) continue;
+      const QString sid = QString::fromStdString(t.sid());
+      bool wanted = false;
+      for (const auto& other : participants_)
+        if (&other != &publisher && other.room == room && other.connected && other.socket &&
+            other.receives(sid))
+          wanted = true;
+      const auto told = publisher.qualityTold.constFind(sid);
+      if (told != publisher.qualityTold.constEnd() && *told == wanted) continue;
+      publisher.qualityTold.insert(sid, wanted);
+      livekit::SignalResponse response;
+      auto* update = response.mutable_subscribed_quality_update();
+      update->set_track_sid(t.sid());
+      auto* quality = update->add_subscribed_qualities();
+      quality->set_quality(livekit::HIGH);
+      quality->set_enabled(wanted);
+      auto* codec = update->add_subscribed_codecs();
+      codec->set_codec("vp8");
+      *codec->add_qualities() = *quality;
+      sendTo(publisher, response);
+    }
+  }
 }
 
 void LiveKitTestServer::onConnection() {
@@ -266,6 +305,25 @@ void LiveKitTestServer::onRequest(QWebSocket* socket, const QByteArray& frame) {
     case livekit::SignalRequest::kTrickle:
       if (onMediaRequest) onMediaRequest(p->identity, request);
       return;
+    case livekit::SignalRequest::kSubscription: {
+      for (const auto& sid : request.subscription().track_sids()) {
+        if (request.subscription().subscribe())
+          p->subscribed.insert(QString::fromStdString(sid));
+        else
+          p->subscribed.remove(QString::fromStdString(sid));
+      }
+      const QString identity = p->identity;
+      const QString roomName = p->room;
+      tellSubscribedQualities(roomName);
+      if (onMediaRequest) onMediaRequest(identity, request);
+      return;
+    }
+    case livekit::SignalRequest::kTrackSetting: {
+      for (const auto& sid : request.track_setting().track_sids())
+        p->trackSettings.insert(QString::fromStdString(sid), request.track_setting());
+      tellSubscribedQualities(p->room);
+      return;
+    }
     case livekit::SignalRequest::kLeave:
       p->connected = false;
       p->leftWith = request.leave().reason();

@@ -5,15 +5,17 @@
 // JoinResponse with the other participants, participant updates to everyone else on joins and
 // departures, pongs, leaves, and the failures a client must survive: a second join of the same
 // identity kicks the first (DUPLICATE_IDENTITY), a socket can be dropped, joins can go
-// unanswered and pings can be ignored. Scripted participants (without a socket) can be put into a
-// room; speaker updates can be sent. Every request a participant sends is recorded.
-// Runs on the calling thread's event loop.
+// unanswered and pings can be ignored. Subscriptions, adaptive-stream track settings and dynacast:
+// a publisher of a video hears (SubscribedQualityUpdate) whether any participant receives it.
+// Scripted participants (without a socket) can be put into a room; speaker updates can be sent.
+// Every request a participant sends is recorded. Runs on the calling thread's event loop.
 #include "live_kit/protocol/livekit_rtc.pb.h"
 
 #include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QSslConfiguration>
 #include <QString>
 #include <deque>
@@ -65,6 +67,13 @@ public:
     QMap<QString, QString> query;            // its join parameters (decoded)
     livekit::DisconnectReason leftWith = livekit::UNKNOWN_REASON;
     QList<livekit::TrackInfo> tracks;  // published (AddTrack answered) or scripted
+    QSet<QString> subscribed;          // tracks it asked for (UpdateSubscription)
+    // Adaptive stream: its latest settings of each track it receives.
+    QHash<QString, livekit::UpdateTrackSettings> trackSettings;
+    // Dynacast: whether someone wants each of its videos, as last told to it.
+    QHash<QString, bool> qualityTold;
+    bool autoSubscribes() const;
+    bool receives(const QString& trackSid) const;  // subscribed and not switched off
   };
   // Every participant that joined, in order (departed ones stay, `connected` false).
   const std::deque<Participant>& participants() const { return participants_; }
@@ -110,6 +119,8 @@ private:
   livekit::ParticipantInfo info(const Participant& p) const;
   void sendTo(const Participant& p, const livekit::SignalResponse& response);
   void announce(const Participant& changed);
+  // Dynacast: tells each real publisher of a video in the room whether anyone receives it.
+  void tellSubscribedQualities(const QString& room);
   std::optional<Grant> verify(const QString& token) const;
 
   QWebSocketServer* server_ = nullptr;

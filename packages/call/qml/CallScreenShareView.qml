@@ -40,6 +40,12 @@ Rectangle {
         mirror: false
         TapHandler { onDoubleTapped: view.leave() }
     }
+    CallVideoViewport {
+        anchors.fill: parent
+        visible: view.shows
+        controller: view.controller
+        trackSid: view.shows ? view.participant.videoTrackSid : ""
+    }
     Row {
         id: strip
         visible: view.shows

@@ -32,6 +32,13 @@ Rectangle {
         objectFit: tile.share ? RTCVideoRenderer.RTCVideoViewObjectFitContain : RTCVideoRenderer.RTCVideoViewObjectFitCover
         mirror: tile.participant.isLocal === true && !tile.share
     }
+    // Tells the room how large this video is seen, so that no more of it travels than shows.
+    CallVideoViewport {
+        anchors.fill: parent
+        visible: tile.hasVideo
+        controller: tile.controller
+        trackSid: tile.hasVideo ? tile.participant.videoTrackSid : ""
+    }
     Rectangle {
         objectName: "participantInitials"
         visible: !tile.hasVideo

@@ -2,6 +2,9 @@
 #include "localization/translations.h"
 
 #include <QFile>
+#include <QQuickItem>
+
+#include "support/qml_view.h"
 
 #include "call_fixture.h"
 
@@ -203,5 +206,78 @@ TEST_F(CallController, ACallWithoutAMeetingNeverAsksForALobby) {
   for (const auto& r : chat.requests)
     EXPECT_FALSE(r.path.contains("/lobby")) << r.path.toStdString();
   EXPECT_FALSE(runTask(c->answerLobbyGuest(LobbyGuestEntity{"g1", "Ann", {}}, true), 5000));
+  runTask(c->hangUp(), 10000);
+}
+
+TEST_F(CallController, ASecondDeviceTakesTheOthersVideoOnlyPublishesNothingAndSendsNoLeave) {
+  chat.calls.append(callObject("c9", "conv9", "active"));
+  ASSERT_TRUE(runTask(media->addScriptedMedia("c9", "bob~phone", "Bob", true), 10000));
+  auto c = makeController();
+  ASSERT_TRUE(runTask(c->join("c9", std::nullopt, "Team", false, true), 30000));
+  EXPECT_TRUE(c->companion());
+  EXPECT_FALSE(c->microphoneOn());
+  EXPECT_FALSE(c->cameraOn());
+  ASSERT_TRUE(waitUntil(
+      [&] { return c->participants().size() == 2 && c->participants()[1].hasVideo; }, 15000));
+
+  const auto* me = room.participant(identity);
+  ASSERT_NE(me, nullptr);
+  EXPECT_EQ(me->query.value("auto_subscribe"), "0");
+  EXPECT_TRUE(me->tracks.isEmpty()) << "a second device publishes nothing";
+  QString bobVideo, bobAudio;
+  for (const auto& t : room.participant("bob~phone")->tracks)
+    (t.type() == livekit::VIDEO ? bobVideo : bobAudio) = QString::fromStdString(t.sid());
+  EXPECT_EQ(me->subscribed, QSet<QString>{bobVideo}) << "video only";
+  // Bob's microphone never reaches this device.
+  waitUntil([] { return false; }, 500);
+  const auto bob = c->room()->remoteParticipant("bob~phone");
+  ASSERT_TRUE(bob);
+  for (const auto& t : bob->tracks) EXPECT_EQ(t.stream.has_value(), t.sid == bobVideo);
+  EXPECT_TRUE(media->received(identity).isEmpty());
+
+  runTask(c->hangUp(), 10000);
+  EXPECT_FALSE(c->connected());
+  EXPECT_EQ(requestCount("POST", "/api/calls/c9/leave/"), 0) << "the member stays in the call";
+}
+
+TEST_F(CallController, AVideoIsAskedForAtItsLargestViewAndSwitchedOffWhileNoViewShowsIt) {
+  auto c = makeController();
+  ASSERT_TRUE(runTask(c->start("c1", "Team", false), 30000));
+  ASSERT_TRUE(runTask(media->addScriptedMedia(c->callId(), "bob~phone", "Bob", true), 10000));
+  ASSERT_TRUE(waitUntil(
+      [&] { return c->participants().size() == 2 && c->participants()[1].hasVideo; }, 15000));
+  const QString sid = c->participants()[1].videoTrackSid;
+  const auto settings = [&] { return room.participant(identity)->trackSettings.value(sid); };
+  const auto told = [&] { return room.participant(identity)->trackSettings.contains(sid); };
+
+  // Arrived but shown nowhere: switched off.
+  ASSERT_TRUE(waitUntil([&] { return told() && settings().disabled(); }, 5000));
+
+  // Two views of it: the server is asked for the larger one.
+  auto view = QmlView::fromText(
+      R"(
+import QtQuick
+import Tarvo.Call
+Item {
+    width: 800; height: 600
+    required property CallLiveKitController controller
+    required property string sid
+    CallVideoViewport { objectName: "small"; width: 320; height: 180; controller: parent.controller; trackSid: parent.sid }
+    CallVideoViewport { objectName: "large"; y: 200; width: 640; height: 360; controller: parent.controller; trackSid: parent.sid }
+}
+)",
+      {{"controller", QVariant::fromValue(static_cast<QObject*>(c.get()))}, {"sid", sid}});
+  ASSERT_TRUE(view && view->root());
+  ASSERT_TRUE(waitUntil([&] { return !settings().disabled() && settings().width() == 640; }, 5000));
+  EXPECT_EQ(settings().height(), 360u);
+
+  // The large one hidden: the small one's size; both hidden: off again.
+  view->item("large")->setVisible(false);
+  ASSERT_TRUE(waitUntil([&] { return settings().width() == 320; }, 5000));
+  EXPECT_EQ(settings().height(), 180u);
+  EXPECT_FALSE(settings().disabled());
+  view.reset();
+  ASSERT_TRUE(waitUntil([&] { return settings().disabled(); }, 5000))
+      << "a view that is gone shows nothing";
   runTask(c->hangUp(), 10000);
 }

@@ -42,6 +42,29 @@ protected:
     return nullptr;
   }
 
+  // The RTP packets a published track's sender has sent so far (-1 when unknown).
+  static qint64 packetsSent(Room& room, const QString& trackSid) {
+    const auto stats = runTask(room.senderStats(trackSid), 5000);
+    if (!stats) return -1;
+    for (const QVariant& report : *stats) {
+      const QVariantMap m = report.toMap();
+      if (m.value("type") == QLatin1String("outbound-rtp"))
+        return m.value("values").toMap().value("packets-sent").toLongLong();
+    }
+    return -1;
+  }
+  // Packets the sender sends in a second.
+  static qint64 packetsInASecond(Room& room, const QString& trackSid) {
+    const qint64 before = packetsSent(room, trackSid);
+    waitUntil([] { return false; }, 1000);
+    return packetsSent(room, trackSid) - before;
+  }
+  static bool sending(const Room& room, const QString& trackSid) {
+    for (const auto& t : room.localTracks())
+      if (t.sid == trackSid) return t.sending;
+    return false;
+  }
+
   std::unique_ptr<FlutterWebRTCPlugin> plugin_;
   LiveKitTestServer server_;
   std::unique_ptr<LiveKitTestMedia> media_ = std::make_unique<LiveKitTestMedia>(server_);
@@ -112,4 +135,60 @@ TEST_F(RoomMedia, AScriptedParticipantsVideoArrivesOnTheSubscriberWithItsTrack) 
   room.disconnect();
   EXPECT_EQ(room.subscriberState(), "");
   EXPECT_TRUE(room.localTracks().isEmpty());
+}
+
+TEST_F(RoomMedia, AVideoNobodyReceivesIsNotEncodedUntilSomeoneLooksAtIt) {
+  Room ann;
+  ann.dynacast = true;
+  ASSERT_TRUE(join(ann, "u1~a"));
+  const auto camera = runTask(ann.setCameraEnabled(true), 20000);
+  ASSERT_TRUE(camera) << camera.error().toStdString();
+  ASSERT_EQ(ann.localTracks().size(), 1);
+  const QString sid = ann.localTracks()[0].sid;
+  // One layer of the captured size: the encoder makes no lower ones.
+  for (const auto& r : server_.participant("u1~a")->requests)
+    if (r.message_case() == livekit::SignalRequest::kAddTrack) {
+      ASSERT_EQ(r.add_track().layers_size(), 1);
+      EXPECT_EQ(r.add_track().layers(0).quality(), livekit::HIGH);
+      EXPECT_EQ(r.add_track().layers(0).width(), r.add_track().width());
+    }
+  ASSERT_TRUE(waitUntil([&] { return ann.publisherState() == "connected"; }, 15000));
+
+  // Alone in the room: the server says nobody wants the video, and the encoder gets no frames.
+  ASSERT_TRUE(waitUntil([&] { return !sending(ann, sid); }, 5000));
+  EXPECT_LE(packetsInASecond(ann, sid), 2) << "a paused video sends nothing";
+
+  // Bob joins and takes every track: the video flows.
+  Room bob;
+  ASSERT_TRUE(join(bob, "u2~b"));
+  ASSERT_TRUE(waitUntil([&] { return sending(ann, sid); }, 5000));
+  EXPECT_GT(packetsInASecond(ann, sid), 10);
+
+  // Bob's view of it goes away (adaptive stream): the server hears so, and Ann pauses again.
+  const auto settingsAtServer = [&] {
+    return server_.participant("u2~b")->trackSettings.value(sid);
+  };
+  const auto settingsSent = [&] {
+    int n = 0;
+    for (const auto& r : server_.participant("u2~b")->requests)
+      n += r.message_case() == livekit::SignalRequest::kTrackSetting;
+    return n;
+  };
+  bob.setTrackShown(sid, {});
+  ASSERT_TRUE(waitUntil([&] { return settingsAtServer().disabled(); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return !sending(ann, sid); }, 5000));
+
+  // A view of 640 x 360 asks for that size, once however often it is said.
+  bob.setTrackShown(sid, QSize(640, 360));
+  bob.setTrackShown(sid, QSize(640, 360));
+  ASSERT_TRUE(waitUntil([&] { return !settingsAtServer().disabled(); }, 5000));
+  EXPECT_EQ(settingsAtServer().width(), 640u);
+  EXPECT_EQ(settingsAtServer().height(), 360u);
+  EXPECT_EQ(settingsSent(), 2);
+  ASSERT_TRUE(waitUntil([&] { return sending(ann, sid); }, 5000));
+  EXPECT_GT(packetsInASecond(ann, sid), 10);
+
+  // Bob leaves: nobody is left to see it.
+  bob.disconnect();
+  ASSERT_TRUE(waitUntil([&] { return !sending(ann, sid); }, 5000));
 }
