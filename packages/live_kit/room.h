@@ -36,7 +36,8 @@ struct LocalTrack {
   MediaStreamNative stream;
   MediaStreamTrackNative track;
   QString senderId;  // the publisher's sender carrying it
-  // False while no subscriber wants the video (dynacast): the encoder gets no frames.
+  // False once the sender was told that no subscriber wants the video (dynacast): the encoder
+  // gets no frames.
   bool sending = true;
 };
 
@@ -193,6 +194,7 @@ private:
   QSet<QString> receiversSealed_;            // track sids whose receiver has a cryptor
   QHash<QString, QSize> shown_;              // the last track settings sent, by track sid
   QHash<QString, bool> subscribedQuality_;   // published videos: someone subscribes, by sid
+  QSet<QString> switching_;                  // videos whose encoding is being switched
   QPointer<RTCDataChannelNative> reliable_;  // this side's channels, owned by the publisher
   QPointer<RTCDataChannelNative> lossy_;
   QList<QPointer<RTCDataChannelNative>> listened_;  // every channel whose packets reach the room

@@ -497,27 +497,34 @@ void Room::onSubscribedQuality(const livekit::SubscribedQualityUpdate& update) {
 }
 
 QCoro::Task<void> Room::applySubscribedQuality(QString trackSid) {
-  if (!dynacast) co_return;
-  const bool wanted = subscribedQuality_.value(trackSid, true);
+  // One switch at a time per track; the running one looks again at what is wanted when done.
+  if (!dynacast || switching_.contains(trackSid)) co_return;
+  switching_.insert(trackSid);
   QPointer<Room> self(this);
-  for (auto& t : localTracks_) {
-    if (t.sid != trackSid || t.sending == wanted || !publisher_) continue;
-    t.sending = wanted;
+  const auto track = [this, &trackSid]() -> LocalTrack* {
+    for (auto& t : localTracks_)
+      if (t.sid == trackSid) return &t;
+    return nullptr;
+  };
+  for (;;) {
+    const bool wanted = subscribedQuality_.value(trackSid, true);
+    const LocalTrack* t = track();
+    if (!t || t->sending == wanted || !publisher_) break;
     // The layer's encoding turns off: the sender drops frames before its encoder.
     const QVariantMap arguments{
         {"peerConnectionId", publisher_->peerConnectionId()},
-        {"rtpSenderId", t.senderId},
+        {"rtpSenderId", t->senderId},
         {"parameters", QVariantMap{{"encodings", QVariantList{QVariantMap{{"active", wanted}}}}}}};
     const QString method = QStringLiteral("rtpSenderSetParameters");
     const HostReply reply = co_await WebRTC::invokeMethod(method, arguments);
+    if (!self) co_return;
     if (!reply.isValue()) {
-      consoleLog(QStringLiteral("LiveKit: pausing a video failed"));
-      if (!self) co_return;
-      for (auto& again : localTracks_)
-        if (again.sid == trackSid) again.sending = !wanted;
+      consoleLog(QStringLiteral("LiveKit: pausing a video failed: ") + replyMessage(reply));
+      break;
     }
-    co_return;
+    if (LocalTrack* switched = track()) switched->sending = wanted;
   }
+  switching_.remove(trackSid);
 }
 
 QCoro::Task<BridgeResult<QVariantList>> Room::senderStats(QString trackSid) {
@@ -596,6 +603,7 @@ void Room::closeTransports() {
   published_.clear();
   shown_.clear();
   subscribedQuality_.clear();
+  switching_.clear();
   publisherCandidates_.clear();
   subscriberCandidates_.clear();
   publisherHasRemote_ = false;

@@ -164,6 +164,7 @@ bool LiveKitTestServer::Participant::receives(const QString& trackSid) const {
 }
 
 void LiveKitTestServer::tellSubscribedQualities(const QString& room) {
+  if (!dynacast) return;
   for (auto& publisher : participants_) {
     if (publisher.room != room || !publisher.connected || !publisher.socket) continue;
     for (const auto& t : publisher.tracks) {
@@ -171,8 +172,8 @@ void LiveKitTestServer::tellSubscribedQualities(const QString& room) {
       const QString sid = QString::fromStdString(t.sid());
       bool wanted = false;
       for (const auto& other : participants_)
-        if (&other != &publisher && other.room == room && other.connected && other.socket &&
-            other.receives(sid))
+        if (&other != &publisher && other.room == room && other.connected &&
+            (!other.socket || other.receives(sid)))
           wanted = true;
       const auto told = publisher.qualityTold.constFind(sid);
       if (told != publisher.qualityTold.constEnd() && *told == wanted) continue;

@@ -5,8 +5,8 @@
 // JoinResponse with the other participants, participant updates to everyone else on joins and
 // departures, pongs, leaves, and the failures a client must survive: a second join of the same
 // identity kicks the first (DUPLICATE_IDENTITY), a socket can be dropped, joins can go
-// unanswered and pings can be ignored. Subscriptions, adaptive-stream track settings and dynacast:
-// a publisher of a video hears (SubscribedQualityUpdate) whether any participant receives it.
+// unanswered and pings can be ignored. Subscriptions, adaptive-stream track settings and, when
+// asked for, dynacast.
 // Scripted participants (without a socket) can be put into a room; speaker updates can be sent.
 // Every request a participant sends is recorded. Runs on the calling thread's event loop.
 #include "live_kit/protocol/livekit_rtc.pb.h"
@@ -52,6 +52,9 @@ public:
   int pingTimeoutSeconds = 2;
   bool answerJoins = true;  // false: joins are never answered
   bool answerPings = true;  // false: pings get no pong
+  // Dynacast: each publisher of a video hears whether anyone in the room receives it (scripted
+  // participants always do). Off, every video is wanted and nothing is said.
+  bool dynacast = false;
 
   struct Participant {
     QString sid;

@@ -57,7 +57,8 @@ protected:
   static qint64 packetsInASecond(Room& room, const QString& trackSid) {
     const qint64 before = packetsSent(room, trackSid);
     waitUntil([] { return false; }, 1000);
-    return packetsSent(room, trackSid) - before;
+    const qint64 after = packetsSent(room, trackSid);
+    return after - before;
   }
   static bool sending(const Room& room, const QString& trackSid) {
     for (const auto& t : room.localTracks())
@@ -138,6 +139,7 @@ TEST_F(RoomMedia, AScriptedParticipantsVideoArrivesOnTheSubscriberWithItsTrack) 
 }
 
 TEST_F(RoomMedia, AVideoNobodyReceivesIsNotEncodedUntilSomeoneLooksAtIt) {
+  server_.dynacast = true;
   Room ann;
   ann.dynacast = true;
   ASSERT_TRUE(join(ann, "u1~a"));
