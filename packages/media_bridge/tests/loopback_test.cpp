@@ -619,3 +619,101 @@ TEST_F(MediaBridgeLoopback, AMicrophoneWrapperHearsTheCaptureChain) {
 }
 
 }  // namespace
+
+namespace {
+
+HostReply hostCall(const QString& method, const QVariantMap& arguments) {
+  return runTask(HostMessenger::instance().call(
+      HostMessenger::Side::Host, QStringLiteral("FlutterWebRTC.Method"), method, arguments));
+}
+
+// The sender capability of a codec by its name, as an application would pick it.
+QVariantMap videoCodec(const QString& name) {
+  const QVariantList codecs = hostCall("getRtpSenderCapabilities", {{"kind", "video"}})
+                                  .value.toMap()
+                                  .value("codecs")
+                                  .toList();
+  for (const QVariant& codec : codecs)
+    if (codec.toMap().value("mimeType") == QStringLiteral("video/") + name) return codec.toMap();
+  return {};
+}
+
+// The encoding name of the first payload type of a description's video section.
+QString firstVideoCodec(const QString& sdp) {
+  static const QRegularExpression section(QStringLiteral("m=video \\d+ \\S+ (\\d+)"));
+  const QString pt = section.match(sdp).captured(1);
+  const QRegularExpression rtpmap(QStringLiteral("a=rtpmap:%1 ([^/]+)/").arg(pt));
+  return rtpmap.match(sdp).captured(1);
+}
+
+TEST_F(MediaBridgeLoopback, AVideoSenderEncodesTheCodecNegotiatedForIt) {
+  struct Case {
+    const char* what;
+    QString codec;
+    bool senderOffers;  // else the far side offers to receive, preferring the codec
+  };
+  const QList<Case> cases{{"the near side's preference, H.264", "H264", true},
+                          {"the near side's preference, VP9", "VP9", true},
+                          {"the offer's first choice, H.264", "H264", false},
+                          {"the offer's first choice, VP9", "VP9", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QVariantMap preferred = videoCodec(c.codec);
+    if (preferred.isEmpty()) GTEST_SKIP() << "this machine has no " << c.codec.toStdString();
+    makePair();
+    QList<RTCTrackEvent> tracks;
+    QList<RTCTrackEvent> atA;
+    b_->onTrack = [&](const RTCTrackEvent& e) { tracks.append(e); };
+    a_->onTrack = [&](const RTCTrackEvent& e) { atA.append(e); };
+    auto stream = runTask(RTCFactoryNative::getUserMedia(
+        {{"video", QVariantMap{{"width", 320}, {"height", 240}, {"frameRate", 15}}}}));
+    ASSERT_TRUE(stream);
+    RTCPeerConnectionNative& receiving = c.senderOffers ? *b_ : *a_;
+    if (c.senderOffers) {
+      ASSERT_TRUE(runTask(a_->addTrack(stream->videoTracks[0], {stream->streamId})));
+      ASSERT_TRUE(hostCall("setCodecPreferences", {{"peerConnectionId", a_->peerConnectionId()},
+                                                   {"transceiverId", ""},
+                                                   {"codecs", QVariantList{preferred}}})
+                      .isValue());
+      negotiate();
+    } else {
+      ASSERT_TRUE(
+          hostCall("addTransceiver", {{"peerConnectionId", a_->peerConnectionId()},
+                                      {"mediaType", "video"},
+                                      {"transceiverInit", QVariantMap{{"direction", "recvonly"}}}})
+              .isValue());
+      ASSERT_TRUE(
+          hostCall("setCodecPreferences", {{"peerConnectionId", a_->peerConnectionId()},
+                                           {"transceiverId", ""},
+                                           {"codecs", QVariantList{preferred, videoCodec("VP8")}}})
+              .isValue());
+      auto offer = runTask(a_->createOffer({}));
+      ASSERT_TRUE(offer);
+      ASSERT_TRUE(runTask(a_->setLocalDescription(*offer)));
+      ASSERT_TRUE(runTask(b_->setRemoteDescription(*offer)));
+      ASSERT_TRUE(runTask(b_->addTrack(stream->videoTracks[0], {stream->streamId})));
+      auto answer = runTask(b_->createAnswer());
+      ASSERT_TRUE(answer);
+      ASSERT_TRUE(runTask(b_->setLocalDescription(*answer)));
+      ASSERT_TRUE(runTask(a_->setRemoteDescription(*answer)));
+    }
+    auto answer = runTask(b_->getLocalDescription());
+    ASSERT_TRUE(answer && *answer);
+    EXPECT_EQ(firstVideoCodec((*answer)->sdp), c.codec) << (*answer)->sdp.toStdString();
+    ASSERT_TRUE(bothConnected());
+    QList<RTCTrackEvent>& received = c.senderOffers ? tracks : atA;
+    ASSERT_TRUE(waitUntil([&] { return received.size() == 1; }, 15000));
+    PeerConnection* far = plugin_->peerConnection(receiving.peerConnectionId());
+    const QString remoteId = received[0].track.id;
+    ASSERT_TRUE(waitUntil([&] { return far->decodedFrames(remoteId) > 15; }, 15000))
+        << "nothing decoded";
+    EXPECT_NEAR(far->decodedLevel(remoteId),
+                plugin_->localTrack(stream->videoTracks[0].id)->capturedLevel(), 4.0);
+    runTask(a_->dispose());
+    runTask(b_->dispose());
+    a_.reset();
+    b_.reset();
+  }
+}
+
+}  // namespace
