@@ -1213,12 +1213,13 @@ void PeerConnection::onDecodedPad(GstPad* pad, const QString& mid) {
       caps &&
       QByteArray(gst_structure_get_name(gst_caps_get_structure(caps, 0))).startsWith("video/");
   if (caps) gst_caps_unref(caps);
-  // Remote audio is measured here and heard through the process's one mix.
+  // Remote media is measured at "sink"; audio then goes on, on the same thread, to the process's
+  // one mix.
   const QByteArray descriptionText =
       video ? QByteArray("videoconvert ! video/x-raw,format=I420 ! fakesink name=sink sync=false")
             : QByteArray(
-                  "audioconvert ! audio/x-raw,format=S16LE ! tee name=t ! queue ! fakesink "
-                  "name=sink sync=false t. ! queue ! audioconvert ! audioresample ! ") +
+                  "audioconvert ! audio/x-raw,format=S16LE ! identity name=sink ! "
+                  "audioconvert ! audioresample ! ") +
                   AudioPlayout::inputCaps() +
                   " ! appsink name=playout sync=false emit-signals=false max-buffers=8 drop=true";
   GError* error = nullptr;
@@ -1489,8 +1490,10 @@ bool PeerConnection::startSender(RtpSenderModel& model, const QString& encoding,
   const bool video = model.kind == QLatin1String("video");
   const QString description =
       QStringLiteral(
-          "appsrc name=src is-live=true format=time do-timestamp=true caps=\"%1\" ! "
-          "queue leaky=downstream max-size-buffers=8 ! ")
+          // The source's own thread encodes: a queue after it would cost every frame another
+          // thread's wake-up. A sender that falls behind drops its oldest frames.
+          "appsrc name=src is-live=true format=time do-timestamp=true max-buffers=8 "
+          "leaky-type=downstream caps=\"%1\" ! ")
           .arg(caps) +
       (video ? QStringLiteral("videoconvert ! videoscale ! videorate ! valve name=valve ! ")
              : QString()) +
