@@ -311,7 +311,12 @@ void CrmContactsModel::reload() {
 void CrmContactsModel::loadMore() { detachLogged(runLoadMore(), "more CRM records"); }
 
 QCoro::Task<void> CrmContactsModel::runLoadMore() {
-  if (!controller_) co_return;
+  // The footer can reach the end while the page is still being made: it waits for an answer, and
+  // there is nothing more yet (the first page, when it has a next one, starts it over).
+  if (!controller_) {
+    emit loadMoreDone(QStringLiteral("noMore"));
+    co_return;
+  }
   QPointer<CrmContactsModel> self(this);
   const CrmLoadMore outcome = co_await controller_->loadMore(type_);
   if (!self) co_return;

@@ -144,6 +144,23 @@ TEST_F(CrmRecordsScreens, SearchWaitsForAPauseAndClearingReloadsAtOnce) {
   EXPECT_EQ(clock.pendingTimers(), 0);
 }
 
+TEST_F(CrmRecordsScreens, AskingForMoreAlwaysGetsAnAnswerForTheFooter) {
+  crm.contacts[1] = Json{{"id", 1}, {"first_name", "Ana"}};
+  CrmContactsModel model;
+  QStringList outcomes;
+  QObject::connect(&model, &CrmContactsModel::loadMoreDone,
+                   [&](const QString& outcome) { outcomes << outcome; });
+  model.loadMore();  // before the page has its controller
+  EXPECT_EQ(outcomes, QStringList{"noMore"});
+  model.componentComplete();
+  ASSERT_TRUE(waitUntil([&] { return model.state() == QStringLiteral("rows"); }));
+  EXPECT_FALSE(model.hasMore());
+  model.loadMore();
+  ASSERT_TRUE(waitUntil([&] { return outcomes.size() == 2; }));
+  EXPECT_EQ(outcomes.last(), QStringLiteral("noMore"));
+  EXPECT_EQ(crm.requestsTo("contacts").size(), 1) << "no next page: nothing asked";
+}
+
 TEST(CrmRecordList, TheNewestFirstPageWinsAndLateRepliesAreDropped) {
   HeldFetch held;
   int changes = 0;

@@ -178,7 +178,7 @@ TEST_F(CrmRecordViews, EveryTabOfTheThreePagesDraws) {
         EXPECT_TRUE(showsText(model->property("emptyText").toString()))
             << kind << " " << key.toStdString();
       }
-      view->settle();
+      QTest::qWait(300);  // the tab strip glides to the tab picked
       view->snapshot(QStringLiteral("crm_record_%1_tab_%2").arg(QLatin1String(kind), key));
     }
   }
