@@ -281,3 +281,40 @@ Item {
       << "a view that is gone shows nothing";
   runTask(c->hangUp(), 10000);
 }
+
+namespace {
+// The system's permissions: the microphone allowed, the camera refused.
+class CameraRefused : public PermissionHandlerPlatform {
+public:
+  QCoro::Task<PermissionStatus> checkPermissionStatus(Permission p) override {
+    co_return p == Permission::camera ? PermissionStatus::denied : PermissionStatus::granted;
+  }
+  QCoro::Task<QHash<Permission, PermissionStatus>> requestPermissions(
+      QList<Permission> permissions) override {
+    QHash<Permission, PermissionStatus> answers;
+    for (Permission p : permissions)
+      answers.insert(
+          p, p == Permission::camera ? PermissionStatus::denied : PermissionStatus::granted);
+    co_return answers;
+  }
+  QCoro::Task<bool> openAppSettings() override { co_return false; }
+};
+}  // namespace
+
+TEST_F(CallController, AVideoCallWithTheCameraRefusedGoesOnAsAVoiceCall) {
+  PermissionHandlerPlatform::setInstance(std::make_unique<CameraRefused>());
+  const struct Restore {
+    ~Restore() { PermissionHandlerPlatform::setInstance(nullptr); }
+  } restore;
+  auto c = makeController();
+  ASSERT_TRUE(runTask(c->start("c1", "Team", true), 30000));
+  EXPECT_TRUE(c->connected());
+  EXPECT_TRUE(c->microphoneOn());
+  EXPECT_FALSE(c->cameraOn());
+  EXPECT_NE(serverTrack(room, identity, livekit::MICROPHONE), nullptr);
+  EXPECT_EQ(serverTrack(room, identity, livekit::CAMERA), nullptr) << "nothing of the camera";
+  ASSERT_TRUE(chat.last("POST", "/api/conversations/c1/calls/"));
+  EXPECT_EQ(chat.last("POST", "/api/conversations/c1/calls/")->json(), (Json{{"video", false}}))
+      << "the service hears of a voice call";
+  runTask(c->hangUp(), 10000);
+}
