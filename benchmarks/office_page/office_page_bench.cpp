@@ -4,6 +4,7 @@
 // percentile of the time between drawn frames over 15 s, the resident memory, and then, with
 // reduced motion asked for, the share of a core the page takes over 10 s of doing nothing.
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -118,9 +119,10 @@ QQuickWindow* openPage(QQmlApplicationEngine& engine) {
   return qobject_cast<QQuickWindow*>(engine.rootObjects().last());
 }
 
-void runFor(QGuiApplication& app, int ms) {
-  QTimer::singleShot(ms, &app, [&] { app.quit(); });
-  app.exec();
+void runFor(QGuiApplication&, int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
 }
 
 }  // namespace
