@@ -476,3 +476,13 @@ QVariantList OfficeController::floorRows() const {
   if (!lobby_) return {};
   return office_rows::floors(*lobby_);
 }
+
+bool OfficeController::presenceRippleDue(const QString& personId, bool idle) {
+  if (idle) {
+    rippled_.remove(personId);
+    return false;
+  }
+  if (rippled_.contains(personId)) return false;
+  rippled_.insert(personId);
+  return true;
+}

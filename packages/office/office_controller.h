@@ -13,6 +13,7 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QPointer>
+#include <QSet>
 #include <QVariantList>
 
 namespace calls {
@@ -108,6 +109,11 @@ public:
   Q_INVOKABLE void enter(const QString& roomId);
   Q_INVOKABLE void goBack();
 
+  // Whether the presence dot of `personId` ripples now: the first time the person shows active
+  // while this controller lives, and again after they were seen idle. The page builds its cards
+  // anew on every load, so the dot of someone who stays active must not ripple each time.
+  Q_INVOKABLE bool presenceRippleDue(const QString& personId, bool idle);
+
   QString shownFloorId() const { return lobby_ ? lobby_->id : QString(); }
   QString floorName() const { return lobby_ ? lobby_->name : QString(); }
   QString hereRoomIdText() const { return hereRoomId().value_or(QString()); }
@@ -151,4 +157,5 @@ private:
   Subscription realtime_;
   std::unique_ptr<ClockTimer> reloadTimer_;
   std::optional<QString> subscribedOfficeId_;
+  QSet<QString> rippled_;  // people whose dot has rippled since they last showed idle
 };

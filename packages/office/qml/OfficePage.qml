@@ -40,6 +40,12 @@ Rectangle {
         contentHeight: body.height + 20 + page.bottomInset + 16
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        // Whether a box of the body, from `top` and `h` tall, is in view: cards out of view keep
+        // their decorations still.
+        function sees(top, h) {
+            const shown = body.y + top - contentY
+            return shown + h > 0 && shown < height
+        }
         ScrollBar.vertical: ScrollBar {}
 
         Item {
@@ -90,6 +96,7 @@ Rectangle {
                     OfficeText { text: body.hasLobby ? body.c.floorName : ""; size: 13.5; font.weight: Font.DemiBold; Accessible.role: Accessible.Heading; Accessible.name: text }
                 }
                 OfficeMasonry {
+                    id: roomsMasonry
                     visible: body.hasLobby && body.c.rooms.length > 0
                     columns: OfficeKit.roomColumns(body.mainWidth)
                     width: OfficeKit.roomBoxWidth(body.mainWidth)
@@ -100,6 +107,7 @@ Rectangle {
                             required property var modelData
                             room: modelData
                             now: page.now
+                            onScreen: scroll.sees(roomsMasonry.y + y, height)
                             onEnter: body.c.enter(modelData.id)
                         }
                     }
@@ -134,6 +142,7 @@ Rectangle {
                             required property var modelData
                             width: (body.mainWidth - (officesGrid.cells - 1) * 10) / officesGrid.cells
                             office: modelData
+                            onScreen: scroll.sees(officesGrid.y + y, height)
                             onKnock: body.c.knock(modelData.id)
                             onCancelKnock: body.c.withdrawKnock()
                             onAnswer: admit => body.c.answer(modelData.id, admit)
@@ -152,6 +161,7 @@ Rectangle {
 
             // The office's floors: beside the main column from 968 wide, else below it.
             Column {
+                id: floorsColumn
                 visible: body.hasLobby && body.c.floors.length > 0
                 x: body.beside ? body.mainWidth + 16 : 0
                 y: body.beside ? 0 : mainColumn.height + 16
@@ -164,6 +174,7 @@ Rectangle {
                         required property var modelData
                         width: parent.width
                         floor: modelData
+                        onScreen: scroll.sees(floorsColumn.y + y, height)
                         onOpen: body.c.openFloor(modelData.id)
                     }
                 }
