@@ -50,7 +50,13 @@ std::optional<QString> officeJoinFailureText(const std::optional<QString>& code,
 }
 
 OfficeController::OfficeController(ServiceLocator* locator, QObject* parent)
-    : BaseGetXController(parent), locator_(locator) {}
+    : BaseGetXController(parent), locator_(locator) {
+  connect(this, &OfficeController::changed, this, [this] {
+    roomCards_->setRows(roomRows());
+    officeCards_->setRows(officeRows());
+    floorCards_->setRows(floorRows());
+  });
+}
 
 OfficeController::~OfficeController() = default;
 

@@ -8,6 +8,7 @@
 #include "common/stream.h"
 #include "common/time/clock.h"
 #include "office_domain/usecases/office_usecases.h"
+#include "office_rows_model.h"
 #include "realtime/realtime_event.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
 
@@ -56,6 +57,10 @@ class OfficeController : public BaseGetXController {
   Q_PROPERTY(QVariantList offices READ officeRows NOTIFY changed)
   Q_PROPERTY(QVariantList floors READ floorRows NOTIFY changed)
   Q_PROPERTY(int offlineCount READ offlineCount NOTIFY changed)
+  // The same rows for the page's repeaters, updated in place so cards outlive reloads.
+  Q_PROPERTY(OfficeRowsModel* roomCards MEMBER roomCards_ CONSTANT)
+  Q_PROPERTY(OfficeRowsModel* officeCards MEMBER officeCards_ CONSTANT)
+  Q_PROPERTY(OfficeRowsModel* floorCards MEMBER floorCards_ CONSTANT)
 
 public:
   static constexpr auto tag = "office";
@@ -157,5 +162,8 @@ private:
   Subscription realtime_;
   std::unique_ptr<ClockTimer> reloadTimer_;
   std::optional<QString> subscribedOfficeId_;
+  OfficeRowsModel* roomCards_ = new OfficeRowsModel(this);
+  OfficeRowsModel* officeCards_ = new OfficeRowsModel(this);
+  OfficeRowsModel* floorCards_ = new OfficeRowsModel(this);
   QSet<QString> rippled_;  // people whose dot has rippled since they last showed idle
 };
