@@ -136,8 +136,9 @@ Item {
     }
     Item {
         id: inner
+        // No height of its own: the card measures its content's box (a height bound to that box
+        // loops while a card changes in place).
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: card.padding }
-        height: childrenRect.height
     }
     HoverHandler { id: hover; cursorShape: card.tappable ? Qt.PointingHandCursor : Qt.ArrowCursor }
     TapHandler { enabled: card.tappable; onTapped: card.tapped() }
