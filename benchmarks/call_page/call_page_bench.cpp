@@ -44,9 +44,8 @@ int main(int argc, char** argv) {
   applySceneGraph(sceneGraph);
   QGuiApplication app(argc, argv);
   const bool software = sceneGraph == SceneGraph::software;
-  std::printf("platform %s, %s renderer, load average before: %s\n",
-              qPrintable(app.platformName()), software ? "software" : "graphics processor",
-              loadAverage().c_str());
+  std::printf("platform %s, %s renderer, load average before: %s\n", qPrintable(app.platformName()),
+              software ? "software" : "graphics processor", loadAverage().c_str());
   std::vector<std::unique_ptr<FlutterRTCVideoRenderer>> renderers;
   std::vector<std::shared_ptr<VideoFrameSource>> tracks;
   for (int i = 0; i < kTiles; ++i) {
