@@ -2,7 +2,9 @@
 // tile of the call page's 3 x 3 grid (the tiles' picture item, rounded and clipped as on the page),
 // drawn for 20 s in a 1280x720 window on a real X server: frames the window drew per second, the
 // process's CPU share, and how much its resident memory grew. Aim: at least 30 frames a second
-// and under 60 MB of growth.
+// and under 60 MB of growth. The windows are drawn as the program draws them on this machine
+// (its scene graph rule): without a graphics processor by Qt Quick's software renderer, where a
+// video view draws its frames on the CPU, else through the graphics processor's video output.
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -16,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/scene_graph.h"
 #include "machine_context.h"
 #include "media_bridge/host/flutter_rtc_video_renderer.h"
 #include "media_bridge/host/video_frames.h"
@@ -36,9 +39,13 @@ QQuickItem* findItem(QQuickItem* item, const QString& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const SceneGraph sceneGraph =
+      chooseSceneGraph(QProcessEnvironment::systemEnvironment(), QStringLiteral("/dev/dri"));
+  applySceneGraph(sceneGraph);
   QGuiApplication app(argc, argv);
-  std::printf("platform %s, load average before: %s\n", qPrintable(app.platformName()),
-              loadAverage().c_str());
+  const bool software = sceneGraph == SceneGraph::software;
+  std::printf("platform %s, %s renderer, load average before: %s\n", qPrintable(app.platformName()),
+              software ? "software" : "graphics processor", loadAverage().c_str());
   std::vector<std::unique_ptr<FlutterRTCVideoRenderer>> renderers;
   std::vector<std::shared_ptr<VideoFrameSource>> tracks;
   for (int i = 0; i < kTiles; ++i) {
@@ -51,8 +58,17 @@ int main(int argc, char** argv) {
   engine.addImportPath(QStringLiteral("qrc:/"));
   // The page's grid for nine tiles in a 1280x720 window below the 60 top bar and above the 96
   // control bar: three columns of 16:9 tiles 8 apart, centred.
+  // As the call page's video view: frames drawn on the CPU by the software renderer, else a
+  // video output fed from the renderer's sink.
+  const QByteArray picture =
+      software ? "VideoFramePicture { objectName: \"picture\" + index; anchors.fill: parent }"
+               : "VideoOutput { id: output; objectName: \"picture\" + index; anchors.fill: parent\n"
+                 "  fillMode: VideoOutput.PreserveAspectCrop\n"
+                 "  property alias videoSink: relay.source\n"
+                 "  VideoSinkRelay { id: relay; target: output.videoSink } }";
   engine.loadData(
-      "import QtQuick\nimport QtQuick.Window\nimport Tarvo.UiKit\n"
+      "import QtQuick\nimport QtQuick.Window\nimport QtMultimedia\nimport Tarvo.UiKit\n"
+      "import Tarvo.MediaBridge\n"
       "Window { width: 1280; height: 720; visible: true; color: Theme.videoBackground\n"
       "  readonly property real stageHeight: height - 60 - 96\n"
       "  readonly property real tileWidth: Math.min((width - 16) / 3, (stageHeight - 16) / 3 * 16 / 9) - 0.5\n"
@@ -60,8 +76,8 @@ int main(int argc, char** argv) {
       "    Repeater { model: 9\n"
       "      Rectangle { required property int index; width: tileWidth; height: tileWidth * 9 / 16\n"
       "        radius: 12; clip: true; color: Theme.videoTrack; border.width: 3\n"
-      "        border.color: index === 4 ? Theme.success : Theme.transparent\n"
-      "        VideoFramePicture { objectName: \"picture\" + index; anchors.fill: parent } } } } }");
+      "        border.color: index === 4 ? Theme.success : Theme.transparent\n" +
+      picture + " } } } }");
   if (engine.rootObjects().isEmpty()) return 1;
   auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
   for (int i = 0; i < kTiles; ++i) {
@@ -85,15 +101,17 @@ int main(int argc, char** argv) {
   std::thread producer([&] {
     std::vector<I420Buffer> frames;
     for (int i = 0; i < kTiles; ++i) frames.emplace_back(640, 360);
+    // Each camera at 15 frames a second, the nine out of step with one another as people's
+    // cameras are: a new frame somewhere in the grid every 66.7 / 9 ms.
     auto next = std::chrono::steady_clock::now();
     while (running) {
-      for (int i = 0; i < kTiles; ++i) {
+      for (int i = 0; i < kTiles && running; ++i) {
         frames[size_t(i)].fill(uint8_t(sent * 5 + i * 28), 128, 128);
         tracks[size_t(i)]->deliver(frames[size_t(i)].frame());
+        next += std::chrono::microseconds(66667 / kTiles);
+        std::this_thread::sleep_until(next);
       }
       ++sent;
-      next += std::chrono::microseconds(66667);
-      std::this_thread::sleep_until(next);
     }
   });
   QTimer::singleShot(kSeconds * 1000, &app, [&] { app.quit(); });

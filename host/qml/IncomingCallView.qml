@@ -133,6 +133,9 @@ Window {
             ToolTip.visible: closeHover.hovered
             ToolTip.text: popupWindow.popup.close || ""
             TapHandler { onTapped: popupWindow.action("dismiss") }
+            Accessible.role: Accessible.Button
+            Accessible.name: popupWindow.popup.close || ""
+            Accessible.onPressAction: popupWindow.action("dismiss")
         }
     }
 
@@ -145,6 +148,10 @@ Window {
         signal clicked()
         width: 66
         height: buttonColumn.implicitHeight
+        // Screen readers name the button by the text under it.
+        Accessible.role: Accessible.Button
+        Accessible.name: label
+        Accessible.onPressAction: button.clicked()
         Column {
             id: buttonColumn
             width: parent.width

@@ -6,11 +6,11 @@
 
 #include <qcoro/qcorosignal.h>
 
-#include <QDateTime>
 #include <QJSEngine>
 #include <QPointer>
 #include <QQuickWindow>
 #include <QTimer>
+#include <chrono>
 
 namespace calls {
 
@@ -34,7 +34,9 @@ std::shared_ptr<ActiveCall> ActiveCall::begin(const QString& title, ServiceLocat
   call->title = title;
   // The clock in microseconds; two calls begun within one still get their own tags.
   static qint64 lastMicros = 0;
-  qint64 micros = QDateTime::currentDateTimeUtc().toMSecsSinceEpoch() * 1000;
+  qint64 micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
   if (micros <= lastMicros) micros = lastMicros + 1;
   lastMicros = micros;
   call->tag = QStringLiteral("call_%1").arg(micros);

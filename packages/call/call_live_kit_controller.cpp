@@ -343,7 +343,14 @@ QCoro::Task<bool> CallLiveKitController::connectSession(CallSessionEntity sessio
     connect(room, &live_kit::Room::localTracksChanged, this, [this] { refreshParticipants(); });
     connect(room, &live_kit::Room::disconnected, this,
             [this](livekit::DisconnectReason reason) { onRoomDisconnected(reason); });
-    if (!companion_) refreshDevices();
+    if (!companion_) {
+      refreshDevices();
+      // A headset plugged in or out mid-call shows in the menu at once.
+      connect(&FlutterWebRTCEventChannel::instance(), &FlutterWebRTCEventChannel::received, room,
+              [this](const QString& name) {
+                if (name == QLatin1String("onDeviceChange")) refreshDevices();
+              });
+    }
     consoleLog(QStringLiteral("Call: connecting to the room") +
                (companion_ ? QStringLiteral(" as a second device") : QString()));
     live_kit::SignalOptions options;
@@ -518,32 +525,48 @@ void CallLiveKitController::refreshDevices() {
           co_return;
         }
         QList<MediaDevice> inputs;
+        QList<MediaDevice> outputs;
         for (const QVariant& v : reply.value.toMap().value(QStringLiteral("sources")).toList()) {
           const QVariantMap m = v.toMap();
-          if (m.value("kind").toString() != QLatin1String("audioinput")) continue;
-          inputs.append({m.value("deviceId").toString(), m.value("label").toString(),
-                         QStringLiteral("audioinput")});
+          const QString kind = m.value("kind").toString();
+          const MediaDevice device{m.value("deviceId").toString(), m.value("label").toString(),
+                                   kind};
+          if (kind == QLatin1String("audioinput")) inputs.append(device);
+          if (kind == QLatin1String("audiooutput")) outputs.append(device);
         }
         self->microphoneId_ = pickDevice(inputs, self->microphoneId_.value_or(QString()));
         self->microphones_ = distinctByName(inputs, self->microphoneId_.value_or(QString()));
+        self->speakerId_ = pickDevice(outputs, self->speakerId_.value_or(QString()));
+        self->speakers_ = distinctByName(outputs, self->speakerId_.value_or(QString()));
         emit self->devicesChanged();
       }(this),
       "listing audio devices");
 }
 
 QCoro::Task<void> CallLiveKitController::selectMicrophone(MediaDevice device) {
+  return selectDevice(std::move(device), false);
+}
+
+QCoro::Task<void> CallLiveKitController::selectSpeaker(MediaDevice device) {
+  return selectDevice(std::move(device), true);
+}
+
+QCoro::Task<void> CallLiveKitController::selectDevice(MediaDevice device, bool output) {
   if (room_) {
     QPointer<CallLiveKitController> self(this);
-    const QString method = QStringLiteral("selectAudioInput");
+    const QString method =
+        output ? QStringLiteral("selectAudioOutput") : QStringLiteral("selectAudioInput");
     const QVariantMap arguments{{"deviceId", device.deviceId}};
     const HostReply reply = co_await WebRTC::invokeMethod(method, arguments);
     if (!self) co_return;
     if (!reply.isValue()) {
-      consoleLog(QStringLiteral("Call: picking the microphone failed ") + replyMessage(reply));
+      consoleLog((output ? QStringLiteral("Call: picking the speaker failed ")
+                         : QStringLiteral("Call: picking the microphone failed ")) +
+                 replyMessage(reply));
       co_return;
     }
   }
-  microphoneId_ = device.deviceId;
+  (output ? speakerId_ : microphoneId_) = device.deviceId;
   emit devicesChanged();
 }
 
@@ -710,12 +733,23 @@ QSet<QString> CallLiveKitController::inCallSsoIds() const {
   return ids;
 }
 
-QVariantList CallLiveKitController::microphoneRows() const {
+namespace {
+QVariantList deviceRows(const QList<MediaDevice>& devices) {
   QVariantList rows;
-  for (const auto& d : microphones_)
+  for (const auto& d : devices)
     rows.append(QVariantMap{{"deviceId", d.deviceId}, {"label", d.label}});
   return rows;
 }
+
+void selectFromUi(const QList<MediaDevice>& devices, const QString& deviceId,
+                  const std::function<QCoro::Task<void>(MediaDevice)>& select, const char* what) {
+  for (const auto& d : devices)
+    if (d.deviceId == deviceId) detachLogged(select(d), what);
+}
+}  // namespace
+
+QVariantList CallLiveKitController::microphoneRows() const { return deviceRows(microphones_); }
+QVariantList CallLiveKitController::speakerRows() const { return deviceRows(speakers_); }
 
 void CallLiveKitController::toggleMicrophoneFromUi() {
   detachLogged(toggleMicrophone(), "the microphone switch");
@@ -728,8 +762,14 @@ void CallLiveKitController::shareScreenFromUi() {
 }
 void CallLiveKitController::hangUpFromUi() { detachLogged(hangUp(), "the hang-up"); }
 void CallLiveKitController::selectMicrophoneFromUi(const QString& deviceId) {
-  for (const auto& d : microphones_)
-    if (d.deviceId == deviceId) detachLogged(selectMicrophone(d), "picking the microphone");
+  selectFromUi(
+      microphones_, deviceId, [this](MediaDevice d) { return selectMicrophone(d); },
+      "picking the microphone");
+}
+void CallLiveKitController::selectSpeakerFromUi(const QString& deviceId) {
+  selectFromUi(
+      speakers_, deviceId, [this](MediaDevice d) { return selectSpeaker(d); },
+      "picking the speaker");
 }
 
 }  // namespace calls

@@ -91,6 +91,8 @@ class CallLiveKitController : public Controller {
   Q_PROPERTY(QString errorCode READ errorCodeText NOTIFY stateChanged)
   Q_PROPERTY(QVariantList microphones READ microphoneRows NOTIFY devicesChanged)
   Q_PROPERTY(QString microphoneId READ microphoneIdText NOTIFY devicesChanged)
+  Q_PROPERTY(QVariantList speakers READ speakerRows NOTIFY devicesChanged)
+  Q_PROPERTY(QString speakerId READ speakerIdText NOTIFY devicesChanged)
   // Guests waiting in the meeting's lobby: {"id", "name"} in the service's order.
   Q_PROPERTY(QVariantList lobbyGuests READ lobbyRows NOTIFY lobbyChanged)
 
@@ -117,6 +119,9 @@ public:
   // share; `screenSharing` always follows the room's own state.
   QCoro::Task<void> toggleScreenShare(std::optional<QString> desktopSourceId = {});
   QCoro::Task<void> selectMicrophone(MediaDevice device);
+  QCoro::Task<void> selectSpeaker(MediaDevice device);
+  // Lists the microphones and speakers again (once a room exists, and whenever asked).
+  void refreshDevices();
   // The service's word on the call: a later state of this call replaces it; a call no longer live
   // ends the room without a leave.
   void onCallUpdated(const CallEntity& call);
@@ -135,6 +140,7 @@ public:
   Q_INVOKABLE void shareScreenFromUi();
   Q_INVOKABLE void hangUpFromUi();
   Q_INVOKABLE void selectMicrophoneFromUi(const QString& deviceId);
+  Q_INVOKABLE void selectSpeakerFromUi(const QString& deviceId);
   // The renderer drawing a participant's video (null without video). Owned by the controller.
   Q_INVOKABLE RTCVideoRenderer* videoRenderer(const QString& trackSid);
   // Adaptive stream: a view shows `trackSid` at `size` device pixels (an empty size or no track:
@@ -170,6 +176,9 @@ public:
   const QList<MediaDevice>& microphones() const { return microphones_; }
   QVariantList microphoneRows() const;
   QString microphoneIdText() const { return microphoneId_.value_or(QString()); }
+  const QList<MediaDevice>& speakers() const { return speakers_; }
+  QVariantList speakerRows() const;
+  QString speakerIdText() const { return speakerId_.value_or(QString()); }
   const QString& title() const { return title_; }
   // The name the screens show: the member's own other device, else the call's name for that
   // member, else the room's.
@@ -201,7 +210,8 @@ private:
   QCoro::Task<bool> setCamera(bool on);
   void refreshParticipants();
   void updateRingback();
-  void refreshDevices();
+  // Makes the room use the device (an input, or an output when `output`), then keeps its id.
+  QCoro::Task<void> selectDevice(MediaDevice device, bool output);
   void onRoomDisconnected(livekit::DisconnectReason reason);
   void onEvent(const Json& body);
   void loadLobby();
@@ -228,8 +238,10 @@ private:
   bool transcriberPresent_ = false;
   QList<CallParticipant> participants_;
   QList<MediaDevice> microphones_;
+  QList<MediaDevice> speakers_;
   QList<LobbyGuestEntity> lobbyGuests_;
   std::optional<QString> microphoneId_;
+  std::optional<QString> speakerId_;
   std::optional<QString> errorCode_;
   FailureText failureText_;
   QString title_;

@@ -50,7 +50,13 @@ std::optional<QString> officeJoinFailureText(const std::optional<QString>& code,
 }
 
 OfficeController::OfficeController(ServiceLocator* locator, QObject* parent)
-    : BaseGetXController(parent), locator_(locator) {}
+    : BaseGetXController(parent), locator_(locator) {
+  connect(this, &OfficeController::changed, this, [this] {
+    roomCards_->setRows(roomRows());
+    officeCards_->setRows(officeRows());
+    floorCards_->setRows(floorRows());
+  });
+}
 
 OfficeController::~OfficeController() = default;
 
@@ -475,4 +481,14 @@ QVariantList OfficeController::officeRows() const {
 QVariantList OfficeController::floorRows() const {
   if (!lobby_) return {};
   return office_rows::floors(*lobby_);
+}
+
+bool OfficeController::presenceRippleDue(const QString& personId, bool idle) {
+  if (idle) {
+    rippled_.remove(personId);
+    return false;
+  }
+  if (rippled_.contains(personId)) return false;
+  rippled_.insert(personId);
+  return true;
 }

@@ -8,11 +8,13 @@
 #include "common/stream.h"
 #include "common/time/clock.h"
 #include "office_domain/usecases/office_usecases.h"
+#include "office_rows_model.h"
 #include "realtime/realtime_event.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QPointer>
+#include <QSet>
 #include <QVariantList>
 
 namespace calls {
@@ -55,6 +57,10 @@ class OfficeController : public BaseGetXController {
   Q_PROPERTY(QVariantList offices READ officeRows NOTIFY changed)
   Q_PROPERTY(QVariantList floors READ floorRows NOTIFY changed)
   Q_PROPERTY(int offlineCount READ offlineCount NOTIFY changed)
+  // The same rows for the page's repeaters, updated in place so cards outlive reloads.
+  Q_PROPERTY(OfficeRowsModel* roomCards MEMBER roomCards_ CONSTANT)
+  Q_PROPERTY(OfficeRowsModel* officeCards MEMBER officeCards_ CONSTANT)
+  Q_PROPERTY(OfficeRowsModel* floorCards MEMBER floorCards_ CONSTANT)
 
 public:
   static constexpr auto tag = "office";
@@ -108,6 +114,11 @@ public:
   Q_INVOKABLE void enter(const QString& roomId);
   Q_INVOKABLE void goBack();
 
+  // Whether the presence dot of `personId` ripples now: the first time the person shows active
+  // while this controller lives, and again after they were seen idle. The page builds its cards
+  // anew on every load, so the dot of someone who stays active must not ripple each time.
+  Q_INVOKABLE bool presenceRippleDue(const QString& personId, bool idle);
+
   QString shownFloorId() const { return lobby_ ? lobby_->id : QString(); }
   QString floorName() const { return lobby_ ? lobby_->name : QString(); }
   QString hereRoomIdText() const { return hereRoomId().value_or(QString()); }
@@ -151,4 +162,8 @@ private:
   Subscription realtime_;
   std::unique_ptr<ClockTimer> reloadTimer_;
   std::optional<QString> subscribedOfficeId_;
+  OfficeRowsModel* roomCards_ = new OfficeRowsModel(this);
+  OfficeRowsModel* officeCards_ = new OfficeRowsModel(this);
+  OfficeRowsModel* floorCards_ = new OfficeRowsModel(this);
+  QSet<QString> rippled_;  // people whose dot has rippled since they last showed idle
 };

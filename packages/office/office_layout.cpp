@@ -1,5 +1,6 @@
 #include "office_layout.h"
 
+#include <QEasingCurve>
 #include <QRegularExpression>
 #include <algorithm>
 #include <array>
@@ -67,6 +68,24 @@ QString clockText(qint64 seconds) {
   return QStringLiteral("%1:%2")
       .arg(minutes, 2, 10, QLatin1Char('0'))
       .arg(rest, 2, 10, QLatin1Char('0'));
+}
+
+namespace {
+QEasingCurve cubic(QPointF first, QPointF second) {
+  QEasingCurve curve(QEasingCurve::BezierSpline);
+  curve.addCubicBezierSegment(first, second, QPointF(1, 1));
+  return curve;
+}
+}  // namespace
+
+double ease(double x) {
+  static const QEasingCurve curve = cubic({0.42, 0}, {0.58, 1});
+  return curve.valueForProgress(std::clamp(x, 0.0, 1.0));
+}
+
+double easeOut(double x) {
+  static const QEasingCurve curve = cubic({0, 0}, {0.58, 1});
+  return curve.valueForProgress(std::clamp(x, 0.0, 1.0));
 }
 
 QString initials(const QString& name) {

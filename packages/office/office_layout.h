@@ -49,6 +49,11 @@ QList<DeskCell> deskCells(int desks);
 // "MM:SS" of whole elapsed seconds, minutes unbounded; negative times count from the minute's end.
 QString clockText(qint64 seconds);
 
+// The decorations' easing, both clamping their argument to 0..1: `ease` is the ease-in-out cubic
+// (0.42, 0, 0.58, 1), `easeOut` the ease-out cubic (0, 0, 0.58, 1).
+double ease(double x);
+double easeOut(double x);
+
 // At most two upper-case first letters of the first two words, or "?".
 QString initials(const QString& name);
 // The colour of a name: a 31-multiplier hash of its UTF-16 units over seven colours.

@@ -36,6 +36,9 @@ QString OfficeKit::clockSince(double startMs, double nowMs) {
   return office_layout::clockText(qint64((nowMs - startMs) / 1000));
 }
 
+double OfficeKit::ease(double x) { return office_layout::ease(x); }
+double OfficeKit::easeOut(double x) { return office_layout::easeOut(x); }
+
 OfficeMasonry::OfficeMasonry(QQuickItem* parent) : QQuickItem(parent) {}
 
 void OfficeMasonry::setColumns(int columns) {

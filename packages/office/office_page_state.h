@@ -82,6 +82,9 @@ public:
   Q_INVOKABLE static int officeColumns(double content);
   // "MM:SS" from a call's start (ms since the epoch) to now (ms since the epoch).
   Q_INVOKABLE static QString clockSince(double startMs, double nowMs);
+  // The decorations' easing (see office_layout).
+  Q_INVOKABLE static double ease(double x);
+  Q_INVOKABLE static double easeOut(double x);
   // The office controller registered under "office" (the office page's), or null.
   Q_INVOKABLE static OfficeController* foundController() { return OfficeController::found(); }
 

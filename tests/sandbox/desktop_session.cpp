@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <csignal>
 #include <cstdlib>
 
@@ -139,6 +140,24 @@ bool DesktopSession::waitForFirstFrame(int timeoutMs) {
         return false;
       },
       timeoutMs);
+}
+
+bool DesktopSession::closeWindow(const QString& title) const {
+  QProcess search;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), xvfb_.display());
+  search.setProcessEnvironment(env);
+  search.start(QStringLiteral("xdotool"),
+               {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                QLatin1Char('^') + QRegularExpression::escape(title).replace(QStringLiteral("\\ "),
+                                                                             QStringLiteral(" "))});
+  if (!search.waitForFinished(15000) || search.exitCode() != 0) return false;
+  bool ok = false;
+  const QByteArray found = search.readAllStandardOutput();
+  const xcb_window_t window =
+      QString::fromLatin1(found).section(QLatin1Char('\n'), 0, 0).toUInt(&ok);
+  if (!ok) return false;
+  return askWindowToClose(xvfb_.display(), window);
 }
 
 QImage DesktopSession::screenshot() const {

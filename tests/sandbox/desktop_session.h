@@ -72,6 +72,9 @@ public:
   // Presses the left button at `from`, holds it still for `holdMs`, moves to `to` in small steps
   // and lets go there: a long-press drag.
   bool drag(const QPoint& from, const QPoint& to, int holdMs) const;
+  // Asks the shown window whose title begins with `title` to close, as a window manager's close
+  // button does (WM_DELETE_WINDOW); false when no such window is shown.
+  bool closeWindow(const QString& title) const;
 
 private:
   bool xdotool(const QStringList& arguments) const;

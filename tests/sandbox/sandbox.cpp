@@ -1077,6 +1077,30 @@ std::expected<Json, QString> Sandbox::postAsB(const QString& conversationId, con
   return message;
 }
 
+QString Sandbox::ringAFromB() {
+  const QString callId = QStringLiteral("call-from-b-%1").arg(chat_->calls.size() + 1);
+  const Json call{
+      {"id", toStd(callId)},
+      {"conversation_id", kDirectConversation},
+      {"mode", "ring"},
+      {"status", "ringing"},
+      {"started_by", person(kMemberB)},
+      {"started_with_video", true},
+      {"participant_count", 2},
+      {"created_at", toStd(isoUtc(QDateTime::currentDateTimeUtc()))},
+      {"participants", Json::array({Json{{"user", person(kMemberB)}, {"state", "joined"}},
+                                    Json{{"user", person(kMemberA)}, {"state", "ringing"}}})},
+      {"my_state", "ringing"}};
+  chat_->calls.append(call);
+  realtime_->publish(
+      personalChannelOfA(),
+      Json{{"event", "call.ringing"},
+           {"data", Json{{"call", call},
+                         {"conversation", Json{{"id", kDirectConversation}, {"kind", "dm"}}},
+                         {"caller", person(kMemberB)}}}});
+  return callId;
+}
+
 std::expected<QString, QString> Sandbox::command(const QString& line) {
   const QString trimmed = line.trimmed();
   const QString verb = trimmed.section(QLatin1Char(' '), 0, 0);
@@ -1091,10 +1115,11 @@ std::expected<QString, QString> Sandbox::command(const QString& line) {
         .arg((*posted)["seq"].get<qint64>())
         .arg(conversation);
   }
+  if (verb == QLatin1String("ring")) return QStringLiteral("ringing ") + ringAFromB();
   if (verb == QLatin1String("notification-settings"))
     return QStringLiteral("disabled categories ") +
            fromStd(notifications_->disabledCategories().dump());
   return std::unexpected(
       QStringLiteral("unknown command: ") + verb +
-      QStringLiteral(" (post <conversation> <text>, notification-settings, quit)"));
+      QStringLiteral(" (post <conversation> <text>, ring, notification-settings, quit)"));
 }

@@ -115,9 +115,12 @@ public:
 
   // One control line: "post <conversation> <text>" makes B post `text` there (stored, so later
   // reads see it, and published to A's personal channel as the realtime events the program
-  // decodes); "notification-settings" answers the disabled categories the notifications fake
-  // holds, as JSON. Answers what was done, or why nothing was.
+  // decodes); "ring" makes B call A (`ringAFromB`); "notification-settings" answers the disabled
+  // categories the notifications fake holds, as JSON. Answers what was done, or why nothing was.
   std::expected<QString, QString> command(const QString& line);
+  // B calls A in their direct chat with video: the ringing call is stored (B joined, A rung) and
+  // "call.ringing" goes to A's personal channel as the service sends it; returns the call's id.
+  QString ringAFromB();
   // B posts `text` in the conversation; returns the stored message.
   std::expected<Json, QString> postAsB(const QString& conversationId, const QString& text);
 

@@ -22,3 +22,7 @@ private:
   std::unique_ptr<QProcess> process_;
   int display_ = -1;
 };
+
+// What a window manager sends when a person clicks a window's close button (WM_DELETE_WINDOW),
+// sent to `window` on the X server at `display`; false when the server cannot be reached.
+bool askWindowToClose(const QString& display, quint32 window);

@@ -59,27 +59,7 @@ WindowState mainWindowState(quint32 id = 0) {
 }
 
 // What a window manager sends when the member clicks the close button: WM_DELETE_WINDOW.
-void sendDeleteWindow(quint32 window) {
-  xcb_connection_t* c = xcb_connect(g_xvfb->display().toUtf8().constData(), nullptr);
-  ASSERT_FALSE(xcb_connection_has_error(c));
-  const auto atom = [c](const char* name) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, strlen(name), name), nullptr);
-    const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reply);
-    return a;
-  };
-  xcb_client_message_event_t event{};
-  event.response_type = XCB_CLIENT_MESSAGE;
-  event.format = 32;
-  event.window = window;
-  event.type = atom("WM_PROTOCOLS");
-  event.data.data32[0] = atom("WM_DELETE_WINDOW");
-  event.data.data32[1] = XCB_CURRENT_TIME;
-  xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-  xcb_flush(c);
-  xcb_disconnect(c);
-}
+void sendDeleteWindow(quint32 window) { ASSERT_TRUE(askWindowToClose(g_xvfb->display(), window)); }
 
 class Program : public ::testing::Test {
 protected:

@@ -3,7 +3,8 @@ import Tarvo.UiKit
 import Tarvo.Localization
 import Tarvo.Call
 // The microphone toggle with its device menu: the round button flips the microphone; the small
-// arrow beside it lists the microphones (one per name) with the chosen one ticked.
+// arrow beside it lists the microphones and then the speakers (one per name), each section under
+// its header, the device in use ticked and not pickable again.
 Item {
     id: mic
     property CallLiveKitController controller: null
@@ -24,13 +25,29 @@ Item {
     DesktopPopupMenu {
         id: menuButton
         objectName: "callMicrophoneMenu"
-        visible: mic.controller !== null && mic.controller.microphones.length > 1
+        readonly property var microphones: mic.controller ? mic.controller.microphones : []
+        readonly property var speakers: mic.controller ? mic.controller.speakers : []
+        visible: microphones.length > 0 || speakers.length > 0
         x: button.width - 10; y: mic.size - height
         cardWidth: 260
-        items: mic.controller ? mic.controller.microphones.map(d => ({
-            leading: d.deviceId === mic.controller.microphoneId ? "expandedCheckmark" : "",
-            label: d.label.length > 0 ? d.label : I18n.t("call_microphone_default"),
-            onTap: () => mic.controller.selectMicrophoneFromUi(d.deviceId) })) : []
+        items: {
+            const c = mic.controller
+            if (!c) return []
+            const rows = (devices, chosenId, pick) => devices.map(d => ({
+                leading: d.deviceId === chosenId ? "expandedCheckmark" : "",
+                label: d.label.trim().length > 0 ? d.label : I18n.t("call_audio_other"),
+                enabled: d.deviceId !== chosenId,
+                onTap: () => pick(d.deviceId) }))
+            let all = []
+            if (microphones.length > 0)
+                all = all.concat([{ header: true, label: I18n.t("call_audio_microphone") }],
+                                 rows(microphones, c.microphoneId, id => c.selectMicrophoneFromUi(id)))
+            if (microphones.length > 0 && speakers.length > 0) all.push({ divider: true })
+            if (speakers.length > 0)
+                all = all.concat([{ header: true, label: I18n.t("call_audio_speaker") }],
+                                 rows(speakers, c.speakerId, id => c.selectSpeakerFromUi(id)))
+            return all
+        }
         anchor: Component {
             Rectangle {
                 property bool menuOpen: false

@@ -35,12 +35,7 @@ protected:
     chat.roomToken = [this](const QString& callId, const RecordedRequest&) {
       return room.token(callId, identity, QStringLiteral("Me"));
     };
-    auto client = NetworkUtil().buildDio(
-        [](HttpClient&) { return QList<std::shared_ptr<Interceptor>>{}; }, chat.baseUrl());
-    locator.registerLazy<CallRepository>([client] {
-      return std::make_shared<CallRepositoryImpl>(std::make_shared<CallApiService>(client));
-    });
-    initCallDomain(locator);
+    registerCalls(locator);
     AppRouter::setPresenter([this](const AppRouter::SnackBar& bar) { snacks << bar.title; });
   }
   void TearDown() override {
@@ -50,6 +45,15 @@ protected:
     DeploymentSettings::setCurrent(DeploymentSettings{});
   }
 
+  // The call use cases in `services`, over the calls client to this test's chat service.
+  void registerCalls(ServiceLocator& services) {
+    auto client = NetworkUtil().buildDio(
+        [](HttpClient&) { return QList<std::shared_ptr<Interceptor>>{}; }, chat.baseUrl());
+    services.registerLazy<CallRepository>([client] {
+      return std::make_shared<CallRepositoryImpl>(std::make_shared<CallApiService>(client));
+    });
+    initCallDomain(services);
+  }
   std::shared_ptr<calls::CallLiveKitController> makeController() {
     auto c = std::make_shared<calls::CallLiveKitController>(&locator);
     c->start();

@@ -278,3 +278,30 @@ TEST(CallLeaveDialog, EachButtonClosesTheQuestionWithItsAnswer) {
     DesktopWindows::instance().setMainWindow(nullptr);
   }
 }
+
+// The full-window share view leaves when the share ends, and only once, whatever follows.
+TEST(CallShareView, TheEndOfTheShareLeavesOnceAndEscapeAfterItDoesNothingMore) {
+  Translations::instance().changeLanguage("en");
+  QQmlEngine engine;
+  engine.addImportPath("qrc:/");
+  registerUiKitQml(engine);
+  auto view = QmlView::fromText(
+      "import QtQuick\nimport Tarvo.Call\n"
+      "Item { width: 640; height: 360; property int exits: 0\n"
+      "  property var shared: ({ hasScreenShare: true, videoTrackSid: '' })\n"
+      "  CallScreenShareView { anchors.fill: parent; participant: parent.shared; name: 'Bob'\n"
+      "    title: 'Team'; exitAction: () => parent.exits++ } }",
+      {}, &engine);
+  ASSERT_TRUE(view && view->root());
+  view->show();
+  view->settle();
+  view->snapshot("call-share-view");
+  EXPECT_EQ(view->root()->property("exits").toInt(), 0) << "a running share stays";
+
+  view->root()->setProperty("shared", QVariantMap{{"hasScreenShare", false}});
+  ASSERT_TRUE(waitUntil([&] { return view->root()->property("exits").toInt() == 1; }, 2000));
+  view->pressKey(Qt::Key_Escape);
+  view->root()->setProperty("shared", QVariant());
+  waitUntil([] { return false; }, 200);
+  EXPECT_EQ(view->root()->property("exits").toInt(), 1);
+}

@@ -7,6 +7,8 @@ Rectangle {
     id: badge
     property string text
     property bool lit: false
+    // Off screen the dot stands still.
+    property bool moving: true
     implicitHeight: 18
     implicitWidth: row.implicitWidth + 12
     radius: 9
@@ -22,7 +24,7 @@ Rectangle {
             color: OfficeKit.accent
             anchors.verticalCenter: parent.verticalCenter
             SequentialAnimation on opacity {
-                running: badge.lit && !ReducedMotion.reduced
+                running: badge.lit && badge.moving && badge.visible && !ReducedMotion.reduced
                 loops: Animation.Infinite
                 NumberAnimation { from: 1; to: 0.3; duration: 800; easing.type: Easing.InOutCubic }
                 NumberAnimation { from: 0.3; to: 1; duration: 800; easing.type: Easing.InOutCubic }

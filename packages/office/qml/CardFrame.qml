@@ -14,6 +14,9 @@ Item {
     property real padding: 12
     property real minHeight: 0
     property bool tappable: false
+    // Off screen the orbit stands still; the page says when a card is out of its view.
+    property bool onScreen: true
+    readonly property bool moving: onScreen && visible && !ReducedMotion.reduced
     default property alias content: inner.data
     readonly property bool hovered: hover.hovered
     readonly property bool orbit: frame === "self" || frame === "knock" || frame === "voice"
@@ -21,17 +24,49 @@ Item {
     readonly property var stops: frame === "knock" ? [0.0, 0.55, 0.78, 0.86, 0.93, 1.0]
                                                    : [0.0, 0.6, 0.8, 0.86, 0.92, 1.0]
     readonly property int turnPeriod: frame === "knock" ? 2000 : frame === "voice" ? 3200 : 7000
+    readonly property int pulsePeriod: frame === "knock" ? 800 : frame === "voice" ? 1100 : 0
+    readonly property bool knock: frame === "knock"
+    // The pulse of a knock or voice orbit, 0 to 1 and back: the card breathes with it.
+    property real pulse: 0
+    readonly property real p: OfficeKit.ease(pulse)
     signal tapped()
     implicitHeight: Math.max(minHeight, inner.childrenRect.height + 2 * padding)
 
-    // The breathing halo of a knock or voice orbit.
+    // The drop shadow of a knock or voice orbit, soft and below the card: layers growing out from
+    // a box moved 8 + 2p down and shrunk by 10 - 2p, fading over the blur of 22 + 6p.
+    Item {
+        id: dropShadow
+        visible: card.frame === "knock" || card.frame === "voice"
+        readonly property real spread: 2 * card.p - 10
+        readonly property real blur: 6 * card.p + 22
+        readonly property real strength: card.p * 0.15 + (card.knock ? 0.35 : 0.30)
+        x: -spread
+        y: 8 + 2 * card.p - spread
+        width: card.width + 2 * spread
+        height: card.height + 2 * spread
+        Repeater {
+            model: 4
+            Rectangle {
+                required property int index
+                readonly property real grow: dropShadow.blur * (index + 1) / 8
+                x: -grow; y: -grow
+                width: dropShadow.width + 2 * grow
+                height: dropShadow.height + 2 * grow
+                radius: card.radius + grow
+                color: card.ringColor
+                opacity: dropShadow.strength / 6
+            }
+        }
+    }
+    // The halo of a knock or voice orbit, breathing with the pulse.
     Rectangle {
         visible: card.frame === "knock" || card.frame === "voice"
+        readonly property real spread: card.knock ? card.p * 4 + 2 : card.p * 3 + 2
         anchors.fill: parent
-        anchors.margins: -3
-        radius: card.radius + 3
+        anchors.margins: -spread
+        radius: card.radius + spread
         color: card.ringColor
-        opacity: card.frame === "knock" ? 0.12 : 0.10
+        opacity: card.p * 0.04 + (card.knock ? 0.12 : 0.10)
     }
     Rectangle {
         id: box
@@ -89,14 +124,21 @@ Item {
             }
         }
         NumberAnimation on angle {
-            running: card.orbit && !ReducedMotion.reduced
+            running: card.orbit && card.moving
             from: 0; to: 360; duration: card.turnPeriod; loops: Animation.Infinite
         }
     }
+    SequentialAnimation on pulse {
+        running: card.pulsePeriod > 0 && card.moving
+        loops: Animation.Infinite
+        NumberAnimation { from: 0; to: 1; duration: card.pulsePeriod }
+        NumberAnimation { from: 1; to: 0; duration: card.pulsePeriod }
+    }
     Item {
         id: inner
+        // No height of its own: the card measures its content's box (a height bound to that box
+        // loops while a card changes in place).
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: card.padding }
-        height: childrenRect.height
     }
     HoverHandler { id: hover; cursorShape: card.tappable ? Qt.PointingHandCursor : Qt.ArrowCursor }
     TapHandler { enabled: card.tappable; onTapped: card.tapped() }

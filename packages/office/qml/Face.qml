@@ -4,8 +4,8 @@ import Tarvo.UiKit
 import Tarvo.Office
 
 // A person's face: the photo (https only) covering a circle, else the initials on the name's tint.
-// With `dot` the presence dot sits at the lower right (amber when idle); with `speaking` a glow
-// ring; with `knocking` the knock rings spread around it; with `hand` the raised hand.
+// With `dot` the presence dot sits at the lower right (amber when idle); with `speaking` a breathing
+// glow; with `knocking` the knock rings spread around it; with `hand` the raised hand, wobbling.
 Item {
     id: face
     property var person: ({})
@@ -14,43 +14,66 @@ Item {
     property bool speaking: false
     property bool knocking: false
     property bool hand: false
+    // Off screen the decorations stand still.
+    property bool moving: true
     readonly property bool reduced: ReducedMotion.reduced
+    readonly property bool idle: !!person && person.idle === true
+    // Whether the presence ripple runs: decided once per shown person, by the office controller,
+    // so cards built anew for the same active person do not ripple again.
+    property bool rippling: false
+    function askRipple() {
+        const controller = OfficeKit.foundController()
+        const id = person && person.id ? person.id : ""
+        rippling = dot && id.length > 0 && (controller ? controller.presenceRippleDue(id, idle) : !idle)
+    }
+    Component.onCompleted: askRipple()
+    onIdleChanged: askRipple()
     width: size
     height: size
     Accessible.role: Accessible.Graphic
     Accessible.name: person && person.name ? person.name : ""
 
+    // The knock rings, half a period apart, so one always follows the other.
     Repeater {
         model: face.knocking ? 2 : 0
-        Rectangle {
-            id: ring
+        Ripple {
             required property int index
-            property real t: face.reduced ? index * 0.5 : 0
-            anchors.centerIn: parent
-            width: face.size + 6
-            height: width
-            radius: width / 2
-            color: OfficeKit.clear
-            border.width: 2
-            border.color: OfficeKit.knockOrange
-            scale: 1 + 0.6 * t
-            opacity: 0.9 * (1 - t)
-            NumberAnimation on t {
-                running: !face.reduced
-                from: 0; to: 1; duration: 1600; loops: Animation.Infinite
-            }
-            Component.onCompleted: if (index === 1 && !face.reduced) t = 0.5
+            color: OfficeKit.knockOrange
+            period: 1600
+            phase: index * 0.5
+            moving: face.moving
         }
     }
-    Rectangle {
-        anchors.centerIn: parent
+    // The speaking glow: an accent ring breathing out and back every 1100 ms, a white gap
+    // between it and the face.
+    Item {
+        id: glow
         visible: face.speaking
-        width: face.size + 8
-        height: width
-        radius: width / 2
-        color: OfficeKit.clear
-        border.width: 3
-        border.color: OfficeKit.accent
+        anchors.centerIn: parent
+        property real t: 0
+        readonly property real e: OfficeKit.ease(t)
+        width: face.size
+        height: face.size
+        Rectangle {
+            anchors.centerIn: parent
+            width: face.size + 2 * (4 + 3 * glow.e)
+            height: width
+            radius: width / 2
+            color: Qt.rgba(OfficeKit.accent.r, OfficeKit.accent.g, OfficeKit.accent.b, 1 - 0.66 * glow.e)
+        }
+        Rectangle {
+            anchors.centerIn: parent
+            width: face.size + 4
+            height: width
+            radius: width / 2
+            color: OfficeKit.white
+        }
+        SequentialAnimation on t {
+            running: glow.visible && face.moving && !face.reduced
+            loops: Animation.Infinite
+            NumberAnimation { from: 0; to: 1; duration: 1100 }
+            NumberAnimation { from: 1; to: 0; duration: 1100 }
+        }
     }
     Rectangle {
         id: disc
@@ -77,23 +100,56 @@ Item {
         layer.enabled: visible
     }
     Rectangle {
+        id: presenceDot
         visible: face.dot
         width: Math.max(8, face.size * 0.3)
         height: width
         radius: width / 2
         anchors { right: parent.right; bottom: parent.bottom; rightMargin: -1; bottomMargin: -1 }
-        color: face.person && face.person.idle ? OfficeKit.idleAmber : OfficeKit.presenceGreen
+        color: face.idle ? OfficeKit.idleAmber : OfficeKit.presenceGreen
         border.width: 2
         border.color: OfficeKit.white
+        // An active person's dot ripples three times when it first shows active, then rests.
+        Ripple {
+            objectName: "presenceRipple"
+            z: -1
+            visible: face.rippling
+            color: OfficeKit.presenceGreen
+            period: 1800
+            runs: 3
+            startScale: 0.8
+            endScale: 2.2
+            peakOpacity: 0.75
+            outset: 2
+            activeFraction: 0.7
+            moving: face.moving
+        }
     }
     Rectangle {
+        id: hand
         visible: face.hand
+        property real t: 0
+        readonly property real e: OfficeKit.ease(t)
         width: 16; height: 16; radius: 8
         anchors { right: parent.right; top: parent.top; rightMargin: -5; topMargin: -5 }
         color: OfficeKit.handFill
         border.width: 1.5
         border.color: OfficeKit.knockOrange
-        OfficeIcon { anchors.centerIn: parent; name: "hand"; size: 11; color: OfficeKit.knockAmber }
+        // The hand wobbles: up to 10° counter-clockwise about its foot and 3 up, every 1200 ms.
+        OfficeIcon {
+            anchors.centerIn: parent
+            name: "hand"; size: 11; color: OfficeKit.knockAmber
+            transform: [
+                Rotation { origin.x: 5.5; origin.y: 11 * 0.9; angle: -10 * hand.e },
+                Translate { y: -3 * hand.e }
+            ]
+        }
+        SequentialAnimation on t {
+            running: hand.visible && face.moving && !face.reduced
+            loops: Animation.Infinite
+            NumberAnimation { from: 0; to: 1; duration: 1200 }
+            NumberAnimation { from: 1; to: 0; duration: 1200 }
+        }
     }
     HoverHandler { id: hover }
     ToolTip.visible: hover.hovered && !!face.person && !!face.person.name

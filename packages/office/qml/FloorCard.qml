@@ -46,22 +46,21 @@ CardFrame {
                     required property var modelData
                     width: (card.width - 2 * card.padding - 30) / 6
                     height: width
-                    Rectangle {
-                        id: liveRing
+                    // A desk whose owner is in a live call ripples.
+                    Ripple {
                         visible: parent.modelData.live === true
-                        anchors.centerIn: parent
-                        width: parent.width + 6; height: width
-                        radius: 7
-                        color: OfficeKit.clear
-                        border.width: 1.5
-                        border.color: OfficeKit.accent
+                        color: OfficeKit.accent
+                        period: 1800
+                        borderWidth: 1.5
+                        cornerRadius: 7
+                        moving: card.moving
                     }
                     Rectangle {
                         visible: parent.modelData.slot === true
                         anchors.fill: parent
                         radius: 6
                         color: parent.modelData.person ? OfficeKit.deskFill : OfficeKit.line
-                        Face { visible: !!parent.parent.modelData.person; person: parent.parent.modelData.person || ({}); size: parent.width; anchors.centerIn: parent }
+                        Face { moving: card.moving; visible: !!parent.parent.modelData.person; person: parent.parent.modelData.person || ({}); size: parent.width; anchors.centerIn: parent }
                         OfficeText { anchors.centerIn: parent; text: parent.parent.modelData.overflow || ""; size: 11; color: OfficeKit.slate }
                     }
                 }
@@ -69,7 +68,7 @@ CardFrame {
         }
         RowLayout {
             spacing: 6
-            Eq { visible: card.floor.liveRooms > 0 }
+            Eq { moving: card.moving; visible: card.floor.liveRooms > 0 }
             OfficeText { text: card.floor.liveText || ""; size: 12; color: card.floor.liveRooms > 0 ? OfficeKit.slate : OfficeKit.muted }
         }
     }

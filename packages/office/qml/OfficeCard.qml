@@ -38,8 +38,8 @@ CardFrame {
         RowLayout {
             width: parent.width
             spacing: 8
-            Face { visible: !!card.office.occupant; person: card.office.occupant || ({}); dot: true; speaking: card.office.talking === true }
-            Face { visible: !!card.office.second; person: card.office.second || ({}); knocking: card.office.knocking === true }
+            Face { moving: card.moving; visible: !!card.office.occupant; person: card.office.occupant || ({}); dot: true; speaking: card.office.talking === true }
+            Face { moving: card.moving; visible: !!card.office.second; person: card.office.second || ({}); knocking: card.office.knocking === true }
             Seat {
                 visible: card.office.seat === "back" || card.office.seat === "knock" || card.office.seat === "plain"
                 plus: card.office.seat !== "plain"
@@ -66,7 +66,7 @@ CardFrame {
             width: parent.width
             spacing: 6
             visible: line.control !== "knock"
-            Eq { visible: parent.line.icon === "eq" }
+            Eq { moving: card.moving; visible: parent.line.icon === "eq" }
             Rectangle { visible: parent.line.icon === "here"; width: 8; height: 8; radius: 4; color: OfficeKit.presenceGreen }
             OfficeIcon { visible: ["eq", "here"].indexOf(parent.line.icon) < 0; name: parent.line.icon || ""; size: 14; color: parent.tone }
             OfficeText { Layout.fillWidth: true; text: parent.line.text || ""; color: parent.tone; size: 12.5 }

@@ -40,6 +40,12 @@ Rectangle {
         contentHeight: body.height + 20 + page.bottomInset + 16
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        // Whether a box of the body, from `top` and `h` tall, is in view: cards out of view keep
+        // their decorations still.
+        function sees(top, h) {
+            const shown = body.y + top - contentY
+            return shown + h > 0 && shown < height
+        }
         ScrollBar.vertical: ScrollBar {}
 
         Item {
@@ -50,9 +56,9 @@ Rectangle {
             height: childrenRect.height
             readonly property var c: page.controller
             readonly property bool hasLobby: !!c && c.hasLobby
-            readonly property bool empty: hasLobby && c.rooms.length === 0 && c.offices.length === 0 && c.floors.length === 0
+            readonly property bool empty: hasLobby && c.roomCards.count === 0 && c.officeCards.count === 0 && c.floorCards.count === 0
             readonly property bool beside: OfficeKit.asideBeside(width)
-            readonly property real mainWidth: c && c.floors.length > 0 && beside ? width - 248 : width
+            readonly property real mainWidth: c && c.floorCards.count > 0 && beside ? width - 248 : width
 
             Column {
                 objectName: "officeFailed"
@@ -90,29 +96,31 @@ Rectangle {
                     OfficeText { text: body.hasLobby ? body.c.floorName : ""; size: 13.5; font.weight: Font.DemiBold; Accessible.role: Accessible.Heading; Accessible.name: text }
                 }
                 OfficeMasonry {
-                    visible: body.hasLobby && body.c.rooms.length > 0
+                    id: roomsMasonry
+                    visible: body.hasLobby && body.c.roomCards.count > 0
                     columns: OfficeKit.roomColumns(body.mainWidth)
                     width: OfficeKit.roomBoxWidth(body.mainWidth)
                     height: implicitHeight
                     Repeater {
-                        model: body.hasLobby ? body.c.rooms : []
+                        model: body.c ? body.c.roomCards : null
                         RoomCard {
                             required property var modelData
                             room: modelData
                             now: page.now
+                            onScreen: scroll.sees(roomsMasonry.y + y, height)
                             onEnter: body.c.enter(modelData.id)
                         }
                     }
                 }
                 EmptyBlock {
-                    visible: body.hasLobby && body.c.rooms.length === 0
+                    visible: body.hasLobby && body.c.roomCards.count === 0
                     width: parent.width
                     icon: "users"
                     title: "No rooms on this floor"
                     message: "Reception, stages and meeting rooms will show here once they are added."
                 }
                 Row {
-                    visible: body.hasLobby && body.c.offices.length > 0
+                    visible: body.hasLobby && body.c.officeCards.count > 0
                     spacing: 8
                     OfficeText { text: "Offices"; font.weight: Font.Bold }
                     OfficeText {
@@ -124,16 +132,17 @@ Rectangle {
                 }
                 Grid {
                     id: officesGrid
-                    visible: body.hasLobby && body.c.offices.length > 0
+                    visible: body.hasLobby && body.c.officeCards.count > 0
                     readonly property int cells: OfficeKit.officeColumns(body.mainWidth)
                     columns: cells
                     spacing: 10
                     Repeater {
-                        model: body.hasLobby ? body.c.offices : []
+                        model: body.c ? body.c.officeCards : null
                         OfficeCard {
                             required property var modelData
                             width: (body.mainWidth - (officesGrid.cells - 1) * 10) / officesGrid.cells
                             office: modelData
+                            onScreen: scroll.sees(officesGrid.y + y, height)
                             onKnock: body.c.knock(modelData.id)
                             onCancelKnock: body.c.withdrawKnock()
                             onAnswer: admit => body.c.answer(modelData.id, admit)
@@ -142,7 +151,7 @@ Rectangle {
                     }
                 }
                 EmptyBlock {
-                    visible: body.hasLobby && body.c.offices.length === 0
+                    visible: body.hasLobby && body.c.officeCards.count === 0
                     width: parent.width
                     icon: "door"
                     title: "No offices on this floor"
@@ -152,18 +161,20 @@ Rectangle {
 
             // The office's floors: beside the main column from 968 wide, else below it.
             Column {
-                visible: body.hasLobby && body.c.floors.length > 0
+                id: floorsColumn
+                visible: body.hasLobby && body.c.floorCards.count > 0
                 x: body.beside ? body.mainWidth + 16 : 0
                 y: body.beside ? 0 : mainColumn.height + 16
                 width: body.beside ? 232 : body.width
                 spacing: 10
                 OfficeText { text: "Floors"; font.weight: Font.DemiBold; size: 13.5 }
                 Repeater {
-                    model: body.hasLobby ? body.c.floors : []
+                    model: body.c ? body.c.floorCards : null
                     FloorCard {
                         required property var modelData
                         width: parent.width
                         floor: modelData
+                        onScreen: scroll.sees(floorsColumn.y + y, height)
                         onOpen: body.c.openFloor(modelData.id)
                     }
                 }

@@ -32,8 +32,8 @@ CardFrame {
                 spacing: 6
                 OfficeText { text: card.room.name || ""; font.weight: Font.DemiBold; size: 13.5; width: Math.min(implicitWidth, parent.width) }
                 OfficeText { text: card.room.subtitle || ""; color: OfficeKit.muted; size: 12 }
-                Badge { visible: card.room.kind !== "stage" && card.room.count === 0 && !card.room.live; text: "Free" }
-                Badge { visible: card.room.kind === "meeting" && card.room.live; text: "Live"; lit: true }
+                Badge { moving: card.moving; visible: card.room.kind !== "stage" && card.room.count === 0 && !card.room.live; text: "Free" }
+                Badge { moving: card.moving; visible: card.room.kind === "meeting" && card.room.live; text: "Live"; lit: true }
                 Rectangle {
                     visible: card.room.kind === "meeting" && card.room.live
                     color: OfficeKit.chipFill
@@ -50,7 +50,7 @@ CardFrame {
                     }
                 }
             }
-            Badge { visible: card.room.kind === "stage"; text: card.room.live ? "Live" : "Idle"; lit: card.room.live === true }
+            Badge { moving: card.moving; visible: card.room.kind === "stage"; text: card.room.live ? "Live" : "Idle"; lit: card.room.live === true }
             IconBtn { visible: card.room.kind === "reception"; icon: "mail"; tip: "Invite a guest to " + (card.room.name || "") }
         }
         // The stage's screen and its places.
@@ -93,7 +93,7 @@ CardFrame {
                             color: place.lit ? OfficeKit.accent : OfficeKit.faint
                             Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.Bezier; easing.bezierCurve: OfficeKit.standardCurve } }
                         }
-                        Face { visible: !!parent.parent.who; person: parent.parent.who || ({}); size: 14; x: 2; anchors.verticalCenter: parent.verticalCenter }
+                        Face { moving: card.moving; visible: !!parent.parent.who; person: parent.parent.who || ({}); size: 14; x: 2; anchors.verticalCenter: parent.verticalCenter }
                         HoverHandler { id: placeHover; enabled: !parent.parent.who }
                         TapHandler { enabled: !parent.parent.who && card.seatTip.length > 0; onTapped: card.enter() }
                     }
@@ -107,7 +107,7 @@ CardFrame {
             spacing: 8
             Repeater {
                 model: card.room.kind === "reception" ? (card.room.people || []).slice(0, 6) : (card.room.kind === "meeting" ? card.room.people : [])
-                Face {
+                Face { moving: card.moving
                     required property var modelData
                     person: modelData
                     dot: true
@@ -139,7 +139,7 @@ CardFrame {
             visible: (card.room.status || "").length > 0
             spacing: 6
             width: parent.width
-            Eq { anchors.verticalCenter: parent.verticalCenter }
+            Eq { moving: card.moving; anchors.verticalCenter: parent.verticalCenter }
             OfficeText { text: card.room.status || ""; color: OfficeKit.slate; size: 12; width: parent.width - 20 }
         }
     }

@@ -40,6 +40,17 @@ TEST_F(OfficeControllerTest, LoadsTheMainOfficeAndIsFoundUnderItsTag) {
   EXPECT_FALSE(controller->failed());
 }
 
+TEST_F(OfficeControllerTest, APresenceDotRipplesOnceUntilThePersonShowsIdle) {
+  // (person, idle, ripples): the cards are built anew on every load, so the same person asks
+  // again and again.
+  const std::vector<std::tuple<const char*, bool, bool>> asks{
+      {"bo", false, true}, {"bo", false, false}, {"cy", false, true}, {"bo", true, false},
+      {"bo", true, false}, {"bo", false, true},  {"cy", false, false}};
+  for (const auto& [person, idle, ripples] : asks)
+    EXPECT_EQ(controller->presenceRippleDue(QString::fromLatin1(person), idle), ripples)
+        << person << (idle ? " idle" : " active");
+}
+
 TEST_F(OfficeControllerTest, ABurstOfPresenceNewsReloadsOnceASecondAfterTheLast) {
   const int before = lobbyLoads();
   for (int i = 0; i < 3; ++i) {

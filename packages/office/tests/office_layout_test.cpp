@@ -83,6 +83,22 @@ TEST(OfficeLayout, ClockInitialsAndTints) {
     EXPECT_EQ(tintOf(QString::fromUtf8(name)).rgba(), rgb) << name;
 }
 
+TEST(OfficeLayout, EasingClampsAndFollowsItsCurve) {
+  const std::vector<std::tuple<double, double, double>> cases{// x, ease(x), easeOut(x)
+                                                              {-1, 0, 0},
+                                                              {0, 0, 0},
+                                                              {0.5, 0.5, 0.685},
+                                                              {1, 1, 1},
+                                                              {1 / 0.7, 1, 1}};
+  for (const auto& [x, inOut, out] : cases) {
+    EXPECT_NEAR(ease(x), inOut, 0.01) << x;
+    EXPECT_NEAR(easeOut(x), out, 0.01) << x;
+  }
+  // Ease-in-out starts slowly; ease-out starts fast.
+  EXPECT_LT(ease(0.2), 0.2);
+  EXPECT_GT(easeOut(0.2), 0.28);
+}
+
 TEST(OfficeLayout, ReceptionPlacesShowSixAndCountTheRest) {
   struct Case {
     int people, capacity, shown, free, remaining;

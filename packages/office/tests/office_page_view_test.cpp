@@ -60,6 +60,40 @@ TEST_F(OfficePageViewTest, TheFullFloorShowsRoomsOfficesAndFloors) {
   EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
 }
 
+// Presence news reloads the floor; the cards of rooms and offices that stay are the same items,
+// changed in place, so their decorations keep running instead of starting over.
+TEST_F(OfficePageViewTest, AReloadChangesTheCardsThatStayInPlace) {
+  open();
+  ASSERT_TRUE(waitUntil([&] { return shows("office_p2"); }, 10000));
+  view->settle();
+  QQuickItem* room = view->item("room_meet");
+  QQuickItem* office = view->item("office_p2");
+  QQuickItem* floor = view->item("floor_f1");
+  ASSERT_TRUE(room && office && floor);
+  const double roomHeight = room->height();
+  ASSERT_TRUE(realtime.waitFor([&] { return subscribed("office:o1"); }));
+  // Bo leaves the office for the meeting room.
+  chat.officePresence["o1"]["occupancy"]["meet"].push_back(Json{{"sso_id", "bo"}});
+  const int loads = served("GET", "/api/offices/o1/presence/");
+  chat.announceOffice("o1", "presence.changed", Json::object());
+  settle(200);
+  clock.advance(std::chrono::milliseconds(1100));
+  ASSERT_TRUE(waitUntil([&] { return served("GET", "/api/offices/o1/presence/") == loads + 1; }));
+  view->settle();
+  EXPECT_EQ(view->item("room_meet"), room);
+  EXPECT_EQ(view->item("office_p2"), office);
+  EXPECT_EQ(view->item("floor_f1"), floor);
+  ASSERT_TRUE(waitUntil([&] { return room->property("room").toMap().value("count") == 2; }));
+  EXPECT_GE(room->height(), roomHeight);
+  // Another floor replaces the rooms and offices; a floor card stays.
+  ASSERT_TRUE(view->click("floor_f2"));
+  ASSERT_TRUE(waitUntil([&] { return shows("office_p3"); }, 10000));
+  view->settle();
+  EXPECT_EQ(view->item("room_meet"), nullptr);
+  EXPECT_EQ(view->item("floor_f1"), floor);
+  EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
+}
+
 TEST_F(OfficePageViewTest, AKnockFromTheDoorCardGoesOutAndCanBeWithdrawn) {
   open();
   ASSERT_TRUE(waitUntil([&] { return shows("floor_f2"); }, 10000));

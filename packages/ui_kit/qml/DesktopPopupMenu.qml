@@ -1,7 +1,7 @@
 import QtQuick
 import Tarvo.UiKit
 // A drop-down menu hung under an anchor control: its top-right corner 8 below the anchor's
-// bottom-right corner. `items` is a list of {leading (icon name), label, onTap, children}; an item
+// bottom-right corner (or its bottom-right corner 8 above the anchor when it fits only there). `items` is a list of {leading (icon name), label, onTap, children}; an item
 // with children opens a sub-menu beside its row on hover (one level). The anchor component gets
 // `menuOpen` and `toggle` set on it. A pick, Escape, a click outside the anchor and the cards, or
 // the anchor's toggle close it.
@@ -42,10 +42,14 @@ Item {
         const target = item && item.children && item.children.length > 0 ? index : -1
         if (target !== openSubmenu) openSubmenu = target
     }
+    // Below the anchor; above it when the window's bottom would cut the card (a call's control
+    // bar sits at the bottom); never past the window's left or right edge.
     function placeCard() {
         const p = anchorLoader.mapToItem(layer.parent, anchorLoader.width, anchorLoader.height)
-        card.x = p.x - card.width
-        card.y = p.y + 8
+        card.x = Math.max(0, Math.min(p.x - card.width, layer.width - card.width))
+        const below = p.y + 8
+        const above = p.y - anchorLoader.height - 8 - card.height
+        card.y = below + card.height > layer.height && above >= 0 ? above : below
     }
     function anchorContains(x, y) {
         const p = anchorLoader.mapFromItem(layer, x, y)

@@ -19,6 +19,8 @@
 #include <QVideoFrame>
 #include <QVideoFrameFormat>
 #include <QVideoSink>
+#include <array>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "support/async.h"
@@ -98,13 +100,16 @@ TEST(CodeReader, ReadsPickedFilesAndNeverFetchesAddresses) {
   EXPECT_EQ(nothing, 3);
 }
 
-// Windows drawn by the software renderer show nothing of a VideoOutput; the camera's frames are
-// drawn on the CPU there, covering the box: a 4:3 frame in a square box loses its sides.
-TEST(CameraPicture, TheSoftwareRendererShowsTheFramesCroppedToCoverTheBox) {
+// A picture item covering a 200 x 200 white box and the sink it draws from.
+struct PictureBox {
   QQmlEngine engine;
-  engine.addImportPath("qrc:/");
-  registerUiKitQml(engine);
-  auto view = QmlView::fromText(R"(
+  std::unique_ptr<QmlView> view;
+  QVideoSink* sink = nullptr;
+
+  PictureBox() {
+    engine.addImportPath("qrc:/");
+    registerUiKitQml(engine);
+    view = QmlView::fromText(R"(
 import QtQuick
 import QtMultimedia
 import Tarvo.UiKit
@@ -113,12 +118,51 @@ Rectangle {
     VideoOutput { id: output; objectName: "output"; anchors.fill: parent }
     VideoFramePicture { anchors.fill: parent; videoSink: output.videoSink }
 })",
-                                {}, &engine);
-  ASSERT_TRUE(view && view->root());
-  view->show();
-  auto* sink = view->find("output")->property("videoSink").value<QVideoSink*>();
-  ASSERT_NE(sink, nullptr);
-  // Three bands across: green, red, blue; the middle band is a third of the frame's width.
+                             {}, &engine);
+    if (!view || !view->root()) return;
+    view->show();
+    sink = view->find("output")->property("videoSink").value<QVideoSink*>();
+  }
+  // What the window shows once the frame is drawn (its centre no longer white), else null.
+  QImage show(const QVideoFrame& frame) {
+    sink->setVideoFrame(frame);
+    QImage shown;
+    waitUntil(
+        [&] {
+          shown = view->window()->grabWindow();
+          return shown.pixelColor(100, 100) != QColor(Qt::white);
+        },
+        3000);
+    return shown;
+  }
+};
+
+// Three bands across a 300 x 225 frame, a third of its width each: green, red, blue. Scaled to a
+// 200 x 200 box's height (267 wide), 33 pixels are cut on each side: the outer bands show 56
+// pixels each, the middle one 89.
+void expectBandsCoverTheBox(const QImage& shown, int tolerance) {
+  const auto near = [&](int x, int y, QColor wanted) {
+    const QColor c = shown.pixelColor(x, y);
+    const bool close = std::abs(c.red() - wanted.red()) <= tolerance &&
+                       std::abs(c.green() - wanted.green()) <= tolerance &&
+                       std::abs(c.blue() - wanted.blue()) <= tolerance;
+    EXPECT_TRUE(close) << x << "," << y << ": " << c.name().toStdString() << " for "
+                       << wanted.name().toStdString();
+  };
+  near(2, 100, Qt::green);
+  near(52, 2, Qt::green);
+  near(60, 197, Qt::red);
+  near(100, 100, Qt::red);
+  near(140, 100, Qt::red);
+  near(148, 2, Qt::blue);
+  near(197, 100, Qt::blue);
+}
+
+// Windows drawn by the software renderer show nothing of a VideoOutput; the camera's frames are
+// drawn on the CPU there, covering the box: a 4:3 frame in a square box loses its sides.
+TEST(CameraPicture, TheSoftwareRendererShowsTheFramesCroppedToCoverTheBox) {
+  PictureBox box;
+  ASSERT_NE(box.sink, nullptr);
   QVideoFrame frame(QVideoFrameFormat(QSize(300, 225), QVideoFrameFormat::Format_BGRA8888));
   ASSERT_TRUE(frame.map(QVideoFrame::WriteOnly));
   for (int y = 0; y < 225; ++y) {
@@ -127,23 +171,37 @@ Rectangle {
       line[x] = x < 100 ? 0xFF00FF00 : x < 200 ? 0xFFFF0000 : 0xFF0000FF;
   }
   frame.unmap();
-  sink->setVideoFrame(frame);
-  QImage shown;
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        shown = view->window()->grabWindow();
-        return shown.pixelColor(100, 100) == QColor(Qt::red);
-      },
-      3000))
-      << shown.pixelColor(100, 100).name().toStdString();
-  // Scaled to the box's height (267 wide), 33 pixels are cut on each side: the outer bands show
-  // 56 pixels each, the middle one 89.
-  EXPECT_EQ(shown.pixelColor(2, 100), QColor(Qt::green));
-  EXPECT_EQ(shown.pixelColor(52, 2), QColor(Qt::green));
-  EXPECT_EQ(shown.pixelColor(60, 197), QColor(Qt::red));
-  EXPECT_EQ(shown.pixelColor(140, 100), QColor(Qt::red));
-  EXPECT_EQ(shown.pixelColor(148, 2), QColor(Qt::blue));
-  EXPECT_EQ(shown.pixelColor(197, 100), QColor(Qt::blue));
+  expectBandsCoverTheBox(box.show(frame), 0);
+}
+
+// A call's videos come as planar YUV 4:2:0, converted by the item itself in either matrix.
+TEST(CameraPicture, PlanarFramesAreConvertedInTheirOwnMatrixAndCropped) {
+  struct Case {
+    QVideoFrameFormat::ColorSpace space;
+    std::array<std::array<int, 3>, 3> bands;  // Y, U, V of green, red, blue
+  };
+  const Case cases[] = {
+      {QVideoFrameFormat::ColorSpace_BT601, {{{145, 54, 34}, {81, 90, 240}, {41, 240, 110}}}},
+      {QVideoFrameFormat::ColorSpace_BT709, {{{173, 42, 26}, {63, 102, 240}, {32, 240, 118}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.space));
+    PictureBox box;
+    ASSERT_NE(box.sink, nullptr);
+    QVideoFrameFormat format(QSize(300, 225), QVideoFrameFormat::Format_YUV420P);
+    format.setColorSpace(c.space);
+    QVideoFrame frame(format);
+    ASSERT_TRUE(frame.map(QVideoFrame::WriteOnly));
+    for (int plane = 0; plane < 3; ++plane) {
+      const int width = plane == 0 ? 300 : 150, height = plane == 0 ? 225 : 113;
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+          frame.bits(plane)[y * frame.bytesPerLine(plane) + x] =
+              uchar(c.bands[size_t(x * 3 / width)][size_t(plane)]);
+    }
+    frame.unmap();
+    expectBandsCoverTheBox(box.show(frame), 4);
+  }
 }
 
 class LogCapture {

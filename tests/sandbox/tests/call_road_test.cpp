@@ -1,6 +1,8 @@
-// A call in the real program, found as assistive technology finds it: after sign-in the member
-// opens the direct chat with Bogdan, calls him from the chat's profile, and the call window joins
-// the room where Bogdan waits with his camera; the member mutes, then hangs up, which leaves.
+// Calls in the real program, found as assistive technology finds them. The member opens the direct
+// chat with Bogdan, calls him from the chat's profile, and the call window joins the room where
+// Bogdan waits with his camera; the member mutes, then hangs up, which leaves. And Bogdan calls the
+// member: the host's popup rings, accepting with video opens the call window, which joins; closing
+// that window asks first, staying keeps the call, leaving ends it and closes the window.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 #include "support/fake_chat_service.h"
@@ -40,6 +42,25 @@ protected:
     for (const auto& t : me->tracks)
       if (t.source() == livekit::MICROPHONE) return t.muted();
     return false;
+  }
+  bool cameraReachedTheRoom() {
+    return sandbox->roomMedia()
+        .received(QLatin1String(Sandbox::kRoomIdentityOfA))
+        .contains(QStringLiteral("video"));
+  }
+  // Clicks the call window's close button, as its window manager would deliver it, until the
+  // question comes: now and then the program never sees the harness's close request (a person
+  // would click again).
+  std::optional<AccessibleTree::Element> closeCallWindowUntilAsked(const QString& answer) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (!desktop->closeWindow(QStringLiteral("Bogdan Barbu"))) return std::nullopt;
+      if (auto button = tree->waitFor(atspi_role::button, answer, 5000)) return button;
+    }
+    return std::nullopt;
+  }
+  bool leavePosted(const QString& callId) {
+    return sandbox->hasServed(QStringLiteral("chat"), QStringLiteral("POST"),
+                              QStringLiteral("/api/calls/") + callId + QStringLiteral("/leave/"));
   }
   const LiveKitTestServer::Participant* memberA() {
     return sandbox->rooms().participant(QLatin1String(Sandbox::kRoomIdentityOfA));
@@ -106,6 +127,73 @@ TEST_F(CallRoadTest, CallingFromADirectChatJoinsTheRoomAndShowsTheOthersTile) {
     left = left || (line.startsWith(QStringLiteral("chat POST /api/calls/")) &&
                     line.endsWith(QStringLiteral("/leave/")));
   EXPECT_TRUE(left) << context();
+}
+
+TEST_F(CallRoadTest, AnAnsweredRingJoinsInTheCallWindowWhichAsksBeforeItCloses) {
+  ASSERT_NO_FATAL_FAILURE(startProgram());
+  const QString failed =
+      sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
+                           QLatin1String(Sandbox::kPasswordA), QStringLiteral("ring-1-"));
+  ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
+  const QString personal = QStringLiteral("user:") + QLatin1String(Sandbox::kMemberA.ssoId);
+  ASSERT_TRUE(sandbox->realtime().waitFor(
+      [&] { return !sandbox->realtime().subscribers(personal).isEmpty(); }, kPatienceMs))
+      << context();
+
+  // Bogdan calls: the host's popup rings with his name and the three answers.
+  const QString callId = sandbox->ringAFromB();
+  const auto video = tree->waitFor(atspi_role::button, QStringLiteral("Video"), kPatienceMs);
+  ASSERT_TRUE(video) << context();
+  EXPECT_TRUE(tree->find(atspi_role::button, QStringLiteral("Audio"))) << context();
+  EXPECT_TRUE(tree->find(atspi_role::button, QStringLiteral("Decline"))) << context();
+  waitUntil([] { return false; }, 500);  // the popup's first frame
+  desktop->saveScreenshot(QStringLiteral("ring-2-popup"));
+
+  // Accepting with video opens the call window, which joins with the camera on.
+  ASSERT_TRUE(desktop->click(video->centre()));
+  ASSERT_TRUE(sandbox->waitForServed(
+      QStringLiteral("chat"), QStringLiteral("POST"),
+      QStringLiteral("/api/calls/") + callId + QStringLiteral("/join/"), kPatienceMs))
+      << context();
+  ASSERT_TRUE(waitUntil([&] { return memberA() && memberA()->connected; }, kPatienceMs))
+      << context();
+  ASSERT_TRUE(waitUntil([&] { return cameraReachedTheRoom(); }, kPatienceMs))
+      << "the camera's media reached the room\n"
+      << context();
+  EXPECT_FALSE(tree->find(atspi_role::button, QStringLiteral("Decline"))) << "the popup went away\n"
+                                                                          << context();
+  ASSERT_TRUE(tree->waitFor(QStringLiteral("graphic"), QStringLiteral("Bogdan Barbu"), kPatienceMs))
+      << context();
+  waitUntil([] { return false; }, 1500);  // his camera's first frames
+  desktop->saveScreenshot(QStringLiteral("ring-3-window"));
+
+  const auto mute = callBarButton(QStringLiteral("Mute"));
+  ASSERT_TRUE(mute) << context();
+  ASSERT_TRUE(desktop->click(mute->centre()));
+  ASSERT_TRUE(waitUntil([&] { return microphoneMutedInTheRoom(); }, kPatienceMs)) << context();
+
+  // Closing the window asks first; staying keeps the window and the call.
+  const auto stay = closeCallWindowUntilAsked(QStringLiteral("Stay"));
+  ASSERT_TRUE(stay) << context();
+  ASSERT_TRUE(desktop->click(stay->centre()));
+  ASSERT_TRUE(waitUntil([&] { return !tree->find(atspi_role::button, QStringLiteral("Stay")); },
+                        kPatienceMs))
+      << context();
+  EXPECT_TRUE(memberA()->connected);
+  EXPECT_TRUE(tree->find(atspi_role::button, QStringLiteral("Hang up"))) << context();
+
+  // Asked again, leaving posts the leave and closes the window.
+  const auto leave = closeCallWindowUntilAsked(QStringLiteral("Leave"));
+  ASSERT_TRUE(leave) << context();
+  desktop->saveScreenshot(QStringLiteral("ring-4-leave-question"));
+  ASSERT_TRUE(desktop->click(leave->centre()));
+  ASSERT_TRUE(waitUntil([&] { return leavePosted(callId); }, kPatienceMs)) << context();
+  ASSERT_TRUE(waitUntil([&] { return !memberA()->connected; }, kPatienceMs)) << context();
+  ASSERT_TRUE(waitUntil([&] { return !tree->find(atspi_role::button, QStringLiteral("Hang up")); },
+                        kPatienceMs))
+      << "the call window closed\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("ring-5-left"));
 }
 
 }  // namespace

@@ -1,0 +1,136 @@
+// The ways to a call: two calls in a row never share a controller, asking for a call while one
+// runs brings that one forward (its window, else its page over the main window), and an office
+// room's call replaces a running call only after hanging it up and giving its page up to 2 s.
+#include "call/active_call.h"
+#include "call/calls_app_router.h"
+#include "call_domain/usecases/call_usecases.h"
+#include "desktop/desktop_windows.h"
+#include "desktop/navigator.h"
+#include "ui_kit/controllers/base/controller.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QQuickWindow>
+#include <QRegularExpression>
+
+#include "call_fixture.h"
+
+using calls::ActiveCall;
+using calls::ActiveCalls;
+using calls::CallLiveKitController;
+using calls::CallsAppRouter;
+
+namespace {
+
+class CallRoutes : public CallFixture {
+protected:
+  void SetUp() override {
+    CallFixture::SetUp();
+    DesktopWindows::instance().setMainWindow(&mainWindow);
+    navigator = DesktopWindows::instance().mainNavigator();
+  }
+  void TearDown() override {
+    while (!navigator->routes().isEmpty()) navigator->pop();
+    DesktopWindows::instance().setMainWindow(nullptr);
+    if (const auto c = ActiveCalls::instance().current()) c->end();
+    CallFixture::TearDown();
+  }
+  static bool registered(const QString& tag) {
+    return ControllerRegistry::instance().isRegistered<CallLiveKitController>(tag);
+  }
+  int pushedCallPages() const {
+    return int(navigator->routes().filter(QRegularExpression("^call_\\d+$")).size());
+  }
+
+  QQuickWindow mainWindow;
+  Navigator* navigator = nullptr;
+};
+
+}  // namespace
+
+TEST_F(CallRoutes, TwoCallsInARowGetTheirOwnTagsAndControllers) {
+  const auto first = ActiveCall::begin("One", &locator);
+  const auto second = ActiveCall::begin("Two", &locator);
+  EXPECT_TRUE(first->tag.startsWith("call_"));
+  EXPECT_NE(second->tag, first->tag);
+  EXPECT_NE(second->controller, first->controller);
+  EXPECT_FALSE(registered(first->tag)) << "beginning the second ended the first";
+  EXPECT_TRUE(registered(second->tag));
+  first->end();  // a late end of the old call leaves the new one alone
+  EXPECT_EQ(ActiveCalls::instance().current(), second);
+  EXPECT_TRUE(registered(second->tag));
+}
+
+TEST_F(CallRoutes, AskingForACallWhileOneRunsShowsTheRunningOneOverTheMainWindowOnce) {
+  const auto running = ActiveCall::begin("Team", &locator);
+  const qint64 before = QDateTime::currentMSecsSinceEpoch();
+  CallsAppRouter::openCallPage("conv-other", "Other", true);
+  const qint64 after = QDateTime::currentMSecsSinceEpoch();
+
+  EXPECT_EQ(ActiveCalls::instance().current(), running) << "no second call";
+  EXPECT_EQ(requestCount("POST", "/api/conversations/conv-other/calls/"), 0);
+  const QString route = CallsAppRouter::lastPushedRoute();
+  ASSERT_EQ(navigator->routes(), QStringList{route});
+  ASSERT_TRUE(route.startsWith("call_"));
+  const qint64 ms = route.mid(5).toLongLong();
+  EXPECT_GE(ms, before);
+  EXPECT_LE(ms, after);
+
+  // With the page open somewhere, joining another call pushes nothing more.
+  ActiveCalls::instance().pageOpened();
+  CallsAppRouter::openJoinCallPage("c9", "Other");
+  CallsAppRouter::openActiveCall();
+  ActiveCalls::instance().pageClosed();
+  EXPECT_EQ(pushedCallPages(), 1);
+  EXPECT_EQ(requestCount("POST", "/api/calls/c9/join/"), 0);
+  EXPECT_EQ(ActiveCalls::instance().current(), running);
+}
+
+TEST_F(CallRoutes, WithoutARunningCallNothingIsBroughtForward) {
+  CallsAppRouter::openActiveCall();
+  EXPECT_TRUE(navigator->routes().isEmpty());
+}
+
+TEST_F(CallRoutes, ARoomCallHangsUpTheRunningCallWaitsAtMostTwoSecondsThenConnects) {
+  const auto running = ActiveCall::begin("Team", &locator);
+  ASSERT_TRUE(runTask(running->controller->start("conv-1", "Team", false), 30000));
+  const QString runningId = running->controller->callId();
+  chat.calls.append(callObject("room-call", "conv-room", "active"));
+  // The old call's page never closes: the route gives up on it after 40 looks 50 ms apart.
+  ActiveCalls::instance().pageOpened();
+  std::optional<qint64> hungUpAfter;
+  QElapsedTimer clock;
+  chat.onRequest = [&](const RecordedRequest& r) {
+    if (r.path == "/api/calls/" + runningId + "/leave/" && !hungUpAfter)
+      hungUpAfter = clock.elapsed();
+  };
+  std::optional<qint64> joinedAfter;
+  auto join = [&](bool) -> QCoro::Task<Either<CallSessionEntity>> {
+    joinedAfter = clock.elapsed();
+    // Named, not temporaries in the awaited expression (which this compiler mishandles).
+    const auto useCase = locator.get<JoinCallUseCase>();
+    const JoinCallUseCaseParams params{"room-call"};
+    co_return co_await useCase->call(params);
+  };
+  // The new call's controller serves itself from the application's registrations (made once in
+  // this process: no other test here uses them).
+  if (!getIt().isRegistered<CallRepository>()) registerCalls(getIt());
+  clock.start();
+  runTask(CallsAppRouter::openRoomCall(
+              join, [](const auto&) { return std::nullopt; }, "Focus room", false),
+          10000);
+  ActiveCalls::instance().pageClosed();
+
+  ASSERT_TRUE(hungUpAfter.has_value()) << "the running call left first";
+  EXPECT_FALSE(registered(running->tag));
+  const auto room = ActiveCalls::instance().current();
+  ASSERT_TRUE(room);
+  EXPECT_EQ(room->title, "Focus room");
+  EXPECT_NE(room->tag, running->tag);
+  ASSERT_TRUE(room->connection);
+  ASSERT_TRUE(joinedAfter.has_value());
+  EXPECT_GE(*joinedAfter - *hungUpAfter, 1900) << "waited for the old page";
+  EXPECT_LE(*joinedAfter - *hungUpAfter, 4000);
+  EXPECT_TRUE(runTask(room->connection->wait(), 30000)) << "the room call connected";
+  EXPECT_EQ(room->controller->callId(), "room-call");
+}
