@@ -79,6 +79,27 @@ TEST_F(RelationshipRoadTest, TheAppsTileOpensTheRelationshipMainPage) {
   const auto row = tree->waitFor(button, QStringLiteral("Maria Popescu"), kPatienceMs);
   ASSERT_TRUE(row) << "no missed reminder on the home\n" << context();
   desktop->saveScreenshot(QStringLiteral("relationship-4-home"));
+
+  // ---- The add-contact card offers a new contact or a visit card to scan; the scanner opens
+  // (on a desktop without a camera it offers a picture file) and Escape closes it.
+  const auto addCard = tree->waitFor(button, en("add_contact"), kPatienceMs);
+  ASSERT_TRUE(addCard) << "no add-contact card on the home\n" << context();
+  ASSERT_TRUE(desktop->click(addCard->centre()));
+  const auto scan = tree->waitFor(button, en("scan_card"), kPatienceMs);
+  ASSERT_TRUE(scan) << "the card opened no menu\n" << context();
+  ASSERT_TRUE(tree->find(button, en("add_a_new_contact"))) << context();
+  desktop->saveScreenshot(QStringLiteral("relationship-4a-add-menu"));
+  ASSERT_TRUE(desktop->click(scan->centre()));
+  ASSERT_TRUE(tree->waitFor(QStringLiteral("label"), en("scan_qr_code"), kPatienceMs))
+      << "no scanner sheet\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("relationship-4b-scan-card"));
+  ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
+  ASSERT_TRUE(waitUntil([&] { return !tree->find(QStringLiteral("label"), en("scan_qr_code")); },
+                        kPatienceMs))
+      << "the scanner did not close\n"
+      << context();
+
   ASSERT_TRUE(desktop->click(row->centre()));
   ASSERT_TRUE(tree->waitFor(button, en("mark_as_contacted"), kPatienceMs))
       << "the row opened no relationship page\n"
