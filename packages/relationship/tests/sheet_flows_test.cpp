@@ -957,7 +957,11 @@ TEST_F(SheetFlows, TheHomeTourShowsExampleCardsForEmptySections) {
   ASSERT_TRUE(waitUntil([&] { return view_->item("homeHelpRow") != nullptr; }));
   auto* home = controllerOf<HomeController>("networkingHomeTab");
   ASSERT_NE(home, nullptr);
-  ASSERT_TRUE(waitUntil([&] { return home->loaded() && !home->remindersLoading(); }));
+  // The lists of an earlier network in this process go once the empty one is read.
+  ASSERT_TRUE(waitUntil([&] {
+    return home->loaded() && !home->remindersLoading() && home->missed().isEmpty() &&
+           home->upcoming().isEmpty() && home->thisWeek().isEmpty() && home->recent().isEmpty();
+  }));
   view_->settle();
   ASSERT_TRUE(view_->clickWhenPressable("homeHelpRow"));
   auto* overlay = view_->item("coachMarks");
