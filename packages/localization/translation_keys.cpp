@@ -9,6 +9,7 @@ const QStringList& translationKeys() {
       QStringLiteral("my_networking"),
       QStringLiteral("update_contact"),
       QStringLiteral("add_a_new_contact"),
+      QStringLiteral("scan_card"),
       QStringLiteral("select_group"),
       QStringLiteral("add_photo"),
       QStringLiteral("reset_key"),
