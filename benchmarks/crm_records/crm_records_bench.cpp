@@ -2,9 +2,9 @@
 // server. Not tests: the figures depend on the machine, and nothing here passes or fails on them.
 // - The people list paged to 2,000 contacts (scripts/bench-crm-records): for each page of 50, the
 //   time from the answer to the frame that shows its rows (aim: under 16 ms), and the memory the
-//   process grew by over the 40 pages (aim: under 30 MB). The answer's own time (request, TLS,
-//   reading the page into entities) is measured apart on the same page through the same use case
-//   and taken off the request-to-frame time.
+//   process grew by over the 40 pages (aim: under 30 MB). The answer is the page read into
+//   entities and taken in by the list, stamped before the screen's model sees it; the answer's
+//   own time (request, TLS, reading) is shown apart, from the same page asked for alone.
 // - The opportunity board (scripts/bench-crm-pipeline): a pipeline of 8 stages paged to 1,000
 //   opportunities (125 a column), the time from asking for each page to the frame that shows it;
 //   then the board paged column by column and back, the time between the frames drawn while it
@@ -25,7 +25,11 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <cstdio>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #include "support/async.h"
@@ -33,15 +37,35 @@
 
 namespace {
 
+// Runs the event loop until `done` holds, at most `ms`; false when it did not. It sleeps only until
+// the next event comes: QTest::qWaitFor sleeps 10 ms between its passes, and every pass a reply
+// needs (the request written, each read, the coroutine resumed) would be counted as the screen's.
+template <class F>
+bool waitAwake(F&& done, int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  QTimer wake;  // so that waiting for the next event ends at the time-out
+  wake.setSingleShot(true);
+  wake.start(ms);
+  while (!done()) {
+    if (clock.elapsed() >= ms) return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  return true;
+}
+
 class CrmRecordsBench : public CrmScreensTest {};
 
 TEST_F(CrmRecordsBench, ThePeopleListPagedTo2000Contacts) {
   constexpr int kContacts = 2000;
-  static const char* first[] = {"Ana", "Bogdan", "Irina", "Mihai", "Elena", "Radu", "Ioana"};
+  // In the order the service lists people, by first and then last name (the fake lists by id), so
+  // that a page continues the letter the last one ended with or starts the next, as the member
+  // sees.
+  static const char* first[] = {"Ana", "Bogdan", "Elena", "Ioana", "Irina", "Mihai", "Radu"};
   for (int i = 0; i < kContacts; ++i)
     crm.contacts[i + 1] = Json{
         {"id", i + 1},
-        {"first_name", first[i % 7]},
+        {"first_name", first[i * 7 / kContacts]},
         {"last_name", "Person " + std::to_string(10000 + i)},
         {"job_title", "Buyer"},
         {"email", "person" + std::to_string(i) + "@acme.test"},
@@ -71,39 +95,100 @@ TEST_F(CrmRecordsBench, ThePeopleListPagedTo2000Contacts) {
   QQuickWindow* window = view->window();
   auto* body = view->item(QStringLiteral("crmContactsBody"));
   ASSERT_TRUE(body);
-  int frames = 0;
-  QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { ++frames; });
-  // Waits for the next frame the window shows, at most `ms`; false when none came.
-  auto nextFrame = [&](int ms) {
-    const int seen = frames;
-    window->update();
-    return waitUntil([&] { return frames > seen; }, ms);
+  QElapsedTimer since;
+  since.start();
+  auto now = [&] { return double(since.nsecsElapsed()) / 1e6; };
+  // The frames, stamped on the render thread as they happen: when each began to take the scene's
+  // state (the GUI thread waits meanwhile, so whatever it did before is in that frame) and when it
+  // was swapped onto the screen. A frame already under way when the rows came does not show them.
+  struct Frame {
+    double synced, swapped;
   };
-  nextFrame(2000);
+  std::mutex frameLock;
+  std::vector<Frame> shown;
+  double syncing = 0;  // the render thread's alone
+  QObject::connect(
+      window, &QQuickWindow::beforeSynchronizing, window, [&] { syncing = now(); },
+      Qt::DirectConnection);
+  QObject::connect(
+      window, &QQuickWindow::frameSwapped, window,
+      [&] {
+        {
+          const std::lock_guard hold(frameLock);
+          shown.push_back({syncing, now()});
+        }
+        QMetaObject::invokeMethod(
+            window, [] {}, Qt::QueuedConnection);  // wakes the GUI thread
+      },
+      Qt::DirectConnection);
+  // The first frame that took the scene's state after `t`; none within `ms`.
+  auto shownAfter = [&](double t, int ms) {
+    std::optional<Frame> frame;
+    waitAwake(
+        [&] {
+          const std::lock_guard hold(frameLock);
+          const auto it = std::find_if(shown.begin(), shown.end(),
+                                       [&](const Frame& f) { return f.synced >= t; });
+          if (it != shown.end()) frame = *it;
+          return frame.has_value();
+        },
+        ms);
+    return frame;
+  };
+  // When the list took in a page, before the screen's model has seen it (this handler goes ahead
+  // of the model's), and when the model has made its rows and handed them to the view.
+  double answerAt = 0, rowsAt = 0;
+  int answered = shownRows(), handed = shownRows();
+  auto* controller = model->controller().get();
+  QObject::disconnect(controller, &CrmContactsController::changed, model,
+                      &CrmContactsModel::changed);
+  QObject::connect(controller, &CrmContactsController::changed, window, [&] {
+    if (shownRows() == answered) return;
+    answered = shownRows();
+    answerAt = now();
+  });
+  QObject::connect(controller, &CrmContactsController::changed, model, &CrmContactsModel::changed);
+  QObject::connect(controller, &CrmContactsController::changed, window, [&] {
+    if (shownRows() == handed) return;
+    handed = shownRows();
+    rowsAt = now();
+  });
+  // What a frame with nothing new costs, from asking for it to its swap: the floor under the
+  // figures below (the scene graph's sync, render and swap, on this machine's renderer).
+  std::vector<double> idleFrames;
+  for (int i = 0; i < 20; ++i) {
+    const double asked = now();
+    window->update();
+    if (const auto frame = shownAfter(asked, 2000)) idleFrames.push_back(frame->swapped - asked);
+  }
 
-  std::vector<double> toFrame, answers, answerToRows;
+  std::vector<double> toFrame, answers, answerToRows, modelRows, untilTaken;
   int framesMissed = 0;
   for (qint64 page = 2; shownRows() < kContacts; ++page) {
     // The same page alone, through the same use case: what the answer itself costs.
-    QElapsedTimer answer;
-    answer.start();
+    const double asked = now();
     const auto alone = runTask(BaseGetXController::getUseCase<GetCrmContactsUseCase>()->call(
                                    CrmRecordsPageUseCaseParams{std::nullopt, page, 50}),
                                60000);
     ASSERT_TRUE(alone.has_value());
-    answers.push_back(double(answer.nsecsElapsed()) / 1e6);
+    answers.push_back(now() - asked);
 
     // The member scrolls to the end of the list, which asks for the next page; its rows come in
     // below the last one shown.
     const int had = shownRows();
-    QElapsedTimer clock;
-    clock.start();
+    const double start = now();
     QMetaObject::invokeMethod(body, "positionViewAtEnd");
     QMetaObject::invokeMethod(model, "loadMore");
-    ASSERT_TRUE(waitUntil([&] { return shownRows() > had; }, 20000)) << "page " << page;
-    if (!nextFrame(2000)) ++framesMissed;
-    toFrame.push_back(double(clock.nsecsElapsed()) / 1e6);
-    answerToRows.push_back(std::max(0.0, toFrame.back() - answers.back()));
+    ASSERT_TRUE(waitAwake([&] { return shownRows() > had; }, 20000)) << "page " << page;
+    const auto frame = shownAfter(rowsAt, 2000);
+    if (!frame) {
+      ++framesMissed;
+      continue;
+    }
+    toFrame.push_back(frame->swapped - start);
+    answerToRows.push_back(frame->swapped - answerAt);
+    modelRows.push_back(rowsAt - answerAt);
+    untilTaken.push_back(frame->synced - answerAt);
   }
   if (framesMissed > 0)
     std::printf("  (%d pages showed no frame within 2 s: is the window on a screen?)\n",
@@ -114,9 +199,16 @@ TEST_F(CrmRecordsBench, ThePeopleListPagedTo2000Contacts) {
   std::printf("  request to frame: median %.1f ms, p90 %.1f ms, last %.1f ms\n",
               percentileOf(toFrame, 0.5), percentileOf(toFrame, 0.9), toFrame.back());
   std::printf("  the answer alone: median %.1f ms\n", percentileOf(answers, 0.5));
+  std::printf("  a frame with nothing new: median %.1f ms\n", percentileOf(idleFrames, 0.5));
   std::printf("  answer to its rows: median %.1f ms, p90 %.1f ms, last %.1f ms (aim 16)\n",
               percentileOf(answerToRows, 0.5), percentileOf(answerToRows, 0.9),
               answerToRows.back());
+  std::printf(
+      "  of which the model making the rows and handing them over: median %.1f ms, p90 "
+      "%.1f ms\n",
+      percentileOf(modelRows, 0.5), percentileOf(modelRows, 0.9));
+  std::printf("  of which until a frame takes them in: median %.1f ms, p90 %.1f ms\n",
+              percentileOf(untilTaken, 0.5), percentileOf(untilTaken, 0.9));
   std::printf("  memory growth over the pages: %.1f MB (aim 30); from before the page: %.1f MB\n",
               after - firstPage, after - before);
 }
@@ -180,7 +272,7 @@ TEST_F(CrmPipelineBench, TheBoardPagedTo1000OpportunitiesAndSlidThroughItsColumn
   auto nextFrame = [&](int ms) {
     const size_t seen = frameTimes.size();
     window->update();
-    return waitUntil([&] { return frameTimes.size() > seen; }, ms);
+    return waitAwake([&] { return frameTimes.size() > seen; }, ms);
   };
 
   std::vector<double> pageToFrame;
@@ -189,7 +281,7 @@ TEST_F(CrmPipelineBench, TheBoardPagedTo1000OpportunitiesAndSlidThroughItsColumn
     QElapsedTimer clock;
     clock.start();
     QMetaObject::invokeMethod(model, "loadMore");
-    ASSERT_TRUE(waitUntil([&] { return loaded() > had; }, 20000)) << "after " << had;
+    ASSERT_TRUE(waitAwake([&] { return loaded() > had; }, 20000)) << "after " << had;
     nextFrame(2000);
     pageToFrame.push_back(double(clock.nsecsElapsed()) / 1e6);
   }

@@ -22,7 +22,6 @@ Rectangle {
         clip: true
         model: page.cm.rowModel
         onDragEnded: if (contentY - originY < -70) page.cm.reload()
-        onContentYChanged: if (contentHeight > height && contentY - originY + height > contentHeight - ScreenUtil.r(200) && !page.cm.loadingMore) page.cm.loadMore()
         header: Column {
             id: column
             x: ScreenUtil.r(16)
@@ -98,11 +97,20 @@ Rectangle {
                 onLoaded: item.entry = Qt.binding(function() { return slice.row })
             }
         }
-        footer: Item {
-            // One height whether it spins or not: a footer that grows would move the end the list
-            // watches to load its next page.
-            width: body.width; height: ScreenUtil.r(48)
-            LoadingIndicatorWidget { visible: page.cm.loadingMore; anchors.centerIn: parent }
+        // Reaching the end asks for the next page; the footer shows what that load did (done,
+        // failed, or nothing more), and starts over when the list shown has more again.
+        footer: LoadMoreFooter {
+            id: more
+            objectName: "crmRecordsMore"
+            width: body.width
+            list: body
+            readonly property bool hasMore: page.cm.hasMore
+            onHasMoreChanged: if (hasMore) loadState = "idle"
+            onLoadMore: page.cm.loadMore()
+            Connections {
+                target: page.cm
+                function onLoadMoreDone(outcome) { more.loadState = outcome === "success" ? "succeeded" : (outcome === "failure" ? "failed" : "noMore") }
+            }
         }
     }
     Component {

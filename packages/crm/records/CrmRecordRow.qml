@@ -45,7 +45,7 @@ Item {
                 required property string modelData
                 readonly property bool enabledAction: modelData === "email" ? (row.entry.email || "").length > 0 : (row.entry.phone || "").length > 0
                 readonly property var names: ({ call: "Call", whatsapp: "WhatsApp", email: "E-mail" })
-                readonly property var icons: ({ call: "phoneIcon", whatsapp: "messageIcon", email: "mailIcon" })
+                readonly property var icons: ({ call: "phoneIcon", whatsapp: "message", email: "mailIcon" })
                 width: ScreenUtil.r(34); height: width; radius: ScreenUtil.r(10)
                 color: Theme.surface; border.width: 1; border.color: CrmColors.border
                 AppIcon { anchors.centerIn: parent; width: ScreenUtil.r(16); height: width; name: parent.icons[parent.modelData]; color: parent.enabledAction ? CrmColors.accent : CrmColors.fallback }

@@ -170,32 +170,64 @@ QVariantMap CrmContactsModel::leadRow(const CrmLeadListItemEntity& l) {
              l.phone, std::nullopt, {QStringLiteral("call"), QStringLiteral("whatsapp")});
 }
 
+QString CrmContactsModel::groupKey(const QVariantMap& row) {
+  const QString text = row.value(QStringLiteral("groupText")).toString().trimmed();
+  return text.isEmpty() ? QStringLiteral("#") : crmFirstCharacter(text);
+}
+
 QVariantList CrmContactsModel::grouped(const QList<QVariantMap>& rows) {
-  QStringList keys;
-  QMap<QString, QVariantList> groups;
-  for (const auto& r : rows) {
-    const QString text = r.value("groupText").toString().trimmed();
-    const QString key = text.isEmpty() ? QStringLiteral("#") : crmFirstCharacter(text);
-    if (!keys.contains(key)) keys << key;
-    groups[key] << r;
+  QList<std::pair<QString, QVariantMap>> keyed;
+  keyed.reserve(rows.size());
+  for (const auto& r : rows) keyed.emplaceBack(groupKey(r), r);
+  return grouped(keyed);
+}
+
+QVariantList CrmContactsModel::grouped(const QList<std::pair<QString, QVariantMap>>& keyed) {
+  QList<QString> keys;
+  QList<QVariantList> groups;
+  QHash<QString, qsizetype> where;
+  for (const auto& [key, row] : keyed) {
+    auto at = where.constFind(key);
+    if (at == where.cend()) {
+      at = where.insert(key, keys.size());
+      keys << key;
+      groups.emplaceBack();
+    }
+    groups[*at] << row;
   }
   QVariantList out;
-  for (const auto& key : keys) {
-    out << QVariantMap{{"kind", QStringLiteral("header")}, {"title", key}};
-    out << groups.value(key);
+  out.reserve(keyed.size() + keys.size());
+  for (qsizetype i = 0; i < keys.size(); ++i) {
+    out << QVariantMap{{"kind", QStringLiteral("header")}, {"title", keys[i]}};
+    out << groups[i];
   }
   return out;
 }
 
 namespace {
+// The record's row and group key, built again only when the record changed since.
 template <class Entity>
-QVariantMap cachedRow(QHash<qint64, std::pair<Entity, QVariantMap>>& cache, const Entity& record,
-                      QVariantMap (*make)(const Entity&)) {
+const CrmContactsModel::CachedRow<Entity>& cachedRow(CrmContactsModel::RowCache<Entity>& cache,
+                                                     const Entity& record,
+                                                     QVariantMap (*make)(const Entity&)) {
   const auto kept = cache.constFind(record.id);
-  if (kept != cache.cend() && kept->first == record) return kept->second;
+  if (kept != cache.cend() && kept->record == record) return *kept;
   QVariantMap row = make(record);
-  cache.insert(record.id, {record, row});
-  return row;
+  QString group = CrmContactsModel::groupKey(row);
+  return *cache.insert(record.id, {record, std::move(row), std::move(group)});
+}
+
+// A list's rows under their letters.
+template <class Entity>
+QVariantList groupedRows(const QList<Entity>& items, CrmContactsModel::RowCache<Entity>& cache,
+                         QVariantMap (*make)(const Entity&)) {
+  QList<std::pair<QString, QVariantMap>> keyed;
+  keyed.reserve(items.size());
+  for (const auto& item : items) {
+    const auto& cached = cachedRow(cache, item, make);
+    keyed.emplaceBack(cached.group, cached.row);
+  }
+  return CrmContactsModel::grouped(keyed);
 }
 
 // What a list's rows are built from: its records' storage, their number, the first and last id.
@@ -211,22 +243,18 @@ QVariantList sourceOf(const List& list, CrmRecordType type) {
 QVariantList CrmContactsModel::rows() const {
   if (!controller_) return {};
   auto& c = *controller_;
-  QList<QVariantMap> out;
   switch (type_) {
     case CrmRecordType::people:
-      for (const auto& p : c.people().items())
-        out << cachedRow(peopleRows_, p, &CrmContactsModel::personRow);
-      return grouped(out);
+      return groupedRows(c.people().items(), peopleRows_, &CrmContactsModel::personRow);
     case CrmRecordType::companies:
-      for (const auto& company : c.companies().items())
-        out << cachedRow(companyRows_, company, &CrmContactsModel::companyRow);
-      return grouped(out);
+      return groupedRows(c.companies().items(), companyRows_, &CrmContactsModel::companyRow);
     case CrmRecordType::leads:
       break;
   }
   QVariantList leads;
+  leads.reserve(c.leads().items().size());
   for (const auto& l : c.leads().items())
-    leads << cachedRow(leadRows_, l, &CrmContactsModel::leadRow);
+    leads << cachedRow(leadRows_, l, &CrmContactsModel::leadRow).row;
   return leads;
 }
 
@@ -249,6 +277,20 @@ bool CrmContactsModel::loadingMore() const {
   return c.people().loadingMore() || c.companies().loadingMore() || c.leads().loadingMore();
 }
 
+bool CrmContactsModel::hasMore() const {
+  if (!controller_) return false;
+  auto& c = *controller_;
+  switch (type_) {
+    case CrmRecordType::companies:
+      return c.companies().next().has_value();
+    case CrmRecordType::leads:
+      return c.leads().next().has_value();
+    case CrmRecordType::people:
+      break;
+  }
+  return c.people().next().has_value();
+}
+
 void CrmContactsModel::selectType(int type) {
   type_ = CrmRecordType(std::clamp(type, 0, 2));
   if (controller_) {
@@ -269,7 +311,12 @@ void CrmContactsModel::reload() {
 void CrmContactsModel::loadMore() { detachLogged(runLoadMore(), "more CRM records"); }
 
 QCoro::Task<void> CrmContactsModel::runLoadMore() {
-  if (!controller_) co_return;
+  // The footer can reach the end while the page is still being made: it waits for an answer, and
+  // there is nothing more yet (the first page, when it has a next one, starts it over).
+  if (!controller_) {
+    emit loadMoreDone(QStringLiteral("noMore"));
+    co_return;
+  }
   QPointer<CrmContactsModel> self(this);
   const CrmLoadMore outcome = co_await controller_->loadMore(type_);
   if (!self) co_return;

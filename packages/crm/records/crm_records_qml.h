@@ -24,6 +24,8 @@ class CrmContactsModel : public QObject, public QQmlParserStatus {
   // The same rows for a ListView: a page that arrives adds its rows, the shown ones stay.
   Q_PROPERTY(QAbstractListModel* rowModel READ rowModel CONSTANT)
   Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed)
+  // The list shown has a next page to ask for.
+  Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed)
 
 public:
   explicit CrmContactsModel(QObject* parent = nullptr);
@@ -40,13 +42,14 @@ public:
   QVariantList rows() const;
   QAbstractListModel* rowModel() { return &rowModel_; }
   bool loadingMore() const;
+  bool hasMore() const;
   std::shared_ptr<CrmContactsController> controller() const { return controller_; }
 
   // Switches the tab: the field is cleared by the page, the list reloads without its search.
   Q_INVOKABLE void selectType(int type);
   Q_INVOKABLE void search(const QString& text);
   Q_INVOKABLE void reload();
-  // Loads the next page; `loadMoreDone` reports "success", "noMore" or "fail".
+  // Loads the next page; `loadMoreDone` reports "success", "noMore" or "failure".
   Q_INVOKABLE void loadMore();
   Q_INVOKABLE void open(const QString& kind, qint64 id);
   Q_INVOKABLE void call(const QString& phone);
@@ -62,7 +65,20 @@ public:
   // The rows under their letter headers ({kind: "header", label}), groups in order of first
   // appearance; leads are not grouped.
   static QVariantList grouped(const QList<QVariantMap>& rows);
+  // The group key of a row's "groupText": its first character upper-cased, "#" when blank.
+  static QString groupKey(const QVariantMap& row);
+  // The same grouping over rows whose keys are known ({key, row} in list order).
+  static QVariantList grouped(const QList<std::pair<QString, QVariantMap>>& keyed);
   static QString label(CrmRecordType type);
+  // A record's row as last built, and the letter group it goes under.
+  template <class Entity>
+  struct CachedRow {
+    Entity record;
+    QVariantMap row;
+    QString group;
+  };
+  template <class Entity>
+  using RowCache = QHash<qint64, CachedRow<Entity>>;
 
 signals:
   void changed();
@@ -73,10 +89,8 @@ private:
   // Hands the row model the rows of the list shown, unless they are built from what they were
   // built from last time (a change of the loading marks alone).
   void refreshRowModel();
-  template <class Entity>
-  using RowCache = QHash<qint64, std::pair<Entity, QVariantMap>>;
   // Each record's row as last built, kept while the record is unchanged: a page that arrives
-  // builds the rows of its own records only.
+  // builds the rows (and finds the letters) of its own records only.
   mutable RowCache<CrmContactListItemEntity> peopleRows_;
   mutable RowCache<CrmCompanyListItemEntity> companyRows_;
   mutable RowCache<CrmLeadListItemEntity> leadRows_;

@@ -93,6 +93,20 @@ protected:
     for (const auto& r : crm.requestsTo("contacts")) out << r.queryValue("search");
     return out;
   }
+  // Starts the record page's model on a record and waits until it is shown.
+  static void openRecord(CrmRecordModel& model, const char* kind, qint64 id) {
+    model.setProperty("recordKind", QLatin1String(kind));
+    model.setProperty("recordId", id);
+    model.componentComplete();
+    ASSERT_TRUE(waitUntil([&] { return model.state() == QStringLiteral("ready"); }));
+  }
+  // The bodies of the changes sent to `path`, in order.
+  QList<Json> patchesTo(const QString& path) const {
+    QList<Json> out;
+    for (const auto& r : crm.requestsTo(path))
+      if (r.method == QLatin1String("PATCH")) out << r.json();
+    return out;
+  }
   QStringList snacks;
 };
 }  // namespace
@@ -128,6 +142,23 @@ TEST_F(CrmRecordsScreens, SearchWaitsForAPauseAndClearingReloadsAtOnce) {
   ASSERT_TRUE(waitUntil([&] { return searches().size() == 2; }));
   EXPECT_TRUE(searches().last().isNull()) << "cleared: no search key, and no wait";
   EXPECT_EQ(clock.pendingTimers(), 0);
+}
+
+TEST_F(CrmRecordsScreens, AskingForMoreAlwaysGetsAnAnswerForTheFooter) {
+  crm.contacts[1] = Json{{"id", 1}, {"first_name", "Ana"}};
+  CrmContactsModel model;
+  QStringList outcomes;
+  QObject::connect(&model, &CrmContactsModel::loadMoreDone,
+                   [&](const QString& outcome) { outcomes << outcome; });
+  model.loadMore();  // before the page has its controller
+  EXPECT_EQ(outcomes, QStringList{"noMore"});
+  model.componentComplete();
+  ASSERT_TRUE(waitUntil([&] { return model.state() == QStringLiteral("rows"); }));
+  EXPECT_FALSE(model.hasMore());
+  model.loadMore();
+  ASSERT_TRUE(waitUntil([&] { return outcomes.size() == 2; }));
+  EXPECT_EQ(outcomes.last(), QStringLiteral("noMore"));
+  EXPECT_EQ(crm.requestsTo("contacts").size(), 1) << "no next page: nothing asked";
 }
 
 TEST(CrmRecordList, TheNewestFirstPageWinsAndLateRepliesAreDropped) {
@@ -577,16 +608,8 @@ TEST_F(CrmRecordsScreens, TheResponsibleRowOpensTheSheetAndSavesOnlyAChange) {
   crm.options["users/list"] = {user(7, "Ana"), user(9, "Bob")};
   SheetDesk desk;
   CrmRecordModel model;
-  model.setProperty("recordKind", QStringLiteral("company"));
-  model.setProperty("recordId", 31);
-  model.componentComplete();
-  ASSERT_TRUE(waitUntil([&] { return model.state() == QStringLiteral("ready"); }));
-  auto patches = [&] {
-    QList<Json> out;
-    for (const auto& r : crm.requestsTo("companies/31"))
-      if (r.method == QLatin1String("PATCH")) out << r.json();
-    return out;
-  };
+  ASSERT_NO_FATAL_FAILURE(openRecord(model, "company", 31));
+  auto patches = [&] { return patchesTo(QStringLiteral("companies/31")); };
   // Each answer the sheet closes with, and the body it leads to (none: nothing is sent).
   const std::pair<QVariant, const char*> answers[] = {
       {QVariant(), nullptr},
@@ -620,6 +643,50 @@ TEST_F(CrmRecordsScreens, TheResponsibleRowOpensTheSheetAndSavesOnlyAChange) {
   model.tapField(QStringLiteral("responsible"));
   ASSERT_TRUE(desk.waitForSheet(5));
   EXPECT_TRUE(desk.sheets[4].properties.value("unassigned").toBool()) << "nobody after the last";
+}
+
+TEST_F(CrmRecordsScreens, TagsPickedOnACompanyAreSavedAsIdsAloneAndShownReadAgain) {
+  crm.companies[31] =
+      Json{{"id", 31},
+           {"name", "Acme"},
+           {"phone", "+40264123456"},
+           {"tags", Json::array({Json{{"id", 1}, {"name", "Hot"}, {"color", "#C9372C"}}})}};
+  crm.options["tags/list"] = {Json{{"key", 1}, {"label", "Hot"}},
+                              Json{{"key", 4}, {"label", "VIP"}}};
+  SheetDesk desk;
+  CrmRecordModel model;
+  ASSERT_NO_FATAL_FAILURE(openRecord(model, "company", 31));
+  auto patches = [&] { return patchesTo(QStringLiteral("companies/31")); };
+  auto shownTags = [&] {
+    QStringList out;
+    for (const QVariant& chip : model.header().value("tags").toList())
+      out << chip.toMap().value("label").toString();
+    return out;
+  };
+  EXPECT_EQ(shownTags(), QStringList{"Hot"});
+
+  // The member keeps Hot and adds VIP: one body with both ids and no phone key, then the company
+  // as read again, with the names the service gives.
+  model.pickTags();
+  ASSERT_TRUE(desk.waitForSheet(1));
+  EXPECT_EQ(desk.sheets.last().properties.value("picked").toStringList(), QStringList{"1"});
+  desk.answer(QStringList{"1", "4"});
+  ASSERT_TRUE(waitUntil([&] {
+    return patches().size() == 1 && !model.controller()->isSaving(QStringLiteral("tags"));
+  }));
+  EXPECT_EQ(patches()[0].dump(), R"({"tags":[1,4]})");
+  EXPECT_EQ(crm.requestsTo("companies/31").last().method, QStringLiteral("GET"));
+  EXPECT_EQ(shownTags(), (QStringList{"Hot", "VIP"}));
+
+  // All cleared: an empty list, still no phone key.
+  model.pickTags();
+  ASSERT_TRUE(desk.waitForSheet(2));
+  desk.answer(QStringList{});
+  ASSERT_TRUE(waitUntil([&] {
+    return patches().size() == 2 && !model.controller()->isSaving(QStringLiteral("tags"));
+  }));
+  EXPECT_EQ(patches()[1].dump(), R"({"tags":[]})");
+  EXPECT_TRUE(shownTags().isEmpty());
 }
 
 // ---- The next meeting ----

@@ -2,8 +2,11 @@
 // page with its banners and phones card, a company and a lead page, the phone, picker and new task
 // sheets, and the message bubbles. Snapshots go to TARVO_SNAPSHOT_DIR.
 #include "crm/avatars/crm_avatars.h"
+#include "crm/crm_qml.h"
+#include "crm/records/crm_records_qml.h"
 #include "crm_view_fixture.h"
 #include "localization/translations.h"
+#include "ui_kit/constants/resources/app_icons.h"
 
 #include "support/printers.h"
 
@@ -50,6 +53,7 @@ protected:
 }  // namespace
 
 TEST_F(CrmRecordViews, TheListsShowLettersTotalsAndChips) {
+  Translations::instance().changeLanguage(QStringLiteral("en"));
   seedRecords();
   load("records/CrmContactsPage.qml", {{"recordType", 0}}, 420, 860);
   ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Irina Pop")); }));
@@ -60,6 +64,27 @@ TEST_F(CrmRecordViews, TheListsShowLettersTotalsAndChips) {
   EXPECT_EQ(model->property("tabs").toList().value(0).toMap().value("count").toString(),
             QString::number(crm.contacts.size()))
       << "the people total on its tab";
+  // Bogdan has no number: both his actions are drawn grey, as the icons come out of the
+  // catalogue in the colour asked for (an icon of a fixed colour would stay green).
+  QQuickItem* bogdan = shown(QStringLiteral("crmRecordRow_person_42"));
+  ASSERT_TRUE(bogdan);
+  QList<QQuickItem*> under;
+  walk(bogdan, under);
+  int icons = 0;
+  for (QQuickItem* item : under) {
+    if (!item->property("source").toString().startsWith(QStringLiteral("image://icons/"))) continue;
+    ++icons;
+    const QColor asked = item->property("color").value<QColor>();
+    const QImage drawn =
+        AppIcons::renderIcon(item->property("name").toString(), QSize(32, 32), asked.rgba());
+    QColor inked;
+    for (int y = 0; y < drawn.height() && !inked.isValid(); ++y)
+      for (int x = 0; x < drawn.width() && !inked.isValid(); ++x)
+        if (qAlpha(drawn.pixel(x, y)) == 255) inked = drawn.pixelColor(x, y);
+    EXPECT_EQ(inked.rgb(), asked.rgb()) << item->property("name").toString().toStdString();
+    EXPECT_EQ(asked, CrmColors().fallback()) << "a disabled action";
+  }
+  EXPECT_EQ(icons, 2);
   view->snapshot("crm_records_people");
   QMetaObject::invokeMethod(model, "selectType", Q_ARG(int, 1));
   ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Cluj-Napoca, Romania")); }));
@@ -68,6 +93,31 @@ TEST_F(CrmRecordViews, TheListsShowLettersTotalsAndChips) {
   ASSERT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Website enquiry")); }));
   EXPECT_TRUE(showsText(QStringLiteral("New")));
   view->snapshot("crm_records_leads");
+}
+
+TEST_F(CrmRecordViews, TheEndOfTheListAsksForTheNextPageAndTheFooterSaysWhenThereIsNoMore) {
+  Translations::instance().changeLanguage(QStringLiteral("en"));
+  for (qint64 id = 1; id <= 60; ++id)
+    crm.contacts[id] = Json{{"id", id}, {"first_name", "Ana"}, {"last_name", std::to_string(id)}};
+  load("records/CrmContactsPage.qml", {{"recordType", 0}}, 420, 860);
+  auto* model = view->root()->property("cm").value<CrmContactsModel*>();
+  ASSERT_TRUE(model);
+  auto& people = model->controller()->people();
+  ASSERT_TRUE(waitUntil([&] { return people.items().size() == 50; }));
+  EXPECT_EQ(crm.requestsTo("contacts").size(), 1) << "the first page alone, before the end";
+  const QString noMore = tr(QStringLiteral("no_more"));
+  EXPECT_FALSE(showsText(noMore));
+
+  auto* body = view->item(QStringLiteral("crmContactsBody"));
+  ASSERT_TRUE(body);
+  QMetaObject::invokeMethod(body, "positionViewAtEnd");
+  ASSERT_TRUE(waitUntil([&] { return people.items().size() == 60; }));
+  EXPECT_EQ(crm.requestsTo("contacts").last().queryValue("page"), QStringLiteral("2"));
+  // The last page had no next one: reaching the end again asks for nothing and says so.
+  QMetaObject::invokeMethod(body, "positionViewAtEnd");
+  ASSERT_TRUE(waitUntil([&] { return showsText(noMore); }));
+  EXPECT_EQ(crm.requestsTo("contacts").size(), 2);
+  view->snapshot("crm_records_people_end");
 }
 
 TEST_F(CrmRecordViews, AContactPageShowsBannersPhonesAndThreeOfFourCompanies) {
@@ -98,6 +148,40 @@ TEST_F(CrmRecordViews, CompanyAndLeadPagesShowTheirOwnRows) {
   EXPECT_TRUE(showsText(QStringLiteral("+40733111222")));
   EXPECT_FALSE(showsText(QStringLiteral("+ Add phone"))) << "a lead keeps one number";
   view->snapshot("crm_record_lead");
+}
+
+TEST_F(CrmRecordViews, EveryTabOfTheThreePagesDraws) {
+  seedRecords();
+  const std::pair<const char*, qint64> pages[] = {{"contact", 41}, {"company", 31}, {"lead", 61}};
+  for (const auto& [kind, id] : pages) {
+    load("records/CrmRecordPage.qml", {{"recordKind", kind}, {"recordId", id}}, 420, 1400);
+    auto* model = view->root()->property("rm").value<QObject*>();
+    ASSERT_TRUE(model);
+    ASSERT_TRUE(waitUntil([&] { return model->property("state") == QStringLiteral("ready"); }))
+        << kind;
+    for (const QVariant& entry : model->property("tabs").toList()) {
+      const QString key = entry.toMap().value("key").toString();
+      QMetaObject::invokeMethod(model, "selectTab", Q_ARG(QString, key));
+      ASSERT_EQ(model->property("tab").toString(), key);
+      // The tasks and meetings tabs read their lists on first showing: wait for the answer.
+      for (const char* section : {"tasks", "meetings"}) {
+        if (key != QLatin1String(section)) continue;
+        ASSERT_TRUE(waitUntil([&] {
+          return model->property(section).toMap().value("state") != QStringLiteral("loading");
+        })) << kind
+            << " " << section;
+      }
+      // The other tabs have nothing for these records and name what is missing.
+      const bool listed = key == QLatin1String("details") || key == QLatin1String("tasks") ||
+                          key == QLatin1String("meetings");
+      if (!listed) {
+        EXPECT_TRUE(showsText(model->property("emptyText").toString()))
+            << kind << " " << key.toStdString();
+      }
+      QTest::qWait(300);  // the tab strip glides to the tab picked
+      view->snapshot(QStringLiteral("crm_record_%1_tab_%2").arg(QLatin1String(kind), key));
+    }
+  }
 }
 
 TEST_F(CrmRecordViews, ACompanyListsThreeOfFourContactsAndAllOfThemOnItsTab) {

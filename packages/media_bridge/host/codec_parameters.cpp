@@ -1,5 +1,6 @@
 #include "media_bridge/host/codec_parameters.h"
 
+#include <QHash>
 #include <QStringList>
 
 QString parametersToString(const CodecParameters& parameters) {
@@ -93,5 +94,48 @@ QString rtpCapsText(const QList<CodecCapability>& codecs) {
       if (!it.key().isEmpty()) s += QStringLiteral(",%1=(string)%2").arg(it.key(), it.value());
     structures.append(s);
   }
+  return structures.join(QStringLiteral(";"));
+}
+
+QList<SectionCodec> sectionCodecs(const QString& sdp, const QString& mid) {
+  QStringList section;
+  bool found = false;
+  for (const QString& raw : sdp.split(QLatin1Char('\n'))) {
+    const QString line = raw.trimmed();
+    if (line.startsWith(QLatin1String("m="))) {
+      if (found) break;
+      section = {line};
+    } else if (!section.isEmpty()) {
+      section.append(line);
+      found = found || line == QLatin1String("a=mid:") + mid;
+    }
+  }
+  if (!found) return {};
+  QHash<int, SectionCodec> mapped;
+  for (const QString& line : std::as_const(section)) {
+    if (!line.startsWith(QLatin1String("a=rtpmap:"))) continue;
+    // a=rtpmap:<payload> <name>/<clock rate>[/<channels>]
+    const QString value = line.mid(9);
+    bool ok = false;
+    const int payload = value.section(QLatin1Char(' '), 0, 0).toInt(&ok);
+    const QString encoding = value.section(QLatin1Char(' '), 1);
+    if (ok)
+      mapped.insert(payload, {encoding.section(QLatin1Char('/'), 0, 0), payload,
+                              encoding.section(QLatin1Char('/'), 1, 1).toInt()});
+  }
+  QList<SectionCodec> codecs;
+  for (const QString& type : section.first().split(QLatin1Char(' ')).mid(3))
+    if (const auto it = mapped.constFind(type.toInt()); it != mapped.constEnd()) codecs.append(*it);
+  return codecs;
+}
+
+QString rtpCapsText(const QString& kind, const QList<SectionCodec>& codecs) {
+  QStringList structures;
+  for (const SectionCodec& codec : codecs)
+    structures.append(
+        QStringLiteral("application/x-rtp,media=%1,encoding-name=%2,payload=%3,clock-rate=%4")
+            .arg(kind, codec.name.toUpper())
+            .arg(codec.payload)
+            .arg(codec.clockRate));
   return structures.join(QStringLiteral(";"));
 }

@@ -43,3 +43,16 @@ int rtpPayloadType(const CodecCapability& codec);
 // webrtcbin's codec preferences of a transceiver: one RTP caps structure per codec, in order, its
 // fmtp parameters as fields; empty for no codecs.
 QString rtpCapsText(const QList<CodecCapability>& codecs);
+
+// A codec as a description's media section names it.
+struct SectionCodec {
+  QString name;  // as its rtpmap writes it ("VP8", "H264", "opus")
+  int payload = 0;
+  int clockRate = 0;
+  bool operator==(const SectionCodec&) const = default;
+};
+// The codecs of the media section with this mid, in the order of its m= line; payload types without
+// an rtpmap are left out. Empty when no section has the mid.
+QList<SectionCodec> sectionCodecs(const QString& sdp, const QString& mid);
+// Codec preferences that keep a description's own payload types (to answer it in its terms).
+QString rtpCapsText(const QString& kind, const QList<SectionCodec>& codecs);

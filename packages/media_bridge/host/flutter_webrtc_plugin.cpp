@@ -9,6 +9,7 @@
 #include "media_bridge/host/codec_parameters.h"
 #include "media_bridge/host/flutter_rtc_video_renderer.h"
 #include "media_bridge/host/gst_runtime.h"
+#include "media_bridge/host/local_tracks.h"
 #include "media_bridge/host/media_capture.h"
 #include "media_bridge/host/peer_connection.h"
 #include "media_bridge/host/rtc_configuration.h"
@@ -373,6 +374,13 @@ QVariantList FlutterWebRTCPlugin::deviceSources() const {
   }
   gst_object_unref(monitor);
   return cameras + microphones + speakers;
+}
+
+std::shared_ptr<LocalTrack> FlutterWebRTCPlugin::wrappedLocalTrack(const QString& id) const {
+  const std::shared_ptr<LocalMediaTrack> track = localTracks_.value(id);
+  if (!track) return nullptr;
+  if (track->kind() == QLatin1String("audio")) return std::make_shared<LocalAudioTrack>(track);
+  return std::make_shared<LocalVideoTrack>(track, track->processing());
 }
 
 LocalMediaTrack* FlutterWebRTCPlugin::trackForId(const QString& trackId) const {

@@ -19,6 +19,7 @@ class VideoFrameSource;
 class FrameCryptor;
 class KeyProvider;
 class LocalMediaTrack;
+class LocalTrack;
 class PeerConnection;
 struct FrameCryptorEntry;
 
@@ -54,6 +55,10 @@ public:
 
   PeerConnection* peerConnection(const QString& id) const { return peerConnections_.value(id); }
   LocalMediaTrack* localTrack(const QString& id) const { return localTracks_.value(id).get(); }
+  // A registered local track as other native code takes it: a `LocalAudioTrack` for a microphone,
+  // a `LocalVideoTrack` with the track's processing for a camera or a shared screen; null when
+  // the id is not registered.
+  std::shared_ptr<LocalTrack> wrappedLocalTrack(const QString& id) const;
   bool initialized() const { return initialized_; }
   const MediaBridgeSettings& settings() const { return settings_; }
 

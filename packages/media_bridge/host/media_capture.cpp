@@ -107,9 +107,30 @@ int LocalMediaTrack::onNewSample(GstElement* sink, void* opaque) {
   GstSample* sample = gst_app_sink_pull_sample(GST_APP_SINK(sink));
   if (!sample) return GST_FLOW_OK;
   GstBuffer* buffer = gst_sample_get_buffer(sample);
+  if (self->processing_ && !self->processing_->isEmpty()) {
+    // The processors' frame is what everything past the capture sees; a dropped one goes nowhere.
+    self->processing_->capturerDidCaptureVideoFrame(
+        CapturedVideoFrame(buffer, gst_sample_get_caps(sample)),
+        [&](const CapturedVideoFrame& frame) {
+          self->deliver(frame.buffer(), gst_sample_get_caps(sample));
+        });
+  } else {
+    self->deliver(buffer, gst_sample_get_caps(sample));
+  }
+  gst_sample_unref(sample);
+  return GST_FLOW_OK;
+}
+
+void LocalMediaTrack::makeProcessing(QSize size) {
+  // Before the pipeline starts: its thread reads the adapter without a lock.
+  processing_ = std::make_shared<VideoProcessingAdapter>();
+  processing_->setSize(size);
+}
+
+void LocalMediaTrack::deliver(GstBuffer* buffer, GstCaps* caps) {
   GstBuffer* processed = nullptr;
   AudioProcessingAdapter& capture = AudioManager::sharedInstance().capturePostProcessingAdapter();
-  if (self->kind_ == QLatin1String("audio") && !capture.isEmpty()) {
+  if (kind_ == QLatin1String("audio") && !capture.isEmpty()) {
     // The microphone after its echo canceller, through the capture chain (mono S16 at 48 kHz).
     processed = gst_buffer_copy_deep(buffer);
     GstMapInfo writable;
@@ -123,14 +144,13 @@ int LocalMediaTrack::onNewSample(GstElement* sink, void* opaque) {
   GstMapInfo map;
   double level = -1;
   if (gst_buffer_map(buffer, &map, GST_MAP_READ)) {
-    level = frameLevel(map.data, qsizetype(map.size), self->kind_ == QLatin1String("video"));
+    level = frameLevel(map.data, qsizetype(map.size), kind_ == QLatin1String("video"));
     gst_buffer_unmap(buffer, &map);
   }
-  if (self->kind_ == QLatin1String("video"))
-    deliverVideoBuffer(*self->frames_, buffer, gst_sample_get_caps(sample));
-  QMutexLocker lock(&self->mutex_);
-  self->level_ = level;
-  for (GstElement* consumer : self->consumers_) {
+  if (kind_ == QLatin1String("video")) deliverVideoBuffer(*frames_, buffer, caps);
+  QMutexLocker lock(&mutex_);
+  level_ = level;
+  for (GstElement* consumer : consumers_) {
     // Each sender's pipeline stamps the buffer with its own running time.
     GstBuffer* copy = gst_buffer_copy(buffer);
     GST_BUFFER_PTS(copy) = GST_CLOCK_TIME_NONE;
@@ -139,28 +159,12 @@ int LocalMediaTrack::onNewSample(GstElement* sink, void* opaque) {
   }
   lock.unlock();
   if (processed) gst_buffer_unref(processed);
-  gst_sample_unref(sample);
-  return GST_FLOW_OK;
 }
 
 void deliverVideoBuffer(VideoFrameSource& source, GstBuffer* buffer, GstCaps* caps) {
-  GstVideoInfo info;
   // Most tracks are shown by nobody most of the time: no mapping for them.
-  if (!source.hasObservers() || !caps || !gst_video_info_from_caps(&info, caps) ||
-      GST_VIDEO_INFO_FORMAT(&info) != GST_VIDEO_FORMAT_I420)
-    return;
-  GstVideoFrame mapped;
-  if (!gst_video_frame_map(&mapped, &info, buffer, GST_MAP_READ)) return;
-  RawVideoFrame frame;
-  for (int plane = 0; plane < 3; ++plane) {
-    frame.planes[plane] = static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&mapped, plane));
-    frame.strides[plane] = GST_VIDEO_FRAME_PLANE_STRIDE(&mapped, plane);
-  }
-  frame.width = GST_VIDEO_INFO_WIDTH(&info);
-  frame.height = GST_VIDEO_INFO_HEIGHT(&info);
-  frame.bt709 = GST_VIDEO_INFO_COLORIMETRY(&info).matrix == GST_VIDEO_COLOR_MATRIX_BT709;
-  source.deliver(frame);
-  gst_video_frame_unmap(&mapped);
+  if (!source.hasObservers()) return;
+  CapturedVideoFrame(buffer, caps).read([&](const RawVideoFrame& frame) { source.deliver(frame); });
 }
 
 double LocalMediaTrack::capturedLevel() const {
@@ -338,6 +342,7 @@ std::unique_ptr<LocalMediaTrack> LocalMediaTrack::camera(const QString& id, bool
   track->afterSource_ = QStringLiteral(" ! videoconvert ! videoscale ! videorate ! ") +
                         track->caps_ + QStringLiteral(" ! valve name=valve drop=false ! ") +
                         QString::fromLatin1(kSinkTail);
+  track->makeProcessing(QSize(format.width, format.height));
   if (!track->start(cameraSource(fake, device) + track->afterSource_, error)) return nullptr;
   track->settings_ = {{"width", format.width}, {"height", format.height}, {"frameRate", fps}};
   return track;
@@ -356,6 +361,7 @@ std::unique_ptr<LocalMediaTrack> LocalMediaTrack::display(const QString& id, con
   const QString description =
       source + QStringLiteral(" ! videoconvert ! videoscale ! videorate ! ") + track->caps_ +
       QStringLiteral(" ! valve name=valve drop=false ! ") + QString::fromLatin1(kSinkTail);
+  track->makeProcessing(QSize(width, height));
   if (!track->start(description, error)) return nullptr;
   track->settings_ = {{"width", width}, {"height", height}, {"frameRate", fps}};
   return track;

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "media_bridge/host/video_frames.h"
+#include "media_bridge/host/video_processing.h"
 
 // `getConstrainInt`: a number gives its integer value, a text its integer value (0 when it is not
 // numeric), a map its "ideal" member when that is a text; anything else 0.
@@ -91,11 +92,16 @@ public:
   double capturedLevel() const;
   // A camera's frames for renderers and frame capturers.
   std::shared_ptr<VideoFrameSource> videoFrames() const { return frames_; }
+  // The processors a camera's or a screen's frames pass first; none for a microphone.
+  std::shared_ptr<VideoProcessingAdapter> processing() const { return processing_; }
 
 private:
   LocalMediaTrack(QString id, QString kind);
   bool start(const QString& description, QString& error);
   static int onNewSample(GstElement* sink, void* self);
+  void makeProcessing(QSize size);
+  // One captured buffer to the capture chain, the renderers and every sender.
+  void deliver(GstBuffer* buffer, GstCaps* caps);
 
   QString id_;
   QString kind_;
@@ -108,6 +114,7 @@ private:
   QList<GstElement*> consumers_;
   double level_ = -1;
   std::shared_ptr<VideoFrameSource> frames_ = std::make_shared<VideoFrameSource>();
+  std::shared_ptr<VideoProcessingAdapter> processing_;
 };
 
 // Hands one raw I420 buffer of the given caps to the source's observers.

@@ -17,6 +17,7 @@
 
 #include "common/logger.h"
 #include "media_bridge/host/audio_playout.h"
+#include "media_bridge/host/codec_parameters.h"
 #include "media_bridge/host/frame_transform_probe.h"
 #include "media_bridge/host/gst_runtime.h"
 #include "media_bridge/host/media_capture.h"
@@ -590,6 +591,7 @@ void PeerConnection::createOffer(const MediaConstraints& constraints,
 }
 
 void PeerConnection::createAnswer(const MediaConstraints&, const HostResultCallback& result) {
+  preferOfferedVideoCodecs();
   createDescription(false, result);
 }
 
@@ -649,11 +651,14 @@ void PeerConnection::setDescription(bool local, const QVariantMap& description,
   startPipeline();
   GstWebRTCSessionDescription* d = gst_webrtc_session_description_new(*type, message);
   auto alive = std::weak_ptr<void>(alive_);
-  GstPromise* promise = makePromise(alive, [alive, code, result](GstPromise* p) {
+  const bool answer = *type == GST_WEBRTC_SDP_TYPE_ANSWER || *type == GST_WEBRTC_SDP_TYPE_PRANSWER;
+  GstPromise* promise = makePromise(alive, [this, alive, code, result, answer, sdp](GstPromise* p) {
     const QString error = promiseError(p);
-    postToQtThread(alive, [code, error, result] {
+    postToQtThread(alive, [this, code, error, result, answer, sdp] {
       if (!error.isEmpty())
         return result(HostReply::failure(code, QStringLiteral("Error ") + error));
+      // The codecs are settled: video senders start encoding the one chosen for them.
+      if (answer) startVideoSenders(sdp);
       result(HostReply::success());
     });
   });
@@ -1208,12 +1213,13 @@ void PeerConnection::onDecodedPad(GstPad* pad, const QString& mid) {
       caps &&
       QByteArray(gst_structure_get_name(gst_caps_get_structure(caps, 0))).startsWith("video/");
   if (caps) gst_caps_unref(caps);
-  // Remote audio is measured here and heard through the process's one mix.
+  // Remote media is measured at "sink"; audio then goes on, on the same thread, to the process's
+  // one mix.
   const QByteArray descriptionText =
       video ? QByteArray("videoconvert ! video/x-raw,format=I420 ! fakesink name=sink sync=false")
             : QByteArray(
-                  "audioconvert ! audio/x-raw,format=S16LE ! tee name=t ! queue ! fakesink "
-                  "name=sink sync=false t. ! queue ! audioconvert ! audioresample ! ") +
+                  "audioconvert ! audio/x-raw,format=S16LE ! identity name=sink ! "
+                  "audioconvert ! audioresample ! ") +
                   AudioPlayout::inputCaps() +
                   " ! appsink name=playout sync=false emit-signals=false max-buffers=8 drop=true";
   GError* error = nullptr;
@@ -1375,40 +1381,136 @@ QStringList PeerConnection::remoteStreamIds() const { return remoteStreams_.keys
 
 // --- senders ---
 
+namespace {
+
+// A video codec a sender can encode: its encoder (named "encoder") and payloader, ending in the
+// payload type the description gave it; empty for codecs without an installed encoder.
+QString videoEncoding(const QString& codec, int payload) {
+  const QString rtpCaps = QStringLiteral(
+                              " ! capsfilter caps=\"application/x-rtp,media=video,encoding-name=%1,"
+                              "payload=%2\"")
+                              .arg(codec)
+                              .arg(payload);
+  // libvpx at a fixed speed of 6, as real-time video calls on desktops use it (a positive speed
+  // lets it slow down while it has time to spare), and without look-ahead.
+  const QString vpx = QStringLiteral(
+      " name=encoder deadline=1 cpu-used=-6 lag-in-frames=0 error-resilient=1 "
+      "keyframe-max-dist=60 target-bitrate=800000 ! ");
+  if (codec == QLatin1String("VP8") && hasElementFactory("vp8enc"))
+    return QStringLiteral("vp8enc") + vpx + QStringLiteral("tarvovp8pay") + rtpCaps;
+  if (codec == QLatin1String("VP9") && hasElementFactory("vp9enc"))
+    return QStringLiteral("vp9enc") + vpx + QStringLiteral("rtpvp9pay") + rtpCaps;
+  // The far side learns the parameter sets from the stream, before every key frame.
+  if (codec == QLatin1String("H264") && hasElementFactory("openh264enc"))
+    return QStringLiteral(
+               "openh264enc name=encoder bitrate=800000 gop-size=60 ! "
+               "video/x-h264,stream-format=byte-stream,alignment=au,profile=constrained-baseline "
+               "! rtph264pay config-interval=-1") +
+           rtpCaps;
+  return {};
+}
+
+FrameCodec frameCodec(const QString& codec) {
+  if (codec == QLatin1String("VP8")) return FrameCodec::Vp8;
+  if (codec == QLatin1String("VP9")) return FrameCodec::Vp9;
+  if (codec == QLatin1String("H264")) return FrameCodec::H264;
+  return FrameCodec::Other;
+}
+
+// What a video sender offers until the application prefers otherwise.
+const CodecCapability kDefaultVideoCodec{
+    QStringLiteral("video"), QStringLiteral("VP8"), 90000, std::nullopt, {}};
+
+void setPreferenceCaps(GstWebRTCRTPTransceiver* t, const QString& text) {
+  GstCaps* caps = text.isEmpty() ? nullptr : gst_caps_from_string(text.toUtf8().constData());
+  g_object_set(t, "codec-preferences", caps, nullptr);
+  if (caps) gst_caps_unref(caps);
+}
+
+QString transceiverMid(GstWebRTCRTPTransceiver* t) {
+  gchar* mid = nullptr;
+  if (t) g_object_get(t, "mid", &mid, nullptr);
+  const QString text = QString::fromUtf8(mid);
+  g_free(mid);
+  return text;
+}
+
+}  // namespace
+
 const RtpSenderModel* PeerConnection::addTrack(LocalMediaTrack& track, const QStringList& streamIds,
                                                const QString& direction,
                                                const QList<RtpEncoding>& sendEncodings) {
   const bool video = track.kind() == QLatin1String("video");
+  GstPad* sinkPad = gst_element_request_pad_simple(webrtc_, "sink_%u");
+  if (!sinkPad) return nullptr;
+  if (!streamIds.isEmpty())
+    g_object_set(sinkPad, "msid", streamIds.first().toUtf8().constData(), nullptr);
+  GstWebRTCRTPTransceiver* transceiver = nullptr;
+  g_object_get(sinkPad, "transceiver", &transceiver, nullptr);
+  if (transceiver) {
+    g_object_set(transceiver, "direction", directionValue(direction), nullptr);
+    gst_object_unref(transceiver);  // webrtcbin keeps it for the pipeline's life
+  }
+  RtpSenderModel model;
+  model.senderId = newUpperUuid();
+  model.trackId = track.id();
+  model.kind = track.kind();
+  model.streamIds = streamIds;
+  model.sinkPad = sinkPad;
+  model.transceiver = transceiver;
+  model.parameters.transactionId = newUpperUuid();
+  if (!sendEncodings.isEmpty()) model.parameters.encodings = sendEncodings;
+  senders_.append(model);
+  senderTracks_.insert(model.senderId, &track);
+  RtpSenderModel& sender = senders_.last();
+  if (video) {
+    // The encoder is chosen once a description names the codec: webrtcbin offers what the
+    // transceiver prefers, and a pad already fed would hold it to what it is fed.
+    sender.awaitingCodec = true;
+    if (transceiver) setPreferenceCaps(transceiver, rtpCapsText({kDefaultVideoCodec}));
+    startPipeline();
+    return &sender;
+  }
+  const QString description = QStringLiteral(
+      "audioconvert ! audioresample ! valve name=valve ! opusenc name=encoder ! rtpopuspay "
+      "name=pay ! capsfilter caps="
+      "\"application/x-rtp,media=audio,encoding-name=OPUS,payload=111\"");
+  if (!startSender(sender, description, FrameCodec::Audio)) {
+    gst_element_release_request_pad(webrtc_, sinkPad);
+    senderTracks_.remove(sender.senderId);
+    senders_.removeLast();
+    return nullptr;
+  }
+  return &senders_.last();
+}
+
+bool PeerConnection::startSender(RtpSenderModel& model, const QString& encoding, FrameCodec codec) {
+  LocalMediaTrack* track = senderTracks_.value(model.senderId);
+  const QString caps = track ? track->capsText() : QString();
+  const bool video = model.kind == QLatin1String("video");
   const QString description =
       QStringLiteral(
-          "appsrc name=src is-live=true format=time do-timestamp=true caps=\"%1\" ! "
-          "queue leaky=downstream max-size-buffers=8 ! ")
-          .arg(track.capsText()) +
-      // The encoder at a fixed speed of 6, as real-time video calls on desktops use it (a positive
-      // speed lets libvpx slow down while it has time to spare), and without look-ahead.
-      (video ? QStringLiteral(
-                   "videoconvert ! videoscale ! videorate ! valve name=valve ! "
-                   "vp8enc name=encoder deadline=1 cpu-used=-6 lag-in-frames=0 "
-                   "error-resilient=1 keyframe-max-dist=60 target-bitrate=800000 ! tarvovp8pay ! "
-                   "capsfilter caps="
-                   "\"application/x-rtp,media=video,encoding-name=VP8,payload=96\"")
-             : QStringLiteral("audioconvert ! audioresample ! valve name=valve ! opusenc "
-                              "name=encoder ! rtpopuspay name=pay ! capsfilter caps="
-                              "\"application/x-rtp,media=audio,encoding-name=OPUS,payload=111\""));
+          // The source's own thread encodes: a queue after it would cost every frame another
+          // thread's wake-up. A sender that falls behind drops its oldest frames.
+          "appsrc name=src is-live=true format=time do-timestamp=true max-buffers=8 "
+          "leaky-type=downstream caps=\"%1\" ! ")
+          .arg(caps) +
+      (video ? QStringLiteral("videoconvert ! videoscale ! videorate ! valve name=valve ! ")
+             : QString()) +
+      encoding;
   GError* error = nullptr;
   GstElement* bin = gst_parse_bin_from_description(description.toUtf8().constData(), TRUE, &error);
   if (error) {
     consoleLog(QStringLiteral("cannot send the track: ") + QString::fromUtf8(error->message));
     g_error_free(error);
     if (bin) gst_object_unref(bin);
-    return nullptr;
+    return false;
   }
   gst_bin_add(GST_BIN(pipeline_), bin);
-  RtpSenderModel model;
   // The sent frames meet their cryptor between the encoder and the payloader.
   if (GstElement* encoder = gst_bin_get_by_name(GST_BIN(bin), "encoder")) {
     GstPad* encoded = gst_element_get_static_pad(encoder, "src");
-    addFrameTransformProbe(encoded, model.transform, video ? FrameCodec::Vp8 : FrameCodec::Audio);
+    addFrameTransformProbe(encoded, model.transform, codec);
     gst_object_unref(encoded);
     gst_object_unref(encoder);
   }
@@ -1420,37 +1522,59 @@ const RtpSenderModel* PeerConnection::addTrack(LocalMediaTrack& track, const QSt
     gst_object_unref(packets);
     gst_object_unref(payloader);
   }
-  GstPad* sinkPad = gst_element_request_pad_simple(webrtc_, "sink_%u");
-  if (!streamIds.isEmpty())
-    g_object_set(sinkPad, "msid", streamIds.first().toUtf8().constData(), nullptr);
   GstPad* binSrc = gst_element_get_static_pad(bin, "src");
-  gst_pad_link(binSrc, sinkPad);
+  gst_pad_link(binSrc, model.sinkPad);
   gst_object_unref(binSrc);
-  GstWebRTCRTPTransceiver* transceiver = nullptr;
-  g_object_get(sinkPad, "transceiver", &transceiver, nullptr);
-  if (transceiver) {
-    g_object_set(transceiver, "direction", directionValue(direction), nullptr);
-    gst_object_unref(transceiver);  // webrtcbin keeps it for the pipeline's life
-  }
-  model.senderId = newUpperUuid();
-  model.trackId = track.id();
-  model.kind = track.kind();
-  model.streamIds = streamIds;
-  model.sinkPad = sinkPad;
-  model.transceiver = transceiver;
-  model.parameters.transactionId = newUpperUuid();
   model.chain = {bin};
   startPipeline();
   gst_element_sync_state_with_parent(bin);
   GstElement* src = gst_bin_get_by_name(GST_BIN(bin), "src");
-  track.addConsumer(src);
+  if (track) track->addConsumer(src);
   model.chain = {src, bin};
   gst_object_unref(src);
-  if (!sendEncodings.isEmpty()) model.parameters.encodings = sendEncodings;
-  senders_.append(model);
-  senderTracks_.insert(model.senderId, &track);
-  applySenderParameters(senders_.last());
-  return &senders_.last();
+  model.awaitingCodec = false;
+  applySenderParameters(model);
+  return true;
+}
+
+void PeerConnection::preferOfferedVideoCodecs() {
+  const QString offer = remoteDescription().toMap().value(QStringLiteral("sdp")).toString();
+  QSet<QString> sending;  // the sections other senders already hold
+  for (const RtpSenderModel& s : std::as_const(senders_))
+    if (const QString mid = transceiverMid(s.transceiver); !mid.isEmpty()) sending.insert(mid);
+  for (const RtpSenderModel& s : std::as_const(senders_)) {
+    if (!s.awaitingCodec || !s.transceiver || preferred_.contains(s.transceiver)) continue;
+    // A track added after the offer has no section yet: webrtcbin gives it the first video
+    // section no sender holds.
+    QString mid = transceiverMid(s.transceiver);
+    for (const QString& m : std::as_const(remoteSectionOrder_)) {
+      if (!mid.isEmpty()) break;
+      if (remoteMsidByMid_.value(m).kind == QLatin1String("video") && !sending.contains(m)) mid = m;
+    }
+    sending.insert(mid);
+    // Answered as browsers answer: the offer's codecs this side can send, in the offer's order.
+    QList<SectionCodec> sendable;
+    for (const SectionCodec& codec : sectionCodecs(offer, mid))
+      if (!videoEncoding(codec.name, codec.payload).isEmpty()) sendable.append(codec);
+    if (!sendable.isEmpty())
+      setPreferenceCaps(s.transceiver, rtpCapsText(QStringLiteral("video"), sendable));
+  }
+}
+
+void PeerConnection::startVideoSenders(const QString& answer) {
+  for (RtpSenderModel& s : senders_) {
+    if (!s.awaitingCodec) continue;
+    const QString mid = transceiverMid(s.transceiver);
+    if (mid.isEmpty()) continue;
+    // The answer's first codec this side can encode is the one sent.
+    for (const SectionCodec& codec : sectionCodecs(answer, mid)) {
+      const QString encoding = videoEncoding(codec.name, codec.payload);
+      if (encoding.isEmpty()) continue;
+      if (!startSender(s, encoding, frameCodec(codec.name)))
+        consoleLog(QStringLiteral("the video sender cannot encode ") + codec.name);
+      break;
+    }
+  }
 }
 
 RtpSenderModel* PeerConnection::sender(const QString& senderId) {
@@ -1461,11 +1585,13 @@ RtpSenderModel* PeerConnection::sender(const QString& senderId) {
 
 bool PeerConnection::replaceTrack(const QString& senderId, LocalMediaTrack* track) {
   RtpSenderModel* s = sender(senderId);
-  if (!s || s->chain.isEmpty()) return false;
-  if (LocalMediaTrack* old = senderTracks_.take(senderId)) old->removeConsumer(s->chain.first());
+  if (!s || (s->chain.isEmpty() && !s->awaitingCodec)) return false;
+  // A sender still waiting for its codec is fed once its encoder exists.
+  GstElement* src = s->chain.value(0);
+  if (LocalMediaTrack* old = senderTracks_.take(senderId); old && src) old->removeConsumer(src);
   s->trackId.clear();
   if (track) {
-    track->addConsumer(s->chain.first());
+    if (src) track->addConsumer(src);
     senderTracks_.insert(senderId, track);
     s->trackId = track->id();
   }
@@ -1517,8 +1643,11 @@ void PeerConnection::applySenderParameters(RtpSenderModel& s) {
   }
   if (GstElement* encoder = gst_bin_get_by_name(bin, "encoder")) {
     if (e.maxBitrate) {
+      // libvpx's bitrate property, or openh264's.
+      const bool vpx =
+          g_object_class_find_property(G_OBJECT_GET_CLASS(encoder), "target-bitrate") != nullptr;
       if (s.kind == QLatin1String("video"))
-        g_object_set(encoder, "target-bitrate", int(*e.maxBitrate), nullptr);
+        g_object_set(encoder, vpx ? "target-bitrate" : "bitrate", int(*e.maxBitrate), nullptr);
       else
         g_object_set(encoder, "bitrate", int(qBound(qint64(4000), *e.maxBitrate, qint64(650000))),
                      nullptr);
@@ -1634,13 +1763,21 @@ void PeerConnection::stop(GstWebRTCRTPTransceiver* t) {
 }
 
 bool PeerConnection::setCodecPreferences(GstWebRTCRTPTransceiver* t, const QString& codecCaps) {
-  GstCaps* caps = nullptr;
   if (!codecCaps.isEmpty()) {
-    caps = gst_caps_from_string(codecCaps.toUtf8().constData());
+    GstCaps* caps = gst_caps_from_string(codecCaps.toUtf8().constData());
     if (!caps) return false;
+    gst_caps_unref(caps);
   }
-  g_object_set(t, "codec-preferences", caps, nullptr);
-  if (caps) gst_caps_unref(caps);
+  QString preferences = codecCaps;
+  preferred_.remove(t);
+  if (!codecCaps.isEmpty()) {
+    preferred_.insert(t);
+  } else {
+    // Without preferences a video sender offers what it offers by default.
+    for (const RtpSenderModel& s : std::as_const(senders_))
+      if (s.transceiver == t && s.awaitingCodec) preferences = rtpCapsText({kDefaultVideoCodec});
+  }
+  setPreferenceCaps(t, preferences);
   return true;
 }
 

@@ -106,6 +106,8 @@ struct RtpSenderModel {
   GstPad* sinkPad = nullptr;  // webrtcbin's pad the track is fed into
   GstWebRTCRTPTransceiver* transceiver = nullptr;
   QList<GstElement*> chain;  // appsrc ... payloader, in the connection's pipeline
+  // A video sender has no chain until a description settles its codec.
+  bool awaitingCodec = false;
   // The cryptor between the encoder and the payloader.
   std::shared_ptr<FrameTransformSlot> transform = std::make_shared<FrameTransformSlot>();
   // An audio sender's DTMF, and the last tone length and gap in milliseconds (browsers' defaults
@@ -216,6 +218,13 @@ private:
   QString mungeLocalDescription(const QString& sdp) const;
   void readRemoteMsids(const QString& sdp);
   void createDescription(bool offer, const HostResultCallback& result);
+  // A sender's chain from its track's appsrc through `encoding` (encoder ... payloader) into its
+  // pad of webrtcbin; false when GStreamer cannot make it.
+  bool startSender(RtpSenderModel& sender, const QString& encoding, FrameCodec codec);
+  // Before an answer: a video sender without the application's preferences takes the offer's.
+  void preferOfferedVideoCodecs();
+  // Once an answer is applied: each waiting video sender encodes the first codec it names.
+  void startVideoSenders(const QString& answer);
   void setDescription(bool local, const QVariantMap& description, const HostResultCallback& result);
   void checkRemoteFingerprint();
   // "onSelectedCandidatePairChanged": told once connected and at every later change of the pair.
@@ -267,6 +276,7 @@ private:
   QString remoteFingerprint_;
   QList<RtpSenderModel> senders_;
   QSet<GstWebRTCRTPTransceiver*> stopped_;
+  QSet<GstWebRTCRTPTransceiver*> preferred_;  // codec preferences the application set
   QList<RtpReceiverModel> receivers_;
   QHash<QString, LocalMediaTrack*> senderTracks_;  // sender id -> track feeding it
   std::shared_ptr<QHash<QString, double>> decodedLevels_;

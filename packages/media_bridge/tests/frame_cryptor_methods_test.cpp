@@ -259,10 +259,12 @@ TEST_F(CryptorMethods, StateEventsBeforeListeningArriveInOrderOnceListened) {
           .value("frameCryptorId")
           .toString();
   value("frameCryptorSetEnabled", {{"frameCryptorId", cryptor}, {"enabled", true}});
-  // The microphone's frames meet an enabled cryptor without a key, then with one.
+  // The microphone's frames meet an enabled cryptor without a key, then with one. Nothing shows
+  // when the first frame met it before anyone listens, so the wait leaves room for a loaded machine
+  // to start the capture and its encoder.
   const QString channel = QStringLiteral("FlutterWebRTC/frameCryptorEvent") + cryptor;
   QList<QVariantMap> events;
-  waitUntil([] { return false; }, 1000);
+  waitUntil([] { return false; }, 3000);
   value("keyProviderSetSharedKey",
         {{"keyProviderId", provider}, {"keyIndex", 0}, {"key", QByteArray("room key")}});
   waitUntil([] { return false; }, 1000);

@@ -10,6 +10,7 @@
 #include "media_bridge/frame_cryptor_native.h"
 #include "media_bridge/host/audio_playout.h"
 #include "media_bridge/host/flutter_webrtc_plugin.h"
+#include "media_bridge/host/local_tracks.h"
 #include "media_bridge/host/media_capture.h"
 #include "media_bridge/host/peer_connection.h"
 #include "media_bridge/webrtc_native.h"
@@ -520,6 +521,199 @@ TEST_F(MediaBridgeLoopback, DataPacketsRoundTripThroughTheProxies) {
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error(), "decryptDataPacket failed: Decrypt failed");
   ASSERT_TRUE(runTask(cryptor->dispose()));
+}
+
+}  // namespace
+
+namespace {
+
+// Paints the whole picture one grey and counts the frames it was given.
+struct PaintGrey : VideoProcessor {
+  CapturedVideoFrame process(CapturedVideoFrame frame) override {
+    ++frames;
+    const QSize size = frame.size();
+    frame.write([&](uint8_t* const planes[3], const int strides[3]) {
+      for (int y = 0; y < size.height(); ++y)
+        memset(planes[0] + y * strides[0], 200, size_t(size.width()));
+      for (int p = 1; p < 3; ++p)
+        for (int y = 0; y < (size.height() + 1) / 2; ++y)
+          memset(planes[p] + y * strides[p], 128, size_t((size.width() + 1) / 2));
+    });
+    return frame;
+  }
+  std::atomic<int> frames = 0;
+};
+
+struct MeanLuma : VideoFrameObserver {
+  void onFrame(const RawVideoFrame& frame) override {
+    quint64 sum = 0;
+    for (int y = 0; y < frame.height; ++y)
+      for (int x = 0; x < frame.width; ++x) sum += frame.planes[0][y * frame.strides[0] + x];
+    luma = double(sum) / (double(frame.width) * frame.height);
+  }
+  std::atomic<double> luma = -1;
+};
+
+TEST_F(MediaBridgeLoopback, ACameraProcessorChangesWhatIsSentAndShown) {
+  makePair();
+  QList<RTCTrackEvent> tracks;
+  b_->onTrack = [&](const RTCTrackEvent& e) { tracks.append(e); };
+  auto stream = runTask(RTCFactoryNative::getUserMedia(
+      {{"video", QVariantMap{{"width", 320}, {"height", 240}, {"frameRate", 15}}}}));
+  ASSERT_TRUE(stream) << stream.error().toStdString();
+  const QString trackId = stream->videoTracks[0].id;
+  auto camera = std::dynamic_pointer_cast<LocalVideoTrack>(plugin_->wrappedLocalTrack(trackId));
+  ASSERT_TRUE(camera);
+  ASSERT_TRUE(camera->processing());
+  EXPECT_EQ(camera->processing()->size(), QSize(320, 240));
+  EXPECT_EQ(camera->videoTrack().get(), plugin_->localTrack(trackId));
+  auto shown = std::make_shared<MeanLuma>();
+  camera->addRenderer(shown);
+  auto grey = std::make_shared<PaintGrey>();
+  camera->addProcessing(grey);
+  ASSERT_TRUE(runTask(a_->addTrack(stream->videoTracks[0], {stream->streamId})));
+  negotiate();
+  ASSERT_TRUE(bothConnected());
+  ASSERT_TRUE(waitUntil([&] { return tracks.size() == 1; }, 15000));
+  PeerConnection* far = plugin_->peerConnection(b_->peerConnectionId());
+  const QString remoteId = tracks[0].track.id;
+  ASSERT_TRUE(waitUntil([&] { return far->decodedFrames(remoteId) > 15; }, 15000));
+  EXPECT_GT(grey->frames, 15);
+  // The far side decodes the processor's picture, not the camera's; here it is shown the same.
+  EXPECT_NEAR(far->decodedLevel(remoteId), 200, 4.0);
+  EXPECT_NEAR(shown->luma, 200, 0.5);
+
+  // Without the processor the camera's own picture goes out again.
+  camera->removeProcessing(grey);
+  const int painted = grey->frames;
+  ASSERT_TRUE(waitUntil([&] { return qAbs(far->decodedLevel(remoteId) - 200) > 20; }, 10000))
+      << far->decodedLevel(remoteId);
+  waitUntil([] { return false; }, 1000);
+  EXPECT_EQ(grey->frames, painted) << "a removed processor is not called again";
+  EXPECT_NEAR(far->decodedLevel(remoteId), plugin_->localTrack(trackId)->capturedLevel(), 4.0);
+  camera->removeRenderer(shown);
+}
+
+TEST_F(MediaBridgeLoopback, AMicrophoneWrapperHearsTheCaptureChain) {
+  auto stream = runTask(RTCFactoryNative::getUserMedia({{"audio", true}}));
+  ASSERT_TRUE(stream);
+  auto microphone = std::dynamic_pointer_cast<LocalAudioTrack>(
+      plugin_->wrappedLocalTrack(stream->audioTracks[0].id));
+  ASSERT_TRUE(microphone);
+  struct Count : AudioRenderer {
+    void render(const PcmBuffer& b) override {
+      frames = b.frames;
+      rate = b.sampleRate;
+      ++buffers;
+    }
+    std::atomic<int> frames = 0, rate = 0, buffers = 0;
+  };
+  auto renderer = std::make_shared<Count>();
+  microphone->addRenderer(renderer);
+  EXPECT_TRUE(waitUntil([&] { return renderer->buffers > 5; }, 5000));
+  EXPECT_EQ(renderer->frames, 480) << "10 ms at 48 kHz";
+  EXPECT_EQ(renderer->rate, 48000);
+  microphone->removeRenderer(renderer);
+  EXPECT_TRUE(AudioManager::sharedInstance().capturePostProcessingAdapter().isEmpty());
+  EXPECT_EQ(plugin_->wrappedLocalTrack(QStringLiteral("no such track")), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+HostReply hostCall(const QString& method, const QVariantMap& arguments) {
+  return runTask(HostMessenger::instance().call(
+      HostMessenger::Side::Host, QStringLiteral("FlutterWebRTC.Method"), method, arguments));
+}
+
+// The sender capability of a codec by its name, as an application would pick it.
+QVariantMap videoCodec(const QString& name) {
+  const QVariantList codecs = hostCall("getRtpSenderCapabilities", {{"kind", "video"}})
+                                  .value.toMap()
+                                  .value("codecs")
+                                  .toList();
+  for (const QVariant& codec : codecs)
+    if (codec.toMap().value("mimeType") == QStringLiteral("video/") + name) return codec.toMap();
+  return {};
+}
+
+// The encoding name of the first payload type of a description's video section.
+QString firstVideoCodec(const QString& sdp) {
+  static const QRegularExpression section(QStringLiteral("m=video \\d+ \\S+ (\\d+)"));
+  const QString pt = section.match(sdp).captured(1);
+  const QRegularExpression rtpmap(QStringLiteral("a=rtpmap:%1 ([^/]+)/").arg(pt));
+  return rtpmap.match(sdp).captured(1);
+}
+
+TEST_F(MediaBridgeLoopback, AVideoSenderEncodesTheCodecNegotiatedForIt) {
+  struct Case {
+    const char* what;
+    QString codec;
+    bool senderOffers;  // else the far side offers to receive, preferring the codec
+  };
+  const QList<Case> cases{{"the near side's preference, H.264", "H264", true},
+                          {"the near side's preference, VP9", "VP9", true},
+                          {"the offer's first choice, H.264", "H264", false},
+                          {"the offer's first choice, VP9", "VP9", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QVariantMap preferred = videoCodec(c.codec);
+    if (preferred.isEmpty()) GTEST_SKIP() << "this machine has no " << c.codec.toStdString();
+    makePair();
+    QList<RTCTrackEvent> tracks;
+    QList<RTCTrackEvent> atA;
+    b_->onTrack = [&](const RTCTrackEvent& e) { tracks.append(e); };
+    a_->onTrack = [&](const RTCTrackEvent& e) { atA.append(e); };
+    auto stream = runTask(RTCFactoryNative::getUserMedia(
+        {{"video", QVariantMap{{"width", 320}, {"height", 240}, {"frameRate", 15}}}}));
+    ASSERT_TRUE(stream);
+    RTCPeerConnectionNative& receiving = c.senderOffers ? *b_ : *a_;
+    if (c.senderOffers) {
+      ASSERT_TRUE(runTask(a_->addTrack(stream->videoTracks[0], {stream->streamId})));
+      ASSERT_TRUE(hostCall("setCodecPreferences", {{"peerConnectionId", a_->peerConnectionId()},
+                                                   {"transceiverId", ""},
+                                                   {"codecs", QVariantList{preferred}}})
+                      .isValue());
+      negotiate();
+    } else {
+      ASSERT_TRUE(
+          hostCall("addTransceiver", {{"peerConnectionId", a_->peerConnectionId()},
+                                      {"mediaType", "video"},
+                                      {"transceiverInit", QVariantMap{{"direction", "recvonly"}}}})
+              .isValue());
+      ASSERT_TRUE(
+          hostCall("setCodecPreferences", {{"peerConnectionId", a_->peerConnectionId()},
+                                           {"transceiverId", ""},
+                                           {"codecs", QVariantList{preferred, videoCodec("VP8")}}})
+              .isValue());
+      auto offer = runTask(a_->createOffer({}));
+      ASSERT_TRUE(offer);
+      ASSERT_TRUE(runTask(a_->setLocalDescription(*offer)));
+      ASSERT_TRUE(runTask(b_->setRemoteDescription(*offer)));
+      ASSERT_TRUE(runTask(b_->addTrack(stream->videoTracks[0], {stream->streamId})));
+      auto answer = runTask(b_->createAnswer());
+      ASSERT_TRUE(answer);
+      ASSERT_TRUE(runTask(b_->setLocalDescription(*answer)));
+      ASSERT_TRUE(runTask(a_->setRemoteDescription(*answer)));
+    }
+    auto answer = runTask(b_->getLocalDescription());
+    ASSERT_TRUE(answer && *answer);
+    EXPECT_EQ(firstVideoCodec((*answer)->sdp), c.codec) << (*answer)->sdp.toStdString();
+    ASSERT_TRUE(bothConnected());
+    QList<RTCTrackEvent>& received = c.senderOffers ? tracks : atA;
+    ASSERT_TRUE(waitUntil([&] { return received.size() == 1; }, 15000));
+    PeerConnection* far = plugin_->peerConnection(receiving.peerConnectionId());
+    const QString remoteId = received[0].track.id;
+    ASSERT_TRUE(waitUntil([&] { return far->decodedFrames(remoteId) > 15; }, 15000))
+        << "nothing decoded";
+    EXPECT_NEAR(far->decodedLevel(remoteId),
+                plugin_->localTrack(stream->videoTracks[0].id)->capturedLevel(), 4.0);
+    runTask(a_->dispose());
+    runTask(b_->dispose());
+    a_.reset();
+    b_.reset();
+  }
 }
 
 }  // namespace

@@ -208,6 +208,26 @@ TEST(CodecParameters, CapabilitiesAndTheMatchRule) {
   EXPECT_FALSE(findCodecCapability(caps, "audio", "opus", std::nullopt));
 }
 
+TEST(CodecParameters, ASectionsCodecsInItsOrderAndInItsOwnPayloadTypes) {
+  // A browser's offer: its own payload numbers, a retransmission type, two sections.
+  const QString offer = QStringLiteral(
+      "v=0\r\no=- 1 2 IN IP4 127.0.0.1\r\ns=-\r\nt=0 0\r\n"
+      "m=audio 9 UDP/TLS/RTP/SAVPF 111\r\na=mid:0\r\na=rtpmap:111 opus/48000/2\r\n"
+      "m=video 9 UDP/TLS/RTP/SAVPF 127 121 45 120\r\na=mid:1\r\n"
+      "a=rtpmap:120 VP8/90000\r\na=rtpmap:121 rtx/90000\r\na=fmtp:121 apt=127\r\n"
+      "a=rtpmap:127 H264/90000\r\na=fmtp:127 packetization-mode=1\r\n");
+  const QList<SectionCodec> video = sectionCodecs(offer, "1");
+  EXPECT_EQ(video,
+            (QList<SectionCodec>{{"H264", 127, 90000}, {"rtx", 121, 90000}, {"VP8", 120, 90000}}))
+      << "in the m= line's order; 45 has no rtpmap";
+  EXPECT_EQ(sectionCodecs(offer, "0"), (QList<SectionCodec>{{"opus", 111, 48000}}));
+  EXPECT_TRUE(sectionCodecs(offer, "2").isEmpty());
+  EXPECT_TRUE(sectionCodecs(offer, "").isEmpty());
+  EXPECT_EQ(rtpCapsText("video", {video[0], video[2]}),
+            "application/x-rtp,media=video,encoding-name=H264,payload=127,clock-rate=90000;"
+            "application/x-rtp,media=video,encoding-name=VP8,payload=120,clock-rate=90000");
+}
+
 TEST(CaptureTargets, ConstraintIntegersAndTheChosenFormat) {
   EXPECT_EQ(getConstrainInt(QVariantMap{{"width", QVariantMap{{"ideal", 640}}}}, "width"), 0);
   EXPECT_EQ(getConstrainInt(QVariantMap{{"width", QVariantMap{{"ideal", "640"}}}}, "width"), 640);
