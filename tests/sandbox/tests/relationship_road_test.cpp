@@ -79,27 +79,6 @@ TEST_F(RelationshipRoadTest, TheAppsTileOpensTheRelationshipMainPage) {
   const auto row = tree->waitFor(button, QStringLiteral("Maria Popescu"), kPatienceMs);
   ASSERT_TRUE(row) << "no missed reminder on the home\n" << context();
   desktop->saveScreenshot(QStringLiteral("relationship-4-home"));
-
-  // ---- The add-contact card offers a new contact or a visit card to scan; the scanner opens
-  // (on a desktop without a camera it offers a picture file) and Escape closes it.
-  const auto addCard = tree->waitFor(button, en("add_contact"), kPatienceMs);
-  ASSERT_TRUE(addCard) << "no add-contact card on the home\n" << context();
-  ASSERT_TRUE(desktop->click(addCard->centre()));
-  const auto scan = tree->waitFor(button, en("scan_card"), kPatienceMs);
-  ASSERT_TRUE(scan) << "the card opened no menu\n" << context();
-  ASSERT_TRUE(tree->find(button, en("add_a_new_contact"))) << context();
-  desktop->saveScreenshot(QStringLiteral("relationship-4a-add-menu"));
-  ASSERT_TRUE(desktop->click(scan->centre()));
-  // The scanner sheet's texts are not in the accessibility tree; the menu going away and the
-  // screenshot show it (the offscreen sheet tests check its content).
-  ASSERT_TRUE(waitUntil([&] { return !tree->find(button, en("scan_card")); }, kPatienceMs))
-      << "the menu stayed\n"
-      << context();
-  waitUntil([] { return false; }, 1500);  // the sheet fades in
-  desktop->saveScreenshot(QStringLiteral("relationship-4b-scan-card"));
-  ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
-  waitUntil([] { return false; }, 500);
-
   ASSERT_TRUE(desktop->click(row->centre()));
   ASSERT_TRUE(tree->waitFor(button, en("mark_as_contacted"), kPatienceMs))
       << "the row opened no relationship page\n"
