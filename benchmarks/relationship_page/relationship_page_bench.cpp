@@ -251,15 +251,21 @@ TEST_F(RelationshipScreens, HomeOfANetworkOf1000Contacts) {
   }
   QTemporaryDir settingsDir;
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+  // The member chose an address book before, so the page asks nothing and goes straight on.
+  const QString addressBook = settingsDir.filePath(QStringLiteral("contacts.vcf"));
+  {
+    QFile file(addressBook);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ana Vecina\r\nN:Vecina;Ana;;;\r\n"
+        "TEL;TYPE=CELL:+40721000000\r\nEND:VCARD\r\n");
+  }
+  ASSERT_TRUE(AddressBook::instance().choose(addressBook));
   std::vector<double> times;
   for (int run = 0; run < 5; ++run) {
-    // Skips the address-book question: the member has answered it before.
-    AddressBook::instance().forget();
     QElapsedTimer clock;
     clock.start();
     NetworkingAppRouter::openMainPage();
-    waitUntil([&] { return view_->item("contactsPermissionPopup") != nullptr; }, 5000);
-    AppRouter::back();
     const double ms = toFirstFrame(clock, [&] {
       QQuickItem* tab = view_->item("networkingHomeTab");
       auto* home = tab ? tab->property("controller").value<HomeController*>() : nullptr;
@@ -271,9 +277,10 @@ TEST_F(RelationshipScreens, HomeOfANetworkOf1000Contacts) {
     closeRoutes();
     waitUntil([&] { return view_->item("networkingHomeTab") == nullptr; });
   }
+  AddressBook::instance().forget();
   std::printf(
       "relationship home, 1,000 contacts, to the first frame with its lists: median %.1f "
-      "ms over %zu openings (aim 200; includes closing the address-book question)\n",
+      "ms over %zu openings (aim 200; the address book chosen before, so nothing is asked)\n",
       median(times), times.size());
 }
 

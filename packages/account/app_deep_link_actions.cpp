@@ -1,5 +1,6 @@
 #include "account/app_deep_link_actions.h"
 
+#include "account/app_popup.h"
 #include "account/current_user_controller.h"
 #include "account/main_app_router.h"
 #include "account_domain/usecases/organizations_usecases.h"
@@ -8,10 +9,6 @@
 #include "desktop/app_router.h"
 #include "localization/translations.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
-
-namespace {
-const QString kPopup = QStringLiteral("qrc:/Tarvo/Account/OtherOrganizationPopup.qml");
-}
 
 bool AppDeepLinkActions::hasNavigation() const { return AppRouter::hasNavigationContext(); }
 bool AppDeepLinkActions::isSignedIn() const {
@@ -102,13 +99,12 @@ void AppDeepLinkActions::showErrorSnackBar(const QString& key) {
 
 void AppDeepLinkActions::showActionPopup(const QString& titleKey, const QString& descriptionKey,
                                          const QString& argument, std::function<void()> onConfirm) {
-  [](QString title, QString description, std::function<void()> onConfirm) -> QCoro::Task<void> {
-    QVariantMap properties;
-    properties.insert(QStringLiteral("title"), title);
-    properties.insert(QStringLiteral("description"), description);
-    const QVariant result = co_await AppRouter::showSheet(kPopup, properties);
-    if (result.toBool() && onConfirm) onConfirm();
-  }(::tr(titleKey), ::tr(descriptionKey, {argument}), std::move(onConfirm));
+  AccountActionOptions options;
+  options.confirmTextKey = QStringLiteral("change");
+  options.onConfirm = std::move(onConfirm);
+  detachLogged(
+      AppPopup::actionPopup(::tr(descriptionKey, {argument}), ::tr(titleKey), std::move(options)),
+      "the other organisation question");
 }
 
 void AppDeepLinkActions::openDeviceManagerForQrLogin() {

@@ -105,7 +105,8 @@ FakeRelationshipService::FakeRelationshipService()
        }));
   s.on("GET", path("/contacts/" + id + "/"), guard([this](const RecordedRequest& r) {
          const Json* c = findById(contacts, pathId(r, 1));
-         return c ? StubResponse::json(*c) : relationship_fake::notFound();
+         const StubResponse answer = c ? StubResponse::json(*c) : relationship_fake::notFound();
+         return detailsGate ? answer.heldBy(detailsGate) : answer;
        }));
   s.on("PATCH", path("/contacts/" + id + "/"), guard([this](const RecordedRequest& r) {
          Json* c = findById(contacts, pathId(r, 1));
@@ -351,6 +352,7 @@ void FakeRelationshipService::reset() {
   opportunityContacts.clear();
   groupPageSize = 2;
   failStatus.reset();
+  detailsGate.reset();
   failBody = Json{{"detail", "refused"}};
   stall = false;
   refuseGroupDeletion = false;

@@ -42,6 +42,7 @@ public:
   std::optional<int> failStatus;                // every endpoint answers this status instead
   Json failBody = Json{{"detail", "refused"}};  // the body of those answers
   bool stall = false;                           // every endpoint never answers
+  std::shared_ptr<StubGate> detailsGate;        // when set, "contacts/{id}/" answers wait for it
   bool refuseGroupDeletion = false;
   bool refuseTagDeletion = false;
   QStringList refusedTagNames;     // "tags/" answers 400 for these names

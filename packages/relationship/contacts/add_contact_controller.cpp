@@ -58,17 +58,23 @@ void AddRelationshipController::setNotes(const QString& notes) {
 
 void AddRelationshipController::getContactDetails(qint64 contactId, bool inPageUpdate) {
   QPointer<AddRelationshipController> self(this);
-  contactsController().getContactDetails(contactId, [self,
+  const int generation = ++detailsGeneration_;
+  const int choices = groupChoices_;
+  if (!inPageUpdate && contact_) {
+    contact_.reset();
+    emit contactChanged();
+  }
+  contactsController().getContactDetails(contactId, [self, generation, choices,
                                                      inPageUpdate](const ContactViewItem& contact) {
-    if (!self) return;
+    if (!self || generation != self->detailsGeneration_) return;
     self->contact_ = contact;
     if (!self->recurrenceText().isEmpty() && !self->recurrenceError_.isEmpty()) {
       self->recurrenceError_.clear();
       emit self->errorsChanged();
     }
-    if (!inPageUpdate)
+    if (!inPageUpdate && choices == self->groupChoices_)
       groupController().initGroupViewItem(contact, [self](const QList<GroupChipViewItem>& chips) {
-        if (self) self->setGroups(chips);
+        if (self) self->applyGroups(chips);
       });
     emit self->contactChanged();
   });
@@ -110,6 +116,11 @@ void AddRelationshipController::chooseGroups() {
 }
 
 void AddRelationshipController::setGroups(QList<GroupChipViewItem> chips) {
+  ++groupChoices_;
+  applyGroups(std::move(chips));
+}
+
+void AddRelationshipController::applyGroups(QList<GroupChipViewItem> chips) {
   groups_ = std::move(chips);
   if (!groups_.isEmpty() && !groupsError_.isEmpty()) {
     groupsError_.clear();

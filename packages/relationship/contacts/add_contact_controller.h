@@ -37,7 +37,10 @@ public:
   QString groupsError() const { return groupsError_; }
   const std::optional<ContactViewItem>& contact() const { return contact_; }
 
-  // Loads the contact; `inPageUpdate` keeps the chosen groups.
+  // Loads the contact; `inPageUpdate` keeps the chosen groups, otherwise the step shows nothing
+  // until the answer and then the contact's own groups, unless the member chose groups
+  // meanwhile. Only the newest load's answer is taken: an older one arriving late would bring
+  // back the contact as it was before (no repetition yet).
   void getContactDetails(qint64 contactId, bool inPageUpdate = false);
   Q_INVOKABLE void chooseRecurrence();
   Q_INVOKABLE void chooseReminder();
@@ -58,6 +61,9 @@ signals:
 private:
   std::optional<ContactViewItem> contact_;
   QList<GroupChipViewItem> groups_;
+  void applyGroups(QList<GroupChipViewItem> chips);
+  int detailsGeneration_ = 0;
+  int groupChoices_ = 0;  // counts the member's group choices, so a load knows it came too late
   QString notes_;
   QString reminderText_;
   QString recurrenceError_;

@@ -11,6 +11,8 @@
 #include <QImageWriter>
 #include <QStandardPaths>
 #include <QUrl>
+#include <algorithm>
+#include <cmath>
 
 namespace networking {
 
@@ -30,24 +32,60 @@ QString PicturePicker::privateFolder() {
   return folder;
 }
 
+namespace {
+// The size the picture shows at once its EXIF turn is applied, read from its header.
+QSize uprightSizeOf(QImageReader& reader) {
+  QSize size = reader.size();
+  if (reader.transformation() & QImageIOHandler::TransformationRotate90) size.transpose();
+  return size;
+}
+}  // namespace
+
 QSize PicturePicker::uprightSize(const QString& path) {
   QImageReader reader(path);
   reader.setAutoTransform(true);
-  const QImage image = reader.read();
-  return image.size();
+  const QSize size = uprightSizeOf(reader);
+  if (size.isValid()) return size;
+  return reader.read().size();
 }
 
 std::expected<QString, QString> PicturePicker::prepare(const QString& path, const QRect& crop,
                                                        qint64 maxBytes) {
   QImageReader reader(path);
   reader.setAutoTransform(true);
+  const auto centred = [](const QSize& size) {
+    const int side = std::min(size.width(), size.height());
+    return QRect((size.width() - side) / 2, (size.height() - side) / 2, side, side);
+  };
+  const auto keptPart = [&](const QSize& size) {
+    const bool usable =
+        crop.isValid() && crop.width() == crop.height() && QRect(QPoint(), size).contains(crop);
+    return usable ? crop : centred(size);
+  };
+  const QSize upright = uprightSizeOf(reader);
+  QRect square = upright.isValid() ? keptPart(upright) : QRect();
+  // The kept part is scaled down to the limits anyway, so the decoder may hand over the picture
+  // already that much smaller (a JPEG decodes several times quicker so). Both sides shrink by
+  // the same factor, so the EXIF turn applied afterwards changes nothing.
+  if (square.isValid()) {
+    const double factor =
+        std::min({1.0, double(kMaxWidth) / square.width(), double(kMaxHeight) / square.height()});
+    const QSize stored = reader.size();
+    if (factor < 1.0)
+      reader.setScaledSize(QSize(std::max(1, int(std::ceil(stored.width() * factor))),
+                                 std::max(1, int(std::ceil(stored.height() * factor)))));
+  }
   QImage image = reader.read();
   if (image.isNull()) return std::unexpected(reader.errorString());
-  const QRect bounds = image.rect();
-  QRect square = crop;
-  if (!square.isValid() || square.width() != square.height() || !bounds.contains(square)) {
-    const int side = std::min(image.width(), image.height());
-    square = QRect((image.width() - side) / 2, (image.height() - side) / 2, side, side);
+  if (!square.isValid()) {
+    square = keptPart(image.size());
+  } else if (image.size() != upright) {
+    // Where the member's square lies on the smaller picture.
+    const double scale = std::min(double(image.width()) / upright.width(),
+                                  double(image.height()) / upright.height());
+    const int side = std::min({int(square.width() * scale), image.width(), image.height()});
+    square = QRect(std::clamp(int(square.x() * scale), 0, image.width() - side),
+                   std::clamp(int(square.y() * scale), 0, image.height() - side), side, side);
   }
   image = image.copy(square);
   if (image.width() > kMaxWidth || image.height() > kMaxHeight)

@@ -142,6 +142,9 @@ void MethodUtils::run(int type, const QVariant& contactIdValue, const QString& p
     case MenuItemType::internalRelationships:
       if (hasId) AppPopup::openMapConnectionsPagePopUp(contactId);
       return;
+    case MenuItemType::scanCard:
+      AppPopup::openScanCardWidgetPopUp();
+      return;
     case MenuItemType::manage:
       // Once the menu has gone: the file dialog may open first, and it waits for the member.
       QTimer::singleShot(0, qApp, [] { manageContacts(); });

@@ -13,18 +13,56 @@ Item {
     Component.onCompleted: Qt.callLater(function() { home.controller.initItems() })
 
     // The guided tour from the help row: the progress cards, the reminders (on the first tab that
-    // lists someone), the relationships row, then the recent people.
+    // lists someone), the relationships row, then the recent people. While a section is empty its
+    // step shows an example card of what it will hold instead, and highlights that card.
     function startTour() {
         home.controller.initOnboarding(false)
         Qt.callLater(function() {
+            const remindersEmpty = home.controller.missed.length === 0 && home.controller.upcoming.length === 0
+                                   && home.controller.thisWeek.length === 0
+            const recentEmpty = home.controller.recent.length === 0
             tour.steps = [
                 { target: cards, titleKey: "your_progress_key", descriptionKey: "your_progress_description", above: false, radius: 12, margin: 8, skipTop: false },
-                { target: remindersCard, titleKey: "don_t_loose_touch", descriptionKey: "your_reminders_explanation", above: true, radius: 12, margin: 8, skipTop: true },
+                remindersEmpty
+                    ? { id: "remindersPopUp", key: remindersPopUpKey, titleKey: "", descriptionKey: "", above: false, radius: 38, skipTop: true,
+                        example: { titleKey: "reminders_shows", descriptionKey: "reminders_shows_description", picture: "remindersExample" } }
+                    : { target: remindersCard, titleKey: "don_t_loose_touch", descriptionKey: "your_reminders_explanation", above: true, radius: 12, margin: 8, skipTop: true },
                 { target: relationshipsRow, titleKey: "ready_to_add", descriptionKey: "add_relationship_explanation", above: true, radius: 22, margin: 8, skipTop: true },
-                { target: recentCard, titleKey: "recent_catch_up", descriptionKey: "recent_interaction_explanation", above: true, radius: 12, margin: 8, skipTop: true, restart: true }
+                recentEmpty
+                    ? { id: "interactionsPopUp", key: interactionsPopUpKey, titleKey: "", descriptionKey: "", above: false, radius: 38, skipTop: true, restart: true,
+                        example: { titleKey: "recents_shows", descriptionKey: "recents_shows_description", picture: "interactionsExample" } }
+                    : { target: recentCard, titleKey: "recent_catch_up", descriptionKey: "recent_interaction_explanation", above: true, radius: 12, margin: 8, skipTop: true, restart: true }
             ]
             tour.start()
         })
+    }
+    // The example card on screen for the current step, closed as the tour moves on.
+    property var openExample: null
+    function closeExample() {
+        if (!home.openExample) return
+        home.openExample = null
+        Router.pop()
+    }
+    function showExample(step) {
+        home.openExample = step
+        step.key.item = null
+        NetworkingPopup.openInfoMessage(step.example.descriptionKey, step.key, step.example.picture, step.example.titleKey)
+    }
+    // The tour's steps highlight the example card once it is on screen.
+    QtObject {
+        id: remindersPopUpKey
+        property Item item: null
+        onItemChanged: home.exampleShown(remindersPopUpKey)
+    }
+    QtObject {
+        id: interactionsPopUpKey
+        property Item item: null
+        onItemChanged: home.exampleShown(interactionsPopUpKey)
+    }
+    function exampleShown(key) {
+        if (!tour.running || tour.step.key !== key || !key.item) return
+        tour.step.target = key.item
+        Qt.callLater(tour.measure)
     }
     function reveal(item) {
         if (!item || item === cards) { sections.contentY = 0; return }
@@ -177,7 +215,7 @@ Item {
                             objectName: "addContactButton"
                             onPressed: {
                                 home.controller.markOnboardingPassed()
-                                NetworkingPopup.openAddContact()
+                                NetworkingPopup.openAddContactMenu()
                             }
                         }
                     }
@@ -248,6 +286,9 @@ Item {
         id: tour
         parent: home.Window.contentItem
         onStepShown: function(index) {
+            home.closeExample()
+            const shown = tour.steps[index]
+            if (shown.example) { home.showExample(shown); return }
             // The reminders step shows the first tab that lists someone.
             if (index === 1) {
                 const lists = [home.controller.missed, home.controller.upcoming, home.controller.thisWeek]
@@ -256,7 +297,7 @@ Item {
             }
             home.reveal(tour.steps[index].target)
         }
-        onFinished: { helpRow.initLoop(); sections.contentY = 0 }
-        onSkipped: sections.contentY = 0
+        onFinished: { home.closeExample(); helpRow.initLoop(); sections.contentY = 0 }
+        onSkipped: { home.closeExample(); sections.contentY = 0 }
     }
 }

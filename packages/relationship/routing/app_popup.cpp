@@ -43,13 +43,6 @@ void callJs(const QJSValue& fn, const QJSValueList& args) {
 }
 }  // namespace
 
-PopupCallback::PopupCallback(Fn fn) : fn_(std::move(fn)) {}
-
-void PopupCallback::call(const QVariant& a, const QVariant& b, const QVariant& c,
-                         const QVariant& d) {
-  if (fn_) fn_({a, b, c, d});
-}
-
 QString titleKey(MenuItemType type) {
   static const char* keys[] = {"call",
                                "mark_contacted",
@@ -123,9 +116,7 @@ QVariantMap SheetRequest::frameProperties() const {
   return frame;
 }
 
-QString AppPopup::generatedRouteName() {
-  return QStringLiteral("route") + QString::number(QDateTime::currentMSecsSinceEpoch());
-}
+QString AppPopup::generatedRouteName() { return ui_kit::AppPopup::generatedRouteName(); }
 
 void AppPopup::setPresenter(std::function<void(const SheetRequest&)> p) {
   presenter() = std::move(p);
@@ -310,30 +301,34 @@ void AppPopup::openMenuPopupWidget(const QList<MenuItemType>& rows, const QVaria
                   true, false, options, {callback});
 }
 
-namespace {
-QCoro::Task<void> showMessagePopup(QString route, QVariantMap properties, PopupCallback* confirm) {
-  co_await AppRouter::showDialog(
-      QStringLiteral("qrc:/Tarvo/Relationship/NetworkingMessagePopup.qml"), properties, true,
-      route);
-  confirm->deleteLater();
-}
-}  // namespace
-
 void AppPopup::openMessagePopupWidget(const QString& icon, std::function<void()> confirm,
                                       const QString& titleKey, const MessagePopupOptions& options) {
-  auto* callback = new PopupCallback([confirm = std::move(confirm)](const QVariantList&) {
-    if (confirm) confirm();
-  });
-  QVariantMap properties{{"iconName", icon},
-                         {"title", titleKey},
-                         {"description", options.description},
-                         {"doubleButton", options.doubleButton},
-                         {"confirm", QVariant::fromValue<QObject*>(callback)}};
-  if (!options.buttonText.isEmpty()) properties.insert("buttonText", options.buttonText);
+  ui_kit::AppPopup::openMessagePopupWidget(
+      {}, options.buttonText, options.description, options.doubleButton, false, icon, {},
+      std::move(confirm), options.routeName.isEmpty() ? generatedRouteName() : options.routeName,
+      titleKey);
+}
+
+void AppPopup::openInfoMessagePopupWidget(const QString& descriptionKey, QObject* key,
+                                          const QString& picture, const QString& titleKey) {
+  if (!AppRouter::hasNavigationContext()) return;
   detachLogged(
-      showMessagePopup(options.routeName.isEmpty() ? generatedRouteName() : options.routeName,
-                       properties, callback),
-      "a relationship message");
+      AppRouter::showDialog(QStringLiteral("qrc:/Tarvo/Relationship/InfoMessagePopupWidget.qml"),
+                            {{"descriptionKey", descriptionKey},
+                             {"targetKey", QVariant::fromValue(key)},
+                             {"picture", picture},
+                             {"titleKey", titleKey}},
+                            true, generatedRouteName()),
+      "a tour's example card");
+}
+
+void AppPopup::openScanCardWidgetPopUp() {
+  SheetOptions options;
+  options.showCancelButton = false;
+  options.contentPadding = QMarginsF(24, 0, 24, 0);
+  options.routeName = QStringLiteral("QrScannerPage");
+  openBottomSheet(QStringLiteral("qrc:/Tarvo/UiKit/ScannerPagePopUp.qml"), {}, true, false,
+                  options);
 }
 
 void AppPopup::openSimpleMenuPopupWidget(const QVariantList& rows,
@@ -650,6 +645,19 @@ void NetworkingPopup::openAddMenu() {
 
 void NetworkingPopup::openAddContact() {
   AppPopup::openAddEditContactWidgetPopUp(std::nullopt, std::nullopt, false, false, {});
+}
+
+void NetworkingPopup::openAddContactMenu() {
+  QVariantList rows;
+  for (const auto type : {MenuItemType::addContact, MenuItemType::scanCard})
+    rows.append(
+        QVariantMap{{"id", rows.size()}, {"titleKey", titleKey(type)}, {"type", int(type)}});
+  AppPopup::openSimpleMenuPopupWidget(rows, [](const QVariantMap& chosen) {
+    if (chosen.value(QStringLiteral("type")).toInt() == int(MenuItemType::scanCard))
+      AppPopup::openScanCardWidgetPopUp();
+    else
+      AppPopup::openAddEditContactWidgetPopUp(std::nullopt, std::nullopt, false, false, {});
+  });
 }
 
 void NetworkingPopup::openEditContact(qint64 contactId, const QJSValue& done) {

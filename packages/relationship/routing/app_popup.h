@@ -11,6 +11,7 @@
 #include "relationship/util/vocabulary.h"
 #include "relationship/view_models/view_items.h"
 #include "relationship_domain/entities/contact_entities.h"
+#include "ui_kit/routing/app_popup.h"
 #include "ui_kit/view/view_models/country_view_model.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -23,22 +24,9 @@
 
 namespace networking {
 
-// A C++ action a content page calls with up to three values; the sheet frame releases it when the
+// A C++ action a content page calls with up to four values; the sheet frame releases it when the
 // sheet goes.
-class PopupCallback : public QObject {
-  Q_OBJECT
-public:
-  using Fn = std::function<void(const QVariantList&)>;
-  explicit PopupCallback(Fn fn);
-  Q_INVOKABLE void call(const QVariant& a = {}, const QVariant& b = {}, const QVariant& c = {},
-                        const QVariant& d = {});
-  Q_INVOKABLE void release() { deleteLater(); }
-  // The action itself, for work that finishes after the sheet (and so this object) is gone.
-  const Fn& function() const { return fn_; }
-
-private:
-  Fn fn_;
-};
+using PopupCallback = ui_kit::PopupCallback;
 
 // The options of the sheet frame.
 struct SheetOptions {
@@ -139,6 +127,9 @@ public:
                                             const std::optional<QVariantMap>& recurrence,
                                             std::function<void(const QDateTime&)> onSaved);
   static void openMarkAsContactedPopUp(qint64 contactId, std::function<void()> done);
+  // The shared code scanner for a visit card. It is given no result action: a code read here
+  // goes nowhere.
+  static void openScanCardWidgetPopUp();
   // The shared calendar pop-up in a sheet titled `titleKey` ("select_date" when empty): future
   // days with a time, or past days; the sheet's save hands `onDatesChosen` the chosen moment
   // (none when nothing was chosen) and closes the sheet, a dismissal hands nothing.
@@ -205,6 +196,11 @@ public:
   // A contact's QR code as the service drew it; its share button offers the link the code holds
   // (with `name` in the subject) and leaves the dialog open.
   static void openShareContact(const QByteArray& image, const QString& name);
+  // A tour's example card as a dialog: `picture` (a picture of the kit's catalogue), the title
+  // and the description; `key` (an object with an `item` property) is told the card, so the tour
+  // can highlight it. A tap outside closes it.
+  static void openInfoMessagePopupWidget(const QString& descriptionKey, QObject* key,
+                                         const QString& picture, const QString& titleKey);
   // The contact picker: every contact in an A-Z list, or the CRM contacts with `fromCrm`; titled
   // `titleKey`, else "add_relationships" for one.
   static void openContactsPopupWidget(bool fromCrm = false, const QString& titleKey = {});
@@ -253,6 +249,8 @@ public:
   Q_INVOKABLE void openNewInteraction(qint64 contactId);
   // The add-contact sheet for a new, empty contact.
   Q_INVOKABLE void openAddContact();
+  // The home's add-contact card: a choice of a new contact or scanning a visit card.
+  Q_INVOKABLE void openAddContactMenu();
   // The form for a stored contact; `done` (a JS function) runs after its save.
   Q_INVOKABLE void openEditContact(qint64 contactId, const QJSValue& done);
   // The member's own profile form.
@@ -273,6 +271,10 @@ public:
   Q_INVOKABLE void openRelatedContacts(qint64 id, int kind) {
     AppPopup::openRelatedContactsPopupWidget(
         id, kind == 0 ? CrmOptionType::lead : CrmOptionType::opportunity);
+  }
+  Q_INVOKABLE void openInfoMessage(const QString& descriptionKey, QObject* key,
+                                   const QString& picture, const QString& titleKey) {
+    AppPopup::openInfoMessagePopupWidget(descriptionKey, key, picture, titleKey);
   }
   // The menu of the pickers' search field: a new contact, or one from the address book.
   Q_INVOKABLE void openAddMenu();

@@ -26,6 +26,7 @@
 #include <QQuickWindow>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "support/async.h"
 #include "support/qml_view.h"
@@ -52,6 +53,7 @@ protected:
   }
   void TearDown() override {
     AppPopup::setPresenter({});
+    world->fake->detailsGate.reset();
     // The member and the tutorial flags are shared with the other tests of this program.
     world->fake->currentUser = member;
     ASSERT_TRUE(waitUntil([] {
@@ -82,10 +84,23 @@ protected:
     open();
     EXPECT_EQ(shown.size(), 1);
     if (shown.isEmpty()) return nullptr;
-    EXPECT_TRUE(shown.last().contentUrl.endsWith("AddContactPage.qml"));
-    load("AddContactPage", shown.last().contentProperties);
+    // Taken now: a page another sheet opens later may be shown while this one loads.
+    const SheetRequest request = shown.last();
+    EXPECT_TRUE(request.contentUrl.endsWith("AddContactPage.qml"));
+    load("AddContactPage", request.contentProperties);
     return qobject_cast<AddContactController*>(
-        shown.last().contentProperties.value("controller").value<QObject*>());
+        request.contentProperties.value("controller").value<QObject*>());
+  }
+  // The service's contact `id` gets a weekly series, as the repetition sheet would store it.
+  void giveWeeklySeries(qint64 id, int reminderId) {
+    for (auto& c : world->fake->contacts)
+      if (c["id"] == id)
+        c["reminders"] =
+            Json::array({Json{{"id", reminderId},
+                              {"contact", id},
+                              {"datetime_start", "2099-02-01T10:00:00Z"},
+                              {"status", "active"},
+                              {"repetition_rule", {{"FREQ", "WEEKLY"}, {"INTERVAL", 1}}}}});
   }
   QList<RecordedRequest> requests(const QString& method, const QString& path) const {
     return world->fake->requestsTo(method, path);
@@ -251,14 +266,7 @@ TEST_F(ContactsScreens, ANewContactIsCreatedThenBecomesARelationshipAndItsPageFo
   EXPECT_EQ(requests("PATCH", path).size(), before) << "nothing is sent";
 
   // The repetition sheet stores a series; the step then reloads the contact.
-  for (auto& c : world->fake->contacts)
-    if (c["id"] == id)
-      c["reminders"] =
-          Json::array({Json{{"id", 960},
-                            {"contact", id},
-                            {"datetime_start", "2099-02-01T10:00:00Z"},
-                            {"status", "active"},
-                            {"repetition_rule", {{"FREQ", "WEEKLY"}, {"INTERVAL", 1}}}}});
+  giveWeeklySeries(id, 960);
   step->getContactDetails(id, true);
   ASSERT_TRUE(waitUntil([&] { return !step->recurrenceText().isEmpty(); }));
   step->setGroups({GroupChipViewItem{"Six", 11, std::nullopt, {{"Inner", 13}, {"Outer", 14}}},
@@ -278,6 +286,50 @@ TEST_F(ContactsScreens, ANewContactIsCreatedThenBecomesARelationshipAndItsPageFo
   ASSERT_TRUE(waitUntil([&] { return !shown.isEmpty(); }));
   EXPECT_TRUE(shown.last().contentUrl.endsWith("RelationshipPage.qml"));
   EXPECT_EQ(shown.last().contentProperties.value("contactId").toLongLong(), id);
+}
+
+// Step two loads the contact after each save of the form. An answer that comes late (a slow
+// service) must neither take back the groups the member chose meanwhile nor replace a newer load.
+TEST_F(ContactsScreens, StepTwoKeepsTheMembersGroupsAndTheNewestLoadWhenAnswersComeLate) {
+  auto* sheet = openSheet([] { NetworkingPopup().openAddContact(); });
+  ASSERT_NE(sheet, nullptr);
+  auto* form = sheet->form();
+  ASSERT_TRUE(waitUntil([&] { return form->ready(); }));
+  form->setText("first_name", "Ion");
+  form->setText("last_name", "Rusu");
+  form->phone()->initData("+37369123457", true);
+  sheet->next();
+  ASSERT_TRUE(waitUntil([&] { return sheet->pageIndex() == 1; }));
+  const qint64 id = sheet->newContactId().value_or(0);
+  ASSERT_GT(id, 0);
+  auto* step = sheet->relationship();
+  ASSERT_TRUE(waitUntil([&] { return step->loaded(); }));
+
+  auto gate = std::make_shared<StubGate>();
+  world->fake->detailsGate = gate;
+  const QString path = QStringLiteral("/contacts/%1/").arg(id);
+  const qsizetype loads = requests("GET", path).size();
+  step->getContactDetails(id);
+  EXPECT_FALSE(step->loaded()) << "a fresh load shows nothing of the old answer";
+  step->setGroups({GroupChipViewItem{"Five", 10, std::nullopt, {}}});
+  giveWeeklySeries(id, 961);
+  step->getContactDetails(id, true);
+  ASSERT_TRUE(waitUntil([&] { return requests("GET", path).size() == loads + 2; }));
+  world->fake->detailsGate.reset();
+  gate->open();
+  ASSERT_TRUE(waitUntil([&] { return !step->recurrenceText().isEmpty(); }));
+  QTest::qWait(100);  // both answers are in: the older one must not have won
+  EXPECT_FALSE(step->recurrenceText().isEmpty());
+  ASSERT_EQ(step->groups().size(), 1);
+  EXPECT_EQ(step->groups().first().toMap().value("id").toLongLong(), 10);
+
+  QSignalSpy closed(sheet, &AddContactController::closed);
+  shown.clear();
+  sheet->next();
+  ASSERT_TRUE(waitUntil([&] { return closed.count() == 1; }));
+  EXPECT_EQ(requests("PATCH", path).last().json()["groups"], Json::array({10}));
+  ASSERT_TRUE(waitUntil([&] { return !shown.isEmpty(); }));
+  EXPECT_TRUE(shown.last().contentUrl.endsWith("RelationshipPage.qml"));
 }
 
 TEST_F(ContactsScreens, TheServicesFieldErrorsLandUnderTheirFieldsAndOtherBodiesChangeNothing) {
@@ -491,6 +543,30 @@ TEST(ContactPhoto, ComesOutUprightSquareSmallAndWithoutMetadata) {
   QFile file(*prepared);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_FALSE(file.readAll().contains("Exif"));
+}
+
+// A large photo is decoded already scaled down; the member's square must still be the part kept.
+TEST(ContactPhoto, TheChosenSquareOfALargePhotoIsTheSamePartOnceScaledDown) {
+  QTemporaryDir dir;
+  const QString source = sidewaysJpeg(dir.path(), {4000, 3000});  // upright 3000 x 4000
+  struct Case {
+    QRect crop;
+    bool topRed;
+    bool bottomRed;
+  };
+  const Case cases[] = {{QRect(0, 2500, 1500, 1500), false, false},   // wholly in the blue half
+                        {QRect(500, 1000, 2000, 2000), true, false},  // across the middle
+                        {QRect(1000, 0, 2000, 2000), true, true}};    // wholly in the red half
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.crop.y());
+    const auto prepared = PicturePicker::prepare(source, c.crop);
+    ASSERT_TRUE(prepared) << prepared.error().toStdString();
+    const QImage out(*prepared);
+    EXPECT_EQ(out.size(), QSize(1080, 1080));
+    EXPECT_EQ(qRed(out.pixel(540, 8)) > 200, c.topRed);
+    EXPECT_EQ(qRed(out.pixel(540, 1071)) > 200, c.bottomRed);
+    EXPECT_EQ(qBlue(out.pixel(540, 1071)) > 200, !c.bottomRed);
+  }
 }
 
 TEST(ContactPhoto, KeepsTheChosenSquareAndRefusesAResultOverTheCap) {

@@ -130,6 +130,20 @@ TEST_F(SheetTable, EachOpenerShowsItsContentWithTheTablesOptions) {
   EXPECT_TRUE(shown[5].frameProperties().value("saveMethod").toString().isEmpty());
 }
 
+TEST_F(SheetTable, TheVisitCardScannerIsANamedSheetWithSideInsetsAndNoResultAction) {
+  AppPopup::openScanCardWidgetPopUp();
+  ASSERT_EQ(shown.size(), 1);
+  const auto& s = shown.first();
+  EXPECT_EQ(s.contentUrl, "qrc:/Tarvo/UiKit/ScannerPagePopUp.qml");
+  EXPECT_EQ(s.routeName, "QrScannerPage");
+  EXPECT_FALSE(s.options.showCancelButton);
+  EXPECT_TRUE(s.options.titleKey.isEmpty());
+  EXPECT_TRUE(s.enableDrag);
+  EXPECT_FALSE(s.contentProperties.contains("onResult"));
+  EXPECT_EQ(s.frameProperties().value("contentPadding").toList(),
+            (QVariantList{24.0, 0.0, 24.0, 0.0}));
+}
+
 TEST_F(SheetTable, ReminderOptionsOfferDismissAllOnlyInASeries) {
   ReminderViewItem oneOff;
   oneOff.id = 7;
@@ -312,8 +326,17 @@ protected:
     QQuickItem* page = view_->item(pageName);
     return page ? page->property("controller").value<T*>() : nullptr;
   }
+  // Opens the main page as a member who has chosen no address book and declines the question.
+  void openMainPageDecliningTheAddressBook() {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
+    AddressBook::instance().forget();
+    NetworkingAppRouter::openMainPage();
+    ASSERT_TRUE(waitUntil([&] { return view_->item("contactsPermissionPopup") != nullptr; }));
+    AppRouter::back();
+  }
   NetworkingWorld* world = nullptr;
   Json saved;
+  QTemporaryDir settingsDir_;
 };
 
 TEST_F(SheetFlows, NextWeekSendsAReminderAWeekAndFiveMinutesAheadInUtc) {
@@ -830,12 +853,12 @@ TEST_F(SheetFlows, RemovingAContactAsksFirstAndOnlyYesDeletesIt) {
     ASSERT_TRUE(waitUntil([&] { return view_->item("menuRow2") != nullptr; }));
     view_->settle();
     ASSERT_TRUE(view_->clickWhenPressable("menuRow2"));  // edit, share, remove
-    ASSERT_TRUE(waitUntil([&] { return view_->item("networkingMessagePopup") != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return view_->item("messagePopup") != nullptr; }));
     view_->settle();
     EXPECT_EQ(deletes(), before) << "nothing is deleted before the answer";
     if (answer == std::string("messagePopupYes")) view_->snapshot("relationship_remove_contact");
     ASSERT_TRUE(view_->clickWhenPressable(answer));
-    ASSERT_TRUE(waitUntil([&] { return view_->item("networkingMessagePopup") == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return view_->item("messagePopup") == nullptr; }));
   }
   ASSERT_TRUE(waitUntil([&] { return deletes() == before + 1; }));
 }
@@ -895,12 +918,7 @@ TEST_F(SheetFlows, TheManageRowBringsOnePickedPersonOfTheAddressBookIntoTheLists
 // The home's help row runs the guided tour: four steps, each highlighting its section, the last
 // ending with a check mark; finishing takes the overlay away.
 TEST_F(SheetFlows, TheHelpRowRunsTheHomeTour) {
-  QTemporaryDir settingsDir;
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-  AddressBook::instance().forget();
-  NetworkingAppRouter::openMainPage();
-  ASSERT_TRUE(waitUntil([&] { return view_->item("contactsPermissionPopup") != nullptr; }));
-  AppRouter::back();
+  ASSERT_NO_FATAL_FAILURE(openMainPageDecliningTheAddressBook());
   ASSERT_TRUE(waitUntil([&] { return view_->item("reminderContact0") != nullptr; }, 8000));
   view_->settle();
   ASSERT_TRUE(view_->clickWhenPressable("homeHelpRow"));
@@ -928,6 +946,95 @@ TEST_F(SheetFlows, TheHelpRowRunsTheHomeTour) {
     ASSERT_TRUE(view_->click(below(below(overlay, "coachMarkCard"), "targetNext")));
   }
   EXPECT_TRUE(waitUntil([&] { return !overlay->property("running").toBool(); }));
+}
+
+// With nobody to remind of and nobody contacted yet, the tour's reminders and recent steps show
+// an example card of what those sections will hold, highlight it, and close it as the tour moves.
+TEST_F(SheetFlows, TheHomeTourShowsExampleCardsForEmptySections) {
+  world->fake->contacts.clear();
+  world->fake->reminders.clear();
+  ASSERT_NO_FATAL_FAILURE(openMainPageDecliningTheAddressBook());
+  ASSERT_TRUE(waitUntil([&] { return view_->item("homeHelpRow") != nullptr; }));
+  auto* home = controllerOf<HomeController>("networkingHomeTab");
+  ASSERT_NE(home, nullptr);
+  // The lists of an earlier network in this process go once the empty one is read.
+  ASSERT_TRUE(waitUntil([&] {
+    return home->loaded() && !home->remindersLoading() && home->missed().isEmpty() &&
+           home->upcoming().isEmpty() && home->thisWeek().isEmpty() && home->recent().isEmpty();
+  }));
+  view_->settle();
+  ASSERT_TRUE(view_->clickWhenPressable("homeHelpRow"));
+  auto* overlay = view_->item("coachMarks");
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return overlay->property("running").toBool(); }));
+  const auto& t = Translations::instance();
+  const auto forward = [&] {
+    return view_->click(below(below(overlay, "coachMarkCard"), "targetNext"));
+  };
+  struct Example {
+    int step;
+    const char* title;
+  };
+  for (const Example& example : {Example{1, "reminders_shows"}, Example{3, "recents_shows"}}) {
+    SCOPED_TRACE(example.title);
+    while (overlay->property("index").toInt() < example.step) {
+      view_->settle();
+      ASSERT_TRUE(forward());
+    }
+    ASSERT_TRUE(waitUntil([&] { return view_->item("infoMessageCard") != nullptr; }));
+    EXPECT_EQ(view_->text("infoMessageTitle"), t.translate(example.title));
+    EXPECT_EQ(view_->text("infoMessageDescription"),
+              t.translate(QString::fromLatin1(example.title) + "_description"));
+    QQuickItem* card = view_->item("infoMessageCard");
+    // The highlight is the example card itself.
+    ASSERT_TRUE(waitUntil([&] {
+      const QRectF hole = overlay->property("hole").toRectF();
+      return hole.contains(QRectF(card->mapToItem(overlay, QPointF(0, 0)), card->size()));
+    }));
+    ASSERT_NE(below(overlay, "targetTitle"), nullptr);
+    EXPECT_FALSE(below(overlay, "targetTitle")->isVisible()) << "the step's own card has no texts";
+    EXPECT_EQ(below(overlay, "targetRestart")->isVisible(), example.step == 3);
+    view_->settle();
+    view_->snapshot(QStringLiteral("relationship_home_tour_example_%1").arg(example.step));
+    ASSERT_TRUE(forward());
+    EXPECT_TRUE(waitUntil([&] { return view_->item("infoMessageCard") == nullptr; }))
+        << "the example card closes as the tour moves on";
+  }
+  EXPECT_TRUE(waitUntil([&] { return !overlay->property("running").toBool(); }));
+  EXPECT_NE(view_->item("networkingHomeTab"), nullptr) << "closing the card left the home in place";
+}
+
+// The home's add-contact card offers a new contact or scanning a visit card.
+TEST_F(SheetFlows, TheHomesAddContactCardOffersTheFormOrTheVisitCardScanner) {
+  ASSERT_NO_FATAL_FAILURE(openMainPageDecliningTheAddressBook());
+  ASSERT_TRUE(waitUntil([&] { return view_->item("addContactButton") != nullptr; }));
+  view_->settle();
+
+  ASSERT_TRUE(view_->clickWhenPressable("addContactButton"));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("simpleMenuRow1") != nullptr; }));
+  view_->settle();
+  const auto& t = Translations::instance();
+  EXPECT_EQ(view_->item("simpleMenuRow0")->property("titleText").toString(),
+            t.translate("add_a_new_contact"));
+  EXPECT_EQ(view_->item("simpleMenuRow1")->property("titleText").toString(),
+            t.translate("scan_card"));
+  EXPECT_EQ(view_->item("simpleMenuRow2"), nullptr) << "two choices";
+  view_->snapshot("relationship_home_add_menu");
+  ASSERT_TRUE(view_->clickWhenPressable("simpleMenuRow1"));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("scannerPagePopUp") != nullptr; }));
+  EXPECT_TRUE(waitUntil([&] { return view_->item("simpleMenuPopup") == nullptr; }));
+  view_->settle();
+  view_->snapshot("relationship_scan_card");
+  AppRouter::back();
+  ASSERT_TRUE(waitUntil([&] { return view_->item("scannerPagePopUp") == nullptr; }));
+
+  ASSERT_TRUE(view_->clickWhenPressable("addContactButton"));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("simpleMenuRow0") != nullptr; }));
+  ASSERT_TRUE(view_->clickWhenPressable("simpleMenuRow0"));
+  ASSERT_TRUE(waitUntil([&] { return view_->item("addContactPage") != nullptr; }));
+  EXPECT_EQ(view_->text("addContactTitle"), t.translate("add_a_new_contact"));
+  AppRouter::back();
+  ASSERT_TRUE(waitUntil([&] { return view_->item("addContactPage") == nullptr; }));
 }
 
 // "dismiss" removes the occurrence the member chose it on; only "dismiss_all" removes the series.

@@ -1,0 +1,95 @@
+#include "ui_kit/routing/app_popup.h"
+
+#include "common/detached_task.h"
+#include "desktop/app_router.h"
+
+#include <QDateTime>
+#include <QVariantMap>
+
+namespace ui_kit {
+
+PopupCallback::PopupCallback(Fn fn) : fn_(std::move(fn)) {}
+
+void PopupCallback::call(const QVariant& a, const QVariant& b, const QVariant& c,
+                         const QVariant& d) {
+  if (fn_) fn_({a, b, c, d});
+}
+
+PopupCallback* PopupCallback::of(std::function<void()> action) {
+  if (!action) return nullptr;
+  return new PopupCallback([action = std::move(action)](const QVariantList&) { action(); });
+}
+
+namespace {
+QVariant objectOf(QObject* object) { return QVariant::fromValue(object); }
+
+// Shows a dialog and lets its actions go once it has closed.
+QCoro::Task<QVariant> showDialogHolding(QString url, QVariantMap properties, bool dismissible,
+                                        QString routeName, QList<PopupCallback*> held) {
+  const QVariant result =
+      co_await AppRouter::showDialog(url, properties, dismissible, std::move(routeName));
+  for (auto* callback : held)
+    if (callback) callback->release();
+  co_return result;
+}
+}  // namespace
+
+QString AppPopup::generatedRouteName() {
+  return QStringLiteral("route") + QString::number(QDateTime::currentMSecsSinceEpoch());
+}
+
+void AppPopup::openMessagePopupWidget(const QColor& buttonColor, const QString& buttonText,
+                                      const QString& description, bool doubleButton,
+                                      bool enableButton, const QString& icon,
+                                      std::function<void()> onCancel,
+                                      std::function<void()> onConfirm, const QString& routeName,
+                                      const QString& title) {
+  auto* confirm = PopupCallback::of(std::move(onConfirm));
+  auto* cancel = PopupCallback::of(std::move(onCancel));
+  QVariantMap properties{{"iconName", icon},
+                         {"title", title},
+                         {"description", description},
+                         {"doubleButton", doubleButton},
+                         {"enableButton", enableButton},
+                         {"confirm", objectOf(confirm)},
+                         {"dismissed", objectOf(cancel)}};
+  if (buttonColor.isValid()) properties.insert("buttonColor", buttonColor);
+  if (!buttonText.isEmpty()) properties.insert("buttonText", buttonText);
+  detachLogged(showDialogHolding(kMessageDialog, properties, true,
+                                 routeName.isEmpty() ? generatedRouteName() : routeName,
+                                 QList<PopupCallback*>{confirm, cancel}),
+               "a message popup");
+}
+
+QCoro::Task<QVariant> AppPopup::openConfirmPopup(QString confirmLabel, QString description,
+                                                 std::function<void()> onConfirm, QString title,
+                                                 ConfirmPopupOptions options) {
+  auto* confirm = PopupCallback::of(std::move(onConfirm));
+  const QVariantMap properties{{"title", title},
+                               {"description", description},
+                               {"confirmText", confirmLabel},
+                               {"iconName", options.icon},
+                               {"iconInCircle", options.iconInCircle},
+                               {"canDismiss", options.canDismiss},
+                               {"confirm", objectOf(confirm)}};
+  // Not a coroutine itself: the dialog's task is handed back as it is.
+  return showDialogHolding(kConfirmDialog, properties, options.canDismiss, options.routeName,
+                           QList<PopupCallback*>{confirm});
+}
+
+void AppPopup::actionPopup(const QString& confirmKey, const QString& descriptionKey,
+                           std::function<void()> onConfirm, const QString& titleKey) {
+  auto* confirm = PopupCallback::of(std::move(onConfirm));
+  const QVariantMap properties{{"title", titleKey},
+                               {"description", descriptionKey},
+                               {"confirmTextKey", confirmKey},
+                               {"confirm", objectOf(confirm)}};
+  detachLogged(
+      [](QVariantMap properties, PopupCallback* confirm) -> QCoro::Task<void> {
+        co_await AppRouter::showSheet(kActionSheet, properties, true, {}, generatedRouteName());
+        if (confirm) confirm->release();
+      }(properties, confirm),
+      "an action popup");
+}
+
+}  // namespace ui_kit

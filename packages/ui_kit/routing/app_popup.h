@@ -1,0 +1,76 @@
+#pragma once
+// The popups every area opens the same way: a message, a confirmation and a yes-or-no question.
+// Each opener builds its content with the caller's values and shows it through the shared
+// presenter: the message and the confirmation as centred dialogs, the question as a sheet (a
+// centred 460-wide dialog on the desktop layout). Only the confirmation lets its caller wait
+// until it has closed; the others return once they are up.
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+#include <qcoro/qcorotask.h>
+
+namespace ui_kit {
+
+// A C++ action a popup's QML calls with up to four values; the popup releases it when it goes.
+class PopupCallback : public QObject {
+  Q_OBJECT
+public:
+  using Fn = std::function<void(const QVariantList&)>;
+  explicit PopupCallback(Fn fn);
+  Q_INVOKABLE void call(const QVariant& a = {}, const QVariant& b = {}, const QVariant& c = {},
+                        const QVariant& d = {});
+  Q_INVOKABLE void release() { deleteLater(); }
+  // The action itself, for work that finishes after the popup (and so this object) is gone.
+  const Fn& function() const { return fn_; }
+  // An action of no values as a callback; none for an empty action.
+  static PopupCallback* of(std::function<void()> action);
+
+private:
+  Fn fn_;
+};
+
+// The named values of a confirmation.
+struct ConfirmPopupOptions {
+  bool canDismiss = true;  // whether a tap outside closes it
+  QString icon;
+  bool iconInCircle = true;
+  QString routeName;  // the dialog route stays unnamed when empty
+};
+
+class AppPopup {
+public:
+  static inline const QString kMessageDialog =
+      QStringLiteral("qrc:/Tarvo/UiKit/KitMessageDialog.qml");
+  static inline const QString kConfirmDialog =
+      QStringLiteral("qrc:/Tarvo/UiKit/KitConfirmDialog.qml");
+  static inline const QString kActionSheet = QStringLiteral("qrc:/Tarvo/UiKit/KitActionSheet.qml");
+
+  // "route" followed by the milliseconds since the epoch.
+  static QString generatedRouteName();
+
+  // A centred message: `icon`, `title`, `description`, one button (`buttonText`, else "ok") or
+  // the pair "no" and "yes" (`doubleButton`); with `enableButton` the single button waits for the
+  // member to tick the agreement. The button (or "yes") runs `onConfirm`; the close mark runs
+  // `onCancel`. A tap outside closes it. Named `routeName`, else the generated name.
+  static void openMessagePopupWidget(const QColor& buttonColor, const QString& buttonText,
+                                     const QString& description, bool doubleButton,
+                                     bool enableButton, const QString& icon,
+                                     std::function<void()> onCancel,
+                                     std::function<void()> onConfirm, const QString& routeName,
+                                     const QString& title);
+  // A centred confirmation; its confirm button runs `onConfirm` and leaves closing to the
+  // caller. Completes when the dialog closes, with what it was closed with.
+  static QCoro::Task<QVariant> openConfirmPopup(QString confirmLabel, QString description,
+                                                std::function<void()> onConfirm, QString title,
+                                                ConfirmPopupOptions options = {});
+  // A yes-or-no question in a sheet that cannot be dragged away: a close icon and a divider but
+  // no title, centred texts, and a red confirm button labelled `confirmKey` that runs `onConfirm`
+  // and closes the sheet.
+  static void actionPopup(const QString& confirmKey, const QString& descriptionKey,
+                          std::function<void()> onConfirm, const QString& titleKey);
+};
+
+}  // namespace ui_kit

@@ -1,0 +1,117 @@
+// The shared kit's popup openers on the window's navigator, driven offscreen: the message with
+// its actions and route name, the confirmation its caller waits for, and the question sheet.
+#include "ui_kit/routing/app_popup.h"
+#include "desktop/app_router.h"
+#include "desktop/desktop_windows.h"
+#include "desktop/navigator.h"
+
+#include <gtest/gtest.h>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTest>
+
+#include "support/async.h"
+#include "support/qml_view.h"
+
+#include "kit_view_fixture.h"
+
+namespace {
+
+class KitPopups : public NavigatorWindowFixture {
+protected:
+  void SetUp() override {
+    NavigatorWindowFixture::SetUp();
+    showMainWindow();
+  }
+  QStringList routes() const { return DesktopWindows::instance().mainNavigator()->routes(); }
+  // A press on a bouncing control, then time for its release.
+  void press(const QString& name) {
+    ASSERT_TRUE(view_->clickWhenPressable(name));
+    QTest::qWait(450);
+  }
+};
+
+TEST_F(KitPopups, AMessageRunsItsActionsAndIsNamedByTheCallerOrTheClock) {
+  QStringList log;
+  struct Case {
+    bool doubleButton;
+    const char* press;
+    QString routeName;
+    QStringList expected;
+  };
+  const Case cases[] = {{true, "messagePopupYes", "askFirst", {"confirm"}},
+                        {true, "messagePopupNo", "", {}},
+                        {false, "messagePopupClose", "", {"cancel"}}};
+  const QRegularExpression generated("^route\\d{13}$");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.press);
+    log.clear();
+    ui_kit::AppPopup::openMessagePopupWidget(
+        {}, {}, "cancel", c.doubleButton, false, "closeCircle", [&] { log << "cancel"; },
+        [&] { log << "confirm"; }, c.routeName, "confirm");
+    ASSERT_TRUE(waitUntil([&] { return view_->item("messagePopup") != nullptr; }));
+    view_->settle();
+    ASSERT_EQ(routes().size(), 1);
+    if (c.routeName.isEmpty())
+      EXPECT_TRUE(generated.match(routes().first()).hasMatch()) << routes().first().toStdString();
+    else
+      EXPECT_EQ(routes().first(), c.routeName);
+    EXPECT_EQ(view_->text("messagePopupTitle"), "Confirm");
+    EXPECT_EQ(view_->text("messagePopupDescription"), "Cancel");
+    EXPECT_EQ(view_->item("messagePopupYes")->isVisible(), c.doubleButton);
+    press(c.press);
+    ASSERT_TRUE(waitUntil([&] { return view_->item("messagePopup") == nullptr; }));
+    EXPECT_EQ(log, c.expected);
+  }
+}
+
+TEST_F(KitPopups, TheConfirmationsCallerWaitsUntilItClosesAndItMayRefuseTapsOutside) {
+  for (const bool canDismiss : {false, true}) {
+    SCOPED_TRACE(canDismiss);
+    int confirmed = 0;
+    bool closed = false;
+    ui_kit::ConfirmPopupOptions options;
+    options.canDismiss = canDismiss;
+    auto waiting = [](bool& closed, int& confirmed,
+                      ui_kit::ConfirmPopupOptions options) -> QCoro::Task<void> {
+      co_await ui_kit::AppPopup::openConfirmPopup(
+          "Delete", "It cannot come back", [&confirmed] { ++confirmed; }, "Delete the list",
+          options);
+      closed = true;
+    }(closed, confirmed, options);
+    ASSERT_TRUE(waitUntil([&] { return view_->item("confirmPopup") != nullptr; }));
+    view_->settle();
+    EXPECT_TRUE(routes().first().startsWith("dialog ")) << "no route name given: unnamed";
+    EXPECT_EQ(view_->item("cancelButton")->isVisible(), canDismiss);
+    // A tap on the dimmed backdrop, away from the card.
+    QTest::mouseClick(view_->window(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    QTest::qWait(100);
+    EXPECT_EQ(view_->item("confirmPopup") == nullptr, canDismiss);
+    if (!canDismiss) {
+      press("confirmButton");
+      EXPECT_EQ(confirmed, 1);
+      EXPECT_FALSE(closed) << "confirming leaves closing to the caller";
+      AppRouter::back();
+    }
+    ASSERT_TRUE(waitUntil([&] { return closed; }));
+  }
+}
+
+TEST_F(KitPopups, TheQuestionSheetHasACloseIconAndADividerButNoTitleAndConfirmsOnce) {
+  int confirmed = 0;
+  ui_kit::AppPopup::actionPopup(
+      "delete", "logout_description", [&] { ++confirmed; }, "logout");
+  ASSERT_TRUE(waitUntil([&] { return view_->item("kitActionSheet") != nullptr; }));
+  view_->settle();
+  EXPECT_TRUE(view_->item("sheetRightButton")->isVisible()) << "the close icon";
+  EXPECT_FALSE(view_->item("sheetTitle")->isVisible());
+  EXPECT_EQ(view_->text("actionTitle"), "Log out");
+  EXPECT_EQ(view_->item("actionConfirm")->property("fillColor").value<QColor>(), QColor(0xEF4444));
+  view_->snapshot("kit_action_sheet");
+  press("actionConfirm");
+  ASSERT_TRUE(waitUntil([&] { return view_->item("kitActionSheet") == nullptr; }));
+  EXPECT_EQ(confirmed, 1);
+}
+
+}  // namespace
