@@ -27,7 +27,7 @@ Item {
     readonly property int pulsePeriod: frame === "knock" ? 800 : frame === "voice" ? 1100 : 0
     readonly property bool knock: frame === "knock"
     // The pulse of a knock or voice orbit, 0 to 1 and back: the card breathes with it.
-    property real pulse: 0
+    property real pulse
     readonly property real p: OfficeKit.ease(pulse)
     signal tapped()
     implicitHeight: Math.max(minHeight, inner.childrenRect.height + 2 * padding)

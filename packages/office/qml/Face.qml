@@ -50,7 +50,7 @@ Item {
         id: glow
         visible: face.speaking
         anchors.centerIn: parent
-        property real t: 0
+        property real t
         readonly property real e: OfficeKit.ease(t)
         width: face.size
         height: face.size
@@ -128,7 +128,7 @@ Item {
     Rectangle {
         id: hand
         visible: face.hand
-        property real t: 0
+        property real t
         readonly property real e: OfficeKit.ease(t)
         width: 16; height: 16; radius: 8
         anchors { right: parent.right; top: parent.top; rightMargin: -5; topMargin: -5 }

@@ -20,7 +20,7 @@ Item {
     property real activeFraction: 1
     // Off screen (or hidden) the ring stands still.
     property bool moving: true
-    property real clock: 0
+    property real clock
     readonly property real t: runs > 0 ? clock : (clock + phase) % 1
     readonly property real p: OfficeKit.easeOut(t / activeFraction)
     anchors.fill: parent
