@@ -129,9 +129,9 @@ int main(int argc, char** argv) {
   spinUntil([] { return false; }, 10000);
   const double share = (cpuSeconds() - cpuBefore) / (double(wall.elapsed()) / 1000.0);
   std::printf(
-      "10 s audio+video loopback call: %.0f %% of a core, %ld MB resident "
+      "10 s audio+video loopback call: %.0f %% of a core, %.1f MB resident "
       "(aims: under 25 %%, 80 MB)\n",
-      share * 100.0, residentKb() / 1024);
+      share * 100.0, residentKb() / 1024.0);
 
   auto made = await(call.a->createDataChannel(QStringLiteral("bench"), {}));
   RTCDataChannelNative* remote = nullptr;
