@@ -20,6 +20,8 @@ Text {
     // Read out as the shown words, its marks dropped.
     Accessible.role: Accessible.StaticText
     Accessible.name: RichText.toPlainText(source)
+    // Its tappable parts are links, which a screen reader may still ask after the text is gone.
+    Component.onCompleted: AccessibleLinks.track(rich)
     function tapPart(index) {
         if (onTapIndex) onTapIndex(index)
         if (onTapText) onTapText(RichText.partText(source, index))

@@ -5,8 +5,10 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QQuickItem>
+#include <QScopeGuard>
 
 #include "localization/translations.h"
+#include "ui_kit/util/accessible_links.h"
 
 #include "kit_view_fixture.h"
 
@@ -130,6 +132,44 @@ TEST_F(Accessibility, APressThroughAssistiveTechnologyTapsAndFlipsChecks) {
   eye->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   EXPECT_EQ(eye->text(QAccessible::Name), "Hide password");
   EXPECT_FALSE(accessible(item("password", "editTextInput"))->state().passwordEdit);
+}
+
+// Qt keeps a link's accessible object after its Text is destroyed, pointing at the freed Text; a
+// screen reader asking it anything then crashed the program. A tracked Text's links go with it:
+// those a reader made before the text changed and those after.
+TEST_F(Accessibility, ALinksAccessibleObjectGoesWithItsText) {
+  QmlView& view = load(R"(
+Column {
+    width: 420
+    Text { objectName: "links"; Accessible.role: Accessible.StaticText; textFormat: Text.StyledText; text: "<a href='a'>one</a> and <a href='b'>two</a>" }
+}
+)");
+  QQuickItem* text = item("links");
+  ASSERT_NE(text, nullptr);
+  QAccessible::setActive(true);  // as when a screen reader runs
+  const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+  trackAccessibleLinks(text);
+  QAccessibleInterface* iface = accessible(text);
+  ASSERT_NE(iface, nullptr);
+  ASSERT_EQ(iface->childCount(), 2);
+  QAccessibleInterface* first = iface->child(0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->role(), QAccessible::Link);
+  const QAccessible::Id firstId = QAccessible::uniqueId(first);
+
+  text->setProperty("text", "<a href='a'>one</a>, <a href='b'>two</a>, <a href='c'>three</a>");
+  QCoreApplication::sendPostedEvents();
+  ASSERT_EQ(iface->childCount(), 3);
+  QAccessibleInterface* third = iface->child(2);
+  ASSERT_NE(third, nullptr);
+  const QAccessible::Id thirdId = QAccessible::uniqueId(third);
+  QCoreApplication::sendPostedEvents();
+  ASSERT_NE(QAccessible::accessibleInterface(thirdId), nullptr);
+
+  delete text;
+  EXPECT_EQ(QAccessible::accessibleInterface(firstId), nullptr);
+  EXPECT_EQ(QAccessible::accessibleInterface(thirdId), nullptr);
+  EXPECT_NE(view.root(), nullptr);
 }
 
 }  // namespace
