@@ -97,7 +97,10 @@ QString rtpCapsText(const QList<CodecCapability>& codecs) {
   return structures.join(QStringLiteral(";"));
 }
 
-QList<SectionCodec> sectionCodecs(const QString& sdp, const QString& mid) {
+namespace {
+
+// The lines of the media section with this mid, its m= line first; empty when none has it.
+QStringList sectionLines(const QString& sdp, const QString& mid) {
   QStringList section;
   bool found = false;
   for (const QString& raw : sdp.split(QLatin1Char('\n'))) {
@@ -110,7 +113,14 @@ QList<SectionCodec> sectionCodecs(const QString& sdp, const QString& mid) {
       found = found || line == QLatin1String("a=mid:") + mid;
     }
   }
-  if (!found) return {};
+  return found ? section : QStringList();
+}
+
+}  // namespace
+
+QList<SectionCodec> sectionCodecs(const QString& sdp, const QString& mid) {
+  const QStringList section = sectionLines(sdp, mid);
+  if (section.isEmpty()) return {};
   QHash<int, SectionCodec> mapped;
   for (const QString& line : std::as_const(section)) {
     if (!line.startsWith(QLatin1String("a=rtpmap:"))) continue;
@@ -138,4 +148,26 @@ QString rtpCapsText(const QString& kind, const QList<SectionCodec>& codecs) {
             .arg(codec.payload)
             .arg(codec.clockRate));
   return structures.join(QStringLiteral(";"));
+}
+
+CodecParameters sectionCodecParameters(const QString& sdp, const QString& mid, int payload) {
+  const QString prefix = QStringLiteral("a=fmtp:%1 ").arg(payload);
+  for (const QString& line : sectionLines(sdp, mid))
+    if (line.startsWith(prefix)) {
+      // Some writers put a space after each ";".
+      CodecParameters parameters;
+      const CodecParameters written = stringToParameters(line.mid(prefix.size()));
+      for (auto it = written.begin(); it != written.end(); ++it)
+        parameters.insert(it.key().trimmed(), it.value().trimmed());
+      return parameters;
+    }
+  return {};
+}
+
+bool sectionAsksForOpusDtx(const QString& sdp, const QString& mid) {
+  for (const SectionCodec& codec : sectionCodecs(sdp, mid))
+    if (codec.name.compare(QLatin1String("opus"), Qt::CaseInsensitive) == 0)
+      return sectionCodecParameters(sdp, mid, codec.payload).value(QStringLiteral("usedtx")) ==
+             QLatin1String("1");
+  return false;
 }

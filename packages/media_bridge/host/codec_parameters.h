@@ -54,5 +54,10 @@ struct SectionCodec {
 // The codecs of the media section with this mid, in the order of its m= line; payload types without
 // an rtpmap are left out. Empty when no section has the mid.
 QList<SectionCodec> sectionCodecs(const QString& sdp, const QString& mid);
+// The fmtp parameters of one payload type in the media section with this mid; empty without any.
+CodecParameters sectionCodecParameters(const QString& sdp, const QString& mid, int payload);
+// Whether the section's Opus carries "usedtx=1": the side that wrote the description asks to be
+// sent discontinuously, nothing while there is only silence.
+bool sectionAsksForOpusDtx(const QString& sdp, const QString& mid);
 // Codec preferences that keep a description's own payload types (to answer it in its terms).
 QString rtpCapsText(const QString& kind, const QList<SectionCodec>& codecs);

@@ -157,6 +157,11 @@ void DtmfSender::attach(GstPad* payloaderSource, std::shared_ptr<DtmfSender> sen
       [](gpointer data) { delete static_cast<std::shared_ptr<DtmfSender>*>(data); });
 }
 
+bool DtmfSender::idle() const {
+  QMutexLocker lock(&mutex_);
+  return phase_ == Phase::Idle && steps_.isEmpty() && insertions_ == 0;
+}
+
 GstBuffer* DtmfSender::process(GstBuffer* packet) {
   QMutexLocker lock(&mutex_);
   if (phase_ == Phase::Idle && steps_.isEmpty() && insertions_ == 0) return packet;

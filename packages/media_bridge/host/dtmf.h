@@ -47,6 +47,8 @@ public:
   // The packet that goes out instead of `packet` (the same one when no tone plays); streaming
   // thread.
   GstBuffer* process(GstBuffer* packet);
+  // Whether no tone plays or waits; any thread.
+  bool idle() const;
 
 private:
   struct Step {

@@ -659,6 +659,7 @@ void PeerConnection::setDescription(bool local, const QVariantMap& description,
         return result(HostReply::failure(code, QStringLiteral("Error ") + error));
       // The codecs are settled: video senders start encoding the one chosen for them.
       if (answer) startVideoSenders(sdp);
+      applyOpusDtx();
       result(HostReply::success());
     });
   });
@@ -1410,6 +1411,27 @@ QString videoEncoding(const QString& codec, int payload) {
   return {};
 }
 
+// Under discontinuous transmission Opus encodes silence as frames of a byte or two, which carry
+// nothing the far side needs: like browsers, the sender leaves them out (the encoder still sends
+// a frame of comfort noise every 400 ms). Tones that play or wait need the packets they replace.
+void addSilenceDropProbe(GstPad* encoded, std::shared_ptr<std::atomic_bool> dtx,
+                         std::shared_ptr<DtmfSender> dtmf) {
+  struct Drop {
+    std::shared_ptr<std::atomic_bool> dtx;
+    std::shared_ptr<DtmfSender> dtmf;
+  };
+  gst_pad_add_probe(
+      encoded, GST_PAD_PROBE_TYPE_BUFFER,
+      [](GstPad*, GstPadProbeInfo* info, gpointer data) -> GstPadProbeReturn {
+        const auto* drop = static_cast<Drop*>(data);
+        const bool silence = drop->dtx->load(std::memory_order_relaxed) &&
+                             gst_buffer_get_size(GST_PAD_PROBE_INFO_BUFFER(info)) <= 2;
+        return silence && drop->dtmf->idle() ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
+      },
+      new Drop{std::move(dtx), std::move(dtmf)},
+      [](gpointer data) { delete static_cast<Drop*>(data); });
+}
+
 FrameCodec frameCodec(const QString& codec) {
   if (codec == QLatin1String("VP8")) return FrameCodec::Vp8;
   if (codec == QLatin1String("VP9")) return FrameCodec::Vp9;
@@ -1507,16 +1529,18 @@ bool PeerConnection::startSender(RtpSenderModel& model, const QString& encoding,
     return false;
   }
   gst_bin_add(GST_BIN(pipeline_), bin);
-  // The sent frames meet their cryptor between the encoder and the payloader.
+  if (!video) model.dtmf = std::make_shared<DtmfSender>();
   if (GstElement* encoder = gst_bin_get_by_name(GST_BIN(bin), "encoder")) {
     GstPad* encoded = gst_element_get_static_pad(encoder, "src");
+    // Silence is left out before the cryptor would make it look like sound.
+    if (!video) addSilenceDropProbe(encoded, model.dtx, model.dtmf);
+    // The sent frames meet their cryptor between the encoder and the payloader.
     addFrameTransformProbe(encoded, model.transform, codec);
     gst_object_unref(encoded);
     gst_object_unref(encoder);
   }
   // An audio sender's DTMF tones take the place of its sound's packets while they play.
   if (GstElement* payloader = video ? nullptr : gst_bin_get_by_name(GST_BIN(bin), "pay")) {
-    model.dtmf = std::make_shared<DtmfSender>();
     GstPad* packets = gst_element_get_static_pad(payloader, "src");
     DtmfSender::attach(packets, model.dtmf);
     gst_object_unref(packets);
@@ -1573,6 +1597,19 @@ void PeerConnection::startVideoSenders(const QString& answer) {
       if (!startSender(s, encoding, frameCodec(codec.name)))
         consoleLog(QStringLiteral("the video sender cannot encode ") + codec.name);
       break;
+    }
+  }
+}
+
+void PeerConnection::applyOpusDtx() {
+  const QString remote = remoteDescription().toMap().value(QStringLiteral("sdp")).toString();
+  for (RtpSenderModel& s : senders_) {
+    if (s.kind != QLatin1String("audio") || s.chain.size() < 2) continue;
+    const bool on = sectionAsksForOpusDtx(remote, transceiverMid(s.transceiver));
+    if (s.dtx->exchange(on) == on) continue;
+    if (GstElement* encoder = gst_bin_get_by_name(GST_BIN(s.chain.at(1)), "encoder")) {
+      g_object_set(encoder, "dtx", gboolean(on), nullptr);
+      gst_object_unref(encoder);
     }
   }
 }

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QVariantMap>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -113,6 +114,8 @@ struct RtpSenderModel {
   // An audio sender's DTMF, and the last tone length and gap in milliseconds (browsers' defaults
   // until tones are sent).
   std::shared_ptr<DtmfSender> dtmf;
+  // An audio sender's discontinuous transmission, on while the far side's description asks for it.
+  std::shared_ptr<std::atomic_bool> dtx = std::make_shared<std::atomic_bool>(false);
   int dtmfDurationMs = 100;
   int dtmfGapMs = 50;
 };
@@ -225,6 +228,9 @@ private:
   void preferOfferedVideoCodecs();
   // Once an answer is applied: each waiting video sender encodes the first codec it names.
   void startVideoSenders(const QString& answer);
+  // Once a description is applied: each audio sender sends discontinuously when the remote
+  // description's Opus asks for it.
+  void applyOpusDtx();
   void setDescription(bool local, const QVariantMap& description, const HostResultCallback& result);
   void checkRemoteFingerprint();
   // "onSelectedCandidatePairChanged": told once connected and at every later change of the pair.

@@ -18,6 +18,11 @@
 
 namespace {
 
+HostReply hostCall(const QString& method, const QVariantMap& arguments) {
+  return runTask(HostMessenger::instance().call(
+      HostMessenger::Side::Host, QStringLiteral("FlutterWebRTC.Method"), method, arguments));
+}
+
 class MediaBridgeLoopback : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -45,7 +50,9 @@ protected:
       (void)to.addCandidate(c);
     };
   }
-  void negotiate(const QVariantMap& offerConstraints = {}) {
+  // `editAnswer` changes the far side's answer on its way to the near side.
+  void negotiate(const QVariantMap& offerConstraints = {},
+                 const std::function<void(QString& sdp)>& editAnswer = {}) {
     auto offer = runTask(a_->createOffer(offerConstraints));
     ASSERT_TRUE(offer) << offer.error().toStdString();
     if (qEnvironmentVariableIsSet("DUMP_SDP")) qWarning("%s", qPrintable(offer->sdp));
@@ -56,6 +63,7 @@ protected:
     auto answer = runTask(b_->createAnswer());
     ASSERT_TRUE(answer) << answer.error().toStdString();
     ASSERT_TRUE(runTask(b_->setLocalDescription(*answer)));
+    if (editAnswer) editAnswer(answer->sdp);
     ASSERT_TRUE(runTask(a_->setRemoteDescription(*answer)));
   }
   // The pair with the near side sending its microphone; the far side's tracks go to `tracks`.
@@ -495,6 +503,123 @@ TEST_F(EncryptedLoopback, WithAnotherKeyDecryptionFailsAndNoPictureIsShown) {
   }
 }
 
+// An answer whose Opus asks to be sent discontinuously, as media servers answer for microphones.
+void askForOpusDtx(QString& sdp) {
+  static const QRegularExpression opus(QStringLiteral("a=rtpmap:(\\d+) opus/48000[^\r\n]*"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch rtpmap = opus.match(sdp);
+  ASSERT_TRUE(rtpmap.hasMatch()) << sdp.toStdString();
+  const QRegularExpression fmtp(QStringLiteral("a=fmtp:%1 [^\r\n]*").arg(rtpmap.captured(1)));
+  const QRegularExpressionMatch parameters = fmtp.match(sdp);
+  if (parameters.hasMatch())
+    sdp.insert(parameters.capturedEnd(), QStringLiteral(";usedtx=1"));
+  else
+    sdp.insert(rtpmap.capturedEnd(),
+               QStringLiteral("\r\na=fmtp:%1 usedtx=1").arg(rtpmap.captured(1)));
+}
+
+// Discontinuous transmission is the far side's choice, in the Opus parameters of its description:
+// asked for, a muted microphone's silence goes as a packet of comfort noise now and then instead of
+// fifty a second, also when the frames are encrypted; not asked for, silence goes like sound.
+TEST_F(EncryptedLoopback, SilenceIsSentDiscontinuouslyWhenTheFarSideAsksForIt) {
+  struct Case {
+    const char* what;
+    bool asked;
+    bool encrypted;
+  };
+  for (const Case& c : {Case{"asked", true, false}, Case{"asked, encrypted", true, true},
+                        Case{"not asked", false, false}}) {
+    SCOPED_TRACE(c.what);
+    QList<RTCTrackEvent> tracks;
+    MediaStreamNative stream;
+    ASSERT_NO_FATAL_FAILURE(pairSendingMicrophone(tracks, stream));
+    if (c.encrypted) {
+      const QString senderId =
+          hostCall("getSenders", {{"peerConnectionId", a_->peerConnectionId()}})
+              .value.toMap()
+              .value("senders")
+              .toList()
+              .value(0)
+              .toMap()
+              .value("senderId")
+              .toString();
+      ASSERT_FALSE(senderId.isEmpty());
+      senders_.push_back(
+          enable(runTask(FrameCryptorFactoryImpl::instance().createFrameCryptorForRtpSender(
+              "alice", a_->peerConnectionId(), senderId, Algorithm::kAesGcm,
+              provider("room key")))));
+    }
+    ASSERT_NO_FATAL_FAILURE(negotiate({}, c.asked ? askForOpusDtx : nullptr));
+    ASSERT_TRUE(bothConnected());
+    ASSERT_TRUE(waitUntil([&] { return tracks.size() == 1; }, 15000));
+    const QString heard = tracks.first().track.id;
+    PeerConnection* far = plugin_->peerConnection(b_->peerConnectionId());
+    if (c.encrypted) {
+      senders_.push_back(
+          enable(runTask(FrameCryptorFactoryImpl::instance().createFrameCryptorForRtpReceiver(
+              "alice", b_->peerConnectionId(),
+              tracks.first().receiver.value("receiverId").toString(), Algorithm::kAesGcm,
+              provider("room key")))));
+    }
+    ASSERT_TRUE(waitUntil([&] { return far->decodedFrames(heard) > 20; }, 10000));
+
+    auto packetsSent = [&] {
+      const auto stats = runTask(a_->getStats());
+      for (const QVariant& report : stats.value_or(QVariantList()))
+        if (report.toMap().value("type") == QLatin1String("outbound-rtp"))
+          return report.toMap().value("values").toMap().value("packets-sent").toLongLong();
+      return qint64(-1);
+    };
+    auto sentOver = [&](int ms) {
+      const qint64 before = packetsSent();
+      waitUntil([] { return false; }, ms);
+      return packetsSent() - before;
+    };
+    const qint64 speech = sentOver(2000);
+    EXPECT_GT(speech, 80) << "20 ms packets";
+    auto enableMicrophone = [&](bool on) {
+      ASSERT_TRUE(hostCall("mediaStreamTrackSetEnable",
+                           {{"trackId", stream.audioTracks[0].id}, {"enabled", on}})
+                      .isValue());
+    };
+    enableMicrophone(false);
+    // The encoder waits a moment of silence before it stops sending.
+    waitUntil([] { return false; }, 800);
+    const qint64 silence = sentOver(2000);
+    if (c.asked) {
+      EXPECT_LT(silence * 5, speech)
+          << silence << " packets of silence, " << speech << " of speech";
+      // Tones still play over the silence at their own pace (well under a second here), on the
+      // packets they take the place of; a packet of comfort noise every 400 ms would take 13 s.
+      ASSERT_TRUE(hostCall("sendDtmf", {{"peerConnectionId", a_->peerConnectionId()},
+                                        {"tone", "1234"},
+                                        {"duration", 100},
+                                        {"gap", 50}})
+                      .isValue());
+      EXPECT_TRUE(waitUntil([&] { return far->receivedTones() == QLatin1String("1234"); }, 5000))
+          << far->receivedTones().toStdString();
+    } else {
+      EXPECT_GT(silence * 10, speech * 9)
+          << silence << " packets of silence, " << speech << " of speech";
+    }
+    // The far side hears the sound again once it comes back.
+    enableMicrophone(true);
+    const LocalMediaTrack* microphone = plugin_->localTrack(stream.audioTracks[0].id);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+          const double sent = microphone->capturedLevel();
+          return sent > 0 && std::abs(far->decodedLevel(heard) - sent) < sent * 0.05;
+        },
+        5000))
+        << far->decodedLevel(heard) << " heard of " << microphone->capturedLevel();
+    senders_.clear();
+    runTask(a_->dispose());
+    runTask(b_->dispose());
+    a_.reset();
+    b_.reset();
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -621,11 +746,6 @@ TEST_F(MediaBridgeLoopback, AMicrophoneWrapperHearsTheCaptureChain) {
 }  // namespace
 
 namespace {
-
-HostReply hostCall(const QString& method, const QVariantMap& arguments) {
-  return runTask(HostMessenger::instance().call(
-      HostMessenger::Side::Host, QStringLiteral("FlutterWebRTC.Method"), method, arguments));
-}
 
 // The sender capability of a codec by its name, as an application would pick it.
 QVariantMap videoCodec(const QString& name) {

@@ -228,6 +228,36 @@ TEST(CodecParameters, ASectionsCodecsInItsOrderAndInItsOwnPayloadTypes) {
             "application/x-rtp,media=video,encoding-name=VP8,payload=120,clock-rate=90000");
 }
 
+TEST(CodecParameters, OpusDtxIsAskedForByTheSectionsOwnOpusParameters) {
+  const QString head = QStringLiteral("v=0\r\no=- 1 2 IN IP4 127.0.0.1\r\ns=-\r\nt=0 0\r\n");
+  const QString audio = QStringLiteral(
+      "m=audio 9 UDP/TLS/RTP/SAVPF 109 0\r\na=mid:a\r\na=rtpmap:109 OPUS/48000/2\r\n"
+      "a=rtpmap:0 PCMU/8000\r\n");
+  const QString video = QStringLiteral(
+      "m=video 9 UDP/TLS/RTP/SAVPF 96\r\na=mid:v\r\na=rtpmap:96 VP8/90000\r\n"
+      "a=fmtp:96 usedtx=1\r\n");
+  struct Case {
+    const char* what;
+    QString sdp;
+    QString mid;
+    bool dtx;
+  };
+  const QList<Case> cases{
+      {"usedtx=1 among other parameters", head + audio + "a=fmtp:109 minptime=10;usedtx=1\r\n", "a",
+       true},
+      {"written with spaces", head + audio + "a=fmtp:109 minptime=10; usedtx=1\r\n", "a", true},
+      {"usedtx=0", head + audio + "a=fmtp:109 usedtx=0;useinbandfec=1\r\n", "a", false},
+      {"no fmtp", head + audio, "a", false},
+      {"another payload type's fmtp", head + audio + "a=fmtp:0 usedtx=1\r\n", "a", false},
+      {"another section's fmtp", head + audio + video, "a", false},
+      {"a section without Opus", head + audio + video, "v", false},
+      {"no such section", head + audio + "a=fmtp:109 usedtx=1\r\n", "x", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sectionAsksForOpusDtx(c.sdp, c.mid), c.dtx) << c.what;
+  EXPECT_EQ(sectionCodecParameters(head + audio + "a=fmtp:109 minptime=10; usedtx=1\r\n", "a", 109),
+            (CodecParameters{{"minptime", "10"}, {"usedtx", "1"}}));
+}
+
 TEST(CaptureTargets, ConstraintIntegersAndTheChosenFormat) {
   EXPECT_EQ(getConstrainInt(QVariantMap{{"width", QVariantMap{{"ideal", 640}}}}, "width"), 0);
   EXPECT_EQ(getConstrainInt(QVariantMap{{"width", QVariantMap{{"ideal", "640"}}}}, "width"), 640);
