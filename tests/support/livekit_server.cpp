@@ -287,6 +287,7 @@ void LiveKitTestServer::onRequest(QWebSocket* socket, const QByteArray& frame) {
       track.set_width(add.width());
       track.set_height(add.height());
       track.set_encryption(add.encryption());  // echoed, as the service does
+      track.set_disable_dtx(add.disable_dtx());
       track.set_mime_type(add.type() == livekit::VIDEO ? "video/VP8" : "audio/opus");
       p->tracks.append(track);
       livekit::SignalResponse published;

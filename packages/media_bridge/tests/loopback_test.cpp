@@ -15,6 +15,7 @@
 #include "media_bridge/host/peer_connection.h"
 #include "media_bridge/webrtc_native.h"
 #include "support/async.h"
+#include "support/sdp_edits.h"
 
 namespace {
 
@@ -503,21 +504,6 @@ TEST_F(EncryptedLoopback, WithAnotherKeyDecryptionFailsAndNoPictureIsShown) {
   }
 }
 
-// An answer whose Opus asks to be sent discontinuously, as media servers answer for microphones.
-void askForOpusDtx(QString& sdp) {
-  static const QRegularExpression opus(QStringLiteral("a=rtpmap:(\\d+) opus/48000[^\r\n]*"),
-                                       QRegularExpression::CaseInsensitiveOption);
-  const QRegularExpressionMatch rtpmap = opus.match(sdp);
-  ASSERT_TRUE(rtpmap.hasMatch()) << sdp.toStdString();
-  const QRegularExpression fmtp(QStringLiteral("a=fmtp:%1 [^\r\n]*").arg(rtpmap.captured(1)));
-  const QRegularExpressionMatch parameters = fmtp.match(sdp);
-  if (parameters.hasMatch())
-    sdp.insert(parameters.capturedEnd(), QStringLiteral(";usedtx=1"));
-  else
-    sdp.insert(rtpmap.capturedEnd(),
-               QStringLiteral("\r\na=fmtp:%1 usedtx=1").arg(rtpmap.captured(1)));
-}
-
 // Discontinuous transmission is the far side's choice, in the Opus parameters of its description:
 // asked for, a muted microphone's silence goes as a packet of comfort noise now and then instead of
 // fifty a second, also when the frames are encrypted; not asked for, silence goes like sound.
@@ -549,7 +535,8 @@ TEST_F(EncryptedLoopback, SilenceIsSentDiscontinuouslyWhenTheFarSideAsksForIt) {
               "alice", a_->peerConnectionId(), senderId, Algorithm::kAesGcm,
               provider("room key")))));
     }
-    ASSERT_NO_FATAL_FAILURE(negotiate({}, c.asked ? askForOpusDtx : nullptr));
+    auto askForDtx = [](QString& sdp) { sdp = withOpusDtx(sdp); };
+    ASSERT_NO_FATAL_FAILURE(negotiate({}, c.asked ? askForDtx : std::function<void(QString&)>()));
     ASSERT_TRUE(bothConnected());
     ASSERT_TRUE(waitUntil([&] { return tracks.size() == 1; }, 15000));
     const QString heard = tracks.first().track.id;
