@@ -83,20 +83,40 @@ bool connected(const Pair& p) {
          p.b->connectionState() == QLatin1String("connected");
 }
 
-long residentKb() {
+// The process's resident memory in megabytes: the whole, its libraries' pages (files) and the
+// rest (anonymous: heaps, stacks, buffers).
+struct Resident {
+  double total = -1;
+  double files = -1;
+  double anonymous = -1;
+};
+
+Resident resident() {
+  Resident r;
   QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
-  return -1;
+  if (!status.open(QIODevice::ReadOnly)) return r;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    const double mb =
+        line.mid(line.indexOf(':') + 1).trimmed().split(' ').first().toDouble() / 1024;
+    if (line.startsWith("VmRSS:")) r.total = mb;
+    if (line.startsWith("RssFile:")) r.files = mb;
+    if (line.startsWith("RssAnon:")) r.anonymous = mb;
+  }
+  return r;
+}
+
+void printResident(const char* when, const Resident& r) {
+  std::printf("  %s: %.1f MB resident (%.1f MB of files, %.1f MB anonymous)\n", when, r.total,
+              r.files, r.anonymous);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  std::printf("load average before: %s\n", loadAverage().c_str());
+  printMachineContext();
   FlutterWebRTCPlugin plugin(HostMessenger::instance(), {true, {QStringLiteral("127.0.0.1")}});
+  const Resident atStart = resident();
 
   QList<double> setups;
   for (int i = 0; i < 10; ++i) {
@@ -113,6 +133,7 @@ int main(int argc, char** argv) {
   std::sort(setups.begin(), setups.end());
   std::printf("createOffer to connected, median of 10: %.0f ms (aim: under 1000)\n", setups.at(5));
 
+  const Resident beforeCall = resident();
   Pair call = makePair();
   auto stream =
       await(RTCFactoryNative::getUserMedia(
@@ -128,10 +149,20 @@ int main(int argc, char** argv) {
   wall.start();
   spinUntil([] { return false; }, 10000);
   const double share = (cpuSeconds() - cpuBefore) / (double(wall.elapsed()) / 1000.0);
+  const Resident inCall = resident();
   std::printf(
       "10 s audio+video loopback call: %.0f %% of a core, %.1f MB resident "
       "(aims: under 25 %%, 80 MB)\n",
-      share * 100.0, residentKb() / 1024.0);
+      share * 100.0, inCall.total);
+  // Where the memory is: the libraries this program links, GStreamer's plugins and their
+  // libraries loaded by the first call, and what the call itself holds (both ends: encoders,
+  // decoders, buffers).
+  printResident("before any call", atStart);
+  printResident("after 10 calls set up and closed", beforeCall);
+  printResident("during the call", inCall);
+  std::printf("  the call's own: %.1f MB (%.1f MB of files, %.1f MB anonymous)\n",
+              inCall.total - beforeCall.total, inCall.files - beforeCall.files,
+              inCall.anonymous - beforeCall.anonymous);
 
   auto made = await(call.a->createDataChannel(QStringLiteral("bench"), {}));
   RTCDataChannelNative* remote = nullptr;
