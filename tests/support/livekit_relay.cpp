@@ -26,12 +26,12 @@ struct LiveKitRelay::Endpoint {
   bool hasRemote = false;
   QList<std::pair<int, QString>> candidates;  // from the participant before the remote description
 
-  Endpoint() {
+  explicit Endpoint(const QStringList& addresses) {
     pipeline = gst_pipeline_new(nullptr);
     webrtc = gst_element_factory_make("webrtcbin", nullptr);
     gst_bin_add(GST_BIN(pipeline), webrtc);
     g_object_set(webrtc, "bundle-policy", GST_WEBRTC_BUNDLE_POLICY_MAX_BUNDLE, nullptr);
-    // Loopback only, as the clients under test gather: no router searches, no TCP.
+    // Only the addresses asked for: no router searches, no TCP.
     GstWebRTCICE* ice = nullptr;
     g_object_get(webrtc, "ice-agent", &ice, nullptr);
     if (ice) {
@@ -42,8 +42,10 @@ struct LiveKitRelay::Endpoint {
         g_object_set(agent, "upnp", FALSE, nullptr);
         g_object_unref(agent);
       }
-      gboolean added = FALSE;
-      g_signal_emit_by_name(ice, "add-local-ip-address", "127.0.0.1", &added);
+      for (const QString& address : addresses) {
+        gboolean added = FALSE;
+        g_signal_emit_by_name(ice, "add-local-ip-address", address.toUtf8().constData(), &added);
+      }
       gst_object_unref(ice);
     }
     // Data channels are made before the pipeline plays.
@@ -234,8 +236,8 @@ struct LiveKitRelay::Peer {
   std::shared_ptr<std::atomic<qint64>> forwarded = std::make_shared<std::atomic<qint64>>(0);
 };
 
-LiveKitRelay::LiveKitRelay(LiveKitTestServer& server, QObject* parent)
-    : QObject(parent), server_(server) {
+LiveKitRelay::LiveKitRelay(LiveKitTestServer& server, QStringList addresses, QObject* parent)
+    : QObject(parent), server_(server), addresses_(std::move(addresses)) {
   gst_init(nullptr, nullptr);
   server_.onMediaRequest = [this](const QString& identity, const livekit::SignalRequest& r) {
     onRequest(identity, r);
@@ -359,7 +361,7 @@ void LiveKitRelay::sendCandidate(const QString& identity, bool publisher, const 
 void LiveKitRelay::answerPublisher(const QString& identity, const QString& sdp) {
   Peer& p = peer(identity);
   if (!p.publisher) {
-    p.publisher = std::make_unique<Endpoint>();
+    p.publisher = std::make_unique<Endpoint>(addresses_);
     Endpoint& e = *p.publisher;
     watchCandidates(identity, true);
     struct Context {
@@ -458,7 +460,7 @@ void LiveKitRelay::startSubscriber(const QString& identity) {
   p.streams.clear();
   p.negotiating = false;
   p.again = false;
-  p.subscriber = std::make_unique<Endpoint>();
+  p.subscriber = std::make_unique<Endpoint>(addresses_);
   Endpoint& e = *p.subscriber;
   watchCandidates(identity, false);
   GstStructure* options = gst_structure_new("options", "ordered", G_TYPE_BOOLEAN, TRUE, nullptr);

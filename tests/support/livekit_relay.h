@@ -14,13 +14,16 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <memory>
 
 class LiveKitRelay : public QObject {
 public:
-  // ICE gathers on 127.0.0.1 only.
-  explicit LiveKitRelay(LiveKitTestServer& server, QObject* parent = nullptr);
+  // ICE gathers on these addresses only (clients that offer no loopback candidates need another).
+  explicit LiveKitRelay(LiveKitTestServer& server,
+                        QStringList addresses = {QStringLiteral("127.0.0.1")},
+                        QObject* parent = nullptr);
   ~LiveKitRelay() override;
 
   // The data packets that reached the server from a participant, in order, as they came.
@@ -53,6 +56,7 @@ private:
   void flushData(const QString& identity);
 
   LiveKitTestServer& server_;
+  QStringList addresses_;
   std::map<QString, std::unique_ptr<Peer>> peers_;
   QList<std::shared_ptr<Forward>> forwards_;
   QHash<QString, QList<livekit::DataPacket>> data_;

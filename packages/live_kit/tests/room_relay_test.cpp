@@ -5,7 +5,11 @@
 #include "live_kit/room.h"
 #include "media_bridge/host/peer_connection.h"
 
+#include <QDir>
+#include <QNetworkInterface>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryFile>
 
 #include "bridge_fixture.h"
 #include "support/async.h"
@@ -91,6 +95,14 @@ protected:
            payload.at(payload.size() - 1) == 0;
   }
 
+  // The first address of this machine that is not a loopback one (the service's own client offers
+  // no loopback candidates); "" when there is none.
+  static QString outsideAddress() {
+    for (const QHostAddress& a : QNetworkInterface::allAddresses())
+      if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) return a.toString();
+    return {};
+  }
+
   std::unique_ptr<LiveKitRelay> relay_ = std::make_unique<LiveKitRelay>(server_);
   std::vector<std::unique_ptr<Room>> rooms_;
 };
@@ -172,4 +184,110 @@ TEST_F(RoomRelay, InARoomWithoutEncryptionDataAndSoundPassAsTheyAre) {
   EXPECT_EQ(bobData->first().user().payload(), "plain");
   ASSERT_EQ(relay_->dataFrom("u1~a").size(), 1);
   EXPECT_EQ(relay_->dataFrom("u1~a")[0].user().payload(), "plain");
+}
+
+namespace {
+// The service's own client (tests/peers/livekit/peer.mjs) as a process: its lines, and commands to
+// it.
+class JsPeer {
+public:
+  JsPeer(const QString& dir, const QString& caFile, const QStringList& arguments) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SSL_CERT_FILE"), caFile);
+    process_.setProcessEnvironment(environment);
+    process_.setWorkingDirectory(dir);
+    process_.start(QStringLiteral("node"), QStringList{QDir(dir).filePath("peer.mjs")} + arguments);
+  }
+  ~JsPeer() {
+    process_.closeWriteChannel();
+    if (!process_.waitForFinished(5000)) process_.kill();
+    process_.waitForFinished(2000);
+  }
+  // The first line (from now on, when `fresh`) starting with `prefix`; "" after `timeoutMs`.
+  QString waitFor(const QString& prefix, int timeoutMs = 20000, bool fresh = false) {
+    const qsizetype from = fresh ? lines_.size() : 0;
+    QString found;
+    waitUntil(
+        [&] {
+          while (process_.canReadLine()) lines_ << QString::fromUtf8(process_.readLine()).trimmed();
+          for (qsizetype i = from; i < lines_.size(); ++i)
+            if (lines_[i].startsWith(prefix)) {
+              found = lines_[i];
+              return true;
+            }
+          return process_.state() == QProcess::NotRunning;
+        },
+        timeoutMs);
+    if (found.isEmpty())
+      ADD_FAILURE() << "no line " << prefix.toStdString() << "; the peer said:\n"
+                    << lines_.join('\n').toStdString()
+                    << QString::fromUtf8(process_.readAllStandardError()).toStdString();
+    return found;
+  }
+  void send(const QString& line) { process_.write((line + QLatin1Char('\n')).toUtf8()); }
+
+private:
+  QProcess process_;
+  QStringList lines_;
+};
+
+double rmsOf(const QString& line) { return line.section(QLatin1Char(' '), 2, 2).toDouble(); }
+}  // namespace
+
+// Run by the ctest entry "livekit_js_peer", which installs the client and names its folder in
+// TARVO_LIVEKIT_PEER_DIR; disabled in the ordinary run.
+TEST_F(RoomRelay, DISABLED_TheServicesOwnClientAndOursHearEachOtherAndExchangeSealedData) {
+  const QString dir = qEnvironmentVariable("TARVO_LIVEKIT_PEER_DIR");
+  ASSERT_FALSE(dir.isEmpty()) << "run through the ctest entry livekit_js_peer";
+  const QString outside = outsideAddress();
+  ASSERT_FALSE(outside.isEmpty()) << "the service's client needs an address that is not loopback";
+  relay_.reset();  // it lets go of the server's hooks
+  relay_ = std::make_unique<LiveKitRelay>(server_, QStringList{"127.0.0.1", outside});
+  QTemporaryFile ca;
+  ASSERT_TRUE(ca.open());
+  ca.write(TestCertificates::get().caCertificate.toPem());
+  ca.flush();
+
+  Room& ann = joinWithMicrophone("u1~a", "room-key");
+  const auto annData = received(ann);
+  JsPeer peer(dir, ca.fileName(),
+              {server_.url(), server_.token("r1", "node~n", "Node"), QStringLiteral("room-key")});
+  ASSERT_FALSE(peer.waitFor("CONNECTED").isEmpty());
+  ASSERT_FALSE(peer.waitFor("PUBLISHED").isEmpty());
+
+  // Each decodes the other's sine.
+  ASSERT_TRUE(waitUntil(
+      [&] { return receiverState(ann, "node~n") == FrameCryptorState::FrameCryptorStateOk; },
+      20000))
+      << relay_->packetsFrom("node~n", "audio") << " packets came, " << relay_->packetsTo("u1~a")
+      << " went on";
+  EXPECT_TRUE(hearsNow(ann, "node~n")) << levelHeard(ann, "node~n");
+  EXPECT_TRUE(sealedFrame(relay_->lastPayloadFrom("node~n", "audio")));
+  peer.waitFor("SUBSCRIBED u1~a");
+  peer.waitFor("RMS u1~a");
+  EXPECT_GT(rmsOf(peer.waitFor("RMS u1~a", 5000, true)), 0.05);
+
+  // Data both ways.
+  ASSERT_TRUE(runTask(ann.publishData(userPacket("hello node", "chat")), 15000));
+  EXPECT_EQ(peer.waitFor("DATA u1~a"), "DATA u1~a chat hello node");
+  peer.send("SEND chat hello ann");
+  ASSERT_TRUE(waitUntil([&] { return !annData->isEmpty(); }, 10000));
+  EXPECT_EQ(annData->first().user().payload(), "hello ann");
+  EXPECT_EQ(annData->first().user().topic(), "chat");
+
+  // A client holding another key hears silence and is told why; what it sends does not open here.
+  QSignalSpy failed(&ann, &Room::dataDecryptionFailed);
+  JsPeer eve(dir, ca.fileName(),
+             {server_.url(), server_.token("r1", "node~e", "Eve"), QStringLiteral("another-key")});
+  ASSERT_FALSE(eve.waitFor("PUBLISHED").isEmpty());
+  eve.waitFor("RMS u1~a");  // the first second may hold the decoder's start
+  EXPECT_LT(rmsOf(eve.waitFor("RMS u1~a", 5000, true)), 0.01);
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return receiverState(ann, "node~e") == FrameCryptorState::FrameCryptorStateDecryptionFailed;
+      },
+      20000));
+  eve.send("SEND chat from eve");
+  ASSERT_TRUE(waitUntil([&] { return !failed.isEmpty(); }, 10000));
+  EXPECT_EQ(annData->size(), 1) << "nothing of Eve's is delivered";
 }
