@@ -5,9 +5,5 @@
 #   run-peer.sh <peer source folder> <work folder in the build tree> <live_kit_tests binary>
 set -eu
 . "$(dirname "$0")/../install-peer.sh"
-src="$1"
-work="$2"
-tests="$3"
-peer_install "$src" "$work" peer.mjs
-TARVO_LIVEKIT_PEER_DIR="$work" QT_QPA_PLATFORM=offscreen exec "$tests" \
-  --gtest_also_run_disabled_tests --gtest_filter='RoomRelay.DISABLED_TheServicesOwnClient*'
+peer_install "$1" "$2" peer.mjs
+peer_run_tests TARVO_LIVEKIT_PEER_DIR "$2" "$3" 'RoomRelay.DISABLED_TheServicesOwnClient*'
