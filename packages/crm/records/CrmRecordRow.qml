@@ -28,12 +28,16 @@ Item {
         Text { width: parent.width; text: row.entry.title || ""; textFormat: Text.PlainText; elide: Text.ElideRight; maximumLineCount: 1; font: MiniAppText.rowTitle(600); color: MiniAppText.dark }
         Text { visible: text.length > 0; width: parent.width; text: row.entry.subtitle || ""; textFormat: Text.PlainText; elide: Text.ElideRight; maximumLineCount: 1; font: MiniAppText.small(); color: MiniAppText.grey }
     }
-    MiniAppChip {
+    // Made only for the records that have one (leads): people and companies go without.
+    Loader {
         id: chip
-        visible: !!row.entry.chip
+        active: !!row.entry.chip
+        visible: active
         anchors.right: actions.left; anchors.rightMargin: ScreenUtil.r(8); anchors.verticalCenter: parent.verticalCenter
-        label: row.entry.chip ? row.entry.chip.label : ""
-        tint: row.entry.chip ? ({ background: row.entry.chip.background, foreground: row.entry.chip.foreground }) : ({ background: CrmColors.paleGrey, foreground: CrmColors.slate })
+        sourceComponent: MiniAppChip {
+            label: row.entry.chip ? row.entry.chip.label : ""
+            tint: row.entry.chip ? ({ background: row.entry.chip.background, foreground: row.entry.chip.foreground }) : ({ background: CrmColors.paleGrey, foreground: CrmColors.slate })
+        }
     }
     Row {
         id: actions
