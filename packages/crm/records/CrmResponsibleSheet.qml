@@ -22,8 +22,6 @@ Rectangle {
         x: ScreenUtil.r(16); y: sheet.inDesktopDialog ? ScreenUtil.r(16) : 0
         width: parent.width - 2 * ScreenUtil.r(16)
         spacing: ScreenUtil.r(10)
-        // A desktop dialog has no grab handle: its title keeps a margin from the top edge.
-        topPadding: sheet.inDesktopDialog ? ScreenUtil.r(16) : 0
         CrmSheetHandle { inDesktopDialog: sheet.inDesktopDialog }
         Text { text: "Responsible"; font: MiniAppText.title(); color: MiniAppText.dark }
         MiniAppSearchField {
