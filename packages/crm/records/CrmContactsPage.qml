@@ -21,6 +21,8 @@ Rectangle {
         anchors.fill: parent
         clip: true
         model: page.cm.rowModel
+        // Rows scrolled away are kept and given the next rows to show rather than made anew.
+        reuseItems: true
         onDragEnded: if (contentY - originY < -70) page.cm.reload()
         header: Column {
             id: column
