@@ -1,7 +1,6 @@
 #include "support/livekit_media.h"
 
 #include "live_kit/room.h"
-#include "support/sdp_edits.h"
 
 #include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotimer.h>
@@ -224,15 +223,9 @@ QCoro::Task<void> LiveKitTestMedia::answerPublisher(QString identity, RTCSession
   }
   const auto local = co_await pc->setLocalDescription(*answer);
   if (!local) co_return;
-  // The service asks for discontinuous sound unless the publisher turned it off for its
-  // microphone (one microphone per participant here).
-  bool dtx = false;
-  if (const auto* p = server_.participant(identity))
-    for (const livekit::TrackInfo& t : p->tracks)
-      if (t.type() == livekit::AUDIO) dtx = !t.disable_dtx();
   livekit::SignalResponse response;
   response.mutable_answer()->set_type(answer->type.toStdString());
-  response.mutable_answer()->set_sdp((dtx ? withOpusDtx(answer->sdp) : answer->sdp).toStdString());
+  response.mutable_answer()->set_sdp(server_.publisherAnswer(identity, answer->sdp).toStdString());
   server_.send(identity, response);
 }
 

@@ -435,7 +435,7 @@ void LiveKitRelay::answerPublisher(const QString& identity, const QString& sdp) 
     e->setDescription(true, type, answer);
     livekit::SignalResponse response;
     response.mutable_answer()->set_type("answer");
-    response.mutable_answer()->set_sdp(answer.toStdString());
+    response.mutable_answer()->set_sdp(server_.publisherAnswer(identity, answer).toStdString());
     server_.send(identity, response);
   });
 }

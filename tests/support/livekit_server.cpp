@@ -1,5 +1,6 @@
 #include "support/livekit_server.h"
 
+#include "support/sdp_edits.h"
 #include "support/test_certificates.h"
 
 #include <QDateTime>
@@ -131,6 +132,14 @@ std::optional<LiveKitTestServer::Grant> LiveKitTestServer::verify(const QString&
     grant.attributes.insert(it.key(), it.value().toString());
   if (grant.room.isEmpty() || grant.identity.isEmpty()) return std::nullopt;
   return grant;
+}
+
+QString LiveKitTestServer::publisherAnswer(const QString& identity, const QString& sdp) const {
+  bool dtx = false;
+  if (const Participant* p = participant(identity))
+    for (const livekit::TrackInfo& t : p->tracks)
+      if (t.type() == livekit::AUDIO) dtx = !t.disable_dtx();
+  return dtx ? withOpusDtx(sdp) : sdp;
 }
 
 const LiveKitTestServer::Participant* LiveKitTestServer::participant(

@@ -84,6 +84,10 @@ public:
   const std::deque<Participant>& participants() const { return participants_; }
   // The latest participant of that identity, or null.
   const Participant* participant(const QString& identity) const;
+  // A publisher's answer as the service sends it: its Opus asks for discontinuous sound
+  // ("usedtx=1") unless the participant turned DTX off for its microphone (one microphone per
+  // participant here).
+  QString publisherAnswer(const QString& identity, const QString& sdp) const;
   // Sockets that reached the server (handshakes), answered or not.
   int connectionsAccepted() const { return accepted_; }
 
