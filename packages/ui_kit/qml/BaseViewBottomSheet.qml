@@ -18,7 +18,6 @@ Item {
     property var rightButtonAction: null
     property string rightButtonText: "save"
     property Component body: null
-    readonly property bool hasToolbar: titleKey.length > 0 || showBack || showCancelButton
     implicitHeight: column.implicitHeight + 24
 
     Column {
@@ -32,12 +31,10 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             width: ScreenUtil.w(100); height: 5; radius: 2.5; color: Theme.borderStrong
         }
-        Item { width: 1; height: sheet.hasToolbar ? 16 : 0 }
+        Item { width: 1; height: (sheet.titleKey.length > 0 || sheet.showBack || sheet.showCancelButton) ? 16 : 0 }
         Item {
             objectName: "sheetToolbar"
-            // A sheet with nothing in its header leaves no empty band above its content.
-            visible: sheet.hasToolbar
-            width: parent.width; height: visible ? 40 : 0
+            width: parent.width; height: 40
             Rectangle {
                 visible: sheet.showBack
                 x: 20; anchors.verticalCenter: parent.verticalCenter
