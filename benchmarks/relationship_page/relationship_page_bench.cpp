@@ -12,6 +12,7 @@
 // openings, from the call that opens the screen to the first frame drawn once its content is in.
 // Not a test: the figures depend on the machine, and nothing here passes or fails on them.
 #include "common/domain_resources/injector.h"
+#include "common/time/local_zone.h"
 #include "machine_context.h"
 #include "networking_world.h"
 #include "relationship/address_book.h"
@@ -386,6 +387,7 @@ TEST(ContactPhoto, Of4000x3000CroppedAndCompressed) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  LocalZoneFollower localZone;  // as the program does
   printMachineContext();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -3,14 +3,14 @@ import Tarvo.UiKit
 import Tarvo.Localization
 import Tarvo.Desktop
 // Offers the CRM call-recorder app: what it does, its version when known, and a confirmation that
-// closes the sheet and then runs `onConfirm`.
+// closes the sheet and then runs `done` (an object whose call() runs the caller's action).
 Item {
     id: popup
     objectName: "crmIntegrationPopup"
     property string routeName
     property bool inDesktopDialog: false
     property string version
-    property var onConfirm: null
+    property QtObject done: null
     width: parent ? parent.width : 420
     implicitHeight: column.implicitHeight + 40
     height: implicitHeight
@@ -44,7 +44,12 @@ Item {
             ButtonWidget {
                 objectName: "crmConfirm"
                 width: (parent.width - 10) / 2; text: "confirm"
-                onPressed: { Router.pop(); if (popup.onConfirm) popup.onConfirm() }
+                onPressed: {
+                    // The sheet (and this item) goes with the pop; the action outlives it.
+                    const done = popup.done
+                    Router.pop()
+                    if (done) done.call()
+                }
             }
         }
     }

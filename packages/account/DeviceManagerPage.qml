@@ -5,14 +5,14 @@ import Tarvo.Localization
 import Tarvo.Desktop
 import Tarvo.Account
 // The member's other signed-in devices. As a full page it also offers the scanner that approves a
-// new device's sign-in; inside a dialog it does not.
+// new device's sign-in; inside a dialog it does not. The scanner sheet and the question whether
+// the scanned device may sign in come from the account pages' popup router.
 Rectangle {
     id: page
     objectName: "deviceManagerPage"
     property bool asDialog: false
     property string routeName
     property bool inDesktopDialog: false
-    // A code the scanner read; the page hands it on (tests set it directly).
     property alias controller: controller
     // A call-recorder sign-in request to approve or deny ("sid" and "nonce" of its link), when the
     // page was opened for one.
@@ -25,7 +25,6 @@ Rectangle {
 
     DeviceManagerController {
         id: controller
-        onDeviceScanned: pairDialog.visible = true
         onSessionRevoked: revokeDialog.visible = false
     }
     Component.onCompleted: {
@@ -92,7 +91,7 @@ Rectangle {
                     ButtonWidget {
                         objectName: "openScannerButton"
                         width: parent.width; text: "open_scanner"
-                        onPressed: scanner.visible = true
+                        onPressed: controller.openScanner()
                     }
                 }
             }
@@ -182,103 +181,6 @@ Rectangle {
                 Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: I18n.t("revoke_session") + I18n.refresh; font: TextStyles.bold(Theme.fontTitle); color: Theme.textPrimary }
                 Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap; text: I18n.t("revoke_session_description") + I18n.refresh; font: TextStyles.regular(Theme.fontBody); color: Theme.textTertiary }
                 ButtonWidget { objectName: "revokeOk"; width: parent.width; text: "ok"; onPressed: controller.revokeSessionFromView(revokeDialog.sessionId) }
-            }
-        }
-    }
-
-    // Scanner: the code of the other device (typed or pasted on this desktop).
-    Rectangle {
-        id: scanner
-        objectName: "scannerSheet"
-        visible: false
-        anchors.fill: parent; color: Theme.scrim
-        MouseArea { anchors.fill: parent; onClicked: scanner.visible = false }
-        Rectangle {
-            anchors.centerIn: parent
-            width: Math.min(parent.width - 48, 400); height: scanColumn.height + 40; radius: Theme.radiusL; color: Theme.surface
-            MouseArea { anchors.fill: parent }
-            Column {
-                id: scanColumn
-                x: 20; y: 20; width: parent.width - 40; spacing: Theme.spacingM
-                Row {
-                    spacing: Theme.spacingSm
-                    AppIcon { width: 22; height: 22; name: "scanIcon"; color: Theme.accent }
-                    Text { text: I18n.t("open_scanner") + I18n.refresh; font: TextStyles.bold(17); color: Theme.textPrimary }
-                }
-                TextField { id: codeField; objectName: "scanCodeField"; width: parent.width; placeholderText: "tarvo://qr-login?…" }
-                ButtonWidget {
-                    objectName: "scanContinue"
-                    width: parent.width; text: "continue_text"
-                    onPressed: { scanner.visible = false; controller.scanFromView(codeField.text); codeField.text = "" }
-                }
-            }
-        }
-    }
-
-    // Allow the scanned device?
-    Rectangle {
-        id: pairDialog
-        objectName: "pairDialog"
-        visible: false
-        anchors.fill: parent; color: Theme.scrim
-        readonly property var device: controller.scannedDevice
-        MouseArea { anchors.fill: parent; onClicked: pairDialog.visible = false }
-        Rectangle {
-            anchors.centerIn: parent
-            width: Math.min(parent.width - 48, 400); height: pairColumn.height + 40; radius: Theme.radiusL; color: Theme.surface
-            MouseArea { anchors.fill: parent }
-            Rectangle {
-                objectName: "pairClose"
-                anchors.right: parent.right; anchors.top: parent.top; anchors.margins: 10
-                width: 28; height: 28; radius: 14; color: Theme.transparent
-                AppIcon { anchors.centerIn: parent; width: 16; height: 16; name: "closeThin"; color: Theme.textTertiary }
-                MouseArea { anchors.fill: parent; onClicked: { pairDialog.visible = false; controller.denyScannedDevice() } }
-            }
-            Column {
-                id: pairColumn
-                x: 20; y: 20; width: parent.width - 40; spacing: Theme.spacingM
-                AppIcon { anchors.horizontalCenter: parent.horizontalCenter; width: 48; height: 48; name: "pairDevicesIcon" }
-                Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: I18n.t("allow_device_to_connect") + I18n.refresh; font: TextStyles.bold(Theme.fontTitle); color: Theme.textPrimary }
-                Text {
-                    objectName: "pairDescription"
-                    width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap
-                    text: I18n.ta("device_pair_description", [pairDialog.device.deviceName || ""]) + I18n.refresh
-                    font: TextStyles.regular(Theme.fontBody); color: Theme.textTertiary
-                }
-                Rectangle {
-                    objectName: "pairDeviceCard"
-                    width: parent.width; height: 64; radius: Theme.radiusM; color: Theme.backgroundAlt
-                    AppIcon { id: pairIcon; x: 12; anchors.verticalCenter: parent.verticalCenter; width: 28; height: 28; name: "desktopDeviceIcon" }
-                    Column {
-                        anchors.left: pairIcon.right; anchors.leftMargin: 10; anchors.verticalCenter: parent.verticalCenter
-                        anchors.right: nearby.visible ? nearby.left : parent.right; anchors.rightMargin: 8
-                        Text { objectName: "pairDeviceName"; width: parent.width; text: pairDialog.device.deviceName || ""; elide: Text.ElideRight; font: TextStyles.bold(Theme.fontBody); color: Theme.textPrimary }
-                        Text { objectName: "pairDeviceAddress"; width: parent.width; text: pairDialog.device.ipAddress || ""; elide: Text.ElideRight; font: TextStyles.regular(Theme.fontCaption); color: Theme.textTertiary }
-                    }
-                    Rectangle {
-                        id: nearby
-                        objectName: "pairNearby"
-                        visible: pairDialog.device.isNearby === true
-                        anchors.right: parent.right; anchors.rightMargin: 12; anchors.verticalCenter: parent.verticalCenter
-                        width: nearbyText.implicitWidth + 14; height: 22; radius: 11; color: Theme.successSoft
-                        Text { id: nearbyText; anchors.centerIn: parent; text: I18n.t("nearby") + I18n.refresh; font: TextStyles.medium(11); color: Theme.success }
-                    }
-                }
-                Row {
-                    width: parent.width; spacing: Theme.spacingSm
-                    ButtonWidget {
-                        objectName: "pairDeny"
-                        width: (parent.width - 10) / 2; text: "deny"; fillColor: Theme.surfaceMuted; textColor: Theme.textPrimary
-                        busy: controller.pendingIds.indexOf("denyPairingPendingId") >= 0
-                        onPressed: { pairDialog.visible = false; controller.denyScannedDevice() }
-                    }
-                    ButtonWidget {
-                        objectName: "pairAllow"
-                        width: (parent.width - 10) / 2; text: "allow"
-                        busy: controller.pendingIds.indexOf("acceptPairingPendingId") >= 0
-                        onPressed: { pairDialog.visible = false; controller.allowScannedDevice() }
-                    }
-                }
             }
         }
     }

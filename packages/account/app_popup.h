@@ -3,10 +3,15 @@
 // Their sheets carry no header of their own: they close by a tap outside (when dismissible) or by
 // the content's own buttons.
 #include <QColor>
+#include <QMarginsF>
 #include <QString>
+#include <QVariant>
 #include <functional>
+#include <optional>
 
 #include <qcoro/qcorotask.h>
+
+#include "account/device_manager_controller.h"
 
 // The named values of a yes-or-no question.
 struct AccountActionOptions {
@@ -18,10 +23,30 @@ struct AccountActionOptions {
   std::function<void()> onCancel;   // runs as "cancel" closes the sheet
 };
 
+namespace ui_kit {
+class PopupCallback;
+}
+
+// How the account pages' sheet opener shows its sheet.
+struct AccountSheetOptions {
+  std::optional<QMarginsF> contentPadding;  // 16 at the sides when absent
+  bool isDismissible = true;
+  // Whether the sheet may grow past half the window: always so here, where a sheet is as tall as
+  // its content (within the window) or a centred dialog.
+  bool isScrollControlled = false;
+  QString routeName;  // the generated name when empty
+};
+
 class AppPopup {
 public:
   static constexpr const char* languageSheet = "qrc:/Tarvo/Account/AccountLanguageSheet.qml";
   static constexpr const char* actionSheet = "qrc:/Tarvo/Account/AccountActionPopup.qml";
+  static constexpr const char* crmIntegrationSheet =
+      "qrc:/Tarvo/Account/CrmIntegrationPopUpWidget.qml";
+  static constexpr const char* biometricsSheet = "qrc:/Tarvo/Auth/BiometricsTogglesPopupWidget.qml";
+  static constexpr const char* scannerSheet = "qrc:/Tarvo/UiKit/ScannerPagePopUp.qml";
+  static constexpr const char* scannerRouteName = "PageRoutes.qrScannerPage";
+  static constexpr const char* devicePairDialog = "qrc:/Tarvo/Account/DevicePairPopUpWidget.qml";
 
   // The language sheet, shown from the settings page and from the signed-out pages
   // (onboarding, sign-in, one-time code): it is handed the current language code, and a choice
@@ -36,4 +61,28 @@ public:
   static void openMessagePopupWidget(const QString& descriptionKey, std::function<void()> confirm,
                                      const QString& titleKey, const QString& buttonText = {},
                                      const QString& icon = {});
+
+  // The CRM call-recorder offer: `version` in a badge when known; its "confirm" closes the sheet
+  // and then runs `done`. Returns once it is up.
+  static void openCrmIntegrationPopUpWidgetPopUp(std::function<void()> done,
+                                                 const std::optional<QString>& version);
+  // The sign-in methods sheet of the signed-in member. Returns once it is up.
+  static void openBiometricsTogglesPopUp();
+  // The code scanner; each code it reads goes to `onResult` (the sheet stays up: the caller
+  // closes it). Returns once it is up.
+  static void openScanCardWidgetPopUp(std::function<void(const QString&)> onResult);
+  // Asks whether a device may sign in: `item` (the scanned device) or else `deviceName` names it.
+  // "allow" and "deny" run their action and close the dialog, so does the close mark with
+  // `onDeny`; a tap outside closes it with neither. Returns once it is up.
+  static void openDeviceParingPopupWidget(const QString& icon, std::function<void()> onAllow,
+                                          std::function<void()> onDeny,
+                                          const std::optional<QString>& deviceName = {},
+                                          const std::optional<SessionDeviceViewItem>& item = {});
+
+private:
+  // Shows `content` in the shared sheet frame with no header of its own; completes when the
+  // sheet has closed, with what it closed with. The callbacks go with the sheet.
+  static QCoro::Task<QVariant> openBottomSheet(QString content, QVariantMap properties,
+                                               bool enableDrag, AccountSheetOptions options,
+                                               QList<ui_kit::PopupCallback*> callbacks = {});
 };

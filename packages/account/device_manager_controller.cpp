@@ -1,5 +1,6 @@
 #include "account/device_manager_controller.h"
 
+#include "account/app_popup.h"
 #include "account/launch.h"
 #include "account_domain/usecases/device_manager_usecases.h"
 #include "account_domain/usecases/organizations_usecases.h"
@@ -7,6 +8,8 @@
 #include "common/logger.h"
 #include "common/parser.h"
 #include "desktop/app_router.h"
+#include "desktop/desktop_windows.h"
+#include "desktop/navigator.h"
 #include "localization/translations.h"
 
 #include <QHostAddress>
@@ -239,10 +242,33 @@ void DeviceManagerController::revokeAllFromView() {
   revokeAllSessions([] { AppRouter::showSnackBar(QStringLiteral("all_done_revoked")); });
 }
 
-void DeviceManagerController::scanFromView(const QString& code) {
-  deepLinkFromQrCode(code, [this](const ScanQrAuthResultEntity&) {
-    if (scannedDevice_) emit deviceScanned();
+void DeviceManagerController::openScanner() {
+  AppPopup::openScanCardWidgetPopUp([self = QPointer(this)](const QString& code) {
+    // The scanner's own sheet closes; never a route opened over it meanwhile.
+    Navigator* navigator = DesktopWindows::instance().currentNavigator();
+    if (navigator && navigator->routes().value(navigator->routes().size() - 1) ==
+                         QLatin1String(AppPopup::scannerRouteName))
+      navigator->pop();
+    if (self) self->scanFromView(code);
   });
+}
+
+void DeviceManagerController::scanFromView(const QString& code) {
+  deepLinkFromQrCode(code, [this](const ScanQrAuthResultEntity&) { askToPair(); });
+}
+
+void DeviceManagerController::askToPair() {
+  if (!scannedDevice_) return;
+  const QPointer self(this);
+  AppPopup::openDeviceParingPopupWidget(
+      QStringLiteral("pairDevicesIcon"),
+      [self] {
+        if (self) self->allowScannedDevice();
+      },
+      [self] {
+        if (self) self->denyScannedDevice();
+      },
+      std::nullopt, *scannedDevice_);
 }
 
 void DeviceManagerController::scanCallRecord(const QString& sessionId, const QString& nonce) {
@@ -253,7 +279,7 @@ void DeviceManagerController::scanCallRecord(const QString& sessionId, const QSt
         // The request comes from the member's own call-recorder app, whatever the service calls it.
         scannedDevice_->deviceName = DeploymentSettings::current().callRecorderAppName;
         emit scannedDeviceChanged();
-        emit deviceScanned();
+        askToPair();
       },
       sessionId);
 }

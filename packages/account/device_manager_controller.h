@@ -61,6 +61,9 @@ public:
   // For the page: the same operations with the snack bars the page shows.
   Q_INVOKABLE void revokeSessionFromView(const QString& id);
   Q_INVOKABLE void revokeAllFromView();
+  // The add-device button: the scanner sheet; the code it reads closes it and is checked, and a
+  // device found asks the member whether it may sign in.
+  Q_INVOKABLE void openScanner();
   Q_INVOKABLE void scanFromView(const QString& code);
   // The call-recorder app's sign-in request (its link's "sid" and "nonce"): told to the service as
   // scanned, then shown for approval under the deployment's name of that app.
@@ -83,8 +86,6 @@ public:
 signals:
   void sessionsChanged();
   void scannedDeviceChanged();
-  // A scan succeeded and the pair dialog should ask the member.
-  void deviceScanned();
   // The revoke popup may close.
   void sessionRevoked();
 
@@ -92,6 +93,9 @@ protected:
   void onNewEvent(const EventViewModel& event) override;
 
 private:
+  // The pair question for the scanned device, whose answers go to this controller while it lives.
+  void askToPair();
+
   QList<AccountSessionViewItem> sessions_;
   std::optional<QList<AccountSessionEntity>> lastEmitted_;
   std::optional<SessionDeviceViewItem> scannedDevice_;

@@ -21,7 +21,7 @@ Rectangle {
         x: 24; y: 20; width: parent.width - 48; spacing: 20
         Row {
             spacing: Theme.spacingM
-            AppNavBarCircleButton { icon: "chevronLeftThin"; onPressedAction: function() { popup.closeRequested() } }
+            AppNavBarCircleButton { objectName: "biometricsBack"; icon: "chevronLeftThin"; onPressedAction: function() { popup.closeRequested() } }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 textFormat: Text.StyledText

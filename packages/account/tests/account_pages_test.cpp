@@ -150,7 +150,7 @@ TEST_F(AccountPagesTest, SettingsPageInTheDarkTheme) {
   view->snapshot("account_settings_page_dark");
 }
 
-TEST_F(AccountPagesTest, DeviceManagerListsOtherDevicesAndAsksBeforePairing) {
+TEST_F(AccountPagesTest, DeviceManagerListsTheOtherDevicesAndOffersTheScanner) {
   AccountSessionEntity phone;
   phone.id = "s2";
   phone.userAgent = "Tarvo/3.1.0 (42; iOS 17.2)";
@@ -176,21 +176,7 @@ TEST_F(AccountPagesTest, DeviceManagerListsOtherDevicesAndAsksBeforePairing) {
   EXPECT_EQ(texts(named(*view, "sessionTitle")),
             (QStringList{"Mobile app on iOS", "Firefox on Linux"}));
   view->snapshot("account_device_manager_page");
-
-  // Scanning a code from the app opens the pair dialog with the device the scan returned.
-  world().scanResult.webDevice = WebDeviceEntity{"Chrome on Linux", "10.0.0.7", {}, {}, {}};
-  QObject* controller = view->root()->property("controller").value<QObject*>();
-  ASSERT_TRUE(controller);
-  QMetaObject::invokeMethod(controller, "scanFromView",
-                            Q_ARG(QString, "tarvo://qr-login?sid=web-1&n=n-1"));
-  ASSERT_TRUE(waitUntil([&] { return view->property("pairDialog", "visible").toBool(); }));
-  view->settle();
-  EXPECT_EQ(view->text("pairDeviceName"), "Chrome on Linux");
-  EXPECT_EQ(view->text("pairDeviceAddress"), "10.0.0.7");
-  view->snapshot("account_device_pair_dialog");
-  ASSERT_TRUE(view->click("pairAllow"));
-  ASSERT_TRUE(waitUntil([] { return world().journal.contains("acceptQrAuth web-1 1"); }));
-  EXPECT_FALSE(view->property("pairDialog", "visible").toBool());
+  // Scanning and the pair question: DeviceManagerScan (app_popup_test.cpp).
 }
 
 TEST_F(AccountPagesTest, DeviceManagerDialogWithoutDevicesShowsTheEmptyViewAndNoScanner) {

@@ -219,8 +219,10 @@ TEST_F(DesktopShellView, TheAccountButtonOpensTheSettingsDialog) {
   DesktopWindows::instance().setMainWindow(view.window());
   Navigator* navigator = DesktopWindows::instance().mainNavigator();
   QList<QVariantMap> dialogs;
+  // The connection ends with this test: the navigator outlives it, `dialogs` does not.
+  QObject listening;
   QObject::connect(
-      navigator, &Navigator::dialogRequested,
+      navigator, &Navigator::dialogRequested, &listening,
       [&](const QString&, const QString& url, const QVariantMap& p, bool, const QColor&) {
         QVariantMap seen = p;
         seen.insert("url", url);

@@ -367,7 +367,9 @@ TEST_F(HomeViews, TheUserButtonOpensTheSettingsPage) {
   DesktopWindows::instance().setMainWindow(view.window());
   Navigator* navigator = DesktopWindows::instance().mainNavigator();
   QStringList pushed;
-  QObject::connect(navigator, &Navigator::pushRequested,
+  // The connection ends with this test: the navigator outlives it, `pushed` does not.
+  QObject listening;
+  QObject::connect(navigator, &Navigator::pushRequested, &listening,
                    [&](const QString&, const QString& url, const QVariantMap& p, bool) {
                      pushed << url + (p.value("asDialog").toBool() ? " dialog" : " page");
                    });

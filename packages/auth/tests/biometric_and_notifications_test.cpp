@@ -165,3 +165,42 @@ TEST_F(NotificationTest, OnThisPlatformNothingIsAskedAndPushListeningStarts) {
 }
 
 }  // namespace
+
+#include "account/app_popup.h"
+#include "ui_kit/tests/kit_view_fixture.h"
+
+namespace {
+
+// The account pages' router opens the sign-in methods as a sheet without a header of its own; the
+// sheet's own back button closes it.
+class BiometricsSheet : public NavigatorWindowFixture {
+protected:
+  void SetUp() override {
+    NavigatorWindowFixture::SetUp();
+    registerAuthQml(*engine_);
+    saved = BiometricAuthenticator::current();
+    BiometricAuthenticator::current() = std::make_shared<UnsupportedBiometricAuthenticator>();
+    showMainWindow();
+  }
+  void TearDown() override {
+    NavigatorWindowFixture::TearDown();
+    BiometricAuthenticator::current() = saved;
+  }
+  std::shared_ptr<BiometricAuthenticator> saved;
+};
+
+TEST_F(BiometricsSheet, TheAccountRouterShowsItWithoutAHeaderAndItsBackButtonClosesIt) {
+  AppPopup::openBiometricsTogglesPopUp();
+  ASSERT_TRUE(waitUntil([&] { return view_->item("biometricsTogglesPopup") != nullptr; }));
+  view_->settle();
+  EXPECT_FALSE(view_->item("sheetRightButton")->isVisible());
+  EXPECT_FALSE(view_->item("sheetTitle")->isVisible());
+  EXPECT_NE(view_->item("toggleRow_jwtLogin"), nullptr);
+  EXPECT_GE(view_->item("popupSheetContent")->height(), 320) << "its own height, not none";
+  view_->snapshot("account_biometrics_sheet");
+  ASSERT_TRUE(view_->click("biometricsBack"));
+  EXPECT_TRUE(waitUntil([&] { return view_->item("biometricsTogglesPopup") == nullptr; }));
+  EXPECT_TRUE(DesktopWindows::instance().mainNavigator()->routes().isEmpty());
+}
+
+}  // namespace

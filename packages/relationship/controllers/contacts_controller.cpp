@@ -73,12 +73,15 @@ void ContactsController::streamContacts() {
     *last = value;
     self->contactsLoader_.onLoadComplete(false, false);
     QList<ContactViewItem> all;
+    all.reserve(value.merged.size());
     for (const auto& contact : value.merged) all.append(entityToViewItem(contact));
     self->allContacts_ = all;
     const auto member = appUserController().memberUserId();
     const QString memberText = member ? QString::number(*member) : QString();
     QList<ContactViewModel> models;
     QList<ContactViewItem> network;
+    models.reserve(value.stored.size());
+    network.reserve(value.stored.size());
     for (const auto& contact : value.stored) {
       if (!member || contact.userId.value_or(QString()) != memberText) continue;
       models.append(entityToModel(contact));

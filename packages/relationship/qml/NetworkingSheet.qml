@@ -1,50 +1,6 @@
 import QtQuick
 import Tarvo.UiKit
-import Tarvo.Desktop
-// The frame every sheet of the relationship mini-app opens in: the shared sheet frame around one
-// content page. The save button and the header's options icon reach the content's own operations
-// by name, so a tap after the content has gone does nothing.
-BaseViewBottomSheet {
-    id: frame
+// The frame every sheet of the relationship mini-app opens in.
+PopupSheetFrame {
     objectName: "networkingSheet"
-    property string contentUrl
-    property var contentProperties: ({})
-    property string saveMethod
-    property string detailsMethod
-    property bool enableDrag: true
-    property bool allowGradient: false
-    property var contentPadding: null   // [left, top, right, bottom], else 16 at the sides
-    property var callbacks: []
-    property Item content: null
-
-    function callContent(name) {
-        if (frame.content && typeof frame.content[name] === "function") frame.content[name]()
-    }
-    rightButtonAction: saveMethod.length > 0 ? function() { frame.callContent(frame.saveMethod) } : null
-    detailsAction: detailsMethod.length > 0 ? function() { frame.callContent(frame.detailsMethod) } : null
-    Component.onDestruction: {
-        for (let i = 0; i < callbacks.length; ++i) if (callbacks[i]) callbacks[i].release()
-    }
-
-    body: Component {
-        Rectangle {
-            objectName: "networkingSheetBody"
-            gradient: Gradient {
-                GradientStop { position: 0; color: Theme.surface }
-                GradientStop { position: 1; color: frame.allowGradient ? Theme.neutral : Theme.surface }
-            }
-            implicitHeight: (contentLoader.item ? contentLoader.item.implicitHeight : 0)
-                            + (frame.contentPadding ? frame.contentPadding[1] + frame.contentPadding[3] : 0)
-            Loader {
-                id: contentLoader
-                objectName: "networkingSheetContent"
-                x: frame.contentPadding ? frame.contentPadding[0] - 16 : 0
-                y: frame.contentPadding ? frame.contentPadding[1] : 0
-                width: parent.width - (frame.contentPadding ? frame.contentPadding[0] + frame.contentPadding[2] - 32 : 0)
-                height: item ? item.implicitHeight : 0
-                Component.onCompleted: setSource(frame.contentUrl, frame.contentProperties)
-                onLoaded: frame.content = item
-            }
-        }
-    }
 }

@@ -286,6 +286,13 @@ TEST(CombinedContacts, KeysOnThePhoneOnlyWhenThereIsOne) {
   EXPECT_EQ(idsOf(result.merged), (QList<qint64>{1, 4, 3, 0, 0, 0}));
   EXPECT_EQ(result.merged[3].phone, "+2");
   EXPECT_EQ(result.stored.size(), 4);
+
+  // A network that repeats no phone is taken as it stands; the device adds only new phones.
+  const auto plain = combineContacts({contact(1, "+1"), contact(2, ""), contact(3, "+3")},
+                                     {contact(0, "+3", true), contact(0, "+4", true)});
+  EXPECT_EQ(idsOf(plain.merged), (QList<qint64>{1, 2, 3, 0}));
+  EXPECT_EQ(plain.merged[3].phone, "+4");
+  EXPECT_EQ(plain.stored.size(), 3);
 }
 
 }  // namespace

@@ -126,19 +126,35 @@ QCoro::Task<void> SyncContactsUseCase::call(SyncContactsParams params) {
 CombinedContacts combineContacts(const QList<ContactEntity>& stored,
                                  const QList<ContactEntity>& device) {
   // Keyed by phone, first place kept, later data taken; contacts without a phone each stay.
-  QList<ContactEntity> merged;
   QHash<QString, qsizetype> byPhone;
-  for (const auto& c : stored) {
-    if (c.phone.isEmpty()) {
-      merged << c;
-      continue;
-    }
-    auto it = byPhone.find(c.phone);
-    if (it != byPhone.end()) {
-      merged[*it] = c;
-    } else {
-      byPhone.insert(c.phone, merged.size());
-      merged << c;
+  byPhone.reserve(stored.size() + device.size());
+  bool repeats = false;
+  for (qsizetype i = 0; i < stored.size() && !repeats; ++i) {
+    const QString& phone = stored[i].phone;
+    if (phone.isEmpty()) continue;
+    repeats = byPhone.contains(phone);
+    byPhone.insert(phone, i);
+  }
+  // A network that repeats no phone is merged as it stands: the list is shared, not copied
+  // contact by contact.
+  QList<ContactEntity> merged;
+  if (!repeats) {
+    merged = stored;
+  } else {
+    byPhone.clear();
+    merged.reserve(stored.size() + device.size());
+    for (const auto& c : stored) {
+      if (c.phone.isEmpty()) {
+        merged << c;
+        continue;
+      }
+      auto it = byPhone.find(c.phone);
+      if (it != byPhone.end()) {
+        merged[*it] = c;
+      } else {
+        byPhone.insert(c.phone, merged.size());
+        merged << c;
+      }
     }
   }
   for (const auto& c : device) {

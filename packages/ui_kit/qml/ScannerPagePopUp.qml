@@ -4,7 +4,8 @@ import Tarvo.Localization
 import Tarvo.Desktop
 // The bottom sheet that reads a code: title and close mark, the scanner view, two lines of
 // instructions. Each code read goes through the sheet's controller to `onResult`; a code that
-// `accepts` refuses is never handed on. The busy layer follows "scanQrAuthPendingId". A camera
+// `accepts` refuses is never handed on. A C++ caller gives `resultCallback` (its call() takes the
+// code) instead of `onResult`. The busy layer follows "scanQrAuthPendingId". A camera
 // failure closes the sheet after 500 ms and shows "try_again_later".
 BaseView {
     id: sheet
@@ -12,6 +13,7 @@ BaseView {
     property string routeName
     property bool inDesktopDialog: false
     property var onResult: null
+    property QtObject resultCallback: null
     property var accepts: null
     property bool cameraAvailable: probe.cameraAvailable
     readonly property ScannerController controller: ScannerController {}
@@ -59,7 +61,10 @@ BaseView {
                     onCameraError: () => sheet.cameraFailed()
                     onResult: function(code) {
                         sheet.controller.initResults(code)
-                        sheet.controller.showResult(function(value) { if (sheet.onResult) sheet.onResult(value) })
+                        sheet.controller.showResult(function(value) {
+                            if (sheet.onResult) sheet.onResult(value)
+                            else if (sheet.resultCallback && value) sheet.resultCallback.call(value)
+                        })
                     }
                     Component.onCompleted: sheet.scanViewReady(scanView)
                 }

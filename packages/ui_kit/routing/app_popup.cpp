@@ -22,17 +22,17 @@ PopupCallback* PopupCallback::of(std::function<void()> action) {
 
 namespace {
 QVariant objectOf(QObject* object) { return QVariant::fromValue(object); }
+}  // namespace
 
-// Shows a dialog and lets its actions go once it has closed.
-QCoro::Task<QVariant> showDialogHolding(QString url, QVariantMap properties, bool dismissible,
-                                        QString routeName, QList<PopupCallback*> held) {
+QCoro::Task<QVariant> AppPopup::showDialogHolding(QString url, QVariantMap properties,
+                                                  bool dismissible, QString routeName,
+                                                  QList<PopupCallback*> held) {
   const QVariant result =
       co_await AppRouter::showDialog(url, properties, dismissible, std::move(routeName));
   for (auto* callback : held)
     if (callback) callback->release();
   co_return result;
 }
-}  // namespace
 
 QString AppPopup::generatedRouteName() {
   return QStringLiteral("route") + QString::number(QDateTime::currentMSecsSinceEpoch());

@@ -47,9 +47,17 @@ public:
   static inline const QString kConfirmDialog =
       QStringLiteral("qrc:/Tarvo/UiKit/KitConfirmDialog.qml");
   static inline const QString kActionSheet = QStringLiteral("qrc:/Tarvo/UiKit/KitActionSheet.qml");
+  // The sheet frame around a content page given by its address ("contentUrl"), which the popup
+  // routers of the areas open their sheets in.
+  static constexpr const char* kSheetFrame = "qrc:/Tarvo/UiKit/PopupSheetFrame.qml";
 
   // "route" followed by the milliseconds since the epoch.
   static QString generatedRouteName();
+  // Shows a centred dialog and lets its actions go once it has closed; completes then, with what
+  // it closed with.
+  static QCoro::Task<QVariant> showDialogHolding(QString url, QVariantMap properties,
+                                                 bool dismissible, QString routeName,
+                                                 QList<PopupCallback*> held);
 
   // A centred message: `icon`, `title`, `description`, one button (`buttonText`, else "ok") or
   // the pair "no" and "yes" (`doubleButton`); with `enableButton` the single button waits for the
