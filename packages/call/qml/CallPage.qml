@@ -147,7 +147,7 @@ Rectangle {
             visible: !page.inWindow
             anchors.left: parent.left; anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
-            size: 44; look: "onDark"; kitIcon: "arrowUp"; rotation: 180
+            size: 44; look: "onDark"; kitIcon: "collapse"
             label: "call_minimize"
             dimmed: !page.live
             onClicked: pageState.minimize()
@@ -167,13 +167,18 @@ Rectangle {
                 size: 13
                 level: page.controller ? page.controller.voiceLevel : 0
             }
+            // Title and status share the room left: as wide as the wider of the two, never wider
+            // than that room (their own widths follow the column, so the column reads theirs
+            // through their natural widths).
             Column {
                 id: titleColumn
                 x: header.markWidth
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, header.room - header.markWidth)
+                width: Math.max(0, Math.min(Math.max(titleText.implicitWidth, statusText.implicitWidth),
+                                            header.room - header.markWidth))
                 spacing: 2
                 Text {
+                    id: titleText
                     objectName: "callTitle"
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: Math.min(implicitWidth, parent.width)
@@ -185,6 +190,7 @@ Rectangle {
                     maximumLineCount: 1
                 }
                 CallStatusText {
+                    id: statusText
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: Math.min(implicitWidth, parent.width)
                     controller: page.controller

@@ -30,12 +30,11 @@ protected:
     EXPECT_TRUE(runTask(call->controller->start("c1", "Team", false), 30000));
     return call;
   }
-  void showPage() {
+  void showPage(const QVariantMap& properties = {{"resumed", true}, {"title", "Team"}}) {
     Translations::instance().changeLanguage("en");
     engine.addImportPath("qrc:/");
     registerUiKitQml(engine);
-    view = QmlView::fromUrl(QUrl("qrc:/Tarvo/Call/CallPage.qml"),
-                            {{"resumed", true}, {"title", "Team"}}, &engine);
+    view = QmlView::fromUrl(QUrl("qrc:/Tarvo/Call/CallPage.qml"), properties, &engine);
     ASSERT_TRUE(view && view->root());
     view->window()->resize(960, 680);
     view->root()->setProperty("width", 960);
@@ -103,6 +102,39 @@ TEST_F(CallPageView, TwoPeopleShowTheOtherOnTheStageAndTheMemberInTheCorner) {
   ASSERT_TRUE(waitUntil([&] { return !call->controller->connected(); }, 10000));
   EXPECT_TRUE(waitUntil(
       [&] { return requestCount("POST", "/api/calls/" + callId + "/leave/") == 1; }, 10000));
+}
+
+TEST_F(CallPageView, WhileTheCallConnectsThePageSaysSoWithDimmedButtonsThatCannotMinimise) {
+  // The start request is held: the call stays in its connecting phase until it is let go.
+  chat.holdIf = [](const RecordedRequest& r) {
+    return r.method == "POST" && r.path == "/api/conversations/c1/calls/";
+  };
+  auto call = ActiveCall::begin("Team", &locator);
+  auto starting = call->controller->start("c1", "Team", false);
+  ASSERT_TRUE(waitUntil([&] { return chat.heldCount() == 1; }, 10000));
+  ASSERT_FALSE(call->controller->call().has_value()) << "no call yet: the page says it connects";
+  // Over the main window: the page that can be minimised.
+  showPage({{"resumed", true}, {"title", "Team"}, {"inWindow", false}});
+  EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
+  EXPECT_EQ(view->text("callStatusText"), tr("call_connecting"));
+  EXPECT_FALSE(view->item("callSpeakerStage")->isVisible()) << "nobody is in the room yet";
+  EXPECT_FALSE(view->item("callGridStage")->isVisible());
+  QQuickItem* minimise = view->item("callMinimizeButton");
+  ASSERT_TRUE(minimise && minimise->isVisible());
+  EXPECT_DOUBLE_EQ(minimise->opacity(), 0.4);
+  view->snapshot("call-page-connecting");
+  ASSERT_TRUE(view->click("callMinimizeButton"));
+  view->settle();
+  EXPECT_FALSE(ActiveCalls::instance().minimized()) << "minimising waits for the connection";
+  ASSERT_TRUE(view->item("callPage")->isVisible());
+
+  chat.holdIf = {};
+  chat.releaseHeld();
+  ASSERT_TRUE(runTask(std::move(starting), 30000));
+  view->settle();
+  EXPECT_EQ(view->text("callStatusText"), tr("call_calling"));
+  EXPECT_DOUBLE_EQ(minimise->opacity(), 1.0);
+  EXPECT_TRUE(view->item("callSpeakerStage")->isVisible()) << "the member's own tile";
 }
 
 TEST_F(CallPageView, ThreePeopleAndTheRungOnesFillTheGrid) {
