@@ -1,6 +1,7 @@
 // The call page offscreen over a real call: the speaker layout, the grid, the status and hang-up.
 #include "call/active_call.h"
 #include "call/call_layout.h"
+#include "call/calls_app_router.h"
 #include "desktop/desktop_windows.h"
 #include "desktop/navigator.h"
 #include "localization/translations.h"
@@ -9,6 +10,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include "call_fixture.h"
 #include "support/qml_view.h"
@@ -200,6 +202,84 @@ TEST_F(CallPageView, AMinimisedCallGoesOnInThePanelInTheWindowsCorner) {
       },
       10000))
       << "ending from the panel hangs up";
+}
+
+namespace {
+QPointF placeOf(QQuickItem* item) { return {item->x(), item->y()}; }
+// Presses on the item's centre, moves by `by` in steps as a hand would, and lets go.
+void drag(QQuickWindow* window, QQuickItem* item, QPoint by) {
+  const QPoint from = item->mapToScene(QPointF(item->width() / 2, 20)).toPoint();
+  QTest::mousePress(window, Qt::LeftButton, {}, from);
+  for (int step = 1; step <= 10; ++step) {
+    QTest::mouseMove(window, from + by * step / 10);
+    QTest::qWait(16);
+  }
+  QTest::mouseRelease(window, Qt::LeftButton, {}, from + by);
+}
+}  // namespace
+
+// Brought forward with no call window, the running call's page comes over the main window; it
+// minimises to the panel, which is dragged and then opens the page again.
+TEST_F(CallPageView, OverTheMainWindowTheCallMinimisesToAPanelThatIsDraggedAndOpensItAgain) {
+  auto call = connectedCall();
+  engine.addImportPath("qrc:/");
+  registerUiKitQml(engine);
+  Translations::instance().changeLanguage("en");
+  DesktopWindows& windows = DesktopWindows::instance();
+  Navigator* navigator = windows.mainNavigator();
+  view = QmlView::fromText(
+      "import QtQuick\nimport Tarvo.UiKit\nimport Tarvo.Call\n"
+      "Item { width: 1000; height: 700\n"
+      "  property var mainNavigator\n"
+      "  NavigatorHost { anchors.fill: parent; navigator: parent.mainNavigator }\n"
+      "  CallPanelHost { anchors.fill: parent } }",
+      {{"mainNavigator", QVariant::fromValue(navigator)}}, &engine);
+  ASSERT_TRUE(view && view->root());
+  view->show();
+  windows.setMainWindow(view->window());
+  ASSERT_FALSE(windows.focus("call")) << "no call window in this test";
+
+  calls::CallsAppRouter::openActiveCall();
+  ASSERT_TRUE(waitUntil([&] { return view->item("callPage") != nullptr; }, 5000));
+  waitUntil([] { return false; }, 500);  // the page slides up
+  view->settle();
+  EXPECT_EQ(view->text("callTitle"), "Team");
+  QQuickItem* minimise = view->item("callMinimizeButton");
+  ASSERT_TRUE(minimise && minimise->isVisible()) << "over the main window it can be minimised";
+  view->snapshot("call-page-main-window");
+
+  ASSERT_TRUE(view->click(minimise));
+  ASSERT_TRUE(waitUntil([&] { return view->item("callFloatingPanel") != nullptr; }, 5000));
+  EXPECT_EQ(ActiveCalls::instance().panel(), call);
+  EXPECT_TRUE(call->controller->connected()) << "the call goes on";
+  QQuickItem* panel = view->item("callFloatingPanel");
+  const QPointF corner(1000 - 300 - 24, 700 - 233 - 24);
+  ASSERT_TRUE(waitUntil([&] { return view->item("callPage") == nullptr; }, 5000));
+  EXPECT_EQ(placeOf(panel), corner);
+  EXPECT_EQ(view->property("callPanelTile", "participant").toMap().value("name"), tr("call_you"))
+      << "alone in the room, the member's own tile";
+
+  // Dragged past the right and bottom edges it stays 24 inside; past the left one, too.
+  drag(view->window(), panel, {400, 300});
+  view->settle();
+  EXPECT_EQ(placeOf(panel), corner);
+  drag(view->window(), panel, {-2000, -100});
+  view->settle();
+  EXPECT_EQ(placeOf(panel), QPointF(24, corner.y() - 100));
+  view->snapshot("call-panel-dragged");
+
+  // Its open button brings the page back over the main window, and the panel goes.
+  ASSERT_TRUE(view->click("callPanelOpen"));
+  ASSERT_TRUE(waitUntil([&] { return view->item("callPage") != nullptr; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return view->item("callFloatingPanel") == nullptr; }, 5000));
+  EXPECT_EQ(ActiveCalls::instance().current(), call);
+  EXPECT_EQ(navigator->routes().size(), 1);
+
+  view->settle();
+  ASSERT_TRUE(view->click("callHangUpButton"));
+  ASSERT_TRUE(waitUntil([&] { return !ActiveCalls::instance().current(); }, 10000));
+  EXPECT_TRUE(navigator->routes().isEmpty()) << "the ended call's page closed";
+  windows.setMainWindow(nullptr);
 }
 
 namespace {
