@@ -18,6 +18,13 @@ Rectangle {
     radius: 16
     color: Theme.videoBackground
     clip: true
+    // The video draws into the card's corners; the layer cuts them round (the software renderer
+    // has no layers: there the corners stay square).
+    layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
+    layer.effect: ShaderEffect {
+        property real radius: panel.radius
+        fragmentShader: "qrc:/Tarvo/Call/rounded_corners.frag.qsb"
+    }
     Accessible.role: Accessible.Pane
     Accessible.name: title
 
