@@ -18,6 +18,23 @@ Rectangle {
     property bool slideUp: false
     color: Theme.videoBackground
 
+    // Over the main window the page comes up from the bottom edge and goes back down.
+    readonly property real slideOffset: slide.y
+    transform: Translate { id: slide; y: page.slideUp ? 100000 : 0 }
+    NumberAnimation {
+        id: slideIn
+        target: slide; property: "y"
+        from: page.height; to: 0
+        duration: 350; easing.type: Easing.OutCubic
+    }
+    NumberAnimation {
+        id: slideOut
+        target: slide; property: "y"
+        to: page.height
+        duration: 280; easing.type: Easing.InCubic
+        onFinished: pageState.finishLeaving()
+    }
+
     CallPageState {
         id: pageState
         title: page.title
@@ -27,8 +44,13 @@ Rectangle {
         companion: page.companion
         resumed: page.resumed
         inWindow: page.inWindow
+        slides: page.slideUp
+        onSlideOutRequested: { slideIn.stop(); slideOut.start() }
     }
-    Component.onCompleted: pageState.open()
+    Component.onCompleted: {
+        if (slideUp) Qt.callLater(() => slideIn.start())
+        pageState.open()
+    }
     Component.onDestruction: pageState.close()
 
     readonly property CallLiveKitController controller: pageState.controller

@@ -238,17 +238,23 @@ TEST_F(CallPageView, OverTheMainWindowTheCallMinimisesToAPanelThatIsDraggedAndOp
   view->show();
   windows.setMainWindow(view->window());
   ASSERT_FALSE(windows.focus("call")) << "no call window in this test";
+  // The page the member was on stays under the call's.
+  navigator->push("home", "qrc:/Tarvo/UiKit/EmptyDataWidget.qml", {{"text", "Home"}});
 
   calls::CallsAppRouter::openActiveCall();
   ASSERT_TRUE(waitUntil([&] { return view->item("callPage") != nullptr; }, 5000));
-  waitUntil([] { return false; }, 500);  // the page slides up
   view->settle();
+  EXPECT_GT(view->property("callPage", "slideOffset").toDouble(), 0) << "it comes up from below";
+  ASSERT_TRUE(
+      waitUntil([&] { return view->property("callPage", "slideOffset").toDouble() == 0; }, 5000));
   EXPECT_EQ(view->text("callTitle"), "Team");
   QQuickItem* minimise = view->item("callMinimizeButton");
   ASSERT_TRUE(minimise && minimise->isVisible()) << "over the main window it can be minimised";
   view->snapshot("call-page-main-window");
 
   ASSERT_TRUE(view->click(minimise));
+  ASSERT_TRUE(view->click(minimise)) << "a second tap while it goes down pops nothing more";
+  ASSERT_NE(view->item("callPage"), nullptr) << "it goes back down first";
   ASSERT_TRUE(waitUntil([&] { return view->item("callFloatingPanel") != nullptr; }, 5000));
   EXPECT_EQ(ActiveCalls::instance().panel(), call);
   EXPECT_TRUE(call->controller->connected()) << "the call goes on";
@@ -256,6 +262,7 @@ TEST_F(CallPageView, OverTheMainWindowTheCallMinimisesToAPanelThatIsDraggedAndOp
   const QPointF corner(1000 - 300 - 24, 700 - 233 - 24);
   ASSERT_TRUE(waitUntil([&] { return view->item("callPage") == nullptr; }, 5000));
   EXPECT_EQ(placeOf(panel), corner);
+  EXPECT_EQ(navigator->routes(), QStringList{"home"}) << "one pop for the two taps";
   EXPECT_EQ(view->property("callPanelTile", "participant").toMap().value("name"), tr("call_you"))
       << "alone in the room, the member's own tile";
 
@@ -273,12 +280,13 @@ TEST_F(CallPageView, OverTheMainWindowTheCallMinimisesToAPanelThatIsDraggedAndOp
   ASSERT_TRUE(waitUntil([&] { return view->item("callPage") != nullptr; }, 5000));
   ASSERT_TRUE(waitUntil([&] { return view->item("callFloatingPanel") == nullptr; }, 5000));
   EXPECT_EQ(ActiveCalls::instance().current(), call);
-  EXPECT_EQ(navigator->routes().size(), 1);
+  EXPECT_EQ(navigator->routes().size(), 2) << "the member's page under the call's";
 
-  view->settle();
+  ASSERT_TRUE(
+      waitUntil([&] { return view->property("callPage", "slideOffset").toDouble() == 0; }, 5000));
   ASSERT_TRUE(view->click("callHangUpButton"));
   ASSERT_TRUE(waitUntil([&] { return !ActiveCalls::instance().current(); }, 10000));
-  EXPECT_TRUE(navigator->routes().isEmpty()) << "the ended call's page closed";
+  EXPECT_EQ(navigator->routes(), QStringList{"home"}) << "the ended call's page closed";
   windows.setMainWindow(nullptr);
 }
 
