@@ -15,6 +15,7 @@
 #include "support/qml_view.h"
 
 #include <gtest/gtest.h>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -98,6 +99,34 @@ TEST_F(DesktopShellView, RailSwitchesSectionsThatAllStayAlive) {
   for (const char* name : all) after << section(name);
   EXPECT_EQ(after, before);
   EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
+}
+
+TEST_F(DesktopShellView, ASectionsPageIsBuiltWhenFirstOpenedAndKeptFromThen) {
+  // A section the member never opens costs nothing; one opened once keeps its page (and state).
+  QQmlComponent mail(engine_.get());
+  mail.setData("import QtQuick\nItem { objectName: \"mailStub\" }", QUrl());
+  QQmlComponent activity(engine_.get());
+  activity.setData("import QtQuick\nItem { objectName: \"activityStub\" }", QUrl());
+  view_ = QmlView::fromUrl(shellUrl,
+                           {{"chatAvailable", true},
+                            {"mailPage", QVariant::fromValue(&mail)},
+                            {"activityPage", QVariant::fromValue(&activity)}},
+                           engine_.get());
+  ASSERT_TRUE(view_ && view_->root());
+  view_->show();
+  view_->settle();
+  EXPECT_EQ(view_->find("mailStub"), nullptr) << "built before the mail section was opened";
+  EXPECT_NE(view_->find("activityStub"), nullptr) << "the rail's counts need the activity page";
+
+  ASSERT_TRUE(view_->click("railMail"));
+  view_->settle();
+  QObject* built = view_->find("mailStub");
+  ASSERT_NE(built, nullptr);
+  ASSERT_TRUE(view_->click("railOffice"));
+  view_->settle();
+  ASSERT_TRUE(view_->click("railMail"));
+  view_->settle();
+  EXPECT_EQ(view_->find("mailStub"), built) << "switching rebuilt the page";
 }
 
 TEST_F(DesktopShellView, ChatBadgeAndTheChatPane) {

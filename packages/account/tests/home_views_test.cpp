@@ -191,6 +191,10 @@ Item { width: 1280; height: 800; MainIncludedPage { anchors.fill: parent } })",
   auto* shell =
       desktop->find("desktopShell")->property("controller").value<DesktopShellController*>();
   ASSERT_TRUE(shell);
+  // The launcher is built when its section first shows.
+  EXPECT_EQ(desktop->find("superHomePage"), nullptr);
+  shell->select(DesktopShellController::Apps);
+  desktop->settle();
   ASSERT_TRUE(desktop->find("superHomePage"));
   auto* launcher = desktop->find("superHomePage")->property("appLauncher").value<AppLauncher*>();
   ASSERT_TRUE(launcher);

@@ -5,17 +5,25 @@ import Tarvo.Localization
 // One section of the desktop shell: the page its feature gives, or, until one is given, a quiet
 // placeholder with the section's icon and name. `empty` shows nothing at all (a section whose
 // application the member lacks).
+// The page is built the first time its section shows and kept from then on, so switching keeps
+// its state while sections the member never opens cost no memory. `eager` builds it at once, for
+// a page whose counts the rail shows.
 Item {
     id: slot
     property Component page
     property bool empty: false
     property string titleKey
     property string icon
+    property bool shown: false
+    property bool eager: false
+    property bool visited: false
+    onShownChanged: if (shown) visited = true
+    Component.onCompleted: if (shown) visited = true
 
     Loader {
         objectName: "sectionPage"
         anchors.fill: parent
-        active: !slot.empty && slot.page !== null
+        active: !slot.empty && slot.page !== null && (slot.eager || slot.visited)
         sourceComponent: slot.page
     }
 

@@ -53,7 +53,7 @@ Rectangle {
         anchors { left: rail.right; right: parent.right; top: parent.top; bottom: parent.bottom }
         currentIndex: shellState.shown
 
-        DesktopSectionSlot { objectName: "officeSection"; page: shell.officePage; titleKey: "office"; icon: "navOffice" }
+        DesktopSectionSlot { objectName: "officeSection"; shown: shellState.shown === DesktopShellController.Office; page: shell.officePage; titleKey: "office"; icon: "navOffice" }
         DesktopChatPane {
             objectName: "chatSection"
             controller: shellState
@@ -61,15 +61,16 @@ Rectangle {
             conversationPage: shell.conversationPage
             agentChatPage: shell.agentChatPage
         }
-        DesktopSectionSlot { objectName: "activitySection"; page: shell.activityPage; titleKey: "activity"; icon: "notification" }
+        DesktopSectionSlot { objectName: "activitySection"; eager: true; page: shell.activityPage; titleKey: "activity"; icon: "notification" }
         DesktopSectionSlot {
             objectName: "tasksSection"
+            shown: shellState.shown === DesktopShellController.Tasks
             page: shellState.tasksAvailable ? shell.tasksPage : null
             empty: !shellState.tasksAvailable
             titleKey: "tasks"; icon: "navTasks"
         }
-        DesktopSectionSlot { objectName: "calendarSection"; page: shell.calendarPage; titleKey: "calendar"; icon: "calendar" }
-        DesktopSectionSlot { objectName: "mailSection"; page: shell.mailPage; titleKey: "mail"; icon: "mailIcon" }
+        DesktopSectionSlot { objectName: "calendarSection"; shown: shellState.shown === DesktopShellController.Calendar; page: shell.calendarPage; titleKey: "calendar"; icon: "calendar" }
+        DesktopSectionSlot { objectName: "mailSection"; shown: shellState.shown === DesktopShellController.Mail; page: shell.mailPage; titleKey: "mail"; icon: "mailIcon" }
         // Built the first time the member opens it with the CRM application, kept from then on.
         DesktopSectionSlot {
             objectName: "crmSection"
@@ -78,6 +79,7 @@ Rectangle {
             onWantedChanged: if (wanted) built = true
             Component.onCompleted: built = wanted
             empty: !built
+            eager: true
             page: built ? shell.crmPage : null
             titleKey: "crm"; icon: "tileCrm"
         }
@@ -85,6 +87,7 @@ Rectangle {
             objectName: "appsSection"
             DesktopSectionSlot {
                 anchors { left: parent.left; top: parent.top; bottom: parent.bottom; right: today.left }
+                shown: shellState.shown === DesktopShellController.Apps
                 page: shell.launcherPage
                 titleKey: "apps"; icon: "category"
             }
