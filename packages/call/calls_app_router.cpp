@@ -85,9 +85,10 @@ void CallsAppRouter::showCall(const QVariantMap& page, const QString& title) {
   windows.open(QString::fromLatin1(pageUrl), QStringLiteral("call"), QSize(420, 480),
                QSize(960, 680), title, properties);
   // A call that cannot have its own window still needs its page: without one a room call or an
-  // answered call would run (and be heard) with nothing on screen to see or end it.
+  // answered call would run (and be heard) with nothing on screen to see or end it. A call page
+  // already over the main window stands for the window that would only have come forward.
   const QQuickWindow* window = windows.windowOf(QStringLiteral("call"));
-  if (!window || !window->isVisible()) {
+  if ((!window || !window->isVisible()) && !ActiveCalls::instance().callPageOpen()) {
     consoleLog(QStringLiteral("Call: no call window, the call shows over the main window"));
     pushOnPhone(page);
   }

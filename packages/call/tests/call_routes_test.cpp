@@ -95,6 +95,10 @@ TEST_F(CallRoutes, ACallWhoseWindowCannotOpenShowsItsPageOverTheMainWindow) {
   QObject::connect(navigator, &Navigator::pushRequested, &listening,
                    [&](const QString&, const QString&, const QVariantMap& p) { shown = p; });
   CallsAppRouter::openJoinCallPage("c9", "Team", false, true);
+  // While that page is open another call's page is not stacked on it.
+  ActiveCalls::instance().pageOpened();
+  CallsAppRouter::showCall({{"callId", "c10"}, {"title", "Other"}}, "Other");
+  ActiveCalls::instance().pageClosed();
   DesktopWindows::instance().setEngine(engine);
 
   EXPECT_EQ(pushedCallPages(), 1);
