@@ -19,6 +19,7 @@
 #include "ui_kit/controllers/base/base_getx_controller.h"
 #include "ui_kit/ui_kit_qml.h"
 
+#include <time.h>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -36,6 +37,14 @@
 #include "support/qml_view.h"
 
 namespace {
+
+// The CPU time this thread has used, in ms: unlike the clock on the wall it does not count the
+// time other programs on a loaded machine take from it.
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 // Runs the event loop until `done` holds, at most `ms`; false when it did not. It sleeps only until
 // the next event comes: QTest::qWaitFor sleeps 10 ms between its passes, and every pass a reply
@@ -162,7 +171,7 @@ TEST_F(CrmRecordsBench, ThePeopleListPagedTo2000Contacts) {
     if (const auto frame = shownAfter(asked, 2000)) idleFrames.push_back(frame->swapped - asked);
   }
 
-  std::vector<double> toFrame, answers, answerToRows, modelRows, untilTaken;
+  std::vector<double> toFrame, answers, answerToRows, modelRows, untilTaken, jumpCpu;
   int framesMissed = 0;
   for (qint64 page = 2; shownRows() < kContacts; ++page) {
     // The same page alone, through the same use case: what the answer itself costs.
@@ -177,7 +186,9 @@ TEST_F(CrmRecordsBench, ThePeopleListPagedTo2000Contacts) {
     // below the last one shown.
     const int had = shownRows();
     const double start = now();
+    const double cpu = threadCpuMs();
     QMetaObject::invokeMethod(body, "positionViewAtEnd");
+    jumpCpu.push_back(threadCpuMs() - cpu);
     QMetaObject::invokeMethod(model, "loadMore");
     ASSERT_TRUE(waitAwake([&] { return shownRows() > had; }, 20000)) << "page " << page;
     const auto frame = shownAfter(rowsAt, 2000);
@@ -209,6 +220,10 @@ TEST_F(CrmRecordsBench, ThePeopleListPagedTo2000Contacts) {
       percentileOf(modelRows, 0.5), percentileOf(modelRows, 0.9));
   std::printf("  of which until a frame takes them in: median %.1f ms, p90 %.1f ms\n",
               percentileOf(untilTaken, 0.5), percentileOf(untilTaken, 0.9));
+  // Jumping 50 rows to the end makes every row on screen anew: the cost of making rows, on this
+  // thread's own CPU time (so less swayed by the machine's load).
+  std::printf("  making the rows on screen after a jump to the end: median %.1f ms of CPU\n",
+              percentileOf(jumpCpu, 0.5));
   std::printf("  memory growth over the pages: %.1f MB (aim 30); from before the page: %.1f MB\n",
               after - firstPage, after - before);
 }

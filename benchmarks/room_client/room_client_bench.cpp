@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   std::vector<double> joins;
   for (int i = 0; i < kJoins; ++i) {
     live_kit::Room room;
-    room.keyProvider = e2ee->manager->keyProvider();
+    room.e2ee = e2ee->manager;
     const double ms = joinToConnected(server, room, QStringLiteral("me~%1").arg(i));
     if (ms < 0) {
       std::printf("join %d failed: %s\n", i + 1,
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   live_kit::Room room;
-  room.keyProvider = e2ee->manager->keyProvider();
+  room.e2ee = e2ee->manager;
   if (joinToConnected(server, room, QStringLiteral("me~room")) < 0 ||
       !runTask(room.setCameraEnabled(true), 20000)) {
     std::printf("the four-person room did not start\n");

@@ -334,7 +334,7 @@ QCoro::Task<bool> CallLiveKitController::connectSession(CallSessionEntity sessio
   if (!gaveUp && !error) {
     room_ = std::make_unique<live_kit::Room>();
     live_kit::Room* room = room_.get();
-    room->keyProvider = e2ee_->keyProvider();
+    room->e2ee = e2ee_;
     room->dynacast = true;
     connect(room, &live_kit::Room::participantsChanged, this, [this] {
       if (companion_) subscribeToVideos();

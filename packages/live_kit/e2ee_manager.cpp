@@ -9,6 +9,10 @@ QCoro::Task<std::expected<E2eeManagerRef, QString>> E2eeManager::create(QByteArr
   KeyProviderOptions options;
   options.sharedKey = true;
   options.failureTolerance = -1;
+  // The media-room clients' own salt and magic bytes: keys derived with any other salt open
+  // nothing another client of the room seals.
+  options.ratchetSalt = kRatchetSalt;
+  options.uncryptedMagicBytes = kUncryptedMagicBytes;
   auto provider = co_await FrameCryptorFactoryImpl::instance().createDefaultKeyProvider(options);
   if (!provider) co_return Result(std::unexpect, provider.error());
   auto keySet = co_await provider->setSharedKey(sharedKey);

@@ -28,6 +28,10 @@ public:
   E2eeManager& operator=(const E2eeManager&) = delete;
 
   static constexpr livekit::Encryption::Type trackEncryption = livekit::Encryption::GCM;
+  // The key provider's salt for deriving keys and the marker of frames sent in the clear, as every
+  // client of the service has them.
+  static constexpr const char* kRatchetSalt = "LKFrameEncryptionKey";
+  static constexpr const char* kUncryptedMagicBytes = "LK-ROCKS";
   const KeyProviderImpl& keyProvider() const { return provider_; }
 
   // A data packet's content sealed for the room (`identity` is the sender's).

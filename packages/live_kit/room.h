@@ -4,6 +4,7 @@
 // speaking. A lost connection (socket closed or pongs missed) is answered with one full rejoin;
 // when that fails too, or the server sends the participant away, the room is disconnected with
 // the reason. `disconnect` says goodbye with a reason; a room sent away says none.
+#include "live_kit/e2ee_manager.h"
 #include "live_kit/signal_client.h"
 #include "media_bridge/frame_cryptor_native.h"
 #include "media_bridge/webrtc_native.h"
@@ -99,18 +100,23 @@ public:
   // The connection state of the publisher and subscriber transports ("" before they exist).
   QString publisherState() const;
   QString subscriberState() const;
+  // The bridge's id of the subscriber connection ("" before it exists), for diagnostics.
+  QString subscriberConnectionId() const;
   // Captures the local media with these constraints (camera constraints come from here).
   QVariantMap cameraConstraints{{"width", 1280}, {"height", 720}, {"frameRate", 30}};
-  // The room's key provider: with one, every published track is sealed (and announced as GCM)
-  // and every remote track announced as sealed is opened, each by a frame cryptor on the bridge.
-  std::optional<KeyProviderImpl> keyProvider;
+  // The room's end-to-end encryption: with it, every published track is sealed (and announced as
+  // GCM) and every remote track announced as sealed is opened, each by a frame cryptor on the
+  // bridge; the content of data packets is sealed too, and sealed packets that arrive are opened
+  // before they are delivered.
+  std::shared_ptr<E2eeManager> e2ee;
   // The last state each cryptor reported, by track sid ("" until one was reported).
   QHash<QString, FrameCryptorState> cryptorStates() const { return cryptorStates_; }
   // Data packets: set before the transports start (the first publish), the publisher carries the
   // "_reliable" (ordered) and "_lossy" (unordered, no resends) channels of this side, and packets
   // on the channels the server opens arrive as `dataReceived`.
   bool dataChannels = false;
-  // Sends a packet as this participant; it waits for the channel to open.
+  // Sends a packet as this participant; it waits for the channel to open. In an encrypted room its
+  // content (a user packet or a stream's header, chunk or trailer) goes out sealed.
   QCoro::Task<BridgeResult<void>> publishData(livekit::DataPacket packet, bool reliable = true);
 
   // Subscribes to a remote track (or lets it go); for rooms joined without automatic
@@ -138,7 +144,11 @@ signals:
   // A remote track's media arrived (`stream` is set on that track).
   void trackSubscribed(const QString& identity, const QString& trackSid);
   void localTracksChanged();
+  // A data packet, opened when it came sealed; packets arrive in the order they were received.
   void dataReceived(const livekit::DataPacket& packet);
+  // A sealed data packet from `identity` did not open with this room's key (or this room has no
+  // key): it is not delivered.
+  void dataDecryptionFailed(const QString& identity);
   // Internal: the server's answers on the media path.
   void trackPublishedReceived(const QString& cid);
   void publisherAnswerReceived();
@@ -200,6 +210,10 @@ private:
   QList<QPointer<RTCDataChannelNative>> listened_;  // every channel whose packets reach the room
   QCoro::Task<BridgeResult<void>> openDataChannels();
   void listenForData(RTCDataChannelNative* channel);
+  // Opens the sealed packets waiting in `inbox_` one after another, so that they keep their order.
+  QCoro::Task<void> deliverData();
+  QList<livekit::DataPacket> inbox_;
+  bool delivering_ = false;
   QCoro::Task<void> attachCryptor(bool sender, QString participantId, QString trackSid,
                                   QString objectId);
 };

@@ -67,6 +67,9 @@ QString Room::publisherState() const {
 QString Room::subscriberState() const {
   return subscriber_ ? subscriber_->connectionState() : QString();
 }
+QString Room::subscriberConnectionId() const {
+  return subscriber_ ? subscriber_->peerConnectionId() : QString();
+}
 
 bool Room::isEnabled(livekit::TrackSource source) const {
   for (const auto& t : localTracks_)
@@ -147,8 +150,80 @@ void Room::listenForData(RTCDataChannelNative* channel) {
       consoleLog(QStringLiteral("LiveKit: an unreadable data packet was dropped"));
       return;
     }
-    emit dataReceived(packet);
+    // Plain packets wait behind sealed ones still being opened: the order of a stream's header,
+    // chunks and trailer matters.
+    inbox_.append(std::move(packet));
+    if (!delivering_) detachLogged(deliverData(), "a data packet's delivery");
   };
+}
+
+namespace {
+// The packet with its sealed content put back in place of the sealed value.
+void unseal(livekit::DataPacket& packet, livekit::EncryptedPacketPayload& payload) {
+  switch (payload.value_case()) {
+    case livekit::EncryptedPacketPayload::kUser:
+      packet.set_allocated_user(payload.release_user());
+      return;
+    case livekit::EncryptedPacketPayload::kStreamHeader:
+      packet.set_allocated_stream_header(payload.release_stream_header());
+      return;
+    case livekit::EncryptedPacketPayload::kStreamChunk:
+      packet.set_allocated_stream_chunk(payload.release_stream_chunk());
+      return;
+    case livekit::EncryptedPacketPayload::kStreamTrailer:
+      packet.set_allocated_stream_trailer(payload.release_stream_trailer());
+      return;
+    case livekit::EncryptedPacketPayload::VALUE_NOT_SET:
+      packet.clear_value();
+      return;
+  }
+}
+
+// The packet's content to seal; none for what is never sealed (the server's own packets).
+std::optional<livekit::EncryptedPacketPayload> sealable(livekit::DataPacket& packet) {
+  livekit::EncryptedPacketPayload payload;
+  switch (packet.value_case()) {
+    case livekit::DataPacket::kUser:
+      payload.set_allocated_user(packet.release_user());
+      return payload;
+    case livekit::DataPacket::kStreamHeader:
+      payload.set_allocated_stream_header(packet.release_stream_header());
+      return payload;
+    case livekit::DataPacket::kStreamChunk:
+      payload.set_allocated_stream_chunk(packet.release_stream_chunk());
+      return payload;
+    case livekit::DataPacket::kStreamTrailer:
+      payload.set_allocated_stream_trailer(packet.release_stream_trailer());
+      return payload;
+    default:
+      return std::nullopt;
+  }
+}
+}  // namespace
+
+QCoro::Task<void> Room::deliverData() {
+  delivering_ = true;
+  QPointer<Room> self(this);
+  while (!inbox_.isEmpty()) {
+    livekit::DataPacket packet = inbox_.takeFirst();
+    if (packet.value_case() == livekit::DataPacket::kEncryptedPacket) {
+      const QString from = QString::fromStdString(packet.participant_identity());
+      std::shared_ptr<E2eeManager> keys = e2ee;
+      std::expected<livekit::EncryptedPacketPayload, QString> opened(
+          std::unexpect, QStringLiteral("this room has no key"));
+      if (keys) opened = co_await keys->decrypt(from, packet.encrypted_packet());
+      if (!self) co_return;
+      if (!opened) {
+        consoleLog(QStringLiteral("LiveKit: a sealed data packet did not open: ") + opened.error());
+        emit dataDecryptionFailed(from);
+        continue;
+      }
+      unseal(packet, *opened);
+    }
+    emit dataReceived(packet);
+    if (!self) co_return;
+  }
+  delivering_ = false;
 }
 
 QCoro::Task<BridgeResult<void>> Room::publishData(livekit::DataPacket packet, bool reliable) {
@@ -166,6 +241,15 @@ QCoro::Task<BridgeResult<void>> Room::publishData(livekit::DataPacket packet, bo
   packet.set_kind(reliable ? livekit::DataPacket::RELIABLE : livekit::DataPacket::LOSSY);
   packet.set_participant_identity(local_.identity.toStdString());
   packet.set_participant_sid(local_.sid.toStdString());
+  if (std::shared_ptr<E2eeManager> keys = e2ee) {
+    if (auto content = sealable(packet)) {
+      auto sealed = co_await keys->encrypt(local_.identity, std::move(*content));
+      if (!self) co_return std::unexpected(QStringLiteral("the room is gone"));
+      if (!sealed) co_return std::unexpected(QStringLiteral("sealing failed: ") + sealed.error());
+      *packet.mutable_encrypted_packet() = std::move(*sealed);
+    }
+  }
+  if (!channel) co_return std::unexpected(QStringLiteral("the data channel closed"));
   RTCDataChannelMessage message;
   message.isBinary = true;
   message.binary = QByteArray::fromStdString(packet.SerializeAsString());
@@ -224,7 +308,7 @@ void Room::onRemoteTrack(const RTCTrackEvent& event) {
   // A track its publisher seals is opened with the room's key.
   for (const auto& p : remotes_)
     for (const auto& t : p.tracks)
-      if (t.sid == trackSid && keyProvider && t.encryption != livekit::Encryption::NONE &&
+      if (t.sid == trackSid && e2ee && t.encryption != livekit::Encryption::NONE &&
           !receiversSealed_.contains(trackSid)) {
         receiversSealed_.insert(trackSid);
         detachLogged(attachCryptor(false, p.identity, trackSid,
@@ -346,7 +430,7 @@ QCoro::Task<BridgeResult<void>> Room::publish(livekit::TrackSource source,
   add->set_name(screen ? "screen" : video ? "camera" : "microphone");
   add->set_type(video ? livekit::VIDEO : livekit::AUDIO);
   add->set_source(source);
-  add->set_encryption(keyProvider ? livekit::Encryption::GCM : livekit::Encryption::NONE);
+  add->set_encryption(e2ee ? E2eeManager::trackEncryption : livekit::Encryption::NONE);
   if (video) {
     const auto width = uint32_t(track.settings.value("width").toUInt());
     const auto height = uint32_t(track.settings.value("height").toUInt());
@@ -359,7 +443,7 @@ QCoro::Task<BridgeResult<void>> Room::publish(livekit::TrackSource source,
     layer->set_height(height);
   } else {
     // Redundant audio would repeat sealed frames the server cannot take apart.
-    add->set_disable_red(keyProvider.has_value());
+    add->set_disable_red(e2ee != nullptr);
   }
   published_.remove(track.id);
   if (!signal_.send(request)) {
@@ -380,7 +464,7 @@ QCoro::Task<BridgeResult<void>> Room::publish(livekit::TrackSource source,
   auto sender = co_await publisher_->addTrack(track, streamIds);
   if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
   if (!sender) co_return Result(std::unexpect, sender.error());
-  if (keyProvider) {
+  if (e2ee) {
     const QString senderId = sender->value(QStringLiteral("senderId")).toString();
     co_await attachCryptor(true, local_.identity, QString::fromStdString(info.sid()), senderId);
     if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
@@ -544,11 +628,11 @@ QCoro::Task<void> Room::silence() {
 
 QCoro::Task<void> Room::attachCryptor(bool sender, QString participantId, QString trackSid,
                                       QString objectId) {
-  if (!keyProvider) co_return;
+  if (!e2ee) co_return;
   RTCPeerConnectionNative* pc = sender ? publisher_.get() : subscriber_.get();
   if (!pc) co_return;
   const QString pcId = pc->peerConnectionId();
-  const KeyProviderImpl provider = *keyProvider;
+  const KeyProviderImpl provider = e2ee->keyProvider();
   QPointer<Room> self(this);
   auto& factory = FrameCryptorFactoryImpl::instance();
   BridgeResult<FrameCryptorOwner> made = std::unexpected(QString());

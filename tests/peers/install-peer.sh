@@ -13,3 +13,10 @@ peer_install() {
     touch "$work/node_modules/.tarvo-installed"
   fi
 }
+
+# Runs the disabled gtest cases that drive a peer, naming the peer's folder in an environment
+# variable.
+#   peer_run_tests <variable> <work folder> <test program> <gtest filter>
+peer_run_tests() {
+  env "$1=$2" QT_QPA_PLATFORM=offscreen "$3" --gtest_also_run_disabled_tests --gtest_filter="$4"
+}

@@ -7,9 +7,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageAuthenticationCode>
+#include <QSslServer>
 #include <QUrlQuery>
 #include <QWebSocket>
 #include <QWebSocketServer>
+#include <memory>
 
 namespace {
 QByteArray base64Url(const QByteArray& bytes) {
@@ -35,18 +37,47 @@ LiveKitTestServer::LiveKitTestServer(const QSslConfiguration& tls, QObject* pare
 LiveKitTestServer::~LiveKitTestServer() {
   for (auto& p : participants_)
     if (p.socket) p.socket->disconnect(this);
+  listener_->close();
   server_->close();
 }
 
 void LiveKitTestServer::listen(const QSslConfiguration& tls) {
+  // TLS is ours; the WebSocket server only takes the handshakes passed to it.
   server_ =
-      new QWebSocketServer(QStringLiteral("livekit-test"), QWebSocketServer::SecureMode, this);
-  server_->setSslConfiguration(tls);
-  if (!server_->listen(QHostAddress::LocalHost, 0)) qFatal("the room server cannot listen");
+      new QWebSocketServer(QStringLiteral("livekit-test"), QWebSocketServer::NonSecureMode, this);
   connect(server_, &QWebSocketServer::newConnection, this, &LiveKitTestServer::onConnection);
+  listener_ = new QSslServer(this);
+  listener_->setSslConfiguration(tls);
+  if (!listener_->listen(QHostAddress::LocalHost, 0)) qFatal("the room server cannot listen");
+  connect(listener_, &QTcpServer::pendingConnectionAvailable, this, [this] {
+    while (QTcpSocket* socket = listener_->nextPendingConnection()) routeRequest(socket);
+  });
 }
 
-quint16 LiveKitTestServer::port() const { return server_->serverPort(); }
+void LiveKitTestServer::routeRequest(QTcpSocket* socket) {
+  socket->setParent(this);
+  // The request line decides: the newer signalling path "/rtc/v1" is not served (404, as by a
+  // server that predates it, so clients fall back to "/rtc"); every other request goes on to the
+  // WebSocket handshake.
+  auto routed = std::make_shared<QMetaObject::Connection>();
+  auto route = [this, socket, routed] {
+    if (!socket->canReadLine()) return;
+    QObject::disconnect(*routed);
+    const QByteArray line = socket->peek(1024).split('\n').first();
+    const QByteArray path = line.split(' ').value(1);
+    if (path.startsWith("/rtc/v1")) {
+      socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+      socket->disconnectFromHost();
+      connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+      return;
+    }
+    server_->handleConnection(socket);
+  };
+  *routed = connect(socket, &QTcpSocket::readyRead, this, route);
+  route();
+}
+
+quint16 LiveKitTestServer::port() const { return listener_->serverPort(); }
 
 QString LiveKitTestServer::url() const { return QStringLiteral("wss://127.0.0.1:%1").arg(port()); }
 
@@ -198,7 +229,12 @@ void LiveKitTestServer::onConnection() {
     socket->setParent(this);
     const QUrl request = socket->requestUrl();
     const QUrlQuery query(request);
-    const auto grant = verify(query.queryItemValue(QStringLiteral("access_token")));
+    // The token comes in the query or, from newer clients, as a bearer token.
+    QString token = query.queryItemValue(QStringLiteral("access_token"));
+    const QByteArray authorization = socket->request().rawHeader("Authorization");
+    if (token.isEmpty() && authorization.startsWith("Bearer "))
+      token = QString::fromLatin1(authorization.mid(7));
+    const auto grant = verify(token);
     if (request.path() != QLatin1String("/rtc") || !grant) {
       socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("refused"));
       socket->deleteLater();

@@ -1,14 +1,14 @@
 #pragma once
 // A media-room signalling server of our own on 127.0.0.1 over wss (the test CA's certificate) for
-// tests of room clients: "/rtc" with protocol buffers, HS256 access tokens minted by `token`
-// (the room, identity, name, kind and attributes come from the token, as on the real service),
-// JoinResponse with the other participants, participant updates to everyone else on joins and
-// departures, pongs, leaves, and the failures a client must survive: a second join of the same
-// identity kicks the first (DUPLICATE_IDENTITY), a socket can be dropped, joins can go
-// unanswered and pings can be ignored. Subscriptions, adaptive-stream track settings and, when
-// asked for, dynacast.
-// Scripted participants (without a socket) can be put into a room; speaker updates can be sent.
-// Every request a participant sends is recorded. Runs on the calling thread's event loop.
+// tests of room clients: "/rtc" with protocol buffers (and 404 on the newer "/rtc/v1"), HS256
+// access tokens minted by `token` (the room, identity, name, kind and attributes come from the
+// token, as on the real service), JoinResponse with the other participants, participant updates to
+// everyone else on joins and departures, pongs, leaves, and the failures a client must survive: a
+// second join of the same identity kicks the first (DUPLICATE_IDENTITY), a socket can be dropped,
+// joins can go unanswered and pings can be ignored. Subscriptions, adaptive-stream track settings
+// and, when asked for, dynacast. Scripted participants (without a socket) can be put into a room;
+// speaker updates can be sent. Every request a participant sends is recorded. Runs on the calling
+// thread's event loop.
 #include "live_kit/protocol/livekit_rtc.pb.h"
 
 #include <QHash>
@@ -22,6 +22,8 @@
 #include <functional>
 #include <optional>
 
+class QSslServer;
+class QTcpSocket;
 class QWebSocket;
 class QWebSocketServer;
 
@@ -114,6 +116,7 @@ public:
 
 private:
   void listen(const QSslConfiguration& tls);
+  void routeRequest(QTcpSocket* socket);
   void onConnection();
   void onRequest(QWebSocket* socket, const QByteArray& frame);
   void onClosed(QWebSocket* socket);
@@ -126,6 +129,7 @@ private:
   void tellSubscribedQualities(const QString& room);
   std::optional<Grant> verify(const QString& token) const;
 
+  QSslServer* listener_ = nullptr;
   QWebSocketServer* server_ = nullptr;
   std::deque<Participant> participants_;  // stable addresses
   int accepted_ = 0;

@@ -26,13 +26,17 @@ Item {
             fontSize: CrmAvatars.photoFontSize(avatar.size)
         }
     }
+    // Only one of the two is made: a long list of records without photos would otherwise build a
+    // hidden picture loader (with its spinner and its own initials) for every row.
     Loader { active: avatar.photo.length === 0; sourceComponent: initialsAvatar }
-    Rectangle {
-        visible: avatar.photo.length > 0
+    Loader {
         anchors.fill: parent
-        radius: avatar.square ? width * 0.28 : width / 2
-        clip: true
-        color: Theme.transparent
-        CustomNetworkImage { anchors.fill: parent; imageUrl: avatar.photo; placeholder: initialsAvatar }
+        active: avatar.photo.length > 0
+        sourceComponent: Rectangle {
+            radius: avatar.square ? width * 0.28 : width / 2
+            clip: true
+            color: Theme.transparent
+            CustomNetworkImage { anchors.fill: parent; imageUrl: avatar.photo; placeholder: initialsAvatar }
+        }
     }
 }

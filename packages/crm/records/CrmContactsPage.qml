@@ -21,6 +21,8 @@ Rectangle {
         anchors.fill: parent
         clip: true
         model: page.cm.rowModel
+        // Rows scrolled away are kept and given the next rows to show rather than made anew.
+        reuseItems: true
         onDragEnded: if (contentY - originY < -70) page.cm.reload()
         header: Column {
             id: column
@@ -72,23 +74,34 @@ Rectangle {
                 }
             }
         }
-        // Every row is a slice of one white card, clipped from a rounded box that reaches past it:
-        // the first shows the rounded top, the last the rounded bottom, the others the sides.
+        // Every row is a slice of one white card: the first draws its rounded top, the last its
+        // rounded bottom, and between them a plain strip shows the card's sides. Nothing is
+        // clipped, so the renderer draws the rows of the whole list in a few batches (a clipped
+        // row would need batches of its own, costly with a software renderer).
         delegate: Item {
             id: slice
             required property var row
             required property int index
             readonly property bool first: index === 0
             readonly property bool lastOne: index === body.count - 1
+            readonly property real corner: ScreenUtil.r(16)
             x: ScreenUtil.r(16)
             width: body.width - 2 * ScreenUtil.r(16)
             height: rowLoader.height
-            clip: true
             Rectangle {
-                anchors.fill: parent
-                anchors.topMargin: slice.first ? 0 : -radius
-                anchors.bottomMargin: slice.lastOne ? 0 : -radius
-                color: Theme.surface; border.width: 1; border.color: MiniAppText.border; radius: ScreenUtil.r(16)
+                visible: slice.first || slice.lastOne
+                width: parent.width
+                height: slice.first && slice.lastOne ? parent.height : Math.min(parent.height, 2 * slice.corner)
+                y: slice.first ? 0 : parent.height - height
+                color: Theme.surface; border.width: 1; border.color: MiniAppText.border; radius: slice.corner
+            }
+            Rectangle {
+                y: slice.first ? slice.corner : 0
+                width: parent.width
+                height: parent.height - y - (slice.lastOne ? slice.corner : 0)
+                visible: height > 0
+                color: MiniAppText.border
+                Rectangle { x: 1; width: parent.width - 2; height: parent.height; color: Theme.surface }
             }
             Loader {
                 id: rowLoader

@@ -30,6 +30,8 @@ Rectangle {
         id: column
         x: ScreenUtil.r(16); width: parent.width - 2 * ScreenUtil.r(16)
         spacing: ScreenUtil.r(12)
+        // A desktop dialog has no grab handle: its title keeps a margin from the top edge.
+        topPadding: sheet.inDesktopDialog ? ScreenUtil.r(16) : 0
         CrmSheetHandle { inDesktopDialog: sheet.inDesktopDialog }
         Text { text: sheet.adding ? "Add phone" : "Edit phone"; font: MiniAppText.title(); color: MiniAppText.dark }
         Rectangle {

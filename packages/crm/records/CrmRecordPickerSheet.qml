@@ -20,6 +20,8 @@ Rectangle {
         id: top
         x: ScreenUtil.r(16); width: parent.width - 2 * ScreenUtil.r(16)
         spacing: ScreenUtil.r(10)
+        // A desktop dialog has no grab handle: its title keeps a margin from the top edge.
+        topPadding: sheet.inDesktopDialog ? ScreenUtil.r(16) : 0
         CrmSheetHandle { inDesktopDialog: sheet.inDesktopDialog }
         Item {
             width: parent.width; height: ScreenUtil.r(32)

@@ -28,30 +28,36 @@ Item {
         Text { width: parent.width; text: row.entry.title || ""; textFormat: Text.PlainText; elide: Text.ElideRight; maximumLineCount: 1; font: MiniAppText.rowTitle(600); color: MiniAppText.dark }
         Text { visible: text.length > 0; width: parent.width; text: row.entry.subtitle || ""; textFormat: Text.PlainText; elide: Text.ElideRight; maximumLineCount: 1; font: MiniAppText.small(); color: MiniAppText.grey }
     }
-    MiniAppChip {
+    // Made only for the records that have one (leads): people and companies go without.
+    Loader {
         id: chip
-        visible: !!row.entry.chip
+        active: !!row.entry.chip
+        visible: active
         anchors.right: actions.left; anchors.rightMargin: ScreenUtil.r(8); anchors.verticalCenter: parent.verticalCenter
-        label: row.entry.chip ? row.entry.chip.label : ""
-        tint: row.entry.chip ? ({ background: row.entry.chip.background, foreground: row.entry.chip.foreground }) : ({ background: CrmColors.paleGrey, foreground: CrmColors.slate })
+        sourceComponent: MiniAppChip {
+            label: row.entry.chip ? row.entry.chip.label : ""
+            tint: row.entry.chip ? ({ background: row.entry.chip.background, foreground: row.entry.chip.foreground }) : ({ background: CrmColors.paleGrey, foreground: CrmColors.slate })
+        }
+    }
+    // A record has two actions (call and WhatsApp, or call and e-mail): two plain buttons, not a
+    // repeater over the list, which would cost a long list about as much as the rest of its rows.
+    component ActionButton: Rectangle {
+        property var entry: ({})
+        property string action
+        signal tapped()
+        readonly property bool enabledAction: action === "email" ? (entry.email || "").length > 0 : (entry.phone || "").length > 0
+        visible: action.length > 0
+        width: ScreenUtil.r(34); height: width; radius: ScreenUtil.r(10)
+        color: Theme.surface; border.width: 1; border.color: CrmColors.border
+        AppIcon { anchors.centerIn: parent; width: ScreenUtil.r(16); height: width; name: parent.action === "call" ? "phoneIcon" : (parent.action === "whatsapp" ? "message" : "mailIcon"); color: parent.enabledAction ? CrmColors.accent : CrmColors.fallback }
+        CrmTapArea { enabled: parent.enabledAction; name: (parent.action === "call" ? "Call" : (parent.action === "whatsapp" ? "WhatsApp" : "E-mail")) + " " + (parent.entry.title || ""); onTapped: parent.tapped() }
     }
     Row {
         id: actions
         anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter
         spacing: ScreenUtil.r(6)
-        Repeater {
-            model: row.entry.actions || []
-            delegate: Rectangle {
-                required property string modelData
-                readonly property bool enabledAction: modelData === "email" ? (row.entry.email || "").length > 0 : (row.entry.phone || "").length > 0
-                readonly property var names: ({ call: "Call", whatsapp: "WhatsApp", email: "E-mail" })
-                readonly property var icons: ({ call: "phoneIcon", whatsapp: "message", email: "mailIcon" })
-                width: ScreenUtil.r(34); height: width; radius: ScreenUtil.r(10)
-                color: Theme.surface; border.width: 1; border.color: CrmColors.border
-                AppIcon { anchors.centerIn: parent; width: ScreenUtil.r(16); height: width; name: parent.icons[parent.modelData]; color: parent.enabledAction ? CrmColors.accent : CrmColors.fallback }
-                CrmTapArea { enabled: parent.enabledAction; name: parent.names[parent.modelData] + " " + (row.entry.title || ""); onTapped: row.action(parent.modelData) }
-            }
-        }
+        ActionButton { entry: row.entry; action: (row.entry.actions || [])[0] || ""; onTapped: row.action(action) }
+        ActionButton { entry: row.entry; action: (row.entry.actions || [])[1] || ""; onTapped: row.action(action) }
     }
     Rectangle { anchors.bottom: parent.bottom; x: ScreenUtil.r(14); width: parent.width - x; height: 1; color: MiniAppText.divider }
 }

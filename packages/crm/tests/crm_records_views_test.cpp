@@ -120,6 +120,69 @@ TEST_F(CrmRecordViews, TheEndOfTheListAsksForTheNextPageAndTheFooterSaysWhenTher
   view->snapshot("crm_records_people_end");
 }
 
+// The list gives the rows scrolled away the next records to show: whatever row a record lands on
+// (one that was a letter header, one that had a chip), it shows that record's name and chip alone.
+TEST_F(CrmRecordViews, RowsScrolledAwayAndBackShowTheirOwnRecords) {
+  static const char* first[] = {"Ana", "Bogdan", "Elena", "Ioana", "Radu"};
+  auto title = [](qint64 id) {
+    return QString::fromUtf8(first[(id - 1) / 12]) + QStringLiteral(" P") + QString::number(id);
+  };
+  auto isClient = [](qint64 id) { return id % 3 == 0; };
+  for (qint64 id = 1; id <= 60; ++id)
+    crm.contacts[id] = Json{{"id", id},
+                            {"first_name", first[(id - 1) / 12]},
+                            {"last_name", "P" + std::to_string(id)},
+                            {"is_client", isClient(id)}};
+  load("records/CrmContactsPage.qml", {{"recordType", 0}}, 420, 860);
+  auto* model = view->root()->property("cm").value<CrmContactsModel*>();
+  ASSERT_TRUE(model);
+  ASSERT_TRUE(waitUntil([&] { return model->controller()->people().items().size() == 50; }));
+  auto* body = qobject_cast<QQuickItem*>(view->item(QStringLiteral("crmContactsBody")));
+  ASSERT_TRUE(body);
+  auto* rows = qvariant_cast<QQuickItem*>(body->property("contentItem"));
+  ASSERT_TRUE(rows);
+  // Each delegate on screen against the row the list gives it now: a record shows its own name
+  // and its chip when it has one, a letter header its own letter.
+  auto checkShownRows = [&](const char* where) {
+    view->settle();
+    int records = 0;
+    for (auto* slice : rows->childItems()) {
+      const QVariantMap row = slice->property("row").toMap();
+      if (row.isEmpty() || !slice->isVisible()) continue;
+      const QRectF onScreen = slice->mapRectToItem(body, slice->boundingRect());
+      if (onScreen.bottom() <= 0 || onScreen.top() >= body->height()) continue;
+      QList<QQuickItem*> inside;
+      walk(slice, inside);
+      QStringList shownTexts;
+      for (auto* part : inside)
+        if (part->metaObject()->indexOfProperty("text") >= 0)
+          shownTexts << part->property("text").toString();
+      if (row.value("kind").toString() == QStringLiteral("header")) {
+        EXPECT_TRUE(shownTexts.contains(row.value("title").toString()))
+            << where << ": header " << row.value("title").toString().toStdString() << " shows "
+            << shownTexts.join(", ").toStdString();
+        continue;
+      }
+      ++records;
+      const qint64 id = row.value("id").toLongLong();
+      EXPECT_TRUE(shownTexts.contains(title(id)))
+          << where << ": row of " << id << " shows " << shownTexts.join(", ").toStdString();
+      EXPECT_EQ(shownTexts.contains(QStringLiteral("Client")), isClient(id))
+          << where << ": row of " << id;
+    }
+    EXPECT_GT(records, 8) << where;
+  };
+  checkShownRows("at the top");
+  QMetaObject::invokeMethod(body, "positionViewAtEnd");
+  ASSERT_TRUE(waitUntil([&] { return model->controller()->people().items().size() == 60; }));
+  QMetaObject::invokeMethod(body, "positionViewAtEnd");
+  checkShownRows("at the end");
+  body->setProperty("contentY", body->property("contentY").toReal() / 2);
+  checkShownRows("half way back");
+  QMetaObject::invokeMethod(body, "positionViewAtBeginning");
+  checkShownRows("back at the top");
+}
+
 TEST_F(CrmRecordViews, AContactPageShowsBannersPhonesAndThreeOfFourCompanies) {
   seedRecords();
   load("records/CrmRecordPage.qml", {{"recordKind", "contact"}, {"recordId", 41}}, 420, 1400);

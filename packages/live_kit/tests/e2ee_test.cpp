@@ -2,6 +2,7 @@
 // this process.
 #include "live_kit/e2ee_manager.h"
 #include "media_bridge/host/flutter_webrtc_plugin.h"
+#include "media_bridge/host/frame_crypto.h"
 
 #include <gtest/gtest.h>
 
@@ -70,4 +71,29 @@ TEST_F(RoomEncryption, AWrongKeyOrAChangedPacketDoesNotOpen) {
   livekit::EncryptedPacket other = *sealed;
   other.set_encryption_type(livekit::Encryption::CUSTOM);
   EXPECT_FALSE(runTask(alice->decrypt("alice", other), 10000));
+}
+
+TEST_F(RoomEncryption, KeysAreDerivedWithTheServicesClientsSaltSoOtherClientsOpenWhatWeSeal) {
+  auto alice = manager("shared-room-key");
+  ASSERT_TRUE(alice);
+  const auto sealed = runTask(alice->encrypt("alice", hello()), 10000);
+  ASSERT_TRUE(sealed);
+  const RTCEncryptedPacket packet{QByteArray::fromStdString(sealed->encrypted_value()),
+                                  QByteArray::fromStdString(sealed->iv()), sealed->key_index()};
+  // Another client's key ring: shared key, the clients' salt "LKFrameEncryptionKey", PBKDF2.
+  for (const auto& [salt, opens] :
+       {std::pair{QByteArray("LKFrameEncryptionKey"), true}, std::pair{QByteArray(), false}}) {
+    KeyRingOptions options;
+    options.sharedKey = true;
+    options.ratchetSalt = salt;
+    auto provider = std::make_shared<KeyProvider>(options);
+    ASSERT_TRUE(provider->setSharedKey(0, "shared-room-key"));
+    const auto opened = DataPacketCryptor(provider).decrypt("alice", packet);
+    EXPECT_EQ(opened.has_value(), opens) << salt.toStdString();
+    if (opened) {
+      livekit::EncryptedPacketPayload payload;
+      ASSERT_TRUE(payload.ParseFromArray(opened->constData(), int(opened->size())));
+      EXPECT_EQ(payload.user().payload(), "hello room");
+    }
+  }
 }

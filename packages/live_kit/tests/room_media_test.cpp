@@ -1,36 +1,19 @@
 // The room's media transports against the test server's webrtcbin end, over the bridge of this
 // process with fake devices and ICE on 127.0.0.1.
-#include "common/deployment_settings.h"
 #include "live_kit/e2ee_manager.h"
 #include "live_kit/room.h"
-#include "media_bridge/host/flutter_webrtc_plugin.h"
 
-#include <gtest/gtest.h>
-
+#include "bridge_fixture.h"
 #include "support/async.h"
 #include "support/livekit_media.h"
-#include "support/livekit_server.h"
-#include "support/test_certificates.h"
 
 using live_kit::Room;
 
 namespace {
 
-class RoomMedia : public ::testing::Test {
+class RoomMedia : public BridgeInProcess {
 protected:
-  void SetUp() override {
-    DeploymentSettings settings;
-    settings.extraCaCertificates = {TestCertificates::get().caCertificate};
-    DeploymentSettings::setCurrent(settings);
-    WebRTC::reset();
-    plugin_ = std::make_unique<FlutterWebRTCPlugin>(
-        HostMessenger::instance(), MediaBridgeSettings{true, {QStringLiteral("127.0.0.1")}});
-  }
-  void TearDown() override {
-    media_.reset();
-    plugin_.reset();
-    DeploymentSettings::setCurrent(DeploymentSettings{});
-  }
+  void closeBeforeTheBridge() override { media_.reset(); }
   bool join(Room& room, const QString& identity) {
     return runTask(room.connect(server_.url(), server_.token("r1", identity, identity)), 10000);
   }
@@ -66,8 +49,6 @@ protected:
     return false;
   }
 
-  std::unique_ptr<FlutterWebRTCPlugin> plugin_;
-  LiveKitTestServer server_;
   std::unique_ptr<LiveKitTestMedia> media_ = std::make_unique<LiveKitTestMedia>(server_);
 };
 
@@ -77,7 +58,7 @@ TEST_F(RoomMedia, TheMicrophoneAndCameraArePublishedAndMutedOnTheServer) {
   auto e2ee = runTask(live_kit::E2eeManager::create("room-key"), 10000);
   ASSERT_TRUE(e2ee);
   Room room;
-  room.keyProvider = e2ee->manager->keyProvider();
+  room.e2ee = e2ee->manager;
   ASSERT_TRUE(join(room, "u1~a"));
   auto mic = runTask(room.setMicrophoneEnabled(true), 20000);
   ASSERT_TRUE(mic) << mic.error().toStdString();

@@ -146,9 +146,10 @@ Column {
 )");
   QQuickItem* text = item("links");
   ASSERT_NE(text, nullptr);
-  QAccessible::setActive(true);  // as when a screen reader runs
-  const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
   trackAccessibleLinks(text);
+  // A screen reader comes on after the text was laid out.
+  QAccessible::setActive(true);
+  const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
   QAccessibleInterface* iface = accessible(text);
   ASSERT_NE(iface, nullptr);
   ASSERT_EQ(iface->childCount(), 2);

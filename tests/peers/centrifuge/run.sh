@@ -8,5 +8,4 @@ src="$1"
 work="$2"
 tests="$3"
 peer_install "$src" "$work" peer.mjs
-TARVO_CENTRIFUGE_PEER_DIR="$work" QT_QPA_PLATFORM=offscreen exec "$tests" \
-  --gtest_also_run_disabled_tests --gtest_filter='*CentrifugeJsPeer*'
+peer_run_tests TARVO_CENTRIFUGE_PEER_DIR "$work" "$tests" '*CentrifugeJsPeer*'
