@@ -160,6 +160,21 @@ void CallPageState::hangUp() {
 void CallPageState::minimize() {
   CallLiveKitController* c = controller();
   if (!c || !c->connected() || inWindow_) return;
+  popPage();
+}
+
+void CallPageState::popPage() {
+  // Once: a second pop would take the page under this one.
+  if (leaving_) return;
+  leaving_ = true;
+  if (slides_) {
+    emit slideOutRequested();
+    return;
+  }
+  finishLeaving();
+}
+
+void CallPageState::finishLeaving() {
   if (Navigator* n = DesktopWindows::instance().mainNavigator()) n->pop();
 }
 
@@ -171,7 +186,7 @@ void CallPageState::leave() {
     return;
   }
   emit leaveRequested();
-  if (Navigator* n = DesktopWindows::instance().mainNavigator()) n->pop();
+  popPage();
 }
 
 void CallPageState::close() {

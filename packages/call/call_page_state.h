@@ -32,6 +32,9 @@ class CallPageState : public QObject {
   Q_PROPERTY(bool resumed MEMBER resumed_ NOTIFY inputsChanged)
   // The page sits in the "call" window (else it is a route over the main window).
   Q_PROPERTY(bool inWindow MEMBER inWindow_ NOTIFY inputsChanged)
+  // Over the main window the page came up from the bottom edge and goes back down before its
+  // route is popped.
+  Q_PROPERTY(bool slides MEMBER slides_ NOTIFY inputsChanged)
   Q_PROPERTY(calls::CallLiveKitController* controller READ controller NOTIFY controllerChanged)
   Q_PROPERTY(bool canAddPeople READ canAddPeople CONSTANT)
 
@@ -49,6 +52,8 @@ public:
   Q_INVOKABLE void close();
   Q_INVOKABLE void hangUp();
   Q_INVOKABLE void minimize();
+  // The page has gone back down: its route is popped.
+  Q_INVOKABLE void finishLeaving();
   Q_INVOKABLE void addPeople();
   // Admits or declines a lobby guest; `lobbyAnswered` follows when the answer is done.
   Q_INVOKABLE void answerLobbyGuest(const QString& guestId, bool admit);
@@ -60,6 +65,8 @@ signals:
   void controllerChanged();
   // The page closes itself (its window, or its route over the main window).
   void leaveRequested();
+  // A sliding page goes down, then calls finishLeaving.
+  void slideOutRequested();
   void lobbyAnswered(const QString& guestId);
 
 private:
@@ -67,6 +74,7 @@ private:
   QCoro::Task<void> onConnected(std::shared_ptr<PendingConnection> connection);
   void fail();
   void leave();
+  void popPage();
   QCoro::Task<void> invite();
   QCoro::Task<void> answer(LobbyGuestEntity guest, bool admit);
 
@@ -77,6 +85,8 @@ private:
   bool companion_ = false;
   bool resumed_ = false;
   bool inWindow_ = false;
+  bool slides_ = false;
+  bool leaving_ = false;
   bool opened_ = false;
   bool closed_ = false;
   std::shared_ptr<ActiveCall> call_;

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QTimer>
 
 namespace calls {
@@ -80,8 +81,17 @@ QCoro::Task<void> CallsAppRouter::openRoomCall(CallLiveKitController::JoinFuncti
 void CallsAppRouter::showCall(const QVariantMap& page, const QString& title) {
   QVariantMap properties = page;
   properties.insert(QStringLiteral("inWindow"), true);
-  DesktopWindows::instance().open(QString::fromLatin1(pageUrl), QStringLiteral("call"),
-                                  QSize(420, 480), QSize(960, 680), title, properties);
+  DesktopWindows& windows = DesktopWindows::instance();
+  windows.open(QString::fromLatin1(pageUrl), QStringLiteral("call"), QSize(420, 480),
+               QSize(960, 680), title, properties);
+  // A call that cannot have its own window still needs its page: without one a room call or an
+  // answered call would run (and be heard) with nothing on screen to see or end it. A call page
+  // already over the main window stands for the window that would only have come forward.
+  const QQuickWindow* window = windows.windowOf(QStringLiteral("call"));
+  if ((!window || !window->isVisible()) && !ActiveCalls::instance().callPageOpen()) {
+    consoleLog(QStringLiteral("Call: no call window, the call shows over the main window"));
+    pushOnPhone(page);
+  }
 }
 
 void CallsAppRouter::pushOnPhone(const QVariantMap& page) {

@@ -18,6 +18,7 @@ struct CallsAppRouter {
                                         CallLiveKitController::FailureText failureText,
                                         QString title, bool video);
   // Shows the page (its QML properties) in the call window; an existing window only comes forward.
+  // When the window cannot be opened the page is pushed over the main window instead.
   static void showCall(const QVariantMap& page, const QString& title);
   static void pushOnPhone(const QVariantMap& page);
   // The name of the last route pushed over the main window (tests).

@@ -85,6 +85,10 @@ std::optional<StubResponse> FakeChatService::routeCalls(const RecordedRequest& r
     if (!call) return missing();
     const QString action = at(3);
     if (action == QLatin1String("join")) {
+      // The first answer starts the call's clock, as the service does.
+      if (call->value("answered_at", Json()).is_null() &&
+          textOf(*call, "status") == QLatin1String("ringing"))
+        (*call)["answered_at"] = toStd(QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
       (*call)["status"] = "active";
       (*call)["my_state"] = "joined";
       return okJson(callSession(*call, r));

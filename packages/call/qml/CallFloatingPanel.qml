@@ -16,8 +16,17 @@ Rectangle {
     readonly property var shown: people.length === 0 ? null : (people.length === 1 ? people[0] : people[1])
     width: 300; height: 169 + 64
     radius: 16
-    color: Theme.videoBackground
+    // The video area's colour: its top corners are the card's own round ones (a renderer without
+    // layers cannot cut the tile's), the footer below is drawn dark over it.
+    color: Qt.tint(Theme.videoBackground, Theme.videoTrack)
     clip: true
+    // The video draws into the card's corners; the layer cuts them round (the software renderer
+    // has no layers: there the corners stay square).
+    layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
+    layer.effect: ShaderEffect {
+        property real radius: panel.radius
+        fragmentShader: "qrc:/Tarvo/Call/rounded_corners.frag.qsb"
+    }
     Accessible.role: Accessible.Pane
     Accessible.name: title
 
@@ -57,6 +66,7 @@ Rectangle {
         participant: panel.shown || ({})
         compact: true
         edgeToEdge: true
+        color: Theme.transparent
         TapHandler { onTapped: ActiveCalls.openCall() }
     }
     Rectangle {
@@ -89,6 +99,12 @@ Rectangle {
         y: 10
         size: 11
         level: panel.controller ? panel.controller.voiceLevel : 0
+    }
+    Rectangle {
+        y: 169; width: parent.width; height: 64
+        radius: panel.radius
+        color: Theme.videoBackground
+        Rectangle { width: parent.width; height: parent.radius; color: parent.color }
     }
     Row {
         x: 12; y: 169 + (64 - height) / 2

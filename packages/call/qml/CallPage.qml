@@ -18,6 +18,23 @@ Rectangle {
     property bool slideUp: false
     color: Theme.videoBackground
 
+    // Over the main window the page comes up from the bottom edge and goes back down.
+    readonly property real slideOffset: slide.y
+    transform: Translate { id: slide; y: page.slideUp ? 100000 : 0 }
+    NumberAnimation {
+        id: slideIn
+        target: slide; property: "y"
+        from: page.height; to: 0
+        duration: 350; easing.type: Easing.OutCubic
+    }
+    NumberAnimation {
+        id: slideOut
+        target: slide; property: "y"
+        to: page.height
+        duration: 280; easing.type: Easing.InCubic
+        onFinished: pageState.finishLeaving()
+    }
+
     CallPageState {
         id: pageState
         title: page.title
@@ -27,8 +44,13 @@ Rectangle {
         companion: page.companion
         resumed: page.resumed
         inWindow: page.inWindow
+        slides: page.slideUp
+        onSlideOutRequested: { slideIn.stop(); slideOut.start() }
     }
-    Component.onCompleted: pageState.open()
+    Component.onCompleted: {
+        if (slideUp) Qt.callLater(() => slideIn.start())
+        pageState.open()
+    }
     Component.onDestruction: pageState.close()
 
     readonly property CallLiveKitController controller: pageState.controller
@@ -147,7 +169,7 @@ Rectangle {
             visible: !page.inWindow
             anchors.left: parent.left; anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
-            size: 44; look: "onDark"; kitIcon: "arrowUp"; rotation: 180
+            size: 44; look: "onDark"; kitIcon: "collapse"
             label: "call_minimize"
             dimmed: !page.live
             onClicked: pageState.minimize()
@@ -167,13 +189,18 @@ Rectangle {
                 size: 13
                 level: page.controller ? page.controller.voiceLevel : 0
             }
+            // Title and status share the room left: as wide as the wider of the two, never wider
+            // than that room (their own widths follow the column, so the column reads theirs
+            // through their natural widths).
             Column {
                 id: titleColumn
                 x: header.markWidth
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, header.room - header.markWidth)
+                width: Math.max(0, Math.min(Math.max(titleText.implicitWidth, statusText.implicitWidth),
+                                            header.room - header.markWidth))
                 spacing: 2
                 Text {
+                    id: titleText
                     objectName: "callTitle"
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: Math.min(implicitWidth, parent.width)
@@ -185,6 +212,7 @@ Rectangle {
                     maximumLineCount: 1
                 }
                 CallStatusText {
+                    id: statusText
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: Math.min(implicitWidth, parent.width)
                     controller: page.controller

@@ -19,7 +19,9 @@ Rectangle {
     readonly property bool share: participant.hasScreenShare === true
     objectName: "participantTile"
     radius: edgeToEdge ? 0 : 12
-    color: Theme.videoTrack
+    // Opaque: the member's picture-in-picture tile lies over the other's video, which must not
+    // show through it.
+    color: Qt.tint(Theme.videoBackground, Theme.videoTrack)
     clip: true
     Accessible.role: Accessible.Graphic
     Accessible.name: name

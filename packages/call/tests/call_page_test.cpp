@@ -1,6 +1,7 @@
 // The call page offscreen over a real call: the speaker layout, the grid, the status and hang-up.
 #include "call/active_call.h"
 #include "call/call_layout.h"
+#include "call/calls_app_router.h"
 #include "desktop/desktop_windows.h"
 #include "desktop/navigator.h"
 #include "localization/translations.h"
@@ -9,6 +10,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include "call_fixture.h"
 #include "support/qml_view.h"
@@ -30,12 +32,11 @@ protected:
     EXPECT_TRUE(runTask(call->controller->start("c1", "Team", false), 30000));
     return call;
   }
-  void showPage() {
+  void showPage(const QVariantMap& properties = {{"resumed", true}, {"title", "Team"}}) {
     Translations::instance().changeLanguage("en");
     engine.addImportPath("qrc:/");
     registerUiKitQml(engine);
-    view = QmlView::fromUrl(QUrl("qrc:/Tarvo/Call/CallPage.qml"),
-                            {{"resumed", true}, {"title", "Team"}}, &engine);
+    view = QmlView::fromUrl(QUrl("qrc:/Tarvo/Call/CallPage.qml"), properties, &engine);
     ASSERT_TRUE(view && view->root());
     view->window()->resize(960, 680);
     view->root()->setProperty("width", 960);
@@ -105,6 +106,39 @@ TEST_F(CallPageView, TwoPeopleShowTheOtherOnTheStageAndTheMemberInTheCorner) {
       [&] { return requestCount("POST", "/api/calls/" + callId + "/leave/") == 1; }, 10000));
 }
 
+TEST_F(CallPageView, WhileTheCallConnectsThePageSaysSoWithDimmedButtonsThatCannotMinimise) {
+  // The start request is held: the call stays in its connecting phase until it is let go.
+  chat.holdIf = [](const RecordedRequest& r) {
+    return r.method == "POST" && r.path == "/api/conversations/c1/calls/";
+  };
+  auto call = ActiveCall::begin("Team", &locator);
+  auto starting = call->controller->start("c1", "Team", false);
+  ASSERT_TRUE(waitUntil([&] { return chat.heldCount() == 1; }, 10000));
+  ASSERT_FALSE(call->controller->call().has_value()) << "no call yet: the page says it connects";
+  // Over the main window: the page that can be minimised.
+  showPage({{"resumed", true}, {"title", "Team"}, {"inWindow", false}});
+  EXPECT_TRUE(view->warnings().isEmpty()) << view->warnings().join('\n').toStdString();
+  EXPECT_EQ(view->text("callStatusText"), tr("call_connecting"));
+  EXPECT_FALSE(view->item("callSpeakerStage")->isVisible()) << "nobody is in the room yet";
+  EXPECT_FALSE(view->item("callGridStage")->isVisible());
+  QQuickItem* minimise = view->item("callMinimizeButton");
+  ASSERT_TRUE(minimise && minimise->isVisible());
+  EXPECT_DOUBLE_EQ(minimise->opacity(), 0.4);
+  view->snapshot("call-page-connecting");
+  ASSERT_TRUE(view->click("callMinimizeButton"));
+  view->settle();
+  EXPECT_FALSE(ActiveCalls::instance().minimized()) << "minimising waits for the connection";
+  ASSERT_TRUE(view->item("callPage")->isVisible());
+
+  chat.holdIf = {};
+  chat.releaseHeld();
+  ASSERT_TRUE(runTask(std::move(starting), 30000));
+  view->settle();
+  EXPECT_EQ(view->text("callStatusText"), tr("call_calling"));
+  EXPECT_DOUBLE_EQ(minimise->opacity(), 1.0);
+  EXPECT_TRUE(view->item("callSpeakerStage")->isVisible()) << "the member's own tile";
+}
+
 TEST_F(CallPageView, ThreePeopleAndTheRungOnesFillTheGrid) {
   auto call = connectedCall();
   const QString callId = call->controller->callId();
@@ -168,6 +202,92 @@ TEST_F(CallPageView, AMinimisedCallGoesOnInThePanelInTheWindowsCorner) {
       },
       10000))
       << "ending from the panel hangs up";
+}
+
+namespace {
+QPointF placeOf(QQuickItem* item) { return {item->x(), item->y()}; }
+// Presses on the item's centre, moves by `by` in steps as a hand would, and lets go.
+void drag(QQuickWindow* window, QQuickItem* item, QPoint by) {
+  const QPoint from = item->mapToScene(QPointF(item->width() / 2, 20)).toPoint();
+  QTest::mousePress(window, Qt::LeftButton, {}, from);
+  for (int step = 1; step <= 10; ++step) {
+    QTest::mouseMove(window, from + by * step / 10);
+    QTest::qWait(16);
+  }
+  QTest::mouseRelease(window, Qt::LeftButton, {}, from + by);
+}
+}  // namespace
+
+// Brought forward with no call window, the running call's page comes over the main window; it
+// minimises to the panel, which is dragged and then opens the page again.
+TEST_F(CallPageView, OverTheMainWindowTheCallMinimisesToAPanelThatIsDraggedAndOpensItAgain) {
+  auto call = connectedCall();
+  engine.addImportPath("qrc:/");
+  registerUiKitQml(engine);
+  Translations::instance().changeLanguage("en");
+  DesktopWindows& windows = DesktopWindows::instance();
+  Navigator* navigator = windows.mainNavigator();
+  view = QmlView::fromText(
+      "import QtQuick\nimport Tarvo.UiKit\nimport Tarvo.Call\n"
+      "Item { width: 1000; height: 700\n"
+      "  property var mainNavigator\n"
+      "  NavigatorHost { anchors.fill: parent; navigator: parent.mainNavigator }\n"
+      "  CallPanelHost { anchors.fill: parent } }",
+      {{"mainNavigator", QVariant::fromValue(navigator)}}, &engine);
+  ASSERT_TRUE(view && view->root());
+  view->show();
+  windows.setMainWindow(view->window());
+  ASSERT_FALSE(windows.focus("call")) << "no call window in this test";
+  // The page the member was on stays under the call's.
+  navigator->push("home", "qrc:/Tarvo/UiKit/EmptyDataWidget.qml", {{"text", "Home"}});
+
+  calls::CallsAppRouter::openActiveCall();
+  ASSERT_TRUE(waitUntil([&] { return view->item("callPage") != nullptr; }, 5000));
+  view->settle();
+  EXPECT_GT(view->property("callPage", "slideOffset").toDouble(), 0) << "it comes up from below";
+  ASSERT_TRUE(
+      waitUntil([&] { return view->property("callPage", "slideOffset").toDouble() == 0; }, 5000));
+  EXPECT_EQ(view->text("callTitle"), "Team");
+  QQuickItem* minimise = view->item("callMinimizeButton");
+  ASSERT_TRUE(minimise && minimise->isVisible()) << "over the main window it can be minimised";
+  view->snapshot("call-page-main-window");
+
+  ASSERT_TRUE(view->click(minimise));
+  ASSERT_TRUE(view->click(minimise)) << "a second tap while it goes down pops nothing more";
+  ASSERT_NE(view->item("callPage"), nullptr) << "it goes back down first";
+  ASSERT_TRUE(waitUntil([&] { return view->item("callFloatingPanel") != nullptr; }, 5000));
+  EXPECT_EQ(ActiveCalls::instance().panel(), call);
+  EXPECT_TRUE(call->controller->connected()) << "the call goes on";
+  QQuickItem* panel = view->item("callFloatingPanel");
+  const QPointF corner(1000 - 300 - 24, 700 - 233 - 24);
+  ASSERT_TRUE(waitUntil([&] { return view->item("callPage") == nullptr; }, 5000));
+  EXPECT_EQ(placeOf(panel), corner);
+  EXPECT_EQ(navigator->routes(), QStringList{"home"}) << "one pop for the two taps";
+  EXPECT_EQ(view->property("callPanelTile", "participant").toMap().value("name"), tr("call_you"))
+      << "alone in the room, the member's own tile";
+
+  // Dragged past the right and bottom edges it stays 24 inside; past the left one, too.
+  drag(view->window(), panel, {400, 300});
+  view->settle();
+  EXPECT_EQ(placeOf(panel), corner);
+  drag(view->window(), panel, {-2000, -100});
+  view->settle();
+  EXPECT_EQ(placeOf(panel), QPointF(24, corner.y() - 100));
+  view->snapshot("call-panel-dragged");
+
+  // Its open button brings the page back over the main window, and the panel goes.
+  ASSERT_TRUE(view->click("callPanelOpen"));
+  ASSERT_TRUE(waitUntil([&] { return view->item("callPage") != nullptr; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return view->item("callFloatingPanel") == nullptr; }, 5000));
+  EXPECT_EQ(ActiveCalls::instance().current(), call);
+  EXPECT_EQ(navigator->routes().size(), 2) << "the member's page under the call's";
+
+  ASSERT_TRUE(
+      waitUntil([&] { return view->property("callPage", "slideOffset").toDouble() == 0; }, 5000));
+  ASSERT_TRUE(view->click("callHangUpButton"));
+  ASSERT_TRUE(waitUntil([&] { return !ActiveCalls::instance().current(); }, 10000));
+  EXPECT_EQ(navigator->routes(), QStringList{"home"}) << "the ended call's page closed";
+  windows.setMainWindow(nullptr);
 }
 
 namespace {

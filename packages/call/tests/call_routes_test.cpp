@@ -86,6 +86,29 @@ TEST_F(CallRoutes, AskingForACallWhileOneRunsShowsTheRunningOneOverTheMainWindow
   EXPECT_EQ(ActiveCalls::instance().current(), running);
 }
 
+TEST_F(CallRoutes, ACallWhoseWindowCannotOpenShowsItsPageOverTheMainWindow) {
+  // Without an engine for windows the "call" window cannot be made.
+  QQmlEngine* engine = DesktopWindows::instance().engine();
+  DesktopWindows::instance().setEngine(nullptr);
+  QVariantMap shown;
+  QObject listening;
+  QObject::connect(navigator, &Navigator::pushRequested, &listening,
+                   [&](const QString&, const QString&, const QVariantMap& p) { shown = p; });
+  CallsAppRouter::openJoinCallPage("c9", "Team", false, true);
+  // While that page is open another call's page is not stacked on it.
+  ActiveCalls::instance().pageOpened();
+  CallsAppRouter::showCall({{"callId", "c10"}, {"title", "Other"}}, "Other");
+  ActiveCalls::instance().pageClosed();
+  DesktopWindows::instance().setEngine(engine);
+
+  EXPECT_EQ(pushedCallPages(), 1);
+  EXPECT_EQ(shown.value("callId"), "c9");
+  EXPECT_EQ(shown.value("title"), "Team");
+  EXPECT_EQ(shown.value("video"), true);
+  EXPECT_EQ(shown.value("slideUp"), true);
+  EXPECT_FALSE(shown.value("inWindow").toBool()) << "the page can be minimised to the panel";
+}
+
 TEST_F(CallRoutes, WithoutARunningCallNothingIsBroughtForward) {
   CallsAppRouter::openActiveCall();
   EXPECT_TRUE(navigator->routes().isEmpty());
