@@ -240,7 +240,9 @@ TEST_F(RoomRelay, DISABLED_TheServicesOwnClientAndOursHearEachOtherAndExchangeSe
   const QString dir = qEnvironmentVariable("TARVO_LIVEKIT_PEER_DIR");
   ASSERT_FALSE(dir.isEmpty()) << "run through the ctest entry livekit_js_peer";
   const QString outside = outsideAddress();
-  ASSERT_FALSE(outside.isEmpty()) << "the service's client needs an address that is not loopback";
+  if (outside.isEmpty())
+    GTEST_SKIP()
+        << "the service's client needs an address that is not loopback; this machine has none";
   relay_.reset();  // it lets go of the server's hooks
   relay_ = std::make_unique<LiveKitRelay>(server_, QStringList{"127.0.0.1", outside});
   QTemporaryFile ca;
