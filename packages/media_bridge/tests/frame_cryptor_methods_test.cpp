@@ -260,17 +260,17 @@ TEST_F(CryptorMethods, StateEventsBeforeListeningArriveInOrderOnceListened) {
           .toString();
   value("frameCryptorSetEnabled", {{"frameCryptorId", cryptor}, {"enabled", true}});
   // The microphone's frames meet an enabled cryptor without a key, then with one. Nothing shows
-  // when the first frame met it before anyone listens, so the wait leaves room for a loaded machine
-  // to start the capture and its encoder.
+  // when the first frame met it before anyone listens, so the wait leaves room for a machine busy
+  // with the whole suite to start the capture and its encoder (it took over 9 s there).
   const QString channel = QStringLiteral("FlutterWebRTC/frameCryptorEvent") + cryptor;
   QList<QVariantMap> events;
-  waitUntil([] { return false; }, 3000);
+  waitUntil([] { return false; }, 8000);
   value("keyProviderSetSharedKey",
         {{"keyProviderId", provider}, {"keyIndex", 0}, {"key", QByteArray("room key")}});
   waitUntil([] { return false; }, 1000);
   messenger_.listen(HostMessenger::Side::Host, channel,
                     [&](const QVariant& e) { events.append(e.toMap()); });
-  ASSERT_TRUE(waitUntil([&] { return events.size() >= 2; }, 5000)) << events.size();
+  ASSERT_TRUE(waitUntil([&] { return events.size() >= 2; }, 15000)) << events.size();
   EXPECT_EQ(events[0], (QVariantMap{{"event", "frameCryptionStateChanged"},
                                     {"participantId", "alice"},
                                     {"state", "missingKey"}}));
