@@ -31,23 +31,7 @@ struct LiveKitRelay::Endpoint {
     webrtc = gst_element_factory_make("webrtcbin", nullptr);
     gst_bin_add(GST_BIN(pipeline), webrtc);
     g_object_set(webrtc, "bundle-policy", GST_WEBRTC_BUNDLE_POLICY_MAX_BUNDLE, nullptr);
-    // Only the addresses asked for: no router searches, no TCP.
-    GstWebRTCICE* ice = nullptr;
-    g_object_get(webrtc, "ice-agent", &ice, nullptr);
-    if (ice) {
-      g_object_set(ice, "ice-tcp", FALSE, nullptr);
-      GObject* agent = nullptr;
-      g_object_get(ice, "agent", &agent, nullptr);
-      if (agent) {
-        g_object_set(agent, "upnp", FALSE, nullptr);
-        g_object_unref(agent);
-      }
-      for (const QString& address : addresses) {
-        gboolean added = FALSE;
-        g_signal_emit_by_name(ice, "add-local-ip-address", address.toUtf8().constData(), &added);
-      }
-      gst_object_unref(ice);
-    }
+    restrictIceToAddresses(webrtc, addresses);
     // Data channels are made before the pipeline plays.
     gst_element_set_state(pipeline, GST_STATE_READY);
   }

@@ -1,6 +1,7 @@
 #include "media_bridge/host/gst_runtime.h"
 
 #include <gst/gst.h>
+#include <gst/webrtc/webrtc.h>
 #include <QCoreApplication>
 #include <QUuid>
 #include <mutex>
@@ -38,3 +39,21 @@ bool hasElementFactory(const char* factory) {
 }
 
 QString newUpperUuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
+
+void restrictIceToAddresses(GstElement* webrtc, const QStringList& addresses) {
+  GstWebRTCICE* ice = nullptr;
+  g_object_get(webrtc, "ice-agent", &ice, nullptr);
+  if (!ice) return;
+  g_object_set(ice, "ice-tcp", FALSE, nullptr);
+  GObject* agent = nullptr;
+  g_object_get(ice, "agent", &agent, nullptr);
+  if (agent) {
+    g_object_set(agent, "upnp", FALSE, nullptr);
+    g_object_unref(agent);
+  }
+  for (const QString& address : addresses) {
+    gboolean added = FALSE;
+    g_signal_emit_by_name(ice, "add-local-ip-address", address.toUtf8().constData(), &added);
+  }
+  gst_object_unref(ice);
+}

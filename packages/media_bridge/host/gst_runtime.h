@@ -3,6 +3,7 @@
 // GStreamer for the bridge, loaded on first use so that a start of the program that makes no call
 // pays nothing for it, and the one way back from GStreamer's threads to the Qt thread.
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -16,6 +17,10 @@ void postToQtThread(const std::weak_ptr<void>& alive, std::function<void()> work
 // A new element of a factory, or nullptr when the plugin is not installed.
 GstElement* makeElement(const char* factory, const char* name = nullptr);
 bool hasElementFactory(const char* factory);
+
+// Sets a webrtcbin's ICE agent to gather only on `addresses`: no router searches (libnice turns
+// UPnP on) and no TCP candidates.
+void restrictIceToAddresses(GstElement* webrtc, const QStringList& addresses);
 
 // A fresh random UUID in canonical upper-case text.
 QString newUpperUuid();

@@ -458,24 +458,8 @@ PeerConnection::PeerConnection(QString flutterId, Options options, HostMessenger
   gst_bin_add(GST_BIN(pipeline_), webrtc_);
   setConfiguration(options_.configuration);
   if (options_.zeroPlayoutDelay) g_object_set(webrtc_, "latency", 0u, nullptr);
-  // The ICE agent: no router searches (libnice turns UPnP on), no TCP candidates, and only the
-  // addresses the network settings allow.
-  GstWebRTCICE* ice = nullptr;
-  g_object_get(webrtc_, "ice-agent", &ice, nullptr);
-  if (ice) {
-    g_object_set(ice, "ice-tcp", FALSE, nullptr);
-    GObject* agent = nullptr;
-    g_object_get(ice, "agent", &agent, nullptr);
-    if (agent) {
-      g_object_set(agent, "upnp", FALSE, nullptr);
-      g_object_unref(agent);
-    }
-    for (const QString& address : options_.localAddresses) {
-      gboolean added = FALSE;
-      g_signal_emit_by_name(ice, "add-local-ip-address", address.toUtf8().constData(), &added);
-    }
-    gst_object_unref(ice);
-  }
+  // Only the addresses the network settings allow.
+  restrictIceToAddresses(webrtc_, options_.localAddresses);
   g_signal_connect(webrtc_, "on-ice-candidate", G_CALLBACK(onIceCandidate), this);
   g_signal_connect(webrtc_, "on-negotiation-needed", G_CALLBACK(onNegotiationNeeded), this);
   g_signal_connect(webrtc_, "notify::signaling-state", G_CALLBACK(onStateNotify), this);
