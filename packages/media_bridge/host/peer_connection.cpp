@@ -1436,7 +1436,7 @@ void setPreferenceCaps(GstWebRTCRTPTransceiver* t, const QString& text) {
 QString transceiverMid(GstWebRTCRTPTransceiver* t) {
   gchar* mid = nullptr;
   if (t) g_object_get(t, "mid", &mid, nullptr);
-  const QString text = QString::fromUtf8(mid);
+  QString text = QString::fromUtf8(mid);
   g_free(mid);
   return text;
 }
