@@ -64,7 +64,7 @@ FakeCoreService::FakeCoreService()
     if (down) return unavailable();
     const QString refresh = bodyText(r.json(), "refresh");
     if (refresh.isEmpty() || refresh != currentRefreshToken) return refused();
-    return StubResponse::json(issueTokens(std::nullopt));
+    return StubResponse::json(issueTokens(std::nullopt)).withDelay(refreshDelay);
   });
   s.on("GET", "/customers/me/organizations/", [this](const RecordedRequest& r) {
     if (down) return unavailable();

@@ -6,6 +6,7 @@
 // QR approvals and passkey registration. `down` makes every request fail without an answer.
 #include <QMap>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -41,6 +42,8 @@ public:
   // refresh token issued, as a rotating server does.
   QStringList issuedTokens;
   QString currentRefreshToken;
+  // How long a refresh answer waits before it goes out (for requests meeting a refresh in flight).
+  std::chrono::milliseconds refreshDelay{0};
   // GET customers/me/organizations/ answers this array (the member's organisations, one marked
   // "current").
   Json myOrganizations = Json::array();

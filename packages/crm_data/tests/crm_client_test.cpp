@@ -140,6 +140,8 @@ TEST_F(CrmClientTest, AStallWithShortTimeOutsEndsAsNoAnswer) {
 
 TEST_F(CrmClientTest, TwoServicesMeetingAStaleTokenShareOneRefreshAndRepeatOnceEach) {
   core.currentRefreshToken = "refresh-1";
+  // The refresh answers late, so both stale answers meet it while it runs.
+  core.refreshDelay = std::chrono::milliseconds(800);
   crm.acceptsAuthorization = [](const QByteArray& h) { return h != "Bearer access-1"; };
   crm.domains = Json::array();
   crm.board = Json{{"columns", Json::array()}};
