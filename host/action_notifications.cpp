@@ -47,3 +47,5 @@ void ActionNotifications::onActionInvoked(quint32 id, const QString& action) {
 void ActionNotifications::onNotificationClosed(quint32 id, quint32 reason) {
   emit notificationClosed(id, reason);
 }
+
+#include "moc_action_notifications.cpp"

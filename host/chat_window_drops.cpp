@@ -151,3 +151,5 @@ QStringList ChatWindowDrops::copyDroppedFiles(const QList<QUrl>& urls, const QSt
   }
   return paths;
 }
+
+#include "moc_chat_window_drops.cpp"

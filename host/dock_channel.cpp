@@ -84,3 +84,5 @@ void registerDockChannel(HostMessenger& messenger, DockTile& tile) {
                          tile.setBadge(dockBadgeCount(arguments));
                        });
 }
+
+#include "moc_dock_channel.cpp"

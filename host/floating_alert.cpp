@@ -273,3 +273,5 @@ void FloatingAlert::onAction(const QString& actionName, const QString& callerId)
 }
 
 #include "floating_alert.moc"
+
+#include "moc_floating_alert.cpp"

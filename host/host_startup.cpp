@@ -150,3 +150,5 @@ bool HostStartup::eventFilter(QObject* watched, QEvent* event) {
   }
   return false;
 }
+
+#include "moc_host_startup.cpp"

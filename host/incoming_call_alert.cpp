@@ -64,3 +64,5 @@ FloatingAlert::NotificationText IncomingCallAlert::notificationText(
                   text("acceptAudio"), QStringLiteral("decline"), text("decline")},
       .critical = true};
 }
+
+#include "moc_incoming_call_alert.cpp"

@@ -64,3 +64,5 @@ FloatingAlert::NotificationText OfficeKnockAlert::notificationText(const QVarian
                       text("letIn")},
           .critical = false};
 }
+
+#include "moc_office_knock_alert.cpp"

@@ -79,3 +79,5 @@ void registerHostQml() {
   done = true;
   qmlRegisterType<PopupPhoto>("Tarvo.Host", 1, 0, "PopupPhoto");
 }
+
+#include "moc_popup_photo.cpp"

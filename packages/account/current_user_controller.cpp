@@ -401,3 +401,5 @@ CurrentUserController* CurrentUserController::create(QQmlEngine*, QJSEngine*) {
   QJSEngine::setObjectOwnership(shared, QJSEngine::CppOwnership);
   return shared;
 }
+
+#include "moc_current_user_controller.cpp"

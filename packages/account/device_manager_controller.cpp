@@ -307,3 +307,5 @@ DeviceManagerController& deviceController() {
   if (!found) found = registry.put(std::make_shared<DeviceManagerController>());
   return *found;
 }
+
+#include "moc_device_manager_controller.cpp"

@@ -91,3 +91,5 @@ MainSuperAppController* MainSuperAppController::create(QQmlEngine*, QJSEngine*) 
   QJSEngine::setObjectOwnership(shared, QJSEngine::CppOwnership);
   return shared;
 }
+
+#include "moc_main_app_controller.cpp"

@@ -177,3 +177,5 @@ MainEntryAppController* MainEntryAppController::create(QQmlEngine*, QJSEngine*) 
   QJSEngine::setObjectOwnership(shared, QJSEngine::CppOwnership);
   return shared;
 }
+
+#include "moc_main_entry_app_controller.cpp"

@@ -131,3 +131,5 @@ void NotificationSettingsController::setEnabled(qint64 templateId, bool enabled)
         if (!result && self) self->replaceEnabled(templateId, !enabled);
       });
 }
+
+#include "moc_notification_settings_controller.cpp"

@@ -148,3 +148,5 @@ QCoro::Task<void> OrganizationsController::runSwitch(OrganizationItem item, bool
     detachLogged(currentUserController().loadWorkspaceName(), "loadWorkspaceName");
   emit finished();
 }
+
+#include "moc_organizations_controller.cpp"

@@ -87,3 +87,5 @@ void SuperSettingsController::tapRow(int type) {
 void SuperSettingsController::chooseLanguage(const QString& code) {
   mainEntryAppController().changeLanguageApp(code);
 }
+
+#include "moc_settings_controller.cpp"

@@ -268,3 +268,5 @@ QCoro::Task<void> EntryController::handleSessionExpired() {
   co_await services_.showSessionExpired();
   services_.sessionExpiredShown() = false;
 }
+
+#include "moc_entry_controller.cpp"

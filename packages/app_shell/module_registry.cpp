@@ -47,3 +47,5 @@ QCoro::Task<Either<void>> ModuleRegistry::dispatch(const QString& tag, ServiceLo
   it->second->module->open();
   co_return Either<void>();
 }
+
+#include "moc_module_registry.cpp"

@@ -40,3 +40,5 @@ void AuthLinks::backToSignIn() {
 }
 
 void AuthLinks::openLanguageSheet() { AppPopup::openChangeLanguagePage(); }
+
+#include "moc_auth_links.cpp"

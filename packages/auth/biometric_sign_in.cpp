@@ -85,3 +85,5 @@ QCoro::Task<void> BiometricsToggleController::toggle(bool value, int row) {
   store->setEnabled(member, before);
   if (self && row < self->rows_.size()) setRow(row, before);
 }
+
+#include "moc_biometric_sign_in.cpp"

@@ -230,3 +230,5 @@ QCoro::Task<void> DesktopQrSignInController::wait(QrLoginSessionEntity session, 
     detachLogged(self->run(false), "renewing the QR sign-in");
   }
 }
+
+#include "moc_desktop_qr_sign_in.cpp"

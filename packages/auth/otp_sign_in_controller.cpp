@@ -70,3 +70,5 @@ QString OtpSignInController::resendArgument(bool running, int seconds) {
   if (running) argument += '(' + QStringLiteral("%1").arg(seconds, 2, 10, QLatin1Char('0')) + ')';
   return argument;
 }
+
+#include "moc_otp_sign_in_controller.cpp"

@@ -200,3 +200,5 @@ void CreateNewPasswordController::submit() {
                    if (auto& back = AuthServices::current().back) back();
                  });
 }
+
+#include "moc_password_controllers.cpp"

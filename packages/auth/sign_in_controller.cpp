@@ -535,3 +535,5 @@ void SignInController::onHelpLink() {
 void SignInController::onBack(bool canGoBack) { AuthLinks::onBack(canGoBack); }
 void SignInController::openPrivacyPolicy() { AuthLinks::openPrivacyPolicy(); }
 void SignInController::openCookies() { AuthLinks::openCookies(); }
+
+#include "moc_sign_in_controller.cpp"

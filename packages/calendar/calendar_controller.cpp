@@ -85,3 +85,5 @@ QCoro::Task<QList<UserEntity>> CalendarController::searchColleagues(QString quer
   }
   co_return colleagues;
 }
+
+#include "moc_calendar_controller.cpp"

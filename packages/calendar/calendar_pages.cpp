@@ -155,3 +155,5 @@ void registerCalendarPages() {
   AppRouter::registerPage(QStringLiteral("NewMeetingSheet"),
                           QString::fromLatin1(CalendarPageState::newMeetingSheetUrl));
 }
+
+#include "moc_calendar_pages.cpp"

@@ -327,3 +327,5 @@ QCoro::Task<void> NewMeetingForm::runPickTime() {
   if (!self || !picked) co_return;
   self->setStart(QDateTime(self->start_.date(), *picked));
 }
+
+#include "moc_new_meeting_form.cpp"

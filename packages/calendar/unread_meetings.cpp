@@ -112,3 +112,5 @@ QCoro::Task<void> UnreadMeetingsModel::markRead(QString meetingId) {
     co_await std::move(reloading);
   }
 }
+
+#include "moc_unread_meetings.cpp"

@@ -296,3 +296,5 @@ QVariantMap CalendarBaseController::entryMap(const CalendarEntry& entry) {
       {"reminderMinutes", entry->reminderMinutes},
   };
 }
+
+#include "moc_calendar_base_controller.cpp"

@@ -24,3 +24,5 @@ QString CalendarLook::dateLine(const QString& day, const QString& start, const Q
 }
 
 QString CalendarLook::todayKey() { return Clock::current().now().date().toString(Qt::ISODate); }
+
+#include "moc_calendar_look.cpp"

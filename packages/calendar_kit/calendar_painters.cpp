@@ -42,3 +42,5 @@ void CalendarRingPainter::paint(QPainter* painter) {
   painter->drawRoundedRect(QRectF(0, 0, width(), height()).adjusted(0.75, 0.75, -0.75, -0.75), 5,
                            5);
 }
+
+#include "moc_calendar_painters.cpp"

@@ -126,3 +126,5 @@ QVariantList CalendarPopUpModel::onSave() {
   emit datesChosen(list);
   return list;
 }
+
+#include "moc_calendar_popup.cpp"

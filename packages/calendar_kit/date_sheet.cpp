@@ -215,3 +215,5 @@ QCoro::Task<std::optional<DateRange>> pickRange(std::optional<QDate> from, std::
 }
 
 }  // namespace DateSheet
+
+#include "moc_date_sheet.cpp"

@@ -85,3 +85,5 @@ QCoro::Task<void> open(CalendarEntry entry, std::function<void()> onJoin,
 }
 
 }  // namespace MobileEventSheet
+
+#include "moc_mobile_event_sheet.cpp"

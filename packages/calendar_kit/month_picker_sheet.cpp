@@ -44,3 +44,5 @@ QCoro::Task<std::optional<QDate>> pick(QDate month) {
 }
 
 }  // namespace CalendarMonthPickerSheet
+
+#include "moc_month_picker_sheet.cpp"

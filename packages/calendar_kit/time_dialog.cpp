@@ -63,3 +63,5 @@ QCoro::Task<std::optional<QTime>> pick(QTime initial) {
 }
 
 }  // namespace TimeDialog
+
+#include "moc_time_dialog.cpp"

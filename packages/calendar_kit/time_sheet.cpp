@@ -62,3 +62,5 @@ QCoro::Task<std::optional<QTime>> pick(QTime initial, QString title) {
 }
 
 }  // namespace TimeSheet
+
+#include "moc_time_sheet.cpp"

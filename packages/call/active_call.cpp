@@ -136,3 +136,5 @@ void ActiveCalls::publish() {
 }
 
 }  // namespace calls
+
+#include "moc_active_call.cpp"

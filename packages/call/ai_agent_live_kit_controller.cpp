@@ -345,3 +345,5 @@ QVariantList AiAgentLiveKitController::barRows() const {
 }
 
 }  // namespace calls
+
+#include "moc_ai_agent_live_kit_controller.cpp"

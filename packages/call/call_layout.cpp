@@ -129,3 +129,5 @@ QString CallLayout::status(CallLiveKitController* controller) const {
 }
 
 }  // namespace calls
+
+#include "moc_call_layout.cpp"

@@ -773,3 +773,5 @@ void CallLiveKitController::selectSpeakerFromUi(const QString& deviceId) {
 }
 
 }  // namespace calls
+
+#include "moc_call_live_kit_controller.cpp"

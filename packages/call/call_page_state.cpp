@@ -277,3 +277,5 @@ QCoro::Task<void> CallPageState::answer(LobbyGuestEntity guest, bool admit) {
 }
 
 }  // namespace calls
+
+#include "moc_call_page_state.cpp"

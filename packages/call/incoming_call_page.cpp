@@ -162,3 +162,5 @@ void IncomingCallPageState::release() {
 }
 
 }  // namespace calls
+
+#include "moc_incoming_call_page.cpp"

@@ -76,3 +76,5 @@ void RoomPageState::close() {
 }
 
 }  // namespace calls
+
+#include "moc_room_page_state.cpp"

@@ -186,3 +186,5 @@ void ScreenShare::relaunch() const {
 }
 
 }  // namespace calls
+
+#include "moc_screen_share.cpp"

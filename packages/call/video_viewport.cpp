@@ -56,3 +56,5 @@ void CallVideoViewport::withdraw() {
 }
 
 }  // namespace calls
+
+#include "moc_video_viewport.cpp"

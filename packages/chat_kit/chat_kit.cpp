@@ -235,3 +235,5 @@ void registerChatKitPages() {
   AppRouter::registerPage(QStringLiteral("FullscreenChatImagePage"),
                           QStringLiteral("qrc:/Tarvo/ChatKit/FullscreenChatImagePage.qml"));
 }
+
+#include "moc_chat_kit.cpp"

@@ -81,3 +81,5 @@ QCoro::Task<std::optional<CrmSavedViewEntity>> CrmOpportunityFilterController::s
   CrmSavedViewEntity saved = *result;
   co_return saved;
 }
+
+#include "moc_crm_opportunity_filter_controller.cpp"

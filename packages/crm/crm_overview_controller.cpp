@@ -124,3 +124,5 @@ QCoro::Task<void> CrmOverviewController::loadActivity() {
   }
   emit changed();
 }
+
+#include "moc_crm_overview_controller.cpp"

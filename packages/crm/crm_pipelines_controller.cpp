@@ -277,3 +277,5 @@ void CrmPipelinesController::moveLocally(CrmOpportunityEntity opportunity, qint6
   }
   emit changed();
 }
+
+#include "moc_crm_pipelines_controller.cpp"

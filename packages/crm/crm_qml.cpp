@@ -720,3 +720,5 @@ void CrmOverviewModel::retryMeetings() {
 void CrmOverviewModel::retryActivity() {
   if (controller_) detachLogged(controller_->loadActivity(), "the CRM overview's activity");
 }
+
+#include "moc_crm_qml.cpp"

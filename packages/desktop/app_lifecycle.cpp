@@ -103,3 +103,5 @@ void AppLifecycle::update() {
   consoleLog(QStringLiteral("app lifecycle ") + appLifecycleName(next));
   emit changed(next);
 }
+
+#include "moc_app_lifecycle.cpp"

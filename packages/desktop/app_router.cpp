@@ -198,3 +198,5 @@ AppRouter* AppRouter::create(QQmlEngine*, QJSEngine*) {
   QJSEngine::setObjectOwnership(shared, QJSEngine::CppOwnership);
   return shared;
 }
+
+#include "moc_app_router.cpp"

@@ -188,3 +188,5 @@ DesktopWindows* DesktopWindows::create(QQmlEngine*, QJSEngine*) {
   QJSEngine::setObjectOwnership(shared, QJSEngine::CppOwnership);
   return shared;
 }
+
+#include "moc_desktop_windows.cpp"

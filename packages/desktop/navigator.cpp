@@ -47,3 +47,5 @@ void Navigator::routeDismissed(const QString& name, const QVariant& result) {
   emit routesChanged();
   emit routeCompleted(name, result);
 }
+
+#include "moc_navigator.cpp"

@@ -102,3 +102,5 @@ QList<QUrl> SingleInstance::linksIn(const QStringList& arguments) {
   }
   return links;
 }
+
+#include "moc_single_instance.cpp"

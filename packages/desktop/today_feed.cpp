@@ -14,3 +14,5 @@ void TodayFeed::setConversations(std::optional<QList<TodayConversation>> convers
   conversations_ = std::move(conversations);
   emit changed();
 }
+
+#include "moc_today_feed.cpp"

@@ -71,3 +71,5 @@ QCoro::Task<bool> HrmCandidateController::refuse(qint64 applicationId, QString c
 }
 
 }  // namespace hrm
+
+#include "moc_hrm_candidate_controller.cpp"

@@ -791,3 +791,5 @@ QCoro::Task<std::optional<HrmNewTask>> hrmShowNewTaskSheet(
 }
 
 }  // namespace hrm
+
+#include "moc_hrm_qml.cpp"

@@ -169,3 +169,5 @@ QCoro::Task<bool> HrmTasksController::createTask(HrmNewTask task) {
 }
 
 }  // namespace hrm
+
+#include "moc_hrm_tasks_controller.cpp"

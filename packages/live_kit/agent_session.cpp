@@ -229,3 +229,5 @@ QCoro::Task<BridgeResult<void>> AgentSession::sendText(QString text) {
 }
 
 }  // namespace live_kit
+
+#include "moc_agent_session.cpp"

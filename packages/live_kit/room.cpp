@@ -194,3 +194,5 @@ void Room::setDisconnected(livekit::DisconnectReason reason) {
 }
 
 }  // namespace live_kit
+
+#include "moc_room.cpp"

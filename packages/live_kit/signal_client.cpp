@@ -214,3 +214,5 @@ void SignalClient::sendPing() {
 }
 
 }  // namespace live_kit
+
+#include "moc_signal_client.cpp"

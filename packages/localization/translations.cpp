@@ -90,3 +90,5 @@ Translations* Translations::create(QQmlEngine*, QJSEngine*) {
   QJSEngine::setObjectOwnership(shared, QJSEngine::CppOwnership);
   return shared;
 }
+
+#include "moc_translations.cpp"

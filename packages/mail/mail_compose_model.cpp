@@ -333,3 +333,5 @@ void MailComposeModel::discard() {
   page_->discardCompose();
   emit done();
 }
+
+#include "moc_mail_compose_model.cpp"

@@ -458,3 +458,5 @@ std::shared_ptr<MailController> mailController(MailController::UserLookup curren
   if (auto found = registry.find<MailController>(tag)) return found;
   return registry.put(std::make_shared<MailController>(getIt(), std::move(currentUser)), tag);
 }
+
+#include "moc_mail_controller.cpp"

@@ -612,3 +612,5 @@ void MailPageModel::closeCompose() { controller_->closeCompose(); }
 void MailPageModel::discardCompose() { controller_->discardCompose(); }
 void MailPageModel::comingSoon() const { AppRouter::showSnackBar(QStringLiteral("coming_soon")); }
 void MailPageModel::snack(const QString& text) const { AppRouter::showSnackBar(text); }
+
+#include "moc_mail_page_model.cpp"

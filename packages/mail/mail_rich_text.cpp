@@ -237,3 +237,5 @@ void MailRichText::render() {
   doc->markContentsDirty(0, doc->characterCount());
   emit rendered();
 }
+
+#include "moc_mail_rich_text.cpp"

@@ -30,3 +30,5 @@ void registerMailPages(MailController::UserLookup currentUser) {
   setDefaultMailUser(std::move(currentUser));
   AppRouter::registerPage(QStringLiteral("MailMainPage"), QString::fromLatin1(kMailMainPageUrl));
 }
+
+#include "moc_mail_theme.cpp"

@@ -151,3 +151,5 @@ QCoro::Task<BridgeResult<MediaStreamNative>> getDisplayMedia(QVariantMap constra
     co_return std::unexpected(map.value(QStringLiteral("error")).toString());
   co_return streamFromMap(map, QStringLiteral("local"));
 }
+
+#include "moc_desktop_capturer_native.cpp"

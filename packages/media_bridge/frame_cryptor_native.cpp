@@ -223,3 +223,5 @@ QCoro::Task<BridgeResult<void>> DataPacketCryptorImpl::dispose() const {
   if (!reply.isValue()) co_return std::unexpected(replyMessage(reply));
   co_return {};
 }
+
+#include "moc_frame_cryptor_native.cpp"

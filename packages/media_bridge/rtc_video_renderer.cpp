@@ -136,3 +136,5 @@ void VideoSinkRelay::setTarget(QVideoSink* target) {
   target_ = target;
   emit targetChanged();
 }
+
+#include "moc_rtc_video_renderer.cpp"

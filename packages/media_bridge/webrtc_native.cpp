@@ -454,3 +454,5 @@ QCoro::Task<BridgeResult<QVariantMap>> RTCFactoryNative::getRtpReceiverCapabilit
   if (!reply.isValue()) co_return std::unexpected(replyMessage(reply));
   co_return reply.value.toMap();
 }
+
+#include "moc_webrtc_native.cpp"

@@ -217,3 +217,5 @@ void ActivityController::showComingSoon() const {
 }
 
 void ActivityController::openNotifications() const { MainAppRouter::openNotificationsPage(); }
+
+#include "moc_activity_controller.cpp"

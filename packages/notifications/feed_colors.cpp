@@ -109,3 +109,5 @@ QColor FeedColors::kindBadge(int kind) {
   }
   return QColor(Qt::transparent);
 }
+
+#include "moc_feed_colors.cpp"

@@ -223,3 +223,5 @@ void NotificationsController::openSettings() const {
 void NotificationsController::showComingSoon() const {
   AppRouter::showSnackBar(QStringLiteral("coming_soon"));
 }
+
+#include "moc_notifications_controller.cpp"

@@ -492,3 +492,5 @@ bool OfficeController::presenceRippleDue(const QString& personId, bool idle) {
   rippled_.insert(personId);
   return true;
 }
+
+#include "moc_office_controller.cpp"

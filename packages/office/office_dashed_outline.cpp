@@ -78,3 +78,5 @@ void OfficeDashedOutline::paint(QPainter* painter) {
       painter->drawPolyline(stretch(contour, at, from, to));
   }
 }
+
+#include "moc_office_dashed_outline.cpp"

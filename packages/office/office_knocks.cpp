@@ -318,3 +318,5 @@ void OfficeKnocks::stopSound() {
   emit soundChanged();
   if (player_) player_->stop();
 }
+
+#include "moc_office_knocks.cpp"

@@ -78,3 +78,5 @@ void OfficeMasonry::updatePolish() {
   }
   setImplicitHeight(placed.height);
 }
+
+#include "moc_office_page_state.cpp"

@@ -50,3 +50,5 @@ void OfficeRowsModel::setRows(const QVariantList& rows) {
   }
   if (count() != before) emit countChanged();
 }
+
+#include "moc_office_rows_model.cpp"

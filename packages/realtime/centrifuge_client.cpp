@@ -658,3 +658,5 @@ void CentrifugeClient::dropSocket() {
   if (socket->state() != QAbstractSocket::UnconnectedState) socket->close();
   socket->deleteLater();
 }
+
+#include "moc_centrifuge_client.cpp"

@@ -225,3 +225,5 @@ void MainPageController::searchToggled(bool) { onSelectBottomItem(1); }
 void MainPageController::openSettings() { NetworkingAppRouter::openSettingsPage(); }
 
 }  // namespace networking
+
+#include "moc_networking_module.cpp"

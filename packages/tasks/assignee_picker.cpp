@@ -144,3 +144,5 @@ void AssigneePickerModel::close() {
 }
 
 }  // namespace tms
+
+#include "moc_assignee_picker.cpp"

@@ -190,3 +190,5 @@ QString TaskController::nextTaskKey() const {
 }
 
 }  // namespace tms
+
+#include "moc_task_controller.cpp"

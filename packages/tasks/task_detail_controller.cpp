@@ -166,3 +166,5 @@ QList<TaskActivityDay> TaskDetailController::activityByDay(const QString& locale
 }
 
 }  // namespace tms
+
+#include "moc_task_detail_controller.cpp"

@@ -113,3 +113,5 @@ void TaskListController::onNewEvent(const EventViewModel& event) {
 }
 
 }  // namespace tms
+
+#include "moc_task_list_controller.cpp"

@@ -214,3 +214,5 @@ void TaskCreateModel::add(const QString& description, const QString& key) {
 }
 
 }  // namespace tms
+
+#include "moc_task_sheets.cpp"

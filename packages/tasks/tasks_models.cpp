@@ -512,3 +512,5 @@ void TaskDetailModel::openWeb() {
 }
 
 }  // namespace tms
+
+#include "moc_tasks_models.cpp"

@@ -78,3 +78,5 @@ void ReducedMotion::onSettingChanged(const QDBusMessage& change) {
   if (args.size() < 3 || args[0].toString() != kGroup || args[1].toString() != kKey) return;
   if (const auto enabled = animationsEnabled(args[2])) setReduced(!*enabled);
 }
+
+#include "moc_reduced_motion.cpp"

@@ -38,3 +38,5 @@ void ElevenAgentRouter::openConversationAgent(ElevenAgentController* controller)
                             {{QStringLiteral("controller"), QVariant::fromValue(controller)}},
                             QStringLiteral("ConversationAgentPage"));
 }
+
+#include "moc_voice_agent_module.cpp"

@@ -23,3 +23,5 @@ void LauncherBadgeListener::onUpdate(const QString& uri, const QVariantMap& prop
   updates_ << Update{uri, properties.value(QStringLiteral("count")).toLongLong(),
                      properties.value(QStringLiteral("count-visible")).toBool()};
 }
+
+#include "moc_launcher_badge_listener.cpp"

@@ -1123,3 +1123,5 @@ std::expected<QString, QString> Sandbox::command(const QString& line) {
       QStringLiteral("unknown command: ") + verb +
       QStringLiteral(" (post <conversation> <text>, ring, notification-settings, quit)"));
 }
+
+#include "moc_sandbox.cpp"

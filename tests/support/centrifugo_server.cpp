@@ -346,3 +346,5 @@ bool CentrifugoTestServer::waitFor(const std::function<bool()>& predicate, int t
 bool CentrifugoTestServer::waitForConnections(int count, int timeoutMs) {
   return waitFor([&] { return connectionCount() >= count; }, timeoutMs);
 }
+
+#include "moc_centrifugo_server.cpp"

@@ -641,3 +641,5 @@ int StubHttpServer::tlsHandshakesFailed() const { return handshakesFailed_; }
 void StubHttpServer::abortConnections() {
   for (Connection* connection : QList<Connection*>(open_)) connection->abort();
 }
+
+#include "moc_stub_http_server.cpp"

@@ -76,3 +76,5 @@ void PrivateSessionBus::click(uint serverId, const QString& action) {
   signal << serverId << action;
   QDBusConnection::connectToBus(address_, serverName_).send(signal);
 }
+
+#include "moc_stub_notification_server.cpp"

@@ -204,3 +204,5 @@ bool StubWebSocketServer::waitForMessages(int count, int timeoutMs) {
 bool StubWebSocketServer::waitForConnections(int count, int timeoutMs) {
   return waitUntil([&] { return connections_.size() >= count; }, timeoutMs);
 }
+
+#include "moc_stub_websocket_server.cpp"

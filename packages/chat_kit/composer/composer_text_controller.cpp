@@ -237,3 +237,5 @@ void ComposerTextController::insertText(const QString& text) {
   QMetaObject::invokeMethod(textArea_, "insert", Q_ARG(int, cursorPosition()),
                             Q_ARG(QString, text));
 }
+
+#include "moc_composer_text_controller.cpp"

@@ -285,3 +285,5 @@ void ChatRowModel::setComposerHeight(qreal height) {
   composerHeight_ = height;
   emit composerHeightChanged();
 }
+
+#include "moc_chat_row_model.cpp"

@@ -122,3 +122,5 @@ QList<PostReplyPreview> previewsOf(const QVariant& value) {
       out.append(item.value<PostReplyPreview>());
   return out;
 }
+
+#include "moc_chat_row.cpp"

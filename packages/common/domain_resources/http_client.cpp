@@ -778,3 +778,5 @@ QCoro::Task<Interceptor::ErrorStep> LogInterceptor::onError(HttpError error, Htt
   consoleLog(line + ' ' + redactedRequestAddress(error.requestOptions));
   co_return error;
 }
+
+#include "moc_http_client.cpp"

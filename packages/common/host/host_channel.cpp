@@ -254,3 +254,5 @@ HostEventChannel::HostEventChannel(HostMessenger& messenger, HostMessenger::Side
 HostEventChannel::~HostEventChannel() { clearStreamHandler(); }
 
 void HostEventChannel::clearStreamHandler() { messenger_.setHandler(side_, name_, {}); }
+
+#include "moc_host_channel.cpp"

@@ -17,3 +17,5 @@ void HostTextureRegistry::unregisterTexture(qint64 id) {
 }
 
 QObject* HostTextureRegistry::texture(qint64 id) const { return textures_.value(id).data(); }
+
+#include "moc_texture_registry.cpp"

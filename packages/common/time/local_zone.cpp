@@ -44,3 +44,5 @@ void LocalZoneFollower::reread() {
   tzset();
   consoleLog(QStringLiteral("the system's time zone changed"));
 }
+
+#include "moc_local_zone.cpp"

@@ -850,3 +850,5 @@ QVariantMap AgentChat::actionView(const QString& rowId) const {
   view.insert(QStringLiteral("enabled"), !running_);
   return view;
 }
+
+#include "moc_agent_chat.cpp"

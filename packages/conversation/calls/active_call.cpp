@@ -27,3 +27,5 @@ void ActiveCall::setCallPageShown(bool shown) {
   callPageShown_ = shown;
   emit changed();
 }
+
+#include "moc_active_call.cpp"

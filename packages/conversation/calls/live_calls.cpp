@@ -178,3 +178,5 @@ void LiveCalls::moveHere(const QString& callId, const QString& title, bool video
 void LiveCalls::addThisDevice(const QString& callId, const QString& title) {
   CallsAppRouter::openJoinCallPage(callId, title, true, false);
 }
+
+#include "moc_live_calls.cpp"

@@ -559,3 +559,5 @@ void registerChatInfoPages() {
     AppRouter::registerPage(QString::fromLatin1(page),
                             QStringLiteral("qrc:/Tarvo/Conversation/%1.qml").arg(page));
 }
+
+#include "moc_chat_info_controller.cpp"

@@ -373,3 +373,5 @@ void ChatSettingsState::componentComplete() {
                     conversationKindFromValue(kind_).value_or(ConversationKind::dm),
                     actionCall(onChangeName_), actionCall(onLeft_));
 }
+
+#include "moc_chat_settings_controller.cpp"

@@ -351,3 +351,5 @@ QCoro::Task<void> ScheduledMeetingLink::load() {
     return CalendarEntryMeeting::rsvp(entry, answer);
   });
 }
+
+#include "moc_meeting_cards.cpp"

@@ -376,3 +376,5 @@ QVariantMap ChatComponents::notesView(const QVariant& notes) const {
   if (notes.metaType() != QMetaType::fromType<MeetingNotesEntity>()) return {};
   return MeetingNotesCard::view(notes.value<MeetingNotesEntity>());
 }
+
+#include "moc_message_components.cpp"

@@ -207,3 +207,5 @@ void MentionComposer::follow(ComposerTextController* composer) {
   onChanged(value);
   if (value.text.isEmpty()) reset();
 }
+
+#include "moc_mention_composer.cpp"

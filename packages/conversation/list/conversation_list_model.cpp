@@ -92,3 +92,5 @@ void ConversationListModel::toggleSelected(int row) {
   emit dataChanged(index(row), index(row));
   emit changed();
 }
+
+#include "moc_conversation_list_model.cpp"

@@ -1121,3 +1121,5 @@ void registerConversationListPages() {
     AppRouter::registerPage(QString::fromLatin1(page),
                             QStringLiteral("qrc:/Tarvo/Conversation/%1.qml").arg(page));
 }
+
+#include "moc_conversations_controller.cpp"

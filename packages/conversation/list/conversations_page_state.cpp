@@ -203,3 +203,5 @@ void ConversationsPageState::openMoreMenu() {
   AutoNotesSetting::instance().reload();
   ConversationAppRouter::openConversationsMoreSheet(moreMenuEntries(false));
 }
+
+#include "moc_conversations_page_state.cpp"

@@ -171,3 +171,5 @@ QStringList ids(const QVariantList& order) {
 }
 
 }  // namespace FolderOrder
+
+#include "moc_list_sheets.cpp"

@@ -41,3 +41,5 @@ QVariantList AgentPicker::agentsList() const {
 void AgentPicker::choose(const QString& agentId) const {
   if (const auto& start = AgentDirectory::instance().startChat) start(agentId);
 }
+
+#include "moc_agent_picker.cpp"

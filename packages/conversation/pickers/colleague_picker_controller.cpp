@@ -226,3 +226,5 @@ void NewConversationController::create(const QString& directWithId) {
   launchUseCase<ConversationEntity, CreateConversationUseCaseParams>(
       getUseCase<CreateConversationUseCase>(), params, pending, done);
 }
+
+#include "moc_colleague_picker_controller.cpp"

@@ -241,3 +241,5 @@ QStringList AddCallPeopleController::pickedSsoIds() const {
   for (const auto& u : selected()) out << u.ssoId;
   return out;
 }
+
+#include "moc_membership_controllers.cpp"

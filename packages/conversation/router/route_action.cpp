@@ -31,3 +31,5 @@ RouteAction* routeAction(std::function<void(const QVariant&)> run, QObject* pare
                          }),
                          parent);
 }
+
+#include "moc_route_action.cpp"

@@ -109,3 +109,5 @@ QCoro::Task<bool> MyStatusSetting::save(std::optional<MemberStatusEntity> status
     AppRouter::showSnackBar(QStringLiteral("status_save_failed"), true);
   co_return false;
 }
+
+#include "moc_chat_preferences.cpp"

@@ -145,3 +145,5 @@ QCoro::Task<void> InlineVideo::runMaximise() {
   emit self->stateChanged();
   emit self->progressChanged();
 }
+
+#include "moc_inline_video.cpp"

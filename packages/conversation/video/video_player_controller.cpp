@@ -218,3 +218,5 @@ void VideoPlayerController::seekToFraction(double fraction) {
   setControlsVisible(true);
   scheduleHide();
 }
+
+#include "moc_video_player_controller.cpp"

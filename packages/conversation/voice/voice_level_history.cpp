@@ -35,3 +35,5 @@ double VoiceLevelHistory::gapFor(double width, int bars) {
   if (bars < 2) return 0;
   return std::max(0.0, (width - 3.0 * bars) / (bars - 1));
 }
+
+#include "moc_voice_level_history.cpp"

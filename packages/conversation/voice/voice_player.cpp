@@ -258,3 +258,5 @@ int VoicePlayer::highlightedBars(double progress) {
     if (progress >= (i + 0.5) / barCount) ++n;
   return n;
 }
+
+#include "moc_voice_player.cpp"

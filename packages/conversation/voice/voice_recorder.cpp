@@ -218,3 +218,5 @@ QCoro::Task<void> VoiceRecorder::cancel() {
 }
 
 QCoro::Task<void> VoiceRecorder::dispose() { co_await cancel(); }
+
+#include "moc_voice_recorder.cpp"

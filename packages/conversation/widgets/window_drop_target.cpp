@@ -111,3 +111,5 @@ void WindowDropTarget::handleDrag(const QVariant& arguments) {
     if (!paths.isEmpty()) emit target->filesDropped(paths);
   }
 }
+
+#include "moc_window_drop_target.cpp"

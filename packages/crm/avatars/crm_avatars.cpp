@@ -310,3 +310,5 @@ void CrmAvatars::openImage(const QString& imageUrl, const QString& title,
       AppRouter::pushSlideRight(CrmAppRouter::url("avatars/CrmImageViewer.qml"), properties),
       "a CRM message picture");
 }
+
+#include "moc_crm_avatars.cpp"

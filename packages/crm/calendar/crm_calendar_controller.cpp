@@ -97,3 +97,5 @@ void CrmCalendarModel::pickMonth() {
 void CrmCalendarModel::newMeeting() {
   detachLogged(CrmAppRouter::openNewMeetingPage(), "a new CRM meeting");
 }
+
+#include "moc_crm_calendar_controller.cpp"

@@ -98,3 +98,5 @@ void CrmNewMeetingForm::schedule() {
   AppRouter::showSnackBar(
       QStringLiteral("Nothing was scheduled: meetings can't be created here yet"));
 }
+
+#include "moc_crm_new_meeting_form.cpp"

@@ -191,3 +191,5 @@ QString crmChatPreview(const CrmConversationEntity& conversation) {
                                            conversation.lastMessageAttachmentsCount);
   return text;
 }
+
+#include "moc_crm_chats_controller.cpp"

@@ -111,3 +111,5 @@ void CrmChatsModel::openConversation(const QString& id) {
         return;
       }
 }
+
+#include "moc_crm_chats_model.cpp"

@@ -346,3 +346,5 @@ void CrmConversationModel::openOpportunity() {
 void CrmConversationModel::send(const QString&) {
   AppRouter::showSnackBar(QStringLiteral("coming_soon"));
 }
+
+#include "moc_crm_conversation_controller.cpp"

@@ -68,3 +68,5 @@ QCoro::Task<CrmCreateResult> CrmNewOpportunityController::create(CrmNewOpportuni
     result.error = CrmFieldSaving::messageOf(server->errorObject);
   co_return result;
 }
+
+#include "moc_crm_new_opportunity_controller.cpp"

@@ -527,3 +527,5 @@ QCoro::Task<void> CrmNewOpportunityForm::runCreate() {
   }
   emit closed(QVariant::fromValue(CrmNewOpportunityResult{*result.created, pipelineId}));
 }
+
+#include "moc_crm_new_opportunity_form.cpp"

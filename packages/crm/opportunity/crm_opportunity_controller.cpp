@@ -263,3 +263,5 @@ void CrmOpportunityController::toggleExpanded(const QString& key) {
   if (!expandedSections_.remove(key)) expandedSections_.insert(key);
   emit changed();
 }
+
+#include "moc_crm_opportunity_controller.cpp"

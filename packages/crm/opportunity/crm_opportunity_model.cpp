@@ -733,3 +733,5 @@ void CrmOpportunityModel::pickTags() {
 }
 
 void CrmOpportunityModel::comingSoon() { AppRouter::showSnackBar(QStringLiteral("coming_soon")); }
+
+#include "moc_crm_opportunity_model.cpp"

@@ -69,3 +69,5 @@ void CrmContactsController::onClose() {
   if (leads_) leads_->dispose();
   BaseGetXController::onClose();
 }
+
+#include "moc_crm_contacts_controller.cpp"

@@ -225,3 +225,5 @@ QCoro::Task<bool> crmNewTaskSheet(CrmNewTask task, CrmUsersLoader users) {
       CrmAppRouter::url("records/CrmNewTaskSheet.qml"), properties, true, barrier());
   co_return result.toBool();
 }
+
+#include "moc_crm_pickers.cpp"

@@ -230,3 +230,5 @@ void CrmRecordController::toggleExpanded(const QString& key) {
   if (!expandedSections_.remove(key)) expandedSections_.insert(key);
   emit changed();
 }
+
+#include "moc_crm_record_controller.cpp"

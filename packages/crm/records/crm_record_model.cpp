@@ -986,3 +986,5 @@ QCoro::Task<void> CrmRecordModel::runAddTask() {
 }
 
 void CrmRecordModel::comingSoon() { AppRouter::showSnackBar(QStringLiteral("coming_soon")); }
+
+#include "moc_crm_record_model.cpp"

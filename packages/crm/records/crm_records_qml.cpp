@@ -337,3 +337,5 @@ void CrmContactsModel::open(const QString& kind, qint64 id) {
 void CrmContactsModel::call(const QString& phone) { CrmRecordActions::call(phone); }
 void CrmContactsModel::whatsApp(const QString& phone) { CrmRecordActions::whatsApp(phone); }
 void CrmContactsModel::email(const QString& address) { CrmRecordActions::email(address); }
+
+#include "moc_crm_records_qml.cpp"

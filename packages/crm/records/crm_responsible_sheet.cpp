@@ -91,3 +91,5 @@ QString CrmResponsibleModel::noMatch() const {
     if (query_.isEmpty() || user.name.toLower().contains(query_)) return {};
   return QStringLiteral("No one matches “") + text_.trimmed() + QStringLiteral("”");
 }
+
+#include "moc_crm_responsible_sheet.cpp"

@@ -422,3 +422,5 @@ QCoro::Task<std::optional<std::optional<CrmFilterOptionEntity>>> crmPickResponsi
   if (!pick) co_return std::nullopt;
   co_return std::optional<std::optional<CrmFilterOptionEntity>>(std::in_place, pick->user);
 }
+
+#include "moc_crm_task_models.cpp"

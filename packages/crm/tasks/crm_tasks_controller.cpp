@@ -452,3 +452,5 @@ int CrmTasksController::loadedCount() const {
 bool CrmTasksController::anyHasMore() const {
   return std::any_of(columns_.begin(), columns_.end(), [](const auto& c) { return c.hasMore; });
 }
+
+#include "moc_crm_tasks_controller.cpp"

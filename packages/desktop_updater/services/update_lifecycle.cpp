@@ -31,3 +31,5 @@ void startDesktopUpdater() {
   Q_UNUSED(recheck);
   UpdateManager::instance().requestCheck();
 }
+
+#include "moc_update_lifecycle.cpp"

@@ -400,3 +400,5 @@ UpdateManager* UpdateManager::create(QQmlEngine*, QJSEngine*) {
   QJSEngine::setObjectOwnership(shared, QJSEngine::CppOwnership);
   return shared;
 }
+
+#include "moc_update_manager.cpp"

@@ -86,3 +86,5 @@ QString FlutterRTCFrameCapturer::writeImage(const QImage& image, const QString& 
   }
   return {};
 }
+
+#include "moc_flutter_rtc_frame_capturer.cpp"

@@ -161,3 +161,5 @@ void FlutterRTCVideoRenderer::dispose() {
     HostTextureRegistry::instance().unregisterTexture(textureId_);
   textureId_ = -1;
 }
+
+#include "moc_flutter_rtc_video_renderer.cpp"

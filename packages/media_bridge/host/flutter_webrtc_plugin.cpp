@@ -987,3 +987,5 @@ void FlutterWebRTCPlugin::handleMethodCall(const QString& method, const QVariant
   if (handleDataPacketCryptorMethodCall(method, args, result)) return;
   result(HostReply::notImplemented());
 }
+
+#include "moc_flutter_webrtc_plugin.cpp"

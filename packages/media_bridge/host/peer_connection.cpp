@@ -1814,3 +1814,5 @@ void PeerConnection::close() {
   remoteTracks_.clear();
   for (DataChannel* dc : std::as_const(dataChannels_)) dc->clearObserver();
 }
+
+#include "moc_peer_connection.cpp"

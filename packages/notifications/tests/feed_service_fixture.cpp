@@ -68,3 +68,5 @@ void FeedServiceTest::TearDown() {
 }
 
 }  // namespace feedtest
+
+#include "moc_feed_service_fixture.cpp"

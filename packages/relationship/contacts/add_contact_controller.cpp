@@ -251,3 +251,5 @@ void AddContactController::previous() {
 void AddContactController::skip() { close(); }
 
 }  // namespace networking
+
+#include "moc_add_contact_controller.cpp"

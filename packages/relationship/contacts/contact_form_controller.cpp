@@ -595,3 +595,5 @@ void ContactFormController::onDeletePicture() {
 }
 
 }  // namespace networking
+
+#include "moc_contact_form_controller.cpp"

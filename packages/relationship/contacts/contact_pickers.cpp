@@ -255,3 +255,5 @@ void RelatedContactsController::tapContact(int index) {
 }
 
 }  // namespace networking
+
+#include "moc_contact_pickers.cpp"

@@ -231,3 +231,5 @@ void ContactsPageController::openGroups() {
 }
 
 }  // namespace networking
+
+#include "moc_contacts_page_controller.cpp"

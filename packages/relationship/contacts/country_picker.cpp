@@ -107,3 +107,5 @@ void SelectCountryController::tap(int index) {
 }
 
 }  // namespace networking
+
+#include "moc_country_picker.cpp"

@@ -116,3 +116,5 @@ QString PicturePicker::prepareFile(const QUrl& file, const QRectF& crop) {
 }
 
 }  // namespace networking
+
+#include "moc_picture_picker.cpp"

@@ -110,3 +110,5 @@ void AppCurrentUserController::updateProfile(std::function<void(const Failure&)>
 }
 
 }  // namespace networking
+
+#include "moc_app_user_controller.cpp"

@@ -458,3 +458,5 @@ void CrmController::clearSelectedContacts() {
 }
 
 }  // namespace networking
+
+#include "moc_contacts_controller.cpp"

@@ -100,3 +100,5 @@ void GroupController::initGroupViewItem(
 }
 
 }  // namespace networking
+
+#include "moc_group_controller.cpp"

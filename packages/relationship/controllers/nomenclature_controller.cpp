@@ -142,3 +142,5 @@ void NomenclatureNetworkingController::loadFile(const QString& filePath, std::fu
 }
 
 }  // namespace networking
+
+#include "moc_nomenclature_controller.cpp"

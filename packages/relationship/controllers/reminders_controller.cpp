@@ -190,3 +190,5 @@ void RemindersController::customMarkContacted(qint64 contactId) {
 }
 
 }  // namespace networking
+
+#include "moc_reminders_controller.cpp"

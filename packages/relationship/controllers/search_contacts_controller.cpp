@@ -124,3 +124,5 @@ void SearchContactsController::getRecentContacts() {
 }
 
 }  // namespace networking
+
+#include "moc_search_contacts_controller.cpp"

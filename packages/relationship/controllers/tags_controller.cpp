@@ -180,3 +180,5 @@ QCoro::Task<void> AddTagController::addTags(QList<Field> taken) {
 }
 
 }  // namespace networking
+
+#include "moc_tags_controller.cpp"

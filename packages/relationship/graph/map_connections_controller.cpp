@@ -125,3 +125,5 @@ void MapConnectionsController::longPressNode(qint64 id) {
 }
 
 }  // namespace networking
+
+#include "moc_map_connections_controller.cpp"

@@ -218,3 +218,5 @@ void CustomReminderController::saveItem(qint64 contactId, QObject* done) {
 }
 
 }  // namespace networking
+
+#include "moc_custom_reminder_controller.cpp"

@@ -145,3 +145,5 @@ void HomeController::markOnboardingPassed() {
 }
 
 }  // namespace networking
+
+#include "moc_home_controller.cpp"

@@ -152,3 +152,5 @@ void MarkContactedController::markAsContacted(const QString& note, QObject* clos
 }
 
 }  // namespace networking
+
+#include "moc_mark_contacted_controller.cpp"

@@ -237,3 +237,5 @@ void MethodUtils::dismiss(qint64 reminderId, const std::function<void()>& onSave
 }
 
 }  // namespace networking
+
+#include "moc_method_utils.cpp"

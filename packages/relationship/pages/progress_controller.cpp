@@ -74,3 +74,5 @@ QVariantMap ProgressController::interactions() const {
 }
 
 }  // namespace networking
+
+#include "moc_progress_controller.cpp"

@@ -393,3 +393,5 @@ void RelationshipController::updateReminderStart(const std::optional<QDateTime>&
 }
 
 }  // namespace networking
+
+#include "moc_relationship_controller.cpp"

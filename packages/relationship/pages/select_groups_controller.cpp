@@ -194,3 +194,5 @@ void SelectGroupsController::openAddGroup() {
 }
 
 }  // namespace networking
+
+#include "moc_select_groups_controller.cpp"

@@ -278,3 +278,5 @@ void SetIntentController::save(const QString& note, bool handBack, QObject* done
 }
 
 }  // namespace networking
+
+#include "moc_set_intent_controller.cpp"

@@ -179,3 +179,5 @@ void ProfileCardController::copy(const QString& value) {
 }
 
 }  // namespace networking
+
+#include "moc_profile_card_controller.cpp"

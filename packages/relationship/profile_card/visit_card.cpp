@@ -180,3 +180,5 @@ void QRCodeController::sendEmailWithQR(const QByteArray& image, const QString& l
 }
 
 }  // namespace networking
+
+#include "moc_visit_card.cpp"

@@ -722,3 +722,5 @@ void NetworkingPopup::openNewInteraction(qint64 contactId) {
 }
 
 }  // namespace networking
+
+#include "moc_app_popup.cpp"

@@ -280,3 +280,5 @@ bool AddGroupController::saveWith(QObject* onSaved, QObject* onActioned) {
 }
 
 }  // namespace networking
+
+#include "moc_group_editor.cpp"

@@ -204,3 +204,5 @@ void NotificationsController::openNotification(int group, int row) {
 }
 
 }  // namespace networking
+
+#include "moc_notifications_controller.cpp"

@@ -376,3 +376,5 @@ void PermissionsController::handlePermission(int type) {
 }
 
 }  // namespace networking
+
+#include "moc_settings_pages.cpp"

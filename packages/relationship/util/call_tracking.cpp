@@ -32,3 +32,5 @@ void CallTracking::subscribe(qint64 contactId, const QString& phoneNumber) {
 }
 
 }  // namespace networking
+
+#include "moc_call_tracking.cpp"

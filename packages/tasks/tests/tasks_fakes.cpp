@@ -23,3 +23,5 @@ FakeTmsRepository& freshTmsWorld(bool hasTaskService) {
 }
 
 }  // namespace taskstest
+
+#include "moc_tasks_fakes.cpp"

@@ -93,3 +93,5 @@ void AppPopup::actionPopup(const QString& confirmKey, const QString& description
 }
 
 }  // namespace ui_kit
+
+#include "moc_app_popup.cpp"

@@ -57,3 +57,5 @@ void CodeReader::readFile(const QUrl& file) {
   else
     emit nothingFound();
 }
+
+#include "moc_code_reader.cpp"

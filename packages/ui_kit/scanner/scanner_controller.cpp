@@ -33,3 +33,5 @@ void ScannerController::showResult(const QJSValue& callback) {
     copy.call({QJSValue(QJSValue::UndefinedValue)});
   }
 }
+
+#include "moc_scanner_controller.cpp"

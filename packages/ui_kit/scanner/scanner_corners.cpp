@@ -28,3 +28,5 @@ void ScannerCorners::paint(QPainter* painter) {
                                        topSpan_, scale_),
                     QColor(255, 255, 255, 204));
 }
+
+#include "moc_scanner_corners.cpp"

@@ -90,3 +90,5 @@ bool VideoFramePicture::paintPlanar(QPainter* painter, QVideoFrame& frame) {
   painter->drawImage(QPointF(0, 0), picture_);
   return true;
 }
+
+#include "moc_video_frame_picture.cpp"

@@ -36,3 +36,5 @@ void Theme::apply(bool dark) {
   dark_ = dark;
   emit darkChanged();
 }
+
+#include "moc_theme.cpp"

@@ -98,3 +98,5 @@ void trackAccessibleLinks(QQuickItem* text) {
 }
 
 #include "accessible_links.moc"
+
+#include "moc_accessible_links.cpp"

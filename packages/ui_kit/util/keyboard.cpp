@@ -17,3 +17,5 @@ void hideKeyboard(QQuickItem* context) {
     }
   }
 }
+
+#include "moc_keyboard.cpp"

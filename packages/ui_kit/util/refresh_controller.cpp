@@ -46,3 +46,5 @@ void RefreshController::setFooter(IndicatorState state) {
   footer_ = state;
   emit footerStateChanged();
 }
+
+#include "moc_refresh_controller.cpp"

@@ -35,3 +35,5 @@ void Ringtone::stop() {
   ringing_ = false;
   if (player_ && player_->playbackState() != QMediaPlayer::StoppedState) player_->stop();
 }
+
+#include "moc_ringtone.cpp"

@@ -36,3 +36,5 @@ ScreenScaler* ScreenScaler::create(QQmlEngine*, QJSEngine*) {
   QJSEngine::setObjectOwnership(shared, QJSEngine::CppOwnership);
   return shared;
 }
+
+#include "moc_screen_scaler.cpp"

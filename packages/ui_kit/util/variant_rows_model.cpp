@@ -38,3 +38,5 @@ void VariantRowsModel::setRows(QVariantList rows) {
   endInsertRows();
   emit countChanged();
 }
+
+#include "moc_variant_rows_model.cpp"

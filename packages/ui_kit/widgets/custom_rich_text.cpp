@@ -43,3 +43,5 @@ QString RichTextQml::partText(const QString& text, int index) {
     if (span.marked && span.index == index) return span.text;
   return {};
 }
+
+#include "moc_custom_rich_text.cpp"

@@ -29,3 +29,5 @@ DesktopMenuLayout* DesktopMenuLayout::create(QQmlEngine*, QJSEngine*) {
   QJSEngine::setObjectOwnership(shared, QJSEngine::CppOwnership);
   return shared;
 }
+
+#include "moc_desktop_menu_layout.cpp"

@@ -221,3 +221,5 @@ QString FormKitQml::settingIcon(int settingType) const {
   const auto ref = icon(static_cast<SettingType>(settingType));
   return ref ? ref->name : QString();
 }
+
+#include "moc_form_kit.cpp"

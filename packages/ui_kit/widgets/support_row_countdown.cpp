@@ -46,3 +46,5 @@ void SupportRowCountdown::onTick() {
   tick_ = ticks_;
   emit countDownTickChanged();
 }
+
+#include "moc_support_row_countdown.cpp"

@@ -133,3 +133,5 @@ QImage TarvoOrbPicture::render(int size, double time, double level, double mode)
   }
   return image;
 }
+
+#include "moc_tarvo_orb_picture.cpp"

@@ -58,3 +58,5 @@ bool WebPagePolicy::openOutside(const QUrl& url) {
 }
 
 void WebPagePolicy::log(const QString& text) { consoleLog(text); }
+
+#include "moc_web_page_policy.cpp"

@@ -36,3 +36,5 @@ bool AgentChatMessages::removeLastNotBy(const QString& authorId) {
   }
   return false;
 }
+
+#include "moc_agent_chat_messages.cpp"

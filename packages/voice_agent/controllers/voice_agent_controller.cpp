@@ -150,3 +150,5 @@ QCoro::Task<void> ElevenAgentController::playMessageAudio(QString messageId) {
 void ElevenAgentController::toggleListen() { startListen(); }
 void ElevenAgentController::send(const QString& text) { sendTextOnlyMessage(text); }
 void ElevenAgentController::replay(const QString& messageId) { playMessageAudio(messageId); }
+
+#include "moc_voice_agent_controller.cpp"

@@ -58,3 +58,5 @@ void ElevenAgentOrbState::applyMode() {
   pulse_.stop();
   pulse_.setCurrentTime(0);
 }
+
+#include "moc_voice_agent_orb_state.cpp"

@@ -284,3 +284,5 @@ void WebsocketConnect::drain() {
   }
   player_->feed(out);
 }
+
+#include "moc_websocket_connect.cpp"

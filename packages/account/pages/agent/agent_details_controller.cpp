@@ -106,3 +106,5 @@ void AgentDetailsController::setFailed(bool failed) {
   failed_ = failed;
   emit failedChanged();
 }
+
+#include "moc_agent_details_controller.cpp"

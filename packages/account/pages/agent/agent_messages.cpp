@@ -165,3 +165,5 @@ QCoro::Task<void> AgentMessages::readLocalAgents() {
                exceptionText(std::current_exception()));
   }
 }
+
+#include "moc_agent_messages.cpp"

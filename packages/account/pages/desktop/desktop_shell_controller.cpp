@@ -221,3 +221,5 @@ std::function<void(DesktopShellController&)>& DesktopShellAgentHooks::detach() {
   static std::function<void(DesktopShellController&)> hook;
   return hook;
 }
+
+#include "moc_desktop_shell_controller.cpp"

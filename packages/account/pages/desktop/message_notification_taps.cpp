@@ -4,3 +4,5 @@ MessageNotificationTaps& MessageNotificationTaps::instance() {
   static MessageNotificationTaps taps;
   return taps;
 }
+
+#include "moc_message_notification_taps.cpp"

@@ -119,3 +119,5 @@ void TodayPanelModel::openTaskDetail(const QString& taskId) const {
   for (const TodayTask& task : *tasks)
     if (task.id == taskId) return MainAppRouter::openTaskDetailPage(task.detail);
 }
+
+#include "moc_today_panel_model.cpp"

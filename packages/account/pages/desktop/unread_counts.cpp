@@ -18,3 +18,5 @@ void UnreadCounts::clear() {
   unreadWithMeetings_ = 0;
   emit changed();
 }
+
+#include "moc_unread_counts.cpp"

@@ -118,3 +118,5 @@ QFont HomeFonts::serif(qreal size, int weight) const {
   font.setWeight(QFont::Weight(weight));
   return font;
 }
+
+#include "moc_desktop_home_controller.cpp"

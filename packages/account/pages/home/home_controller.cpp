@@ -401,3 +401,5 @@ QString previewText(const MessageEntity& message) {
   text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
   return text.simplified();
 }
+
+#include "moc_home_controller.cpp"

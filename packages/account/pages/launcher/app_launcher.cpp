@@ -161,3 +161,5 @@ void AppLauncher::bump() {
   ++revision_;
   emit openingChanged();
 }
+
+#include "moc_app_launcher.cpp"

@@ -127,3 +127,5 @@ void SuperHomeController::refresh() {
 void SuperHomeController::customize() { AppRouter::showSnackBar(QStringLiteral("coming_soon")); }
 
 #include "super_home_controller.moc"
+
+#include "moc_super_home_controller.cpp"

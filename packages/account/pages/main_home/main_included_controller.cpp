@@ -248,3 +248,5 @@ void MainIncludedController::listenUnreadChanges() {
     debounce_.start(unreadDebounceMs);
   });
 }
+
+#include "moc_main_included_controller.cpp"

@@ -266,3 +266,5 @@ void registerCallsPage() {
   AppRouter::registerPage(QStringLiteral("CallsPage"),
                           QStringLiteral("qrc:/Tarvo/Conversation/CallsPage.qml"));
 }
+
+#include "moc_calls_controller.cpp"

@@ -1705,3 +1705,5 @@ bool MessagesController::isPinned(const QString& rowId) const {
   const auto message = entityFor(rowId);
   return message && message->pin.has_value();
 }
+
+#include "moc_messages_controller.cpp"

@@ -42,3 +42,5 @@ void registerConversationPages() {
   registerChatInfoPages();
   registerMessageComponentPages();
 }
+
+#include "moc_messages_page_state.cpp"

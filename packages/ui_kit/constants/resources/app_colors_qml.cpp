@@ -7,3 +7,5 @@ AppColorsQml::AppColorsQml(QJSEngine* engine) : palette_(AppColors::toScript(eng
 AppColorsQml* AppColorsQml::create(QQmlEngine*, QJSEngine* engine) {
   return new AppColorsQml(engine);
 }
+
+#include "moc_app_colors_qml.cpp"

@@ -28,3 +28,5 @@ const FontFamily& TextStyles::black() {
   static const FontFamily f(700);
   return f;
 }
+
+#include "moc_app_text_styles.cpp"

@@ -77,3 +77,5 @@ void BaseGetXController::onClose() {
   disconnect(lifecycle_);
   rootPersistentController().removePendingIds(QStringList(pendingIds_));
 }
+
+#include "moc_base_getx_controller.cpp"

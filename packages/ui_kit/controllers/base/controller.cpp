@@ -4,3 +4,5 @@ ControllerRegistry& ControllerRegistry::instance() {
   static ControllerRegistry registry;
   return registry;
 }
+
+#include "moc_controller.cpp"

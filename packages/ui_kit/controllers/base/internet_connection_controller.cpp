@@ -112,3 +112,5 @@ InternetConnectionController* InternetConnectionController::create(QQmlEngine*, 
   QJSEngine::setObjectOwnership(shared, QJSEngine::CppOwnership);
   return shared;
 }
+
+#include "moc_internet_connection_controller.cpp"

@@ -36,3 +36,5 @@ RootPersistentController* RootPersistentController::create(QQmlEngine*, QJSEngin
   QJSEngine::setObjectOwnership(shared, QJSEngine::CppOwnership);
   return shared;
 }
+
+#include "moc_root_persistent_controller.cpp"

@@ -46,3 +46,5 @@ void DashedBorderPainter::paint(QPainter* painter) {
   const QRectF inner = area.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
   painter->drawRoundedRect(inner, radius_, radius_);
 }
+
+#include "moc_dashed_border_painter.cpp"

@@ -29,3 +29,5 @@ QFont MiniAppTextQml::sectionLabel() const {
   return spaced(TextStyles::bold().style(12).font, 0.5);
 }
 QFont MiniAppTextQml::groupLabel() const { return spaced(TextStyles::black().style(12).font, 0.6); }
+
+#include "moc_mini_app_theme.cpp"

@@ -117,3 +117,5 @@ QVariantList PhoneNumberViewItem::countries() const {
   }
   return out;
 }
+
+#include "moc_phone_number_view_item.cpp"
