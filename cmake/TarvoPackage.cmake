@@ -116,6 +116,11 @@ set(TARVO_PCH_HEADERS
   <QtCore/QList> <QtCore/QTimer> <QtCore/QUrl> <QtCore/QDateTime>
   <nlohmann/json.hpp> <qcoro/qcorotask.h> <expected> <functional> <memory> <optional>)
 
+# Test programs compile without optimisation in the default build type: optimising is over a third
+# of what a test batch costs, for code that runs once per test run (the packages they test keep -O1). The
+# tests' precompiled header is made the same way, since GCC refuses one made at another -O level.
+set(TARVO_TEST_COMPILE_OPTIONS $<$<CONFIG:Dev>:-O0>)
+
 function(tarvo_pch_donors)
   set(anchor "${CMAKE_BINARY_DIR}/tarvo_pch_anchor.cpp")
   file(CONFIGURE OUTPUT "${anchor}" CONTENT "int main() { return 0; }\n")
@@ -127,6 +132,7 @@ function(tarvo_pch_donors)
     target_link_libraries(tarvo_pch_tests PRIVATE Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json
       GTest::gtest)
     target_precompile_headers(tarvo_pch_tests PRIVATE ${TARVO_PCH_HEADERS} <gtest/gtest.h>)
+    target_compile_options(tarvo_pch_tests PRIVATE ${TARVO_TEST_COMPILE_OPTIONS})
   endif()
 endfunction()
 
@@ -136,6 +142,7 @@ function(tarvo_precompile target)
     UNITY_BUILD_BATCH_SIZE ${TARVO_UNITY_BATCH_SIZE})
   if(ARG_TESTS)
     target_precompile_headers(${target} REUSE_FROM tarvo_pch_tests)
+    target_compile_options(${target} PRIVATE ${TARVO_TEST_COMPILE_OPTIONS})
   else()
     target_precompile_headers(${target} REUSE_FROM tarvo_pch_library)
   endif()
