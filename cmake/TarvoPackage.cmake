@@ -147,6 +147,11 @@ function(tarvo_precompile target)
     target_precompile_headers(${target} REUSE_FROM tarvo_pch_library)
   endif()
   target_compile_options(${target} PRIVATE -Winvalid-pch)
+  # Each header's moc output is compiled by the header's own source (scripts/moc-includes), so the
+  # target's moc file is nearly always empty; loading the precompiled header would be all it costs.
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set_source_files_properties("${binary_dir}/${target}_autogen/mocs_compilation.cpp"
+    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # tarvo_package_assets(<name> FILES <path relative to the package>...)
