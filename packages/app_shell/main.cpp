@@ -82,6 +82,8 @@ bool claimSingleInstance() {
 
 QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
   consoleLog(QStringLiteral("Tarvo starting"));
+  if (QCoreApplication::arguments().contains(QLatin1String("--one-window")))
+    DesktopWindows::instance().setOneWindow(true);
   // The local stores need the deployment's application group; without a usable one nothing can
   // start, and no later step should try.
   const QString group = DeploymentSettings::current().applicationGroup;

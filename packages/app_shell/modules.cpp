@@ -97,10 +97,16 @@ void wireConversationView(const ICurrentUserProvider& users) {
     return user ? user->ssoId.value_or(QString()) : QString();
   });
   // A chat of its own window: the same page in the desktop layout; a second opening focuses it.
+  // With one window only, the chat's page comes over the main window, with its way back.
   MessagesController::setWindowOpener([](const QString& conversationId, const QString& title) {
-    DesktopWindows::instance().openChat(
-        QStringLiteral("qrc:/Tarvo/Conversation/MessagesPage.qml"), conversationId, title,
-        {{QStringLiteral("conversationId"), conversationId}, {QStringLiteral("desktop"), true}});
+    const QString page = QStringLiteral("qrc:/Tarvo/Conversation/MessagesPage.qml");
+    auto& windows = DesktopWindows::instance();
+    if (windows.openChat(page, conversationId, title,
+                         {{QStringLiteral("conversationId"), conversationId},
+                          {QStringLiteral("desktop"), true}}))
+      return;
+    windows.mainNavigator()->push(QStringLiteral("chat_") + conversationId, page,
+                                  {{QStringLiteral("conversationId"), conversationId}});
   });
   // A group's "schedule_meeting" opens the calendar's new-meeting sheet tied to that chat.
   MessagesController::setScheduleMeetingAction(

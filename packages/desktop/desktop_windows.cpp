@@ -44,12 +44,26 @@ void DesktopWindows::makeCurrent(Navigator* navigator) {
 
 QQuickWindow* DesktopWindows::windowOf(const QString& key) const { return windows_.value(key); }
 
-void DesktopWindows::open(const QString& pageUrl, const QString& key, QSize minimumSize, QSize size,
+bool DesktopWindows::secondaryWindowsAvailable() const {
+  if (oneWindow_) return false;
+  // Qt's platforms that draw every window onto one screen-filling surface, with no window manager
+  // to move, stack or close them.
+  static const QStringList oneSurface{QStringLiteral("eglfs"),      QStringLiteral("linuxfb"),
+                                      QStringLiteral("vnc"),        QStringLiteral("minimal"),
+                                      QStringLiteral("minimalegl"), QStringLiteral("vkkhrdisplay")};
+  return !oneSurface.contains(QGuiApplication::platformName());
+}
+
+bool DesktopWindows::open(const QString& pageUrl, const QString& key, QSize minimumSize, QSize size,
                           const QString& title, const QVariantMap& pageProperties) {
-  if (focus(key)) return;
+  if (focus(key)) return true;
+  if (!secondaryWindowsAvailable()) {
+    consoleLog(QStringLiteral("one window only: %1 does not get a window of its own").arg(key));
+    return false;
+  }
   if (!engine_) {
     consoleLog(QStringLiteral("a window cannot open before the engine is set"));
-    return;
+    return false;
   }
   auto* navigator = new Navigator(QStringLiteral("window ") + key, this);
   QQmlComponent component(engine_, QUrl(QStringLiteral("qrc:/Tarvo/UiKit/SecondaryWindow.qml")));
@@ -69,7 +83,7 @@ void DesktopWindows::open(const QString& pageUrl, const QString& key, QSize mini
         QStringLiteral("window %1 could not be created: %2").arg(key, component.errorString()));
     delete made;
     delete navigator;
-    return;
+    return false;
   }
   QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
   navigator->setWindow(window);
@@ -86,12 +100,13 @@ void DesktopWindows::open(const QString& pageUrl, const QString& key, QSize mini
   }
   window->show();
   window->requestActivate();
+  return true;
 }
 
-void DesktopWindows::openChat(const QString& pageUrl, const QString& conversationId,
+bool DesktopWindows::openChat(const QString& pageUrl, const QString& conversationId,
                               const QString& title, const QVariantMap& pageProperties) {
-  open(pageUrl, QStringLiteral("chat:") + conversationId, {480, 480}, {900, 720}, title,
-       pageProperties);
+  return open(pageUrl, QStringLiteral("chat:") + conversationId, {480, 480}, {900, 720}, title,
+              pageProperties);
 }
 
 bool DesktopWindows::focus(const QString& key) {
@@ -143,8 +158,8 @@ QCoro::Task<void> DesktopWindows::confirmAndClose(QString key, QPointer<QQuickWi
   if (yes && window) close(window);
 }
 
-void DesktopWindows::setCloseGuard(const QString& key, CloseGuard guard) {
-  guards_.insert(key, std::move(guard));
+void DesktopWindows::setCloseGuard(const QString& key, const CloseGuard& guard) {
+  guards_.insert(key, guard);
 }
 void DesktopWindows::removeCloseGuard(const QString& key) { guards_.remove(key); }
 

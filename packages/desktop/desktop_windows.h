@@ -44,10 +44,18 @@ public:
   Navigator* currentNavigator() const;
   Navigator* navigatorOf(QQuickWindow* window) const;
 
-  // Brings the window of `key` forward, or opens it with `pageUrl` as its first page.
-  void open(const QString& pageUrl, const QString& key, QSize minimumSize, QSize size,
+  // Whether pages may have windows of their own. Not on a platform that shows one surface and
+  // manages no windows (a framebuffer or VNC screen), nor when the program was started with
+  // "--one-window" (a kiosk, or a tiling desktop that would give every window the whole screen):
+  // there what would open in a window of its own shows in the main window instead.
+  bool secondaryWindowsAvailable() const;
+  void setOneWindow(bool on) { oneWindow_ = on; }
+
+  // Brings the window of `key` forward, or opens it with `pageUrl` as its first page. False when
+  // no window could be opened (see secondaryWindowsAvailable).
+  bool open(const QString& pageUrl, const QString& key, QSize minimumSize, QSize size,
             const QString& title, const QVariantMap& pageProperties = {});
-  void openChat(const QString& pageUrl, const QString& conversationId, const QString& title,
+  bool openChat(const QString& pageUrl, const QString& conversationId, const QString& title,
                 const QVariantMap& pageProperties = {});
   Q_INVOKABLE bool focus(const QString& key);
   // Closes the secondary window, bypassing its guard; nothing for the main window.
@@ -67,7 +75,7 @@ public:
     std::function<bool()> shouldGuard;
     std::function<QCoro::Task<bool>()> confirmClose;
   };
-  void setCloseGuard(const QString& key, CloseGuard guard);
+  void setCloseGuard(const QString& key, const CloseGuard& guard);
   void removeCloseGuard(const QString& key);
   // Asked by a secondary window when it is about to close; false keeps it open.
   Q_INVOKABLE bool allowClose(QQuickWindow* window);
@@ -95,4 +103,5 @@ private:
   QHash<QString, CloseGuard> guards_;
   QSet<QString> confirming_;
   bool shortcutsInstalled_ = false;
+  bool oneWindow_ = false;
 };

@@ -18,7 +18,7 @@ DesktopSession::DesktopSession(Options options)
 
 DesktopSession::~DesktopSession() { stop(); }
 
-bool DesktopSession::start() {
+bool DesktopSession::start(const QStringList& arguments) {
   if (!xvfb_.isRunning() || isRunning()) return false;
   process_ = std::make_unique<QProcess>();
   process_->setProcessChannelMode(QProcess::MergedChannels);
@@ -36,7 +36,7 @@ bool DesktopSession::start() {
   // A process group of its own, so that stop() ends the bus and the keyring with the program.
   process_->setChildProcessModifier([] { ::setsid(); });
   process_->start(besideThisProgram(TARVO_PRIVATE_SESSION),
-                  QStringList{options_.home, options_.program} + options_.arguments);
+                  QStringList{options_.home, options_.program} + options_.arguments + arguments);
   return process_->waitForStarted(5000);
 }
 

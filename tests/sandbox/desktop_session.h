@@ -31,8 +31,9 @@ public:
   bool hasDisplay() const { return xvfb_.isRunning(); }
   QString display() const { return xvfb_.display(); }
 
-  // Starts the program; false when it could not be started.
-  bool start();
+  // Starts the program (with `arguments` after the options' own); false when it could not be
+  // started.
+  bool start(const QStringList& arguments = {});
   // Ends the program and everything its session started (one process group), politely first.
   void stop();
   bool isRunning() const;

@@ -31,11 +31,11 @@ protected:
         .toStdString();
   }
 
-  // Starts the program and waits for it on the accessibility bus (call under
-  // ASSERT_NO_FATAL_FAILURE).
-  void startProgram() {
+  // Starts the program (given these arguments) and waits for it on the accessibility bus (call
+  // under ASSERT_NO_FATAL_FAILURE).
+  void startProgram(const QStringList& arguments = {}) {
     ASSERT_TRUE(desktop->hasDisplay()) << "no Xvfb";
-    ASSERT_TRUE(desktop->start()) << context();
+    ASSERT_TRUE(desktop->start(arguments)) << context();
     ASSERT_TRUE(desktop->waitForFirstFrame()) << context();
     const QString bus = desktop->sessionBusAddress();
     ASSERT_FALSE(bus.isEmpty()) << context();

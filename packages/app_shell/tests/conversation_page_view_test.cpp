@@ -9,6 +9,7 @@
 #include "conversation/tests/gst_test_media.h"
 #include "conversation/video/inline_video.h"
 #include "desktop/desktop_windows.h"
+#include "desktop/navigator.h"
 #include "localization/translations.h"
 #include "ui_kit/controllers/i_current_user_provider.h"
 #include "ui_kit/ui_kit_qml.h"
@@ -118,6 +119,29 @@ TEST_F(PageView, TypingOffersMembersToMentionAndTurnsEmoticonsIntoEmoji) {
   view->pressKey(Qt::Key_Backspace);
   ASSERT_TRUE(waitUntil([&] { return controller()->composer()->text() == "hey @Bob Brown :)"; }))
       << controller()->composer()->text().toStdString();
+}
+
+TEST_F(PageView, WithOneWindowOnlyTheChatComesOverTheMainWindowWithItsWayBack) {
+  seed(1);
+  openPage({{"conversationId", chatId}, {"desktop", true}}, {1100, 720});
+  ASSERT_TRUE(waitUntil([&] { return controller()->chatController()->count() == 1; }, 20000));
+  auto& windows = DesktopWindows::instance();
+  QStringList names;
+  QVariantMap shown;
+  QObject listening;
+  QObject::connect(windows.mainNavigator(), &Navigator::pushRequested, &listening,
+                   [&](const QString& name, const QString&, const QVariantMap& p) {
+                     names << name;
+                     shown = p;
+                   });
+  windows.setOneWindow(true);
+  controller()->openInNewWindow();
+  windows.setOneWindow(false);
+  EXPECT_EQ(windows.windowOf("chat:c1"), nullptr);
+  EXPECT_EQ(names, QStringList{"chat_c1"});
+  EXPECT_EQ(shown.value("conversationId"), chatId);
+  EXPECT_FALSE(shown.value("desktop").toBool()) << "the phone layout, whose header has a way back";
+  windows.mainNavigator()->pop();
 }
 
 TEST_F(PageView, AChatWindowNarrowerThan900UsesThePhoneLayout) {

@@ -12,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <functional>
+#include <utility>
 
 #include "call_fixture.h"
 
@@ -87,26 +89,34 @@ TEST_F(CallRoutes, AskingForACallWhileOneRunsShowsTheRunningOneOverTheMainWindow
 }
 
 TEST_F(CallRoutes, ACallWhoseWindowCannotOpenShowsItsPageOverTheMainWindow) {
-  // Without an engine for windows the "call" window cannot be made.
-  QQmlEngine* engine = DesktopWindows::instance().engine();
-  DesktopWindows::instance().setEngine(nullptr);
-  QVariantMap shown;
-  QObject listening;
-  QObject::connect(navigator, &Navigator::pushRequested, &listening,
-                   [&](const QString&, const QString&, const QVariantMap& p) { shown = p; });
-  CallsAppRouter::openJoinCallPage("c9", "Team", false, true);
-  // While that page is open another call's page is not stacked on it.
-  ActiveCalls::instance().pageOpened();
-  CallsAppRouter::showCall({{"callId", "c10"}, {"title", "Other"}}, "Other");
-  ActiveCalls::instance().pageClosed();
-  DesktopWindows::instance().setEngine(engine);
+  auto& windows = DesktopWindows::instance();
+  QQmlEngine* engine = windows.engine();
+  // The program started with one window only, and a window that cannot be made (no engine).
+  const QList<std::pair<const char*, std::function<void(bool)>>> conditions{
+      {"one window", [&](bool on) { windows.setOneWindow(on); }},
+      {"no engine", [&](bool on) { windows.setEngine(on ? nullptr : engine); }}};
+  for (const auto& [name, impose] : conditions) {
+    QVariantMap shown;
+    QObject listening;
+    QObject::connect(navigator, &Navigator::pushRequested, &listening,
+                     [&](const QString&, const QString&, const QVariantMap& p) { shown = p; });
+    impose(true);
+    CallsAppRouter::openJoinCallPage("c9", "Team", false, true);
+    // While that page is open another call's page is not stacked on it.
+    ActiveCalls::instance().pageOpened();
+    CallsAppRouter::showCall({{"callId", "c10"}, {"title", "Other"}}, "Other");
+    ActiveCalls::instance().pageClosed();
+    impose(false);
 
-  EXPECT_EQ(pushedCallPages(), 1);
-  EXPECT_EQ(shown.value("callId"), "c9");
-  EXPECT_EQ(shown.value("title"), "Team");
-  EXPECT_EQ(shown.value("video"), true);
-  EXPECT_EQ(shown.value("slideUp"), true);
-  EXPECT_FALSE(shown.value("inWindow").toBool()) << "the page can be minimised to the panel";
+    EXPECT_EQ(windows.windowOf("call"), nullptr) << name;
+    EXPECT_EQ(pushedCallPages(), 1) << name;
+    EXPECT_EQ(shown.value("callId"), "c9") << name;
+    EXPECT_EQ(shown.value("title"), "Team") << name;
+    EXPECT_EQ(shown.value("video"), true) << name;
+    EXPECT_EQ(shown.value("slideUp"), true) << name;
+    EXPECT_FALSE(shown.value("inWindow").toBool()) << name << ": the page can be minimised";
+    while (!navigator->routes().isEmpty()) navigator->pop();
+  }
 }
 
 TEST_F(CallRoutes, WithoutARunningCallNothingIsBroughtForward) {

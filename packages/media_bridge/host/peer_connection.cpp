@@ -1093,6 +1093,7 @@ void PeerConnection::onPadAdded(GstPad* pad) {
     // Media from a peer that is not the one described is dropped undecoded; the Qt thread ends
     // the connection.
     GstElement* drop = makeElement("fakesink");
+    g_object_set(drop, "async", FALSE, nullptr);
     gst_bin_add(GST_BIN(pipeline_), drop);
     gst_element_sync_state_with_parent(drop);
     GstPad* dropPad = gst_element_get_static_pad(drop, "sink");
@@ -1199,14 +1200,19 @@ void PeerConnection::onDecodedPad(GstPad* pad, const QString& mid) {
       QByteArray(gst_structure_get_name(gst_caps_get_structure(caps, 0))).startsWith("video/");
   if (caps) gst_caps_unref(caps);
   // Remote media is measured at "sink"; audio then goes on, on the same thread, to the process's
-  // one mix.
+  // one mix. The sinks join a pipeline that already plays, so they must not preroll: an async sink
+  // added now would hold its first buffer until a state change that may never come, and that
+  // track would stop after one frame.
   const QByteArray descriptionText =
-      video ? QByteArray("videoconvert ! video/x-raw,format=I420 ! fakesink name=sink sync=false")
+      video ? QByteArray(
+                  "videoconvert ! video/x-raw,format=I420 ! fakesink name=sink sync=false "
+                  "async=false")
             : QByteArray(
                   "audioconvert ! audio/x-raw,format=S16LE ! identity name=sink ! "
                   "audioconvert ! audioresample ! ") +
                   AudioPlayout::inputCaps() +
-                  " ! appsink name=playout sync=false emit-signals=false max-buffers=8 drop=true";
+                  " ! appsink name=playout sync=false async=false emit-signals=false max-buffers=8 "
+                  "drop=true";
   GError* error = nullptr;
   GstElement* bin = gst_parse_bin_from_description(descriptionText.constData(), TRUE, &error);
   if (!bin) {

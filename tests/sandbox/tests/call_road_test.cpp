@@ -2,17 +2,40 @@
 // chat with Bogdan, calls him from the chat's profile, and the call window joins the room where
 // Bogdan waits with his camera; the member mutes, then hangs up, which leaves. And Bogdan calls the
 // member: the host's popup rings, accepting with video opens the call window, which joins; closing
-// that window asks first, staying keeps the call, leaving ends it and closes the window.
+// that window asks first, staying keeps the call, leaving ends it and closes the window. Started
+// with one window only, the answered call's page comes over the main window instead; minimised,
+// the call goes on in a floating panel that can be dragged but stays inside, and opens it again.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
+#include "support/centrifugo_server.h"
 #include "support/fake_chat_service.h"
 #include "support/livekit_media.h"
 #include "support/livekit_server.h"
+
+#include <algorithm>
+#include <array>
+
+#include <QTest>
 
 namespace {
 
 class CallRoadTest : public RoadFixture {
 protected:
+  // Starts the program (given these arguments), signs member A in, waits until the realtime
+  // channel listens to A and has Bogdan ring A (call under ASSERT_NO_FATAL_FAILURE); `callId`
+  // gets the ringing call's id.
+  void signInAndRing(const QString& shotPrefix, QString& callId,
+                     const QStringList& arguments = {}) {
+    ASSERT_NO_FATAL_FAILURE(startProgram(arguments));
+    const QString failed = sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
+                                                QLatin1String(Sandbox::kPasswordA), shotPrefix);
+    ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
+    const QString personal = QStringLiteral("user:") + QLatin1String(Sandbox::kMemberA.ssoId);
+    ASSERT_TRUE(sandbox->realtime().waitFor(
+        [&] { return !sandbox->realtime().subscribers(personal).isEmpty(); }, kPatienceMs))
+        << context();
+    callId = sandbox->ringAFromB();
+  }
   bool clickButton(const QString& name) {
     const auto button = tree->waitFor(atspi_role::button, name, kPatienceMs);
     return button && desktop->click(button->centre());
@@ -61,6 +84,27 @@ protected:
   bool leavePosted(const QString& callId) {
     return sandbox->hasServed(QStringLiteral("chat"), QStringLiteral("POST"),
                               QStringLiteral("/api/calls/") + callId + QStringLiteral("/leave/"));
+  }
+  // The main window's place on the screen.
+  std::optional<QRect> mainWindowArea() {
+    const auto frame = tree->find(QStringLiteral("frame"));
+    if (!frame) return std::nullopt;
+    return frame->extents;
+  }
+  // The call's floating panel: the panel of that name holding the "Full screen" button (Bogdan's
+  // office on the office page is a panel of the same name).
+  std::optional<AccessibleTree::Element> floatingPanel() {
+    const auto open = tree->find(atspi_role::button, QStringLiteral("Full screen"));
+    if (!open) return std::nullopt;
+    for (const auto& panel : tree->findAll(QStringLiteral("panel"), QStringLiteral("Bogdan Barbu")))
+      if (panel.extents.contains(open->centre())) return panel;
+    return std::nullopt;
+  }
+  // How far each edge of `inner` lies inside `outer`: left, top, right, bottom.
+  static std::array<int, 4> insets(const QRect& inner, const QRect& outer) {
+    return {inner.x() - outer.x(), inner.y() - outer.y(),
+            (outer.x() + outer.width()) - (inner.x() + inner.width()),
+            (outer.y() + outer.height()) - (inner.y() + inner.height())};
   }
   const LiveKitTestServer::Participant* memberA() {
     return sandbox->rooms().participant(QLatin1String(Sandbox::kRoomIdentityOfA));
@@ -130,18 +174,9 @@ TEST_F(CallRoadTest, CallingFromADirectChatJoinsTheRoomAndShowsTheOthersTile) {
 }
 
 TEST_F(CallRoadTest, AnAnsweredRingJoinsInTheCallWindowWhichAsksBeforeItCloses) {
-  ASSERT_NO_FATAL_FAILURE(startProgram());
-  const QString failed =
-      sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
-                           QLatin1String(Sandbox::kPasswordA), QStringLiteral("ring-1-"));
-  ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
-  const QString personal = QStringLiteral("user:") + QLatin1String(Sandbox::kMemberA.ssoId);
-  ASSERT_TRUE(sandbox->realtime().waitFor(
-      [&] { return !sandbox->realtime().subscribers(personal).isEmpty(); }, kPatienceMs))
-      << context();
-
   // Bogdan calls: the host's popup rings with his name and the three answers.
-  const QString callId = sandbox->ringAFromB();
+  QString callId;
+  ASSERT_NO_FATAL_FAILURE(signInAndRing(QStringLiteral("ring-1-"), callId));
   const auto video = tree->waitFor(atspi_role::button, QStringLiteral("Video"), kPatienceMs);
   ASSERT_TRUE(video) << context();
   EXPECT_TRUE(tree->find(atspi_role::button, QStringLiteral("Audio"))) << context();
@@ -194,6 +229,76 @@ TEST_F(CallRoadTest, AnAnsweredRingJoinsInTheCallWindowWhichAsksBeforeItCloses) 
       << "the call window closed\n"
       << context();
   desktop->saveScreenshot(QStringLiteral("ring-5-left"));
+}
+
+TEST_F(CallRoadTest, WithOneWindowTheCallGoesOnInAFloatingPanelThatStaysInsideAndReopens) {
+  // Bogdan calls; accepting with video brings the call's page up over the main window.
+  QString callId;
+  ASSERT_NO_FATAL_FAILURE(
+      signInAndRing(QStringLiteral("one-window-1-"), callId, {QStringLiteral("--one-window")}));
+  const auto video = tree->waitFor(atspi_role::button, QStringLiteral("Video"), kPatienceMs);
+  ASSERT_TRUE(video) << context();
+  ASSERT_TRUE(desktop->click(video->centre()));
+  ASSERT_TRUE(waitUntil([&] { return memberA() && memberA()->connected; }, kPatienceMs))
+      << context();
+  const auto minimise = tree->waitFor(atspi_role::button, QStringLiteral("Minimise"), kPatienceMs);
+  ASSERT_TRUE(minimise) << "the page over the main window can be minimised\n" << context();
+  ASSERT_TRUE(tree->waitFor(QStringLiteral("graphic"), QStringLiteral("Bogdan Barbu"), kPatienceMs))
+      << context();
+  const auto window = mainWindowArea();
+  ASSERT_TRUE(window) << context();
+  waitUntil([] { return false; }, 1500);  // his camera's first frames
+  desktop->saveScreenshot(QStringLiteral("one-window-2-call-page"));
+
+  // Minimised, the call goes on in the panel, 24 from the window's lower right corner.
+  ASSERT_TRUE(desktop->click(minimise->centre()));
+  std::optional<AccessibleTree::Element> panel;
+  ASSERT_TRUE(waitUntil([&] { return (panel = floatingPanel()).has_value(); }, kPatienceMs))
+      << context();
+  EXPECT_EQ(panel->extents.size(), QSize(300, 233));
+  EXPECT_EQ(insets(panel->extents, *window)[2], 24) << context();
+  EXPECT_EQ(insets(panel->extents, *window)[3], 24) << context();
+  EXPECT_FALSE(tree->find(atspi_role::button, QStringLiteral("Minimise"))) << context();
+  EXPECT_TRUE(memberA()->connected) << "the call goes on";
+  waitUntil([] { return false; }, 800);
+  desktop->saveScreenshot(QStringLiteral("one-window-3-panel"));
+
+  // Dragged past the window's upper left corner, it stops 24 inside.
+  const QPoint grip = panel->extents.topLeft() + QPoint(150, 60);
+  ASSERT_TRUE(desktop->drag(
+      grip, QPoint(std::max(0, window->x() - 40), std::max(0, window->y() - 40)), 100));
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        panel = floatingPanel();
+        return panel && insets(panel->extents, *window)[0] == 24 &&
+               insets(panel->extents, *window)[1] == 24;
+      },
+      kPatienceMs))
+      << (panel ? QStringLiteral("the panel is at %1,%2")
+                      .arg(panel->extents.x() - window->x())
+                      .arg(panel->extents.y() - window->y())
+                      .toStdString()
+                : std::string("no panel"))
+      << "\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("one-window-4-dragged"));
+
+  // Its "Full screen" button brings the page back; hanging up there posts the leave.
+  const auto open = tree->waitFor(atspi_role::button, QStringLiteral("Full screen"), kPatienceMs);
+  ASSERT_TRUE(open) << context();
+  ASSERT_TRUE(desktop->click(open->centre()));
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Minimise"), kPatienceMs))
+      << context();
+  ASSERT_TRUE(waitUntil([&] { return !floatingPanel(); }, kPatienceMs)) << "the panel went away\n"
+                                                                        << context();
+  desktop->saveScreenshot(QStringLiteral("one-window-5-back"));
+  ASSERT_TRUE(clickButton(QStringLiteral("Hang up"))) << context();
+  ASSERT_TRUE(waitUntil([&] { return leavePosted(callId); }, kPatienceMs)) << context();
+  ASSERT_TRUE(waitUntil([&] { return !tree->find(atspi_role::button, QStringLiteral("Minimise")); },
+                        kPatienceMs))
+      << "the page closed\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("one-window-6-ended"));
 }
 
 }  // namespace
