@@ -248,7 +248,27 @@ TEST_F(CryptorMethods, KeysAndCryptorSettingsAnswerAsAsked) {
 
 TEST_F(CryptorMethods, StateEventsBeforeListeningArriveInOrderOnceListened) {
   const QString provider = keyProvider();
-  const auto [pc, sender] = sendingConnection();
+  // The sender starts inactive: a frame that passed before its cryptor was attached would stop at
+  // the connection, which waits for a negotiation this test never makes, and hold up every frame
+  // after it.
+  const QString pc = value("createPeerConnection", {}).value("peerConnectionId").toString();
+  const QString track = value("getUserMedia", {{"constraints", QVariantMap{{"audio", true}}}})
+                            .value("audioTracks")
+                            .toList()
+                            .value(0)
+                            .toMap()
+                            .value("id")
+                            .toString();
+  const QVariantList inactive{QVariantMap{{"active", false}}};
+  const QString sender =
+      value("addTransceiver", {{"peerConnectionId", pc},
+                               {"trackId", track},
+                               {"transceiverInit", QVariantMap{{"sendEncodings", inactive}}}})
+          .value("sender")
+          .toMap()
+          .value("senderId")
+          .toString();
+  ASSERT_FALSE(sender.isEmpty());
   const QString cryptor =
       value("frameCryptorFactoryCreateFrameCryptor", {{"peerConnectionId", pc},
                                                       {"algorithm", 0},
@@ -259,6 +279,10 @@ TEST_F(CryptorMethods, StateEventsBeforeListeningArriveInOrderOnceListened) {
           .value("frameCryptorId")
           .toString();
   value("frameCryptorSetEnabled", {{"frameCryptorId", cryptor}, {"enabled", true}});
+  value("rtpSenderSetParameters",
+        {{"peerConnectionId", pc},
+         {"rtpSenderId", sender},
+         {"parameters", QVariantMap{{"encodings", QVariantList{QVariantMap{{"active", true}}}}}}});
   // The microphone's frames meet an enabled cryptor without a key, then with one. Nothing shows
   // when the first frame met it before anyone listens, so the wait leaves room for a machine busy
   // with the whole suite to start the capture and its encoder (it took over 9 s there).
