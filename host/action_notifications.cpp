@@ -48,4 +48,4 @@ void ActionNotifications::onNotificationClosed(quint32 id, quint32 reason) {
   emit notificationClosed(id, reason);
 }
 
-#include "moc_action_notifications.cpp"
+#include "moc_action_notifications.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -152,4 +152,4 @@ QStringList ChatWindowDrops::copyDroppedFiles(const QList<QUrl>& urls, const QSt
   return paths;
 }
 
-#include "moc_chat_window_drops.cpp"
+#include "moc_chat_window_drops.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -85,4 +85,4 @@ void registerDockChannel(HostMessenger& messenger, DockTile& tile) {
                        });
 }
 
-#include "moc_dock_channel.cpp"
+#include "moc_dock_channel.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

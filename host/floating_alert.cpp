@@ -274,4 +274,4 @@ void FloatingAlert::onAction(const QString& actionName, const QString& callerId)
 
 #include "floating_alert.moc"
 
-#include "moc_floating_alert.cpp"
+#include "moc_floating_alert.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

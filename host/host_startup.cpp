@@ -151,4 +151,4 @@ bool HostStartup::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
-#include "moc_host_startup.cpp"
+#include "moc_host_startup.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -65,4 +65,4 @@ FloatingAlert::NotificationText IncomingCallAlert::notificationText(
       .critical = true};
 }
 
-#include "moc_incoming_call_alert.cpp"
+#include "moc_incoming_call_alert.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

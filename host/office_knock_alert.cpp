@@ -65,4 +65,4 @@ FloatingAlert::NotificationText OfficeKnockAlert::notificationText(const QVarian
           .critical = false};
 }
 
-#include "moc_office_knock_alert.cpp"
+#include "moc_office_knock_alert.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

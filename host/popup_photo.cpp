@@ -80,4 +80,4 @@ void registerHostQml() {
   qmlRegisterType<PopupPhoto>("Tarvo.Host", 1, 0, "PopupPhoto");
 }
 
-#include "moc_popup_photo.cpp"
+#include "moc_popup_photo.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

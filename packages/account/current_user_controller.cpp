@@ -402,4 +402,4 @@ CurrentUserController* CurrentUserController::create(QQmlEngine*, QJSEngine*) {
   return shared;
 }
 
-#include "moc_current_user_controller.cpp"
+#include "moc_current_user_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -308,4 +308,4 @@ DeviceManagerController& deviceController() {
   return *found;
 }
 
-#include "moc_device_manager_controller.cpp"
+#include "moc_device_manager_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

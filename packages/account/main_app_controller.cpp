@@ -92,4 +92,4 @@ MainSuperAppController* MainSuperAppController::create(QQmlEngine*, QJSEngine*) 
   return shared;
 }
 
-#include "moc_main_app_controller.cpp"
+#include "moc_main_app_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

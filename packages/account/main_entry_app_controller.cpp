@@ -178,4 +178,4 @@ MainEntryAppController* MainEntryAppController::create(QQmlEngine*, QJSEngine*) 
   return shared;
 }
 
-#include "moc_main_entry_app_controller.cpp"
+#include "moc_main_entry_app_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

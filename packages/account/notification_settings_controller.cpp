@@ -132,4 +132,4 @@ void NotificationSettingsController::setEnabled(qint64 templateId, bool enabled)
       });
 }
 
-#include "moc_notification_settings_controller.cpp"
+#include "moc_notification_settings_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

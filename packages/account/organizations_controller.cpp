@@ -149,4 +149,4 @@ QCoro::Task<void> OrganizationsController::runSwitch(OrganizationItem item, bool
   emit finished();
 }
 
-#include "moc_organizations_controller.cpp"
+#include "moc_organizations_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

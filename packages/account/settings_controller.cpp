@@ -88,4 +88,4 @@ void SuperSettingsController::chooseLanguage(const QString& code) {
   mainEntryAppController().changeLanguageApp(code);
 }
 
-#include "moc_settings_controller.cpp"
+#include "moc_settings_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -269,4 +269,4 @@ QCoro::Task<void> EntryController::handleSessionExpired() {
   services_.sessionExpiredShown() = false;
 }
 
-#include "moc_entry_controller.cpp"
+#include "moc_entry_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

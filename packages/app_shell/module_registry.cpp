@@ -48,4 +48,4 @@ QCoro::Task<Either<void>> ModuleRegistry::dispatch(const QString& tag, ServiceLo
   co_return Either<void>();
 }
 
-#include "moc_module_registry.cpp"
+#include "moc_module_registry.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

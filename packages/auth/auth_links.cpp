@@ -41,4 +41,4 @@ void AuthLinks::backToSignIn() {
 
 void AuthLinks::openLanguageSheet() { AppPopup::openChangeLanguagePage(); }
 
-#include "moc_auth_links.cpp"
+#include "moc_auth_links.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

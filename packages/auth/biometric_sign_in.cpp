@@ -86,4 +86,4 @@ QCoro::Task<void> BiometricsToggleController::toggle(bool value, int row) {
   if (self && row < self->rows_.size()) setRow(row, before);
 }
 
-#include "moc_biometric_sign_in.cpp"
+#include "moc_biometric_sign_in.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

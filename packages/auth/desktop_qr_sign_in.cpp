@@ -231,4 +231,4 @@ QCoro::Task<void> DesktopQrSignInController::wait(QrLoginSessionEntity session, 
   }
 }
 
-#include "moc_desktop_qr_sign_in.cpp"
+#include "moc_desktop_qr_sign_in.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -71,4 +71,4 @@ QString OtpSignInController::resendArgument(bool running, int seconds) {
   return argument;
 }
 
-#include "moc_otp_sign_in_controller.cpp"
+#include "moc_otp_sign_in_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

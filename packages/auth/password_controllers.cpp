@@ -201,4 +201,4 @@ void CreateNewPasswordController::submit() {
                  });
 }
 
-#include "moc_password_controllers.cpp"
+#include "moc_password_controllers.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -536,4 +536,4 @@ void SignInController::onBack(bool canGoBack) { AuthLinks::onBack(canGoBack); }
 void SignInController::openPrivacyPolicy() { AuthLinks::openPrivacyPolicy(); }
 void SignInController::openCookies() { AuthLinks::openCookies(); }
 
-#include "moc_sign_in_controller.cpp"
+#include "moc_sign_in_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

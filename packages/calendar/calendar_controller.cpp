@@ -86,4 +86,4 @@ QCoro::Task<QList<UserEntity>> CalendarController::searchColleagues(QString quer
   co_return colleagues;
 }
 
-#include "moc_calendar_controller.cpp"
+#include "moc_calendar_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -156,4 +156,4 @@ void registerCalendarPages() {
                           QString::fromLatin1(CalendarPageState::newMeetingSheetUrl));
 }
 
-#include "moc_calendar_pages.cpp"
+#include "moc_calendar_pages.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

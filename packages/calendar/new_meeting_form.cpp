@@ -328,4 +328,4 @@ QCoro::Task<void> NewMeetingForm::runPickTime() {
   self->setStart(QDateTime(self->start_.date(), *picked));
 }
 
-#include "moc_new_meeting_form.cpp"
+#include "moc_new_meeting_form.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -113,4 +113,4 @@ QCoro::Task<void> UnreadMeetingsModel::markRead(QString meetingId) {
   }
 }
 
-#include "moc_unread_meetings.cpp"
+#include "moc_unread_meetings.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -297,4 +297,4 @@ QVariantMap CalendarBaseController::entryMap(const CalendarEntry& entry) {
   };
 }
 
-#include "moc_calendar_base_controller.cpp"
+#include "moc_calendar_base_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -25,4 +25,4 @@ QString CalendarLook::dateLine(const QString& day, const QString& start, const Q
 
 QString CalendarLook::todayKey() { return Clock::current().now().date().toString(Qt::ISODate); }
 
-#include "moc_calendar_look.cpp"
+#include "moc_calendar_look.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -43,4 +43,4 @@ void CalendarRingPainter::paint(QPainter* painter) {
                            5);
 }
 
-#include "moc_calendar_painters.cpp"
+#include "moc_calendar_painters.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -127,4 +127,4 @@ QVariantList CalendarPopUpModel::onSave() {
   return list;
 }
 
-#include "moc_calendar_popup.cpp"
+#include "moc_calendar_popup.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

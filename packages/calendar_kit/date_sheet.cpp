@@ -216,4 +216,4 @@ QCoro::Task<std::optional<DateRange>> pickRange(std::optional<QDate> from, std::
 
 }  // namespace DateSheet
 
-#include "moc_date_sheet.cpp"
+#include "moc_date_sheet.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -86,4 +86,4 @@ QCoro::Task<void> open(CalendarEntry entry, std::function<void()> onJoin,
 
 }  // namespace MobileEventSheet
 
-#include "moc_mobile_event_sheet.cpp"
+#include "moc_mobile_event_sheet.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -45,4 +45,4 @@ QCoro::Task<std::optional<QDate>> pick(QDate month) {
 
 }  // namespace CalendarMonthPickerSheet
 
-#include "moc_month_picker_sheet.cpp"
+#include "moc_month_picker_sheet.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -64,4 +64,4 @@ QCoro::Task<std::optional<QTime>> pick(QTime initial) {
 
 }  // namespace TimeDialog
 
-#include "moc_time_dialog.cpp"
+#include "moc_time_dialog.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

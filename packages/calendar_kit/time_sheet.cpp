@@ -63,4 +63,4 @@ QCoro::Task<std::optional<QTime>> pick(QTime initial, QString title) {
 
 }  // namespace TimeSheet
 
-#include "moc_time_sheet.cpp"
+#include "moc_time_sheet.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

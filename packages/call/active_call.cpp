@@ -137,4 +137,4 @@ void ActiveCalls::publish() {
 
 }  // namespace calls
 
-#include "moc_active_call.cpp"
+#include "moc_active_call.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

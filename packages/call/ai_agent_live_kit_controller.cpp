@@ -346,4 +346,4 @@ QVariantList AiAgentLiveKitController::barRows() const {
 
 }  // namespace calls
 
-#include "moc_ai_agent_live_kit_controller.cpp"
+#include "moc_ai_agent_live_kit_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

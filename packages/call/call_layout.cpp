@@ -130,4 +130,4 @@ QString CallLayout::status(CallLiveKitController* controller) const {
 
 }  // namespace calls
 
-#include "moc_call_layout.cpp"
+#include "moc_call_layout.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

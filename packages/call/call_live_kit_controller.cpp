@@ -774,4 +774,4 @@ void CallLiveKitController::selectSpeakerFromUi(const QString& deviceId) {
 
 }  // namespace calls
 
-#include "moc_call_live_kit_controller.cpp"
+#include "moc_call_live_kit_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -278,4 +278,4 @@ QCoro::Task<void> CallPageState::answer(LobbyGuestEntity guest, bool admit) {
 
 }  // namespace calls
 
-#include "moc_call_page_state.cpp"
+#include "moc_call_page_state.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -163,4 +163,4 @@ void IncomingCallPageState::release() {
 
 }  // namespace calls
 
-#include "moc_incoming_call_page.cpp"
+#include "moc_incoming_call_page.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

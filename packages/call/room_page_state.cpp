@@ -77,4 +77,4 @@ void RoomPageState::close() {
 
 }  // namespace calls
 
-#include "moc_room_page_state.cpp"
+#include "moc_room_page_state.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

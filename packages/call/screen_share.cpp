@@ -187,4 +187,4 @@ void ScreenShare::relaunch() const {
 
 }  // namespace calls
 
-#include "moc_screen_share.cpp"
+#include "moc_screen_share.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

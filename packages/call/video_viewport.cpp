@@ -57,4 +57,4 @@ void CallVideoViewport::withdraw() {
 
 }  // namespace calls
 
-#include "moc_video_viewport.cpp"
+#include "moc_video_viewport.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -236,4 +236,4 @@ void registerChatKitPages() {
                           QStringLiteral("qrc:/Tarvo/ChatKit/FullscreenChatImagePage.qml"));
 }
 
-#include "moc_chat_kit.cpp"
+#include "moc_chat_kit.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -82,4 +82,4 @@ QCoro::Task<std::optional<CrmSavedViewEntity>> CrmOpportunityFilterController::s
   co_return saved;
 }
 
-#include "moc_crm_opportunity_filter_controller.cpp"
+#include "moc_crm_opportunity_filter_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

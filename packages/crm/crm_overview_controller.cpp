@@ -125,4 +125,4 @@ QCoro::Task<void> CrmOverviewController::loadActivity() {
   emit changed();
 }
 
-#include "moc_crm_overview_controller.cpp"
+#include "moc_crm_overview_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -278,4 +278,4 @@ void CrmPipelinesController::moveLocally(CrmOpportunityEntity opportunity, qint6
   emit changed();
 }
 
-#include "moc_crm_pipelines_controller.cpp"
+#include "moc_crm_pipelines_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

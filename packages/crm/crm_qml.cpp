@@ -721,4 +721,4 @@ void CrmOverviewModel::retryActivity() {
   if (controller_) detachLogged(controller_->loadActivity(), "the CRM overview's activity");
 }
 
-#include "moc_crm_qml.cpp"
+#include "moc_crm_qml.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

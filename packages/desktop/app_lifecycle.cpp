@@ -104,4 +104,4 @@ void AppLifecycle::update() {
   emit changed(next);
 }
 
-#include "moc_app_lifecycle.cpp"
+#include "moc_app_lifecycle.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

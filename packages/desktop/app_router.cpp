@@ -199,4 +199,4 @@ AppRouter* AppRouter::create(QQmlEngine*, QJSEngine*) {
   return shared;
 }
 
-#include "moc_app_router.cpp"
+#include "moc_app_router.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -204,4 +204,4 @@ DesktopWindows* DesktopWindows::create(QQmlEngine*, QJSEngine*) {
   return shared;
 }
 
-#include "moc_desktop_windows.cpp"
+#include "moc_desktop_windows.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

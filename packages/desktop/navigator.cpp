@@ -48,4 +48,4 @@ void Navigator::routeDismissed(const QString& name, const QVariant& result) {
   emit routeCompleted(name, result);
 }
 
-#include "moc_navigator.cpp"
+#include "moc_navigator.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

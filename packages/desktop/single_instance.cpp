@@ -103,4 +103,4 @@ QList<QUrl> SingleInstance::linksIn(const QStringList& arguments) {
   return links;
 }
 
-#include "moc_single_instance.cpp"
+#include "moc_single_instance.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

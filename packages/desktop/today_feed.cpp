@@ -15,4 +15,4 @@ void TodayFeed::setConversations(std::optional<QList<TodayConversation>> convers
   emit changed();
 }
 
-#include "moc_today_feed.cpp"
+#include "moc_today_feed.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -72,4 +72,4 @@ QCoro::Task<bool> HrmCandidateController::refuse(qint64 applicationId, QString c
 
 }  // namespace hrm
 
-#include "moc_hrm_candidate_controller.cpp"
+#include "moc_hrm_candidate_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -792,4 +792,4 @@ QCoro::Task<std::optional<HrmNewTask>> hrmShowNewTaskSheet(
 
 }  // namespace hrm
 
-#include "moc_hrm_qml.cpp"
+#include "moc_hrm_qml.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

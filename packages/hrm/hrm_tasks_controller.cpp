@@ -170,4 +170,4 @@ QCoro::Task<bool> HrmTasksController::createTask(HrmNewTask task) {
 
 }  // namespace hrm
 
-#include "moc_hrm_tasks_controller.cpp"
+#include "moc_hrm_tasks_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

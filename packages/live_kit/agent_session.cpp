@@ -230,4 +230,4 @@ QCoro::Task<BridgeResult<void>> AgentSession::sendText(QString text) {
 
 }  // namespace live_kit
 
-#include "moc_agent_session.cpp"
+#include "moc_agent_session.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

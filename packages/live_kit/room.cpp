@@ -195,4 +195,4 @@ void Room::setDisconnected(livekit::DisconnectReason reason) {
 
 }  // namespace live_kit
 
-#include "moc_room.cpp"
+#include "moc_room.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -215,4 +215,4 @@ void SignalClient::sendPing() {
 
 }  // namespace live_kit
 
-#include "moc_signal_client.cpp"
+#include "moc_signal_client.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -91,4 +91,4 @@ Translations* Translations::create(QQmlEngine*, QJSEngine*) {
   return shared;
 }
 
-#include "moc_translations.cpp"
+#include "moc_translations.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -334,4 +334,4 @@ void MailComposeModel::discard() {
   emit done();
 }
 
-#include "moc_mail_compose_model.cpp"
+#include "moc_mail_compose_model.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -459,4 +459,4 @@ std::shared_ptr<MailController> mailController(MailController::UserLookup curren
   return registry.put(std::make_shared<MailController>(getIt(), std::move(currentUser)), tag);
 }
 
-#include "moc_mail_controller.cpp"
+#include "moc_mail_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

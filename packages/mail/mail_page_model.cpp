@@ -613,4 +613,4 @@ void MailPageModel::discardCompose() { controller_->discardCompose(); }
 void MailPageModel::comingSoon() const { AppRouter::showSnackBar(QStringLiteral("coming_soon")); }
 void MailPageModel::snack(const QString& text) const { AppRouter::showSnackBar(text); }
 
-#include "moc_mail_page_model.cpp"
+#include "moc_mail_page_model.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -238,4 +238,4 @@ void MailRichText::render() {
   emit rendered();
 }
 
-#include "moc_mail_rich_text.cpp"
+#include "moc_mail_rich_text.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

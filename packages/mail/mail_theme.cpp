@@ -31,4 +31,4 @@ void registerMailPages(MailController::UserLookup currentUser) {
   AppRouter::registerPage(QStringLiteral("MailMainPage"), QString::fromLatin1(kMailMainPageUrl));
 }
 
-#include "moc_mail_theme.cpp"
+#include "moc_mail_theme.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -152,4 +152,4 @@ QCoro::Task<BridgeResult<MediaStreamNative>> getDisplayMedia(QVariantMap constra
   co_return streamFromMap(map, QStringLiteral("local"));
 }
 
-#include "moc_desktop_capturer_native.cpp"
+#include "moc_desktop_capturer_native.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -224,4 +224,4 @@ QCoro::Task<BridgeResult<void>> DataPacketCryptorImpl::dispose() const {
   co_return {};
 }
 
-#include "moc_frame_cryptor_native.cpp"
+#include "moc_frame_cryptor_native.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -137,4 +137,4 @@ void VideoSinkRelay::setTarget(QVideoSink* target) {
   emit targetChanged();
 }
 
-#include "moc_rtc_video_renderer.cpp"
+#include "moc_rtc_video_renderer.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -455,4 +455,4 @@ QCoro::Task<BridgeResult<QVariantMap>> RTCFactoryNative::getRtpReceiverCapabilit
   co_return reply.value.toMap();
 }
 
-#include "moc_webrtc_native.cpp"
+#include "moc_webrtc_native.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

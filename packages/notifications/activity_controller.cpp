@@ -218,4 +218,4 @@ void ActivityController::showComingSoon() const {
 
 void ActivityController::openNotifications() const { MainAppRouter::openNotificationsPage(); }
 
-#include "moc_activity_controller.cpp"
+#include "moc_activity_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -110,4 +110,4 @@ QColor FeedColors::kindBadge(int kind) {
   return QColor(Qt::transparent);
 }
 
-#include "moc_feed_colors.cpp"
+#include "moc_feed_colors.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

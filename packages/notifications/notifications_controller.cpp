@@ -224,4 +224,4 @@ void NotificationsController::showComingSoon() const {
   AppRouter::showSnackBar(QStringLiteral("coming_soon"));
 }
 
-#include "moc_notifications_controller.cpp"
+#include "moc_notifications_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

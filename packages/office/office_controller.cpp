@@ -493,4 +493,4 @@ bool OfficeController::presenceRippleDue(const QString& personId, bool idle) {
   return true;
 }
 
-#include "moc_office_controller.cpp"
+#include "moc_office_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

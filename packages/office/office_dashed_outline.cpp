@@ -79,4 +79,4 @@ void OfficeDashedOutline::paint(QPainter* painter) {
   }
 }
 
-#include "moc_office_dashed_outline.cpp"
+#include "moc_office_dashed_outline.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

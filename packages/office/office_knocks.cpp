@@ -319,4 +319,4 @@ void OfficeKnocks::stopSound() {
   if (player_) player_->stop();
 }
 
-#include "moc_office_knocks.cpp"
+#include "moc_office_knocks.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -79,4 +79,4 @@ void OfficeMasonry::updatePolish() {
   setImplicitHeight(placed.height);
 }
 
-#include "moc_office_page_state.cpp"
+#include "moc_office_page_state.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -51,4 +51,4 @@ void OfficeRowsModel::setRows(const QVariantList& rows) {
   if (count() != before) emit countChanged();
 }
 
-#include "moc_office_rows_model.cpp"
+#include "moc_office_rows_model.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

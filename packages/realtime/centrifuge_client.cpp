@@ -659,4 +659,4 @@ void CentrifugeClient::dropSocket() {
   socket->deleteLater();
 }
 
-#include "moc_centrifuge_client.cpp"
+#include "moc_centrifuge_client.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

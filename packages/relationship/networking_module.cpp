@@ -226,4 +226,4 @@ void MainPageController::openSettings() { NetworkingAppRouter::openSettingsPage(
 
 }  // namespace networking
 
-#include "moc_networking_module.cpp"
+#include "moc_networking_module.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

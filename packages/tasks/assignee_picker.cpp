@@ -145,4 +145,4 @@ void AssigneePickerModel::close() {
 
 }  // namespace tms
 
-#include "moc_assignee_picker.cpp"
+#include "moc_assignee_picker.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -191,4 +191,4 @@ QString TaskController::nextTaskKey() const {
 
 }  // namespace tms
 
-#include "moc_task_controller.cpp"
+#include "moc_task_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

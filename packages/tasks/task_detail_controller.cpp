@@ -167,4 +167,4 @@ QList<TaskActivityDay> TaskDetailController::activityByDay(const QString& locale
 
 }  // namespace tms
 
-#include "moc_task_detail_controller.cpp"
+#include "moc_task_detail_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

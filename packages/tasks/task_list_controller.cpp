@@ -114,4 +114,4 @@ void TaskListController::onNewEvent(const EventViewModel& event) {
 
 }  // namespace tms
 
-#include "moc_task_list_controller.cpp"
+#include "moc_task_list_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -215,4 +215,4 @@ void TaskCreateModel::add(const QString& description, const QString& key) {
 
 }  // namespace tms
 
-#include "moc_task_sheets.cpp"
+#include "moc_task_sheets.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -513,4 +513,4 @@ void TaskDetailModel::openWeb() {
 
 }  // namespace tms
 
-#include "moc_tasks_models.cpp"
+#include "moc_tasks_models.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

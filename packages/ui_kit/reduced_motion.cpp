@@ -79,4 +79,4 @@ void ReducedMotion::onSettingChanged(const QDBusMessage& change) {
   if (const auto enabled = animationsEnabled(args[2])) setReduced(!*enabled);
 }
 
-#include "moc_reduced_motion.cpp"
+#include "moc_reduced_motion.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -39,4 +39,4 @@ void ElevenAgentRouter::openConversationAgent(ElevenAgentController* controller)
                             QStringLiteral("ConversationAgentPage"));
 }
 
-#include "moc_voice_agent_module.cpp"
+#include "moc_voice_agent_module.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -24,4 +24,4 @@ void LauncherBadgeListener::onUpdate(const QString& uri, const QVariantMap& prop
                      properties.value(QStringLiteral("count-visible")).toBool()};
 }
 
-#include "moc_launcher_badge_listener.cpp"
+#include "moc_launcher_badge_listener.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

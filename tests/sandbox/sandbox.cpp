@@ -1124,4 +1124,4 @@ std::expected<QString, QString> Sandbox::command(const QString& line) {
       QStringLiteral(" (post <conversation> <text>, ring, notification-settings, quit)"));
 }
 
-#include "moc_sandbox.cpp"
+#include "moc_sandbox.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

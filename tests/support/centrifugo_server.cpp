@@ -347,4 +347,4 @@ bool CentrifugoTestServer::waitForConnections(int count, int timeoutMs) {
   return waitFor([&] { return connectionCount() >= count; }, timeoutMs);
 }
 
-#include "moc_centrifugo_server.cpp"
+#include "moc_centrifugo_server.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

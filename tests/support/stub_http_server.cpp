@@ -642,4 +642,4 @@ void StubHttpServer::abortConnections() {
   for (Connection* connection : QList<Connection*>(open_)) connection->abort();
 }
 
-#include "moc_stub_http_server.cpp"
+#include "moc_stub_http_server.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

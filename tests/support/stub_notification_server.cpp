@@ -77,4 +77,4 @@ void PrivateSessionBus::click(uint serverId, const QString& action) {
   QDBusConnection::connectToBus(address_, serverName_).send(signal);
 }
 
-#include "moc_stub_notification_server.cpp"
+#include "moc_stub_notification_server.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

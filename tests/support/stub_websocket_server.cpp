@@ -205,4 +205,4 @@ bool StubWebSocketServer::waitForConnections(int count, int timeoutMs) {
   return waitUntil([&] { return connections_.size() >= count; }, timeoutMs);
 }
 
-#include "moc_stub_websocket_server.cpp"
+#include "moc_stub_websocket_server.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

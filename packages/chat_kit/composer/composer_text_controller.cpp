@@ -238,4 +238,4 @@ void ComposerTextController::insertText(const QString& text) {
                             Q_ARG(QString, text));
 }
 
-#include "moc_composer_text_controller.cpp"
+#include "moc_composer_text_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -286,4 +286,4 @@ void ChatRowModel::setComposerHeight(qreal height) {
   emit composerHeightChanged();
 }
 
-#include "moc_chat_row_model.cpp"
+#include "moc_chat_row_model.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -123,4 +123,4 @@ QList<PostReplyPreview> previewsOf(const QVariant& value) {
   return out;
 }
 
-#include "moc_chat_row.cpp"
+#include "moc_chat_row.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

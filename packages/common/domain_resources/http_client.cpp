@@ -779,4 +779,4 @@ QCoro::Task<Interceptor::ErrorStep> LogInterceptor::onError(HttpError error, Htt
   co_return error;
 }
 
-#include "moc_http_client.cpp"
+#include "moc_http_client.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

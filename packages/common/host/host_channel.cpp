@@ -255,4 +255,4 @@ HostEventChannel::~HostEventChannel() { clearStreamHandler(); }
 
 void HostEventChannel::clearStreamHandler() { messenger_.setHandler(side_, name_, {}); }
 
-#include "moc_host_channel.cpp"
+#include "moc_host_channel.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -18,4 +18,4 @@ void HostTextureRegistry::unregisterTexture(qint64 id) {
 
 QObject* HostTextureRegistry::texture(qint64 id) const { return textures_.value(id).data(); }
 
-#include "moc_texture_registry.cpp"
+#include "moc_texture_registry.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -45,4 +45,4 @@ void LocalZoneFollower::reread() {
   consoleLog(QStringLiteral("the system's time zone changed"));
 }
 
-#include "moc_local_zone.cpp"
+#include "moc_local_zone.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

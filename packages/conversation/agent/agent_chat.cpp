@@ -851,4 +851,4 @@ QVariantMap AgentChat::actionView(const QString& rowId) const {
   return view;
 }
 
-#include "moc_agent_chat.cpp"
+#include "moc_agent_chat.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

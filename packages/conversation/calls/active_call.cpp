@@ -28,4 +28,4 @@ void ActiveCall::setCallPageShown(bool shown) {
   emit changed();
 }
 
-#include "moc_active_call.cpp"
+#include "moc_active_call.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

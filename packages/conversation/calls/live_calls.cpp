@@ -179,4 +179,4 @@ void LiveCalls::addThisDevice(const QString& callId, const QString& title) {
   CallsAppRouter::openJoinCallPage(callId, title, true, false);
 }
 
-#include "moc_live_calls.cpp"
+#include "moc_live_calls.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

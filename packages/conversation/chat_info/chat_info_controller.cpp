@@ -560,4 +560,4 @@ void registerChatInfoPages() {
                             QStringLiteral("qrc:/Tarvo/Conversation/%1.qml").arg(page));
 }
 
-#include "moc_chat_info_controller.cpp"
+#include "moc_chat_info_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

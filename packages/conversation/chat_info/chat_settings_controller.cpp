@@ -374,4 +374,4 @@ void ChatSettingsState::componentComplete() {
                     actionCall(onChangeName_), actionCall(onLeft_));
 }
 
-#include "moc_chat_settings_controller.cpp"
+#include "moc_chat_settings_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

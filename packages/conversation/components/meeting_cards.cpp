@@ -352,4 +352,4 @@ QCoro::Task<void> ScheduledMeetingLink::load() {
   });
 }
 
-#include "moc_meeting_cards.cpp"
+#include "moc_meeting_cards.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -377,4 +377,4 @@ QVariantMap ChatComponents::notesView(const QVariant& notes) const {
   return MeetingNotesCard::view(notes.value<MeetingNotesEntity>());
 }
 
-#include "moc_message_components.cpp"
+#include "moc_message_components.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

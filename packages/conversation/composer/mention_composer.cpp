@@ -208,4 +208,4 @@ void MentionComposer::follow(ComposerTextController* composer) {
   if (value.text.isEmpty()) reset();
 }
 
-#include "moc_mention_composer.cpp"
+#include "moc_mention_composer.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -93,4 +93,4 @@ void ConversationListModel::toggleSelected(int row) {
   emit changed();
 }
 
-#include "moc_conversation_list_model.cpp"
+#include "moc_conversation_list_model.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -1122,4 +1122,4 @@ void registerConversationListPages() {
                             QStringLiteral("qrc:/Tarvo/Conversation/%1.qml").arg(page));
 }
 
-#include "moc_conversations_controller.cpp"
+#include "moc_conversations_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

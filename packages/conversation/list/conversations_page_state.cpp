@@ -204,4 +204,4 @@ void ConversationsPageState::openMoreMenu() {
   ConversationAppRouter::openConversationsMoreSheet(moreMenuEntries(false));
 }
 
-#include "moc_conversations_page_state.cpp"
+#include "moc_conversations_page_state.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -172,4 +172,4 @@ QStringList ids(const QVariantList& order) {
 
 }  // namespace FolderOrder
 
-#include "moc_list_sheets.cpp"
+#include "moc_list_sheets.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -42,4 +42,4 @@ void AgentPicker::choose(const QString& agentId) const {
   if (const auto& start = AgentDirectory::instance().startChat) start(agentId);
 }
 
-#include "moc_agent_picker.cpp"
+#include "moc_agent_picker.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -227,4 +227,4 @@ void NewConversationController::create(const QString& directWithId) {
       getUseCase<CreateConversationUseCase>(), params, pending, done);
 }
 
-#include "moc_colleague_picker_controller.cpp"
+#include "moc_colleague_picker_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -242,4 +242,4 @@ QStringList AddCallPeopleController::pickedSsoIds() const {
   return out;
 }
 
-#include "moc_membership_controllers.cpp"
+#include "moc_membership_controllers.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -32,4 +32,4 @@ RouteAction* routeAction(std::function<void(const QVariant&)> run, QObject* pare
                          parent);
 }
 
-#include "moc_route_action.cpp"
+#include "moc_route_action.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -110,4 +110,4 @@ QCoro::Task<bool> MyStatusSetting::save(std::optional<MemberStatusEntity> status
   co_return false;
 }
 
-#include "moc_chat_preferences.cpp"
+#include "moc_chat_preferences.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

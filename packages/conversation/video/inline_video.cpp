@@ -146,4 +146,4 @@ QCoro::Task<void> InlineVideo::runMaximise() {
   emit self->progressChanged();
 }
 
-#include "moc_inline_video.cpp"
+#include "moc_inline_video.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -219,4 +219,4 @@ void VideoPlayerController::seekToFraction(double fraction) {
   scheduleHide();
 }
 
-#include "moc_video_player_controller.cpp"
+#include "moc_video_player_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

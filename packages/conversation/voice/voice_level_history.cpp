@@ -36,4 +36,4 @@ double VoiceLevelHistory::gapFor(double width, int bars) {
   return std::max(0.0, (width - 3.0 * bars) / (bars - 1));
 }
 
-#include "moc_voice_level_history.cpp"
+#include "moc_voice_level_history.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

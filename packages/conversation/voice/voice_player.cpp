@@ -259,4 +259,4 @@ int VoicePlayer::highlightedBars(double progress) {
   return n;
 }
 
-#include "moc_voice_player.cpp"
+#include "moc_voice_player.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

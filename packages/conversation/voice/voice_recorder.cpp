@@ -219,4 +219,4 @@ QCoro::Task<void> VoiceRecorder::cancel() {
 
 QCoro::Task<void> VoiceRecorder::dispose() { co_await cancel(); }
 
-#include "moc_voice_recorder.cpp"
+#include "moc_voice_recorder.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

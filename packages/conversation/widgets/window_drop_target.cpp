@@ -112,4 +112,4 @@ void WindowDropTarget::handleDrag(const QVariant& arguments) {
   }
 }
 
-#include "moc_window_drop_target.cpp"
+#include "moc_window_drop_target.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

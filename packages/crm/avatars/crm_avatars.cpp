@@ -311,4 +311,4 @@ void CrmAvatars::openImage(const QString& imageUrl, const QString& title,
       "a CRM message picture");
 }
 
-#include "moc_crm_avatars.cpp"
+#include "moc_crm_avatars.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -98,4 +98,4 @@ void CrmCalendarModel::newMeeting() {
   detachLogged(CrmAppRouter::openNewMeetingPage(), "a new CRM meeting");
 }
 
-#include "moc_crm_calendar_controller.cpp"
+#include "moc_crm_calendar_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

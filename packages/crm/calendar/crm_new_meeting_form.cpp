@@ -99,4 +99,4 @@ void CrmNewMeetingForm::schedule() {
       QStringLiteral("Nothing was scheduled: meetings can't be created here yet"));
 }
 
-#include "moc_crm_new_meeting_form.cpp"
+#include "moc_crm_new_meeting_form.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

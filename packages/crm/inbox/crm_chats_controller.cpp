@@ -192,4 +192,4 @@ QString crmChatPreview(const CrmConversationEntity& conversation) {
   return text;
 }
 
-#include "moc_crm_chats_controller.cpp"
+#include "moc_crm_chats_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -112,4 +112,4 @@ void CrmChatsModel::openConversation(const QString& id) {
       }
 }
 
-#include "moc_crm_chats_model.cpp"
+#include "moc_crm_chats_model.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -347,4 +347,4 @@ void CrmConversationModel::send(const QString&) {
   AppRouter::showSnackBar(QStringLiteral("coming_soon"));
 }
 
-#include "moc_crm_conversation_controller.cpp"
+#include "moc_crm_conversation_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

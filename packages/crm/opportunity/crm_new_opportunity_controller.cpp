@@ -69,4 +69,4 @@ QCoro::Task<CrmCreateResult> CrmNewOpportunityController::create(CrmNewOpportuni
   co_return result;
 }
 
-#include "moc_crm_new_opportunity_controller.cpp"
+#include "moc_crm_new_opportunity_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

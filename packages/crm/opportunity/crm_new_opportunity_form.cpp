@@ -528,4 +528,4 @@ QCoro::Task<void> CrmNewOpportunityForm::runCreate() {
   emit closed(QVariant::fromValue(CrmNewOpportunityResult{*result.created, pipelineId}));
 }
 
-#include "moc_crm_new_opportunity_form.cpp"
+#include "moc_crm_new_opportunity_form.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -264,4 +264,4 @@ void CrmOpportunityController::toggleExpanded(const QString& key) {
   emit changed();
 }
 
-#include "moc_crm_opportunity_controller.cpp"
+#include "moc_crm_opportunity_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

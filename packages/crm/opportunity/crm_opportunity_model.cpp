@@ -734,4 +734,4 @@ void CrmOpportunityModel::pickTags() {
 
 void CrmOpportunityModel::comingSoon() { AppRouter::showSnackBar(QStringLiteral("coming_soon")); }
 
-#include "moc_crm_opportunity_model.cpp"
+#include "moc_crm_opportunity_model.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

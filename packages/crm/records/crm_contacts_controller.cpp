@@ -70,4 +70,4 @@ void CrmContactsController::onClose() {
   BaseGetXController::onClose();
 }
 
-#include "moc_crm_contacts_controller.cpp"
+#include "moc_crm_contacts_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

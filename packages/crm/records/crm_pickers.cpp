@@ -226,4 +226,4 @@ QCoro::Task<bool> crmNewTaskSheet(CrmNewTask task, CrmUsersLoader users) {
   co_return result.toBool();
 }
 
-#include "moc_crm_pickers.cpp"
+#include "moc_crm_pickers.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

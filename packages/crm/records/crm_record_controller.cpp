@@ -231,4 +231,4 @@ void CrmRecordController::toggleExpanded(const QString& key) {
   emit changed();
 }
 
-#include "moc_crm_record_controller.cpp"
+#include "moc_crm_record_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

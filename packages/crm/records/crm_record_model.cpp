@@ -987,4 +987,4 @@ QCoro::Task<void> CrmRecordModel::runAddTask() {
 
 void CrmRecordModel::comingSoon() { AppRouter::showSnackBar(QStringLiteral("coming_soon")); }
 
-#include "moc_crm_record_model.cpp"
+#include "moc_crm_record_model.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -338,4 +338,4 @@ void CrmContactsModel::call(const QString& phone) { CrmRecordActions::call(phone
 void CrmContactsModel::whatsApp(const QString& phone) { CrmRecordActions::whatsApp(phone); }
 void CrmContactsModel::email(const QString& address) { CrmRecordActions::email(address); }
 
-#include "moc_crm_records_qml.cpp"
+#include "moc_crm_records_qml.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -92,4 +92,4 @@ QString CrmResponsibleModel::noMatch() const {
   return QStringLiteral("No one matches “") + text_.trimmed() + QStringLiteral("”");
 }
 
-#include "moc_crm_responsible_sheet.cpp"
+#include "moc_crm_responsible_sheet.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

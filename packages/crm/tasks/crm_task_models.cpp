@@ -423,4 +423,4 @@ QCoro::Task<std::optional<std::optional<CrmFilterOptionEntity>>> crmPickResponsi
   co_return std::optional<std::optional<CrmFilterOptionEntity>>(std::in_place, pick->user);
 }
 
-#include "moc_crm_task_models.cpp"
+#include "moc_crm_task_models.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -453,4 +453,4 @@ bool CrmTasksController::anyHasMore() const {
   return std::any_of(columns_.begin(), columns_.end(), [](const auto& c) { return c.hasMore; });
 }
 
-#include "moc_crm_tasks_controller.cpp"
+#include "moc_crm_tasks_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -32,4 +32,4 @@ void startDesktopUpdater() {
   UpdateManager::instance().requestCheck();
 }
 
-#include "moc_update_lifecycle.cpp"
+#include "moc_update_lifecycle.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

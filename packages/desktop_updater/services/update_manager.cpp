@@ -401,4 +401,4 @@ UpdateManager* UpdateManager::create(QQmlEngine*, QJSEngine*) {
   return shared;
 }
 
-#include "moc_update_manager.cpp"
+#include "moc_update_manager.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

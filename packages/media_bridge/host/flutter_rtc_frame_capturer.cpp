@@ -87,4 +87,4 @@ QString FlutterRTCFrameCapturer::writeImage(const QImage& image, const QString& 
   return {};
 }
 
-#include "moc_flutter_rtc_frame_capturer.cpp"
+#include "moc_flutter_rtc_frame_capturer.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

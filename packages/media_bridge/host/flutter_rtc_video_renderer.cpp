@@ -162,4 +162,4 @@ void FlutterRTCVideoRenderer::dispose() {
   textureId_ = -1;
 }
 
-#include "moc_flutter_rtc_video_renderer.cpp"
+#include "moc_flutter_rtc_video_renderer.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -988,4 +988,4 @@ void FlutterWebRTCPlugin::handleMethodCall(const QString& method, const QVariant
   result(HostReply::notImplemented());
 }
 
-#include "moc_flutter_webrtc_plugin.cpp"
+#include "moc_flutter_webrtc_plugin.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -1821,4 +1821,4 @@ void PeerConnection::close() {
   for (DataChannel* dc : std::as_const(dataChannels_)) dc->clearObserver();
 }
 
-#include "moc_peer_connection.cpp"
+#include "moc_peer_connection.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

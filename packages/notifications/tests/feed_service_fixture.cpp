@@ -69,4 +69,4 @@ void FeedServiceTest::TearDown() {
 
 }  // namespace feedtest
 
-#include "moc_feed_service_fixture.cpp"
+#include "moc_feed_service_fixture.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -252,4 +252,4 @@ void AddContactController::skip() { close(); }
 
 }  // namespace networking
 
-#include "moc_add_contact_controller.cpp"
+#include "moc_add_contact_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

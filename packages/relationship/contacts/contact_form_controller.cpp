@@ -596,4 +596,4 @@ void ContactFormController::onDeletePicture() {
 
 }  // namespace networking
 
-#include "moc_contact_form_controller.cpp"
+#include "moc_contact_form_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

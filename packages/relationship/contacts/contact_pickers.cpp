@@ -256,4 +256,4 @@ void RelatedContactsController::tapContact(int index) {
 
 }  // namespace networking
 
-#include "moc_contact_pickers.cpp"
+#include "moc_contact_pickers.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

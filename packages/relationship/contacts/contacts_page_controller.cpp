@@ -232,4 +232,4 @@ void ContactsPageController::openGroups() {
 
 }  // namespace networking
 
-#include "moc_contacts_page_controller.cpp"
+#include "moc_contacts_page_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

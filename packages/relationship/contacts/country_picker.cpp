@@ -108,4 +108,4 @@ void SelectCountryController::tap(int index) {
 
 }  // namespace networking
 
-#include "moc_country_picker.cpp"
+#include "moc_country_picker.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -117,4 +117,4 @@ QString PicturePicker::prepareFile(const QUrl& file, const QRectF& crop) {
 
 }  // namespace networking
 
-#include "moc_picture_picker.cpp"
+#include "moc_picture_picker.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

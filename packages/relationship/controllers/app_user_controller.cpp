@@ -111,4 +111,4 @@ void AppCurrentUserController::updateProfile(std::function<void(const Failure&)>
 
 }  // namespace networking
 
-#include "moc_app_user_controller.cpp"
+#include "moc_app_user_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -459,4 +459,4 @@ void CrmController::clearSelectedContacts() {
 
 }  // namespace networking
 
-#include "moc_contacts_controller.cpp"
+#include "moc_contacts_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -101,4 +101,4 @@ void GroupController::initGroupViewItem(
 
 }  // namespace networking
 
-#include "moc_group_controller.cpp"
+#include "moc_group_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

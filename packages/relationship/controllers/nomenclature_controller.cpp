@@ -143,4 +143,4 @@ void NomenclatureNetworkingController::loadFile(const QString& filePath, std::fu
 
 }  // namespace networking
 
-#include "moc_nomenclature_controller.cpp"
+#include "moc_nomenclature_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

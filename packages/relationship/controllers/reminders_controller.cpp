@@ -191,4 +191,4 @@ void RemindersController::customMarkContacted(qint64 contactId) {
 
 }  // namespace networking
 
-#include "moc_reminders_controller.cpp"
+#include "moc_reminders_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -125,4 +125,4 @@ void SearchContactsController::getRecentContacts() {
 
 }  // namespace networking
 
-#include "moc_search_contacts_controller.cpp"
+#include "moc_search_contacts_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

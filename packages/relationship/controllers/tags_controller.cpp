@@ -181,4 +181,4 @@ QCoro::Task<void> AddTagController::addTags(QList<Field> taken) {
 
 }  // namespace networking
 
-#include "moc_tags_controller.cpp"
+#include "moc_tags_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -126,4 +126,4 @@ void MapConnectionsController::longPressNode(qint64 id) {
 
 }  // namespace networking
 
-#include "moc_map_connections_controller.cpp"
+#include "moc_map_connections_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

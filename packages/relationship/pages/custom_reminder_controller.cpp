@@ -219,4 +219,4 @@ void CustomReminderController::saveItem(qint64 contactId, QObject* done) {
 
 }  // namespace networking
 
-#include "moc_custom_reminder_controller.cpp"
+#include "moc_custom_reminder_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

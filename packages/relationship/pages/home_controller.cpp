@@ -146,4 +146,4 @@ void HomeController::markOnboardingPassed() {
 
 }  // namespace networking
 
-#include "moc_home_controller.cpp"
+#include "moc_home_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -153,4 +153,4 @@ void MarkContactedController::markAsContacted(const QString& note, QObject* clos
 
 }  // namespace networking
 
-#include "moc_mark_contacted_controller.cpp"
+#include "moc_mark_contacted_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

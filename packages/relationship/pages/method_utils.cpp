@@ -238,4 +238,4 @@ void MethodUtils::dismiss(qint64 reminderId, const std::function<void()>& onSave
 
 }  // namespace networking
 
-#include "moc_method_utils.cpp"
+#include "moc_method_utils.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -75,4 +75,4 @@ QVariantMap ProgressController::interactions() const {
 
 }  // namespace networking
 
-#include "moc_progress_controller.cpp"
+#include "moc_progress_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

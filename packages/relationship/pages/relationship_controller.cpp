@@ -394,4 +394,4 @@ void RelationshipController::updateReminderStart(const std::optional<QDateTime>&
 
 }  // namespace networking
 
-#include "moc_relationship_controller.cpp"
+#include "moc_relationship_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

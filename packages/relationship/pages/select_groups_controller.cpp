@@ -195,4 +195,4 @@ void SelectGroupsController::openAddGroup() {
 
 }  // namespace networking
 
-#include "moc_select_groups_controller.cpp"
+#include "moc_select_groups_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

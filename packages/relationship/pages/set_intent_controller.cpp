@@ -279,4 +279,4 @@ void SetIntentController::save(const QString& note, bool handBack, QObject* done
 
 }  // namespace networking
 
-#include "moc_set_intent_controller.cpp"
+#include "moc_set_intent_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -180,4 +180,4 @@ void ProfileCardController::copy(const QString& value) {
 
 }  // namespace networking
 
-#include "moc_profile_card_controller.cpp"
+#include "moc_profile_card_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -181,4 +181,4 @@ void QRCodeController::sendEmailWithQR(const QByteArray& image, const QString& l
 
 }  // namespace networking
 
-#include "moc_visit_card.cpp"
+#include "moc_visit_card.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -723,4 +723,4 @@ void NetworkingPopup::openNewInteraction(qint64 contactId) {
 
 }  // namespace networking
 
-#include "moc_app_popup.cpp"
+#include "moc_app_popup.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -281,4 +281,4 @@ bool AddGroupController::saveWith(QObject* onSaved, QObject* onActioned) {
 
 }  // namespace networking
 
-#include "moc_group_editor.cpp"
+#include "moc_group_editor.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

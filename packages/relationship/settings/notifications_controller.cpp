@@ -205,4 +205,4 @@ void NotificationsController::openNotification(int group, int row) {
 
 }  // namespace networking
 
-#include "moc_notifications_controller.cpp"
+#include "moc_notifications_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

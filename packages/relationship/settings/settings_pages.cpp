@@ -377,4 +377,4 @@ void PermissionsController::handlePermission(int type) {
 
 }  // namespace networking
 
-#include "moc_settings_pages.cpp"
+#include "moc_settings_pages.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -33,4 +33,4 @@ void CallTracking::subscribe(qint64 contactId, const QString& phoneNumber) {
 
 }  // namespace networking
 
-#include "moc_call_tracking.cpp"
+#include "moc_call_tracking.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

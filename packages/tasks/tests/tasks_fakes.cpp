@@ -24,4 +24,4 @@ FakeTmsRepository& freshTmsWorld(bool hasTaskService) {
 
 }  // namespace taskstest
 
-#include "moc_tasks_fakes.cpp"
+#include "moc_tasks_fakes.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

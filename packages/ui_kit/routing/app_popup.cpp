@@ -94,4 +94,4 @@ void AppPopup::actionPopup(const QString& confirmKey, const QString& description
 
 }  // namespace ui_kit
 
-#include "moc_app_popup.cpp"
+#include "moc_app_popup.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

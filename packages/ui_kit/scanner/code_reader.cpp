@@ -58,4 +58,4 @@ void CodeReader::readFile(const QUrl& file) {
     emit nothingFound();
 }
 
-#include "moc_code_reader.cpp"
+#include "moc_code_reader.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -34,4 +34,4 @@ void ScannerController::showResult(const QJSValue& callback) {
   }
 }
 
-#include "moc_scanner_controller.cpp"
+#include "moc_scanner_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -29,4 +29,4 @@ void ScannerCorners::paint(QPainter* painter) {
                     QColor(255, 255, 255, 204));
 }
 
-#include "moc_scanner_corners.cpp"
+#include "moc_scanner_corners.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

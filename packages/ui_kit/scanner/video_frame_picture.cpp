@@ -91,4 +91,4 @@ bool VideoFramePicture::paintPlanar(QPainter* painter, QVideoFrame& frame) {
   return true;
 }
 
-#include "moc_video_frame_picture.cpp"
+#include "moc_video_frame_picture.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -37,4 +37,4 @@ void Theme::apply(bool dark) {
   emit darkChanged();
 }
 
-#include "moc_theme.cpp"
+#include "moc_theme.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -99,4 +99,4 @@ void trackAccessibleLinks(QQuickItem* text) {
 
 #include "accessible_links.moc"
 
-#include "moc_accessible_links.cpp"
+#include "moc_accessible_links.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -18,4 +18,4 @@ void hideKeyboard(QQuickItem* context) {
   }
 }
 
-#include "moc_keyboard.cpp"
+#include "moc_keyboard.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -47,4 +47,4 @@ void RefreshController::setFooter(IndicatorState state) {
   emit footerStateChanged();
 }
 
-#include "moc_refresh_controller.cpp"
+#include "moc_refresh_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -36,4 +36,4 @@ void Ringtone::stop() {
   if (player_ && player_->playbackState() != QMediaPlayer::StoppedState) player_->stop();
 }
 
-#include "moc_ringtone.cpp"
+#include "moc_ringtone.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -37,4 +37,4 @@ ScreenScaler* ScreenScaler::create(QQmlEngine*, QJSEngine*) {
   return shared;
 }
 
-#include "moc_screen_scaler.cpp"
+#include "moc_screen_scaler.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

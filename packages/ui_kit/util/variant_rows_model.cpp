@@ -39,4 +39,4 @@ void VariantRowsModel::setRows(QVariantList rows) {
   emit countChanged();
 }
 
-#include "moc_variant_rows_model.cpp"
+#include "moc_variant_rows_model.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -44,4 +44,4 @@ QString RichTextQml::partText(const QString& text, int index) {
   return {};
 }
 
-#include "moc_custom_rich_text.cpp"
+#include "moc_custom_rich_text.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

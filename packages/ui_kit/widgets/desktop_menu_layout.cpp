@@ -30,4 +30,4 @@ DesktopMenuLayout* DesktopMenuLayout::create(QQmlEngine*, QJSEngine*) {
   return shared;
 }
 
-#include "moc_desktop_menu_layout.cpp"
+#include "moc_desktop_menu_layout.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

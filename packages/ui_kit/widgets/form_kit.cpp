@@ -222,4 +222,4 @@ QString FormKitQml::settingIcon(int settingType) const {
   return ref ? ref->name : QString();
 }
 
-#include "moc_form_kit.cpp"
+#include "moc_form_kit.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

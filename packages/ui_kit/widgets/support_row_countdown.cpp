@@ -47,4 +47,4 @@ void SupportRowCountdown::onTick() {
   emit countDownTickChanged();
 }
 
-#include "moc_support_row_countdown.cpp"
+#include "moc_support_row_countdown.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -22,4 +22,4 @@ void TarvoOrbController::tick(double elapsedSeconds) {
 
 double TarvoOrbController::intensity() const { return std::clamp(smoothed_ * gain, 0.0, 1.0); }
 
-#include "moc_tarvo_orb.cpp"
+#include "moc_tarvo_orb.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

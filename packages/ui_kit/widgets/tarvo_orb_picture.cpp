@@ -134,4 +134,4 @@ QImage TarvoOrbPicture::render(int size, double time, double level, double mode)
   return image;
 }
 
-#include "moc_tarvo_orb_picture.cpp"
+#include "moc_tarvo_orb_picture.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -59,4 +59,4 @@ bool WebPagePolicy::openOutside(const QUrl& url) {
 
 void WebPagePolicy::log(const QString& text) { consoleLog(text); }
 
-#include "moc_web_page_policy.cpp"
+#include "moc_web_page_policy.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

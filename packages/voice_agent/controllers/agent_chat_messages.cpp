@@ -37,4 +37,4 @@ bool AgentChatMessages::removeLastNotBy(const QString& authorId) {
   return false;
 }
 
-#include "moc_agent_chat_messages.cpp"
+#include "moc_agent_chat_messages.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -151,4 +151,4 @@ void ElevenAgentController::toggleListen() { startListen(); }
 void ElevenAgentController::send(const QString& text) { sendTextOnlyMessage(text); }
 void ElevenAgentController::replay(const QString& messageId) { playMessageAudio(messageId); }
 
-#include "moc_voice_agent_controller.cpp"
+#include "moc_voice_agent_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

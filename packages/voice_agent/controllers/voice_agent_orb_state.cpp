@@ -59,4 +59,4 @@ void ElevenAgentOrbState::applyMode() {
   pulse_.setCurrentTime(0);
 }
 
-#include "moc_voice_agent_orb_state.cpp"
+#include "moc_voice_agent_orb_state.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

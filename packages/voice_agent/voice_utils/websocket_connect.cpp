@@ -285,4 +285,4 @@ void WebsocketConnect::drain() {
   player_->feed(out);
 }
 
-#include "moc_websocket_connect.cpp"
+#include "moc_websocket_connect.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -107,4 +107,4 @@ void AgentDetailsController::setFailed(bool failed) {
   emit failedChanged();
 }
 
-#include "moc_agent_details_controller.cpp"
+#include "moc_agent_details_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -166,4 +166,4 @@ QCoro::Task<void> AgentMessages::readLocalAgents() {
   }
 }
 
-#include "moc_agent_messages.cpp"
+#include "moc_agent_messages.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -222,4 +222,4 @@ std::function<void(DesktopShellController&)>& DesktopShellAgentHooks::detach() {
   return hook;
 }
 
-#include "moc_desktop_shell_controller.cpp"
+#include "moc_desktop_shell_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -5,4 +5,4 @@ MessageNotificationTaps& MessageNotificationTaps::instance() {
   return taps;
 }
 
-#include "moc_message_notification_taps.cpp"
+#include "moc_message_notification_taps.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -120,4 +120,4 @@ void TodayPanelModel::openTaskDetail(const QString& taskId) const {
     if (task.id == taskId) return MainAppRouter::openTaskDetailPage(task.detail);
 }
 
-#include "moc_today_panel_model.cpp"
+#include "moc_today_panel_model.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -19,4 +19,4 @@ void UnreadCounts::clear() {
   emit changed();
 }
 
-#include "moc_unread_counts.cpp"
+#include "moc_unread_counts.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -119,4 +119,4 @@ QFont HomeFonts::serif(qreal size, int weight) const {
   return font;
 }
 
-#include "moc_desktop_home_controller.cpp"
+#include "moc_desktop_home_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

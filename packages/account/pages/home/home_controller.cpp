@@ -402,4 +402,4 @@ QString previewText(const MessageEntity& message) {
   return text.simplified();
 }
 
-#include "moc_home_controller.cpp"
+#include "moc_home_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

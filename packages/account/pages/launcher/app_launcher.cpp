@@ -162,4 +162,4 @@ void AppLauncher::bump() {
   emit openingChanged();
 }
 
-#include "moc_app_launcher.cpp"
+#include "moc_app_launcher.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

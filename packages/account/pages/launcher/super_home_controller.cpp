@@ -128,4 +128,4 @@ void SuperHomeController::customize() { AppRouter::showSnackBar(QStringLiteral("
 
 #include "super_home_controller.moc"
 
-#include "moc_super_home_controller.cpp"
+#include "moc_super_home_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

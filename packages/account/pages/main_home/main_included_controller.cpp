@@ -249,4 +249,4 @@ void MainIncludedController::listenUnreadChanges() {
   });
 }
 
-#include "moc_main_included_controller.cpp"
+#include "moc_main_included_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -267,4 +267,4 @@ void registerCallsPage() {
                           QStringLiteral("qrc:/Tarvo/Conversation/CallsPage.qml"));
 }
 
-#include "moc_calls_controller.cpp"
+#include "moc_calls_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -1706,4 +1706,4 @@ bool MessagesController::isPinned(const QString& rowId) const {
   return message && message->pin.has_value();
 }
 
-#include "moc_messages_controller.cpp"
+#include "moc_messages_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

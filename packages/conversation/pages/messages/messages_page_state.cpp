@@ -43,4 +43,4 @@ void registerConversationPages() {
   registerMessageComponentPages();
 }
 
-#include "moc_messages_page_state.cpp"
+#include "moc_messages_page_state.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -8,4 +8,4 @@ AppColorsQml* AppColorsQml::create(QQmlEngine*, QJSEngine* engine) {
   return new AppColorsQml(engine);
 }
 
-#include "moc_app_colors_qml.cpp"
+#include "moc_app_colors_qml.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -29,4 +29,4 @@ const FontFamily& TextStyles::black() {
   return f;
 }
 
-#include "moc_app_text_styles.cpp"
+#include "moc_app_text_styles.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -78,4 +78,4 @@ void BaseGetXController::onClose() {
   rootPersistentController().removePendingIds(QStringList(pendingIds_));
 }
 
-#include "moc_base_getx_controller.cpp"
+#include "moc_base_getx_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -5,4 +5,4 @@ ControllerRegistry& ControllerRegistry::instance() {
   return registry;
 }
 
-#include "moc_controller.cpp"
+#include "moc_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

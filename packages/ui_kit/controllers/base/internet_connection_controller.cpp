@@ -113,4 +113,4 @@ InternetConnectionController* InternetConnectionController::create(QQmlEngine*, 
   return shared;
 }
 
-#include "moc_internet_connection_controller.cpp"
+#include "moc_internet_connection_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

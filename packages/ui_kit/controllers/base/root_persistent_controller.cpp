@@ -37,4 +37,4 @@ RootPersistentController* RootPersistentController::create(QQmlEngine*, QJSEngin
   return shared;
 }
 
-#include "moc_root_persistent_controller.cpp"
+#include "moc_root_persistent_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

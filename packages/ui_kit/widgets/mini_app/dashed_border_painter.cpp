@@ -47,4 +47,4 @@ void DashedBorderPainter::paint(QPainter* painter) {
   painter->drawRoundedRect(inner, radius_, radius_);
 }
 
-#include "moc_dashed_border_painter.cpp"
+#include "moc_dashed_border_painter.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -30,4 +30,4 @@ QFont MiniAppTextQml::sectionLabel() const {
 }
 QFont MiniAppTextQml::groupLabel() const { return spaced(TextStyles::black().style(12).font, 0.6); }
 
-#include "moc_mini_app_theme.cpp"
+#include "moc_mini_app_theme.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -118,4 +118,4 @@ QVariantList PhoneNumberViewItem::countries() const {
   return out;
 }
 
-#include "moc_phone_number_view_item.cpp"
+#include "moc_phone_number_view_item.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here
