@@ -168,7 +168,11 @@ TEST_F(ChatServicesTest, HeartbeatReportsActiveEvery30SecondsAndOneAwayAfter120H
   AppLifecycle::instance().setApplicationActive(false);
   clock.advance(29s);
   hidden();
-  clock.advance(121s);
+  // The beats go on until then; each is answered before the next step, as 30 s apart they would
+  // be (fired at once, a late beat could overtake "away" on its way to the service).
+  clock.advance(91s);  // beats at 60, 90, 120 and 150 s
+  ASSERT_TRUE(waitUntil([&] { return activityBodies().size() == 6; }, 10000));
+  clock.advance(30s);
   ASSERT_TRUE(waitUntil([&] { return activityStates().contains("away"); }, 10000));
   clock.advance(600s);
   QCoreApplication::processEvents();
