@@ -28,16 +28,25 @@ protected:
         .value("keyProviderId")
         .toString();
   }
-  // A connection sending the fake microphone, and its sender.
-  std::pair<QString, QString> sendingConnection() {
+  // A connection sending the fake microphone, and its sender (started inactive when asked).
+  std::pair<QString, QString> sendingConnection(bool active = true) {
     const QString pc = value("createPeerConnection", {}).value("peerConnectionId").toString();
     const QVariantMap stream =
         value("getUserMedia", {{"constraints", QVariantMap{{"audio", true}}}});
     const QString track =
         stream.value("audioTracks").toList().value(0).toMap().value("id").toString();
-    const QVariantMap sender = value(
-        "addTrack", {{"peerConnectionId", pc}, {"trackId", track}, {"streamIds", QVariantList{}}});
-    return {pc, sender.value("senderId").toString()};
+    if (active) {
+      const QVariantMap sender =
+          value("addTrack",
+                {{"peerConnectionId", pc}, {"trackId", track}, {"streamIds", QVariantList{}}});
+      return {pc, sender.value("senderId").toString()};
+    }
+    const QVariantList inactive{QVariantMap{{"active", false}}};
+    const QVariantMap transceiver =
+        value("addTransceiver", {{"peerConnectionId", pc},
+                                 {"trackId", track},
+                                 {"transceiverInit", QVariantMap{{"sendEncodings", inactive}}}});
+    return {pc, transceiver.value("sender").toMap().value("senderId").toString()};
   }
   HostMessenger messenger_;
   FlutterWebRTCPlugin plugin_{messenger_, MediaBridgeSettings{true, {QStringLiteral("127.0.0.1")}}};
@@ -251,23 +260,7 @@ TEST_F(CryptorMethods, StateEventsBeforeListeningArriveInOrderOnceListened) {
   // The sender starts inactive: a frame that passed before its cryptor was attached would stop at
   // the connection, which waits for a negotiation this test never makes, and hold up every frame
   // after it.
-  const QString pc = value("createPeerConnection", {}).value("peerConnectionId").toString();
-  const QString track = value("getUserMedia", {{"constraints", QVariantMap{{"audio", true}}}})
-                            .value("audioTracks")
-                            .toList()
-                            .value(0)
-                            .toMap()
-                            .value("id")
-                            .toString();
-  const QVariantList inactive{QVariantMap{{"active", false}}};
-  const QString sender =
-      value("addTransceiver", {{"peerConnectionId", pc},
-                               {"trackId", track},
-                               {"transceiverInit", QVariantMap{{"sendEncodings", inactive}}}})
-          .value("sender")
-          .toMap()
-          .value("senderId")
-          .toString();
+  const auto [pc, sender] = sendingConnection(false);
   ASSERT_FALSE(sender.isEmpty());
   const QString cryptor =
       value("frameCryptorFactoryCreateFrameCryptor", {{"peerConnectionId", pc},
