@@ -13,11 +13,11 @@
 namespace calls {
 
 namespace {
-const QString kChannel = QStringLiteral("tarvo/screen_capture");
+const QString kCaptureChannel = QStringLiteral("tarvo/screen_capture");
 const QList<SourceType> kBothKinds{SourceType::Screen, SourceType::Window};
 
 QCoro::Task<void> askHost(QString method) {
-  const HostReply reply = co_await HostMessenger::instance().invokeHost(kChannel, method);
+  const HostReply reply = co_await HostMessenger::instance().invokeHost(kCaptureChannel, method);
   if (reply.kind == HostReply::Kind::Error)
     consoleLog(QStringLiteral("Screen capture: ") + method + QStringLiteral(" failed ") +
                reply.describe());
@@ -29,8 +29,8 @@ ScreenSourcePicker::Source copyOf(const DesktopCapturerSourceNative* source) {
 }  // namespace
 
 QCoro::Task<ScreenCaptureAccess> screenCaptureAccess() {
-  const HostReply reply =
-      co_await HostMessenger::instance().invokeHost(kChannel, QStringLiteral("requestAccess"));
+  const HostReply reply = co_await HostMessenger::instance().invokeHost(
+      kCaptureChannel, QStringLiteral("requestAccess"));
   // No handler, or one that failed, never keeps the member from sharing.
   if (!reply.isValue()) co_return ScreenCaptureAccess::allowed;
   const QString answer = reply.value.toString();

@@ -6,7 +6,7 @@
 
 namespace {
 
-CurrentUserEntity member(account_domain::AttachmentEntity photo) {
+CurrentUserEntity memberWithPhoto(account_domain::AttachmentEntity photo) {
   return CurrentUserEntity{.id = 42,
                            .ssoId = QStringLiteral("sso-1"),
                            .firstName = QStringLiteral("Ana"),
@@ -43,7 +43,7 @@ TEST(ModelMappingTest, CurrentUserModelFromEntity) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const CurrentUserModel model = toCurrentUserModel(member(c.photo));
+    const CurrentUserModel model = toCurrentUserModel(memberWithPhoto(c.photo));
     EXPECT_EQ(model.photo, c.expected);
     EXPECT_TRUE(model.photo.file.has_value());
     EXPECT_EQ(model.userId, 42);
@@ -58,7 +58,7 @@ TEST(ModelMappingTest, CurrentUserModelFromEntity) {
 }
 
 TEST(ModelMappingTest, TextForms) {
-  const CurrentUserModel model = toCurrentUserModel(member({.id = 12}));
+  const CurrentUserModel model = toCurrentUserModel(memberWithPhoto({.id = 12}));
   EXPECT_EQ(model.photo.toString(),
             QStringLiteral("AttachmentModel(photoId: 12, file: , uploadUrl: , fileName: )"));
   EXPECT_EQ(
@@ -66,8 +66,8 @@ TEST(ModelMappingTest, TextForms) {
       QStringLiteral("CurrentUserModel(userId: 42, ssoId: sso-1, firstName: Ana, lastName: Pop, "
                      "email: ana@example.com, phone: , photo: ") +
           model.photo.toString() + QStringLiteral(", logoUrl: null, jobTitle: CTO)"));
-  EXPECT_TRUE(
-      member({}).toString().startsWith(QStringLiteral("CurrentUserEntity(id: 42, ssoId: sso-1")));
+  EXPECT_TRUE(memberWithPhoto({}).toString().startsWith(
+      QStringLiteral("CurrentUserEntity(id: 42, ssoId: sso-1")));
   EXPECT_EQ(account_domain::AttachmentEntity{}.toString(),
             QStringLiteral("AttachmentEntity(id: null, fileName: , file: null, uploadUrl: null)"));
 }

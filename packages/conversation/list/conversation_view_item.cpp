@@ -54,7 +54,7 @@ QString memberName(const ConversationMemberEntity& member, bool inGroup) {
 
 namespace {
 
-std::optional<QString> nonEmpty(const std::optional<QString>& text) {
+std::optional<QString> presentText(const std::optional<QString>& text) {
   if (!text) return std::nullopt;
   const QString trimmed = text->trimmed();
   return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
@@ -79,13 +79,13 @@ ConversationType typeOf(const std::optional<ConversationKind>& kind) {
 QString derivedTitle(const ConversationEntity& entity,
                      const std::optional<QString>& fallbackTitle) {
   if (entity.support) {
-    if (auto provider = nonEmpty(entity.support->providerName)) return *provider;
-    if (auto line = nonEmpty(entity.support->lineName)) return *line;
+    if (auto provider = presentText(entity.support->providerName)) return *provider;
+    if (auto line = presentText(entity.support->lineName)) return *line;
     return ::tr(QStringLiteral("support"));
   }
   if (entity.kind == ConversationKind::agent) {
     if (entity.agent)
-      if (auto name = nonEmpty(entity.agent->name)) return *name;
+      if (auto name = presentText(entity.agent->name)) return *name;
     if (fallbackTitle) return *fallbackTitle;
     return ::tr(QStringLiteral("ai_agent"));
   }
@@ -133,7 +133,7 @@ ConversationViewItem ConversationViewItem::fromEntity(const ConversationEntity& 
     item.status = peer->activeStatus();
   }
   item.agentId = entity.agentId;
-  item.agentName = entity.agent ? nonEmpty(entity.agent->name) : std::nullopt;
+  item.agentName = entity.agent ? presentText(entity.agent->name) : std::nullopt;
   item.isSupport = entity.support.has_value();
   item.isMeeting = entity.isMeeting;
   return item;

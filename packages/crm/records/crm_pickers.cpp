@@ -13,7 +13,7 @@
 #include <QPointer>
 
 namespace {
-QColor barrier() { return QColor::fromRgba(CrmAppRouter::kSheetBarrier); }
+QColor pickerBarrier() { return QColor::fromRgba(CrmAppRouter::kSheetBarrier); }
 
 template <class UseCase, class T>
 std::unique_ptr<CrmRecordList<T>> pickerList(CrmRecordPickerModel* owner) {
@@ -44,7 +44,7 @@ QCoro::Task<std::optional<CrmPhoneSheetResult>> crmPhoneSheet(
                                {"primaryLabel", primaryLabel},
                                {"switchShown", switchShown}};
   const QVariant result = co_await AppRouter::showSheet(
-      CrmAppRouter::url("records/CrmPhoneSheet.qml"), properties, true, barrier());
+      CrmAppRouter::url("records/CrmPhoneSheet.qml"), properties, true, pickerBarrier());
   const QVariantMap map = result.toMap();
   if (!map.contains(QStringLiteral("isMain"))) co_return std::nullopt;
   CrmPhoneSheetResult out;
@@ -111,7 +111,7 @@ QCoro::Task<std::optional<CrmPickedRecord>> crmPickRecord(CrmRecordType type,
   const QVariantMap properties{{"recordType", int(type)},
                                {"currentId", current ? QVariant(*current) : QVariant()}};
   const QVariant result = co_await AppRouter::showSheet(
-      CrmAppRouter::url("records/CrmRecordPickerSheet.qml"), properties, true, barrier());
+      CrmAppRouter::url("records/CrmRecordPickerSheet.qml"), properties, true, pickerBarrier());
   const QVariantMap map = result.toMap();
   if (map.isEmpty()) co_return std::nullopt;
   CrmPickedRecord picked;
@@ -222,7 +222,7 @@ QCoro::Task<bool> crmNewTaskSheet(CrmNewTask task, CrmUsersLoader users) {
   form->setUsers(std::move(users));
   const QVariantMap properties{{"form", QVariant::fromValue(static_cast<QObject*>(form.get()))}};
   const QVariant result = co_await AppRouter::showSheet(
-      CrmAppRouter::url("records/CrmNewTaskSheet.qml"), properties, true, barrier());
+      CrmAppRouter::url("records/CrmNewTaskSheet.qml"), properties, true, pickerBarrier());
   co_return result.toBool();
 }
 

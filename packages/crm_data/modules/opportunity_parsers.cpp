@@ -8,16 +8,16 @@
 namespace {
 using M = const Json&;
 
-std::optional<QString> text(M value) { return lenientCrmText(value); }
-std::optional<qint64> integer(M value) { return lenientCrmInt(value); }
-std::optional<QDateTime> date(M value) {
+std::optional<QString> optText(M value) { return lenientCrmText(value); }
+std::optional<qint64> optInteger(M value) { return lenientCrmInt(value); }
+std::optional<QDateTime> optDate(M value) {
   return crmDate(value.is_null() ? QString() : textForm(value));
 }
-QString textOrEmpty(M value) { return text(value).value_or(QString()); }
+QString textOrEmpty(M value) { return optText(value).value_or(QString()); }
 
 // "name", else "first_name" and "last_name" joined and trimmed.
-QString personName(M object) {
-  if (auto name = text(crmMember(object, "name"))) return *name;
+QString displayPersonName(M object) {
+  if (auto name = optText(crmMember(object, "name"))) return *name;
   return (textOrEmpty(crmMember(object, "first_name")) + ' ' +
           textOrEmpty(crmMember(object, "last_name")))
       .trimmed();
@@ -25,7 +25,7 @@ QString personName(M object) {
 }  // namespace
 
 std::optional<QString> crmPhoneText(const Json& value) {
-  const auto raw = text(value);
+  const auto raw = optText(value);
   if (!raw) return std::nullopt;
   QString digits;
   for (const QChar c : *raw)
@@ -48,28 +48,28 @@ std::optional<qint64> crmPhoneDigits(const QString& text) {
 std::optional<QString> CrmOpportunityDetailParser::enumValue(const Json& value) {
   if (value.is_object()) {
     const Json& v = crmMember(value, "value");
-    return text(v.is_null() ? crmMember(value, "key") : v);
+    return optText(v.is_null() ? crmMember(value, "key") : v);
   }
-  return text(value);
+  return optText(value);
 }
 
 std::optional<CrmOpportunityPersonRef> CrmOpportunityDetailParser::person(const Json& value) {
   if (!value.is_object() || crmMember(value, "id").is_null()) return std::nullopt;
   CrmOpportunityPersonRef p;
   p.id = textForm(crmMember(value, "id"));
-  p.name = personName(value);
+  p.name = displayPersonName(value);
   if (p.name.isEmpty()) p.name = '#' + p.id;
   const Json& photo = crmMember(value, "photo");
-  p.photoUrl = photo.is_object() ? text(crmMember(photo, "file")) : text(photo);
+  p.photoUrl = photo.is_object() ? optText(crmMember(photo, "file")) : optText(photo);
   return p;
 }
 
 std::optional<CrmOpportunityLinkRef> CrmOpportunityDetailParser::link(const Json& value) {
   if (!value.is_object()) return std::nullopt;
-  const auto id = integer(crmMember(value, "id"));
+  const auto id = optInteger(crmMember(value, "id"));
   if (!id) return std::nullopt;
-  return CrmOpportunityLinkRef{*id,
-                               text(crmMember(value, "name")).value_or('#' + QString::number(*id))};
+  return CrmOpportunityLinkRef{
+      *id, optText(crmMember(value, "name")).value_or('#' + QString::number(*id))};
 }
 
 std::optional<QString> CrmOpportunityDetailParser::valueText(const Json& item) {
@@ -79,11 +79,11 @@ std::optional<QString> CrmOpportunityDetailParser::valueText(const Json& item) {
   QStringList texts;
   for (const auto& element : values) {
     if (!element.is_object()) continue;
-    if (auto shown = text(crmMember(element, "display_value"))) {
+    if (auto shown = optText(crmMember(element, "display_value"))) {
       texts << *shown;
       continue;
     }
-    if (auto label = text(crmMember(element, "label"))) {
+    if (auto label = optText(crmMember(element, "label"))) {
       texts << *label;
       continue;
     }
@@ -94,8 +94,9 @@ std::optional<QString> CrmOpportunityDetailParser::valueText(const Json& item) {
                        textForm(value).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
       texts << (yes ? QStringLiteral("Yes") : QStringLiteral("No"));
     } else if (crmMember(element, "file").is_object()) {
-      texts << text(crmMember(crmMember(element, "file"), "name")).value_or(QStringLiteral("File"));
-    } else if (auto plain = text(value)) {
+      texts << optText(crmMember(crmMember(element, "file"), "name"))
+                   .value_or(QStringLiteral("File"));
+    } else if (auto plain = optText(value)) {
       texts << *plain;
     }
   }
@@ -108,7 +109,7 @@ QList<CrmCustomFieldDisplay> CrmOpportunityDetailParser::customFields(const Json
   if (!value.is_object()) return out;
   auto add = [&out](const Json& item, const std::optional<QString>& groupName) {
     if (!item.is_object()) return;
-    const auto fieldId = integer(crmMember(item, "field_id"));
+    const auto fieldId = optInteger(crmMember(item, "field_id"));
     const auto shown = valueText(item);
     if (!fieldId || !shown) return;
     CrmCustomFieldDisplay d;
@@ -117,11 +118,11 @@ QList<CrmCustomFieldDisplay> CrmOpportunityDetailParser::customFields(const Json
     static const char* const kLanguages[] = {"en", "ro", "ru", "it"};
     for (const char* language : kLanguages) {
       const QByteArray key = QByteArrayLiteral("field_key_") + language;
-      if (auto label = text(crmMember(item, key.constData())))
+      if (auto label = optText(crmMember(item, key.constData())))
         labels.append({QLatin1String(language), *label});
     }
     d.labels = labels;
-    d.fieldType = text(crmMember(item, "field_type")).value_or(QStringLiteral("text"));
+    d.fieldType = optText(crmMember(item, "field_type")).value_or(QStringLiteral("text"));
     d.groupName = groupName;
     d.valueText = *shown;
     QList<Json> values;
@@ -136,7 +137,7 @@ QList<CrmCustomFieldDisplay> CrmOpportunityDetailParser::customFields(const Json
       if (!group.is_object()) continue;
       const Json& items = crmMember(group, "items");
       if (!items.is_array()) continue;
-      const auto name = text(crmMember(group, "name"));
+      const auto name = optText(crmMember(group, "name"));
       for (const auto& item : items) add(item, name);
     }
   const Json& ungrouped = crmMember(value, "ungrouped");
@@ -147,78 +148,79 @@ QList<CrmCustomFieldDisplay> CrmOpportunityDetailParser::customFields(const Json
 
 std::optional<CrmOpportunityDetailEntity> CrmOpportunityDetailParser::detail(const Json& answer) {
   if (!answer.is_object()) return std::nullopt;
-  const auto id = integer(crmMember(answer, "id"));
+  const auto id = optInteger(crmMember(answer, "id"));
   if (!id) return std::nullopt;
   CrmOpportunityDetailEntity d;
   d.id = *id;
-  d.number = text(crmMember(answer, "opportunity_number"));
-  d.name = text(crmMember(answer, "name")).value_or(d.number.value_or('#' + QString::number(*id)));
-  d.value = text(crmMember(answer, "value"));
+  d.number = optText(crmMember(answer, "opportunity_number"));
+  d.name =
+      optText(crmMember(answer, "name")).value_or(d.number.value_or('#' + QString::number(*id)));
+  d.value = optText(crmMember(answer, "value"));
   const Json& currency = crmMember(answer, "currency");
   if (currency.is_object()) {
-    d.currency = text(crmMember(currency, "symbol"));
-    if (!d.currency) d.currency = text(crmMember(currency, "name"));
+    d.currency = optText(crmMember(currency, "symbol"));
+    if (!d.currency) d.currency = optText(crmMember(currency, "name"));
   }
   const Json& status = crmMember(answer, "status");
   if (status.is_object()) {
-    if (const auto stageId = integer(crmMember(status, "id")))
+    if (const auto stageId = optInteger(crmMember(status, "id")))
       d.stage = CrmOpportunityStageRef{
-          *stageId, textOrEmpty(crmMember(status, "name")), text(crmMember(status, "color")),
+          *stageId, textOrEmpty(crmMember(status, "name")), optText(crmMember(status, "color")),
           enumValue(crmMember(status, "kind")).value_or(QStringLiteral("OPEN"))};
     const Json& pipeline = crmMember(status, "pipeline");
     if (pipeline.is_object()) {
-      d.pipelineId = integer(crmMember(pipeline, "id"));
-      d.pipelineName = text(crmMember(pipeline, "name"));
+      d.pipelineId = optInteger(crmMember(pipeline, "id"));
+      d.pipelineName = optText(crmMember(pipeline, "name"));
     }
   }
   d.owner = person(crmMember(answer, "owner"));
   const Json& source = crmMember(answer, "source");
   if (source.is_object()) {
-    d.sourceId = integer(crmMember(source, "id"));
-    d.sourceName = text(crmMember(source, "name"));
+    d.sourceId = optInteger(crmMember(source, "id"));
+    d.sourceName = optText(crmMember(source, "name"));
   } else {
-    d.sourceId = integer(source);
+    d.sourceId = optInteger(source);
   }
-  d.notes = text(crmMember(answer, "notes"));
+  d.notes = optText(crmMember(answer, "notes"));
   d.phone = crmPhoneText(crmMember(answer, "phone_number"));
   d.reason = link(crmMember(answer, "reason"));
-  d.closeComment = text(crmMember(answer, "close_comment"));
-  d.closeDate = date(crmMember(answer, "close_date"));
+  d.closeComment = optText(crmMember(answer, "close_comment"));
+  d.closeDate = optDate(crmMember(answer, "close_date"));
   d.isTender = crmMember(answer, "is_tender") == Json(true);
   QList<CrmOpportunityTagRef> tags;
   const Json& rawTags = crmMember(answer, "tags");
   if (rawTags.is_array())
     for (const auto& tag : rawTags) {
       if (!tag.is_object()) continue;
-      const auto tagId = integer(crmMember(tag, "id"));
+      const auto tagId = optInteger(crmMember(tag, "id"));
       if (!tagId) continue;
       tags << CrmOpportunityTagRef{*tagId, textOrEmpty(crmMember(tag, "name")),
-                                   text(crmMember(tag, "color"))};
+                                   optText(crmMember(tag, "color"))};
     }
   d.tags = tags;
   const Json& contact = crmMember(answer, "contact");
   if (contact.is_object())
-    if (const auto contactId = integer(crmMember(contact, "id"))) {
+    if (const auto contactId = optInteger(crmMember(contact, "id"))) {
       CrmOpportunityContactRef c;
       c.contactId = *contactId;
-      c.name = personName(contact);
+      c.name = displayPersonName(contact);
       const Json& phones = crmMember(contact, "phone_numbers");
       if (phones.is_array() && !phones.empty()) {
         const Json& first = phones[0];
         if (first.is_object()) {
           const Json& number = crmMember(first, "number");
-          c.phone = text(number.is_null() ? crmMember(first, "phone") : number);
+          c.phone = optText(number.is_null() ? crmMember(first, "phone") : number);
         } else {
-          c.phone = text(first);
+          c.phone = optText(first);
         }
       }
-      c.email = text(crmMember(contact, "email"));
+      c.email = optText(crmMember(contact, "email"));
       d.contact = c;
     }
   d.company = link(crmMember(answer, "company"));
-  d.createdAt = date(crmMember(answer, "created_at"));
+  d.createdAt = optDate(crmMember(answer, "created_at"));
   const Json& since = crmMember(answer, "status_since");
-  d.statusSince = date(since.is_null() ? crmMember(answer, "stage_entered_at") : since);
+  d.statusSince = optDate(since.is_null() ? crmMember(answer, "stage_entered_at") : since);
   const Json& probability = crmMember(answer, "probability");
   if (probability.is_number()) d.probability = probability.get<double>();
   d.customFields = customFields(crmMember(answer, "custom_field_values"));
@@ -231,20 +233,20 @@ QList<CrmOpportunityProductEntity> CrmOpportunityDetailParser::products(const Js
   if (!list.is_array()) return out;
   for (const auto& element : list) {
     if (!element.is_object()) continue;
-    const auto id = integer(crmMember(element, "id"));
+    const auto id = optInteger(crmMember(element, "id"));
     if (!id) continue;
     CrmOpportunityProductEntity p;
     p.id = *id;
     const Json& product = crmMember(element, "product");
-    p.name = text(crmMember(product, "name")).value_or(QStringLiteral("Product"));
+    p.name = optText(crmMember(product, "name")).value_or(QStringLiteral("Product"));
     p.quantity = lenientCrmReal(crmMember(element, "quantity")).value_or(1);
     const Json& unit = crmMember(element, "unit_price");
     p.unitPrice =
         lenientCrmReal(unit.is_null() ? crmMember(element, "custom_price") : unit).value_or(0);
     const Json& currency = crmMember(element, "currency");
     if (currency.is_object()) {
-      p.currency = text(crmMember(currency, "symbol"));
-      if (!p.currency) p.currency = text(crmMember(currency, "name"));
+      p.currency = optText(crmMember(currency, "symbol"));
+      if (!p.currency) p.currency = optText(crmMember(currency, "name"));
     }
     out << p;
   }

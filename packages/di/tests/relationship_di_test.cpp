@@ -25,7 +25,7 @@ protected:
 };
 
 template <class T>
-bool isStep(const std::shared_ptr<Interceptor>& step) {
+bool isRelationshipStep(const std::shared_ptr<Interceptor>& step) {
   return std::dynamic_pointer_cast<T>(step) != nullptr;
 }
 
@@ -46,18 +46,18 @@ TEST_F(RelationshipDi, RegistersTheStoreClientsRepositoriesAndUseCases) {
   EXPECT_NE(relationship, locator.get<HttpClient>("relationship_client"));
   const auto& chain = relationship->interceptors();
   ASSERT_EQ(chain.size(), 4);
-  EXPECT_TRUE(isStep<HeadersInterceptor>(chain[0]));
-  EXPECT_TRUE(isStep<AppInterceptor>(chain[1]));
-  EXPECT_TRUE(isStep<AuthInterceptor>(chain[2]));
+  EXPECT_TRUE(isRelationshipStep<HeadersInterceptor>(chain[0]));
+  EXPECT_TRUE(isRelationshipStep<AppInterceptor>(chain[1]));
+  EXPECT_TRUE(isRelationshipStep<AuthInterceptor>(chain[2]));
   EXPECT_EQ(relationship->options().connectTimeout, std::chrono::seconds(60));
   EXPECT_EQ(relationship->options().receiveTimeout, std::chrono::seconds(120));
   EXPECT_EQ(relationship->options().sendTimeout, std::chrono::seconds(60));
   const auto media = locator.get<HttpClient>("media_client")->interceptors();
   ASSERT_EQ(media.size(), 2);
-  EXPECT_TRUE(isStep<HeadersInterceptor>(media[0]));
+  EXPECT_TRUE(isRelationshipStep<HeadersInterceptor>(media[0]));
   const auto main = locator.get<HttpClient>("main_client")->interceptors();
   ASSERT_EQ(main.size(), 3);
-  EXPECT_TRUE(isStep<AuthInterceptor>(main[1]));
+  EXPECT_TRUE(isRelationshipStep<AuthInterceptor>(main[1]));
 
   // One service client each, each with a client of its own.
   auto contacts = locator.get<networking::ContactsApiService>();

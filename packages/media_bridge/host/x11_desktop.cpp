@@ -14,7 +14,7 @@ struct FreeReply {
   void operator()(T* p) const { free(p); }  // NOLINT(cppcoreguidelines-no-malloc): XCB's replies
 };
 template <class T>
-using Reply = std::unique_ptr<T, FreeReply<T>>;
+using XcbReply = std::unique_ptr<T, FreeReply<T>>;
 
 constexpr int kThumbnailWidth = 320;
 constexpr int kThumbnailHeight = 180;
@@ -49,13 +49,13 @@ X11Desktop::~X11Desktop() {
 }
 
 quint32 X11Desktop::atom(const char* name) const {
-  Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+  XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
       connection_, xcb_intern_atom(connection_, 1, uint16_t(strlen(name)), name), nullptr));
   return reply ? reply->atom : 0;
 }
 
 QString X11Desktop::atomName(quint32 a) const {
-  Reply<xcb_get_atom_name_reply_t> reply(
+  XcbReply<xcb_get_atom_name_reply_t> reply(
       xcb_get_atom_name_reply(connection_, xcb_get_atom_name(connection_, a), nullptr));
   if (!reply) return {};
   return QString::fromLatin1(xcb_get_atom_name_name(reply.get()),
@@ -66,13 +66,13 @@ QString X11Desktop::windowName(quint32 window) const {
   const quint32 netName = atom("_NET_WM_NAME");
   const quint32 utf8 = atom("UTF8_STRING");
   if (netName && utf8) {
-    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+    XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         connection_, xcb_get_property(connection_, 0, window, netName, utf8, 0, 1024), nullptr));
     if (reply && xcb_get_property_value_length(reply.get()) > 0)
       return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply.get())),
                                xcb_get_property_value_length(reply.get()));
   }
-  Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+  XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
       connection_,
       xcb_get_property(connection_, 0, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 0, 1024),
       nullptr));
@@ -88,7 +88,7 @@ QList<DesktopSource> X11Desktop::windows() const {
   QList<quint32> candidates;
   bool managed = false;
   if (const quint32 clientList = atom("_NET_CLIENT_LIST")) {
-    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+    XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         connection_, xcb_get_property(connection_, 0, root_, clientList, XCB_ATOM_WINDOW, 0, 4096),
         nullptr));
     if (reply && reply->type == XCB_ATOM_WINDOW) {
@@ -100,7 +100,7 @@ QList<DesktopSource> X11Desktop::windows() const {
   }
   if (!managed) {
     // No window manager: the root's children, top-most last as the server keeps them.
-    Reply<xcb_query_tree_reply_t> tree(
+    XcbReply<xcb_query_tree_reply_t> tree(
         xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
     if (tree) {
       const xcb_window_t* children = xcb_query_tree_children(tree.get());
@@ -109,15 +109,15 @@ QList<DesktopSource> X11Desktop::windows() const {
     }
   }
   for (quint32 window : std::as_const(candidates)) {
-    Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+    XcbReply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
         connection_, xcb_get_window_attributes(connection_, window), nullptr));
     if (!attributes || (!managed && attributes->map_state != XCB_MAP_STATE_VIEWABLE)) continue;
     const QString name = windowName(window);
     if (name.isEmpty()) continue;
-    Reply<xcb_get_geometry_reply_t> geometry(
+    XcbReply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
     if (!geometry) continue;
-    Reply<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(
+    XcbReply<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(
         connection_, xcb_translate_coordinates(connection_, window, root_, 0, 0), nullptr));
     DesktopSource source;
     source.id = QString::number(window);
@@ -134,7 +134,7 @@ QList<DesktopSource> X11Desktop::windows() const {
 QList<DesktopSource> X11Desktop::screens() const {
   QList<DesktopSource> out;
   if (!connection_) return out;
-  Reply<xcb_randr_get_monitors_reply_t> monitors(xcb_randr_get_monitors_reply(
+  XcbReply<xcb_randr_get_monitors_reply_t> monitors(xcb_randr_get_monitors_reply(
       connection_, xcb_randr_get_monitors(connection_, root_, 1), nullptr));
   if (monitors) {
     for (auto it = xcb_randr_get_monitors_monitors_iterator(monitors.get()); it.rem;
@@ -152,7 +152,7 @@ QList<DesktopSource> X11Desktop::screens() const {
   }
   if (out.isEmpty()) {
     // No RandR monitors: the root window is the one screen.
-    Reply<xcb_get_geometry_reply_t> geometry(
+    XcbReply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, root_), nullptr));
     if (geometry)
       out.append({QStringLiteral("main"),
@@ -175,7 +175,7 @@ QImage X11Desktop::picture(const DesktopSource& source) const {
   const bool window = source.type == DesktopSource::Window;
   const xcb_drawable_t drawable = window ? source.window : root_;
   const QRect area = window ? QRect(QPoint(0, 0), source.rect.size()) : source.rect;
-  Reply<xcb_get_image_reply_t> image(xcb_get_image_reply(
+  XcbReply<xcb_get_image_reply_t> image(xcb_get_image_reply(
       connection_,
       xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, int16_t(area.x()),
                     int16_t(area.y()), uint16_t(area.width()), uint16_t(area.height()), ~0u),

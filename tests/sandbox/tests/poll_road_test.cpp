@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kLabel = QStringLiteral("label");
+const QString kPollLabel = QStringLiteral("label");
 
 class PollRoadTest : public RoadFixture {
 protected:
@@ -84,10 +84,12 @@ TEST_F(PollRoadTest, AMemberCreatesAPollVotesAndSeesAnotherVoteArrive) {
       QStringLiteral("/api/messages/") + pollId + QStringLiteral("/poll/vote/");
   ASSERT_TRUE(waitUntil([&] { return served(QStringLiteral("PUT"), votePath); }, kPatienceMs))
       << context();
-  ASSERT_TRUE(tree->waitFor(kLabel, QStringLiteral("1 person voted"), kPatienceMs)) << context();
+  ASSERT_TRUE(tree->waitFor(kPollLabel, QStringLiteral("1 person voted"), kPatienceMs))
+      << context();
   chat.voteAs(Json{{"sso_id", Sandbox::kMemberB.ssoId}, {"display_name", "Bogdan Barbu"}}, pollId,
               {1});
-  ASSERT_TRUE(tree->waitFor(kLabel, QStringLiteral("2 people voted"), kPatienceMs)) << context();
+  ASSERT_TRUE(tree->waitFor(kPollLabel, QStringLiteral("2 people voted"), kPatienceMs))
+      << context();
   desktop->saveScreenshot(QStringLiteral("poll-4-voted"));
 }
 
