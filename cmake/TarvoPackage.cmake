@@ -229,15 +229,35 @@ function(tarvo_add_package_tests)
           tarvo_test_support GTest::gtest GTest::gmock)
         tarvo_precompile(${pkg}_tests TESTS)
         tarvo_test_label(label ${test_sources})
-        # Every property holds one value: gtest_discover_tests passes them on as one flat list, so
-        # a list value would split into names and values. The tests never read the developer's
-        # deployment settings.
-        gtest_discover_tests(${pkg}_tests
-          DISCOVERY_MODE PRE_TEST
-          PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen ENVIRONMENT_MODIFICATION TARVO_SETTINGS=unset:
-                     TIMEOUT 120
-                     LABELS ${label})
+        tarvo_register_tests(${pkg}_tests ${label})
       endif()
     endif()
   endforeach()
+endfunction()
+
+# The test programs whose tests still need a process each: run one after another in one process,
+# some of their tests meet state an earlier test left behind (the container's registrations, the
+# main navigator's pages).
+set(TARVO_TESTS_PROCESS_PER_TEST account_tests app_shell_tests relationship_tests tasks_tests)
+
+# Registers a test program's tests with ctest. Starting a test program costs about a quarter of a
+# second (Qt, every package's QML types and resources), which over two thousand tests is most of
+# what a two-core machine spends testing; so a program runs whole, as one ctest entry, and names
+# its failing tests in its output (`<program> --gtest_filter=<Suite>.<Test>` runs one). Programs in
+# TARVO_TESTS_PROCESS_PER_TEST are registered test by test instead.
+function(tarvo_register_tests target label)
+  # The tests never read the developer's deployment settings.
+  if(target IN_LIST TARVO_TESTS_PROCESS_PER_TEST)
+    # Every property holds one value: gtest_discover_tests passes them on as one flat list, so
+    # a list value would split into names and values.
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen ENVIRONMENT_MODIFICATION TARVO_SETTINGS=unset:
+                 TIMEOUT 120
+                 LABELS ${label})
+  else()
+    add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen
+      ENVIRONMENT_MODIFICATION TARVO_SETTINGS=unset: TIMEOUT 900 LABELS ${label})
+  endif()
 endfunction()
