@@ -236,9 +236,9 @@ function(tarvo_add_package_tests)
 endfunction()
 
 # The test programs whose tests still need a process each: run one after another in one process,
-# some of their tests meet state an earlier test left behind (the container's registrations, the
-# main navigator's pages).
-set(TARVO_TESTS_PROCESS_PER_TEST account_tests app_shell_tests relationship_tests tasks_tests)
+# some of their tests meet state an earlier test left behind (the app shell's: registrations in
+# the container that a later fixture makes again).
+set(TARVO_TESTS_PROCESS_PER_TEST app_shell_tests)
 
 # Registers a test program's tests with ctest. Starting a test program costs about a quarter of a
 # second (Qt, every package's QML types and resources), which over two thousand tests is most of

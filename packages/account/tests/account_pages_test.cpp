@@ -3,6 +3,7 @@
 #include "account/current_user_controller.h"
 #include "account/main_app_controller.h"
 #include "account/main_app_router.h"
+#include "account/main_entry_app_controller.h"
 #include "account_fakes.h"
 #include "desktop/desktop_windows.h"
 #include "localization/translations.h"
@@ -65,6 +66,9 @@ protected:
   void TearDown() override {
     view.reset();
     engine.reset();
+    // The pages made the shared MainEntry, which keeps listening to the app's events; the next
+    // test starts without it, as the program does.
+    ControllerRegistry::instance().remove<MainEntryAppController>();
   }
   std::unique_ptr<QmlView> load(const char* url, const QVariantMap& props, QSize size) {
     auto v = QmlView::fromUrl(QUrl(QString::fromLatin1(url)), props, engine.get());

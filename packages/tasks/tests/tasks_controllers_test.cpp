@@ -28,6 +28,9 @@ protected:
         });
   }
   void TearDown() override {
+    // Events reach listeners on a later turn: the ones this test caused arrive here, not in the
+    // next test's list.
+    QCoreApplication::processEvents();
     setConsoleLogSink(nullptr);
     ControllerRegistry::instance().remove<TaskController>();
   }
