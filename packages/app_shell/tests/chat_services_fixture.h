@@ -92,7 +92,9 @@ protected:
 private:
   template <class T>
   static void chatCase() {
-    getIt().registerFactory<T>([] { return std::make_shared<T>(currentRepository()); });
+    // The conversation list's fixture registers some of these too, the same way.
+    if (!getIt().isRegistered<T>())
+      getIt().registerFactory<T>([] { return std::make_shared<T>(currentRepository()); });
   }
   template <class T>
   static void callCase() {

@@ -12,7 +12,6 @@ class ConversationListFixture : public ConversationViewFixture {
 protected:
   void SetUp() override {
     ConversationViewFixture::SetUp();
-    currentList = this;
     registerListUseCases();
     chat->conversations.clear();
     ConversationsController::setUnreadSummary(std::nullopt);
@@ -52,11 +51,12 @@ protected:
   }
 
 private:
-  static inline ConversationListFixture* currentList = nullptr;
+  // The container keeps a registration for the rest of the program, where other fixtures run
+  // after this one: it reaches the running fixture's objects, never this one's.
   template <class T>
   static void listUseCase() {
     if (!getIt().isRegistered<T>())
-      getIt().registerFactory<T>([] { return std::make_shared<T>(currentList->repository); });
+      getIt().registerFactory<T>([] { return std::make_shared<T>(currentRepository()); });
   }
   static void registerListUseCases() {
     listUseCase<GetConversationsUseCase>();
@@ -80,7 +80,7 @@ private:
       getIt().registerFactory<GetUsersUseCase>([] {
         // The fake chat service also answers the directory's "users/".
         return std::make_shared<GetUsersUseCase>(std::make_shared<UserRepositoryImpl>(
-            std::make_shared<UserApiService>(currentList->chatClient), currentList->storage));
+            std::make_shared<UserApiService>(currentChatClient()), currentStorage()));
       });
   }
 };

@@ -32,6 +32,8 @@ public:
   static std::shared_ptr<ConversationRepositoryImpl> currentRepository() {
     return current->repository;
   }
+  static std::shared_ptr<HttpClient> currentChatClient() { return current->chatClient; }
+  static std::shared_ptr<MemorySecureStorage> currentStorage() { return current->storage; }
 
 protected:
   void SetUp() override {
