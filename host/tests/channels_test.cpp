@@ -189,7 +189,7 @@ TEST(ScreenCaptureChannel, RelaunchAnswersFirstThenEndsAndStartsAgainOnlyAfterTh
                                            .terminate = [&] { terminated = true; }});
   std::optional<HostReply> reply;
   bool terminatedBeforeReply = false;
-  messenger.send(Side::Host, "tarvo/screen_capture", "relaunch", {}, [&](HostReply r) {
+  messenger.send(Side::Host, "tarvo/screen_capture", "relaunch", {}, [&](const HostReply& r) {
     terminatedBeforeReply = terminated;
     reply = r;
   });
@@ -197,7 +197,8 @@ TEST(ScreenCaptureChannel, RelaunchAnswersFirstThenEndsAndStartsAgainOnlyAfterTh
   EXPECT_TRUE(reply->isValue());
   EXPECT_FALSE(terminatedBeforeReply) << "the library gets its answer before the program ends";
   EXPECT_FALSE(QFile::exists(mark)) << "started again while the old process still runs";
-  ASSERT_TRUE(running.waitForFinished(3000));
+  // It may have ended, and been reaped, while the test waited above.
+  ASSERT_TRUE(running.state() == QProcess::NotRunning || running.waitForFinished(3000));
   // The new process creates the mark and then writes it: wait for the text, not just the file.
   ASSERT_TRUE(waitUntil([&] { return QFileInfo(mark).size() > 0; }, 3000));
   QFile written(mark);
