@@ -86,6 +86,8 @@ TEST_F(ChannelPosts, CancellingTheBoxDropsThePendingFilesAndPostsNothing) {
   doc.write(QByteArray(1024, 'v'));
   doc.close();
   runTask(controller()->addPastedFiles({doc.fileName()}));
+  // Under load the button can show after loading ends: wait for it as a person would.
+  ASSERT_TRUE(waitUntil([&] { return view->item("newPostButton") != nullptr; }));
   ASSERT_TRUE(view->click("newPostButton"));
   ASSERT_TRUE(waitUntil([&] { return view->item("postDocument") != nullptr; }));
   // A file alone is enough to post.
