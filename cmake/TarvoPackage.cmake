@@ -128,10 +128,14 @@ function(tarvo_pch_donors)
   target_link_libraries(tarvo_pch_library PRIVATE Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json)
   target_precompile_headers(tarvo_pch_library PRIVATE ${TARVO_PCH_HEADERS})
   if(TARVO_BUILD_TESTS)
+    # Every test program links the test support, and with it Qt Quick and QML, whose headers most
+    # test sources include: parsing them took a few CPU-seconds of each batch. (Not QTest: it
+    # reads QT_WIDGETS_LIB, which only the programs that link Qt Widgets define.)
     add_executable(tarvo_pch_tests "${anchor}")
     target_link_libraries(tarvo_pch_tests PRIVATE Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json
-      GTest::gtest)
-    target_precompile_headers(tarvo_pch_tests PRIVATE ${TARVO_PCH_HEADERS} <gtest/gtest.h>)
+      GTest::gtest Qt6::Quick Qt6::Qml)
+    target_precompile_headers(tarvo_pch_tests PRIVATE ${TARVO_PCH_HEADERS} <gtest/gtest.h>
+      <QtQuick/QQuickItem> <QtQuick/QQuickWindow> <QtQml/QQmlEngine>)
     target_compile_options(tarvo_pch_tests PRIVATE ${TARVO_TEST_COMPILE_OPTIONS})
   endif()
 endfunction()
@@ -245,7 +249,29 @@ set(TARVO_TESTS_PROCESS_PER_TEST app_shell_tests)
 # what a two-core machine spends testing; so a program runs whole, as one ctest entry, and names
 # its failing tests in its output (`<program> --gtest_filter=<Suite>.<Test>` runs one). Programs in
 # TARVO_TESTS_PROCESS_PER_TEST are registered test by test instead.
+#
+# ctest starts the costliest entries first, and a fresh build folder has no timings of an earlier
+# run to go by: each entry is given a cost, so that the long programs are not the last to start
+# and then run on alone while the other cores wait. A program's cost is its number of tests, twice
+# that where it draws under its own X server (its tests wait for frames and animations); an entry
+# of a single test costs 1.
 function(tarvo_register_tests target label)
+  get_target_property(test_sources ${target} SOURCES)
+  get_target_property(test_dir ${target} SOURCE_DIR)
+  set(cost 0)
+  foreach(source IN LISTS test_sources)
+    if(source MATCHES "\\.cpp$")
+      if(NOT IS_ABSOLUTE "${source}")
+        set(source "${test_dir}/${source}")
+      endif()
+      file(STRINGS "${source}" cases REGEX "^(TEST|TEST_F|TEST_P|TYPED_TEST)\\(")
+      list(LENGTH cases count)
+      math(EXPR cost "${cost} + ${count}")
+    endif()
+  endforeach()
+  if(label STREQUAL "xvfb")
+    math(EXPR cost "${cost} * 2")
+  endif()
   # The tests never read the developer's deployment settings.
   if(target IN_LIST TARVO_TESTS_PROCESS_PER_TEST)
     # Every property holds one value: gtest_discover_tests passes them on as one flat list, so
@@ -254,10 +280,12 @@ function(tarvo_register_tests target label)
       DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen ENVIRONMENT_MODIFICATION TARVO_SETTINGS=unset:
                  TIMEOUT 120
-                 LABELS ${label})
+                 LABELS ${label}
+                 COST 1)
   else()
     add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
     set_tests_properties(${target} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen
-      ENVIRONMENT_MODIFICATION TARVO_SETTINGS=unset: TIMEOUT 900 LABELS ${label})
+      ENVIRONMENT_MODIFICATION TARVO_SETTINGS=unset: TIMEOUT 900 LABELS ${label}
+      COST ${cost})
   endif()
 endfunction()
