@@ -86,7 +86,9 @@ bool askWindowToClose(const QString& display, quint32 window) {
   event.data.data32[1] = XCB_CURRENT_TIME;
   xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
                  reinterpret_cast<const char*>(&event));
-  xcb_flush(connection);
+  // A round trip before hanging up: the server reads what a client sent before it saw the client
+  // go, but on a busy machine it may see the hang-up first and drop the message unsent.
+  free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
   xcb_disconnect(connection);
   return true;
 }

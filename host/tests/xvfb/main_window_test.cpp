@@ -32,7 +32,9 @@ void closeAsTheMember(QWindow& window) {
   event.data.data32[1] = XCB_CURRENT_TIME;
   xcb_send_event(c, 0, event.window, XCB_EVENT_MASK_NO_EVENT,
                  reinterpret_cast<const char*>(&event));
-  xcb_flush(c);
+  // A round trip before hanging up: the server reads what a client sent before it saw the client
+  // go, but on a busy machine it may see the hang-up first and drop the message unsent.
+  free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
   xcb_disconnect(c);
 }
 

@@ -85,7 +85,7 @@ TEST_F(HrmViews, TasksPageLoadingEmptyFilteredAndError) {
   hrm.script("GET", "tasks",
              StubResponse::json(Json{{"count", 0}, {"results", Json::array()}}).heldBy(gate), 1);
   load("HrmTasksPage.qml", {});
-  EXPECT_TRUE(shows("HRM tasks"));
+  EXPECT_TRUE(waitForText("HRM tasks"));
   view->snapshot("hrm_tasks_loading");
   gate->open();
   ASSERT_TRUE(waitForText("No tasks yet"));
