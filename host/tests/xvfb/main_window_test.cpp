@@ -2,7 +2,6 @@
 #include "support/xvfb_server.h"
 
 #include <gtest/gtest.h>
-#include <xcb/xcb.h>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QTest>
@@ -15,27 +14,7 @@ namespace {
 
 // What the window manager sends when the member closes a window.
 void closeAsTheMember(QWindow& window) {
-  xcb_connection_t* c = xcb_connect(g_xvfb->display().toUtf8().constData(), nullptr);
-  ASSERT_FALSE(xcb_connection_has_error(c));
-  const auto atom = [c](const char* name) {
-    auto* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, strlen(name), name), nullptr);
-    const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reply);
-    return a;
-  };
-  xcb_client_message_event_t event{};
-  event.response_type = XCB_CLIENT_MESSAGE;
-  event.format = 32;
-  event.window = xcb_window_t(window.winId());
-  event.type = atom("WM_PROTOCOLS");
-  event.data.data32[0] = atom("WM_DELETE_WINDOW");
-  event.data.data32[1] = XCB_CURRENT_TIME;
-  xcb_send_event(c, 0, event.window, XCB_EVENT_MASK_NO_EVENT,
-                 reinterpret_cast<const char*>(&event));
-  // A round trip before hanging up: the server reads what a client sent before it saw the client
-  // go, but on a busy machine it may see the hang-up first and drop the message unsent.
-  free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-  xcb_disconnect(c);
+  ASSERT_TRUE(askWindowToClose(g_xvfb->display(), quint32(window.winId())));
 }
 
 // The close message now and then goes missing on a bare X server; a window manager would repeat
