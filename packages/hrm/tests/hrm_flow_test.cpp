@@ -188,6 +188,13 @@ TEST_F(HrmFlow, FromTheMainPageToARefusedCandidateWithANewTask) {
                       .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz'Z'"))));
   EXPECT_EQ(created->json()["title"], "Send the feedback");
   EXPECT_EQ(created->json()["candidate"], 3);
+  // The sheet closes and the candidate's list, fetched again, holds the new task. Waiting for
+  // it also keeps that fetch from reaching the service during the next test.
+  ASSERT_TRUE(waitUntil([&] {
+    if (view_->item("hrmNewTaskSheet")) return false;
+    QQuickItem* title = tappable("Send the feedback");
+    return title && title->objectName() == QLatin1String("hrmTaskTitle");
+  }));
   EXPECT_TRUE(view_->warnings().isEmpty()) << view_->warnings().join("\n").toStdString();
 }
 
