@@ -18,11 +18,13 @@ bool startOne(int display, const QString& screen, std::unique_ptr<QProcess>& pro
   // nearly always the number a test has just given up, and under load a new server there was now
   // and then unreachable while the old one was still going away. Xvfb's lock file settles two
   // servers drawing the same number: the second exits and we draw again. With "-displayfd 1" it
-  // writes the number on standard output once it accepts connections.
+  // writes the number on standard output once it accepts connections. "-noreset": by default the
+  // server starts over whenever its last client leaves, and refuses connections while it does;
+  // on a loaded machine a program connecting just after another client hung up lost its display.
   process->start(QStringLiteral("Xvfb"),
                  {QStringLiteral(":%1").arg(display), QStringLiteral("-displayfd"),
                   QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"), screen,
-                  QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                  QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
   if (process->waitForStarted(3000)) {
     QByteArray out;
     QElapsedTimer clock;
