@@ -229,6 +229,10 @@ bool DesktopSession::scroll(const QPoint& at, int notches) const {
                   QStringLiteral("60"), notches < 0 ? QStringLiteral("4") : QStringLiteral("5")});
 }
 
+bool DesktopSession::hover(const QPoint& at) const {
+  return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+}
+
 bool DesktopSession::click(int x, int y) const {
   return xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y),
                   QStringLiteral("click"), QStringLiteral("1")});

@@ -68,6 +68,8 @@ public:
   bool key(const QString& chord) const;
   bool click(int x, int y) const;
   bool click(const QPoint& at) const { return click(at.x(), at.y()); }
+  // Moves the pointer onto `at` and leaves it there, as a person rests it on a row.
+  bool hover(const QPoint& at) const;
   // Turns the mouse wheel over `at` by `notches` (positive: down, negative: up).
   bool scroll(const QPoint& at, int notches) const;
   // Presses the left button at `from`, holds it still for `holdMs`, moves to `to` in small steps

@@ -155,8 +155,12 @@ TEST_F(ConversationComponentsRoadTest, AChannelPostWithASubjectGoesOutFromTheNew
 TEST_F(ConversationComponentsRoadTest, TheMoreMenuStartsAnAgentChatThroughTheAgentPicker) {
   ASSERT_NO_FATAL_FAILURE(openChatSection(QStringLiteral("picker-1-")));
   ASSERT_TRUE(press(atspi_role::button, QStringLiteral("More"))) << context();
-  // The desktop popup: new conversation opens its submenu of kinds.
-  ASSERT_TRUE(press(QStringLiteral("menu item"), QStringLiteral("New conversation"))) << context();
+  // The desktop popup: resting the pointer on new conversation opens its submenu of kinds (a
+  // click there would toggle it shut again).
+  const auto create =
+      tree->waitFor(QStringLiteral("menu item"), QStringLiteral("New conversation"), kPatienceMs);
+  ASSERT_TRUE(create) << context();
+  ASSERT_TRUE(desktop->hover(create->centre()));
   ASSERT_TRUE(tree->waitFor(QStringLiteral("menu item"), QStringLiteral("Group chat"), kPatienceMs))
       << context();
   desktop->saveScreenshot(QStringLiteral("picker-2-menu"));

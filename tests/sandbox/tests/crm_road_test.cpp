@@ -176,7 +176,15 @@ TEST_F(CrmRoadTest, TheTileOpensTheCrmAndACardMovesOnTheBoardOnly) {
   QTest::qWait(500);
   desktop->saveScreenshot(QStringLiteral("crm-4-create"));
   ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Deal"))) << context();
-  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Add deal"), kPatienceMs))
+  // The board: the first two stages' cards side by side. (Each column's "Add deal" sits below its
+  // cards, out of sight once they have loaded.)
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const auto first = tree->find(atspi_role::button, QStringLiteral("Globex pilot"));
+        const auto second = tree->find(atspi_role::button, QStringLiteral("Acme renewal"));
+        return first && second && second->extents.left() > first->extents.right();
+      },
+      kPatienceMs))
       << "Deal opened no board\n"
       << context();
   QTest::qWait(500);
