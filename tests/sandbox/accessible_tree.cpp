@@ -5,6 +5,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QTest>
 #include <QUuid>
 #include <utility>
 
@@ -140,6 +141,16 @@ AccessibleTree::Element AccessibleTree::describe(const Node& node) {
 
 void AccessibleTree::walk(const Node& node, int depth,
                           const std::function<bool(const Element&, int)>& visit) {
+  // A look asks the program about every element shown, a few D-Bus calls each, and the program
+  // answers on its main thread, the one that also loads and draws its pages. Looks back to back
+  // (a wait polls every 10 ms) would leave it little of its time on a busy machine, and every
+  // road's wait would drag on; so a look first leaves the program as long as the last one took.
+  if (sinceLastLook_.isValid()) {
+    const qint64 rest = lastLookMs_ - sinceLastLook_.elapsed();
+    if (rest > 0) QTest::qWait(int(rest));
+  }
+  QElapsedTimer look;
+  look.start();
   std::function<bool(const Node&, int)> step = [&](const Node& at, int level) {
     const Element element = describe(at);
     // The program itself carries no place on the screen; below it, what is not shown (a hidden
@@ -154,6 +165,8 @@ void AccessibleTree::walk(const Node& node, int depth,
     return true;
   };
   step(node, depth);
+  lastLookMs_ = look.elapsed();
+  sinceLastLook_.start();
 }
 
 bool AccessibleTree::hasApplication() { return applicationRoot().has_value(); }

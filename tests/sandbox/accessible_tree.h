@@ -5,6 +5,7 @@
 // and place on the screen. A test finds what to click here by role and by the name a screen
 // reader would speak, not by reading pixels. Only elements shown on the screen match, so a page
 // covered by the one pushed over it is not picked.
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -92,6 +93,9 @@ private:
 
   QString sessionBusAddress_;
   QString application_;
+  // How long the last look at the tree took, and the time since it ended (see walk()).
+  qint64 lastLookMs_ = 0;
+  QElapsedTimer sinceLastLook_;
   QString sessionConnection_;
   QString accessibilityConnection_;
 };
