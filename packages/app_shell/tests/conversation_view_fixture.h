@@ -22,7 +22,17 @@
 
 class ConversationViewFixture : public AuthFixture {
 public:
-  static inline ConversationViewFixture* current = nullptr;
+  // The container keeps registrations for the process, and they build over these: the running
+  // fixture's, or once it is gone the last one's, whose services have stopped. A later test in
+  // the same program that opens a chat screen then gets use cases that fail, not a fixture that
+  // no longer exists.
+  struct Services {
+    std::shared_ptr<ConversationRepositoryImpl> repository;
+    std::shared_ptr<HttpClient> chatClient;
+    std::shared_ptr<MemorySecureStorage> storage;
+    std::shared_ptr<RealtimeRepository> realtime;
+  };
+  static inline Services current;
 
   static inline const Json me{{"sso_id", "me"}, {"display_name", "Mia Me"}, {"first_name", "Mia"}};
   static inline const Json bob{
@@ -30,15 +40,14 @@ public:
   static inline const QString chatId = QStringLiteral("c1");
   // The running fixture's repository, for registrations made by fixtures built on this one.
   static std::shared_ptr<ConversationRepositoryImpl> currentRepository() {
-    return current->repository;
+    return current.repository;
   }
-  static std::shared_ptr<HttpClient> currentChatClient() { return current->chatClient; }
-  static std::shared_ptr<MemorySecureStorage> currentStorage() { return current->storage; }
+  static std::shared_ptr<HttpClient> currentChatClient() { return current.chatClient; }
+  static std::shared_ptr<MemorySecureStorage> currentStorage() { return current.storage; }
 
 protected:
   void SetUp() override {
     AuthFixture::SetUp();
-    current = this;
     chat = std::make_unique<FakeChatService>(TestCertificates::get().serverConfiguration());
     realtime =
         std::make_unique<CentrifugoTestServer>(TestCertificates::get().serverConfiguration());
@@ -69,6 +78,7 @@ protected:
     realtimeRepository = std::make_shared<RealtimeRepository>(
         realtime->url().toString(),
         WebsocketModule::tokenProvider(NetworkUtil().buildDio({}, chat->baseUrl())), config);
+    current = Services{repository, chatClient, storage, realtimeRepository};
     registerOnce();
     runTask(realtimeRepository->connect(QStringLiteral("me")));
     EXPECT_TRUE(realtime->waitFor([&] {
@@ -102,7 +112,6 @@ protected:
     MessagesController::setResyncClock({});
     MessagesController::setLauncher({});
     runTask(realtimeRepository->disconnect());
-    current = nullptr;
     AuthFixture::TearDown();
   }
 
@@ -183,14 +192,13 @@ protected:
   QDateTime now = QDateTime::currentDateTime();
 
 private:
-  // The container keeps registrations for the process; they build over the running fixture.
   template <class T>
   static void chatUseCase() {
-    getIt().registerFactory<T>([] { return std::make_shared<T>(current->repository); });
+    getIt().registerFactory<T>([] { return std::make_shared<T>(current.repository); });
   }
   template <class T>
   static void realtimeUseCase() {
-    getIt().registerFactory<T>([] { return std::make_shared<T>(current->realtimeRepository); });
+    getIt().registerFactory<T>([] { return std::make_shared<T>(current.realtime); });
   }
   static void registerOnce() {
     if (getIt().isRegistered<GetMessagesUseCase>()) return;
