@@ -240,8 +240,8 @@ function(tarvo_add_package_tests)
 endfunction()
 
 # The test programs whose tests still need a process each: run one after another in one process,
-# some of their tests fail or crash after others (the app shell's: a chat-services test after the
-# attachment tests, and a crash whose cause is not yet found).
+# some of their tests fail after others (the app shell's: eight, among them the status-save and
+# camera tests and the start-up and route tests; what earlier tests leave behind is not yet found).
 set(TARVO_TESTS_PROCESS_PER_TEST app_shell_tests)
 
 # Registers a test program's tests with ctest. Starting a test program costs about a quarter of a
