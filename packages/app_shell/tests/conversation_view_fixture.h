@@ -38,7 +38,7 @@ public:
   static inline const Json bob{
       {"sso_id", "bob"}, {"display_name", "Bob Brown"}, {"first_name", "Bob"}};
   static inline const QString chatId = QStringLiteral("c1");
-  // The running fixture's repository, for registrations made by fixtures built on this one.
+  // The current services (see above), for registrations made by fixtures built on this one.
   static std::shared_ptr<ConversationRepositoryImpl> currentRepository() {
     return current.repository;
   }
