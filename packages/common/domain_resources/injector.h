@@ -6,6 +6,9 @@
 //   factory  built at every request, the container keeps none;
 //   async    built while the registration runs (awaited), then served like lazy.
 // Nothing is ever removed. Registering a key twice and requesting an unknown key are errors.
+// The container ends in the reverse order of its making: first the instances, the last built
+// first (so an instance outlives every one built with it in hand), then the builders, the last
+// registered first (so a builder's captures, such as a data module, outlive every instance).
 #include <qcoro/qcorotask.h>
 
 #include <QString>
@@ -15,6 +18,7 @@
 #include <memory>
 #include <stdexcept>
 #include <typeindex>
+#include <vector>
 
 // Adding a registration whose key is taken.
 class LocatorArgumentError : public std::invalid_argument {
@@ -32,6 +36,11 @@ class ServiceLocator {
 public:
   template <class T>
   using Builder = std::function<std::shared_ptr<T>()>;
+
+  ServiceLocator() = default;
+  ServiceLocator(const ServiceLocator&) = delete;
+  ServiceLocator& operator=(const ServiceLocator&) = delete;
+  ~ServiceLocator();
 
   template <class T>
   void registerLazy(Builder<T> builder, const QString& instanceName = {}) {
@@ -51,6 +60,7 @@ public:
     refuseTaken(k);
     std::shared_ptr<T> instance = co_await builder();
     add(k, Entry{Kind::Lazy, {}, std::any(instance)});
+    built_.push_back(k);
   }
 
   template <class T>
@@ -64,6 +74,7 @@ public:
       // A builder that throws leaves the registration unbuilt; the next request tries again.
       std::any built = e.build();
       entries_.find(k)->second.instance = std::move(built);
+      built_.push_back(k);
     }
     return std::any_cast<std::shared_ptr<T>>(entries_.find(k)->second.instance);
   }
@@ -99,6 +110,8 @@ private:
   void add(const Key& k, Entry e);
 
   std::map<Key, Entry> entries_;
+  std::vector<Key> registered_;  // in the order of registration
+  std::vector<Key> built_;       // the lazy instances, in the order they were made
 };
 
 // The one container of the process.

@@ -113,3 +113,60 @@ TEST(ServiceLocator, CommonRegistersTheSessionOnce) {
   EXPECT_EQ(locator.get<AuthSession>(), locator.get<AuthSession>());
   EXPECT_THROW(initCommonDi(locator), LocatorArgumentError);
 }
+
+namespace {
+// Writes its name to a shared log when it ends, and reads the one it was handed, as a repository
+// reads its client, while ending.
+struct Ending {
+  QString name;
+  std::shared_ptr<QStringList> log;
+  Ending* uses = nullptr;
+  ~Ending() { *log << (uses ? name + ">" + uses->name : name); }
+};
+struct First : Ending {};
+struct Second : Ending {};
+struct Third : Ending {};
+}  // namespace
+
+TEST(ServiceLocator, EndsInstancesLastMadeFirstAndBuildersAfterThem) {
+  struct Case {
+    QStringList requests;  // the order of the first requests
+    QStringList ended;
+  };
+  // Third is built with Second in hand and Second with First: each ends before what it uses,
+  // whatever order the types were registered or requested in.
+  const std::vector<Case> cases = {
+      {{"First", "Second", "Third"}, {"Third>Second", "Second>First", "First", "module"}},
+      {{"Third"}, {"Third>Second", "Second>First", "First", "module"}},
+      {{"Second", "Third"}, {"Third>Second", "Second>First", "First", "module"}},
+      {{"First"}, {"First", "module"}},
+  };
+  for (const Case& c : cases) {
+    auto log = std::make_shared<QStringList>();
+    {
+      ServiceLocator locator;
+      ServiceLocator* l = &locator;
+      // A data module the builders capture, as the data layers' registrations do: it must
+      // outlive every instance made from it.
+      auto module = std::shared_ptr<Ending>(new Ending{"module", log});
+      locator.registerLazy<Third>([l, module] {
+        auto second = l->get<Second>();
+        return std::shared_ptr<Third>(new Third{{"Third", module->log, second.get()}});
+      });
+      locator.registerLazy<First>([module] {
+        return std::shared_ptr<First>(new First{{"First", module->log}});
+      });
+      locator.registerLazy<Second>([l, module] {
+        auto first = l->get<First>();
+        return std::shared_ptr<Second>(new Second{{"Second", module->log, first.get()}});
+      });
+      for (const QString& r : c.requests) {
+        if (r == "First") locator.get<First>();
+        if (r == "Second") locator.get<Second>();
+        if (r == "Third") locator.get<Third>();
+      }
+      EXPECT_TRUE(log->isEmpty());
+    }
+    EXPECT_EQ(*log, c.ended) << c.requests.join(',').toStdString();
+  }
+}
