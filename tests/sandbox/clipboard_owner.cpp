@@ -4,6 +4,8 @@
 
 #include <QProcessEnvironment>
 
+#include "support/program_end.h"
+
 ClipboardOwner::ClipboardOwner(const QString& program, const QString& display)
     : program_(program), display_(display) {
   process_.setProcessChannelMode(QProcess::MergedChannels);
@@ -28,6 +30,7 @@ bool ClipboardOwner::holdFiles(const QStringList& paths, int timeoutMs) {
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   env.remove(QStringLiteral("WAYLAND_DISPLAY"));
   process_.setProcessEnvironment(env);
+  endWithThisProgram(process_);
   process_.start(program_, paths);
   if (!process_.waitForStarted(timeoutMs)) return false;
   return waitUntil(

@@ -37,7 +37,12 @@ bool DesktopSession::start(const QStringList& arguments) {
   process_->setChildProcessModifier([] { ::setsid(); });
   process_->start(besideThisProgram(TARVO_PRIVATE_SESSION),
                   QStringList{options_.home, options_.program} + options_.arguments + arguments);
-  return process_->waitForStarted(5000);
+  if (!process_->waitForStarted(5000)) return false;
+  watchdog_ = std::make_unique<Watchdog>(
+      QStringLiteral(
+          "kill -TERM -- \"-$1\" 2>/dev/null; sleep 5; kill -KILL -- \"-$1\" 2>/dev/null"),
+      QStringList{QString::number(process_->processId())});
+  return true;
 }
 
 int DesktopSession::launchAgain(const QStringList& arguments, int timeoutMs) const {
@@ -86,6 +91,7 @@ void DesktopSession::stop() {
     ::kill(-group, SIGKILL);
     process_->waitForFinished(3000);
   }
+  watchdog_.reset();
   output();
 }
 

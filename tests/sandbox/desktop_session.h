@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "support/program_end.h"
 #include "support/xvfb_server.h"
 
 class DesktopSession {
@@ -87,5 +88,7 @@ private:
   Options options_;
   XvfbServer xvfb_;
   std::unique_ptr<QProcess> process_;
+  // Ends the session's process group should this program die without stop().
+  std::unique_ptr<Watchdog> watchdog_;
   QString output_;
 };

@@ -9,6 +9,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <memory>
+
+#include "support/program_end.h"
 
 namespace {
 QString scriptPath() {
@@ -27,6 +30,9 @@ struct Started {
   JmapServer* server = nullptr;
   QString error;
   bool tried = false;
+  // Stops the server and removes its folder when this program ends, also when it crashes or is
+  // killed: Cyrus and the SMTP sink run as daemons of their own, which nothing else would end.
+  std::unique_ptr<Watchdog> watchdog;
 };
 Started& started() {
   static Started s;
@@ -53,6 +59,10 @@ JmapServer* JmapServer::get() {
   const QString dir = QDir::temp().filePath(
       QStringLiteral("tarvo-jmap-%1").arg(QCoreApplication::applicationPid()));
   QDir().mkpath(dir);
+  // Watching from before the start: a program that dies while the server starts leaves none.
+  s.watchdog = std::make_unique<Watchdog>(
+      QStringLiteral("\"$1\" stop \"$2\" >/dev/null 2>&1; rm -rf \"$2\""),
+      QStringList{script, dir});
   // The script picks its four ports by binding to port 0 and letting go before Cyrus binds them,
   // so two servers starting at once (the test programs run side by side) can pick the same port
   // and one program would then talk to the other's server. Only one starts at a time; a running
@@ -64,10 +74,12 @@ JmapServer* JmapServer::get() {
     return nullptr;
   }
   QProcess start;
+  endWithThisProgram(start);
   start.start(script, {QStringLiteral("start"), dir});
   if (!start.waitForFinished(180000) || start.exitCode() != 0) {
     s.error = QStringLiteral("the JMAP server did not start: ") +
               QString::fromUtf8(start.readAllStandardError());
+    s.watchdog->finish();
     return nullptr;
   }
   QMap<QString, QString> env;
@@ -89,8 +101,8 @@ QString JmapServer::startError() { return started().error; }
 void JmapServer::stopNow() {
   JmapServer* server = std::exchange(started().server, nullptr);
   if (!server) return;
-  QProcess::execute(server->script_, {QStringLiteral("stop"), server->dir_});
-  QDir(server->dir_).removeRecursively();
+  // The watchdog stops it, as it would after a crash, and waits until it has.
+  if (started().watchdog) started().watchdog->finish();
   delete server;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The real JMAP peer of the mail tests: Cyrus IMAP with JMAP (shared/tools/jmap-server in a folder
 // above the test program, or the script TARVO_JMAP_SERVER names), started once per test program on
-// first use in a temporary folder and stopped when the tests end. Accounts alice@ and
+// first use in a temporary folder and stopped when the tests end, or by a watchdog when the
+// program dies before (a crash, a signal, a kill). Accounts alice@ and
 // bob@example.com; alice's Inbox holds three seed messages (two of them one conversation); an SMTP
 // sink records what is submitted (X-RcptTo) and delivers local recipients.
 #include <QMap>

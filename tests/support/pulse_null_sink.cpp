@@ -9,6 +9,8 @@
 #include <QThread>
 #include <memory>
 
+#include "support/program_end.h"
+
 namespace {
 struct Daemon {
   bool tried = false;
@@ -76,6 +78,7 @@ bool PulseNullSink::use() {
   d.process->setProcessEnvironment(env);
   d.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
   d.process->setStandardOutputFile(QProcess::nullDevice());
+  endWithThisProgram(*d.process);
   d.process->start(
       program, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
                 QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),

@@ -1,6 +1,7 @@
 #include "support/stub_notification_server.h"
 
 #include "support/async.h"
+#include "support/program_end.h"
 
 #include <QDBusMessage>
 #include <QUuid>
@@ -39,6 +40,7 @@ PrivateSessionBus::~PrivateSessionBus() {
 }
 
 bool PrivateSessionBus::start(QString* why) {
+  endWithThisProgram(daemon_);
   daemon_.start(
       QStringLiteral("dbus-daemon"),
       {QStringLiteral("--session"), QStringLiteral("--print-address"), QStringLiteral("--nofork")});

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "support/program_end.h"
+
 namespace {
 
 // Starts one Xvfb on `display` and waits until it serves; false (and the process gone) when it
@@ -14,6 +16,7 @@ bool startOne(int display, const QString& screen, std::unique_ptr<QProcess>& pro
   process = std::make_unique<QProcess>();
   process->setProcessChannelMode(QProcess::SeparateChannels);
   process->setReadChannel(QProcess::StandardOutput);
+  endWithThisProgram(*process);
   // A number drawn from a wide range rather than Xvfb's own "first free one": the first free one is
   // nearly always the number a test has just given up, and under load a new server there was now
   // and then unreachable while the old one was still going away. Xvfb's lock file settles two

@@ -17,6 +17,7 @@ public:
   bool isRunning() const { return display_ >= 0; }
   // ":<n>"
   QString display() const { return QStringLiteral(":%1").arg(display_); }
+  qint64 processId() const { return process_ ? process_->processId() : 0; }
 
 private:
   std::unique_ptr<QProcess> process_;
