@@ -43,7 +43,9 @@ void CurrentUserController::setCurrentUser(std::optional<CurrentUserEntity> user
 
 QCoro::Task<void> CurrentUserController::initCurrentUser() {
   const auto useCase1 = getUseCase<GetCurrentUserUseCase>();
+  QPointer<CurrentUserController> self(this);
   auto user = co_await useCase1->call();
+  if (!self) co_return;
   setCurrentUser(std::move(user));
 }
 

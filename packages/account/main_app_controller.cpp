@@ -9,6 +9,7 @@
 #include <QInputMethod>
 #include <QJSEngine>
 #include <QLocale>
+#include <QPointer>
 #include <algorithm>
 
 QCoro::Task<void> MainSuperAppController::iniCurrentLanguageApp(QString code) {
@@ -22,7 +23,9 @@ QCoro::Task<void> MainSuperAppController::changeLanguageApp(QString code,
   if (store) store();
   currentLanguage_ = code.toLower();
   emit currentLanguageChanged();
+  QPointer<MainSuperAppController> self(this);
   co_await initCountries();
+  if (!self) co_return;
   // Loading the table again notifies every text even when the language stays the same.
   QLocale::setDefault(QLocale(currentLanguage_));
   Translations::instance().changeLanguage(currentLanguage_);

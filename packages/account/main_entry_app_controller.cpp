@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QJSEngine>
+#include <QPointer>
 
 QCoro::Task<void> MainEntryAppController::iniCurrentLanguageApp() {
   auto useCase = getUseCase<GetLanguageUseCase>();
@@ -43,14 +44,20 @@ void MainEntryAppController::handleLink(const QUrl& link) { AppLinks::instance()
 
 QCoro::Task<bool> MainEntryAppController::getOnboarding() {
   auto useCase = getUseCase<GetOnboardingUseCase>();
-  termsAccepted_ = co_await useCase->call();
+  QPointer<MainEntryAppController> self(this);
+  const bool accepted = co_await useCase->call();
+  if (!self) co_return accepted;
+  termsAccepted_ = accepted;
   emit flagsChanged();
   co_return termsAccepted_;
 }
 
 QCoro::Task<bool> MainEntryAppController::getTutorialPassed() {
   auto useCase = getUseCase<GetTutorialsPassedUseCase>();
-  tutorialPassed_ = co_await useCase->call(deviceId);
+  QPointer<MainEntryAppController> self(this);
+  const bool passed = co_await useCase->call(deviceId);
+  if (!self) co_return passed;
+  tutorialPassed_ = passed;
   emit flagsChanged();
   co_return tutorialPassed_;
 }
@@ -115,7 +122,10 @@ QCoro::Task<void> MainEntryAppController::getPasskeyRegistered() {
   auto useCase = getUseCase<GetPasskeyRegisteredUseCase>();
   GetPasskeyRegisteredUseCaseParams params;
   params.memberId = id;
-  passkeyRegistered = co_await useCase->call(params);
+  QPointer<MainEntryAppController> self(this);
+  const auto registered = co_await useCase->call(params);
+  if (!self) co_return;
+  passkeyRegistered = registered;
   emit flagsChanged();
 }
 
@@ -125,7 +135,10 @@ QCoro::Task<void> MainEntryAppController::getPasskeyDismissed() {
   auto useCase = getUseCase<GetPasskeyDismissedUseCase>();
   GetPasskeyDismissedUseCaseParams params;
   params.memberId = QString::number(user->id);
-  passkeyDismissed = co_await useCase->call(params);
+  QPointer<MainEntryAppController> self(this);
+  const auto dismissed = co_await useCase->call(params);
+  if (!self) co_return;
+  passkeyDismissed = dismissed;
   emit flagsChanged();
 }
 

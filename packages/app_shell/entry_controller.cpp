@@ -215,9 +215,10 @@ void EntryController::performLogout() { detachLogged(logout(), "logout"); }
 
 QCoro::Task<void> EntryController::logout() {
   const QString email = services_.isSignedIn() ? services_.email() : QString();
-  const CurrentOrganization organization = co_await services_.currentOrganization();
-  const QString domainName = organization.domainName.value_or(QString());
   QPointer<EntryController> self(this);
+  const CurrentOrganization organization = co_await services_.currentOrganization();
+  if (!self) co_return;
+  const QString domainName = organization.domainName.value_or(QString());
   services_.logout([self, email, domainName] {
     if (!self) return;
     detachLogged(self->clearConversationsCache(), "clearing the chat cache");
@@ -231,7 +232,9 @@ QCoro::Task<void> EntryController::logout() {
 
 QCoro::Task<void> EntryController::clearConversationsCache() {
   const QString conversations = QStringLiteral("openConversations");
+  QPointer<EntryController> self(this);
   auto done = co_await registry_.ensureInit(conversations, locator_);
+  if (!self) co_return;
   if (!done) throw std::runtime_error(done.error().toString().toStdString());
   if (!locator_.isRegistered<ClearCachedConversationsUseCase>()) co_return;
   auto clear = locator_.get<ClearCachedConversationsUseCase>();
@@ -241,7 +244,9 @@ QCoro::Task<void> EntryController::clearConversationsCache() {
 QCoro::Task<void> EntryController::clearRelationshipData() {
   // The next member on this machine must not see the previous member's network.
   const QString networking = QStringLiteral("openNetworking");
+  QPointer<EntryController> self(this);
   auto done = co_await registry_.ensureInit(networking, locator_);
+  if (!self) co_return;
   if (!done) throw std::runtime_error(done.error().toString().toStdString());
   if (!locator_.isRegistered<networking::ClearRelationshipDataUseCase>()) co_return;
   auto clear = locator_.get<networking::ClearRelationshipDataUseCase>();
@@ -265,7 +270,9 @@ QCoro::Task<void> EntryController::handleSessionExpired() {
   shown = true;
   // Logout replaces the whole stack, which takes the popup with it; a later expiry may show it
   // again then.
+  QPointer<EntryController> self(this);
   co_await services_.showSessionExpired();
+  if (!self) co_return;
   services_.sessionExpiredShown() = false;
 }
 

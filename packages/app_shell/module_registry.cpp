@@ -3,6 +3,7 @@
 #include "common/detached_task.h"
 
 #include <qcoro/qcorosignal.h>
+#include <QPointer>
 
 ModuleRegistry::ModuleRegistry(std::vector<std::shared_ptr<AppModule>> modules) {
   for (auto& module : modules) {
@@ -13,11 +14,13 @@ ModuleRegistry::ModuleRegistry(std::vector<std::shared_ptr<AppModule>> modules) 
 
 QCoro::Task<void> ModuleState::runInit(ServiceLocator& locator) {
   Either<void> result;
+  QPointer<ModuleState> self(this);
   try {
     result = co_await module->init(locator);
   } catch (...) {
     result = left(failureFromException(std::current_exception()));
   }
+  if (!self) co_return;
   result_ = std::move(result);
   emit initFinished();
 }
@@ -28,7 +31,9 @@ QCoro::Task<Either<void>> ModuleState::ensureInit(ServiceLocator& locator) {
     // Runs on by itself; its end is announced by initFinished.
     detachLogged(runInit(locator), "module init");
   }
+  QPointer<ModuleState> self(this);
   if (!result_) co_await qCoro(this, &ModuleState::initFinished);
+  if (!self) co_return left(OtherFailure(QStringLiteral("the module registry ended")));
   // A copy: QCoro moves from an lvalue handed to co_return, and the result must stay for later.
   co_return Either<void>(*result_);
 }

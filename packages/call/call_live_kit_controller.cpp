@@ -373,8 +373,9 @@ QCoro::Task<bool> CallLiveKitController::connectSession(CallSessionEntity sessio
         error = mic.error();
       } else {
         microphoneOn_ = true;
-        cameraOn_ = video ? co_await setCamera(true) : false;
+        const bool camera = video && co_await setCamera(true);
         if (!self) co_return false;
+        cameraOn_ = camera;
       }
     }
     if (!error && !gaveUp && abandoned_) gaveUp = true;
@@ -672,7 +673,7 @@ QString CallLiveKitController::nameOf(const CallParticipant& p) const {
     return ::tr(QStringLiteral("call_you_other_device"));
   if (call_)
     if (const auto member = call_->participant(sso)) {
-      const QString name = member->user.name();
+      QString name = member->user.name();
       if (!name.isEmpty()) return name;
     }
   return p.name;
@@ -763,12 +764,12 @@ void CallLiveKitController::shareScreenFromUi() {
 void CallLiveKitController::hangUpFromUi() { detachLogged(hangUp(), "the hang-up"); }
 void CallLiveKitController::selectMicrophoneFromUi(const QString& deviceId) {
   selectFromUi(
-      microphones_, deviceId, [this](MediaDevice d) { return selectMicrophone(d); },
+      microphones_, deviceId, [this](const MediaDevice& d) { return selectMicrophone(d); },
       "picking the microphone");
 }
 void CallLiveKitController::selectSpeakerFromUi(const QString& deviceId) {
   selectFromUi(
-      speakers_, deviceId, [this](MediaDevice d) { return selectSpeaker(d); },
+      speakers_, deviceId, [this](const MediaDevice& d) { return selectSpeaker(d); },
       "picking the speaker");
 }
 

@@ -153,7 +153,9 @@ QCoro::Task<void> DesktopWindows::confirmAndClose(QString key, QPointer<QQuickWi
   confirming_.insert(key);
   window->requestActivate();
   const auto guard = guards_.value(key);
+  QPointer<DesktopWindows> self(this);
   const bool yes = guard.confirmClose ? co_await guard.confirmClose() : true;
+  if (!self) co_return;
   confirming_.remove(key);
   if (yes && window) close(window);
 }

@@ -29,7 +29,10 @@ std::optional<AgentState> agentStateFrom(const QString& attribute) {
 }
 
 AgentSession::AgentSession(Room* room, TokenSource tokenSource, Options options, QObject* parent)
-    : QObject(parent), room_(room), tokenSource_(std::move(tokenSource)), options_(options) {
+    : QObject(parent),
+      room_(room),
+      tokenSource_(std::move(tokenSource)),
+      options_(std::move(options)) {
   room_->dataChannels = true;
   agentTimer_.setSingleShot(true);
   connect(&agentTimer_, &QTimer::timeout, this, [this] { checkAgentActive(); });
@@ -107,7 +110,9 @@ QCoro::Task<void> AgentSession::end() {
 }
 
 QCoro::Task<void> AgentSession::dispose() {
+  QPointer<AgentSession> self(this);
   co_await end();
+  if (!self) co_return;
   for (const auto& c : std::as_const(connections_)) disconnect(c);
   connections_.clear();
 }

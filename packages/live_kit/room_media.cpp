@@ -78,10 +78,13 @@ bool Room::isEnabled(livekit::TrackSource source) const {
 }
 
 QCoro::Task<BridgeResult<void>> Room::ensureTransports() {
-  while (transportsStarting_) co_await qCoro(this, &Room::transportsReady, std::chrono::seconds(5));
+  QPointer<Room> self(this);
+  while (transportsStarting_) {
+    co_await qCoro(this, &Room::transportsReady, std::chrono::seconds(5));
+    if (!self) co_return std::unexpected(QStringLiteral("the room is gone"));
+  }
   if (publisher_ && subscriber_) co_return BridgeResult<void>{};
   transportsStarting_ = true;
-  QPointer<Room> self(this);
   const QVariantMap configuration{{"iceServers", QVariantList{}},
                                   {"sdpSemantics", QStringLiteral("unified-plan")}};
   auto pub = co_await RTCFactoryNative::createPeerConnection(configuration);
@@ -379,9 +382,11 @@ QCoro::Task<BridgeResult<void>> Room::unpublish(livekit::TrackSource source) {
 }
 
 QCoro::Task<BridgeResult<void>> Room::setMuted(livekit::TrackSource source, bool muted) {
+  QPointer<Room> self(this);
   for (auto& t : localTracks_) {
     if (t.source != source) continue;
     co_await setTrackEnabled(t.track.id, !muted);
+    if (!self) co_return std::unexpected(QStringLiteral("the room is gone"));
     // The list may have changed while the bridge answered.
     for (auto& again : localTracks_) {
       if (again.source != source) continue;
@@ -416,7 +421,7 @@ QCoro::Task<BridgeResult<void>> Room::publish(livekit::TrackSource source,
   const BridgeResult<MediaStreamNative> captured = co_await std::move(capturing);
   if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
   if (!captured) co_return Result(std::unexpect, captured.error());
-  const MediaStreamNative stream = *captured;
+  const MediaStreamNative& stream = *captured;
   const auto& tracks = video ? stream.videoTracks : stream.audioTracks;
   if (tracks.isEmpty()) {
     detachLogged(disposeStream(stream.streamId), "a stream's release");

@@ -4,6 +4,7 @@
 #include "desktop/app_router.h"
 #include "mail/mail_format.h"
 
+#include <QPointer>
 #include <QRegularExpression>
 
 namespace {
@@ -91,7 +92,7 @@ MailComposeModel::MailComposeModel(QObject* parent) : QObject(parent) {
   });
 }
 
-MailComposeModel::~MailComposeModel() { *alive_ = false; }
+MailComposeModel::~MailComposeModel() = default;
 
 void MailComposeModel::setPage(MailPageModel* page) {
   if (page_ == page) return;
@@ -229,13 +230,13 @@ void MailComposeModel::lookUp(const QString& name) {
 }
 
 QCoro::Task<void> MailComposeModel::runLookUp(QString name, QString query, quint64 seq) {
-  auto alive = alive_;
+  QPointer<MailComposeModel> self(this);
   QPointer<MailPageModel> page = page_;
   if (!page || !draft_) co_return;
   QList<MailAddressEntity> leaveOut = draft_->to + draft_->cc + draft_->bcc;
   auto task = page->controller()->suggestRecipients(query, leaveOut);
   const QList<MailAddressEntity> answer = co_await std::move(task);
-  if (!*alive || seq != lookUpSeq_ || focused_ != name) co_return;
+  if (!self || seq != lookUpSeq_ || focused_ != name) co_return;
   if (answer.isEmpty()) {
     hideSuggestions();
     co_return;
@@ -299,7 +300,7 @@ void MailComposeModel::send() {
 }
 
 QCoro::Task<void> MailComposeModel::runSend() {
-  auto alive = alive_;
+  QPointer<MailComposeModel> self(this);
   std::shared_ptr<MailDraft> draft = draft_;
   QPointer<MailPageModel> page = page_;
   MailController* controller = page->controller();
@@ -309,7 +310,7 @@ QCoro::Task<void> MailComposeModel::runSend() {
       controller->send(QList<MailAddressEntity>(draft->to), QList<MailAddressEntity>(draft->cc),
                        draft->subject.trimmed(), body, QList<MailAddressEntity>(draft->bcc));
   const bool ok = co_await std::move(task);
-  if (!*alive || !page || draft_ != draft) co_return;
+  if (!self || !page || draft_ != draft) co_return;
   if (ok) {
     AppRouter::showSnackBar(QStringLiteral("Message sent"));
     sending_ = false;

@@ -141,5 +141,4 @@ private:
   QTimer lookUpTimer_;
   QString lookUpField_;
   quint64 lookUpSeq_ = 0;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

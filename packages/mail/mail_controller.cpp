@@ -3,6 +3,7 @@
 #include "common/detached_task.h"
 
 #include <qcoro/qcorotask.h>
+#include <QPointer>
 
 namespace {
 constexpr qsizetype kFullPage = 30;
@@ -90,7 +91,9 @@ QCoro::Task<void> MailController::loadMailbox() {
     emit changed();
   }
   auto action = useCase<GetMailboxUseCase>();
+  QPointer<MailController> self(this);
   const Either<MailboxEntity> result = co_await action->call();
+  if (!self) co_return;
   if (!result) {
     if (first) {
       loading = false;
@@ -122,8 +125,9 @@ QCoro::Task<void> MailController::loadMessages() {
   emit changed();
   auto action = useCase<GetMailMessagesUseCase>();
   GetMailMessagesParams params{folderId, query, filter, 0};
+  QPointer<MailController> self(this);
   const Either<MailMessagesPage> page = co_await action->call(params);
-  if (generation != loadGeneration_) co_return;  // a newer list was asked for
+  if (!self || generation != loadGeneration_) co_return;  // gone, or a newer list was asked for
   loading = false;
   loadingMore = false;
   if (page) {
@@ -151,8 +155,9 @@ QCoro::Task<void> MailController::loadMore() {
   auto action = useCase<GetMailMessagesUseCase>();
   // Where the next page starts: after every conversation the queries named so far.
   GetMailMessagesParams params{folderId, query, filter, std::max(position_, messages.size())};
+  QPointer<MailController> self(this);
   const Either<MailMessagesPage> page = co_await action->call(params);
-  if (generation != loadGeneration_) co_return;
+  if (!self || generation != loadGeneration_) co_return;
   loadingMore = false;
   if (!page) {
     hasMore = false;
@@ -176,10 +181,11 @@ QCoro::Task<void> MailController::open(MailMessageEntity message) {
   opening = true;
   emit changed();
   const QString id = message.id;
+  QPointer<MailController> self(this);
   if (!message.threadId) {
     auto action = useCase<GetMailMessageUseCase>();
     const Either<MailMessageEntity> whole = co_await action->call(id);
-    if (!openMessage || openMessage->id != id) co_return;
+    if (!self || !openMessage || openMessage->id != id) co_return;
     opening = false;
     if (whole) {
       openMessage = whole->copyWith(std::nullopt, true);
@@ -190,7 +196,7 @@ QCoro::Task<void> MailController::open(MailMessageEntity message) {
   }
   auto action = useCase<GetMailThreadUseCase>();
   const Either<QList<MailMessageEntity>> conversation = co_await action->call(*message.threadId);
-  if (!openMessage || openMessage->id != id) co_return;
+  if (!self || !openMessage || openMessage->id != id) co_return;
   opening = false;
   if (conversation && !conversation->isEmpty()) {
     thread = *conversation;
@@ -262,8 +268,9 @@ QCoro::Task<void> MailController::update(MailMessageEntity message, std::optiona
                                          std::optional<bool> isStarred) {
   auto action = useCase<UpdateMailMessageUseCase>();
   UpdateMailMessageParams params{message.id, isRead, isStarred, std::nullopt};
+  QPointer<MailController> self(this);
   const Either<MailMessageEntity> result = co_await action->call(params);
-  if (!result) co_return;
+  if (!self || !result) co_return;
   if (folderId == QLatin1String("starred") && !result->isStarred)
     messages.removeIf([&result](const MailMessageEntity& m) { return m.id == result->id; });
   else
@@ -289,6 +296,7 @@ QCoro::Task<void> MailController::markRead(MailMessageEntity message, bool isRea
 QCoro::Task<void> MailController::reloadBoth() {
   QCoro::Task<void> list = loadMessages();
   QCoro::Task<void> box = loadMailbox();
+  // Each load checks on its own that the controller is still there.
   co_await list;
   co_await box;
 }
@@ -296,8 +304,10 @@ QCoro::Task<void> MailController::reloadBoth() {
 QCoro::Task<void> MailController::move(MailMessageEntity message, QString target) {
   auto action = useCase<UpdateMailMessageUseCase>();
   UpdateMailMessageParams params{message.id, std::nullopt, std::nullopt, target};
+  QPointer<MailController> self(this);
   const Either<MailMessageEntity> result = co_await action->call(params);
   Q_UNUSED(result);
+  if (!self) co_return;
   if (openMessage && openMessage->id == message.id) openMessage.reset();
   checkedIds.remove(message.id);
   emit changed();
@@ -317,10 +327,12 @@ QCoro::Task<void> MailController::readChecked() {
   const bool allRead = std::all_of(chosen.cbegin(), chosen.cend(),
                                    [](const MailMessageEntity& m) { return m.isRead; });
   auto action = useCase<UpdateMailMessageUseCase>();
+  QPointer<MailController> self(this);
   for (const auto& m : chosen) {
     UpdateMailMessageParams params{m.id, !allRead, std::nullopt, std::nullopt};
     const Either<MailMessageEntity> done = co_await action->call(params);
     Q_UNUSED(done);
+    if (!self) co_return;
   }
   checkedIds.clear();
   emit changed();
@@ -330,10 +342,12 @@ QCoro::Task<void> MailController::readChecked() {
 QCoro::Task<void> MailController::moveChecked(QString target) {
   const QList<QString> ids = checkedIds.values();
   auto action = useCase<UpdateMailMessageUseCase>();
+  QPointer<MailController> self(this);
   for (const auto& id : ids) {
     UpdateMailMessageParams params{id, std::nullopt, std::nullopt, target};
     const Either<MailMessageEntity> done = co_await action->call(params);
     Q_UNUSED(done);
+    if (!self) co_return;
   }
   if (openMessage && ids.contains(openMessage->id)) openMessage.reset();
   checkedIds.clear();
@@ -350,14 +364,19 @@ QCoro::Task<void> MailController::moveCheckedTo(MailFolderKind kind) {
 QCoro::Task<void> MailController::markAllRead() {
   if (folderId.isEmpty() || folderId == QLatin1String("scheduled")) co_return;
   auto action = useCase<MarkMailFolderReadUseCase>();
+  QPointer<MailController> self(this);
   const Either<void> done = co_await action->call(folderId);
   Q_UNUSED(done);
+  if (!self) co_return;
   co_await reloadBoth();
 }
 
 QCoro::Task<void> MailController::starMessages(QList<MailMessageEntity> list) {
-  for (const auto& m : list)
+  QPointer<MailController> self(this);
+  for (const auto& m : list) {
     if (!m.isStarred) co_await update(m, std::nullopt, true);
+    if (!self) co_return;
+  }
   checkedIds.clear();
   emit changed();
 }
@@ -370,10 +389,12 @@ QCoro::Task<void> MailController::moveMessages(QList<MailMessageEntity> list, QS
   checkedIds.subtract(ids);
   emit changed();
   auto action = useCase<UpdateMailMessageUseCase>();
+  QPointer<MailController> self(this);
   for (const auto& m : list) {
     UpdateMailMessageParams params{m.id, std::nullopt, std::nullopt, target};
     const Either<MailMessageEntity> done = co_await action->call(params);
     Q_UNUSED(done);
+    if (!self) co_return;
   }
   co_await reloadBoth();  // a refused move comes back with the reload
 }
@@ -414,7 +435,9 @@ QCoro::Task<bool> MailController::send(QList<MailAddressEntity> to, QList<MailAd
                                        QList<MailAddressEntity> bcc) {
   auto action = useCase<SendMailUseCase>();
   SendMailParams params{to, cc, subject, body, bcc};
+  QPointer<MailController> self(this);
   const Either<MailMessageEntity> sent = co_await action->call(params);
+  if (!self) co_return false;  // sent or not, there is nothing left to update
   if (!sent) co_return false;
   detachLogged(loadMailbox(), "mail: load mailbox");
   if (const auto f = folder(); f && f->kind == MailFolderKind::sent)
@@ -427,7 +450,7 @@ QCoro::Task<QList<MailAddressEntity>> MailController::suggestRecipients(
   const QString needle = text.trimmed().toLower();
   if (needle.isEmpty()) co_return QList<MailAddressEntity>{};
   QSet<QString> excluded;
-  if (const auto self = me()) excluded.insert(self->email.toLower());
+  if (const auto own = me()) excluded.insert(own->email.toLower());
   for (const auto& a : leaveOut) excluded.insert(a.email.toLower());
   QList<MailAddressEntity> found;
   QSet<QString> keys;
@@ -438,7 +461,9 @@ QCoro::Task<QList<MailAddressEntity>> MailController::suggestRecipients(
     found << a;
   };
   auto action = useCase<SearchMailDirectoryUseCase>();
+  QPointer<MailController> self(this);
   const Either<QList<MailAddressEntity>> directory = co_await action->call(needle);
+  if (!self) co_return QList<MailAddressEntity>{};
   if (directory)
     for (const auto& a : *directory) add(a);
   for (const auto& list : {thread, messages}) {

@@ -2,6 +2,8 @@
 
 #include "common/logger.h"
 
+#include <QPointer>
+
 namespace {
 
 QVariantList typeTexts(const QList<SourceType>& types) {
@@ -104,7 +106,9 @@ QCoro::Task<BridgeResult<DesktopSources>> DesktopCapturerNative::getSources(
   for (DesktopCapturerSourceNative* s : std::as_const(sources_)) s->deleteLater();
   sources_.clear();
   const QVariantMap args{{"types", typeTexts(types)}, {"thumbnailSize", thumbnailSize.toMap()}};
+  QPointer<DesktopCapturerNative> self(this);
   const HostReply reply = co_await WebRTC::invokeMethod(QStringLiteral("getDesktopSources"), args);
+  if (!self) co_return std::unexpected(QStringLiteral("the desktop capturer is gone"));
   if (!reply.isValue()) co_return std::unexpected(replyMessage(reply));
   if (!reply.value.isValid())
     co_return std::unexpected(QStringLiteral("getDesktopSources return null, something wrong"));

@@ -1,6 +1,7 @@
 #include "media_bridge/rtc_video_renderer.h"
 
 #include <qcoro/qcorosignal.h>
+#include <QPointer>
 
 #include "common/detached_task.h"
 #include "common/host/texture_registry.h"
@@ -30,13 +31,15 @@ QVideoSink* RTCVideoRenderer::videoSink() const {
 
 QCoro::Task<BridgeResult<void>> RTCVideoRenderer::initialize() {
   if (textureId_) co_return {};
+  QPointer<RTCVideoRenderer> self(this);
   if (initializing_) {
     co_await qCoro(this, &RTCVideoRenderer::initializeFinished);
-    if (!textureId_) co_return std::unexpected(QStringLiteral("initialize failed"));
+    if (!self || !textureId_) co_return std::unexpected(QStringLiteral("initialize failed"));
     co_return {};
   }
   initializing_ = true;
   const HostReply reply = co_await WebRTC::invokeMethod(QStringLiteral("createVideoRenderer"), {});
+  if (!self) co_return std::unexpected(QStringLiteral("the renderer is gone"));
   initializing_ = false;
   if (!reply.isValue()) {
     emit initializeFinished();

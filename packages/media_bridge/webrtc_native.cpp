@@ -2,6 +2,8 @@
 
 #include "common/logger.h"
 
+#include <QPointer>
+
 namespace {
 const QString kMethodChannel = QStringLiteral("FlutterWebRTC.Method");
 const QString kEventChannel = QStringLiteral("FlutterWebRTC.Event");
@@ -163,8 +165,10 @@ QCoro::Task<BridgeResult<void>> RTCDataChannelNative::send(RTCDataChannelMessage
 
 QCoro::Task<BridgeResult<qint64>> RTCDataChannelNative::getBufferedAmount() {
   const QVariantMap args{{"peerConnectionId", peerConnectionId_}, {"dataChannelId", flutterId_}};
+  QPointer<RTCDataChannelNative> self(this);
   const HostReply reply = co_await WebRTC::invokeMethod(methodDataChannelGetBufferedAmount, args);
   if (!reply.isValue()) co_return std::unexpected(replyMessage(reply));
+  if (!self) co_return std::unexpected(QStringLiteral("the data channel is gone"));
   bufferedAmount_ = reply.value.toMap().value(QStringLiteral("bufferedAmount")).toLongLong();
   co_return bufferedAmount_;
 }
@@ -361,8 +365,10 @@ QCoro::Task<BridgeResult<void>> RTCPeerConnectionNative::restartIce() {
 QCoro::Task<BridgeResult<std::reference_wrapper<RTCDataChannelNative>>>
 RTCPeerConnectionNative::createDataChannel(QString label, QVariantMap init) {
   QVariantMap arguments{{"label", label}, {"dataChannelDict", init}};
+  QPointer<RTCPeerConnectionNative> self(this);
   auto reply = co_await call("createDataChannel", "createDataChannel", arguments);
   if (!reply) co_return std::unexpected(reply.error());
+  if (!self) co_return std::unexpected(QStringLiteral("the peer connection is gone"));
   const QVariantMap map = reply->toMap();
   std::optional<int> id;
   if (map.contains(QStringLiteral("id"))) id = map.value(QStringLiteral("id")).toInt();
@@ -402,8 +408,10 @@ QCoro::Task<BridgeResult<QVariantList>> RTCPeerConnectionNative::getStats(
 
 QCoro::Task<BridgeResult<QString>> RTCPeerConnectionNative::getConnectionState() {
   QVariantMap arguments;
+  QPointer<RTCPeerConnectionNative> self(this);
   auto reply = co_await call("getConnectionState", "getConnectionState", arguments);
   if (!reply) co_return std::unexpected(reply.error());
+  if (!self) co_return std::unexpected(QStringLiteral("the peer connection is gone"));
   if (reply->isValid()) connectionState_ = reply->toMap().value(QStringLiteral("state")).toString();
   co_return QString(connectionState_);
 }
@@ -416,7 +424,11 @@ QCoro::Task<void> RTCPeerConnectionNative::close() {
 
 QCoro::Task<void> RTCPeerConnectionNative::dispose() {
   // The channels from the last to the first; one that fails does not stop the others.
-  for (qsizetype i = dataChannels_.size() - 1; i >= 0; --i) co_await dataChannels_.at(i)->close();
+  QPointer<RTCPeerConnectionNative> self(this);
+  for (qsizetype i = dataChannels_.size() - 1; i >= 0; --i) {
+    co_await dataChannels_.at(i)->close();
+    if (!self) co_return;
+  }
   messenger().cancel(HostMessenger::Side::Host, channelName_);
   QVariantMap arguments{{"peerConnectionId", id_}};
   co_await WebRTC::invokeMethod(methodPeerConnectionDispose, arguments);

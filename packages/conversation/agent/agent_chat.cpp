@@ -257,8 +257,10 @@ QCoro::Task<void> AgentChat::send(QString text) {
     co_return;
   }
   if (owner_->conversationId_.isEmpty() && !newChatTitle_) newChatTitle_ = text;
+  QPointer<AgentChat> self(this);
   auto adding = addPendingMessage(text);
   const QString clientId = co_await std::move(adding);
+  if (!self) co_return;
   beginRun();
   const quint64 generation = runGeneration_;
   StartAgentRunParams params;
@@ -267,7 +269,6 @@ QCoro::Task<void> AgentChat::send(QString text) {
   params.message = text;
   params.language = LocalizationLoader::instance().currentLanguage();
   params.timezone = timezone();
-  QPointer<AgentChat> self(this);
   const auto start = getIt().get<StartAgentRunUseCase>();
   auto task = start->call(params);
   const Either<AgentRunEntity> run = co_await std::move(task);
@@ -628,8 +629,10 @@ QCoro::Task<void> AgentChat::answerQuestion(QString messageId, QStringList answe
   if (answers.isEmpty()) co_return;
   const auto approval = markAnswered(messageId, answers);
   if (!approval) co_return;
+  QPointer<AgentChat> self(this);
   auto adding = addPendingMessage(answers.join(QStringLiteral(", ")));
   co_await std::move(adding);
+  if (!self) co_return;
   auto resuming = resume(*approval, answers, std::nullopt);
   co_await std::move(resuming);
 }

@@ -5,6 +5,8 @@
 #include "conversation_domain/usecases/conversation_usecases.h"
 #include "desktop/app_router.h"
 
+#include <QPointer>
+
 namespace {
 AutoNotesMode autoNotesFromText(const QString& text) { return autoNotesModeFromValue(text); }
 }  // namespace
@@ -29,7 +31,9 @@ void AutoNotesSetting::set(std::optional<AutoNotesMode> mode) {
 
 QCoro::Task<void> AutoNotesSetting::load() {
   const auto get = locator().get<GetAutoNotesUseCase>();
+  QPointer<AutoNotesSetting> self(this);
   const Either<AutoNotesMode> loaded = co_await get->call();
+  if (!self) co_return;
   if (!loaded) {
     consoleLog(QStringLiteral("Auto notes: loading failed ") + loaded.error().toString());
     co_return;
@@ -42,8 +46,9 @@ QCoro::Task<void> AutoNotesSetting::pick(AutoNotesMode mode) {
   if (previous == mode) co_return;
   set(mode);
   const auto save = locator().get<SetAutoNotesUseCase>();
+  QPointer<AutoNotesSetting> self(this);
   const Either<void> saved = co_await save->call(mode);
-  if (saved) co_return;
+  if (!self || saved) co_return;
   // A later pick that already changed the mode keeps its own.
   if (mode_ == mode) set(previous);
   if (AppRouter::hasNavigationContext())
@@ -70,7 +75,9 @@ ServiceLocator& MyStatusSetting::locator() const { return locator_ ? *locator_ :
 
 QCoro::Task<void> MyStatusSetting::load() {
   const auto get = locator().get<GetMyStatusUseCase>();
+  QPointer<MyStatusSetting> self(this);
   const Either<OptionalStatus> loaded = co_await get->call();
+  if (!self) co_return;
   if (!loaded) {
     consoleLog(QStringLiteral("My status: loading failed ") + loaded.error().toString());
     co_return;
@@ -101,7 +108,9 @@ QCoro::Task<bool> MyStatusSetting::save(std::optional<MemberStatusEntity> status
   const std::optional<MemberStatusEntity> previous = status_;
   apply(status);
   const auto set = locator().get<SetMyStatusUseCase>();
+  QPointer<MyStatusSetting> self(this);
   const Either<void> saved = co_await set->call(status);
+  if (!self) co_return saved.has_value();
   if (saved) co_return true;
   consoleLog(QStringLiteral("My status: saving failed ") + saved.error().toString());
   apply(previous);

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QUuid>
 #include <QVariantMap>
@@ -183,14 +184,16 @@ QCoro::Task<void> VoicePlayer::toggle(QString id, QString source) {
       play();
     co_return;
   }
+  QPointer<VoicePlayer> self(this);
   auto loading = load(id, source);
-  if (co_await std::move(loading)) play();
+  if (co_await std::move(loading) && self) play();
 }
 
 QCoro::Task<void> VoicePlayer::seek(QString id, QString source, double fraction) {
+  QPointer<VoicePlayer> self(this);
   if (currentId_ != id) {
     auto loading = load(id, source);
-    if (!co_await std::move(loading)) co_return;
+    if (!co_await std::move(loading) || !self) co_return;
   }
   const qint64 length = durations_.value(id, player_->duration());
   if (length <= 0) co_return;

@@ -178,6 +178,7 @@ QCoro::Task<void> VoiceRecorder::finish() {
   tick_.reset();
   busPoll_.stop();
   finishing_ = true;
+  QPointer<VoiceRecorder> self(this);
   if (pipeline_) {
     // The muxer writes the file's index at the end of the stream: wait for it (5 s at most).
     gst_element_send_event(pipeline_->element, gst_event_new_eos());
@@ -192,6 +193,7 @@ QCoro::Task<void> VoiceRecorder::finish() {
       wait.setSingleShot(true);
       wait.start(20);
       co_await wait;
+      if (!self) co_return;
     }
     pipeline_.reset();
   }
@@ -205,7 +207,9 @@ QCoro::Task<std::optional<VoiceRecording>> VoiceRecorder::stop() {
   if (!isRecording_ || !pipeline_) co_return std::nullopt;
   const qint64 elapsed = startedAt_.msecsTo(Clock::current().now());
   elapsedMs_ = elapsed;
+  QPointer<VoiceRecorder> self(this);
   co_await finish();
+  if (!self) co_return std::nullopt;
   if (path_ && elapsed >= minimumMs) co_return VoiceRecording{QString(*path_), elapsed};
   deleteFile();
   co_return std::nullopt;
@@ -213,7 +217,9 @@ QCoro::Task<std::optional<VoiceRecording>> VoiceRecorder::stop() {
 
 QCoro::Task<void> VoiceRecorder::cancel() {
   if (!isRecording_ || !pipeline_) co_return;
+  QPointer<VoiceRecorder> self(this);
   co_await finish();
+  if (!self) co_return;
   deleteFile();
 }
 

@@ -184,8 +184,10 @@ QCoro::Task<std::optional<QString>> CrmRecordController::updateLead(QString key,
   auto useCase = getUseCase<UpdateCrmLeadUseCase>();
   auto request = [useCase, id = id_, change] { return useCase->call({id, change}); };
   const std::optional<qint64> pipeline = lead_ ? lead_->engagementPipelineId : std::nullopt;
+  QPointer<CrmRecordController> self(this);
   auto message = co_await saveField<CrmLeadDetailEntity>(
       key, std::move(shown), request, [this](const CrmLeadDetailEntity& d) { put(d); });
+  if (!self) co_return message;
   // A new status can move the lead into another pipeline with other custom fields.
   if (!message && lead_ && lead_->engagementPipelineId != pipeline)
     detachLogged(loadFields(), "a CRM lead's custom fields");

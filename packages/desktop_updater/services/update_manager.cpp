@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJSEngine>
+#include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
@@ -365,7 +366,9 @@ QCoro::Task<void> UpdateManager::startUpdate() {
   }
   forgetDownload();
   const UpdateInfo info = *updateInfo_;
+  QPointer<UpdateManager> self(this);
   auto archive = co_await download();
+  if (!self) co_return;
   QString failure;
   if (!archive) {
     failure = archive.error();

@@ -43,10 +43,12 @@ QCoro::Task<QList<ContactViewItem>> SearchContactsController::getContactsUseCase
   addPendingIds({kSearchKey});
   auto useCase = getUseCase<GetContactsUseCase>();
   QList<ContactViewItem> items;
+  QPointer<SearchContactsController> self(this);
   try {
     GetContactsParams params{text};
     auto search = useCase->call(std::move(params));
     Either<QList<ContactEntity>> result = co_await std::move(search);
+    if (!self) co_return items;
     if (result)
       for (const auto& contact : *result) items.append(entityToViewItem(contact));
   } catch (...) {

@@ -5,6 +5,7 @@
 
 #include <qcoro/qcorosignal.h>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QThreadPool>
 #include <QUrlQuery>
 #include <QWebSocket>
@@ -49,7 +50,9 @@ QCoro::Task<std::expected<void, QString>> WebsocketConnect::connect(
     std::optional<QString> initialText) {
   // Whatever is left of the previous conversation goes first, also when the service closed it
   // while its speech was still playing: nothing of it is carried over.
+  QPointer<WebsocketConnect> self(this);
   if (connected_ || connecting_ || channel_ || playerStarted_) co_await stop();
+  if (!self) co_return std::unexpected(QStringLiteral("stopped while connecting"));
   const quint64 generation = ++generation_;
   nextSequence_ = nextToApply_ = 0;
   decodedAhead_.clear();
@@ -95,7 +98,7 @@ QCoro::Task<std::expected<void, QString>> WebsocketConnect::connect(
       break;
     }
   }
-  if (generation != generation_)
+  if (!self || generation != generation_)
     co_return std::unexpected(QStringLiteral("stopped while connecting"));
   connecting_ = false;
   if (!ok) {
@@ -206,17 +209,16 @@ void WebsocketConnect::onFrame(quint64 generation, const QString& frame) {
     }
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [self, generation, decoded = std::move(decoded)]() mutable {
-          if (WebsocketConnect* connection = *self)
-            connection->applyDecoded(generation, std::move(decoded));
+        [self, generation, decoded = std::move(decoded)] {
+          if (WebsocketConnect* connection = *self) connection->applyDecoded(generation, decoded);
         },
         Qt::QueuedConnection);
   });
 }
 
-void WebsocketConnect::applyDecoded(quint64 generation, Decoded decoded) {
+void WebsocketConnect::applyDecoded(quint64 generation, const Decoded& decoded) {
   if (generation != generation_) return;  // stopped or restarted meanwhile
-  decodedAhead_.insert(decoded.sequence, std::move(decoded));
+  decodedAhead_.insert(decoded.sequence, decoded);
   // Results are applied in arrival order, whatever order the workers finished in.
   while (!decodedAhead_.isEmpty() && decodedAhead_.firstKey() == nextToApply_) {
     const Decoded next = decodedAhead_.take(nextToApply_++);

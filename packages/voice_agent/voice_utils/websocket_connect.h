@@ -89,7 +89,7 @@ private:
 
   void setConnected(bool connected);
   void onFrame(quint64 generation, const QString& frame);
-  void applyDecoded(quint64 generation, Decoded decoded);
+  void applyDecoded(quint64 generation, const Decoded& decoded);
   void handle(const Decoded& decoded);
   void addChunk(const QByteArray& chunk);
   void drain();

@@ -461,13 +461,13 @@ QCoro::Task<void> MessagesController::focusMessage(qint64 seq) {
   co_await QCoro::sleepFor(std::chrono::milliseconds(300));
   if (!self || isClosed()) co_return;
   auto firstScroll = scrollToCenter(rowId, 400, id);
-  if (!co_await std::move(firstScroll)) co_return;
+  if (!co_await std::move(firstScroll) || !self) co_return;
   highlighted_ = target->id;
   emit highlightChanged();
   co_await QCoro::sleepFor(std::chrono::milliseconds(600));
   if (!self || isClosed() || conversationId_ != id) co_return;
   auto secondScroll = scrollToCenter(rowId, 200, id);
-  if (!co_await std::move(secondScroll)) co_return;
+  if (!co_await std::move(secondScroll) || !self) co_return;
   if (!highlightTimer_) {
     highlightTimer_ = new QTimer(this);
     highlightTimer_->setSingleShot(true);
