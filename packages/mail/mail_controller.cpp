@@ -177,7 +177,9 @@ QCoro::Task<void> MailController::open(MailMessageEntity message) {
   openMessage = message;
   thread = {message};
   expandedIds = {message.id};
-  if (!message.isRead) detachLogged(update(message, true, std::nullopt), "mail: mark read");
+  const bool markRead = !message.isRead;
+  if (markRead && !message.threadId)
+    detachLogged(update(message, true, std::nullopt), "mail: mark read");
   opening = true;
   emit changed();
   const QString id = message.id;
@@ -196,7 +198,11 @@ QCoro::Task<void> MailController::open(MailMessageEntity message) {
   }
   auto action = useCase<GetMailThreadUseCase>();
   const Either<QList<MailMessageEntity>> conversation = co_await action->call(*message.threadId);
-  if (!self || !openMessage || openMessage->id != id) co_return;
+  if (!self) co_return;
+  // Marking read marks the whole conversation read: only once it has been read as it stood, so
+  // that its unread messages open expanded whichever request the server answers first.
+  if (markRead) detachLogged(update(message, true, std::nullopt), "mail: mark read");
+  if (!openMessage || openMessage->id != id) co_return;
   opening = false;
   if (conversation && !conversation->isEmpty()) {
     thread = *conversation;

@@ -123,6 +123,20 @@ TEST_F(MailControllerTest, MoreIsExpectedOnlyAfterAFullPage) {
   EXPECT_EQ(repository->pageRequests.last().position, 30);
 }
 
+TEST_F(MailControllerTest, AnUnreadConversationIsMarkedReadOnlyAfterItWasReadAsItStood) {
+  start();
+  repository->threadAnswer = {msg("1", "t"), msg("2", "t", false), msg("3", "t", false),
+                              msg("4", "t")};
+  runTask(controller->open(msg("3", "t", false)));
+  EXPECT_EQ(controller->expandedIds, (QSet<QString>{"2", "3", "4"}));
+  ASSERT_EQ(repository->updates.size(), 1);
+  EXPECT_EQ(repository->updates.first().id, "3");
+  EXPECT_EQ(repository->updates.first().isRead, true);
+  EXPECT_TRUE(std::all_of(repository->threadAnswer.cbegin(), repository->threadAnswer.cend(),
+                          [](const MailMessageEntity& m) { return m.isRead; }));
+  EXPECT_TRUE(controller->openMessage->isRead);
+}
+
 TEST_F(MailControllerTest, OpeningAConversationExpandsTheOpenedTheUnreadAndTheLast) {
   start();
   repository->threadAnswer = {msg("1", "t"), msg("2", "t", false), msg("3", "t"), msg("4", "t")};

@@ -8,6 +8,7 @@
 #include <qcoro/qcorotimer.h>
 #include <QMap>
 #include <QTimer>
+#include <algorithm>
 
 namespace mailtest {
 
@@ -79,6 +80,14 @@ public:
     MailMessageEntity m = msg(id);
     if (isRead) m.isRead = *isRead;
     if (isStarred) m.isStarred = *isStarred;
+    // As the server does: reading one message of a conversation reads all of it.
+    const auto in = std::find_if(threadAnswer.cbegin(), threadAnswer.cend(),
+                                 [&id](const MailMessageEntity& t) { return t.id == id; });
+    if (isRead && in != threadAnswer.cend()) {
+      const auto conversation = in->threadId;
+      for (auto& t : threadAnswer)
+        if (t.threadId == conversation) t.isRead = *isRead;
+    }
     co_return m;
   }
   QCoro::Task<Either<void>> markFolderRead(QString folderId) override {
