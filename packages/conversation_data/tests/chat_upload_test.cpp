@@ -44,7 +44,11 @@ TEST_F(ChatUpload, AFiftyMegabyteFileStreamsToAForeignHostWithoutTokens) {
   const qint64 grownKb = peakResidentKb() - before;
   RecordProperty("peak_growth_kb", std::to_string(grownKb));
   ASSERT_GT(before, 0);
+#ifndef __SANITIZE_ADDRESS__
+  // AddressSanitizer keeps freed memory in quarantine to catch later uses, so there the peak
+  // grows with everything the upload ever allocated.
   EXPECT_LT(grownKb, 16 * 1024) << "peak memory grew by " << grownKb << " kB for a 51200 kB file";
+#endif
 
   ASSERT_EQ(storage.uploads.size(), 1);
   EXPECT_EQ(storage.uploads[0].bytes, size);
