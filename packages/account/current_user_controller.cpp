@@ -9,6 +9,7 @@
 #include "auth_domain/usecases/auth_usecases.h"
 #include "common/detached_task.h"
 #include "common/domain_resources/auth_session.h"
+#include "common/domain_resources/member_lifetime.h"
 #include "common/logger.h"
 #include "notifications_domain/usecases/notifications_usecases.h"
 #include "realtime/realtime_usecases.h"
@@ -148,6 +149,9 @@ QCoro::Task<void> CurrentUserController::syncMyProfile() {
 
 QCoro::Task<void> CurrentUserController::switchOrganization() {
   applicationSubscription_.cancel();
+  // What was kept for the member in the old organisation (tokens, mailbox, kept controllers,
+  // windows, caches) ends before anything of the new one loads.
+  MemberLifetime::instance().end(MemberEnd::organizationSwitch);
   QPointer<CurrentUserController> self(this);
   // Once the new organisation's first applications are in: with chat, the realtime connection
   // moves over and the features that show organisation data hear of the switch.

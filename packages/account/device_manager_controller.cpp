@@ -304,7 +304,8 @@ void DeviceManagerController::onNewEvent(const EventViewModel& event) {
 DeviceManagerController& deviceController() {
   auto& registry = ControllerRegistry::instance();
   auto found = registry.find<DeviceManagerController>();
-  if (!found) found = registry.put(std::make_shared<DeviceManagerController>());
+  // The member's device sessions: the next member's settings make a fresh one.
+  if (!found) found = registry.putForMember(std::make_shared<DeviceManagerController>());
   return *found;
 }
 

@@ -87,6 +87,7 @@ EntryController::Services EntryController::Services::defaults(EntryController& e
   s.openOnboardingReplacingAll = [] {
     if (auto& open = AuthServices::current().openIncludedOnboardingPage) open();
   };
+  s.openMainPageReplacingAll = [] { MainAppRouter::openSuperMainPage(); };
   // Changing the password needs a signed-in member; without one the sign-in page opens.
   s.openChangePassword = [] {
     OnSignedInMixin::validateAccess([] {
@@ -109,7 +110,23 @@ EntryController::EntryController(ModuleRegistry& registry, ServiceLocator& locat
     : QObject(parent),
       registry_(registry),
       locator_(locator),
-      services_(services.isSignedIn ? std::move(services) : Services::defaults(*this)) {}
+      services_(services.isSignedIn ? std::move(services) : Services::defaults(*this)),
+      memberEnd_(MemberLifetime::instance().add(QStringLiteral("chat cache, relationship store"),
+                                                [this](MemberEnd why) { endMember(why); })) {}
+
+void EntryController::endMember(MemberEnd why) {
+  // The stores on disk hold the member's conversations and network.
+  detachLogged(clearConversationsCache(), "clearing the chat cache");
+  detachLogged(clearRelationshipData(), "clearing the relationship store");
+  // Every page of the old organisation goes; the new one's workspace opens in the main window once
+  // every area has ended (the secondary windows among them).
+  if (why == MemberEnd::organizationSwitch && services_.openMainPageReplacingAll) {
+    QPointer<EntryController> self(this);
+    QTimer::singleShot(0, this, [self] {
+      if (self) self->services_.openMainPageReplacingAll();
+    });
+  }
+}
 
 EntryController& EntryController::instance() {
   static auto* entry = new EntryController(moduleRegistry(), getIt());
@@ -221,8 +238,6 @@ QCoro::Task<void> EntryController::logout() {
   const QString domainName = organization.domainName.value_or(QString());
   services_.logout([self, email, domainName] {
     if (!self) return;
-    detachLogged(self->clearConversationsCache(), "clearing the chat cache");
-    detachLogged(self->clearRelationshipData(), "clearing the relationship store");
     if (!email.isEmpty())
       self->services_.openSignInReplacingAll(email, domainName);
     else
@@ -268,6 +283,9 @@ QCoro::Task<void> EntryController::handleSessionExpired() {
              (shown ? QStringLiteral("true") : QStringLiteral("false")));
   if (shown) co_return;
   shown = true;
+  // The member's session is over: nothing of theirs stays open behind the popup, which goes to
+  // the main window.
+  MemberLifetime::instance().end(MemberEnd::sessionExpired);
   // Logout replaces the whole stack, which takes the popup with it; a later expiry may show it
   // again then.
   QPointer<EntryController> self(this);

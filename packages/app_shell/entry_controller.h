@@ -3,6 +3,7 @@
 // the app-wide bus asks of the shell (opening mini-apps, the relationship network's links, the
 // password change, logout), the one logout action, and the session-expired popup.
 #include "account_domain/entities/organization_entities.h"
+#include "common/domain_resources/member_lifetime.h"
 #include "common/stream.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
 
@@ -28,6 +29,8 @@ public:
     std::function<void(std::function<void()>)> logout;
     std::function<void(QString email, QString domainName)> openSignInReplacingAll;
     std::function<void()> openOnboardingReplacingAll;
+    // The new organisation's workspace, replacing the whole stack of the old one.
+    std::function<void()> openMainPageReplacingAll;
     std::function<void()> openChangePassword;
     // Show the popup; the session-expired one completes when its route is gone.
     std::function<void()> showLogoutConfirmation;
@@ -57,13 +60,15 @@ public:
   void listen(RootPersistentController& root);
   QCoro::Task<void> dispatch(EventViewModel event);
 
-  // Signs out, clears the chat cache and opens the sign-in page with the member's e-mail and
-  // organisation, or the onboarding when there was no e-mail.
+  // Signs out and opens the sign-in page with the member's e-mail and organisation, or the
+  // onboarding when there was no e-mail. The sign-out ends the member (every area's end runs,
+  // among them the chat cache and the relationship store this controller clears).
   Q_INVOKABLE void performLogout();
   QCoro::Task<void> logout();
 
-  // Follows the session-expired signal: each one shows the popup after `sessionExpiredDelayMs`,
-  // unless one is already up.
+  // Follows the session-expired signal: each one ends the member and shows the popup (on the main
+  // window, the secondary ones being closed) after `sessionExpiredDelayMs`, unless one is already
+  // up.
   void listenSessionExpiry(const Stream<QString>& expiries);
   QCoro::Task<void> handleSessionExpired();
 
@@ -74,10 +79,12 @@ private:
   QCoro::Task<void> clearConversationsCache();
   QCoro::Task<void> clearRelationshipData();
   QCoro::Task<void> openModule(QString tag);
+  void endMember(MemberEnd why);
 
   ModuleRegistry& registry_;
   ServiceLocator& locator_;
   Services services_;
   Subscription bus_;
   Subscription expiries_;
+  Subscription memberEnd_;
 };

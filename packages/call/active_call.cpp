@@ -1,6 +1,7 @@
 #include "call/active_call.h"
 
 #include "call/calls_app_router.h"
+#include "common/domain_resources/member_lifetime.h"
 #include "conversation/calls/active_call.h"
 #include "desktop/desktop_windows.h"
 
@@ -68,7 +69,14 @@ void ActiveCall::end() {
 }
 
 ActiveCalls& ActiveCalls::instance() {
-  static auto* calls = new ActiveCalls;
+  static auto* calls = [] {
+    auto* made = new ActiveCalls;
+    // The member's call ends with the member: its controller leaves the registry, which hangs up.
+    MemberLifetime::instance().addForProcess(QStringLiteral("call"), [made](MemberEnd) {
+      if (const auto call = made->current_) call->end();
+    });
+    return made;
+  }();
   return *calls;
 }
 

@@ -18,6 +18,8 @@ ServiceLocator& initCallData(ServiceLocator& locator) {
   });
   locator.registerLazy<CallRepository>(
       [l] { return std::make_shared<CallRepositoryImpl>(l->get<CallApiService>()); });
-  locator.get<AuthSession>()->addSignOutListener([] { CallAppTokenInterceptor::forgetAll(); });
+  // The tokens of single calls are the member's.
+  MemberLifetime::instance().addForProcess(QStringLiteral("call tokens"),
+                                           [](MemberEnd) { CallAppTokenInterceptor::forgetAll(); });
   return locator;
 }

@@ -1,5 +1,6 @@
 #include "desktop/desktop_windows.h"
 
+#include "common/domain_resources/member_lifetime.h"
 #include "common/logger.h"
 
 #include <QGuiApplication>
@@ -12,7 +13,13 @@
 bool isDesktopLayout(qreal windowWidth) { return windowWidth >= 900; }
 
 DesktopWindows& DesktopWindows::instance() {
-  static DesktopWindows* windows = new DesktopWindows;
+  static DesktopWindows* windows = [] {
+    auto* made = new DesktopWindows;
+    // A chat or call window shows the member's conversation: none stays for the next member.
+    MemberLifetime::instance().addForProcess(QStringLiteral("windows"),
+                                             [made](MemberEnd) { made->closeAll(); });
+    return made;
+  }();
   return *windows;
 }
 
@@ -128,7 +135,39 @@ void DesktopWindows::close(QQuickWindow* window) {
   if (key.isEmpty()) return;
   window->setProperty("closeAllowed", true);
   window->close();
+  dispose(window);
+}
+
+void DesktopWindows::dispose(QQuickWindow* window) {
+  // Hidden is not gone: the pages, their controllers and their realtime holds live until the
+  // window does, and its navigator must not take dialogs meant for a window the member sees.
+  if (current_ && current_->window() == window) makeCurrent(mainNavigator());
+  for (auto it = windows_.begin(); it != windows_.end();) {
+    if (it.value() == window) {
+      guards_.remove(it.key());
+      confirming_.remove(it.key());
+      it = windows_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   window->deleteLater();
+}
+
+void DesktopWindows::closeAll() {
+  const auto open = windows_.values();
+  for (const QPointer<QQuickWindow>& window : open)
+    if (window) close(window);
+  windows_.clear();
+  makeCurrent(mainNavigator());
+}
+
+QStringList DesktopWindows::openKeys() const {
+  QStringList keys;
+  for (auto it = windows_.begin(); it != windows_.end(); ++it)
+    if (it.value()) keys << it.key();
+  keys.sort();
+  return keys;
 }
 
 void DesktopWindows::closeFront(QQuickWindow* window) {
@@ -142,11 +181,16 @@ void DesktopWindows::closeFront(QQuickWindow* window) {
 
 bool DesktopWindows::allowClose(QQuickWindow* window) {
   const QString key = windowKeyOf(window);
-  if (key.isEmpty() || window->property("closeAllowed").toBool()) return true;
-  const auto guard = guards_.find(key);
-  if (guard == guards_.end() || !guard->shouldGuard || !guard->shouldGuard()) return true;
-  if (!confirming_.contains(key)) confirmAndClose(key, window);
-  return false;
+  if (key.isEmpty()) return true;
+  if (!window->property("closeAllowed").toBool()) {
+    const auto guard = guards_.find(key);
+    if (guard != guards_.end() && guard->shouldGuard && guard->shouldGuard()) {
+      if (!confirming_.contains(key)) confirmAndClose(key, window);
+      return false;
+    }
+  }
+  dispose(window);
+  return true;
 }
 
 QCoro::Task<void> DesktopWindows::confirmAndClose(QString key, QPointer<QQuickWindow> window) {

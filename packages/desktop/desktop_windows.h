@@ -2,7 +2,10 @@
 // The windows of the one QML engine: the main window and secondary windows under keys ("call",
 // "chat:" + conversation id), a navigator per window, the close shortcut and close guards.
 // Context-free navigation, dialogs and snack bars go to the navigator of the window the member last
-// clicked in, and back to the main window's when that window closes.
+// clicked in, and back to the main window's when that window closes. A secondary window that
+// closes, by its title bar or from the program, is destroyed with its pages; at the member's end
+// (sign-out, session expiry, organisation switch) every secondary window closes and the main window
+// takes what comes next (the sign-in page, the session-expired popup).
 #include "desktop/navigator.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -77,8 +80,14 @@ public:
   };
   void setCloseGuard(const QString& key, const CloseGuard& guard);
   void removeCloseGuard(const QString& key);
-  // Asked by a secondary window when it is about to close; false keeps it open.
+  // Asked by a secondary window when it is about to close; false keeps it open. When it closes
+  // it is destroyed once the close is over, and the main window's navigator takes over from it.
   Q_INVOKABLE bool allowClose(QQuickWindow* window);
+  // Closes every secondary window, bypassing their guards, and makes the main window's navigator
+  // the current one.
+  void closeAll();
+  // The secondary windows open now, by key.
+  QStringList openKeys() const;
 
   // Installs Ctrl+W and the pointer tracking once for the process.
   void installShortcuts();
@@ -92,6 +101,8 @@ protected:
 private:
   DesktopWindows() = default;
   void makeCurrent(Navigator* navigator);
+  // The window leaves the registry and goes once the event loop is back.
+  void dispose(QQuickWindow* window);
   QCoro::Task<void> confirmAndClose(QString key, QPointer<QQuickWindow> window);
 
   QQmlEngine* engine_ = nullptr;

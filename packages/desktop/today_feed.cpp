@@ -1,7 +1,18 @@
 #include "desktop/today_feed.h"
 
+#include "common/domain_resources/member_lifetime.h"
+
 TodayFeed& TodayFeed::instance() {
   static TodayFeed feed;
+  // The member's tasks and conversations: the next member's panel starts empty.
+  static const bool ends = [] {
+    MemberLifetime::instance().addForProcess(QStringLiteral("today feed"), [](MemberEnd) {
+      feed.setTasks(std::nullopt);
+      feed.setConversations(std::nullopt);
+    });
+    return true;
+  }();
+  (void)ends;
   return feed;
 }
 

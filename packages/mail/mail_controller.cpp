@@ -487,7 +487,9 @@ std::shared_ptr<MailController> mailController(MailController::UserLookup curren
   auto& registry = ControllerRegistry::instance();
   const QString tag = QString::fromLatin1(MailController::kTag);
   if (auto found = registry.find<MailController>(tag)) return found;
-  return registry.put(std::make_shared<MailController>(getIt(), std::move(currentUser)), tag);
+  // The mailbox on screen is the member's: the next member's mail page makes its own.
+  return registry.putForMember(std::make_shared<MailController>(getIt(), std::move(currentUser)),
+                               tag);
 }
 
 #include "moc_mail_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -1,6 +1,7 @@
 #include "mail_data/jmap_client.h"
 
 #include "auth_data/interceptors/interceptors.h"
+#include "common/domain_resources/member_lifetime.h"
 #include "common/logger.h"
 
 #include <qcoro/qcorotimer.h>
@@ -54,7 +55,22 @@ QString uriComponent(const QString& text) {
 }
 
 JmapClient::JmapClient(std::shared_ptr<HttpClient> http, std::shared_ptr<MailCoreSource> core)
-    : http_(std::move(http)), core_(std::move(core)), delay_(&timerDelay) {}
+    : http_(std::move(http)),
+      core_(std::move(core)),
+      delay_(&timerDelay),
+      memberEnd_(MemberLifetime::instance().add(QStringLiteral("mail session"),
+                                                [this](MemberEnd) { forgetMember(); })) {}
+
+void JmapClient::forgetMember() {
+  ++member_;
+  mailboxAddress_.reset();
+  reset();
+}
+
+void JmapClient::refuseEnded(quint64 member) const {
+  if (member != member_)
+    throw std::runtime_error("the mail request's member ended before it went out");
+}
 
 void JmapClient::reset() {
   token_.reset();
@@ -137,7 +153,7 @@ HttpRequestOptions JmapClient::authorized(QByteArray method, const QString& url,
   return options;
 }
 
-QCoro::Task<HttpResponse> JmapClient::send(RequestBuilder request) {
+QCoro::Task<HttpResponse> JmapClient::send(RequestBuilder request, quint64 member) {
   co_await acquire();
   struct SlotGuard {
     JmapClient* client;
@@ -146,7 +162,9 @@ QCoro::Task<HttpResponse> JmapClient::send(RequestBuilder request) {
   bool renewed = false;
   int retries = 0;
   while (true) {
+    refuseEnded(member);
     const MailTokenDto token = co_await validToken();
+    refuseEnded(member);
     HttpRequestOptions options = request(token);
     HttpResult result = co_await http_->fetch(std::move(options));
     if (result) co_return std::move(*result);
@@ -172,19 +190,24 @@ QCoro::Task<HttpResponse> JmapClient::send(RequestBuilder request) {
 
 QCoro::Task<JmapSession> JmapClient::session() {
   if (session_) co_return JmapSession(*session_);
+  const quint64 member = member_;
   JmapSession loaded = co_await loadSession();
+  refuseEnded(member);
   session_ = loaded;
   co_return loaded;
 }
 
 QCoro::Task<JmapSession> JmapClient::loadSession() {
+  const quint64 member = member_;
   const MailTokenDto first = co_await validToken();
   Q_UNUSED(first);
   QString sessionUrl;
-  HttpResponse answer = co_await send([this, &sessionUrl](const MailTokenDto& token) {
-    sessionUrl = token.sessionUrl;
-    return authorized("GET", token.sessionUrl, token);
-  });
+  HttpResponse answer = co_await send(
+      [this, &sessionUrl](const MailTokenDto& token) {
+        sessionUrl = token.sessionUrl;
+        return authorized("GET", token.sessionUrl, token);
+      },
+      member);
   const Json document = answer.data.is_object() ? answer.data : Json::object();
   const auto accounts = document.find("primaryAccounts");
   const Json* account = nullptr;
@@ -208,6 +231,7 @@ QCoro::Task<JmapSession> JmapClient::loadSession() {
 }
 
 QCoro::Task<JmapResponses> JmapClient::call(Json methodCalls, QStringList using_) {
+  const quint64 member = member_;
   const JmapSession s = co_await session();
   Json capabilities = Json::array({"urn:ietf:params:jmap:core", "urn:ietf:params:jmap:mail",
                                    "urn:ietf:params:jmap:submission"});
@@ -222,11 +246,13 @@ QCoro::Task<JmapResponses> JmapClient::call(Json methodCalls, QStringList using_
   Json body = Json::object();
   body["using"] = capabilities;
   body["methodCalls"] = std::move(methodCalls);
-  HttpResponse answer = co_await send([this, &s, &body](const MailTokenDto& token) {
-    HttpRequestOptions options = authorized("POST", s.apiUrl, token);
-    options.body = body;
-    return options;
-  });
+  HttpResponse answer = co_await send(
+      [this, &s, &body](const MailTokenDto& token) {
+        HttpRequestOptions options = authorized("POST", s.apiUrl, token);
+        options.body = body;
+        return options;
+      },
+      member);
   JmapResponses out;
   if (!answer.data.is_object()) co_return out;
   const auto responses = answer.data.find("methodResponses");
@@ -249,16 +275,19 @@ QCoro::Task<JmapResponses> JmapClient::call(Json methodCalls, QStringList using_
 }
 
 QCoro::Task<QByteArray> JmapClient::download(QString blobId, QString name, QString type) {
+  const quint64 member = member_;
   const JmapSession s = co_await session();
   QString address = s.downloadUrl;
   address.replace(QLatin1String("{accountId}"), uriComponent(s.accountId));
   address.replace(QLatin1String("{blobId}"), uriComponent(blobId));
   address.replace(QLatin1String("{name}"), uriComponent(name));
   address.replace(QLatin1String("{type}"), uriComponent(type));
-  HttpResponse answer = co_await send([this, &address](const MailTokenDto& token) {
-    HttpRequestOptions options = authorized("GET", address, token);
-    options.responseType = ResponseType::Bytes;
-    return options;
-  });
+  HttpResponse answer = co_await send(
+      [this, &address](const MailTokenDto& token) {
+        HttpRequestOptions options = authorized("GET", address, token);
+        options.responseType = ResponseType::Bytes;
+        return options;
+      },
+      member);
   co_return std::move(answer.rawBody);
 }

@@ -9,6 +9,7 @@
 // named: a session, API or download address elsewhere fails the request instead.
 #include "auth_data/completion.h"
 #include "common/domain_resources/api_call.h"
+#include "common/stream.h"
 #include "mail_data/mail_core_source.h"
 
 #include <QDateTime>
@@ -52,6 +53,10 @@ public:
   // Forgets the token, its expiry, the pending token request and the session; a token asked for
   // before is never kept after.
   void reset();
+  // The member's end (sign-out, session expiry, organisation switch; run by the member lifetime):
+  // `reset` and the mailbox address too, and a request of the member that has not gone out yet
+  // fails instead of going out with the next member's token or to the member's session.
+  void forgetMember();
 
   const std::optional<QString>& mailboxAddress() const { return mailboxAddress_; }
   void setMailboxAddress(std::optional<QString> address) { mailboxAddress_ = std::move(address); }
@@ -75,7 +80,8 @@ private:
   QCoro::Task<JmapSession> loadSession();
   QCoro::Task<void> acquire();
   void release();
-  QCoro::Task<HttpResponse> send(RequestBuilder request);
+  QCoro::Task<HttpResponse> send(RequestBuilder request, quint64 member);
+  void refuseEnded(quint64 member) const;
   HttpRequestOptions authorized(QByteArray method, const QString& url,
                                 const MailTokenDto& token) const;
 
@@ -90,6 +96,9 @@ private:
   int inFlight_ = 0;
   std::deque<std::shared_ptr<Completion>> waiters_;
   Delay delay_;
+  // Moves on at each member end; a request compares the one it started under.
+  quint64 member_ = 0;
+  Subscription memberEnd_;
 };
 
 // Encodes a text as a URI component: everything but ASCII letters, digits and -_.!~*'() is

@@ -1,5 +1,6 @@
 #include "mail_data/mail_repository_impl.h"
 
+#include "common/domain_resources/member_lifetime.h"
 #include "common/logger.h"
 
 #include <algorithm>
@@ -338,6 +339,17 @@ QCoro::Task<QList<MailTagEntity>> MailRepositoryImpl::tags(QString account, QStr
   }
   co_return QList<MailTagEntity>{};
 }
+
+MailRepositoryImpl::MailRepositoryImpl(std::shared_ptr<MailCoreSource> core,
+                                       std::shared_ptr<JmapClient> jmap)
+    : core_(std::move(core)),
+      jmap_(std::move(jmap)),
+      memberEnd_(MemberLifetime::instance().add(QStringLiteral("mailbox"), [this](MemberEnd) {
+        ownMailbox_.reset();
+        folderIndex_.clear();
+        draftsId_.reset();
+        sentId_.reset();
+      })) {}
 
 QCoro::Task<Either<MailboxEntity>> MailRepositoryImpl::getMailbox() {
   return guarded("getMailbox", readMailbox());

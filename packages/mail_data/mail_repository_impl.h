@@ -3,14 +3,16 @@
 // operation runs in one guard that turns whatever went wrong into a Failure: the answers that
 // mean this member cannot use mail become a MailAccessFailure. Log lines name the operation and
 // the status, never an address, a subject or a body.
+#include "common/stream.h"
 #include "mail_data/jmap_client.h"
 #include "mail_data/mail_content.h"
 #include "mail_domain/repositories/mail_repository.h"
 
 class MailRepositoryImpl : public MailRepository {
 public:
-  MailRepositoryImpl(std::shared_ptr<MailCoreSource> core, std::shared_ptr<JmapClient> jmap)
-      : core_(std::move(core)), jmap_(std::move(jmap)) {}
+  // The own mailbox and its folders are the member's: every member end forgets them (the JMAP
+  // client forgets its token, session and address on its own).
+  MailRepositoryImpl(std::shared_ptr<MailCoreSource> core, std::shared_ptr<JmapClient> jmap);
 
   QCoro::Task<Either<MailboxEntity>> getMailbox() override;
   QCoro::Task<Either<MailMessagesPage>> getMessages(MailFilter filter, QString folderId,
@@ -63,6 +65,7 @@ private:
   MailFolderIndex folderIndex_;
   std::optional<QString> draftsId_;
   std::optional<QString> sentId_;
+  Subscription memberEnd_;
 };
 
 // The failure for what an operation threw, logged with the operation's name.

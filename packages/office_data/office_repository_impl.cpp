@@ -1,6 +1,7 @@
 #include "office_data/office_repository_impl.h"
 
 #include "call_data/call_dtos.h"
+#include "common/domain_resources/member_lifetime.h"
 #include "common/logger.h"
 #include "realtime/realtime_event_decoding.h"
 
@@ -52,7 +53,7 @@ QList<T> listOf(const std::optional<ReadOnlyList<T>>& items) {
 }
 
 QString floorName(const OfficeFloorApiDto& floor, int place) {
-  const QString name = floor.name.value_or(QString()).trimmed();
+  QString name = floor.name.value_or(QString()).trimmed();
   if (!name.isEmpty()) return name;
   if (floor.isDefault.value_or(false)) return QStringLiteral("General");
   return QStringLiteral("Floor ") + QString::number(place);
@@ -131,7 +132,7 @@ private:
     if (id == memberId_) return QStringLiteral("active");
     const auto it = members_.constFind(id);
     if (it == members_.constEnd()) return QStringLiteral("offline");
-    const QString level = it->level.value_or(QString());
+    QString level = it->level.value_or(QString());
     if (level == QLatin1String("active") || level == QLatin1String("idle") ||
         level == QLatin1String("offline"))
       return level;
@@ -452,6 +453,13 @@ std::optional<OfficeKnockEventEntity> OfficeRepositoryImpl::parseKnockEvent(
     return std::nullopt;
   }
 }
+
+OfficeRepositoryImpl::OfficeRepositoryImpl(std::shared_ptr<OfficeApiService> api,
+                                           std::shared_ptr<PendingKnocks> pending)
+    : api_(std::move(api)),
+      pending_(std::move(pending)),
+      memberEnd_(MemberLifetime::instance().add(QStringLiteral("office"),
+                                                [this](MemberEnd) { reset(); })) {}
 
 void OfficeRepositoryImpl::reset() {
   memberId_.reset();

@@ -4,6 +4,7 @@
 // each private office at the last load (so the member's door card can answer without an id).
 // Every failure is logged once: "office api error <path> <status>" for what the service or the
 // network refused (ServerFailure, status 0 without an answer), "office error <text>" otherwise.
+#include "common/stream.h"
 #include "office_data/office_api_service.h"
 #include "office_domain/repositories/office_repository.h"
 
@@ -14,9 +15,9 @@ public:
   // A waiting incoming knock: its id and the room it is on, by room id.
   using PendingKnocks = QHash<QString, std::pair<QString, QString>>;
 
+  // What it keeps is the member's: every member end forgets it (`reset`).
   OfficeRepositoryImpl(std::shared_ptr<OfficeApiService> api,
-                       std::shared_ptr<PendingKnocks> pending = std::make_shared<PendingKnocks>())
-      : api_(std::move(api)), pending_(std::move(pending)) {}
+                       std::shared_ptr<PendingKnocks> pending = std::make_shared<PendingKnocks>());
 
   QCoro::Task<Either<OfficeLobbyEntity>> getLobby(std::optional<QString> floorId,
                                                   std::optional<QString> officeId) override;
@@ -41,6 +42,7 @@ private:
   std::optional<QList<OfficeApiDto>> offices_;
   std::optional<QString> officeId_;
   std::optional<QString> floorId_;
+  Subscription memberEnd_;
 };
 
 // The knock rule: the state by name (waiting when absent or unknown), the knocker when the user

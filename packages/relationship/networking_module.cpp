@@ -21,18 +21,27 @@
 namespace networking {
 
 namespace {
-// The binding's instance; the registry never replaces it, so every read gives the same one.
+bool& bound() {
+  static bool once = false;
+  return once;
+}
+
+// The controllers hold the member's network (counters, recent contacts, the member): they are
+// kept for the member and go at the member's end. The binding's instance until then; the next
+// member's first read makes a fresh one.
 template <class T>
 T& lookUp() {
-  const auto found = ControllerRegistry::instance().find<T>();
-  if (!found)
+  auto found = ControllerRegistry::instance().find<T>();
+  if (!found && !bound())
     throw std::logic_error("the relationship controllers are read before the mini-app's init");
+  if (!found) found = ControllerRegistry::instance().putForMember(std::make_shared<T>());
   return *found;
 }
 
 template <class T>
 QCoro::Task<void> put() {
-  ControllerRegistry::instance().put(std::make_shared<T>());
+  if (!ControllerRegistry::instance().isRegistered<T>())
+    ControllerRegistry::instance().putForMember(std::make_shared<T>());
   co_return;
 }
 }  // namespace
@@ -55,6 +64,7 @@ QCoro::Task<void> RootBinding::dependencies() {
   co_await put<RemindersController>();
   co_await put<NomenclatureNetworkingController>();
   co_await put<CrmController>();
+  bound() = true;
 }
 
 void registerNetworkingQml() {

@@ -149,6 +149,17 @@ bool DesktopSession::waitForFirstFrame(int timeoutMs) {
 }
 
 bool DesktopSession::closeWindow(const QString& title) const {
+  const auto window = windowTitled(title);
+  return window && askWindowToClose(xvfb_.display(), *window);
+}
+
+bool DesktopSession::moveWindow(const QString& title, const QPoint& to) const {
+  const auto window = windowTitled(title);
+  return window && xdotool({QStringLiteral("windowmove"), QString::number(*window),
+                            QString::number(to.x()), QString::number(to.y())});
+}
+
+std::optional<quint32> DesktopSession::windowTitled(const QString& title) const {
   QProcess search;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("DISPLAY"), xvfb_.display());
@@ -157,13 +168,12 @@ bool DesktopSession::closeWindow(const QString& title) const {
                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                 QLatin1Char('^') + QRegularExpression::escape(title).replace(QStringLiteral("\\ "),
                                                                              QStringLiteral(" "))});
-  if (!search.waitForFinished(15000) || search.exitCode() != 0) return false;
+  if (!search.waitForFinished(15000) || search.exitCode() != 0) return std::nullopt;
   bool ok = false;
   const QByteArray found = search.readAllStandardOutput();
-  const xcb_window_t window =
-      QString::fromLatin1(found).section(QLatin1Char('\n'), 0, 0).toUInt(&ok);
-  if (!ok) return false;
-  return askWindowToClose(xvfb_.display(), window);
+  const quint32 window = QString::fromLatin1(found).section(QLatin1Char('\n'), 0, 0).toUInt(&ok);
+  if (!ok) return std::nullopt;
+  return window;
 }
 
 QImage DesktopSession::screenshot() const {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "support/program_end.h"
 #include "support/xvfb_server.h"
@@ -79,8 +80,13 @@ public:
   // Asks the shown window whose title begins with `title` to close, as a window manager's close
   // button does (WM_DELETE_WINDOW); false when no such window is shown.
   bool closeWindow(const QString& title) const;
+  // Moves the shown window whose title begins with `title` so its corner is at `to`, as a
+  // person drags one aside; false when no such window is shown.
+  bool moveWindow(const QString& title, const QPoint& to) const;
 
 private:
+  // The shown window whose title begins with `title`.
+  std::optional<quint32> windowTitled(const QString& title) const;
   bool xdotool(const QStringList& arguments) const;
   bool programWindowShown() const;
   QString busAddressFile() const;

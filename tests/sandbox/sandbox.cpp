@@ -161,8 +161,40 @@ bool Sandbox::waitForServed(const QString& service, const QString& method, const
 
 QStringList Sandbox::secrets() const {
   QStringList all = core_->issuedTokens;
-  all << QLatin1String(kPasswordA) << chat_->realtimeToken;
+  all << QLatin1String(kPasswordA) << QLatin1String(kPasswordB) << chat_->realtimeToken;
   return all;
+}
+
+void Sandbox::refuseTokensOf(const QString& email) {
+  QStringList tokens;
+  for (auto it = core_->tokenOwners.cbegin(); it != core_->tokenOwners.cend(); ++it)
+    if (it.value() == email) tokens << it.key();
+  // A's applications carry the seeded tokens.
+  if (email == QLatin1String(kMemberA.email))
+    for (const char* type : {"chat", "crm", "tms", "mail", "squad", "networking", "hrm"})
+      tokens << QStringLiteral("sandbox-app-") + QLatin1String(type);
+  for (StubHttpServer* server :
+       {&core_->server(), &agents_->server(), &notifications_->server(), &relationship_->server(),
+        &crm_->server(), &tasks_->server(), &hrm_->server()})
+    server->tokens.refuse(tokens);
+  chat_->tokens.refuse(tokens);
+}
+
+QStringList Sandbox::staleRequests() const {
+  QStringList lines;
+  const auto add = [&lines](const char* service, const QList<RecordedRequest>& requests) {
+    for (const RecordedRequest& r : requests)
+      lines << QLatin1String(service) + ' ' + r.method + ' ' + r.path;
+  };
+  add("core", core_->server().tokens.stale);
+  add("agents", agents_->server().tokens.stale);
+  add("notifications", notifications_->server().tokens.stale);
+  add("relationship", relationship_->server().tokens.stale);
+  add("crm", crm_->server().tokens.stale);
+  add("tasks", tasks_->server().tokens.stale);
+  add("hrm", hrm_->server().tokens.stale);
+  add("chat", chat_->tokens.stale);
+  return lines;
 }
 
 void Sandbox::seed() {
@@ -177,6 +209,10 @@ void Sandbox::seed() {
   core.members.insert(QLatin1String(kMemberA.email),
                       {QLatin1String(kPasswordA), QLatin1String(kDomain), kOrganizationId});
   core.organizationsByEmail[QLatin1String(kMemberA.email)] = {organization};
+  core.members.insert(QLatin1String(kMemberB.email),
+                      {QLatin1String(kPasswordB), QLatin1String(kDomain), kOrganizationId});
+  core.organizationsByEmail[QLatin1String(kMemberB.email)] = {organization};
+  core.onLogout = [this](const QString& email) { refuseTokensOf(email); };
   core.authMethods[QLatin1String(kDomain)] =
       Json::array({Json{{"method", "password"}, {"enabled", true}},
                    Json{{"method", "email_otp"}, {"enabled", true}}});
@@ -197,6 +233,18 @@ void Sandbox::seed() {
                          application(5, "squad", "AI agents"),
                          application(6, "networking", "Relationships"),
                          application(7, "hrm", "Hiring")})}};
+  Json userB = person(kMemberB);
+  userB["id"] = kMemberB.id;
+  userB["phone"] = nullptr;
+  userB["photo"] = nullptr;
+  userB["position"] = "Accountant";
+  core.memberProfiles[QLatin1String(kMemberB.email)][QLatin1String(kDomain)] =
+      Json{{"user", userB},
+           {"organization", organization},
+           {"pinned_applications", Json::array({Json{{"id", 104},
+                                                     {"name", "Mail"},
+                                                     {"instance_type", Json{{"type", "mail"}}},
+                                                     {"token", "sandbox-b-app-mail"}}})}};
   // The updater's release feed: a release older than any build, so nothing is downloaded.
   const Json release{{"version", "0.0.1"},
                      {"build_number", "1"},
@@ -865,13 +913,19 @@ void Sandbox::recountUnread() {
 QString Sandbox::startMail() {
   JmapServer* server = JmapServer::get();
   if (!server) return JmapServer::startError();
-  core_->mailToken = [server](const Json&) -> std::optional<Json> {
-    return Json{{"access_token", toStd(server->token(QStringLiteral("alice")))},
-                {"expires_in", 900},
-                {"jmap_session_url", toStd(server->sessionUrlHttps())}};
+  // Each member's token is for that member's own mailbox (the core fake refuses another's).
+  core_->mailToken = [server](const Json& body) -> std::optional<Json> {
+    const bool b = body.value("address", std::string()) == kMailboxB;
+    return Json{
+        {"access_token", toStd(server->token(b ? QStringLiteral("bob") : QStringLiteral("alice")))},
+        {"expires_in", 900},
+        {"jmap_session_url", toStd(server->sessionUrlHttps())}};
   };
   core_->ownMailboxes = Json::array(
       {Json{{"address", kMailboxA}, {"display_name", "Ana Avram"}, {"status", "active"}}});
+  core_->ownMailboxesByMember[QLatin1String(kMemberA.email)] = core_->ownMailboxes;
+  core_->ownMailboxesByMember[QLatin1String(kMemberB.email)] = Json::array(
+      {Json{{"address", kMailboxB}, {"display_name", "Bogdan Barbu"}, {"status", "active"}}});
   writeFile(QDir(folder_).filePath(QStringLiteral("ca.pem")),
             TestCertificates::get().caCertificate.toPem() + server->certificate().toPem());
   return {};
@@ -1078,7 +1132,7 @@ std::expected<Json, QString> Sandbox::postAsB(const QString& conversationId, con
 }
 
 QString Sandbox::ringAFromB() {
-  const QString callId = QStringLiteral("call-from-b-%1").arg(chat_->calls.size() + 1);
+  QString callId = QStringLiteral("call-from-b-%1").arg(chat_->calls.size() + 1);
   const Json call{
       {"id", toStd(callId)},
       {"conversation_id", kDirectConversation},

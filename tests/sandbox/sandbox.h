@@ -50,6 +50,9 @@ public:
   static constexpr Member kMemberA{7, "sso-member-a", "Ana", "Avram", "ana@northwind.test"};
   static constexpr Member kMemberB{8, "sso-member-b", "Bogdan", "Barbu", "bogdan@northwind.test"};
   static constexpr const char* kPasswordA = "Lantern-Orchid-42";
+  // B signs in on the same computer after A signed out, into a workspace of B's own: mail only,
+  // on B's own mailbox, under application tokens of B's own.
+  static constexpr const char* kPasswordB = "Harbour-Quince-17";
   static constexpr const char* kOrganizationName = "Northwind";
   // The virtual office: the main office with two floors; A's own office and B's (B is in it) on
   // the default floor.
@@ -112,6 +115,13 @@ public:
   // session, and adds its certificate to the CA file. Empty on success, else why mail is off.
   QString startMail();
   static constexpr const char* kMailboxA = "alice@example.com";
+  // B's own mailbox on the same server.
+  static constexpr const char* kMailboxB = "bob@example.com";
+
+  // Requests refused because they carried the token of a member who had signed out (every
+  // service refuses those once the core service saw the sign-out), as "<service> <METHOD>
+  // <path>".
+  QStringList staleRequests() const;
 
   // One control line: "post <conversation> <text>" makes B post `text` there (stored, so later
   // reads see it, and published to A's personal channel as the realtime events the program
@@ -165,6 +175,8 @@ private:
   void record(const QString& service, const RecordedRequest& request);
   void writeSettings(const QString& folder);
   void recountUnread();
+  // The member signed out: from now on no service takes that member's tokens.
+  void refuseTokensOf(const QString& email);
 
   std::unique_ptr<FakeCoreService> core_;
   std::unique_ptr<FakeChatService> chat_;

@@ -82,7 +82,12 @@ QString signIn(DesktopSession& desktop, const QString& email, const QString& pas
   if (!start) return QStringLiteral("no \"%1\" button on the onboarding").arg(names.logIn);
   if (!desktop.click(start->centre()))
     return QStringLiteral("cannot click \"%1\"").arg(names.logIn);
+  return signInOnPage(desktop, email, password, screenshotPrefix, names);
+}
 
+QString signInOnPage(DesktopSession& desktop, const QString& email, const QString& password,
+                     const QString& screenshotPrefix, const Names& names) {
+  AccessibleTree tree(desktop.sessionBusAddress());
   // The sign-in page: the e-mail, and Return finds the organisation, which brings the password
   // field.
   if (!typeInto(desktop, tree, names.email, email)) {

@@ -41,6 +41,12 @@ QString signIn(DesktopSession& desktop, const QString& email, const QString& pas
                const QString& screenshotPrefix = {},
                const Names& names = namesIn(QStringLiteral("en")));
 
+// The same from the sign-in page (on screen, as a sign-out leaves it, its e-mail field holding the
+// last member's address, which is replaced).
+QString signInOnPage(DesktopSession& desktop, const QString& email, const QString& password,
+                     const QString& screenshotPrefix = {},
+                     const Names& names = namesIn(QStringLiteral("en")));
+
 // The unread badge of the desktop shell's rail (its leftmost red pill) as the screen shows it
 // now: its place and count; nothing when no badge shows.
 struct Badge {

@@ -411,6 +411,7 @@ void FakeChatService::readAs(const Json& member, const QString& conversationId, 
 StubResponse FakeChatService::handle(const RecordedRequest& request) {
   requests.append(request);
   if (onRequest) onRequest(request);
+  if (auto refused = tokens.check(request)) return *refused;
   for (const auto& [key, handler] : overrides_) {
     const auto& [method, path] = key;
     if ((method.isEmpty() || method == request.method) &&

@@ -126,6 +126,8 @@ public:
 
   // ---- Requests ----
   QList<RecordedRequest> requests;
+  // Answers before the state (see TokenRefusal).
+  TokenRefusal tokens;
   // Called with each request as it arrives, before it is answered.
   std::function<void(const RecordedRequest&)> onRequest;
   // Requests whose path (as sent, percent-encoding kept) equals `path`.

@@ -19,7 +19,13 @@ StubResponse refused() {
 }
 }  // namespace
 
-Json FakeCoreService::issueTokens(std::optional<qint64> organizationId) {
+QString FakeCoreService::memberOf(const RecordedRequest& request) const {
+  const QByteArray bearer = request.header("Authorization");
+  if (!bearer.startsWith("Bearer ")) return {};
+  return tokenOwners.value(QString::fromUtf8(bearer.mid(7)));
+}
+
+Json FakeCoreService::issueTokens(std::optional<qint64> organizationId, const QString& member) {
   // Unguessable per run, so a test can look for them in logs that must not carry them.
   const auto token = [this](const char* kind) {
     return QStringLiteral("%1-%2-%3")
@@ -30,6 +36,8 @@ Json FakeCoreService::issueTokens(std::optional<qint64> organizationId) {
   const QString access = token("access");
   currentRefreshToken = token("refresh");
   issuedTokens << access << currentRefreshToken;
+  tokenOwners.insert(access, member);
+  tokenOwners.insert(currentRefreshToken, member);
   Json answer{{"access", toStd(access)}, {"refresh", toStd(currentRefreshToken)}};
   answer["organization_id"] = organizationId ? Json(*organizationId) : Json(nullptr);
   return answer;
@@ -45,6 +53,9 @@ FakeCoreService::FakeCoreService()
         body.is_object() && body.contains("domain_name") && body["domain_name"].is_string()
             ? fromStd(body["domain_name"].get<std::string>())
             : QString();
+    const auto own = memberProfiles.constFind(memberOf(r));
+    if (own != memberProfiles.cend() && own->contains(domain))
+      return StubResponse::json(own->value(domain));
     if (!profiles.contains(domain)) return StubResponse::json(Json{{"detail", "Not found."}}, 404);
     return StubResponse::json(profiles.value(domain));
   });
@@ -58,13 +69,14 @@ FakeCoreService::FakeCoreService()
           Json{{"code", "authentication_failed"},
                {"detail", "No active account found with the given credentials"}},
           401);
-    return StubResponse::json(issueTokens(member->organizationId));
+    return StubResponse::json(issueTokens(member->organizationId, member.key()));
   });
   s.on("POST", "/authorization/token/refresh/", [this](const RecordedRequest& r) {
     if (down) return unavailable();
     const QString refresh = bodyText(r.json(), "refresh");
     if (refresh.isEmpty() || refresh != currentRefreshToken) return refused();
-    return StubResponse::json(issueTokens(std::nullopt)).withDelay(refreshDelay);
+    return StubResponse::json(issueTokens(std::nullopt, tokenOwners.value(refresh)))
+        .withDelay(refreshDelay);
   });
   s.on("GET", "/customers/me/organizations/", [this](const RecordedRequest& r) {
     if (down) return unavailable();
@@ -82,9 +94,10 @@ FakeCoreService::FakeCoreService()
     if (down) return unavailable();
     return StubResponse::json(Json{{"detail", "ok"}});
   });
-  s.on("GET", "/authorization/token/logout/", [this](const RecordedRequest&) {
+  s.on("GET", "/authorization/token/logout/", [this](const RecordedRequest& r) {
     if (down) return unavailable();
     ++logouts;
+    if (onLogout) onLogout(memberOf(r));
     if (failStatus) return StubResponse::json(Json{{"detail", "failed"}}, *failStatus);
     return StubResponse::json(Json::object());
   });
@@ -189,13 +202,22 @@ FakeCoreService::FakeCoreService()
     if (down) return unavailable();
     const Json body = r.json();
     mailTokenRequests << body;
+    const auto own = ownMailboxesByMember.constFind(memberOf(r));
+    if (own != ownMailboxesByMember.cend()) {
+      bool owned = false;
+      const std::string asked = body.is_object() ? body.value("address", std::string()) : "";
+      for (const Json& mailbox : *own)
+        owned = owned || mailbox.value("address", std::string()) == asked;
+      if (!owned) return StubResponse::json(mailTokenRefusal, 403);
+    }
     const std::optional<Json> answer = mailToken ? mailToken(body) : std::nullopt;
     if (!answer) return StubResponse::json(mailTokenRefusal, 403);
     return StubResponse::json(*answer);
   });
-  s.on("GET", "/mail/own-mailboxes/", [this](const RecordedRequest&) {
+  s.on("GET", "/mail/own-mailboxes/", [this](const RecordedRequest& r) {
     if (down) return unavailable();
-    return StubResponse::json(ownMailboxes);
+    const auto own = ownMailboxesByMember.constFind(memberOf(r));
+    return StubResponse::json(own != ownMailboxesByMember.cend() ? *own : ownMailboxes);
   });
   s.on("GET", "/mail/directory/", [this](const RecordedRequest&) {
     if (down) return unavailable();

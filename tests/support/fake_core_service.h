@@ -23,6 +23,9 @@ public:
 
   // Profile answers by the "domain_name" the request names (the whole JSON object answered).
   QMap<QString, Json> profiles;
+  // Several members on one service: the profile of the member whose access token the request
+  // carries, by e-mail address and then domain name; `profiles` answers for anyone else.
+  QMap<QString, QMap<QString, Json>> memberProfiles;
   // Organisations that each e-mail address belongs to, served `pageSize` per page; "count" is
   // the list's length unless `countOverride` is set (null: the key is left out).
   QMap<QString, QList<Json>> organizationsByEmail;
@@ -42,6 +45,12 @@ public:
   // refresh token issued, as a rotating server does.
   QStringList issuedTokens;
   QString currentRefreshToken;
+  // Whose each issued token is (e-mail address), and the member a request's bearer token names
+  // (empty when none or unknown).
+  QMap<QString, QString> tokenOwners;
+  QString memberOf(const RecordedRequest& request) const;
+  // Told the member (e-mail address) whose bearer token a sign-out carried.
+  std::function<void(const QString& member)> onLogout;
   // How long a refresh answer waits before it goes out (for requests meeting a refresh in flight).
   std::chrono::milliseconds refreshDelay{0};
   // GET customers/me/organizations/ answers this array (the member's organisations, one marked
@@ -67,6 +76,9 @@ public:
   Json mailTokenRefusal = Json{{"code", "no_mailbox"}};
   QList<Json> mailTokenRequests;
   Json ownMailboxes = Json::array();
+  // A member's own mailboxes by e-mail address; for such a member "mail/own-mailboxes/" answers
+  // these and "mail/token/" refuses an address that is not among them.
+  QMap<QString, Json> ownMailboxesByMember;
   Json mailDirectory = Json::array();
   int logouts = 0;
   // Every request is dropped without an answer while set.
@@ -77,7 +89,7 @@ public:
   QList<RecordedRequest> requests() const { return server_->requests(); }
 
 private:
-  Json issueTokens(std::optional<qint64> organizationId);
+  Json issueTokens(std::optional<qint64> organizationId, const QString& member);
   std::unique_ptr<StubHttpServer> server_;
   int nextToken_ = 1;
 };

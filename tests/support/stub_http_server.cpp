@@ -606,7 +606,25 @@ void StubHttpServer::on(const QString& method, const QRegularExpression& path,
 
 void StubHttpServer::clearRoutes() { routes_.clear(); }
 
+void TokenRefusal::refuse(const QStringList& tokens) {
+  for (const QString& token : tokens)
+    if (!token.isEmpty() && !refused_.contains(token.toUtf8())) refused_ << token.toUtf8();
+}
+
+std::optional<StubResponse> TokenRefusal::check(const RecordedRequest& request) {
+  for (const auto& header : request.headers) {
+    for (const QByteArray& token : refused_) {
+      if (!header.second.contains(token)) continue;
+      stale << request;
+      return StubResponse::json(
+          Json{{"code", "token_not_valid"}, {"detail", "Token is invalid or expired"}}, 401);
+    }
+  }
+  return std::nullopt;
+}
+
 StubResponse StubHttpServer::answer(const RecordedRequest& request) {
+  if (auto refused = tokens.check(request)) return *refused;
   for (qsizetype i = routes_.size() - 1; i >= 0; --i) {
     const std::shared_ptr<Route> route = routes_[i];  // the handler may change the routes
     const bool methodMatches = route->method.isEmpty() || route->method == QLatin1String("*") ||

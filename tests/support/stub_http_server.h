@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <chrono>
 #include <functional>
@@ -97,6 +98,20 @@ struct StubResponse {
   StubResponse stallingBody(qsizetype bytesBeforeStall = 0) const;
 };
 
+// Tokens that are no longer good (their member signed out): a request that carries one in any
+// header is refused with 401 "token_not_valid", whatever it asks, and kept in `stale`, so a test
+// can tell that nothing went out with a signed-out member's token.
+class TokenRefusal {
+public:
+  void refuse(const QStringList& tokens);
+  // The refusal for a request that carries a refused token; none for the others.
+  std::optional<StubResponse> check(const RecordedRequest& request);
+  QList<RecordedRequest> stale;
+
+private:
+  QList<QByteArray> refused_;
+};
+
 class StubHttpServer : public QObject {
   Q_OBJECT
 
@@ -125,6 +140,9 @@ public:
   void on(const QString& method, const QString& path, const StubResponse& response);
   void on(const QString& method, const QRegularExpression& path, const StubResponse& response);
   void clearRoutes();
+
+  // Answers before every route (see TokenRefusal).
+  TokenRefusal tokens;
 
   // Every complete request received, in order of arrival (recorded before it is answered).
   QList<RecordedRequest> requests() const;

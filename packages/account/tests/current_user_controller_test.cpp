@@ -2,6 +2,7 @@
 // the realtime rule, organisation switches, sign-out and the sign-in helpers.
 #include "account/current_user_controller.h"
 #include "account_fakes.h"
+#include "common/domain_resources/member_lifetime.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
 
 #include "support/async.h"
@@ -109,7 +110,13 @@ TEST_F(CurrentUserControllerTest, SwitchToAnOrganisationWithChatReconnectsAndAnn
   signedInToAcme();
   world().journal.clear();
   world().organization = {QStringLiteral("beta"), 2};  // the picker made it current
+  // What was kept for the member in the old organisation ends before the new one loads.
+  const auto ended = MemberLifetime::instance().add(
+      "test", [](MemberEnd why) { world().journal << "member end " + memberEndName(why); });
   runTask(controller->switchOrganization());
+  EXPECT_EQ(count("member end organisation switch"), 1);
+  EXPECT_LT(world().journal.indexOf("member end organisation switch"),
+            world().journal.indexOf("getProfileFromApi beta"));
   ASSERT_TRUE(waitUntil([&] { return events.contains("organizationChanged"); }));
   settle(100);
   EXPECT_EQ(events.count("organizationChanged"), 1);

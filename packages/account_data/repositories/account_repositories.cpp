@@ -121,7 +121,7 @@ QCoro::Task<Either<void>> CurrentUserRepositoryImpl::logout() {
 }
 
 QCoro::Task<void> CurrentUserRepositoryImpl::removeCurrentUser() {
-  if (session_) session_->signOut();
+  MemberLifetime::instance().end(MemberEnd::signOut);
   co_await local_->removeCurrentUser();
 }
 

@@ -3,6 +3,7 @@
 // remove rows, the unread summary, reading all, and the organisation switch and logout racing
 // held answers.
 #include "app_shell/tests/conversation_list_fixture.h"
+#include "common/domain_resources/member_lifetime.h"
 
 #include "conversation/list/chat_list_lookups.h"
 #include "conversation/list/conversation_view_item.h"
@@ -305,7 +306,7 @@ TEST_F(ConversationList, LateAnswersOfTheOldOrganisationAreDropped) {
   ASSERT_TRUE(waitUntil([&] { return chat->heldCount() >= 1; }, 20000));
   QPointer<ConversationsController> watched(list.get());
   list.reset();
-  rootPersistentController().addNewEvent(EventViewModel{QStringLiteral("logout"), {}});
+  MemberLifetime::instance().end(MemberEnd::signOut);
   ASSERT_TRUE(waitUntil([&] { return !watched; }, 20000)) << "the registry held the last reference";
   EXPECT_FALSE(ConversationsController::unreadSummary().has_value());
   EXPECT_FALSE(ControllerRegistry::instance().isRegistered<ConversationsController>(

@@ -44,14 +44,17 @@ struct EntryWorld {
     s.currentOrganization = []() -> QCoro::Task<CurrentOrganization> {
       co_return CurrentOrganization{QStringLiteral("acme"), 1};
     };
+    // As the real sign-out: the member ends, then the completion runs.
     s.logout = [this](const std::function<void()>& done) {
       calls << "logout";
+      MemberLifetime::instance().end(MemberEnd::signOut);
       done();
     };
     s.openSignInReplacingAll = [this](const QString& e, const QString& d) {
       calls << "sign in " + e + " " + d;
     };
     s.openOnboardingReplacingAll = [this] { calls << "onboarding"; };
+    s.openMainPageReplacingAll = [this] { calls << "main page"; };
     s.openChangePassword = [this] { calls << "change password"; };
     s.showLogoutConfirmation = [this] { calls << "confirm logout"; };
     s.showSessionExpired = [this]() -> QCoro::Task<void> {
@@ -173,6 +176,28 @@ TEST(EntryLogout, LeavesForSignInWithTheEmailOrForOnboarding) {
   }
 }
 
+// Each kind of member end clears the chat cache and the relationship store; an organisation switch
+// then opens the new organisation's workspace over the whole stack, once every area has ended.
+TEST(EntryMemberEnd, ClearsTheStoresAndAfterASwitchOpensTheWorkspace) {
+  struct Case {
+    MemberEnd why;
+    QStringList calls;
+  };
+  const QList<Case> cases{{MemberEnd::signOut, {}},
+                          {MemberEnd::sessionExpired, {}},
+                          {MemberEnd::organizationSwitch, {"main page"}}};
+  for (const auto& c : cases) {
+    Dispatcher d;
+    MemberLifetime::instance().end(c.why);
+    EXPECT_TRUE(d.world.calls.isEmpty()) << "the page opens after every end ran";
+    EXPECT_TRUE(waitUntil([&] { return d.chat->inits == 1 && d.networking->inits == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.world.calls, c.calls) << memberEndName(c.why).toStdString();
+    EXPECT_TRUE(runTask(d.registry.ensureInit("openConversations", d.locator)));
+    EXPECT_TRUE(runTask(d.registry.ensureInit("openNetworking", d.locator)));
+  }
+}
+
 TEST(EntrySessionExpiry, TwoExpiriesShowOnePopupAfterTheDelay) {
   Dispatcher d;
   d.entry.sessionExpiredDelayMs = 50;
@@ -186,6 +211,8 @@ TEST(EntrySessionExpiry, TwoExpiriesShowOnePopupAfterTheDelay) {
   EXPECT_EQ(d.world.popups, 1);
   EXPECT_TRUE(d.world.shownFlag);
   EXPECT_TRUE(log.contains("_handleSessionExpired true"));
+  // The member ended once, before the one popup.
+  EXPECT_EQ(log.count("member end (session expiry)"), 1);
 
   // Once the popup's route is gone, a later expiry shows it again.
   emit d.world.route.closed();

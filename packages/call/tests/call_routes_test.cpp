@@ -4,6 +4,7 @@
 #include "call/active_call.h"
 #include "call/calls_app_router.h"
 #include "call_domain/usecases/call_usecases.h"
+#include "common/domain_resources/member_lifetime.h"
 #include "desktop/desktop_windows.h"
 #include "desktop/navigator.h"
 #include "ui_kit/controllers/base/controller.h"
@@ -122,6 +123,23 @@ TEST_F(CallRoutes, ACallWhoseWindowCannotOpenShowsItsPageOverTheMainWindow) {
 TEST_F(CallRoutes, WithoutARunningCallNothingIsBroughtForward) {
   CallsAppRouter::openActiveCall();
   EXPECT_TRUE(navigator->routes().isEmpty());
+}
+
+// The member's call ends with the member, whatever ends it: the controller leaves the registry,
+// which hangs up (the leave goes out), and no call stays current for the next member.
+TEST_F(CallRoutes, TheMembersCallEndsAtEveryMemberEnd) {
+  for (const MemberEnd why :
+       {MemberEnd::signOut, MemberEnd::sessionExpired, MemberEnd::organizationSwitch}) {
+    const auto running = ActiveCall::begin("Team", &locator);
+    ASSERT_TRUE(runTask(running->controller->start("conv-1", "Team", false), 30000));
+    const QString id = running->controller->callId();
+    MemberLifetime::instance().end(why);
+    EXPECT_EQ(ActiveCalls::instance().current(), nullptr) << memberEndName(why).toStdString();
+    EXPECT_FALSE(registered(running->tag));
+    EXPECT_TRUE(waitUntil([&] {
+      return requestCount("POST", "/api/calls/" + id + "/leave/") == 1;
+    })) << memberEndName(why).toStdString();
+  }
 }
 
 TEST_F(CallRoutes, ARoomCallHangsUpTheRunningCallWaitsAtMostTwoSecondsThenConnects) {

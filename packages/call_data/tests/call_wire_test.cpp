@@ -192,7 +192,7 @@ TEST_F(CallWire, RegistrationsServeTheUseCasesAndSignOutForgetsCallTokens) {
   EXPECT_EQ(locator.get<CallApiService>()->client()->options().connectTimeout, Milliseconds(30000));
 
   CallAppTokenInterceptor::use(QStringLiteral("t1"), QStringLiteral("c1"));
-  session->signOut();
+  MemberLifetime::instance().end(MemberEnd::signOut);
   EXPECT_FALSE(CallAppTokenInterceptor::tokenFor(QStringLiteral("c1")));
   EXPECT_TRUE(session->apps().isEmpty());
 }

@@ -2,6 +2,10 @@
 
 #include "common/logger.h"
 
+AuthSession::AuthSession()
+    : memberEnd_(MemberLifetime::instance().add(QStringLiteral("applications"),
+                                                [this](MemberEnd) { setApps({}); })) {}
+
 void AuthSession::setApps(QList<App> apps) {
   QStringList names;
   for (const App& app : apps) names << app.name;
@@ -13,13 +17,4 @@ std::optional<App> AuthSession::getAppByName(const QString& name) const {
   for (const App& app : apps_)
     if (app.name == name) return app;
   return std::nullopt;
-}
-
-void AuthSession::signOut() {
-  setApps({});
-  for (const auto& listener : signOutListeners_) listener();
-}
-
-void AuthSession::addSignOutListener(std::function<void()> listener) {
-  signOutListeners_.append(std::move(listener));
 }

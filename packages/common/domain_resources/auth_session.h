@@ -1,10 +1,10 @@
 #pragma once
 // The process-wide session state: the session-expired signal, the signed-in member's
 // applications with their tokens and the current organisation.
+#include "common/domain_resources/member_lifetime.h"
 #include "common/stream.h"
 #include "common/value_type.h"
 
-#include <functional>
 #include <optional>
 
 // One application of the member: its kind as wire text ("chat", "squad", ...) and its token.
@@ -25,12 +25,11 @@ public:
   void setApps(QList<App> apps);
   std::optional<App> getAppByName(const QString& name) const;
 
-  // Sign-out: the applications are dropped and every listener runs, so that what a feature keeps
-  // for the signed-in member (tokens of single calls, for one) is not kept for the next one.
-  void signOut();
-  void addSignOutListener(std::function<void()> listener);
+  // The applications and their tokens are the member's: every member end drops them (the
+  // applications of the next member or organisation arrive with its profile).
+  AuthSession();
 
 private:
   QList<App> apps_;
-  QList<std::function<void()>> signOutListeners_;
+  Subscription memberEnd_;
 };

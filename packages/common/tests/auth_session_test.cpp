@@ -23,13 +23,16 @@ TEST(AuthSession, SessionExpiredReachesItsOneListenerLater) {
   EXPECT_TRUE(waitUntil([&] { return got == QStringList{"sessionExpired_super_app"}; }));
 }
 
-TEST(AuthSession, SignOutDropsTheAppsAndTellsEveryListener) {
-  AuthSession session;
-  session.setApps({App{"chat", "t1"}});
-  QStringList told;
-  session.addSignOutListener([&] { told << "calls"; });
-  session.addSignOutListener([&] { told << QString::number(session.apps().size()); });
-  session.signOut();
-  EXPECT_TRUE(session.apps().isEmpty());
-  EXPECT_EQ(told, (QStringList{"calls", "0"}));
+// Every kind of member end drops the applications and their tokens.
+TEST(AuthSession, EveryMemberEndDropsTheApps) {
+  for (const MemberEnd why :
+       {MemberEnd::signOut, MemberEnd::sessionExpired, MemberEnd::organizationSwitch}) {
+    AuthSession session;
+    session.setApps({App{"chat", "t1"}});
+    session.organizationId = QStringLiteral("3");
+    MemberLifetime::instance().end(why);
+    EXPECT_TRUE(session.apps().isEmpty()) << memberEndName(why).toStdString();
+    // The organisation outlives its member: the sign-in page offers it to the next one.
+    EXPECT_EQ(session.organizationId, QStringLiteral("3"));
+  }
 }

@@ -158,7 +158,9 @@ ConversationsController::~ConversationsController() = default;
 std::shared_ptr<ConversationsController> ConversationsController::kept() {
   auto& registry = ControllerRegistry::instance();
   if (auto found = registry.find<ConversationsController>(QString::fromLatin1(tag))) return found;
-  return registry.put(std::make_shared<ConversationsController>(), QString::fromLatin1(tag), true);
+  // The member's conversations: dropped at the member's end, made again by the next list page.
+  return registry.putForMember(std::make_shared<ConversationsController>(),
+                               QString::fromLatin1(tag));
 }
 
 void ConversationsController::onInit() {
@@ -191,6 +193,8 @@ QList<ConversationEntity> ConversationsController::listedEntities() const {
 }
 
 void ConversationsController::onClose() {
+  // The app-wide unread count and the today panel were this member's.
+  setUnreadSummary(std::nullopt);
   TodayFeed::instance().setConversations(std::nullopt);
   ++generation_;
   if (resync_) resync_->dispose();
@@ -998,19 +1002,6 @@ void ConversationsController::onResync() {
 
 void ConversationsController::onNewEvent(const EventViewModel& event) {
   const QString& tag = event.tag;
-  if (tag == QLatin1String("logout")) {
-    setUnreadSummary(std::nullopt);
-    // Deleted once this event's delivery is over: the bus is still walking its listeners.
-    ++generation_;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [] {
-          ControllerRegistry::instance().remove<ConversationsController>(
-              QString::fromLatin1(ConversationsController::tag), true);
-        },
-        Qt::QueuedConnection);
-    return;
-  }
   if (tag == QLatin1String("organizationChanged")) {
     onOrganizationChanged();
     return;

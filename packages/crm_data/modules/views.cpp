@@ -79,10 +79,8 @@ CrmViewsRepositoryImpl::CrmViewsRepositoryImpl(std::shared_ptr<CrmViewsApiServic
                                                std::shared_ptr<AuthSession> session)
     : api_(std::move(api)), session_(std::move(session)) {
   // The next member must never be saved under this member's id.
-  if (session_)
-    session_->addSignOutListener([box = std::weak_ptr<std::optional<KeptOwner>>(ownerBox_)] {
-      if (auto kept = box.lock()) kept->reset();
-    });
+  memberEnd_ = MemberLifetime::instance().add(QStringLiteral("CRM views' owner"),
+                                              [this](MemberEnd) { owner_.reset(); });
 }
 
 QString CrmViewsRepositoryImpl::whoseNow() const {

@@ -26,8 +26,8 @@ QString crmUuidV4();
 
 class CrmViewsRepositoryImpl : public CrmViewsRepository {
 public:
-  // `session`, when given, says whose the kept owner id is: it is dropped at sign-out and when
-  // the organisation or the CRM application's token changes.
+  // `session`, when given, says whose the kept owner id is: it is dropped at every member end
+  // and when the organisation or the CRM application's token changes.
   explicit CrmViewsRepositoryImpl(std::shared_ptr<CrmViewsApiService> api,
                                   std::shared_ptr<AuthSession> session = nullptr);
   CrmResult<QList<CrmSavedViewEntity>> getViews(QString entity) override;
@@ -44,7 +44,6 @@ private:
   QCoro::Task<std::optional<qint64>> ownerId();
   std::shared_ptr<CrmViewsApiService> api_;
   std::shared_ptr<AuthSession> session_;
-  std::shared_ptr<std::optional<KeptOwner>> ownerBox_ =
-      std::make_shared<std::optional<KeptOwner>>();
-  std::optional<KeptOwner>& owner_ = *ownerBox_;
+  std::optional<KeptOwner> owner_;
+  Subscription memberEnd_;
 };

@@ -13,9 +13,9 @@ protected:
   }
   CrmSavedViewEntity save(std::optional<QString> scope = QStringLiteral("domain:2")) {
     SaveCrmViewUseCase useCase(repository);
-    const auto result = runTask(
-        useCase.call({QStringLiteral("opportunity"), QStringLiteral("  Hot deals "),
-                      Json{{"pipeline", Json::array({"21"})}}, QStringLiteral("kanban"), scope}));
+    const auto result = runTask(useCase.call(
+        {QStringLiteral("opportunity"), QStringLiteral("  Hot deals "),
+         Json{{"pipeline", Json::array({"21"})}}, QStringLiteral("kanban"), std::move(scope)}));
     EXPECT_TRUE(result.has_value());
     return result ? *result : CrmSavedViewEntity{};
   }
@@ -65,7 +65,7 @@ TEST_F(CrmViewsTest, TheOwnerIdIsReadOnceButForgottenForTheNextMemberOrOrganisat
   EXPECT_EQ(crm.requestsTo("users/profile").size(), 2);
   EXPECT_EQ(lastBody()["config"].begin().value()["owner_id"], 42);
 
-  session->signOut();
+  MemberLifetime::instance().end(MemberEnd::signOut);
   EXPECT_EQ(repository->keptOwnerId(), std::nullopt);
   session->setApps({App{QStringLiteral("crm"), QStringLiteral("crm-token")}});
   save();

@@ -1,5 +1,6 @@
 #include "mail_fixture.h"
 
+#include "common/domain_resources/member_lifetime.h"
 #include "support/jmap_stub_server.h"
 
 namespace {
@@ -195,6 +196,51 @@ TEST_F(JmapClientTest, ATokenAskedForBeforeAResetIsNotKeptAfterIt) {
   runTask(jmap->call(echo(1)));
   for (const auto& auth : stub.authorizations()) EXPECT_EQ(auth, "Bearer for-alice@example.com");
   EXPECT_EQ(core.mailTokenRequests.last(), (Json{{"address", "alice@example.com"}}));
+}
+
+// At the member's end (any kind) the client forgets the member's mailbox, token and session, and
+// what the member asked for that has not gone out yet fails instead of going out with the next
+// member's token: a request waiting for a slot, and one whose token was still being asked for.
+TEST_F(JmapClientTest, WhatTheMemberAskedForNeverGoesOutAfterTheMembersEnd) {
+  for (const MemberEnd why :
+       {MemberEnd::signOut, MemberEnd::sessionExpired, MemberEnd::organizationSwitch}) {
+    jmap->setMailboxAddress(QStringLiteral("alice@example.com"));
+    runTask(jmap->call(echo(0)));
+    const QString membersToken = stub.authorizations().last();
+    const qsizetype sent = stub.apiRequests().size();
+    // Three requests take every slot (held by the server); the fourth waits for one.
+    auto gate = std::make_shared<StubGate>();
+    stub.server().on("POST", "/jmap/api/", [gate](const RecordedRequest& r) {
+      const Json call = r.json()["methodCalls"][0];
+      return StubResponse::json(Json{{"methodResponses", Json::array({call})}}).heldBy(gate);
+    });
+    std::vector<QCoro::Task<JmapResponses>> asked;
+    for (int n = 1; n <= 4; ++n) asked.push_back(jmap->call(echo(n)));
+    ASSERT_TRUE(waitUntil([&] { return stub.apiRequests().size() == sent + 3; }));
+    ASSERT_EQ(jmap->inFlight(), 3);
+
+    MemberLifetime::instance().end(why);
+    EXPECT_EQ(jmap->mailboxAddress(), std::nullopt) << memberEndName(why).toStdString();
+    gate->open();
+    int failed = 0;
+    for (auto& task : asked) {
+      try {
+        runTask(std::move(task));
+      } catch (const std::runtime_error&) {
+        ++failed;
+      }
+    }
+    // The three already on the wire end as the server answers; the waiting one never went out.
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(stub.apiRequests().size(), sent + 3);
+
+    // The next member's first request asks for a token of its own, for no one's mailbox.
+    const qsizetype tokens = core.mailTokenRequests.size();
+    runTask(jmap->call(echo(5)));
+    EXPECT_EQ(core.mailTokenRequests.size(), tokens + 1);
+    EXPECT_EQ(core.mailTokenRequests.last(), Json::object());
+    EXPECT_NE(stub.authorizations().last(), membersToken);
+  }
 }
 
 TEST_F(JmapClientTest, TheTokenGoesOnlyToHttpsAddressesOfTheSessionsOrigin) {

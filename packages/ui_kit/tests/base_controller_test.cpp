@@ -1,3 +1,4 @@
+#include "common/domain_resources/member_lifetime.h"
 #include "desktop/app_router.h"
 #include "localization/translations.h"
 #include "ui_kit/controllers/base/base_getx_controller.h"
@@ -217,4 +218,32 @@ TEST(BaseStateTest, PagesGetTheirOwnControllersUnlessPermanent) {
   EXPECT_EQ(a.controller(), b.controller());
   EXPECT_FALSE(b.controller()->isClosed());
   ControllerRegistry::instance().remove<PageController>("settings", true);
+}
+
+// A controller kept for the member outlives its pages but not the member: every kind of member
+// end closes and drops it, and the next page's request makes a fresh one. Permanent and page
+// controllers stay.
+TEST(ControllerRegistryTest, ControllersKeptForTheMemberEndWithTheMember) {
+  struct Kept : BaseGetXController {};
+  struct Page : BaseGetXController {};
+  auto& registry = ControllerRegistry::instance();
+  for (const MemberEnd why :
+       {MemberEnd::signOut, MemberEnd::sessionExpired, MemberEnd::organizationSwitch}) {
+    const auto kept = registry.putForMember(std::make_shared<Kept>(), "mail");
+    const auto permanent = registry.put(std::make_shared<Kept>(), "root", true);
+    const auto page = registry.put(std::make_shared<Page>(), "page");
+    // A page that goes does not take it with it.
+    EXPECT_FALSE(registry.remove<Kept>("mail"));
+    EXPECT_EQ(registry.memberControllers(), 1);
+
+    MemberLifetime::instance().end(why);
+    EXPECT_TRUE(kept->isClosed()) << memberEndName(why).toStdString();
+    EXPECT_FALSE(registry.isRegistered<Kept>("mail"));
+    EXPECT_EQ(registry.memberControllers(), 0);
+    EXPECT_FALSE(permanent->isClosed());
+    EXPECT_FALSE(page->isClosed());
+    EXPECT_EQ(registry.find<Kept>("root"), permanent);
+    registry.remove<Kept>("root", true);
+    registry.remove<Page>("page");
+  }
 }

@@ -1,4 +1,5 @@
 // The window layer and the kit's overlays, driven offscreen: snack bars, popups, sheets, windows.
+#include "common/domain_resources/member_lifetime.h"
 #include "desktop/app_router.h"
 #include "desktop/desktop_windows.h"
 #include "localization/translations.h"
@@ -259,6 +260,56 @@ TEST_F(KitView, AGuardedWindowAsksOnceAndStaysWhenDeclined) {
   ASSERT_TRUE(waitUntil([&] { return gone.isNull(); }, 1000));
   EXPECT_EQ(asked, 2);
   windows.removeCloseGuard("call");
+}
+
+// The title bar's close button (the window system's close request): the window goes with its
+// pages, and the window that takes dialogs next is the main one, at once.
+TEST_F(KitView, AWindowClosedByItsTitleBarIsDestroyedWithItsPages) {
+  auto& windows = DesktopWindows::instance();
+  windows.openChat("qrc:/Tarvo/UiKit/LanguageSheet.qml", "7", "Chat");
+  QQuickWindow* chat = windows.windowOf("chat:7");
+  ASSERT_NE(chat, nullptr);
+  QTest::mouseClick(chat, Qt::LeftButton, {}, QPoint(5, 5));
+  ASSERT_EQ(windows.currentNavigator(), windows.navigatorOf(chat));
+  QPointer<Navigator> navigator = windows.navigatorOf(chat);
+  QPointer<QQuickWindow> gone = chat;
+  chat->close();
+  EXPECT_EQ(windows.currentNavigator(), windows.mainNavigator());
+  EXPECT_EQ(windows.openKeys(), QStringList{});
+  ASSERT_TRUE(waitUntil([&] { return gone.isNull() && navigator.isNull(); }, 1000));
+  // Opened again, it is a new window.
+  windows.openChat("qrc:/Tarvo/UiKit/LanguageSheet.qml", "7", "Chat");
+  EXPECT_NE(windows.windowOf("chat:7"), nullptr);
+  windows.close(windows.windowOf("chat:7"));
+}
+
+// At the member's end every secondary window closes, a guarded one without asking, and the main
+// window takes what comes next.
+TEST_F(KitView, EveryMemberEndClosesEverySecondaryWindow) {
+  auto& windows = DesktopWindows::instance();
+  for (const MemberEnd why :
+       {MemberEnd::signOut, MemberEnd::sessionExpired, MemberEnd::organizationSwitch}) {
+    windows.openChat("qrc:/Tarvo/UiKit/LanguageSheet.qml", "42", "Chat");
+    windows.open("qrc:/Tarvo/UiKit/LanguageSheet.qml", "call", {420, 480}, {960, 680}, "Call");
+    int asked = 0;
+    windows.setCloseGuard("call", {[] { return true; },
+                                   [&]() -> QCoro::Task<bool> {
+                                     ++asked;
+                                     co_return false;
+                                   }});
+    QPointer<QQuickWindow> chat = windows.windowOf("chat:42");
+    QPointer<QQuickWindow> call = windows.windowOf("call");
+    ASSERT_TRUE(chat && call);
+    QTest::mouseClick(call, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(windows.openKeys(), (QStringList{"call", "chat:42"}));
+
+    MemberLifetime::instance().end(why);
+    EXPECT_EQ(windows.openKeys(), QStringList{}) << memberEndName(why).toStdString();
+    EXPECT_EQ(windows.currentNavigator(), windows.mainNavigator());
+    EXPECT_EQ(asked, 0);
+    ASSERT_TRUE(waitUntil([&] { return chat.isNull() && call.isNull(); }, 1000));
+    EXPECT_TRUE(view_->window()->isVisible());
+  }
 }
 
 TEST(RichText, SplitsMarkedParts) {

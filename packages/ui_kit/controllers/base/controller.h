@@ -1,7 +1,8 @@
 #pragma once
 // Screen controllers and the registry that holds them by type and tag. The registry starts a
 // controller (onInit) when it is put and closes it (onClose) when it is deleted; permanent
-// controllers stay until the process ends.
+// controllers stay until the process ends, and those kept for the member (`putForMember`) until
+// the member ends (sign-out, session expiry, organisation switch).
 #include <QObject>
 #include <QString>
 #include <map>
@@ -37,16 +38,14 @@ public:
   template <class T>
   std::shared_ptr<T> put(std::shared_ptr<T> controller, const QString& tag = {},
                          bool permanent = false) {
-    const Key k{std::type_index(typeid(T)), tag};
-    if (auto it = entries_.find(k); it != entries_.end()) {
-      // A second put under a taken key replaces the first controller, closing it.
-      auto old = it->second.controller;
-      entries_.erase(it);
-      old->close();
-    }
-    entries_.emplace(k, Entry{controller, permanent});
-    controller->start();
-    return controller;
+    return add(std::move(controller), tag, permanent, false);
+  }
+
+  // A controller that outlives its pages but not the member: kept like a permanent one, closed
+  // and dropped at the member's end, so the next member's pages make a fresh one.
+  template <class T>
+  std::shared_ptr<T> putForMember(std::shared_ptr<T> controller, const QString& tag = {}) {
+    return add(std::move(controller), tag, true, true);
   }
 
   template <class T>
@@ -71,7 +70,27 @@ public:
     return true;
   }
 
+  // Closes and drops every controller kept for the member; run at the member's end.
+  void endMember();
+  int memberControllers() const;
+
 private:
+  ControllerRegistry();
+  template <class T>
+  std::shared_ptr<T> add(std::shared_ptr<T> controller, const QString& tag, bool permanent,
+                         bool perMember) {
+    const Key k{std::type_index(typeid(T)), tag};
+    if (auto it = entries_.find(k); it != entries_.end()) {
+      // A second put under a taken key replaces the first controller, closing it.
+      auto old = it->second.controller;
+      entries_.erase(it);
+      old->close();
+    }
+    entries_.emplace(k, Entry{controller, permanent, perMember});
+    controller->start();
+    return controller;
+  }
+
   struct Key {
     std::type_index type;
     QString tag;
@@ -80,6 +99,7 @@ private:
   struct Entry {
     std::shared_ptr<Controller> controller;
     bool permanent;
+    bool perMember;
   };
   std::map<Key, Entry> entries_;
 };

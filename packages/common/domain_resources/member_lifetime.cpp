@@ -1,0 +1,71 @@
+#include "common/domain_resources/member_lifetime.h"
+
+#include "common/domain_resources/api_call.h"
+#include "common/logger.h"
+
+#include <algorithm>
+
+QString memberEndName(MemberEnd why) {
+  switch (why) {
+    case MemberEnd::signOut:
+      return QStringLiteral("sign-out");
+    case MemberEnd::sessionExpired:
+      return QStringLiteral("session expiry");
+    case MemberEnd::organizationSwitch:
+      return QStringLiteral("organisation switch");
+  }
+  return {};
+}
+
+MemberLifetime& MemberLifetime::instance() {
+  // Never destroyed: objects ended at exit still drop their registration.
+  static auto* lifetime = new MemberLifetime;
+  return *lifetime;
+}
+
+Subscription MemberLifetime::add(QString area, End end) {
+  const quint64 id = nextId_++;
+  entries_.append(Entry{id, std::move(area), std::move(end)});
+  return Subscription(
+      [this, id] { entries_.removeIf([id](const Entry& e) { return e.id == id; }); });
+}
+
+void MemberLifetime::addForProcess(QString area, End end) {
+  entries_.append(Entry{nextId_++, std::move(area), std::move(end)});
+}
+
+void MemberLifetime::end(MemberEnd why) {
+  if (ending_) {
+    queued_.append(why);
+    return;
+  }
+  ending_ = true;
+  queued_.append(why);
+  while (!queued_.isEmpty()) {
+    const MemberEnd now = queued_.takeFirst();
+    ++generation_;
+    const QList<Entry> ends = entries_;
+    consoleLog(
+        QStringLiteral("member end (%1): %2 areas").arg(memberEndName(now)).arg(ends.size()));
+    for (auto it = ends.crbegin(); it != ends.crend(); ++it) {
+      // Dropped by an end that ran before it: its object is gone.
+      const quint64 id = it->id;
+      if (!std::any_of(entries_.cbegin(), entries_.cend(),
+                       [id](const Entry& e) { return e.id == id; }))
+        continue;
+      try {
+        it->end(now);
+      } catch (...) {
+        consoleLog(QStringLiteral("member end of %1 failed: %2")
+                       .arg(it->area, exceptionText(std::current_exception())));
+      }
+    }
+  }
+  ending_ = false;
+}
+
+QStringList MemberLifetime::areas() const {
+  QStringList names;
+  for (const Entry& e : entries_) names << e.area;
+  return names;
+}

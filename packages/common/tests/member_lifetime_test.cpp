@@ -1,0 +1,46 @@
+#include "common/domain_resources/member_lifetime.h"
+
+#include <gtest/gtest.h>
+
+#include "support/async.h"
+
+namespace {
+MemberLifetime& lifetime() { return MemberLifetime::instance(); }
+}  // namespace
+
+// Every registered end runs, newest first, told why; a dropped one no longer runs; one that
+// throws is logged and the others still run.
+TEST(MemberLifetime, EveryEndRunsNewestFirstAndAFailingOneStopsNoOther) {
+  QStringList ran;
+  auto data = lifetime().add("data", [&](MemberEnd why) { ran << "data " + memberEndName(why); });
+  auto broken = lifetime().add(
+      "broken", [](MemberEnd) -> void { throw std::runtime_error("the store is locked"); });
+  auto gone = lifetime().add("gone", [&](MemberEnd) { ran << "gone"; });
+  auto screens = lifetime().add("screens", [&](MemberEnd) { ran << "screens"; });
+  gone.cancel();
+  EXPECT_TRUE(lifetime().areas().contains("data"));
+  EXPECT_FALSE(lifetime().areas().contains("gone"));
+  LogCapture log;
+  const quint64 before = lifetime().generation();
+
+  lifetime().end(MemberEnd::organizationSwitch);
+  EXPECT_EQ(ran, (QStringList{"screens", "data organisation switch"}));
+  EXPECT_TRUE(log.contains("member end of broken failed: the store is locked"));
+  EXPECT_TRUE(log.contains("member end (organisation switch)"));
+  EXPECT_EQ(lifetime().generation(), before + 1);
+}
+
+// An end that ends another object drops its registration before its turn; an end asked for while
+// one runs comes after it, whole.
+TEST(MemberLifetime, EndsDroppedOrAskedForWhileEndingAreHonoured) {
+  QStringList ran;
+  std::optional<Subscription> later;
+  later = lifetime().add("later", [&](MemberEnd) { ran << "later"; });
+  auto first = lifetime().add("first", [&](MemberEnd why) {
+    ran << "first " + memberEndName(why);
+    later.reset();
+    if (why == MemberEnd::sessionExpired) lifetime().end(MemberEnd::signOut);
+  });
+  lifetime().end(MemberEnd::sessionExpired);
+  EXPECT_EQ(ran, (QStringList{"first session expiry", "first sign-out"}));
+}

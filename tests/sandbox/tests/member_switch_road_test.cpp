@@ -1,0 +1,146 @@
+// Two members on one computer, end to end: A signs in, reads mail on A's mailbox (the real JMAP
+// server) and opens a conversation in a window of its own, then signs out; B signs in on the same
+// home. B's workspace holds nothing of A's: no window of A's stays open, B's mail is B's own
+// mailbox, and no service hears A's tokens after A signed out (every fake refuses them and keeps
+// what carried one).
+#include "sandbox/road_fixture.h"
+#include "sandbox/sign_in_road.h"
+#include "support/fake_core_service.h"
+
+#include <QTest>
+
+namespace member_switch_road {
+
+using atspi_role::button;
+using atspi_role::dialog;
+using atspi_role::textField;
+const QString kPageTab = QStringLiteral("page tab");
+const QString kListItem = QStringLiteral("list item");
+const QString kMenuItem = QStringLiteral("menu item");
+const QString kFrame = QStringLiteral("frame");
+
+class MemberSwitchRoadTest : public RoadFixture {
+protected:
+  bool press(const QString& role, const QString& name) {
+    const auto element = tree->waitFor(role, name, kPatienceMs);
+    return element && desktop->click(element->centre());
+  }
+
+  // The launcher's Mail tile, once the member's applications have moved the tiles into place.
+  void openMail() {
+    ASSERT_TRUE(press(kPageTab, QStringLiteral("Apps"))) << context();
+    ASSERT_TRUE(tree->waitFor(button, QStringLiteral("Mail"), kPatienceMs)) << context();
+    QTest::qWait(500);
+    ASSERT_TRUE(press(button, QStringLiteral("Mail"))) << context();
+    ASSERT_TRUE(tree->waitFor(button, QStringLiteral("Compose"), kPatienceMs))
+        << "the Mail tile opened no mail page\n"
+        << context();
+  }
+
+  // The mailbox addresses the program asked the core service for mail tokens of, in order.
+  QStringList mailTokenAddresses() const {
+    QStringList addresses;
+    for (const Json& body : sandbox->core().mailTokenRequests)
+      addresses << fromStd(body.value("address", std::string()));
+    return addresses;
+  }
+};
+
+TEST_F(MemberSwitchRoadTest, TheNextMemberOnTheComputerSeesAndUsesNothingOfThePreviousOne) {
+  const QString mailOff = sandbox->startMail();
+  ASSERT_TRUE(mailOff.isEmpty()) << mailOff.toStdString();
+  ASSERT_NO_FATAL_FAILURE(startProgram());
+  QString failed =
+      sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
+                           QLatin1String(Sandbox::kPasswordA), QStringLiteral("members-1-a-"));
+  ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
+
+  // ---- A's mail: the seed mail of A's mailbox.
+  ASSERT_NO_FATAL_FAILURE(openMail());
+  ASSERT_TRUE(tree->waitFor(kListItem, QStringLiteral("Carol"), kPatienceMs))
+      << "A's Inbox never listed A's mail\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("members-2-a-mail"));
+  // The mail page was pushed over the shell: back to it.
+  ASSERT_TRUE(press(button, QStringLiteral("Back"))) << context();
+
+  // ---- A's conversation with B, then in a window of its own.
+  ASSERT_TRUE(press(kPageTab, QStringLiteral("Chat"))) << context();
+  ASSERT_TRUE(press(kListItem, QStringLiteral("Bogdan Barbu, 2"))) << context();
+  // The conversation's own menu: the rightmost "More" (the list has one too).
+  std::optional<AccessibleTree::Element> more;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        for (const auto& b : tree->findAll(button, QStringLiteral("More")))
+          if (!more || b.extents.x() > more->extents.x()) more = b;
+        return more && more->extents.x() > 640;
+      },
+      kPatienceMs))
+      << context();
+  ASSERT_TRUE(desktop->click(more->centre()));
+  ASSERT_TRUE(press(kMenuItem, QStringLiteral("Open in new window"))) << context();
+  ASSERT_TRUE(tree->waitFor(kFrame, QStringLiteral("Bogdan Barbu"), kPatienceMs))
+      << "no chat window opened\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("members-3-a-chat-window"));
+  // Dragged aside (this screen has no window manager to raise the main window on a click), so
+  // the settings dialog of the main window can be reached.
+  ASSERT_TRUE(desktop->moveWindow(QStringLiteral("Bogdan Barbu"), {960, 40}));
+
+  // ---- A signs out from the main window's settings.
+  const auto account = tree->waitFor(button, QStringLiteral("Account settings"), kPatienceMs);
+  ASSERT_TRUE(account) << context();
+  ASSERT_TRUE(desktop->click(account->centre()));
+  ASSERT_TRUE(press(button, QStringLiteral("Sign out"))) << context();
+  const auto confirmation = tree->waitFor(dialog, QStringLiteral("Log out"), kPatienceMs);
+  ASSERT_TRUE(confirmation) << "no logout confirmation\n" << context();
+  std::optional<AccessibleTree::Element> confirm;
+  for (const auto& b : tree->findAll(button, QStringLiteral("Log out")))
+    if (confirmation->extents.contains(b.extents)) confirm = b;
+  ASSERT_TRUE(confirm) << context();
+  ASSERT_TRUE(desktop->click(confirm->centre()));
+  ASSERT_TRUE(sandbox->waitForServed(QStringLiteral("core"), QStringLiteral("GET"),
+                                     QStringLiteral("/authorization/token/logout/")))
+      << context();
+
+  // The sign-in page in the main window, and no window of A's beside it.
+  ASSERT_TRUE(tree->waitFor(textField, QStringLiteral("Password"), kPatienceMs))
+      << "no sign-in page after signing out\n"
+      << context();
+  EXPECT_TRUE(
+      waitUntil([&] { return !tree->find(kFrame, QStringLiteral("Bogdan Barbu")); }, kPatienceMs))
+      << "a window of A's stayed open\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("members-4-signed-out"));
+
+  // ---- B signs in on the same home.
+  const qsizetype tokensBeforeB = sandbox->core().mailTokenRequests.size();
+  failed = sign_in_road::signInOnPage(*desktop, QLatin1String(Sandbox::kMemberB.email),
+                                      QLatin1String(Sandbox::kPasswordB),
+                                      QStringLiteral("members-5-b-"));
+  ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
+  ASSERT_TRUE(tree->waitFor(button, QStringLiteral("Account settings"), kPatienceMs))
+      << "no shell after B's sign-in\n"
+      << context();
+  // B's workspace has mail only: no chat of A's.
+  EXPECT_FALSE(tree->find(kPageTab, QStringLiteral("Chat"))) << context();
+  ASSERT_NO_FATAL_FAILURE(openMail());
+  // B's mail reaches B's own mailbox: every token asked for since names it.
+  ASSERT_TRUE(waitUntil([&] { return sandbox->core().mailTokenRequests.size() > tokensBeforeB; },
+                        kPatienceMs))
+      << context();
+  EXPECT_EQ(mailTokenAddresses().mid(tokensBeforeB).filter(QLatin1String(Sandbox::kMailboxA)),
+            QStringList{})
+      << mailTokenAddresses().join(' ').toStdString();
+  EXPECT_TRUE(mailTokenAddresses().mid(tokensBeforeB).contains(QLatin1String(Sandbox::kMailboxB)))
+      << mailTokenAddresses().join(' ').toStdString();
+  // A's mail is not on B's screen.
+  EXPECT_FALSE(tree->waitFor(kListItem, QStringLiteral("Carol"), 3000)) << context();
+  EXPECT_FALSE(tree->find(kFrame, QStringLiteral("Bogdan Barbu"))) << context();
+  desktop->saveScreenshot(QStringLiteral("members-6-b-mail"));
+
+  // Nothing went out with A's tokens after A signed out.
+  EXPECT_EQ(sandbox->staleRequests(), QStringList{}) << context();
+}
+
+}  // namespace member_switch_road
