@@ -729,10 +729,11 @@ Rectangle {
     Component {
         id: agentPanel
         Item {
+            id: agentPanelSlot
             objectName: "agentPanelSlot"
             Component.onCompleted: {
-                const panel = page.agent.buildPanel(this, () => { page.profileShown = false })
-                if (panel) panel.anchors.fill = this
+                const panel = page.agent.buildPanel(agentPanelSlot, () => { page.profileShown = false })
+                if (panel) panel.anchors.fill = agentPanelSlot
             }
         }
     }
