@@ -6,6 +6,7 @@
 #include "account_domain/usecases/organizations_usecases.h"
 #include "common/detached_task.h"
 #include "common/logger.h"
+#include "conversation_domain/usecases/conversation_usecases.h"
 #include "desktop/app_router.h"
 #include "localization/translations.h"
 #include "ui_kit/controllers/base/root_persistent_controller.h"
@@ -73,19 +74,11 @@ void AppDeepLinkActions::openMessagesPage(const QString& conversationId,
   MainAppRouter::openMessagesPage(conversationId, focusSeq);
 }
 
-bool AppDeepLinkActions::meetingsAvailable() const {
-  // Meetings are entered by the calls package; its call page is registered with it.
-  return AppRouter::isPageRegistered(QStringLiteral("CallPage"));
-}
-
-void AppDeepLinkActions::showNotAvailable(const QString& what) {
-  consoleLog(what + QStringLiteral(" are not available in this build; the link was not opened"));
-  AppRouter::showSnackBar(QStringLiteral("feature_not_available"), true);
-}
-
 QCoro::Task<Either<MeetingEntryResult>> AppDeepLinkActions::enterMeeting(QString code) {
-  Q_UNUSED(code);
-  co_return left(OtherFailure(QStringLiteral("meetings are not available in this build")));
+  auto useCase = BaseGetXController::getUseCase<EnterMeetingUseCase>();
+  const Either<MeetingEntity> entered = co_await useCase->call(std::move(code));
+  if (!entered) co_return left(entered.error());
+  co_return MeetingEntryResult{entered->conversationId, entered->title};
 }
 
 void AppDeepLinkActions::openCallPage(const QString& conversationId, const QString& title,

@@ -18,8 +18,6 @@ public:
   void verifyEmailLink(const QString& token, std::function<void()> onSignedIn) override;
   void onSignedIn() override;
   void openMessagesPage(const QString& conversationId, std::optional<qint64> focusSeq) override;
-  bool meetingsAvailable() const override;
-  void showNotAvailable(const QString& what) override;
   QCoro::Task<Either<MeetingEntryResult>> enterMeeting(QString code) override;
   void openCallPage(const QString& conversationId, const QString& title, bool video) override;
   void showErrorSnackBar(const QString& key) override;

@@ -13,6 +13,7 @@
 #include "conversation/module/chat_services.h"
 #include "conversation/module/copied_media.h"
 #include "conversation/pages/messages/messages_page_state.h"
+#include "conversation/pickers/membership_controllers.h"
 #include "conversation/router/conversation_app_router.h"
 #include "crm/crm_app_router.h"
 #include "crm/crm_overview_controller.h"
@@ -95,6 +96,11 @@ void wireConversationView(const ICurrentUserProvider& users) {
   MessagesController::setCurrentUserLookup([&users] {
     const std::optional<CurrentUserModel> user = users.coreUserModel();
     return user ? user->ssoId.value_or(QString()) : QString();
+  });
+  // The members page knows the member by e-mail too, for rows the service sent without sso id.
+  MembersController::setMyEmailLookup([&users] {
+    const std::optional<CurrentUserModel> user = users.coreUserModel();
+    return user ? user->email.value_or(QString()) : QString();
   });
   // A chat of its own window: the same page in the desktop layout; a second opening focuses it.
   // With one window only, the chat's page comes over the main window, with its way back.

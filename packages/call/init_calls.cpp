@@ -21,6 +21,9 @@ QCoro::Task<Either<void>> initCalls(ServiceLocator& locator) {
 }
 
 void registerCallPages() {
+  // The call window's page: chat call buttons, meeting links and answered calls open it.
+  AppRouter::registerPage(QStringLiteral("CallPage"),
+                          QString::fromLatin1(calls::CallsAppRouter::pageUrl));
   // The agent pages' call buttons open the voice room with the agent.
   AppRouter::registerPage(QStringLiteral("RoomPage"),
                           QStringLiteral("qrc:/Tarvo/Call/RoomPage.qml"));

@@ -8,5 +8,5 @@
 class ServiceLocator;
 
 QCoro::Task<Either<void>> initCalls(ServiceLocator& locator);
-// "RoomPage", the voice room with an AI agent.
+// "CallPage", the call window's page, and "RoomPage", the voice room with an AI agent.
 void registerCallPages();

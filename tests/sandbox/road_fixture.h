@@ -45,6 +45,19 @@ protected:
         << context();
   }
 
+  // Clicks the shown element with that role and name.
+  bool press(const QString& role, const QString& name) {
+    const auto element = tree->waitFor(role, name, kPatienceMs);
+    return element && desktop->click(element->centre());
+  }
+  // Clicks the open conversation's composer (the first text field shown), types `text` and sends
+  // it with Return; false when there is no composer or a key did not go through.
+  bool sendFromComposer(const QString& text) {
+    const auto composer = tree->waitFor(atspi_role::textField, {}, kPatienceMs);
+    return composer && desktop->click(composer->centre()) && desktop->type(text) &&
+           desktop->key(QStringLiteral("Return"));
+  }
+
   QTemporaryDir dir;
   std::unique_ptr<Sandbox> sandbox;
   std::unique_ptr<DesktopSession> desktop;

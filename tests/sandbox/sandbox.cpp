@@ -260,7 +260,16 @@ void Sandbox::seed() {
   chat.me = person(kMemberA);
   chat.stampSendsNow = true;
   chat.linkRealtime(realtime_.get());
-  chat.users = {person(kMemberA), person(kMemberB)};
+  // The directory the colleague pickers page through: both members, active.
+  for (const Sandbox::Member& m : {kMemberA, kMemberB}) {
+    Json user = person(m);
+    user["id"] = m.id;
+    user["is_active"] = true;
+    chat.users << user;
+  }
+  // The directory is the core service's; it answers with the chat fake's list.
+  core.server().on("GET", QStringLiteral("/users/"),
+                   [this](const RecordedRequest& r) { return chat_->usersPage(r); });
   struct Seeded {
     const char* id;
     const char* kind;

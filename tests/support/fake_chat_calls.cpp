@@ -107,6 +107,21 @@ std::optional<StubResponse> FakeChatService::routeCalls(const RecordedRequest& r
       Json busy = Json::array();
       for (const auto& id : body.value("sso_ids", Json::array()))
         (busyPeople.contains(fromStd(id.get<std::string>())) ? busy : rung).push_back(id);
+      // Those rung join the call's participants as ringing, as the service lists them afterwards.
+      Json& participants = (*call)["participants"];
+      for (const auto& id : rung) {
+        bool listed = false;
+        for (auto& p : participants)
+          if (p["user"].value("sso_id", Json("")) == id) {
+            p["state"] = "ringing";
+            listed = true;
+          }
+        if (listed) continue;
+        Json user{{"sso_id", id}};
+        for (const auto& u : users)
+          if (u.value("sso_id", Json("")) == id) user = u;
+        participants.push_back(Json{{"user", user}, {"state", "ringing"}});
+      }
       return okJson(Json{{"call", *call},
                          {"rung", rung},
                          {"busy", busy},

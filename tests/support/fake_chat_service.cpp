@@ -425,6 +425,26 @@ StubResponse FakeChatService::handle(const RecordedRequest& request) {
   return route(request);
 }
 
+StubResponse FakeChatService::usersPage(const RecordedRequest& r) const {
+  const qint64 pageNumber = r.queryValue("page").isNull() ? 1 : r.queryValue("page").toLongLong();
+  QList<Json> matching;
+  const QString search = r.queryValue("search");
+  for (const auto& u : users)
+    if (search.isEmpty() || text(u, "first_name").contains(search, Qt::CaseInsensitive) ||
+        text(u, "last_name").contains(search, Qt::CaseInsensitive) ||
+        text(u, "email").contains(search, Qt::CaseInsensitive))
+      matching << u;
+  Json results = Json::array();
+  const qint64 start = (pageNumber - 1) * usersPageSize;
+  for (qint64 i = start; i < matching.size() && i < start + usersPageSize; ++i)
+    results.push_back(matching[i]);
+  return ok(
+      Json{{"count", matching.size()},
+           {"next", start + usersPageSize < matching.size() ? Json(pageNumber + 1) : Json(nullptr)},
+           {"previous", pageNumber > 1 ? Json(pageNumber - 1) : Json(nullptr)},
+           {"results", results}});
+}
+
 StubResponse FakeChatService::route(const RecordedRequest& r) {
   const QStringList parts = r.path.split('/', Qt::SkipEmptyParts);
   const QString m = r.method;
@@ -435,6 +455,29 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
       if (text(c, "id") == id) return &c;
     return nullptr;
   };
+  // A member item of someone the directory knows (a bare sso id otherwise), as the service keeps
+  // it.
+  auto memberItem = [&](const Json& ssoId, const char* role) {
+    Json user{{"sso_id", ssoId}};
+    for (const auto& u : users)
+      if (u.value("sso_id", Json("")) == ssoId) user = u;
+    if (ssoId == me.value("sso_id", Json(""))) user = me;
+    return Json{{"user", user}, {"role", role}};
+  };
+  // A new conversation holds its creator (the owner) and those it was made with; like the service
+  // it comes first in the list, and its count follows its members. It has no members preview, so
+  // a row without a name shows the title its maker worked out.
+  auto createConversation = [&](Json c, const Json& others) -> Json {
+    const QString id = QStringLiteral("c%1").arg(nextId_++);
+    c["id"] = toStd(id);
+    c["my_role"] = "owner";
+    auto& list = members[id];
+    list = {memberItem(me.value("sso_id", Json("")), "owner")};
+    for (const auto& ssoId : others) list.append(memberItem(ssoId, "member"));
+    c["member_count"] = list.size();
+    conversations.prepend(c);
+    return c;
+  };
   auto page = [&](const QList<Json>& all, qint64 limit) {
     const qint64 start = r.queryValue("cursor").isNull() ? 0 : r.queryValue("cursor").toLongLong();
     Json results = Json::array();
@@ -443,25 +486,7 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
     return Json{{"results", results}, {"next_cursor", next}};
   };
 
-  if (n >= 1 && parts[0] == QLatin1String("users") && m == "GET") {
-    const qint64 pageNumber = r.queryValue("page").isNull() ? 1 : r.queryValue("page").toLongLong();
-    QList<Json> matching;
-    const QString search = r.queryValue("search");
-    for (const auto& u : users)
-      if (search.isEmpty() || text(u, "first_name").contains(search, Qt::CaseInsensitive) ||
-          text(u, "last_name").contains(search, Qt::CaseInsensitive) ||
-          text(u, "email").contains(search, Qt::CaseInsensitive))
-        matching << u;
-    Json results = Json::array();
-    const qint64 start = (pageNumber - 1) * usersPageSize;
-    for (qint64 i = start; i < matching.size() && i < start + usersPageSize; ++i)
-      results.push_back(matching[i]);
-    return ok(Json{
-        {"count", matching.size()},
-        {"next", start + usersPageSize < matching.size() ? Json(pageNumber + 1) : Json(nullptr)},
-        {"previous", pageNumber > 1 ? Json(pageNumber - 1) : Json(nullptr)},
-        {"results", results}});
-  }
+  if (n >= 1 && parts[0] == QLatin1String("users") && m == "GET") return usersPage(r);
   if (n < 2 || parts[0] != QLatin1String("api")) return notFound();
   const QString area = parts[1];
   if (auto answer = routeCalls(r)) return *answer;
@@ -493,12 +518,9 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
     }
     if (n == 2 && m == "POST") {
       Json body = r.json();
-      Json c{{"id", toStd(QStringLiteral("c%1").arg(nextId_++))},
-             {"kind", body.value("kind", Json(nullptr))},
-             {"name", body.value("name", Json(nullptr))},
-             {"member_count", body.value("member_sso_ids", Json::array()).size() + 1}};
-      conversations.append(c);
-      return ok(c);
+      return ok(createConversation(Json{{"kind", body.value("kind", Json(nullptr))},
+                                        {"name", body.value("name", Json(nullptr))}},
+                                   body.value("member_sso_ids", Json::array())));
     }
     if (n == 3 && parts[2] == QLatin1String("agent") && m == "GET") {
       QList<Json> agents;
@@ -507,11 +529,8 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
       return ok(page(agents, r.queryValue("limit").toLongLong()));
     }
     if (n == 3 && parts[2] == QLatin1String("dm") && m == "POST") {
-      Json c{{"id", toStd(QStringLiteral("c%1").arg(nextId_++))},
-             {"kind", "dm"},
-             {"name", r.json().value("sso_id", Json(""))}};
-      conversations.append(c);
-      return ok(c);
+      const Json other = r.json().value("sso_id", Json(""));
+      return ok(createConversation(Json{{"kind", "dm"}, {"name", other}}, Json::array({other})));
     }
     if (n == 3 && parts[2] == QLatin1String("unread-summary") && m == "GET")
       return ok(unreadSummary);
@@ -569,7 +588,7 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
       auto& list = members[id];
       if (m == "POST") {
         for (const auto& ssoId : r.json().value("sso_ids", Json::array()))
-          list.append(Json{{"user", Json{{"sso_id", ssoId}}}, {"role", "member"}});
+          list.append(memberItem(ssoId, "member"));
       } else if (m == "DELETE") {
         const QString gone = at(4);
         list.removeIf([&](const Json& item) {
@@ -577,6 +596,7 @@ StubResponse FakeChatService::route(const RecordedRequest& r) {
           return text(user, "sso_id") == gone;
         });
       }
+      if (conversation) (*conversation)["member_count"] = list.size();
       return ok();
     }
     if (sub == QLatin1String("messages")) {

@@ -64,6 +64,9 @@ public:
   // POST api/realtime/token/ answers {"token": realtimeToken}; 401 while it is empty.
   QString realtimeToken;
   int usersPageSize = 2;
+  // "GET users/": a page ("page", from 1) of the directory, searched by "search" in names and
+  // e-mail. Public, so that a core service of its own can answer with the same directory.
+  StubResponse usersPage(const RecordedRequest& r) const;
   // Where announced uploads go: empty for this service's own "/upload/<id>" address, else the
   // base of another host's address (the id is appended).
   QString uploadBase;

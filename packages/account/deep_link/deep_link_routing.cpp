@@ -194,10 +194,6 @@ QCoro::Task<void> routeItem(A* a, DeeplinkViewItem item) {
       break;
     case NotificationType::meetingLink:
       if (!a->isSignedIn()) break;
-      if (!a->meetingsAvailable()) {
-        a->showNotAvailable(QStringLiteral("meeting links"));
-        break;
-      }
       if (const auto* data = item.get<MeetingLinkData>()) co_await openMeeting(a, *data);
       break;
     case NotificationType::resetPassword:

@@ -37,11 +37,6 @@ public:
   virtual void verifyEmailLink(const QString& token, std::function<void()> onSignedIn) = 0;
   virtual void onSignedIn() = 0;
   virtual void openMessagesPage(const QString& conversationId, std::optional<qint64> focusSeq) = 0;
-  // Whether this build can enter a meeting; without, a meeting link only tells the member the
-  // feature is not available yet.
-  virtual bool meetingsAvailable() const { return true; }
-  // Tells the member a feature of this link is not available yet; the log names `what`.
-  virtual void showNotAvailable(const QString& what) { Q_UNUSED(what); }
   virtual QCoro::Task<Either<MeetingEntryResult>> enterMeeting(QString code) = 0;
   virtual void openCallPage(const QString& conversationId, const QString& title, bool video) = 0;
   virtual void showErrorSnackBar(const QString& key) = 0;

@@ -2,8 +2,10 @@
 // TARVO_SNAPSHOT_DIR is set.
 #include "account/current_user_controller.h"
 #include "account/pages/agent/agent_messages.h"
+#include "account/pages/agent/agent_pages.h"
 #include "account_fakes.h"
 #include "agent_fakes.h"
+#include "desktop/app_router.h"
 #include "localization/translations.h"
 #include "ui_kit/ui_kit_qml.h"
 
@@ -17,7 +19,11 @@
 
 namespace {
 
-const QUrl agentPageUrl(QStringLiteral("qrc:/Tarvo/Account/pages/agent/AgentDetailsPage.qml"));
+// The page as the agent screens register it.
+QUrl agentPageUrl() {
+  registerAgentPages();
+  return QUrl(AppRouter::pageUrl(QStringLiteral("AgentDetailsPage")));
+}
 const QUrl homePageUrl(QStringLiteral("qrc:/Tarvo/Account/pages/desktop_home/DesktopHomePage.qml"));
 
 class AgentAndHomeView : public ::testing::Test {
@@ -64,7 +70,7 @@ TEST_F(AgentAndHomeView, AVoiceAgentPageWithItsPills) {
   AgentEntity a = agentEntity("v1", "Sales Voice Assistant", "voice", 4, "gpt-4o-mini");
   a.description = "Answers calls from new leads and books meetings into your calendar.";
   agentsWorld().server = {a};
-  QmlView& view = load(agentPageUrl, {{"agentId", "v1"}}, {420, 760});
+  QmlView& view = load(agentPageUrl(), {{"agentId", "v1"}}, {420, 760});
   ASSERT_TRUE(waitUntil([&] { return controller()->property("hasAgent").toBool(); }));
   view.settle();
   EXPECT_EQ(view.text("agentTitle"), "Sales Voice Assistant");
@@ -81,7 +87,7 @@ TEST_F(AgentAndHomeView, APlainAgentInThePanel) {
   AgentEntity a = agentEntity("p1", "Research", "chat", 0, "");
   a.description = "   ";
   agentsWorld().server = {a};
-  QmlView& view = load(agentPageUrl, {{"agentId", "p1"}, {"panel", true}}, {360, 640});
+  QmlView& view = load(agentPageUrl(), {{"agentId", "p1"}, {"panel", true}}, {360, 640});
   ASSERT_TRUE(waitUntil([&] { return controller()->property("hasAgent").toBool(); }));
   view.settle();
   for (const char* name : {"agentVoicePill", "agentSkillsPill", "agentModelPill", "agentCallButton",
@@ -95,7 +101,7 @@ TEST_F(AgentAndHomeView, APlainAgentInThePanel) {
 
 TEST_F(AgentAndHomeView, AnUnknownAgentShowsTheErrorAndRetries) {
   agentsWorld().holdAnswers = true;
-  QmlView& view = load(agentPageUrl, {{"agentId", "nobody"}}, {420, 520});
+  QmlView& view = load(agentPageUrl(), {{"agentId", "nobody"}}, {420, 520});
   EXPECT_TRUE(shown("agentLoading"));
   EXPECT_FALSE(shown("agentLoadErrorText"));
   agentsWorld().holdAnswers = false;

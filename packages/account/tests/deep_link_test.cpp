@@ -75,9 +75,6 @@ public:
   void startCallRecordApproval(const QString& sid, const QString& nonce) override {
     calls << "callRecord " + sid + " " + nonce;
   }
-  bool meetings = true;
-  bool meetingsAvailable() const override { return meetings; }
-  void showNotAvailable(const QString& what) override { calls << "notAvailable " + what; }
 };
 
 class DeepLinkTest : public ::testing::Test {
@@ -228,15 +225,6 @@ TEST_F(DeepLinkTest, SocialSignInAnswersGoOnTheBusOnce) {
   routeLink("tarvo://social-login/microsoft?code=c2&state=st-1");
   EXPECT_EQ(actions.calls, (QStringList{"event socialLogin c1", "event socialLogin c2"}));
   EXPECT_FALSE(log.contains("c1")) << "the code stays out of the log";
-}
-
-// A meeting link in a build without meetings says so instead of trying to enter one.
-TEST_F(DeepLinkTest, MeetingLinksSayMeetingsAreNotAvailableInThisBuild) {
-  actions.meetings = false;
-  routeLink("tarvo://meet/abc");
-  routeLink("https://acme.tarvo.app/meet/m1");
-  EXPECT_EQ(actions.calls,
-            (QStringList{"notAvailable meeting links", "notAvailable meeting links"}));
 }
 
 TEST_F(DeepLinkTest, EmailLinkThatFailsDoesNotOpenTheMainPage) {

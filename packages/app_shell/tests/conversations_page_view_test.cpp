@@ -4,6 +4,7 @@
 #include "app_shell/tests/conversation_list_fixture.h"
 #include "conversation/pages/messages/messages_page_state.h"
 #include "conversation/router/conversation_app_router.h"
+#include "desktop/app_router.h"
 #include "desktop/desktop_windows.h"
 #include "localization/translations.h"
 #include "ui_kit/controllers/i_current_user_provider.h"
@@ -74,8 +75,9 @@ protected:
     QVariantMap all = properties;
     all.insert("width", size.width());
     all.insert("height", size.height());
-    view =
-        QmlView::fromUrl(QUrl("qrc:/Tarvo/Conversation/ConversationsPage.qml"), all, engine.get());
+    const QString url = AppRouter::pageUrl(QStringLiteral("ConversationsPage"));
+    ASSERT_FALSE(url.isEmpty());
+    view = QmlView::fromUrl(QUrl(url), all, engine.get());
     ASSERT_TRUE(view->root());
     view->window()->resize(size);
     view->settle();
@@ -156,7 +158,8 @@ TEST_F(ConversationsPageView, SelectionHeaderCountsTheTickedRows) {
   EXPECT_FALSE(controller()->selectionMode());
 }
 
-// The picker pages drawn as the chat router's dialog shows them (520 wide) and pushed.
+// The picker pages, by the names the chat registers, drawn as the chat router's dialog shows them
+// (520 wide) and pushed.
 TEST_F(ConversationsPageView, PickerPagesDrawInTheDialogAndFullScreen) {
   chat->users = {Json{{"id", 2},
                       {"sso_id", "u-ana"},
@@ -180,30 +183,30 @@ TEST_F(ConversationsPageView, PickerPagesDrawInTheDialogAndFullScreen) {
       Json{{"user", Json{{"sso_id", "u-bo"}, {"display_name", "Bo Berg"}}}, {"role", "member"}}};
   struct PickerCase {
     const char* snapshot;
-    const char* url;
+    const char* page;
     QVariantMap properties;
     QSize size;
     const char* ready;
   };
   const QList<PickerCase> cases{
       {"picker_new_group_dialog",
-       "qrc:/Tarvo/Conversation/NewConversationPage.qml",
+       "NewConversationPage",
        {{"type", "groupChat"}, {"isDialog", true}},
        {520, 600},
        "pickerCard"},
       {"picker_new_chat_pushed",
-       "qrc:/Tarvo/Conversation/NewConversationPage.qml",
+       "NewConversationPage",
        {{"type", "chat"}, {"isDialog", false}},
        {420, 720},
        "pickerCard"},
       {"picker_members_dialog",
-       "qrc:/Tarvo/Conversation/MembersPage.qml",
+       "MembersPage",
        {{"conversationId", "g1"}, {"kind", "group"}, {"myRole", "owner"}, {"isDialog", true}},
        {520, 600},
        "member_u-bo"},
-      {"picker_call_people_dialog",
-       "qrc:/Tarvo/Conversation/AddCallPeoplePage.qml",
-       {{"excludedSsoIds", QStringList{"u-bo"}}, {"isDialog", true}},
+      {"picker_call_people_sheet",
+       "AddCallPeoplePage",
+       {{"excludedSsoIds", QStringList{"u-bo"}}, {"isDialog", false}},
        {520, 640},
        "pickerCard"},
   };
@@ -212,7 +215,9 @@ TEST_F(ConversationsPageView, PickerPagesDrawInTheDialogAndFullScreen) {
     QVariantMap all = c.properties;
     all.insert("width", c.size.width());
     all.insert("height", c.size.height());
-    view = QmlView::fromUrl(QUrl(QString::fromLatin1(c.url)), all, engine.get());
+    const QString url = AppRouter::pageUrl(QString::fromLatin1(c.page));
+    ASSERT_FALSE(url.isEmpty());
+    view = QmlView::fromUrl(QUrl(url), all, engine.get());
     ASSERT_TRUE(view->root());
     view->window()->resize(c.size);
     ASSERT_TRUE(waitUntil(

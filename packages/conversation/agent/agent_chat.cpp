@@ -238,6 +238,28 @@ void AgentChat::call() {
   if (const auto id = agentId(); id && directory.callAgent) directory.callAgent(*id);
 }
 
+bool AgentChat::hasDetails() const {
+  const AgentDirectory& directory = AgentDirectory::instance();
+  return agentId() && (directory.openAgentDetails || directory.agentPanel);
+}
+
+void AgentChat::openDetails() {
+  const AgentDirectory& directory = AgentDirectory::instance();
+  if (const auto id = agentId(); id && directory.openAgentDetails) directory.openAgentDetails(*id);
+}
+
+QObject* AgentChat::buildPanel(QObject* parent, const QJSValue& onClose) {
+  const AgentDirectory& directory = AgentDirectory::instance();
+  const auto id = agentId();
+  if (!id || !directory.agentPanel) return nullptr;
+  return directory.agentPanel(
+      *id,
+      [onClose]() mutable {
+        if (onClose.isCallable()) onClose.call();
+      },
+      parent);
+}
+
 // ---- Sending and runs ----
 
 QString AgentChat::timezone() {

@@ -13,6 +13,7 @@
 #include <qcoro/qcorotask.h>
 #include <QColor>
 #include <QHash>
+#include <QJSValue>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -32,6 +33,7 @@ class AgentChat : public QObject {
   Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
   Q_PROPERTY(bool running READ running NOTIFY changed)
   Q_PROPERTY(bool canCall READ canCall NOTIFY changed)
+  Q_PROPERTY(bool hasDetails READ hasDetails NOTIFY changed)
   Q_PROPERTY(QColor accent READ accent NOTIFY changed)
   Q_PROPERTY(QColor gradientStart READ gradientStart NOTIFY changed)
   Q_PROPERTY(QString hint READ hint NOTIFY changed)
@@ -55,6 +57,8 @@ public:
   QString subtitle() const;
   bool running() const { return running_; }
   bool canCall() const;
+  // Whether the agent's details can be shown: a page, or beside the chat a side panel.
+  bool hasDetails() const;
   QColor accent() const { return AgentRows::agentGradient(name()).second; }
   QColor gradientStart() const { return AgentRows::agentGradient(name()).first; }
   QString hint() const;
@@ -76,6 +80,11 @@ public:
   Q_INVOKABLE void stop() { stopAgentRun(); }
   void stopAgentRun();
   Q_INVOKABLE void call();
+  // Pushes the agent's details page.
+  Q_INVOKABLE void openDetails();
+  // The agent's side panel, owned by `parent`; `onClose` (a QML function) closes it. Null when
+  // nobody installed a panel builder.
+  Q_INVOKABLE QObject* buildPanel(QObject* parent, const QJSValue& onClose);
   QCoro::Task<void> answerQuestion(QString messageId, QStringList answers);
   QCoro::Task<void> answerAction(QString messageId, AgentActionAnswer answer);
   Q_INVOKABLE void answerQuestionThen(const QString& rowId, const QStringList& answers);

@@ -1,6 +1,6 @@
 #include "conversation/calls/calls_app_router.h"
 
-#include "desktop/app_router.h"
+#include "common/logger.h"
 
 namespace {
 CallsAppRouter::OpenCall& openCall() {
@@ -18,7 +18,8 @@ void CallsAppRouter::openCallPage(const QString& conversationId, const QString& 
     openCall()(conversationId, title, video);
     return;
   }
-  AppRouter::showSnackBar(QStringLiteral("feature_not_available"));
+  // The calls package installs the openers at start-up, before any chat can show a call button.
+  consoleLog(QStringLiteral("a call was asked for before the calls started; nothing was opened"));
 }
 
 void CallsAppRouter::openJoinCallPage(const QString& callId, const QString& title, bool companion,
@@ -27,7 +28,7 @@ void CallsAppRouter::openJoinCallPage(const QString& callId, const QString& titl
     openJoin()(callId, title, companion, video);
     return;
   }
-  AppRouter::showSnackBar(QStringLiteral("feature_not_available"));
+  consoleLog(QStringLiteral("a call was asked for before the calls started; nothing was opened"));
 }
 
 void CallsAppRouter::setOpeners(OpenCall call, OpenJoin join) {

@@ -1,7 +1,7 @@
 #pragma once
 // Where the chat screens open the call page: a new call in a conversation, or joining a running
-// call. The call screens install their openers; until they do, the member is told the feature is
-// not available.
+// call. The call screens install their openers at start-up (before the first window), so a call
+// button never finds them missing.
 #include <QString>
 #include <functional>
 

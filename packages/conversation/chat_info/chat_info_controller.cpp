@@ -553,11 +553,9 @@ void ChatInfoRoutes::openChatInfoPage(const QString& conversationId) {
 }
 
 void registerChatInfoPages() {
-  for (const char* page :
-       {ConversationAppRouter::chatInfoPage, ConversationAppRouter::chatSettingsSheet,
-        ConversationAppRouter::muteOptionsSheet, ConversationAppRouter::changeGroupNameSheet})
-    AppRouter::registerPage(QString::fromLatin1(page),
-                            QStringLiteral("qrc:/Tarvo/Conversation/%1.qml").arg(page));
+  ConversationAppRouter::registerPages(
+      {ConversationAppRouter::chatInfoPage, ConversationAppRouter::chatSettingsSheet,
+       ConversationAppRouter::muteOptionsSheet, ConversationAppRouter::changeGroupNameSheet});
 }
 
 #include "moc_chat_info_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -364,12 +364,10 @@ bool ChatComponents::canPost(const QString& body, const QString& subject, int pi
 }
 
 void registerMessageComponentPages() {
-  for (const char* page :
-       {ConversationAppRouter::createPollSheet, ConversationAppRouter::forwardMessageSheet,
-        ConversationAppRouter::attachmentSheet, ConversationAppRouter::reactionsSheet,
-        ConversationAppRouter::messageReadersSheet, ConversationAppRouter::newPostSheet})
-    AppRouter::registerPage(QString::fromLatin1(page),
-                            QStringLiteral("qrc:/Tarvo/Conversation/%1.qml").arg(page));
+  ConversationAppRouter::registerPages(
+      {ConversationAppRouter::createPollSheet, ConversationAppRouter::forwardMessageSheet,
+       ConversationAppRouter::attachmentSheet, ConversationAppRouter::reactionsSheet,
+       ConversationAppRouter::messageReadersSheet, ConversationAppRouter::newPostSheet});
 }
 
 QVariantMap ChatComponents::notesView(const QVariant& notes) const {

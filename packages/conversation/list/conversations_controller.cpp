@@ -1104,13 +1104,11 @@ void ConversationsController::showMoreActions(const QString& conversationId) {
 }
 
 void registerConversationListPages() {
-  for (const char* page :
-       {ConversationAppRouter::conversationsPage, ConversationAppRouter::conversationsMoreSheet,
-        ConversationAppRouter::createConversationSheet,
-        ConversationAppRouter::conversationFoldersSheet, ConversationAppRouter::agentPickerSheet,
-        "SetStatusSheet", "AgentsPage"})
-    AppRouter::registerPage(QString::fromLatin1(page),
-                            QStringLiteral("qrc:/Tarvo/Conversation/%1.qml").arg(page));
+  ConversationAppRouter::registerPages(
+      {ConversationAppRouter::conversationsPage, ConversationAppRouter::conversationsMoreSheet,
+       ConversationAppRouter::createConversationSheet,
+       ConversationAppRouter::conversationFoldersSheet, ConversationAppRouter::agentPickerSheet,
+       "SetStatusSheet", "AgentsPage"});
 }
 
 #include "moc_conversations_controller.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

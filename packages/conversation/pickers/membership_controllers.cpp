@@ -242,4 +242,10 @@ QStringList AddCallPeopleController::pickedSsoIds() const {
   return out;
 }
 
+void registerMembershipPages() {
+  ConversationAppRouter::registerPages(
+      {ConversationAppRouter::newConversationPage, ConversationAppRouter::membersPage,
+       ConversationAppRouter::inviteMembersPage, ConversationAppRouter::addCallPeoplePage});
+}
+
 #include "moc_membership_controllers.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

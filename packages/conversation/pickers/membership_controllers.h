@@ -123,3 +123,7 @@ private:
   bool isLoading_ = false;
   bool started_ = false;
 };
+
+// The creation and membership pages the chat router opens: the new-conversation page, the members
+// page, the invite page and the call's add-people page.
+void registerMembershipPages();

@@ -13,8 +13,8 @@ PickerFrame {
     property var excludedSsoIds: []
     property real boxHeight: 0
     implicitHeight: boxHeight > 0 ? boxHeight : 640
-    titleKey: "add_to_call"
-    actionKey: "add_action"
+    titleKey: "call_add_people"
+    actionKey: "call_add_action"
     actionEnabled: picker.selected.length > 0
     onAction: Router.pop(picker.pickedSsoIds())
     onCloseRequested: Router.pop()

@@ -22,6 +22,8 @@ Rectangle {
     Accessible.name: colleague.name || ""
     Accessible.checkable: multiSelect
     Accessible.checked: selected
+    // Why the row cannot be picked ("member", "in the call"), else the subtitle.
+    Accessible.description: (disabledLabel.length > 0 ? I18n.t(disabledLabel) : (colleague.subtitle || "")) + I18n.refresh
     Accessible.onPressAction: if (tappable) tapped()
     Rectangle { visible: row.showDivider; x: 64; width: parent.width - x; height: 1; color: Theme.dividerRow }
     UserAvatarWidget {

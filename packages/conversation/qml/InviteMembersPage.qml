@@ -14,7 +14,7 @@ PickerFrame {
     property var memberSsoIds: []
     property bool startsNewGroup: false
     titleKey: "invite_members"
-    actionKey: "add_action"
+    actionKey: "invite_action"
     actionEnabled: picker.selected.length > 0
     pendingIds: ["inviteMembersPendingId"]
     onAction: { page.forceActiveFocus(); picker.invite() }

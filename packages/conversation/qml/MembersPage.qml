@@ -15,7 +15,7 @@ PickerFrame {
     property string kind
     property string myRole
     property var members: []
-    titleKey: "members_title"
+    titleKey: "members_key"
     onCloseRequested: Router.pop()
 
     MembersController {
@@ -27,8 +27,9 @@ PickerFrame {
 
     function confirmRemove(member) {
         Router.sheet("qrc:/Tarvo/UiKit/ActionPopup.qml", {
-            "title": I18n.ta("remove_member_confirm", [member.name]),
-            "confirmTextKey": "remove_member",
+            "title": I18n.t("remove_member_title"),
+            "description": I18n.t("remove_member_description"),
+            "confirmTextKey": "remove",
             "confirmButtonColor": Theme.danger,
             "confirmAction": function() { controller.remove(member.ssoId) }
         })
@@ -50,17 +51,25 @@ PickerFrame {
                 Rectangle {
                     x: 12; anchors.verticalCenter: parent.verticalCenter
                     width: 36; height: 36; radius: 18; color: Theme.accentWash
-                    AppIcon { anchors.centerIn: parent; width: 18; height: 18; name: "plusIcon"; color: Theme.accent }
+                    AppIcon { anchors.centerIn: parent; width: 18; height: 18; name: "profileAdd"; color: Theme.accent }
                 }
                 Text { x: 60; anchors.verticalCenter: parent.verticalCenter; text: I18n.t("invite_members") + I18n.refresh; font: TextStyles.medium(Theme.fontBodyLarge); color: Theme.accent }
                 MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: controller.invite() }
             }
             Text {
                 objectName: "membersCount"
-                text: I18n.t("members_title") + I18n.refresh + " · " + controller.members.length
+                text: I18n.ta("members_count", [controller.members.length]) + I18n.refresh
                 font: TextStyles.bold(Theme.fontSmall); color: Theme.textMuted
             }
             LoadingIndicatorWidget { visible: controller.isLoading && controller.members.length === 0; anchors.horizontalCenter: parent.horizontalCenter }
+            Text {
+                objectName: "noMembers"
+                visible: !controller.isLoading && controller.members.length === 0
+                width: parent.width; topPadding: 32; bottomPadding: 32
+                horizontalAlignment: Text.AlignHCenter
+                text: I18n.t("no_members_found") + I18n.refresh
+                font: TextStyles.regular(Theme.fontBodyLarge); color: Theme.textMuted
+            }
             Rectangle {
                 visible: controller.members.length > 0
                 width: parent.width; height: memberRows.height; radius: Theme.radiusL; color: Theme.surface; clip: true
@@ -85,7 +94,7 @@ PickerFrame {
                                 anchors.right: parent.right; anchors.rightMargin: 12; anchors.verticalCenter: parent.verticalCenter
                                 spacing: 8
                                 Rectangle {
-                                    readonly property string key: modelData.isMe ? "you_key" : modelData.role === "owner" ? "owner_role" : modelData.role === "admin" ? "admin_role" : ""
+                                    readonly property string key: modelData.isMe ? "you_key" : modelData.role === "owner" ? "owner" : modelData.role === "admin" ? "admin_key" : ""
                                     visible: key.length > 0
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: chip.implicitWidth + 16; height: 22; radius: 11; color: Theme.accentWash
@@ -97,7 +106,7 @@ PickerFrame {
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: 18; height: 18; name: "closeX"; color: Theme.textSecondary
                                     Accessible.role: Accessible.Button
-                                    Accessible.name: I18n.t("remove_member") + I18n.refresh
+                                    Accessible.name: I18n.t(page.kind === "channel" ? "remove_from_channel" : "remove_from_group") + I18n.refresh
                                     Accessible.onPressAction: page.confirmRemove(modelData)
                                     MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.confirmRemove(modelData) }
                                 }

@@ -187,7 +187,7 @@ Rectangle {
                 visible: !page.controller.isLoading && !page.agentChat
                 anchors.centerIn: parent
                 width: parent.width
-                text: page.agentId.length > 0 ? "feature_not_available" : "no_messages"
+                text: "no_messages"
                 iconName: "navConversations"
             }
         }
@@ -494,7 +494,6 @@ Rectangle {
         else if (value === "media") page.openPicker(mediaDialog)
         else if (value === "document") page.openPicker(documentsDialog)
         else if (value === "camera") page.controller.takePhoto()
-        else Router.snackBar("feature_not_available", true, false, "")
     }
     Connections {
         target: page.controller
@@ -692,11 +691,14 @@ Rectangle {
         MouseArea { anchors.fill: parent; onClicked: entry.chosen() }
     }
 
-    // ---- Chat info: the phone title opens its page; on the desktop it shows the profile panel ----
+    // ---- Chat info: the phone title opens its page; on the desktop it shows the profile panel.
+    // An agent chat shows the agent instead: its details page, or on the desktop its side panel.
     property bool profileShown: false
+    readonly property bool agentDetails: page.agentChat && page.agent.hasDetails
     MouseArea {
+        id: chatInfoOpener
         objectName: "chatInfoOpener"
-        visible: !page.isThread && !page.controller.isSupportChat && page.conversationId.length > 0
+        visible: !page.isThread && !page.controller.isSupportChat && (page.conversationId.length > 0 || page.agentDetails)
         x: page.desktopLayout ? avatar.x : titleBlock.x
         y: header.y
         width: titleBlock.x + titleBlock.width - x; height: header.height
@@ -707,6 +709,8 @@ Rectangle {
         function open() {
             if (page.desktopLayout) {
                 page.profileShown = !page.profileShown
+            } else if (page.agentDetails) {
+                page.agent.openDetails()
             } else {
                 Keyboard.hide(page)
                 ChatInfoRoutes.openChatInfoPage(page.conversationId)
@@ -720,7 +724,22 @@ Rectangle {
         active: page.desktopLayout && page.profileShown && !page.controller.isSupportChat
         anchors { top: parent.top; bottom: parent.bottom; right: parent.right }
         width: active ? 360 : 0
-        sourceComponent: ChatProfilePanel {
+        sourceComponent: page.agentDetails ? agentPanel : chatProfile
+    }
+    Component {
+        id: agentPanel
+        Item {
+            id: agentPanelSlot
+            objectName: "agentPanelSlot"
+            Component.onCompleted: {
+                const panel = page.agent.buildPanel(agentPanelSlot, () => { page.profileShown = false })
+                if (panel) panel.anchors.fill = agentPanelSlot
+            }
+        }
+    }
+    Component {
+        id: chatProfile
+        ChatProfilePanel {
             conversationId: page.conversationId
             closeAction: () => { page.profileShown = false }
             presenceText: page.controller.subtitle

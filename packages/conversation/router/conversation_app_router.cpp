@@ -102,6 +102,12 @@ QVariantList sortedIds(const QSet<QString>& ids) {
 
 }  // namespace
 
+void ConversationAppRouter::registerPages(std::initializer_list<const char*> pageNames) {
+  for (const char* page : pageNames)
+    AppRouter::registerPage(QString::fromLatin1(page),
+                            QStringLiteral("qrc:/Tarvo/Conversation/%1.qml").arg(page));
+}
+
 QSize ConversationAppRouter::pickerDialogSize(int windowHeight) {
   return {520, std::clamp(windowHeight - 80, 360, 680)};
 }
@@ -220,14 +226,14 @@ QCoro::Task<std::optional<QStringList>> ConversationAppRouter::pickCallPeople(
     QSet<QString> excludedSsoIds) {
   const QString url = urlOrNotAvailable(QString::fromLatin1(addCallPeoplePage));
   if (url.isEmpty()) co_return std::nullopt;
-  QVariantMap properties{{QStringLiteral("excludedSsoIds"), sortedIds(excludedSsoIds)}};
+  // One form in the sheet and pushed: the page's own header, with its back button and action.
+  QVariantMap properties{{QStringLiteral("excludedSsoIds"), sortedIds(excludedSsoIds)},
+                         {QStringLiteral("isDialog"), false}};
   QVariant result;
   if (!isDesktop()) {
-    properties.insert(QStringLiteral("isDialog"), false);
     auto page = AppRouter::pushSlideRight(url, properties);
     result = co_await std::move(page);
   } else {
-    properties.insert(QStringLiteral("isDialog"), true);
     properties.insert(QStringLiteral("boxHeight"), callPeopleSheetHeight);
     auto sheet = AppRouter::showSheet(url, properties);
     result = co_await std::move(sheet);

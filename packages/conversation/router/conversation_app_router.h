@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 class QObject;
@@ -47,6 +48,8 @@ public:
   static constexpr const char* messageReadersSheet = "MessageReadersSheet";
   static constexpr const char* forwardMessageSheet = "ForwardMessageSheet";
 
+  // Registers each of these names at the chat's QML file of the same name.
+  static void registerPages(std::initializer_list<const char*> pageNames);
   // The height of the add-call-people sheet on the desktop layout.
   static constexpr int callPeopleSheetHeight = 640;
   // The picker dialog in a window of the given height: 520 wide, the window's height less 80

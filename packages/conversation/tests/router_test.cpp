@@ -1,6 +1,7 @@
 // The chat router against the main window's navigator: which page or sheet each opener shows and
 // how (pushed, sheet, picker dialog), with what; the picker dialog's size; openers of pages not in
 // this build; and the results the pickers hand back.
+#include "conversation/pages/calls/calls_controller.h"
 #include "conversation/pages/messages/messages_page_state.h"
 #include "conversation/router/conversation_app_router.h"
 #include "desktop/app_router.h"
@@ -34,9 +35,12 @@ void drainRouterQueue() {
   }
 }
 
-QString testUrl(const char* page) { return QStringLiteral("qrc:/chat-test/%1.qml").arg(page); }
+// Where the chat's own registrations put a page the router opens.
+QString testUrl(const char* page) {
+  return QStringLiteral("qrc:/Tarvo/Conversation/%1.qml").arg(page);
+}
 
-// Every page name the router opens, registered at a test address unless the test leaves it out.
+// Every page name the router opens.
 const QList<const char*> kRouterPages{ConversationAppRouter::conversationsPage,
                                       ConversationAppRouter::chatInfoPage,
                                       ConversationAppRouter::callsPage,
@@ -79,9 +83,9 @@ protected:
                        opened << ChatRoute{"sheet", name, url, p};
                      });
     AppRouter::setPresenter([this](const AppRouter::SnackBar& bar) { snackBars << bar.title; });
+    // The registrations the program's start-up runs for the chat, and nothing of the test's own.
     registerConversationPages();
-    for (const char* page : kRouterPages)
-      AppRouter::registerPage(QString::fromLatin1(page), testUrl(page));
+    registerCallsPage();
   }
   void TearDown() override {
     while (!navigator->routes().isEmpty()) navigator->pop();
@@ -219,14 +223,14 @@ TEST_F(ChatRouter, EachOpenerShowsItsPageTheWayItsLayoutAsks) {
        [] { ConversationAppRouter::pickCallPeople({"x"}); },
        "sheet",
        testUrl("AddCallPeoplePage"),
-       {{"excludedSsoIds", QVariantList{"x"}}, {"boxHeight", 640}},
+       {{"excludedSsoIds", QVariantList{"x"}}, {"boxHeight", 640}, {"isDialog", false}},
        {}},
       {"call people pushed on a narrow window",
        phone,
        [] { ConversationAppRouter::pickCallPeople({}); },
        "push",
        testUrl("AddCallPeoplePage"),
-       {{"excludedSsoIds", QVariantList{}}},
+       {{"excludedSsoIds", QVariantList{}}, {"isDialog", false}},
        {}},
       {"chat settings",
        desktop,
@@ -319,6 +323,13 @@ TEST_F(ChatRouter, EachOpenerShowsItsPageTheWayItsLayoutAsks) {
     EXPECT_TRUE(snackBars.isEmpty());
     while (!navigator->routes().isEmpty()) navigator->pop();
     drainRouterQueue();
+  }
+}
+
+TEST_F(ChatRouter, EveryPageTheRouterOpensIsRegisteredByTheChat) {
+  for (const char* page : kRouterPages) {
+    SCOPED_TRACE(page);
+    EXPECT_EQ(AppRouter::pageUrl(QString::fromLatin1(page)), testUrl(page));
   }
 }
 

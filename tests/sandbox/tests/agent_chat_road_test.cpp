@@ -41,11 +41,7 @@ TEST_F(AgentChatRoadTest, AnAnswerStreamsInAndTheStoredAnswerTakesItsPlace) {
       << context();
   desktop->saveScreenshot(QStringLiteral("agent-2-intro"));
 
-  const auto composer = tree->waitFor(atspi_role::textField, {}, kPatienceMs);
-  ASSERT_TRUE(composer) << context();
-  ASSERT_TRUE(desktop->click(composer->centre()));
-  ASSERT_TRUE(desktop->type(QStringLiteral("Plan my week")));
-  ASSERT_TRUE(desktop->key(QStringLiteral("Return")));
+  ASSERT_TRUE(sendFromComposer(QStringLiteral("Plan my week"))) << context();
   auto& agents = sandbox->agents();
   ASSERT_TRUE(waitUntil([&] { return agents.startBodies.size() == 1; }, kPatienceMs)) << context();
   EXPECT_EQ(agents.startBodies.first().value("thread_id", std::string()),

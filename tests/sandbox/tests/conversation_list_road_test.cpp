@@ -5,6 +5,7 @@
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 #include "support/centrifugo_server.h"
+#include "support/fake_agents_service.h"
 #include "support/fake_chat_service.h"
 
 namespace {
@@ -66,11 +67,7 @@ TEST_F(ConversationListRoadTest, TheListShowsUnreadBadgesAndASentMessageBecomesT
       << context();
 
   // Typing into the composer and sending.
-  const auto composer = tree->waitFor(atspi_role::textField, {}, kPatienceMs);
-  ASSERT_TRUE(composer) << context();
-  ASSERT_TRUE(desktop->click(composer->centre()));
-  ASSERT_TRUE(desktop->type(kSentText));
-  ASSERT_TRUE(desktop->key(QStringLiteral("Return")));
+  ASSERT_TRUE(sendFromComposer(kSentText)) << context();
   ASSERT_TRUE(waitUntil(
       [&] {
         return sandbox->hasServed(QStringLiteral("chat"), QStringLiteral("POST"),
@@ -100,11 +97,6 @@ namespace {
 
 class ConversationComponentsRoadTest : public RoadFixture {
 protected:
-  // Clicks the shown element with that role and name.
-  bool press(const QString& role, const QString& name) {
-    const auto element = tree->waitFor(role, name, kPatienceMs);
-    return element && desktop->click(element->centre());
-  }
   void openChatSection(const QString& shotPrefix) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     const QString failed = sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
@@ -174,12 +166,29 @@ TEST_F(ConversationComponentsRoadTest, TheMoreMenuStartsAnAgentChatThroughTheAge
   ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Scout"), kPatienceMs)) << context();
   desktop->saveScreenshot(QStringLiteral("picker-3-sheet"));
   ASSERT_TRUE(press(atspi_role::button, QStringLiteral("Scout"))) << context();
-  // The choice closes the picker and goes to the shell's agent-chat hook.
+  // The choice closes the picker and opens a fresh chat with Scout in the shell's chat pane.
   ASSERT_TRUE(waitUntil(
       [&] { return !tree->find(QStringLiteral("heading"), QStringLiteral("Choose an agent")); },
       kPatienceMs))
       << context();
+  ASSERT_TRUE(waitUntil([&] { return tree->dump().contains(QStringLiteral("Chat with Scout")); },
+                        kPatienceMs))
+      << "the new agent chat introduces its agent\n"
+      << context();
   desktop->saveScreenshot(QStringLiteral("picker-4-agent-chat"));
+
+  // Its title shows the agent beside the chat.
+  ASSERT_TRUE(press(atspi_role::button, QStringLiteral("Profile"))) << context();
+  ASSERT_TRUE(
+      tree->waitFor(QStringLiteral("panel"), QStringLiteral("About the agent"), kPatienceMs))
+      << context();
+  desktop->saveScreenshot(QStringLiteral("picker-5-agent-panel"));
+
+  // What the member writes there goes to Scout.
+  ASSERT_TRUE(sendFromComposer(QStringLiteral("Plan my week"))) << context();
+  auto& agents = sandbox->agents();
+  ASSERT_TRUE(waitUntil([&] { return agents.startBodies.size() == 1; }, kPatienceMs)) << context();
+  EXPECT_EQ(agents.startBodies.first().value("message", std::string()), "Plan my week");
 }
 
 TEST_F(ConversationComponentsRoadTest, AGroupsChatMenuOpensTheNewMeetingSheetForThatGroup) {

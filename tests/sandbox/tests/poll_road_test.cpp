@@ -15,11 +15,6 @@ protected:
   bool served(const QString& method, const QString& path) const {
     return sandbox->hasServed(QStringLiteral("chat"), method, path);
   }
-  // Clicks the shown element with that role and name.
-  bool press(const QString& role, const QString& name) {
-    const auto element = tree->waitFor(role, name, kPatienceMs);
-    return element && desktop->click(element->centre());
-  }
 };
 
 TEST_F(PollRoadTest, AMemberCreatesAPollVotesAndSeesAnotherVoteArrive) {

@@ -280,6 +280,8 @@ Rectangle {
         objectName: "agentPanel"
         visible: page.panel
         anchors.fill: parent
+        Accessible.role: Accessible.Pane
+        Accessible.name: I18n.t("about_agent") + I18n.refresh
         Rectangle {
             id: header
             objectName: "agentPanelHeader"
@@ -296,6 +298,7 @@ Rectangle {
                 objectName: "agentPanelClose"
                 anchors { right: parent.right; rightMargin: Theme.spacingM; verticalCenter: parent.verticalCenter }
                 width: 36; height: 36
+                Accessible.name: I18n.t("close") + I18n.refresh
                 onPressed: page.controller.closePanel()
                 HoverHandler { id: closeHover }
                 ToolTip.visible: closeHover.hovered

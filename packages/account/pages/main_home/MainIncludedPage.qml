@@ -125,6 +125,20 @@ Item {
                     }
                 }
             }
+            // A new chat with an AI agent: the chat's messages page in the desktop layout for that
+            // agent, without a conversation until the first message makes one.
+            agentChatPage: Component {
+                Loader {
+                    objectName: "agentChatPageLoader"
+                    property var shell
+                    property string agentId
+                    onAgentIdChanged: {
+                        const url = Router.pageUrl("MessagesPage")
+                        if (url.length > 0 && agentId.length > 0)
+                            setSource(url, { "conversationId": "", "agentId": agentId, "desktop": true })
+                    }
+                }
+            }
             // The apps section: the launcher's grid; its chat tile switches to the chat section.
             launcherPage: Component {
                 SuperHomePage {

@@ -3,6 +3,7 @@
 #include "conversation/chat_info/chat_info_controller.h"
 #include "conversation/components/message_components.h"
 #include "conversation/list/conversations_controller.h"
+#include "conversation/pickers/membership_controllers.h"
 #include "desktop/app_router.h"
 
 MessagesPageState::MessagesPageState(QObject* parent)
@@ -41,6 +42,7 @@ void registerConversationPages() {
   registerConversationListPages();
   registerChatInfoPages();
   registerMessageComponentPages();
+  registerMembershipPages();
 }
 
 #include "moc_messages_page_state.cpp"  // NOLINT(bugprone-suspicious-include): moc output, compiled here

@@ -1,0 +1,181 @@
+// Making conversations and changing who is in them, in the real program, found as assistive
+// technology finds it: the conversation list's more menu makes a group with Bogdan, which the chat
+// service keeps and lists; the group's profile leads to its members, where the member removes
+// Bogdan again. A running call takes Bogdan in from the call window's add-people picker, after
+// which the picker knows him as in the call.
+#include "sandbox/road_fixture.h"
+#include "sandbox/sign_in_road.h"
+#include "support/fake_chat_service.h"
+#include "support/livekit_server.h"
+
+namespace {
+
+class MembershipRoadTest : public RoadFixture {
+protected:
+  const QString kListItem = QStringLiteral("list item");
+  const QString kMenuItem = QStringLiteral("menu item");
+  const QString kBogdan = QStringLiteral("Bogdan Barbu");
+  const QString kGroupName = QStringLiteral("Roadmap");
+
+  void signInToChat(const QString& shotPrefix) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    const QString failed = sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
+                                                QLatin1String(Sandbox::kPasswordA), shotPrefix);
+    ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
+    ASSERT_TRUE(press(QStringLiteral("page tab"), QStringLiteral("Chat"))) << context();
+  }
+  // The stored conversation of that name, if the chat service holds one.
+  std::optional<Json> storedConversation(const QString& name) {
+    for (const Json& c : sandbox->chat().conversations)
+      if (fromStd(c.value("name", std::string())) == name) return c;
+    return std::nullopt;
+  }
+  // Clicks the call window's "Add people" until its picker shows: a click while the window is
+  // still settling after it opened can go astray (a person would click again).
+  bool openCallPeoplePicker() {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (!press(atspi_role::button, QStringLiteral("Add people"))) return false;
+      if (tree->waitFor(atspi_role::dialog, QStringLiteral("Add people"), 5000)) return true;
+    }
+    return false;
+  }
+  QStringList storedMembers(const QString& conversationId) {
+    QStringList ids;
+    for (const Json& item : sandbox->chat().members.value(conversationId))
+      ids << fromStd(item["user"].value("sso_id", std::string()));
+    return ids;
+  }
+};
+
+TEST_F(MembershipRoadTest, AGroupMadeWithBogdanIsListedAndHisMembershipEndsOnTheMembersPage) {
+  ASSERT_NO_FATAL_FAILURE(signInToChat(QStringLiteral("group-1-")));
+  ASSERT_TRUE(tree->waitFor(kListItem, QStringLiteral("Design review, 1"), kPatienceMs))
+      << context();
+
+  // More → New conversation → Group chat: the new-group picker in the chat's dialog.
+  ASSERT_TRUE(press(atspi_role::button, QStringLiteral("More"))) << context();
+  const auto create = tree->waitFor(kMenuItem, QStringLiteral("New conversation"), kPatienceMs);
+  ASSERT_TRUE(create) << context();
+  ASSERT_TRUE(desktop->hover(create->centre()));
+  ASSERT_TRUE(press(kMenuItem, QStringLiteral("Group chat"))) << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::dialog, QStringLiteral("New group"), kPatienceMs))
+      << context();
+  // The name field has the focus; Bogdan is among the colleagues.
+  ASSERT_TRUE(press(atspi_role::textField, QStringLiteral("Group name (optional)"))) << context();
+  ASSERT_TRUE(desktop->type(kGroupName));
+  ASSERT_TRUE(press(kListItem, kBogdan)) << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Bogdan"), kPatienceMs))
+      << "his chip shows his first name\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("group-2-picked"));
+  ASSERT_TRUE(press(atspi_role::button, QStringLiteral("Create"))) << context();
+
+  // The service made the group with Bogdan; the list shows it and the group opens beside it.
+  ASSERT_TRUE(waitUntil([&] { return storedConversation(kGroupName).has_value(); }, kPatienceMs))
+      << context();
+  const Json group = *storedConversation(kGroupName);
+  const QString groupId = fromStd(group.value("id", std::string()));
+  EXPECT_EQ(group.value("kind", std::string()), "group");
+  EXPECT_EQ(storedMembers(groupId), (QStringList{QLatin1String(Sandbox::kMemberA.ssoId),
+                                                 QLatin1String(Sandbox::kMemberB.ssoId)}));
+  ASSERT_TRUE(waitUntil(
+      [&] { return !tree->find(atspi_role::dialog, QStringLiteral("New group")); }, kPatienceMs))
+      << context();
+  ASSERT_TRUE(tree->waitFor(kListItem, kGroupName, kPatienceMs)) << context();
+  ASSERT_TRUE(sandbox->waitForServed(
+      QStringLiteral("chat"), QStringLiteral("GET"),
+      QStringLiteral("/api/conversations/") + groupId + QStringLiteral("/messages/"), kPatienceMs))
+      << "the new group opened\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("group-3-created"));
+
+  // The chat menu's profile, its settings, and the members: Ana first as "You", then Bogdan,
+  // whom she, the owner, may remove.
+  std::optional<AccessibleTree::Element> chatMenu;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const auto all = tree->findAll(atspi_role::button, QStringLiteral("More"));
+        for (const auto& more : all)
+          if (!chatMenu || more.centre().x() > chatMenu->centre().x()) chatMenu = more;
+        return all.size() >= 2;
+      },
+      kPatienceMs))
+      << context();
+  ASSERT_TRUE(desktop->click(chatMenu->centre()));
+  ASSERT_TRUE(press(kMenuItem, QStringLiteral("Profile"))) << context();
+  ASSERT_TRUE(press(atspi_role::button, QStringLiteral("Chat settings"))) << context();
+  ASSERT_TRUE(press(atspi_role::button, QStringLiteral("Members"))) << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::dialog, QStringLiteral("Members"), kPatienceMs))
+      << context();
+  ASSERT_TRUE(tree->waitFor(kListItem, kBogdan, kPatienceMs)) << context();
+  ASSERT_TRUE(tree->waitFor(kListItem, QStringLiteral("Ana Avram"), kPatienceMs)) << context();
+  desktop->saveScreenshot(QStringLiteral("group-4-members"));
+  ASSERT_TRUE(press(atspi_role::button, QStringLiteral("Remove from the group"))) << context();
+  ASSERT_TRUE(press(atspi_role::button, QStringLiteral("Remove"))) << context();
+
+  // The service no longer holds him, and the page, reloaded, no longer lists him.
+  ASSERT_TRUE(waitUntil(
+      [&] { return storedMembers(groupId) == QStringList{QLatin1String(Sandbox::kMemberA.ssoId)}; },
+      kPatienceMs))
+      << context();
+  ASSERT_TRUE(waitUntil([&] { return !tree->find(kListItem, kBogdan); }, kPatienceMs)) << context();
+  desktop->saveScreenshot(QStringLiteral("group-5-removed"));
+}
+
+TEST_F(MembershipRoadTest, TheCallWindowAddsBogdanToARunningCall) {
+  ASSERT_NO_FATAL_FAILURE(signInToChat(QStringLiteral("addcall-1-")));
+  // A call in the launch plan group, from its profile.
+  ASSERT_TRUE(press(kListItem, QStringLiteral("Launch plan"))) << context();
+  ASSERT_TRUE(press(atspi_role::button, QStringLiteral("Profile"))) << context();
+  waitUntil([] { return false; }, 800);  // the profile panel slides in before a person clicks
+  ASSERT_TRUE(press(atspi_role::button, QStringLiteral("Call"))) << context();
+  const QString start = QStringLiteral("/api/conversations/") +
+                        QLatin1String(Sandbox::kReadConversation) + QStringLiteral("/calls/");
+  ASSERT_TRUE(
+      sandbox->waitForServed(QStringLiteral("chat"), QStringLiteral("POST"), start, kPatienceMs))
+      << context();
+  ASSERT_FALSE(sandbox->chat().calls.isEmpty());
+  const QString callId = fromStd(sandbox->chat().calls.last().value("id", std::string()));
+
+  // Once the call window is connected (its controls light up), its add-people button opens the
+  // picker, where Bogdan can be picked.
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const auto* a = sandbox->rooms().participant(QLatin1String(Sandbox::kRoomIdentityOfA));
+        return a && a->connected && desktop->output().contains(QStringLiteral("Call: connected"));
+      },
+      kPatienceMs))
+      << context();
+  ASSERT_TRUE(openCallPeoplePicker()) << context();
+  const auto bogdan = tree->waitFor(kListItem, kBogdan, kPatienceMs);
+  ASSERT_TRUE(bogdan) << context();
+  EXPECT_NE(tree->description(*bogdan), QStringLiteral("In the call")) << context();
+  ASSERT_TRUE(desktop->click(bogdan->centre()));
+  desktop->saveScreenshot(QStringLiteral("addcall-2-picked"));
+  ASSERT_TRUE(press(atspi_role::button, QStringLiteral("Add to the call"))) << context();
+
+  // The service rings him in the call and lists him there.
+  const QString invite = QStringLiteral("/api/calls/") + callId + QStringLiteral("/invite/");
+  ASSERT_TRUE(
+      sandbox->waitForServed(QStringLiteral("chat"), QStringLiteral("POST"), invite, kPatienceMs))
+      << context();
+  const auto sent = sandbox->chat().last(QStringLiteral("POST"), invite);
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->json().value("sso_ids", Json::array()), Json::array({Sandbox::kMemberB.ssoId}));
+  ASSERT_TRUE(waitUntil(
+      [&] { return !tree->find(atspi_role::dialog, QStringLiteral("Add people")); }, kPatienceMs))
+      << context();
+
+  // Asked again, the picker shows him as in the call, from what the service answered.
+  ASSERT_TRUE(openCallPeoplePicker()) << context();
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const auto row = tree->find(kListItem, kBogdan);
+        return row && tree->description(*row) == QStringLiteral("In the call");
+      },
+      kPatienceMs))
+      << context();
+  desktop->saveScreenshot(QStringLiteral("addcall-3-in-call"));
+}
+
+}  // namespace
