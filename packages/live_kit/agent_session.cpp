@@ -29,7 +29,10 @@ std::optional<AgentState> agentStateFrom(const QString& attribute) {
 }
 
 AgentSession::AgentSession(Room* room, TokenSource tokenSource, Options options, QObject* parent)
-    : QObject(parent), room_(room), tokenSource_(std::move(tokenSource)), options_(options) {
+    : QObject(parent),
+      room_(room),
+      tokenSource_(std::move(tokenSource)),
+      options_(std::move(options)) {
   room_->dataChannels = true;
   agentTimer_.setSingleShot(true);
   connect(&agentTimer_, &QTimer::timeout, this, [this] { checkAgentActive(); });
@@ -62,9 +65,11 @@ QCoro::Task<void> AgentSession::start() {
   error_.reset();
   agentFailure_.reset();
   agentSeen_ = false;
+  ending_ = false;
   setState(Room::State::connecting);
   auto details = co_await tokenSource_();
   if (!self) co_return;
+  if (ending_) co_return;
   if (!details) {
     error_ = SessionError{QStringLiteral("Connection failed: ") + details.error().message,
                           details.error().cause};
@@ -75,6 +80,7 @@ QCoro::Task<void> AgentSession::start() {
   const bool joined =
       co_await room_->connect(details->serverUrl, details->participantToken, options_.signal);
   if (!self) co_return;
+  if (!joined && ending_) co_return;
   if (!joined) {
     const QString why = room_->lastError() ? withoutTokens(room_->lastError()->message)
                                            : QStringLiteral("the join failed");
@@ -95,6 +101,7 @@ QCoro::Task<void> AgentSession::start() {
 }
 
 QCoro::Task<void> AgentSession::end() {
+  ending_ = true;
   agentTimer_.stop();
   if (room_->state() != Room::State::disconnected) {
     QPointer<AgentSession> self(this);

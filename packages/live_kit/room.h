@@ -70,7 +70,8 @@ public:
   explicit Room(QObject* parent = nullptr);
   ~Room() override;
 
-  // Joins the room; false (and the error in lastError) when it did not.
+  // Joins the room; false (and the error in lastError) when it did not. A disconnect while the
+  // join is under way ends it at once (the error's kind is then `closed`).
   QCoro::Task<bool> connect(QString url, QString token, SignalOptions options = {});
   // Leaves with the reason (CLIENT_INITIATED by default) and disconnects.
   void disconnect(livekit::DisconnectReason reason = livekit::CLIENT_INITIATED);
@@ -185,6 +186,7 @@ private:
   QList<Participant> remotes_;
   std::optional<SignalError> lastError_;
   livekit::DisconnectReason disconnectReason_ = livekit::UNKNOWN_REASON;
+  std::optional<livekit::DisconnectReason> leaving_;  // set by disconnect()
 
   std::unique_ptr<RTCPeerConnectionNative> publisher_;
   std::unique_ptr<RTCPeerConnectionNative> subscriber_;

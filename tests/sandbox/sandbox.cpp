@@ -1078,7 +1078,7 @@ std::expected<Json, QString> Sandbox::postAsB(const QString& conversationId, con
 }
 
 QString Sandbox::ringAFromB() {
-  const QString callId = QStringLiteral("call-from-b-%1").arg(chat_->calls.size() + 1);
+  QString callId = QStringLiteral("call-from-b-%1").arg(chat_->calls.size() + 1);
   const Json call{
       {"id", toStd(callId)},
       {"conversation_id", kDirectConversation},
@@ -1099,6 +1099,17 @@ QString Sandbox::ringAFromB() {
                          {"conversation", Json{{"id", kDirectConversation}, {"kind", "dm"}}},
                          {"caller", person(kMemberB)}}}});
   return callId;
+}
+
+bool Sandbox::endCallAsB(const QString& callId) {
+  for (Json& call : chat_->calls) {
+    if (call.value("id", std::string()) != toStd(callId)) continue;
+    call["status"] = "ended";
+    realtime_->publish(personalChannelOfA(),
+                       Json{{"event", "call.updated"}, {"data", Json{{"call", call}}}});
+    return true;
+  }
+  return false;
 }
 
 std::expected<QString, QString> Sandbox::command(const QString& line) {
