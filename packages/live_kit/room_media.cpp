@@ -38,9 +38,11 @@ QCoro::Task<void> disposeConnection(std::unique_ptr<RTCPeerConnectionNative> con
   co_await connection->dispose();
 }
 
-QCoro::Task<void> setTrackEnabled(QString trackId, bool enabled) {
+// `owner`: the connection that sends or received the track ("" when there is none yet).
+QCoro::Task<void> setTrackEnabled(QString trackId, bool enabled, QString owner) {
   const QString method = QStringLiteral("mediaStreamTrackSetEnable");
-  const QVariantMap arguments{{"trackId", trackId}, {"enabled", enabled}};
+  QVariantMap arguments{{"trackId", trackId}, {"enabled", enabled}};
+  if (!owner.isEmpty()) arguments.insert(QStringLiteral("peerConnectionId"), owner);
   const HostReply reply = co_await WebRTC::invokeMethod(method, arguments);
   if (!reply.isValue()) consoleLog(QStringLiteral("LiveKit: a track switch failed"));
 }
@@ -381,7 +383,9 @@ QCoro::Task<BridgeResult<void>> Room::unpublish(livekit::TrackSource source) {
 QCoro::Task<BridgeResult<void>> Room::setMuted(livekit::TrackSource source, bool muted) {
   for (auto& t : localTracks_) {
     if (t.source != source) continue;
-    co_await setTrackEnabled(t.track.id, !muted);
+    // Named first: GCC 12 mishandles a conditional expression's temporary inside a co_await.
+    const QString owner = publisher_ ? publisher_->peerConnectionId() : QString();
+    co_await setTrackEnabled(t.track.id, !muted, owner);
     // The list may have changed while the bridge answered.
     for (auto& again : localTracks_) {
       if (again.source != source) continue;
@@ -416,7 +420,7 @@ QCoro::Task<BridgeResult<void>> Room::publish(livekit::TrackSource source,
   const BridgeResult<MediaStreamNative> captured = co_await std::move(capturing);
   if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
   if (!captured) co_return Result(std::unexpect, captured.error());
-  const MediaStreamNative stream = *captured;
+  const MediaStreamNative& stream = *captured;
   const auto& tracks = video ? stream.videoTracks : stream.audioTracks;
   if (tracks.isEmpty()) {
     detachLogged(disposeStream(stream.streamId), "a stream's release");
@@ -453,7 +457,7 @@ QCoro::Task<BridgeResult<void>> Room::publish(livekit::TrackSource source,
   while (!published_.contains(track.id)) {
     const auto cid = co_await qCoro(this, &Room::trackPublishedReceived, kMediaAnswerTimeout);
     if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
-    if (!cid) {
+    if (!cid || state_ == State::disconnected) {
       detachLogged(disposeStream(stream.streamId), "a stream's release");
       co_return Result(std::unexpect, QStringLiteral("the server did not publish the track"));
     }
@@ -514,7 +518,7 @@ QCoro::Task<BridgeResult<void>> Room::negotiatePublisher() {
       const auto answered =
           co_await qCoro(this, &Room::publisherAnswerReceived, kMediaAnswerTimeout);
       if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
-      if (!answered) break;
+      if (!answered || state_ == State::disconnected) break;
     }
     if (!publisherAnswer_ || pc != publisher_.get()) {
       failure = QStringLiteral("the server did not answer the offer");
@@ -618,12 +622,15 @@ QCoro::Task<BridgeResult<QVariantList>> Room::senderStats(QString trackSid) {
 }
 
 QCoro::Task<void> Room::silence() {
-  QStringList audio;
+  // (track, owning connection): what this side sends, then what it hears.
+  QList<std::pair<QString, QString>> audio;
+  const QString publisher = publisher_ ? publisher_->peerConnectionId() : QString();
+  const QString subscriber = subscriber_ ? subscriber_->peerConnectionId() : QString();
   for (const auto& t : localTracks_)
-    if (t.type == livekit::AUDIO) audio << t.track.id;
+    if (t.type == livekit::AUDIO) audio.append({t.track.id, publisher});
   for (const auto& stream : remoteStreams_)
-    for (const auto& t : stream.audioTracks) audio << t.id;
-  for (const QString& id : audio) co_await setTrackEnabled(id, false);
+    for (const auto& t : stream.audioTracks) audio.append({t.id, subscriber});
+  for (const auto& track : audio) co_await setTrackEnabled(track.first, false, track.second);
 }
 
 QCoro::Task<void> Room::attachCryptor(bool sender, QString participantId, QString trackSid,
