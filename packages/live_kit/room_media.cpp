@@ -69,6 +69,10 @@ QString Room::publisherState() const {
 QString Room::subscriberState() const {
   return subscriber_ ? subscriber_->connectionState() : QString();
 }
+QString Room::publisherConnectionId() const {
+  return publisher_ ? publisher_->peerConnectionId() : QString();
+}
+
 QString Room::subscriberConnectionId() const {
   return subscriber_ ? subscriber_->peerConnectionId() : QString();
 }
@@ -440,14 +444,16 @@ QCoro::Task<BridgeResult<void>> Room::publish(livekit::TrackSource source,
     const auto height = uint32_t(track.settings.value("height").toUInt());
     add->set_width(width);
     add->set_height(height);
-    // One layer: the encoder makes no simulcast layers of lower quality.
+    // One layer: the encoder makes no simulcast layers of lower quality. It carries the cap the
+    // sender's encoder is held to.
     auto* layer = add->add_layers();
     layer->set_quality(livekit::HIGH);
     layer->set_width(width);
     layer->set_height(height);
+    layer->set_bitrate(uint32_t(screen ? screenShareMaxBitrate : cameraMaxBitrate));
   } else {
-    // Redundant audio would repeat sealed frames the server cannot take apart.
-    add->set_disable_red(e2ee != nullptr);
+    // Redundant audio is allowed, sealed or not (the bridge's sender itself encodes plain Opus).
+    add->set_disable_red(false);
   }
   published_.remove(track.id);
   if (!signal_.send(request)) {
@@ -468,6 +474,22 @@ QCoro::Task<BridgeResult<void>> Room::publish(livekit::TrackSource source,
   auto sender = co_await publisher_->addTrack(track, streamIds);
   if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
   if (!sender) co_return Result(std::unexpect, sender.error());
+  if (video) {
+    // The encoder is held to the source's cap (camera or screen), as the layer announced.
+    const QVariantMap capped{
+        {"peerConnectionId", publisher_->peerConnectionId()},
+        {"rtpSenderId", sender->value(QStringLiteral("senderId")).toString()},
+        {"parameters",
+         QVariantMap{{"encodings",
+                      QVariantList{QVariantMap{
+                          {"active", true},
+                          {"maxBitrate", screen ? screenShareMaxBitrate : cameraMaxBitrate}}}}}}};
+    const QString method = QStringLiteral("rtpSenderSetParameters");
+    const HostReply reply = co_await WebRTC::invokeMethod(method, capped);
+    if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
+    if (!reply.isValue())
+      consoleLog(QStringLiteral("LiveKit: capping a video failed: ") + replyMessage(reply));
+  }
   if (e2ee) {
     const QString senderId = sender->value(QStringLiteral("senderId")).toString();
     co_await attachCryptor(true, local_.identity, QString::fromStdString(info.sid()), senderId);

@@ -495,3 +495,26 @@ TEST_F(CallController, TranscriptionShowsAtOnceHoldsUntilTheRoomAgreesAndOnlyIts
   runTask(c->hangUp(), 10000);
   EXPECT_FALSE(c->transcriptionOn());
 }
+
+// A camera is held to 1.7 Mb/s: its one layer is announced so and the sender's encoder is set so;
+// the microphone allows redundant audio in this encrypted room.
+TEST_F(CallController, TheCameraIsCappedAsAnnouncedAndTheMicrophoneAllowsRedundantAudio) {
+  auto c = makeController();
+  ASSERT_TRUE(runTask(c->start("c1", "Team", true), 30000));
+  ASSERT_TRUE(c->cameraOn());
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        return videoCap(*c, livekit::CAMERA) == std::pair<uint32_t, int>{1700000, 1700000};
+      },
+      15000))
+      << videoCap(*c, livekit::CAMERA).first << " " << videoCap(*c, livekit::CAMERA).second;
+  bool microphoneSeen = false;
+  for (const auto& r : room.participant(identity)->requests)
+    if (r.has_add_track() && r.add_track().source() == livekit::MICROPHONE) {
+      microphoneSeen = true;
+      EXPECT_FALSE(r.add_track().disable_red());
+      EXPECT_EQ(r.add_track().encryption(), livekit::Encryption::GCM);
+    }
+  EXPECT_TRUE(microphoneSeen);
+  runTask(c->hangUp(), 10000);
+}

@@ -1709,6 +1709,19 @@ void PeerConnection::insertDtmf(const QString& tones, int durationMs, int gapMs)
   chosen->dtmf->insert(tones, chosen->dtmfDurationMs, chosen->dtmfGapMs, *type);
 }
 
+int PeerConnection::encoderBitrate(const QString& senderId) {
+  const RtpSenderModel* s = sender(senderId);
+  if (!s || s->chain.size() < 2) return 0;
+  GstElement* encoder = gst_bin_get_by_name(GST_BIN(s->chain.at(1)), "encoder");
+  if (!encoder) return 0;
+  const bool vpx =
+      g_object_class_find_property(G_OBJECT_GET_CLASS(encoder), "target-bitrate") != nullptr;
+  gint bitrate = 0;
+  g_object_get(encoder, vpx ? "target-bitrate" : "bitrate", &bitrate, nullptr);
+  gst_object_unref(encoder);
+  return bitrate;
+}
+
 void PeerConnection::applySenderParameters(RtpSenderModel& s) {
   if (s.chain.size() < 2 || s.parameters.encodings.isEmpty()) return;
   const RtpEncoding& e = s.parameters.encodings.first();

@@ -173,6 +173,8 @@ public:
                                  const QList<RtpEncoding>& sendEncodings = {});
   bool removeTrack(const QString& senderId);
   RtpSenderModel* sender(const QString& senderId);
+  // The bit rate (bit/s) a video sender's encoder is set to; 0 without an encoder yet.
+  int encoderBitrate(const QString& senderId);
   const QList<RtpSenderModel>& senders() const { return senders_; }
   const QList<RtpReceiverModel>& receivers() const { return receivers_; }
   QVariantList transceiverMaps() const;
