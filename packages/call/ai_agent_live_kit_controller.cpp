@@ -205,6 +205,7 @@ QCoro::Task<bool> AiAgentLiveKitController::connect() {
 }
 
 QCoro::Task<void> AiAgentLiveKitController::disconnect() {
+  hungUp_ = true;
   QPointer<AiAgentLiveKitController> self(this);
   live_kit::AgentSession* s = session();
   co_await s->end();

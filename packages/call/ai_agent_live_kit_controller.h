@@ -92,6 +92,8 @@ public:
   const QString& agentId() const { return agentId_; }
   bool starting() const { return starting_; }
   bool connected() const { return connected_; }
+  // The member hung up (a connect that then answers false was given up, not refused).
+  bool hungUp() const { return hungUp_; }
   bool microphoneOn() const;
   const std::optional<VoiceSessionRefusal>& refusal() const { return refusal_; }
   AgentScreenState screenState() const { return screenState_; }
@@ -139,6 +141,7 @@ private:
   QString composer_;
   bool hasText_ = false;
   bool starting_ = false;
+  bool hungUp_ = false;
   bool connected_ = false;
   bool cleanedUp_ = false;
   QMetaObject::Connection sessionListener_;

@@ -75,6 +75,14 @@ CallLiveKitController::CallLiveKitController(ServiceLocator* locator, QObject* p
     : Controller(parent), locator_(locator) {
   connect(this, &CallLiveKitController::callChanged, this, [this] { updateRingback(); });
   connect(this, &CallLiveKitController::stateChanged, this, [this] { updateRingback(); });
+  transcriptionTimer_.setSingleShot(true);
+  connect(&transcriptionTimer_, &QTimer::timeout, this, [this] {
+    // The room never agreed: it is the judge again.
+    const auto before = transcriptionState();
+    transcriptionOverride_.reset();
+    if (!transcriptionOn()) transcriptionMine_ = false;
+    publishTranscription(before);
+  });
   viewportTimer_.setSingleShot(true);
   viewportTimer_.setInterval(100);
   connect(&viewportTimer_, &QTimer::timeout, this, [this] { applyVideoViewports(); });
@@ -138,7 +146,50 @@ void CallLiveKitController::onInit() {
         [this](const RealtimeEvent& event) { onEvent(event.body); });
 }
 
+std::tuple<bool, bool, bool, bool> CallLiveKitController::transcriptionState() const {
+  return {transcriptionOn(), canToggleTranscription(), transcriptionBusy_, transcriptionMine_};
+}
+
+void CallLiveKitController::publishTranscription(std::tuple<bool, bool, bool, bool> before) {
+  if (before != transcriptionState()) emit transcriptionChanged();
+}
+
+QCoro::Task<bool> CallLiveKitController::toggleTranscription() {
+  if (!call_ || call_->id.isEmpty() || transcriptionBusy_) co_return false;
+  const bool wanted = !transcriptionOn();
+  if (!wanted && !transcriptionMine_) co_return false;  // someone else's transcription
+  auto before = transcriptionState();
+  transcriptionBusy_ = true;
+  publishTranscription(before);
+  QPointer<CallLiveKitController> self(this);
+  const auto useCase = locator().get<SetCallTranscriptionUseCase>();
+  const SetCallTranscriptionUseCaseParams params{call_->id, wanted};
+  const Either<void> done = co_await useCase->call(params);
+  if (!self) co_return false;
+  before = transcriptionState();
+  transcriptionBusy_ = false;
+  if (done) {
+    transcriptionOverride_ = wanted;
+    transcriptionMine_ = wanted;
+    transcriptionTimer_.start(transcriptionOverrideTime);
+  }
+  publishTranscription(before);
+  co_return bool(done);
+}
+
+void CallLiveKitController::toggleTranscriptionFromUi() {
+  if (transcriptionBusy_) return;
+  detachLogged(
+      [](QPointer<CallLiveKitController> self) -> QCoro::Task<void> {
+        const bool done = co_await self->toggleTranscription();
+        if (self && !done)
+          AppRouter::showSnackBar(QStringLiteral("call_transcription_failed"), true);
+      }(this),
+      "switching the transcription");
+}
+
 void CallLiveKitController::onClose() {
+  transcriptionTimer_.stop();
   events_.cancel();
   detachLogged(abandon(), "abandoning the call");
 }
@@ -316,6 +367,7 @@ QCoro::Task<bool> CallLiveKitController::connectSession(CallSessionEntity sessio
   QPointer<CallLiveKitController> self(this);
   std::optional<QString> error;
   bool gaveUp = false;
+  QPointer<live_kit::Room> joining;  // the room this connect made, while it lives
   if (!companion_)
     CallKitService::instance().showActive(call_->id, call_->conversationId, title_, video);
   if (abandoned_) gaveUp = true;
@@ -330,6 +382,7 @@ QCoro::Task<bool> CallLiveKitController::connectSession(CallSessionEntity sessio
     } else {
       e2ee_ = e2ee->manager;
     }
+    if (abandoned_) gaveUp = true;
   }
   if (!gaveUp && !error) {
     room_ = std::make_unique<live_kit::Room>();
@@ -356,12 +409,14 @@ QCoro::Task<bool> CallLiveKitController::connectSession(CallSessionEntity sessio
     live_kit::SignalOptions options;
     options.autoSubscribe = !companion_;
     options.joinTimeout = connectTimeout;
+    joining = room;
     const bool joined = co_await room->connect(session.livekit.url, session.livekit.token, options);
     if (!self) co_return false;
-    if (!joined) {
-      error = room->lastError() ? room->lastError()->message : QStringLiteral("the join failed");
-    } else if (abandoned_) {
+    if (abandoned_) {
       gaveUp = true;
+    } else if (!joined) {
+      error = joining && joining->lastError() ? joining->lastError()->message
+                                              : QStringLiteral("the join failed");
     } else if (companion_) {
       microphoneOn_ = false;
       cameraOn_ = false;
@@ -371,22 +426,41 @@ QCoro::Task<bool> CallLiveKitController::connectSession(CallSessionEntity sessio
       if (!self) co_return false;
       if (!mic) {
         error = mic.error();
+      } else if (room_.get() != joining) {
+        error = QStringLiteral("the room closed while publishing");
       } else {
         microphoneOn_ = true;
-        const bool camera = video && co_await setCamera(true);
-        if (!self) co_return false;
+        bool camera = false;
+        if (video) {
+          camera = co_await setCamera(true);
+          if (!self) co_return false;
+        }
         cameraOn_ = camera;
       }
     }
-    if (!error && !gaveUp && abandoned_) gaveUp = true;
   }
+  // Giving up may have cut a step short; it is said as what it was.
+  if (abandoned_) gaveUp = true;
   if (gaveUp || error) {
     consoleLog(gaveUp
                    ? QStringLiteral("Call: given up while connecting")
                    : QStringLiteral("Call: connection error ") + live_kit::withoutTokens(*error));
     connecting_ = false;
     emit stateChanged();
-    co_await hangUp();
+    // A call that ended meanwhile, or a member who went on on another device, is not left: the
+    // room ends without a word to the service (as it does once connected).
+    const bool movedAway =
+        joining && joining->disconnectReason() == livekit::DUPLICATE_IDENTITY && !gaveUp;
+    const bool ended = call_ && !call_->isLive();
+    // The page words it as the call's end rather than as a failure to connect.
+    if (ended && !gaveUp) {
+      errorCode_ = QStringLiteral("call_not_live");
+      emit stateChanged();
+    }
+    if (movedAway || ended)
+      co_await disconnectRoom();
+    else
+      co_await hangUp();
     co_return false;
   }
   consoleLog(QStringLiteral("Call: connected"));
@@ -409,7 +483,13 @@ void CallLiveKitController::setConnected(bool connected) {
 
 QCoro::Task<void> CallLiveKitController::abandon() {
   abandoned_ = true;
-  if (connected_) co_await hangUp();
+  if (connected_) {
+    co_await hangUp();
+  } else if (connecting_ && room_) {
+    // A join or publish under way ends now rather than when it would have finished; the connect
+    // then takes the abandon path, which hangs up.
+    room_->disconnect();
+  }
 }
 
 QCoro::Task<void> CallLiveKitController::hangUp() {
@@ -431,7 +511,12 @@ QCoro::Task<void> CallLiveKitController::disconnectRoom() {
   connected_ = false;
   subscribedVideos_.clear();
   screenSharing_ = false;
+  const auto transcription = transcriptionState();
   transcriberPresent_ = false;
+  transcriptionOverride_.reset();
+  transcriptionTimer_.stop();
+  transcriptionMine_ = false;
+  publishTranscription(transcription);
   participants_.clear();
   setLobby({});
   syncRenderers();
@@ -564,6 +649,8 @@ QCoro::Task<void> CallLiveKitController::selectDevice(MediaDevice device, bool o
       consoleLog((output ? QStringLiteral("Call: picking the speaker failed ")
                          : QStringLiteral("Call: picking the microphone failed ")) +
                  replyMessage(reply));
+      // The old microphone goes on and stays ticked; the member hears why nothing changed.
+      if (!output) AppRouter::showSnackBar(QStringLiteral("call_microphone_unavailable"), true);
       co_return;
     }
   }
@@ -630,7 +717,15 @@ void CallLiveKitController::refreshParticipants() {
   }
   const bool sharing = !list.isEmpty() && list.first().isLocal && list.first().hasScreenShare;
   participants_ = list;
+  const auto before = transcriptionState();
   transcriberPresent_ = transcriber;
+  // The room caught up with the service's word: it is the judge again.
+  if (transcriptionOverride_ == transcriberPresent_) {
+    transcriptionOverride_.reset();
+    transcriptionTimer_.stop();
+  }
+  if (!transcriptionOn()) transcriptionMine_ = false;
+  publishTranscription(before);
   screenSharing_ = sharing;
   syncRenderers();
   // A video that just arrived is switched off until a view shows it.
@@ -764,12 +859,12 @@ void CallLiveKitController::shareScreenFromUi() {
 void CallLiveKitController::hangUpFromUi() { detachLogged(hangUp(), "the hang-up"); }
 void CallLiveKitController::selectMicrophoneFromUi(const QString& deviceId) {
   selectFromUi(
-      microphones_, deviceId, [this](const MediaDevice& d) { return selectMicrophone(d); },
+      microphones_, deviceId, [this](MediaDevice d) { return selectMicrophone(std::move(d)); },
       "picking the microphone");
 }
 void CallLiveKitController::selectSpeakerFromUi(const QString& deviceId) {
   selectFromUi(
-      speakers_, deviceId, [this](const MediaDevice& d) { return selectSpeaker(d); },
+      speakers_, deviceId, [this](MediaDevice d) { return selectSpeaker(std::move(d)); },
       "picking the speaker");
 }
 

@@ -19,6 +19,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 class Ringtone;
 
@@ -88,6 +89,10 @@ class CallLiveKitController : public Controller {
   Q_PROPERTY(int peopleCount READ peopleCount NOTIFY participantsChanged)
   Q_PROPERTY(double voiceLevel READ voiceLevel NOTIFY participantsChanged)
   Q_PROPERTY(bool transcriberPresent READ transcriberPresent NOTIFY participantsChanged)
+  Q_PROPERTY(bool transcriptionOn READ transcriptionOn NOTIFY transcriptionChanged)
+  Q_PROPERTY(bool canToggleTranscription READ canToggleTranscription NOTIFY transcriptionChanged)
+  Q_PROPERTY(bool transcriptionBusy READ transcriptionBusy NOTIFY transcriptionChanged)
+  Q_PROPERTY(bool transcriptionMine READ transcriptionMine NOTIFY transcriptionChanged)
   Q_PROPERTY(QString errorCode READ errorCodeText NOTIFY stateChanged)
   Q_PROPERTY(QVariantList microphones READ microphoneRows NOTIFY devicesChanged)
   Q_PROPERTY(QString microphoneId READ microphoneIdText NOTIFY devicesChanged)
@@ -130,6 +135,10 @@ public:
   QCoro::Task<bool> answerLobbyGuest(LobbyGuestEntity guest, bool admit);
   const QList<LobbyGuestEntity>& lobbyGuests() const { return lobbyGuests_; }
   QVariantList lobbyRows() const;
+  // Starts or stops the call's transcription at the service; false when refused or not allowed
+  // (only the member who started it may stop it). A success shows at once and holds until the
+  // room agrees (the transcriber joins or leaves), at most `transcriptionOverrideTime`.
+  QCoro::Task<bool> toggleTranscription();
   // Invites people; none on failure (errorCode then says why).
   QCoro::Task<std::optional<CallInviteEntity>> invite(QStringList ssoIds);
 
@@ -139,6 +148,8 @@ public:
   // picker, then shares what the member chose.
   Q_INVOKABLE void shareScreenFromUi();
   Q_INVOKABLE void hangUpFromUi();
+  // The bar's transcription button: a refusal says so in a snack bar.
+  Q_INVOKABLE void toggleTranscriptionFromUi();
   Q_INVOKABLE void selectMicrophoneFromUi(const QString& deviceId);
   Q_INVOKABLE void selectSpeakerFromUi(const QString& deviceId);
   // The renderer drawing a participant's video (null without video). Owned by the controller.
@@ -170,6 +181,10 @@ public:
   double voiceLevel() const;
   QSet<QString> inCallSsoIds() const;
   bool transcriberPresent() const { return transcriberPresent_; }
+  bool transcriptionOn() const { return transcriptionOverride_.value_or(transcriberPresent_); }
+  bool canToggleTranscription() const { return !transcriptionOn() || transcriptionMine_; }
+  bool transcriptionBusy() const { return transcriptionBusy_; }
+  bool transcriptionMine() const { return transcriptionMine_; }
   const std::optional<QString>& errorCode() const { return errorCode_; }
   QString errorCodeText() const { return errorCode_.value_or(QString()); }
   const FailureText& failureText() const { return failureText_; }
@@ -186,6 +201,9 @@ public:
   live_kit::Room* room() const { return room_.get(); }
   // How long a connect may take before it fails (tests shorten it).
   std::chrono::milliseconds connectTimeout{20000};
+  // How long a started or stopped transcription shows before the room must agree (tests shorten
+  // it).
+  std::chrono::milliseconds transcriptionOverrideTime{20000};
 
 signals:
   void stateChanged();
@@ -193,6 +211,7 @@ signals:
   void participantsChanged();
   void devicesChanged();
   void lobbyChanged();
+  void transcriptionChanged();
   // Turning the camera on failed: the page says so.
   void cameraUnavailable();
 
@@ -236,6 +255,13 @@ private:
   bool ringbackPlaying_ = false;
   Ringtone* ringback_ = nullptr;
   bool transcriberPresent_ = false;
+  std::optional<bool> transcriptionOverride_;  // the service's word until the room agrees
+  bool transcriptionMine_ = false;
+  bool transcriptionBusy_ = false;
+  QTimer transcriptionTimer_;
+  // Emits transcriptionChanged when what the transcription control shows changed.
+  void publishTranscription(std::tuple<bool, bool, bool, bool> before);
+  std::tuple<bool, bool, bool, bool> transcriptionState() const;
   QList<CallParticipant> participants_;
   QList<MediaDevice> microphones_;
   QList<MediaDevice> speakers_;

@@ -1,4 +1,5 @@
 #include "call/call_page_state.h"
+#include "call/calls_app_router.h"
 
 #include "common/detached_task.h"
 #include "common/logger.h"
@@ -8,6 +9,7 @@
 #include "desktop/desktop_windows.h"
 #include "desktop/navigator.h"
 #include "localization/translations.h"
+#include "ui_kit/routing/app_popup.h"
 
 #include <qcoro/qcorosignal.h>
 
@@ -120,7 +122,27 @@ QCoro::Task<void> CallPageState::onConnected(QCoro::Task<bool> connecting) {
   QPointer<CallPageState> self(this);
   const bool ok = co_await std::move(connecting);
   if (!self || ok || closed_) co_return;
+  const CallLiveKitController* c = self->controller();
+  if (self->companion_ && c && c->errorCode() == QLatin1String("not_in_call")) {
+    self->offerToJoin();
+    co_return;
+  }
   self->fail();
+}
+
+void CallPageState::offerToJoin() {
+  // The member's other device left the call: this one may join it in its own right.
+  const QString callId = callId_;
+  const QString title = title_;
+  leave();
+  detachLogged(ui_kit::AppPopup::openConfirmPopup(
+                   QStringLiteral("join_call"), ::tr(QStringLiteral("call_no_longer_in_call_desc")),
+                   [callId, title] {
+                     AppRouter::back();
+                     CallsAppRouter::openJoinCallPage(callId, title, false, false);
+                   },
+                   ::tr(QStringLiteral("call_no_longer_in_call"))),
+               "offering to join the call");
 }
 
 QCoro::Task<void> CallPageState::onConnected(std::shared_ptr<PendingConnection> connection) {
@@ -239,7 +261,7 @@ QCoro::Task<void> CallPageState::invite() {
   const QSet<QString> excluded = c->inCallSsoIds();
   const auto picked = co_await CallPageHooks::callPeoplePicker()(excluded);
   if (!self || !c || closed_ || !picked || picked->isEmpty()) co_return;
-  const QStringList ids = *picked;
+  const QStringList& ids = *picked;
   const auto invited = co_await c->invite(ids);
   if (!self || !c || closed_) co_return;
   if (!invited) {

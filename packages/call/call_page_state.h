@@ -73,6 +73,8 @@ private:
   QCoro::Task<void> onConnected(QCoro::Task<bool> connecting);
   QCoro::Task<void> onConnected(std::shared_ptr<PendingConnection> connection);
   void fail();
+  // A second device whose member is no longer in the call: closes and offers an ordinary join.
+  void offerToJoin();
   void leave();
   void popPage();
   QCoro::Task<void> invite();

@@ -9,6 +9,7 @@
 #include "common/domain_resources/injector.h"
 #include "common/host/host_channel.h"
 #include "common/logger.h"
+#include "desktop/desktop_windows.h"
 #include "localization/translations.h"
 #include "realtime/realtime_usecases.h"
 #include "ui_kit/util/color_utils.h"
@@ -32,7 +33,8 @@ void listenToHost() {
   installed = true;
   HostMessenger::instance().setHandler(
       HostMessenger::Side::Library, kChannel,
-      [](const QString& method, const QVariant& arguments, std::function<void(HostReply)> reply) {
+      [](const QString& method, const QVariant& arguments,
+         const std::function<void(HostReply)>& reply) {
         if (method == QLatin1String("action")) {
           const QVariantMap map = arguments.toMap();
           const auto action = desktopCallActionFrom(map.value(QStringLiteral("action")).toString());
@@ -232,6 +234,30 @@ void IncomingCallListener::start(const QString& ssoId) {
   callKit_ = kit.events.stream().listen([](const CallKitEvent&) {});
   kit.saveLabels();
   recents_ = kit.recentsCallRequests.stream().listen([](const CallKitRecentsRequest&) {});
+  AnsweredCall::start();
+  AnsweredCall::openPage();
+}
+
+Subscription& AnsweredCall::events() {
+  static Subscription subscription;
+  return subscription;
+}
+
+void AnsweredCall::start() {
+  CallKitService& kit = CallKitService::instance();
+  // A system call interface reports answers through its events and its answered call; the
+  // desktop's never does, so nothing more follows from either.
+  if (!events().active()) events() = kit.events.stream().listen([](const CallKitEvent&) {});
+  if (kit.answeredCall()) openPage();
+}
+
+void AnsweredCall::stop() { events().cancel(); }
+
+void AnsweredCall::openPage() {
+  ActiveCalls& calls = ActiveCalls::instance();
+  if (!calls.current() || calls.callPageOpen() || calls.minimized()) return;
+  if (!DesktopWindows::instance().mainNavigator()) return;
+  CallsAppRouter::showCall({{"resumed", true}, {"title", calls.title()}}, calls.title());
 }
 
 void IncomingCallListener::stop() {
@@ -239,6 +265,7 @@ void IncomingCallListener::stop() {
   realtime_.reset();
   callKit_.cancel();
   recents_.cancel();
+  AnsweredCall::stop();
 }
 
 bool IncomingCallListener::ringsOnScreen() const {

@@ -7,6 +7,8 @@
 #include "common/stream.h"
 #include "common/time/clock.h"
 
+#include <qcoro/qcorotask.h>
+
 #include <QColor>
 #include <QSet>
 #include <QString>
@@ -77,6 +79,21 @@ private:
   Subscription updates_;
   Subscription actions_;
   std::unique_ptr<ClockTimer> ringTimer_;
+};
+
+// Brings the page of a running call back when the listener starts (a call answered in a system
+// call interface: there is none on the desktop, so only `openPage` does something here).
+class AnsweredCall {
+public:
+  // Listens to the system call interface's events (once) and asks it for a call answered earlier.
+  static void start();
+  static void stop();
+  // Shows the running call's page again (resumed) when it has none, is not in the floating panel
+  // and the main window can show it. Everything here runs between frames, on the one UI thread.
+  static void openPage();
+
+private:
+  static Subscription& events();
 };
 
 class IncomingCallListener {

@@ -44,7 +44,8 @@ QCoro::Task<void> RoomPageState::connectRoom() {
   std::shared_ptr<AiAgentLiveKitController> controller = controller_;
   const bool connected = co_await controller->connect();
   if (!self || connected || !shown_) co_return;
-  AppRouter::showSnackBar(voiceRefusalKey(controller->refusal()), true);
+  // Hanging up while the room connects closes the page without a word of failure.
+  if (!controller->hungUp()) AppRouter::showSnackBar(voiceRefusalKey(controller->refusal()), true);
   leave();
 }
 

@@ -162,8 +162,9 @@ QList<ScreenSourcePicker::Source> ScreenSourcePicker::visible() const {
 QVariantList ScreenSourcePicker::rows() const {
   QVariantList rows;
   for (const auto& s : visible()) {
+    // The bridge's thumbnails are TIFF pictures.
     const QString picture = s.thumbnail && !s.thumbnail->isEmpty()
-                                ? QStringLiteral("data:image/png;base64,") +
+                                ? QStringLiteral("data:image/tiff;base64,") +
                                       QString::fromLatin1(s.thumbnail->toBase64())
                                 : QString();
     rows.append(QVariantMap{{"id", s.id}, {"name", s.name}, {"thumbnail", picture}});

@@ -1,17 +1,20 @@
 #include "call_data/call_api_service.h"
 
+#include "common/url_path.h"
+
 namespace {
+// Ids come from realtime notices too: each is one encoded segment, so none can re-aim a request.
 QString callPath(const QString& callId, const char* action) {
-  return QStringLiteral("api/calls/") + callId + '/' + QLatin1String(action) + '/';
+  return QStringLiteral("api/calls/") + pathSegment(callId) + '/' + QLatin1String(action) + '/';
 }
 QString lobbyPath(const QString& meetingId) {
-  return QStringLiteral("api/meetings/") + meetingId + QStringLiteral("/lobby/");
+  return QStringLiteral("api/meetings/") + pathSegment(meetingId) + QStringLiteral("/lobby/");
 }
 }  // namespace
 
 QCoro::Task<CallSessionApiDto> CallApiService::startCall(QString conversationId, Json body) {
-  const QString path =
-      QStringLiteral("api/conversations/") + conversationId + QStringLiteral("/calls/");
+  const QString path = QStringLiteral("api/conversations/") + pathSegment(conversationId) +
+                       QStringLiteral("/calls/");
   const Json answer = co_await caller_.call("POST", path, {}, std::move(body));
   co_return CallSessionApiDto::fromJson(answer);
 }
@@ -54,14 +57,14 @@ QCoro::Task<MeetingLobbyApiDto> CallApiService::getMeetingLobby(QString meetingI
 
 QCoro::Task<MeetingLobbyApiDto> CallApiService::admitLobbyGuest(QString meetingId,
                                                                 QString guestId) {
-  const Json answer =
-      co_await caller_.call("POST", lobbyPath(meetingId) + guestId + QStringLiteral("/admit/"));
+  const Json answer = co_await caller_.call(
+      "POST", lobbyPath(meetingId) + pathSegment(guestId) + QStringLiteral("/admit/"));
   co_return MeetingLobbyApiDto::fromJson(answer);
 }
 
 QCoro::Task<MeetingLobbyApiDto> CallApiService::declineLobbyGuest(QString meetingId,
                                                                   QString guestId) {
-  const Json answer =
-      co_await caller_.call("POST", lobbyPath(meetingId) + guestId + QStringLiteral("/decline/"));
+  const Json answer = co_await caller_.call(
+      "POST", lobbyPath(meetingId) + pathSegment(guestId) + QStringLiteral("/decline/"));
   co_return MeetingLobbyApiDto::fromJson(answer);
 }

@@ -32,6 +32,7 @@ void CallAppTokenInterceptor::adjustRequest(HttpRequestOptions& options) {
   if (!QUrl(options.path).isRelative()) return;
   const auto match = callPathPattern().match(options.path);
   if (!match.hasMatch()) return;
-  if (auto token = tokenFor(match.captured(1)))
+  // The path holds the call's id as an encoded segment.
+  if (auto token = tokenFor(QUrl::fromPercentEncoding(match.captured(1).toUtf8())))
     options.headers.set(QByteArrayLiteral("SAAS-APP-TOKEN"), token->toUtf8());
 }

@@ -65,9 +65,11 @@ QCoro::Task<void> AgentSession::start() {
   error_.reset();
   agentFailure_.reset();
   agentSeen_ = false;
+  ending_ = false;
   setState(Room::State::connecting);
   auto details = co_await tokenSource_();
   if (!self) co_return;
+  if (ending_) co_return;
   if (!details) {
     error_ = SessionError{QStringLiteral("Connection failed: ") + details.error().message,
                           details.error().cause};
@@ -78,6 +80,7 @@ QCoro::Task<void> AgentSession::start() {
   const bool joined =
       co_await room_->connect(details->serverUrl, details->participantToken, options_.signal);
   if (!self) co_return;
+  if (!joined && ending_) co_return;
   if (!joined) {
     const QString why = room_->lastError() ? withoutTokens(room_->lastError()->message)
                                            : QStringLiteral("the join failed");
@@ -98,6 +101,7 @@ QCoro::Task<void> AgentSession::start() {
 }
 
 QCoro::Task<void> AgentSession::end() {
+  ending_ = true;
   agentTimer_.stop();
   if (room_->state() != Room::State::disconnected) {
     QPointer<AgentSession> self(this);

@@ -62,6 +62,8 @@ public:
   ~AgentSession() override;
 
   QCoro::Task<void> start();
+  // Ends the session; a start under way stops where it is (a join in progress ends at once) and
+  // leaves no error behind.
   QCoro::Task<void> end();
   QCoro::Task<void> dispose();
   // The member's typed text, sent on "lk.chat" and kept in the transcript.
@@ -103,6 +105,7 @@ private:
   std::optional<SessionError> error_;
   std::optional<AgentFailure> agentFailure_;
   bool agentSeen_ = false;
+  bool ending_ = false;  // end() was asked since the last start
   QList<TranscriptMessage> messages_;
   QHash<QString, OpenStream> streams_;  // transcript streams under way, by stream id
   QTimer agentTimer_;

@@ -28,13 +28,14 @@ Room::Room(QObject* parent) : QObject(parent) {
   QObject::connect(&signal_, &SignalClient::disconnected, this, &Room::onSignalLost);
 }
 
-Room::~Room() { signal_.close(); }
+Room::~Room() { signal_.discard(); }
 
 QCoro::Task<bool> Room::connect(QString url, QString token, SignalOptions options) {
   url_ = url;
   token_ = token;
   options_ = options;
   lastError_.reset();
+  leaving_.reset();
   state_ = State::connecting;
   QPointer<Room> self(this);
   const auto joined = co_await signal_.join(url, token, options);
@@ -42,7 +43,11 @@ QCoro::Task<bool> Room::connect(QString url, QString token, SignalOptions option
   if (!joined) {
     lastError_ = joined.error();
     consoleLog(QStringLiteral("LiveKit: connection error ") + joined.error().message);
-    setDisconnected(livekit::JOIN_FAILURE);
+    // A join this side ended by leaving ends with that leave's reason, one the server refused
+    // with the server's.
+    const auto refusedWith = joined.error().reason;
+    setDisconnected(leaving_.value_or(
+        refusedWith != livekit::UNKNOWN_REASON ? refusedWith : livekit::JOIN_FAILURE));
     co_return false;
   }
   applyJoin(*joined);
@@ -52,6 +57,7 @@ QCoro::Task<bool> Room::connect(QString url, QString token, SignalOptions option
 
 void Room::disconnect(livekit::DisconnectReason reason) {
   if (state_ == State::disconnected) return;
+  leaving_ = reason;
   signal_.leave(reason);
   setDisconnected(reason);
 }
@@ -190,6 +196,9 @@ void Room::setDisconnected(livekit::DisconnectReason reason) {
   token_.clear();
   signal_.close();
   closeTransports();
+  // Whatever waits for the server's word on the media path hears now that none will come.
+  emit publisherAnswerReceived();
+  emit trackPublishedReceived(QString());
   if (wasUp) emit disconnected(reason);
 }
 

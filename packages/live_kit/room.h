@@ -70,7 +70,8 @@ public:
   explicit Room(QObject* parent = nullptr);
   ~Room() override;
 
-  // Joins the room; false (and the error in lastError) when it did not.
+  // Joins the room; false (and the error in lastError) when it did not. A disconnect while the
+  // join is under way ends it at once (the error's kind is then `closed`).
   QCoro::Task<bool> connect(QString url, QString token, SignalOptions options = {});
   // Leaves with the reason (CLIENT_INITIATED by default) and disconnects.
   void disconnect(livekit::DisconnectReason reason = livekit::CLIENT_INITIATED);
@@ -102,8 +103,12 @@ public:
   QString subscriberState() const;
   // The bridge's id of the subscriber connection ("" before it exists), for diagnostics.
   QString subscriberConnectionId() const;
+  QString publisherConnectionId() const;
   // Captures the local media with these constraints (camera constraints come from here).
   QVariantMap cameraConstraints{{"width", 1280}, {"height", 720}, {"frameRate", 30}};
+  // The most a published camera or screen share may send, in bit/s; the encoder is held to it.
+  qint64 cameraMaxBitrate = 1'700'000;
+  qint64 screenShareMaxBitrate = 2'500'000;
   // The room's end-to-end encryption: with it, every published track is sealed (and announced as
   // GCM) and every remote track announced as sealed is opened, each by a frame cryptor on the
   // bridge; the content of data packets is sealed too, and sealed packets that arrive are opened
@@ -185,6 +190,7 @@ private:
   QList<Participant> remotes_;
   std::optional<SignalError> lastError_;
   livekit::DisconnectReason disconnectReason_ = livekit::UNKNOWN_REASON;
+  std::optional<livekit::DisconnectReason> leaving_;  // set by disconnect()
 
   std::unique_ptr<RTCPeerConnectionNative> publisher_;
   std::unique_ptr<RTCPeerConnectionNative> subscriber_;

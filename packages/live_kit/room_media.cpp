@@ -38,9 +38,11 @@ QCoro::Task<void> disposeConnection(std::unique_ptr<RTCPeerConnectionNative> con
   co_await connection->dispose();
 }
 
-QCoro::Task<void> setTrackEnabled(QString trackId, bool enabled) {
+// `owner`: the connection that sends or received the track ("" when there is none yet).
+QCoro::Task<void> setTrackEnabled(QString trackId, bool enabled, QString owner) {
   const QString method = QStringLiteral("mediaStreamTrackSetEnable");
-  const QVariantMap arguments{{"trackId", trackId}, {"enabled", enabled}};
+  QVariantMap arguments{{"trackId", trackId}, {"enabled", enabled}};
+  if (!owner.isEmpty()) arguments.insert(QStringLiteral("peerConnectionId"), owner);
   const HostReply reply = co_await WebRTC::invokeMethod(method, arguments);
   if (!reply.isValue()) consoleLog(QStringLiteral("LiveKit: a track switch failed"));
 }
@@ -67,6 +69,10 @@ QString Room::publisherState() const {
 QString Room::subscriberState() const {
   return subscriber_ ? subscriber_->connectionState() : QString();
 }
+QString Room::publisherConnectionId() const {
+  return publisher_ ? publisher_->peerConnectionId() : QString();
+}
+
 QString Room::subscriberConnectionId() const {
   return subscriber_ ? subscriber_->peerConnectionId() : QString();
 }
@@ -385,7 +391,9 @@ QCoro::Task<BridgeResult<void>> Room::setMuted(livekit::TrackSource source, bool
   QPointer<Room> self(this);
   for (auto& t : localTracks_) {
     if (t.source != source) continue;
-    co_await setTrackEnabled(t.track.id, !muted);
+    // Named first: GCC 12 mishandles a conditional expression's temporary inside a co_await.
+    const QString owner = publisher_ ? publisher_->peerConnectionId() : QString();
+    co_await setTrackEnabled(t.track.id, !muted, owner);
     if (!self) co_return std::unexpected(QStringLiteral("the room is gone"));
     // The list may have changed while the bridge answered.
     for (auto& again : localTracks_) {
@@ -441,14 +449,16 @@ QCoro::Task<BridgeResult<void>> Room::publish(livekit::TrackSource source,
     const auto height = uint32_t(track.settings.value("height").toUInt());
     add->set_width(width);
     add->set_height(height);
-    // One layer: the encoder makes no simulcast layers of lower quality.
+    // One layer: the encoder makes no simulcast layers of lower quality. It carries the cap the
+    // sender's encoder is held to.
     auto* layer = add->add_layers();
     layer->set_quality(livekit::HIGH);
     layer->set_width(width);
     layer->set_height(height);
+    layer->set_bitrate(uint32_t(screen ? screenShareMaxBitrate : cameraMaxBitrate));
   } else {
-    // Redundant audio would repeat sealed frames the server cannot take apart.
-    add->set_disable_red(e2ee != nullptr);
+    // Redundant audio is allowed, sealed or not (the bridge's sender itself encodes plain Opus).
+    add->set_disable_red(false);
   }
   published_.remove(track.id);
   if (!signal_.send(request)) {
@@ -458,7 +468,7 @@ QCoro::Task<BridgeResult<void>> Room::publish(livekit::TrackSource source,
   while (!published_.contains(track.id)) {
     const auto cid = co_await qCoro(this, &Room::trackPublishedReceived, kMediaAnswerTimeout);
     if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
-    if (!cid) {
+    if (!cid || state_ == State::disconnected) {
       detachLogged(disposeStream(stream.streamId), "a stream's release");
       co_return Result(std::unexpect, QStringLiteral("the server did not publish the track"));
     }
@@ -469,6 +479,22 @@ QCoro::Task<BridgeResult<void>> Room::publish(livekit::TrackSource source,
   auto sender = co_await publisher_->addTrack(track, streamIds);
   if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
   if (!sender) co_return Result(std::unexpect, sender.error());
+  if (video) {
+    // The encoder is held to the source's cap (camera or screen), as the layer announced.
+    const QVariantMap capped{
+        {"peerConnectionId", publisher_->peerConnectionId()},
+        {"rtpSenderId", sender->value(QStringLiteral("senderId")).toString()},
+        {"parameters",
+         QVariantMap{{"encodings",
+                      QVariantList{QVariantMap{
+                          {"active", true},
+                          {"maxBitrate", screen ? screenShareMaxBitrate : cameraMaxBitrate}}}}}}};
+    const QString method = QStringLiteral("rtpSenderSetParameters");
+    const HostReply reply = co_await WebRTC::invokeMethod(method, capped);
+    if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
+    if (!reply.isValue())
+      consoleLog(QStringLiteral("LiveKit: capping a video failed: ") + replyMessage(reply));
+  }
   if (e2ee) {
     const QString senderId = sender->value(QStringLiteral("senderId")).toString();
     co_await attachCryptor(true, local_.identity, QString::fromStdString(info.sid()), senderId);
@@ -519,7 +545,7 @@ QCoro::Task<BridgeResult<void>> Room::negotiatePublisher() {
       const auto answered =
           co_await qCoro(this, &Room::publisherAnswerReceived, kMediaAnswerTimeout);
       if (!self) co_return Result(std::unexpect, QStringLiteral("the room is gone"));
-      if (!answered) break;
+      if (!answered || state_ == State::disconnected) break;
     }
     if (!publisherAnswer_ || pc != publisher_.get()) {
       failure = QStringLiteral("the server did not answer the offer");
@@ -623,12 +649,15 @@ QCoro::Task<BridgeResult<QVariantList>> Room::senderStats(QString trackSid) {
 }
 
 QCoro::Task<void> Room::silence() {
-  QStringList audio;
+  // (track, owning connection): what this side sends, then what it hears.
+  QList<std::pair<QString, QString>> audio;
+  const QString publisher = publisher_ ? publisher_->peerConnectionId() : QString();
+  const QString subscriber = subscriber_ ? subscriber_->peerConnectionId() : QString();
   for (const auto& t : localTracks_)
-    if (t.type == livekit::AUDIO) audio << t.track.id;
+    if (t.type == livekit::AUDIO) audio.append({t.track.id, publisher});
   for (const auto& stream : remoteStreams_)
-    for (const auto& t : stream.audioTracks) audio << t.id;
-  for (const QString& id : audio) co_await setTrackEnabled(id, false);
+    for (const auto& t : stream.audioTracks) audio.append({t.id, subscriber});
+  for (const auto& track : audio) co_await setTrackEnabled(track.first, false, track.second);
 }
 
 QCoro::Task<void> Room::attachCryptor(bool sender, QString participantId, QString trackSid,

@@ -58,7 +58,7 @@ SignalClient::SignalClient(QObject* parent) : QObject(parent) {
   });
 }
 
-SignalClient::~SignalClient() { close(); }
+SignalClient::~SignalClient() { discard(); }
 
 QCoro::Task<std::expected<livekit::JoinResponse, SignalError>> SignalClient::join(
     QString url, QString token, SignalOptions options) {
@@ -139,7 +139,13 @@ void SignalClient::leave(livekit::DisconnectReason reason) {
 
 void SignalClient::close() { finish(state_ == State::idle ? State::idle : State::closed); }
 
+void SignalClient::discard() {
+  discarding_ = true;
+  close();
+}
+
 void SignalClient::finish(State state) {
+  const bool joinPending = state_ == State::connecting && !joined_ && !joinError_;
   joinTimer_.stop();
   pingTimer_.stop();
   pongTimer_.stop();
@@ -149,6 +155,12 @@ void SignalClient::finish(State state) {
     socket->disconnect(this);
     socket->close();
     socket->deleteLater();
+  }
+  // A join under way ends with the connection: its caller hears it at once rather than waiting
+  // for an answer that can no longer come. Not while going away: nothing may resume then.
+  if (joinPending && !discarding_) {
+    joinError_ = SignalError{SignalError::Kind::closed, QStringLiteral("the join was cancelled")};
+    emit joinSettled();
   }
 }
 
@@ -173,8 +185,8 @@ void SignalClient::onBinary(const QByteArray& frame) {
     case livekit::SignalResponse::kLeave: {
       const auto& leave = message.leave();
       if (state_ == State::connecting && !joined_) {
-        joinError_ =
-            SignalError{SignalError::Kind::refused, QStringLiteral("the server refused the join")};
+        joinError_ = SignalError{SignalError::Kind::refused,
+                                 QStringLiteral("the server refused the join"), leave.reason()};
         emit joinSettled();
         return;
       }
@@ -191,11 +203,14 @@ void SignalClient::onSocketClosed() {
   const State before = state_;
   QWebSocket* socket = socket_;
   const QString why = socket ? socket->errorString() : QString();
-  finish(State::closed);
-  if (before == State::connecting && !joined_ && !joinError_) {
+  // Said before the close, so that the join ends as the lost connection it is.
+  const bool joining = before == State::connecting && !joined_ && !joinError_;
+  if (joining)
     joinError_ = SignalError{SignalError::Kind::connectionFailed,
                              QStringLiteral("the connection to ") + redactedUrl_ +
                                  QStringLiteral(" closed: ") + withoutTokens(why)};
+  finish(State::closed);
+  if (joining) {
     emit joinSettled();
     return;
   }

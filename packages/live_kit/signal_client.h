@@ -34,6 +34,8 @@ struct SignalError {
   enum class Kind { insecureAddress, connectionFailed, timeout, refused, closed };
   Kind kind = Kind::connectionFailed;
   QString message;  // never holds the address's query
+  // A refused join: the server's reason (DUPLICATE_IDENTITY when the same identity joined again).
+  livekit::DisconnectReason reason = livekit::UNKNOWN_REASON;
 };
 
 // The text with every "access_token=" value hidden (for messages that may quote an address).
@@ -55,8 +57,10 @@ public:
   bool send(const livekit::SignalRequest& request);
   // Says goodbye with the reason (the server then ends this participant's session) and closes.
   void leave(livekit::DisconnectReason reason = livekit::CLIENT_INITIATED);
-  // Closes without a goodbye.
+  // Closes without a goodbye. A join under way then ends at once as `closed`.
   void close();
+  // Closes for good while the owner goes away: a join under way is not resumed.
+  void discard();
 
   State state() const { return state_; }
   // Pings sent and pongs received since the join, for tests and diagnostics.
@@ -86,6 +90,7 @@ private:
   int pingsSent_ = 0;
   int pongsReceived_ = 0;
   QString redactedUrl_;
+  bool discarding_ = false;
 };
 
 }  // namespace live_kit

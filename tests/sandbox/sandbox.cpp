@@ -1164,6 +1164,17 @@ QString Sandbox::ringAFromB() {
   return callId;
 }
 
+bool Sandbox::endCallAsB(const QString& callId) {
+  for (Json& call : chat_->calls) {
+    if (call.value("id", std::string()) != toStd(callId)) continue;
+    call["status"] = "ended";
+    realtime_->publish(personalChannelOfA(),
+                       Json{{"event", "call.updated"}, {"data", Json{{"call", call}}}});
+    return true;
+  }
+  return false;
+}
+
 std::expected<QString, QString> Sandbox::command(const QString& line) {
   const QString trimmed = line.trimmed();
   const QString verb = trimmed.section(QLatin1Char(' '), 0, 0);

@@ -277,26 +277,46 @@ void LiveKitTestServer::onConnection() {
             [this, socket](const QByteArray& frame) { onRequest(socket, frame); });
     connect(socket, &QWebSocket::disconnected, this, [this, socket] { onClosed(socket); });
     if (!answerJoins) continue;
-
-    const Participant& joined = participants_.back();
-    livekit::SignalResponse response;
-    auto* join = response.mutable_join();
-    join->mutable_room()->set_sid(("RM_" + joined.room).toStdString());
-    join->mutable_room()->set_name(joined.room.toStdString());
-    *join->mutable_participant() = info(joined);
-    for (const auto& other : participants_)
-      if (other.room == joined.room && other.connected && &other != &joined)
-        *join->add_other_participants() = info(other);
-    join->set_server_version("1.8.0");
-    join->set_subscriber_primary(true);
-    join->set_ping_interval(pingIntervalSeconds);
-    join->set_ping_timeout(pingTimeoutSeconds);
-    join->mutable_server_info()->set_protocol(16);
-    join->mutable_server_info()->set_version("1.8.0");
-    sendTo(joined, response);
-    announce(joined);
-    if (onJoined) onJoined(joined.identity);
+    if (holdJoins) {
+      held_.append(participants_.back().sid);
+      continue;
+    }
+    answerJoin(participants_.back());
   }
+}
+
+int LiveKitTestServer::heldJoins() const {
+  int open = 0;
+  for (const auto& p : participants_)
+    if (held_.contains(p.sid) && p.connected && p.socket) ++open;
+  return open;
+}
+
+void LiveKitTestServer::releaseHeldJoins() {
+  holdJoins = false;
+  const QStringList held = std::exchange(held_, {});
+  for (auto& p : participants_)
+    if (held.contains(p.sid) && p.connected && p.socket) answerJoin(p);
+}
+
+void LiveKitTestServer::answerJoin(const Participant& joined) {
+  livekit::SignalResponse response;
+  auto* join = response.mutable_join();
+  join->mutable_room()->set_sid(("RM_" + joined.room).toStdString());
+  join->mutable_room()->set_name(joined.room.toStdString());
+  *join->mutable_participant() = info(joined);
+  for (const auto& other : participants_)
+    if (other.room == joined.room && other.connected && &other != &joined)
+      *join->add_other_participants() = info(other);
+  join->set_server_version("1.8.0");
+  join->set_subscriber_primary(true);
+  join->set_ping_interval(pingIntervalSeconds);
+  join->set_ping_timeout(pingTimeoutSeconds);
+  join->mutable_server_info()->set_protocol(16);
+  join->mutable_server_info()->set_version("1.8.0");
+  sendTo(joined, response);
+  announce(joined);
+  if (onJoined) onJoined(joined.identity);
 }
 
 void LiveKitTestServer::onRequest(QWebSocket* socket, const QByteArray& frame) {
@@ -458,7 +478,7 @@ QString LiveKitTestServer::addScriptedTrack(const QString& identity, livekit::Tr
   Participant* p = byIdentity(identity);
   if (!p || p->socket) return {};
   livekit::TrackInfo track;
-  const QString sid = QStringLiteral("TR_%1").arg(nextSid_++);
+  QString sid = QStringLiteral("TR_%1").arg(nextSid_++);
   track.set_sid(sid.toStdString());
   track.set_type(type);
   track.set_source(source);

@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QSslConfiguration>
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -53,6 +54,12 @@ public:
   int pingIntervalSeconds = 1;
   int pingTimeoutSeconds = 2;
   bool answerJoins = true;  // false: joins are never answered
+  // True: joins wait (the socket stays open, unanswered) until `releaseHeldJoins` answers them.
+  bool holdJoins = false;
+  // Joins held and still open (the client has not given up on them).
+  int heldJoins() const;
+  // Answers the held joins that are still open, late, and stops holding.
+  void releaseHeldJoins();
   bool answerPings = true;  // false: pings get no pong
   // Dynacast: each publisher of a video hears whether anyone in the room receives it (scripted
   // participants always do). Off, every video is wanted and nothing is said.
@@ -122,6 +129,7 @@ private:
   void listen(const QSslConfiguration& tls);
   void routeRequest(QTcpSocket* socket);
   void onConnection();
+  void answerJoin(const Participant& joined);
   void onRequest(QWebSocket* socket, const QByteArray& frame);
   void onClosed(QWebSocket* socket);
   Participant* bySocket(QWebSocket* socket);
@@ -137,6 +145,7 @@ private:
   QWebSocketServer* server_ = nullptr;
   std::deque<Participant> participants_;  // stable addresses
   int accepted_ = 0;
+  QStringList held_;  // sids of the held joins
   int nextSid_ = 1;
   QByteArray secret_;
 };

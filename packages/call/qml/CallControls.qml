@@ -2,8 +2,8 @@ import QtQuick
 import Tarvo.UiKit
 import Tarvo.Localization
 import Tarvo.Call
-// The control bar: microphone (with its devices; not on a second device), camera, screen share and
-// hang up.
+// The control bar: microphone (with its devices; not on a second device), camera, screen share,
+// transcription (while connected) and hang up.
 Row {
     id: controls
     objectName: "callControls"
@@ -15,7 +15,9 @@ Row {
     CallMicrophoneButton { visible: !controls.controller || !controls.controller.companion; controller: controls.controller }
     RoomRoundButton {
         objectName: "callCameraButton"
-        look: controls.controller && controls.controller.cameraOn ? "active" : "plain"
+        onDark: true
+        // Highlighted while the camera is off, as the microphone is while muted.
+        highlighted: !(controls.controller && controls.controller.cameraOn)
         icon: controls.controller && controls.controller.cameraOn ? "video" : "videoOff"
         label: controls.controller && controls.controller.cameraOn ? "call_camera_off" : "call_camera_on"
         dimmed: !controls.live
@@ -32,8 +34,24 @@ Row {
         onClicked: if (controls.live) controls.controller.shareScreenFromUi()
     }
     RoomRoundButton {
+        objectName: "callTranscriptionButton"
+        visible: controls.live
+        readonly property bool on: controls.controller !== null && controls.controller.transcriptionOn
+        readonly property bool can: controls.controller !== null && controls.controller.canToggleTranscription
+        readonly property bool busy: controls.controller !== null && controls.controller.transcriptionBusy
+        onDark: true; highlighted: false
+        icon: on ? "captions" : "captionsOff"
+        label: !can ? "call_transcription_started_by_other"
+                    : on ? "call_stop_transcription" : "call_start_transcription"
+        background: on ? Theme.danger : undefined
+        foreground: on ? Theme.textOnAccent : undefined
+        opacity: busy || !can ? 0.5 : 1
+        onClicked: if (can && !busy) controls.controller.toggleTranscriptionFromUi()
+    }
+    RoomRoundButton {
         objectName: "callHangUpButton"
-        look: "danger"
+        size: 64
+        onDark: true; highlighted: false; background: Theme.danger; foreground: Theme.textOnAccent
         kitIcon: "callEnd"
         label: "call_hang_up"
         onClicked: if (controls.hangUpAction) controls.hangUpAction()

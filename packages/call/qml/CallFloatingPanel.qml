@@ -127,19 +127,20 @@ Rectangle {
             objectName: "callPanelMicrophone"
             visible: panel.controller !== null && !panel.controller.companion
             size: 40
-            look: panel.controller && panel.controller.microphoneOn ? "onDark" : "active"
+            onDark: true
+            highlighted: !(panel.controller && panel.controller.microphoneOn)
             icon: panel.controller && panel.controller.microphoneOn ? "mic" : "micOff"
             label: panel.controller && panel.controller.microphoneOn ? "call_mute" : "call_unmute"
             onClicked: panel.controller.toggleMicrophoneFromUi()
         }
         RoomRoundButton {
             objectName: "callPanelOpen"
-            size: 40; look: "onDark"; kitIcon: "expand"; label: "call_full_screen"
+            size: 40; onDark: true; highlighted: false; kitIcon: "expand"; label: "call_full_screen"
             onClicked: ActiveCalls.openCall()
         }
         RoomRoundButton {
             objectName: "callPanelEnd"
-            size: 40; look: "danger"; kitIcon: "callEnd"; label: "call_hang_up"
+            size: 40; onDark: true; highlighted: false; background: Theme.danger; foreground: Theme.textOnAccent; kitIcon: "callEnd"; label: "call_hang_up"
             onClicked: ActiveCalls.endPanelCall()
         }
     }

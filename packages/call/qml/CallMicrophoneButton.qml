@@ -16,7 +16,8 @@ Item {
         id: button
         objectName: "callMicrophoneButton"
         size: mic.size
-        look: mic.on ? "plain" : "active"
+        onDark: true
+        highlighted: !mic.on
         icon: mic.on ? "mic" : "micOff"
         label: mic.on ? "call_mute" : "call_unmute"
         dimmed: mic.controller === null || !mic.controller.connected

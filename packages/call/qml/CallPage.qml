@@ -104,7 +104,7 @@ Rectangle {
             visible: speaker.mainShares
             x: speaker.pip.x + (speaker.pip.width - width) / 2
             y: speaker.pip.y + speaker.pip.height + 8
-            size: 44; look: "onDark"; kitIcon: "expand"
+            size: 44; onDark: true; highlighted: false; kitIcon: "expand"
             label: "call_full_screen"
             onClicked: page.showFullScreen(speaker.main)
         }
@@ -169,7 +169,7 @@ Rectangle {
             visible: !page.inWindow
             anchors.left: parent.left; anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
-            size: 44; look: "onDark"; kitIcon: "collapse"
+            size: 44; onDark: true; highlighted: false; kitIcon: "collapse"
             label: "call_minimize"
             dimmed: !page.live
             onClicked: pageState.minimize()
@@ -224,7 +224,7 @@ Rectangle {
             visible: pageState.canAddPeople
             anchors.right: parent.right; anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
-            size: 44; look: "onDark"; kitIcon: "profileAdd"
+            size: 44; onDark: true; highlighted: false; kitIcon: "profileAdd"
             label: "call_add_people"
             dimmed: !page.live
             onClicked: pageState.addPeople()

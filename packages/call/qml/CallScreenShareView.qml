@@ -104,7 +104,7 @@ Rectangle {
             id: closeButton
             objectName: "callExitFullScreen"
             anchors.verticalCenter: parent.verticalCenter
-            size: 44; look: "onDark"; kitIcon: "collapse"
+            size: 44; onDark: true; highlighted: false; kitIcon: "collapse"
             label: "call_exit_full_screen"
             onClicked: view.leave()
         }

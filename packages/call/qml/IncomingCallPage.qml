@@ -91,7 +91,8 @@ Rectangle {
                 RoomRoundButton {
                     objectName: modelData.name
                     anchors.horizontalCenter: parent.horizontalCenter
-                    size: 64
+                    size: 68
+                    onDark: false; highlighted: false
                     kitIcon: modelData.icon
                     label: modelData.key
                     background: modelData.ok ? Theme.success : Theme.danger

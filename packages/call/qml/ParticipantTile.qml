@@ -94,7 +94,7 @@ Rectangle {
     RoomRoundButton {
         visible: tile.share && !tile.compact && tile.fullScreenAction !== null && hover.hovered
         anchors.right: parent.right; anchors.top: parent.top; anchors.margins: 10
-        size: 44; look: "onDark"; kitIcon: "expand"; label: "call_full_screen"
+        size: 44; onDark: true; highlighted: false; kitIcon: "expand"; label: "call_full_screen"
         onClicked: tile.fullScreenAction()
     }
     TapHandler {

@@ -342,7 +342,9 @@ Rectangle {
                 objectName: "roomMicrophone"
                 anchors.verticalCenter: parent.verticalCenter
                 size: 56
+                onDark: false
                 readonly property bool on: !!page.controller && page.controller.microphoneOn
+                highlighted: !on
                 icon: on ? "mic" : "micOff"
                 label: on ? "call_mute" : "call_unmute"
                 background: on ? Theme.neutral : Theme.textInk
@@ -353,7 +355,7 @@ Rectangle {
                 objectName: "roomHangUp"
                 anchors.verticalCenter: parent.verticalCenter
                 size: 68
-                look: "danger"
+                onDark: false; highlighted: false; background: Theme.danger; foreground: Theme.textOnAccent
                 kitIcon: "callEnd"
                 label: "call_hang_up"
                 onClicked: page.controller.hangUpFromUi()

@@ -1,61 +1,70 @@
 import QtQuick
+import QtQuick.Controls
 import Tarvo.UiKit
 import Tarvo.Localization
-// A round control of the call screens: "plain" (light glass on dark), "active" (white, the control
-// is on), "danger" (red, hang up) or "onDark" (quiet on a dark shade); 44, 56, 64 or 68 across.
-// The icon is a Lucide name or, with `kitIcon`, one of the kit's pictures. An explicit
-// `background` replaces the look's fill (and its border), an explicit `foreground` its icon colour.
-Item {
+// The one round control of the call and voice-room screens. Two flags choose its look: on a light
+// surrounding white with an accent icon and a grey ring (highlighted: near black, white icon); on a
+// dark one (`onDark`) white glass with a white icon (highlighted: white, black icon). An explicit
+// `background` replaces the fill and drops the ring, an explicit `foreground` the icon colour.
+// A press shrinks it to 90 % in 100 ms and taps; with `longPressable` holding it reports
+// `longPressed` instead. Sizes in use: 44 (top bars), 56 (controls), 64 (hang up), 68 (answers).
+// The icon is one of the kit's pictures (`kitIcon`, 0.42 of the size) or a line icon (`icon`,
+// 0.40).
+BouncingWidget {
     id: round
-    property string look: "plain"
+    property bool onDark: true
+    property bool highlighted: false
     property int size: 56
     property string icon
     property string kitIcon
     property string label
     property bool dimmed: false
+    property bool longPressable: false
     property var background: undefined
     property var foreground: undefined
     signal clicked()
     width: size; height: size
+    pressedScale: 0.9
+    hasLongPress: longPressable
     opacity: dimmed ? 0.4 : 1
-    Accessible.role: Accessible.Button
+    onPressed: round.clicked()
     Accessible.name: I18n.t(label) + I18n.refresh
-    Accessible.onPressAction: round.clicked()
+    ToolTip.visible: hover.hovered && label.length > 0
+    ToolTip.text: I18n.t(label) + I18n.refresh
+    ToolTip.delay: 600
 
     readonly property bool explicitFill: background !== undefined
+    readonly property bool ringed: !explicitFill && !onDark && !highlighted
     readonly property color fill: explicitFill ? background
-                                 : look === "danger" ? Theme.danger
-                                 : look === "active" ? Theme.textOnAccent
-                                 : look === "onDark" ? Theme.videoShade : Theme.glassFill
+                                 : onDark ? (highlighted ? Theme.roundLight : Theme.roundGlass)
+                                 : (highlighted ? Theme.roundDark : Theme.roundLight)
     readonly property color ink: foreground !== undefined ? foreground
-                                : look === "active" ? Theme.textInk : Theme.textOnAccent
+                                : onDark ? (highlighted ? Theme.roundInk : Theme.roundLight)
+                                : (highlighted ? Theme.roundLight : Theme.accent)
 
+    HoverHandler { id: hover }
     Rectangle {
-        anchors.fill: parent
+        objectName: "roundFill"
+        width: round.size; height: round.size
         radius: width / 2
-        color: mouse.pressed ? Qt.darker(round.fill, 1.2) : round.fill
-        border.color: round.look === "plain" && !round.explicitFill ? Theme.glassBorder : Theme.transparent
-        border.width: round.look === "plain" && !round.explicitFill ? 1 : 0
-    }
-    LucideIcon {
-        visible: round.kitIcon.length === 0
-        anchors.centerIn: parent
-        name: round.icon
-        size: Math.round(round.size * 0.42)
-        color: round.ink
-    }
-    AppIcon {
-        visible: round.kitIcon.length > 0
-        anchors.centerIn: parent
-        width: Math.round(round.size * 0.42); height: width
-        name: round.kitIcon
-        color: round.ink
-    }
-    MouseArea {
-        id: mouse
-        anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
-        hoverEnabled: true
-        onClicked: round.clicked()
+        color: round.fill
+        border.color: round.ringed ? Theme.roundBorder : Theme.transparent
+        border.width: round.ringed ? 1 : 0
+        Behavior on color { ColorAnimation { duration: 200 } }
+        Behavior on border.color { ColorAnimation { duration: 200 } }
+        LucideIcon {
+            visible: round.kitIcon.length === 0
+            anchors.centerIn: parent
+            name: round.icon
+            size: Math.round(round.size * 0.40)
+            color: round.ink
+        }
+        AppIcon {
+            visible: round.kitIcon.length > 0
+            anchors.centerIn: parent
+            width: Math.round(round.size * 0.42); height: width
+            name: round.kitIcon
+            color: round.ink
+        }
     }
 }

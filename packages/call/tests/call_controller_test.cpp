@@ -1,4 +1,5 @@
 // Whole calls: the chat service over TLS, the room server over wss, media through the bridge.
+#include "common/detached_task.h"
 #include "localization/translations.h"
 
 #include <QFile>
@@ -316,5 +317,204 @@ TEST_F(CallController, AVideoCallWithTheCameraRefusedGoesOnAsAVoiceCall) {
   ASSERT_TRUE(chat.last("POST", "/api/conversations/c1/calls/"));
   EXPECT_EQ(chat.last("POST", "/api/conversations/c1/calls/")->json(), (Json{{"video", false}}))
       << "the service hears of a voice call";
+  runTask(c->hangUp(), 10000);
+}
+
+// While the room server holds the join, each way the call can end ends the connect at once (long
+// before the join's own time-out), with the leave sent exactly when the call is still the member's
+// to leave and nothing of the room left open.
+TEST_F(CallController, AJoinUnderWayEndsAtOnceHoweverTheCallEnds) {
+  struct Case {
+    const char* name;
+    std::function<void(calls::CallLiveKitController&, const QString& callId,
+                       live_kit::Room& elsewhere)>
+        act;
+    int leaves;
+    bool movedAway;
+  };
+  const std::vector<Case> cases{
+      {"the member hangs up",
+       [](calls::CallLiveKitController& c, const QString&, live_kit::Room&) {
+         runTask(c.abandon());
+       },
+       1, false},
+      {"the call ends (declined or ended elsewhere)",
+       [](calls::CallLiveKitController& c, const QString&, live_kit::Room&) {
+         CallEntity ended = *c.call();
+         ended.status = CallStatus::ended;
+         c.onCallUpdated(ended);
+       },
+       0, false},
+      {"the room server drops the socket",
+       [this](calls::CallLiveKitController&, const QString&, live_kit::Room&) {
+         room.dropSocket(identity);
+       },
+       1, false},
+      {"the same member joins on another device",
+       [this](calls::CallLiveKitController&, const QString& callId, live_kit::Room& elsewhere) {
+         detachLogged(
+             [](live_kit::Room* r, QString url, QString token) -> QCoro::Task<void> {
+               co_await r->connect(url, token);
+             }(&elsewhere, room.url(), room.token(callId, identity, "Me")),
+             "the other device's join");
+       },
+       0, true},
+  };
+  int conversation = 0;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    snacks.clear();
+    room.holdJoins = true;
+    auto c = makeController();
+    // Far beyond what the test waits: an end that came from the time-out would fail it.
+    c->connectTimeout = std::chrono::milliseconds(120000);
+    auto connecting = c->start(QStringLiteral("held-%1").arg(++conversation), "Team", false);
+    ASSERT_TRUE(waitUntil([&] { return room.heldJoins() == 1; }, 20000));
+    ASSERT_TRUE(c->connecting());
+    const QString callId = c->callId();
+    live_kit::Room elsewhere;
+    k.act(*c, callId, elsewhere);
+    EXPECT_FALSE(runTask(std::move(connecting), 20000));
+    EXPECT_FALSE(c->connecting());
+    EXPECT_FALSE(c->connected());
+    EXPECT_EQ(c->room(), nullptr);
+    ASSERT_TRUE(waitUntil(
+        [&] { return requestCount("POST", "/api/calls/" + callId + "/leave/") == k.leaves; },
+        10000));
+    EXPECT_EQ(snacks.contains(tr("call_moved_to_another_device")), k.movedAway);
+    EXPECT_EQ(c->errorCodeText(), k.leaves == 0 && !k.movedAway ? "call_not_live" : "")
+        << "a call that ended meanwhile is worded as ended";
+    room.releaseHeldJoins();
+    EXPECT_EQ(room.heldJoins(), 0);
+    if (k.movedAway) {
+      ASSERT_TRUE(
+          waitUntil([&] { return elsewhere.state() == live_kit::Room::State::connected; }, 10000));
+      elsewhere.disconnect();
+    } else {
+      EXPECT_TRUE(room.participant(identity) == nullptr || !room.participant(identity)->connected);
+    }
+  }
+}
+
+// The room server's other faults: a refused token ends the call with its leave; a join answered
+// late but within the time-out connects; one answered after the time-out finds nobody waiting.
+TEST_F(CallController, ARefusedTokenOrALateJoinEndsAsTheJoinsTimeOutSays) {
+  struct Case {
+    const char* name;
+    bool badToken;
+    std::chrono::milliseconds timeout;
+    bool releaseWhileWaiting;
+    bool connects;
+  };
+  const std::vector<Case> cases{
+      {"a token the room server refuses", true, std::chrono::milliseconds(120000), false, false},
+      {"a join answered late, within the time-out", false, std::chrono::milliseconds(120000), true,
+       true},
+      {"a join answered after the time-out", false, std::chrono::milliseconds(400), false, false},
+  };
+  int conversation = 0;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    if (k.badToken)
+      chat.roomToken = [](const QString&, const RecordedRequest&) {
+        return QStringLiteral("not.a.token");
+      };
+    else
+      chat.roomToken = [this](const QString& callId, const RecordedRequest&) {
+        return room.token(callId, identity, QStringLiteral("Me"));
+      };
+    room.holdJoins = !k.badToken;
+    auto c = makeController();
+    c->connectTimeout = k.timeout;
+    auto connecting = c->start(QStringLiteral("late-%1").arg(++conversation), "Team", false);
+    if (k.releaseWhileWaiting) {
+      ASSERT_TRUE(waitUntil([&] { return room.heldJoins() == 1; }, 20000));
+      room.releaseHeldJoins();
+    }
+    EXPECT_EQ(runTask(std::move(connecting), 30000), k.connects);
+    EXPECT_EQ(c->connected(), k.connects);
+    EXPECT_FALSE(c->connecting());
+    const QString callId = c->callId();
+    room.releaseHeldJoins();
+    EXPECT_EQ(room.heldJoins(), 0) << "nothing waits for an answer any more";
+    if (k.connects) {
+      EXPECT_TRUE(room.participant(identity)->connected);
+      runTask(c->hangUp(), 10000);
+    }
+    EXPECT_EQ(requestCount("POST", "/api/calls/" + callId + "/leave/"), 1);
+    ASSERT_TRUE(waitUntil(
+        [&] { return !room.participant(identity) || !room.participant(identity)->connected; },
+        10000));
+  }
+}
+
+// Transcription: starting shows at once and asks the service; with no transcriber joining, the
+// room is the judge again after the override time; a transcriber that joins keeps it on, and only
+// the member who started it may stop it. Someone else's transcription cannot be stopped here.
+TEST_F(CallController, TranscriptionShowsAtOnceHoldsUntilTheRoomAgreesAndOnlyItsStarterStopsIt) {
+  auto c = makeController();
+  c->transcriptionOverrideTime = std::chrono::milliseconds(300);
+  ASSERT_TRUE(runTask(c->start("c1", "Team", false), 30000));
+  const QString callId = c->callId();
+  const QString path = "/api/calls/" + callId + "/transcription/";
+  EXPECT_FALSE(c->transcriptionOn());
+  EXPECT_TRUE(c->canToggleTranscription());
+
+  // On, without a transcriber coming: it shows at once, then falls back to the room's word.
+  ASSERT_TRUE(runTask(c->toggleTranscription(), 10000));
+  EXPECT_EQ(chat.last("POST", path)->json(), (Json{{"enabled", true}}));
+  EXPECT_TRUE(c->transcriptionOn());
+  EXPECT_TRUE(c->transcriptionMine());
+  EXPECT_FALSE(c->transcriptionBusy());
+  ASSERT_TRUE(waitUntil([&] { return !c->transcriptionOn(); }, 10000))
+      << "the override ends when the room never agreed";
+  EXPECT_FALSE(c->transcriptionMine());
+
+  // On again, and the transcriber joins: the room agrees, the member may stop it.
+  ASSERT_TRUE(runTask(c->toggleTranscription(), 10000));
+  room.addScriptedParticipant(callId, "transcriber-1", "Notes", livekit::ParticipantInfo::AGENT,
+                              {{"tarvo.role", "transcriber"}});
+  ASSERT_TRUE(waitUntil([&] { return c->transcriberPresent(); }, 10000));
+  EXPECT_TRUE(c->transcriptionOn());
+  EXPECT_TRUE(c->canToggleTranscription());
+  ASSERT_TRUE(runTask(c->toggleTranscription(), 10000));
+  EXPECT_EQ(chat.last("POST", path)->json(), (Json{{"enabled", false}}));
+  EXPECT_FALSE(c->transcriptionOn()) << "off at once, though the transcriber is still there";
+  room.removeScriptedParticipant("transcriber-1");
+  ASSERT_TRUE(waitUntil([&] { return !c->transcriberPresent(); }, 10000));
+  EXPECT_FALSE(c->transcriptionOn());
+
+  // Someone else's transcription: it shows, but this member cannot stop it.
+  room.addScriptedParticipant(callId, "transcriber-2", "Notes", livekit::ParticipantInfo::AGENT);
+  ASSERT_TRUE(waitUntil([&] { return c->transcriptionOn(); }, 10000));
+  EXPECT_FALSE(c->transcriptionMine());
+  EXPECT_FALSE(c->canToggleTranscription());
+  const int asked = requestCount("POST", path);
+  EXPECT_FALSE(runTask(c->toggleTranscription(), 10000));
+  EXPECT_EQ(requestCount("POST", path), asked) << "nothing was asked of the service";
+  runTask(c->hangUp(), 10000);
+  EXPECT_FALSE(c->transcriptionOn());
+}
+
+// A camera is held to 1.7 Mb/s: its one layer is announced so and the sender's encoder is set so;
+// the microphone allows redundant audio in this encrypted room.
+TEST_F(CallController, TheCameraIsCappedAsAnnouncedAndTheMicrophoneAllowsRedundantAudio) {
+  auto c = makeController();
+  ASSERT_TRUE(runTask(c->start("c1", "Team", true), 30000));
+  ASSERT_TRUE(c->cameraOn());
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        return videoCap(*c, livekit::CAMERA) == std::pair<uint32_t, int>{1700000, 1700000};
+      },
+      15000))
+      << videoCap(*c, livekit::CAMERA).first << " " << videoCap(*c, livekit::CAMERA).second;
+  bool microphoneSeen = false;
+  for (const auto& r : room.participant(identity)->requests)
+    if (r.has_add_track() && r.add_track().source() == livekit::MICROPHONE) {
+      microphoneSeen = true;
+      EXPECT_FALSE(r.add_track().disable_red());
+      EXPECT_EQ(r.add_track().encryption(), livekit::Encryption::GCM);
+    }
+  EXPECT_TRUE(microphoneSeen);
   runTask(c->hangUp(), 10000);
 }

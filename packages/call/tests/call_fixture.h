@@ -12,6 +12,7 @@
 #include "common/tls_defaults.h"
 #include "desktop/app_router.h"
 #include "media_bridge/host/flutter_webrtc_plugin.h"
+#include "media_bridge/host/peer_connection.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,23 @@ protected:
     auto c = std::make_shared<calls::CallLiveKitController>(&locator);
     c->start();
     return c;
+  }
+  // A published video's cap: the bit rate its AddTrack announced for its one layer (0 without
+  // one), and what the sender's encoder is set to (0 before the encoder exists).
+  std::pair<uint32_t, int> videoCap(const calls::CallLiveKitController& c,
+                                    livekit::TrackSource source) const {
+    std::pair<uint32_t, int> cap{0, 0};
+    if (const auto* me = room.participant(identity))
+      for (const auto& r : me->requests)
+        if (r.has_add_track() && r.add_track().source() == source && r.add_track().layers_size())
+          cap.first = r.add_track().layers(0).bitrate();
+    const live_kit::Room* joined = c.room();
+    if (!joined) return cap;
+    const PeerConnection* pc = plugin->peerConnection(joined->publisherConnectionId());
+    for (const auto& t : joined->localTracks())
+      if (t.source == source && pc)
+        cap.second = const_cast<PeerConnection*>(pc)->encoderBitrate(t.senderId);
+    return cap;
   }
   int requestCount(const QString& method, const QString& path) const {
     return int(chat.requestsTo(method, path).size());

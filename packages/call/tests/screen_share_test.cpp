@@ -49,12 +49,13 @@ protected:
     hostCalls.clear();
     HostMessenger::instance().setHandler(
         HostMessenger::Side::Host, kScreenCapture,
-        answer.isEmpty() ? HostCallHandler{}
-                         : HostCallHandler([this, answer](const QString& method, const QVariant&,
-                                                          std::function<void(HostReply)> reply) {
-                             hostCalls << method;
-                             reply(HostReply::success(answer));
-                           }));
+        answer.isEmpty()
+            ? HostCallHandler{}
+            : HostCallHandler([this, answer](const QString& method, const QVariant&,
+                                             const std::function<void(HostReply)>& reply) {
+                hostCalls << method;
+                reply(HostReply::success(answer));
+              }));
   }
   const livekit::TrackInfo* screenTrack() const {
     const auto* me = room.participant(identity);
@@ -146,6 +147,14 @@ TEST_F(ScreenShareCall, AChosenScreenIsSharedSealedAndStoppingTakesItOut) {
       << "the member's tile shows the shared screen";
   ASSERT_TRUE(waitUntil([&] { return media->received(identity).contains("video"); }, 15000))
       << "the screen's frames reach the room";
+  // Held to 2.5 Mb/s: announced so, and the encoder set so.
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        return videoCap(*c, livekit::SCREEN_SHARE) == std::pair<uint32_t, int>{2500000, 2500000};
+      },
+      10000))
+      << videoCap(*c, livekit::SCREEN_SHARE).first << " "
+      << videoCap(*c, livekit::SCREEN_SHARE).second;
 
   // The share button again stops it: no picker, and the others see it stop.
   shown.clear();

@@ -21,14 +21,15 @@ using calls::ScreenSourcePicker;
 
 namespace {
 
+// A thumbnail as the bridge sends it: a TIFF picture.
 QByteArray picture(QColor colour) {
   QImage image(320, 180, QImage::Format_RGB32);
   image.fill(colour);
-  QByteArray png;
-  QBuffer buffer(&png);
+  QByteArray tiff;
+  QBuffer buffer(&tiff);
   buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return png;
+  image.save(&buffer, "TIFF");
+  return tiff;
 }
 
 QVariantMap source(const QString& id, const QString& name, const char* type,
@@ -84,7 +85,11 @@ TEST_F(ScreenSourcePickerTest, EachTabListsItsKindAndTheChoiceSurvivesTheTabs) {
   EXPECT_EQ(picker.selectedId(), "s1") << "the first screen is chosen at once";
   EXPECT_EQ(ids(picker), QStringList({"s1", "s2"}));
   EXPECT_TRUE(
-      picker.rows().first().toMap().value("thumbnail").toString().startsWith("data:image/"));
+      picker.rows().first().toMap().value("thumbnail").toString().startsWith("data:image/tiff;"));
+  // What the row says the picture is, it is.
+  const QString row = picker.rows().first().toMap().value("thumbnail").toString();
+  EXPECT_FALSE(
+      QImage::fromData(QByteArray::fromBase64(row.section(',', 1).toLatin1()), "TIFF").isNull());
   EXPECT_EQ(picker.rows().last().toMap().value("thumbnail"), "") << "no picture, the placeholder";
 
   picker.setWindows(true);

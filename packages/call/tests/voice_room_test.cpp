@@ -82,6 +82,14 @@ protected:
     return view;
   }
 
+  // The page (on the test's services) opened for agent "agent-1"; `closes` counts its closings.
+  void openPage(calls::RoomPageState& page, int& closes) {
+    calls::RoomPageState::useLocator(&locator);
+    page.setProperty("agentId", "agent-1");
+    page.closePage = [&closes] { ++closes; };
+    page.open();
+  }
+
   int agentTimeoutMs = 20000;
   std::unique_ptr<QQmlEngine> engine;
   FakeAgentsService agents{TestCertificates::get().serverConfiguration()};
@@ -284,12 +292,9 @@ TEST_F(VoiceRoom, MutingReachesTheServerAndAnAgentThatNeverComesShowsInTheBanner
 TEST_F(VoiceRoom, ThePageSaysWhyAndClosesWhenTheRoomDoesNotConnect) {
   agents.voiceSession = Json{{"code", "voice_unavailable"}};
   agents.voiceSessionStatus = 403;
-  calls::RoomPageState::useLocator(&locator);
   calls::RoomPageState page;
-  page.setProperty("agentId", "agent-1");
   int closes = 0;
-  page.closePage = [&] { ++closes; };
-  page.open();
+  openPage(page, closes);
   ASSERT_NE(page.controller(), nullptr);
   EXPECT_TRUE(page.tag().startsWith("room_call_"));
   EXPECT_TRUE(ControllerRegistry::instance().isRegistered<AiAgentLiveKitController>(page.tag()));
@@ -399,4 +404,25 @@ TEST_F(VoiceRoom, AnAgentOnCameraIsDrawnRoundInTheDiscInsteadOfTheBars) {
   EXPECT_FALSE(view->item("roomAgentVideo")->isVisible());
   view.reset();
   calls::RoomPageState::useLocator(nullptr);
+}
+
+// Hanging up while the room server still holds the join ends the join at once: the page closes
+// without a word of failure and the room is left.
+TEST_F(VoiceRoom, HangingUpWhileTheJoinIsHeldClosesThePageAtOnceWithoutAFailure) {
+  room.holdJoins = true;
+  calls::RoomPageState page;
+  int closes = 0;
+  openPage(page, closes);
+  ASSERT_NE(page.controller(), nullptr);
+  // The join's own time-out (20 s) is beyond what the test waits for the page to close.
+  ASSERT_TRUE(waitUntil([&] { return room.heldJoins() == 1; }, 15000));
+  EXPECT_TRUE(page.controller()->starting());
+  page.controller()->hangUpFromUi();
+  ASSERT_TRUE(waitUntil([&] { return closes == 1; }, 15000));
+  EXPECT_FALSE(page.controller()->starting());
+  EXPECT_FALSE(page.controller()->connected());
+  EXPECT_TRUE(snacks.isEmpty()) << snacks.join(", ").toStdString();
+  room.releaseHeldJoins();
+  EXPECT_EQ(room.heldJoins(), 0);
+  page.close();
 }

@@ -1,3 +1,4 @@
+#include "call_data/call_app_token_interceptor.h"
 #include "call_data/injector.h"
 #include "call_domain/injector.h"
 #include "call_domain/usecases/call_usecases.h"
@@ -195,4 +196,37 @@ TEST_F(CallWire, RegistrationsServeTheUseCasesAndSignOutForgetsCallTokens) {
   MemberLifetime::instance().end(MemberEnd::signOut);
   EXPECT_FALSE(CallAppTokenInterceptor::tokenFor(QStringLiteral("c1")));
   EXPECT_TRUE(session->apps().isEmpty());
+}
+
+// Ids from notices are one encoded path segment each: a "/", "?" or "#" cannot name another
+// resource, the call's own application token still finds its call, and "." or ".." are refused
+// before anything is sent.
+TEST_F(CallWire, IdsTravelAsOneEncodedSegmentAndDotSegmentsAreRefused) {
+  struct Case {
+    const char* id;
+    const char* target;  // "" when refused
+  };
+  const QList<Case> cases{{"a/b", "/api/calls/a%2Fb/leave/"},
+                          {"x?y#z", "/api/calls/x%3Fy%23z/leave/"},
+                          {"../conversations", "/api/calls/..%2Fconversations/leave/"},
+                          {"..", ""},
+                          {".", ""}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.id);
+    const qsizetype before = chat.requests.size();
+    CallAppTokenInterceptor::use(QStringLiteral("own-token"), QString::fromUtf8(k.id));
+    if (*k.target) {
+      runTask(repository->leaveCall(QString::fromUtf8(k.id)), 20000);
+      ASSERT_EQ(chat.requests.size(), before + 1);
+      EXPECT_EQ(chat.requests.last().target, QByteArray(k.target));
+      EXPECT_EQ(chat.requests.last().header("SAAS-APP-TOKEN"), QByteArray("own-token"));
+    } else {
+      failure(repository->leaveCall(QString::fromUtf8(k.id)));
+      EXPECT_EQ(chat.requests.size(), before) << "nothing was sent";
+    }
+  }
+  const qsizetype before = chat.requests.size();
+  failure(repository->getMeetingLobby(QStringLiteral("..")));
+  failure(repository->startCall(QStringLiteral(".."), false));
+  EXPECT_EQ(chat.requests.size(), before);
 }

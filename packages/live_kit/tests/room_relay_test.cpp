@@ -293,3 +293,51 @@ TEST_F(RoomRelay, DISABLED_TheServicesOwnClientAndOursHearEachOtherAndExchangeSe
   ASSERT_TRUE(waitUntil([&] { return !failed.isEmpty(); }, 10000));
   EXPECT_EQ(annData->size(), 1) << "nothing of Eve's is delivered";
 }
+
+// Ann's microphone moves to the second device mid-call (the one bridge of this process moves
+// Bob's too): Bob goes on hearing her over the same track, now in the other device's tone (an
+// octave up), with nothing negotiated again. Then Bob's room falls silent before it closes: what
+// he receives still arrives, but is no longer heard.
+TEST_F(RoomRelay, AMicrophoneSwitchIsHeardInTheNewTonesAndASilencedRoomHearsNothing) {
+  Room& ann = joinWithMicrophone("u1~a", "room-key");
+  Room& bob = joinWithMicrophone("u2~b", "room-key");
+  const PeerConnection* atBob = plugin_->peerConnection(bob.subscriberConnectionId());
+  ASSERT_NE(atBob, nullptr);
+  auto toneOfAnn = [&] {
+    const auto mic = microphoneOf(bob, "u1~a");
+    return mic ? atBob->decodedTone(mic->stream->audioTracks.first().id) : 0.0;
+  };
+  auto near = [](double tone, double wanted) { return std::abs(tone - wanted) < wanted * 0.1; };
+  ASSERT_TRUE(waitUntil([&] { return near(toneOfAnn(), 440); }, 20000)) << toneOfAnn();
+  const QString annTrack = ann.localTracks().first().track.id;
+  const int offers = int(std::count_if(
+      server_.participant("u1~a")->requests.begin(), server_.participant("u1~a")->requests.end(),
+      [](const livekit::SignalRequest& r) { return r.has_offer(); }));
+
+  struct Case {
+    const char* device;
+    bool moves;
+    double tone;
+  };
+  // One that is not there is refused and keeps the tone; the second fake microphone moves it.
+  for (const Case& k : {Case{"nowhere", false, 440}, Case{"fake-microphone-2", true, 880}}) {
+    SCOPED_TRACE(k.device);
+    const HostReply reply = runTask(
+        WebRTC::invokeMethod("selectAudioInput", QVariantMap{{"deviceId", k.device}}), 10000);
+    EXPECT_EQ(reply.isValue(), k.moves) << reply.describe().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return near(toneOfAnn(), k.tone); }, 20000)) << toneOfAnn();
+    EXPECT_TRUE(hearsNow(bob, "u1~a"));
+  }
+  EXPECT_EQ(ann.localTracks().first().track.id, annTrack) << "the same track goes on";
+  EXPECT_EQ(std::count_if(server_.participant("u1~a")->requests.begin(),
+                          server_.participant("u1~a")->requests.end(),
+                          [](const livekit::SignalRequest& r) { return r.has_offer(); }),
+            offers)
+      << "nothing was negotiated again";
+
+  runTask(bob.silence(), 10000);
+  EXPECT_FALSE(hearsNow(bob, "u1~a")) << levelHeard(bob, "u1~a");
+  const qint64 before = heard(bob, "u1~a").second;
+  EXPECT_TRUE(waitUntil([&] { return heard(bob, "u1~a").second > before + 20; }, 10000))
+      << "the media still arrives";
+}

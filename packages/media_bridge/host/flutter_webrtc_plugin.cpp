@@ -1,5 +1,9 @@
 #include "media_bridge/host/flutter_webrtc_plugin.h"
 
+#include <QPointer>
+
+#include <QCoreApplication>
+
 #include <gst/gst.h>
 #include <QMutex>
 #include <QNetworkInterface>
@@ -163,6 +167,7 @@ FlutterWebRTCPlugin* FlutterWebRTCPlugin::sharedSingleton() {
 FlutterWebRTCPlugin::FlutterWebRTCPlugin(HostMessenger& messenger, MediaBridgeSettings settings,
                                          QObject* parent)
     : QObject(parent), messenger_(messenger), settings_(std::move(settings)) {
+  devicesQueue_.setMaxThreadCount(1);
   {
     QMutexLocker lock(&classLock);
     if (!shared) shared = this;
@@ -180,6 +185,7 @@ FlutterWebRTCPlugin::FlutterWebRTCPlugin(HostMessenger& messenger, MediaBridgeSe
 
 FlutterWebRTCPlugin::~FlutterWebRTCPlugin() {
   alive_.reset();
+  devicesQueue_.waitForDone();
   if (logTarget.load() == this) {
     logTarget = nullptr;
     gst_debug_remove_log_function(gstLogFunction);
@@ -325,7 +331,11 @@ void FlutterWebRTCPlugin::startDeviceMonitor() {
 }
 
 QVariantList FlutterWebRTCPlugin::deviceSources() const {
-  if (settings_.fakeDevices)
+  return listDevices(settings_.fakeDevices);
+}
+
+QVariantList FlutterWebRTCPlugin::listDevices(bool fakeDevices) {
+  if (fakeDevices)
     return {
         QVariantMap{{"facing", "unspecified"},
                     {"deviceId", "fake-camera"},
@@ -333,6 +343,9 @@ QVariantList FlutterWebRTCPlugin::deviceSources() const {
                     {"kind", "videoinput"}},
         QVariantMap{
             {"deviceId", "fake-microphone"}, {"label", "Fake microphone"}, {"kind", "audioinput"}},
+        QVariantMap{{"deviceId", kSecondFakeMicrophone},
+                    {"label", "Fake microphone 2"},
+                    {"kind", "audioinput"}},
         QVariantMap{
             {"deviceId", "fake-speaker"}, {"label", "Null speaker"}, {"kind", "audiooutput"}}};
   ensureGstreamer();
@@ -376,6 +389,22 @@ QVariantList FlutterWebRTCPlugin::deviceSources() const {
   return cameras + microphones + speakers;
 }
 
+void FlutterWebRTCPlugin::withDeviceSources(std::function<void(const QVariantList&)> then) {
+  // The fake devices need no sound server; real ones are listed on the serial device worker, as
+  // a slow sound server would otherwise stall the UI, and the answer comes back to this thread.
+  if (settings_.fakeDevices) return then(deviceSources());
+  QPointer<FlutterWebRTCPlugin> self(this);
+  devicesQueue_.start([self, settings = settings_, then = std::move(then)] {
+    const QVariantList sources = listDevices(settings.fakeDevices);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [self, sources, then] {
+          if (self) then(sources);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
 std::shared_ptr<LocalTrack> FlutterWebRTCPlugin::wrappedLocalTrack(const QString& id) const {
   const std::shared_ptr<LocalMediaTrack> track = localTracks_.value(id);
   if (!track) return nullptr;
@@ -387,6 +416,12 @@ LocalMediaTrack* FlutterWebRTCPlugin::trackForId(const QString& trackId) const {
   return localTracks_.value(trackId).get();
 }
 
+QList<PeerConnection*> FlutterWebRTCPlugin::remoteOwners(const QString& peerConnectionId) const {
+  if (peerConnectionId.isEmpty()) return peerConnections_.values();
+  PeerConnection* pc = peerConnections_.value(peerConnectionId);
+  return pc ? QList<PeerConnection*>{pc} : QList<PeerConnection*>{};
+}
+
 QVariantMap FlutterWebRTCPlugin::trackMap(const LocalMediaTrack& track, bool withSettings) const {
   QVariantMap map{{"id", track.id()},           {"kind", track.kind()}, {"label", track.id()},
                   {"enabled", track.enabled()}, {"remote", true},       {"readyState", "live"}};
@@ -394,7 +429,19 @@ QVariantMap FlutterWebRTCPlugin::trackMap(const LocalMediaTrack& track, bool wit
   return map;
 }
 
-void FlutterWebRTCPlugin::getUserMedia(const QVariantMap& constraints, Result result) {
+void FlutterWebRTCPlugin::getUserMedia(const QVariantMap& constraints, const Result& result) {
+  const QVariant video = constraints.value(QStringLiteral("video"));
+  const bool wantsVideo = video.typeId() == QMetaType::QVariantMap ||
+                          (video.typeId() == QMetaType::Bool && video.toBool());
+  if (!wantsVideo) return captureUserMedia(constraints, {}, result);
+  // The camera is chosen from the devices, which are listed off the UI thread.
+  withDeviceSources([this, constraints, result](const QVariantList& sources) {
+    captureUserMedia(constraints, sources, result);
+  });
+}
+
+void FlutterWebRTCPlugin::captureUserMedia(const QVariantMap& constraints,
+                                           const QVariantList& sources, const Result& result) {
   LocalMediaStream stream{newUpperUuid(), {}, {}};
   const QVariant audio = constraints.value(QStringLiteral("audio"));
   const QVariant video = constraints.value(QStringLiteral("video"));
@@ -444,14 +491,20 @@ void FlutterWebRTCPlugin::getUserMedia(const QVariantMap& constraints, Result re
     const QString id = newUpperUuid();
     // The camera asked for by id when there is one, else the first.
     QStringList cameras;
-    for (const QVariant& source : deviceSources())
+    for (const QVariant& source : sources)
       if (source.toMap().value(QStringLiteral("kind")) == QLatin1String("videoinput"))
         cameras.append(source.toMap().value(QStringLiteral("deviceId")).toString());
+    if (cameras.isEmpty())
+      return fail(QStringLiteral("DOMException"), QStringLiteral("NotFoundError"));
     const QString asked = constraintsForVideo.toMap().value(QStringLiteral("deviceId")).toString();
     const QString device = cameras.contains(asked) ? asked : cameras.value(0);
     std::shared_ptr<LocalMediaTrack> track = LocalMediaTrack::camera(
         id, settings_.fakeDevices, videoTargets(constraintsForVideo), error, device);
-    if (!track) return fail(QStringLiteral("DOMException"), QStringLiteral("NotAllowedError"));
+    // A camera that refused to open is not allowed; one that could not be set up as asked is
+    // over-constrained.
+    if (!track && error == QLatin1String("NotAllowedError"))
+      return fail(QStringLiteral("DOMException"), QStringLiteral("NotAllowedError"));
+    if (!track) return fail(QStringLiteral("OverconstrainedError"), QString());
     videoCapturer_ = track;
     cameraDevice_ = device;
     QVariantMap settings = track->settings();
@@ -471,6 +524,32 @@ void FlutterWebRTCPlugin::getUserMedia(const QVariantMap& constraints, Result re
   localStreams_.insert(stream.id, stream);
   result(HostReply::success(QVariantMap{
       {"streamId", stream.id}, {"audioTracks", audioTracks}, {"videoTracks", videoTracks}}));
+}
+
+void FlutterWebRTCPlugin::selectAudioDevice(const QString& method, const QString& deviceId,
+                                            const QVariantList& sources, const Result& result) {
+  const bool input = method == QLatin1String("selectAudioInput");
+  const QString kind = input ? QStringLiteral("audioinput") : QStringLiteral("audiooutput");
+  for (const QVariant& source : sources) {
+    const QVariantMap map = source.toMap();
+    if (map.value(QStringLiteral("kind")) != kind || map.value("deviceId") != deviceId) continue;
+    if (!input) {
+      selectedOutput_ = deviceId;
+      AudioPlayout::instance(settings_.fakeDevices).setDevice(deviceId);
+      return result(HostReply::success());
+    }
+    // The running microphones move to the new device at once; when it does not start they stay
+    // where they were, and so does the choice.
+    for (const auto& track : std::as_const(localTracks_)) {
+      if (track->kind() != QLatin1String("audio")) continue;
+      QString error;
+      if (!track->switchMicrophone(settings_.fakeDevices, deviceId, error))
+        return result(failed(method, QStringLiteral("Error: ") + error));
+    }
+    selectedInput_ = deviceId;
+    return result(HostReply::success());
+  }
+  return result(failed(method, QStringLiteral("Error: deviceId not found!")));
 }
 
 void FlutterWebRTCPlugin::cameraControl(const QString& method, const Result& result) {
@@ -590,25 +669,32 @@ void FlutterWebRTCPlugin::handleMethodCall(const QString& method, const QVariant
     return result(HostReply::success(QVariantMap{{"streamId", stream.id}}));
   }
   if (method == QLatin1String("getSources"))
-    return result(HostReply::success(QVariantMap{{"sources", deviceSources()}}));
-  if (method == QLatin1String("selectAudioInput") || method == QLatin1String("selectAudioOutput")) {
-    const bool input = method == QLatin1String("selectAudioInput");
-    const QString deviceId = arg("deviceId").toString();
-    const QString kind = input ? QStringLiteral("audioinput") : QStringLiteral("audiooutput");
-    for (const QVariant& source : deviceSources()) {
-      const QVariantMap map = source.toMap();
-      if (map.value(QStringLiteral("kind")) != kind || map.value("deviceId") != deviceId) continue;
-      (input ? selectedInput_ : selectedOutput_) = deviceId;
-      if (!input) AudioPlayout::instance(settings_.fakeDevices).setDevice(deviceId);
-      return result(HostReply::success());
-    }
-    return result(failed(method, QStringLiteral("Error: deviceId not found!")));
-  }
+    return withDeviceSources([result](const QVariantList& sources) {
+      result(HostReply::success(QVariantMap{{"sources", sources}}));
+    });
+  if (method == QLatin1String("selectAudioInput") || method == QLatin1String("selectAudioOutput"))
+    return withDeviceSources(
+        [this, method, deviceId = arg("deviceId").toString(), result](const QVariantList& sources) {
+          selectAudioDevice(method, deviceId, sources, result);
+        });
   if (method == QLatin1String("mediaStreamGetTracks")) {
     const QString streamId = arg("streamId").toString();
-    if (!localStreams_.contains(streamId)) return result(HostReply::success());
     QVariantList audio;
     QVariantList video;
+    // A remote stream first: its tracks as the connections that received them hold them.
+    bool remote = false;
+    for (PeerConnection* owner : remoteOwners(QString()))
+      for (const RemoteTrack& t : owner->remoteTracks())
+        if (t.streamId == streamId) {
+          remote = true;
+          const QVariantMap map{{"enabled", t.enabled}, {"id", t.id},           {"kind", t.kind},
+                                {"label", t.id},        {"readyState", "live"}, {"remote", false}};
+          (t.kind == QLatin1String("video") ? video : audio).append(map);
+        }
+    if (remote)
+      return result(
+          HostReply::success(QVariantMap{{"audioTracks", audio}, {"videoTracks", video}}));
+    if (!localStreams_.contains(streamId)) return result(HostReply::success());
     auto listed = [&](const LocalMediaTrack& t) {
       QVariantMap map = trackMap(t, false);
       map.insert(QStringLiteral("remote"), false);
@@ -702,8 +788,15 @@ void FlutterWebRTCPlugin::handleMethodCall(const QString& method, const QVariant
   if (method == QLatin1String("streamDispose"))
     return streamDispose(arg("streamId").toString(), result);
   if (method == QLatin1String("mediaStreamTrackSetEnable")) {
-    if (auto* t = trackForId(arg("trackId").toString())) t->setEnabled(arg("enabled").toBool());
-    return result(HostReply::success());
+    const QString trackId = arg("trackId").toString();
+    const bool enabled = arg("enabled").toBool();
+    if (auto* t = trackForId(trackId)) {
+      t->setEnabled(enabled);
+      return result(HostReply::success());
+    }
+    for (PeerConnection* owner : remoteOwners(arg("peerConnectionId").toString()))
+      if (owner->setRemoteTrackEnabled(trackId, enabled)) return result(HostReply::success());
+    return result(failed(method, QStringLiteral("Error: track not found!")));
   }
   if (method == QLatin1String("mediaStreamAddTrack") ||
       method == QLatin1String("mediaStreamRemoveTrack")) {
@@ -758,9 +851,15 @@ void FlutterWebRTCPlugin::handleMethodCall(const QString& method, const QVariant
     return cameraControl(method, result);
   }
   if (method == QLatin1String("setVolume")) {
-    if (auto* t = trackForId(arg("trackId").toString()); t && t->kind() == QLatin1String("audio"))
-      t->setVolume(arg("volume").toDouble());
-    return result(HostReply::success());
+    const QString trackId = arg("trackId").toString();
+    const double volume = arg("volume").toDouble();
+    if (auto* t = trackForId(trackId)) {
+      if (t->kind() == QLatin1String("audio")) t->setVolume(volume);
+      return result(HostReply::success());
+    }
+    for (PeerConnection* owner : remoteOwners(arg("peerConnectionId").toString()))
+      if (owner->setRemoteTrackVolume(trackId, volume)) return result(HostReply::success());
+    return result(failed(method, QStringLiteral("Error: track not found!")));
   }
   if (method == QLatin1String("setMicrophoneMute")) {
     if (auto* t = trackForId(arg("trackId").toString()); t && t->kind() == QLatin1String("audio"))

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QObject>
 #include <QStringList>
+#include <QThreadPool>
 #include <functional>
 #include <memory>
 
@@ -100,10 +101,19 @@ private:
   void initLoggerCallback(int severity);
   void startDeviceMonitor();
   QStringList allowedAddresses(const QStringList& ignoreMask) const;
-  void getUserMedia(const QVariantMap& constraints, std::function<void(HostReply)> result);
+  void getUserMedia(const QVariantMap& constraints, const std::function<void(HostReply)>& result);
+  void captureUserMedia(const QVariantMap& constraints, const QVariantList& sources,
+                        const std::function<void(HostReply)>& result);
+  void selectAudioDevice(const QString& method, const QString& deviceId,
+                         const QVariantList& sources, const std::function<void(HostReply)>& result);
+  // Lists the devices off the UI thread (the fake ones at once) and hands them to `then` here.
+  void withDeviceSources(std::function<void(const QVariantList&)> then);
+  static QVariantList listDevices(bool fakeDevices);
   void streamDispose(const QString& streamId, const std::function<void(HostReply)>& result);
   void trackDispose(const QString& trackId);
   LocalMediaTrack* trackForId(const QString& trackId) const;
+  // The connections whose remote tracks a track call looks at: the named one, or all of them.
+  QList<PeerConnection*> remoteOwners(const QString& peerConnectionId) const;
   // The cameras, microphones and speakers as "getSources" lists them.
   QVariantList deviceSources() const;
   QVariantMap trackMap(const LocalMediaTrack& track, bool withSettings) const;
@@ -147,5 +157,6 @@ private:
   // The worker statistics requests queue on, one after the other.
   bool statsBusy_ = false;
   QList<std::function<void()>> statsQueue_;
+  QThreadPool devicesQueue_;  // one thread: device listings run one after another
   void runStats(const std::function<void(std::function<void()>)>& work);
 };

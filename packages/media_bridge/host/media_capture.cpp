@@ -189,6 +189,16 @@ double frameLevel(const unsigned char* data, qsizetype size, bool video) {
   return n ? std::sqrt(sum / double(n)) / 32768.0 : 0;
 }
 
+double toneFrequency(const unsigned char* data, qsizetype size, int channels, int rate) {
+  if (channels < 1 || rate < 1) return 0;
+  const auto* samples = reinterpret_cast<const qint16*>(data);
+  const qsizetype frames = size / 2 / channels;
+  qsizetype crossings = 0;
+  for (qsizetype i = 1; i < frames; ++i)
+    if ((samples[(i - 1) * channels] < 0) != (samples[i * channels] < 0)) ++crossings;
+  return frames > 1 ? double(crossings) * rate / (2.0 * double(frames)) : 0;
+}
+
 void LocalMediaTrack::addConsumer(GstElement* appsrc) {
   QMutexLocker lock(&mutex_);
   gst_object_ref(appsrc);
@@ -255,17 +265,50 @@ const char* kSinkTail = "appsink name=out sync=false max-buffers=4 drop=true emi
 std::unique_ptr<LocalMediaTrack> LocalMediaTrack::microphone(const QString& id, bool fake,
                                                              QString& error,
                                                              const QString& device) {
-  // The test source has no echo to cancel; 10 ms buffers, as the echo canceller works on.
+  std::unique_ptr<LocalMediaTrack> track = microphoneFrom(
+      id, microphoneSource(fake, device), !fake && hasElementFactory("webrtcdsp"), error);
+  if (track) track->device_ = device;
+  return track;
+}
+
+QString LocalMediaTrack::microphoneSource(bool fake, const QString& device) {
+  // The test sources have no echo to cancel; 10 ms buffers, as the echo canceller works on. The
+  // second one sounds an octave higher, so that a listener can tell which one it hears.
   if (fake)
-    return microphoneFrom(id,
-                          QStringLiteral("audiotestsrc is-live=true wave=sine freq=440 volume=0.5 "
-                                         "samplesperbuffer=480"),
-                          false, error);
+    return QStringLiteral(
+               "audiotestsrc is-live=true wave=sine freq=%1 volume=0.5 samplesperbuffer=480")
+        .arg(device == QLatin1String(kSecondFakeMicrophone) ? 880 : 440);
   // The echo canceller cannot start before the playout's probe exists.
   AudioPlayout::instance(false);
-  const QString source = device.isEmpty() ? QStringLiteral("pulsesrc")
-                                          : QStringLiteral("pulsesrc device=\"%1\"").arg(device);
-  return microphoneFrom(id, source, hasElementFactory("webrtcdsp"), error);
+  return device.isEmpty() ? QStringLiteral("pulsesrc")
+                          : QStringLiteral("pulsesrc device=\"%1\"").arg(device);
+}
+
+bool LocalMediaTrack::switchMicrophone(bool fake, const QString& device, QString& error) {
+  if (kind_ != QLatin1String("audio") || afterSource_.isEmpty()) return false;
+  if (device == device_) return true;
+  auto stop = [this] {
+    if (!pipeline_) return;
+    gst_element_set_state(pipeline_, GST_STATE_NULL);
+    gst_object_unref(pipeline_);
+    pipeline_ = nullptr;
+  };
+  // The old capture stops first: its echo canceller holds the playout's probe.
+  stop();
+  {
+    QMutexLocker lock(&mutex_);
+    level_ = -1;  // until the new microphone's first buffer
+  }
+  if (!start(microphoneSource(fake, device) + afterSource_, error)) {
+    stop();
+    // The old microphone goes on; the member keeps being heard.
+    QString ignored;
+    start(microphoneSource(fake, device_) + afterSource_, ignored);
+    return false;
+  }
+  device_ = device;
+  if (!enabled_) setMuted(true);
+  return true;
 }
 
 std::unique_ptr<LocalMediaTrack> LocalMediaTrack::microphoneFrom(const QString& id,
@@ -281,10 +324,10 @@ std::unique_ptr<LocalMediaTrack> LocalMediaTrack::microphoneFrom(const QString& 
                          .arg(echoCancel ? QStringLiteral("true") : QStringLiteral("false"),
                               QString::fromLatin1(AudioPlayout::probeName()))
                    : QString();
-    const QString description = source + QStringLiteral(" ! audioconvert ! audioresample ! ") +
-                                track->caps_ + dsp + QStringLiteral(" ! volume name=volume ! ") +
-                                QString::fromLatin1(kSinkTail);
-    if (!track->start(description, error)) track.reset();
+    track->afterSource_ = QStringLiteral(" ! audioconvert ! audioresample ! ") + track->caps_ +
+                          dsp + QStringLiteral(" ! volume name=volume ! ") +
+                          QString::fromLatin1(kSinkTail);
+    if (!track->start(source + track->afterSource_, error)) track.reset();
     return track;
   };
   std::unique_ptr<LocalMediaTrack> track = make(processing);

@@ -40,16 +40,26 @@ std::optional<CaptureFormat> selectFormat(const QList<CaptureFormat>& formats, i
 // is 0 (never a rate of 0).
 int selectFps(const CaptureFormat& format, int targetFps);
 
+// The id of the second fake microphone (the fake-device setting lists two).
+inline constexpr char kSecondFakeMicrophone[] = "fake-microphone-2";
+
 class LocalMediaTrack {
 public:
   ~LocalMediaTrack();
   LocalMediaTrack(const LocalMediaTrack&) = delete;
   LocalMediaTrack& operator=(const LocalMediaTrack&) = delete;
 
-  // A microphone track. `fake`: a 440 Hz sine instead of the microphone. Empty `error` on success.
-  // `device`: the sound server's name of the chosen microphone; empty for the default one.
+  // A microphone track. `fake`: a 440 Hz sine instead of the microphone (880 Hz for the second
+  // fake microphone). Empty `error` on success. `device`: the sound server's name of the chosen
+  // microphone; empty for the default one.
   static std::unique_ptr<LocalMediaTrack> microphone(const QString& id, bool fake, QString& error,
                                                      const QString& device = {});
+  // Captures from another microphone; the track keeps its id, settings and consumers (every
+  // sender goes on with the new sound, nothing is negotiated again). False, with the error, when
+  // that microphone does not start: the old one then goes on.
+  bool switchMicrophone(bool fake, const QString& device, QString& error);
+  // The microphone the track captures ("" for the default one).
+  const QString& device() const { return device_; }
   // A microphone track over a capturing element's description. `processing`: through the echo
   // canceller, which listens to the playout's echo probe (only one canceller can hold it: a second
   // microphone at the same time goes without echo cancelling), noise suppression and gain control.
@@ -97,6 +107,7 @@ public:
 
 private:
   LocalMediaTrack(QString id, QString kind);
+  static QString microphoneSource(bool fake, const QString& device);
   bool start(const QString& description, QString& error);
   static int onNewSample(GstElement* sink, void* self);
   void makeProcessing(QSize size);
@@ -107,6 +118,7 @@ private:
   QString kind_;
   QString caps_;
   QString afterSource_;  // the pipeline past its capturing element
+  QString device_;       // a microphone's device
   QVariantMap settings_;
   bool enabled_ = true;
   GstElement* pipeline_ = nullptr;
@@ -122,3 +134,6 @@ void deliverVideoBuffer(VideoFrameSource& source, GstBuffer* buffer, GstCaps* ca
 
 // The level of one raw frame: RMS of S16 samples in [0, 1], or the mean of I420's luma plane.
 double frameLevel(const unsigned char* data, qsizetype size, bool video);
+// The frequency in Hz of interleaved S16 audio read from its zero crossings (first channel): near
+// the tone's own for a pure tone, 0 for silence.
+double toneFrequency(const unsigned char* data, qsizetype size, int channels, int rate);

@@ -22,7 +22,17 @@
 #include "media_bridge/host/gst_runtime.h"
 #include "media_bridge/host/media_capture.h"
 
+#include <algorithm>
+
 namespace {
+
+// The name of the gain stage of the remote audio arriving on that source pad.
+QByteArray remoteGainName(const QString& padKey) {
+  QByteArray name = "gain_";
+  for (const char c : padKey.toLatin1())
+    name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
 
 QString enumNick(GType type, int value) {
   GEnumClass* klass = static_cast<GEnumClass*>(g_type_class_ref(type));
@@ -1177,6 +1187,7 @@ namespace {
 struct LevelProbe {
   std::shared_ptr<QHash<QString, double>> levels;
   std::shared_ptr<QHash<QString, qint64>> frames;
+  std::shared_ptr<QHash<QString, double>> tones;  // audio only
   QString mid;
   bool video;
   std::shared_ptr<VideoFrameSource> source;  // video only
@@ -1207,9 +1218,9 @@ void PeerConnection::onDecodedPad(GstPad* pad, const QString& mid) {
       video ? QByteArray(
                   "videoconvert ! video/x-raw,format=I420 ! fakesink name=sink sync=false "
                   "async=false")
-            : QByteArray(
-                  "audioconvert ! audio/x-raw,format=S16LE ! identity name=sink ! "
-                  "audioconvert ! audioresample ! ") +
+            : QByteArray("audioconvert ! audio/x-raw,format=S16LE ! volume name=") +
+                  remoteGainName(mid) +
+                  QByteArray(" ! identity name=sink ! audioconvert ! audioresample ! ") +
                   AudioPlayout::inputCaps() +
                   " ! appsink name=playout sync=false async=false emit-signals=false max-buffers=8 "
                   "drop=true";
@@ -1264,7 +1275,7 @@ void PeerConnection::onDecodedPad(GstPad* pad, const QString& mid) {
         new std::shared_ptr<VideoFrameSource>(source),
         [](gpointer data) { delete static_cast<std::shared_ptr<VideoFrameSource>*>(data); });
   }
-  auto* probe = new LevelProbe{decodedLevels_, decodedFrames_, mid, video, source};
+  auto* probe = new LevelProbe{decodedLevels_, decodedFrames_, decodedTones_, mid, video, source};
   gst_pad_add_probe(
       sinkPad, GST_PAD_PROBE_TYPE_BUFFER,
       [](GstPad* pad, GstPadProbeInfo* info, gpointer data) -> GstPadProbeReturn {
@@ -1273,14 +1284,22 @@ void PeerConnection::onDecodedPad(GstPad* pad, const QString& mid) {
         GstMapInfo map;
         if (!gst_buffer_map(buffer, &map, GST_MAP_READ)) return GST_PAD_PROBE_OK;
         const double level = frameLevel(map.data, qsizetype(map.size), p->video);
-        gst_buffer_unmap(buffer, &map);
-        if (p->source) {
-          GstCaps* caps = gst_pad_get_current_caps(pad);
-          deliverVideoBuffer(*p->source, buffer, caps);
-          if (caps) gst_caps_unref(caps);
+        GstCaps* caps = gst_pad_get_current_caps(pad);
+        double tone = 0;
+        if (!p->video && caps) {
+          int channels = 0;
+          int rate = 0;
+          const GstStructure* format = gst_caps_get_structure(caps, 0);
+          gst_structure_get_int(format, "channels", &channels);
+          gst_structure_get_int(format, "rate", &rate);
+          tone = toneFrequency(map.data, qsizetype(map.size), channels, rate);
         }
+        gst_buffer_unmap(buffer, &map);
+        if (p->source) deliverVideoBuffer(*p->source, buffer, caps);
+        if (caps) gst_caps_unref(caps);
         QMutexLocker lock(&levelsMutex);
         p->levels->insert(p->mid, level);
+        if (!p->video) p->tones->insert(p->mid, tone);
         ++(*p->frames)[p->mid];
         return GST_PAD_PROBE_OK;
       },
@@ -1295,6 +1314,36 @@ void PeerConnection::onDecodedPad(GstPad* pad, const QString& mid) {
   // a bundled source pad.
   const QString kind = video ? QStringLiteral("video") : QStringLiteral("audio");
   post([this, mid, kind] { bindRemoteMedia(mid, kind); });
+}
+
+bool PeerConnection::setRemoteTrackEnabled(const QString& trackId, bool enabled) {
+  const auto track = remoteTracks_.find(trackId);
+  if (track == remoteTracks_.end()) return false;
+  track->enabled = enabled;
+  applyRemoteGain(*track);
+  return true;
+}
+
+bool PeerConnection::setRemoteTrackVolume(const QString& trackId, double volume) {
+  const auto track = remoteTracks_.find(trackId);
+  if (track == remoteTracks_.end()) return false;
+  track->volume = std::clamp(volume, 0.0, 10.0);
+  applyRemoteGain(*track);
+  return true;
+}
+
+void PeerConnection::applyRemoteGain(const RemoteTrack& track) {
+  if (track.kind != QLatin1String("audio")) return;
+  GstElement* gain = gst_bin_get_by_name(GST_BIN(pipeline_), remoteGainName(track.padKey));
+  if (!gain) return;
+  g_object_set(gain, "mute", gboolean(!track.enabled), "volume", track.volume, nullptr);
+  gst_object_unref(gain);
+}
+
+double PeerConnection::decodedTone(const QString& trackId) const {
+  const RemoteTrack track = remoteTracks_.value(trackId);
+  QMutexLocker lock(&levelsMutex);
+  return decodedTones_->value(track.padKey, 0);
 }
 
 double PeerConnection::decodedLevel(const QString& trackId) const {
@@ -1658,6 +1707,19 @@ void PeerConnection::insertDtmf(const QString& tones, int durationMs, int gapMs)
   chosen->dtmfDurationMs = qBound(40, durationMs, 6000);
   chosen->dtmfGapMs = qBound(30, gapMs, 6000);
   chosen->dtmf->insert(tones, chosen->dtmfDurationMs, chosen->dtmfGapMs, *type);
+}
+
+int PeerConnection::encoderBitrate(const QString& senderId) {
+  const RtpSenderModel* s = sender(senderId);
+  if (!s || s->chain.size() < 2) return 0;
+  GstElement* encoder = gst_bin_get_by_name(GST_BIN(s->chain.at(1)), "encoder");
+  if (!encoder) return 0;
+  const bool vpx =
+      g_object_class_find_property(G_OBJECT_GET_CLASS(encoder), "target-bitrate") != nullptr;
+  gint bitrate = 0;
+  g_object_get(encoder, vpx ? "target-bitrate" : "bitrate", &bitrate, nullptr);
+  gst_object_unref(encoder);
+  return bitrate;
 }
 
 void PeerConnection::applySenderParameters(RtpSenderModel& s) {

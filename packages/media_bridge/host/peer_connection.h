@@ -96,6 +96,7 @@ struct RemoteTrack {
   QString mid;
   QString padKey;  // webrtcbin's source pad the track arrives on
   bool enabled = true;
+  double volume = 1.0;  // audio: the gain applied before the playout (1 = as received)
 };
 
 struct RtpSenderModel {
@@ -172,6 +173,8 @@ public:
                                  const QList<RtpEncoding>& sendEncodings = {});
   bool removeTrack(const QString& senderId);
   RtpSenderModel* sender(const QString& senderId);
+  // The bit rate (bit/s) a video sender's encoder is set to; 0 without an encoder yet.
+  int encoderBitrate(const QString& senderId);
   const QList<RtpSenderModel>& senders() const { return senders_; }
   const QList<RtpReceiverModel>& receivers() const { return receivers_; }
   QVariantList transceiverMaps() const;
@@ -203,6 +206,13 @@ public:
   // The measure of what was decoded on a remote track: RMS of audio in [0, 1], mean luma of video
   // in [0, 255]; -1 before anything arrived.
   double decodedLevel(const QString& trackId) const;
+  // The frequency (Hz) of the remote audio track's last decoded buffer, read from its zero
+  // crossings: a pure tone's own; 0 before any (or for silence).
+  double decodedTone(const QString& trackId) const;
+  // A remote track switched off is silent (audio) until switched on again; its volume scales its
+  // sound. False when this connection has no such track.
+  bool setRemoteTrackEnabled(const QString& trackId, bool enabled);
+  bool setRemoteTrackVolume(const QString& trackId, double volume);
   // How many frames (video) or buffers (audio) of a remote track were decoded.
   qint64 decodedFrames(const QString& trackId) const;
   // A remote track's decoded video frames (none for audio); nullptr for unknown tracks.
@@ -286,10 +296,13 @@ private:
   QList<RtpReceiverModel> receivers_;
   QHash<QString, LocalMediaTrack*> senderTracks_;  // sender id -> track feeding it
   std::shared_ptr<QHash<QString, double>> decodedLevels_;
+  std::shared_ptr<QHash<QString, double>> decodedTones_ =
+      std::make_shared<QHash<QString, double>>();
   std::shared_ptr<QHash<QString, qint64>> decodedFrames_ =
       std::make_shared<QHash<QString, qint64>>();
   // The receivers' cryptor slots by webrtcbin's source pad, made when the pad appears (on a
   // streaming thread) and given to the receiver when it is bound.
+  void applyRemoteGain(const RemoteTrack& track);
   mutable QMutex receiverSlotsMutex_;
   QHash<QString, std::shared_ptr<FrameTransformSlot>> receiverSlots_;
   QHash<QString, std::shared_ptr<VideoFrameSource>> remoteVideo_;  // by source pad, same lock

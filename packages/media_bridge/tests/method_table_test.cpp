@@ -209,7 +209,7 @@ TEST_F(MethodTable, DevicesAreListedCamerasFirstAndOnlyListedAudioDevicesAreChos
   const QVariantList sources = call("getSources").value.toMap().value("sources").toList();
   QStringList kinds;
   for (const QVariant& s : sources) kinds.append(s.toMap().value("kind").toString());
-  EXPECT_EQ(kinds, (QStringList{"videoinput", "audioinput", "audiooutput"}));
+  EXPECT_EQ(kinds, (QStringList{"videoinput", "audioinput", "audioinput", "audiooutput"}));
   EXPECT_EQ(sources.value(0).toMap().value("facing"), "unspecified");
   struct Case {
     const char* method;

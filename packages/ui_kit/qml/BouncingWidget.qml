@@ -10,6 +10,11 @@ Item {
     id: root
     property bool enabled: true
     property bool hasAction: true
+    // How far a press shrinks the content (a scale).
+    property real pressedScale: 0.91
+    // With it, holding the press reports `longPressed` instead of a tap.
+    property bool hasLongPress: false
+    signal longPressed()
     default property alias content: holder.data
     signal pressed()
     implicitWidth: holder.childrenRect.width
@@ -36,11 +41,17 @@ Item {
             if (root.enabled) { release.restart(); root.press() }
         }
         onCanceled: { cancelled = true; release.stop(); root.springBack() }
+        onPressAndHold: {
+            if (!root.enabled || !root.hasLongPress) return
+            cancelled = true
+            root.springBack()
+            root.longPressed()
+        }
     }
     Item {
         id: holder
         anchors.fill: parent
-        scale: 1 - 0.9 * root.value
+        scale: 1 - (1 - root.pressedScale) * 10 * root.value
     }
     NumberAnimation { id: down; target: root; property: "value"; to: 0.1; duration: 100 }
     NumberAnimation { id: up; target: root; property: "value"; to: 0; duration: 100 }

@@ -146,6 +146,11 @@ class Theme : public QObject {
   Q_PROPERTY(QColor imageShade READ imageShade NOTIFY darkChanged)
   Q_PROPERTY(QColor glassFill READ glassFill NOTIFY darkChanged)
   Q_PROPERTY(QColor glassBorder READ glassBorder NOTIFY darkChanged)
+  Q_PROPERTY(QColor roundLight READ roundLight NOTIFY darkChanged)
+  Q_PROPERTY(QColor roundDark READ roundDark NOTIFY darkChanged)
+  Q_PROPERTY(QColor roundGlass READ roundGlass NOTIFY darkChanged)
+  Q_PROPERTY(QColor roundInk READ roundInk NOTIFY darkChanged)
+  Q_PROPERTY(QColor roundBorder READ roundBorder NOTIFY darkChanged)
   Q_PROPERTY(QColor glow READ glow NOTIFY darkChanged)
   Q_PROPERTY(QColor glowRest READ glowRest NOTIFY darkChanged)
   Q_PROPERTY(QColor shine READ shine NOTIFY darkChanged)
@@ -371,6 +376,13 @@ public:
   QColor imageShade() const { return pick(0x334F4D7B, 0x334F4D7B); }
   QColor glassFill() const { return pick(0x1AFFFFFF, 0x1AFFFFFF); }
   QColor glassBorder() const { return pick(0x29FFFFFF, 0x29FFFFFF); }
+  // The call screens' round buttons: white and near black, white glass on video, a black icon on
+  // white, and the light grey ring of a plain one. The same in both themes: they sit on video.
+  QColor roundLight() const { return pick(0xFFFFFFFF, 0xFFFFFFFF); }
+  QColor roundDark() const { return pick(0xFF1C1C1E, 0xFF1C1C1E); }
+  QColor roundGlass() const { return pick(0x24FFFFFF, 0x24FFFFFF); }
+  QColor roundInk() const { return pick(0xFF000000, 0xFF000000); }
+  QColor roundBorder() const { return pick(0xFFE4E7EB, 0xFFE4E7EB); }
   QColor glow() const { return pick(0x99B4B1DE, 0x99B4B1DE); }
   QColor glowRest() const { return pick(0x80FFFFFF, 0x33FFFFFF); }
   QColor shine() const { return pick(0x33EFEFF0, 0x33EFEFF0); }

@@ -109,15 +109,23 @@ protected:
   const LiveKitTestServer::Participant* memberA() {
     return sandbox->rooms().participant(QLatin1String(Sandbox::kRoomIdentityOfA));
   }
+  void callBogdanFromTheChat();
+  // The id of the call A started last (the service's answer to the start).
+  QString lastCallId() {
+    const auto& calls = sandbox->chat().calls;
+    return calls.isEmpty() ? QString()
+                           : QString::fromStdString(calls.last().value("id", std::string()));
+  }
 };
 
-TEST_F(CallRoadTest, CallingFromADirectChatJoinsTheRoomAndShowsTheOthersTile) {
-  ASSERT_NO_FATAL_FAILURE(startProgram());
-  const QString failed =
-      sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
-                           QLatin1String(Sandbox::kPasswordA), QStringLiteral("call-1-"));
-  ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
-
+// A opens the direct chat with Bogdan and calls him from the chat's profile (from the profile
+// still open, on a second call); returns once the call window asked the service to start the call
+// (call under ASSERT_NO_FATAL_FAILURE).
+void CallRoadTest::callBogdanFromTheChat() {
+  if (tree->find(atspi_role::button, QStringLiteral("Call"))) {
+    ASSERT_TRUE(clickButton(QStringLiteral("Call"))) << context();
+    return;
+  }
   const auto chatTab =
       tree->waitFor(QStringLiteral("page tab"), QStringLiteral("Chat"), kPatienceMs);
   ASSERT_TRUE(chatTab) << context();
@@ -130,14 +138,23 @@ TEST_F(CallRoadTest, CallingFromADirectChatJoinsTheRoomAndShowsTheOthersTile) {
   // The profile panel slides in; a person clicks once it has settled.
   QTest::qWait(800);
   ASSERT_TRUE(clickButton(QStringLiteral("Call"))) << context();
-
-  // The call window starts the call, enters the room and publishes the microphone.
   ASSERT_TRUE(sandbox->waitForServed(QStringLiteral("chat"), QStringLiteral("POST"),
                                      QStringLiteral("/api/conversations/") +
                                          QLatin1String(Sandbox::kDirectConversation) +
                                          QStringLiteral("/calls/"),
                                      kPatienceMs))
       << context();
+}
+
+TEST_F(CallRoadTest, CallingFromADirectChatJoinsTheRoomAndShowsTheOthersTile) {
+  ASSERT_NO_FATAL_FAILURE(startProgram());
+  const QString failed =
+      sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
+                           QLatin1String(Sandbox::kPasswordA), QStringLiteral("call-1-"));
+  ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
+
+  // The call window starts the call, enters the room and publishes the microphone.
+  ASSERT_NO_FATAL_FAILURE(callBogdanFromTheChat());
   ASSERT_TRUE(waitUntil([&] { return memberA() && memberA()->connected; }, kPatienceMs))
       << context();
   ASSERT_TRUE(waitUntil(
@@ -302,3 +319,58 @@ TEST_F(CallRoadTest, WithOneWindowTheCallGoesOnInAFloatingPanelThatStaysInsideAn
 }
 
 }  // namespace
+
+TEST_F(CallRoadTest, ACallEndedWhileTheRoomHoldsTheJoinClosesItsWindowAndTheNextRingShows) {
+  ASSERT_NO_FATAL_FAILURE(startProgram());
+  const QString failed =
+      sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
+                           QLatin1String(Sandbox::kPasswordA), QStringLiteral("held-1-"));
+  ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
+  const QString personal = QStringLiteral("user:") + QLatin1String(Sandbox::kMemberA.ssoId);
+  ASSERT_TRUE(sandbox->realtime().waitFor(
+      [&] { return !sandbox->realtime().subscribers(personal).isEmpty(); }, kPatienceMs))
+      << context();
+
+  // The room server holds A's join: the call window says it is connecting.
+  LiveKitTestServer& rooms = sandbox->rooms();
+  rooms.holdJoins = true;
+  ASSERT_NO_FATAL_FAILURE(callBogdanFromTheChat());
+  ASSERT_TRUE(waitUntil([&] { return rooms.heldJoins() == 1; }, kPatienceMs)) << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Hang up"), kPatienceMs))
+      << context();
+  desktop->saveScreenshot(QStringLiteral("held-2-connecting"));
+
+  // Hanging up then closes the window, gives the join up and leaves the call.
+  const QString first = lastCallId();
+  ASSERT_TRUE(clickButton(QStringLiteral("Hang up"))) << context();
+  ASSERT_TRUE(waitUntil([&] { return !tree->find(atspi_role::button, QStringLiteral("Hang up")); },
+                        kPatienceMs))
+      << "the call window closed\n"
+      << context();
+  ASSERT_TRUE(waitUntil([&] { return rooms.heldJoins() == 0; }, kPatienceMs))
+      << "the join was given up\n"
+      << context();
+  ASSERT_TRUE(waitUntil([&] { return leavePosted(first); }, kPatienceMs)) << context();
+  desktop->saveScreenshot(QStringLiteral("held-3-hung-up"));
+
+  // Again, and this time Bogdan declines while the join is held: the window closes by itself.
+  rooms.holdJoins = true;
+  ASSERT_NO_FATAL_FAILURE(callBogdanFromTheChat());
+  ASSERT_TRUE(waitUntil([&] { return rooms.heldJoins() == 1; }, kPatienceMs)) << context();
+  // Still ringing Bogdan, the first call is the one the service hands out again.
+  ASSERT_TRUE(sandbox->endCallAsB(lastCallId()));
+  ASSERT_TRUE(waitUntil([&] { return !tree->find(atspi_role::button, QStringLiteral("Hang up")); },
+                        kPatienceMs))
+      << "the call window closed\n"
+      << context();
+  ASSERT_TRUE(waitUntil([&] { return rooms.heldJoins() == 0; }, kPatienceMs)) << context();
+  rooms.holdJoins = false;
+  desktop->saveScreenshot(QStringLiteral("held-4-declined"));
+
+  // Nothing of those calls is left in the way: Bogdan's ring shows its popup.
+  sandbox->ringAFromB();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Decline"), kPatienceMs))
+      << context();
+  waitUntil([] { return false; }, 500);  // the popup's first frame
+  desktop->saveScreenshot(QStringLiteral("held-5-ring"));
+}
