@@ -124,7 +124,7 @@ Item {
                 }
             }
             BusyIndicator { visible: card.message.loadingBody === true; running: visible; width: 24; height: 24 }
-            MailBody { visible: card.message.loadingBody !== true; width: parent.width; message: card.message }
+            MailBody { visible: card.message.loadingBody !== true; width: parent.width; page: card.page; message: card.message }
             Column {
                 visible: (card.message.attachments || []).length > 0
                 width: parent.width
