@@ -103,6 +103,7 @@ Column {
         MailIcon { name: "dots"; size: 14; anchors.verticalCenter: parent.verticalCenter }
         Text {
             id: label
+            textFormat: Text.PlainText
             text: bodyView.showQuote ? "Hide quoted text" : "Show quoted text"
             color: MailTheme.muted
             font.family: MailTheme.family; font.pixelSize: 12
