@@ -9,11 +9,14 @@
 #include <QTextDocument>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
-void require(bool holds) {
-  if (!holds) std::abort();
+void require(bool holds, const char* what, const QString& input) {
+  if (holds) return;
+  fprintf(stderr, "broken: %s\ninput: %s\n", what, qPrintable(input));
+  std::abort();
 }
 }  // namespace
 
@@ -30,15 +33,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const MailBodyParts parts = mailSplitHtml(mailCleanHtml(body));
   for (const QString& html : {parts.main, parts.folded, body}) {
     const MailRichTemplate cut = mailRichTemplate(html);
-    require(cut.pieces.size() == cut.pictures.size() + 1);
+    require(cut.pieces.size() == cut.pictures.size() + 1, "one piece more than pictures", html);
     const QString inert = mailInertHtml(html);
     for (const QChar c : inert) {
       const char16_t u = c.unicode();
-      require(!(u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r'));
+      require(!(u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r'), "no control character", html);
     }
     // Made inert twice changes nothing more: what the engine is given is already what the
     // filter would leave.
-    require(mailInertHtml(inert) == inert);
+    const QString again = mailInertHtml(inert);
+    require(again == inert, "inert twice is inert once",
+            inert + QStringLiteral("\nagain: ") + again);
     for (const MailPictureTag& p : cut.pictures) {
       (void)mailPictureLoads(p.source);
       (void)mailIsSvg(p.source);

@@ -187,8 +187,11 @@ QString decodedEntities(const QString& text) {
     if (body.startsWith(QLatin1Char('#')))
       code = body.size() > 1 && (body[1] == u'x' || body[1] == u'X') ? body.mid(2).toUInt(&ok, 16)
                                                                      : body.mid(1).toUInt(&ok, 10);
-    if (ok && code > 0 && code <= 0x10FFFF) {
-      out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
+    if (ok) {
+      // A control character or a lone surrogate spelled as an entity is dropped like a raw one.
+      const bool drawn = code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF) &&
+                         !(code <= 0xFFFF && isControl(char16_t(code)));
+      if (drawn) out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
       i = semi;
     } else if (const auto it = named.constFind(body.toLower()); it != named.constEnd()) {
       out += *it;
