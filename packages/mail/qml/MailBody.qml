@@ -46,6 +46,9 @@ Column {
         wrapMode: TextEdit.Wrap
         color: MailTheme.text
         font.family: MailTheme.family; font.pixelSize: 13
+        // Read by screen readers as the body's text.
+        Accessible.role: Accessible.EditableText
+        Accessible.name: "Message body"
         onLinkActivated: link => MailRichText.openLink(link)
         // The document is handed over once the TextEdit has set itself up, which empties it.
         MailRichText { id: rich; html: html.source; remoteShown: bodyView.remoteShown }
@@ -70,6 +73,8 @@ Column {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Pictures from the web are hidden"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 color: MailTheme.text; font.family: MailTheme.family; font.pixelSize: 13
             }
             MailOutlinedButton {
