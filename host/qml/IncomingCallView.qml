@@ -45,6 +45,7 @@ Window {
             spacing: 8
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "incomingCallTitle"
                 width: parent.width
                 // Clear of the close button on the corner, and still centred.
@@ -59,6 +60,7 @@ Window {
                 maximumLineCount: 1
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "incomingCallSubtitle"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
@@ -168,6 +170,7 @@ Window {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: button.objectName + "Label"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter

@@ -108,6 +108,7 @@ Window {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "knockLine"
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, content.width - 38)
@@ -170,6 +171,7 @@ Window {
                 source: button.icon
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: button.objectName + "Label"
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.label

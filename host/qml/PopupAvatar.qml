@@ -19,6 +19,7 @@ Item {
         color: avatar.fill
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "avatarInitials"
         anchors.centerIn: parent
         text: avatar.initials

@@ -30,7 +30,7 @@ Item {
             visible: popup.version.length > 0
             anchors.horizontalCenter: parent.horizontalCenter
             width: versionText.implicitWidth + 20; height: visible ? 24 : 0; radius: 12; color: Theme.surfaceMuted
-            Text { id: versionText; anchors.centerIn: parent; text: I18n.ta("version_key", [popup.version]) + I18n.refresh; font: TextStyles.medium(Theme.fontCaption); color: Theme.textSecondary }
+            Text { id: versionText; textFormat: Text.PlainText; anchors.centerIn: parent; text: I18n.ta("version_key", [popup.version]) + I18n.refresh; font: TextStyles.medium(Theme.fontCaption); color: Theme.textSecondary }
         }
         Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap; text: I18n.t("download_call_recorder_description") + I18n.refresh; font: TextStyles.regular(Theme.fontBody); color: Theme.textTertiary }
         Rectangle {

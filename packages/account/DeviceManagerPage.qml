@@ -14,9 +14,6 @@ Rectangle {
     property string routeName
     property bool inDesktopDialog: false
     property alias controller: controller
-    // A call-recorder sign-in request to approve or deny ("sid" and "nonce" of its link), when the
-    // page was opened for one.
-    property var callRecordRequest: null
     width: parent ? parent.width : 560
     height: parent ? parent.height : 640
     color: Theme.backgroundAlt
@@ -25,12 +22,11 @@ Rectangle {
 
     DeviceManagerController {
         id: controller
+        // A call-recorder link asks to approve a sign-in only while this page is in front.
+        expectsCallRecord: !page.asDialog && page.visible
         onSessionRevoked: revokeDialog.visible = false
     }
-    Component.onCompleted: {
-        controller.getSessions()
-        if (callRecordRequest) controller.scanCallRecord(callRecordRequest.sid || "", callRecordRequest.nonce || "")
-    }
+    Component.onCompleted: controller.getSessions()
 
     readonly property bool busy: controller.pendingIds.indexOf("scanQrAuthPendingId") >= 0
                                  || controller.pendingIds.indexOf("revokeSessionPendingId") >= 0
@@ -134,18 +130,18 @@ Rectangle {
                         y: 12; spacing: Theme.spacingXs
                         Row {
                             width: parent.width; spacing: Theme.spacingS
-                            Text { objectName: "sessionTitle"; width: Math.min(implicitWidth, parent.width - revokeBadge.width - 8); text: modelData.title; elide: Text.ElideRight; font: TextStyles.bold(Theme.fontBodyLarge); color: Theme.textPrimary }
+                            Text { textFormat: Text.PlainText; objectName: "sessionTitle"; width: Math.min(implicitWidth, parent.width - revokeBadge.width - 8); text: modelData.title; elide: Text.ElideRight; font: TextStyles.bold(Theme.fontBodyLarge); color: Theme.textPrimary }
                             Rectangle {
                                 id: revokeBadge
                                 width: revokeText.implicitWidth + 16; height: 22; radius: 11; color: Theme.transparent; border.color: Theme.dangerText
                                 Text { id: revokeText; anchors.centerIn: parent; text: I18n.t("revoke") + I18n.refresh; font: TextStyles.medium(11); color: Theme.dangerText }
                             }
                         }
-                        Text { objectName: "sessionSubtitle"; width: parent.width; text: modelData.subtitle; elide: Text.ElideRight; font: TextStyles.regular(Theme.fontSmall); color: Theme.textTertiary }
+                        Text { textFormat: Text.PlainText; objectName: "sessionSubtitle"; width: parent.width; text: modelData.subtitle; elide: Text.ElideRight; font: TextStyles.regular(Theme.fontSmall); color: Theme.textTertiary }
                         Rectangle {
                             visible: modelData.authLabelKey.length > 0
                             width: authText.implicitWidth + 14; height: 22; radius: 6; color: Theme.surfaceMuted
-                            Text { id: authText; anchors.centerIn: parent; text: I18n.t(modelData.authLabelKey) + I18n.refresh; font: TextStyles.medium(11); color: Theme.textSecondary }
+                            Text { id: authText; textFormat: Text.PlainText; anchors.centerIn: parent; text: I18n.t(modelData.authLabelKey) + I18n.refresh; font: TextStyles.medium(11); color: Theme.textSecondary }
                         }
                     }
                     MouseArea { anchors.fill: parent; onClicked: { revokeDialog.sessionId = modelData.id; revokeDialog.visible = true } }

@@ -53,12 +53,14 @@ Item {
             x: 20; y: 20; width: parent.width - 40; spacing: Theme.spacingM
             AppIcon { anchors.horizontalCenter: parent.horizontalCenter; width: 48; height: 48; name: dialog.icon }
             Text {
+                textFormat: Text.PlainText
                 objectName: "pairTitle"
                 width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap
                 text: I18n.t(dialog.titleKey) + I18n.refresh
                 font: TextStyles.bold(Theme.fontTitle); color: Theme.textPrimary
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "pairDescription"
                 width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap
                 text: I18n.ta("device_pair_description", [dialog.shownName]) + I18n.refresh
@@ -72,8 +74,8 @@ Item {
                 Column {
                     anchors.left: pairIcon.right; anchors.leftMargin: 10; anchors.verticalCenter: parent.verticalCenter
                     anchors.right: nearby.visible ? nearby.left : parent.right; anchors.rightMargin: 8
-                    Text { objectName: "pairDeviceName"; width: parent.width; text: dialog.item ? (dialog.item.deviceName || "") : ""; elide: Text.ElideRight; font: TextStyles.bold(Theme.fontBody); color: Theme.textPrimary }
-                    Text { objectName: "pairDeviceAddress"; width: parent.width; text: dialog.item ? (dialog.item.ipAddress || "") : ""; elide: Text.ElideRight; font: TextStyles.regular(Theme.fontCaption); color: Theme.textTertiary }
+                    Text { textFormat: Text.PlainText; objectName: "pairDeviceName"; width: parent.width; text: dialog.item ? (dialog.item.deviceName || "") : ""; elide: Text.ElideRight; font: TextStyles.bold(Theme.fontBody); color: Theme.textPrimary }
+                    Text { textFormat: Text.PlainText; objectName: "pairDeviceAddress"; width: parent.width; text: dialog.item ? (dialog.item.ipAddress || "") : ""; elide: Text.ElideRight; font: TextStyles.regular(Theme.fontCaption); color: Theme.textTertiary }
                 }
                 Rectangle {
                     id: nearby

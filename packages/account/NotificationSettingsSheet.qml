@@ -102,12 +102,14 @@ Item {
                                     x: 14; anchors.verticalCenter: parent.verticalCenter
                                     width: parent.width - 28 - switcher.width - 12; spacing: 2
                                     Text {
+                                        textFormat: Text.PlainText
                                         objectName: "notificationTemplateName"
                                         width: parent.width; wrapMode: Text.WordWrap
                                         text: row.modelData.name
                                         font: TextStyles.medium(Theme.fontBodyLarge); color: Theme.textPrimary
                                     }
                                     Text {
+                                        textFormat: Text.PlainText
                                         objectName: "notificationTemplateDescription"
                                         visible: row.modelData.description.length > 0
                                         width: parent.width; wrapMode: Text.WordWrap

@@ -24,6 +24,7 @@ Item {
             width: logo.logoHeight; height: logo.logoHeight; radius: logo.radius
             color: logo.item.badgeColor || Theme.avatarBlue
             Text {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: logo.item.initial || ""
                 color: Theme.textOnAccent; font: TextStyles.black(logo.initialsSize)

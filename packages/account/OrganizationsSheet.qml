@@ -61,6 +61,7 @@ Item {
                     Rectangle { visible: modelData.selected; anchors.centerIn: parent; width: 8; height: 8; radius: 4; color: Theme.textOnAccent }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.left: circle.right; anchors.leftMargin: 12; anchors.right: parent.right; anchors.rightMargin: 14
                     anchors.verticalCenter: parent.verticalCenter
                     text: modelData.title; maximumLineCount: 2; wrapMode: Text.WordWrap; elide: Text.ElideRight

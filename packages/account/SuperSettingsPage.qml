@@ -80,6 +80,7 @@ Rectangle {
                     width: 44; height: 44; radius: 22; clip: true
                     color: page.asDialog ? Theme.avatarViolet : Theme.avatarBlue
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "memberInitials"
                         anchors.centerIn: parent
                         visible: photo.status !== Image.Ready
@@ -89,7 +90,8 @@ Rectangle {
                         id: photo
                         anchors.fill: parent
                         visible: status === Image.Ready
-                        source: CurrentUser.photoUrl
+                        // Through the kit's picture loader, which takes https addresses alone.
+                        source: CurrentUser.photoUrl.length > 0 ? "image://netimage/" + encodeURIComponent(CurrentUser.photoUrl) : ""
                         fillMode: Image.PreserveAspectCrop
                     }
                 }
@@ -98,8 +100,8 @@ Rectangle {
                     anchors.right: jobPill.visible ? jobPill.left : parent.right; anchors.rightMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
-                    Text { objectName: "memberName"; width: parent.width; text: page.fullName; elide: Text.ElideRight; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textPrimary }
-                    Text { objectName: "memberEmail"; width: parent.width; text: CurrentUser.email; elide: Text.ElideRight; font: TextStyles.regular(Theme.fontSmall); color: Theme.textTertiary }
+                    Text { textFormat: Text.PlainText; objectName: "memberName"; width: parent.width; text: page.fullName; elide: Text.ElideRight; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textPrimary }
+                    Text { textFormat: Text.PlainText; objectName: "memberEmail"; width: parent.width; text: CurrentUser.email; elide: Text.ElideRight; font: TextStyles.regular(Theme.fontSmall); color: Theme.textTertiary }
                 }
                 Rectangle {
                     id: jobPill
@@ -107,7 +109,7 @@ Rectangle {
                     visible: CurrentUser.jobTitle.length > 0
                     anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(jobText.implicitWidth + 20, 140); height: 26; radius: 13; color: Theme.surfaceMuted
-                    Text { id: jobText; anchors.centerIn: parent; width: parent.width - 20; horizontalAlignment: Text.AlignHCenter; text: CurrentUser.jobTitle; elide: Text.ElideRight; font: TextStyles.medium(Theme.fontCaption); color: Theme.textSecondary }
+                    Text { id: jobText; textFormat: Text.PlainText; anchors.centerIn: parent; width: parent.width - 20; horizontalAlignment: Text.AlignHCenter; text: CurrentUser.jobTitle; elide: Text.ElideRight; font: TextStyles.medium(Theme.fontCaption); color: Theme.textSecondary }
                 }
             }
 
@@ -159,6 +161,7 @@ Rectangle {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "settingsVersion"
                 visible: MainEntry.appVersion.length > 0
                 width: parent.width; horizontalAlignment: Text.AlignHCenter
@@ -175,6 +178,7 @@ Rectangle {
             width: parent ? parent.width : 0; height: 56
             AppIcon { id: rowIcon; x: 16; anchors.verticalCenter: parent.verticalCenter; width: 22; height: 22; name: rowData.icon }
             Text {
+                textFormat: Text.PlainText
                 objectName: "settingsRowTitle"
                 anchors.left: rowIcon.right; anchors.leftMargin: 12; anchors.verticalCenter: parent.verticalCenter
                 anchors.right: valueText.left; anchors.rightMargin: 8
@@ -184,6 +188,7 @@ Rectangle {
             }
             Text {
                 id: valueText
+                textFormat: Text.PlainText
                 objectName: "settingsRowValue"
                 visible: rowData.value.length > 0
                 anchors.right: parent.right; anchors.rightMargin: 40

@@ -2,6 +2,7 @@
 
 #include "account/app_popup.h"
 #include "account/current_user_controller.h"
+#include "account/device_manager_controller.h"
 #include "account/main_app_router.h"
 #include "account_domain/usecases/organizations_usecases.h"
 #include "common/detached_task.h"
@@ -109,15 +110,15 @@ void AppDeepLinkActions::openDeviceManagerForQrLogin() {
 }
 
 void AppDeepLinkActions::startCallRecordApproval(const QString& sessionId, const QString& nonce) {
-  // The device manager tells the service of the scan and asks the member to allow or deny. The
-  // desktop cannot hand a result back to the app that opened the link, so the decision ends there.
-  QVariantMap request;
-  request.insert(QStringLiteral("sid"), sessionId);
-  request.insert(QStringLiteral("nonce"), nonce);
-  QVariantMap properties;
-  properties.insert(QStringLiteral("asDialog"), false);
-  properties.insert(QStringLiteral("callRecordRequest"), request);
-  detachLogged(
-      AppRouter::pushSlideRight(QString::fromLatin1(MainAppRouter::deviceManagerPage), properties),
-      "the call-recorder approval");
+  // Anyone can make such a link: it may ask the member to approve a sign-in only while the member
+  // has the device page open and waits for their recorder. The device page tells the service of
+  // the scan and asks to allow or deny under the device the service reports. The desktop cannot
+  // hand a result back to the app that opened the link, so the decision ends there.
+  if (auto* page = DeviceManagerController::expectingCallRecord()) {
+    page->scanCallRecord(sessionId, nonce);
+    return;
+  }
+  // Otherwise the link only brings the device page up, where the member can start again.
+  consoleLog(QStringLiteral("a call-recorder link was not taken: the device page was not open"));
+  openDeviceManagerForQrLogin();
 }

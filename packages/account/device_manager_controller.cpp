@@ -4,7 +4,6 @@
 #include "account/launch.h"
 #include "account_domain/usecases/device_manager_usecases.h"
 #include "account_domain/usecases/organizations_usecases.h"
-#include "common/deployment_settings.h"
 #include "common/logger.h"
 #include "common/parser.h"
 #include "desktop/app_router.h"
@@ -271,17 +270,31 @@ void DeviceManagerController::askToPair() {
       std::nullopt, *scannedDevice_);
 }
 
+namespace {
+QPointer<DeviceManagerController>& expecting() {
+  static QPointer<DeviceManagerController> page;
+  return page;
+}
+}  // namespace
+
+bool DeviceManagerController::expectsCallRecord() const { return expecting() == this; }
+
+void DeviceManagerController::setExpectsCallRecord(bool expects) {
+  if (expects == expectsCallRecord()) return;
+  if (expects)
+    expecting() = this;
+  else
+    expecting() = nullptr;
+  emit expectsCallRecordChanged();
+}
+
+DeviceManagerController* DeviceManagerController::expectingCallRecord() { return expecting(); }
+
 void DeviceManagerController::scanCallRecord(const QString& sessionId, const QString& nonce) {
+  // The question names the device the service reports for the session, as a QR sign-in does: a
+  // link anyone can make must not borrow the name of the member's own recorder.
   initScanCode(
-      nonce,
-      [this](const ScanQrAuthResultEntity&) {
-        if (!scannedDevice_) return;
-        // The request comes from the member's own call-recorder app, whatever the service calls it.
-        scannedDevice_->deviceName = DeploymentSettings::current().callRecorderAppName;
-        emit scannedDeviceChanged();
-        askToPair();
-      },
-      sessionId);
+      nonce, [this](const ScanQrAuthResultEntity&) { askToPair(); }, sessionId);
 }
 
 void DeviceManagerController::allowScannedDevice() {

@@ -35,8 +35,17 @@ class DeviceManagerController : public BaseGetXController {
   QML_ELEMENT
   Q_PROPERTY(QVariantList sessions READ sessionsForView NOTIFY sessionsChanged)
   Q_PROPERTY(QVariantMap scannedDevice READ scannedDeviceForView NOTIFY scannedDeviceChanged)
+  // Set by the full device page while the member has it in front of them: only then may a
+  // call-recorder link ask to approve a sign-in.
+  Q_PROPERTY(bool expectsCallRecord READ expectsCallRecord WRITE setExpectsCallRecord NOTIFY
+                 expectsCallRecordChanged)
 public:
   using BaseGetXController::BaseGetXController;
+
+  bool expectsCallRecord() const;
+  void setExpectsCallRecord(bool expects);
+  // The device page that expects a call-recorder request now, or null.
+  static DeviceManagerController* expectingCallRecord();
 
   const QList<AccountSessionViewItem>& sessions() const { return sessions_; }
   const std::optional<SessionDeviceViewItem>& scannedDevice() const { return scannedDevice_; }
@@ -86,6 +95,7 @@ public:
 signals:
   void sessionsChanged();
   void scannedDeviceChanged();
+  void expectsCallRecordChanged();
   // The revoke popup may close.
   void sessionRevoked();
 

@@ -38,8 +38,8 @@ Rectangle {
                 opacity: modelData.changeable ? 1 : 0.6
                 Column {
                     x: 16; anchors.verticalCenter: parent.verticalCenter; width: parent.width - 100; spacing: Theme.spacingXs
-                    Text { text: I18n.t(modelData.titleKey) + I18n.refresh; font: TextStyles.bold(Theme.fontBodyLarge); color: Theme.textPrimary }
-                    Text { width: parent.width; elide: Text.ElideRight; text: I18n.t(modelData.descriptionKey) + I18n.refresh; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSubtle }
+                    Text { textFormat: Text.PlainText; text: I18n.t(modelData.titleKey) + I18n.refresh; font: TextStyles.bold(Theme.fontBodyLarge); color: Theme.textPrimary }
+                    Text { textFormat: Text.PlainText; width: parent.width; elide: Text.ElideRight; text: I18n.t(modelData.descriptionKey) + I18n.refresh; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSubtle }
                 }
                 Rectangle {
                     objectName: "toggleSwitch_" + modelData.type

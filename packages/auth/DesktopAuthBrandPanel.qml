@@ -57,10 +57,10 @@ Rectangle {
                             delegate: Row {
                                 spacing: Theme.spacingSm
                                 Rectangle { width: 16; height: 16; radius: 8; color: Theme.transparent; border.width: 2; border.color: modelData[2]; anchors.verticalCenter: parent.verticalCenter }
-                                Text { width: 170; text: modelData[0]; font: TextStyles.bold(Theme.fontSmall); color: Theme.textPrimary; elide: Text.ElideRight; anchors.verticalCenter: parent.verticalCenter }
+                                Text { textFormat: Text.PlainText; width: 170; text: modelData[0]; font: TextStyles.bold(Theme.fontSmall); color: Theme.textPrimary; elide: Text.ElideRight; anchors.verticalCenter: parent.verticalCenter }
                                 Rectangle {
                                     width: tag.implicitWidth + 14; height: 20; radius: 10; color: Qt.lighter(modelData[2], 1.75)
-                                    Text { id: tag; anchors.centerIn: parent; text: modelData[1]; font: TextStyles.medium(11); color: modelData[2] }
+                                    Text { id: tag; textFormat: Text.PlainText; anchors.centerIn: parent; text: modelData[1]; font: TextStyles.medium(11); color: modelData[2] }
                                 }
                             }
                         }
@@ -94,7 +94,7 @@ Rectangle {
             }
             Row {
                 spacing: 18
-                Text { objectName: "brandCopyright"; text: "© " + panel.year + " Tarvo"; color: Theme.brandPanelMuted; font: TextStyles.regular(Theme.fontSmall) }
+                Text { textFormat: Text.PlainText; objectName: "brandCopyright"; text: "© " + panel.year + " Tarvo"; color: Theme.brandPanelMuted; font: TextStyles.regular(Theme.fontSmall) }
                 Text {
                     objectName: "brandPrivacyLink"
                     text: I18n.t("privacy_policy") + I18n.refresh; color: Theme.textOnAccent; font: TextStyles.medium(Theme.fontSmall)

@@ -18,7 +18,7 @@ Column {
     Item {
         width: field.width; height: 20
         Text { text: I18n.t("organization") + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textSecondary }
-        Text { objectName: "organizationsCount"; anchors.right: parent.right; text: field.controller.organizationsCountText + I18n.refresh; font: TextStyles.regular(Theme.fontCaption); color: Theme.textMuted }
+        Text { textFormat: Text.PlainText; objectName: "organizationsCount"; anchors.right: parent.right; text: field.controller.organizationsCountText + I18n.refresh; font: TextStyles.regular(Theme.fontCaption); color: Theme.textMuted }
     }
     Rectangle {
         id: closed
@@ -42,6 +42,7 @@ Column {
                 logoWidth: 40; logoHeight: 24; radius: 7; initialsSize: 12
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "organizationFieldName"
                 width: parent.width - 40 - 10 - domain.width - 10 - 16 - 10
                 text: field.controller.selectedIndex >= 0 ? field.controller.selectedName : I18n.t("choose_organization") + I18n.refresh
@@ -51,6 +52,7 @@ Column {
             }
             Text {
                 id: domain
+                textFormat: Text.PlainText
                 objectName: "organizationFieldDomain"
                 visible: field.controller.selectedIndex >= 0
                 width: Math.min(implicitWidth, 170)
@@ -89,8 +91,8 @@ Column {
                         Accessible.checkable: true
                         Accessible.checked: modelData.selected === true
                         Accessible.onPressAction: { field.open = false; field.controller.pickOrganization(index) }
-                        Text { x: 12; anchors.verticalCenter: parent.verticalCenter; text: modelData.title; font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary }
-                        Text { anchors.right: parent.right; anchors.rightMargin: 12; anchors.verticalCenter: parent.verticalCenter; text: modelData.domainName; font: TextStyles.regular(Theme.fontCaption); color: Theme.textMuted }
+                        Text { textFormat: Text.PlainText; x: 12; anchors.verticalCenter: parent.verticalCenter; text: modelData.title; font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary }
+                        Text { textFormat: Text.PlainText; anchors.right: parent.right; anchors.rightMargin: 12; anchors.verticalCenter: parent.verticalCenter; text: modelData.domainName; font: TextStyles.regular(Theme.fontCaption); color: Theme.textMuted }
                         MouseArea { id: optionMouse; anchors.fill: parent; hoverEnabled: true; onClicked: { field.open = false; field.controller.pickOrganization(index) } }
                     }
                 }

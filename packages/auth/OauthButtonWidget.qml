@@ -32,7 +32,7 @@ Item {
             anchors.centerIn: parent
             spacing: Theme.spacingSm
             AppIcon { visible: button.look[1].length > 0 && button.look[0].length > 0; name: button.look[1]; width: 20; height: 20; color: button.look[4] ? Theme.iconTint : Theme.transparent; anchors.verticalCenter: parent.verticalCenter }
-            Text { objectName: "oauthLabel"; text: button.compact ? "" : button.label; font: TextStyles.medium(Theme.fontBodyLarge); color: Theme.textPrimary; anchors.verticalCenter: parent.verticalCenter }
+            Text { textFormat: Text.PlainText; objectName: "oauthLabel"; text: button.compact ? "" : button.label; font: TextStyles.medium(Theme.fontBodyLarge); color: Theme.textPrimary; anchors.verticalCenter: parent.verticalCenter }
         }
         Column {
             visible: button.compact
@@ -43,7 +43,7 @@ Item {
                 name: button.look[1]; width: 22; height: 22
                 color: button.look[3] ? Theme.textSubtle : button.look[4] ? Theme.iconTint : Theme.transparent
             }
-            Text { objectName: "oauthCompactLabel"; text: button.compact ? button.label : ""; font: TextStyles.medium(Theme.fontCaption); color: Theme.textSubtle; anchors.horizontalCenter: parent.horizontalCenter }
+            Text { textFormat: Text.PlainText; objectName: "oauthCompactLabel"; text: button.compact ? button.label : ""; font: TextStyles.medium(Theme.fontCaption); color: Theme.textSubtle; anchors.horizontalCenter: parent.horizontalCenter }
         }
         MouseArea { id: mouse; anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: button.tapped() }
     }

@@ -38,7 +38,7 @@ Item {
                 color: filled ? Theme.accentWash : Theme.surface
                 border.width: current ? 1.5 : 1
                 border.color: current || filled ? Theme.accentBright : Theme.borderInput
-                Text { anchors.centerIn: parent; text: parent.filled ? input.text.charAt(index) : ""; font: TextStyles.bold(22); color: Theme.textPrimary }
+                Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: parent.filled ? input.text.charAt(index) : ""; font: TextStyles.bold(22); color: Theme.textPrimary }
             }
         }
     }

@@ -61,6 +61,7 @@ Rectangle {
                 spacing: Theme.spacingXl
                 Text { objectName: "otpTitle"; width: parent.width; wrapMode: Text.Wrap; text: I18n.t("enter_verification_code") + I18n.refresh; font: TextStyles.bold(page.wide ? 32 : 36); color: Theme.textPrimary }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "otpDescription"; width: parent.width; wrapMode: Text.Wrap
                     text: I18n.t("otp_sent_desc").replace("{email}", page.destination) + I18n.refresh
                     font: TextStyles.regular(Theme.fontBodyLarge); color: Theme.textSubtle

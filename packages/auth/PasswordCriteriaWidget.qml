@@ -16,7 +16,7 @@ Column {
             property bool held: modelData[1]
             spacing: Theme.spacingS
             AppIcon { name: parent.held ? "circleChecked" : "circleUnchecked"; width: 18; height: 18; anchors.verticalCenter: parent.verticalCenter }
-            Text { text: I18n.t(modelData[0]) + I18n.refresh; font: TextStyles.bold(Theme.fontBody); color: parent.held ? Theme.accent : Theme.textSecondary }
+            Text { textFormat: Text.PlainText; text: I18n.t(modelData[0]) + I18n.refresh; font: TextStyles.bold(Theme.fontBody); color: parent.held ? Theme.accent : Theme.textSecondary }
         }
     }
 }

@@ -137,7 +137,7 @@ Rectangle {
                             objectName: "sheetOrganization_" + index
                             width: sheetColumn.width; height: 48; radius: Theme.radiusM
                             color: modelData.selected ? Theme.selected : Theme.background
-                            Text { x: 16; anchors.verticalCenter: parent.verticalCenter; text: modelData.title; font: TextStyles.medium(Theme.fontBodyLarge); color: Theme.textPrimary }
+                            Text { textFormat: Text.PlainText; x: 16; anchors.verticalCenter: parent.verticalCenter; text: modelData.title; font: TextStyles.medium(Theme.fontBodyLarge); color: Theme.textPrimary }
                             MouseArea { anchors.fill: parent; onClicked: { picker.visible = false; signIn.pickOrganizationInSheet(index) } }
                         }
                     }
@@ -153,7 +153,7 @@ Rectangle {
             width: page.formWidth
             spacing: 20
             Text { objectName: "signInTitle"; text: I18n.t("log_in") + I18n.refresh; font: TextStyles.bold(32); color: Theme.textPrimary }
-            Text { objectName: "signInDescription"; width: parent.width; wrapMode: Text.Wrap; text: I18n.t(signIn.descriptionKey) + I18n.refresh; font: TextStyles.regular(Theme.fontBodyLarge); color: Theme.textSubtle }
+            Text { textFormat: Text.PlainText; objectName: "signInDescription"; width: parent.width; wrapMode: Text.Wrap; text: I18n.t(signIn.descriptionKey) + I18n.refresh; font: TextStyles.regular(Theme.fontBodyLarge); color: Theme.textSubtle }
             SignInForm { controller: signIn; wide: true; width: parent.width; z: 10 }
             RevealWidget { shown: signIn.methodsLoaded; SocialAuthSectionWidget { controller: signIn; width: parent.width } }
             RevealWidget {

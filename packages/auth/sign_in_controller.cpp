@@ -15,6 +15,7 @@
 #include "ui_kit/constants/app_regex.h"
 
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -437,10 +438,18 @@ void SignInController::onNewEvent(const EventViewModel& event) {
     consoleLog(QStringLiteral("social sign-in answer ignored: no social sign-in was started here"));
     return;
   }
-  // An answer that names the state of another start (an older one, or someone else's) is not
-  // this page's to finish.
-  if (item.state && !item.state->isEmpty() && *item.state != *socialState_) {
-    consoleLog(QStringLiteral("social sign-in answer ignored: it belongs to another start"));
+  // Only the answer that names this start's state finishes it: one without a state, or with the
+  // state of another start (an older one, or someone else's), could be any code at all.
+  if (!item.state || *item.state != *socialState_) {
+    consoleLog(
+        QStringLiteral("social sign-in answer ignored: it does not carry this start's state"));
+    return;
+  }
+  // And only from the provider that was started: a code of another provider under our state is a
+  // forged answer.
+  if (mainEntryAppController().signInMethodInProgress != item.type) {
+    consoleLog(
+        QStringLiteral("social sign-in answer ignored: another provider than the one started"));
     return;
   }
   // The same answer handed over twice (a link opened again) is exchanged once.
@@ -460,14 +469,17 @@ void SignInController::onNewEvent(const EventViewModel& event) {
     default:
       return;
   }
-  socialLogin({}, *code, provider);
+  // The state is good for one answer: a second link with it, even after a failed exchange, needs a
+  // fresh start.
+  const QString state = *std::exchange(socialState_, std::nullopt);
+  socialLogin({}, *code, provider, state);
 }
 
 void SignInController::socialLogin(const std::function<void()>& onDone, const QString& code,
-                                   const QString& provider) {
+                                   const QString& provider, const QString& state) {
   launchUseCase<void, SocialLoginUseCaseParams>(
       useCase<SocialLoginUseCase>(),
-      SocialLoginUseCaseParams{code, socialState_.value_or(QString()), redirectAddress(), provider},
+      SocialLoginUseCaseParams{code, state, redirectAddress(), provider},
       {QStringLiteral("googleSignIn")}, [this, onDone, provider](const Either<void>& result) {
         if (!result) return;
         consoleLog(QStringLiteral("social sign in done with ") + provider);

@@ -130,8 +130,9 @@ protected:
   void onNewEvent(const EventViewModel& event) override;
 
 private:
+  // Exchanges a browser's answer under the state of the start it answers.
   void socialLogin(const std::function<void()>& onDone, const QString& code,
-                   const QString& provider);
+                   const QString& provider, const QString& state);
   void startSocial(const QString& kind);
   QCoro::Task<void> passkeySignIn();
   void setCodeMode(bool on);

@@ -31,10 +31,10 @@ Rectangle {
                 objectName: "crmColumnBadge_" + column.stage.id
                 anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter
                 width: badgeText.width + ScreenUtil.r(14); height: ScreenUtil.r(20); radius: height / 2; color: Theme.surface; border.width: 1; border.color: CrmColors.border
-                Text { id: badgeText; anchors.centerIn: parent; text: column.state.badge || "0"; font: MiniAppText.tiny(700); color: MiniAppText.dark }
+                Text { id: badgeText; textFormat: Text.PlainText; anchors.centerIn: parent; text: column.state.badge || "0"; font: MiniAppText.tiny(700); color: MiniAppText.dark }
             }
         }
-        Text { text: column.stage.line || ""; font: MiniAppText.tiny(); color: MiniAppText.grey }
+        Text { textFormat: Text.PlainText; text: column.stage.line || ""; font: MiniAppText.tiny(); color: MiniAppText.grey }
     }
 
     ListView {
@@ -98,7 +98,7 @@ Rectangle {
                 Row {
                     anchors.centerIn: parent; spacing: ScreenUtil.r(6)
                     AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(16); height: width; name: "plusLine"; color: CrmColors.accent }
-                    Text { text: column.state.addLabel || ""; font: MiniAppText.small(700); color: CrmColors.accent }
+                    Text { textFormat: Text.PlainText; text: column.state.addLabel || ""; font: MiniAppText.small(700); color: CrmColors.accent }
                 }
                 CrmTapArea { name: column.state.addLabel || "Add"; onTapped: column.pm.create(column.stage.id) }
             }

@@ -47,10 +47,11 @@ Rectangle {
                         anchors.horizontalCenter: parent.right; anchors.verticalCenter: parent.top
                         width: Math.max(height, badgeText.width + ScreenUtil.r(10)); height: ScreenUtil.r(18); radius: height / 2
                         color: Theme.danger
-                        Text { id: badgeText; anchors.centerIn: parent; text: String(nav.unread); font: MiniAppText.tiny(700); color: Theme.textOnAccent }
+                        Text { id: badgeText; textFormat: Text.PlainText; anchors.centerIn: parent; text: String(nav.unread); font: MiniAppText.tiny(700); color: Theme.textOnAccent }
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     visible: !cell.isCreate
                     anchors.top: pill.bottom; anchors.topMargin: ScreenUtil.r(4)
                     width: parent.width - ScreenUtil.r(4); x: ScreenUtil.r(2)

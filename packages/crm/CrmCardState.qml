@@ -23,6 +23,7 @@ Item {
         }
     }
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         visible: root.state.state === "empty"
         text: root.state.emptyText || ""; font: MiniAppText.small(); color: MiniAppText.grey

@@ -45,7 +45,7 @@ Rectangle {
                     Column {
                         anchors.centerIn: parent; spacing: ScreenUtil.r(8)
                         MiniAppTintedIcon { anchors.horizontalCenter: parent.horizontalCenter; tint: tile.modelData.tint; icon: tile.modelData.icon; size: 40 }
-                        Text { anchors.horizontalCenter: parent.horizontalCenter; text: tile.modelData.label; font: MiniAppText.small(600); color: MiniAppText.dark }
+                        Text { textFormat: Text.PlainText; anchors.horizontalCenter: parent.horizontalCenter; text: tile.modelData.label; font: MiniAppText.small(600); color: MiniAppText.dark }
                     }
                     CrmTapArea { name: tile.modelData.label; onTapped: sheet.act(tile.modelData.label) }
                 }
@@ -60,7 +60,7 @@ Rectangle {
                 width: column.width; height: ScreenUtil.r(52); radius: ScreenUtil.r(12)
                 color: MiniAppText.groupFill
                 AppIcon { x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(20); height: width; name: quick.modelData.icon; color: MiniAppText.dark }
-                Text { x: ScreenUtil.r(46); anchors.verticalCenter: parent.verticalCenter; text: quick.modelData.label; font: MiniAppText.rowTitle(); color: MiniAppText.dark }
+                Text { textFormat: Text.PlainText; x: ScreenUtil.r(46); anchors.verticalCenter: parent.verticalCenter; text: quick.modelData.label; font: MiniAppText.rowTitle(); color: MiniAppText.dark }
                 CrmTapArea { name: quick.modelData.label; onTapped: Router.pop() }
             }
         }

@@ -8,6 +8,6 @@ MiniAppDashedBox {
     signal tapped()
     width: parent ? parent.width : 0
     height: ScreenUtil.r(44)
-    Text { anchors.centerIn: parent; text: action.label; font: MiniAppText.small(700); color: CrmColors.accent }
+    Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: action.label; font: MiniAppText.small(700); color: CrmColors.accent }
     CrmTapArea { name: action.label; onTapped: action.tapped() }
 }

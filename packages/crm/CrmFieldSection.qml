@@ -11,7 +11,7 @@ MiniAppCard {
     Item {
         height: ScreenUtil.r(48)
         Text { id: sectionTitle; x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; text: card.section.title || ""; textFormat: Text.PlainText; font: MiniAppText.cardTitle(); color: MiniAppText.dark }
-        Text { visible: card.section.count !== undefined; anchors.left: sectionTitle.right; anchors.leftMargin: ScreenUtil.r(8); anchors.verticalCenter: parent.verticalCenter; text: card.section.count || "0"; font: MiniAppText.small(600); color: MiniAppText.grey }
+        Text { textFormat: Text.PlainText; visible: card.section.count !== undefined; anchors.left: sectionTitle.right; anchors.leftMargin: ScreenUtil.r(8); anchors.verticalCenter: parent.verticalCenter; text: card.section.count || "0"; font: MiniAppText.small(600); color: MiniAppText.grey }
         AppIcon { anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(16); height: width; name: card.section.open ? "chevronUp" : "chevronDown"; color: MiniAppText.grey }
         CrmTapArea { name: card.section.title || ""; onTapped: if (card.editor) card.editor.toggleCard(card.section.key) }
     }
@@ -32,7 +32,7 @@ MiniAppCard {
         Item {
             visible: card.section.toggle === true
             width: card.width - 2 * ScreenUtil.r(14); height: ScreenUtil.r(40)
-            Text { anchors.verticalCenter: parent.verticalCenter; text: card.section.expanded ? "Show less" : "Show more (" + card.section.hidden + ")"; font: MiniAppText.small(700); color: CrmColors.accent }
+            Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: card.section.expanded ? "Show less" : "Show more (" + card.section.hidden + ")"; font: MiniAppText.small(700); color: CrmColors.accent }
             CrmTapArea { name: card.section.expanded ? "Show less" : "Show more"; onTapped: if (card.editor) card.editor.toggleExpanded(card.section.key) }
         }
         Item { width: 1; height: ScreenUtil.r(6) }

@@ -30,7 +30,7 @@ Item {
         x: ScreenUtil.r(64); width: parent.width - x - ScreenUtil.r(70)
         anchors.verticalCenter: parent.verticalCenter
         spacing: ScreenUtil.r(2)
-        Text { text: row.link.label || ""; font: MiniAppText.small(); color: MiniAppText.grey }
+        Text { textFormat: Text.PlainText; text: row.link.label || ""; font: MiniAppText.small(); color: MiniAppText.grey }
         Text { width: parent.width; elide: Text.ElideRight; maximumLineCount: 1; text: row.named ? row.link.name : "None linked"; textFormat: Text.PlainText; font: row.named ? MiniAppText.rowTitle(600) : MiniAppText.body(14); color: row.named ? MiniAppText.dark : MiniAppText.grey }
         Text { visible: (row.link.second || "").length > 0; text: row.link.second || ""; textFormat: Text.PlainText; font: MiniAppText.small(); color: MiniAppText.grey }
     }

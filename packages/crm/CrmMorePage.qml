@@ -29,7 +29,7 @@ MiniAppScrollPage {
                 required property var modelData
                 width: parent.width
                 spacing: ScreenUtil.r(8)
-                Text { text: section.modelData.title.toUpperCase(); font: MiniAppText.sectionLabel(); color: MiniAppText.grey }
+                Text { textFormat: Text.PlainText; text: section.modelData.title.toUpperCase(); font: MiniAppText.sectionLabel(); color: MiniAppText.grey }
                 MiniAppCard {
                     Repeater {
                         model: section.modelData.modules
@@ -40,12 +40,12 @@ MiniAppScrollPage {
                             objectName: "crmModule_" + modelData.label
                             height: ScreenUtil.r(54)
                             MiniAppTintedIcon { x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; tint: row.modelData.tint; text: row.modelData.label.charAt(0); size: 32; cornerRadius: 10 }
-                            Text { x: ScreenUtil.r(58); anchors.verticalCenter: parent.verticalCenter; text: row.modelData.label; font: MiniAppText.rowTitle(); color: MiniAppText.dark }
+                            Text { textFormat: Text.PlainText; x: ScreenUtil.r(58); anchors.verticalCenter: parent.verticalCenter; text: row.modelData.label; font: MiniAppText.rowTitle(); color: MiniAppText.dark }
                             Rectangle {
                                 visible: row.modelData.count.length > 0
                                 anchors.right: chevron.left; anchors.rightMargin: ScreenUtil.r(8); anchors.verticalCenter: parent.verticalCenter
                                 width: countText.width + ScreenUtil.r(16); height: ScreenUtil.r(22); radius: height / 2; color: MiniAppText.groupFill
-                                Text { id: countText; anchors.centerIn: parent; text: row.modelData.count; font: MiniAppText.tiny(600); color: MiniAppText.grey }
+                                Text { id: countText; textFormat: Text.PlainText; anchors.centerIn: parent; text: row.modelData.count; font: MiniAppText.tiny(600); color: MiniAppText.grey }
                             }
                             AppIcon { id: chevron; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(16); height: width; name: "chevronRightThin"; color: MiniAppText.grey }
                             Rectangle { visible: row.index < section.modelData.modules.length - 1; anchors.bottom: parent.bottom; width: parent.width; height: 1; color: MiniAppText.divider }

@@ -166,6 +166,7 @@ Rectangle {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 visible: sheet.form.showMoreText.length > 0
                 text: sheet.form.showMoreText; font: MiniAppText.small(700); color: CrmColors.accent
                 CrmTapArea { name: sheet.form.showMoreText; onTapped: sheet.form.toggleShowAll() }

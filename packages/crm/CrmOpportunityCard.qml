@@ -50,10 +50,11 @@ Rectangle {
                 Row {
                     visible: (root.card.age || "").length > 0; spacing: ScreenUtil.r(4)
                     AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(12); height: width; name: "clockIcon"; color: MiniAppText.grey }
-                    Text { objectName: "crmCardAge"; text: root.card.age || ""; font: MiniAppText.tiny(); color: MiniAppText.grey }
+                    Text { textFormat: Text.PlainText; objectName: "crmCardAge"; text: root.card.age || ""; font: MiniAppText.tiny(); color: MiniAppText.grey }
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.left: facts.right; anchors.leftMargin: ScreenUtil.r(10); anchors.right: owner.left; anchors.rightMargin: ScreenUtil.r(6)
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.card.created || ""; elide: Text.ElideRight; maximumLineCount: 1; font: MiniAppText.tiny(); color: MiniAppText.grey

@@ -96,7 +96,7 @@ Rectangle {
         Column {
             readonly property var field: parent ? parent.field : ({})
             spacing: ScreenUtil.r(6)
-            Text { text: field.label; font: MiniAppText.small(600); color: MiniAppText.dark }
+            Text { textFormat: Text.PlainText; text: field.label; font: MiniAppText.small(600); color: MiniAppText.dark }
             Rectangle {
                 objectName: "crmField_" + field.key
                 width: parent.width; height: ScreenUtil.r(46); radius: ScreenUtil.r(12)
@@ -119,9 +119,9 @@ Rectangle {
                 CrmTapArea { name: "Created At"; onTapped: page.fs.pickCreated() }
                 Row {
                     x: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter; spacing: ScreenUtil.r(8)
-                    Text { text: page.fs.createdFromText || "From"; font: MiniAppText.body(); color: page.fs.createdFromText ? MiniAppText.dark : MiniAppText.grey }
+                    Text { textFormat: Text.PlainText; text: page.fs.createdFromText || "From"; font: MiniAppText.body(); color: page.fs.createdFromText ? MiniAppText.dark : MiniAppText.grey }
                     Text { text: "→"; font: MiniAppText.body(); color: MiniAppText.grey }
-                    Text { text: page.fs.createdToText || "To"; font: MiniAppText.body(); color: page.fs.createdToText ? MiniAppText.dark : MiniAppText.grey }
+                    Text { textFormat: Text.PlainText; text: page.fs.createdToText || "To"; font: MiniAppText.body(); color: page.fs.createdToText ? MiniAppText.dark : MiniAppText.grey }
                 }
                 Item {
                     anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(6); anchors.verticalCenter: parent.verticalCenter
@@ -139,7 +139,7 @@ Rectangle {
             Text { text: "Value"; font: MiniAppText.small(600); color: MiniAppText.dark }
             Item {
                 width: parent.width; height: ScreenUtil.r(40)
-                Text { id: low; anchors.verticalCenter: parent.verticalCenter; text: page.fs.valueLowText; font: MiniAppText.small(600); color: MiniAppText.dark }
+                Text { id: low; textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: page.fs.valueLowText; font: MiniAppText.small(600); color: MiniAppText.dark }
                 RangeSlider {
                     objectName: "crmValueSlider"
                     anchors.left: low.right; anchors.leftMargin: ScreenUtil.r(8); anchors.right: high.left; anchors.rightMargin: ScreenUtil.r(8)
@@ -150,7 +150,7 @@ Rectangle {
                     first.onMoved: page.fs.setValueRange(first.value, second.value)
                     second.onMoved: page.fs.setValueRange(first.value, second.value)
                 }
-                Text { id: high; anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; text: page.fs.valueHighText; font: MiniAppText.small(600); color: MiniAppText.dark }
+                Text { id: high; textFormat: Text.PlainText; anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; text: page.fs.valueHighText; font: MiniAppText.small(600); color: MiniAppText.dark }
             }
         }
     }
@@ -170,7 +170,7 @@ Rectangle {
                 color: Theme.surface; border.width: 1; border.color: CrmColors.border
                 Row { anchors.centerIn: parent; spacing: ScreenUtil.r(6)
                     AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(16); height: width; name: "bookMarkIcon"; color: MiniAppText.dark }
-                    Text { text: page.fs && page.fs.saving ? "Saving…" : "Save as view"; font: MiniAppText.rowTitle(600); color: MiniAppText.dark }
+                    Text { textFormat: Text.PlainText; text: page.fs && page.fs.saving ? "Saving…" : "Save as view"; font: MiniAppText.rowTitle(600); color: MiniAppText.dark }
                 }
                 CrmTapArea { name: "Save as view"; onTapped: if (!page.fs.saving) page.fs.saveView() }
             }
@@ -180,7 +180,7 @@ Rectangle {
                 color: CrmColors.accent
                 Row { anchors.centerIn: parent; spacing: ScreenUtil.r(6)
                     AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(16); height: width; name: "simpleCheckMark"; color: Theme.textOnAccent }
-                    Text { text: page.fs ? page.fs.applyLabel : "Apply"; font: MiniAppText.rowTitle(700); color: Theme.textOnAccent }
+                    Text { textFormat: Text.PlainText; text: page.fs ? page.fs.applyLabel : "Apply"; font: MiniAppText.rowTitle(700); color: Theme.textOnAccent }
                 }
                 CrmTapArea { name: "Apply"; onTapped: page.fs.apply() }
             }

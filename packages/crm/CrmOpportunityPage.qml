@@ -125,7 +125,7 @@ Rectangle {
                     }
                 }
             }
-            Text { visible: (page.progress.probability || "").length > 0; text: page.progress.probability || ""; font: MiniAppText.small(); color: CrmColors.grey }
+            Text { textFormat: Text.PlainText; visible: (page.progress.probability || "").length > 0; text: page.progress.probability || ""; font: MiniAppText.small(); color: CrmColors.grey }
             Row {
                 objectName: "crmLostReasonsFailed"
                 visible: page.progress.lostWaiting === true

@@ -46,7 +46,7 @@ Rectangle {
                         Row {
                             anchors.centerIn: parent; spacing: ScreenUtil.r(6)
                             AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: half.modelData.icon; color: half.raised ? MiniAppText.dark : MiniAppText.grey }
-                            Text { text: half.modelData.label; font: MiniAppText.small(half.raised ? 700 : 500); color: half.raised ? MiniAppText.dark : MiniAppText.grey }
+                            Text { textFormat: Text.PlainText; text: half.modelData.label; font: MiniAppText.small(half.raised ? 700 : 500); color: half.raised ? MiniAppText.dark : MiniAppText.grey }
                         }
                         CrmTapArea { name: half.modelData.label; onTapped: sheet.tapDirection(half.modelData.value) }
                     }
@@ -63,7 +63,7 @@ Rectangle {
                 width: column.width; height: ScreenUtil.r(48); radius: ScreenUtil.r(10)
                 color: chosen ? CrmColors.paleGreen : Theme.transparent
                 Behavior on color { ColorAnimation { duration: 200 } }
-                Text { x: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter; text: option.modelData.label; font: MiniAppText.rowTitle(); color: option.chosen ? CrmColors.accent : MiniAppText.dark }
+                Text { textFormat: Text.PlainText; x: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter; text: option.modelData.label; font: MiniAppText.rowTitle(); color: option.chosen ? CrmColors.accent : MiniAppText.dark }
                 AppIcon { visible: option.chosen; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(18); height: width; name: "simpleCheckMark"; color: CrmColors.accent }
                 CrmTapArea { name: option.modelData.label; onTapped: Router.pop({ descending: sheet.chosenDescending, sort: option.modelData.name }) }
             }

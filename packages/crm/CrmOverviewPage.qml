@@ -28,8 +28,8 @@ MiniAppScrollPage {
                 Column {
                     id: timeColumn
                     x: ScreenUtil.r(14); width: ScreenUtil.r(52); anchors.verticalCenter: parent.verticalCenter
-                    Text { text: meeting.modelData.allDay ? "All day" : meeting.modelData.time; font: MiniAppText.small(700); color: meeting.modelData.dimmed ? MiniAppText.grey : MiniAppText.dark }
-                    Text { visible: !meeting.modelData.allDay; text: meeting.modelData.length; font: MiniAppText.tiny(); color: MiniAppText.grey }
+                    Text { textFormat: Text.PlainText; text: meeting.modelData.allDay ? "All day" : meeting.modelData.time; font: MiniAppText.small(700); color: meeting.modelData.dimmed ? MiniAppText.grey : MiniAppText.dark }
+                    Text { textFormat: Text.PlainText; visible: !meeting.modelData.allDay; text: meeting.modelData.length; font: MiniAppText.tiny(); color: MiniAppText.grey }
                 }
                 Rectangle { id: barLine; x: timeColumn.x + timeColumn.width; width: ScreenUtil.r(3); radius: width / 2; height: parent.height - ScreenUtil.r(24); anchors.verticalCenter: parent.verticalCenter; color: meeting.modelData.dimmed ? CrmColors.dimBar : CrmColors.accent }
                 Column {
@@ -76,6 +76,7 @@ MiniAppScrollPage {
                 }
                 Text {
                     id: due
+                    textFormat: Text.PlainText
                     objectName: "crmTaskDue" + task.index
                     anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter
                     text: task.modelData.due

@@ -49,7 +49,7 @@ Rectangle {
                                 x: ScreenUtil.r(36); anchors.verticalCenter: parent.verticalCenter
                                 width: parent.width - x - marks.width - ScreenUtil.r(24)
                                 Text { width: parent.width; text: row.modelData.name; textFormat: Text.PlainText; elide: Text.ElideRight; maximumLineCount: 1; font: MiniAppText.rowTitle(row.modelData.current ? 700 : 600); color: MiniAppText.dark }
-                                Text { text: row.modelData.stagesText; font: MiniAppText.tiny(); color: MiniAppText.grey }
+                                Text { textFormat: Text.PlainText; text: row.modelData.stagesText; font: MiniAppText.tiny(); color: MiniAppText.grey }
                             }
                             Row {
                                 id: marks

@@ -30,6 +30,8 @@ public:
   QHash<uint, QString> payloadByServerId;
   StreamController<QString> clicks;
   bool listening = false;
+  // The server reads markup in what it shows ("body-markup"): the texts are then escaped.
+  bool markup = false;
 
   QDBusConnection bus() {
     if (!connection) connection = QDBusConnection::sessionBus();
@@ -44,6 +46,7 @@ public:
                              this, SLOT(onClosed(uint, uint)));
     }
     listening = false;
+    markup = false;
     started = false;
     answer.reset();
     serverIdByKeyId.clear();
@@ -72,6 +75,25 @@ public slots:
   }
 };
 
+}  // namespace
+
+QString notificationEscaped(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (const QChar c : text) {
+    if (c == u'&')
+      out += QLatin1String("&amp;");
+    else if (c == u'<')
+      out += QLatin1String("&lt;");
+    else if (c == u'>')
+      out += QLatin1String("&gt;");
+    else
+      out += c;
+  }
+  return out;
+}
+
+namespace {
 NotificationsState& state() {
   static auto* s = new NotificationsState;
   return *s;
@@ -93,6 +115,10 @@ QCoro::Task<void> runInitialize() {
       error = reply.error().message();
     } else {
       ok = true;
+      QDBusMessage capabilities = QDBusMessage::createMethodCall(kService, kPath, kInterface,
+                                                                 QStringLiteral("GetCapabilities"));
+      QDBusPendingReply<QStringList> offered = co_await bus.asyncCall(capabilities, 5000);
+      s.markup = !offered.isError() && offered.value().contains(QStringLiteral("body-markup"));
       s.listening = bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), &s,
                                 SLOT(onActionInvoked(uint, QString)));
       bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), &s,
@@ -156,7 +182,12 @@ QCoro::Task<bool> DesktopNotifications::show(int id, const QString& title, const
       QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
   QVariantMap hints;
   hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("tarvo"));
-  call << kAppName << s.serverIdByKeyId.value(id, 0u) << QString() << title << body
+  // A title or message is another member's text: a server that reads markup must show it as
+  // typed, never as tags (a picture tag would be fetched by the server).
+  const auto shown = [&s](const QString& text) {
+    return s.markup ? notificationEscaped(text) : text;
+  };
+  call << kAppName << s.serverIdByKeyId.value(id, 0u) << QString() << shown(title) << shown(body)
        << QStringList{QStringLiteral("default"), title} << hints << int(-1);
   QDBusPendingReply<uint> reply = co_await s.bus().asyncCall(call, 5000);
   if (reply.isError()) {

@@ -11,6 +11,9 @@
 #include <QDBusConnection>
 #include <QString>
 
+// '&', '<' and '>' as the notification protocol's markup writes them.
+QString notificationEscaped(const QString& text);
+
 class DesktopNotifications {
 public:
   // The first call starts the initialisation; every later call waits for that same answer. True

@@ -1,10 +1,15 @@
 #include "desktop/single_instance.h"
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <cerrno>
 
 namespace {
 QPointer<SingleInstance> g_current;
@@ -19,19 +24,50 @@ SingleInstance::~SingleInstance() = default;
 
 SingleInstance* SingleInstance::current() { return g_current.data(); }
 
+bool SingleInstance::isPrivateFolder(const QString& path) {
+  struct stat info {};
+  const QByteArray native = QFile::encodeName(path);
+  // lstat: a link to a folder is not the folder, whoever made the link.
+  if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+  return info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+}
+
 QString SingleInstance::defaultName() {
   const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
+  if (!runtime.isEmpty() && isPrivateFolder(runtime))
     return QDir(runtime).filePath(QStringLiteral("tarvo-instance"));
-  QString user = qEnvironmentVariable("USER");
-  if (user.isEmpty()) user = QStringLiteral("user");
-  return QStringLiteral("Tarvo-") + user;
+  // No private runtime folder: one of our own in the temporary folder. Another user may have
+  // made that name first (then it is not ours and is never used), or we made it earlier.
+  const QString folder =
+      QDir(QDir::tempPath()).filePath(QStringLiteral("tarvo-%1").arg(::geteuid()));
+  const QByteArray native = QFile::encodeName(folder);
+  if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) return {};
+  struct stat info {};
+  if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+      info.st_uid != ::geteuid())
+    return {};
+  if ((info.st_mode & 077) != 0 && ::chmod(native.constData(), 0700) != 0) return {};
+  return isPrivateFolder(folder) ? QDir(folder).filePath(QStringLiteral("instance")) : QString();
+}
+
+bool SingleInstance::peerIsThisUser(QLocalSocket& socket) {
+  struct ucred peer {};
+  socklen_t size = sizeof(peer);
+  const auto fd = int(socket.socketDescriptor());
+  return fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+         peer.uid == ::geteuid();
 }
 
 bool SingleInstance::notifyRunning(int timeoutMs, const QStringList& arguments) {
+  if (name_.isEmpty()) return false;
   QLocalSocket socket;
   socket.connectToServer(name_);
   if (!socket.waitForConnected(timeoutMs)) return false;
+  // Launch links carry sign-in codes: they go to a copy of this user's alone.
+  if (!peerIsThisUser(socket)) {
+    socket.abort();
+    return false;
+  }
   // "show", then one line per argument (percent-encoded, so that any text fits on a line), then
   // "end".
   QByteArray message = "show\n";
@@ -47,6 +83,7 @@ bool SingleInstance::notifyRunning(int timeoutMs, const QStringList& arguments) 
 
 bool SingleInstance::listen() {
   if (server_) return true;
+  if (name_.isEmpty()) return false;
   server_ = new QLocalServer(this);
   server_->setSocketOptions(QLocalServer::UserAccessOption);
   if (!server_->listen(name_)) {
@@ -56,6 +93,11 @@ bool SingleInstance::listen() {
   g_current = this;
   connect(server_, &QLocalServer::newConnection, this, [this] {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
+      if (!peerIsThisUser(*socket)) {
+        socket->abort();
+        socket->deleteLater();
+        continue;
+      }
       connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
       connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     }

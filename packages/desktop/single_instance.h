@@ -20,8 +20,12 @@ public:
   static SingleInstance* current();
 
   // The default name: the socket "tarvo-instance" in the member's private runtime folder
-  // ($XDG_RUNTIME_DIR) when there is one, else "Tarvo-" followed by the user's name.
+  // ($XDG_RUNTIME_DIR, when it is this user's and closed to others), else "instance" in the folder
+  // "tarvo-<uid>" of the temporary folder, made with mode 0700 and used only while it is this
+  // user's own; empty (no single instance) when neither can be had.
   static QString defaultName();
+  // A real folder (not a link) of this user that no one else may enter.
+  static bool isPrivateFolder(const QString& path);
   // True when another copy answered under the name: it was handed `arguments` (the program's own
   // path left out) and asked to show itself.
   bool notifyRunning(int timeoutMs = 500, const QStringList& arguments = {});
@@ -40,6 +44,8 @@ signals:
   void linkReceived(const QUrl& url);
 
 private:
+  // Whether the other end of a local connection runs as this user.
+  static bool peerIsThisUser(QLocalSocket& socket);
   void read(QLocalSocket* socket);
 
   QString name_;

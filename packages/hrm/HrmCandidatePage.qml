@@ -34,7 +34,7 @@ Item {
         signal tapped()
         width: parent ? parent.width : 300; height: ScreenUtil.r(30)
         AppIcon { id: rowIcon; width: ScreenUtil.r(14); height: width; name: dataRow.icon; color: HrmColors.grey; anchors.verticalCenter: parent.verticalCenter }
-        Text { id: rowLabel; x: ScreenUtil.r(22); width: ScreenUtil.r(80); anchors.verticalCenter: parent.verticalCenter; text: dataRow.label; font: MiniAppText.small(); color: HrmColors.grey }
+        Text { id: rowLabel; textFormat: Text.PlainText; x: ScreenUtil.r(22); width: ScreenUtil.r(80); anchors.verticalCenter: parent.verticalCenter; text: dataRow.label; font: MiniAppText.small(); color: HrmColors.grey }
         Text {
             x: ScreenUtil.r(106); width: parent.width - x
             anchors.verticalCenter: parent.verticalCenter
@@ -186,7 +186,7 @@ Item {
                                             border.width: modelData.state === "current" ? 0 : 1.5
                                             border.color: modelData.state === "later" ? HrmColors.light : HrmColors.dark
                                             Text { visible: modelData.state === "done"; anchors.centerIn: parent; text: "✓"; font: MiniAppText.small(700); color: HrmColors.dark }
-                                            Text { visible: modelData.state !== "done"; anchors.centerIn: parent; text: modelData.number; font: MiniAppText.tiny(700); color: modelData.state === "current" ? HrmColors.white : HrmColors.grey }
+                                            Text { textFormat: Text.PlainText; visible: modelData.state !== "done"; anchors.centerIn: parent; text: modelData.number; font: MiniAppText.tiny(700); color: modelData.state === "current" ? HrmColors.white : HrmColors.grey }
                                         }
                                     }
                                     Text {
@@ -253,7 +253,7 @@ Item {
                             Row {
                                 anchors.centerIn: parent; spacing: ScreenUtil.r(6)
                                 AppIcon { width: ScreenUtil.r(16); height: width; name: modelData.icon; color: selected ? HrmColors.dark : HrmColors.grey; anchors.verticalCenter: parent.verticalCenter }
-                                Text { text: modelData.label; font: MiniAppText.small(selected ? 700 : 500); color: selected ? HrmColors.dark : HrmColors.grey }
+                                Text { textFormat: Text.PlainText; text: modelData.label; font: MiniAppText.small(selected ? 700 : 500); color: selected ? HrmColors.dark : HrmColors.grey }
                             }
                             Rectangle { visible: selected; anchors.bottom: parent.bottom; width: parent.width; height: 2; color: HrmColors.dark }
                             HrmTapArea { name: modelData.label; onTapped: pageModel.selectTab(index) }
@@ -322,7 +322,7 @@ Item {
                                 anchors.left: docIcon.right; anchors.leftMargin: ScreenUtil.r(10); anchors.right: open.left; anchors.rightMargin: ScreenUtil.r(8)
                                 anchors.verticalCenter: parent.verticalCenter
                                 Text { width: parent.width; text: modelData.name; textFormat: Text.PlainText; font: MiniAppText.small(700); color: HrmColors.dark; elide: Text.ElideRight }
-                                Text { visible: modelData.date.length > 0; text: modelData.date; font: MiniAppText.tiny(); color: HrmColors.grey }
+                                Text { textFormat: Text.PlainText; visible: modelData.date.length > 0; text: modelData.date; font: MiniAppText.tiny(); color: HrmColors.grey }
                             }
                             AppIcon { id: open; visible: modelData.opens; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(16); height: width; name: "shareIcon"; color: HrmColors.grey }
                             Rectangle { visible: !modelData.isLast; anchors.bottom: parent.bottom; width: parent.width; height: 1; color: HrmColors.border }

@@ -23,6 +23,7 @@ Rectangle {
         spacing: ScreenUtil.r(6)
         AppIcon { visible: chip.icon.length > 0; width: ScreenUtil.r(16); height: width; name: chip.icon; color: chip.ink; anchors.verticalCenter: parent.verticalCenter }
         Text {
+            textFormat: Text.PlainText
             objectName: "hrmFilterChipLabel"
             width: Math.min(implicitWidth, ScreenUtil.r(200) - ScreenUtil.r(24) - (chip.icon.length > 0 ? ScreenUtil.r(22) : 0) - (chip.trailingIcon.length > 0 ? ScreenUtil.r(22) : 0))
             text: chip.label; elide: Text.ElideRight; maximumLineCount: 1

@@ -15,6 +15,7 @@ Rectangle {
     border.width: outlined ? 1 : 0
     border.color: enabled ? fill : HrmColors.border
     Text {
+        textFormat: Text.PlainText
         visible: !button.busy
         anchors.centerIn: parent; width: parent.width - ScreenUtil.r(24)
         horizontalAlignment: Text.AlignHCenter; elide: Text.ElideRight

@@ -15,7 +15,7 @@ Column {
     width: parent ? parent.width : 300
     spacing: ScreenUtil.r(6)
     bottomPadding: ScreenUtil.r(12)
-    Text { text: field.label; font: MiniAppText.small(600); color: HrmColors.dark }
+    Text { textFormat: Text.PlainText; text: field.label; font: MiniAppText.small(600); color: HrmColors.dark }
     Rectangle {
         width: parent.width; height: ScreenUtil.r(46)
         radius: ScreenUtil.r(12); color: HrmColors.card

@@ -26,6 +26,7 @@ Rectangle {
             Rectangle { anchors.centerIn: parent; width: ScreenUtil.r(40); height: ScreenUtil.r(5); radius: height / 2; color: HrmColors.handle }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "hrmSheetTitle"
             x: ScreenUtil.r(20); width: parent.width - 2 * ScreenUtil.r(20)
             text: frame.title; font: TextStyles.black(19); color: HrmColors.dark

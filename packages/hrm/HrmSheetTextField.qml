@@ -12,7 +12,7 @@ Column {
     width: parent ? parent.width : 300
     spacing: ScreenUtil.r(6)
     bottomPadding: ScreenUtil.r(12)
-    Text { text: field.label; font: MiniAppText.small(600); color: HrmColors.dark }
+    Text { textFormat: Text.PlainText; text: field.label; font: MiniAppText.small(600); color: HrmColors.dark }
     Rectangle {
         width: parent.width
         height: Math.min(input.contentHeight, input.lineHeightPx * field.maxLines) + ScreenUtil.r(22)
@@ -32,7 +32,7 @@ Column {
             cursorDelegate: Rectangle { width: 1.5; color: HrmColors.green; visible: input.cursorVisible }
             Keys.onReturnPressed: (event) => { event.accepted = field.maxLines === 1 }
             onTextChanged: field.edited(text)
-            Text { visible: input.text.length === 0; text: field.hint; font: input.font; color: HrmColors.grey }
+            Text { textFormat: Text.PlainText; visible: input.text.length === 0; text: field.hint; font: input.font; color: HrmColors.grey }
         }
     }
 }

@@ -31,7 +31,7 @@ Item {
                 anchors.right: parent.right; y: ScreenUtil.r(3)
                 spacing: ScreenUtil.r(5)
                 Rectangle { width: ScreenUtil.r(8); height: width; radius: width / 2; color: row.task.statusColor || HrmColors.light; anchors.verticalCenter: parent.verticalCenter }
-                Text { objectName: "hrmTaskStatus"; text: row.task.statusLabel || ""; font: MiniAppText.small(500); color: HrmColors.slate }
+                Text { textFormat: Text.PlainText; objectName: "hrmTaskStatus"; text: row.task.statusLabel || ""; font: MiniAppText.small(500); color: HrmColors.slate }
             }
         }
         Text {
@@ -63,6 +63,7 @@ Item {
                 spacing: ScreenUtil.r(5)
                 AppIcon { visible: row.task.hasDeadline === true; width: ScreenUtil.r(14); height: width; name: "clockIcon"; color: row.task.deadlineColor || HrmColors.slate; anchors.verticalCenter: parent.verticalCenter }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "hrmTaskDeadline"
                     width: parent.width - ScreenUtil.r(20)
                     text: row.task.deadlineText || ""

@@ -7,6 +7,6 @@ Item {
     property string label
     signal tapped()
     width: text.implicitWidth + ScreenUtil.r(20); height: ScreenUtil.r(36)
-    Text { id: text; anchors.centerIn: parent; text: button.label; font: MiniAppText.small(700); color: HrmColors.green }
+    Text { id: text; textFormat: Text.PlainText; anchors.centerIn: parent; text: button.label; font: MiniAppText.small(700); color: HrmColors.green }
     HrmTapArea { name: button.label; onTapped: button.tapped() }
 }

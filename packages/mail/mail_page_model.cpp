@@ -5,6 +5,8 @@
 #include "mail/mail_body.h"
 #include "mail/mail_format.h"
 
+#include <QSettings>
+
 namespace {
 QString joined(const QList<MailAddressEntity>& list,
                const std::function<QString(const MailAddressEntity&)>& text) {
@@ -196,6 +198,31 @@ QString MailPageModel::ownAddress() const {
   return controller_->mailbox ? controller_->mailbox->address.email.toLower() : QString();
 }
 
+namespace {
+QString picturesKey(const QString& own) {
+  return QStringLiteral("mail/picturesFrom/") +
+         QString::fromLatin1(own.toUtf8().toPercentEncoding());
+}
+}  // namespace
+
+QStringList MailPageModel::picturesSenders() const {
+  const QString own = ownAddress();
+  if (own.isEmpty()) return {};
+  return QSettings().value(picturesKey(own)).toStringList();
+}
+
+void MailPageModel::alwaysShowPicturesFrom(const QString& id) {
+  const auto m = find(id);
+  const QString own = ownAddress();
+  if (!m || own.isEmpty() || m->from.email.trimmed().isEmpty()) return;
+  QStringList senders = picturesSenders();
+  const QString sender = m->from.email.trimmed().toLower();
+  if (senders.contains(sender)) return;
+  senders << sender;
+  QSettings().setValue(picturesKey(own), senders);
+  emit changed();
+}
+
 std::optional<QString> MailPageModel::selectedId() const {
   if (controller_->draft && !controller_->draft->replyTo) return std::nullopt;
   if (!controller_->openMessage) return std::nullopt;
@@ -367,6 +394,7 @@ QVariantMap MailPageModel::card(const QString& id) const {
                   {"preview", m.preview()},
                   {"loadingBody", m.body.isEmpty() && controller_->opening},
                   {"isHtml", m.html.has_value()},
+                  {"picturesAllowed", picturesSenders().contains(m.from.email.trimmed().toLower())},
                   {"original", m.html.value_or(m.body)},
                   {"attachments", attachmentsOf(m)}};
   if (m.html) {

@@ -133,6 +133,10 @@ public:
   Q_INVOKABLE void closeCompose();
   Q_INVOKABLE void discardCompose();
 
+  // Pictures from the web in this sender's mails show without asking from now on, for this
+  // mailbox (kept per own address, so the next member on the machine starts from none).
+  Q_INVOKABLE void alwaysShowPicturesFrom(const QString& id);
+
   Q_INVOKABLE void comingSoon() const;
   Q_INVOKABLE void snack(const QString& text) const;
 
@@ -144,6 +148,7 @@ private:
   std::optional<MailMessageEntity> find(const QString& id) const;
   QVariantMap rowOf(const MailMessageEntity& m, const QSet<QString>& checked) const;
   QString ownAddress() const;
+  QStringList picturesSenders() const;
   std::optional<QString> selectedId() const;
 
   std::shared_ptr<MailController> controller_;

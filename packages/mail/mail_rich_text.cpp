@@ -26,38 +26,19 @@ QNetworkAccessManager* network() {
   return own;
 }
 
-QString attributeOf(const QString& tag, const QString& name) {
-  const QRegularExpression re(
-      QStringLiteral("\\b%1\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))").arg(name),
-      QRegularExpression::CaseInsensitiveOption);
-  const auto m = re.match(tag);
-  if (!m.hasMatch()) return {};
-  for (int i = 1; i <= 3; ++i)
-    if (m.capturedStart(i) >= 0) return m.captured(i);
-  return {};
-}
-
 QString altMarkup(const QString& alt) {
   if (alt.trimmed().isEmpty()) return {};
   return QStringLiteral("<span style=\"font-size:12px;color:#5b6675\">%1</span>")
       .arg(alt.toHtmlEscaped());
 }
 
-QString entityDecoded(const QString& text) {
-  if (!text.contains(QLatin1Char('&'))) return text;
-  QString out = text;
-  out.replace(QLatin1String("&amp;"), QLatin1String("&"));
-  out.replace(QLatin1String("&quot;"), QLatin1String("\""));
-  out.replace(QLatin1String("&#39;"), QLatin1String("'"));
-  out.replace(QLatin1String("&lt;"), QLatin1String("<"));
-  out.replace(QLatin1String("&gt;"), QLatin1String(">"));
-  return out;
-}
 }  // namespace
 
 MailRichText::MailRichText(QObject* parent) : QObject(parent) {}
 
 MailRichText::~MailRichText() {
+  // An aborted reply finishes at once; its handler must see it is of no body any more.
+  ++generation_;
   for (const auto& reply : replies_)
     if (reply) reply->abort();
 }
@@ -72,7 +53,7 @@ void MailRichText::setDocument(QQuickTextDocument* document) {
 }
 
 void MailRichText::setHtml(const QString& html) {
-  if (html_ == html && !template_.isNull()) return;
+  if (html_ == html && prepared_) return;
   html_ = html;
   emit htmlChanged();
   prepare();
@@ -84,6 +65,32 @@ int MailRichText::pending() const {
   for (const auto& p : pictures_)
     if (p.state == State::pending) ++n;
   return n;
+}
+
+int MailRichText::held() const {
+  int n = 0;
+  for (const auto& p : pictures_)
+    if (p.state == State::held) ++n;
+  return n;
+}
+
+void MailRichText::setRemoteShown(bool shown) {
+  if (remoteShown_ == shown) return;
+  remoteShown_ = shown;
+  emit remoteShownChanged();
+  // Pictures already fetched stay; turning it off again only holds the ones of the next body.
+  if (shown) fetchHeld();
+}
+
+void MailRichText::fetchHeld() {
+  bool any = false;
+  for (int i = 0; i < pictures_.size(); ++i) {
+    if (pictures_[i].state != State::held) continue;
+    pictures_[i].state = State::pending;
+    fetch(i);
+    any = true;
+  }
+  if (any) render();
 }
 
 bool MailRichText::openLink(const QString& address) {
@@ -116,43 +123,31 @@ QImage MailRichText::decode(const QByteArray& bytes, bool svg) const {
 }
 
 void MailRichText::prepare() {
+  ++generation_;  // first: an aborted reply finishes at once and must find itself outdated
   for (const auto& reply : replies_)
     if (reply) reply->abort();
   replies_.clear();
   pictures_.clear();
-  ++generation_;
-  static const QRegularExpression img(QStringLiteral("<img\\b[^>]*>"),
-                                      QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression srcOrAlt(
-      QStringLiteral("\\b(?:src|alt)\\s*=\\s*(?:\"[^\"]*\"|'[^']*'|[^\\s>]+)"),
-      QRegularExpression::CaseInsensitiveOption);
-  QString out;
-  qsizetype at = 0;
-  for (auto it = img.globalMatch(html_); it.hasNext();) {
-    const auto m = it.next();
-    out += QStringView(html_).mid(at, m.capturedStart() - at);
-    at = m.capturedEnd();
-    const QString tag = m.captured();
+  MailRichTemplate parts = mailRichTemplate(html_);
+  pieces_ = std::move(parts.pieces);
+  prepared_ = true;
+  for (const MailPictureTag& tag : parts.pictures) {
     Picture picture;
-    picture.source = entityDecoded(attributeOf(tag, QStringLiteral("src"))).trimmed();
-    picture.alt = entityDecoded(attributeOf(tag, QStringLiteral("alt")));
-    QString rest = tag.mid(4, tag.size() - 5);
-    if (rest.endsWith(QLatin1Char('/'))) rest.chop(1);
-    rest.remove(srcOrAlt);
-    picture.attributes = rest;
+    picture.source = tag.source;
+    picture.alt = tag.alt;
+    picture.attributes = tag.attributes;
     const bool svg = mailIsSvg(picture.source);
     if (!mailPictureLoads(picture.source)) {
       picture.state = State::failed;
-    } else if (picture.source.startsWith(QLatin1String("data:"), Qt::CaseInsensitive)) {
+    } else if (mailPictureIsRemote(picture.source)) {
+      picture.state = remoteShown_ ? State::pending : State::held;
+    } else {
       const auto bytes = mailDataBytes(picture.source);
       picture.image = bytes ? decode(*bytes, svg) : QImage();
       picture.state = picture.image.isNull() ? State::failed : State::ready;
     }
-    out += QStringLiteral("\x01%1\x02").arg(pictures_.size());
     pictures_ << picture;
   }
-  out += QStringView(html_).mid(at);
-  template_ = out;
   for (int i = 0; i < pictures_.size(); ++i)
     if (pictures_[i].state == State::pending) fetch(i);
 }
@@ -189,20 +184,14 @@ void MailRichText::settle(int index, const QImage& image) {
 }
 
 void MailRichText::render() {
-  if (!document_ || template_.isNull()) return;
+  if (!document_ || !prepared_) return;
   QTextDocument* doc = document_->textDocument();
   QString body;
-  body.reserve(template_.size());
-  qsizetype at = 0;
-  while (true) {
-    const qsizetype start = template_.indexOf(QChar(1), at);
-    if (start < 0) break;
-    const qsizetype end = template_.indexOf(QChar(2), start);
-    body += QStringView(template_).mid(at, start - at);
-    const int index = template_.mid(start + 1, end - start - 1).toInt();
+  body += pieces_.value(0);
+  for (int index = 0; index < pictures_.size(); ++index) {
     const Picture& p = pictures_[index];
     const QUrl name(kScheme + QStringLiteral(":%1/%2").arg(generation_).arg(index));
-    if (p.state == State::failed) {
+    if (p.state == State::failed || p.state == State::held) {
       body += altMarkup(p.alt);
     } else {
       // A picture on its way takes no room yet; it is drawn when it arrives.
@@ -214,9 +203,8 @@ void MailRichText::render() {
       doc->addResource(QTextDocument::ImageResource, name, image);
       body += QStringLiteral("<img src=\"%1\"%2>").arg(name.toString(), p.attributes);
     }
-    at = end + 1;
+    body += pieces_.value(index + 1);
   }
-  body += QStringView(template_).mid(at);
   // Qt's rich text draws no left border on a cell: a divider cell is drawn as a thin cell in its
   // colour instead.
   static const QRegularExpression divider(QStringLiteral(

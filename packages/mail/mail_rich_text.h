@@ -1,9 +1,12 @@
 #pragma once
 // Draws an HTML mail body into a read-only TextEdit's document (Qt's rich-text engine, no script
 // engine). Every picture goes through this picture factory: the document only ever sees pictures
-// it was handed with addResource under names of our own, so it never loads a file, a resource or
-// a relative address by itself. Data pictures are decoded here, SVG drawn through QtSvg, http and
-// https pictures fetched by us; a picture that cannot be shown gives way to its alternative text.
+// it was handed with addResource under names of our own, and the body it is given names nothing
+// else to load (mailInertHtml), so it never loads a file, a resource or an address by itself.
+// Data pictures (a mail's own, cid: ones included) show at once, SVG drawn through QtSvg; http and
+// https pictures are held until the member asks for them (remoteShown), since fetching one tells
+// its sender that, when and from where the mail was read. A picture that cannot be shown, or is
+// held, gives way to its alternative text.
 #include <QtQml/qqmlregistration.h>
 #include <QImage>
 #include <QObject>
@@ -19,6 +22,10 @@ class MailRichText : public QObject {
   Q_PROPERTY(QQuickTextDocument* document READ document WRITE setDocument NOTIFY documentChanged)
   Q_PROPERTY(QString html READ html WRITE setHtml NOTIFY htmlChanged)
   Q_PROPERTY(int pending READ pending NOTIFY rendered)
+  // Whether pictures from the web are fetched; off until the member asks.
+  Q_PROPERTY(bool remoteShown READ remoteShown WRITE setRemoteShown NOTIFY remoteShownChanged)
+  // How many pictures from the web are held back.
+  Q_PROPERTY(int held READ held NOTIFY rendered)
 public:
   explicit MailRichText(QObject* parent = nullptr);
   ~MailRichText() override;
@@ -28,6 +35,9 @@ public:
   QString html() const { return html_; }
   void setHtml(const QString& html);
   int pending() const;
+  bool remoteShown() const { return remoteShown_; }
+  void setRemoteShown(bool shown);
+  int held() const;
 
   // Opens a link of a body through the URL launcher: only http, https and mailto; anything else
   // (or an address that does not parse) opens nothing. Returns whether it was handed on.
@@ -39,11 +49,12 @@ public:
 signals:
   void documentChanged();
   void htmlChanged();
+  void remoteShownChanged();
   // After every drawing of the document (a picture arriving or failing draws it again).
   void rendered();
 
 private:
-  enum class State { pending, ready, failed };
+  enum class State { held, pending, ready, failed };
   struct Picture {
     QString source;
     QString alt;
@@ -51,6 +62,7 @@ private:
     State state = State::pending;
     QImage image;
   };
+  void fetchHeld();
   void prepare();
   void render();
   void fetch(int index);
@@ -59,7 +71,9 @@ private:
 
   QPointer<QQuickTextDocument> document_;
   QString html_;
-  QString template_;  // the body with every picture as a numbered marker
+  QStringList pieces_;  // the body's text between its pictures, one more than pictures_
+  bool prepared_ = false;
+  bool remoteShown_ = false;
   QList<Picture> pictures_;
   QList<QPointer<QNetworkReply>> replies_;
   quint64 generation_ = 0;

@@ -78,8 +78,8 @@ Popup {
                     UserAvatarWidget { id: avatar; x: 4; anchors.verticalCenter: parent.verticalCenter; size: 32; fontSize: 12; name: row.modelData.name; photoUrl: row.modelData.photo }
                     Column {
                         anchors { left: avatar.right; leftMargin: 10; right: mark.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
-                        Text { width: parent.width; text: row.modelData.name; font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary; elide: Text.ElideRight }
-                        Text { visible: row.modelData.email.length > 0; width: parent.width; text: row.modelData.email; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary; elide: Text.ElideRight }
+                        Text { textFormat: Text.PlainText; width: parent.width; text: row.modelData.name; font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary; elide: Text.ElideRight }
+                        Text { textFormat: Text.PlainText; visible: row.modelData.email.length > 0; width: parent.width; text: row.modelData.email; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary; elide: Text.ElideRight }
                     }
                     AppIcon {
                         id: mark

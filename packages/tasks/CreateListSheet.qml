@@ -110,6 +110,7 @@ Rectangle {
                                 x: 12; anchors.verticalCenter: parent.verticalCenter; spacing: 8
                                 AppIcon { width: 16; height: 16; name: "calendar"; color: Theme.textSecondary; anchors.verticalCenter: parent.verticalCenter }
                                 Text {
+                                    textFormat: Text.PlainText
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: half.set ? Qt.formatDate(half.day, "d MMM yyyy") : I18n.t(half.modelData ? "task_start" : "task_due") + I18n.refresh
                                     font: TextStyles.regular(Theme.fontBody); color: half.set ? Theme.textPrimary : Theme.textHint
@@ -153,13 +154,14 @@ Rectangle {
                             Row {
                                 anchors.centerIn: parent; spacing: 6
                                 AppIcon { width: 16; height: 16; name: part.modelData[0]; color: Theme.textPrimary; anchors.verticalCenter: parent.verticalCenter }
-                                Text { text: I18n.t(part.modelData[1]) + I18n.refresh; font: form.visibility === part.index ? TextStyles.bold(Theme.fontBody) : TextStyles.regular(Theme.fontBody); color: Theme.textPrimary }
+                                Text { textFormat: Text.PlainText; text: I18n.t(part.modelData[1]) + I18n.refresh; font: form.visibility === part.index ? TextStyles.bold(Theme.fontBody) : TextStyles.regular(Theme.fontBody); color: Theme.textPrimary }
                             }
                             MouseArea { anchors.fill: parent; onClicked: form.visibility = part.index }
                         }
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width; wrapMode: Text.Wrap
                     text: I18n.t(form.visibility === 0 ? "list_visibility_public_hint" : "list_visibility_private_hint") + I18n.refresh
                     font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary

@@ -55,12 +55,14 @@ Rectangle {
             AppIcon { anchors.centerIn: parent; width: 16; height: 16; name: card.info.icon || ""; color: card.selected ? card.info.accent : Theme.textOnAccent }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "smartListCount"
             anchors { right: parent.right; rightMargin: 10; top: parent.top; topMargin: 10 }
             text: card.info.count !== undefined ? card.info.count : 0
             font: TextStyles.bold(Theme.fontSubtitle); color: card.selected ? Theme.textOnAccent : Theme.textPrimary
         }
         Text {
+            textFormat: Text.PlainText
             anchors { left: parent.left; leftMargin: 10; right: parent.right; rightMargin: 10; bottom: parent.bottom; bottomMargin: 8 }
             text: I18n.t(card.info.labelKey || "") + I18n.refresh
             font: TextStyles.bold(Theme.fontSmall); color: card.selected ? Theme.textOnAccent : Theme.textPrimary
@@ -150,6 +152,7 @@ Rectangle {
                     visible: home.hasTms
                     width: parent.width; height: 28
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: (I18n.t("my_lists") + I18n.refresh).toUpperCase()
                         font: TextStyles.bold(Theme.fontCaption); color: Theme.textSecondary
@@ -191,6 +194,7 @@ Rectangle {
                             AppIcon { anchors.centerIn: parent; width: 12; height: 12; name: projectRow.modelData.icon; color: Theme.textOnAccent }
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors { left: dot.right; leftMargin: 8; right: openCount.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
                             text: projectRow.modelData.name
                             font: projectRow.selected ? TextStyles.bold(Theme.fontBody) : TextStyles.regular(Theme.fontBody)
@@ -199,6 +203,7 @@ Rectangle {
                         }
                         Text {
                             id: openCount
+                            textFormat: Text.PlainText
                             anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
                             text: projectRow.modelData.open
                             font: projectRow.selected ? TextStyles.bold(Theme.fontSmall) : TextStyles.regular(Theme.fontSmall)
@@ -246,6 +251,7 @@ Rectangle {
                 id: columnHeader
                 width: parent.width; height: 56
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "taskColumnTitle"
                     anchors { left: parent.left; leftMargin: 20; verticalCenter: parent.verticalCenter }
                     width: Math.min(implicitWidth, parent.width - 120)
@@ -258,8 +264,8 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.max(22, badgeText.implicitWidth + 12); height: 20; radius: 10
                     color: Qt.rgba(column.tint.r, column.tint.g, column.tint.b, 0.12)
-                    Text { id: badgeText; anchors.centerIn: parent; text: column.tasks.length; font: TextStyles.bold(Theme.fontCaption); color: column.tint }
-                    Text { id: columnTitleWidth; visible: false; text: column.title; font: TextStyles.bold(Theme.fontHeading) }
+                    Text { id: badgeText; textFormat: Text.PlainText; anchors.centerIn: parent; text: column.tasks.length; font: TextStyles.bold(Theme.fontCaption); color: column.tint }
+                    Text { id: columnTitleWidth; textFormat: Text.PlainText; visible: false; text: column.title; font: TextStyles.bold(Theme.fontHeading) }
                 }
                 Item {
                     objectName: "taskColumnRefresh"

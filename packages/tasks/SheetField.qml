@@ -14,7 +14,7 @@ Column {
     property int lines: 1
     signal edited(string text)
     spacing: 6
-    Text { text: I18n.t(field.labelKey) + I18n.refresh; font: TextStyles.medium(Theme.fontSmall); color: Theme.textSecondary }
+    Text { textFormat: Text.PlainText; text: I18n.t(field.labelKey) + I18n.refresh; font: TextStyles.medium(Theme.fontSmall); color: Theme.textSecondary }
     Rectangle {
         width: field.width; height: field.lines === 1 ? 44 : 20 * field.lines + 20
         radius: Theme.radiusM; color: Theme.surface
@@ -41,6 +41,7 @@ Column {
                 field.edited(text)
             }
             Text {
+                textFormat: Text.PlainText
                 visible: input.text.length === 0
                 text: I18n.t(field.hintKey) + I18n.refresh
                 font: input.font; color: Theme.textHint

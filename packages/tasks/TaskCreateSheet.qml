@@ -57,7 +57,7 @@ Rectangle {
             id: chipRow
             anchors.centerIn: parent; spacing: 6
             AppIcon { width: 14; height: 14; name: chip.icon; color: chip.tint; anchors.verticalCenter: parent.verticalCenter }
-            Text { text: chip.label; font: TextStyles.medium(Theme.fontSmall); color: Theme.textPrimary; anchors.verticalCenter: parent.verticalCenter }
+            Text { textFormat: Text.PlainText; text: chip.label; font: TextStyles.medium(Theme.fontSmall); color: Theme.textPrimary; anchors.verticalCenter: parent.verticalCenter }
         }
         MouseArea { anchors.fill: parent; onClicked: chip.tapped() }
     }

@@ -56,7 +56,7 @@ Rectangle {
             anchors.centerIn: parent; spacing: 6
             Rectangle { visible: pill.icon.length === 0; width: 8; height: 8; radius: 2; color: pill.tint; anchors.verticalCenter: parent.verticalCenter }
             AppIcon { visible: pill.icon.length > 0; width: 14; height: 14; name: pill.icon; color: pill.tint; anchors.verticalCenter: parent.verticalCenter }
-            Text { text: pill.label; font: TextStyles.bold(Theme.fontSmall); color: pill.tint; anchors.verticalCenter: parent.verticalCenter }
+            Text { textFormat: Text.PlainText; text: pill.label; font: TextStyles.bold(Theme.fontSmall); color: pill.tint; anchors.verticalCenter: parent.verticalCenter }
             AppIcon { visible: pill.editable; width: 12; height: 12; name: "chevronDown"; color: pill.tint; anchors.verticalCenter: parent.verticalCenter }
         }
         MouseArea { anchors.fill: parent; enabled: pill.editable; onClicked: pill.tapped() }
@@ -78,6 +78,7 @@ Rectangle {
         AppIcon { id: fieldIcon; x: 12; anchors.verticalCenter: parent.verticalCenter; width: 18; height: 18; name: field.icon; color: Theme.textSecondary }
         Text {
             id: fieldLabel
+            textFormat: Text.PlainText
             anchors { left: fieldIcon.right; leftMargin: 10; verticalCenter: parent.verticalCenter }
             width: 120
             text: I18n.t(field.labelKey) + I18n.refresh
@@ -88,7 +89,7 @@ Rectangle {
             anchors { left: fieldLabel.right; leftMargin: 8; right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
             spacing: 6
             Row { id: extraSlot; spacing: 4; anchors.verticalCenter: parent.verticalCenter }
-            Text { visible: field.value.length > 0; text: field.value; font: TextStyles.medium(Theme.fontSmall); color: field.valueColor; anchors.verticalCenter: parent.verticalCenter }
+            Text { textFormat: Text.PlainText; visible: field.value.length > 0; text: field.value; font: TextStyles.medium(Theme.fontSmall); color: field.valueColor; anchors.verticalCenter: parent.verticalCenter }
             AppIcon { visible: field.tappable; width: 12; height: 12; name: "chevronDown"; color: Theme.textSecondary; anchors.verticalCenter: parent.verticalCenter }
         }
         Rectangle { anchors.bottom: parent.bottom; x: 12; width: parent.width - 24; height: 1; color: Theme.dividerRow }
@@ -114,6 +115,7 @@ Rectangle {
                 Accessible.onPressAction: tabs.picked(index)
                 Text {
                     id: tabText
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: I18n.t(tab.modelData) + I18n.refresh
                     font: tab.index === tabs.current ? TextStyles.bold(tabs.fontSize) : TextStyles.regular(tabs.fontSize)
@@ -153,6 +155,7 @@ Rectangle {
             Component { id: backButton; AppNavBarBackButton {} }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "taskDetailKey"
             anchors.centerIn: parent
             text: detail.key
@@ -178,12 +181,14 @@ Rectangle {
             x: 20; y: 16; width: body.width - 40
             spacing: 12
             Text {
+                textFormat: Text.PlainText
                 objectName: "taskDetailTitle"
                 width: parent.width
                 text: detail.title
                 font: TextStyles.bold(Theme.fontTitle); color: Theme.textPrimary; wrapMode: Text.Wrap
             }
             Text {
+                textFormat: Text.PlainText
                 visible: detail.createdLine.length > 0
                 width: parent.width
                 text: detail.createdLine
@@ -264,6 +269,7 @@ Rectangle {
                     color: Theme.surface; border.width: 1; border.color: Theme.border
                     Text {
                         id: descriptionText
+                        textFormat: Text.PlainText
                         x: 12; y: 12; width: parent.width - 24
                         text: detail.description.length > 0 ? detail.description : I18n.t("task_no_description") + I18n.refresh
                         color: detail.description.length > 0 ? Theme.textPrimary : Theme.textSecondary
@@ -282,6 +288,7 @@ Rectangle {
                     onPicked: index => detail.activityFilter = index
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "taskNoActivity"
                     visible: detail.activityGroups.length === 0
                     width: parent.width; horizontalAlignment: Text.AlignHCenter
@@ -296,10 +303,10 @@ Rectangle {
                         width: parent.width; spacing: 8
                         Row {
                             spacing: 8
-                            Text { text: day.modelData.label; font: TextStyles.bold(Theme.fontBody); color: Theme.textPrimary }
+                            Text { textFormat: Text.PlainText; text: day.modelData.label; font: TextStyles.bold(Theme.fontBody); color: Theme.textPrimary }
                             Rectangle {
                                 width: Math.max(20, countText.implicitWidth + 10); height: 18; radius: 9; color: Theme.accentMiniApp
-                                Text { id: countText; anchors.centerIn: parent; text: day.modelData.count; font: TextStyles.bold(Theme.fontCaption); color: Theme.textOnAccent }
+                                Text { id: countText; textFormat: Text.PlainText; anchors.centerIn: parent; text: day.modelData.count; font: TextStyles.bold(Theme.fontCaption); color: Theme.textOnAccent }
                             }
                         }
                         Repeater {
@@ -315,10 +322,10 @@ Rectangle {
                                         width: 28; height: 28; radius: 8; color: Theme.surface
                                         AppIcon { anchors.centerIn: parent; width: 16; height: 16; name: entry.modelData.icon; color: Theme.accentMiniApp }
                                     }
-                                    Text { anchors.verticalCenter: parent.verticalCenter; text: I18n.t(entry.modelData.textKey) + I18n.refresh; font: TextStyles.medium(Theme.fontSmall); color: Theme.textPrimary }
+                                    Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: I18n.t(entry.modelData.textKey) + I18n.refresh; font: TextStyles.medium(Theme.fontSmall); color: Theme.textPrimary }
                                     UserAvatarWidget { visible: entry.modelData.name.length > 0; anchors.verticalCenter: parent.verticalCenter; size: 20; fontSize: 9; name: entry.modelData.name; photoUrl: entry.modelData.photo }
-                                    Text { visible: entry.modelData.name.length > 0; anchors.verticalCenter: parent.verticalCenter; width: Math.min(implicitWidth, 140); elide: Text.ElideRight; text: entry.modelData.name + " ·"; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary }
-                                    Text { anchors.verticalCenter: parent.verticalCenter; text: entry.modelData.time; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary }
+                                    Text { textFormat: Text.PlainText; visible: entry.modelData.name.length > 0; anchors.verticalCenter: parent.verticalCenter; width: Math.min(implicitWidth, 140); elide: Text.ElideRight; text: entry.modelData.name + " ·"; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary }
+                                    Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: entry.modelData.time; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary }
                                 }
                             }
                         }

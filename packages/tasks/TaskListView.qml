@@ -20,6 +20,7 @@ Item {
         visible: view.title.length > 0
         width: parent.width; height: visible ? 56 : 0
         Text {
+            textFormat: Text.PlainText
             objectName: "taskListTitle"
             anchors { left: parent.left; leftMargin: 16; right: count.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
             text: view.title
@@ -28,6 +29,7 @@ Item {
         }
         Text {
             id: count
+            textFormat: Text.PlainText
             objectName: "taskListCount"
             anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
             text: view.tasks.length

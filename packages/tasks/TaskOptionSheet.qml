@@ -27,6 +27,7 @@ Popup {
         Item {
             width: parent.width; height: 36
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: sheet.title
                 font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textPrimary
@@ -70,6 +71,7 @@ Popup {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors { left: tile.right; leftMargin: 12; right: check.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
                     text: option.modelData.label
                     font: option.modelData.current ? TextStyles.bold(Theme.fontBody) : TextStyles.regular(Theme.fontBody)

@@ -36,7 +36,7 @@ Rectangle {
         Column {
             x: 16; anchors.verticalCenter: parent.verticalCenter
             Text { text: I18n.t("tasks") + I18n.refresh; font: TextStyles.bold(Theme.fontHeading); color: Theme.textPrimary }
-            Text { text: home.todayLine; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary }
+            Text { textFormat: Text.PlainText; text: home.todayLine; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary }
         }
         Row {
             anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
@@ -106,6 +106,7 @@ Rectangle {
                         AppIcon { x: 12; y: 12; width: 22; height: 22; name: tile.modelData.icon; color: Theme.textOnAccent }
                         Text { anchors { right: parent.right; rightMargin: 12; top: parent.top; topMargin: 8 } text: tile.modelData.count; font: TextStyles.bold(Theme.fontTitle); color: Theme.textOnAccent }
                         Text {
+                            textFormat: Text.PlainText
                             anchors { left: parent.left; leftMargin: 12; right: parent.right; rightMargin: 12; bottom: parent.bottom; bottomMargin: 10 }
                             text: I18n.t(tile.modelData.labelKey) + I18n.refresh
                             font: TextStyles.bold(Theme.fontBody); color: Theme.textOnAccent; elide: Text.ElideRight
@@ -149,6 +150,7 @@ Rectangle {
                                 AppIcon { anchors.centerIn: parent; width: 16; height: 16; name: listRow.modelData.icon; color: Theme.textOnAccent }
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 anchors { left: listDot.right; leftMargin: 12; right: listCount.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
                                 text: listRow.modelData.name; font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary; elide: Text.ElideRight
                             }

@@ -46,6 +46,7 @@ Rectangle {
         anchors { left: mark.right; leftMargin: 12; right: parent.right; rightMargin: 16; top: parent.top; topMargin: 12 }
         spacing: 6
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: rowItem.row.title || ""
             font: TextStyles.bold(Theme.fontBody); color: Theme.textPrimary
@@ -63,10 +64,11 @@ Rectangle {
                     id: tagRow
                     anchors.centerIn: parent; spacing: 4
                     AppIcon { width: 12; height: 12; anchors.verticalCenter: parent.verticalCenter; name: rowItem.row.tagIcon || ""; color: rowItem.row.tagColor || Theme.textSecondary }
-                    Text { text: I18n.t(rowItem.row.tagKey || "") + I18n.refresh; font: TextStyles.bold(Theme.fontCaption); color: rowItem.row.tagColor || Theme.textSecondary }
+                    Text { textFormat: Text.PlainText; text: I18n.t(rowItem.row.tagKey || "") + I18n.refresh; font: TextStyles.bold(Theme.fontCaption); color: rowItem.row.tagColor || Theme.textSecondary }
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width - x
                 anchors.verticalCenter: parent.verticalCenter
                 text: rowItem.row.subtitle || ""
@@ -82,6 +84,7 @@ Rectangle {
                 color: rowItem.row.dueColor || Theme.textSecondary
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "taskDueText"
                 anchors.verticalCenter: parent.verticalCenter
                 text: rowItem.row.dueText || ""
@@ -91,6 +94,7 @@ Rectangle {
             Item { width: 6; height: 1 }
             AppIcon { width: 14; height: 14; anchors.verticalCenter: parent.verticalCenter; name: "tagPrice"; color: rowItem.row.priorityColor || Theme.textSecondary }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: I18n.t(rowItem.row.priorityKey || "") + I18n.refresh
                 font: TextStyles.medium(Theme.fontSmall); color: Theme.textLabel

@@ -15,9 +15,7 @@ QString StubNotificationServer::GetServerInformation(QString& vendor, QString& v
   return QStringLiteral("stub-server");
 }
 
-QStringList StubNotificationServer::GetCapabilities() {
-  return {QStringLiteral("actions"), QStringLiteral("body")};
-}
+QStringList StubNotificationServer::GetCapabilities() { return capabilities; }
 
 uint StubNotificationServer::Notify(const QString& appName, uint replacesId, const QString& icon,
                                     const QString& summary, const QString& body,

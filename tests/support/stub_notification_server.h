@@ -28,6 +28,8 @@ public:
   QList<uint> closed;
   int informationCalls = 0;
   uint nextId = 100;
+  // What GetCapabilities answers (a server that reads markup adds "body-markup").
+  QStringList capabilities{QStringLiteral("actions"), QStringLiteral("body")};
 
 public slots:
   QString GetServerInformation(QString& vendor, QString& version, QString& specVersion);

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <QUrlQuery>
 
 namespace {
@@ -32,9 +33,45 @@ QString loggable(const QUrl& link) {
                        QUrl::RemoveUserInfo);
 }
 
+// Links come from anywhere (a web page, another program, a mail): before its kind is read, a link
+// must be one of ours in shape. Not over-long, no user or password, no port on our own scheme,
+// every parameter named once (a second "code" or "state" could be read by one side and not the
+// other), no value longer than any we issue, and no encoded slash or backslash that would make
+// one path segment look like two.
+constexpr qsizetype kMaxLinkLength = 4096;
+constexpr qsizetype kMaxValueLength = 2048;
+
+bool wellFormed(const QUrl& link) {
+  if (!link.isValid() || link.isRelative()) return false;
+  const QString scheme = link.scheme().toLower();
+  if (scheme != QLatin1String("tarvo") && scheme != QLatin1String("https") &&
+      scheme != QLatin1String("http"))
+    return false;
+  if (link.toString(QUrl::FullyEncoded).size() > kMaxLinkLength) return false;
+  if (!link.userInfo().isEmpty()) return false;
+  if (scheme == QLatin1String("tarvo") && link.port() != -1) return false;
+  const QString path = link.path(QUrl::FullyEncoded);
+  if (path.contains(QLatin1String("%2f"), Qt::CaseInsensitive) ||
+      path.contains(QLatin1String("%5c"), Qt::CaseInsensitive) || path.contains(QLatin1Char('\\')))
+    return false;
+  QSet<QString> names;
+  for (const auto& [name, value] : QUrlQuery(link).queryItems(QUrl::FullyDecoded)) {
+    if (names.contains(name) || value.size() > kMaxValueLength) return false;
+    names.insert(name);
+  }
+  return true;
+}
+
+// A parameter that must be there and say something.
+std::optional<QString> required(const QUrlQuery& query, const QString& name) {
+  const QString value = query.queryItemValue(name, QUrl::FullyDecoded);
+  if (value.trimmed().isEmpty()) return std::nullopt;
+  return value;
+}
+
 // The browser's answer to a social sign-in, "tarvo://social-login/<provider>?code=…&state=…": the
-// provider's kind, the authorisation code and the state value. Without a known provider or a code
-// it is no answer.
+// provider's kind, the authorisation code and the state value. Without a known provider, a code
+// or a state it is no answer.
 std::optional<DeeplinkViewItem> socialSignInItem(const QStringList& segments,
                                                  const QUrlQuery& query) {
   if (segments.size() != 1) return std::nullopt;
@@ -48,11 +85,11 @@ std::optional<DeeplinkViewItem> socialSignInItem(const QStringList& segments,
     type = NotificationType::entraIdSignIn;
   else
     return std::nullopt;
-  const QString code = query.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
-  if (code.isEmpty()) return std::nullopt;
-  DeeplinkViewItem item{nowId(), type, code};
-  if (query.hasQueryItem(QStringLiteral("state")))
-    item.state = query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
+  const auto code = required(query, QStringLiteral("code"));
+  const auto state = required(query, QStringLiteral("state"));
+  if (!code || !state) return std::nullopt;
+  DeeplinkViewItem item{nowId(), type, *code};
+  item.state = *state;
   return item;
 }
 
@@ -72,6 +109,10 @@ std::optional<DeeplinkViewItem> DeepLinkFactory::parseLink(const QUrl& link) con
   const QStringList segments = link.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
   consoleLog(QStringLiteral("_parseLink ") + loggable(link));
   consoleLog(QStringLiteral("parse path segments: %1").arg(segments.size()));
+  if (!wellFormed(link)) {
+    consoleLog(QStringLiteral("a link not of our shape was ignored"));
+    return std::nullopt;
+  }
   const QString scheme = link.scheme().toLower();
   if (auto meeting = MeetingLinkData::parse(link))
     return DeeplinkViewItem{nowId(), NotificationType::meetingLink, *meeting};
@@ -81,6 +122,11 @@ std::optional<DeeplinkViewItem> DeepLinkFactory::parseLink(const QUrl& link) con
     return DeeplinkViewItem{nowId(), NotificationType::resetPassword, tokenOf(link)};
   if (scheme == QLatin1String("tarvo") && link.host() == QLatin1String("qr-login"))
     return DeeplinkViewItem{nowId(), NotificationType::qrLogin, link.toString(QUrl::FullyEncoded)};
+  // A recorder's request names its session and nonce; without both there is nothing to ask about.
+  if (scheme == QLatin1String("tarvo") && link.host() == QLatin1String("callrecord") &&
+      (!required(QUrlQuery(link), QStringLiteral("sid")) ||
+       !required(QUrlQuery(link), QStringLiteral("nonce"))))
+    return std::nullopt;
   if (scheme == QLatin1String("tarvo") && link.host() == QLatin1String("callrecord"))
     return DeeplinkViewItem{nowId(), NotificationType::callRecordLogin,
                             link.toString(QUrl::FullyEncoded)};

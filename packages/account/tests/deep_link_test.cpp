@@ -125,7 +125,7 @@ TEST_F(DeepLinkTest, LinkParseTable) {
        "tarvo://callrecord?sid=s2&nonce=n2"},
       {"tarvo://social-login/google?code=c%2B1&state=st-1", NotificationType::googleSignIn, "c+1"},
       {"tarvo://social-login/microsoft?code=c2&state=st-2", NotificationType::entraIdSignIn, "c2"},
-      {"tarvo://social-login/entraid?code=c3", NotificationType::entraIdSignIn, "c3"},
+      {"tarvo://social-login/entraid?code=c3", std::nullopt, ""},
       {"tarvo://social-login/apple?code=c4&state=s", NotificationType::apple, "c4"},
       {"tarvo://social-login/google?state=st-1", std::nullopt, ""},
       {"tarvo://social-login/facebook?code=c1&state=st-1", std::nullopt, ""},
@@ -218,7 +218,7 @@ TEST_F(DeepLinkTest, SocialSignInAnswersGoOnTheBusOnce) {
       DeepLinkFactory().parseLink(QUrl("tarvo://social-login/google?code=c1&state=st%201"));
   ASSERT_TRUE(item);
   EXPECT_EQ(item->state, std::optional<QString>("st 1"));
-  EXPECT_FALSE(DeepLinkFactory().parseLink(QUrl("tarvo://social-login/google?code=c1"))->state);
+  EXPECT_FALSE(DeepLinkFactory().parseLink(QUrl("tarvo://social-login/google?code=c1")));
   LogCapture log;
   routeLink("tarvo://social-login/google?code=c1&state=st-1");
   routeLink("tarvo://social-login/google?code=c1&state=st-1");
@@ -246,8 +246,54 @@ TEST_F(DeepLinkTest, QrLoginLinkOnlyOpensTheDeviceManagerAndNeedsAMember) {
 
 TEST_F(DeepLinkTest, CallRecordLinkScansWithItsValues) {
   routeLink("tarvo://callrecord?sid=s2&nonce=n2");
-  routeLink("tarvo://callrecord?nonce=n3");
-  EXPECT_EQ(actions.calls, (QStringList{"callRecord s2 n2", "callRecord  n3"}));
+  EXPECT_EQ(actions.calls, (QStringList{"callRecord s2 n2"}));
+}
+
+// Links come from anywhere: a link of any kind that is not of our shape is no link at all.
+TEST_F(DeepLinkTest, HostileLinksOfEveryKindAreRefused) {
+  const QString longValue(3000, QLatin1Char('x'));
+  const QString longPath = QStringLiteral("tarvo://meet/") + QString(5000, QLatin1Char('a'));
+  const QString cases[] = {
+      // missing parameters
+      "tarvo://social-login/google?code=c1",
+      "tarvo://social-login/google?code=&state=s1",
+      "tarvo://social-login/google?code=c1&state=",
+      "tarvo://callrecord?sid=s1",
+      "tarvo://callrecord?nonce=n1",
+      "tarvo://callrecord?sid=%20&nonce=n1",
+      // doubled parameters: one side could read the first, another the last
+      "tarvo://social-login/google?code=c1&code=c2&state=s1",
+      "tarvo://social-login/google?code=c1&state=s1&state=s2",
+      "tarvo://callrecord?sid=s1&sid=s2&nonce=n1",
+      "tarvo://qr-login?sid=s1&n=n1&n=n2",
+      "https://app.io/authentication/email-otp-link?token=t1&token=t2",
+      "https://app.io/authentication/reset-password-confirm?token=t1&token=t2",
+      // over-long parameters and links
+      "tarvo://social-login/google?code=" + longValue + "&state=s1",
+      "tarvo://callrecord?sid=s1&nonce=" + longValue,
+      longPath,
+      // other schemes, and ours in other shapes
+      "file:///social-login/google?code=c1&state=s1",
+      "javascript:alert(1)//tarvo://meet/abc",
+      "ftp://acme.io/meet/abc",
+      "tarvo:meet/abc",
+      "tarvo://user:secret@social-login/google?code=c1&state=s1",
+      "tarvo://social-login:99/google?code=c1&state=s1",
+      // percent-encoded slashes that make one segment look like two, or two like one
+      "tarvo://social-login/google%2Fevil?code=c1&state=s1",
+      "tarvo://meet/abc%2Fdef",
+      "https://acme.io/meet%2Fq",
+      "https://acme.io/meet/q%5Cx",
+      "https://app.io/x%2Femail-otp-link?token=t1",
+  };
+  for (const QString& link : cases)
+    EXPECT_FALSE(DeepLinkFactory().parseLink(QUrl(link)).has_value())
+        << link.left(120).toStdString();
+  // The well-formed neighbours of the cases above still count.
+  for (const char* link :
+       {"tarvo://social-login/google?code=c1&state=s1", "tarvo://callrecord?sid=s1&nonce=n1",
+        "tarvo://meet/abc", "https://app.io/authentication/email-otp-link?token=t1"})
+    EXPECT_TRUE(DeepLinkFactory().parseLink(QUrl(QString::fromUtf8(link))).has_value()) << link;
 }
 
 TEST_F(DeepLinkTest, MessagePushOpensInItsOrganisationOnly) {

@@ -1,5 +1,6 @@
 // The device manager: rows from sessions, platform reading, the subnet check, QR scans and the
 // approval calls, against in-memory repositories.
+#include "account/app_deep_link_actions.h"
 #include "account/device_manager_controller.h"
 #include "account_fakes.h"
 #include "localization/translations.h"
@@ -125,6 +126,26 @@ TEST_F(DeviceManagerTest, OnlyQrLoginCodesWithBothValuesAreScanned) {
   EXPECT_EQ(*controller->scannedDevice(),
             (SessionDeviceViewItem{"s1", QStringLiteral("Chrome on Linux"),
                                    QStringLiteral("10.0.5.7"), true}));
+}
+
+// A call-recorder link may ask to approve only while the member has the device page in front, and
+// the question names the device the service reports, never a fixed recorder name.
+TEST_F(DeviceManagerTest, ACallRecorderLinkAsksOnlyOnTheDevicePageUnderTheReportedDevice) {
+  world().scanResult.webDevice = WebDeviceEntity{"Chrome on Windows", "203.0.113.9", {}, {}, {}};
+  AppDeepLinkActions actions;
+  EXPECT_EQ(DeviceManagerController::expectingCallRecord(), nullptr);
+  actions.startCallRecordApproval(QStringLiteral("s1"), QStringLiteral("n1"));  // page not open
+  controller->setExpectsCallRecord(true);
+  EXPECT_EQ(DeviceManagerController::expectingCallRecord(), controller.get());
+  actions.startCallRecordApproval(QStringLiteral("s2"), QStringLiteral("n2"));
+  ASSERT_TRUE(waitUntil([&] { return controller->scannedDevice().has_value(); }));
+  EXPECT_EQ(controller->scannedDevice()->deviceName, QStringLiteral("Chrome on Windows"));
+  EXPECT_EQ(controller->scannedDevice()->ipAddress, QStringLiteral("203.0.113.9"));
+  // Scans reach the service in order: the first link never did.
+  EXPECT_TRUE(world().journal.contains("scanQrAuth s2 n2"));
+  EXPECT_FALSE(world().journal.join(",").contains("scanQrAuth s1"));
+  controller->setExpectsCallRecord(false);
+  EXPECT_EQ(DeviceManagerController::expectingCallRecord(), nullptr);
 }
 
 TEST_F(DeviceManagerTest, RefusedScanLeavesTheLastDevice) {

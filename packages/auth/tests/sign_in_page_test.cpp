@@ -43,6 +43,14 @@ protected:
     ASSERT_TRUE(clickIn("socialAuthSection", "oauth_google_compact"));
     ASSERT_TRUE(waitUntil([&] { return opened.contains("external|" + authUrl); }));
   }
+  // The browser's answer as the deep-link router puts it on the bus.
+  static void postSocialAnswer(NotificationType type, DeeplinkPayload code,
+                               std::optional<QString> state) {
+    DeeplinkViewItem item{QStringLiteral("1"), type, std::move(code)};
+    item.state = std::move(state);
+    rootPersistentController().addNewEvent(
+        EventViewModel{QStringLiteral("socialLogin"), QVariant::fromValue(item)});
+  }
   QString shown(const QString& name) { return view->text(name); }
   bool visible(const QString& name) {
     auto* i = view->item(name);
@@ -320,10 +328,7 @@ TEST_F(SignInPageTest, GoogleSignInFinishesWithTheCodeOnTheBusAndItsOwnState) {
   EXPECT_EQ(QString::fromStdString(start->json().dump()).contains("link.example"), true);
   EXPECT_EQ(storage->entries.value("access"), QString());
 
-  rootPersistentController().addNewEvent(EventViewModel{
-      QStringLiteral("socialLogin"),
-      QVariant::fromValue(DeeplinkViewItem{QStringLiteral("1"), NotificationType::googleSignIn,
-                                           QStringLiteral("c+1")})});
+  postSocialAnswer(NotificationType::googleSignIn, QStringLiteral("c+1"), QStringLiteral("st-1"));
   ASSERT_TRUE(waitUntil([&] { return opened.contains("main"); }));
   EXPECT_EQ(requestsTo("/authorization/social/exchange/"), 1);
   const Json body = lastRequestTo("/authorization/social/exchange/")->json();
@@ -338,14 +343,10 @@ TEST_F(SignInPageTest, GoogleSignInFinishesWithTheCodeOnTheBusAndItsOwnState) {
 // code under the provider the item's kind names, and ignores items without a code.
 TEST_F(SignInPageTest, ASocialLinkItemFromTheRouterFinishesTheSignInWithItsProvider) {
   ASSERT_NO_FATAL_FAILURE(startGoogleSignIn("st-3", "https://accounts.example/auth"));
-  auto post = [](NotificationType type, DeeplinkPayload payload) {
-    rootPersistentController().addNewEvent(EventViewModel{
-        QStringLiteral("socialLogin"),
-        QVariant::fromValue(DeeplinkViewItem{QStringLiteral("1"), type, std::move(payload)})});
-  };
-  post(NotificationType::googleSignIn, std::monostate{});
-  post(NotificationType::meetingLink, QStringLiteral("not-a-sign-in"));
-  post(NotificationType::googleSignIn, QStringLiteral("c9"));
+  const QString state = QStringLiteral("st-3");
+  postSocialAnswer(NotificationType::googleSignIn, std::monostate{}, state);
+  postSocialAnswer(NotificationType::meetingLink, QStringLiteral("not-a-sign-in"), state);
+  postSocialAnswer(NotificationType::googleSignIn, QStringLiteral("c9"), state);
   ASSERT_TRUE(waitUntil([&] { return opened.contains("main"); }));
   EXPECT_EQ(requestsTo("/authorization/social/exchange/"), 1);
   const Json body = lastRequestTo("/authorization/social/exchange/")->json();
@@ -354,39 +355,55 @@ TEST_F(SignInPageTest, ASocialLinkItemFromTheRouterFinishesTheSignInWithItsProvi
   EXPECT_EQ(body.value("provider", ""), "google");
 }
 
-// A code nobody asked for (no social start on this page) is not exchanged, and the same answer
-// handed over twice while its exchange runs is exchanged once.
-TEST_F(SignInPageTest, ASocialAnswerWithoutAStartOrTwiceIsExchangedAtMostOnce) {
+// A code nobody asked for (no social start on this page) is not exchanged. After a start, only
+// the answer with that start's state and from the provider started is exchanged, once: a second
+// answer with the same state (a link opened again, or a forged one after it) is refused.
+TEST_F(SignInPageTest, OnlyTheStartedProvidersAnswerWithItsStateIsExchangedOnce) {
   serveOrganizations({{1, "Alpha", "alpha"}});
   serveMethods("alpha", {"password", "google"});
   server->on("POST", "/authorization/social/exchange/",
              StubResponse::json(Json{{"access", "acc"}, {"refresh", "ref"}}));
   load("SignInPage.qml");
   lookUp("ana@example.org");
-  auto post = [](const QString& code) {
-    rootPersistentController().addNewEvent(
-        EventViewModel{QStringLiteral("socialLogin"),
-                       QVariant::fromValue(DeeplinkViewItem{
-                           QStringLiteral("1"), NotificationType::entraIdSignIn, code})});
-  };
   int delivered = 0;
   Subscription watch = rootPersistentController().eventBus.stream().listen(
       [&delivered](const EventViewModel&) { ++delivered; });
-  post(QStringLiteral("unasked"));
   // Every listener has the event once this one has: an exchange would have started by now.
-  ASSERT_TRUE(waitUntil([&] { return delivered == 1; }));
-  EXPECT_FALSE(controller()->containPendingKey(QStringLiteral("googleSignIn")));
+  auto refused = [&](NotificationType type, const QString& code, std::optional<QString> state) {
+    const int before = delivered;
+    postSocialAnswer(type, code, std::move(state));
+    EXPECT_TRUE(waitUntil([&] { return delivered == before + 1; }));
+    EXPECT_FALSE(controller()->containPendingKey(QStringLiteral("googleSignIn")))
+        << code.toStdString();
+  };
+  refused(NotificationType::googleSignIn, QStringLiteral("unasked"), QStringLiteral("st-2"));
+  EXPECT_EQ(requestsTo("/authorization/social/exchange/"), 0);
+
+  ASSERT_NO_FATAL_FAILURE(startGoogleSignIn("st-2", "https://accounts.example/auth"));
+  const struct {
+    const char* name;
+    NotificationType type;
+    std::optional<QString> state;
+  } forged[] = {
+      {"no state", NotificationType::googleSignIn, std::nullopt},
+      {"an empty state", NotificationType::googleSignIn, QString()},
+      {"another start's state", NotificationType::googleSignIn, QStringLiteral("st-1")},
+      {"another provider", NotificationType::entraIdSignIn, QStringLiteral("st-2")},
+      {"a provider never offered", NotificationType::apple, QStringLiteral("st-2")},
+  };
+  for (const auto& row : forged) refused(row.type, QString::fromUtf8(row.name), row.state);
   EXPECT_EQ(requestsTo("/authorization/social/exchange/"), 0);
   EXPECT_FALSE(opened.contains("main"));
   EXPECT_EQ(storage->entries.value("access"), QString());
 
-  ASSERT_NO_FATAL_FAILURE(startGoogleSignIn("st-2", "https://accounts.example/auth"));
-  post(QStringLiteral("c2"));
-  post(QStringLiteral("c2"));
+  postSocialAnswer(NotificationType::googleSignIn, QStringLiteral("c2"), QStringLiteral("st-2"));
+  postSocialAnswer(NotificationType::googleSignIn, QStringLiteral("c2"), QStringLiteral("st-2"));
   ASSERT_TRUE(waitUntil([&] { return opened.contains("main"); }));
+  refused(NotificationType::googleSignIn, QStringLiteral("c3"), QStringLiteral("st-2"));
   EXPECT_EQ(requestsTo("/authorization/social/exchange/"), 1);
   const Json body = lastRequestTo("/authorization/social/exchange/")->json();
-  EXPECT_EQ(body.value("provider", ""), "entraid");
+  EXPECT_EQ(body.value("code", ""), "c2");
+  EXPECT_EQ(body.value("provider", ""), "google");
   EXPECT_EQ(body.value("state", ""), "st-2");
 }
 

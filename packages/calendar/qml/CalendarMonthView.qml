@@ -19,6 +19,7 @@ Item {
         Repeater {
             model: view.days.slice(0, 7)
             delegate: Text {
+                textFormat: Text.PlainText
                 required property var modelData
                 width: view.width / 7; height: 32
                 horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
@@ -66,6 +67,7 @@ Item {
                             Accessible.name: dayLabel.text
                             Text {
                                 id: dayLabel
+                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 text: dayCell.d.first ? view.controller.formatDay(dayCell.d.key, "d MMM") + I18n.refresh : dayCell.d.day
                                 font: TextStyles.medium(Theme.fontSmall)
@@ -87,6 +89,7 @@ Item {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "calendarMore"
                         visible: dayCell.entries.length > dayCell.shownCount
                         text: I18n.ta("calendar_more", [dayCell.entries.length - dayCell.shownCount]) + I18n.refresh

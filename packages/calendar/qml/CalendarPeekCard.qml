@@ -35,6 +35,7 @@ Rectangle {
                 Layout.fillWidth: true
                 spacing: 2
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "peekTitle"
                     Layout.fillWidth: true
                     text: card.entry.title || ""
@@ -43,6 +44,7 @@ Rectangle {
                     wrapMode: Text.Wrap
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "peekDate"
                     Layout.fillWidth: true
                     text: card.entry.day ? CalendarLook.dateLine(card.entry.day, card.entry.start, card.entry.end, !!card.entry.allDay,
@@ -62,6 +64,7 @@ Rectangle {
             }
         }
         Text {
+            textFormat: Text.PlainText
             text: I18n.t(card.entry.sourceLabelKey || "calendar_work") + I18n.refresh
             font: TextStyles.medium(Theme.fontSmall)
             color: Theme.textPrimary
@@ -70,13 +73,13 @@ Rectangle {
             visible: card.entry.guestsCount > 0
             spacing: 6
             AppIcon { width: 16; height: 16; name: "people"; color: Theme.textSecondary }
-            Text { text: I18n.ta("calendar_guests", [card.entry.guestsCount]) + I18n.refresh; font: TextStyles.regular(Theme.fontSmall); color: Theme.textPrimary }
+            Text { textFormat: Text.PlainText; text: I18n.ta("calendar_guests", [card.entry.guestsCount]) + I18n.refresh; font: TextStyles.regular(Theme.fontSmall); color: Theme.textPrimary }
         }
         Row {
             visible: !!card.entry.location
             spacing: 6
             AppIcon { width: 16; height: 16; name: "globeIcon"; color: Theme.textSecondary }
-            Text { text: card.entry.location || ""; font: TextStyles.regular(Theme.fontSmall); color: Theme.textPrimary }
+            Text { textFormat: Text.PlainText; text: card.entry.location || ""; font: TextStyles.regular(Theme.fontSmall); color: Theme.textPrimary }
         }
         Flow {
             Layout.fillWidth: true

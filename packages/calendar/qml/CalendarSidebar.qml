@@ -70,6 +70,7 @@ Rectangle {
                     MouseArea { anchors.fill: parent; onClicked: sidebar.controller.stepMini(-1) }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "miniMonthTitle"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
@@ -96,6 +97,7 @@ Rectangle {
                 Repeater {
                     model: mini.days.slice(0, 7)
                     delegate: Text {
+                        textFormat: Text.PlainText
                         required property var modelData
                         width: mini.cell; height: 24
                         horizontalAlignment: Text.AlignHCenter
@@ -121,6 +123,7 @@ Rectangle {
                                  : (sidebar.controller.view === CalendarBaseController.Week && miniDay.d.inCursorWeek) ? Theme.accentWash
                                  : Theme.transparent
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 text: miniDay.d.day
                                 font: miniDay.d.today || miniDay.d.cursor ? TextStyles.bold(Theme.fontSmall) : TextStyles.regular(Theme.fontSmall)
@@ -142,6 +145,7 @@ Rectangle {
 
             // ---- Sources from other apps ----
             Text {
+                textFormat: Text.PlainText
                 Layout.topMargin: 12
                 text: (I18n.t("calendar_from_apps") + I18n.refresh).toUpperCase()
                 font: TextStyles.bold(Theme.fontCaption)
@@ -168,7 +172,7 @@ Rectangle {
                             color: sourceRow.shown ? sourceRow.strong : Theme.transparent
                             AppIcon { anchors.centerIn: parent; width: 12; height: 12; visible: sourceRow.shown; name: "simpleCheckMark"; color: Theme.textOnAccent }
                         }
-                        Text { text: I18n.t(sourceRow.modelData.key) + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary }
+                        Text { textFormat: Text.PlainText; text: I18n.t(sourceRow.modelData.key) + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary }
                     }
                     Text {
                         visible: sourceRow.modelData.shared

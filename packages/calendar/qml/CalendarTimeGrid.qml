@@ -44,6 +44,7 @@ Item {
                     anchors { verticalCenter: parent.verticalCenter; left: grid.weekView ? undefined : parent.left; leftMargin: 12; horizontalCenter: grid.weekView ? parent.horizontalCenter : undefined }
                     spacing: 8
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: grid.controller.formatDay(parent.parent.modelData, "EEE") + I18n.refresh
                         font: TextStyles.medium(Theme.fontSmall)
@@ -54,6 +55,7 @@ Item {
                         color: parent.parent.isToday ? Theme.accent : Theme.transparent
                         Text {
                             id: dayNumber
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: Number(parent.parent.parent.modelData.slice(8, 10))
                             font: TextStyles.bold(Theme.fontBody)
@@ -127,6 +129,7 @@ Item {
         Repeater {
             model: 23
             delegate: Text {
+                textFormat: Text.PlainText
                 required property int index
                 x: 0; width: grid.gutter - 8
                 y: (index + 1) * grid.hour - 7

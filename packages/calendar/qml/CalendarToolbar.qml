@@ -44,6 +44,7 @@ Rectangle {
                 spacing: 4
                 Text {
                     id: monthText
+                    textFormat: Text.PlainText
                     text: bar.capitalized(bar.monthTitle) + I18n.refresh
                     font: TextStyles.bold(Theme.fontSubtitle)
                     color: Theme.textPrimary
@@ -97,6 +98,7 @@ Rectangle {
                         Accessible.selected: current
                         Text {
                             id: segLabel
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: I18n.t(parent.modelData) + I18n.refresh
                             font: parent.current ? TextStyles.bold(Theme.fontSmall) : TextStyles.medium(Theme.fontSmall)

@@ -12,7 +12,7 @@ Item {
         radius: width / 2
         visible: !avatar.person.photoUrl
         color: avatar.person.color || Theme.accent
-        Text { anchors.centerIn: parent; text: avatar.person.initials || ""; font: TextStyles.bold(avatar.size * 0.38 / 0.8); color: Theme.textOnAccent }
+        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: avatar.person.initials || ""; font: TextStyles.bold(avatar.size * 0.38 / 0.8); color: Theme.textOnAccent }
     }
     CustomNetworkImage {
         anchors.fill: parent

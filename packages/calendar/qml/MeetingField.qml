@@ -16,7 +16,7 @@ Rectangle {
         anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
         spacing: 8
         AppIcon { anchors.verticalCenter: parent.verticalCenter; width: 16; height: 16; name: field.icon; color: Theme.textSecondary }
-        Text { anchors.verticalCenter: parent.verticalCenter; text: field.text; font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary; elide: Text.ElideRight; width: field.width - 48 }
+        Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: field.text; font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary; elide: Text.ElideRight; width: field.width - 48 }
     }
     MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: field.clicked() }
 }

@@ -24,7 +24,7 @@ Rectangle {
         anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
         spacing: 8
         AppIcon { anchors.verticalCenter: parent.verticalCenter; width: 16; height: 16; name: field.icon; color: Theme.textSecondary }
-        Text { anchors.verticalCenter: parent.verticalCenter; text: field.current + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary }
+        Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: field.current + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary }
     }
     AppIcon { anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter } width: 14; height: 14; name: "chevronDown"; color: Theme.textSecondary }
     MouseArea { anchors.fill: parent; onClicked: menu.open() }

@@ -16,7 +16,7 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 6
         MeetingAvatar { anchors.verticalCenter: parent.verticalCenter; person: chip.person; size: 22 }
-        Text { anchors.verticalCenter: parent.verticalCenter; text: chip.person.firstWord || ""; font: TextStyles.medium(Theme.fontSmall); color: Theme.textPrimary }
+        Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: chip.person.firstWord || ""; font: TextStyles.medium(Theme.fontSmall); color: Theme.textPrimary }
         AppIcon {
             anchors.verticalCenter: parent.verticalCenter
             width: 12; height: 12; name: "closeX"; color: Theme.textSecondary

@@ -11,6 +11,7 @@ Column {
     default property alias content: body.data
     spacing: 6
     Text {
+        textFormat: Text.PlainText
         text: (I18n.t(section.captionKey) + I18n.refresh).toUpperCase()
         font: TextStyles.bold(Theme.fontCaption)
         color: Theme.textSecondary
@@ -21,6 +22,7 @@ Column {
         spacing: 8
     }
     Text {
+        textFormat: Text.PlainText
         visible: section.helpKey.length > 0
         width: section.width
         text: I18n.t(section.helpKey) + I18n.refresh

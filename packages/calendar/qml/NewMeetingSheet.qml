@@ -112,7 +112,7 @@ Rectangle {
                             Accessible.role: Accessible.PageTab
                             Accessible.name: I18n.t(modelData) + I18n.refresh
                             Accessible.selected: current
-                            Text { id: kindLabel; anchors.centerIn: parent; text: I18n.t(parent.modelData) + I18n.refresh; font: parent.current ? TextStyles.bold(Theme.fontSmall) : TextStyles.medium(Theme.fontSmall); color: parent.current ? Theme.textPrimary : Theme.textSecondary }
+                            Text { id: kindLabel; textFormat: Text.PlainText; anchors.centerIn: parent; text: I18n.t(parent.modelData) + I18n.refresh; font: parent.current ? TextStyles.bold(Theme.fontSmall) : TextStyles.medium(Theme.fontSmall); color: parent.current ? Theme.textPrimary : Theme.textSecondary }
                             MouseArea { anchors.fill: parent; onClicked: form.kind = parent.index }
                         }
                     }
@@ -153,12 +153,13 @@ Rectangle {
                             border.width: modelData.selected ? 1 : 0; border.color: Theme.accent
                             Accessible.role: Accessible.Button
                             Accessible.name: durationLabel.text
-                            Text { id: durationLabel; anchors.centerIn: parent; text: sheet.label(parent.modelData) + I18n.refresh; font: parent.modelData.selected ? TextStyles.bold(Theme.fontSmall) : TextStyles.medium(Theme.fontSmall); color: Theme.textPrimary }
+                            Text { id: durationLabel; textFormat: Text.PlainText; anchors.centerIn: parent; text: sheet.label(parent.modelData) + I18n.refresh; font: parent.modelData.selected ? TextStyles.bold(Theme.fontSmall) : TextStyles.medium(Theme.fontSmall); color: Theme.textPrimary }
                             MouseArea { anchors.fill: parent; onClicked: form.durationMinutes = parent.modelData.value }
                         }
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "meetingEndsAt"
                     text: I18n.ta("meeting_ends_at", [CalendarLook.format(form.endText, "HH:mm")]) + I18n.refresh
                     font: TextStyles.regular(Theme.fontSmall)
@@ -262,7 +263,7 @@ Rectangle {
                                         AppIcon { anchors.centerIn: parent; width: 12; height: 12; visible: parent.parent.parent.modelData.chosen; name: "simpleCheckMark"; color: Theme.textOnAccent }
                                     }
                                     MeetingAvatar { person: parent.parent.modelData; size: 32 }
-                                    Text { anchors.verticalCenter: parent.verticalCenter; text: parent.parent.modelData.name; font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary }
+                                    Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: parent.parent.modelData.name; font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary }
                                 }
                                 MouseArea { anchors.fill: parent; onClicked: form.toggleColleague(parent.modelData.ssoId) }
                             }
@@ -294,7 +295,7 @@ Rectangle {
                                     id: guestRow
                                     anchors.centerIn: parent
                                     spacing: 6
-                                    Text { text: parent.parent.modelData; font: TextStyles.medium(Theme.fontSmall); color: Theme.textPrimary }
+                                    Text { textFormat: Text.PlainText; text: parent.parent.modelData; font: TextStyles.medium(Theme.fontSmall); color: Theme.textPrimary }
                                     AppIcon {
                                         width: 12; height: 12; name: "closeX"; color: Theme.textSecondary
                                         Accessible.role: Accessible.Button

@@ -51,8 +51,9 @@ Item {
                 }
                 Column {
                     anchors { left: square.right; leftMargin: 10; right: badge.left; rightMargin: 10; verticalCenter: parent.verticalCenter }
-                    Text { width: parent.width; text: row.modelData.title; elide: Text.ElideRight; font: TextStyles.bold(Theme.fontBody); color: Theme.textPrimary }
+                    Text { textFormat: Text.PlainText; width: parent.width; text: row.modelData.title; elide: Text.ElideRight; font: TextStyles.bold(Theme.fontBody); color: Theme.textPrimary }
                     Text {
+                        textFormat: Text.PlainText
                         text: (row.modelData.dayKey ? I18n.t(row.modelData.dayKey) : row.modelData.dayText) + " · " + row.modelData.time + I18n.refresh
                         font: TextStyles.regular(Theme.fontSmall)
                         color: Theme.textSecondary
@@ -64,7 +65,7 @@ Item {
                     readonly property bool dot: row.modelData.badge === ""
                     width: dot ? 8 : Math.max(20, badgeText.implicitWidth + 10); height: dot ? 8 : 20; radius: height / 2
                     color: Theme.danger
-                    Text { id: badgeText; anchors.centerIn: parent; visible: !badge.dot; text: row.modelData.badge; font: TextStyles.bold(Theme.fontCaption); color: Theme.textOnAccent }
+                    Text { id: badgeText; textFormat: Text.PlainText; anchors.centerIn: parent; visible: !badge.dot; text: row.modelData.badge; font: TextStyles.bold(Theme.fontCaption); color: Theme.textOnAccent }
                 }
                 MouseArea { anchors.fill: parent; onClicked: list.openMeeting(row.modelData.id) }
             }

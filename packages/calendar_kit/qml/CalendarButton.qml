@@ -25,6 +25,7 @@ Rectangle {
 
     Text {
         id: label
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         visible: !button.busy
         text: button.text

@@ -24,6 +24,7 @@ Rectangle {
         anchors { fill: parent; leftMargin: 6; rightMargin: 6 }
         spacing: 5
         Text {
+            textFormat: Text.PlainText
             visible: chip.showTime && !chip.entry.allDay
             anchors.verticalCenter: parent.verticalCenter
             text: chip.entry.start || ""
@@ -32,6 +33,7 @@ Rectangle {
             opacity: 0.85
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - x
             elide: Text.ElideRight

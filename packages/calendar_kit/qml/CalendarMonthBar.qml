@@ -25,6 +25,7 @@ Item {
                 spacing: 4
                 Text {
                     id: titleText
+                    textFormat: Text.PlainText
                     text: (bar.title.length > 0 ? bar.title.charAt(0).toUpperCase() + bar.title.slice(1) : "") + I18n.refresh
                     font: TextStyles.bold(Theme.fontTitle)
                     color: Theme.textPrimary

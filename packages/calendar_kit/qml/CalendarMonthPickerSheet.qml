@@ -42,6 +42,7 @@ Rectangle {
                 MouseArea { anchors.fill: parent; onClicked: model.stepYear(-1) }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "monthPickerYear"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
@@ -76,6 +77,7 @@ Rectangle {
                     Accessible.role: Accessible.Button
                     Accessible.name: modelData.label
                     Text {
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         width: parent.width - 8
                         horizontalAlignment: Text.AlignHCenter

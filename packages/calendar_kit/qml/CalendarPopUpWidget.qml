@@ -45,6 +45,7 @@ Item {
                 MouseArea { anchors.fill: parent; onClicked: popup.shownMonth = new Date(popup.shownMonth.getFullYear(), popup.shownMonth.getMonth() - 1, 1) }
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: CalendarLook.formatIn(popup.key(popup.shownMonth), "MMMM", "en") + "   " + popup.shownMonth.getFullYear()
@@ -66,6 +67,7 @@ Item {
             Repeater {
                 model: chooser.weekdays
                 delegate: Text {
+                    textFormat: Text.PlainText
                     required property string modelData
                     width: column.width / 7
                     horizontalAlignment: Text.AlignHCenter
@@ -105,6 +107,7 @@ Item {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: day.model.day
                     font: TextStyles.medium(Theme.fontBody)
@@ -124,7 +127,7 @@ Item {
                 Accessible.role: Accessible.Button
                 Accessible.name: timeText.text
                 Rectangle { anchors.fill: parent; radius: 8; color: Theme.surfaceMuted }
-                Text { id: timeText; objectName: "popupTimeText"; anchors.centerIn: parent; text: chooser.timeText; font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary }
+                Text { id: timeText; textFormat: Text.PlainText; objectName: "popupTimeText"; anchors.centerIn: parent; text: chooser.timeText; font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary }
                 onPressed: chooser.pickTime()
             }
         }

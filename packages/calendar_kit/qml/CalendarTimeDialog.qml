@@ -49,6 +49,7 @@ Rectangle {
             color: Theme.textPrimary
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "timeDialogText"
             Layout.alignment: Qt.AlignHCenter
             text: face.text

@@ -30,20 +30,20 @@ Rectangle {
         visible: block.compact
         anchors { left: parent.left; right: parent.right; leftMargin: 8; rightMargin: 4; verticalCenter: parent.verticalCenter }
         spacing: 6
-        Text { text: block.entry.title || ""; font: CalendarLook.struck(TextStyles.bold(Theme.fontCaption), !!block.entry.canceled); color: Theme.textPrimary; elide: Text.ElideRight; width: Math.min(implicitWidth, parent.width - startText.implicitWidth - 6) }
-        Text { id: startText; text: block.entry.start || ""; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary }
+        Text { textFormat: Text.PlainText; text: block.entry.title || ""; font: CalendarLook.struck(TextStyles.bold(Theme.fontCaption), !!block.entry.canceled); color: Theme.textPrimary; elide: Text.ElideRight; width: Math.min(implicitWidth, parent.width - startText.implicitWidth - 6) }
+        Text { id: startText; textFormat: Text.PlainText; text: block.entry.start || ""; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary }
     }
     Column {
         visible: !block.compact
         anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 8; rightMargin: 4; topMargin: 4 }
         spacing: 2
-        Text { width: parent.width; text: block.entry.title || ""; font: CalendarLook.struck(TextStyles.bold(Theme.fontSmall), !!block.entry.canceled); color: Theme.textPrimary; wrapMode: Text.Wrap; maximumLineCount: 3; elide: Text.ElideRight }
-        Text { visible: block.height >= block.rangeFrom; text: (block.entry.start || "") + " – " + (block.entry.end || ""); font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary }
+        Text { textFormat: Text.PlainText; width: parent.width; text: block.entry.title || ""; font: CalendarLook.struck(TextStyles.bold(Theme.fontSmall), !!block.entry.canceled); color: Theme.textPrimary; wrapMode: Text.Wrap; maximumLineCount: 3; elide: Text.ElideRight }
+        Text { textFormat: Text.PlainText; visible: block.height >= block.rangeFrom; text: (block.entry.start || "") + " – " + (block.entry.end || ""); font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary }
         Row {
             visible: !block.weekView && block.height >= 64 && block.entry.guestsCount > 0
             spacing: 4
             AppIcon { width: 12; height: 12; name: "people"; color: Theme.textSecondary }
-            Text { text: block.entry.guestsCount || ""; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary }
+            Text { textFormat: Text.PlainText; text: block.entry.guestsCount || ""; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary }
         }
     }
     Rectangle {

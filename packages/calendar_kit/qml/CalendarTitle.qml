@@ -13,6 +13,7 @@ Column {
         color: Theme.textPrimary
     }
     Text {
+        textFormat: Text.PlainText
         width: parent.width
         elide: Text.ElideRight
         text: I18n.t("today") + ": " + CalendarLook.format(CalendarLook.todayKey(), "d MMMM") + I18n.refresh

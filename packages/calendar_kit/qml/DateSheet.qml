@@ -50,6 +50,7 @@ Rectangle {
             color: Theme.neutralAlt
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             Layout.margins: 16
             text: sheet.title
@@ -74,7 +75,7 @@ Rectangle {
                 color: Theme.surfaceChip
                 Accessible.role: Accessible.Button
                 Accessible.name: modelData
-                Text { id: presetLabel; anchors.centerIn: parent; text: parent.modelData; font: TextStyles.weighted(600, 13); color: Theme.textPrimary }
+                Text { id: presetLabel; textFormat: Text.PlainText; anchors.centerIn: parent; text: parent.modelData; font: TextStyles.weighted(600, 13); color: Theme.textPrimary }
                 MouseArea { anchors.fill: parent; onClicked: model.applyPreset(parent.index) }
             }
         }
@@ -89,6 +90,7 @@ Rectangle {
                 MouseArea { anchors.fill: parent; onClicked: model.step(-1) }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "dateSheetMonth"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
@@ -113,6 +115,7 @@ Rectangle {
             Repeater {
                 model: model.weekdayLabels
                 delegate: Text {
+                    textFormat: Text.PlainText
                     required property string modelData
                     width: grid.cell; height: 28
                     horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
@@ -150,6 +153,7 @@ Rectangle {
                         border.width: !cell.c.selected && cell.c.today ? 1.5 : 0
                         border.color: Theme.accentStrong
                         Text {
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: cell.c.blank ? "" : cell.c.day
                             font: cell.c.selected || cell.c.today || cell.c.inRange ? TextStyles.bold(14) : TextStyles.medium(14)
@@ -170,6 +174,7 @@ Rectangle {
             }
         }
         Text {
+            textFormat: Text.PlainText
             visible: sheet.rangeMode
             Layout.fillWidth: true
             Layout.topMargin: 8

@@ -29,8 +29,8 @@ Rectangle {
         Column {
             Layout.preferredWidth: 50
             Layout.alignment: Qt.AlignTop
-            Text { visible: !card.entry.allDay; text: card.entry.start || ""; font: TextStyles.bold(13); color: Theme.textPrimary }
-            Text { visible: !card.entry.allDay; text: card.entry.end || ""; font: TextStyles.regular(12); color: Theme.textSecondary }
+            Text { textFormat: Text.PlainText; visible: !card.entry.allDay; text: card.entry.start || ""; font: TextStyles.bold(13); color: Theme.textPrimary }
+            Text { textFormat: Text.PlainText; visible: !card.entry.allDay; text: card.entry.end || ""; font: TextStyles.regular(12); color: Theme.textSecondary }
             Text { visible: !!card.entry.allDay; width: 46; wrapMode: Text.Wrap; text: I18n.t("calendar_all_day") + I18n.refresh; font: TextStyles.regular(12); color: Theme.textSecondary }
         }
         Rectangle { Layout.fillHeight: true; Layout.rightMargin: 12; width: 4; radius: 2; color: card.entry.color || Theme.accent }
@@ -38,19 +38,21 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 4
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: card.entry.title || ""
                 wrapMode: Text.Wrap
                 font: CalendarLook.struck(TextStyles.bold(15), !!card.entry.canceled)
                 color: card.entry.canceled ? Theme.textTertiary : Theme.textPrimary
             }
-            Text { width: parent.width; text: card.detail + I18n.refresh; wrapMode: Text.Wrap; font: TextStyles.regular(13); color: Theme.textSecondary }
+            Text { textFormat: Text.PlainText; width: parent.width; text: card.detail + I18n.refresh; wrapMode: Text.Wrap; font: TextStyles.regular(13); color: Theme.textSecondary }
             Rectangle {
                 visible: !!card.entry.canceled || !!card.entry.needsReply
                 width: badge.implicitWidth + 12; height: 20; radius: 5
                 color: card.entry.canceled ? (card.entry.soft || Theme.surfaceMuted) : Theme.toneRedSoft
                 Text {
                     id: badge
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: I18n.t(card.entry.canceled ? "calendar_canceled" : "calendar_waiting_reply") + I18n.refresh
                     font: TextStyles.bold(11)

@@ -24,6 +24,7 @@ Flickable {
             Repeater {
                 model: view.days.slice(0, 7)
                 delegate: Text {
+                    textFormat: Text.PlainText
                     required property var modelData
                     width: view.width / 7; height: 28
                     horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
@@ -52,6 +53,7 @@ Flickable {
                         border.width: !cell.d.today && cell.d.cursor ? 1.5 : 0
                         border.color: Theme.accent
                         Text {
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: cell.d.day
                             font: cell.d.today || cell.d.cursor ? TextStyles.bold(Theme.fontBody) : TextStyles.medium(Theme.fontBody)
@@ -73,6 +75,7 @@ Flickable {
         }
         Rectangle { width: view.width; height: 1; color: Theme.divider }
         Text {
+            textFormat: Text.PlainText
             objectName: "agendaHeading"
             x: 16; topPadding: 16; bottomPadding: 10
             text: view.controller

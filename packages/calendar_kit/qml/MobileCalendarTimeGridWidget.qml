@@ -51,6 +51,7 @@ Item {
                     anchors.centerIn: parent
                     spacing: 2
                     Text {
+                        textFormat: Text.PlainText
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: { const t = grid.controller.formatDay(stripDay.modelData, "EEE"); return (grid.isWeek ? t.slice(0, 2) : t) + I18n.refresh }
                         font: TextStyles.medium(Theme.fontCaption)
@@ -63,6 +64,7 @@ Item {
                         border.width: stripDay.focused && !stripDay.today ? 1.5 : 0
                         border.color: Theme.accent
                         Text {
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: Number(stripDay.modelData.slice(8, 10))
                             font: stripDay.today || stripDay.focused ? TextStyles.bold(Theme.fontBody) : TextStyles.medium(Theme.fontBody)
@@ -140,6 +142,7 @@ Item {
         Repeater {
             model: 23
             delegate: Text {
+                textFormat: Text.PlainText
                 required property int index
                 width: grid.gutter - 6
                 y: (index + 1) * grid.hour - 6

@@ -29,6 +29,7 @@ Item {
                 Accessible.selected: current
                 Text {
                     id: tabLabel
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: I18n.t(parent.modelData) + I18n.refresh
                     font: parent.current ? TextStyles.bold(Theme.fontBody) : TextStyles.medium(Theme.fontBody)

@@ -28,8 +28,8 @@ Rectangle {
         spacing: 12
         AppIcon { width: 20; height: 20; name: parent.icon; color: Theme.textSecondary }
         Column {
-            Text { text: parent.parent.text; font: TextStyles.regular(15); color: Theme.textPrimary }
-            Text { visible: parent.parent.second.length > 0; text: parent.parent.second; font: TextStyles.regular(13); color: Theme.textSecondary }
+            Text { textFormat: Text.PlainText; text: parent.parent.text; font: TextStyles.regular(15); color: Theme.textPrimary }
+            Text { textFormat: Text.PlainText; visible: parent.parent.second.length > 0; text: parent.parent.second; font: TextStyles.regular(13); color: Theme.textSecondary }
         }
     }
 
@@ -44,6 +44,7 @@ Rectangle {
             spacing: 12
             Rectangle { Layout.alignment: Qt.AlignTop; Layout.topMargin: 6; width: 14; height: 14; radius: 4; color: sheet.entry.color || Theme.accent }
             Text {
+                textFormat: Text.PlainText
                 objectName: "eventTitle"
                 Layout.fillWidth: true
                 text: sheet.entry.title || ""

@@ -44,6 +44,7 @@ Rectangle {
             color: Theme.neutralAlt
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             Layout.margins: 16
             text: sheet.title

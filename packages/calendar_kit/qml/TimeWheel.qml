@@ -16,6 +16,7 @@ Tumbler {
     currentIndex: selected
     onMovingChanged: if (!moving) settled(currentIndex)
     delegate: Text {
+        textFormat: Text.PlainText
         required property int index
         horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
         text: wheel.labelOf(index)

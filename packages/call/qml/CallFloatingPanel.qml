@@ -85,6 +85,7 @@ Rectangle {
             AppIcon { anchors.verticalCenter: parent.verticalCenter; width: 14; height: 14; name: "people"; color: Theme.textOnAccent }
             Text {
                 id: lobbyText
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: I18n.ta("call_lobby_waiting", [panel.controller ? panel.controller.lobbyGuests.length : 0]) + I18n.refresh
                 color: Theme.textOnAccent
@@ -114,6 +115,7 @@ Rectangle {
             width: parent.width - 3 * 40 - 3 * 8
             anchors.verticalCenter: parent.verticalCenter
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: I18n.t(panel.title) + I18n.refresh
                 color: Theme.textOnAccent

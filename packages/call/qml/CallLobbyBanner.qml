@@ -42,6 +42,7 @@ Rectangle {
         AppIcon { anchors.verticalCenter: parent.verticalCenter; width: 18; height: 18; name: "people"; color: Theme.textOnAccent }
         Text {
             id: title
+            textFormat: Text.PlainText
             objectName: "callLobbyTitle"
             anchors.verticalCenter: parent.verticalCenter
             text: (banner.guests.length === 1 ? I18n.t("call_lobby_title")
@@ -67,6 +68,7 @@ Rectangle {
             objectName: "callLobbyGuest"
             width: list.width; height: 36
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - decline.width - admit.width - 16
                 text: row.modelData.name.length > 0 ? row.modelData.name : I18n.t("call_lobby_guest") + I18n.refresh

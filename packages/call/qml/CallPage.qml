@@ -201,6 +201,7 @@ Rectangle {
                 spacing: 2
                 Text {
                     id: titleText
+                    textFormat: Text.PlainText
                     objectName: "callTitle"
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: Math.min(implicitWidth, parent.width)

@@ -67,6 +67,7 @@ Rectangle {
                     size: 16; color: Theme.textOnAccent
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "callSharingLabel"
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 24
@@ -85,6 +86,7 @@ Rectangle {
                 anchors.centerIn: parent
                 width: parent.width - 24
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: I18n.t(view.title) + I18n.refresh

@@ -6,6 +6,7 @@ import Tarvo.Call
 // people, how many are in; read again every second.
 Text {
     id: status
+    textFormat: Text.PlainText
     objectName: "callStatusText"
     property CallLiveKitController controller: null
     property real fontSize: 13

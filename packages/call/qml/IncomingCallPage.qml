@@ -43,6 +43,7 @@ Rectangle {
             width: 120; height: 120; radius: 60
             color: FormKit.colorForString(page.title)
             Text {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: FormKit.initials(page.title)
                 color: Theme.textOnAccent
@@ -51,6 +52,7 @@ Rectangle {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "incomingCallTitle"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
@@ -63,6 +65,7 @@ Rectangle {
             elide: Text.ElideRight
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "incomingCallSubtitle"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
@@ -101,6 +104,7 @@ Rectangle {
                     onClicked: modelData.ok ? pageState.accept(modelData.withVideo) : pageState.decline()
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: I18n.t(modelData.key) + I18n.refresh
                     color: Theme.textInk

@@ -49,6 +49,7 @@ Rectangle {
         height: width; radius: width / 2
         color: FormKit.colorForString(tile.name)
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: FormKit.initials(tile.name)
             color: Theme.textOnAccent
@@ -82,6 +83,7 @@ Rectangle {
             color: Theme.videoShade
             Text {
                 id: nameText
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: tile.name
                 color: Theme.textOnAccent

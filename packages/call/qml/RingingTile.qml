@@ -24,6 +24,7 @@ Rectangle {
             anchors.fill: parent; radius: width / 2
             color: FormKit.colorForString(tile.name)
             Text {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 visible: photo.failed || photo.loading
                 text: FormKit.initials(tile.name)
@@ -40,6 +41,7 @@ Rectangle {
         }
     }
     Text {
+        textFormat: Text.PlainText
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: face.bottom; anchors.topMargin: 10
         text: tile.name + " · " + I18n.t("call_calling") + I18n.refresh

@@ -65,6 +65,7 @@ Rectangle {
             }
             Text {
                 id: statusText
+                textFormat: Text.PlainText
                 objectName: "roomAgentStatusText"
                 text: I18n.t(parent.parent.key) + I18n.refresh
                 color: Theme.textInk
@@ -118,6 +119,7 @@ Rectangle {
             AppIcon { x: 12; anchors.verticalCenter: parent.verticalCenter; width: 18; height: 18; name: "warning"; color: Theme.danger }
             Text {
                 id: bannerText
+                textFormat: Text.PlainText
                 objectName: "sessionErrorBannerText"
                 x: 40; width: parent.width - 84
                 anchors.verticalCenter: parent.verticalCenter
@@ -282,6 +284,7 @@ Rectangle {
                             }
                             Text {
                                 id: bubbleText
+                                textFormat: Text.PlainText
                                 x: 14; y: 10
                                 width: Math.min(implicitWidth, page.width * 0.75 - 28)
                                 text: modelData.text

@@ -73,6 +73,7 @@ Item {
                     Accessible.onPressAction: picker.windows = modelData.windows
                     Text {
                         id: tabText
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: I18n.t(modelData.key) + I18n.refresh
                         color: parent.chosen ? Theme.textOnAccent : Theme.textInk
@@ -138,6 +139,7 @@ Item {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         x: 8; y: frame.y + frame.height + 4
                         width: parent.width - 16
                         horizontalAlignment: Text.AlignHCenter

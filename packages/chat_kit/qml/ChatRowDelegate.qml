@@ -153,7 +153,7 @@ Item {
                 anchors.centerIn: parent
                 width: pillText.implicitWidth + 20; height: 24; radius: 12
                 color: d.chat.isDesktop ? Theme.surface : Theme.veil
-                Text { id: pillText; objectName: "dayLabelText"; anchors.centerIn: parent; text: d.dayLabel; font.pixelSize: 12; color: Theme.textSecondary }
+                Text { id: pillText; textFormat: Text.PlainText; objectName: "dayLabelText"; anchors.centerIn: parent; text: d.dayLabel; font.pixelSize: 12; color: Theme.textSecondary }
             }
         }
     }
@@ -162,7 +162,7 @@ Item {
         Item {
             height: 34
             Rectangle { anchors.verticalCenter: parent.verticalCenter; x: d.sideNear; width: (parent.width - lineText.implicitWidth) / 2 - d.sideNear - 10; height: 1; color: Theme.divider }
-            Text { id: lineText; objectName: "dayLabelText"; anchors.centerIn: parent; text: d.dayLabel; font.pixelSize: 12; font.bold: d.chat.isDesktop; color: Theme.textSecondary }
+            Text { id: lineText; textFormat: Text.PlainText; objectName: "dayLabelText"; anchors.centerIn: parent; text: d.dayLabel; font.pixelSize: 12; font.bold: d.chat.isDesktop; color: Theme.textSecondary }
             Rectangle { anchors.verticalCenter: parent.verticalCenter; anchors.right: parent.right; anchors.rightMargin: d.sideNear; width: (parent.width - lineText.implicitWidth) / 2 - d.sideNear - 10; height: 1; color: Theme.divider }
         }
     }

@@ -229,7 +229,7 @@ Item {
             id: agentColumn
             width: a.width
             spacing: 4
-            Text { id: senderLine; visible: a.sender.length > 0; text: a.sender; font.pixelSize: 12; font.weight: Font.DemiBold; color: Theme.textSecondary; elide: Text.ElideRight }
+            Text { id: senderLine; textFormat: Text.PlainText; visible: a.sender.length > 0; text: a.sender; font.pixelSize: 12; font.weight: Font.DemiBold; color: Theme.textSecondary; elide: Text.ElideRight }
             Rectangle {
                 id: bubble
                 objectName: a.mine ? "userBubble" : "agentBubble"
@@ -309,6 +309,7 @@ Item {
                     color: FormKit.colorForString(w.name)
                     UserAvatarWidget { visible: parent.photo.length > 0; size: 32; fontSize: 11; name: w.name.length > 0 ? w.name : "?"; photoUrl: parent.photo }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "desktopInitials"
                         visible: parent.photo.length === 0
                         anchors.centerIn: parent
@@ -348,7 +349,7 @@ Item {
             Column {
                 id: column
                 spacing: 4
-                Text { visible: !im.row.isMine && widget.senderNameOf !== null && !im.row.joinsPrevious && text.length > 0; text: widget.senderNameOf ? (widget.senderNameOf(im.row) || "") : ""; font.pixelSize: 12; font.weight: Font.DemiBold; color: Theme.textSecondary }
+                Text { textFormat: Text.PlainText; visible: !im.row.isMine && widget.senderNameOf !== null && !im.row.joinsPrevious && text.length > 0; text: widget.senderNameOf ? (widget.senderNameOf(im.row) || "") : ""; font.pixelSize: 12; font.weight: Font.DemiBold; color: Theme.textSecondary }
                 QuoteBlock { width: ScreenUtil.w(260); forwarded: im.row.forwarded; replyTo: im.row.replyTo; quoteTapAction: widget.quoteTapAction }
                 PeopleImage { row: im.row; chat: im.chat }
                 ReactionsRow { width: im.maxWidth; rowKey: im.row.rowId; reactions: im.row.reactions; alignEnd: im.row.isMine; tapAction: widget.reactionTapFor(im.row) }
@@ -412,7 +413,7 @@ Item {
             implicitWidth: own.item ? own.item.implicitWidth : line.implicitWidth
             implicitHeight: own.item ? own.item.implicitHeight : line.implicitHeight
             Loader { id: own; active: widget.systemRow !== null; sourceComponent: widget.systemRow; onLoaded: item.row = Qt.binding(() => s.row) }
-            Text { id: line; objectName: "systemText"; visible: !own.active; width: s.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: s.row ? s.row.text : ""; font.pixelSize: 12; color: Theme.textSecondary }
+            Text { id: line; textFormat: Text.PlainText; objectName: "systemText"; visible: !own.active; width: s.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: s.row ? s.row.text : ""; font.pixelSize: 12; color: Theme.textSecondary }
         }
     }
     Component {
@@ -495,7 +496,7 @@ Item {
             Text { id: replyText; visible: r.isText; width: parent.width; wrapMode: Text.Wrap; textFormat: Text.RichText; text: r.isText ? widget.chatController.htmlOf(r.row.text, r.row.metadata.mentions || {}) : ""; font.pixelSize: 15; color: Theme.chatText; onLinkActivated: (link) => ChatKit.openLink(link) }
             FittedPicture { id: replyImage; visible: r.row && r.row.kind === "image"; source: r.row ? r.row.source : ""; maxWidth: ScreenUtil.w(140); maxHeight: ScreenUtil.h(140); heroTag: r.row ? "hero_img_" + r.row.rowId : ""; tapAction: () => Router.openGallery([{ id: "hero_img_" + r.row.rowId, url: r.row.source }], 0) }
             FileBubble { id: replyFile; visible: r.row && r.row.kind === "file"; fileName: r.row ? r.row.fileName : ""; peopleChat: widget.peopleChat; openAction: widget.openFileAction ? (() => widget.openFileAction(r.row)) : null }
-            Text { id: replySystem; visible: r.row && r.row.kind === "system"; text: r.row ? r.row.text : ""; color: Theme.textSecondary; font.pixelSize: 13 }
+            Text { id: replySystem; textFormat: Text.PlainText; visible: r.row && r.row.kind === "system"; text: r.row ? r.row.text : ""; color: Theme.textSecondary; font.pixelSize: 13 }
         }
     }
 }

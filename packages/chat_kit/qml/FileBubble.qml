@@ -48,8 +48,8 @@ Item {
                 }
                 Column {
                     anchors.verticalCenter: parent.verticalCenter
-                    Text { objectName: "fileName"; width: Math.min(implicitWidth, ScreenUtil.w(170)); text: file.fileName; elide: Text.ElideRight; font.pixelSize: 14; font.weight: Font.DemiBold; color: Theme.chatText }
-                    Text { objectName: "fileSize"; text: file.sizeText; font.pixelSize: 12; color: Theme.textSecondary }
+                    Text { textFormat: Text.PlainText; objectName: "fileName"; width: Math.min(implicitWidth, ScreenUtil.w(170)); text: file.fileName; elide: Text.ElideRight; font.pixelSize: 14; font.weight: Font.DemiBold; color: Theme.chatText }
+                    Text { textFormat: Text.PlainText; objectName: "fileSize"; text: file.sizeText; font.pixelSize: 12; color: Theme.textSecondary }
                 }
             }
             MessageMeta {

@@ -185,6 +185,7 @@ Rectangle {
             x: 12; y: 12; width: parent.width - 24; height: 36
             BarButton { objectName: "galleryClose"; glyph: "\u2715"; action: () => page.close() }
             Text {
+                textFormat: Text.PlainText
                 objectName: "galleryCounter"
                 width: parent.width - 36 - 36
                 visible: page.count > 1
@@ -212,7 +213,7 @@ Rectangle {
         property var action: null
         width: 36; height: 36; radius: 18
         color: Qt.rgba(Theme.cameraBackdrop.r, Theme.cameraBackdrop.g, Theme.cameraBackdrop.b, 0.4)
-        Text { anchors.centerIn: parent; text: bar.glyph; color: Theme.textOnAccent; font.pixelSize: 18 }
+        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: bar.glyph; color: Theme.textOnAccent; font.pixelSize: 18 }
         TapHandler { onTapped: if (bar.action) bar.action() }
         ToolTip.visible: tip.length > 0 && hover.hovered
         ToolTip.text: tip

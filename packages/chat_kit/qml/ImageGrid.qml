@@ -55,7 +55,7 @@ Item {
                 visible: tile.index === 3 && grid.n > 4
                 anchors.fill: parent
                 color: Theme.scrim
-                Text { anchors.centerIn: parent; text: "+" + (grid.n - 3); color: Theme.textOnAccent; font.pixelSize: 22; font.weight: Font.DemiBold }
+                Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "+" + (grid.n - 3); color: Theme.textOnAccent; font.pixelSize: 22; font.weight: Font.DemiBold }
             }
         }
     }

@@ -15,7 +15,7 @@ Row {
     spacing: 3
     Text { objectName: "metaPinned"; visible: !!meta.metadata && meta.metadata.pinned === true; text: "\u{1F4CC}"; font.pixelSize: 9; anchors.verticalCenter: parent.verticalCenter }
     AppIcon { objectName: "metaEdited"; visible: !!meta.metadata && meta.metadata.edited === true; width: 11; height: 11; name: "penIcon"; color: meta.color; anchors.verticalCenter: parent.verticalCenter }
-    Text { objectName: "metaTime"; text: meta.timeText; font.pixelSize: 11; color: meta.color; anchors.verticalCenter: parent.verticalCenter }
+    Text { textFormat: Text.PlainText; objectName: "metaTime"; text: meta.timeText; font.pixelSize: 11; color: meta.color; anchors.verticalCenter: parent.verticalCenter }
     Item {
         objectName: "metaStatus_" + meta.status
         visible: meta.isSentByMe
@@ -24,6 +24,7 @@ Row {
         AppIcon { visible: meta.status === "sending"; anchors.centerIn: parent; width: 12; height: 12; name: "clockIcon"; color: meta.color }
         AppIcon { visible: meta.status === "error"; anchors.centerIn: parent; width: 13; height: 13; name: "warning"; color: Theme.danger }
         Text {
+            textFormat: Text.PlainText
             visible: meta.status !== "sending" && meta.status !== "error"
             anchors.centerIn: parent
             text: meta.status === "seen" ? "\u2713\u2713" : "\u2713"

@@ -32,8 +32,8 @@ Item {
       id: jumboComponent
       Column {
         spacing: 4
-        Text { visible: people.senderName.length > 0; text: people.senderName; font.pixelSize: 13; font.weight: Font.DemiBold; color: FormKit.colorForString(people.senderName) }
-        Text { objectName: "jumboText"; text: people.row.text.trim(); font.pixelSize: people.row.jumboSize }
+        Text { textFormat: Text.PlainText; visible: people.senderName.length > 0; text: people.senderName; font.pixelSize: 13; font.weight: Font.DemiBold; color: FormKit.colorForString(people.senderName) }
+        Text { textFormat: Text.PlainText; objectName: "jumboText"; text: people.row.text.trim(); font.pixelSize: people.row.jumboSize }
         Rectangle {
             anchors.right: people.mine ? parent.right : undefined
             width: jumboMeta.implicitWidth + 12; height: jumboMeta.implicitHeight + 4; radius: height / 2
@@ -62,6 +62,7 @@ Item {
             spacing: 4
             Text {
                 id: nameLine
+                textFormat: Text.PlainText
                 objectName: "bubbleName"
                 visible: people.senderName.length > 0
                 width: parent.width; text: people.senderName; elide: Text.ElideRight

@@ -82,7 +82,7 @@ Rectangle {
     onRepliesChanged: requestReplies()
     onReplyCountChanged: requestReplies()
 
-    Text { id: probe; visible: false; width: column.width - 28; wrapMode: Text.Wrap; text: card.text; font.pixelSize: 16 }
+    Text { id: probe; textFormat: Text.PlainText; visible: false; width: column.width - 28; wrapMode: Text.Wrap; text: card.text; font.pixelSize: 16 }
     readonly property bool needsClamp: hasText && !bodyExpanded && probe.lineCount > 8
 
     Column {
@@ -97,12 +97,12 @@ Rectangle {
                 UserAvatarWidget { size: 36; name: card.authorName.trim().length > 0 ? card.authorName.trim() : "?"; photoUrl: card.authorPhotoUrl }
                 Column {
                     width: header.width - 36 - 10 - (moreButton.visible ? 36 : 0)
-                    Text { objectName: "postAuthor"; width: parent.width; text: card.authorName.trim(); elide: Text.ElideRight; font.pixelSize: 15; font.weight: Font.DemiBold; color: Theme.chatText }
+                    Text { textFormat: Text.PlainText; objectName: "postAuthor"; width: parent.width; text: card.authorName.trim(); elide: Text.ElideRight; font.pixelSize: 15; font.weight: Font.DemiBold; color: Theme.chatText }
                     Row {
                         spacing: 4
                         Text { visible: card.isPinned; text: "\u{1F4CC}"; font.pixelSize: 10 }
                         Text { visible: card.isEdited; text: "\u270E"; font.pixelSize: 11; color: Theme.textSecondary }
-                        Text { text: card.dateText; font.pixelSize: 12; color: Theme.textSecondary }
+                        Text { textFormat: Text.PlainText; text: card.dateText; font.pixelSize: 12; color: Theme.textSecondary }
                     }
                 }
                 Rectangle {
@@ -117,6 +117,7 @@ Rectangle {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "postSubject"
             visible: card.subject.trim().length > 0
             x: 14; width: parent.width - 28
@@ -153,12 +154,13 @@ Rectangle {
                 Column {
                     id: latestColumn
                     x: 14; y: 8; width: parent.width - 28; spacing: 4
-                    Text { visible: card.replyCount > 0; text: I18n.pluralOf("replies_count", card.replyCount) + I18n.refresh; color: Theme.accent; font.pixelSize: 13 }
+                    Text { textFormat: Text.PlainText; visible: card.replyCount > 0; text: I18n.pluralOf("replies_count", card.replyCount) + I18n.refresh; color: Theme.accent; font.pixelSize: 13 }
                     ReplyLine { width: parent.width; reply: card.latestReply; timePattern: "d MMM, HH:mm"; lines: 2 }
                 }
             }
             Rectangle { visible: card.inlineMode && card.allReplies.length > 0; width: parent.width; height: 1; color: Theme.divider }
             Text {
+                textFormat: Text.PlainText
                 objectName: "postRepliesToggle"
                 readonly property bool showEarlier: card.inlineMode && card.allReplies.length > 0 && card.hiddenCount >= 1
                 readonly property bool hideEarlier: card.inlineMode && !showEarlier && card.earlierExpanded && card.allReplies.length >= 3

@@ -35,8 +35,8 @@ Column {
         Column {
             id: quoteColumn
             x: 10; y: 4; width: parent.width - 14
-            Text { width: parent.width; text: block.replyTo ? block.replyTo.authorName : ""; color: Theme.accent; font.pixelSize: 12; font.weight: Font.DemiBold; elide: Text.ElideRight }
-            Text { width: parent.width; text: block.replyTo ? block.replyTo.text : ""; color: Theme.textSecondary; font.pixelSize: 12; maximumLineCount: 2; wrapMode: Text.Wrap; elide: Text.ElideRight }
+            Text { textFormat: Text.PlainText; width: parent.width; text: block.replyTo ? block.replyTo.authorName : ""; color: Theme.accent; font.pixelSize: 12; font.weight: Font.DemiBold; elide: Text.ElideRight }
+            Text { textFormat: Text.PlainText; width: parent.width; text: block.replyTo ? block.replyTo.text : ""; color: Theme.textSecondary; font.pixelSize: 12; maximumLineCount: 2; wrapMode: Text.Wrap; elide: Text.ElideRight }
         }
         TapHandler {
             enabled: !!block.replyTo && block.replyTo.hasSeq && block.quoteTapAction !== null

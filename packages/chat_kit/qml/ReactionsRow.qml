@@ -48,8 +48,9 @@ Item {
                     id: chipRow
                     anchors.centerIn: parent
                     spacing: 3
-                    Text { text: chip.modelData.emoji; font.pixelSize: 14 }
+                    Text { textFormat: Text.PlainText; text: chip.modelData.emoji; font.pixelSize: 14 }
                     Text {
+                        textFormat: Text.PlainText
                         visible: chip.modelData.count > 1
                         text: chip.modelData.count
                         font.pixelSize: 12

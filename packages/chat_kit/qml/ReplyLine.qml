@@ -19,6 +19,7 @@ Row {
                   + (hasTime ? "&nbsp;&nbsp;" + Qt.formatDateTime(line.reply.sentAt, line.timePattern) : "")
         }
         Text {
+            textFormat: Text.PlainText
             visible: line.showText
             width: parent.width; text: line.reply ? line.reply.text : ""; wrapMode: Text.Wrap
             maximumLineCount: line.lines > 0 ? line.lines : 1000; elide: Text.ElideRight

@@ -17,7 +17,7 @@ Rectangle {
     Behavior on color { ColorAnimation { duration: 200 } }
     Accessible.role: Accessible.Button
     Accessible.name: tip
-    Text { visible: button.glyph.length > 0; anchors.centerIn: parent; text: button.glyph; color: button.glyphColor; font.pixelSize: 20 }
+    Text { textFormat: Text.PlainText; visible: button.glyph.length > 0; anchors.centerIn: parent; text: button.glyph; color: button.glyphColor; font.pixelSize: 20 }
     AppIcon { visible: button.iconName.length > 0; anchors.centerIn: parent; width: 20; height: 20; name: button.iconName; color: Theme.textOnAccent }
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
     TapHandler { onTapped: if (button.action) button.action() }

@@ -25,6 +25,7 @@ Column {
             Text { anchors.centerIn: parent; text: "\u25B6"; color: Theme.textOnAccent; font.pixelSize: 18 }
         }
         Text {
+            textFormat: Text.PlainText
             visible: video.thumbnail.length === 0
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 8 }
             text: video.fileName; color: Theme.textOnAccent; elide: Text.ElideRight; font.pixelSize: 12

@@ -184,9 +184,18 @@ Failure failureFromHttpError(const HttpError& error) {
 }
 
 QString redactedAddress(const QUrl& url) {
+  static const QString kEntryMarker = QStringLiteral("/by-code/");
+  const bool entry = url.path(QUrl::FullyEncoded).contains(kEntryMarker);
   // The usual address has nothing to drop: written as it is.
-  if (!url.hasQuery() && !url.hasFragment() && url.userInfo().isEmpty()) return url.toString();
+  if (!entry && !url.hasQuery() && !url.hasFragment() && url.userInfo().isEmpty())
+    return url.toString();
   QUrl out = url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveFragment | QUrl::RemoveQuery);
+  if (entry) {
+    QStringList segments = out.path(QUrl::FullyEncoded).split(QLatin1Char('/'));
+    for (qsizetype i = 0; i + 1 < segments.size(); ++i)
+      if (segments[i] == QLatin1String("by-code")) segments[i + 1] = QStringLiteral("***");
+    out.setPath(segments.join(QLatin1Char('/')), QUrl::TolerantMode);
+  }
   QString text = out.toString();
   if (url.hasQuery()) {
     QStringList keys;

@@ -204,8 +204,9 @@ private:
   std::unique_ptr<QNetworkAccessManager> network_;
 };
 
-// The address as it may appear in a log: no user information, no fragment, and every query
-// value replaced by "***" (query values carry tokens and signatures).
+// The address as it may appear in a log: no user information, no fragment, every query value
+// replaced by "***" (query values carry tokens and signatures), and so is a path segment that
+// grants entry by itself (the meeting code after "by-code").
 QString redactedAddress(const QUrl& url);
 
 // Writes each exchange through consoleLog: method and address of every request, status and

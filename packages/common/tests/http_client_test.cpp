@@ -352,6 +352,11 @@ TEST(RedactedAddress, KeepsKeysDropsValuesAndCredentials) {
   EXPECT_EQ(redactedAddress(QUrl("https://user:pw@h.example/a/b?sig=1&X-Amz-Signature=2#frag")),
             "https://h.example/a/b?sig=***&X-Amz-Signature=***");
   EXPECT_EQ(redactedAddress(QUrl("https://h.example/a")), "https://h.example/a");
+  // A meeting code lets anyone in: it never reaches the log, however it is encoded.
+  EXPECT_EQ(redactedAddress(QUrl("https://h.example/api/meetings/by-code/abc-def/enter/")),
+            "https://h.example/api/meetings/by-code/***/enter/");
+  EXPECT_EQ(redactedAddress(QUrl("https://h.example/api/meetings/by-code/a%2Fb%3Fc/enter/?x=1")),
+            "https://h.example/api/meetings/by-code/***/enter/?x=***");
 }
 
 // The process's one TLS configuration serves clients made before and after it changes: the

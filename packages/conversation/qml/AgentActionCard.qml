@@ -25,9 +25,10 @@ AgentCardFrame {
         visible: (card.view.severity || "").length > 0
         width: pill.implicitWidth + 16; height: 22; radius: 11
         color: Qt.rgba(card.severityColor.r, card.severityColor.g, card.severityColor.b, 0.12)
-        Text { id: pill; anchors.centerIn: parent; text: I18n.t("agent_action_risk_" + card.view.severity) + I18n.refresh; font: TextStyles.medium(11); color: card.severityColor }
+        Text { id: pill; textFormat: Text.PlainText; anchors.centerIn: parent; text: I18n.t("agent_action_risk_" + card.view.severity) + I18n.refresh; font: TextStyles.medium(11); color: card.severityColor }
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "actionHeadline"
         visible: (card.view.headline || "").length > 0
         width: parent.width
@@ -43,6 +44,7 @@ AgentCardFrame {
     Repeater {
         model: card.view.lines || []
         Text {
+            textFormat: Text.PlainText
             required property string modelData
             width: card.width - 60
             text: "• " + modelData
@@ -59,7 +61,7 @@ AgentCardFrame {
             width: 100; height: 6; radius: 3; color: Theme.surfaceChip
             Rectangle { width: parent.width * (card.view.confidence || 0) / 100; height: parent.height; radius: 3; color: card.accent }
         }
-        Text { objectName: "confidenceText"; text: Math.round(card.view.confidence || 0) + "%"; font: TextStyles.medium(Theme.fontCaption); color: Theme.textPrimary }
+        Text { textFormat: Text.PlainText; objectName: "confidenceText"; text: Math.round(card.view.confidence || 0) + "%"; font: TextStyles.medium(Theme.fontCaption); color: Theme.textPrimary }
     }
     Flow {
         visible: !card.view.answered
@@ -86,7 +88,7 @@ AgentCardFrame {
                     spacing: 6
                     readonly property color ink: parent.modelData.look === "filled" ? Theme.textOnAccent : parent.modelData.look === "danger" ? Theme.toneRed : Theme.textPrimary
                     AppIcon { width: 14; height: 14; anchors.verticalCenter: parent.verticalCenter; name: parent.parent.modelData.icon; color: buttonRow.ink }
-                    Text { text: I18n.t(parent.parent.modelData.label) + I18n.refresh; font: TextStyles.medium(Theme.fontSmall); color: buttonRow.ink }
+                    Text { textFormat: Text.PlainText; text: I18n.t(parent.parent.modelData.label) + I18n.refresh; font: TextStyles.medium(Theme.fontSmall); color: buttonRow.ink }
                 }
                 MouseArea {
                     anchors.fill: parent
@@ -107,6 +109,6 @@ AgentCardFrame {
             name: card.view.badgeTone === "good" ? "tickCircle" : card.view.badgeTone === "bad" ? "closeCircleFilled" : "seenAllIcon"
             color: parent.ink
         }
-        Text { text: I18n.t(card.view.badge || "agent_action_answered") + I18n.refresh; font: TextStyles.medium(Theme.fontSmall); color: parent.ink }
+        Text { textFormat: Text.PlainText; text: I18n.t(card.view.badge || "agent_action_answered") + I18n.refresh; font: TextStyles.medium(Theme.fontSmall); color: parent.ink }
     }
 }

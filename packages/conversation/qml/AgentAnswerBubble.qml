@@ -28,6 +28,6 @@ ChatBubble {
             selectable: answer.desktop
             fontSize: 15
         }
-        Text { id: time; anchors.right: parent.right; text: answer.timeText; font: TextStyles.regular(11); color: Theme.textSecondary }
+        Text { id: time; textFormat: Text.PlainText; anchors.right: parent.right; text: answer.timeText; font: TextStyles.regular(11); color: Theme.textSecondary }
     }
 }

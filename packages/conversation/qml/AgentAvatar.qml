@@ -16,6 +16,7 @@ Rectangle {
     color: Qt.rgba(tone.r, tone.g, tone.b, onDark ? 0.2 : 0.15)
     border.color: Qt.rgba(tone.r, tone.g, tone.b, 0.4)
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         visible: picture.status !== Image.Ready
         text: FormKit.initials(avatar.name)

@@ -33,7 +33,7 @@ Item {
                     id: label
                     spacing: 6
                     AppIcon { width: 14; height: 14; name: frame.labelIcon; color: frame.labelColor; anchors.verticalCenter: parent.verticalCenter }
-                    Text { objectName: "cardLabel"; text: frame.labelText.toUpperCase(); font: TextStyles.bold(11); color: frame.labelColor }
+                    Text { textFormat: Text.PlainText; objectName: "cardLabel"; text: frame.labelText.toUpperCase(); font: TextStyles.bold(11); color: frame.labelColor }
                 }
             }
             Column { id: body; width: parent.width; spacing: Theme.spacingS }

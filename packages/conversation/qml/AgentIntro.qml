@@ -31,6 +31,7 @@ Flickable {
             AgentAvatar { anchors.centerIn: parent; size: 64; onDark: true; name: intro.agent ? intro.agent.name : ""; photo: intro.agent ? intro.agent.photo : "" }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "agentIntroTitle"
             Accessible.role: Accessible.StaticText
             Accessible.name: text
@@ -41,6 +42,7 @@ Flickable {
             font: TextStyles.bold(Theme.fontTitle); color: Theme.textPrimary
         }
         Text {
+            textFormat: Text.PlainText
             visible: text.length > 0
             width: parent.width
             horizontalAlignment: Text.AlignHCenter

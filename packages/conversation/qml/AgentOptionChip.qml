@@ -32,7 +32,7 @@ Rectangle {
             name: chip.selected ? "simpleCheckMark" : chip.icon
             color: chip.selected ? Theme.textOnAccent : Theme.textSecondary
         }
-        Text { text: chip.label; font: TextStyles.medium(Theme.fontSmall); color: chip.selected ? Theme.textOnAccent : Theme.textPrimary }
+        Text { textFormat: Text.PlainText; text: chip.label; font: TextStyles.medium(Theme.fontSmall); color: chip.selected ? Theme.textOnAccent : Theme.textPrimary }
     }
     MouseArea { anchors.fill: parent; enabled: chip.tapAction !== null; cursorShape: Qt.PointingHandCursor; onClicked: chip.tapAction() }
 }

@@ -99,6 +99,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 2
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "agentOptionName"
                             width: parent.width
                             text: row.modelData.name
@@ -106,6 +107,7 @@ Item {
                             font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "agentOptionDescription"
                             visible: row.modelData.description.length > 0
                             width: parent.width

@@ -37,6 +37,7 @@ AgentCardFrame {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "questionText"
         visible: (card.view.text || "").length > 0
         width: parent.width

@@ -46,6 +46,7 @@ Item {
             Text { id: twoLines; visible: false; text: "A\nA"; font.pixelSize: Theme.fontSmall }
             TextEdit {
                 id: full
+                textFormat: TextEdit.PlainText
                 x: 12; width: parent.width - 12
                 readOnly: true
                 selectByMouse: reasoning.desktop && reasoning.expanded

@@ -21,6 +21,7 @@ Row {
         AgentTypingDots { agent: typing.agent; height: 12 }
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "agentNarration"
         visible: typing.line.length > 0
         anchors.verticalCenter: parent.verticalCenter

@@ -26,8 +26,8 @@ Rectangle {
     }
     Column {
         x: 56; width: parent.width - 66; anchors.verticalCenter: parent.verticalCenter
-        Text { width: parent.width; text: I18n.t(option.modelData.title) + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary; elide: Text.ElideRight }
-        Text { width: parent.width; text: I18n.t(option.modelData.description) + I18n.refresh; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary; elide: Text.ElideRight; maximumLineCount: 1 }
+        Text { textFormat: Text.PlainText; width: parent.width; text: I18n.t(option.modelData.title) + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary; elide: Text.ElideRight }
+        Text { textFormat: Text.PlainText; width: parent.width; text: I18n.t(option.modelData.description) + I18n.refresh; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary; elide: Text.ElideRight; maximumLineCount: 1 }
     }
     MouseArea { id: area; anchors.fill: parent; hoverEnabled: true; onClicked: option.chosen(option.modelData.value) }
 }

@@ -44,6 +44,7 @@ Item {
             radius: Theme.radiusM
             color: FormKit.colorForString(row.row.title || "")
             Text {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: FormKit.initials(row.row.title || "")
                 font: TextStyles.bold(16); color: Theme.textOnAccent
@@ -59,6 +60,7 @@ Item {
         anchors { left: avatar.right; leftMargin: 12; right: date.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
         spacing: 2
         Text {
+            textFormat: Text.PlainText
             objectName: "callTitle"
             width: parent.width
             text: row.row.title || ""
@@ -76,6 +78,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "callOutcome"
                 width: parent.width - 40
                 text: I18n.t(row.row.textKey || "") + (row.row.durationPart || "") + I18n.refresh
@@ -87,6 +90,7 @@ Item {
     }
     Text {
         id: date
+        textFormat: Text.PlainText
         objectName: "callDate"
         anchors { right: messages.left; verticalCenter: parent.verticalCenter }
         text: row.row.date || ""

@@ -45,6 +45,7 @@ Rectangle {
                 Accessible.role: Accessible.PageTab
                 Accessible.name: I18n.t(modelData) + I18n.refresh
                 Text {
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: I18n.t(tabItem.modelData) + I18n.refresh
                     font: tabItem.selected ? TextStyles.bold(Theme.fontBody) : TextStyles.medium(Theme.fontBody)

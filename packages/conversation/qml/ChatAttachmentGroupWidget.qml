@@ -15,6 +15,7 @@ Column {
     spacing: 8
 
     Text {
+        textFormat: Text.PlainText
         objectName: "groupLabel"
         x: 16; width: parent.width - 32
         text: group.group.label.toUpperCase()
@@ -49,7 +50,7 @@ Column {
                     visible: modelData.isVideo
                     anchors { right: parent.right; bottom: parent.bottom; rightMargin: 6; bottomMargin: 6 }
                     height: 20; radius: 10; width: pillText.implicitWidth + 12; color: Theme.imageShade
-                    Text { id: pillText; anchors.centerIn: parent; text: modelData.durationText; font: TextStyles.bold(11.5); color: Theme.textOnAccent }
+                    Text { id: pillText; textFormat: Text.PlainText; anchors.centerIn: parent; text: modelData.durationText; font: TextStyles.bold(11.5); color: Theme.textOnAccent }
                 }
                 MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: group.controller.open(modelData.id) }
             }
@@ -87,6 +88,7 @@ Column {
                                 width: 40; height: 40; radius: 10
                                 color: group.tab === 1 ? Theme[modelData.badge.colour] : group.tab === 2 ? Theme.avatarBlue : Theme.transparent
                                 Text {
+                                    textFormat: Text.PlainText
                                     objectName: "fileBadge"
                                     visible: group.tab === 1
                                     anchors.centerIn: parent; text: modelData.badge.text
@@ -98,8 +100,9 @@ Column {
                                 visible: group.tab !== 3
                                 x: 52; width: parent.width - x; anchors.verticalCenter: parent.verticalCenter
                                 spacing: 2
-                                Text { width: parent.width; text: modelData.title; elide: Text.ElideRight; font: TextStyles.bold(12); color: Theme.textPrimary }
+                                Text { textFormat: Text.PlainText; width: parent.width; text: modelData.title; elide: Text.ElideRight; font: TextStyles.bold(12); color: Theme.textPrimary }
                                 Text {
+                                    textFormat: Text.PlainText
                                     visible: modelData.subtitle.length > 0
                                     width: parent.width; text: modelData.subtitle; elide: Text.ElideRight
                                     font: TextStyles.regular(10.4); color: group.tab === 2 ? Theme.accent : Theme.textSecondary
@@ -113,10 +116,11 @@ Column {
                                 Row {
                                     width: parent.width; spacing: 8
                                     Text {
+                                        textFormat: Text.PlainText
                                         width: parent.width - (voiceTime.visible ? voiceTime.implicitWidth + 8 : 0)
                                         text: modelData.title; elide: Text.ElideRight; font: TextStyles.bold(15); color: Theme.textPrimary
                                     }
-                                    Text { id: voiceTime; visible: modelData.subtitle.length > 0; text: modelData.subtitle; font: TextStyles.regular(13); color: Theme.textSecondary }
+                                    Text { id: voiceTime; textFormat: Text.PlainText; visible: modelData.subtitle.length > 0; text: modelData.subtitle; font: TextStyles.regular(13); color: Theme.textSecondary }
                                 }
                                 VoicePlayerRow {
                                     player: group.tab === 3 ? group.controller.voicePlayer : null

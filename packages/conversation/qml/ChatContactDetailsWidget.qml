@@ -43,8 +43,9 @@ Column {
                     AppIcon { x: 16; anchors.verticalCenter: parent.verticalCenter; width: 20; height: 20; name: modelData.icon; color: Theme.iconMuted }
                     Column {
                         x: 52; width: parent.width - x - 16; anchors.verticalCenter: parent.verticalCenter
-                        Text { text: I18n.t(modelData.key) + I18n.refresh; font: TextStyles.regular(12); color: Theme.textSecondary }
+                        Text { textFormat: Text.PlainText; text: I18n.t(modelData.key) + I18n.refresh; font: TextStyles.regular(12); color: Theme.textSecondary }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "contactValue"
                             width: parent.width; text: modelData.value; elide: Text.ElideRight; maximumLineCount: 1
                             font: TextStyles.medium(15); color: Theme.textPrimary

@@ -72,6 +72,7 @@ Rectangle {
                         onVisibleChanged: if (visible) forceActiveFocus()
                         onTextChanged: page.controller.onQueryChanged(text)
                         Text {
+                            textFormat: Text.PlainText
                             visible: searchField.text.length === 0
                             text: I18n.ta("search_in", [(I18n.t(page.selectedLabelKey) + I18n.refresh).toLowerCase()])
                             font: searchField.font; color: Theme.textHint
@@ -116,6 +117,7 @@ Rectangle {
                         anchors.horizontalCenter: parent.horizontalCenter
                         spacing: 6
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "chatInfoTitle"
                             width: Math.min(implicitWidth, page.width - 80); elide: Text.ElideRight
                             text: page.controller.title; font: TextStyles.bold(20); color: Theme.textPrimary
@@ -139,7 +141,7 @@ Rectangle {
                     visible: page.controller.contactStatus.length > 0
                     anchors.horizontalCenter: parent.horizontalCenter
                     height: 26; radius: 13; width: statusText.implicitWidth + 20; color: Theme.surfaceChip
-                    Text { id: statusText; anchors.centerIn: parent; text: page.controller.contactStatus; font: TextStyles.regular(13); color: Theme.textPrimary }
+                    Text { id: statusText; textFormat: Text.PlainText; anchors.centerIn: parent; text: page.controller.contactStatus; font: TextStyles.regular(13); color: Theme.textPrimary }
                 }
                 LiveCallJoinButton {
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -233,6 +235,7 @@ Rectangle {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "chatInfoEmpty"
                 visible: page.controller.groups.length === 0 && !page.controller.isLoadingSelectedTab
                 width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
@@ -255,6 +258,7 @@ Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
             }
             Text {
+                textFormat: Text.PlainText
                 visible: page.controller.filteredMembers.length === 0 && !page.controller.isLoadingMembers
                 width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
                 text: page.controller.emptyText + I18n.refresh; font: TextStyles.regular(14); color: Theme.textSecondary

@@ -30,6 +30,7 @@ Item {
                 Accessible.onPressAction: if (!isSelected) strip.picked(modelData.tab)
                 Text {
                     id: label
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     width: strip.equalWidth ? parent.width - 8 : implicitWidth
                     horizontalAlignment: Text.AlignHCenter; elide: Text.ElideRight

@@ -20,6 +20,7 @@ Rectangle {
         anchors.centerIn: parent; spacing: 4
         AppIcon { anchors.horizontalCenter: parent.horizontalCenter; width: 20; height: 20; name: tile.entry.icon; color: Theme.accent }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: I18n.t(tile.entry.key) + I18n.refresh; font: TextStyles.bold(10); color: Theme.accent
         }

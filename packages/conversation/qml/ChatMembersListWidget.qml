@@ -69,10 +69,12 @@ Item {
                         width: parent.width - x - 14 - (chipBox.visible ? chipBox.width + 8 : 0)
                         spacing: 2
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width; text: modelData.name; elide: Text.ElideRight
                             font: TextStyles.medium(16); color: Theme.textPrimary
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "memberEmail"
                             visible: modelData.email.length > 0 && modelData.email !== modelData.name
                             width: parent.width; text: modelData.email; elide: Text.ElideRight
@@ -87,6 +89,7 @@ Item {
                         height: 22; radius: 11; width: chipText.implicitWidth + 16; color: Theme.accentWash
                         Text {
                             id: chipText
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: parent.parent.chip.length > 0 ? I18n.t(parent.parent.chip) + I18n.refresh : ""
                             font: TextStyles.bold(12); color: Theme.accent

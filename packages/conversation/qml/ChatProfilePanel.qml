@@ -97,6 +97,7 @@ Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 6
                 TextEdit {
+                    textFormat: TextEdit.PlainText
                     objectName: "profileTitle"
                     readOnly: true; selectByMouse: true
                     width: Math.min(implicitWidth, panel.width - 80)
@@ -121,6 +122,7 @@ Rectangle {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "profilePresence"
             visible: panel.presenceText.length > 0
             width: parent.width; horizontalAlignment: Text.AlignHCenter; topPadding: 4
@@ -128,6 +130,7 @@ Rectangle {
             color: panel.presenceColor.a > 0 ? panel.presenceColor : Theme.textSecondary
         }
         TextEdit {
+            textFormat: TextEdit.PlainText
             objectName: "profileTopic"
             visible: panel.controller.topic.length > 0
             readOnly: true; selectByMouse: true

@@ -64,6 +64,7 @@ BaseViewBottomSheet {
                         AppIcon { anchors.centerIn: parent; width: 20; height: 20; name: modelData.icon; color: Theme.textOnAccent }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         x: 60; anchors.verticalCenter: parent.verticalCenter
                         width: parent.width - x - 16; elide: Text.ElideRight
                         text: I18n.t(modelData.labelKey) + I18n.refresh

@@ -20,6 +20,7 @@ Item {
         anchors.centerIn: parent
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "sharedEmpty"
         visible: view.controller.groups.length === 0 && !view.controller.isLoadingSelectedTab
         anchors.centerIn: parent; width: parent.width - 32

@@ -59,7 +59,7 @@ Flickable {
                         id: chipRow
                         x: 4; anchors.verticalCenter: parent.verticalCenter; spacing: 6
                         UserAvatarWidget { size: 22; fontSize: 9; name: modelData.name; photoUrl: modelData.photoUrl }
-                        Text { anchors.verticalCenter: parent.verticalCenter; text: modelData.firstWord; font: TextStyles.medium(Theme.fontSmall); color: Theme.accent }
+                        Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: modelData.firstWord; font: TextStyles.medium(Theme.fontSmall); color: Theme.accent }
                         AppIcon { anchors.verticalCenter: parent.verticalCenter; width: 12; height: 12; name: "closeX"; color: Theme.accent }
                     }
                     MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: body.controller.toggle(modelData.id) }
@@ -67,6 +67,7 @@ Flickable {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "pickerCaption"
             text: body.multiSelect && body.controller.selected.length > 0
                   ? I18n.ta("selected_count", [body.controller.selected.length]) + I18n.refresh

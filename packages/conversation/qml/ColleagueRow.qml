@@ -37,15 +37,15 @@ Rectangle {
         x: avatar.x + avatar.width + 12
         width: parent.width - x - trailing.width - 24
         anchors.verticalCenter: parent.verticalCenter
-        Text { width: parent.width; text: row.colleague.name || ""; elide: Text.ElideRight; font: TextStyles.medium(Theme.fontBodyLarge); color: Theme.textPrimary }
-        Text { width: parent.width; text: row.colleague.subtitle || ""; elide: Text.ElideRight; font: TextStyles.regular(Theme.fontSmall); color: Theme.textMuted }
+        Text { textFormat: Text.PlainText; width: parent.width; text: row.colleague.name || ""; elide: Text.ElideRight; font: TextStyles.medium(Theme.fontBodyLarge); color: Theme.textPrimary }
+        Text { textFormat: Text.PlainText; width: parent.width; text: row.colleague.subtitle || ""; elide: Text.ElideRight; font: TextStyles.regular(Theme.fontSmall); color: Theme.textMuted }
     }
     Item {
         id: trailing
         anchors.right: parent.right; anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         width: row.disabledLabel.length > 0 ? label.implicitWidth : 22; height: 22
-        Text { id: label; visible: row.disabledLabel.length > 0; anchors.verticalCenter: parent.verticalCenter; text: I18n.t(row.disabledLabel) + I18n.refresh; font: TextStyles.regular(Theme.fontSmall); color: Theme.textMuted }
+        Text { id: label; textFormat: Text.PlainText; visible: row.disabledLabel.length > 0; anchors.verticalCenter: parent.verticalCenter; text: I18n.t(row.disabledLabel) + I18n.refresh; font: TextStyles.regular(Theme.fontSmall); color: Theme.textMuted }
         AppIcon {
             visible: row.disabledLabel.length === 0
             anchors.fill: parent

@@ -32,6 +32,7 @@ Flow {
                 Column {
                     anchors.verticalCenter: parent.verticalCenter
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "pendingDocumentName"
                         width: Math.min(implicitWidth, strip.width - 90)
                         text: chip.modelData.name
@@ -39,6 +40,7 @@ Flow {
                         elide: Text.ElideMiddle
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "pendingDocumentSize"
                         // A size that could not be read (-1) leaves the name alone.
                         visible: text.length > 0

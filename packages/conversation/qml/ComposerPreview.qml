@@ -15,8 +15,8 @@ Rectangle {
     Column {
         x: 16; width: parent.width - 56
         anchors.verticalCenter: parent.verticalCenter
-        Text { width: parent.width; text: preview.title; font: TextStyles.bold(Theme.fontCaption); color: Theme.accent; elide: Text.ElideRight }
-        Text { width: parent.width; text: preview.body; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary; elide: Text.ElideRight }
+        Text { textFormat: Text.PlainText; width: parent.width; text: preview.title; font: TextStyles.bold(Theme.fontCaption); color: Theme.accent; elide: Text.ElideRight }
+        Text { textFormat: Text.PlainText; width: parent.width; text: preview.body; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary; elide: Text.ElideRight }
     }
     Item {
         objectName: "previewClose"

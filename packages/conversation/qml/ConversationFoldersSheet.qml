@@ -79,8 +79,9 @@ BaseViewBottomSheet {
                                 Column {
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: slot.width - 60
-                                    Text { text: I18n.t(slot.modelData.labelKey) + I18n.refresh; font: TextStyles.bold(Theme.fontBody); color: Theme.textPrimary }
+                                    Text { textFormat: Text.PlainText; text: I18n.t(slot.modelData.labelKey) + I18n.refresh; font: TextStyles.bold(Theme.fontBody); color: Theme.textPrimary }
                                     Text {
+                                        textFormat: Text.PlainText
                                         width: parent.width; elide: Text.ElideRight
                                         text: I18n.t(slot.modelData.descriptionKey) + I18n.refresh
                                         font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary

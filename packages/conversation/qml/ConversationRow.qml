@@ -101,6 +101,7 @@ Item {
                 width: parent.width; height: titleText.implicitHeight
                 Text {
                     id: titleText
+                    textFormat: Text.PlainText
                     objectName: "rowTitle"
                     width: Math.min(implicitWidth, parent.width - timeText.width - emoji.width - 8)
                     text: rowItem.row.title || ""
@@ -110,6 +111,7 @@ Item {
                 }
                 Text {
                     id: emoji
+                    textFormat: Text.PlainText
                     objectName: "statusEmoji"
                     x: titleText.width + 4
                     visible: (rowItem.row.statusEmoji || "").length > 0
@@ -122,6 +124,7 @@ Item {
                 }
                 Text {
                     id: timeText
+                    textFormat: Text.PlainText
                     objectName: "rowTime"
                     anchors.right: parent.right
                     text: rowItem.row.time || ""
@@ -138,6 +141,7 @@ Item {
                     clip: true
                     Text {
                         id: senderText
+                        textFormat: Text.PlainText
                         objectName: "rowPreviewSender"
                         visible: text.length > 0
                         text: (rowItem.row.previewSender || "").length > 0 ? rowItem.row.previewSender + ": " : ""
@@ -168,6 +172,7 @@ Item {
                     scale: rowItem.badgeScale
                     Text {
                         id: badgeText
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: String(rowItem.row.unreadCount || 0)
                         font: TextStyles.bold(Theme.fontCaption)

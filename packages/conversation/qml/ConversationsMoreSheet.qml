@@ -36,6 +36,7 @@ BaseViewBottomSheet {
                         AppIcon { anchors.centerIn: parent; width: 18; height: 18; name: modelData.icon; color: Theme.textOnAccent }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         x: 56; anchors.verticalCenter: parent.verticalCenter
                         width: parent.width - x - 16; elide: Text.ElideRight
                         text: I18n.t(modelData.key) + I18n.refresh

@@ -83,6 +83,7 @@ Rectangle {
                     spacing: 4
                     Text {
                         id: statusText
+                        textFormat: Text.PlainText
                         text: bar.state && bar.state.myStatusLabel.length > 0 ? bar.state.myStatusLabel : I18n.t("status_set") + I18n.refresh
                         elide: Text.ElideRight
                         font: TextStyles.regular(Theme.fontSmall); color: Theme.textMuted
@@ -150,6 +151,7 @@ Rectangle {
             MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: bar.controller.toggleSelect() }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "selectedCount"
             x: cancel.x + cancel.width + 16; anchors.verticalCenter: parent.verticalCenter
             text: bar.selectedCount + " selected"

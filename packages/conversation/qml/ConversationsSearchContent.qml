@@ -30,6 +30,7 @@ Rectangle {
             visible: panel.state_ === "idle" && panel.recent !== null && panel.recent.count > 0
             anchors.fill: parent
             Text {
+                textFormat: Text.PlainText
                 x: 16; height: 36; verticalAlignment: Text.AlignVCenter
                 text: (I18n.t("recent_chats") + I18n.refresh).toUpperCase()
                 font: TextStyles.bold(Theme.fontSmall); color: Theme.textMuted
@@ -61,6 +62,7 @@ Rectangle {
             onRowTapped: (id) => panel.selected(id)
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "noMatch"
             visible: panel.state_ === "results" && panel.resultCount === 0
             anchors.horizontalCenter: parent.horizontalCenter; y: 32

@@ -30,6 +30,7 @@ BaseViewBottomSheet {
                         AppIcon { anchors.centerIn: parent; width: 18; height: 18; name: sheet.icons[modelData]; color: Theme.accent }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         x: 56; anchors.verticalCenter: parent.verticalCenter
                         text: I18n.t(sheet.labels[modelData]) + I18n.refresh
                         font: TextStyles.medium(Theme.fontBodyLarge); color: Theme.textPrimary

@@ -89,6 +89,7 @@ Item {
             width: parent.width; height: Math.max(48, titleText.height + 16)
             Text {
                 id: titleText
+                textFormat: Text.PlainText
                 objectName: "pollSheetTitle"
                 x: 20; width: parent.width - 72
                 anchors.verticalCenter: parent.verticalCenter
@@ -156,6 +157,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "pollQuestionCounter"
                 anchors.right: parent.right
                 text: question.length + " / 300"
@@ -203,6 +205,7 @@ Item {
                                 else { const f = sheet.fieldAt(optionRow.index + 1); if (f) f.forceActiveFocus() }
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 visible: optionField.length === 0
                                 text: I18n.ta("poll_option_hint", [optionRow.index + 1]) + I18n.refresh
                                 font: optionField.font; color: Theme.textHint
@@ -284,8 +287,8 @@ Item {
                         Column {
                             id: texts
                             width: parent.width - 50; anchors.verticalCenter: parent.verticalCenter
-                            Text { width: parent.width; wrapMode: Text.Wrap; text: I18n.t(toggleRow.modelData.title) + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary }
-                            Text { visible: toggleRow.modelData.description.length > 0; width: parent.width; wrapMode: Text.Wrap; text: visible ? I18n.t(toggleRow.modelData.description) + I18n.refresh : ""; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary }
+                            Text { textFormat: Text.PlainText; width: parent.width; wrapMode: Text.Wrap; text: I18n.t(toggleRow.modelData.title) + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary }
+                            Text { textFormat: Text.PlainText; visible: toggleRow.modelData.description.length > 0; width: parent.width; wrapMode: Text.Wrap; text: visible ? I18n.t(toggleRow.modelData.description) + I18n.refresh : ""; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary }
                         }
                         MouseArea { anchors.fill: parent; enabled: !sheet.publishing; onClicked: toggleRow.flip() }
                         TwoStateSwitch {
@@ -322,7 +325,7 @@ Item {
                             Accessible.name: chipText.text
                             Accessible.checked: chosen
                             Accessible.onPressAction: if (!sheet.publishing) sheet.closeAfter = modelData
-                            Text { id: chipText; anchors.centerIn: parent; text: I18n.t(chip.labelKey) + I18n.refresh; font: TextStyles.medium(Theme.fontCaption); color: chip.chosen ? Theme.textOnAccent : Theme.textPrimary }
+                            Text { id: chipText; textFormat: Text.PlainText; anchors.centerIn: parent; text: I18n.t(chip.labelKey) + I18n.refresh; font: TextStyles.medium(Theme.fontCaption); color: chip.chosen ? Theme.textOnAccent : Theme.textPrimary }
                             MouseArea { anchors.fill: parent; enabled: !sheet.publishing; onClicked: sheet.closeAfter = chip.modelData }
                         }
                     }

@@ -55,7 +55,7 @@ Popup {
             Accessible.role: Accessible.Button
             Accessible.name: modelData
             Accessible.onPressAction: popup.choose(modelData)
-            Text { anchors.centerIn: parent; text: cell.modelData; font.pixelSize: 22; font.family: "Noto Color Emoji" }
+            Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: cell.modelData; font.pixelSize: 22; font.family: "Noto Color Emoji" }
             MouseArea { id: cellArea; anchors.fill: parent; hoverEnabled: true; onClicked: popup.choose(cell.modelData) }
         }
     }

@@ -110,6 +110,7 @@ Item {
             Accessible.onPressAction: sheet.toggle(modelData.id)
             UserAvatarWidget { x: 12; anchors.verticalCenter: parent.verticalCenter; size: 40; fontSize: 13; name: rowItem.modelData.title; photoUrl: rowItem.modelData.photo || "" }
             Text {
+                textFormat: Text.PlainText
                 x: 64; width: parent.width - x - 48; anchors.verticalCenter: parent.verticalCenter
                 text: rowItem.modelData.title; elide: Text.ElideRight
                 font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary
@@ -145,6 +146,7 @@ Item {
         Accessible.onPressAction: sheet.send()
         Text {
             id: sendText
+            textFormat: Text.PlainText
             visible: !sheet.sending
             anchors.centerIn: parent
             text: I18n.t("send") + (sheet.selectedIds.length > 0 ? " (" + sheet.selectedIds.length + ")" : "") + I18n.refresh

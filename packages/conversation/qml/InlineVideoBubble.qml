@@ -50,6 +50,7 @@ Column {
             visible: !video.ready
             ChatPicture { anchors.fill: parent; visible: bubble.thumbnail.length > 0; source: bubble.thumbnail; radius: 12 }
             Text {
+                textFormat: Text.PlainText
                 objectName: "inlineVideoName"
                 visible: bubble.thumbnail.length === 0
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 10 }
@@ -142,6 +143,7 @@ Column {
                 GradientStop { position: 1; color: Theme.videoShade }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "inlineVideoTime"
                 x: 10; y: 6
                 text: video.timeText

@@ -58,6 +58,7 @@ Rectangle {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: I18n.t(action.modelData.key) + I18n.refresh
                         color: Theme.textPrimary

@@ -36,6 +36,7 @@ Rectangle {
         spacing: 6
         Text { text: I18n.t("meeting_invitation") + I18n.refresh; font: TextStyles.medium(Theme.fontCaption); color: Theme.accent }
         Text {
+            textFormat: Text.PlainText
             objectName: "invitationTitle"
             width: parent.width; wrapMode: Text.Wrap
             text: invitation.title
@@ -44,7 +45,7 @@ Rectangle {
         Row {
             spacing: 6
             AppIcon { width: 16; height: 16; name: "calendar"; color: Theme.textSecondary; anchors.verticalCenter: parent.verticalCenter }
-            Text { objectName: "invitationWhen"; text: invitation.whenText; font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary }
+            Text { textFormat: Text.PlainText; objectName: "invitationWhen"; text: invitation.whenText; font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary }
         }
         Row {
             visible: invitation.avatars.length > 0
@@ -67,6 +68,7 @@ Rectangle {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "invitationAnswers"
                 anchors.verticalCenter: parent.verticalCenter
                 text: invitation.answersText
@@ -105,6 +107,7 @@ Rectangle {
                         AppIcon { width: 14; height: 14; name: answerButton.modelData.icon; color: answerButton.chosen ? Theme.textOnAccent : Theme.textPrimary; anchors.verticalCenter: parent.verticalCenter }
                         Text {
                             id: answerText
+                            textFormat: Text.PlainText
                             text: I18n.t(answerButton.modelData.key) + I18n.refresh
                             font: TextStyles.medium(Theme.fontCaption)
                             color: answerButton.chosen ? Theme.textOnAccent : Theme.textPrimary

@@ -37,6 +37,7 @@ Rectangle {
             Text { text: I18n.t("meeting_notes") + I18n.refresh; font: TextStyles.medium(Theme.fontCaption); color: Theme.accent }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "notesTitle"
             visible: text.length > 0
             width: parent.width; wrapMode: Text.Wrap
@@ -44,6 +45,7 @@ Rectangle {
             font: TextStyles.bold(Theme.fontBodyLarge); color: Theme.textPrimary
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "notesMeta"
             visible: text.length > 0
             text: card.view.meta || ""
@@ -57,6 +59,7 @@ Rectangle {
             font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "notesOverview"
             visible: card.view.preparing !== true && text.length > 0
             width: parent.width; wrapMode: Text.Wrap
@@ -73,7 +76,7 @@ Rectangle {
                 width: column.width
                 spacing: 4
                 topPadding: 4
-                Text { text: section.modelData.heading; font: TextStyles.bold(Theme.fontBody); color: Theme.textPrimary }
+                Text { textFormat: Text.PlainText; text: section.modelData.heading; font: TextStyles.bold(Theme.fontBody); color: Theme.textPrimary }
                 Repeater {
                     model: section.modelData.bullets
                     delegate: Row {
@@ -111,11 +114,12 @@ Rectangle {
                         objectName: "notesTopic"
                         width: parent.width; wrapMode: Text.Wrap
                         textFormat: Text.StyledText
-                        text: (topic.modelData.start.length > 0 ? "<font color=\"" + Theme.accent + "\">" + topic.modelData.start + "&nbsp;&nbsp;</font>" : "")
+                        text: (topic.modelData.start.length > 0 ? "<font color=\"" + Theme.accent + "\">" + ChatComponents.escaped(topic.modelData.start) + "&nbsp;&nbsp;</font>" : "")
                               + ChatComponents.escaped(topic.modelData.title)
                         font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary
                     }
                     Text {
+                        textFormat: Text.PlainText
                         visible: text.length > 0
                         width: parent.width; wrapMode: Text.Wrap
                         text: topic.modelData.summary
@@ -138,6 +142,7 @@ Rectangle {
                 AppIcon { width: 14; height: 14; name: card.expanded ? "chevronUp" : "chevronDown"; color: Theme.accent; anchors.verticalCenter: parent.verticalCenter }
                 Text {
                     id: toggleText
+                    textFormat: Text.PlainText
                     text: I18n.t(card.expanded ? "meeting_notes_show_less" : "meeting_notes_show_all") + I18n.refresh
                     font: TextStyles.medium(Theme.fontCaption); color: Theme.accent
                 }

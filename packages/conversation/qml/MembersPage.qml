@@ -57,6 +57,7 @@ PickerFrame {
                 MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: controller.invite() }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "membersCount"
                 text: I18n.ta("members_count", [controller.members.length]) + I18n.refresh
                 font: TextStyles.bold(Theme.fontSmall); color: Theme.textMuted
@@ -87,8 +88,8 @@ PickerFrame {
                             UserAvatarWidget { id: avatar; x: 12; anchors.verticalCenter: parent.verticalCenter; size: 40; fontSize: 14; name: modelData.name; photoUrl: modelData.photoUrl }
                             Column {
                                 x: 64; width: parent.width - x - 120; anchors.verticalCenter: parent.verticalCenter
-                                Text { width: parent.width; text: modelData.name; elide: Text.ElideRight; font: TextStyles.medium(Theme.fontBodyLarge); color: Theme.textPrimary }
-                                Text { visible: modelData.email.length > 0 && modelData.email !== modelData.name; width: parent.width; text: modelData.email; elide: Text.ElideRight; font: TextStyles.regular(Theme.fontSmall); color: Theme.textMuted }
+                                Text { textFormat: Text.PlainText; width: parent.width; text: modelData.name; elide: Text.ElideRight; font: TextStyles.medium(Theme.fontBodyLarge); color: Theme.textPrimary }
+                                Text { textFormat: Text.PlainText; visible: modelData.email.length > 0 && modelData.email !== modelData.name; width: parent.width; text: modelData.email; elide: Text.ElideRight; font: TextStyles.regular(Theme.fontSmall); color: Theme.textMuted }
                             }
                             Row {
                                 anchors.right: parent.right; anchors.rightMargin: 12; anchors.verticalCenter: parent.verticalCenter
@@ -98,7 +99,7 @@ PickerFrame {
                                     visible: key.length > 0
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: chip.implicitWidth + 16; height: 22; radius: 11; color: Theme.accentWash
-                                    Text { id: chip; anchors.centerIn: parent; text: parent.key.length > 0 ? I18n.t(parent.key) + I18n.refresh : ""; font: TextStyles.medium(Theme.fontCaption); color: Theme.accent }
+                                    Text { id: chip; textFormat: Text.PlainText; anchors.centerIn: parent; text: parent.key.length > 0 ? I18n.t(parent.key) + I18n.refresh : ""; font: TextStyles.medium(Theme.fontCaption); color: Theme.accent }
                                 }
                                 AppIcon {
                                     objectName: "removeMember"

@@ -40,6 +40,7 @@ Rectangle {
                     name: parent.modelData.name
                 }
                 Text {
+                    textFormat: Text.PlainText
                     x: 52; width: parent.width - 64
                     anchors.verticalCenter: parent.verticalCenter
                     text: parent.modelData.name

@@ -104,7 +104,7 @@ Rectangle {
         Accessible.role: Accessible.Button
         Accessible.name: tip.length > 0 ? I18n.t(tip) + I18n.refresh : emoji
         Accessible.onPressAction: button.tapped()
-        Text { visible: button.emoji.length > 0; anchors.centerIn: parent; text: button.emoji; font.pixelSize: 16; font.family: "Noto Color Emoji" }
+        Text { textFormat: Text.PlainText; visible: button.emoji.length > 0; anchors.centerIn: parent; text: button.emoji; font.pixelSize: 16; font.family: "Noto Color Emoji" }
         AppIcon { visible: button.icon.length > 0; anchors.centerIn: parent; width: 16; height: 16; name: button.icon; color: Theme.textSecondary }
         MouseArea { id: area; anchors.fill: parent; hoverEnabled: true; onClicked: button.tapped() }
         ToolTip.visible: area.containsMouse && button.tip.length > 0

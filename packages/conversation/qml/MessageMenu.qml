@@ -63,7 +63,7 @@ Item {
                         color: menu.reactionRow.mine.indexOf(modelData) >= 0 ? Theme.surfaceChip
                              : hoverReaction.hovered ? Theme.surfaceMuted : Theme.transparent
                         HoverHandler { id: hoverReaction }
-                        Text { anchors.centerIn: parent; text: modelData; font: TextStyles.regular(Theme.fontHeading) }
+                        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: modelData; font: TextStyles.regular(Theme.fontHeading) }
                         MouseArea { anchors.fill: parent; onClicked: menu.choose("react:" + modelData) }
                     }
                 }
@@ -86,9 +86,9 @@ Item {
                             id: content
                             x: 10; anchors.verticalCenter: parent.verticalCenter; spacing: Theme.spacingSm
                             AppIcon { width: 16; height: 16; name: modelData.icon || ""; color: modelData.destructive ? Theme.danger : Theme.textSecondary }
-                            Text { text: modelData.label || ""; font: TextStyles.regular(Theme.fontBody); color: modelData.destructive ? Theme.danger : Theme.textPrimary }
+                            Text { textFormat: Text.PlainText; text: modelData.label || ""; font: TextStyles.regular(Theme.fontBody); color: modelData.destructive ? Theme.danger : Theme.textPrimary }
                             Item { width: modelData.shortcut ? 24 : 0; height: 1 }
-                            Text { visible: !!modelData.shortcut; text: (modelData.shortcut || "").toUpperCase(); font: TextStyles.regular(Theme.fontSmall); color: Theme.iconMuted }
+                            Text { textFormat: Text.PlainText; visible: !!modelData.shortcut; text: (modelData.shortcut || "").toUpperCase(); font: TextStyles.regular(Theme.fontSmall); color: Theme.iconMuted }
                             Component.onCompleted: column.widest = Math.max(column.widest, content.implicitWidth + 20)
                         }
                         MouseArea { anchors.fill: parent; onClicked: menu.choose(modelData.value) }

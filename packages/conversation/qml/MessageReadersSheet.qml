@@ -78,6 +78,7 @@ Item {
         property var members: []
         width: parent ? parent.width : 0
         Text {
+            textFormat: Text.PlainText
             objectName: section.objectName + "Title"
             x: 20
             text: I18n.t(section.titleKey) + " · " + section.members.length + I18n.refresh
@@ -100,6 +101,7 @@ Item {
                 Accessible.name: modelData.name
                 UserAvatarWidget { x: 20; anchors.verticalCenter: parent.verticalCenter; size: 36; fontSize: 12; name: member.modelData.name; photoUrl: member.modelData.photo || "" }
                 Text {
+                    textFormat: Text.PlainText
                     x: 68; width: parent.width - x - 20; anchors.verticalCenter: parent.verticalCenter
                     text: member.modelData.name; elide: Text.ElideRight; maximumLineCount: 1
                     font: TextStyles.regular(Theme.fontBody); color: Theme.textPrimary

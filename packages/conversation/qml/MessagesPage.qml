@@ -88,6 +88,7 @@ Rectangle {
             width: Math.min(page.desktopLayout ? 280 : parent.width, (page.agentChat ? agentActions.x : buttons.x) - x - 12)
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 objectName: "chatTitle"
                 width: parent.width
                 text: page.isThread ? (page.controller.threadTitle.length > 0 ? page.controller.threadTitle : I18n.t("thread") + I18n.refresh)
@@ -97,6 +98,7 @@ Rectangle {
                 elide: Text.ElideRight
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "chatSubtitle"
                 visible: text.length > 0
                 width: parent.width
@@ -684,6 +686,7 @@ Rectangle {
         Accessible.onPressAction: entry.chosen()
         HoverHandler { id: entryHover }
         Text {
+            textFormat: Text.PlainText
             x: 10; anchors.verticalCenter: parent.verticalCenter
             text: I18n.t(entry.key) + I18n.refresh
             font: entry.bold ? TextStyles.bold(Theme.fontBody) : TextStyles.regular(Theme.fontBody); color: Theme.textPrimary

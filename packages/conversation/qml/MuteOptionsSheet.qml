@@ -28,6 +28,7 @@ BaseViewBottomSheet {
                     Accessible.name: I18n.t(modelData.labelKey) + I18n.refresh
                     Accessible.onPressAction: area.pick()
                     Text {
+                        textFormat: Text.PlainText
                         x: 12; anchors.verticalCenter: parent.verticalCenter
                         text: I18n.t(modelData.labelKey) + I18n.refresh
                         font: TextStyles.bold(16); color: Theme.textPrimary

@@ -57,7 +57,7 @@ PickerFrame {
                 Accessible.name: I18n.t(page.type === "channel" ? "channel_name" : "group_name") + I18n.refresh
                 Component.onCompleted: forceActiveFocus()
                 onTextEdited: picker.conversationName = text
-                Text { visible: nameField.text.length === 0; text: nameField.Accessible.name; font: nameField.font; color: Theme.textHint }
+                Text { textFormat: Text.PlainText; visible: nameField.text.length === 0; text: nameField.Accessible.name; font: nameField.font; color: Theme.textHint }
             }
         }
     }

@@ -140,6 +140,7 @@ FocusScope {
         Accessible.onPressAction: editor.format(marker)
         HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: button.look.label
             font.pixelSize: 16
@@ -187,6 +188,7 @@ FocusScope {
                 width: 64; height: 64; radius: Theme.radiusS; color: Theme.contrastFill
                 AppIcon { anchors.horizontalCenter: parent.horizontalCenter; y: 10; width: 24; height: 24; name: "voicePlay"; color: Theme.textOnAccent }
                 Text {
+                    textFormat: Text.PlainText
                     anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 4 }
                     text: parent.modelData.name; elide: Text.ElideRight; horizontalAlignment: Text.AlignHCenter
                     font: TextStyles.regular(Theme.fontSmall); color: Theme.textOnAccent
@@ -233,6 +235,7 @@ FocusScope {
                     Accessible.role: Accessible.Heading; Accessible.name: text
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "newPostHeaderLine"
                     visible: editor.headerLine.length > 0
                     width: parent.width; horizontalAlignment: Text.AlignHCenter

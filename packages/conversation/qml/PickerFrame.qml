@@ -29,7 +29,7 @@ Rectangle {
         Accessible.role: Accessible.Button
         Accessible.name: pillText.text
         Accessible.onPressAction: if (frame.actionEnabled) frame.action()
-        Text { id: pillText; anchors.centerIn: parent; text: I18n.t(frame.actionKey) + I18n.refresh; font: TextStyles.bold(Theme.fontBody); color: frame.actionEnabled ? Theme.textOnAccent : Theme.textDisabled }
+        Text { id: pillText; textFormat: Text.PlainText; anchors.centerIn: parent; text: I18n.t(frame.actionKey) + I18n.refresh; font: TextStyles.bold(Theme.fontBody); color: frame.actionEnabled ? Theme.textOnAccent : Theme.textDisabled }
         MouseArea { anchors.fill: parent; enabled: frame.actionEnabled; cursorShape: Qt.PointingHandCursor; onClicked: frame.action() }
     }
 
@@ -42,6 +42,7 @@ Rectangle {
             onBack: function() { frame.closeRequested() }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "pickerTitle"
             anchors.centerIn: frame.isDialog ? undefined : parent
             x: frame.isDialog ? 20 : 0

@@ -77,12 +77,14 @@ Rectangle {
                 NumberAnimation { target: texts; property: "anchors.verticalCenterOffset"; from: texts.height * 0.3; to: 0; duration: 180 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "pinnedLabel"
                 width: parent.width; elide: Text.ElideRight
                 text: bar.label
                 font: TextStyles.medium(Theme.fontCaption); color: Theme.accent
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "pinnedPreview"
                 width: parent.width; elide: Text.ElideRight; maximumLineCount: 1
                 text: bar.shown ? bar.shown.preview : ""

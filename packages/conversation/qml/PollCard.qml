@@ -52,12 +52,14 @@ Rectangle {
             spacing: 6
             AppIcon { width: 16; height: 16; name: "checklist"; color: Theme.accent; anchors.verticalCenter: parent.verticalCenter }
             Text {
+                textFormat: Text.PlainText
                 objectName: "pollHeader"
                 text: I18n.t(card.view.headerKey || "poll") + I18n.refresh
                 font: TextStyles.medium(Theme.fontCaption); color: Theme.accent
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "pollQuestion"
             width: parent.width; wrapMode: Text.Wrap
             text: card.view.question || ""
@@ -116,6 +118,7 @@ Rectangle {
                         }
                         Text {
                             id: optionText
+                            textFormat: Text.PlainText
                             x: 26; width: parent.width - x - countText.width - 8
                             wrapMode: Text.Wrap
                             text: option.modelData.text
@@ -123,6 +126,7 @@ Rectangle {
                         }
                         Text {
                             id: countText
+                            textFormat: Text.PlainText
                             objectName: "pollCount"
                             anchors.right: parent.right
                             text: option.modelData.countText
@@ -163,6 +167,7 @@ Rectangle {
             height: Math.max(voters.height, closeButton.visible ? closeButton.height : 0)
             Text {
                 id: voters
+                textFormat: Text.PlainText
                 objectName: "pollVoters"
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text

@@ -56,8 +56,8 @@ Item {
                             id: chipRow
                             anchors.centerIn: parent
                             spacing: 6
-                            Text { text: chip.modelData.emoji; font.pixelSize: 16; font.family: "Noto Color Emoji"; anchors.verticalCenter: parent.verticalCenter }
-                            Text { objectName: "reactionCount_" + chip.index; text: chip.modelData.count; font: TextStyles.medium(Theme.fontBody); color: chip.isChosen ? Theme.textOnAccent : Theme.textPrimary; anchors.verticalCenter: parent.verticalCenter }
+                            Text { textFormat: Text.PlainText; text: chip.modelData.emoji; font.pixelSize: 16; font.family: "Noto Color Emoji"; anchors.verticalCenter: parent.verticalCenter }
+                            Text { textFormat: Text.PlainText; objectName: "reactionCount_" + chip.index; text: chip.modelData.count; font: TextStyles.medium(Theme.fontBody); color: chip.isChosen ? Theme.textOnAccent : Theme.textPrimary; anchors.verticalCenter: parent.verticalCenter }
                         }
                         MouseArea { anchors.fill: parent; onClicked: sheet.emoji = chip.modelData.emoji }
                     }
@@ -79,12 +79,14 @@ Item {
                     width: 36; height: 36; radius: 18
                     color: FormKit.colorForString(person.modelData.avatar)
                     Text {
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: { const words = person.modelData.avatar.split(/\s+/).filter(s => s.length > 0).slice(0, 2); return words.length === 0 ? "?" : words.map(s => s[0].toUpperCase()).join("") }
                         font: TextStyles.medium(Theme.fontCaption); color: Theme.textOnAccent
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     x: 64; width: parent.width - x - 16; anchors.verticalCenter: parent.verticalCenter
                     text: person.modelData.label; elide: Text.ElideRight; maximumLineCount: 1
                     font: TextStyles.regular(Theme.fontBody); color: Theme.textPrimary

@@ -44,6 +44,7 @@ Item {
     }
     Text {
         id: timeText
+        textFormat: Text.PlainText
         objectName: "recordingElapsed"
         anchors.left: dot.right; anchors.leftMargin: 8
         anchors.verticalCenter: parent.verticalCenter

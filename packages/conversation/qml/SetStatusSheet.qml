@@ -32,6 +32,7 @@ BaseViewBottomSheet {
                         picker.ask(emojiButton, (emoji) => { if (emoji) sheet.form.emoji = emoji })
                     }
                     Text {
+                        textFormat: Text.PlainText
                         visible: sheet.form.emoji.length > 0
                         anchors.centerIn: parent
                         text: sheet.form.emoji; font.pixelSize: 22; font.family: "Noto Color Emoji"
@@ -85,14 +86,16 @@ BaseViewBottomSheet {
                         Row {
                             x: 8; anchors.verticalCenter: parent.verticalCenter
                             spacing: 10
-                            Text { text: modelData.emoji; font.pixelSize: 18; font.family: "Noto Color Emoji"; anchors.verticalCenter: parent.verticalCenter }
+                            Text { textFormat: Text.PlainText; text: modelData.emoji; font.pixelSize: 18; font.family: "Noto Color Emoji"; anchors.verticalCenter: parent.verticalCenter }
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: I18n.t(modelData.textKey) + I18n.refresh
                                 elide: Text.ElideRight
                                 font: TextStyles.medium(Theme.fontBody); color: Theme.textPrimary
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: "— " + I18n.t(modelData.clearAfterKey) + I18n.refresh
                                 font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary
@@ -123,6 +126,7 @@ BaseViewBottomSheet {
                         Accessible.onPressAction: sheet.form.clearAfter = index
                         Text {
                             id: chipText
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: I18n.t(parent.modelData) + I18n.refresh
                             font: TextStyles.medium(Theme.fontCaption)

@@ -31,6 +31,7 @@ Item {
             TextMetrics { id: plainMetrics; font: TextStyles.regular(Theme.fontCaption); text: sys.row ? sys.row.text : "" }
             Text {
                 id: plain
+                textFormat: Text.PlainText
                 objectName: "systemText"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
@@ -50,6 +51,7 @@ Item {
                 id: callColumn
                 width: parent.width
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "systemText"
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap
@@ -57,6 +59,7 @@ Item {
                     font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "systemCallTime"
                     visible: text.length > 0
                     width: parent.width

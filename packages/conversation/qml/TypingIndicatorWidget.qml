@@ -15,6 +15,7 @@ Row {
     function wave(t, i) { return (Math.sin(2 * Math.PI * (t - i / 3)) + 1) / 2 }
     Text {
         id: line
+        textFormat: Text.PlainText
         objectName: "typingLine"
         width: Math.min(implicitWidth, Math.max(0, (typing.parent ? typing.parent.width : implicitWidth + 30) - dots.width - typing.spacing))
         text: typing.text

@@ -103,6 +103,7 @@ Rectangle {
                 TapHandler { onTapped: Router.pop() }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "videoName"
                 anchors { left: close.right; leftMargin: 12; right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
                 text: page.name
@@ -125,6 +126,7 @@ Rectangle {
                 spacing: 12
                 Text {
                     id: playButton
+                    textFormat: Text.PlainText
                     objectName: "videoPlayPause"
                     anchors.verticalCenter: parent.verticalCenter
                     width: 30
@@ -136,6 +138,7 @@ Rectangle {
                 }
                 Text {
                     id: positionText
+                    textFormat: Text.PlainText
                     objectName: "videoPosition"
                     anchors.verticalCenter: parent.verticalCenter
                     text: page.player.positionText
@@ -164,6 +167,7 @@ Rectangle {
                 }
                 Text {
                     id: durationText
+                    textFormat: Text.PlainText
                     objectName: "videoDuration"
                     anchors.verticalCenter: parent.verticalCenter
                     text: page.player.durationText

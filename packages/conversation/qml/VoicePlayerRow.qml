@@ -53,6 +53,7 @@ Row {
         }
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "voiceTime"
         anchors.verticalCenter: parent.verticalCenter
         text: voice.state.time

@@ -21,7 +21,7 @@ Item {
             objectName: "crmDeskInitials"
             width: avatar.width; height: width; radius: width / 2
             color: avatar.color.a > 0 ? avatar.color : CrmAvatars.colorOf(avatar.colorKey)
-            Text { anchors.centerIn: parent; text: CrmAvatars.initialsOf(avatar.name); color: Theme.textOnAccent; font: TextStyles.black(avatar.size * 0.36) }
+            Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: CrmAvatars.initialsOf(avatar.name); color: Theme.textOnAccent; font: TextStyles.black(avatar.size * 0.36) }
         }
     }
     Loader { active: avatar.photo.length === 0; sourceComponent: initialsBox }

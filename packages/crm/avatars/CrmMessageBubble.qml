@@ -109,11 +109,11 @@ Item {
                 visible: root.message.automation === true
                 width: chipText.width + ScreenUtil.r(10); height: chipText.height + ScreenUtil.r(2); radius: height / 2
                 color: MiniAppTints.violet.background
-                Text { id: chipText; anchors.centerIn: parent; text: root.message.automationLabel || ""; font.pixelSize: ScreenUtil.r(10); color: MiniAppTints.violet.foreground }
+                Text { id: chipText; textFormat: Text.PlainText; anchors.centerIn: parent; text: root.message.automationLabel || ""; font.pixelSize: ScreenUtil.r(10); color: MiniAppTints.violet.foreground }
             }
             Text { text: root.message.meta || ""; textFormat: Text.PlainText; elide: Text.ElideRight; font.pixelSize: ScreenUtil.r(11); color: CrmColors.grey }
             AppIcon { visible: root.message.failed === true; width: ScreenUtil.r(12); height: width; name: "warning"; color: CrmAvatars.failed }
-            Text { visible: root.message.failed === true; text: root.message.failedText || ""; font.pixelSize: ScreenUtil.r(11); color: CrmAvatars.failed }
+            Text { textFormat: Text.PlainText; visible: root.message.failed === true; text: root.message.failedText || ""; font.pixelSize: ScreenUtil.r(11); color: CrmAvatars.failed }
         }
     }
 }

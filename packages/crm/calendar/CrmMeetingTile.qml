@@ -11,6 +11,6 @@ Rectangle {
     Row {
         x: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter; spacing: ScreenUtil.r(8)
         AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(16); height: width; name: parent.parent.icon; color: MiniAppText.grey }
-        Text { anchors.verticalCenter: parent.verticalCenter; text: parent.parent.text; font: MiniAppText.small(600); color: MiniAppText.dark }
+        Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: parent.parent.text; font: MiniAppText.small(600); color: MiniAppText.dark }
     }
 }

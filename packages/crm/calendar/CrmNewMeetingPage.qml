@@ -63,7 +63,7 @@ Rectangle {
                                 width: (cards.width - 2 * ScreenUtil.r(14) - 3 * ScreenUtil.r(6)) / 4; height: ScreenUtil.r(36); radius: ScreenUtil.r(10)
                                 color: on ? CrmColors.chipFill : Theme.surface
                                 border.width: 1; border.color: on ? CrmColors.accent : CrmColors.border
-                                Text { anchors.centerIn: parent; text: modelData === 60 ? "1 h" : modelData + " min"; font: MiniAppText.small(parent.on ? 700 : 500); color: parent.on ? CrmColors.accentDark : MiniAppText.dark }
+                                Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: modelData === 60 ? "1 h" : modelData + " min"; font: MiniAppText.small(parent.on ? 700 : 500); color: parent.on ? CrmColors.accentDark : MiniAppText.dark }
                                 CrmTapArea { name: modelData === 60 ? "1 h" : modelData + " min"; onTapped: page.form.duration = modelData }
                             }
                         }
@@ -161,7 +161,7 @@ Rectangle {
                         width: cards.width - 2 * ScreenUtil.r(14); height: ScreenUtil.r(56); radius: ScreenUtil.r(12); color: CrmColors.paleBlue
                         Column {
                             x: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter
-                            Text { text: "Deal · " + page.form.sampleCompany; font: MiniAppText.small(700); color: CrmColors.blue }
+                            Text { textFormat: Text.PlainText; text: "Deal · " + page.form.sampleCompany; font: MiniAppText.small(700); color: CrmColors.blue }
                             Text { text: "Proposal · €12,000"; font: MiniAppText.tiny(); color: MiniAppText.grey }
                         }
                         Item {
@@ -185,7 +185,7 @@ Rectangle {
             Row {
                 spacing: ScreenUtil.r(6)
                 AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: "messageIcon"; color: page.form.invitations ? CrmColors.accentDark : MiniAppText.grey }
-                Text { objectName: "crmInvitationSummary"; text: page.form.summary; font: MiniAppText.small(); color: MiniAppText.grey }
+                Text { textFormat: Text.PlainText; objectName: "crmInvitationSummary"; text: page.form.summary; font: MiniAppText.small(); color: MiniAppText.grey }
             }
             CrmFilledButton { width: parent.width; label: "Schedule meeting"; onTapped: { page.form.schedule(); Router.pop() } }
         }

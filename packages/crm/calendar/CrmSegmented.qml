@@ -23,7 +23,7 @@ Rectangle {
                 radius: ScreenUtil.r(10)
                 color: on ? CrmColors.white : Theme.transparent
                 Behavior on color { ColorAnimation { duration: 150 } }
-                Text { anchors.centerIn: parent; text: modelData; font.pixelSize: ScreenUtil.r(seg.fontSize); font.weight: parent.on ? Font.Bold : Font.Normal; color: parent.on ? MiniAppText.dark : MiniAppText.grey }
+                Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: modelData; font.pixelSize: ScreenUtil.r(seg.fontSize); font.weight: parent.on ? Font.Bold : Font.Normal; color: parent.on ? MiniAppText.dark : MiniAppText.grey }
                 CrmTapArea { name: modelData; role: Accessible.RadioButton; onTapped: seg.selected(index) }
             }
         }

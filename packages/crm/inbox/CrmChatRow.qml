@@ -21,7 +21,7 @@ Item {
         Item {
             width: parent.width; height: title.height
             Text { id: title; anchors.left: parent.left; anchors.right: time.left; anchors.rightMargin: ScreenUtil.r(8); text: root.row.title || ""; textFormat: Text.PlainText; elide: Text.ElideRight; maximumLineCount: 1; font: MiniAppText.rowTitle(root.unread ? 700 : 500); color: MiniAppText.dark }
-            Text { id: time; anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; text: root.row.time || ""; font: MiniAppText.tiny(root.unread ? 700 : 400); color: root.unread ? CrmColors.accent : MiniAppText.grey }
+            Text { id: time; textFormat: Text.PlainText; anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; text: root.row.time || ""; font: MiniAppText.tiny(root.unread ? 700 : 400); color: root.unread ? CrmColors.accent : MiniAppText.grey }
         }
         Item {
             width: parent.width; height: preview.height
@@ -33,7 +33,7 @@ Item {
                 anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter
                 width: Math.max(height, count.width + ScreenUtil.r(10)); height: ScreenUtil.r(18); radius: height / 2
                 color: CrmColors.accent
-                Text { id: count; anchors.centerIn: parent; text: String(root.row.unread || 0); font: MiniAppText.tiny(700); color: Theme.textOnAccent }
+                Text { id: count; textFormat: Text.PlainText; anchors.centerIn: parent; text: String(root.row.unread || 0); font: MiniAppText.tiny(700); color: Theme.textOnAccent }
             }
         }
     }

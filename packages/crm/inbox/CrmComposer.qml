@@ -31,7 +31,7 @@ Rectangle {
                         readonly property bool on: index === composer.selected
                         height: ScreenUtil.r(28); width: modeText.width + ScreenUtil.r(20); radius: height / 2
                         color: on ? CrmColors.chipFill : Theme.transparent
-                        Text { id: modeText; anchors.centerIn: parent; text: modelData.label; font: MiniAppText.tiny(parent.on ? 700 : 500); color: parent.on ? CrmColors.accentDark : MiniAppText.grey }
+                        Text { id: modeText; textFormat: Text.PlainText; anchors.centerIn: parent; text: modelData.label; font: MiniAppText.tiny(parent.on ? 700 : 500); color: parent.on ? CrmColors.accentDark : MiniAppText.grey }
                         objectName: "crmComposerMode" + index
                         CrmTapArea { name: modelData.label; onTapped: composer.selected = index }
                     }

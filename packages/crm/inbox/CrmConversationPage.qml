@@ -53,7 +53,7 @@ Rectangle {
                         Row {
                             id: aiRow
                             x: ScreenUtil.r(10); anchors.verticalCenter: parent.verticalCenter; spacing: ScreenUtil.r(8)
-                            Text { anchors.verticalCenter: parent.verticalCenter; text: I18n.t(page.cm.aiAnswering ? "crm_conversation_ai_answering" : "crm_conversation_ai_paused") + I18n.refresh; font: MiniAppText.tiny(700); color: page.cm.aiAnswering ? MiniAppTints.violet.foreground : MiniAppText.grey }
+                            Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: I18n.t(page.cm.aiAnswering ? "crm_conversation_ai_answering" : "crm_conversation_ai_paused") + I18n.refresh; font: MiniAppText.tiny(700); color: page.cm.aiAnswering ? MiniAppTints.violet.foreground : MiniAppText.grey }
                             Rectangle {
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: ScreenUtil.r(30); height: ScreenUtil.r(18); radius: height / 2
@@ -100,7 +100,7 @@ Rectangle {
         Column {
             anchors.centerIn: parent; spacing: ScreenUtil.r(10)
             visible: page.cm.listState.state === "failed" || page.cm.listState.state === "empty"
-            Text { anchors.horizontalCenter: parent.horizontalCenter; text: page.cm.listState.text || ""; font: MiniAppText.body(14); color: MiniAppText.grey }
+            Text { textFormat: Text.PlainText; anchors.horizontalCenter: parent.horizontalCenter; text: page.cm.listState.text || ""; font: MiniAppText.body(14); color: MiniAppText.grey }
             Text {
                 visible: page.cm.listState.state === "failed"
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -139,7 +139,7 @@ Rectangle {
                     Item {
                         width: messages.width; height: ScreenUtil.r(28)
                         Rectangle { anchors.verticalCenter: parent.verticalCenter; x: ScreenUtil.r(16); width: (parent.width - dayText.width) / 2 - ScreenUtil.r(28); height: 1; color: CrmColors.border }
-                        Text { id: dayText; anchors.centerIn: parent; text: entry.text; font: MiniAppText.tiny(600); color: MiniAppText.grey }
+                        Text { id: dayText; textFormat: Text.PlainText; anchors.centerIn: parent; text: entry.text; font: MiniAppText.tiny(600); color: MiniAppText.grey }
                         Rectangle { anchors.verticalCenter: parent.verticalCenter; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(16); width: (parent.width - dayText.width) / 2 - ScreenUtil.r(28); height: 1; color: CrmColors.border }
                     }
                 }
@@ -148,7 +148,7 @@ Rectangle {
                     Item {
                         width: messages.width; height: ScreenUtil.r(30)
                         Rectangle { anchors.centerIn: parent; width: takenText.width + ScreenUtil.r(20); height: ScreenUtil.r(24); radius: height / 2; color: CrmColors.paleGrey
-                            Text { id: takenText; anchors.centerIn: parent; text: entry.text; font: MiniAppText.tiny(); color: MiniAppText.grey; Accessible.role: Accessible.StaticText; Accessible.name: text } }
+                            Text { id: takenText; textFormat: Text.PlainText; anchors.centerIn: parent; text: entry.text; font: MiniAppText.tiny(); color: MiniAppText.grey; Accessible.role: Accessible.StaticText; Accessible.name: text } }
                     }
                 }
                 Component {

@@ -70,7 +70,7 @@ Rectangle {
                 width: parent.width
                 Item {
                     height: ScreenUtil.r(64)
-                    Text { anchors.centerIn: parent; text: page.cm.stateText; font: MiniAppText.body(14); color: MiniAppText.grey }
+                    Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: page.cm.stateText; font: MiniAppText.body(14); color: MiniAppText.grey }
                 }
             }
         }

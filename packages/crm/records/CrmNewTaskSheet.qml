@@ -48,7 +48,7 @@ Rectangle {
                 required property var modelData
                 width: column.width; height: ScreenUtil.r(44)
                 AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(18); height: width; name: modelData.icon; color: MiniAppText.grey }
-                Text { x: ScreenUtil.r(28); anchors.verticalCenter: parent.verticalCenter; text: modelData.label; font: MiniAppText.body(14); color: MiniAppText.grey }
+                Text { textFormat: Text.PlainText; x: ScreenUtil.r(28); anchors.verticalCenter: parent.verticalCenter; text: modelData.label; font: MiniAppText.body(14); color: MiniAppText.grey }
                 Text { anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; text: modelData.value.length > 0 ? modelData.value : "…"; textFormat: Text.PlainText; font: MiniAppText.rowTitle(600); color: MiniAppText.dark }
                 Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: MiniAppText.divider }
                 CrmTapArea {

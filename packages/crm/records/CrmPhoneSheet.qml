@@ -33,7 +33,7 @@ Rectangle {
         // A desktop dialog has no grab handle: its title keeps a margin from the top edge.
         topPadding: sheet.inDesktopDialog ? ScreenUtil.r(16) : 0
         CrmSheetHandle { inDesktopDialog: sheet.inDesktopDialog }
-        Text { text: sheet.adding ? "Add phone" : "Edit phone"; font: MiniAppText.title(); color: MiniAppText.dark }
+        Text { textFormat: Text.PlainText; text: sheet.adding ? "Add phone" : "Edit phone"; font: MiniAppText.title(); color: MiniAppText.dark }
         Rectangle {
             width: parent.width; height: ScreenUtil.r(46); radius: ScreenUtil.r(12)
             color: Theme.surface; border.width: 1; border.color: sheet.error.length > 0 ? CrmColors.red : CrmColors.border
@@ -51,14 +51,14 @@ Rectangle {
                 Component.onCompleted: { forceActiveFocus(); cursorPosition = text.length }
                 onTextEdited: sheet.error = ""
                 onAccepted: sheet.save()
-                Text { visible: input.text.length <= 1; anchors.verticalCenter: parent.verticalCenter; x: input.text.length === 1 ? ScreenUtil.r(12) : 0; text: sheet.form.example; font: MiniAppText.body(); color: MiniAppText.grey }
+                Text { textFormat: Text.PlainText; visible: input.text.length <= 1; anchors.verticalCenter: parent.verticalCenter; x: input.text.length === 1 ? ScreenUtil.r(12) : 0; text: sheet.form.example; font: MiniAppText.body(); color: MiniAppText.grey }
             }
         }
-        Text { objectName: "crmPhoneError"; visible: sheet.error.length > 0; width: parent.width; text: sheet.error; wrapMode: Text.Wrap; maximumLineCount: 2; font: MiniAppText.small(); color: CrmColors.red }
+        Text { textFormat: Text.PlainText; objectName: "crmPhoneError"; visible: sheet.error.length > 0; width: parent.width; text: sheet.error; wrapMode: Text.Wrap; maximumLineCount: 2; font: MiniAppText.small(); color: CrmColors.red }
         Item {
             visible: sheet.switchShown
             width: parent.width; height: ScreenUtil.r(36)
-            Text { anchors.verticalCenter: parent.verticalCenter; text: sheet.primaryLabel + " number"; font: MiniAppText.body(); color: MiniAppText.dark }
+            Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: sheet.primaryLabel + " number"; font: MiniAppText.body(); color: MiniAppText.dark }
             TwoStateSwitch {
                 objectName: "crmPhoneMain"
                 anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter

@@ -104,9 +104,10 @@ Rectangle {
                         x: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter
                         width: parent.width - 2 * ScreenUtil.r(12); spacing: ScreenUtil.r(8)
                         AppIcon { width: ScreenUtil.r(18); height: width; name: modelData.icon; color: modelData.kind === "gdpr" ? MiniAppTints.red.foreground : MiniAppTints.amber.foreground }
-                        Text { width: parent.width - ScreenUtil.r(26) - reviewText.width; wrapMode: Text.Wrap; text: modelData.text; font: MiniAppText.small(600); color: modelData.kind === "gdpr" ? MiniAppTints.red.foreground : MiniAppTints.amber.foreground; Accessible.role: Accessible.StaticText; Accessible.name: text }
+                        Text { textFormat: Text.PlainText; width: parent.width - ScreenUtil.r(26) - reviewText.width; wrapMode: Text.Wrap; text: modelData.text; font: MiniAppText.small(600); color: modelData.kind === "gdpr" ? MiniAppTints.red.foreground : MiniAppTints.amber.foreground; Accessible.role: Accessible.StaticText; Accessible.name: text }
                         Text {
                             id: reviewText
+                            textFormat: Text.PlainText
                             visible: modelData.action.length > 0
                             text: modelData.action; font: MiniAppText.small(700); color: MiniAppTints.amber.foreground
                             CrmTapArea { name: modelData.action; onTapped: page.rm.comingSoon() }
@@ -163,7 +164,7 @@ Rectangle {
                 visible: page.recordKind === "contact"
                 Item {
                     height: ScreenUtil.r(44)
-                    Text { x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; text: "Companies  " + (page.rm.companies.count || "0"); font: MiniAppText.cardTitle(); color: MiniAppText.dark }
+                    Text { textFormat: Text.PlainText; x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; text: "Companies  " + (page.rm.companies.count || "0"); font: MiniAppText.cardTitle(); color: MiniAppText.dark }
                     Text {
                         anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter
                         text: "+ Add"; font: MiniAppText.small(700); color: page.rm.companies.busy ? CrmColors.fallback : CrmColors.accent
@@ -197,7 +198,7 @@ Rectangle {
                 Item {
                     visible: (page.rm.companies.more || "").length > 0
                     height: visible ? ScreenUtil.r(40) : 0
-                    Text { anchors.centerIn: parent; text: page.rm.companies.more || ""; font: MiniAppText.small(700); color: CrmColors.accent }
+                    Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: page.rm.companies.more || ""; font: MiniAppText.small(700); color: CrmColors.accent }
                     CrmTapArea { name: page.rm.companies.more || ""; onTapped: page.rm.showAllCompanies() }
                 }
             }
@@ -206,7 +207,7 @@ Rectangle {
                 visible: page.recordKind === "company"
                 Item {
                     height: ScreenUtil.r(44)
-                    Text { x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; text: "Contacts  " + (page.rm.contactsCard.count || "0"); font: MiniAppText.cardTitle(); color: MiniAppText.dark }
+                    Text { textFormat: Text.PlainText; x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; text: "Contacts  " + (page.rm.contactsCard.count || "0"); font: MiniAppText.cardTitle(); color: MiniAppText.dark }
                     Text {
                         anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter
                         text: "+ Add"; font: MiniAppText.small(700); color: CrmColors.accent
@@ -226,7 +227,7 @@ Rectangle {
                     objectName: "crmContactsShowAll"
                     visible: (page.rm.contactsCard.more || "").length > 0
                     height: visible ? ScreenUtil.r(40) : 0
-                    Text { anchors.centerIn: parent; text: page.rm.contactsCard.more || ""; font: MiniAppText.small(700); color: CrmColors.accent }
+                    Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: page.rm.contactsCard.more || ""; font: MiniAppText.small(700); color: CrmColors.accent }
                     CrmTapArea { name: page.rm.contactsCard.more || ""; onTapped: page.rm.selectTab("contacts") }
                 }
             }
@@ -269,7 +270,7 @@ Rectangle {
                         MiniAppTintedIcon { x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; size: 32; icon: modelData.which === "contact" ? "person" : "briefcase"; tint: MiniAppTints.blue }
                         Column {
                             x: ScreenUtil.r(58); anchors.verticalCenter: parent.verticalCenter
-                            Text { text: modelData.label; font: MiniAppText.tiny(); color: MiniAppText.grey }
+                            Text { textFormat: Text.PlainText; text: modelData.label; font: MiniAppText.tiny(); color: MiniAppText.grey }
                             Text { text: modelData.name; textFormat: Text.PlainText; font: MiniAppText.rowTitle(modelData.linked ? 700 : 400); color: modelData.linked ? MiniAppText.dark : MiniAppText.grey }
                             Text { visible: (modelData.second || "").length > 0; text: modelData.second || ""; textFormat: Text.PlainText; font: MiniAppText.tiny(); color: MiniAppText.grey }
                         }

@@ -25,7 +25,7 @@ Rectangle {
         CrmSheetHandle { inDesktopDialog: sheet.inDesktopDialog }
         Item {
             width: parent.width; height: ScreenUtil.r(32)
-            Text { anchors.verticalCenter: parent.verticalCenter; text: sheet.pm.title; font: MiniAppText.title(); color: MiniAppText.dark }
+            Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: sheet.pm.title; font: MiniAppText.title(); color: MiniAppText.dark }
             Text {
                 visible: sheet.currentId !== null && sheet.currentId !== undefined
                 anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter
@@ -62,6 +62,6 @@ Rectangle {
             CrmTapArea { name: modelData.title; onTapped: Router.pop({ id: modelData.id, name: modelData.title }) }
         }
         LoadingIndicatorWidget { visible: sheet.pm.state === "loading"; anchors.centerIn: parent }
-        Text { visible: sheet.pm.state === "none" || sheet.pm.state === "failed"; anchors.centerIn: parent; text: sheet.pm.state === "failed" ? "Couldn't load them" : "Nothing found"; font: MiniAppText.body(14); color: MiniAppText.grey }
+        Text { textFormat: Text.PlainText; visible: sheet.pm.state === "none" || sheet.pm.state === "failed"; anchors.centerIn: parent; text: sheet.pm.state === "failed" ? "Couldn't load them" : "Nothing found"; font: MiniAppText.body(14); color: MiniAppText.grey }
     }
 }

@@ -18,5 +18,5 @@ Item {
         text: row.entry.text || ""; textFormat: Text.PlainText; wrapMode: Text.Wrap
         font: MiniAppText.small(); color: MiniAppText.dark
     }
-    Text { id: when; anchors.right: parent.right; y: ScreenUtil.r(6); text: row.entry.when || ""; font: MiniAppText.tiny(); color: MiniAppText.grey }
+    Text { id: when; textFormat: Text.PlainText; anchors.right: parent.right; y: ScreenUtil.r(6); text: row.entry.when || ""; font: MiniAppText.tiny(); color: MiniAppText.grey }
 }

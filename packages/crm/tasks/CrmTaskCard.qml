@@ -56,6 +56,7 @@ Rectangle {
                 spacing: ScreenUtil.r(4)
                 AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(12); height: width; name: "clockIcon"; color: root.card.dueColor || CrmColors.grey }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "crmTaskCardDue"
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, facts.width - ScreenUtil.r(70))
@@ -64,7 +65,7 @@ Rectangle {
                 }
                 Item { width: ScreenUtil.r(6); height: 1; visible: checks.visible }
                 AppIcon { id: checks; visible: (root.card.checklist || "").length > 0; anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(12); height: width; name: "checklist"; color: CrmColors.grey }
-                Text { visible: checks.visible; anchors.verticalCenter: parent.verticalCenter; text: root.card.checklist || ""; font: MiniAppText.tiny(); color: CrmColors.grey }
+                Text { textFormat: Text.PlainText; visible: checks.visible; anchors.verticalCenter: parent.verticalCenter; text: root.card.checklist || ""; font: MiniAppText.tiny(); color: CrmColors.grey }
             }
             CrmTaskOwnerAvatar {
                 id: owner

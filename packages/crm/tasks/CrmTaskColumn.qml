@@ -31,10 +31,10 @@ Rectangle {
                 objectName: "crmTaskColumnBadge_" + column.status.key
                 anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter
                 width: badgeText.width + ScreenUtil.r(14); height: ScreenUtil.r(20); radius: height / 2; color: Theme.surface; border.width: 1; border.color: CrmColors.border
-                Text { id: badgeText; anchors.centerIn: parent; text: column.status.badge || "0"; font: MiniAppText.tiny(700); color: MiniAppText.dark }
+                Text { id: badgeText; textFormat: Text.PlainText; anchors.centerIn: parent; text: column.status.badge || "0"; font: MiniAppText.tiny(700); color: MiniAppText.dark }
             }
         }
-        Text { objectName: "crmTaskColumnLine_" + column.status.key; text: column.status.line || ""; font: MiniAppText.tiny(600); color: column.status.lineRed ? CrmColors.red : CrmColors.grey }
+        Text { textFormat: Text.PlainText; objectName: "crmTaskColumnLine_" + column.status.key; text: column.status.line || ""; font: MiniAppText.tiny(600); color: column.status.lineRed ? CrmColors.red : CrmColors.grey }
     }
 
     ListView {

@@ -14,7 +14,7 @@ Item {
         Row {
             spacing: ScreenUtil.r(8)
             Text { text: "You"; font: MiniAppText.small(700); color: MiniAppText.dark }
-            Text { text: row.comment.when || ""; font: MiniAppText.tiny(); color: MiniAppText.grey }
+            Text { textFormat: Text.PlainText; text: row.comment.when || ""; font: MiniAppText.tiny(); color: MiniAppText.grey }
         }
         TextEdit { width: parent.width; readOnly: true; selectByMouse: true; wrapMode: Text.Wrap; textFormat: Text.PlainText; text: row.comment.text || ""; font: MiniAppText.small(); color: MiniAppText.dark }
     }

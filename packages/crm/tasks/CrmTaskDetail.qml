@@ -109,7 +109,7 @@ Rectangle {
                     Row {
                         spacing: ScreenUtil.r(6)
                         AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: "calendar"; color: page.t.deadlineRed ? CrmColors.red : (page.t.deadline ? MiniAppText.dark : MiniAppText.grey) }
-                        Text { objectName: "crmTaskDeadline"; anchors.verticalCenter: parent.verticalCenter; text: page.t.deadline || "Deadline"; font: MiniAppText.small(600); color: page.t.deadlineRed ? CrmColors.red : (page.t.deadline ? MiniAppText.dark : MiniAppText.grey) }
+                        Text { textFormat: Text.PlainText; objectName: "crmTaskDeadline"; anchors.verticalCenter: parent.verticalCenter; text: page.t.deadline || "Deadline"; font: MiniAppText.small(600); color: page.t.deadlineRed ? CrmColors.red : (page.t.deadline ? MiniAppText.dark : MiniAppText.grey) }
                     }
                 }
                 CrmTaskFieldRow {
@@ -120,7 +120,7 @@ Rectangle {
                     Row {
                         spacing: ScreenUtil.r(6)
                         CrmStatusIcon { anchors.verticalCenter: parent.verticalCenter; tint: page.t.statusColor || CrmColors.fallback; size: 14 }
-                        Text { objectName: "crmTaskStatus"; anchors.verticalCenter: parent.verticalCenter; text: page.t.statusLabel || ""; font: MiniAppText.small(600); color: page.t.statusColor || CrmColors.fallback }
+                        Text { textFormat: Text.PlainText; objectName: "crmTaskStatus"; anchors.verticalCenter: parent.verticalCenter; text: page.t.statusLabel || ""; font: MiniAppText.small(600); color: page.t.statusColor || CrmColors.fallback }
                     }
                 }
                 CrmTaskFieldRow {
@@ -135,7 +135,7 @@ Rectangle {
                     Row {
                         spacing: ScreenUtil.r(6)
                         AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: "bookMarkIcon"; color: page.t.priorityColor || CrmColors.fallback }
-                        Text { objectName: "crmTaskPriority"; anchors.verticalCenter: parent.verticalCenter; text: page.t.priorityName || ""; font: MiniAppText.small(600); color: page.t.priorityColor || CrmColors.fallback }
+                        Text { textFormat: Text.PlainText; objectName: "crmTaskPriority"; anchors.verticalCenter: parent.verticalCenter; text: page.t.priorityName || ""; font: MiniAppText.small(600); color: page.t.priorityColor || CrmColors.fallback }
                     }
                 }
                 CrmTaskFieldRow {
@@ -179,7 +179,7 @@ Rectangle {
                         text: (page.t.description || "").length > 0 ? page.t.description : "No description"
                         font: MiniAppText.body(14); color: (page.t.description || "").length > 0 ? MiniAppText.dark : MiniAppText.grey
                     }
-                    Text { objectName: "crmTaskProgress"; visible: (page.t.progress || "").length > 0; text: page.t.progress || ""; font: MiniAppText.small(600); color: MiniAppText.grey }
+                    Text { textFormat: Text.PlainText; objectName: "crmTaskProgress"; visible: (page.t.progress || "").length > 0; text: page.t.progress || ""; font: MiniAppText.small(600); color: MiniAppText.grey }
                     Repeater {
                         model: page.t.checklist || []
                         Item {
@@ -237,7 +237,7 @@ Rectangle {
                             anchors.verticalCenter: parent.verticalCenter; spacing: ScreenUtil.r(6)
                             AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(14); height: width; name: page.attachmentsOpen ? "chevronDown" : "chevronRightThin"; color: MiniAppText.grey }
                             Text { anchors.verticalCenter: parent.verticalCenter; text: "Attachments"; font: MiniAppText.small(600); color: MiniAppText.dark }
-                            Text { anchors.verticalCenter: parent.verticalCenter; visible: (page.t.attachments || 0) > 0; text: String(page.t.attachments || 0); font: MiniAppText.small(700); color: MiniAppText.dark }
+                            Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; visible: (page.t.attachments || 0) > 0; text: String(page.t.attachments || 0); font: MiniAppText.small(700); color: MiniAppText.dark }
                         }
                         CrmTapArea { name: "Attachments"; onTapped: page.attachmentsOpen = !page.attachmentsOpen }
                     }
@@ -265,8 +265,8 @@ Rectangle {
                     Column {
                         visible: page.t.heldComments !== true
                         width: parent.width; spacing: ScreenUtil.r(4)
-                        Text { anchors.horizontalCenter: parent.horizontalCenter; text: (page.t.serverComments || 0) < 1 ? "No comments yet." : page.t.commentsOnWeb; font: MiniAppText.small(700); color: MiniAppText.dark }
-                        Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: (page.t.serverComments || 0) < 1 ? "Write the first comment below: progress, blockers, what comes next." : "They show here once the app loads comments."; font: MiniAppText.tiny(); color: MiniAppText.grey }
+                        Text { textFormat: Text.PlainText; anchors.horizontalCenter: parent.horizontalCenter; text: (page.t.serverComments || 0) < 1 ? "No comments yet." : page.t.commentsOnWeb; font: MiniAppText.small(700); color: MiniAppText.dark }
+                        Text { textFormat: Text.PlainText; width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: (page.t.serverComments || 0) < 1 ? "Write the first comment below: progress, blockers, what comes next." : "They show here once the app loads comments."; font: MiniAppText.tiny(); color: MiniAppText.grey }
                     }
                     Repeater {
                         model: page.dm.comments.slice(0, 3)
@@ -308,7 +308,7 @@ Rectangle {
             Row {
                 anchors.verticalCenter: parent.verticalCenter; spacing: ScreenUtil.r(8)
                 AppIcon { anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(18); height: width; name: "simpleCheckMark"; color: CrmColors.accent }
-                Text { objectName: "crmTaskCompleted"; anchors.verticalCenter: parent.verticalCenter; text: page.t.completedLine || "Completed"; font: MiniAppText.small(700); color: CrmColors.accent }
+                Text { textFormat: Text.PlainText; objectName: "crmTaskCompleted"; anchors.verticalCenter: parent.verticalCenter; text: page.t.completedLine || "Completed"; font: MiniAppText.small(700); color: CrmColors.accent }
             }
             CrmChip { anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; label: "Reopen"; onTapped: page.dm.reopen() }
         }

@@ -14,7 +14,7 @@ Item {
     width: parent ? parent.width : 0
     height: Math.max(ScreenUtil.r(48), holder.childrenRect.height + ScreenUtil.r(20))
     AppIcon { id: glyph; x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(16); height: width; name: row.icon; color: MiniAppText.grey }
-    Text { id: name; anchors.left: glyph.right; anchors.leftMargin: ScreenUtil.r(10); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(92); text: row.label; font: MiniAppText.small(); color: MiniAppText.grey }
+    Text { id: name; textFormat: Text.PlainText; anchors.left: glyph.right; anchors.leftMargin: ScreenUtil.r(10); anchors.verticalCenter: parent.verticalCenter; width: ScreenUtil.r(92); text: row.label; font: MiniAppText.small(); color: MiniAppText.grey }
     Item {
         id: holder
         anchors.left: name.right; anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(14)

@@ -73,6 +73,27 @@ TEST_F(DesktopNotificationsTest, PostsTheFieldsAndGivesTheClickedPayloadBack) {
   EXPECT_EQ(stub_.closed, QList<uint>{100u});
 }
 
+TEST_F(DesktopNotificationsTest, AServerThatReadsMarkupGetsTheTextsEscaped) {
+  const QString hostile = QStringLiteral("<b>x</b><img src=\"https://127.0.0.1:9/pixel\"> & co");
+  const QString escaped =
+      QStringLiteral("&lt;b&gt;x&lt;/b&gt;&lt;img src=\"https://127.0.0.1:9/pixel\"&gt; &amp; co");
+  const struct {
+    bool markup;
+    QString sent;
+  } table[] = {{true, escaped}, {false, hostile}};
+  startServer();
+  for (const auto& row : table) {
+    stub_.capabilities = {QStringLiteral("actions"), QStringLiteral("body")};
+    if (row.markup) stub_.capabilities << QStringLiteral("body-markup");
+    DesktopNotifications::resetForTesting();
+    DesktopNotifications::useConnection(client_);
+    ASSERT_TRUE(runTask(DesktopNotifications::show(1, hostile, hostile, QString())));
+    ASSERT_FALSE(stub_.posted.isEmpty());
+    EXPECT_EQ(stub_.posted.last().summary, row.sent) << row.markup;
+    EXPECT_EQ(stub_.posted.last().body, row.sent) << row.markup;
+  }
+}
+
 TEST_F(DesktopNotificationsTest, ClicksWithoutPayloadOrOnOtherActionsGiveNothing) {
   startServer();
   QStringList clicks;

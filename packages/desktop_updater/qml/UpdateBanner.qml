@@ -84,6 +84,7 @@ Item {
             StageMark { id: mark; anchors.verticalCenter: parent.verticalCenter }
             Text {
                 id: title
+                textFormat: Text.PlainText
                 objectName: "updateTitle"
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, detail.text === "" ? line.textRoom : Math.max(line.textRoom / 3, line.textRoom - detail.implicitWidth))
@@ -107,6 +108,7 @@ Item {
                 color: Qt.rgba(Theme.critical.r, Theme.critical.g, Theme.critical.b, 0.1)
                 Text {
                     id: tagText
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: root.tr("app_update_required")
                     font: TextStyles.bold(12)
@@ -123,6 +125,7 @@ Item {
             }
             Text {
                 id: whatsNew
+                textFormat: Text.PlainText
                 objectName: "whatsNew"
                 visible: root.stage === "available" && root.notes !== ""
                 anchors.verticalCenter: parent.verticalCenter
@@ -138,6 +141,7 @@ Item {
                     y: whatsNew.height + 6
                     padding: 10
                     contentItem: Text {
+                        textFormat: Text.PlainText
                         objectName: "releaseNotes"
                         width: Math.min(implicitWidth, 360 - 20)
                         text: root.notes
@@ -273,6 +277,7 @@ Item {
 
     // A glyph inside the stage mark, faded in while its stage shows.
     component MarkGlyph: Text {
+        textFormat: Text.PlainText
         property bool shown
         property string glyph
         property color ink
@@ -302,6 +307,7 @@ Item {
             Repeater {
                 model: tabular.text.split("")
                 delegate: Text {
+                    textFormat: Text.PlainText
                     required property string modelData
                     readonly property bool figure: modelData >= "0" && modelData <= "9"
                     width: figure ? metrics.advanceWidth("0") : implicitWidth
@@ -333,6 +339,7 @@ Item {
             anchors.centerIn: parent
             spacing: 6
             Text {
+                textFormat: Text.PlainText
                 visible: button.icon !== ""
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.icon
@@ -341,6 +348,7 @@ Item {
             }
             Text {
                 id: buttonText
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.label
                 font: TextStyles.bold(14)

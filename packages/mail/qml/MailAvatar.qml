@@ -11,6 +11,7 @@ Rectangle {
     radius: size / 2
     color: address && address.color ? address.color : MailTheme.muted
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: avatar.address && avatar.address.initials ? avatar.address.initials : "?"
         color: MailTheme.white

@@ -29,13 +29,14 @@ Item {
             spacing: 10
             MailAvatar { address: card.message.from || ({}); size: 24 }
             Text {
+                textFormat: Text.PlainText
                 Layout.preferredWidth: 140
                 elide: Text.ElideRight
                 text: (card.message.from ? card.message.from.display : "") + (card.message.isMine ? " (you)" : "")
                 color: MailTheme.text; font.family: MailTheme.family; font.pixelSize: 13; font.weight: 600
             }
-            Text { Layout.fillWidth: true; elide: Text.ElideRight; text: card.message.preview || ""; color: MailTheme.muted; font.family: MailTheme.family; font.pixelSize: 13 }
-            Text { text: card.message.date || ""; color: MailTheme.muted; font.family: MailTheme.family; font.pixelSize: 12 }
+            Text { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; text: card.message.preview || ""; color: MailTheme.muted; font.family: MailTheme.family; font.pixelSize: 13 }
+            Text { textFormat: Text.PlainText; text: card.message.date || ""; color: MailTheme.muted; font.family: MailTheme.family; font.pixelSize: 12 }
         }
         TapHandler { onTapped: card.page.toggleExpanded(card.message.id) }
     }
@@ -61,20 +62,20 @@ Item {
                     spacing: 2
                     Row {
                         spacing: 6
-                        Text { objectName: "mailCardSender"; text: card.message.from ? card.message.from.display : ""; color: MailTheme.text; font.family: MailTheme.family; font.pixelSize: 14; font.weight: 600 }
-                        Text { visible: (card.message.fromEmail || "").length > 0; text: card.message.fromEmail || ""; color: MailTheme.muted; font.family: MailTheme.family; font.pixelSize: 12; anchors.baseline: parent.children[0].baseline }
+                        Text { textFormat: Text.PlainText; objectName: "mailCardSender"; text: card.message.from ? card.message.from.display : ""; color: MailTheme.text; font.family: MailTheme.family; font.pixelSize: 14; font.weight: 600 }
+                        Text { textFormat: Text.PlainText; visible: (card.message.fromEmail || "").length > 0; text: card.message.fromEmail || ""; color: MailTheme.muted; font.family: MailTheme.family; font.pixelSize: 12; anchors.baseline: parent.children[0].baseline }
                     }
                     Row {
                         objectName: "mailRecipientSummary"
                         visible: (card.message.summary || "").length > 0
                         width: parent.width
                         spacing: 2
-                        Text { width: Math.min(implicitWidth, parent.width - 20); elide: Text.ElideRight; text: card.message.summary || ""; color: MailTheme.muted; font.family: MailTheme.family; font.pixelSize: 12 }
+                        Text { textFormat: Text.PlainText; width: Math.min(implicitWidth, parent.width - 20); elide: Text.ElideRight; text: card.message.summary || ""; color: MailTheme.muted; font.family: MailTheme.family; font.pixelSize: 12 }
                         MailIcon { name: card.detailsShown ? "chevronUp" : "chevronDown"; size: 12 }
                         TapHandler { onTapped: card.detailsShown = !card.detailsShown }
                     }
                 }
-                Text { Layout.alignment: Qt.AlignTop; text: card.message.date || ""; color: MailTheme.muted; font.family: MailTheme.family; font.pixelSize: 12 }
+                Text { textFormat: Text.PlainText; Layout.alignment: Qt.AlignTop; text: card.message.date || ""; color: MailTheme.muted; font.family: MailTheme.family; font.pixelSize: 12 }
                 MailIconButton { Layout.alignment: Qt.AlignTop; iconName: "reply"; tip: "Reply"; onClicked: card.reply(card.message.id, "reply") }
                 MailIconButton { Layout.alignment: Qt.AlignTop; iconName: "replyAll"; tip: "Reply all"; onClicked: card.reply(card.message.id, "replyAll") }
                 MailIconButton { Layout.alignment: Qt.AlignTop; iconName: "forward"; tip: "Forward"; onClicked: card.reply(card.message.id, "forward") }
@@ -102,6 +103,7 @@ Item {
                 Repeater {
                     model: [["From", card.message.detailsFrom], ["To", card.message.detailsTo], ["Cc", card.message.detailsCc], ["Date", card.message.detailsDate]]
                     delegate: Text {
+                        textFormat: Text.PlainText
                         required property var modelData
                         required property int index
                         visible: (modelData[1] || "").length > 0
@@ -113,6 +115,7 @@ Item {
                 Repeater {
                     model: [card.message.detailsFrom, card.message.detailsTo, card.message.detailsCc, card.message.detailsDate]
                     delegate: TextEdit {
+                        textFormat: TextEdit.PlainText
                         required property var modelData
                         required property int index
                         visible: (modelData || "").length > 0
@@ -124,12 +127,13 @@ Item {
                 }
             }
             BusyIndicator { visible: card.message.loadingBody === true; running: visible; width: 24; height: 24 }
-            MailBody { visible: card.message.loadingBody !== true; width: parent.width; message: card.message }
+            MailBody { visible: card.message.loadingBody !== true; width: parent.width; page: card.page; message: card.message }
             Column {
                 visible: (card.message.attachments || []).length > 0
                 width: parent.width
                 spacing: 8
                 Text {
+                    textFormat: Text.PlainText
                     readonly property int n: (card.message.attachments || []).length
                     text: n + " " + (n === 1 ? "attachment" : "attachments")
                     color: MailTheme.muted; font.family: MailTheme.family; font.pixelSize: 12; font.weight: 600
@@ -151,8 +155,8 @@ Item {
                             }
                             Column {
                                 anchors { left: kind.right; leftMargin: 8; right: download.left; verticalCenter: parent.verticalCenter }
-                                Text { width: parent.width; elide: Text.ElideRight; text: modelData.name; color: MailTheme.text; font.family: MailTheme.family; font.pixelSize: 12; font.weight: 500 }
-                                Text { text: modelData.size; color: MailTheme.muted; font.family: MailTheme.family; font.pixelSize: 11 }
+                                Text { textFormat: Text.PlainText; width: parent.width; elide: Text.ElideRight; text: modelData.name; color: MailTheme.text; font.family: MailTheme.family; font.pixelSize: 12; font.weight: 500 }
+                                Text { textFormat: Text.PlainText; text: modelData.size; color: MailTheme.muted; font.family: MailTheme.family; font.pixelSize: 11 }
                             }
                             MailIconButton {
                                 id: download
@@ -192,6 +196,7 @@ Item {
                 clip: true
                 TextEdit {
                     id: source
+                    textFormat: TextEdit.PlainText
                     width: parent.width
                     readOnly: true; selectByMouse: true
                     wrapMode: TextEdit.WrapAnywhere

@@ -55,6 +55,7 @@ Rectangle {
             Item {
                 width: parent.width; height: 52
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "mailComposeTitle"
                     x: 16; anchors.verticalCenter: parent.verticalCenter
                     text: compose.title
@@ -104,7 +105,7 @@ Rectangle {
                         Row {
                             x: 72; anchors.verticalCenter: parent.verticalCenter; spacing: 6
                             Image { width: 18; height: 18; source: "qrc:/packages/ui_kit/res/assets/images/logo_placeholder.svg" }
-                            Text { objectName: "mailComposeFrom"; text: compose.from; color: MailTheme.text; font.family: MailTheme.family; font.pixelSize: 13 }
+                            Text { textFormat: Text.PlainText; objectName: "mailComposeFrom"; text: compose.from; color: MailTheme.text; font.family: MailTheme.family; font.pixelSize: 13 }
                         }
                     }
                     Line_ {}
@@ -140,6 +141,7 @@ Rectangle {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "mailComposeError"
                         visible: compose.error.length > 0
                         x: 72; height: visible ? 22 : 0
@@ -224,8 +226,8 @@ Rectangle {
                         MailAvatar { address: modelData; size: 28; anchors.verticalCenter: parent.verticalCenter }
                         Column {
                             anchors.verticalCenter: parent.verticalCenter
-                            Text { text: modelData.display; color: MailTheme.text; font.family: MailTheme.family; font.pixelSize: 13 }
-                            Text { visible: modelData.name.trim().length > 0; text: modelData.email; color: MailTheme.muted; font.family: MailTheme.family; font.pixelSize: 11 }
+                            Text { textFormat: Text.PlainText; text: modelData.display; color: MailTheme.text; font.family: MailTheme.family; font.pixelSize: 13 }
+                            Text { textFormat: Text.PlainText; visible: modelData.name.trim().length > 0; text: modelData.email; color: MailTheme.muted; font.family: MailTheme.family; font.pixelSize: 11 }
                         }
                     }
                     HoverHandler { onHoveredChanged: if (hovered) compose.hover(index) }

@@ -36,6 +36,7 @@ Item {
                 x: 10; anchors.verticalCenter: parent.verticalCenter; spacing: 6
                 MailIcon { name: "folderMove"; size: 14; color: parent.parent.over ? MailTheme.accent : MailTheme.disabled }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "mailWhereToText"
                     width: 280; elide: Text.ElideRight
                     text: parent.parent.over ? card.page.dropAction : "Drag onto a folder"
@@ -51,6 +52,6 @@ Item {
         x: inner.width - width + 8; y: -8
         height: 20; radius: 10; width: Math.max(20, badgeText.implicitWidth + 10)
         color: MailTheme.accent
-        Text { id: badgeText; anchors.centerIn: parent; text: card.count; color: MailTheme.white; font.family: MailTheme.family; font.pixelSize: 11; font.weight: 600 }
+        Text { id: badgeText; textFormat: Text.PlainText; anchors.centerIn: parent; text: card.count; color: MailTheme.white; font.family: MailTheme.family; font.pixelSize: 11; font.weight: 600 }
     }
 }

@@ -23,7 +23,7 @@ Column {
                     color: on ? MailTheme.white : MailTheme.transparent
                     Accessible.role: Accessible.Button
                     Accessible.name: modelData[0]
-                    Text { anchors.centerIn: parent; text: modelData[0]; color: MailTheme.text; font.family: MailTheme.family; font.pixelSize: 12; font.weight: parent.on ? 600 : 400 }
+                    Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: modelData[0]; color: MailTheme.text; font.family: MailTheme.family; font.pixelSize: 12; font.weight: parent.on ? 600 : 400 }
                     TapHandler { onTapped: panel.page.setFilter(modelData[1], panel.filter.withAttachments, panel.filter.starred) }
                 }
             }
@@ -37,7 +37,7 @@ Column {
             Accessible.role: Accessible.CheckBox
             Accessible.name: modelData[0]
             MailCheckbox { state: panel.filter[modelData[1]] ? 2 : 0; interactive: false }
-            Text { anchors.verticalCenter: parent.verticalCenter; text: modelData[0]; color: MailTheme.text; font.family: MailTheme.family; font.pixelSize: 13 }
+            Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: modelData[0]; color: MailTheme.text; font.family: MailTheme.family; font.pixelSize: 13 }
             TapHandler {
                 onTapped: {
                     const f = panel.filter

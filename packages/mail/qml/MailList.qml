@@ -110,6 +110,7 @@ Rectangle {
             anchors { left: checkAll.right; leftMargin: 6; right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 objectName: "mailSelectedCount"
                 width: parent.width - 4 * 30 - 8
                 anchors.verticalCenter: parent.verticalCenter
@@ -154,8 +155,8 @@ Rectangle {
             visible: pane.page.accessError.length === 0 && !pane.page.loadFailed
                      && pane.page.shownCount === 0 && !pane.page.loading
             MailIcon { anchors.horizontalCenter: parent.horizontalCenter; name: pane.page.query.trim().length > 0 ? "searchOff" : "inbox"; size: 36; color: MailTheme.disabled }
-            Text { objectName: "mailEmptyTitle"; width: parent.width; horizontalAlignment: Text.AlignHCenter; text: pane.page.emptyTitle; color: MailTheme.text; font.family: MailTheme.family; font.pixelSize: 15; font.weight: 600 }
-            Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap; text: pane.page.emptyText; color: MailTheme.muted; font.family: MailTheme.family; font.pixelSize: 13 }
+            Text { textFormat: Text.PlainText; objectName: "mailEmptyTitle"; width: parent.width; horizontalAlignment: Text.AlignHCenter; text: pane.page.emptyTitle; color: MailTheme.text; font.family: MailTheme.family; font.pixelSize: 15; font.weight: 600 }
+            Text { textFormat: Text.PlainText; width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap; text: pane.page.emptyText; color: MailTheme.muted; font.family: MailTheme.family; font.pixelSize: 13 }
         }
         ListView {
             id: list

@@ -100,6 +100,7 @@ Rectangle {
                             MailIconButton { objectName: "mailNarrowBack"; visible: !root.embedded; iconName: "back"; tip: "Back"; onClicked: Router.pop() }
                             MailIconButton { objectName: "mailFoldersButton"; iconName: "menu"; tip: "Folders"; onClicked: drawer.open() }
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "mailTitle"
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: model.title

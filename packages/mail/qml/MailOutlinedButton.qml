@@ -26,6 +26,7 @@ AbstractButton {
             spacing: 6
             MailIcon { visible: button.iconName.length > 0; name: button.iconName; size: 16; color: MailTheme.text; anchors.verticalCenter: parent.verticalCenter }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.label
                 color: button.labelColor

@@ -26,7 +26,7 @@ Rectangle {
         spacing: 8
         MailIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "envelope"; size: 40; color: MailTheme.accent }
         Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: "No message selected"; color: MailTheme.text; font.family: MailTheme.family; font.pixelSize: 16; font.weight: 600 }
-        Text { objectName: "mailPlaceholderLine"; width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap; text: reader.page.placeholderLine; color: MailTheme.muted; font.family: MailTheme.family; font.pixelSize: 13 }
+        Text { textFormat: Text.PlainText; objectName: "mailPlaceholderLine"; width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap; text: reader.page.placeholderLine; color: MailTheme.muted; font.family: MailTheme.family; font.pixelSize: 13 }
     }
 
     // A new message fills the pane; a different draft gets a fresh pane.
@@ -116,6 +116,7 @@ Rectangle {
                 RowLayout {
                     width: parent.width
                     TextEdit {
+                        textFormat: TextEdit.PlainText
                         objectName: "mailSubject"
                         Layout.fillWidth: true
                         readOnly: true; selectByMouse: true; wrapMode: TextEdit.Wrap

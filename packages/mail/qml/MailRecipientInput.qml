@@ -26,7 +26,7 @@ Flow {
                 x: 2; anchors.verticalCenter: parent.verticalCenter
                 spacing: 4
                 MailAvatar { address: modelData; size: 20 }
-                Text { anchors.verticalCenter: parent.verticalCenter; text: modelData.display; color: MailTheme.text; font.family: MailTheme.family; font.pixelSize: 12 }
+                Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: modelData.display; color: MailTheme.text; font.family: MailTheme.family; font.pixelSize: 12 }
                 MailIconButton { anchors.verticalCenter: parent.verticalCenter; iconName: "close"; tip: "Remove"; boxSize: 18; iconSize: 10; onClicked: input.field.remove(modelData.email) }
             }
         }
@@ -65,6 +65,7 @@ Flow {
             }
         }
         Text {
+            textFormat: Text.PlainText
             visible: editor.text.length === 0 && input.field && input.field.chips.length === 0
             anchors.verticalCenter: parent.verticalCenter
             text: input.hint

@@ -57,10 +57,11 @@ Rectangle {
             }
             MailTagChip { visible: !!row.entry.tag && row.entry.tag.name !== undefined; tag: row.entry.tag || ({}) }
             MailIcon { visible: row.entry.threadSize > 1; name: "bubbles"; size: 14 }
-            Text { visible: row.entry.threadSize > 1; text: row.entry.threadSize || ""; color: MailTheme.muted; font.family: MailTheme.family; font.pixelSize: 11 }
+            Text { textFormat: Text.PlainText; visible: row.entry.threadSize > 1; text: row.entry.threadSize || ""; color: MailTheme.muted; font.family: MailTheme.family; font.pixelSize: 11 }
             MailIcon { visible: row.entry.hasAttachments === true; name: "paperclip"; size: 14 }
             MailIcon { visible: row.entry.starred === true; name: "star"; size: 14; filled: true; color: MailTheme.star }
             Text {
+                textFormat: Text.PlainText
                 text: row.entry.date || ""
                 color: row.entry.unread ? MailTheme.text : MailTheme.muted
                 font.family: MailTheme.family; font.pixelSize: 12
@@ -99,12 +100,12 @@ Rectangle {
                         x: 6; anchors.verticalCenter: parent.verticalCenter
                         spacing: 4
                         MailIcon { name: modelData.icon; color: modelData.color; size: 12; anchors.verticalCenter: parent.verticalCenter }
-                        Text { width: Math.min(implicitWidth, 150 - 40 - ext.implicitWidth); elide: Text.ElideRight; text: modelData.base; color: MailTheme.text; font.family: MailTheme.family; font.pixelSize: 11 }
-                        Text { id: ext; text: modelData.ext; color: MailTheme.muted; font.family: MailTheme.family; font.pixelSize: 11 }
+                        Text { textFormat: Text.PlainText; width: Math.min(implicitWidth, 150 - 40 - ext.implicitWidth); elide: Text.ElideRight; text: modelData.base; color: MailTheme.text; font.family: MailTheme.family; font.pixelSize: 11 }
+                        Text { id: ext; textFormat: Text.PlainText; text: modelData.ext; color: MailTheme.muted; font.family: MailTheme.family; font.pixelSize: 11 }
                     }
                 }
             }
-            Text { visible: row.entry.moreFiles > 0; text: "+" + row.entry.moreFiles; color: MailTheme.muted; font.family: MailTheme.family; font.pixelSize: 11; anchors.verticalCenter: parent.verticalCenter }
+            Text { textFormat: Text.PlainText; visible: row.entry.moreFiles > 0; text: "+" + row.entry.moreFiles; color: MailTheme.muted; font.family: MailTheme.family; font.pixelSize: 11; anchors.verticalCenter: parent.verticalCenter }
         }
     }
     Rectangle {

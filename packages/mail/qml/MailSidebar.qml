@@ -45,6 +45,7 @@ Rectangle {
                 Behavior on rotation { NumberAnimation { duration: 150 } }
             }
             Text {
+                textFormat: Text.PlainText
                 anchors { left: chevron.right; leftMargin: 6; verticalCenter: parent.verticalCenter }
                 text: header.title
                 color: MailTheme.muted
@@ -94,6 +95,7 @@ Rectangle {
             width: 7; height: 7; radius: 3.5; color: MailTheme.accent
         }
         Text {
+            textFormat: Text.PlainText
             visible: !sidebar.collapsed
             anchors { left: rowIcon.right; leftMargin: 10; right: badge.left; rightMargin: 6; verticalCenter: parent.verticalCenter }
             text: row.entry.name || ""
@@ -113,10 +115,11 @@ Rectangle {
                 objectName: "mailPill"
                 height: 18; radius: 9; width: Math.max(18, pillText.implicitWidth + 10)
                 color: MailTheme.accent
-                Text { id: pillText; anchors.centerIn: parent; text: row.entry.pill || ""; color: MailTheme.white; font.family: MailTheme.family; font.pixelSize: 11; font.weight: 600 }
+                Text { id: pillText; textFormat: Text.PlainText; anchors.centerIn: parent; text: row.entry.pill || ""; color: MailTheme.white; font.family: MailTheme.family; font.pixelSize: 11; font.weight: 600 }
             }
             Text {
                 id: count
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 visible: !((row.entry.pill || 0) > 0) && (row.entry.count || 0) > 0
                 text: row.entry.count || ""
@@ -172,8 +175,8 @@ Rectangle {
             Column {
                 visible: !sidebar.collapsed
                 anchors { left: logo.right; leftMargin: 8; right: updown.left; verticalCenter: parent.verticalCenter }
-                Text { objectName: "mailMe"; width: parent.width; elide: Text.ElideRight; text: sidebar.page.me.email || ""; color: MailTheme.text; font.family: MailTheme.family; font.pixelSize: 12; font.weight: 600 }
-                Text { width: parent.width; text: sidebar.page.mailboxLoaded ? "Personal mailbox" : ""; color: MailTheme.muted; font.family: MailTheme.family; font.pixelSize: 11 }
+                Text { textFormat: Text.PlainText; objectName: "mailMe"; width: parent.width; elide: Text.ElideRight; text: sidebar.page.me.email || ""; color: MailTheme.text; font.family: MailTheme.family; font.pixelSize: 12; font.weight: 600 }
+                Text { textFormat: Text.PlainText; width: parent.width; text: sidebar.page.mailboxLoaded ? "Personal mailbox" : ""; color: MailTheme.muted; font.family: MailTheme.family; font.pixelSize: 11 }
             }
             MailIcon { id: updown; visible: !sidebar.collapsed; anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter } name: "chevronUpDown"; size: 14 }
         }

@@ -14,6 +14,7 @@ Rectangle {
     border.width: 1
     Text {
         id: label
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: chip.tag.name || ""
         color: chip.tint

@@ -24,6 +24,7 @@ Item {
         spacing: 8
         MailIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "padlock"; size: 36; color: MailTheme.disabled }
         Text {
+            textFormat: Text.PlainText
             objectName: "mailUnavailableTitle"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
@@ -32,6 +33,7 @@ Item {
             font.family: MailTheme.family; font.pixelSize: 16; font.weight: 600
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap

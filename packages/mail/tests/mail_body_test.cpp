@@ -3,6 +3,7 @@
 #include "mail/mail_body.h"
 
 #include <gtest/gtest.h>
+#include <QTextDocument>
 
 #include "support/printers.h"
 
@@ -156,3 +157,127 @@ TEST(MailBody, CleaningAMegabyteOfUnclosedOpeningsFinishesWithTheSameText) {
 }
 
 }  // namespace
+
+namespace hostile {
+
+// What the rich-text engine is handed for a body, as text, after everything the renderer does.
+QString shownText(const QString& html) {
+  QTextDocument doc;
+  doc.setHtml(mailInertHtml(html));
+  return doc.toPlainText();
+}
+
+TEST(MailBody, HostileBodiesKeepTheirTextAndNameNothingToLoad) {
+  const QString big = QString(10 * 1024 * 1024 / 8, QLatin1Char('x'));
+  QString nested;
+  for (int i = 0; i < 3000; ++i) nested += QStringLiteral("<table><tr><td>");
+  nested += QStringLiteral("deep");
+  QString unclosed;
+  while (unclosed.size() < 2 * 1024 * 1024) unclosed += QStringLiteral("<div a=\"1\" <img src=x ");
+  QString declarations;
+  while (declarations.size() < 2 * 1024 * 1024) declarations += QStringLiteral("<!x<?y");
+  const struct {
+    const char* name;
+    QString html;
+    QStringList shown;   // texts the member sees
+    QStringList absent;  // never in what the engine is given
+    int pictures;        // the img elements left for the picture factory
+  } table[] = {
+      {"a raw start-of-heading and a made-up marker keep the text after them",
+       QStringLiteral("<p>before\x01"
+                      "after \x01"
+                      "99\x02 tail<img src=\"https://t.example/p\"></p>"),
+       {"beforeafter 99 tail"},
+       {"\x01", "\x02"},
+       1},
+      {"a marker with no picture at all",
+       QStringLiteral("a\x01"
+                      "0\x02"
+                      "b\x01"),
+       {"a0b"},
+       {"\x01"},
+       0},
+      {"a table background",
+       QStringLiteral("<table background=\"https://t.example/t\"><tr><td>cell</td></tr></table>"),
+       {"cell"},
+       {"t.example", "background"},
+       0},
+      {"a cell and body background, any case and quoting",
+       QStringLiteral(
+           "<body BACKGROUND=https://t.example/b><td Background='http://t.example/c'>x</td></body>"),
+       {"x"},
+       {"t.example"},
+       0},
+      {"CSS background url",
+       QStringLiteral(
+           "<div style=\"color:blue; background: url(https://t.example/s)\">styled</div>"),
+       {"styled"},
+       {"t.example", "url("},
+       0},
+      {"CSS background-image in single quotes",
+       QStringLiteral("<body style='background-image:url(\"https://t.example/i\")'>hi</body>"),
+       {"hi"},
+       {"t.example"},
+       0},
+      {"an entity-spelled url",
+       QStringLiteral("<p style=\"background:&#117;rl(https://t.example/e)\">e</p>"),
+       {"e"},
+       {"t.example"},
+       0},
+      {"a CSS-escaped url",
+       QStringLiteral("<p style=\"background:u\\72l(https://t.example/e)\">e</p>"),
+       {"e"},
+       {"t.example"},
+       0},
+      {"srcset beside a picture",
+       QStringLiteral(
+           "<img src=\"data:image/png;base64,AAAA\" srcset=\"https://t.example/2x 2x\">"),
+       {},
+       {"t.example", "srcset"},
+       1},
+      {"base and link",
+       QStringLiteral(
+           "<base href=\"https://t.example/\"><link rel=stylesheet href=\"https://t.example/c.css\">body"),
+       {"body"},
+       {"t.example"},
+       0},
+      {"a quoted '>' inside a tag hides nothing from the filter",
+       QStringLiteral("<div title=\"a>b\" background=\"https://t.example/q\">q</div>"),
+       {"q"},
+       {"t.example"},
+       0},
+      {"unclosed tags", QStringLiteral("<b>bold <i>open <div style=\"x"), {"bold open"}, {}, 0},
+      {"a stray less-than", QStringLiteral("1 < 2 and 3 <4"), {"1 < 2 and 3 <4"}, {}, 0},
+      {"ten megabytes", big, {big}, {}, 0},
+      {"nested tables", nested, {"deep"}, {}, 0},
+      {"two megabytes of unclosed openings", unclosed, {"<div a="}, {}, 0},
+      {"two megabytes of unclosed declarations", declarations, {"<!x<?y"}, {}, 0},
+  };
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.name);
+    const QString inert = mailInertHtml(row.html);
+    for (const QString& absent : row.absent)
+      EXPECT_FALSE(inert.contains(absent)) << absent.toStdString();
+    const MailRichTemplate parts = mailRichTemplate(row.html);
+    EXPECT_EQ(parts.pictures.size(), row.pictures);
+    EXPECT_EQ(parts.pieces.size(), parts.pictures.size() + 1);
+    if (row.html.size() > 1024 * 1024)
+      continue;  // the engine's own layout of megabytes is not ours
+    const QString text = shownText(row.html);
+    for (const QString& shown : row.shown)
+      EXPECT_TRUE(text.contains(shown)) << text.left(200).toStdString();
+  }
+}
+
+TEST(MailBody, OnlyPicturesFromTheWebWait) {
+  const struct {
+    const char* address;
+    bool remote;
+  } table[] = {{"https://t.example/p.png", true},     {"http://t.example/p.png", true},
+               {"data:image/png;base64,AAAA", false}, {" DATA:image/gif,x", false},
+               {"file:///etc/hostname", false},       {"cid:part1", false}};
+  for (const auto& row : table)
+    EXPECT_EQ(mailPictureIsRemote(row.address), row.remote) << row.address;
+}
+
+}  // namespace hostile

@@ -1,5 +1,6 @@
-// A message's pictures are fetched under the process's TLS settings: a server the deployment's
-// authority vouches for serves them; one signed by nobody is refused before any request.
+// A message's pictures from the web wait for the member, then are fetched under the process's TLS
+// settings: a server the deployment's authority vouches for serves them; one signed by nobody is
+// refused before any request.
 #include "common/tls_defaults.h"
 #include "mail/mail_rich_text.h"
 
@@ -34,6 +35,11 @@ TEST(MailPictures, ComeOnlyFromServersTheProcessAuthoritiesVouchFor) {
   MailRichText text;
   text.setHtml(QStringLiteral("<p><img src=\"%1\"><img src=\"%2\"></p>")
                    .arg(trusted.url("/pic.png").toString(), stranger.url("/pic.png").toString()));
+  // Held: nothing is fetched until the member asks.
+  EXPECT_EQ(text.held(), 2);
+  EXPECT_EQ(text.pending(), 0);
+  text.setRemoteShown(true);
+  EXPECT_EQ(text.held(), 0);
   EXPECT_EQ(text.pending(), 2);
   ASSERT_TRUE(waitUntil([&] { return text.pending() == 0; }, 20000));
   EXPECT_EQ(trusted.requestCount(), 1);

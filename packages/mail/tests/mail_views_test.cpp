@@ -11,6 +11,7 @@
 #include <QQuickItem>
 #include <QQuickTextDocument>
 #include <QQuickWindow>
+#include <QSettings>
 #include <QTest>
 #include <QTextDocument>
 
@@ -19,6 +20,7 @@
 #include "support/async.h"
 #include "support/printers.h"
 #include "support/qml_view.h"
+#include "support/stub_http_server.h"
 #include "ui_kit/ui_kit_qml.h"
 
 namespace {
@@ -92,6 +94,20 @@ protected:
   bool shown(const QString& name) {
     QQuickItem* item = view->item(name);
     return item && item->isVisible();
+  }
+  // Shows the page, opens the first message with this HTML body and gives its body's document.
+  QTextDocument* openHtml(MailMessageEntity open) {
+    open.body = "Hello";
+    repository->threadAnswer = {open};
+    load(1280, 820);
+    waitListed();
+    page()->open("m1");
+    if (!waitUntil([this] { return !controller->opening && controller->openMessage; }))
+      return nullptr;
+    view->settle();
+    QQuickItem* body = view->item("mailHtmlBody");
+    auto* doc = body ? qvariant_cast<QQuickTextDocument*>(body->property("textDocument")) : nullptr;
+    return doc ? doc->textDocument() : nullptr;
   }
   MailPageModel* page() { return qvariant_cast<MailPageModel*>(view->root()->property("page")); }
   void waitListed() {
@@ -184,19 +200,10 @@ TEST_F(MailViews, AnHtmlBodyShowsItsPicturesAndFoldsItsQuote) {
           "<table><tr><td>a</td><td style=\"width:1px;background:#0f766e\">&nbsp;</td><td>b</td>"
           "</tr></table><div class=\"gmail_quote\">On Monday Ana wrote:<br>old words</div>")
           .arg(pngData(QColor(0xD9, 0x77, 0x06)), QString::fromLatin1(svg.toBase64()));
-  open.body = "Hello";
-  repository->threadAnswer = {open};
-  load(1280, 820);
-  waitListed();
-  page()->open("m1");
-  ASSERT_TRUE(waitUntil([this] { return !controller->opening && controller->openMessage; }));
-  view->settle();
+  QTextDocument* text = openHtml(open);
+  ASSERT_TRUE(text);
   ASSERT_TRUE(shown("mailCard_m1"));
-  QQuickItem* body = view->item("mailHtmlBody");
-  ASSERT_TRUE(body);
-  auto* doc = qvariant_cast<QQuickTextDocument*>(body->property("textDocument"));
-  ASSERT_TRUE(doc);
-  const QString html = doc->textDocument()->toHtml();
+  const QString html = text->toHtml();
   EXPECT_TRUE(html.contains("mail-picture:"));  // pictures go through our factory
   EXPECT_FALSE(html.contains("file:"));         // the local one never loads
   EXPECT_TRUE(html.contains("local file"));     // its alternative text shows instead
@@ -204,12 +211,45 @@ TEST_F(MailViews, AnHtmlBodyShowsItsPicturesAndFoldsItsQuote) {
   EXPECT_FALSE(html.contains(">chart<"));
   EXPECT_TRUE(html.contains("bgcolor=\"#0f766e\""));  // the spacer cell shows as a divider
   EXPECT_FALSE(html.contains("color:red"));           // no style sheet of the message
-  EXPECT_FALSE(doc->textDocument()->toPlainText().contains("old words"));
+  EXPECT_FALSE(text->toPlainText().contains("old words"));
   EXPECT_FALSE(shown("mailQuoted"));
   ASSERT_TRUE(view->click("mailQuoteToggle"));
   view->settle();
   EXPECT_TRUE(shown("mailQuoted"));
   view->snapshot("mail_html_body");
+}
+
+TEST_F(MailViews, PicturesFromTheWebWaitForTheMemberAndCanBeRememberedPerSender) {
+  StubHttpServer web;
+  QImage pixel(4, 4, QImage::Format_RGB32);
+  pixel.fill(Qt::darkCyan);
+  QByteArray png;
+  QBuffer buffer(&png);
+  pixel.save(&buffer, "PNG");
+  web.on("GET", "/pixel", StubResponse::bytes(png, "image/png"));
+  MailMessageEntity open = repository->pages["in"].first();
+  open.html = QStringLiteral(
+                  "<p>Hello<img src=\"%1\" alt=\"tracker\"> and <img src=\"%2\" alt=\"own\"></p>")
+                  .arg(web.url("/pixel").toString(), pngData(Qt::red));
+  QTextDocument* doc = openHtml(open);
+  ASSERT_TRUE(doc);
+  ASSERT_TRUE(shown("mailPicturesBar"));
+  EXPECT_TRUE(doc->toPlainText().contains("tracker"));  // held: its text shows
+  EXPECT_FALSE(doc->toPlainText().contains("own"));     // the mail's own shows
+  EXPECT_EQ(web.requestCount(), 0);
+  view->snapshot("mail_pictures_held");
+
+  ASSERT_TRUE(view->click("mailPicturesShow"));
+  ASSERT_TRUE(waitUntil([&] { return web.requestCount() == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return !doc->toPlainText().contains("tracker"); }));
+  view->settle();
+  EXPECT_FALSE(shown("mailPicturesBar"));
+  EXPECT_FALSE(page()->card("m1").value("picturesAllowed").toBool());  // for this message only
+
+  page()->alwaysShowPicturesFrom("m1");
+  EXPECT_TRUE(page()->card("m1").value("picturesAllowed").toBool());
+  EXPECT_FALSE(page()->card("m2").value("picturesAllowed").toBool());  // another sender
+  QSettings().remove(QStringLiteral("mail/picturesFrom"));
 }
 
 TEST_F(MailViews, TheComposePaneShowsItsErrors) {

@@ -17,6 +17,7 @@ Item {
         radius: avatar.entry.source <= 1 ? width / 2 : avatar.size * 0.28
         color: avatar.entry.colour
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: avatar.entry.initials
             font: TextStyles.bold(avatar.size * 0.35); color: Theme.textOnAccent

@@ -31,12 +31,14 @@ Rectangle {
             x: 68; anchors.verticalCenter: parent.verticalCenter
             width: parent.width - 68 - toggle.width - mute.width - 48
             Text {
+                textFormat: Text.PlainText
                 objectName: "activityDetailTitle"
                 width: parent.width
                 text: detail.entry.title; elide: Text.ElideRight; maximumLineCount: 1
                 font: TextStyles.bold(16); color: Theme.textPrimary
             }
             Text {
+                textFormat: Text.PlainText
                 text: detail.entry.sourceLabel + " · " + I18n.t(detail.periodKeys[detail.entry.period]) + " " + detail.entry.time + I18n.refresh
                 font: TextStyles.regular(12); color: Theme.textMuted
             }
@@ -91,8 +93,9 @@ Rectangle {
                     width: parent.width
                     spacing: 10
                     ActivityAvatar { anchors.horizontalCenter: parent.horizontalCenter; entry: detail.entry; size: 72 }
-                    Text { anchors.horizontalCenter: parent.horizontalCenter; text: detail.entry.person; font: TextStyles.bold(20); color: Theme.textPrimary }
+                    Text { textFormat: Text.PlainText; anchors.horizontalCenter: parent.horizontalCenter; text: detail.entry.person; font: TextStyles.bold(20); color: Theme.textPrimary }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "activityCallSummary"
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: (detail.entry.missed > 0 ? I18n.ta("activity_missed_count", [String(detail.entry.missed)]) : detail.entry.subtitle) + I18n.refresh
@@ -132,14 +135,16 @@ Rectangle {
                             Column {
                                 x: 62; anchors.verticalCenter: parent.verticalCenter
                                 Text {
+                                    textFormat: Text.PlainText
                                     objectName: "activityCallLabel"
                                     text: I18n.t(detail.callKeys[modelData.type]) + (modelData.video ? " · " + I18n.t("video").toLowerCase() : "") + I18n.refresh
                                     font: TextStyles.bold(14)
                                     color: modelData.type <= 1 ? FeedColors.callForeground(modelData.type) : Theme.textPrimary
                                 }
-                                Text { text: modelData.time; font: TextStyles.regular(12); color: Theme.textMuted }
+                                Text { textFormat: Text.PlainText; text: modelData.time; font: TextStyles.regular(12); color: Theme.textMuted }
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "activityCallDuration"
                                 anchors { right: parent.right; rightMargin: 18; verticalCenter: parent.verticalCenter }
                                 text: modelData.duration.length > 0 ? modelData.duration : "—"
@@ -160,7 +165,7 @@ Rectangle {
                 width: parent.width
                 Item {
                     width: parent.width; height: 60
-                    Text { x: 18; anchors.verticalCenter: parent.verticalCenter; text: detail.entry.conversation; font: TextStyles.bold(15); color: Theme.textPrimary }
+                    Text { textFormat: Text.PlainText; x: 18; anchors.verticalCenter: parent.verticalCenter; text: detail.entry.conversation; font: TextStyles.bold(15); color: Theme.textPrimary }
                     FeedButton {
                         objectName: "activityOpenConversation"
                         anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
@@ -186,12 +191,12 @@ Rectangle {
                                 spacing: 10
                                 Rectangle {
                                     width: 32; height: 32; radius: 16; color: modelData.colour
-                                    Text { anchors.centerIn: parent; text: modelData.initials; font: TextStyles.bold(12); color: Theme.textOnAccent }
+                                    Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: modelData.initials; font: TextStyles.bold(12); color: Theme.textOnAccent }
                                 }
                                 Column {
                                     width: parent.parent.width - 62
                                     spacing: 2
-                                    Text { text: modelData.author + "  " + "<font color=\"" + Theme.textMuted + "\">" + modelData.time + "</font>"; textFormat: Text.StyledText; font: TextStyles.bold(13); color: Theme.textPrimary }
+                                    Text { text: RichText.escaped(modelData.author) + "  " + "<font color=\"" + Theme.textMuted + "\">" + RichText.escaped(modelData.time) + "</font>"; textFormat: Text.StyledText; font: TextStyles.bold(13); color: Theme.textPrimary }
                                     Text { width: parent.width; text: modelData.text; wrapMode: Text.Wrap; textFormat: Text.PlainText; lineHeight: 1.5; font: TextStyles.regular(14); color: Theme.textPrimary }
                                 }
                             }
@@ -230,6 +235,7 @@ Rectangle {
                     clip: true
                     onAccepted: detail.comingSoon()
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         visible: input.text.length === 0
                         text: I18n.ta("activity_reply_to", [detail.entry.firstName]) + I18n.refresh
@@ -266,19 +272,19 @@ Rectangle {
                 Row {
                     spacing: 10
                     ActivityTag { source: detail.entry.source; label: detail.entry.sourceLabel }
-                    Text { anchors.verticalCenter: parent.verticalCenter; text: recordColumn.record.reference || ""; font: TextStyles.regular(12); color: Theme.textMuted }
+                    Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: recordColumn.record.reference || ""; font: TextStyles.regular(12); color: Theme.textMuted }
                 }
                 Column {
                     width: parent.width
                     spacing: 6
-                    Text { width: parent.width; text: recordColumn.record.title || ""; wrapMode: Text.Wrap; lineHeight: 1.3; font: TextStyles.bold(20); color: Theme.textPrimary }
-                    Text { width: parent.width; text: recordColumn.record.description || ""; wrapMode: Text.Wrap; lineHeight: 1.5; font: TextStyles.regular(14); color: Theme.textSecondary }
+                    Text { textFormat: Text.PlainText; width: parent.width; text: recordColumn.record.title || ""; wrapMode: Text.Wrap; lineHeight: 1.3; font: TextStyles.bold(20); color: Theme.textPrimary }
+                    Text { textFormat: Text.PlainText; width: parent.width; text: recordColumn.record.description || ""; wrapMode: Text.Wrap; lineHeight: 1.5; font: TextStyles.regular(14); color: Theme.textSecondary }
                 }
                 Row {
                     objectName: "activityRecordChange"
                     visible: !!recordColumn.record.hasChange
                     spacing: 8
-                    Text { anchors.verticalCenter: parent.verticalCenter; text: recordColumn.record.field || ""; font: TextStyles.regular(13); color: Theme.textMuted }
+                    Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: recordColumn.record.field || ""; font: TextStyles.regular(13); color: Theme.textMuted }
                     FeedChip { text: recordColumn.record.oldValue || ""; color: FeedColors.oldChip; textColor: FeedColors.oldChipText }
                     AppIcon { anchors.verticalCenter: parent.verticalCenter; width: 14; height: 14; name: "arrowRightIcon"; color: Theme.textMuted }
                     FeedChip { text: recordColumn.record.newValue || ""; color: FeedColors.newChip; textColor: FeedColors.newChipText }
@@ -294,8 +300,8 @@ Rectangle {
                             objectName: "activityFact"
                             width: (recordColumn.width - 24) / 2
                             spacing: 2
-                            Text { text: modelData.label; font: TextStyles.regular(12); color: Theme.textMuted }
-                            Text { width: parent.width; text: modelData.value; elide: Text.ElideRight; font: TextStyles.bold(14); color: Theme.textPrimary }
+                            Text { textFormat: Text.PlainText; text: modelData.label; font: TextStyles.regular(12); color: Theme.textMuted }
+                            Text { textFormat: Text.PlainText; width: parent.width; text: modelData.value; elide: Text.ElideRight; font: TextStyles.bold(14); color: Theme.textPrimary }
                         }
                     }
                 }

@@ -34,6 +34,7 @@ Rectangle {
                 x: 20; anchors.verticalCenter: parent.verticalCenter
                 Text { text: I18n.t("activity") + I18n.refresh; font: TextStyles.bold(20); color: Theme.textPrimary }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "activityCount"
                     readonly property int count: { page.controller.revision; return page.controller.unreadCountFor(0) }
                     text: (count < 1 ? I18n.t("notifications_all_caught_up") : I18n.ta("notifications_unread_count", [String(count)])) + I18n.refresh
@@ -116,6 +117,7 @@ Rectangle {
                                 spacing: 6
                                 Text {
                                     id: tabLabel
+                                    textFormat: Text.PlainText
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: I18n.t(page.tabKeys[tab.index]) + I18n.refresh
                                     font: tab.selected ? TextStyles.bold(14) : TextStyles.medium(14)
@@ -199,6 +201,7 @@ Rectangle {
                         visible: entries.length > 0
                         width: listColumn.width
                         Text {
+                            textFormat: Text.PlainText
                             leftPadding: 20; topPadding: 14; bottomPadding: 6
                             text: I18n.t(page.periodKeys[group.index]).toUpperCase() + I18n.refresh
                             font.family: TextStyles.bold(12).family; font.weight: Font.Bold; font.pixelSize: 12

@@ -35,6 +35,7 @@ Rectangle {
             width: parent.width; height: title.implicitHeight
             Text {
                 id: title
+                textFormat: Text.PlainText
                 objectName: "activityRowTitle"
                 width: parent.width - time.width - 8
                 text: row.entry.title; elide: Text.ElideRight; maximumLineCount: 1
@@ -43,6 +44,7 @@ Rectangle {
             }
             Text {
                 id: time
+                textFormat: Text.PlainText
                 anchors { right: parent.right; baseline: title.baseline }
                 text: row.entry.time
                 font: row.unread ? TextStyles.bold(12) : TextStyles.medium(12)
@@ -50,6 +52,7 @@ Rectangle {
             }
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: row.entry.subtitle; elide: Text.ElideRight; maximumLineCount: 1
             font: TextStyles.regular(13); color: Theme.textMuted
@@ -58,6 +61,7 @@ Rectangle {
             spacing: 8
             ActivityTag { source: row.entry.source; label: row.entry.sourceLabel }
             Text {
+                textFormat: Text.PlainText
                 visible: row.entry.count > 1
                 anchors.verticalCenter: parent.verticalCenter
                 text: "×" + row.entry.count

@@ -10,5 +10,5 @@ Rectangle {
     width: text.implicitWidth + 12; height: text.implicitHeight + 4
     radius: 5
     color: FeedColors.tagBackground(source)
-    Text { id: text; anchors.centerIn: parent; text: tag.label; font: TextStyles.bold(11); color: FeedColors.tagText(tag.source) }
+    Text { id: text; textFormat: Text.PlainText; anchors.centerIn: parent; text: tag.label; font: TextStyles.bold(11); color: FeedColors.tagText(tag.source) }
 }

@@ -14,6 +14,7 @@ Rectangle {
     color: selected ? FeedColors.pillStrong : FeedColors.pillSoft
     Text {
         id: number
+        textFormat: Text.PlainText
         objectName: "countPillText"
         anchors.centerIn: parent
         text: String(pill.count)

@@ -39,6 +39,7 @@ Rectangle {
             color: button.filled ? Theme.textOnAccent : Theme.textPrimary
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: button.label
             font: button.filled ? TextStyles.bold(14) : TextStyles.medium(button.large ? 14 : 13)

@@ -11,6 +11,7 @@ Rectangle {
     radius: 6
     Text {
         id: label
+        textFormat: Text.PlainText
         anchors { left: parent.left; right: parent.right; leftMargin: 8; rightMargin: 8; verticalCenter: parent.verticalCenter }
         text: chip.text; elide: Text.ElideRight; maximumLineCount: 1
         font: TextStyles.bold(13); color: chip.textColor

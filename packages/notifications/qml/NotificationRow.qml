@@ -72,6 +72,7 @@ Rectangle {
                     width: parent.width; height: Math.max(subject.height, time.height)
                     Text {
                         id: subject
+                        textFormat: Text.PlainText
                         objectName: "notificationSubject"
                         width: parent.width - time.width - 8
                         text: row.item.subject; wrapMode: Text.Wrap
@@ -80,6 +81,7 @@ Rectangle {
                     }
                     Text {
                         id: time
+                        textFormat: Text.PlainText
                         anchors { right: parent.right; baseline: subject.baseline }
                         text: row.item.time
                         font: row.unread ? TextStyles.bold(12) : TextStyles.medium(12)

@@ -41,6 +41,7 @@ Rectangle {
                 font: TextStyles.bold(26); color: Theme.textPrimary
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "notificationsCount"
                 readonly property int count: { page.controller.revision; return page.controller.unreadCountFor(-1) }
                 width: parent.width
@@ -104,6 +105,7 @@ Rectangle {
                         spacing: 6
                         Text {
                             id: label
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: (tabItem.modelData < 0 ? I18n.t("all_key") : page.controller.appLabel(tabItem.modelData)) + I18n.refresh
                             font: tabItem.selected ? TextStyles.bold(14) : TextStyles.medium(14)

@@ -31,6 +31,7 @@ Rectangle {
             }
         }
         Text {
+            textFormat: Text.PlainText
             text: badge.text
             font.family: "Inter"
             font.pixelSize: 11

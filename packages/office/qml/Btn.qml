@@ -36,6 +36,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
+            textFormat: Text.PlainText
             text: btn.label
             font.family: "Inter"
             font.pixelSize: btn.large ? 14.5 : 12.5

@@ -83,6 +83,7 @@ Item {
         opacity: face.person && face.person.idle ? 0.55 : 1
         visible: !photo.visible
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: face.person && face.person.initials ? face.person.initials : "?"
             color: OfficeKit.white

@@ -28,6 +28,7 @@ Column {
             AppIcon { anchors.fill: parent; name: "messageQuestion"; color: Theme.iconMuted }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "addContactTitle"
             anchors.centerIn: parent
             text: sheet.controller.title + I18n.refresh

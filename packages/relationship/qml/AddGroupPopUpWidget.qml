@@ -85,7 +85,7 @@ Item {
                                 name: choice.chosen ? "circleChecked" : "circleUnchecked"
                                 opacity: groupEditor.controller.visibilityEnabled ? 1 : 0.5
                             }
-                            Text { text: I18n.t(modelData.labelKey) + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk; anchors.verticalCenter: parent.verticalCenter }
+                            Text { textFormat: Text.PlainText; text: I18n.t(modelData.labelKey) + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk; anchors.verticalCenter: parent.verticalCenter }
                         }
                     }
                 }

@@ -29,7 +29,7 @@ Flickable {
         property var onTap: null
         width: parent.width
         spacing: ScreenUtil.h(6)
-        Text { text: I18n.t(pick.labelKey) + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textLabel }
+        Text { textFormat: Text.PlainText; text: I18n.t(pick.labelKey) + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textLabel }
         Rectangle {
             width: parent.width; height: ScreenUtil.h(46); radius: Theme.radiusL
             color: Theme.surface
@@ -38,6 +38,7 @@ Flickable {
             Accessible.name: I18n.t(pick.labelKey) + I18n.refresh
             Accessible.onPressAction: if (pick.onTap) pick.onTap()
             Text {
+                textFormat: Text.PlainText
                 x: ScreenUtil.w(14); width: parent.width - 2 * x
                 anchors.verticalCenter: parent.verticalCenter
                 elide: Text.ElideRight
@@ -48,6 +49,7 @@ Flickable {
             MouseArea { anchors.fill: parent; onClicked: if (pick.onTap) pick.onTap() }
         }
         Text {
+            textFormat: Text.PlainText
             visible: pick.error.length > 0
             text: I18n.t(pick.error) + I18n.refresh
             font: TextStyles.regular(Theme.fontSmall); color: Theme.danger
@@ -70,8 +72,8 @@ Flickable {
             }
             Column {
                 anchors.verticalCenter: parent.verticalCenter
-                Text { text: step.controller ? step.controller.name : ""; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textInk }
-                Text { visible: text.length > 0; text: step.controller ? step.controller.company : ""; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary }
+                Text { textFormat: Text.PlainText; text: step.controller ? step.controller.name : ""; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textInk }
+                Text { textFormat: Text.PlainText; visible: text.length > 0; text: step.controller ? step.controller.company : ""; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary }
             }
         }
         PickRow {

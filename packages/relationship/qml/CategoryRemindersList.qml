@@ -24,6 +24,7 @@ Column {
         width: list.width
         height: list.loading ? 0 : ScreenUtil.h(72)
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             visible: !list.loading
             text: I18n.t(list.emptyKey) + I18n.refresh

@@ -12,6 +12,7 @@ Column {
     property var onChosen: null
     spacing: 8
     Text {
+        textFormat: Text.PlainText
         visible: group.titleText.length > 0
         width: group.width; wrapMode: Text.Wrap
         text: group.titleText

@@ -33,6 +33,7 @@ Item {
                     AppIcon { anchors.centerIn: parent; name: "user"; width: 20; height: 20; color: Theme.textOnAccent }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "connectionName"
                     anchors.verticalCenter: parent.verticalCenter
                     text: details.name
@@ -71,8 +72,9 @@ Item {
                     }
                     Column {
                         x: 60; anchors.verticalCenter: parent.verticalCenter
-                        Text { text: I18n.t(modelData.labelKey) + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textSecondary }
+                        Text { textFormat: Text.PlainText; text: I18n.t(modelData.labelKey) + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textSecondary }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "connectionValue" + index
                             text: (modelData.kind === "connections"
                                    ? I18n.pluralOf("contacts_cardinal", modelData.count)

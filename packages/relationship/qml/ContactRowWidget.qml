@@ -30,12 +30,14 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: row.width - ScreenUtil.w(100)
             Text {
+                textFormat: Text.PlainText
                 objectName: "contactRowName"
                 width: parent.width; elide: Text.ElideRight
                 text: row.contact.name || "-"
                 font: TextStyles.medium(Theme.fontBody); color: Theme.textInk
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width; elide: Text.ElideRight
                 visible: text.length > 0
                 text: row.contact.jobTitle || row.contact.phone || ""

@@ -155,6 +155,7 @@ Item {
                             color: Theme.iconMuted
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: I18n.t(rowLoader.modelData.titleKey) + I18n.refresh
                             font: TextStyles.bold(rowLoader.modelData.kind === "section" ? Theme.fontSubtitle : Theme.fontBody)
@@ -167,6 +168,7 @@ Item {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.right: parent.right; anchors.rightMargin: ScreenUtil.w(16)
                         anchors.verticalCenter: parent.verticalCenter
                         text: rowLoader.modelData.count

@@ -15,8 +15,9 @@ Column {
         property string labelKey
         property string value
         spacing: 6
-        Text { text: I18n.t(labelKey) + ":" + I18n.refresh; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary }
+        Text { textFormat: Text.PlainText; text: I18n.t(labelKey) + ":" + I18n.refresh; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary }
         Text {
+            textFormat: Text.PlainText
             text: value.length > 0 ? value : I18n.t("not_available_key") + I18n.refresh
             opacity: value.length > 0 ? 1 : 0.5
             font: TextStyles.medium(Theme.fontBody); color: Theme.textInk

@@ -71,6 +71,7 @@ Item {
                         Accessible.checked: modelData.selected
                         Accessible.onPressAction: sheet.controller.toggleDay(index)
                         Text {
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: modelData.code
                             font: TextStyles.medium(Theme.fontBody)

@@ -33,6 +33,7 @@ Rectangle {
             }
             Text {
                 id: title
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: chip.group.title || ""
                 font: TextStyles.medium(Theme.fontBody)
@@ -40,6 +41,7 @@ Rectangle {
             }
         }
         Text {
+            textFormat: Text.PlainText
             visible: chip.nested
             anchors.verticalCenter: parent.verticalCenter
             rightPadding: 10

@@ -31,7 +31,7 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 10
             AppIcon { anchors.verticalCenter: parent.verticalCenter; width: 20; height: 20; name: option.checked ? "selectCircle" : "unselectCircle" }
-            Text { anchors.verticalCenter: parent.verticalCenter; text: option.title; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk }
+            Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: option.title; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk }
             AppIcon { anchors.verticalCenter: parent.verticalCenter; visible: !option.isPublic; width: 14; height: 14; name: "lock"; color: Theme.iconMuted }
         }
         MouseArea { anchors.fill: parent; onClicked: if (option.onTap) option.onTap() }

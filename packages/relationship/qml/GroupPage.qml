@@ -81,13 +81,13 @@ Item {
                                     anchors.verticalCenter: parent.verticalCenter
                                     Row {
                                         spacing: 6
-                                        Text { objectName: "groupTitle" + card.index; text: I18n.t(card.modelData.title) + I18n.refresh; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textInk }
+                                        Text { textFormat: Text.PlainText; objectName: "groupTitle" + card.index; text: I18n.t(card.modelData.title) + I18n.refresh; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textInk }
                                         AppIcon { visible: !card.modelData.isPublic; name: "lock"; width: 14; height: 14; color: Theme.textSecondary; anchors.verticalCenter: parent.verticalCenter }
                                     }
                                     Row {
                                         spacing: 4
                                         AppIcon { name: "twoPeople"; width: 14; height: 14; color: Theme.textSecondary }
-                                        Text { text: String(card.modelData.count); font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary }
+                                        Text { textFormat: Text.PlainText; text: String(card.modelData.count); font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary }
                                     }
                                 }
                                 AppIcon {
@@ -116,7 +116,7 @@ Item {
                                     required property var modelData
                                     required property int index
                                     width: parent.width; height: 32
-                                    Text { anchors.verticalCenter: parent.verticalCenter; text: modelData.title; font: TextStyles.medium(Theme.fontSubtitle); color: Theme.textInk }
+                                    Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: modelData.title; font: TextStyles.medium(Theme.fontSubtitle); color: Theme.textInk }
                                     Row {
                                         anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter
                                         spacing: 12

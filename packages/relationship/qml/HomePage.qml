@@ -98,8 +98,9 @@ Item {
             Row {
                 anchors.right: parent.right; anchors.rightMargin: 14; y: 12
                 spacing: 4
-                Text { objectName: "progressValue"; text: modelData.value; font: TextStyles.bold(Theme.fontHeading); color: Theme.textInk }
+                Text { textFormat: Text.PlainText; objectName: "progressValue"; text: modelData.value; font: TextStyles.bold(Theme.fontHeading); color: Theme.textInk }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "progressCount"
                     visible: modelData.count !== undefined
                     anchors.baseline: parent.children[0].baseline
@@ -108,6 +109,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 x: 14; anchors.bottom: parent.bottom; anchors.bottomMargin: 12
                 width: parent.width - 28; elide: Text.ElideRight
                 text: I18n.t(modelData.titleKey) + I18n.refresh
@@ -228,6 +230,7 @@ Item {
                     width: ScreenUtil.w(160); height: ScreenUtil.h(150)
                     radius: Theme.radiusL; color: Theme.surface; border.color: Theme.borderSoft
                     Text {
+                        textFormat: Text.PlainText
                         x: 12; y: 10
                         text: I18n.t(modelData.crm ? "crm" : "new_key") + I18n.refresh
                         font: TextStyles.medium(Theme.fontCaption); color: Theme.accentStrong
@@ -240,11 +243,13 @@ Item {
                         anchors.bottom: parent.bottom; anchors.bottomMargin: 12
                         x: 12; width: parent.width - 24
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width; elide: Text.ElideRight; horizontalAlignment: Text.AlignHCenter
                             text: (modelData.firstName || "-") + " " + (modelData.lastName || "")
                             font: TextStyles.medium(Theme.fontBody); color: Theme.textInk
                         }
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width; elide: Text.ElideRight; horizontalAlignment: Text.AlignHCenter
                             text: modelData.jobTitle.length > 0 ? modelData.jobTitle : I18n.t("no_company_info") + I18n.refresh
                             font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary

@@ -47,7 +47,7 @@ Flickable {
                 width: moreText.implicitWidth + 24; height: 32; radius: 16
                 color: Theme.transparent
                 border.color: Theme.borderChip
-                Text { id: moreText; anchors.centerIn: parent; text: "+" + list.hiddenCount; font: TextStyles.regular(Theme.fontBody); color: Theme.textInk }
+                Text { id: moreText; textFormat: Text.PlainText; anchors.centerIn: parent; text: "+" + list.hiddenCount; font: TextStyles.regular(Theme.fontBody); color: Theme.textInk }
             }
         }
     }

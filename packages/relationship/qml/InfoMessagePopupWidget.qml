@@ -56,6 +56,7 @@ BaseView {
                         AppIcon { id: picture; anchors.horizontalCenter: parent.horizontalCenter; width: Math.min(parent.width, 245); name: popup.picture }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "infoMessageTitle"
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
@@ -65,6 +66,7 @@ BaseView {
                         color: Theme.textPrimary
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "infoMessageDescription"
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter

@@ -22,6 +22,7 @@ Rectangle {
         spacing: 4
         AppIcon { anchors.horizontalCenter: parent.horizontalCenter; width: 18; height: 18; name: tile.item.icon || ""; color: tile.item.selected ? Theme.accentStrong : Theme.iconMuted }
         Text {
+            textFormat: Text.PlainText
             visible: (tile.item.subtitleKey || "").length > 0
             width: parent.width; horizontalAlignment: Text.AlignHCenter; elide: Text.ElideRight
             text: I18n.t(tile.item.subtitleKey || "") + I18n.refresh
@@ -29,6 +30,7 @@ Rectangle {
         }
         Text {
             id: valueText
+            textFormat: Text.PlainText
             objectName: "infoTileValue"
             width: parent.width; horizontalAlignment: Text.AlignHCenter; elide: Text.ElideRight
             text: (tile.item.value || "").length > 0 ? I18n.t(tile.item.value) + I18n.refresh : I18n.t(tile.item.placeholderKey || "") + I18n.refresh

@@ -16,8 +16,8 @@ Column {
     component Field: Column {
         property string labelKey
         property string value
-        Text { text: I18n.t(labelKey) + ":" + I18n.refresh; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary }
-        Text { visible: value.length > 0; text: value; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk }
+        Text { textFormat: Text.PlainText; text: I18n.t(labelKey) + ":" + I18n.refresh; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary }
+        Text { textFormat: Text.PlainText; visible: value.length > 0; text: value; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk }
     }
     component RelatedButton: ButtonWidget {
         mainAxisSize: "min"; buttonHeight: 30; fontSize: 13
@@ -25,6 +25,7 @@ Column {
     }
 
     Text {
+        textFormat: Text.PlainText
         width: details.width; horizontalAlignment: Text.AlignHCenter
         text: I18n.ta("lead_details_args", [details.lead.leadName ? details.lead.leadName : "nom"]) + I18n.refresh
         font: TextStyles.bold(Theme.fontTitle); color: Theme.textInk
@@ -41,8 +42,8 @@ Column {
                 delegate: Row {
                     required property var modelData
                     spacing: 6
-                    Text { text: I18n.t(modelData[0]) + " :" + I18n.refresh; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary }
-                    Text { text: modelData[1].length > 0 ? modelData[1] : I18n.t("not_available_key") + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk }
+                    Text { textFormat: Text.PlainText; text: I18n.t(modelData[0]) + " :" + I18n.refresh; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary }
+                    Text { textFormat: Text.PlainText; text: modelData[1].length > 0 ? modelData[1] : I18n.t("not_available_key") + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk }
                 }
             }
             Row {

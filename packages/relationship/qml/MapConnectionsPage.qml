@@ -102,6 +102,7 @@ Item {
                             GradientStop { position: 1; color: node.modelData.root ? Theme.warning : node.tint }
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: !node.modelData.root && node.modelData.hidden > 0
                                   ? "+" + node.modelData.hidden

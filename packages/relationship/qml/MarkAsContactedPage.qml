@@ -27,8 +27,9 @@ Item {
             UserAvatarWidget { size: 48; name: page.controller.contact.name || ""; photoUrl: page.controller.contact.photo || "" }
             Column {
                 anchors.verticalCenter: parent.verticalCenter
-                Text { text: page.controller.contact.name || ""; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textInk }
+                Text { textFormat: Text.PlainText; text: page.controller.contact.name || ""; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textInk }
                 Text {
+                    textFormat: Text.PlainText
                     visible: text.length > 0
                     text: [page.controller.contact.companyName, page.controller.contact.jobTitle].filter(function(s) { return s && s.length > 0 }).join(" · ")
                     font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary

@@ -29,6 +29,7 @@ Column {
             Accessible.name: I18n.t(modelData.titleKey) + I18n.refresh
             Accessible.onPressAction: menu.act(modelData.type)
             Text {
+                textFormat: Text.PlainText
                 x: 20; anchors.verticalCenter: parent.verticalCenter
                 text: I18n.t(modelData.titleKey) + I18n.refresh
                 font: TextStyles.regular(Theme.fontSubtitle)

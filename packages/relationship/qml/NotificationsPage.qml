@@ -46,7 +46,7 @@ Item {
                             width: label.implicitWidth + 24; height: 32; radius: 16
                             color: modelData.selected ? Theme.neutral : Theme.surface
                             border.width: modelData.selected ? 0 : 1; border.color: Theme.borderChip
-                            Text { id: label; anchors.centerIn: parent; text: I18n.t(modelData.titleKey) + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk }
+                            Text { id: label; textFormat: Text.PlainText; anchors.centerIn: parent; text: I18n.t(modelData.titleKey) + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk }
                         }
                     }
                 }
@@ -67,7 +67,7 @@ Item {
                 objectName: "notificationGroup" + index
                 width: column.width
                 Item { width: 1; height: 12 }
-                Text { objectName: "notificationGroupTitle" + group.index; text: I18n.t(group.modelData.title) + I18n.refresh; font: TextStyles.medium(Theme.fontTitle); color: Theme.textInk }
+                Text { textFormat: Text.PlainText; objectName: "notificationGroupTitle" + group.index; text: I18n.t(group.modelData.title) + I18n.refresh; font: TextStyles.medium(Theme.fontTitle); color: Theme.textInk }
                 Item { width: 1; height: 8 }
                 Repeater {
                     model: group.modelData.rows
@@ -93,10 +93,10 @@ Item {
                                     width: parent.width - 52
                                     Item {
                                         width: parent.width; height: titleText.height
-                                        Text { id: titleText; width: parent.width - time.width - 8; text: modelData.title; elide: Text.ElideRight; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textInk }
-                                        Text { id: time; anchors.right: parent.right; text: modelData.time; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary }
+                                        Text { id: titleText; textFormat: Text.PlainText; width: parent.width - time.width - 8; text: modelData.title; elide: Text.ElideRight; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textInk }
+                                        Text { id: time; textFormat: Text.PlainText; anchors.right: parent.right; text: modelData.time; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary }
                                     }
-                                    Text { width: parent.width; text: modelData.body; wrapMode: Text.Wrap; font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary }
+                                    Text { textFormat: Text.PlainText; width: parent.width; text: modelData.body; wrapMode: Text.Wrap; font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary }
                                 }
                             }
                             Item { width: 1; height: 12 }

@@ -78,6 +78,7 @@ BasePage {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 8
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "personalCardName"
                             width: parent.width
                             text: page.controller.person.fullName || ""
@@ -88,13 +89,13 @@ BasePage {
                             visible: (page.controller.person.companyName || "").length > 0
                             spacing: 8
                             AppIcon { name: "smsPosition"; width: 16; height: 16; color: Theme.textSecondary }
-                            Text { width: personText.width - 24; text: page.controller.person.companyName || ""; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk; wrapMode: Text.Wrap; maximumLineCount: 3; elide: Text.ElideRight }
+                            Text { textFormat: Text.PlainText; width: personText.width - 24; text: page.controller.person.companyName || ""; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk; wrapMode: Text.Wrap; maximumLineCount: 3; elide: Text.ElideRight }
                         }
                         Row {
                             visible: (page.controller.person.position || "").length > 0
                             spacing: 8
                             AppIcon { name: "building4"; width: 16; height: 16; color: Theme.textSecondary }
-                            Text { width: personText.width - 24; text: page.controller.person.position || ""; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk; wrapMode: Text.Wrap; maximumLineCount: 3; elide: Text.ElideRight }
+                            Text { textFormat: Text.PlainText; width: personText.width - 24; text: page.controller.person.position || ""; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk; wrapMode: Text.Wrap; maximumLineCount: 3; elide: Text.ElideRight }
                         }
                     }
                 }
@@ -172,8 +173,8 @@ BasePage {
                                 x: 12; y: 12
                                 width: parent.width - 64
                                 spacing: 2
-                                Text { text: I18n.t(modelData.label) + I18n.refresh; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary }
-                                Text { objectName: "infoValue" + index; width: parent.width; text: modelData.value; font: TextStyles.medium(Theme.fontSubtitle); color: Theme.textInk; wrapMode: Text.Wrap }
+                                Text { textFormat: Text.PlainText; text: I18n.t(modelData.label) + I18n.refresh; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary }
+                                Text { textFormat: Text.PlainText; objectName: "infoValue" + index; width: parent.width; text: modelData.value; font: TextStyles.medium(Theme.fontSubtitle); color: Theme.textInk; wrapMode: Text.Wrap }
                             }
                             BouncingWidget {
                                 objectName: "infoCopy" + index

@@ -48,8 +48,9 @@ Item {
                 UserAvatarWidget { size: 56; name: page.controller.contact.name || ""; photoUrl: page.controller.contact.photo || "" }
                 Column {
                     anchors.verticalCenter: parent.verticalCenter
-                    Text { objectName: "relationshipName"; text: page.controller.contact.name || ""; font: TextStyles.bold(Theme.fontTitle); color: Theme.textInk }
+                    Text { textFormat: Text.PlainText; objectName: "relationshipName"; text: page.controller.contact.name || ""; font: TextStyles.bold(Theme.fontTitle); color: Theme.textInk }
                     Text {
+                        textFormat: Text.PlainText
                         visible: text.length > 0
                         text: [page.controller.contact.jobTitle, page.controller.contact.companyName].filter(function(s) { return s && s.length > 0 }).join(" · ")
                         font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary
@@ -135,8 +136,8 @@ Item {
                     width: tabContent.width; height: 56; radius: Theme.radiusM; color: Theme.surfaceAlt
                     Column {
                         x: 12; anchors.verticalCenter: parent.verticalCenter
-                        Text { text: I18n.t(modelData.labelKey) + I18n.refresh; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary }
-                        Text { text: modelData.value; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk }
+                        Text { textFormat: Text.PlainText; text: I18n.t(modelData.labelKey) + I18n.refresh; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary }
+                        Text { textFormat: Text.PlainText; text: modelData.value; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk }
                     }
                 }
             }
@@ -180,9 +181,9 @@ Item {
                     objectName: "interactionRow" + index
                     width: tabContent.width; height: 48 + (msg.visible ? msg.height + 8 : 0)
                     AppIcon { x: 12; y: 14; width: 18; height: 18; name: modelData.icon; color: Theme.iconMuted }
-                    Text { x: 40; y: 12; text: I18n.t(modelData.titleKey) + I18n.refresh; font: TextStyles.medium(Theme.fontSubtitle); color: Theme.textInk }
-                    Text { anchors.right: parent.right; anchors.rightMargin: 12; y: 14; text: modelData.dateText; font: TextStyles.medium(Theme.fontBody); color: Theme.iconMuted }
-                    Text { id: msg; x: 40; y: 40; width: parent.width - 52; wrapMode: Text.Wrap; visible: modelData.message.length > 0; text: modelData.message; font: TextStyles.medium(Theme.fontBody); color: Theme.textMuted }
+                    Text { textFormat: Text.PlainText; x: 40; y: 12; text: I18n.t(modelData.titleKey) + I18n.refresh; font: TextStyles.medium(Theme.fontSubtitle); color: Theme.textInk }
+                    Text { textFormat: Text.PlainText; anchors.right: parent.right; anchors.rightMargin: 12; y: 14; text: modelData.dateText; font: TextStyles.medium(Theme.fontBody); color: Theme.iconMuted }
+                    Text { id: msg; textFormat: Text.PlainText; x: 40; y: 40; width: parent.width - 52; wrapMode: Text.Wrap; visible: modelData.message.length > 0; text: modelData.message; font: TextStyles.medium(Theme.fontBody); color: Theme.textMuted }
                 }
             }
         }

@@ -54,12 +54,14 @@ Column {
             width: options.width - 46
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 objectName: "reminderOptionsTitle"
                 text: I18n.t(options.titleKey) + I18n.refresh
                 font: TextStyles.bold(Theme.fontTitle)
                 color: Theme.textInk
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "reminderOptionsDescription"
                 width: parent.width; wrapMode: Text.Wrap
                 text: I18n.t(options.description) + I18n.refresh

@@ -32,6 +32,7 @@ Rectangle {
             width: parent.width; height: label.height
             Text { id: label; text: I18n.t("next_reminder") + I18n.refresh; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk }
             Text {
+                textFormat: Text.PlainText
                 objectName: "reminderStart"
                 anchors.right: parent.right
                 text: card.reminder.startText || ""
@@ -43,9 +44,10 @@ Rectangle {
             visible: (card.reminder.repetition || "").length > 0
             spacing: ScreenUtil.w(6)
             AppIcon { width: 14; height: 14; name: "repeat"; color: Theme.iconMuted }
-            Text { objectName: "reminderRepetition"; text: card.reminder.repetition || ""; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary }
+            Text { textFormat: Text.PlainText; objectName: "reminderRepetition"; text: card.reminder.repetition || ""; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary }
         }
         Text {
+            textFormat: Text.PlainText
             visible: text.length > 0
             width: parent.width; wrapMode: Text.Wrap
             text: card.reminder.message || ""

@@ -13,6 +13,7 @@ Item {
     property var onViewAll: null
     implicitHeight: ScreenUtil.h(48)
     Text {
+        textFormat: Text.PlainText
         anchors.verticalCenter: parent.verticalCenter
         x: ScreenUtil.w(20)
         text: header.titleText

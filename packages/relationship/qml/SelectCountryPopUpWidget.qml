@@ -50,8 +50,8 @@ Item {
                     x: ScreenUtil.w(8); anchors.verticalCenter: parent.verticalCenter
                     spacing: ScreenUtil.w(12)
                     AppIcon { anchors.verticalCenter: parent.verticalCenter; width: 24; height: 24; flag: true; name: modelData.flag || "" }
-                    Text { anchors.verticalCenter: parent.verticalCenter; text: modelData.title || ""; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk }
-                    Text { anchors.verticalCenter: parent.verticalCenter; text: "+" + (modelData.subtitle || ""); font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary }
+                    Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: modelData.title || ""; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk }
+                    Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: "+" + (modelData.subtitle || ""); font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary }
                 }
                 MouseArea { anchors.fill: parent; onClicked: { search.editor.focus = false; picker.controller.tap(index) } }
             }

@@ -33,7 +33,7 @@ Column {
             Accessible.role: Accessible.Button
             Accessible.name: I18n.t(modelData) + I18n.refresh
             Accessible.onPressAction: popup.chosen = index
-            Text { x: 20; anchors.verticalCenter: parent.verticalCenter; text: I18n.t(modelData) + I18n.refresh; font: TextStyles.medium(Theme.fontSubtitle); color: Theme.textInk }
+            Text { textFormat: Text.PlainText; x: 20; anchors.verticalCenter: parent.verticalCenter; text: I18n.t(modelData) + I18n.refresh; font: TextStyles.medium(Theme.fontSubtitle); color: Theme.textInk }
             MouseArea { anchors.fill: parent; onClicked: popup.chosen = index }
         }
     }

@@ -49,6 +49,7 @@ Item {
                 x: 12; anchors.verticalCenter: parent.verticalCenter; spacing: 8
                 UserAvatarWidget { size: 20; fontSize: 9; name: page.controller.contact.name || ""; photoUrl: page.controller.contact.photo || "" }
                 Text {
+                    textFormat: Text.PlainText
                     text: (page.controller.contact.firstName || "") + "  " + (page.controller.contact.lastName || "")
                     font: TextStyles.medium(Theme.fontBody); color: Theme.textInk
                 }
@@ -79,6 +80,7 @@ Item {
             spacing: 8
             AppIcon { width: 24; height: 24; name: "calendar"; color: Theme.textInk }
             Text {
+                textFormat: Text.PlainText
                 objectName: "nextReminderText"
                 anchors.verticalCenter: parent.verticalCenter
                 text: I18n.ta("your_next_reminder_value", [page.controller.nextReminderText]) + I18n.refresh

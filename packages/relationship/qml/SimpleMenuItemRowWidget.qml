@@ -36,11 +36,13 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
         Text {
+            textFormat: Text.PlainText
             text: row.titleText
             font: TextStyles.regular(Theme.fontSubtitle)
             color: row.danger ? Theme.alert : Theme.textInk
         }
         Text {
+            textFormat: Text.PlainText
             visible: row.descriptionText.length > 0
             width: parent.width; wrapMode: Text.Wrap
             text: row.descriptionText

@@ -34,6 +34,7 @@ Item {
                     color: Theme.divider
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "sortedListLetter"
                     x: ScreenUtil.w(16); anchors.verticalCenter: parent.verticalCenter
                     text: entry.modelData.tag || ""
@@ -56,6 +57,7 @@ Item {
         Repeater {
             model: sorted.letters
             delegate: Text {
+                textFormat: Text.PlainText
                 required property var modelData
                 width: ScreenUtil.w(16); height: 18
                 horizontalAlignment: Text.AlignHCenter
@@ -85,6 +87,7 @@ Item {
         width: 72; height: 72; radius: 6
         color: Theme.tourShade
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: drag.current >= 0 && drag.current < sorted.letters.length ? sorted.letters[drag.current].letter : ""
             font: TextStyles.medium(24); color: Theme.textOnAccent

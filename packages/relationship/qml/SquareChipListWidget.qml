@@ -14,6 +14,7 @@ Column {
     width: parent ? parent.width : 320
     spacing: 16
     Text {
+        textFormat: Text.PlainText
         visible: (grid.group.title || "").length > 0
         text: grid.group.title || ""
         font: TextStyles.bold(Theme.fontCaption); color: Theme.textInk

@@ -37,7 +37,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     radius: height / 2
                     color: Theme.transparent; border.width: 1; border.color: Theme.borderChip
-                    Text { id: tagTitle; objectName: "tagTitle" + index; anchors.centerIn: parent; width: Math.min(implicitWidth, parent.width - 28); elide: Text.ElideRight; text: modelData.title; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk }
+                    Text { id: tagTitle; textFormat: Text.PlainText; objectName: "tagTitle" + index; anchors.centerIn: parent; width: Math.min(implicitWidth, parent.width - 28); elide: Text.ElideRight; text: modelData.title; font: TextStyles.medium(Theme.fontBody); color: Theme.textInk }
                 }
                 Row {
                     anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter

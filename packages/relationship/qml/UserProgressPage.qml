@@ -56,6 +56,7 @@ BasePage {
                         Column {
                             anchors.centerIn: parent
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "progressRingTotal"
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 text: page.controller.relationships.length > 0 ? Math.round(page.controller.relationships[0].value) : ""
@@ -81,6 +82,7 @@ BasePage {
                                 spacing: 8
                                 Rectangle { width: 10; height: 10; radius: 5; anchors.verticalCenter: parent.verticalCenter; color: modelData.color }
                                 Text {
+                                    textFormat: Text.PlainText
                                     objectName: "progressLegendText"
                                     text: I18n.t(modelData.labelKey) + " (" + Math.round(modelData.value) + ")" + I18n.refresh
                                     font: TextStyles.medium(Theme.fontBody); color: Theme.textInk
@@ -120,9 +122,9 @@ BasePage {
                             Row {
                                 spacing: 6
                                 AppIcon { width: 18; height: 18; name: modelData.icon; color: Theme.accentStrong }
-                                Text { text: I18n.pluralOf(modelData.label, modelData.value) + I18n.refresh; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textInk }
+                                Text { textFormat: Text.PlainText; text: I18n.pluralOf(modelData.label, modelData.value) + I18n.refresh; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textInk }
                             }
-                            Text { text: I18n.t(modelData.caption) + I18n.refresh; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary }
+                            Text { textFormat: Text.PlainText; text: I18n.t(modelData.caption) + I18n.refresh; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary }
                         }
                     }
                 }
@@ -137,8 +139,8 @@ BasePage {
                         objectName: "weeklyChart" + index
                         width: column.width; height: title.height + period.height + chart.height + 40
                         radius: Theme.radiusL; color: Theme.surface
-                        Text { id: title; x: 16; y: 14; text: I18n.t(card.modelData.key || "") + I18n.refresh; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textInk }
-                        Text { id: period; x: 16; anchors.top: title.bottom; anchors.topMargin: 2; text: card.modelData.weekLabel || ""; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary }
+                        Text { id: title; textFormat: Text.PlainText; x: 16; y: 14; text: I18n.t(card.modelData.key || "") + I18n.refresh; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textInk }
+                        Text { id: period; textFormat: Text.PlainText; x: 16; anchors.top: title.bottom; anchors.topMargin: 2; text: card.modelData.weekLabel || ""; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary }
                         ChartView {
                             id: chart
                             anchors.top: period.bottom; anchors.topMargin: 8

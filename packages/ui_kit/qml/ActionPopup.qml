@@ -34,6 +34,7 @@ Item {
         }
         Item { width: 1; height: popup.iconName.length > 0 ? 12 : 0 }
         Text {
+            textFormat: Text.PlainText
             objectName: "actionTitle"
             width: parent.width; text: I18n.t(popup.title) + I18n.refresh; font: TextStyles.black(22); color: Theme.textPrimary
             horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap

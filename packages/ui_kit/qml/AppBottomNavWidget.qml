@@ -122,10 +122,11 @@ Item {
                                         x: parent.width + 9 - width; y: -6
                                         radius: Theme.radiusPill; color: Theme.danger; border.width: 1.5; border.color: Theme.surface
                                         scale: bar.badgeScale
-                                        Text { id: badgeText; objectName: "bottomNavBadgeText"; anchors.centerIn: parent; text: parent.label; font: TextStyles.bold(10); color: Theme.textOnAccent }
+                                        Text { id: badgeText; textFormat: Text.PlainText; objectName: "bottomNavBadgeText"; anchors.centerIn: parent; text: parent.label; font: TextStyles.bold(10); color: Theme.textOnAccent }
                                     }
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     objectName: "bottomNavLabel"
                                     visible: tab.selected
                                     anchors.verticalCenter: parent.verticalCenter

@@ -43,6 +43,7 @@ Item {
                 MouseArea { anchors.fill: parent; onClicked: Router.pop() }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "sheetTitle"
                 visible: sheet.titleKey.length > 0
                 anchors.centerIn: parent

@@ -67,6 +67,7 @@ BouncingWidget {
                 height: box.height - ScreenUtil.h(10)
                 Text {
                     id: label
+                    textFormat: Text.PlainText
                     objectName: "buttonText"
                     x: button.labelGap
                     width: parent.width - 2 * button.labelGap

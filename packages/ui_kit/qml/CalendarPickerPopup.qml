@@ -57,12 +57,12 @@ Popup {
 
     contentItem: Column {
         spacing: Theme.spacingSm
-        Text { visible: picker.titleKey.length > 0; text: I18n.t(picker.titleKey) + I18n.refresh; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textPrimary }
+        Text { textFormat: Text.PlainText; visible: picker.titleKey.length > 0; text: I18n.t(picker.titleKey) + I18n.refresh; font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textPrimary }
         Row {
             width: parent.width
             Text { objectName: "calendarPrev"; text: "‹"; font: TextStyles.bold(22); width: 30
                    MouseArea { anchors.fill: parent; onClicked: { if (picker.shownMonth === 0) { picker.shownMonth = 11; picker.shownYear-- } else picker.shownMonth-- } } }
-            Text { objectName: "calendarMonth"; width: parent.width - 60; horizontalAlignment: Text.AlignHCenter
+            Text { textFormat: Text.PlainText; objectName: "calendarMonth"; width: parent.width - 60; horizontalAlignment: Text.AlignHCenter
                    text: Qt.locale(I18n.language).standaloneMonthName(picker.shownMonth) + " " + picker.shownYear + I18n.refresh
                    font: TextStyles.medium(Theme.fontBodyLarge); color: Theme.textPrimary }
             Text { objectName: "calendarNext"; text: "›"; font: TextStyles.bold(22); width: 30; horizontalAlignment: Text.AlignRight
@@ -86,6 +86,7 @@ Popup {
                 color: chosen ? Theme.accent : Theme.transparent
                 opacity: model.month === grid.month ? 1 : 0.35
                 Text {
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: parent.model.day
                     font: TextStyles.medium(Theme.fontBody)

@@ -60,6 +60,7 @@ Item {
                             AppIcon { anchors.fill: parent; flag: true; round: true; name: modelData.flag }
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: I18n.t(modelData.name) + I18n.refresh; font: TextStyles.bold(Theme.fontBody); color: Theme.textPrimary
                         }

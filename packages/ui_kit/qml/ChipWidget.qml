@@ -47,6 +47,7 @@ Item {
                 name: chipItem.selected ? "selectCircle" : "unselectCircle"
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "chipText"
                 anchors.verticalCenter: parent.verticalCenter
                 text: I18n.t(chipItem.chip.textKey || "") + I18n.refresh

@@ -76,6 +76,7 @@ Item {
         }
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "scannerNotice"
         visible: scanner.notice.length > 0
         anchors.bottom: box.bottom; anchors.bottomMargin: 12

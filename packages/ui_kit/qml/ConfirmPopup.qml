@@ -71,6 +71,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "confirmTitle"
                 Accessible.role: Accessible.StaticText; Accessible.name: text
                 width: parent.width; text: popup.title; font: TextStyles.bold(Theme.fontTitle); color: Theme.textPrimary
@@ -78,6 +79,7 @@ Item {
             }
             Item { width: 1; height: 8 }
             Text {
+                textFormat: Text.PlainText
                 objectName: "confirmDescription"
                 Accessible.role: Accessible.StaticText; Accessible.name: text
                 width: parent.width; text: popup.description; font: TextStyles.regular(Theme.fontBodyLarge); color: Theme.textSecondary
@@ -103,6 +105,7 @@ Item {
             }
             Item { width: 1; height: popup.secondaryLabel.length > 0 ? 8 : 0 }
             Text {
+                textFormat: Text.PlainText
                 objectName: "secondaryAction"
                 visible: popup.secondaryLabel.length > 0
                 anchors.horizontalCenter: parent.horizontalCenter

@@ -19,7 +19,7 @@ Row {
         width: row.width - 80 - row.spacing
         anchors.verticalCenter: parent.verticalCenter
         spacing: 6
-        Text { objectName: "currentUserName"; width: parent.width; text: row.item.fullName || ""; font: TextStyles.bold(Theme.fontHeading); color: Theme.textPrimary; elide: Text.ElideRight }
-        Text { objectName: "currentUserEmail"; width: parent.width; text: row.item.email || ""; font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary; elide: Text.ElideRight }
+        Text { textFormat: Text.PlainText; objectName: "currentUserName"; width: parent.width; text: row.item.fullName || ""; font: TextStyles.bold(Theme.fontHeading); color: Theme.textPrimary; elide: Text.ElideRight }
+        Text { textFormat: Text.PlainText; objectName: "currentUserEmail"; width: parent.width; text: row.item.email || ""; font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary; elide: Text.ElideRight }
     }
 }

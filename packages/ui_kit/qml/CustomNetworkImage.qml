@@ -1,8 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import Tarvo.UiKit
-// One picture by address: an asset of the application, a file on this device, or a picture from
-// the network (disk-cached); a spinner on a light indigo box while it loads, and the placeholder
+// One picture by address: an asset of the application, or through the kit's picture loader a
+// picture from the web (https; disk-cached) or a temporary file the program wrote itself (any
+// other path or scheme is refused there and shows the placeholder); a spinner on a light indigo box while it loads, and the placeholder
 // (or the profile-picture placeholder) when there is nothing to show or loading fails.
 Item {
     id: root
@@ -15,7 +16,6 @@ Item {
     clip: true
 
     readonly property bool isAsset: imageUrl.length > 0 && imageUrl.indexOf("http") < 0 && !imageUrl.startsWith("/")
-    readonly property bool isLocal: imageUrl.length > 0 && imageUrl.indexOf("http") < 0 && imageUrl.startsWith("/")
     readonly property bool failed: imageUrl.length === 0 || picture.status === Image.Error
     readonly property bool loading: picture.status === Image.Loading
 
@@ -28,7 +28,6 @@ Item {
         sourceSize: Qt.size(Math.ceil(root.width), Math.ceil(root.height))
         source: root.imageUrl.length === 0 ? ""
               : root.isAsset ? "qrc:/" + root.imageUrl
-              : root.isLocal ? "file://" + root.imageUrl
               : "image://netimage/" + encodeURIComponent(root.imageUrl)
         visible: status === Image.Ready
     }

@@ -59,9 +59,9 @@ Item {
                             id: content
                             x: 10; anchors.verticalCenter: parent.verticalCenter; spacing: Theme.spacingSm
                             AppIcon { width: 16; height: 16; name: modelData.icon || ""; color: modelData.destructive ? Theme.danger : Theme.textSecondary }
-                            Text { text: modelData.label || ""; font: TextStyles.regular(Theme.fontBody); color: modelData.destructive ? Theme.danger : Theme.textPrimary }
+                            Text { textFormat: Text.PlainText; text: modelData.label || ""; font: TextStyles.regular(Theme.fontBody); color: modelData.destructive ? Theme.danger : Theme.textPrimary }
                             Item { width: modelData.shortcut ? 24 : 0; height: 1 }
-                            Text { visible: !!modelData.shortcut; text: (modelData.shortcut || "").toUpperCase(); font: TextStyles.regular(Theme.fontSmall); color: Theme.iconMuted }
+                            Text { textFormat: Text.PlainText; visible: !!modelData.shortcut; text: (modelData.shortcut || "").toUpperCase(); font: TextStyles.regular(Theme.fontSmall); color: Theme.iconMuted }
                             Component.onCompleted: rows.widest = Math.max(rows.widest, content.implicitWidth + 20)
                         }
                         MouseArea { anchors.fill: parent; onClicked: menu.choose(modelData.value) }

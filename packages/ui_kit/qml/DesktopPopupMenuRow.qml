@@ -33,6 +33,7 @@ Rectangle {
         AppIcon { anchors.centerIn: parent; width: 18; height: 18; name: row.item && row.item.leading ? row.item.leading : ""; color: Theme.textSecondary }
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "popupMenuRowLabel"
         visible: !row.divider
         anchors.left: row.header ? parent.left : lead.right; anchors.leftMargin: 10

@@ -68,6 +68,7 @@ Column {
     Component.onDestruction: pending.stop()
 
     Text {
+        textFormat: Text.PlainText
         objectName: "editTextLabel"
         visible: field.labelKey.length > 0
         text: I18n.t(field.labelKey) + I18n.refresh
@@ -137,6 +138,7 @@ Column {
                         flickableDirection: Flickable.VerticalFlick
                         TextEdit {
                             id: area
+                            textFormat: TextEdit.PlainText
                             objectName: "editTextArea"
                             width: areaFlick.width
                             text: field.multiLine ? field.text : ""
@@ -152,6 +154,7 @@ Column {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "editTextHint"
                         visible: field.editor.text.length === 0
                         y: field.multiLine ? ScreenUtil.h(12) : (parent.height - height) / 2
@@ -222,6 +225,7 @@ Column {
         }
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "editTextSubLine"
         visible: field.hintSubText.length > 0
         width: field.width; topPadding: 4

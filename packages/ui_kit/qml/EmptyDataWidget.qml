@@ -15,6 +15,7 @@ Column {
     spacing: Theme.spacingS
     AppIcon { anchors.horizontalCenter: parent.horizontalCenter; width: 48; height: 48; name: empty.iconName; color: empty.color }
     Text {
+        textFormat: Text.PlainText
         objectName: "emptyDataText"
         Accessible.role: Accessible.StaticText; Accessible.name: text;
         anchors.horizontalCenter: parent.horizontalCenter

@@ -23,6 +23,7 @@ Item {
         spacing: 6
         AppIcon { id: sign; name: "warning"; width: 14; height: 14; anchors.verticalCenter: parent.verticalCenter }
         Text {
+            textFormat: Text.PlainText
             objectName: "errorFieldText"
             Accessible.role: Accessible.AlertMessage
             Accessible.name: alert.text

@@ -9,6 +9,7 @@ Row {
     property real badgeScale: 1
     spacing: 7
     Text {
+        textFormat: Text.PlainText
         objectName: "filterTabLabel"
         anchors.verticalCenter: parent.verticalCenter
         text: tab.label
@@ -22,6 +23,6 @@ Row {
         width: countText.width + 14; height: countText.height + 2; radius: 9
         color: tab.selected ? Theme.accentFilter : Theme.surfaceFilterRest
         scale: tab.badgeScale
-        Text { id: countText; anchors.centerIn: parent; text: String(tab.count); font: TextStyles.bold(Theme.fontCaption); color: tab.selected ? Theme.accentDeep : Theme.textMuted }
+        Text { id: countText; textFormat: Text.PlainText; anchors.centerIn: parent; text: String(tab.count); font: TextStyles.bold(Theme.fontCaption); color: tab.selected ? Theme.accentDeep : Theme.textMuted }
     }
 }

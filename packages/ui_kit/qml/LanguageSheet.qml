@@ -63,6 +63,7 @@ Item {
                     color: modelData[0] === sheet.currentLanguageCode ? Theme.accent : Theme.inactive
                 }
                 Text {
+                    textFormat: Text.PlainText
                     x: 48; anchors.verticalCenter: parent.verticalCenter
                     text: I18n.t(modelData[1]) + I18n.refresh; font: TextStyles.medium(Theme.fontSubtitle); color: Theme.accent
                 }

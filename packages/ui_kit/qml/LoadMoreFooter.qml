@@ -45,8 +45,9 @@ Item {
         }
         Column {
             anchors.verticalCenter: parent.verticalCenter
-            Text { objectName: "loadMoreText"; text: footer.textKey ? I18n.t(footer.textKey) + I18n.refresh : ""; font: TextStyles.regular(Theme.fontBody); color: Theme.textQuiet }
+            Text { textFormat: Text.PlainText; objectName: "loadMoreText"; text: footer.textKey ? I18n.t(footer.textKey) + I18n.refresh : ""; font: TextStyles.regular(Theme.fontBody); color: Theme.textQuiet }
             Text {
+                textFormat: Text.PlainText
                 objectName: "loadMoreMessage"
                 visible: !isNaN(footer.lastLoaded.getTime())
                 text: visible ? I18n.ta("last_updated", [Qt.formatTime(footer.lastLoaded, "hh:mm")]) + I18n.refresh : ""

@@ -61,6 +61,7 @@ BaseView {
                     }
                     Item { width: 1; height: ScreenUtil.h(12) }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "messagePopupTitle"
                         Accessible.role: Accessible.StaticText; Accessible.name: text
                         width: parent.width
@@ -71,6 +72,7 @@ BaseView {
                     }
                     Item { visible: popup.description.length > 0; width: 1; height: ScreenUtil.h(16) }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "messagePopupDescription"
                         Accessible.role: Accessible.StaticText; Accessible.name: text
                         visible: popup.description.length > 0

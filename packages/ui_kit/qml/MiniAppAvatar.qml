@@ -9,5 +9,5 @@ Rectangle {
     width: ScreenUtil.r(size); height: width
     radius: square ? ScreenUtil.r(12) : width / 2
     color: backgroundColor
-    Text { anchors.centerIn: parent; text: parent.text; color: Theme.textOnAccent; font: TextStyles.black(parent.fontSize) }
+    Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: parent.text; color: Theme.textOnAccent; font: TextStyles.black(parent.fontSize) }
 }

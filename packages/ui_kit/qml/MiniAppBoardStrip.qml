@@ -35,11 +35,13 @@ Item {
         }
     }
     Text {
+        textFormat: Text.PlainText
         id: label; objectName: "boardStripTitle"
         anchors.left: segments.right; anchors.leftMargin: ScreenUtil.r(12); anchors.verticalCenter: parent.verticalCenter
         text: strip.columnTitles[strip.currentIndex] || ""; font: MiniAppText.small(700); color: Theme.textTitle
     }
     Text {
+        textFormat: Text.PlainText
         id: pos; objectName: "boardStripPosition"
         anchors.left: label.right; anchors.leftMargin: ScreenUtil.r(6); anchors.verticalCenter: parent.verticalCenter
         text: (strip.currentIndex + 1) + "/" + strip.columnTitles.length; font: MiniAppText.tiny(500); color: MiniAppText.grey

@@ -19,6 +19,6 @@ Rectangle {
         Item { visible: chip.dot; width: ScreenUtil.r(5); height: 1 }
         AppIcon { visible: chip.icon.length > 0; width: ScreenUtil.r(14); height: width; name: chip.icon; color: chip.tint.foreground; anchors.verticalCenter: parent.verticalCenter }
         Item { visible: chip.icon.length > 0; width: ScreenUtil.r(5); height: 1 }
-        Text { objectName: "miniAppChipLabel"; text: chip.label; font: MiniAppText.tiny(); color: chip.tint.foreground }
+        Text { textFormat: Text.PlainText; objectName: "miniAppChipLabel"; text: chip.label; font: MiniAppText.tiny(); color: chip.tint.foreground }
     }
 }

@@ -10,6 +10,7 @@ Rectangle {
     color: Theme.surface
     AppNavBarBackButton { id: back; x: ScreenUtil.r(16); y: bar.topInset + (ScreenUtil.r(56) - height) / 2; onBack: bar.backCallback }
     Text {
+        textFormat: Text.PlainText
         objectName: "miniAppDetailTitle"
         anchors.left: back.right; anchors.leftMargin: ScreenUtil.r(12); anchors.right: parent.right; anchors.rightMargin: ScreenUtil.r(16)
         y: bar.topInset + (ScreenUtil.r(56) - height) / 2

@@ -6,6 +6,7 @@ Rectangle {
     implicitHeight: ScreenUtil.r(36)
     color: MiniAppText.groupFill
     Text {
+        textFormat: Text.PlainText
         x: ScreenUtil.r(14); anchors.verticalCenter: parent.verticalCenter
         Accessible.role: Accessible.Heading; Accessible.name: text
         text: parent.label; font: MiniAppText.groupLabel(); color: Theme.textTag

@@ -24,6 +24,7 @@ Rectangle {
             AppIcon { anchors.centerIn: parent; width: parent.width * 0.6; height: width; name: bar.appIcon }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "miniAppNavBarTitle"
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - x - actionRow.width - close.width - 2 * parent.spacing

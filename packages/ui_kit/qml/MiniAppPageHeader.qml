@@ -17,9 +17,10 @@ Item {
         id: texts
         x: back.visible ? back.width : 0
         width: root.width - x - actionRow.width - (actionRow.width > 0 ? ScreenUtil.r(8) : 0)
-        Text { objectName: "miniAppPageTitle"; Accessible.role: Accessible.Heading; Accessible.name: text; width: parent.width; text: root.title; font: MiniAppText.title(); color: MiniAppText.dark; lineHeight: 1.2; elide: Text.ElideRight }
+        Text { textFormat: Text.PlainText; objectName: "miniAppPageTitle"; Accessible.role: Accessible.Heading; Accessible.name: text; width: parent.width; text: root.title; font: MiniAppText.title(); color: MiniAppText.dark; lineHeight: 1.2; elide: Text.ElideRight }
         Item { visible: sub.visible; width: 1; height: ScreenUtil.r(4) }
         Text {
+            textFormat: Text.PlainText
             id: sub; objectName: "miniAppPageSubtitle"
             Accessible.role: Accessible.StaticText; Accessible.name: text;
             width: parent.width

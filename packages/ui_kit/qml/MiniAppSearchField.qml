@@ -23,7 +23,7 @@ Rectangle {
         onTextEdited: if (root.changeCallback) root.changeCallback(text)
         onAccepted: root.searchSubmitted(text)
         Component.onCompleted: if (root.autofocus) forceActiveFocus()
-        Text { visible: input.text.length === 0; text: root.hint; font: TextStyles.regular(Theme.fontBodyLarge); color: MiniAppText.grey; anchors.verticalCenter: parent.verticalCenter }
+        Text { textFormat: Text.PlainText; visible: input.text.length === 0; text: root.hint; font: TextStyles.regular(Theme.fontBodyLarge); color: MiniAppText.grey; anchors.verticalCenter: parent.verticalCenter }
     }
     Item {
         id: clear; objectName: "miniAppSearchClear"

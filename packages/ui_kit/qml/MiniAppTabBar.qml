@@ -62,6 +62,7 @@ Rectangle {
                         y: (tab.height - height) / 2
                         spacing: 7
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "miniAppTabLabel"
                             text: tab.tabData.label
                             font: TextStyles.weighted(tab.selected ? 700 : 500, bar.fontSize)
@@ -74,7 +75,7 @@ Rectangle {
                             width: countText.implicitWidth + 14; height: countText.implicitHeight + 2
                             radius: 9
                             color: tab.selected ? Theme.accentTab : Theme.surfaceTabRest
-                            Text { id: countText; anchors.centerIn: parent; text: tab.tabData.count === undefined ? "" : String(tab.tabData.count)
+                            Text { id: countText; textFormat: Text.PlainText; anchors.centerIn: parent; text: tab.tabData.count === undefined ? "" : String(tab.tabData.count)
                                    font: TextStyles.black(Theme.fontCaption); color: tab.selected ? Theme.accentDeep : Theme.textBody }
                         }
                     }

@@ -10,6 +10,6 @@ Rectangle {
     property real cornerRadius: 12
     width: ScreenUtil.r(size); height: width; radius: ScreenUtil.r(cornerRadius)
     color: tint.background
-    Text { objectName: "tintedIconText"; visible: root.text.length > 0; anchors.centerIn: parent; text: root.text; font: TextStyles.black(Theme.fontSmall); color: root.tint.foreground }
+    Text { textFormat: Text.PlainText; objectName: "tintedIconText"; visible: root.text.length > 0; anchors.centerIn: parent; text: root.text; font: TextStyles.black(Theme.fontSmall); color: root.tint.foreground }
     AppIcon { objectName: "tintedIconIcon"; visible: root.text.length === 0; anchors.centerIn: parent; width: root.width / 2; height: width; name: root.icon; color: root.tint.foreground }
 }

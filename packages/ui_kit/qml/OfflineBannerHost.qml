@@ -55,6 +55,7 @@ Item {
                     anchors.bottom: parent.bottom
                     width: parent.width; height: 32
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "offlineBannerText"
                         anchors.centerIn: parent
                         text: I18n.t(host.offline ? "you_are_offline" : "online") + I18n.refresh

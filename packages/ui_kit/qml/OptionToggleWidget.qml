@@ -50,8 +50,9 @@ Item {
         y: ScreenUtil.h(12)
         width: row.width - sw.width - 12
         spacing: ScreenUtil.h(4)
-        Text { objectName: "optionToggleTitle"; width: parent.width; text: FormKit.filterTitle(row.toggle.type) + I18n.refresh; font: TextStyles.bold(Theme.fontSubtitle); color: row.textColor; wrapMode: Text.Wrap }
+        Text { textFormat: Text.PlainText; objectName: "optionToggleTitle"; width: parent.width; text: FormKit.filterTitle(row.toggle.type) + I18n.refresh; font: TextStyles.bold(Theme.fontSubtitle); color: row.textColor; wrapMode: Text.Wrap }
         Text {
+            textFormat: Text.PlainText
             objectName: "optionToggleExplanation"
             visible: row.explanation.length > 0
             width: parent.width

@@ -41,6 +41,7 @@ Item {
             x: ScreenUtil.h(16); y: ScreenUtil.h(16)
             width: card.width - 2 * x
             Text {
+                textFormat: Text.PlainText
                 objectName: "optionsListCaption"
                 visible: (options.list.captionKey || "").length > 0
                 text: visible ? I18n.t(options.list.captionKey) + I18n.refresh : ""

@@ -64,6 +64,7 @@ Column {
             border.width: Math.max(1, ScreenUtil.h(1)); border.color: widget.hasFocus ? Theme.accent : Theme.borderRest
             Text {
                 id: prefix
+                textFormat: Text.PlainText
                 objectName: "phonePrefix"
                 x: ScreenUtil.h(16); anchors.verticalCenter: parent.verticalCenter
                 text: widget.phone ? widget.phone.prefix : "+ "

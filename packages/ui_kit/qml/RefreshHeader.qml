@@ -39,8 +39,8 @@ Item {
         }
         Column {
             anchors.verticalCenter: parent.verticalCenter
-            Text { objectName: "refreshText"; text: I18n.t(header.textKey) + I18n.refresh; font: TextStyles.regular(Theme.fontBody); color: Theme.textMuted }
-            Text { visible: header.message.length > 0; text: I18n.ta("last_updated", [header.message]) + I18n.refresh; font: TextStyles.regular(Theme.fontCaption); color: Theme.textMuted }
+            Text { textFormat: Text.PlainText; objectName: "refreshText"; text: I18n.t(header.textKey) + I18n.refresh; font: TextStyles.regular(Theme.fontBody); color: Theme.textMuted }
+            Text { textFormat: Text.PlainText; visible: header.message.length > 0; text: I18n.ta("last_updated", [header.message]) + I18n.refresh; font: TextStyles.regular(Theme.fontCaption); color: Theme.textMuted }
         }
     }
 }

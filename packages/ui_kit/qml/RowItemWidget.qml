@@ -31,6 +31,7 @@ BouncingWidget {
         }
         Text {
             id: title
+            textFormat: Text.PlainText
             objectName: "rowItemTitle"
             x: icon.width + (icon.visible ? 8 : 0)
             width: row.width - x - right.width - 8
@@ -49,6 +50,7 @@ BouncingWidget {
                 onChanged: function(v) { row.setting.switchValue = v }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "rowItemValue"
                 visible: !row.hasSwitch && (row.setting.valueKey || "").length > 0
                 text: visible ? I18n.t(row.setting.valueKey) + I18n.refresh : ""

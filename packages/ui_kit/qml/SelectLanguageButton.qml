@@ -17,6 +17,7 @@ BouncingWidget {
         radius: height / 2; color: Theme.shadow
         Text {
             id: code
+            textFormat: Text.PlainText
             objectName: "selectLanguageCode"
             anchors.centerIn: parent
             text: button.languageCode.toUpperCase(); font: TextStyles.medium(Theme.fontBody); color: Theme.textInk

@@ -42,6 +42,7 @@ Rectangle {
     }
     Text {
         id: title
+        textFormat: Text.PlainText
         objectName: "navBarTitle"
         Accessible.role: Accessible.Heading; Accessible.name: text
         visible: bar.titleKey.length > 0

@@ -16,9 +16,9 @@ Column {
     width: parent ? parent.width : 300
     Loader { visible: step.topComponent !== null; sourceComponent: step.topComponent; y: 8 }
     Item { visible: step.topComponent !== null; width: 1; height: 16 }
-    Text { objectName: "targetTitle"; visible: step.titleKey.length > 0; width: parent.width; wrapMode: Text.Wrap; text: I18n.t(step.titleKey) + I18n.refresh; font: TextStyles.bold(Theme.fontHeading); color: Theme.textOnAccent }
+    Text { textFormat: Text.PlainText; objectName: "targetTitle"; visible: step.titleKey.length > 0; width: parent.width; wrapMode: Text.Wrap; text: I18n.t(step.titleKey) + I18n.refresh; font: TextStyles.bold(Theme.fontHeading); color: Theme.textOnAccent }
     Item { visible: step.titleKey.length > 0 && step.descriptionKey.length > 0; width: 1; height: 10 }
-    Text { objectName: "targetDescription"; visible: step.descriptionKey.length > 0; width: parent.width; wrapMode: Text.Wrap; text: I18n.t(step.descriptionKey) + I18n.refresh; font: TextStyles.medium(Theme.fontSubtitle); color: Theme.textOnAccent }
+    Text { textFormat: Text.PlainText; objectName: "targetDescription"; visible: step.descriptionKey.length > 0; width: parent.width; wrapMode: Text.Wrap; text: I18n.t(step.descriptionKey) + I18n.refresh; font: TextStyles.medium(Theme.fontSubtitle); color: Theme.textOnAccent }
     Item { visible: step.showRestart && (step.titleKey.length > 0 || step.descriptionKey.length > 0); width: 1; height: 18 }
     Row {
         visible: step.showRestart; spacing: Theme.spacingXs

@@ -24,6 +24,7 @@ Item {
     function pressRight() { if (onMore) onMore(); else Router.pop() }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "toolbarTitle"
         visible: bar.titleKey.length > 0
         x: 80; width: bar.width - 160

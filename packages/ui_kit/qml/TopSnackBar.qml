@@ -72,6 +72,7 @@ Item {
             Rectangle { z: -1; anchors.fill: parent; anchors.topMargin: 4; anchors.bottomMargin: -4; radius: 13; color: Theme.shadow }
             Text {
                 id: message
+                textFormat: Text.PlainText
                 objectName: "snackBarText"
                 // Spoken as it appears, as a screen reader reads any notice.
                 Accessible.role: Accessible.StaticText
@@ -113,6 +114,7 @@ Item {
                 width: parent.width - x - ScreenUtil.r(12)
                 spacing: ScreenUtil.r(2)
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "notificationTitle"
                     width: parent.width
                     text: bar.title
@@ -123,6 +125,7 @@ Item {
                     elide: Text.ElideRight
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "notificationBody"
                     visible: cardBox.hasBody
                     width: parent.width

@@ -19,7 +19,7 @@ Item {
             objectName: "avatarInitials"
             width: avatar.size; height: avatar.size; radius: avatar.size / 2
             color: avatar.initialsColor.a > 0 ? avatar.initialsColor : FormKit.colorForString(avatar.name)
-            Text { objectName: "avatarInitialsText"; anchors.centerIn: parent; text: FormKit.initials(avatar.name); font: TextStyles.bold(avatar.fontSize); color: Theme.textOnAccent }
+            Text { textFormat: Text.PlainText; objectName: "avatarInitialsText"; anchors.centerIn: parent; text: FormKit.initials(avatar.name); font: TextStyles.bold(avatar.fontSize); color: Theme.textOnAccent }
         }
     }
     Loader { active: !avatar.hasPhoto; sourceComponent: initialsAvatar }

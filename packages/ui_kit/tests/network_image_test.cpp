@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -135,13 +137,50 @@ TEST_F(NetworkImageView, OnlyWebAddressesAndSvgDrawnAtTheSizeShown) {
   EXPECT_TRUE(server_.requests().last().header("Authorization").isEmpty());
 
   const int served = server_.requestCount();
-  for (const char* address :
-       {"file:///etc/hostname", "data:image/png;base64,AAAA", "ftp://x.example/a.png"}) {
+  for (const char* address : {"file:///etc/hostname", "data:image/png;base64,AAAA",
+                              "ftp://x.example/a.png", "http://x.example/a.png"}) {
     const auto [image, error] = fetchPicture(address, {16, 16});
     EXPECT_TRUE(image.isNull()) << address;
     EXPECT_EQ(error, "not a web address") << address;
   }
   EXPECT_EQ(server_.requestCount(), served);
+}
+
+TEST_F(NetworkImageView, FilesLoadOnlyFromTheProgramsOwnTemporaryFolders) {
+  QTemporaryDir own(QDir::tempPath() + QStringLiteral("/tarvo-test-XXXXXX"));
+  // The system's temporary folder, but not a folder of ours.
+  QTemporaryDir other(QDir::tempPath() + QStringLiteral("/elsewhere-XXXXXX"));
+  ASSERT_TRUE(own.isValid() && other.isValid());
+  const auto write = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(png()) > 0;
+  };
+  ASSERT_TRUE(write(own.filePath("photo.png")));
+  ASSERT_TRUE(write(other.filePath("photo.png")));
+  ASSERT_TRUE(QFile::link(other.filePath("photo.png"), own.filePath("link.png")));
+  ASSERT_TRUE(QFile::link("/etc", own.filePath("etc")));
+  const struct {
+    QString path;
+    bool loads;
+  } table[] = {
+      {own.filePath("photo.png"), true},
+      {other.filePath("photo.png"), false},  // not a folder of ours
+      {own.filePath("link.png"), false},     // a link out of ours
+      {own.filePath("../") + QFileInfo(other.path()).fileName() + "/photo.png", false},
+      {own.filePath("etc/hostname"), false},  // through a linked folder
+      {QStringLiteral("/etc/hostname"), false},
+      {own.filePath("missing.png"), false},
+      {QDir::tempPath() + QStringLiteral("/tarvo"), false},  // a name, not a file in our folder
+  };
+  for (const auto& row : table) {
+    EXPECT_EQ(isOwnTemporaryFile(row.path), row.loads) << row.path.toStdString();
+    const auto [image, error] = fetchPicture(row.path, {8, 8});
+    EXPECT_EQ(!image.isNull(), row.loads) << row.path.toStdString() << error.toStdString();
+  }
+  auto view = show(own.filePath("photo.png"));
+  EXPECT_TRUE(shows(*view, "networkImagePicture"));
+  auto refused = show(other.filePath("photo.png"));
+  EXPECT_TRUE(shows(*refused, "networkImagePlaceholder"));
 }
 
 }  // namespace

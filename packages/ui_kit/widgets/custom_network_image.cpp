@@ -2,6 +2,7 @@
 
 #include "common/logger.h"
 
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -23,6 +24,31 @@ bool isAssetUrl(const QString& address) {
 
 bool isLocalUrl(const QString& address) {
   return !address.contains(QLatin1String("http")) && address.startsWith('/');
+}
+
+bool isWebPictureAddress(const QUrl& url) {
+  if (!url.isValid() || url.host().isEmpty()) return false;
+  const QString scheme = url.scheme().toLower();
+  if (scheme == QLatin1String("https")) return true;
+  if (scheme != QLatin1String("http")) return false;
+  const QString host = url.host().toLower();
+  return host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost") ||
+         host == QLatin1String("::1");
+}
+
+bool isOwnTemporaryFile(const QString& path) {
+  if (!path.startsWith(QLatin1Char('/'))) return false;
+  const QFileInfo file(path);
+  const QString real = file.canonicalFilePath();
+  const QString temp = QFileInfo(QDir::tempPath()).canonicalFilePath();
+  if (real.isEmpty() || temp.isEmpty() || !real.startsWith(temp + QLatin1Char('/'))) return false;
+  const QString folder = real.mid(temp.size() + 1).section(QLatin1Char('/'), 0, 0);
+  const QString app = QCoreApplication::applicationName().toLower();
+  const bool ours = folder.toLower().startsWith(QLatin1String("tarvo")) ||
+                    (!app.isEmpty() && folder.toLower().startsWith(app));
+  // The folder must be one of ours (not the temporary folder itself), and the file this user's.
+  return ours && real.count(QLatin1Char('/')) > temp.count(QLatin1Char('/')) + 1 &&
+         QFileInfo(real).isFile() && QFileInfo(real).ownerId() == uint(::getuid());
 }
 
 std::optional<QString> imageCacheKey(const QString& address) {
@@ -93,6 +119,16 @@ public:
 
 private:
   void start() {
+    if (address_.startsWith(QLatin1Char('/'))) {
+      // A file of ours, read as it is now: never cached, never a file anywhere else.
+      QFile f(address_);
+      if (isOwnTemporaryFile(address_) && f.open(QIODevice::ReadOnly) &&
+          finishWith(f.readAll(), false))
+        return;
+      error_ = QStringLiteral("not a file of ours");
+      emit finished();
+      return;
+    }
     const QFileInfo cached(cacheFile(address_));
     const auto& s = NetworkImageProvider::settings();
     if (cached.exists() &&
@@ -108,8 +144,7 @@ private:
     // The request carries no credentials (no Authorization, no application token): a picture's
     // address is public or pre-signed.
     const QUrl url(address_);
-    const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("https") && scheme != QLatin1String("http")) {
+    if (!isWebPictureAddress(url)) {
       error_ = QStringLiteral("not a web address");
       emit finished();
       return;

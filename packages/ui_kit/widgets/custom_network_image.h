@@ -6,6 +6,7 @@
 // a picture, fails after its retries and the view shows its placeholder.
 #include <QQuickAsyncImageProvider>
 #include <QString>
+#include <QUrl>
 #include <chrono>
 #include <optional>
 
@@ -13,6 +14,14 @@
 bool isAssetUrl(const QString& address);
 // True when the address does not contain "http" and starts with "/".
 bool isLocalUrl(const QString& address);
+// A picture from outside may come from https alone; plain http only from this machine's loopback
+// (the test servers), never a file, data or other address dressed up as one.
+bool isWebPictureAddress(const QUrl& url);
+// A file the program itself wrote for a moment (a photo picked before upload, a compressed
+// attachment, a shared card): a regular file of this user inside one of the program's own folders
+// ("tarvo…" or the application's name) of the system's temporary folder, links resolved. Any other
+// path, whatever its name says, is refused.
+bool isOwnTemporaryFile(const QString& path);
 // The cache key of a pre-signed address; none for any other address (then the full address is the
 // key).
 std::optional<QString> imageCacheKey(const QString& address);

@@ -25,6 +25,9 @@ public:
   Q_INVOKABLE static QString toStyledText(const QString& text, bool tappable = false);
   // The text as shown, marks dropped: what a screen reader speaks.
   Q_INVOKABLE static QString toPlainText(const QString& text);
+  // The text with '&', '<', '>' and quotes escaped: how an outside value goes into a styled label
+  // of our own words.
+  Q_INVOKABLE static QString escaped(const QString& text) { return text.toHtmlEscaped(); }
   // The shown text of marked part `index`; empty when there is no such part.
   Q_INVOKABLE static QString partText(const QString& text, int index);
 };

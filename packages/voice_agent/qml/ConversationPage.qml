@@ -54,6 +54,7 @@ Rectangle {
                     radius: 14
                     color: Theme.surfaceBubble
                     Text {
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: accessory.resendable ? "\u21bb"
                             : page.controller && page.controller.playingMessageId === accessory.row.rowId ? "\u25A0" : "\u25B6"

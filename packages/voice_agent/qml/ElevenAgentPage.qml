@@ -78,6 +78,7 @@ Rectangle {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "elevenAgentStatus"
             anchors.horizontalCenter: parent.horizontalCenter
             text: I18n.t(page.controller.isListening ? "ai_chat_listening" : "ai_chat_tap_to_speak") + I18n.refresh

@@ -24,6 +24,7 @@ Rectangle {
         fillMode: Image.PreserveAspectCrop
         placeholder: Component {
             Text {
+                textFormat: Text.PlainText
                 objectName: "agentAvatarInitials"
                 text: avatar.initials
                 font: TextStyles.bold(0.34 * avatar.size)

@@ -135,6 +135,7 @@ Rectangle {
                 }
                 Item { width: 1; height: ScreenUtil.h(14) }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "agentTitle"
                     width: parent.width
                     text: page.controller.agent.title
@@ -147,6 +148,7 @@ Rectangle {
                 Item { width: 1; height: ScreenUtil.h(6); visible: description.visible }
                 Text {
                     id: description
+                    textFormat: Text.PlainText
                     objectName: "agentDescription"
                     visible: text.length > 0
                     width: parent.width

@@ -18,6 +18,7 @@ Rectangle {
         spacing: Theme.spacingXs
         AppIcon { anchors.verticalCenter: parent.verticalCenter; width: 14; height: 14; name: pill.icon; color: Theme.textOnAccent }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: pill.text
             font: TextStyles.medium(Theme.fontCaption)

@@ -44,6 +44,7 @@ Item {
         border.width: 2; border.color: Theme.surface
         Text {
             id: badgeLabel
+            textFormat: Text.PlainText
             objectName: "railBadgeText"
             anchors.centerIn: parent
             text: parent.text

@@ -42,6 +42,7 @@ Item {
                 AppIcon { anchors.centerIn: parent; width: 26; height: 26; name: slot.icon; color: Theme.accentDeep }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "sectionPlaceholderTitle"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: I18n.t(slot.titleKey) + I18n.refresh

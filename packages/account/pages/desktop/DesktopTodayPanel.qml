@@ -34,7 +34,7 @@ Rectangle {
             spacing: Theme.spacingS
 
             Text { objectName: "todayTitle"; text: I18n.t("today") + I18n.refresh; font: TextStyles.bold(Theme.fontHeading); color: Theme.textPrimary }
-            Text { objectName: "todayDate"; text: todayModel.dateLine; font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary }
+            Text { textFormat: Text.PlainText; objectName: "todayDate"; text: todayModel.dateLine; font: TextStyles.regular(Theme.fontBody); color: Theme.textSecondary }
             Item { width: 1; height: Theme.spacingM }
 
             Column {
@@ -65,8 +65,9 @@ Rectangle {
                         Column {
                             x: 28; anchors.verticalCenter: parent.verticalCenter
                             width: parent.width - 28
-                            Text { text: modelData.title; width: parent.width; elide: Text.ElideRight; font: TextStyles.bold(Theme.fontBody); color: Theme.textPrimary }
+                            Text { textFormat: Text.PlainText; text: modelData.title; width: parent.width; elide: Text.ElideRight; font: TextStyles.bold(Theme.fontBody); color: Theme.textPrimary }
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "todayTaskDue"
                                 text: modelData.dueText + " · " + modelData.sourceText
                                 font: TextStyles.regular(Theme.fontCaption)
@@ -105,20 +106,20 @@ Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 32; height: 32; radius: Theme.radiusS
                             color: Theme.accentChat
-                            Text { objectName: "todayChatInitials"; anchors.centerIn: parent; text: modelData.initials; font: TextStyles.bold(Theme.fontSmall); color: Theme.textOnAccent }
+                            Text { textFormat: Text.PlainText; objectName: "todayChatInitials"; anchors.centerIn: parent; text: modelData.initials; font: TextStyles.bold(Theme.fontSmall); color: Theme.textOnAccent }
                         }
                         Column {
                             x: 44; anchors.verticalCenter: parent.verticalCenter
                             width: parent.width - 44 - unreadPill.width - 8
-                            Text { text: modelData.title; width: parent.width; elide: Text.ElideRight; maximumLineCount: 1; font: TextStyles.bold(Theme.fontBody); color: Theme.textPrimary }
-                            Text { visible: text !== ""; text: modelData.preview; width: parent.width; elide: Text.ElideRight; maximumLineCount: 1; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary }
+                            Text { textFormat: Text.PlainText; text: modelData.title; width: parent.width; elide: Text.ElideRight; maximumLineCount: 1; font: TextStyles.bold(Theme.fontBody); color: Theme.textPrimary }
+                            Text { textFormat: Text.PlainText; visible: text !== ""; text: modelData.preview; width: parent.width; elide: Text.ElideRight; maximumLineCount: 1; font: TextStyles.regular(Theme.fontCaption); color: Theme.textSecondary }
                         }
                         Rectangle {
                             id: unreadPill
                             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                             width: Math.max(22, unreadText.implicitWidth + 12); height: 20; radius: 10
                             color: Theme.accentMiniApp
-                            Text { id: unreadText; anchors.centerIn: parent; text: modelData.unread; font: TextStyles.bold(Theme.fontCaption); color: Theme.textOnAccent }
+                            Text { id: unreadText; textFormat: Text.PlainText; anchors.centerIn: parent; text: modelData.unread; font: TextStyles.bold(Theme.fontCaption); color: Theme.textOnAccent }
                         }
                         MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: panel.openChat(modelData.id) }
                     }
@@ -137,10 +138,11 @@ Rectangle {
         Row {
             anchors.verticalCenter: parent.verticalCenter
             spacing: Theme.spacingS
-            Text { text: I18n.t(header.titleKey) + I18n.refresh; font: TextStyles.bold(Theme.fontBodyLarge); color: Theme.textPrimary }
-            Text { anchors.baseline: parent.children[0].baseline; text: header.countText; font: TextStyles.regular(Theme.fontCaption); color: Theme.textMuted }
+            Text { textFormat: Text.PlainText; text: I18n.t(header.titleKey) + I18n.refresh; font: TextStyles.bold(Theme.fontBodyLarge); color: Theme.textPrimary }
+            Text { textFormat: Text.PlainText; anchors.baseline: parent.children[0].baseline; text: header.countText; font: TextStyles.regular(Theme.fontCaption); color: Theme.textMuted }
         }
         Text {
+            textFormat: Text.PlainText
             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
             text: I18n.t(header.linkKey) + I18n.refresh
             font: TextStyles.bold(Theme.fontSmall); color: Theme.accentMiniApp

@@ -49,12 +49,14 @@ Rectangle {
                 width: parent.width
                 spacing: Theme.spacingS
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "homeDate"
                     text: page.controller.dateText
                     font: HomeFonts.mono(Theme.fontCaption, Font.Medium)
                     color: Theme.textMuted
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "homeTitle"
                     width: parent.width
                     text: page.controller.title
@@ -63,6 +65,7 @@ Rectangle {
                     wrapMode: Text.Wrap
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "homeSummary"
                     width: page.leftWidth
                     text: page.controller.summary + I18n.refresh
@@ -95,7 +98,7 @@ Rectangle {
                                 width: chipText.implicitWidth + 24; height: 30; radius: 15
                                 color: Theme.surface
                                 border.width: 1; border.color: Theme.border
-                                Text { id: chipText; anchors.centerIn: parent; text: chip.question; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary }
+                                Text { id: chipText; textFormat: Text.PlainText; anchors.centerIn: parent; text: chip.question; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary }
                             }
                         }
                     }
@@ -215,7 +218,7 @@ Rectangle {
         property bool withIcon: true
         spacing: Theme.spacingS
         AppIcon { visible: parent.withIcon; anchors.verticalCenter: parent.verticalCenter; width: 16; height: 16; name: "tickCircle"; color: Theme.success }
-        Text { anchors.verticalCenter: parent.verticalCenter; text: I18n.t(parent.textKey) + I18n.refresh; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSubtle }
+        Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: I18n.t(parent.textKey) + I18n.refresh; font: TextStyles.regular(Theme.fontSmall); color: Theme.textSubtle }
     }
 
     Component {
@@ -231,6 +234,7 @@ Rectangle {
                 spacing: Theme.spacingS
                 AppIcon { anchors.verticalCenter: parent.verticalCenter; width: 14; height: 14; name: page.controller.footer === "more" ? "expand" : "collapse"; color: Theme.accent }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "nextUpFooterText"
                     anchors.verticalCenter: parent.verticalCenter
                     text: (page.controller.footer === "more"

@@ -40,7 +40,7 @@ Rectangle {
         width: keyText.implicitWidth + 12; height: 24; radius: 6
         color: Theme.surfaceChip
         border.width: 1; border.color: Theme.border
-        Text { id: keyText; anchors.centerIn: parent; text: bar.keyHint; font: HomeFonts.mono(Theme.fontCaption); color: Theme.textTertiary }
+        Text { id: keyText; textFormat: Text.PlainText; anchors.centerIn: parent; text: bar.keyHint; font: HomeFonts.mono(Theme.fontCaption); color: Theme.textTertiary }
     }
     Rectangle {
         id: send

@@ -37,6 +37,7 @@ Rectangle {
                 spacing: Theme.spacingS
                 AppIcon { anchors.verticalCenter: parent.verticalCenter; width: 18; height: 18; name: card.icon; color: Theme.accent }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "cardTitle"
                     anchors.verticalCenter: parent.verticalCenter
                     text: I18n.t(card.titleKey) + I18n.refresh
@@ -54,7 +55,7 @@ Rectangle {
                         delay: 200
                         text: I18n.t(card.tipKey) + I18n.refresh
                         width: Math.min(implicitWidth, 280)
-                        contentItem: Text { text: tip.text; wrapMode: Text.Wrap; font: TextStyles.regular(Theme.fontSmall); color: Theme.textOnAccent }
+                        contentItem: Text { textFormat: Text.PlainText; text: tip.text; wrapMode: Text.Wrap; font: TextStyles.regular(Theme.fontSmall); color: Theme.textOnAccent }
                         background: Rectangle { color: Theme.contrastFill; radius: Theme.radiusS }
                     }
                 }
@@ -64,10 +65,11 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.max(20, countText.implicitWidth + 12); height: 20; radius: 10
                     color: Theme.surfaceChip
-                    Text { id: countText; objectName: "cardCountText"; anchors.centerIn: parent; text: card.count; font: HomeFonts.mono(Theme.fontCaption); color: Theme.textTertiary }
+                    Text { id: countText; textFormat: Text.PlainText; objectName: "cardCountText"; anchors.centerIn: parent; text: card.count; font: HomeFonts.mono(Theme.fontCaption); color: Theme.textTertiary }
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "cardHint"
                 visible: card.hintKey.length > 0
                 anchors { right: parent.right; rightMargin: Theme.spacingL; verticalCenter: parent.verticalCenter; left: heading.right; leftMargin: Theme.spacingM }

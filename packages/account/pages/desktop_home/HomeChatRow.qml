@@ -15,21 +15,22 @@ HomeRow {
             objectName: "chatAvatar"
             width: 34; height: 34; radius: 17
             color: chatRow.chat.color
-            Text { objectName: "chatInitials"; anchors.centerIn: parent; text: chatRow.chat.initials; font: TextStyles.bold(Theme.fontSmall); color: Theme.textOnAccent }
+            Text { textFormat: Text.PlainText; objectName: "chatInitials"; anchors.centerIn: parent; text: chatRow.chat.initials; font: TextStyles.bold(Theme.fontSmall); color: Theme.textOnAccent }
         }
         Column {
             id: texts
             anchors { left: avatar.right; leftMargin: Theme.spacingM; right: chevron.left; rightMargin: Theme.spacingS }
             spacing: 3
-            Text { width: parent.width; text: chatRow.chat.name; font: TextStyles.bold(Theme.fontBody); color: Theme.textPrimary; elide: Text.ElideRight; maximumLineCount: 1 }
+            Text { textFormat: Text.PlainText; width: parent.width; text: chatRow.chat.name; font: TextStyles.bold(Theme.fontBody); color: Theme.textPrimary; elide: Text.ElideRight; maximumLineCount: 1 }
             Text {
+                textFormat: Text.PlainText
                 visible: chatRow.chat.messageKey.length > 0
                 width: parent.width
                 text: visible ? I18n.t(chatRow.chat.messageKey) + I18n.refresh : ""
                 font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary
                 wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight
             }
-            Text { width: parent.width; text: I18n.t(chatRow.chat.sourceKey) + I18n.refresh; font: TextStyles.regular(Theme.fontCaption); color: Theme.textMuted; elide: Text.ElideRight }
+            Text { textFormat: Text.PlainText; width: parent.width; text: I18n.t(chatRow.chat.sourceKey) + I18n.refresh; font: TextStyles.regular(Theme.fontCaption); color: Theme.textMuted; elide: Text.ElideRight }
         }
         AppIcon { id: chevron; anchors { right: parent.right; verticalCenter: parent.verticalCenter } width: 16; height: 16; name: "chevronRightThin" }
     }

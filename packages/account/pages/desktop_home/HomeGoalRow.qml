@@ -16,13 +16,14 @@ HomeRow {
             anchors { left: parent.left; right: chevron.left; rightMargin: Theme.spacingS }
             spacing: 6
             Text {
+                textFormat: Text.PlainText
                 text: (I18n.t(goalRow.goal.labelKey) + I18n.refresh).toUpperCase()
                 font: TextStyles.bold(Theme.fontCaption); color: Theme.textTertiary
             }
             Text {
                 width: parent.width
                 textFormat: Text.StyledText
-                text: "<b>" + goalRow.goal.value + "</b> " + goalRow.goal.target + " · " + I18n.t(goalRow.goal.noteKey) + I18n.refresh
+                text: "<b>" + RichText.escaped(goalRow.goal.value) + "</b> " + RichText.escaped(goalRow.goal.target) + " · " + I18n.t(goalRow.goal.noteKey) + I18n.refresh
                 font: TextStyles.regular(Theme.fontSmall); color: Theme.textSecondary
                 elide: Text.ElideRight
             }

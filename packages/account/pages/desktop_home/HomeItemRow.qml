@@ -19,7 +19,7 @@ HomeRow {
             objectName: itemRow.number > 0 ? "numberTile" : "iconTile"
             width: 26; height: 26; radius: Theme.radiusS - 1
             color: itemRow.number > 0 ? Theme.surfaceChip : Theme.accentTint
-            Text { visible: itemRow.number > 0; anchors.centerIn: parent; text: itemRow.number; font: HomeFonts.mono(Theme.fontCaption, Font.DemiBold); color: Theme.textSecondary }
+            Text { textFormat: Text.PlainText; visible: itemRow.number > 0; anchors.centerIn: parent; text: itemRow.number; font: HomeFonts.mono(Theme.fontCaption, Font.DemiBold); color: Theme.textSecondary }
             AppIcon { visible: itemRow.number === 0; anchors.centerIn: parent; width: 16; height: 16; name: "robot"; color: Theme.accent }
         }
         Column {
@@ -27,6 +27,7 @@ HomeRow {
             anchors { left: tile.right; leftMargin: Theme.spacingM; right: chevron.left; rightMargin: Theme.spacingS }
             spacing: 6
             Text {
+                textFormat: Text.PlainText
                 objectName: "itemTitle"
                 width: parent.width
                 text: I18n.t(itemRow.item.titleKey) + I18n.refresh
@@ -40,6 +41,7 @@ HomeRow {
                 spacing: 6
                 AppIcon { id: infoIcon; y: 2; width: 13; height: 13; name: "infoCircle"; color: Theme.iconMuted }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width - infoIcon.width - 6
                     text: itemRow.item.detailKey.length > 0 ? I18n.t(itemRow.item.detailKey) + I18n.refresh : ""
                     font: TextStyles.regular(Theme.fontSmall)
@@ -70,6 +72,7 @@ HomeRow {
                     spacing: 4
                     AppIcon { anchors.verticalCenter: parent.verticalCenter; width: 13; height: 13; name: "sparkle"; color: Theme.accent }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: itemRow.item.agentKey.length > 0 ? I18n.t(itemRow.item.agentKey) + I18n.refresh : ""
                         font: TextStyles.medium(Theme.fontCaption)

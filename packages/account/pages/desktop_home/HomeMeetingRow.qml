@@ -14,6 +14,7 @@ HomeRow {
         height: Math.max(texts.height, join.visible ? join.height : 0)
         Text {
             id: time
+            textFormat: Text.PlainText
             objectName: "meetingTime"
             width: 48
             text: meetingRow.meeting.time
@@ -25,6 +26,7 @@ HomeRow {
             anchors { left: time.right; leftMargin: Theme.spacingS; right: join.visible ? join.left : parent.right; rightMargin: Theme.spacingS }
             spacing: 3
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: I18n.t(meetingRow.meeting.titleKey) + I18n.refresh
                 font: TextStyles.medium(Theme.fontBody)
@@ -32,6 +34,7 @@ HomeRow {
                 wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight
             }
             Text {
+                textFormat: Text.PlainText
                 visible: meetingRow.meeting.briefKey.length > 0
                 width: parent.width
                 text: visible ? I18n.t(meetingRow.meeting.briefKey) + I18n.refresh : ""

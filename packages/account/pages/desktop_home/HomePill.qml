@@ -19,6 +19,6 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 6
         Rectangle { anchors.verticalCenter: parent.verticalCenter; width: 6; height: 6; radius: 3; color: pill.ink }
-        Text { anchors.verticalCenter: parent.verticalCenter; text: pill.text; font: TextStyles.medium(Theme.fontCaption); color: pill.ink }
+        Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: pill.text; font: TextStyles.medium(Theme.fontCaption); color: pill.ink }
     }
 }

@@ -17,6 +17,6 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 4
         AppIcon { objectName: "tagIcon"; visible: tag.icon.length > 0; anchors.verticalCenter: parent.verticalCenter; width: 12; height: 12; name: tag.icon; color: Theme.textTertiary }
-        Text { anchors.verticalCenter: parent.verticalCenter; text: tag.text; font: TextStyles.medium(Theme.fontCaption); color: Theme.textTertiary }
+        Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: tag.text; font: TextStyles.medium(Theme.fontCaption); color: Theme.textTertiary }
     }
 }

@@ -22,6 +22,7 @@ Rectangle {
             font: TextStyles.bold(Theme.fontHeading + 4); color: Theme.textPrimary
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "homeDate"
             width: parent.width; elide: Text.ElideRight
             text: bar.home ? bar.home.dateLine : ""

@@ -217,7 +217,7 @@ Item {
                                 border.width: 1
                                 border.color: Qt.tint(Theme.borderSoft, Qt.rgba(Theme.attention.r, Theme.attention.g, Theme.attention.b, 0.55 * Math.sin(Math.PI * p)))
                                 scale: page.pulse(p)
-                                Text { id: promptText; anchors.centerIn: parent; text: I18n.t(modelData) + I18n.refresh; font: TextStyles.medium(Theme.fontSmall); color: Theme.textSecondary }
+                                Text { id: promptText; textFormat: Text.PlainText; anchors.centerIn: parent; text: I18n.t(modelData) + I18n.refresh; font: TextStyles.medium(Theme.fontSmall); color: Theme.textSecondary }
                                 MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: home.showComingSoon() }
                             }
                         }
@@ -277,6 +277,7 @@ Item {
                                 }
                                 Text {
                                     id: nameText
+                                    textFormat: Text.PlainText
                                     anchors.horizontalCenter: parent.horizontalCenter; y: square.height + 6
                                     width: tile.width; horizontalAlignment: Text.AlignHCenter
                                     elide: Text.ElideRight; maximumLineCount: 1
@@ -314,19 +315,20 @@ Item {
                             id: when
                             width: ScreenUtil.w(86)
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "homeMeetingDay"
                                 text: meeting.row.dayLabel
                                 font: TextStyles.bold(Theme.fontCaption - 1)
                                 color: meeting.row.tone === "now" ? Theme.critical : meeting.row.tone === "today" ? Theme.caution : Theme.textTertiary
                             }
-                            Text { text: meeting.row.time; font: TextStyles.bold(Theme.fontBodyLarge); color: Theme.textPrimary }
+                            Text { textFormat: Text.PlainText; text: meeting.row.time; font: TextStyles.bold(Theme.fontBodyLarge); color: Theme.textPrimary }
                         }
                         Rectangle { id: accentBar; x: when.width; width: 3; height: when.height; radius: 1.5; color: Theme.accent }
                         Column {
                             x: accentBar.x + accentBar.width + Theme.spacingM
                             width: parent.width - x - (button.visible ? button.width + Theme.spacingS : 0)
-                            Text { width: parent.width; elide: Text.ElideRight; maximumLineCount: 1; text: meeting.row.title; font: TextStyles.bold(Theme.fontBody); color: Theme.textPrimary }
-                            Text { width: parent.width; elide: Text.ElideRight; maximumLineCount: 1; text: meeting.row.detail; font: TextStyles.regular(Theme.fontSmall); color: Theme.textTertiary }
+                            Text { textFormat: Text.PlainText; width: parent.width; elide: Text.ElideRight; maximumLineCount: 1; text: meeting.row.title; font: TextStyles.bold(Theme.fontBody); color: Theme.textPrimary }
+                            Text { textFormat: Text.PlainText; width: parent.width; elide: Text.ElideRight; maximumLineCount: 1; text: meeting.row.detail; font: TextStyles.regular(Theme.fontSmall); color: Theme.textTertiary }
                         }
                         Rectangle {
                             id: button
@@ -335,7 +337,7 @@ Item {
                             anchors.right: parent.right; y: (when.height - height) / 2
                             width: buttonText.implicitWidth + 24; height: 30; radius: height / 2
                             color: Theme.accent
-                            Text { id: buttonText; anchors.centerIn: parent; text: meeting.row.button.length > 0 ? I18n.t(meeting.row.button) + I18n.refresh : ""; font: TextStyles.bold(Theme.fontSmall); color: Theme.textOnAccent }
+                            Text { id: buttonText; textFormat: Text.PlainText; anchors.centerIn: parent; text: meeting.row.button.length > 0 ? I18n.t(meeting.row.button) + I18n.refresh : ""; font: TextStyles.bold(Theme.fontSmall); color: Theme.textOnAccent }
                             MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: home.startCall(meeting.row.conversationId, meeting.row.title) }
                         }
                     }
@@ -398,6 +400,7 @@ Item {
                                 width: parent.width; height: titleText.height
                                 Text {
                                     id: titleText
+                                    textFormat: Text.PlainText
                                     width: parent.width - timeText.width - Theme.spacingS
                                     elide: Text.ElideRight; maximumLineCount: 1
                                     text: message.row.title
@@ -406,6 +409,7 @@ Item {
                                 }
                                 Text {
                                     id: timeText
+                                    textFormat: Text.PlainText
                                     anchors.right: parent.right; anchors.verticalCenter: titleText.verticalCenter
                                     text: message.row.time
                                     font: message.row.unread ? TextStyles.bold(Theme.fontCaption) : TextStyles.regular(Theme.fontCaption)
@@ -416,6 +420,7 @@ Item {
                                 width: parent.width; height: lineText.height
                                 Text {
                                     id: lineText
+                                    textFormat: Text.PlainText
                                     width: parent.width - (unreadBadge.visible ? unreadBadge.width + Theme.spacingS : 0)
                                     elide: Text.ElideRight; maximumLineCount: 1
                                     text: message.row.line
@@ -429,7 +434,7 @@ Item {
                                     anchors.right: parent.right; anchors.verticalCenter: lineText.verticalCenter
                                     width: Math.max(20, countLabel.implicitWidth + 10); height: 20; radius: 10
                                     color: message.row.muted ? Theme.borderStrong : Theme.accent
-                                    Text { id: countLabel; anchors.centerIn: parent; text: message.row.unreadCount; font: TextStyles.bold(Theme.fontCaption - 1); color: Theme.textOnAccent }
+                                    Text { id: countLabel; textFormat: Text.PlainText; anchors.centerIn: parent; text: message.row.unreadCount; font: TextStyles.bold(Theme.fontCaption - 1); color: Theme.textOnAccent }
                                 }
                             }
                         }
@@ -448,7 +453,7 @@ Item {
         width: Math.max(20, label.implicitWidth + 10) + (ring ? 4 : 0); height: 20 + (ring ? 4 : 0); radius: height / 2
         color: fill
         border.width: ring ? 2 : 0; border.color: Theme.backgroundAlt
-        Text { id: label; anchors.centerIn: parent; text: parent.text; font: TextStyles.bold(Theme.fontCaption - 1); color: Theme.textOnAccent }
+        Text { id: label; textFormat: Text.PlainText; anchors.centerIn: parent; text: parent.text; font: TextStyles.bold(Theme.fontCaption - 1); color: Theme.textOnAccent }
     }
 
     component HomeCard: Rectangle {
@@ -470,17 +475,18 @@ Item {
             Row {
                 x: Theme.spacingL; anchors.verticalCenter: parent.verticalCenter
                 spacing: Theme.spacingS
-                Text { text: I18n.t(card.titleKey) + I18n.refresh; font: TextStyles.bold(Theme.fontBodyLarge); color: Theme.textPrimary; anchors.verticalCenter: parent.verticalCenter }
-                Text { objectName: "homeCardCount"; visible: card.countText.length > 0; text: card.countText; font: TextStyles.medium(Theme.fontBody); color: Theme.textMuted; anchors.verticalCenter: parent.verticalCenter }
+                Text { textFormat: Text.PlainText; text: I18n.t(card.titleKey) + I18n.refresh; font: TextStyles.bold(Theme.fontBodyLarge); color: Theme.textPrimary; anchors.verticalCenter: parent.verticalCenter }
+                Text { textFormat: Text.PlainText; objectName: "homeCardCount"; visible: card.countText.length > 0; text: card.countText; font: TextStyles.medium(Theme.fontBody); color: Theme.textMuted; anchors.verticalCenter: parent.verticalCenter }
                 Rectangle {
                     objectName: "homeCardBadge"
                     visible: card.badgeText.length > 0
                     anchors.verticalCenter: parent.verticalCenter
                     width: badgeLabel.implicitWidth + 14; height: 20; radius: 10; color: Theme.critical
-                    Text { id: badgeLabel; anchors.centerIn: parent; text: card.badgeText; font: TextStyles.bold(Theme.fontCaption - 1); color: Theme.textOnAccent }
+                    Text { id: badgeLabel; textFormat: Text.PlainText; anchors.centerIn: parent; text: card.badgeText; font: TextStyles.bold(Theme.fontCaption - 1); color: Theme.textOnAccent }
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.right: parent.right; anchors.rightMargin: Theme.spacingL; anchors.verticalCenter: parent.verticalCenter
                 text: I18n.t(card.linkKey) + I18n.refresh
                 font: TextStyles.bold(Theme.fontSmall); color: Theme.accent
@@ -497,8 +503,9 @@ Item {
         width: parent ? parent.width : 0
         topPadding: Theme.spacingL; bottomPadding: Theme.spacingL
         spacing: 4
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: I18n.t(parent.titleKey) + I18n.refresh; font: TextStyles.bold(Theme.fontBody); color: Theme.textSecondary }
+        Text { textFormat: Text.PlainText; anchors.horizontalCenter: parent.horizontalCenter; text: I18n.t(parent.titleKey) + I18n.refresh; font: TextStyles.bold(Theme.fontBody); color: Theme.textSecondary }
         Text {
+            textFormat: Text.PlainText
             visible: parent.textKey.length > 0
             width: parent.width - 2 * Theme.spacingL; anchors.horizontalCenter: parent.horizontalCenter
             horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap

@@ -35,12 +35,14 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
         Text {
+            textFormat: Text.PlainText
             objectName: "appItemName"
             width: parent.width; elide: Text.ElideRight; maximumLineCount: 1
             text: I18n.t(row.item.name || "") + I18n.refresh
             font: TextStyles.bold(Theme.fontBodyLarge); color: Theme.textPrimary
         }
         Text {
+            textFormat: Text.PlainText
             visible: (row.item.description || "").length > 0
             width: parent.width; elide: Text.ElideRight; maximumLineCount: 1
             text: I18n.t(row.item.description || "") + I18n.refresh
@@ -58,7 +60,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: Math.max(height, badgeText.implicitWidth + 12); height: 20; radius: height / 2
             color: Theme.launcherBadge
-            Text { id: badgeText; anchors.centerIn: parent; text: String(row.item.badge || 0); font: TextStyles.bold(Theme.fontCaption); color: Theme.textOnAccent }
+            Text { id: badgeText; textFormat: Text.PlainText; anchors.centerIn: parent; text: String(row.item.badge || 0); font: TextStyles.bold(Theme.fontCaption); color: Theme.textOnAccent }
         }
         LoadingIndicatorWidget {
             objectName: "appItemLoading"

@@ -55,6 +55,7 @@ Rectangle {
                     spacing: 2
                     Text { objectName: "appsTitle"; text: I18n.t("apps") + I18n.refresh; font: TextStyles.bold(26); color: Theme.textPrimary }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "appsWorkspace"
                         visible: view.workspaceName.length > 0
                         text: I18n.ta("workspace_name", [view.workspaceName]) + I18n.refresh
@@ -110,6 +111,7 @@ Rectangle {
                     width: parent.width
                     spacing: Theme.spacingM
                     Text {
+                        textFormat: Text.PlainText
                         text: I18n.t(["pinned_key", "more_apps", "not_set_up"][modelData]) + "  " + sectionBlock.tiles.length + I18n.refresh
                         font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textPrimary
                     }
@@ -162,10 +164,11 @@ Rectangle {
             anchors.right: parent.right; anchors.rightMargin: 14; y: 18
             width: Math.max(height, badgeText.implicitWidth + 12); height: 20; radius: height / 2
             color: Theme.critical
-            Text { id: badgeText; anchors.centerIn: parent; text: String(card.item.badge || 0); font: TextStyles.bold(Theme.fontCaption); color: Theme.textOnAccent }
+            Text { id: badgeText; textFormat: Text.PlainText; anchors.centerIn: parent; text: String(card.item.badge || 0); font: TextStyles.bold(Theme.fontCaption); color: Theme.textOnAccent }
         }
         Text {
             id: nameText
+            textFormat: Text.PlainText
             objectName: "appCardName"
             x: 18; y: square.y + square.height + 10; width: card.width - 36
             elide: Text.ElideRight; maximumLineCount: 1
@@ -174,6 +177,7 @@ Rectangle {
         }
         Text {
             id: descText
+            textFormat: Text.PlainText
             x: 18; y: nameText.y + nameText.height + 4; width: card.width - 36
             height: fontMetrics.lineSpacing * 2
             wrapMode: Text.Wrap; elide: Text.ElideRight; maximumLineCount: 2
@@ -192,6 +196,7 @@ Rectangle {
                 anchors.centerIn: parent; spacing: 6
                 LoadingIndicatorWidget { objectName: "appCardLoading"; visible: card.isOpening; radius: 7; anchors.verticalCenter: parent.verticalCenter }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: I18n.t(card.notSetUp ? "set_up_key" : "open_key") + I18n.refresh
                     font: TextStyles.bold(Theme.fontSmall)

@@ -126,6 +126,7 @@ Item {
                     font: TextStyles.bold(Theme.fontSubtitle); color: Theme.textPrimary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "launcherWorkspace"
                     visible: pageState.workspaceName.length > 0
                     anchors.horizontalCenter: parent.horizontalCenter

@@ -1,0 +1,197 @@
+// Outside input stays inert, end to end: a conversation and a mail sender named with markup whose
+// picture points at a listener of the road's own. The chat list and the mail page show the names
+// as typed; opening the mail, whose body names that listener in every way a body can (a picture,
+// a table and a body background, a CSS url, a srcset) and holds raw control characters, sends
+// nothing there and shows the whole text until the member presses "Show" on the pictures bar.
+#include "sandbox/road_fixture.h"
+#include "sandbox/sign_in_road.h"
+#include "support/fake_chat_service.h"
+#include "support/jmap_server.h"
+#include "support/stub_http_server.h"
+#include "support/test_certificates.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSslConfiguration>
+#include <QTest>
+
+// Named: the roads are built as one unit, and their file-local names meet.
+namespace inert_road {
+namespace {
+
+const QString kListItem = QStringLiteral("list item");
+const QString kPageTab = QStringLiteral("page tab");
+const QString kLabel = QStringLiteral("label");
+const QString kPicturesHidden = QStringLiteral("Pictures from the web are hidden");
+
+// A transparent 1 x 1 GIF: what a tracking picture answers.
+const QByteArray kPixel =
+    QByteArray::fromBase64("R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7");
+
+// A JMAP call or upload to the real mailbox as alice, trusting its certificate; the answer's JSON.
+std::optional<Json> jmapRequest(const QUrl& url, const QByteArray& body, const QByteArray& type) {
+  JmapServer* server = JmapServer::get();
+  if (!server) return std::nullopt;
+  QNetworkAccessManager network;
+  QNetworkRequest request(url);
+  QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+  tls.setCaCertificates({TestCertificates::get().caCertificate, server->certificate()});
+  request.setSslConfiguration(tls);
+  request.setRawHeader("Authorization",
+                       "Bearer " + server->token(QStringLiteral("alice")).toUtf8());
+  if (!type.isEmpty()) request.setRawHeader("Content-Type", type);
+  QNetworkReply* reply = body.isNull() ? network.get(request) : network.post(request, body);
+  QEventLoop loop;
+  QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+  loop.exec();
+  reply->deleteLater();
+  if (reply->error() != QNetworkReply::NoError) return std::nullopt;
+  auto answer = parseJson(reply->readAll());
+  if (!answer) return std::nullopt;
+  return *answer;
+}
+
+// Puts a raw message into alice's Inbox (upload, then Email/import), as a delivery would.
+QString appendToInbox(const QByteArray& rfc822) {
+  JmapServer* server = JmapServer::get();
+  if (!server) return JmapServer::startError();
+  const auto session = jmapRequest(QUrl(server->sessionUrlHttps()), QByteArray(), "");
+  if (!session) return QStringLiteral("no JMAP session");
+  const std::string account =
+      (*session)["primaryAccounts"].value("urn:ietf:params:jmap:mail", std::string());
+  // The session names its addresses relative to itself, as the server's own tests read them.
+  const QUrl base(server->sessionUrlHttps());
+  QString upload = server->sessionUrlHttps();
+  upload.replace(QLatin1String("/jmap/"),
+                 QStringLiteral("/jmap/upload/%1/").arg(QString::fromStdString(account)));
+  const QUrl api =
+      base.resolved(QUrl(QString::fromStdString((*session).value("apiUrl", std::string()))));
+  const auto blob = jmapRequest(QUrl(upload), rfc822, "message/rfc822");
+  if (!blob) return QStringLiteral("the upload failed");
+  // One method call of the mail capability; the answer's arguments.
+  const auto call = [&](const char* method, Json arguments) -> std::optional<Json> {
+    arguments["accountId"] = account;
+    const Json request{
+        {"using", Json::array({"urn:ietf:params:jmap:core", "urn:ietf:params:jmap:mail"})},
+        {"methodCalls", Json::array({Json::array({method, arguments, "c"})})}};
+    const auto answer =
+        jmapRequest(api, QByteArray::fromStdString(request.dump()), "application/json");
+    if (!answer) return std::nullopt;
+    return (*answer)["methodResponses"][0][1];
+  };
+  const auto boxes = call("Mailbox/query", Json{{"filter", {{"role", "inbox"}}}});
+  if (!boxes || (*boxes)["ids"].empty()) return QStringLiteral("no Inbox");
+  const std::string inbox = (*boxes)["ids"][0].get<std::string>();
+  const Json email{{"blobId", (*blob)["blobId"]},
+                   {"mailboxIds", {{inbox, true}}},
+                   {"receivedAt", toStd(QDateTime::currentDateTimeUtc().toString(Qt::ISODate))}};
+  const auto imported = call("Email/import", Json{{"emails", {{"one", email}}}});
+  if (!imported || !(*imported)["created"].contains("one"))
+    return QStringLiteral("the import failed");
+  return {};
+}
+
+class InertRoadTest : public RoadFixture {
+protected:
+  bool clickOn(const QString& role, const QString& name) {
+    const auto control = tree->waitFor(role, name, kPatienceMs);
+    return control && desktop->click(control->centre());
+  }
+  // Requests the listener received for its picture.
+  int pixelRequests() const { return listener.requestCount(); }
+
+  StubHttpServer listener{TestCertificates::get().serverConfiguration()};
+};
+
+TEST_F(InertRoadTest, MarkupInNamesAndMailsIsShownAsTypedAndFetchesNothing) {
+  listener.on("GET", "/pixel", StubResponse::bytes(kPixel, "image/gif"));
+  const QString pixel = listener.url("/pixel").toString();
+  const QString hostile = QStringLiteral("<b>x</b><img src=\"%1\">").arg(pixel);
+
+  // A conversation named with markup.
+  for (Json& conversation : sandbox->chat().conversations)
+    if (conversation.value("id", std::string()) == Sandbox::kReadConversation)
+      conversation["name"] = toStd(hostile);
+
+  // A mail from a sender named with markup, whose body names the listener every way it can.
+  const QString mailOff = sandbox->startMail();
+  ASSERT_TRUE(mailOff.isEmpty()) << mailOff.toStdString();
+  const QByteArray html =
+      QStringLiteral(
+          "<html><body style=\"background-image:url(%1?body)\">"
+          "<p>Quarterly \x01numbers\x01 are in.<img src=\"%1?img\" alt=\"chart\"></p>"
+          "<table background=\"%1?table\"><tr><td>Cell text</td></tr></table>"
+          "<div style=\"color:#333;background: url(%1?div)\">Styled text</div>"
+          "<img src=\"data:image/gif;base64,R0lGODlhAQABAAAAACw=\" srcset=\"%1?srcset 2x\">"
+          "<p>Closing line\x01 kept.</p></body></html>")
+          .arg(pixel)
+          .toUtf8();
+  const QByteArray rfc822 = "From: =?UTF-8?B?" + hostile.toUtf8().toBase64() +
+                            "?= <mallory@example.com>\r\n"
+                            "To: alice@example.com\r\n"
+                            "Subject: Quarterly figures\r\n"
+                            "Message-ID: <inert-road@example.com>\r\n"
+                            "Date: " +
+                            QDateTime::currentDateTimeUtc().toString(Qt::RFC2822Date).toUtf8() +
+                            "\r\n"
+                            "MIME-Version: 1.0\r\n"
+                            "Content-Type: text/html; charset=utf-8\r\n"
+                            "Content-Transfer-Encoding: base64\r\n\r\n" +
+                            html.toBase64() + "\r\n";
+  const QString appended = appendToInbox(rfc822);
+  ASSERT_TRUE(appended.isEmpty()) << appended.toStdString();
+
+  ASSERT_NO_FATAL_FAILURE(startProgram());
+  const QString failed =
+      sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
+                           QLatin1String(Sandbox::kPasswordA), QStringLiteral("inert-1-"));
+  ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
+
+  // ---- The chat list names the conversation as typed.
+  ASSERT_TRUE(clickOn(kPageTab, QStringLiteral("Chat"))) << context();
+  ASSERT_TRUE(tree->waitFor(kListItem, hostile, kPatienceMs))
+      << "the conversation's name did not show as typed\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("inert-2-chat-list"));
+
+  // ---- The mail page lists the sender as typed.
+  ASSERT_TRUE(clickOn(kPageTab, QStringLiteral("Apps"))) << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Relationships"), kPatienceMs))
+      << context();
+  QTest::qWait(500);  // the tiles settle once the member's applications arrive
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Mail"))) << context();
+  const auto row = tree->waitFor(kListItem, hostile, kPatienceMs);
+  ASSERT_TRUE(row) << "the sender did not show as typed\n" << context();
+  desktop->saveScreenshot(QStringLiteral("inert-3-mail-list"));
+
+  // ---- Opening it: the bar, the whole text, and nothing sent to the listener.
+  ASSERT_TRUE(desktop->click(row->centre()));
+  ASSERT_TRUE(tree->waitFor(kLabel, kPicturesHidden, kPatienceMs)) << context();
+  const auto show = tree->waitFor(atspi_role::button, QStringLiteral("Show"), kPatienceMs);
+  ASSERT_TRUE(show) << context();
+  bool wholeText = false;
+  for (const auto& element : tree->findAll(atspi_role::textField, QStringLiteral("Message body"))) {
+    const QString text = tree->text(element);
+    if (text.contains(QStringLiteral("Quarterly numbers are in.")) &&
+        text.contains(QStringLiteral("Closing line kept.")) &&
+        text.contains(QStringLiteral("Styled text")) && text.contains(QStringLiteral("Cell text")))
+      wholeText = true;
+  }
+  EXPECT_TRUE(wholeText) << "the body's text was cut\n" << context();
+  desktop->saveScreenshot(QStringLiteral("inert-4-mail-held"));
+  EXPECT_EQ(pixelRequests(), 0) << listener.requests().size();
+
+  // ---- "Show": the picture from the web comes, and only the picture (no background, no srcset).
+  ASSERT_TRUE(desktop->click(show->centre()));
+  ASSERT_TRUE(waitUntil([&] { return pixelRequests() >= 1; }, kPatienceMs)) << context();
+  ASSERT_TRUE(waitUntil([&] { return !tree->find(kLabel, kPicturesHidden); }, kPatienceMs))
+      << context();
+  desktop->saveScreenshot(QStringLiteral("inert-5-mail-shown"));
+  QStringList asked;
+  for (const auto& request : listener.requests()) asked << QString::fromUtf8(request.target);
+  EXPECT_EQ(asked, QStringList{QStringLiteral("/pixel?img")});
+}
+
+}  // namespace
+}  // namespace inert_road
