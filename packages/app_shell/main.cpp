@@ -22,6 +22,7 @@
 #include "desktop/single_instance.h"
 #include "desktop_updater/services/update_lifecycle.h"
 #include "di/di.h"
+#include "hrm/hrm_app_router.h"
 #include "localization/translations.h"
 #include "mail/mail_theme.h"
 #include "object_store/store.h"
@@ -98,6 +99,7 @@ QCoro::Task<bool> registerApp(QQmlApplicationEngine& engine) {
   wireVoiceAgentMember(currentUserController());
   wireCrmMember(currentUserController());
   registerCrmPages();
+  hrm::registerHrmPages();
   networking::AppCurrentUserController::setCoreUserLookup(
       [] { return currentUserController().coreUserModel(); });
   registerMailPages([]() -> const ICurrentUserProvider* { return &currentUserController(); });

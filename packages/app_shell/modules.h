@@ -72,8 +72,8 @@ public:
   CrmAppModule();
 };
 // The hiring area's data registrations are added at start-up (di/hrm.cpp), so this module has
-// nothing to initialise; each opening pushes a new hiring main page. No launcher tile posts its
-// tag: it opens when "openHrm" arrives on the app-wide bus.
+// nothing to initialise; each opening pushes a new hiring main page. The launcher's hiring tile
+// posts its tag, "openHrm", on the app-wide bus.
 class HrmAppModule : public WorkspaceModule {
 public:
   HrmAppModule();
