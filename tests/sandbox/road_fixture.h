@@ -45,6 +45,12 @@ protected:
         << context();
   }
 
+  // Waits for the control shown with that role and name, and clicks its middle.
+  bool clickOn(const QString& role, const QString& name) {
+    const auto control = tree->waitFor(role, name, kPatienceMs);
+    return control && desktop->click(control->centre());
+  }
+
   QTemporaryDir dir;
   std::unique_ptr<Sandbox> sandbox;
   std::unique_ptr<DesktopSession> desktop;
