@@ -173,8 +173,20 @@ void EntryController::listen(RootPersistentController& root) {
       [this](const EventViewModel& event) { detachLogged(dispatch(event), "an app-wide event"); });
 }
 
+const QStringList& EntryController::shellTags() {
+  static const QStringList tags{
+      QStringLiteral("openConversations"), QStringLiteral("networkingDeepLink"),
+      QStringLiteral("openPermission"), QStringLiteral("changePassword"), QStringLiteral("logout")};
+  return tags;
+}
+
+bool EntryController::answers(const QString& tag) const {
+  return registry_.handles(tag) || shellTags().contains(tag);
+}
+
 QCoro::Task<void> EntryController::dispatch(EventViewModel event) {
   const QString& tag = event.tag;
+  if (!shellTags().contains(tag) && !registry_.handles(tag)) co_return;
   const bool signedIn = services_.isSignedIn();
   if (tag == QLatin1String("openConversations")) {
     // The chat module joins the container; its screens live in the shell, so nothing opens.

@@ -10,6 +10,7 @@
 #include <qcoro/qcorotask.h>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class ModuleRegistry;
@@ -58,6 +59,10 @@ public:
 
   // Follows the app-wide bus; each event runs on its own.
   void listen(RootPersistentController& root);
+  // The tags the shell itself acts on, besides opening the modules.
+  static const QStringList& shellTags();
+  // Whether the shell acts on the tag: a module's, or one of the shell's own.
+  bool answers(const QString& tag) const;
   QCoro::Task<void> dispatch(EventViewModel event);
 
   // Signs out and opens the sign-in page with the member's e-mail and organisation, or the

@@ -22,6 +22,7 @@
 #include "desktop/single_instance.h"
 #include "desktop_updater/services/update_lifecycle.h"
 #include "di/di.h"
+#include "hrm/hrm_app_router.h"
 #include "localization/translations.h"
 #include "mail/mail_theme.h"
 #include "object_store/store.h"
@@ -80,21 +81,7 @@ bool claimSingleInstance() {
   return true;
 }
 
-QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
-  consoleLog(QStringLiteral("Tarvo starting"));
-  if (QCoreApplication::arguments().contains(QLatin1String("--one-window")))
-    DesktopWindows::instance().setOneWindow(true);
-  // The local stores need the deployment's application group; without a usable one nothing can
-  // start, and no later step should try.
-  const QString group = DeploymentSettings::current().applicationGroup;
-  if (!objectstore::Store::isUsableApplicationGroup(group))
-    throw StartUpError(QStringLiteral("The deployment settings name the application group \"%1\" "
-                                      "(%2 characters); it must be 1 to 19 characters long.")
-                           .arg(group)
-                           .arg(group.size()));
-  // Before anything connects: every client made from here on checks servers against the system's
-  // and the deployment's authorities.
-  installProcessTlsFromDeployment();
+QCoro::Task<bool> registerApp(QQmlApplicationEngine& engine) {
   registerDesktopPermissions();
   co_await initDependencies(getIt());
   co_await moduleRegistry().ensureInit(QStringLiteral("openConversations"), getIt());
@@ -112,6 +99,7 @@ QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
   wireVoiceAgentMember(currentUserController());
   wireCrmMember(currentUserController());
   registerCrmPages();
+  hrm::registerHrmPages();
   networking::AppCurrentUserController::setCoreUserLookup(
       [] { return currentUserController().coreUserModel(); });
   registerMailPages([]() -> const ICurrentUserProvider* { return &currentUserController(); });
@@ -119,6 +107,27 @@ QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
   wireChatServices(currentUserController());
   const bool signedIn = co_await startAccount(engine, QCoreApplication::arguments());
   EntryController::registerPages();
+  // The shell hears the app-wide bus from here on: mini-apps, links, the password change, logout.
+  EntryController::instance().listen(rootPersistentController());
+  co_return signedIn;
+}
+
+QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
+  consoleLog(QStringLiteral("Tarvo starting"));
+  if (QCoreApplication::arguments().contains(QLatin1String("--one-window")))
+    DesktopWindows::instance().setOneWindow(true);
+  // The local stores need the deployment's application group; without a usable one nothing can
+  // start, and no later step should try.
+  const QString group = DeploymentSettings::current().applicationGroup;
+  if (!objectstore::Store::isUsableApplicationGroup(group))
+    throw StartUpError(QStringLiteral("The deployment settings name the application group \"%1\" "
+                                      "(%2 characters); it must be 1 to 19 characters long.")
+                           .arg(group)
+                           .arg(group.size()));
+  // Before anything connects: every client made from here on checks servers against the system's
+  // and the deployment's authorities.
+  installProcessTlsFromDeployment();
+  const bool signedIn = co_await registerApp(engine);
   auto& windows = DesktopWindows::instance();
   windows.setEngine(&engine);
 
@@ -142,7 +151,6 @@ QCoro::Task<void> appMain(QQmlApplicationEngine& engine) {
   AppLifecycle::instance().watch(window);
   windows.installShortcuts();
   auto& entry = EntryController::instance();
-  entry.listen(rootPersistentController());
   entry.showFirstPage(signedIn);
   consoleLog(
       QStringLiteral("main window open: %1 x %2").arg(window->width()).arg(window->height()));

@@ -16,6 +16,12 @@ public:
 // fails with StartUpError, or with what a start-up step threw, when the program cannot start.
 QCoro::Task<void> appMain(QQmlApplicationEngine& engine);
 
+// What a start registers before any window: the dependency container, every area's pages, QML
+// types, modules and wiring, the member's session, and the shell's hearing of the app-wide bus.
+// Completes with whether a member is signed in. appMain runs it; tests that need the program's
+// own routes run it too, so they reach pages by the names the program knows.
+QCoro::Task<bool> registerApp(QQmlApplicationEngine& engine);
+
 // Keeps one running copy per user: false when another copy answered (it was handed this launch's
 // arguments and asked to show its main window, and this launch should end); otherwise this copy
 // answers later launches by bringing its main window back and emitting their links through

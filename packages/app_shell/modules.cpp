@@ -164,6 +164,12 @@ WorkspaceModule* workspaceModule(const QString& tag) {
   return nullptr;
 }
 
+QStringList workspaceModuleTags() {
+  QStringList tags;
+  for (const auto& module : modules()) tags << module->eventTag();
+  return tags;
+}
+
 ModuleRegistry& moduleRegistry() {
   static ModuleRegistry registry(
       std::vector<std::shared_ptr<AppModule>>(modules().begin(), modules().end()));

@@ -7,6 +7,7 @@
 
 class ICurrentUserProvider;
 
+#include <QStringList>
 #include <functional>
 
 // A module of the workspace. Its package, when built in, supplies how the module registers
@@ -23,6 +24,8 @@ public:
 
   QString eventTag() const override { return tag_; }
   QString mainPage() const { return mainPage_; }
+  // Whether its package supplied how the module opens (else it pushes its main page, if any).
+  bool hasOpen() const { return bool(open_); }
   QCoro::Task<Either<void>> init(ServiceLocator& locator) override;
   void open() override;
 
@@ -69,8 +72,8 @@ public:
   CrmAppModule();
 };
 // The hiring area's data registrations are added at start-up (di/hrm.cpp), so this module has
-// nothing to initialise; each opening pushes a new hiring main page. No launcher tile posts its
-// tag: it opens when "openHrm" arrives on the app-wide bus.
+// nothing to initialise; each opening pushes a new hiring main page. The launcher's hiring tile
+// posts its tag, "openHrm", on the app-wide bus.
 class HrmAppModule : public WorkspaceModule {
 public:
   HrmAppModule();
@@ -102,6 +105,8 @@ void wireConversationView(const ICurrentUserProvider& users);
 
 // The modules of the application, by tag, for packages to supply their init and open steps.
 WorkspaceModule* workspaceModule(const QString& tag);
+// Every module's tag, in the registry's order.
+QStringList workspaceModuleTags();
 
 // The one registry of the application, created at first use.
 ModuleRegistry& moduleRegistry();

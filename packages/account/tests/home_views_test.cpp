@@ -115,17 +115,17 @@ TEST_F(HomeViews, DesktopGridOfCards) {
   view.snapshot("launcher_desktop_grid");
 
   // A card of the "more" section answers that it is coming soon.
-  QQuickItem* people = nullptr;
+  QQuickItem* calendar = nullptr;
   for (QQuickItem* card : cards)
-    if (card->property("item").toMap().value("name") == "People") people = card;
-  ASSERT_TRUE(people);
-  ASSERT_TRUE(view.click(people));
+    if (card->property("item").toMap().value("name") == "Calendar") calendar = card;
+  ASSERT_TRUE(calendar);
+  ASSERT_TRUE(view.click(calendar));
   EXPECT_EQ(snacks, QStringList({"Coming soon"}));
 
-  // The "more apps" filter shows that section alone.
+  // The "more apps" filter shows that section alone (hiring is pinned: it opens).
   ASSERT_TRUE(view.click("filterTab2"));
   view.settle();
-  EXPECT_EQ(all("appCard").size(), 2);
+  EXPECT_EQ(all("appCard").size(), 1);
   view.snapshot("launcher_desktop_more");
   EXPECT_TRUE(view.warnings().isEmpty()) << view.warnings().join('\n').toStdString();
 }

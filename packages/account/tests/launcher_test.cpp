@@ -52,7 +52,8 @@ TEST(AppTiles, FromTheMembersApplications) {
   const Row expected[] = {
       {"Sales", IncludedAppType::crm, AppSection::pinned, 0},
       {"Finance", IncludedAppType::crm, AppSection::pinned, 0},
-      {"People", IncludedAppType::unavailable, AppSection::more, 0},
+      // Hiring opens its mini-app for the member who has the application.
+      {"People", IncludedAppType::hrm, AppSection::pinned, 0},
       {"Tasks", IncludedAppType::unavailable, AppSection::notSetUp, 0},
       {"Odd", IncludedAppType::unavailable, AppSection::notSetUp, 0},
       // The whole unread count, without a cap.
@@ -71,6 +72,7 @@ TEST(AppTiles, FromTheMembersApplications) {
   EXPECT_EQ(appViewItemOf(namedApp(7, ApplicationType::chat, "Chat")).badge, 0);
   EXPECT_EQ(enumText(AppSection::notSetUp), "AppSection.notSetUp");
   EXPECT_EQ(enumText(IncludedAppType::crm), "IncludedAppType.crm");
+  EXPECT_EQ(enumText(IncludedAppType::hrm), "IncludedAppType.hrm");
 }
 
 TEST(AppTiles, GridColumnsClampBetweenOneAndSix) {
@@ -134,6 +136,26 @@ TEST_F(Launcher, BothCrmTilesPostOpenCrmAndShowOpeningTogether) {
   EXPECT_EQ(events, QStringList({"openCrm", "openCrm"}));
 }
 
+TEST_F(Launcher, EachModuleTilePostsItsModulesTag) {
+  const std::pair<ApplicationType, const char*> cases[] = {
+      {ApplicationType::crm, "openCrm"},
+      {ApplicationType::hrm, "openHrm"},
+      {ApplicationType::networking, "openNetworking"},
+  };
+  QStringList expected;
+  for (const auto& [type, tag] : cases) {
+    const AppViewItem tile = appViewItemOf(namedApp(1, type, "X"));
+    EXPECT_EQ(moduleTag(tile.type), QString::fromLatin1(tag));
+    launcher.openApp(tile);
+    EXPECT_TRUE(launcher.isOpeningApp(tile)) << tag;
+    settle();
+    expected << QString::fromLatin1(tag);
+    ASSERT_TRUE(waitUntil([&] { return events.size() == expected.size(); })) << tag;
+  }
+  EXPECT_EQ(events, expected);
+  EXPECT_TRUE(snacks.isEmpty()) << "no tile of a built module says it is coming soon";
+}
+
 TEST_F(Launcher, TapsAreIgnoredWhileOneOpens) {
   const AppViewItem crm = appViewItemOf(namedApp(1, ApplicationType::crm, "Sales"));
   launcher.openApp(crm);
@@ -173,7 +195,7 @@ TEST_F(Launcher, AGateThatSaysNoKeepsTheMarkUntilTheGuard) {
 
 TEST_F(Launcher, TilesThatCannotOpenAnswerComingSoonUnmarked) {
   for (ApplicationType type :
-       {ApplicationType::hrm, ApplicationType::tms, ApplicationType::office}) {
+       {ApplicationType::calendar, ApplicationType::tms, ApplicationType::office}) {
     launcher.openApp(appViewItemOf(namedApp(1, type, "X")));
     EXPECT_FALSE(launcher.tapped());
   }
@@ -192,16 +214,14 @@ TEST_F(Launcher, ChatAndAgentsRunThePagesActions) {
   const AppViewItem ai = appViewItemOf(namedApp(2, ApplicationType::squad, "Agents"));
   launcher.openApp(chat);
   EXPECT_EQ(chats, 1);
-  // Without an agents action the agents page opens.
-  AppRouter::registerPage("AgentsPage", "qrc:/nowhere/AgentsPage.qml");
-  launcher.openApp(ai);
-  EXPECT_EQ(pages, QStringList({"AgentsPage"}));
+  // (Without an agents action the agents page opens: the app shell's launcher routes test, over
+  // the program's registrations.)
   launcher.setProperty(
       "openAgentsAction",
       QVariant::fromValue(js.newQObject(new Callback([&] { ++agents; }, &launcher))));
   launcher.openApp(ai);
   EXPECT_EQ(agents, 1);
-  EXPECT_EQ(pages.size(), 1);
+  EXPECT_TRUE(pages.isEmpty()) << "the page's action, not the router";
   EXPECT_FALSE(launcher.tapped()) << "neither marks a tile";
 }
 

@@ -1,6 +1,6 @@
-// The hiring mini-app as a member reaches it: "openHrm" on the app-wide bus goes through the entry
-// view to the module registry, and every arrival pushes the hiring main page ("HrmMainPage") on
-// the main navigator, where it is drawn. No launcher tile posts the tag; the bus is the way in.
+// The hiring mini-app as a member reaches it: "openHrm" on the app-wide bus (the launcher's hiring
+// tile posts it) goes through the entry view to the module registry, and every arrival pushes the
+// hiring main page ("HrmMainPage") on the main navigator, where it is drawn.
 #include "app_shell/entry_controller.h"
 #include "app_shell/modules.h"
 #include "desktop/app_router.h"

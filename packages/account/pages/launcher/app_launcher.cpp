@@ -85,6 +85,7 @@ void AppLauncher::openApp(const AppViewItem& item) {
     case IncludedAppType::networking:
     case IncludedAppType::crm:
     case IncludedAppType::mail:
+    case IncludedAppType::hrm:
     case IncludedAppType::voiceAgent: {
       const IncludedAppType type = item.type;
       markTapped(type);

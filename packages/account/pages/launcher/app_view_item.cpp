@@ -6,8 +6,8 @@
 #include <cmath>
 
 QString enumText(IncludedAppType type) {
-  static const char* const names[] = {"networking", "crm",         "mail",      "chat",
-                                      "ai",         "unavailable", "voiceAgent"};
+  static const char* const names[] = {"networking", "crm",         "mail",       "chat",
+                                      "ai",         "unavailable", "voiceAgent", "hrm"};
   return QStringLiteral("IncludedAppType.") + QLatin1String(names[int(type)]);
 }
 
@@ -40,6 +40,8 @@ std::optional<QString> moduleTag(IncludedAppType type) {
       return QStringLiteral("openMail");
     case IncludedAppType::voiceAgent:
       return QStringLiteral("openElevenAgent");
+    case IncludedAppType::hrm:
+      return QStringLiteral("openHrm");
     default:
       return std::nullopt;
   }
@@ -95,7 +97,7 @@ AppViewItem appViewItemOf(const ApplicationEntity& application, std::optional<qi
       return chat;
     }
     case ApplicationType::hrm:
-      return tile(name, T::unavailable, S::more, t.launcherHrm(), QStringLiteral("app_desc_hrm"),
+      return tile(name, T::hrm, S::pinned, t.launcherHrm(), QStringLiteral("app_desc_hrm"),
                   "tileHrm");
     case ApplicationType::tms:
       return tile(name, T::unavailable, S::notSetUp, t.launcherNeutral(),

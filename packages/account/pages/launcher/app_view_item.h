@@ -11,8 +11,9 @@
 #include <optional>
 
 // What a tile does when it is opened. `voiceAgent` is no application of its own: the shell's rail
-// opens the voice agent mini-app the way a tile opens its module.
-enum class IncludedAppType { networking, crm, mail, chat, ai, unavailable, voiceAgent };
+// opens the voice agent mini-app the way a tile opens its module. `hrm` opens the hiring mini-app
+// for a member who has the hiring application.
+enum class IncludedAppType { networking, crm, mail, chat, ai, unavailable, voiceAgent, hrm };
 // The launcher's sections, in the order they are shown.
 enum class AppSection { pinned, more, notSetUp };
 
@@ -24,7 +25,8 @@ QString appSectionName(AppSection section);
 // "pinned_key", "more_apps", "not_set_up".
 QString appSectionTitleKey(AppSection section);
 const QList<AppSection>& appSections();
-// The app-wide bus tag that opens the tile's mini-app: networking, crm, mail and the voice agent.
+// The app-wide bus tag that opens the tile's mini-app: networking, crm, mail, hiring and the voice
+// agent.
 std::optional<QString> moduleTag(IncludedAppType type);
 
 struct AppViewItem {
