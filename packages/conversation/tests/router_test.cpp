@@ -36,7 +36,7 @@ void drainRouterQueue() {
 }
 
 // Where the chat's own registrations put a page the router opens.
-QString testUrl(const char* page) {
+QString chatPage(const char* page) {
   return QStringLiteral("qrc:/Tarvo/Conversation/%1.qml").arg(page);
 }
 
@@ -222,14 +222,14 @@ TEST_F(ChatRouter, EachOpenerShowsItsPageTheWayItsLayoutAsks) {
        desktop,
        [] { ConversationAppRouter::pickCallPeople({"x"}); },
        "sheet",
-       testUrl("AddCallPeoplePage"),
+       chatPage("AddCallPeoplePage"),
        {{"excludedSsoIds", QVariantList{"x"}}, {"boxHeight", 640}, {"isDialog", false}},
        {}},
       {"call people pushed on a narrow window",
        phone,
        [] { ConversationAppRouter::pickCallPeople({}); },
        "push",
-       testUrl("AddCallPeoplePage"),
+       chatPage("AddCallPeoplePage"),
        {{"excludedSsoIds", QVariantList{}}, {"isDialog", false}},
        {}},
       {"chat settings",
@@ -329,7 +329,7 @@ TEST_F(ChatRouter, EachOpenerShowsItsPageTheWayItsLayoutAsks) {
 TEST_F(ChatRouter, EveryPageTheRouterOpensIsRegisteredByTheChat) {
   for (const char* page : kRouterPages) {
     SCOPED_TRACE(page);
-    EXPECT_EQ(AppRouter::pageUrl(QString::fromLatin1(page)), testUrl(page));
+    EXPECT_EQ(AppRouter::pageUrl(QString::fromLatin1(page)), chatPage(page));
   }
 }
 
