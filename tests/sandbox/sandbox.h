@@ -49,6 +49,9 @@ public:
   };
   static constexpr Member kMemberA{7, "sso-member-a", "Ana", "Avram", "ana@northwind.test"};
   static constexpr Member kMemberB{8, "sso-member-b", "Bogdan", "Barbu", "bogdan@northwind.test"};
+  // A colleague in the directory only: in no conversation, never signing in.
+  static constexpr Member kMemberC{9, "sso-member-c", "Carmen", "Cojocaru",
+                                   "carmen@northwind.test"};
   static constexpr const char* kPasswordA = "Lantern-Orchid-42";
   static constexpr const char* kOrganizationName = "Northwind";
   // The virtual office: the main office with two floors; A's own office and B's (B is in it) on
