@@ -50,6 +50,20 @@ protected:
     const auto element = tree->waitFor(role, name, kPatienceMs);
     return element && desktop->click(element->centre());
   }
+  // Clicks the open conversation's chat menu button: of the two "More" buttons of the desktop
+  // chat section, the list's and the conversation's, the one further right.
+  bool openChatMenu() {
+    std::optional<AccessibleTree::Element> chatMenu;
+    const bool shown = waitUntil(
+        [&] {
+          const auto all = tree->findAll(atspi_role::button, QStringLiteral("More"));
+          for (const auto& more : all)
+            if (!chatMenu || more.centre().x() > chatMenu->centre().x()) chatMenu = more;
+          return all.size() >= 2;
+        },
+        kPatienceMs);
+    return shown && desktop->click(chatMenu->centre());
+  }
   // Clicks the open conversation's composer (the first text field shown), types `text` and sends
   // it with Return; false when there is no composer or a key did not go through.
   bool sendFromComposer(const QString& text) {

@@ -260,13 +260,14 @@ void Sandbox::seed() {
   chat.me = person(kMemberA);
   chat.stampSendsNow = true;
   chat.linkRealtime(realtime_.get());
-  // The directory the colleague pickers page through: both members, active.
-  for (const Sandbox::Member& m : {kMemberA, kMemberB}) {
+  // The directory the colleague pickers page through: the members and Carmen, active.
+  for (const Sandbox::Member& m : {kMemberA, kMemberB, kMemberC}) {
     Json user = person(m);
     user["id"] = m.id;
     user["is_active"] = true;
     chat.users << user;
   }
+  chat.usersPageSize = 20;
   // The directory is the core service's; it answers with the chat fake's list.
   core.server().on("GET", QStringLiteral("/users/"),
                    [this](const RecordedRequest& r) { return chat_->usersPage(r); });

@@ -49,6 +49,9 @@ public:
   };
   static constexpr Member kMemberA{7, "sso-member-a", "Ana", "Avram", "ana@northwind.test"};
   static constexpr Member kMemberB{8, "sso-member-b", "Bogdan", "Barbu", "bogdan@northwind.test"};
+  // A colleague in the directory only: in no conversation, never signing in.
+  static constexpr Member kMemberC{9, "sso-member-c", "Carmen", "Cojocaru",
+                                   "carmen@northwind.test"};
   static constexpr const char* kPasswordA = "Lantern-Orchid-42";
   // B signs in on the same computer after A signed out, into a workspace of B's own: mail only,
   // on B's own mailbox, under application tokens of B's own.

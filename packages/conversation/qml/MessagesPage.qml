@@ -657,6 +657,11 @@ Rectangle {
                 onChosen: page.fromChatMenu(() => chatInfoOpener.open())
             }
             ChatMenuEntry {
+                key: "add_member"
+                enabled: page.controller.canAddMember
+                onChosen: page.fromChatMenu(() => page.controller.addMember())
+            }
+            ChatMenuEntry {
                 key: "schedule_meeting"
                 visible: page.controller.canScheduleMeeting
                 onChosen: page.fromChatMenu(() => page.controller.scheduleMeeting())
@@ -681,9 +686,10 @@ Rectangle {
         objectName: "menuItem_" + key
         x: 6; width: parent ? parent.width - 12 : 0; height: 34; radius: Theme.radiusS
         color: entryHover.hovered ? Theme.surfaceNavBar : Theme.transparent
+        opacity: enabled ? 1 : 0.4
         Accessible.role: Accessible.MenuItem
         Accessible.name: I18n.t(key) + I18n.refresh
-        Accessible.onPressAction: entry.chosen()
+        Accessible.onPressAction: if (entry.enabled) entry.chosen()
         HoverHandler { id: entryHover }
         Text {
             textFormat: Text.PlainText

@@ -195,17 +195,7 @@ TEST_F(ConversationComponentsRoadTest, AGroupsChatMenuOpensTheNewMeetingSheetFor
   ASSERT_NO_FATAL_FAILURE(openChatSection(QStringLiteral("schedule-1-")));
   ASSERT_TRUE(press(kListItem, QStringLiteral("Design review, 1"))) << context();
   ASSERT_TRUE(tree->waitFor(kListItem, QStringLiteral("Design review"), kPatienceMs)) << context();
-  // Two "More" buttons show: the list's and, right of it, the open conversation's chat menu.
-  std::optional<AccessibleTree::Element> chatMenu;
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        for (const auto& more : tree->findAll(atspi_role::button, QStringLiteral("More")))
-          if (!chatMenu || more.centre().x() > chatMenu->centre().x()) chatMenu = more;
-        return chatMenu && tree->findAll(atspi_role::button, QStringLiteral("More")).size() >= 2;
-      },
-      kPatienceMs))
-      << context();
-  ASSERT_TRUE(desktop->click(chatMenu->centre()));
+  ASSERT_TRUE(openChatMenu()) << context();
   desktop->saveScreenshot(QStringLiteral("schedule-2-chat-menu"));
   ASSERT_TRUE(press(QStringLiteral("menu item"), QStringLiteral("Schedule meeting"))) << context();
   ASSERT_TRUE(tree->waitFor(atspi_role::dialog, QStringLiteral("New meeting"), kPatienceMs))

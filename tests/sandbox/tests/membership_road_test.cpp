@@ -1,8 +1,9 @@
 // Making conversations and changing who is in them, in the real program, found as assistive
 // technology finds it: the conversation list's more menu makes a group with Bogdan, which the chat
 // service keeps and lists; the group's profile leads to its members, where the member removes
-// Bogdan again. A running call takes Bogdan in from the call window's add-people picker, after
-// which the picker knows him as in the call.
+// Bogdan again. Adding Carmen to the direct chat with Bogdan makes a new group of the three. A
+// running call takes Bogdan in from the call window's add-people picker, after which the picker
+// knows him as in the call.
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 #include "support/fake_chat_service.h"
@@ -91,17 +92,7 @@ TEST_F(MembershipRoadTest, AGroupMadeWithBogdanIsListedAndHisMembershipEndsOnThe
 
   // The chat menu's profile, its settings, and the members: Ana first as "You", then Bogdan,
   // whom she, the owner, may remove.
-  std::optional<AccessibleTree::Element> chatMenu;
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        const auto all = tree->findAll(atspi_role::button, QStringLiteral("More"));
-        for (const auto& more : all)
-          if (!chatMenu || more.centre().x() > chatMenu->centre().x()) chatMenu = more;
-        return all.size() >= 2;
-      },
-      kPatienceMs))
-      << context();
-  ASSERT_TRUE(desktop->click(chatMenu->centre()));
+  ASSERT_TRUE(openChatMenu()) << context();
   ASSERT_TRUE(press(kMenuItem, QStringLiteral("Profile"))) << context();
   ASSERT_TRUE(press(atspi_role::button, QStringLiteral("Chat settings"))) << context();
   ASSERT_TRUE(press(atspi_role::button, QStringLiteral("Members"))) << context();
@@ -120,6 +111,64 @@ TEST_F(MembershipRoadTest, AGroupMadeWithBogdanIsListedAndHisMembershipEndsOnThe
       << context();
   ASSERT_TRUE(waitUntil([&] { return !tree->find(kListItem, kBogdan); }, kPatienceMs)) << context();
   desktop->saveScreenshot(QStringLiteral("group-5-removed"));
+}
+
+TEST_F(MembershipRoadTest, AddingCarmenToTheDirectChatMakesANewGroupOfTheThree) {
+  ASSERT_NO_FATAL_FAILURE(signInToChat(QStringLiteral("dmgroup-1-")));
+  const auto direct = tree->waitFor(kListItem, QStringLiteral("Bogdan Barbu, 2"), kPatienceMs);
+  ASSERT_TRUE(direct) << context();
+  ASSERT_TRUE(desktop->click(direct->centre()));
+  ASSERT_TRUE(sandbox->waitForServed(QStringLiteral("chat"), QStringLiteral("GET"),
+                                     QStringLiteral("/api/conversations/") +
+                                         QLatin1String(Sandbox::kDirectConversation) +
+                                         QStringLiteral("/messages/"),
+                                     kPatienceMs))
+      << context();
+
+  // The chat menu's "Add member" opens the invite picker, where Bogdan is already a member.
+  ASSERT_TRUE(openChatMenu()) << context();
+  ASSERT_TRUE(press(kMenuItem, QStringLiteral("Add member"))) << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::dialog, QStringLiteral("Add members"), kPatienceMs))
+      << context();
+  // (The conversation list has a row of his name too: the direct chat.)
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        for (const auto& row : tree->findAll(kListItem, kBogdan))
+          if (tree->description(row) == QStringLiteral("Member")) return true;
+        return false;
+      },
+      kPatienceMs))
+      << context();
+  ASSERT_TRUE(press(kListItem, QStringLiteral("Carmen Cojocaru"))) << context();
+  desktop->saveScreenshot(QStringLiteral("dmgroup-2-picked"));
+  ASSERT_TRUE(press(atspi_role::button, QStringLiteral("Add"))) << context();
+
+  // A new group of Bogdan and Carmen (the service adds its maker; the seeded conversations' ids
+  // start with "conv-").
+  std::optional<Json> group;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        for (const Json& c : sandbox->chat().conversations)
+          if (c.value("kind", std::string()) == "group" &&
+              !fromStd(c.value("id", std::string())).startsWith(QStringLiteral("conv-")))
+            group = c;
+        return group.has_value();
+      },
+      kPatienceMs))
+      << context();
+  const QString groupId = fromStd(group->value("id", std::string()));
+  EXPECT_EQ(storedMembers(groupId), (QStringList{QLatin1String(Sandbox::kMemberA.ssoId),
+                                                 QLatin1String(Sandbox::kMemberB.ssoId),
+                                                 QLatin1String(Sandbox::kMemberC.ssoId)}));
+  // The group opens as a page of its own; back from it, the list holds the group.
+  ASSERT_TRUE(sandbox->waitForServed(
+      QStringLiteral("chat"), QStringLiteral("GET"),
+      QStringLiteral("/api/conversations/") + groupId + QStringLiteral("/messages/"), kPatienceMs))
+      << context();
+  desktop->saveScreenshot(QStringLiteral("dmgroup-3-group"));
+  ASSERT_TRUE(press(atspi_role::button, QStringLiteral("Back"))) << context();
+  ASSERT_TRUE(tree->waitFor(kListItem, QStringLiteral("Bogdan, Carmen"), kPatienceMs)) << context();
+  desktop->saveScreenshot(QStringLiteral("dmgroup-4-listed"));
 }
 
 TEST_F(MembershipRoadTest, TheCallWindowAddsBogdanToARunningCall) {

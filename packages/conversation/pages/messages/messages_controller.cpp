@@ -5,6 +5,7 @@
 #include "common/logger.h"
 #include "conversation/extensions/message_display.h"
 #include "conversation/module/support_controller.h"
+#include "conversation/router/conversation_app_router.h"
 #include "desktop/app_router.h"
 #include "realtime/realtime_usecases.h"
 
@@ -1614,6 +1615,21 @@ bool MessagesController::canScheduleMeeting() const {
 
 void MessagesController::scheduleMeeting() {
   if (canScheduleMeeting()) scheduleMeetingAction()(title(), conversationId_);
+}
+
+bool MessagesController::canAddMember() const {
+  return !conversationId_.isEmpty() &&
+         (!conversation_ || conversation_->kind != ConversationKind::external);
+}
+
+void MessagesController::addMember() {
+  if (!canAddMember()) return;
+  QSet<QString> ids;
+  if (conversation_)
+    for (const ConversationMemberEntity& m : conversation_->membersPreview)
+      if (!m.ssoId.isEmpty()) ids.insert(m.ssoId);
+  const bool direct = conversation_ && conversation_->kind == ConversationKind::dm;
+  ConversationAppRouter::openInviteMembersPage(conversationId_, ids, direct);
 }
 
 QCoro::Task<void> MessagesController::toggleReaction(QString rowId, QString emoji) {

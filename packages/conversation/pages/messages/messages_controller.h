@@ -63,6 +63,7 @@ class MessagesController : public BaseGetXController {
   Q_PROPERTY(QVariantList pendingDocumentItems READ pendingDocumentItems NOTIFY pendingChanged)
   Q_PROPERTY(bool isSupportChat READ isSupportChat NOTIFY conversationChanged)
   Q_PROPERTY(bool canScheduleMeeting READ canScheduleMeeting NOTIFY conversationChanged)
+  Q_PROPERTY(bool canAddMember READ canAddMember NOTIFY conversationChanged)
   // The agent side of an agent chat (runs, the agent's face, answers to its questions).
   Q_PROPERTY(AgentChat* agent READ agent CONSTANT)
   // Plays the conversation's voice messages.
@@ -277,6 +278,10 @@ public:
   // A loaded group that is neither a meeting's chat nor a support chat, while the action is set.
   bool canScheduleMeeting() const;
   Q_INVOKABLE void scheduleMeeting();
+  // People can be added to any conversation but an external one (while it loads, too).
+  bool canAddMember() const;
+  // The invite page for this conversation; from a direct chat it makes a new group instead.
+  Q_INVOKABLE void addMember();
 
   // ---- Page texts and menus ----
   QString subtitle() const;
