@@ -2,10 +2,12 @@
 // of standard input. It writes the program's deployment settings into `folder` (a fresh temporary
 // folder when none is given), prints "sandbox ready <settings path>", then one line per request
 // served ("served <service> <METHOD> <path>") and the answer to each control line.
+#include <fcntl.h>
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -16,6 +18,14 @@
 namespace {
 void say(const QString& line) {
   std::cout << line.toStdString() << std::endl;  // flushed: a script waits for these lines
+}
+
+// SIGTERM (how scripts/sandbox ends it) and SIGINT end the sandbox as "quit" does, so that its
+// servers stop and its folders go: the handler only wakes the event loop through this pipe.
+int stopPipe[2] = {-1, -1};
+void onStopSignal(int) {
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = ::write(stopPipe[1], &byte, 1);
 }
 }  // namespace
 
@@ -36,6 +46,14 @@ int main(int argc, char** argv) {
   }
   QObject::connect(sandbox.get(), &Sandbox::requestServed,
                    [](const QString& line) { say(QStringLiteral("served ") + line); });
+
+  std::unique_ptr<QSocketNotifier> stopped;
+  if (::pipe2(stopPipe, O_CLOEXEC) == 0) {
+    stopped = std::make_unique<QSocketNotifier>(stopPipe[0], QSocketNotifier::Read);
+    QObject::connect(stopped.get(), &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    std::signal(SIGTERM, onStopSignal);
+    std::signal(SIGINT, onStopSignal);
+  }
 
   // Control lines arrive on standard input; its end stops the sandbox like "quit".
   QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
