@@ -1,12 +1,19 @@
 #include "notifications/activity_controller.h"
 
 #include "account/main_app_router.h"
+#include "common/domain_resources/member_lifetime.h"
 #include "desktop/app_router.h"
 
 #include <QJSEngine>
 
 ActivityUnread& ActivityUnread::instance() {
-  static auto* unread = new ActivityUnread;
+  static auto* unread = [] {
+    auto* made = new ActivityUnread;
+    // The rail's count is the member's: the next member's starts from nothing.
+    MemberLifetime::instance().addForProcess(QStringLiteral("activity count"),
+                                             [made](MemberEnd) { made->setTotal(0); });
+    return made;
+  }();
   return *unread;
 }
 

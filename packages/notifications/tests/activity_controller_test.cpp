@@ -1,5 +1,7 @@
 #include "notifications/activity_controller.h"
 
+#include "common/domain_resources/member_lifetime.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -97,6 +99,13 @@ TEST_F(ActivityControllerTest, TheTotalOutlivesTheFeed) {
   another.start();
   EXPECT_EQ(ActivityController::unreadTotal(), 6) << "a new feed starts from its own entries";
   another.close();
+  // But not the member: every member end drops it.
+  for (const MemberEnd why :
+       {MemberEnd::signOut, MemberEnd::sessionExpired, MemberEnd::organizationSwitch}) {
+    ActivityUnread::instance().setTotal(4);
+    MemberLifetime::instance().end(why);
+    EXPECT_EQ(ActivityController::unreadTotal(), 0) << memberEndName(why).toStdString();
+  }
 }
 
 TEST_F(ActivityControllerTest, TheSelectedEntryCarriesItsDetail) {

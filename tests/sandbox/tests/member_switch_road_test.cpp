@@ -1,11 +1,12 @@
 // Two members on one computer, end to end: A signs in, reads mail on A's mailbox (the real JMAP
-// server) and opens a conversation in a window of its own, then signs out; B signs in on the same
-// home. B's workspace holds nothing of A's: no window of A's stays open, B's mail is B's own
-// mailbox, and no service hears A's tokens after A signed out (every fake refuses them and keeps
-// what carried one).
+// server), opens the relationship network and the CRM, and opens a conversation in a window of
+// its own, then signs out; B signs in on the same home. B's workspace holds nothing of A's: no
+// window of A's stays open, B's mail is B's own mailbox, and no service hears A's tokens after A
+// signed out (every fake refuses them and keeps what carried one).
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 #include "support/fake_core_service.h"
+#include "support/fake_notifications_service.h"
 
 #include <QTest>
 
@@ -64,6 +65,38 @@ TEST_F(MemberSwitchRoadTest, TheNextMemberOnTheComputerSeesAndUsesNothingOfThePr
   // The mail page was pushed over the shell: back to it.
   ASSERT_TRUE(press(button, QStringLiteral("Back"))) << context();
 
+  // ---- A's network: the relationship mini-app reads A's contacts (the address-book offer is
+  // declined), then closes.
+  ASSERT_TRUE(press(button, QStringLiteral("Relationships"))) << context();
+  ASSERT_TRUE(tree->waitFor(button, QStringLiteral("Choose a file"), kPatienceMs)) << context();
+  ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
+  ASSERT_TRUE(sandbox->waitForServed(QStringLiteral("relationship"), QStringLiteral("GET"),
+                                     QStringLiteral("/contacts/")))
+      << context();
+  ASSERT_TRUE(tree->waitFor(button, QStringLiteral("Maria Popescu"), kPatienceMs)) << context();
+  desktop->saveScreenshot(QStringLiteral("members-2-a-network"));
+  // The bar's close button, beside its settings button (the accessibility tree does not name it).
+  const auto settings = tree->waitFor(button, QStringLiteral("Settings"), kPatienceMs);
+  ASSERT_TRUE(settings) << context();
+  ASSERT_TRUE(desktop->click(settings->extents.right() + 22, settings->centre().y()));
+  ASSERT_TRUE(waitUntil([&] { return !tree->find(button, QStringLiteral("Active reminders")); },
+                        kPatienceMs))
+      << "the relationship mini-app did not close\n"
+      << context();
+
+  // ---- A's CRM: its section with the pipeline's tabs.
+  ASSERT_TRUE(press(kPageTab, QStringLiteral("Apps"))) << context();
+  ASSERT_TRUE(press(button, QStringLiteral("CRM"))) << context();
+  ASSERT_TRUE(tree->waitFor(kPageTab, QStringLiteral("Opportunities"), kPatienceMs)) << context();
+  desktop->saveScreenshot(QStringLiteral("members-2-a-crm"));
+  // Its close button at the window's top right corner (not named in the accessibility tree).
+  const auto window = tree->waitFor(kFrame, QStringLiteral("Tarvo"), kPatienceMs);
+  ASSERT_TRUE(window) << context();
+  ASSERT_TRUE(desktop->click(window->extents.right() - 37, window->extents.top() + 23));
+  ASSERT_TRUE(tree->waitFor(kPageTab, QStringLiteral("Chat"), kPatienceMs))
+      << "the CRM did not close\n"
+      << context();
+
   // ---- A's conversation with B, then in a window of its own.
   ASSERT_TRUE(press(kPageTab, QStringLiteral("Chat"))) << context();
   ASSERT_TRUE(press(kListItem, QStringLiteral("Bogdan Barbu, 2"))) << context();
@@ -115,6 +148,7 @@ TEST_F(MemberSwitchRoadTest, TheNextMemberOnTheComputerSeesAndUsesNothingOfThePr
 
   // ---- B signs in on the same home.
   const qsizetype tokensBeforeB = sandbox->core().mailTokenRequests.size();
+  const qsizetype feedBeforeB = sandbox->notifications().server().requests().size();
   failed = sign_in_road::signInOnPage(*desktop, QLatin1String(Sandbox::kMemberB.email),
                                       QLatin1String(Sandbox::kPasswordB),
                                       QStringLiteral("members-5-b-"));
@@ -122,8 +156,13 @@ TEST_F(MemberSwitchRoadTest, TheNextMemberOnTheComputerSeesAndUsesNothingOfThePr
   ASSERT_TRUE(tree->waitFor(button, QStringLiteral("Account settings"), kPatienceMs))
       << "no shell after B's sign-in\n"
       << context();
-  // B's workspace has mail only: no chat of A's.
+  // B's workspace has mail only: no chat, network or CRM of A's.
   EXPECT_FALSE(tree->find(kPageTab, QStringLiteral("Chat"))) << context();
+  ASSERT_TRUE(press(kPageTab, QStringLiteral("Apps"))) << context();
+  ASSERT_TRUE(tree->waitFor(button, QStringLiteral("Mail"), kPatienceMs)) << context();
+  EXPECT_FALSE(tree->find(button, QStringLiteral("Relationships"))) << context();
+  EXPECT_FALSE(tree->find(button, QStringLiteral("CRM"))) << context();
+  desktop->saveScreenshot(QStringLiteral("members-6-b-apps"));
   ASSERT_NO_FATAL_FAILURE(openMail());
   // B's mail reaches B's own mailbox: every token asked for since names it.
   ASSERT_TRUE(waitUntil([&] { return sandbox->core().mailTokenRequests.size() > tokensBeforeB; },
@@ -137,7 +176,16 @@ TEST_F(MemberSwitchRoadTest, TheNextMemberOnTheComputerSeesAndUsesNothingOfThePr
   // A's mail is not on B's screen.
   EXPECT_FALSE(tree->waitFor(kListItem, QStringLiteral("Carol"), 3000)) << context();
   EXPECT_FALSE(tree->find(kFrame, QStringLiteral("Bogdan Barbu"))) << context();
-  desktop->saveScreenshot(QStringLiteral("members-6-b-mail"));
+  desktop->saveScreenshot(QStringLiteral("members-7-b-mail"));
+
+  // B's activity feed is asked for B alone.
+  const auto feedRequests = sandbox->notifications().server().requests().mid(feedBeforeB);
+  for (const RecordedRequest& r : feedRequests) {
+    if (!r.queryValue("user").isEmpty()) {
+      EXPECT_EQ(r.queryValue("user"), QLatin1String(Sandbox::kMemberB.ssoId))
+          << r.path.toStdString();
+    }
+  }
 
   // Nothing went out with A's tokens after A signed out.
   EXPECT_EQ(sandbox->staleRequests(), QStringList{}) << context();
