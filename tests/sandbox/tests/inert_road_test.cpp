@@ -6,6 +6,7 @@
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 #include "support/fake_chat_service.h"
+#include "support/fake_relationship_service.h"
 #include "support/jmap_server.h"
 #include "support/stub_http_server.h"
 #include "support/test_certificates.h"
@@ -191,6 +192,49 @@ TEST_F(InertRoadTest, MarkupInNamesAndMailsIsShownAsTypedAndFetchesNothing) {
   QStringList asked;
   for (const auto& request : listener.requests()) asked << QString::fromUtf8(request.target);
   EXPECT_EQ(asked, QStringList{QStringLiteral("/pixel?img")});
+}
+
+// The relationship mini-app names a contact and a group with markup as typed, and fetches nothing.
+TEST_F(InertRoadTest, ARelationshipContactAndGroupNamedWithMarkupShowAsTyped) {
+  const auto en = [](const char* key) {
+    return sign_in_road::translated(QStringLiteral("en"), QLatin1String(key));
+  };
+  listener.on("GET", "/pixel", StubResponse::bytes(kPixel, "image/gif"));
+  const QString hostile =
+      QStringLiteral("<b>x</b><img src=\"%1\">").arg(listener.url("/pixel").toString());
+  auto& network = sandbox->relationship();
+  for (Json& contact : network.contacts)
+    if (contact.value("id", 0) == 101) {
+      contact["first_name"] = toStd(hostile);
+      contact["last_name"] = "Pop";
+    }
+  for (Json& group : network.groups)
+    if (group.value("title", std::string()) == "Work") group["title"] = toStd(hostile);
+
+  ASSERT_NO_FATAL_FAILURE(startProgram());
+  const QString failed =
+      sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
+                           QLatin1String(Sandbox::kPasswordA), QStringLiteral("inert-network-1-"));
+  ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
+  ASSERT_TRUE(clickOn(kPageTab, en("apps"))) << context();
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("Relationships"))) << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, en("allow_access"), kPatienceMs)) << context();
+  ASSERT_TRUE(desktop->key(QStringLiteral("Escape")));
+
+  // The home's missed reminder names the contact as typed.
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, hostile + QStringLiteral(" Pop"), kPatienceMs))
+      << "the contact's name did not show as typed\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("inert-network-2-home"));
+
+  // The groups sheet names the group as typed.
+  ASSERT_TRUE(clickOn(atspi_role::button, en("settings"))) << context();
+  ASSERT_TRUE(clickOn(atspi_role::button, en("groups"))) << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, hostile, kPatienceMs))
+      << "the group's name did not show as typed\n"
+      << context();
+  desktop->saveScreenshot(QStringLiteral("inert-network-3-groups"));
+  EXPECT_EQ(pixelRequests(), 0);
 }
 
 }  // namespace
