@@ -28,7 +28,17 @@ QCoro::Task<bool> PendingConnection::wait() {
   co_return self ? result : false;
 }
 
+namespace {
+ServiceLocator*& defaultLocator() {
+  static ServiceLocator* locator = nullptr;
+  return locator;
+}
+}  // namespace
+
+void ActiveCall::useLocator(ServiceLocator* locator) { defaultLocator() = locator; }
+
 std::shared_ptr<ActiveCall> ActiveCall::begin(const QString& title, ServiceLocator* locator) {
+  if (!locator) locator = defaultLocator();
   ActiveCalls& calls = ActiveCalls::instance();
   if (const auto running = calls.current()) running->end();
   auto call = std::make_shared<ActiveCall>();

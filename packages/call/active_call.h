@@ -34,7 +34,10 @@ private:
 class ActiveCall {
 public:
   // Ends the current call first, then makes and registers a new controller under "call_" + µs.
+  // Without a locator the controller serves itself from `useLocator`'s, else the app's container.
   static std::shared_ptr<ActiveCall> begin(const QString& title, ServiceLocator* locator = nullptr);
+  // Where controllers begun without a locator find their use cases (none: the app's; tests).
+  static void useLocator(ServiceLocator* locator);
   // Only when this is still the current call: the controller leaves the registry (closing it,
   // which hangs up a connected call).
   void end();

@@ -85,6 +85,10 @@ std::optional<StubResponse> FakeChatService::routeCalls(const RecordedRequest& r
     if (!call) return missing();
     const QString action = at(3);
     if (action == QLatin1String("join")) {
+      // A second device joins only beside the member's own device in the call.
+      if (r.json().value("companion", false) &&
+          textOf(*call, "my_state") != QLatin1String("joined"))
+        return StubResponse::json(Json{{"code", "not_in_call"}}, 403);
       // The first answer starts the call's clock, as the service does.
       if (call->value("answered_at", Json()).is_null() &&
           textOf(*call, "status") == QLatin1String("ringing"))

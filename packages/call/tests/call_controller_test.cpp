@@ -211,7 +211,9 @@ TEST_F(CallController, ACallWithoutAMeetingNeverAsksForALobby) {
 }
 
 TEST_F(CallController, ASecondDeviceTakesTheOthersVideoOnlyPublishesNothingAndSendsNoLeave) {
-  chat.calls.append(callObject("c9", "conv9", "active"));
+  Json running = callObject("c9", "conv9", "active");
+  running["my_state"] = "joined";  // the member is in the call on the first device
+  chat.calls.append(running);
   ASSERT_TRUE(runTask(media->addScriptedMedia("c9", "bob~phone", "Bob", true), 10000));
   auto c = makeController();
   ASSERT_TRUE(runTask(c->join("c9", std::nullopt, "Team", false, true), 30000));

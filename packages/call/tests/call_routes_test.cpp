@@ -2,11 +2,14 @@
 // runs brings that one forward (its window, else its page over the main window), and an office
 // room's call replaces a running call only after hanging it up and giving its page up to 2 s.
 #include "call/active_call.h"
+#include "call/call_page_state.h"
 #include "call/calls_app_router.h"
+#include "call/incoming_call.h"
 #include "call_domain/usecases/call_usecases.h"
 #include "common/domain_resources/member_lifetime.h"
 #include "desktop/desktop_windows.h"
 #include "desktop/navigator.h"
+#include "localization/translations.h"
 #include "ui_kit/controllers/base/controller.h"
 
 #include <QDateTime>
@@ -184,4 +187,87 @@ TEST_F(CallRoutes, ARoomCallHangsUpTheRunningCallWaitsAtMostTwoSecondsThenConnec
   EXPECT_LE(*joinedAfter - *hungUpAfter, 4000);
   EXPECT_TRUE(runTask(room->connection->wait(), 30000)) << "the room call connected";
   EXPECT_EQ(room->controller->callId(), "room-call");
+}
+
+// An answered call's page comes back (resumed, over the main window here) only for a running call
+// that shows no page and is not in the floating panel.
+TEST_F(CallRoutes, TheAnsweredCallsPageComesBackOnlyWhenNothingShowsTheRunningCall) {
+  auto& windows = DesktopWindows::instance();
+  windows.setOneWindow(true);
+  struct Case {
+    const char* name;
+    bool running;
+    bool minimized;
+    bool pageOpen;
+    bool shown;
+  };
+  const QList<Case> cases{{"no running call", false, false, false, false},
+                          {"in the floating panel", true, true, false, false},
+                          {"its page is open", true, false, true, false},
+                          {"nothing shows it", true, false, false, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    QVariantMap shown;
+    QObject listening;
+    QObject::connect(navigator, &Navigator::pushRequested, &listening,
+                     [&](const QString&, const QString&, const QVariantMap& p) { shown = p; });
+    std::shared_ptr<ActiveCall> call;
+    if (k.running) call = ActiveCall::begin("Team", &locator);
+    if (k.minimized) ActiveCalls::instance().setMinimized(true);
+    if (k.pageOpen) ActiveCalls::instance().pageOpened();
+    calls::AnsweredCall::start();
+    calls::AnsweredCall::openPage();
+    if (k.pageOpen) ActiveCalls::instance().pageClosed();
+    EXPECT_EQ(pushedCallPages(), k.shown ? 1 : 0);
+    if (k.shown) {
+      EXPECT_TRUE(shown.value("resumed").toBool());
+      EXPECT_EQ(shown.value("title"), "Team");
+    }
+    calls::AnsweredCall::stop();
+    while (!navigator->routes().isEmpty()) navigator->pop();
+    if (call) call->end();
+  }
+  windows.setOneWindow(false);
+}
+
+// A second device whose member is no longer in the call closes its page and offers a join in its
+// own right; taking it opens an ordinary (not second-device) join of that call.
+TEST_F(CallRoutes, ASecondDeviceNoLongerInTheCallIsOfferedAnOrdinaryJoin) {
+  chat.calls.append(callObject("c5", "conv5", "active"));  // the member's state: not joined
+  DesktopWindows::instance().setOneWindow(true);
+  ActiveCall::useLocator(&locator);
+  const struct Restore {
+    ~Restore() { ActiveCall::useLocator(nullptr); }
+  } restore;
+  QVariantMap offer;
+  QVariantMap pushed;
+  QObject listening;
+  QObject::connect(navigator, &Navigator::dialogRequested, &listening,
+                   [&](const QString&, const QString&, const QVariantMap& p, bool, const QColor&) {
+                     offer = p;
+                   });
+  QObject::connect(navigator, &Navigator::pushRequested, &listening,
+                   [&](const QString&, const QString&, const QVariantMap& p) { pushed = p; });
+  {
+    calls::CallPageState page;
+    page.setProperty("callId", "c5");
+    page.setProperty("title", "Team");
+    page.setProperty("companion", true);
+    page.open();
+    ASSERT_TRUE(waitUntil([&] { return !offer.isEmpty(); }, 15000));
+    EXPECT_EQ(requestCount("POST", "/api/calls/c5/join/"), 1);
+    EXPECT_EQ(chat.last("POST", "/api/calls/c5/join/")->json(), (Json{{"companion", true}}));
+    EXPECT_EQ(offer.value("title"), tr("call_no_longer_in_call"));
+    EXPECT_EQ(offer.value("description"), tr("call_no_longer_in_call_desc"));
+    EXPECT_EQ(offer.value("confirmText"), "join_call");
+    EXPECT_TRUE(snacks.isEmpty()) << "no failure is worded";
+    page.close();
+  }
+  QObject* confirm = offer.value("confirm").value<QObject*>();
+  ASSERT_NE(confirm, nullptr);
+  QMetaObject::invokeMethod(confirm, "call");
+  EXPECT_EQ(pushed.value("callId"), "c5");
+  EXPECT_FALSE(pushed.value("companion").toBool());
+  EXPECT_FALSE(pushed.value("video").toBool());
+  DesktopWindows::instance().setOneWindow(false);
 }

@@ -46,6 +46,8 @@ void ChatInfoController::setLauncher(Launcher launcher) {
 
 ChatInfoController::ChatInfoController(QObject* parent) : BaseGetXController(parent) {
   for (ChatInfoTab tab : chat_info::allTabs()) itemsByTab_.insert(tab, {});
+  // The call and video tiles follow a call starting or ending in the conversation.
+  connect(&LiveCalls::instance(), &LiveCalls::changed, this, [this] { emit changed(); });
 }
 
 ChatInfoController::~ChatInfoController() = default;

@@ -1,11 +1,14 @@
 // Chat info's values without a service: size, length and link texts, the month groups and the
 // filter, rows made of shared items (also incomplete ones), member names, the contact addresses,
 // which shared addresses may leave the app, file badges, the settings offered per kind and the
-// mute options.
+// mute options; the call tiles redraw with the calls going on.
 #include "conversation/chat_info/chat_info_items.h"
+#include "conversation/calls/live_calls.h"
+#include "conversation/chat_info/chat_info_controller.h"
 #include "conversation/chat_info/chat_settings_controller.h"
 
 #include <gtest/gtest.h>
+#include <QSignalSpy>
 
 #include "support/printers.h"
 
@@ -202,3 +205,20 @@ TEST(MuteOptions, DurationsAndNames) {
 }
 
 }  // namespace
+
+// The call and video tiles read whether the conversation has a call to join: they redraw when a
+// call starts there and again when it ends.
+TEST(ChatInfoCalls, TheCallTilesRedrawWhenACallStartsAndEnds) {
+  ChatInfoController info;
+  QSignalSpy redraws(&info, &ChatInfoController::changed);
+  CallEntity call;
+  call.id = QStringLiteral("tiles-call");
+  call.conversationId = QStringLiteral("tiles-conversation");
+  for (const CallStatus status : {CallStatus::active, CallStatus::ended}) {
+    const qsizetype before = redraws.size();
+    call.status = status;
+    LiveCalls::instance().put(call);
+    EXPECT_GT(redraws.size(), before) << int(status);
+  }
+  EXPECT_FALSE(LiveCalls::instance().byConversation().contains(call.conversationId));
+}
