@@ -223,8 +223,11 @@ QCoro::Task<void> CurrentUserController::runLogout(std::function<void()> complet
   try {
     auto tokens = pushTokens(this);
     auto away = presence(this);
+    // What the member still tells the services (a call's leave) goes while the tokens are good.
+    auto farewell = MemberLifetime::instance().farewell();
     co_await std::move(tokens);
     co_await std::move(away);
+    co_await std::move(farewell);
   } catch (const std::exception& e) {
     consoleLog(QStringLiteral("logout cleanup failed ") + QString::fromUtf8(e.what()));
   }

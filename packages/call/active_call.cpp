@@ -78,9 +78,20 @@ void ActiveCall::end() {
   ControllerRegistry::instance().remove<CallLiveKitController>(tag);
 }
 
+namespace {
+// The call's leave goes out while the member's tokens are still good; the call that holds the
+// controller keeps it alive meanwhile.
+QCoro::Task<void> hangUpTheMembersCall() {
+  const auto call = ActiveCalls::instance().current();
+  if (!call || !call->controller) co_return;
+  co_await call->controller->hangUp();
+}
+}  // namespace
+
 ActiveCalls& ActiveCalls::instance() {
   static auto* calls = [] {
     auto* made = new ActiveCalls;
+    MemberLifetime::instance().addFarewellForProcess(QStringLiteral("call"), &hangUpTheMembersCall);
     // The member's call ends with the member: its controller leaves the registry, which hangs up.
     MemberLifetime::instance().addForProcess(QStringLiteral("call"), [made](MemberEnd) {
       if (const auto call = made->current_) call->end();

@@ -154,9 +154,12 @@ bool DesktopSession::closeWindow(const QString& title) const {
 }
 
 bool DesktopSession::moveWindow(const QString& title, const QPoint& to) const {
-  const auto window = windowTitled(title);
-  return window && xdotool({QStringLiteral("windowmove"), QString::number(*window),
-                            QString::number(to.x()), QString::number(to.y())});
+  return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                  QStringLiteral("--name"),
+                  QLatin1Char('^') + QRegularExpression::escape(title).replace(
+                                         QStringLiteral("\\ "), QStringLiteral(" ")),
+                  QStringLiteral("windowmove"), QStringLiteral("%@"), QString::number(to.x()),
+                  QString::number(to.y())});
 }
 
 std::optional<quint32> DesktopSession::windowTitled(const QString& title) const {

@@ -80,8 +80,8 @@ public:
   // Asks the shown window whose title begins with `title` to close, as a window manager's close
   // button does (WM_DELETE_WINDOW); false when no such window is shown.
   bool closeWindow(const QString& title) const;
-  // Moves the shown window whose title begins with `title` so its corner is at `to`, as a
-  // person drags one aside; false when no such window is shown.
+  // Moves every shown window whose title begins with `title` so its corner is at `to`, as a
+  // person drags them aside; false when no such window is shown.
   bool moveWindow(const QString& title, const QPoint& to) const;
 
 private:

@@ -64,6 +64,23 @@ void MemberLifetime::end(MemberEnd why) {
   ending_ = false;
 }
 
+void MemberLifetime::addFarewellForProcess(QString area, Farewell farewell) {
+  farewells_.append({std::move(area), std::move(farewell)});
+}
+
+QCoro::Task<void> MemberLifetime::farewell() {
+  // A copy: the instance lives as long as the process, but a farewell may add another.
+  const auto farewells = farewells_;
+  for (const auto& [area, say] : farewells) {
+    try {
+      co_await say();
+    } catch (...) {
+      consoleLog(QStringLiteral("member farewell of %1 failed: %2")
+                     .arg(area, exceptionText(std::current_exception())));
+    }
+  }
+}
+
 QStringList MemberLifetime::areas() const {
   QStringList names;
   for (const Entry& e : entries_) names << e.area;

@@ -10,6 +10,8 @@
 // have no container at hand.
 #include "common/stream.h"
 
+#include <qcoro/qcorotask.h>
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -34,6 +36,14 @@ public:
   // ending takes effect at the next end. An end asked for while one runs is run after it.
   void end(MemberEnd why);
 
+  // What must still reach a service under the member's tokens before they go (a call's leave):
+  // the sign-out awaits every farewell, one after the other, before it signs out at the service;
+  // the end comes after. Lives as long as the process.
+  using Farewell = std::function<QCoro::Task<void>()>;
+  void addFarewellForProcess(QString area, Farewell farewell);
+  // Runs every farewell; one that throws is logged and the next still runs.
+  QCoro::Task<void> farewell();
+
   // The areas registered now, oldest first.
   QStringList areas() const;
   // How many ends have run: work started for one member compares it after each wait and drops
@@ -47,6 +57,7 @@ private:
     End end;
   };
   QList<Entry> entries_;
+  QList<std::pair<QString, Farewell>> farewells_;
   quint64 nextId_ = 1;
   quint64 generation_ = 0;
   bool ending_ = false;

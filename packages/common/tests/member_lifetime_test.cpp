@@ -44,3 +44,28 @@ TEST(MemberLifetime, EndsDroppedOrAskedForWhileEndingAreHonoured) {
   lifetime().end(MemberEnd::sessionExpired);
   EXPECT_EQ(ran, (QStringList{"first session expiry", "first sign-out"}));
 }
+
+// The sign-out's farewells run one after the other; one that throws is logged and the next runs.
+QStringList& said() {
+  static QStringList lines;
+  return lines;
+}
+
+TEST(MemberLifetime, FarewellsRunInTurnAndAFailingOneStopsNoOther) {
+  lifetime().addFarewellForProcess("first", []() -> QCoro::Task<void> {
+    said() << "first";
+    co_return;
+  });
+  lifetime().addFarewellForProcess("broken", []() -> QCoro::Task<void> {
+    throw std::runtime_error("no answer");
+    co_return;
+  });
+  lifetime().addFarewellForProcess("last", []() -> QCoro::Task<void> {
+    said() << "last";
+    co_return;
+  });
+  LogCapture log;
+  runTask(lifetime().farewell());
+  EXPECT_EQ(said(), (QStringList{"first", "last"}));
+  EXPECT_TRUE(log.contains("member farewell of broken failed: no answer"));
+}

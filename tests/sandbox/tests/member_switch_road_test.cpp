@@ -1,14 +1,16 @@
 // Two members on one computer, end to end: A signs in, reads mail on A's mailbox (the real JMAP
-// server), opens the relationship network and the CRM, and opens a conversation in a window of
-// its own, then signs out; B signs in on the same home. B's workspace holds nothing of A's: no
-// window of A's stays open, B's mail is B's own mailbox, and no service hears A's tokens after A
-// signed out (every fake refuses them and keeps what carried one).
+// server), opens the relationship network and the CRM, calls B and opens their conversation in a
+// window of its own, then signs out; B signs in on the same home. B's workspace holds nothing of
+// A's: no window of A's stays open, B's mail is B's own mailbox, and no service hears A's tokens
+// after A signed out (every fake refuses them and keeps what carried one).
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 #include "support/fake_core_service.h"
 #include "support/fake_notifications_service.h"
+#include "support/livekit_server.h"
 
 #include <QTest>
+#include <algorithm>
 
 namespace member_switch_road {
 
@@ -97,9 +99,22 @@ TEST_F(MemberSwitchRoadTest, TheNextMemberOnTheComputerSeesAndUsesNothingOfThePr
       << "the CRM did not close\n"
       << context();
 
-  // ---- A's conversation with B, then in a window of its own.
+  // ---- A's conversation with B: a call from its profile panel (B waits in the room), then the
+  // conversation in a window of its own.
   ASSERT_TRUE(press(kPageTab, QStringLiteral("Chat"))) << context();
   ASSERT_TRUE(press(kListItem, QStringLiteral("Bogdan Barbu, 2"))) << context();
+  ASSERT_TRUE(press(button, QStringLiteral("Profile"))) << context();
+  QTest::qWait(800);  // the profile panel slides in
+  ASSERT_TRUE(press(button, QStringLiteral("Call"))) << context();
+  const auto inRoom = [&] {
+    const auto* a = sandbox->rooms().participant(QLatin1String(Sandbox::kRoomIdentityOfA));
+    return a && a->connected;
+  };
+  ASSERT_TRUE(waitUntil(inRoom, kPatienceMs)) << "A never joined the call's room\n" << context();
+  // Dragged aside (this screen has no window manager to raise the main window on a click), so
+  // the main window's controls can be reached; the same for the chat window below.
+  ASSERT_TRUE(desktop->moveWindow(QStringLiteral("Bogdan Barbu"), {1000, 480}));
+  desktop->saveScreenshot(QStringLiteral("members-3-a-call"));
   // The conversation's own menu: the rightmost "More" (the list has one too).
   std::optional<AccessibleTree::Element> more;
   ASSERT_TRUE(waitUntil(
@@ -116,9 +131,7 @@ TEST_F(MemberSwitchRoadTest, TheNextMemberOnTheComputerSeesAndUsesNothingOfThePr
       << "no chat window opened\n"
       << context();
   desktop->saveScreenshot(QStringLiteral("members-3-a-chat-window"));
-  // Dragged aside (this screen has no window manager to raise the main window on a click), so
-  // the settings dialog of the main window can be reached.
-  ASSERT_TRUE(desktop->moveWindow(QStringLiteral("Bogdan Barbu"), {960, 40}));
+  ASSERT_TRUE(desktop->moveWindow(QStringLiteral("Bogdan Barbu"), {1000, 480}));
 
   // ---- A signs out from the main window's settings.
   const auto account = tree->waitFor(button, QStringLiteral("Account settings"), kPatienceMs);
@@ -135,6 +148,18 @@ TEST_F(MemberSwitchRoadTest, TheNextMemberOnTheComputerSeesAndUsesNothingOfThePr
   ASSERT_TRUE(sandbox->waitForServed(QStringLiteral("core"), QStringLiteral("GET"),
                                      QStringLiteral("/authorization/token/logout/")))
       << context();
+
+  // A's call ended before A's tokens went: the leave reached the chat service before the
+  // sign-out reached the core service, and A left the room.
+  EXPECT_TRUE(waitUntil([&] { return !inRoom(); }, kPatienceMs)) << context();
+  const QStringList served = sandbox->served();
+  const auto leaveAt = std::find_if(served.begin(), served.end(), [](const QString& line) {
+    return line.startsWith(QStringLiteral("chat POST /api/calls/")) &&
+           line.endsWith(QStringLiteral("/leave/"));
+  });
+  const auto logoutAt = served.indexOf(QStringLiteral("core GET /authorization/token/logout/"));
+  ASSERT_NE(leaveAt, served.end()) << context();
+  EXPECT_LT(leaveAt - served.begin(), logoutAt) << context();
 
   // The sign-in page in the main window, and no window of A's beside it.
   ASSERT_TRUE(tree->waitFor(textField, QStringLiteral("Password"), kPatienceMs))

@@ -76,6 +76,33 @@ TEST(StubHttpServer, RecordsRequestAndAnswersFromRoute) {
   EXPECT_EQ(recorded.text(), R"({"name":"Ann"})");
 }
 
+// A token refused (its member signed out) is refused in any header and on any route, and what
+// carried it is kept; every other request is answered as before.
+TEST(StubHttpServer, RefusesTheTokensOfASignedOutMemberAndKeepsWhatCarriedThem) {
+  StubHttpServer server;
+  server.on("GET", "/v1/me", StubResponse::json(Json{{"ok", true}}));
+  server.tokens.refuse({"access-a", "app-a"});
+  struct Case {
+    QByteArray header;
+    QByteArray value;
+    int status;
+  };
+  const QList<Case> cases{{"Authorization", "Bearer access-a", 401},
+                          {"SAAS-APP-TOKEN", "app-a", 401},
+                          {"Authorization", "Bearer access-b", 200},
+                          {"X-Other", "nothing", 200}};
+  QNetworkAccessManager manager;
+  for (const auto& c : cases) {
+    QNetworkRequest request(server.url("/v1/me"));
+    request.setRawHeader(c.header, c.value);
+    const Reply reply = send(manager, request, "GET");
+    EXPECT_EQ(reply.status, c.status) << c.header.constData() << ": " << c.value.constData();
+  }
+  ASSERT_EQ(server.tokens.stale.size(), 2);
+  EXPECT_EQ(server.tokens.stale[0].header("Authorization"), "Bearer access-a");
+  EXPECT_EQ(server.tokens.stale[1].header("SAAS-APP-TOKEN"), "app-a");
+}
+
 TEST(StubHttpServer, MatchesRoutesNewestFirstAndAnswers404Otherwise) {
   StubHttpServer server;
   server.on("GET", QRegularExpression("/users/\\d+"), StubResponse::text("any user"));
