@@ -6,6 +6,7 @@
 #include "sandbox/road_fixture.h"
 #include "sandbox/sign_in_road.h"
 #include "support/fake_chat_service.h"
+#include "support/fake_crm_service.h"
 #include "support/fake_relationship_service.h"
 #include "support/jmap_server.h"
 #include "support/stub_http_server.h"
@@ -234,6 +235,41 @@ TEST_F(InertRoadTest, ARelationshipContactAndGroupNamedWithMarkupShowAsTyped) {
       << "the group's name did not show as typed\n"
       << context();
   desktop->saveScreenshot(QStringLiteral("inert-network-3-groups"));
+  EXPECT_EQ(pixelRequests(), 0);
+}
+
+// The CRM names a deal and its contact with markup as typed, and fetches nothing.
+TEST_F(InertRoadTest, ACrmDealAndItsContactNamedWithMarkupShowAsTyped) {
+  listener.on("GET", "/pixel", StubResponse::bytes(kPixel, "image/gif"));
+  const QString hostile =
+      QStringLiteral("<b>x</b><img src=\"%1\">").arg(listener.url("/pixel").toString());
+  Json& deal = sandbox->crm().opportunities[Sandbox::kCrmOpportunityAcme];
+  deal["name"] = toStd(hostile);
+  deal["contact"]["first_name"] = toStd(hostile);
+
+  ASSERT_NO_FATAL_FAILURE(startProgram());
+  const QString failed =
+      sign_in_road::signIn(*desktop, QLatin1String(Sandbox::kMemberA.email),
+                           QLatin1String(Sandbox::kPasswordA), QStringLiteral("inert-crm-1-"));
+  ASSERT_TRUE(failed.isEmpty()) << failed.toStdString() << "\n" << context();
+  ASSERT_TRUE(clickOn(kPageTab, QStringLiteral("Apps"))) << context();
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Relationships"), kPatienceMs))
+      << context();
+  QTest::qWait(500);  // the tiles settle once the member's applications arrive
+  ASSERT_TRUE(clickOn(atspi_role::button, QStringLiteral("CRM"))) << context();
+
+  // The pipeline's card names the deal as typed; so does its page, with its contact.
+  ASSERT_TRUE(clickOn(kPageTab, QStringLiteral("Opportunities"))) << context();
+  const auto card = tree->waitFor(atspi_role::button, hostile, kPatienceMs);
+  ASSERT_TRUE(card) << "the deal's name did not show as typed\n" << context();
+  desktop->saveScreenshot(QStringLiteral("inert-crm-2-pipeline"));
+  ASSERT_TRUE(desktop->click(card->centre()));
+  // The page draws the contact's name (not read out on its own: the screenshot shows it).
+  ASSERT_TRUE(tree->waitFor(atspi_role::button, QStringLiteral("Move to Won"), kPatienceMs))
+      << "the card opened no opportunity page\n"
+      << context();
+  QTest::qWait(500);  // the page slides in
+  desktop->saveScreenshot(QStringLiteral("inert-crm-3-deal"));
   EXPECT_EQ(pixelRequests(), 0);
 }
 
