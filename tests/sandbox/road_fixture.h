@@ -45,6 +45,12 @@ protected:
         << context();
   }
 
+  // Clicks the shown element with that role and name.
+  bool press(const QString& role, const QString& name) {
+    const auto element = tree->waitFor(role, name, kPatienceMs);
+    return element && desktop->click(element->centre());
+  }
+
   QTemporaryDir dir;
   std::unique_ptr<Sandbox> sandbox;
   std::unique_ptr<DesktopSession> desktop;
