@@ -214,16 +214,14 @@ TEST_F(Launcher, ChatAndAgentsRunThePagesActions) {
   const AppViewItem ai = appViewItemOf(namedApp(2, ApplicationType::squad, "Agents"));
   launcher.openApp(chat);
   EXPECT_EQ(chats, 1);
-  // Without an agents action the agents page opens.
-  AppRouter::registerPage("AgentsPage", "qrc:/nowhere/AgentsPage.qml");
-  launcher.openApp(ai);
-  EXPECT_EQ(pages, QStringList({"AgentsPage"}));
+  // (Without an agents action the agents page opens: the app shell's launcher routes test, over
+  // the program's registrations.)
   launcher.setProperty(
       "openAgentsAction",
       QVariant::fromValue(js.newQObject(new Callback([&] { ++agents; }, &launcher))));
   launcher.openApp(ai);
   EXPECT_EQ(agents, 1);
-  EXPECT_EQ(pages.size(), 1);
+  EXPECT_TRUE(pages.isEmpty()) << "the page's action, not the router";
   EXPECT_FALSE(launcher.tapped()) << "neither marks a tile";
 }
 

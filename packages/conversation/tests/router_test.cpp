@@ -1,6 +1,7 @@
 // The chat router against the main window's navigator: which page or sheet each opener shows and
 // how (pushed, sheet, picker dialog), with what; the picker dialog's size; openers of pages not in
 // this build; and the results the pickers hand back.
+#include "conversation/pages/calls/calls_controller.h"
 #include "conversation/pages/messages/messages_page_state.h"
 #include "conversation/router/conversation_app_router.h"
 #include "desktop/app_router.h"
@@ -34,29 +35,16 @@ void drainRouterQueue() {
   }
 }
 
-QString testUrl(const char* page) { return QStringLiteral("qrc:/chat-test/%1.qml").arg(page); }
+// A chat page's file, where the chat's own registrations put every page the router opens.
+QString chatPage(const char* page) {
+  return QStringLiteral("qrc:/Tarvo/Conversation/%1.qml").arg(page);
+}
 
-// Every page name the router opens, registered at a test address unless the test leaves it out.
-const QList<const char*> kRouterPages{ConversationAppRouter::conversationsPage,
-                                      ConversationAppRouter::chatInfoPage,
-                                      ConversationAppRouter::callsPage,
-                                      ConversationAppRouter::conversationsMoreSheet,
-                                      ConversationAppRouter::conversationFoldersSheet,
-                                      ConversationAppRouter::createConversationSheet,
-                                      ConversationAppRouter::newConversationPage,
-                                      ConversationAppRouter::agentPickerSheet,
-                                      ConversationAppRouter::addCallPeoplePage,
-                                      ConversationAppRouter::inviteMembersPage,
-                                      ConversationAppRouter::membersPage,
-                                      ConversationAppRouter::chatSettingsSheet,
-                                      ConversationAppRouter::muteOptionsSheet,
-                                      ConversationAppRouter::changeGroupNameSheet,
-                                      ConversationAppRouter::attachmentSheet,
-                                      ConversationAppRouter::createPollSheet,
-                                      ConversationAppRouter::newPostSheet,
-                                      ConversationAppRouter::reactionsSheet,
-                                      ConversationAppRouter::messageReadersSheet,
-                                      ConversationAppRouter::forwardMessageSheet};
+// The pages whose screens are built but which the chat's start does not register yet; named at
+// their files until it does, and left to the start's registrations from then on.
+const QList<const char*> kNotYetRegistered{
+    ConversationAppRouter::newConversationPage, ConversationAppRouter::addCallPeoplePage,
+    ConversationAppRouter::inviteMembersPage, ConversationAppRouter::membersPage};
 
 class ChatRouter : public ::testing::Test {
 protected:
@@ -79,9 +67,12 @@ protected:
                        opened << ChatRoute{"sheet", name, url, p};
                      });
     AppRouter::setPresenter([this](const AppRouter::SnackBar& bar) { snackBars << bar.title; });
+    // What the program's start registers for the chat.
     registerConversationPages();
-    for (const char* page : kRouterPages)
-      AppRouter::registerPage(QString::fromLatin1(page), testUrl(page));
+    registerCallsPage();
+    for (const char* page : kNotYetRegistered)
+      if (!AppRouter::isPageRegistered(QString::fromLatin1(page)))
+        AppRouter::registerPage(QString::fromLatin1(page), chatPage(page));
   }
   void TearDown() override {
     while (!navigator->routes().isEmpty()) navigator->pop();
@@ -115,7 +106,7 @@ TEST_F(ChatRouter, EachOpenerShowsItsPageTheWayItsLayoutAsks) {
        desktop,
        [] { ConversationAppRouter::openConversationsPage(); },
        "push",
-       testUrl("ConversationsPage"),
+       chatPage("ConversationsPage"),
        {},
        "ConversationsPage"},
       {"messages",
@@ -143,14 +134,14 @@ TEST_F(ChatRouter, EachOpenerShowsItsPageTheWayItsLayoutAsks) {
        desktop,
        [] { ConversationAppRouter::openChatInfoPage("c1"); },
        "push",
-       testUrl("ChatInfoPage"),
+       chatPage("ChatInfoPage"),
        {{"conversationId", "c1"}},
        {}},
       {"calls",
        desktop,
        [] { ConversationAppRouter::openCallsPage(); },
        "push",
-       testUrl("CallsPage"),
+       chatPage("CallsPage"),
        {},
        {}},
       {"more sheet",
@@ -160,14 +151,14 @@ TEST_F(ChatRouter, EachOpenerShowsItsPageTheWayItsLayoutAsks) {
                                                            "More");
        },
        "sheet",
-       testUrl("ConversationsMoreSheet"),
+       chatPage("ConversationsMoreSheet"),
        {{"title", "More"}},
        {}},
       {"create sheet",
        desktop,
        [] { ConversationAppRouter::openCreateConversationSheet({}); },
        "sheet",
-       testUrl("CreateConversationSheet"),
+       chatPage("CreateConversationSheet"),
        {},
        {}},
       {"new group in the picker dialog",
@@ -176,14 +167,14 @@ TEST_F(ChatRouter, EachOpenerShowsItsPageTheWayItsLayoutAsks) {
          ConversationAppRouter::openNewConversationPage({}, {}, CreateConversationType::groupChat);
        },
        "dialog",
-       testUrl("NewConversationPage"),
+       chatPage("NewConversationPage"),
        {{"type", "groupChat"}, {"isDialog", true}, {"width", 520}, {"height", 680}},
        {}},
       {"new chat pushed on a narrow window",
        phone,
        [] { ConversationAppRouter::openNewConversationPage({}, {}, CreateConversationType::chat); },
        "push",
-       testUrl("NewConversationPage"),
+       chatPage("NewConversationPage"),
        {{"type", "chat"}, {"isDialog", false}},
        {}},
       {"agent chat opens the agent picker",
@@ -192,7 +183,7 @@ TEST_F(ChatRouter, EachOpenerShowsItsPageTheWayItsLayoutAsks) {
          ConversationAppRouter::openNewConversationPage({}, {}, CreateConversationType::agentChat);
        },
        "sheet",
-       testUrl("AgentPickerSheet"),
+       chatPage("AgentPickerSheet"),
        {},
        {}},
       {"invite members",
@@ -201,7 +192,7 @@ TEST_F(ChatRouter, EachOpenerShowsItsPageTheWayItsLayoutAsks) {
          ConversationAppRouter::openInviteMembersPage("c1", {"b", "a"}, true);
        },
        "dialog",
-       testUrl("InviteMembersPage"),
+       chatPage("InviteMembersPage"),
        {{"conversationId", "c1"},
         {"memberSsoIds", QVariantList{"a", "b"}},
         {"startsNewGroup", true},
@@ -211,63 +202,63 @@ TEST_F(ChatRouter, EachOpenerShowsItsPageTheWayItsLayoutAsks) {
        phone,
        [] { ConversationAppRouter::openMembersPage("c1", ConversationKind::channel, "owner", {}); },
        "push",
-       testUrl("MembersPage"),
+       chatPage("MembersPage"),
        {{"conversationId", "c1"}, {"kind", "channel"}, {"myRole", "owner"}, {"isDialog", false}},
        {}},
       {"call people as a 640 high sheet",
        desktop,
        [] { ConversationAppRouter::pickCallPeople({"x"}); },
        "sheet",
-       testUrl("AddCallPeoplePage"),
+       chatPage("AddCallPeoplePage"),
        {{"excludedSsoIds", QVariantList{"x"}}, {"boxHeight", 640}},
        {}},
       {"call people pushed on a narrow window",
        phone,
        [] { ConversationAppRouter::pickCallPeople({}); },
        "push",
-       testUrl("AddCallPeoplePage"),
+       chatPage("AddCallPeoplePage"),
        {{"excludedSsoIds", QVariantList{}}},
        {}},
       {"chat settings",
        desktop,
        [] { ConversationAppRouter::openChatSettingsSheet("c1", true, ConversationKind::group); },
        "sheet",
-       testUrl("ChatSettingsSheet"),
+       chatPage("ChatSettingsSheet"),
        {{"conversationId", "c1"}, {"muted", true}, {"kind", "group"}},
        {}},
       {"mute options",
        desktop,
        [] { ConversationAppRouter::openMuteOptionsSheet({}); },
        "sheet",
-       testUrl("MuteOptionsSheet"),
+       chatPage("MuteOptionsSheet"),
        {},
        {}},
       {"group name",
        desktop,
        [] { ConversationAppRouter::openChangeGroupNameSheet("Team", {}); },
        "sheet",
-       testUrl("ChangeGroupNameSheet"),
+       chatPage("ChangeGroupNameSheet"),
        {{"currentTitle", "Team"}},
        {}},
       {"attachments",
        desktop,
        [] { ConversationAppRouter::openAttachmentSheet({}); },
        "sheet",
-       testUrl("AttachmentSheet"),
+       chatPage("AttachmentSheet"),
        {},
        {}},
       {"poll",
        desktop,
        [] { ConversationAppRouter::openCreatePollSheet("Team", {}); },
        "sheet",
-       testUrl("CreatePollSheet"),
+       chatPage("CreatePollSheet"),
        {{"conversationTitle", "Team"}},
        {}},
       {"new post",
        desktop,
        [] { ConversationAppRouter::openNewPostSheet({.subtitle = "s", .title = "t"}); },
        "sheet",
-       testUrl("NewPostSheet"),
+       chatPage("NewPostSheet"),
        {{"subtitle", "s"}, {"title", "t"}, {"inline", false}},
        {}},
       {"reactions",
@@ -276,28 +267,28 @@ TEST_F(ChatRouter, EachOpenerShowsItsPageTheWayItsLayoutAsks) {
          ConversationAppRouter::openReactionsSheet("me", "👍", {QVariantMap{{"emoji", "👍"}}});
        },
        "sheet",
-       testUrl("ReactionsSheet"),
+       chatPage("ReactionsSheet"),
        {{"mySsoId", "me"}, {"initialEmoji", "👍"}},
        {}},
       {"readers",
        desktop,
        [] { ConversationAppRouter::openMessageReadersSheet({}, nullptr); },
        "sheet",
-       testUrl("MessageReadersSheet"),
+       chatPage("MessageReadersSheet"),
        {},
        {}},
       {"forward",
        desktop,
        [] { ConversationAppRouter::openForwardMessageSheet({}, {}); },
        "sheet",
-       testUrl("ForwardMessageSheet"),
+       chatPage("ForwardMessageSheet"),
        {},
        {}},
       {"folders",
        desktop,
        [] { ConversationAppRouter::openConversationFoldersSheet({}, {}); },
        "sheet",
-       testUrl("ConversationFoldersSheet"),
+       chatPage("ConversationFoldersSheet"),
        {{"scrollControlled", false}},
        {}},
   };
