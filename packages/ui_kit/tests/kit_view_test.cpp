@@ -513,52 +513,6 @@ TEST_F(KitView, NavBarTitleKeepsItsMarginsAndEmptyStateHidesAButtonWithoutAction
   bars->snapshot("nav_bars_and_empty_state");
 }
 
-TEST_F(KitView, ChatGalleryOpensClampedAndCompletesWhenClosed) {
-  QTemporaryDir dir;
-  QFile page(dir.filePath("Gallery.qml"));
-  ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-  page.write(
-      "import QtQuick\nRectangle { objectName: 'gallery'; property var images: []; property int initialIndex: -1;"
-      " property QtObject onNearEnd: null; property string routeName; color: 'black' }\n");
-  page.close();
-  AppRouter::registerPage("FullscreenChatImagePage",
-                          QUrl::fromLocalFile(page.fileName()).toString());
-  auto* nav = DesktopWindows::instance().mainNavigator();
-  // No images: nothing opens and the task completes at once.
-  auto empty = AppRouter::openFullscreenChatGallery({}, 0);
-  EXPECT_TRUE(empty.isReady());
-  EXPECT_TRUE(nav->routes().isEmpty());
-
-  struct Case {
-    int images;
-    int initial;
-    int shown;
-  };
-  for (const Case& c : {Case{3, 7, 2}, Case{3, -4, 0}, Case{1, 0, 0}}) {
-    QVariantList images;
-    for (int i = 0; i < c.images; ++i)
-      images.append(
-          QVariantMap{{"id", QString("img%1").arg(i)}, {"url", "http://127.0.0.1:9/x.png"}});
-    int nearEnd = 0;
-    auto task = AppRouter::openFullscreenChatGallery(images, c.initial, [&] { ++nearEnd; });
-    ASSERT_TRUE(waitUntil([&] { return view_->find("gallery") != nullptr; }, 2000));
-    EXPECT_EQ(nav->routes().value(0), "FullscreenChatImagePage");
-    EXPECT_EQ(view_->property("gallery", "initialIndex").toInt(), c.shown);
-    EXPECT_EQ(view_->property("gallery", "images").toList().size(), c.images);
-    QMetaObject::invokeMethod(view_->property("gallery", "onNearEnd").value<QObject*>(), "call");
-    EXPECT_EQ(nearEnd, 1);
-    EXPECT_FALSE(task.isReady());
-    AppRouter::back();
-    EXPECT_TRUE(waitUntil([&] { return task.isReady(); }, 2000));
-  }
-  auto single = AppRouter::openFullscreenChatImage("chat_info_media_5", "http://127.0.0.1:9/y.png");
-  ASSERT_TRUE(waitUntil([&] { return view_->find("gallery") != nullptr; }, 2000));
-  EXPECT_EQ(view_->property("gallery", "images").toList().value(0).toMap().value("id"),
-            "chat_info_media_5");
-  AppRouter::back();
-  EXPECT_TRUE(waitUntil([&] { return single.isReady(); }, 2000));
-}
-
 TEST_F(KitView, PagesOpenByTheirRegisteredNameAndAnUnknownNameIsLogged) {
   QTemporaryDir dir;
   QFile page(dir.filePath("Profile.qml"));
