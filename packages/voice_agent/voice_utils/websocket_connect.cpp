@@ -53,6 +53,12 @@ QCoro::Task<std::expected<void, QString>> WebsocketConnect::connect(
   const quint64 generation = ++generation_;
   nextSequence_ = nextToApply_ = 0;
   decodedAhead_.clear();
+  const QUrl url = conversationUrl(DeploymentSettings::current());
+  // A host that makes no address would fail inside the socket's open, before anything listens.
+  if (!url.isValid() || url.host().isEmpty()) {
+    consoleLog(QStringLiteral("voice agent connection failed: the host makes no address"));
+    co_return std::unexpected(QStringLiteral("The voice agent's address is not valid."));
+  }
   connecting_ = true;
   if (initialText) textsWhileConnecting_ << *initialText;
 
@@ -65,7 +71,6 @@ QCoro::Task<std::expected<void, QString>> WebsocketConnect::connect(
   }
 
   auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
-  const QUrl url = conversationUrl(DeploymentSettings::current());
   QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
   if (const auto& extra = DeploymentSettings::current().extraCaCertificates; !extra.isEmpty())
     ssl.addCaCertificates(extra);
@@ -81,6 +86,7 @@ QCoro::Task<std::expected<void, QString>> WebsocketConnect::connect(
   });
   QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
                    [this, socket](QAbstractSocket::SocketError) {
+                     socket->setProperty("failed", true);
                      if (!socket->property("opened").toBool()) emit openFinished(socket, false);
                    });
   QObject::connect(socket, &QWebSocket::textMessageReceived, this,
@@ -88,15 +94,15 @@ QCoro::Task<std::expected<void, QString>> WebsocketConnect::connect(
   socket->open(url);
 
   bool ok = false;
-  for (;;) {
+  // An error the socket reports inside open() came before the wait below could hear it.
+  while (!socket->property("failed").toBool()) {
     const auto [finished, result] = co_await qCoro(this, &WebsocketConnect::openFinished);
     if (finished == socket) {
       ok = result;
       break;
     }
   }
-  if (generation != generation_)
-    co_return std::unexpected(QStringLiteral("stopped while connecting"));
+  if (generation != generation_) co_return std::unexpected(kStopped);
   connecting_ = false;
   if (!ok) {
     const QString error = socket->errorString();
@@ -206,17 +212,16 @@ void WebsocketConnect::onFrame(quint64 generation, const QString& frame) {
     }
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [self, generation, decoded = std::move(decoded)]() mutable {
-          if (WebsocketConnect* connection = *self)
-            connection->applyDecoded(generation, std::move(decoded));
+        [self, generation, decoded = std::move(decoded)] {
+          if (WebsocketConnect* connection = *self) connection->applyDecoded(generation, decoded);
         },
         Qt::QueuedConnection);
   });
 }
 
-void WebsocketConnect::applyDecoded(quint64 generation, Decoded decoded) {
+void WebsocketConnect::applyDecoded(quint64 generation, const Decoded& decoded) {
   if (generation != generation_) return;  // stopped or restarted meanwhile
-  decodedAhead_.insert(decoded.sequence, std::move(decoded));
+  decodedAhead_.insert(decoded.sequence, decoded);
   // Results are applied in arrival order, whatever order the workers finished in.
   while (!decodedAhead_.isEmpty() && decodedAhead_.firstKey() == nextToApply_) {
     const Decoded next = decodedAhead_.take(nextToApply_++);
