@@ -27,7 +27,7 @@ protected:
                                                   std::make_shared<AuthLocalSourceImpl>(storage),
                                                   session);
     });
-    initConversationDi(locator);
+    runTask(initConversationDi(locator));
   }
   ServiceLocator locator;
   std::shared_ptr<AuthSession> session;
