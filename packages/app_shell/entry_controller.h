@@ -29,6 +29,8 @@ public:
     std::function<void(QString email, QString domainName)> openSignInReplacingAll;
     std::function<void()> openOnboardingReplacingAll;
     std::function<void()> openChangePassword;
+    // The relationship mini-app's permission page (the mini-app is ready by then).
+    std::function<void()> openPermissionsPage;
     // Show the popup; the session-expired one completes when its route is gone.
     std::function<void()> showLogoutConfirmation;
     std::function<QCoro::Task<void>()> showSessionExpired;
